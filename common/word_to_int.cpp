@@ -1,0 +1,18 @@
+// word_to_int: see word_to_int.hpp.
+#include "common/word_to_int.hpp"
+
+#include <limits>
+
+#include "common/text.hpp"
+
+namespace zan {
+
+int word_to_int(std::string_view word, int& err) {
+  long long v = 0;
+  const bool ok = read_int_field(trim_right(word), v) && v >= std::numeric_limits<int>::min() &&
+                  v <= std::numeric_limits<int>::max();
+  err = ok ? 0 : 1;
+  return ok ? static_cast<int>(v) : 0;
+}
+
+}  // namespace zan

@@ -1,0 +1,184 @@
+// Module data of the case-file reader: the case name, the position in <case>.DAT, and the
+// small record tables of the first pass (internal gates, Manning zones, inlet discharges,
+// boundary budgets, special exits, initial zones, rain gauges, land use, soil, hydrograph
+// points, monitor points and lines, mass sources, drawdown with its curves, coastal waves).
+// One instance, `sol::case_data`, lives for the whole run. SI units (m, s, m3/s).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace sol {
+
+inline constexpr std::size_t max_case_name = 40;      // characters of a case name
+inline constexpr int max_gate_nodes = 500;            // nodes of one internal-gate line
+inline constexpr int max_gate_table = 200;            // points of an internal-gate table
+inline constexpr int max_user_times = 100;            // user output times
+inline constexpr int max_hydrograph_points = 9;       // hydrograph print points
+inline constexpr int max_monitor_line_faces = 2214;   // faces of one monitor line
+
+// Internal gate on a zero-thickness line.
+struct ZtbData {
+  int NP = 0;             // nodes on the gate line
+  int TYPE = 0;           // 1: maximum-discharge table file; other: gate-formula parameters
+  int state = 0;          // set to 0 by the first pass
+  double Qmax = 0.0;      // [m3/s], type 1
+  std::string filename;   // discharge table file, type 1
+  double WSE = 0.0;       // [m], type 1
+  std::vector<int> Node_List;  // node ids of the line, in order (NP of them)
+  int table_np = 0;       // points of the gate table of the structure set-up
+  std::array<double, max_gate_table> table_x{}, table_y{};
+  double C = 0.0, W = 0.0, T = 0.0, te = 0.0, B = 0.0, be = 0.0, he = 0.0;  // gate formula
+};
+
+struct ManningZone {
+  int ID = 0;         // zone id
+  int Np = 0;         // points of its table
+  std::string Fname;  // table file name
+};
+
+// Discharge boundary; the second pass fills it.
+struct InletQ {
+  int ID_TS_Q = 0, ID_TS_T = 0, ID_FUNC = 0, ID_monitor = 0, v_dist = 0, ID_WEIR = 0;
+  double Q_NOW = 0.0, T_NOW = 0.0;  // discharge [m3/s] and temperature of the current step
+  double Q = 0.0, T_GIVEN = 0.0, ZC = 0.0, reserved1 = 0.0, LW = 0.0, CW = 0.0, reserved2 = 0.0, reserved3 = 0.0;
+};
+
+struct BdBudget {
+  double Q = 0.0;    // discharge through the boundary [m3/s], positive out
+  double VOL = 0.0;  // cumulative volume through it [m3], positive out
+};
+
+struct ExitCr {
+  int IDBD = 0;           // boundary id
+  double Q_EXIT = 0.0;    // [m3/s]
+  double WSE_EXIT = 0.0;  // [m]
+  double H_Loss = 0.0;    // head-loss coefficient
+  double Slope = 0.0;     // bed slope as an angle [rad]
+};
+
+struct ExitNormal {
+  int IDBD = 0, Q_method = 0;
+  double Q_EXIT = 0.0, WSE_EXIT = 0.0;
+  double BED_SLOPE = 0.0;  // bed slope
+  double WSE_MIN = 0.0;    // [m]
+};
+
+struct InitZone {
+  std::array<double, 3> unset{};  // not set by the first pass
+  double U = 0.0, V = 0.0;        // [m/s]
+  double WSE = 0.0;               // initial level [m]; below 0: minus the depth
+  double TK = 0.0, ED = 0.0, T = 0.0;
+};
+
+struct RainGauge {
+  std::string file;  // data file name
+  double X = 0.0, Y = 0.0;  // [m]
+  int np = 0;        // points of its series (rain-gauge reader)
+};
+
+struct LanduseClass {
+  double MANNING = 0.0, INTERCEPT = 0.0 /* [m] */, CUSLE = 0.0, PUSLE = 0.0;
+};
+
+struct SoilType {
+  int cap_formula = 0;   // capacity formula code (watershed erosion)
+  double H_COND = 0.0;   // [m/s]
+  double S_HEAD = 0.0;   // [m]
+  double M_DEFICIT = 0.0, KUSLE = 0.0;
+  double T_END = 0.0;    // [h]
+};
+
+struct HydroGPoint {
+  int ICELL = 0;
+  double AREA = 0.0;
+};
+
+struct MonitorPoint {
+  int CELL_ID = 0;
+  double X = 0.0, Y = 0.0;  // [m]
+};
+
+struct MonitorLine {
+  int Nface = 0;
+  int Flag = 0;                // 0 monitor line, 1 exit
+  std::vector<int> Face_ID;    // signed face ids (negative for monitor lines)
+};
+
+struct MassZone {
+  int NCELL = 0;      // cells of the zone
+  double QCMS = 0.0;  // [m3/s]
+  double spare = 0.0;
+};
+
+struct Drawdown {
+  int WSE_CELL_ID = 0, ID_INLET = 0, ID_EXIT = 0;
+  int n_storage = 0;    // points of the storage-capacity curve
+  int n_discharge = 0;  // points of the discharge-capacity curve
+  double WSE_MIN = 0.0;  // [m]
+};
+
+struct ExitSpecial {
+  int ITYPE = 0, ID_Q = 0;
+  double spare1 = 0.0;
+  double Z_base = 0.0, Z_top = 0.0;  // levels of the opening [m]
+  double Z_min = 0.0, Z_max = 0.0;   // levels of the gate factor [m]
+  double Multiplier = 0.0, Exponent = 0.0;
+  double spare2 = 0.0, spare3 = 0.0;
+};
+
+// Coastal spectral-wave parameters of the case file.
+struct WaveParams {
+  double dt_wave = 0.0;  // [s]
+  int n_theta = 0, n_sigma = 0;
+  double Ang_Mean = 0.0, Ang_Min = 0.0, Ang_Max = 0.0, S_Para = 0.0;  // [deg]
+  double Freq_Peak = 0.0, Freq_Min = 0.0, Freq_Max = 0.0;              // [Hz]
+  int freq_type = 0, angle_type = 0;
+  double Freq_STD = 0.0, Wave_Height = 0.0;
+  std::string spectrum_file;
+  int wind_input = 0;
+  double wind_speed = 0.0, wind_direction = 0.0;
+  int white_capping = 0;
+  std::array<double, 4> white_capping_coef{};
+  int quadruplets = 0, triads = 0;
+  int breaking = 0;
+  std::array<double, 2> breaking_coef{};
+  int bed_friction = 0;
+  double friction_coef = 0.0;
+};
+
+struct CaseData {
+  std::string file_name;        // the case file
+  std::string casename;         // case name, prefix of every output file
+  int casename_len = 0;
+  int line_no = 0;              // lines of the case file read so far
+  std::string label;            // last label line read
+  std::string ic_restart_file;  // restart file of an initial condition (init_method 3)
+  int watershed_exit_cell = 0;  // first field of the watershed outlet record
+
+  std::vector<ZtbData> ztb_data;
+  std::vector<ManningZone> manning_zone;
+  std::vector<InletQ> inlet_q;
+  std::vector<BdBudget> bd_budget;
+  std::vector<ExitCr> exit_cr;
+  std::vector<ExitNormal> exit_normal;
+  std::vector<InitZone> init_zone;
+  std::vector<RainGauge> rain_gauge;
+  std::vector<LanduseClass> landuse_class;
+  std::vector<SoilType> soil_type;
+  std::vector<HydroGPoint> HydroG;
+  std::vector<MonitorPoint> monitor_point;
+  std::vector<MonitorLine> monitor_line;
+  std::vector<MassZone> mass_zone;
+  std::vector<Drawdown> drawdown;
+  std::vector<ExitSpecial> exit_special;
+  std::vector<double> user_times;  // user output times [s]
+  std::vector<int> user_done;      // 1 once the output of that time is written
+  std::vector<double> sc_volume, sc_wse, sc_area;  // storage-capacity curve [m3, m, m2]
+  std::vector<double> dc_q, dc_wse;                // discharge-capacity curve [m3/s, m]
+  WaveParams wave;
+};
+
+inline CaseData case_data;
+
+}  // namespace sol

@@ -1,0 +1,62 @@
+// Label lines, list-directed reads and text lines of <case>.DAT (unit 1). A record that
+// does not read (a value of the wrong kind, or the end of the file) stops the run with
+// the label of the record and the line where the read ended.
+#include "solver/input/case_records.hpp"
+
+#include <vector>
+
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "solver/input/case_data.hpp"
+#include "solver/run/error_stop.hpp"
+
+namespace sol {
+
+namespace {
+
+bool next_case_line(std::string& line) {
+  if (!zan::unit_read_line(unit_case, line)) return false;
+  ++case_data.line_no;
+  return true;
+}
+
+[[noreturn]] void bad_record(zan::ReadStatus status) {
+  const std::string what = status == zan::ReadStatus::end ? "end of file" : "unreadable value";
+  error_stop("Stopped in read_input1.f90: " + what + " in " + case_data.file_name + " at line " +
+                 std::to_string(case_data.line_no) + " after label " + case_data.label,
+             case_data.line_no);
+}
+
+void read_targets(std::span<const zan::LdTarget> targets) {
+  const zan::ReadStatus status = zan::list_read(next_case_line, targets);
+  if (status != zan::ReadStatus::ok) bad_record(status);
+}
+
+template <class T>
+void read_span(std::span<T> values) {
+  std::vector<zan::LdTarget> targets;
+  targets.reserve(values.size());
+  for (T& v : values) targets.emplace_back(&v);
+  read_targets(targets);
+}
+
+}  // namespace
+
+void read_label() {
+  if (!next_case_line(case_data.label)) bad_record(zan::ReadStatus::end);
+}
+
+void read_values(std::initializer_list<zan::LdTarget> targets) {
+  read_targets(std::span<const zan::LdTarget>(targets.begin(), targets.size()));
+}
+
+void read_list(std::span<int> values) { read_span(values); }
+void read_list(std::span<double> values) { read_span(values); }
+
+std::string read_text_line() {
+  std::string line;
+  if (!next_case_line(line)) bad_record(zan::ReadStatus::end);
+  return std::string(zan::trim_right(line));
+}
+
+}  // namespace sol

@@ -1,0 +1,26 @@
+// Reading convention of <case>.DAT: every record is a "//" label line, read and ignored,
+// followed by list-directed reads that take values over as many lines as they need and
+// drop the rest of their last line. The case file is unit 1; case_data keeps the line
+// count and the last label so that a bad record is reported with its place.
+#pragma once
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "common/list_read.hpp"
+
+namespace sol {
+
+inline constexpr int unit_case = 1;
+
+// Reads one label line.
+void read_label();
+// One list-directed read into the targets.
+void read_values(std::initializer_list<zan::LdTarget> targets);
+// One list-directed read of a whole list; an empty list still takes one (empty) line.
+void read_list(std::span<int> values);
+void read_list(std::span<double> values);
+// One line read as text, without trailing blanks.
+std::string read_text_line();
+
+}  // namespace sol

@@ -1,0 +1,39 @@
+// The solver's word reader: the next data line of a free-format text file cut into words,
+// a keyword test that accepts abbreviations, and word-to-number conversions. Comment lines
+// begin with "//", "!" or "***" after leading blanks; blank lines are skipped.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace sol {
+
+inline constexpr int max_line_words = 40;            // words of one data line
+inline constexpr std::size_t aline_length = 300;     // characters of a data line
+inline constexpr std::size_t word_length = 120;      // characters kept of a word
+inline constexpr int max_comment_lines = 1000;       // comment lines in a row before a data line
+
+using WordList = std::array<std::string, max_line_words>;
+
+// The reader's shared buffers: the last data line, left-adjusted, and its words.
+struct WordReaderData {
+  std::string aline;
+  WordList word_list;
+};
+
+inline WordReaderData word_reader;
+
+// Reads to the next data line of `unit` and splits it at blanks, commas and TABs into
+// `words` (nw of them; the rest blank). ieof = 1 at the end of the file, leaving nw and
+// words as they were.
+void read_aline(int& nw, WordList& words, int unit, int& ieof);
+
+// True when `word`, upper-cased, is a prefix of `key` (upper case) of at least nmin
+// characters and not longer than the key.
+bool match_keyword(std::string_view word, std::string_view key, int nmin);
+
+// The word read as a real field with no implied decimals ("25" gives 25.0); a word that is
+// not a number stops the run with the reader's message. Integers: zan::word_to_int.
+double rread(std::string_view word);
+
+}  // namespace sol

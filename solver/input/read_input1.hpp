@@ -1,0 +1,28 @@
+// First pass over <case>.DAT: the case name (command line or prompt), the case file on
+// unit 1 and the run summary on unit 2, the first reading of <case>_DIP.dat, then the
+// records with the counts, mode flags, time control and small record tables, and the input
+// summary. Unit 1 is left open after the last first-pass record for the second pass.
+#pragma once
+#include <span>
+#include <string>
+
+namespace sol {
+
+inline constexpr int unit_summary = 2;
+
+// `args` are the command-line arguments without the program name.
+void read_input1(std::span<const std::string> args);
+
+// The records that follow the coastal-wave records: watershed and channel data, rain, land
+// use, soil, output control, monitors, mass sources, drawdown and special exits, and the
+// end of the pass. Called by read_input1.
+void read_input1_options();
+
+// Reads a drawdown curve file (storage or discharge capacity): n points of two values per
+// data line, comment lines "//" or "!" and blank lines skipped; unit flag 2 converts from
+// cubic feet (or cubic feet per second) and feet. Stops on a missing file, a wrong point
+// count, fewer than two points or equal consecutive levels.
+void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, const char* kind,
+                         const char* mismatch_message, std::span<double> first, std::span<double> level);
+
+}  // namespace sol

@@ -1,0 +1,311 @@
+// read_input1_options: records R17 to R27b of the first pass of <case>.DAT, as written:
+//   [R17 CHAN_NNODET] [R18 EXIT%IJ]; R19 RAIN_START RAIN_END [h] CONST_INTENSITY [mm/h];
+//   [R19a NGAUGE NFILE; R19b X Y per gauge; R19c one file name per line]; R20 NCLASS;
+//   [R20a MANNING INTERCEPT(mm) CUSLE PUSLE per class]; R21 soil_ntype; [R21a H_COND(cm/h)
+//   S_HEAD(cm) M_DEFICIT T_END(h)]; [R21b capacity code, R21c KUSLE per soil type];
+//   R22 prt%interval prt%time_int(s) prt%user_for_print; [R22a the times (s)];
+//   R23 prt%nhydrog; [R23a qunit; R23b ICELL AREA]; R24 NPOINT; [R24a CELL_ID X Y];
+//   R25 nline; [R25a per line Nface Flag, then the face ids]; R26 NMASS; [R26a NCELL QCMS];
+//   R27 n_Drawdown n_exitQ_special; [R27a drawdown, no label]; [R27b special exits].
+#include <algorithm>
+#include <filesystem>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "solver/input/case_data.hpp"
+#include "solver/input/case_records.hpp"
+#include "solver/input/read_input1.hpp"
+#include "solver/run/error_stop.hpp"
+#include "solver/run/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr int unit_qw = 31;
+constexpr int unit_qs = 32;
+constexpr int unit_dd = 492;
+constexpr double feet_per_metre = 3.2808333333333333;
+constexpr double cubic_feet_per_cubic_metre = 35.31445483391204;
+
+void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
+
+std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+void read_channel_records() {
+  if (run.MOD_CHAN > 0) {
+    read_label();
+    read_values({&run.CHAN_NNODET});
+    summary("");
+    summary(" TOTAL NUMEBR OF CHANNEL NODES/CELLS:");
+    summary(zan::ffmt("(5X,A,I10)", " Total number of channel cells:     ", run.CHAN_NNODET));
+    if (run.MOD_COUP != 1) error_stop("Not ready in read_input1.f90 mod_coup", run.MOD_COUP);
+  }
+  summary("");
+  summary(" MISCELLENEOUS PARAMETERS:");
+  if (run.MOD_CHAN > 0) {
+    read_label();
+    read_values({&case_data.watershed_exit_cell});
+    summary(zan::ffmt("(5X,A,I10)", " Watershed Exit Cell ID:", case_data.watershed_exit_cell));
+  }
+}
+
+void read_rain_records() {
+  read_label();
+  read_values({&run.RAIN_START, &run.RAIN_END, &run.CONST_INTENSITY});
+  if (run.MOD_RAIN != 0) {
+    run.RAIN_START *= 3600.0;
+    run.RAIN_END *= 3600.0;
+  }
+  if (run.MOD_RAIN == 1) {
+    run.CONST_INTENSITY /= 3600000.0;
+    run.NGAUGE = run.NFILE = 0;
+  } else {
+    run.CONST_INTENSITY = 0.0;
+  }
+  if (run.MOD_RAIN != 2) return;
+  read_label();
+  read_values({&run.NGAUGE, &run.NFILE});
+  if (run.NGAUGE < 1) error_stop("number of rain gauges less than 1", run.NGAUGE);
+  if (run.NFILE != 1 && run.NFILE != run.NGAUGE) error_stop("number of rain gauge files should be 1 or ngauge", run.NFILE);
+  case_data.rain_gauge.assign(count_of(run.NGAUGE), RainGauge{});
+  read_label();
+  for (RainGauge& g : case_data.rain_gauge) read_values({&g.X, &g.Y});
+  summary("");
+  read_label();
+  for (int k = 0; k < run.NFILE; ++k) {
+    std::string name = read_text_line();
+    if (name.size() > 40) name.resize(40);
+    case_data.rain_gauge[static_cast<std::size_t>(k)].file = std::string(zan::trim(name));
+  }
+}
+
+void read_land_and_soil() {
+  read_label();
+  read_values({&run.NCLASS});
+  case_data.landuse_class.assign(count_of(run.NCLASS), LanduseClass{});
+  if (run.NCLASS > 0) {
+    read_label();
+    for (LanduseClass& c : case_data.landuse_class) {
+      read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
+      c.INTERCEPT *= 0.001;
+    }
+  }
+  read_label();
+  read_values({&run.soil_ntype});
+  case_data.soil_type.assign(count_of(run.soil_ntype), SoilType{});
+  if (run.soil_ntype > 0 && run.MOD_INFIL > 0) {
+    read_label();
+    for (SoilType& s : case_data.soil_type) {
+      read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
+      s.H_COND *= 0.01 / 3600.0;
+      s.S_HEAD *= 0.01;
+    }
+  }
+  if (run.soil_ntype > 0 && run.MOD_MODULE == 2 && run.MOD_EROSION == 20) {
+    read_label();
+    for (SoilType& s : case_data.soil_type) read_values({&s.cap_formula});
+    read_label();
+    for (SoilType& s : case_data.soil_type) read_values({&s.KUSLE});
+  }
+}
+
+void open_or_stop(int unit, const std::string& name, const char* kind) {
+  if (!zan::unit_open(unit, name, zan::FileStatus::unknown))
+    plain_stop(std::string(" *** ERROR: unable to open ") + kind + " file! name: " + name);
+}
+
+void read_output_control() {
+  summary("");
+  summary(" INTERMEDIATE RESULT PRINTOUT CONTROL:");
+  read_label();
+  read_values({&run.prt.interval, &run.prt.time_int, &run.prt.user_for_print});
+  if (run.prt.user_for_print > max_user_times)
+    error_stop("Stopped in read_input1.f90: more than 100 user output times", run.prt.user_for_print);
+  case_data.user_times.assign(count_of(run.prt.user_for_print), 0.0);
+  case_data.user_done.assign(count_of(run.prt.user_for_print), 0);
+  if (run.prt.user_for_print > 0) {
+    read_label();
+    read_list(case_data.user_times);
+  }
+  run.next_print_time = run.TSTART;
+
+  read_label();
+  read_values({&run.prt.nhydrog});
+  if (run.prt.nhydrog > max_hydrograph_points)
+    error_stop("prt%hydrog exceeds maximum allowed in read_input1.f90", run.prt.nhydrog);
+  case_data.HydroG.assign(count_of(run.prt.nhydrog), HydroGPoint{});
+  if (run.prt.nhydrog > 0) {
+    read_label();
+    read_values({&run.prt.qunit});
+    read_label();
+    for (HydroGPoint& h : case_data.HydroG) read_values({&h.ICELL, &h.AREA});
+    open_or_stop(unit_qw, case_data.casename + "_QW.dat", "QW");
+    if (run.MOD_EROSION == 20) open_or_stop(unit_qs, case_data.casename + "_QS.dat", "QS");
+  }
+}
+
+void read_monitors() {
+  read_label();
+  read_values({&run.NPOINT});
+  case_data.monitor_point.assign(count_of(run.NPOINT), MonitorPoint{});
+  if (run.NPOINT > 0) {
+    read_label();
+    for (MonitorPoint& m : case_data.monitor_point) read_values({&m.CELL_ID, &m.X, &m.Y});
+  }
+  read_label();
+  read_values({&run.nline});
+  case_data.monitor_line.assign(count_of(run.nline), MonitorLine{});
+  for (MonitorLine& line : case_data.monitor_line) {
+    read_label();
+    read_values({&line.Nface, &line.Flag});
+    if (line.Nface > max_monitor_line_faces || line.Nface < 0)
+      error_stop("Stopped in read_input1.f90: more than 2214 faces (or fewer than 0) on a monitor line", line.Nface);
+    line.Face_ID.assign(count_of(line.Nface), 0);
+    read_list(line.Face_ID);
+  }
+}
+
+void read_mass_sources() {
+  read_label();
+  read_values({&run.NMASS});
+  case_data.mass_zone.assign(count_of(run.NMASS), MassZone{});
+  if (run.NMASS > 0) {
+    read_label();
+    for (MassZone& z : case_data.mass_zone) read_values({&z.NCELL, &z.QCMS});
+  }
+}
+
+// Surface areas of the storage curve: the slope dV/dz of the neighbouring intervals.
+void storage_areas() {
+  const std::vector<double>& v = case_data.sc_volume;
+  const std::vector<double>& z = case_data.sc_wse;
+  std::vector<double>& a = case_data.sc_area;
+  const std::size_t n = v.size();
+  auto slope = [&](std::size_t i) { return (v[i + 1] - v[i]) / (z[i + 1] - z[i]); };
+  a[0] = slope(0);
+  a[n - 1] = slope(n - 2);
+  for (std::size_t i = 1; i + 1 < n; ++i) a[i] = 0.5 * (slope(i - 1) + slope(i));
+}
+
+void open_drawdown_log() {
+  const std::string name = case_data.casename + "_DD1.dat";
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(name, ec);
+  if (!exists && run.IREST > 0) {
+    zan::say("", zan::To::both);
+    zan::say(" *** WARNING: _DDi.dat file does not exist named:" + name, zan::To::both);
+    zan::say("     A new _DDi.dat file is created and used.", zan::To::both);
+  }
+  const bool append = exists && run.IREST != 0;
+  if (!zan::unit_open(unit_dd, name, append ? zan::FileStatus::append : zan::FileStatus::unknown))
+    plain_stop("\n *** ERROR: unable to open _DDi.dat file! name: " + name);
+  if (append) return;
+  const bool english = run.UNIT == 2;
+  zan::unit_write(unit_dd, std::string("    Time(hr)  ") + (english ? "  q_out_desired(cfs)" : "  q_out_desired(cms)") +
+                               (english ? " q_dis_cap(cfs)" : " q_dis_cap(cms)") +
+                               (english ? " wse_reserv(ft)" : " wse_reserv(m) ") +
+                               (english ? "  q_inflow(cfs)" : "  q_inflow(cms)") +
+                               (english ? " dd_rate(ft/day)" : " dd_rate(m/day) "));
+}
+
+// R27a: the drawdown record and its two curve files.
+void read_drawdown() {
+  if (run.n_Drawdown != 1) error_stop("n_drawdown=1 is required at present READ_INPUT1.f90", run.n_Drawdown);
+  case_data.drawdown.assign(1, Drawdown{});
+  Drawdown& d = case_data.drawdown[0];
+  read_values({&d.WSE_CELL_ID, &d.ID_INLET, &d.ID_EXIT, &d.WSE_MIN});
+
+  std::string name(zan::trim(read_text_line()));
+  int unit_flag = 0;
+  read_values({&unit_flag, &d.n_storage});
+  const std::size_t n = count_of(d.n_storage);
+  case_data.sc_volume.assign(n, 0.0);
+  case_data.sc_wse.assign(n, 0.0);
+  case_data.sc_area.assign(n, 0.0);
+  read_drawdown_curve(name, d.n_storage, unit_flag, "Storage-Capacity-Curve",
+                      "Mismatch in the number of data in the file", case_data.sc_volume, case_data.sc_wse);
+  storage_areas();
+
+  name = std::string(zan::trim(read_text_line()));
+  read_values({&unit_flag, &d.n_discharge});
+  const std::size_t m = count_of(d.n_discharge);
+  case_data.dc_q.assign(m, 0.0);
+  case_data.dc_wse.assign(m, 0.0);
+  read_drawdown_curve(name, d.n_discharge, unit_flag, "Discharge_Capacity_Curve",
+                      "Mismatch in the number of data in the Discharge_Capacity file", case_data.dc_q,
+                      case_data.dc_wse);
+  open_drawdown_log();
+}
+
+void read_modeling_options() {
+  read_label();
+  read_values({&run.n_Drawdown, &run.n_exitQ_special});
+  if (run.n_Drawdown > 0) read_drawdown();
+  case_data.exit_special.assign(count_of(run.n_exitQ_special), ExitSpecial{});
+  if (run.n_exitQ_special > 0) {
+    read_label();
+    for (ExitSpecial& e : case_data.exit_special)
+      read_values({&e.ITYPE, &e.ID_Q, &e.Z_base, &e.Z_top, &e.Multiplier, &e.Z_min, &e.Z_max, &e.Exponent});
+  }
+}
+
+}  // namespace
+
+void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, const char* kind,
+                         const char* mismatch_message, std::span<double> first, std::span<double> level) {
+  constexpr int unit_curve = 45;
+  const std::string open_message = std::string("\n *** ERROR: unable to open ") + kind + " file! name: " + file_name;
+  if (n <= 0 || !zan::unit_open(unit_curve, file_name, zan::FileStatus::old)) plain_stop(open_message);
+  int k = 0;
+  std::string line;
+  while (zan::unit_read_line(unit_curve, line)) {
+    const std::string_view data = zan::trim(line);
+    if (data.empty() || data.starts_with("//") || data.starts_with("!")) continue;
+    ++k;
+    if (k > n) break;
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    if (zan::ld_read_text(data, first[i], level[i]) != zan::ReadStatus::ok) {
+      zan::unit_close(unit_curve);
+      error_stop(std::string("Stopped in read_input1.f90: bad data line in ") + kind + " file " + file_name, k);
+    }
+    if (unit_flag == 2) {
+      first[i] /= cubic_feet_per_cubic_metre;
+      level[i] /= feet_per_metre;
+    }
+  }
+  zan::unit_close(unit_curve);
+  if (k != n) error_stop(mismatch_message, k);
+  if (n < 2) error_stop(std::string("Stopped in read_input1.f90: fewer than 2 points in ") + kind + " file", n);
+  for (int i = 1; i < n; ++i)
+    if (level[static_cast<std::size_t>(i)] == level[static_cast<std::size_t>(i - 1)])
+      error_stop(std::string("Stopped in read_input1.f90: equal consecutive levels in ") + kind + " file", i + 1);
+}
+
+void read_input1_options() {
+  read_channel_records();
+  read_rain_records();
+  read_land_and_soil();
+  read_output_control();
+  read_monitors();
+  read_mass_sources();
+  read_modeling_options();
+
+  if (run.MOD_EROSION != 1) {
+    summary("");
+    summary("");
+    summary(" ************************************************************");
+    summary(" *       End of Input Parameters and Variables Summary      *");
+    summary(" ************************************************************");
+  }
+  run.n_func_case = run.N_FUNC;
+  run.pointer_func_case = run.POINTER_FUNC;
+  if (run.MOD_MANNING > 0) {
+    run.N_FUNC += run.MOD_MANNING;
+    for (const ManningZone& z : case_data.manning_zone) run.POINTER_FUNC += z.Np;
+  }
+}
+
+}  // namespace sol

@@ -1,0 +1,183 @@
+// solver_main: floating-point mode and clocks, banner, defaults, first pass of the case file
+// with the parameter list, solver settings, parameter list again, memory planner and the
+// one allocation of both pools, second pass, module inputs, restart or initial state, mesh
+// connectivity, structures, banks, Output_MISC, solver checks, the run driver, end-of-run
+// outputs, release of the pools and the timing lines ("(1PE12.3)" hours).
+#include "solver/run/solver_main.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "platform/window.hpp"
+#include "solver/input/read_dip.hpp"
+#include "solver/input/read_input1.hpp"
+#include "solver/run/error_stop.hpp"
+#include "solver/run/pending_steps.hpp"
+#include "solver/run/pool_data.hpp"
+#include "solver/run/run_data.hpp"
+#include "solver/run/set_default.hpp"
+#include "solver/run/set_memory.hpp"
+#include "solver/run/set_parameter.hpp"
+
+namespace sol {
+
+namespace {
+
+void read_module_inputs() {
+  if (run.MOD_MANNING > 0) manning_table();
+  if (run.MOD_TEMPERATURE > 0) read_temp_param();
+  if (run.MOD_EROSION == 1) read_input_sed();
+  if (run.MOD_EROSION == 2 || run.MOD_EROSION == 20) nsed_read_input();
+  if (run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4)) read_bank_data();
+  if (run.MOD_SOLVER == 3) bc_type_adjust();
+  if (run.IGFORM == 1 && run.MOD_SOLVER >= 2) set_block_lines();
+}
+
+void restore_state() {
+  if (run.bed_zeroing == 1) rwtape(5);
+  if (run.bed_zeroing == 2) rwtape(7);
+  if (run.IREST > 0 || run.habitat_mode == 1) {
+    rwtape(1);  // brings the mesh lists back with the state
+  } else if (run.init_method == 3) {
+    rwtape(3);
+    mesh_connectivity();
+  } else {
+    mesh_connectivity();
+  }
+}
+
+void set_up_structures_and_banks() {
+  if (run.N_WEIR + run.N_GATE + run.N_CULV + run.N_HY8 > 0) structure_init();
+  if (run.N_PRESS > 0) structure_pressure_flow();
+  if (run.N_PRESS < 0) {
+    run.N_PRESS = -run.N_PRESS;
+    pressure_ceiling_input();
+  }
+  if (run.N_OBSTR > 0) structure_obstruction_init();
+  if (run.N_INTERNAL > 0) structure_internal_init();
+  if (run.NZTB > 0) bc_ztb1();
+  set_lbnd_ilink();
+  if (run.SCHEME_MAX >= 3 && run.IREST == 0) indhod();
+  switch (run.MOD_BANK_ERO) {
+    case 1: bank_type_one_init(); break;
+    case 2: bank_erosion_init(); break;
+    case 3:
+    case 4: bstem_init(); break;
+    case 5:
+    case 6: bank5_init(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void write_solver_banner(int unit) {
+  const std::string stars = " " + std::string(67, '*');
+  const std::string blank = " *" + std::string(65, ' ') + "*";
+  zan::unit_write(unit, "");
+  zan::unit_write(unit, stars);
+  zan::unit_write(unit, blank);
+  zan::unit_write(unit, " *                    ZAN-2D Version 3.3.1                         *");
+  zan::unit_write(unit, " *     Two-Dimensional Depth-Averaged Hydraulic and Sediment Model *");
+  zan::unit_write(unit, " *          with Mobile-Bed and Sediment Transport Module          *");
+  zan::unit_write(unit, blank);
+  zan::unit_write(unit, " *                  ZAN-2D Development Team                        *");
+  zan::unit_write(unit, " *                  Open-source hydraulic modelling                *");
+  zan::unit_write(unit, blank);
+  zan::unit_write(unit, stars);
+}
+
+void make_output_misc_dir(const std::string& folder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) {
+    zan::say("");
+    zan::say(" ==> Output_MISC directory exists; content will be over-written");
+    return;
+  }
+  zan::say("");
+  zan::say(" ==> Output_MISC directory is new and created");
+  std::filesystem::create_directories(folder, ec);
+}
+
+void qwin_window_config(std::string_view title) { zan::platform::window_set_title(title.substr(0, 80)); }
+
+double cpu_time() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double wall_clock() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void write_timing_lines(double cpu_hours, double wall_hours) {
+  zan::say("");
+  zan::say(zan::ffmt("(A,1PE12.3)", " ==> CPU-TIME(hours)  = ", cpu_hours));
+  zan::say("");
+  zan::say(zan::ffmt("(A,1PE12.3)", " ==> Wall-TIME(hours) = ", wall_hours));
+  zan::say("");
+  zan::say(" ==> ZAN is successfully executed");
+  zan::say("", zan::To::summary);
+  zan::say(zan::ffmt("(A,1PE12.3)", " ==> CPU-TIME(hours) = ", cpu_hours), zan::To::summary);
+  zan::say("", zan::To::summary);
+  zan::say(zan::ffmt("(A,1PE12.3)", " ==> Wall-TIME(hours) = ", wall_hours), zan::To::summary);
+  zan::say("", zan::To::summary);
+  zan::say(" ==> ZAN is successfully executed", zan::To::summary);
+  if (run.MOD_MODULE == 3) {
+    zan::say("");
+    zan::say(zan::ffmt("(A,1PE12.3)", " ==> Wall Clock Time (hours) of Coastal = ", run.wave_wall_time / 3600.0));
+  }
+}
+
+void solver_main(std::span<const std::string> args) {
+  zan::platform::set_flush_to_zero();
+  const double cpu_start = cpu_time();
+  const double wall_start = wall_clock();
+  write_solver_banner(zan::unit_screen);
+
+  set_constants();
+  set_default_solver();
+  set_default_params();
+  read_input1(args);
+  set_parameter();
+  read_dip();  // the parameter list overrides the settings and the case file's step counts
+  set_memory();
+  allocate_pools();
+
+  read_input2();
+  zan::say("");
+  zan::say(" ==> ZAN is running; do not close the window until it is completed");
+  zan::say("     Check _INF.dat or monitor point files for solution progress and convergence");
+  read_module_inputs();
+  restore_state();
+  set_up_structures_and_banks();
+
+  run.run_folder = std::filesystem::current_path().string();
+  run.misc_folder = run.run_folder + "/Output_MISC/";
+  make_output_misc_dir(run.misc_folder);
+  check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));
+  solve();
+
+  out_final_summary();
+  if (run.N_max > 0 && run.IGRAPH != 5) output_max();
+  if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
+  pool.int_work = {};
+  pool.real_work = {};
+  write_timing_lines((cpu_time() - cpu_start) / 3600.0, (wall_clock() - wall_start) / 3600.0);
+}
+
+int zan2d_main(std::span<const std::string> args) {
+  int status = 0;
+  try {
+    solver_main(args);
+  } catch (const zan::Stop& stop) {
+    write_stop(stop);
+    status = zan::stop_exit_status;
+  }
+  zan::unit_flush(zan::unit_screen);
+  zan::units_reset();
+  return status;
+}
+
+}  // namespace sol

@@ -1,0 +1,34 @@
+// The solver's main program and the small utilities around it: banner, Output_MISC folder,
+// window title, clocks and the closing timing lines.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sol {
+
+// The whole run, from the floating-point mode to the timing lines. `args` are the
+// command-line arguments without the program name. Fatal conditions throw zan::Stop.
+void solver_main(std::span<const std::string> args);
+
+// solver_main with the program's ending: a stop writes its block (screen, then run
+// summary). Returns the exit status, 0 only for a finished run; closes every unit.
+int zan2d_main(std::span<const std::string> args);
+
+// One empty line and the ten 68-column lines of the title banner.
+void write_solver_banner(int unit);
+
+// Creates the per-object output folder, or says that it exists and will be overwritten.
+void make_output_misc_dir(const std::string& folder);
+
+// Title of the text window (the terminal here).
+void qwin_window_config(std::string_view title);
+
+double cpu_time();    // processor time of the process [s]
+double wall_clock();  // wall-clock time [s] from a monotonic clock
+
+// The closing lines: CPU and wall hours on the screen and in the run summary, the coastal
+// wave time when MOD_MODULE is 3, and the completion line.
+void write_timing_lines(double cpu_hours, double wall_hours);
+
+}  // namespace sol

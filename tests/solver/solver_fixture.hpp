@@ -1,0 +1,76 @@
+// Test fixture of the solver: fresh module data, a private working folder, and the
+// keyboard, screen and error output redirected to strings.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/units.hpp"
+#include "solver/input/case_data.hpp"
+#include "solver/run/pool_data.hpp"
+#include "solver/run/run_data.hpp"
+#include "solver/run/set_default.hpp"
+
+namespace soltest {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+inline fs::path fixture(const std::string& name) { return fs::path(ZAN_TEST_DATA) / "solver" / name; }
+
+// Module data as the main program has it before reading the case file.
+inline void fresh_module_data() {
+  sol::run = sol::RunData{};
+  sol::case_data = sol::CaseData{};
+  sol::pool = sol::PoolData{};
+  sol::set_constants();
+  sol::set_default_solver();
+  sol::set_default_params();
+}
+
+struct SolverTest : ::testing::Test {
+  fs::path dir;
+  fs::path old_cwd;
+  std::istringstream keyboard;
+  std::ostringstream screen, error;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / (std::string("sol_") + info->test_suite_name() + "_" + info->name());
+    if (old_cwd.empty())
+      old_cwd = fs::current_path();
+    else
+      fs::current_path(old_cwd);  // set up again inside a table-driven test
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    zan::units_reset();
+    fresh_module_data();
+    zan::units.keyboard = &keyboard;
+    zan::units.screen = &screen;
+    zan::units.error = &error;
+  }
+  void TearDown() override {
+    zan::units_reset();
+    fs::current_path(old_cwd);
+    fs::remove_all(dir);
+  }
+  void type(const std::string& text) {
+    keyboard.str(text);
+    keyboard.clear();
+  }
+  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
+};
+
+}  // namespace soltest
