@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/fatal.hpp"
 #include "common/units.hpp"
 #include "solver/input/case_data.hpp"
 #include "solver/run/pool_data.hpp"
