@@ -1,0 +1,277 @@
+// List-directed input. The input is walked as one stream of characters over the lines it
+// spans (a line end counts as a blank); a value is located first, its text kept as a view
+// into the current line (or into a buffer for quoted strings), and converted only when it
+// is given to its target, so the same repeated value can go to targets of different types.
+#include "common/list_read.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace zan {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text of one value: the characters of an undelimited value or the contents of a
+// quoted one.
+struct Value {
+  std::string_view text;
+  bool quoted = false;
+};
+
+enum class Step { value, null, slash, end, error };
+
+struct Reader {
+  std::string_view line;
+  std::size_t i = 0;
+  const std::function<bool(std::string&)>* next_line = nullptr;  // null: one text only
+  std::string line_buffer;
+  std::string quoted;       // contents of the last quoted value
+  bool after_comma = true;  // a comma now would be a null value (also at the record start)
+  int repeat_left = 0;      // further targets that take repeat_value (or a null)
+  bool repeat_null = false;
+  Value repeat_value;
+
+  bool fetch() {
+    if (next_line == nullptr || !(*next_line)(line_buffer)) return false;
+    line = line_buffer;
+    i = 0;
+    return true;
+  }
+  // Skips blanks and line ends; false at the end of the input.
+  bool skip_to_value() {
+    for (;;) {
+      while (i < line.size() && is_blank(line[i])) ++i;
+      if (i < line.size()) return true;
+      if (!fetch()) return false;
+    }
+  }
+  // After a value: blanks on this line, then the comma ending it if there is one.
+  void end_of_value() {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    after_comma = i < line.size() && line[i] == ',';
+    if (after_comma) ++i;
+  }
+  // A quoted string (the quote at line[i]); a doubled quote stands for one. It may go on
+  // over the next lines. False when the input ends inside it.
+  bool read_quoted(Value& v) {
+    const char q = line[i++];
+    quoted.clear();
+    for (;;) {
+      if (i >= line.size()) {
+        if (!fetch()) return false;
+        continue;
+      }
+      const char c = line[i++];
+      if (c == q) {
+        if (i < line.size() && line[i] == q) {
+          quoted += q;
+          ++i;
+          continue;
+        }
+        break;
+      }
+      quoted += c;
+    }
+    v = Value{quoted, true};
+    return true;
+  }
+  Step read_value(Value& v) {
+    if (line[i] == '\'' || line[i] == '"') {
+      if (!read_quoted(v)) return Step::end;
+    } else {
+      const std::size_t start = i;
+      while (i < line.size() && !ends_value(line[i])) ++i;
+      v = Value{line.substr(start, i - start), false};
+    }
+    end_of_value();
+    return Step::value;
+  }
+
+  // The next value, null value or '/' of the record.
+  Step next(Value& v) {
+    for (;;) {
+      if (!skip_to_value()) return Step::end;
+      if (line[i] != ',') break;
+      ++i;
+      if (after_comma) return Step::null;
+      after_comma = true;  // the comma ends the value before it
+    }
+    if (line[i] == '/') return Step::slash;
+
+    // r*value or r* (r null values)
+    std::size_t j = i;
+    while (j < line.size() && is_digit(line[j])) ++j;
+    if (j > i && j < line.size() && line[j] == '*') {
+      long long r = 0;
+      for (std::size_t k = i; k < j; ++k) r = std::min(r * 10 + (line[k] - '0'), static_cast<long long>(INT_MAX));
+      i = j + 1;
+      if (r == 0) return Step::error;
+      repeat_left = static_cast<int>(r - 1);
+      if (i >= line.size() || ends_value(line[i])) {
+        repeat_null = true;
+        end_of_value();
+        return Step::null;
+      }
+      repeat_null = false;
+      const Step s = read_value(v);
+      if (s != Step::value) return s;
+      repeat_value = v;
+      return Step::value;
+    }
+    return read_value(v);
+  }
+};
+
+template <class Int>
+bool to_integer(std::string_view t, Int& out) {
+  const std::size_t first = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  if (first >= t.size() || !is_digit(t[first])) return false;
+  if (t[0] == '+') t.remove_prefix(1);
+  Int v{};
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || p != t.data() + t.size()) return false;
+  out = v;
+  return true;
+}
+
+// A Fortran real: [sign] digits [. digits] [exponent], with at least one digit; the exponent
+// is a letter E, D or Q with an optional sign and digits, or a sign and digits alone.
+// Also Inf, Infinity and NaN in any case.
+bool to_real(std::string_view t, double& out) {
+  std::size_t k = 0;
+  bool minus = false;
+  if (k < t.size() && (t[k] == '+' || t[k] == '-')) minus = t[k++] == '-';
+  std::string_view rest = t.substr(k);
+  auto is_word = [&](std::string_view w) {
+    if (rest.size() != w.size()) return false;
+    for (std::size_t n = 0; n < w.size(); ++n)
+      if (lower(rest[n]) != w[n]) return false;
+    return true;
+  };
+  if (is_word("inf") || is_word("infinity")) {
+    out = minus ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return true;
+  }
+  if (is_word("nan")) {
+    out = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+
+  // Normalised copy for from_chars: mantissa digits and point, then 'e' and the exponent.
+  char small[128];
+  std::string large;
+  char* buf = small;
+  if (t.size() + 2 > sizeof small) {
+    large.resize(t.size() + 2);
+    buf = large.data();
+  }
+  std::size_t n = 0;
+  int int_digits = 0, lead_frac_zeros = 0, digits = 0;
+  bool point = false, nonzero = false;
+  for (; k < t.size(); ++k) {
+    const char c = t[k];
+    if (is_digit(c)) {
+      ++digits;
+      if (c != '0') nonzero = true;
+      if (!point && nonzero) ++int_digits;
+      if (point && !nonzero) ++lead_frac_zeros;
+      buf[n++] = c;
+    } else if (c == '.' && !point) {
+      point = true;
+      buf[n++] = c;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  long long exponent = 0;
+  if (k < t.size()) {
+    const char c = lower(t[k]);
+    if (c == 'e' || c == 'd' || c == 'q') ++k;
+    else if (c != '+' && c != '-') return false;
+    bool eminus = false;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) eminus = t[k++] == '-';
+    if (k >= t.size()) return false;
+    buf[n++] = 'e';
+    if (eminus) buf[n++] = '-';
+    for (; k < t.size(); ++k) {
+      if (!is_digit(t[k])) return false;
+      buf[n++] = t[k];
+      exponent = std::min(exponent * 10 + (t[k] - '0'), 100000000LL);
+    }
+    if (eminus) exponent = -exponent;
+  }
+  double v = 0;
+  const auto [p, ec] = std::from_chars(buf, buf + n, v, std::chars_format::general);
+  if (p != buf + n) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond the double range: infinity when the value is large, zero when it is tiny.
+    const long long magnitude = (int_digits > 0 ? int_digits : -lead_frac_zeros) + exponent;
+    v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  out = minus ? -v : v;
+  return true;
+}
+
+bool give(const LdTarget& target, const Value& v) {
+  if (const auto* p = std::get_if<std::string*>(&target)) {
+    (*p)->assign(v.text);
+    return true;
+  }
+  if (v.quoted) return false;
+  if (const auto* p = std::get_if<int*>(&target)) return to_integer(v.text, **p);
+  if (const auto* p = std::get_if<long long*>(&target)) return to_integer(v.text, **p);
+  return to_real(v.text, *std::get<double*>(target));
+}
+
+ReadStatus read_record(Reader& r, std::span<const LdTarget> targets) {
+  for (const LdTarget& t : targets) {
+    if (r.repeat_left > 0) {
+      --r.repeat_left;
+      if (!r.repeat_null && !give(t, r.repeat_value)) return ReadStatus::error;
+      continue;
+    }
+    Value v;
+    switch (r.next(v)) {
+      case Step::end:
+        return ReadStatus::end;
+      case Step::error:
+        return ReadStatus::error;
+      case Step::slash:
+        return ReadStatus::ok;
+      case Step::null:
+        break;
+      case Step::value:
+        if (!give(t, v)) return ReadStatus::error;
+        break;
+    }
+  }
+  return ReadStatus::ok;
+}
+
+}  // namespace
+
+ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::span<const LdTarget> targets) {
+  Reader r;
+  if (targets.empty()) return next_line(r.line_buffer) ? ReadStatus::ok : ReadStatus::end;  // skips a line
+  r.next_line = &next_line;
+  return read_record(r, targets);
+}
+
+ReadStatus list_read_text(std::string_view text, std::span<const LdTarget> targets) {
+  Reader r;
+  r.line = text;
+  return read_record(r, targets);
+}
+
+}  // namespace zan

@@ -1,0 +1,51 @@
+// List-directed input, as READ(unit,*) and READ(text,*) read it: values separated by blanks,
+// tabs or one comma, null values (",,", leading comma, "r*"), repeat counts ("r*value"),
+// '/' ending the record, records spanning lines, quoted and unquoted character values.
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zan {
+
+enum class ReadStatus { ok, end, error };
+
+using LdTarget = std::variant<int*, long long*, double*, std::string*>;
+
+// Reads one list-directed record (READ(unit,*) targets) from lines given by next_line
+// (returns false at the end of the input). A record continues on the next lines until every
+// target has a value or a null value; the rest of the last line used is skipped (the next
+// call starts on a new line). Null values and targets after '/' are left unchanged. With no
+// targets one line is skipped, as an empty READ does.
+// end: the input ended before every target was given a value or a null value (the values
+// read before stay assigned). error: a value that cannot be read into its target (an
+// integer with a decimal point or beyond the target's range, a quoted string for a number,
+// text that is not a number); the targets before it keep their new values.
+// Reals accept E, D or Q exponents (or a signed exponent without letter), integers without
+// a point, Inf/Infinity/NaN; a real beyond the double range reads as infinity.
+ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::span<const LdTarget> targets);
+
+// Internal read from one text: READ(text,*) targets. End of the text before all targets
+// were given a value or null → ReadStatus::end.
+ReadStatus list_read_text(std::string_view text, std::span<const LdTarget> targets);
+
+template <class... T>
+ReadStatus ld_read_text(std::string_view text, T&... targets) {
+  static_assert(sizeof...(T) > 0, "nothing to read");
+  const LdTarget list[] = {LdTarget(&targets)...};
+  return list_read_text(text, std::span<const LdTarget>(list, sizeof...(T)));
+}
+
+template <class... T>
+ReadStatus ld_read(const std::function<bool(std::string&)>& next_line, T&... targets) {
+  if constexpr (sizeof...(T) == 0) {
+    return list_read(next_line, {});
+  } else {
+    const LdTarget list[] = {LdTarget(&targets)...};
+    return list_read(next_line, std::span<const LdTarget>(list, sizeof...(T)));
+  }
+}
+
+}  // namespace zan
