@@ -1,0 +1,30 @@
+// Small text helpers shared by both programs: upper-casing, trimming, and reading a word
+// as one Fortran numeric field (an integer field, or a real field with no implied decimals).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zan {
+
+// Letters a-z of the first n characters (all when n is omitted) to upper case.
+void upcase(std::string& s, std::size_t n = std::string::npos);
+std::string upcased(std::string_view s);
+
+// Position (1-based) of the last non-blank character; 0 for an all-blank text.
+std::size_t last_nonblank(std::string_view s);
+// Number of characters before the first blank; the whole length when there is none.
+std::size_t first_blank(std::string_view s);
+
+std::string_view trim(std::string_view s);        // blanks and tabs off both ends
+std::string_view trim_right(std::string_view s);  // blanks off the end
+std::string_view trim_left(std::string_view s);   // blanks off the front
+
+// The whole text read as an integer field: optional sign and digits, blanks ignored.
+// False (value 0) for anything else, including an empty text.
+bool read_int_field(std::string_view s, long long& value);
+// The whole text read as a real field: optional sign, digits with or without a decimal
+// point, optional exponent (E, D or Q with optional sign, or a bare sign). Blanks ignored.
+// False (value 0) for anything else, including an empty text.
+bool read_real_field(std::string_view s, double& value);
+
+}  // namespace zan

@@ -1,0 +1,73 @@
+// File units of both programs. The system addresses its files by unit number (keyboard 5,
+// screen 6, run summary 2, ...); this table maps a number to an open file and gives the
+// few operations the readers and writers need: open old/unknown/append, close (optionally
+// deleting), read a line, write a line, rewind, step back one line, and a counter that
+// hands out units for per-object files.
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zan {
+
+inline constexpr int unit_error = 0;     // error output of the fatal stop
+inline constexpr int unit_summary = 2;   // run summary <case>_OUT.dat
+inline constexpr int unit_keyboard = 5;  // standard input
+inline constexpr int unit_screen = 6;    // standard output
+
+enum class FileStatus {
+  old,      // must exist; opened for reading
+  unknown,  // created or rewritten from the start
+  append    // created or opened for writing at its end
+};
+
+struct UnitFile {
+  std::filesystem::path path;
+  std::fstream stream;
+  bool writing = false;
+  std::deque<std::streamoff> line_starts;  // starts of the lines read most recently (for backspace)
+};
+
+struct UnitTable {
+  std::map<int, UnitFile> files;         // open files by unit number
+  std::istream* keyboard = nullptr;      // unit 5; standard input when null
+  std::ostream* screen = nullptr;        // unit 6; standard output when null
+  std::ostream* error = nullptr;         // unit 0; standard error when null
+  bool keyboard_at_end = false;          // the keyboard has reached its end
+  bool keyboard_is_terminal = false;     // what a redirected keyboard claims to be
+  int next_object_unit = 1000;           // next unit for a per-object time-series file
+};
+
+inline UnitTable units;
+
+// Opens `path` on `unit` (closing whatever the unit held). False when the file cannot be
+// opened (or, for status old, does not exist); the caller reports it with its own message.
+bool unit_open(int unit, const std::filesystem::path& path, FileStatus status);
+bool unit_is_open(int unit);
+// Closes the unit; with remove_file the file is deleted after closing.
+void unit_close(int unit, bool remove_file = false);
+// Name of the file open on a unit (empty for the keyboard and screen).
+std::filesystem::path unit_path(int unit);
+
+// Reads the next line without its end-of-line characters ("\n" or "\r\n"). False at the
+// end of the file (or of the keyboard input).
+bool unit_read_line(int unit, std::string& line);
+// Writes `text` and an end of line. Text holding '\n' writes several lines.
+void unit_write(int unit, std::string_view text);
+void unit_rewind(int unit);
+// Steps back over the line read last, so that the next read returns it again.
+void unit_backspace(int unit);
+// Flushes a unit that is being written.
+void unit_flush(int unit);
+
+// Unit number for the next per-object file (1000, 1001, ...).
+int unit_next_object();
+
+// Closes every file and forgets the stream redirections (program end, tests).
+void units_reset();
+
+}  // namespace zan

@@ -1,0 +1,24 @@
+// The preprocessor's two ways of ending on bad input: fatal_stop (any fatal condition,
+// framed with an error code on the error output) and input_error (a wrong answer: on the
+// keyboard a one-line complaint and the question again, otherwise a framed stop).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/fatal.hpp"
+
+namespace pre {
+
+[[noreturn]] void fatal_stop(std::string_view message, long code = 1);
+// A section or option this program cannot run yet.
+[[noreturn]] void not_ready(std::string_view routine);
+// Reports a wrong answer. True (ask again) when the answer came from the keyboard;
+// otherwise the run ends.
+bool input_error(std::string_view message, std::string_view detail = " ");
+
+// The lines a stop writes, and the unit they go to (0 error output, 6 screen).
+std::vector<std::string> stop_lines(const zan::Stop& stop);
+int stop_unit(const zan::Stop& stop);
+
+}  // namespace pre

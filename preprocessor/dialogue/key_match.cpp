@@ -1,0 +1,49 @@
+// Keyword test with abbreviations and the word-to-number conversions of the preprocessor.
+#include <algorithm>
+#include <limits>
+
+#include "common/text.hpp"
+#include "preprocessor/dialogue/wordrd.hpp"
+
+namespace pre {
+
+bool key_match(std::string_view word, std::string_view key, int nmin) {
+  const std::size_t wl = zan::first_blank(word);
+  const std::size_t kl = zan::last_nonblank(key);
+  if (kl < wl) return false;
+  for (int i = 0; i < nmin; ++i) {
+    char w = static_cast<std::size_t>(i) < wl ? word[i] : ' ';
+    if (w >= 'a' && w <= 'z') w = static_cast<char>(w - 32);
+    const char k = static_cast<std::size_t>(i) < key.size() ? key[i] : ' ';
+    if (w != k) return false;
+  }
+  return true;
+}
+
+bool str_eq_nocase(std::string_view a, std::string_view b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    char x = i < a.size() ? a[i] : ' ';
+    char y = i < b.size() ? b[i] : ' ';
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+int word_to_int(std::string_view word, int& err) {
+  long long v = 0;
+  const bool ok = zan::read_int_field(zan::trim_right(word), v) &&
+                  v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  err = ok ? 0 : 1;
+  return ok ? static_cast<int>(v) : 0;
+}
+
+double word_to_real(std::string_view word, int& err) {
+  double v = 0.0;
+  const bool ok = zan::read_real_field(zan::trim_right(word), v);
+  err = ok ? 0 : 1;
+  return ok ? v : 0.0;
+}
+
+}  // namespace pre

@@ -1,0 +1,101 @@
+// Preprocessor module data shared by the sections: mode and input switches, case identity,
+// the reader's answer line, run options, time record, monitor points and the output-variable
+// table. Values are SI inside the program (metres, seconds). One instance, `pre::pd`, lives
+// for the whole run; set_defaults gives it its start-up values.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace pre {
+
+inline constexpr int unit_summary = 2;    // run summary <case>_OUT.dat
+inline constexpr int unit_grid_cmd = 1;   // grid-generation command file
+inline constexpr int unit_keyboard = 5;
+inline constexpr int unit_screen = 6;
+inline constexpr int unit_echo = 9;       // answer echo <case>_SOF.dat
+inline constexpr int unit_aux = 11;       // auxiliary files, finally <case>.DAT
+inline constexpr int unit_gen_mesh = 16;  // meshes written by the grid generator
+inline constexpr int unit_script = 25;    // control file (FULL) or <case>_SIF.dat (PARTIAL script)
+inline constexpr int unit_series = 36;    // time-series and function files
+inline constexpr int unit_wind = 81;      // wind data file of the coastal terms
+inline constexpr int unit_tempmesh = 88;  // tempmesh_PFG.dat of the STR-SMS conversion
+
+inline constexpr int n_out_positions = 40;       // fixed positions of the output-variable table
+inline constexpr int max_wall_rough_faces = 200000;
+inline constexpr std::size_t max_case_name = 40;  // characters of a case name
+inline constexpr double feet_per_metre = 3.2808333333333333;
+inline constexpr double cfs_per_cms = 35.31445483391204;
+
+struct PreData {
+  // mode, input and switches
+  int MODE_TYPE = 0;  // 0 before the choice, 2 PARTIAL (sequential reads), 3 FULL (keyword search)
+  int unit_in = unit_keyboard;  // where answers come from: 5 keyboard, 25 script or control file
+  int hide_flag = 2;  // hidden questions are offered only when 0
+  int IOUTP = 0;      // output-structure option, always 0
+
+  // case identity
+  std::string case_name;    // up to 40 characters; every output file is named from it
+  std::string JobName;      // simulation description, up to 400 characters
+  std::string hydro_file;   // DODODUDE control file, then (FULL) the mesh file of its GRID card
+  std::string zanmat_file;  // material file of the HYDROMAT card
+
+  // reader state
+  std::string line_buf;  // text of the last answer (see wordrd)
+  int eof_flag = 0;      // 1 when the last read met the end of its input or found no card
+  bool answer_from_keyboard = true;  // the last answer was typed on the keyboard
+
+  // run options
+  int MOD_MODULE = 1;  // 1 RIVER, 2 WATERSHED, 3 COAST, 4 3D
+  int MOD_SOLVER = 3;  // 1 diffusive explicit, 2 diffusive implicit, 3 dynamic wave
+  int MOD_EROSION = 0;  // 0 none, 1 morphological, 2 mobile bed, 3 3-D turbidity, 4 3-D mobile bed
+  int MOD_TURBIDITY = 0;
+  int MOD_TEMPERATURE = 0;  // 0 off, 2 on
+  int mod_WQ = 0;
+  int TWOD = -1;  // -1 two-dimensional, 0 three-dimensional
+  int MOD_VIS = 0, MOD_TURB = 0, MOD_TURB_V = 0;
+  int ITRANS = 1, NTSTEP = -1, NITER = 1, IREST = 0;
+  int MOD_CHAN = 0, MOD_COUP = 0, MOD_RAIN = 0, MOD_STORAGE = 0, MOD_INFIL = 0;
+  int IGFORM = 4;  // mesh kind, set by the mesh section
+  int init_nzone = 1;  // initial-condition zones
+  int sed_nfract = 0;  // sediment size classes
+
+  // time record
+  double TSTART = 0.0;           // [s]
+  double DT = 1.0;               // [s]
+  double DT_CHAN = 1.0;          // [s]
+  double TOTAL_SIMU_TIME = 0.0;  // [s], -1 when a step count is given
+  double GSCALE = 1.0;           // mesh units per metre
+  double ANU = 1.0e-6;           // kinematic viscosity [m2/s]
+  double A_TURB = 0.7;           // constant of the parabolic turbulence model
+
+  // monitor points (mesh units)
+  int NPOINT = 0;
+  std::vector<double> mon_x, mon_y;
+  std::vector<int> mon_cell;  // containing cell, filled by the boundary completion
+
+  // output-variable table
+  int n_outvar = n_out_positions;
+  std::vector<int> PRT_VSELECT;  // 1 when the position goes to result files
+  std::vector<std::string> var_header_si, var_header_en, var_header;
+  std::vector<double> var_factor_si, var_factor_en, var_factor;
+
+  // counts that the sections increment while they read
+  int NTVFSZ = 1;        // size count of the time-value-function table
+  int POINTER_FUNC = 1;  // next free point of the general-function table
+  std::vector<double> AROUGH;  // wall roughness height per boundary face [m]
+
+  // boundary values: nvar_bd values per boundary face (face-major), the first nvar_flow
+  // of them flow values, the rest one per sediment size class
+  int nvar_bd = 0, nvar_flow = 0;
+  std::vector<double> RBND;
+};
+
+inline PreData pd;
+
+// Start-up values of the module data; keeps MODE_TYPE, case_name and hydro_file.
+void set_defaults();
+// IOUTP 0 and hide_flag 2.
+void set_start_flags();
+
+}  // namespace pre
