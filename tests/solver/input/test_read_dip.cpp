@@ -1,0 +1,182 @@
+// The parameter list <case>_DIP.dat: a table of entries with their effects, the items
+// reset at every reading, and the messages of the stops.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "solver/input/read_dip.hpp"
+#include "solver/run/set_parameter.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+namespace fs = std::filesystem;
+using soltest::SolverTest;
+using soltest::write_file;
+
+struct DipTest : SolverTest {
+  void SetUp() override {
+    SolverTest::SetUp();
+    sol::case_data.casename = "case";
+    run.MOD_SOLVER = 3;
+    run.NITER = 10;
+    sol::set_parameter();
+  }
+  void dip(const std::string& text) { write_file(dir / "case_DIP.dat", text); }
+};
+
+TEST_F(DipTest, MissingFileIsCreatedEmptyAndChangesOnlyTheSedimentFrequency) {
+  const sol::RunData before = run;
+  run.NTSTEP_SED = 7;
+  sol::read_dip();
+  EXPECT_TRUE(fs::exists(dir / "case_DIP.dat"));
+  EXPECT_EQ(soltest::read_file(dir / "case_DIP.dat"), "");
+  EXPECT_EQ(run.NTSTEP_SED, 100);
+  EXPECT_EQ(run.USER, before.USER);
+  EXPECT_EQ(run.SCHEME_VAR, before.SCHEME_VAR);
+  EXPECT_EQ(run.VERTEX, before.VERTEX);
+
+  dip("just some text, no group\n");
+  run.VERTEX = 0;
+  sol::read_dip();
+  EXPECT_EQ(run.VERTEX, 0);
+}
+
+TEST_F(DipTest, EntriesAndTheirEffects) {
+  const struct {
+    std::string entry;
+    std::function<void()> check;
+  } rows[] = {
+      {"IPRT = 3", [] { EXPECT_EQ(run.IPRT, 3); }},
+      {"user(9) = 1, RUSER(10)=50.", [] { EXPECT_EQ(run.USER[9], 1); EXPECT_DOUBLE_EQ(run.RUSER[10], 50.0); }},
+      {"USER = 5 6 3*7", [] {
+         EXPECT_EQ(run.USER[1], 5); EXPECT_EQ(run.USER[2], 6); EXPECT_EQ(run.USER[5], 7); EXPECT_EQ(run.USER[6], 0);
+       }},
+      {"ISCHEME = 3", [] {
+         EXPECT_EQ(run.SCHEME_VAR[1], 3); EXPECT_EQ(run.SCHEME_VAR[3], 3); EXPECT_EQ(run.SCHEME_VAR[run.NVT], 3);
+         EXPECT_EQ(run.SCHEME_VAR[run.NVK], 1); EXPECT_EQ(run.SCHEME_MAX, 3);
+       }},
+      {"ISCHEME = 9", [] { EXPECT_EQ(run.SCHEME_VAR[1], 2); EXPECT_EQ(run.SCHEME_MAX, 2); }},
+      {"ISCHEME = 0", [] { EXPECT_EQ(run.SCHEME_VAR[1], 2); }},
+      {"ISCH_T = 5", [] { EXPECT_EQ(run.SCHEME_VAR[run.NVT], 5); EXPECT_EQ(run.SCHEME_MAX, 5); }},
+      {"ISOLVEUV = 2", [] {
+         EXPECT_EQ(run.SOLVER_VAR[run.NVU], 2); EXPECT_EQ(run.MAXSWEEP_VAR[run.NVU], 100);
+         EXPECT_EQ(run.MAXSWEEP_VAR[30], 100); EXPECT_EQ(run.MAXSWEEP_VAR[run.NVH], 200);
+       }},
+      {"ISOLVEH = 9", [] { EXPECT_EQ(run.SOLVER_VAR[run.NVH], 9); EXPECT_EQ(run.MAXSWEEP_VAR[run.NVH], 100); }},
+      {"ISOLVEH = 1", [] { EXPECT_EQ(run.SOLVER_VAR[run.NVH], 1); EXPECT_EQ(run.MAXSWEEP_VAR[run.NVH], 200); }},
+      {"DAMP = 5", [] { EXPECT_DOUBLE_EQ(run.DAMP_VAR[1], 1.0); EXPECT_DOUBLE_EQ(run.DAMP_VAR[30], 1.0); }},
+      {"DAMP = 0.001", [] { EXPECT_DOUBLE_EQ(run.DAMP_VAR[7], 0.01); }},
+      {"DAMP = 0", [] { EXPECT_DOUBLE_EQ(run.DAMP_VAR[7], 0.999); }},
+      {"DAMP = 0.5, DAMP_T = 3", [] {
+         EXPECT_DOUBLE_EQ(run.DAMP_VAR[1], 0.5); EXPECT_DOUBLE_EQ(run.DAMP_VAR[run.NVT], 1.0);
+       }},
+      {"RELAX_H=0.3 RELAX_VIS=0.4 RELAX_UV=0.6 RELAX_TURB=0.7", [] {
+         EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVH], 0.3); EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVVIS], 0.4);
+         EXPECT_DOUBLE_EQ(run.URF_VAR[run.NVV], 0.6); EXPECT_DOUBLE_EQ(run.URF_VAR[run.NVE], 0.7);
+       }},
+      {"RELAX_H = -1", [] { EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVH], 0.75); }},
+      {"ITIME_FREQ = 7", [] { EXPECT_EQ(run.ITIME_FREQ, 7); EXPECT_EQ(run.itime_freq_sed, 7); }},
+      {"NTSTEP_SED = 3, VERTEX = 0", [] { EXPECT_EQ(run.NTSTEP_SED, 3); EXPECT_EQ(run.VERTEX, 0); }},
+      {"NTSTEP = 100", [] { EXPECT_EQ(run.NTSTEP, 100); EXPECT_DOUBLE_EQ(run.TOTAL_SIMU_TIME, -1.0); }},
+      {"NTSTEP = -1, TOTAL_SIMULATION_TIME = 2", [] { EXPECT_DOUBLE_EQ(run.TOTAL_SIMU_TIME, 7200.0); }},
+      {"TIME_INTERVAL = 0.5", [] {
+         EXPECT_DOUBLE_EQ(run.prt.time_int, 1800.0); EXPECT_DOUBLE_EQ(run.next_print_time, 5400.0);
+       }},
+      {"GRAVITY_EFFECT = 'wu'", [] { EXPECT_EQ(run.mod_gravity_effect, 2); }},
+      {"SED_VELOCITY = \"nous\"", [] { EXPECT_EQ(run.mod_sed_velocity, 0); }},
+      {"ST_MODE = 'mix'", [] { EXPECT_EQ(run.mod_transport_mode, 0); }},
+      {"ST_MODE = 'suspended'", [] { EXPECT_EQ(run.mod_transport_mode, 2); }},
+      {"EPS = 1e-4 ! a comment, IPRT = 9\n  WD_MIN = 0.01", [] {
+         EXPECT_DOUBLE_EQ(run.EPS, 1e-4); EXPECT_EQ(run.IPRT, 0); EXPECT_DOUBLE_EQ(run.WD_MIN, 0.01);
+       }},
+      {"", [] {  // the text items of a group that does not name them
+         EXPECT_EQ(run.mod_secondary_flow, 1); EXPECT_EQ(run.mod_gravity_effect, 1); EXPECT_EQ(run.mod_sed_velocity, 0);
+         EXPECT_EQ(run.mod_transport_mode, 4);
+       }},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    run.TIME = 4000.0;
+    run.TOTAL_SIMU_TIME = 9000.0;
+    run.mod_transport_mode = 4;
+    run.mod_sed_velocity = 3;
+    dip("text before the group\n &datac\n " + r.entry + "\n /\n");
+    sol::read_dip();
+    SCOPED_TRACE(r.entry);
+    r.check();
+    TearDown();
+  }
+}
+
+TEST_F(DipTest, IntervalReplacesATimeInterval) {
+  run.prt.time_int = 600.0;
+  dip("&DATAC INTERVAL = 10 /");
+  sol::read_dip();
+  EXPECT_EQ(run.prt.interval, 10);
+  EXPECT_DOUBLE_EQ(run.prt.time_int, 0.0);
+  EXPECT_EQ(screen.str(),
+            "\n*** Warning\n    time_interval was also setup in input or _DIP.dat. It is ignored as INTERVAL is used in "
+            "_DIP.dat\n");
+}
+
+TEST_F(DipTest, StopsTable) {
+  const struct {
+    std::string group;
+    std::string message;
+    long code;
+  } rows[] = {
+      {"INTERVAL = 10, TIME_INTERVAL = 1", "TIME_INTERVAL should not be used as INTERVAL has been setup already", 2},
+      {"NTSTEP = 100, TOTAL_SIMULATION_TIME = 2", "NTSTEP<0 is needed if Total_Simulation_Time is used in _DIP.dat", 3},
+      {"GRAVITY_EFFECT = 'w'", "Wrong Gravity_Effect setup in *_DIP file", 1},
+      {"ST_MODE = 'mi'", "Wrong ST_Mode setup in *_DIP file", 1},
+      {"SECONDARY_FLOW = 'maybe'", "Wrong Secondary_Flow setup in *_DIP file", 1},
+      {"SED_VELOCITY = 'n'", "Wrong Sed_Velocity setup in *_DIP file", 1},
+      {"NO_SUCH_ITEM = 1", "Wrong parameters in *_DIP file", 1},
+      {"IPRT = 2.5", "Wrong parameters in *_DIP file", 1},
+      {"USER(31) = 1", "Wrong parameters in *_DIP file", 1},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    dip("&DATAC " + r.group + " /\n");
+    try {
+      sol::read_dip();
+      ADD_FAILURE() << r.group;
+    } catch (const zan::Stop& stop) {
+      EXPECT_EQ(std::string(stop.what()), r.message) << r.group;
+      EXPECT_EQ(stop.code, r.code) << r.group;
+    }
+    TearDown();
+  }
+  SetUp();
+  run.prt.user_for_print = 3;
+  dip("&DATAC TIME_INTERVAL = 1 /\n");
+  try {
+    sol::read_dip();
+    ADD_FAILURE();
+  } catch (const zan::Stop& stop) {
+    EXPECT_EQ(std::string(stop.what()),
+              "TIME_INTERVAL should not be used as User-Specified-Times option is used in the input");
+    EXPECT_EQ(stop.code, 3);
+  }
+}
+
+TEST_F(DipTest, ReadErrorIsReportedOnTheSummaryAndTheScreen) {
+  ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
+  dip("&DATAC IPRT = x /\n");
+  EXPECT_THROW(sol::read_dip(), zan::Stop);
+  zan::unit_close(zan::unit_summary);
+  EXPECT_EQ(screen.str(), "\n *** Error detected in casename_DIP.dat file\n");
+  EXPECT_EQ(soltest::read_file(dir / "case_OUT.dat"), "\n *** Error detected in casename_DIP.dat file\n");
+}
+
+TEST_F(DipTest, TimeIntervalUnchangedKeepsTheNextPrintTime) {
+  run.prt.time_int = 1800.0;
+  run.next_print_time = 123.0;
+  dip("&DATAC TIME_INTERVAL = 0.5 /");
+  sol::read_dip();
+  EXPECT_DOUBLE_EQ(run.next_print_time, 123.0);
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// First pass over <case>.DAT on case files in the preprocessor's layout: records, derived
+// values, the input summary, the flag checks and limits with their messages, and the
+// drawdown curve files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "solver/input/read_input1.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sol::case_data;
+using sol::run;
+using soltest::read_file;
+using soltest::SolverTest;
+using soltest::write_file;
+
+struct FirstPassTest : SolverTest {
+  std::string stop_message;
+  long stop_code = 0;
+
+  // Copies fixture `name` to case.DAT in the working folder, with `from` replaced by `to`.
+  void case_from(const std::string& name, const std::string& from = {}, const std::string& to = {}) {
+    std::string text = read_file(soltest::fixture(name + ".DAT"));
+    if (!from.empty()) {
+      const std::size_t p = text.find(from);
+      ASSERT_NE(p, std::string::npos) << from;
+      text.replace(p, from.size(), to);
+    }
+    write_file(dir / "case.DAT", text);
+  }
+  // Runs the first pass; true when it ended normally.
+  bool first_pass(const std::string& arg = "case") {
+    const std::vector<std::string> args{arg};
+    try {
+      sol::read_input1(args);
+      return true;
+    } catch (const zan::Stop& stop) {
+      stop_message = stop.what();
+      stop_code = stop.code;
+      return false;
+    }
+  }
+  std::string summary() {
+    zan::unit_flush(sol::unit_summary);
+    return read_file(dir / "case_OUT.dat");
+  }
+};
+
+TEST_F(FirstPassTest, BasicCaseWritesTheWholeInputSummary) {
+  case_from("basic");
+  ASSERT_TRUE(first_pass()) << stop_message;
+  const std::string out = summary();
+  const std::size_t from = out.find(" ************************************************************\n *          Summary");
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(out.substr(from),
+            " ************************************************************\n"
+            " *          Summary of Input Parameters and Variables       *\n"
+            " ************************************************************\n"
+            "\n"
+            " ZAN-2D MODULE USED:\n"
+            "      Flow-Only Modeling\n"
+            "      Temperature Module is not activated\n"
+            "      Bank Erosion Module is not activated\n"
+            "      Turbulence Model: Depth-averaged parabolic zero-equation model\n"
+            "\n"
+            " MESH SIZE INFO:\n"
+            "      Total number of cells:                  2\n"
+            "      Total number of mesh points:            4\n"
+            "      Total number of faces:                  5\n"
+            "      Total number of boundary faces:         4\n"
+            "      NCLVT:                                  6\n"
+            "      Number of Mesh Blocks:                  1\n"
+            "      Mesh Type: Unstructured mesh - SMS-2DM format\n"
+            "\n"
+            " UNSTEADY SIMULATION PARAMETERS:\n"
+            "      Unsteady Simulation: YES, it is unsteady\n"
+            "      Initial Condition:   New run from user specified initial condition\n"
+            "      Number of time steps (ntstep):                  100\n"
+            "      Number of iterations within each time step:      10\n"
+            "      Tstart(s) DT(s) DT_CHAN(s) Total_simu_time(hr):    0.0000E+00   2.0000E+00   1.0000E+00   2.0000E+00\n"
+            "      Laminar kinematic viscosity:                       1.0000E-06\n"
+            "      Turbulent Parabolic Model Constant:                7.0000E-01\n"
+            "\n"
+            " MISCELLENEOUS PARAMETERS:\n"
+            "\n"
+            " INTERMEDIATE RESULT PRINTOUT CONTROL:\n"
+            "\n"
+            "\n"
+            " ************************************************************\n"
+            " *       End of Input Parameters and Variables Summary      *\n"
+            " ************************************************************\n");
+  EXPECT_EQ(out.find("\n *******************************************************************\n"), 0u);  // banner first
+  EXPECT_NE(out.find(" ==> Code Execution Year-Month-Date: "), std::string::npos);
+
+  EXPECT_EQ(case_data.casename, "case");
+  EXPECT_EQ(run.NCELL, 2);
+  EXPECT_EQ(run.NCLFC, 6);
+  EXPECT_EQ(run.MOD_TURB, 2);
+  EXPECT_EQ(run.IREST, 0);
+  EXPECT_DOUBLE_EQ(run.DTNEW, 2.0);
+  EXPECT_DOUBLE_EQ(run.DT_TEM, 2.0);
+  EXPECT_DOUBLE_EQ(run.TOTAL_SIMU_TIME, 7200.0);
+  ASSERT_EQ(case_data.init_zone.size(), 1u);
+  EXPECT_DOUBLE_EQ(case_data.init_zone[0].WSE, 0.9);
+  EXPECT_DOUBLE_EQ(case_data.init_zone[0].T, 20.0);
+  EXPECT_EQ(case_data.inlet_q.size(), 1u);
+  EXPECT_EQ(case_data.bd_budget.size(), 2u);
+  // the unit stays open on the first line after the first-pass records
+  std::string next;
+  ASSERT_TRUE(zan::unit_read_line(1, next));
+  EXPECT_EQ(next, "// LCLVT1");
+}
+
+TEST_F(FirstPassTest, FlagChecksTable) {
+  const struct {
+    std::string from, to, message;
+    long code;
+  } rows[] = {
+      {"   1   3   0   0   0   0\n", "   1   3   3   0   0   0\n", "Stopped in read_input1.f90 MOD_EROSION", 3},
+      {"   1   3   0   0   0   0\n", "   1   3   0   0   3   0\n", "Stopped in read_input1.f90 MOD_TEMPERATURE", 3},
+      {"   1   3   0   0   0   0\n", "   1   3   0   0   0   7\n", "Wrong Bank Erosion Module Selection;nsed_input.f90", 7},
+      {"   0   2\n// NBLOCK", "   0   5\n// NBLOCK", "Stopped in read_input1.f90 MOD_TURB", 5},
+      {" T     0   4   0", " T     0   5   0", "Stopped in read_input1.f90 MESH", 1},
+      {" T     0   4   0", " T     0  -4   0", "Stopped in read_input1.f90 MESH", 1},
+      {"  1     100      10  0", "  1     100      10 -2", "Stopped in read_input1.f90 IREST", -2},
+      {"   0   0   1   1   0\n", "   0   0   0   1   0\n", "Stopped in read_input1.f90 INTIAL_ZONE", 1},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    case_from("basic", r.from, r.to);
+    EXPECT_FALSE(first_pass()) << r.message;
+    EXPECT_EQ(stop_message, r.message);
+    EXPECT_EQ(stop_code, r.code) << r.message;
+    TearDown();
+  }
+}
+
+TEST_F(FirstPassTest, FlowOnlySwitchTurnsASedimentCaseIntoFlow) {
+  case_from("basic", "   1   3   0   0   0   0\n", "   1   3   2   0   0   4\n");
+  write_file(dir / "case_DIP.dat", "&DATAC USER(9) = 1 /\n");
+  ASSERT_TRUE(first_pass()) << stop_message;
+  EXPECT_EQ(run.MOD_EROSION, 0);
+  EXPECT_EQ(run.MOD_BANK_ERO, 0);
+  const std::string out = summary();
+  EXPECT_NE(out.find("      Flow-Only Modeling\n"), std::string::npos);
+  EXPECT_NE(out.find("      Bank Erosion Module is not activated\n"), std::string::npos);
+}
+
+TEST_F(FirstPassTest, ParameterListRestartIndexWinsButNotItsStepCounts) {
+  case_from("options");
+  write_file(dir / "case_DIP.dat", "&DATAC IREST = 0, NTSTEP = 77, NITER = 5 /\n");
+  write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
+  write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+  ASSERT_TRUE(first_pass()) << stop_message;
+  EXPECT_EQ(run.IREST, 0);  // the case file says 3
+  EXPECT_EQ(run.NTSTEP, -1);
+  EXPECT_EQ(run.NITER, 1);
+}
+
+TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
+  case_from("options");
+  write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
+  write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+  ASSERT_TRUE(first_pass()) << stop_message;
+
+  EXPECT_TRUE(run.PRT_FaceV);
+  EXPECT_EQ(run.IREST, 3);
+  EXPECT_EQ(run.N_PRESS, -1);
+  // gate lines of 5 and 3 nodes add 8 + 4 boundary faces; the summary keeps the mesh's count
+  EXPECT_EQ(run.NBDF_MESH, 4);
+  EXPECT_EQ(run.NBDF_ZTB, 12);
+  EXPECT_EQ(run.NBDF, 16);
+  EXPECT_NE(summary().find("      Total number of boundary faces:         4\n"), std::string::npos);
+  ASSERT_EQ(case_data.ztb_data.size(), 2u);
+  const sol::ZtbData& g1 = case_data.ztb_data[0];
+  EXPECT_EQ(g1.TYPE, 2);
+  EXPECT_DOUBLE_EQ(g1.C, 0.6);
+  EXPECT_DOUBLE_EQ(g1.B, 1.5);
+  EXPECT_DOUBLE_EQ(g1.he, 0.05);
+  EXPECT_EQ(g1.Node_List, (std::vector<int>{11, 12, 13, 14, 15}));
+  const sol::ZtbData& g2 = case_data.ztb_data[1];
+  EXPECT_DOUBLE_EQ(g2.Qmax, 25.0);
+  EXPECT_DOUBLE_EQ(g2.WSE, 4.5);
+  EXPECT_EQ(g2.filename, "gate_table.dat");
+  EXPECT_EQ(g2.Node_List, (std::vector<int>{21, 22, 23}));
+
+  ASSERT_EQ(case_data.manning_zone.size(), 2u);
+  EXPECT_EQ(case_data.manning_zone[0].Np, 5);
+  EXPECT_EQ(case_data.manning_zone[0].Fname, "mann zone1.dat");
+  EXPECT_EQ(run.n_func_case, 1);
+  EXPECT_EQ(run.pointer_func_case, 4);
+  EXPECT_EQ(run.N_FUNC, 3);
+  EXPECT_EQ(run.POINTER_FUNC, 16);
+
+  EXPECT_DOUBLE_EQ(run.TC_DAMP, 0.5);
+  EXPECT_DOUBLE_EQ(run.TC_THICKNESS, 2.0);
+  EXPECT_DOUBLE_EQ(run.GSCALE, 3.2808333);
+  EXPECT_DOUBLE_EQ(run.TIME, 3600.0);
+  EXPECT_DOUBLE_EQ(run.wq_next_time, 3600.0);
+  ASSERT_EQ(case_data.exit_cr.size(), 1u);
+  EXPECT_DOUBLE_EQ(case_data.exit_cr[0].Slope, std::numbers::pi / 4);
+  ASSERT_EQ(case_data.exit_normal.size(), 2u);
+  EXPECT_EQ(case_data.exit_normal[1].Q_method, 1);
+  EXPECT_DOUBLE_EQ(case_data.exit_normal[1].WSE_MIN, 0.25);
+  ASSERT_EQ(case_data.init_zone.size(), 2u);
+  EXPECT_DOUBLE_EQ(case_data.init_zone[1].WSE, -0.3);
+  EXPECT_DOUBLE_EQ(case_data.init_zone[0].V, 0.2);
+  EXPECT_EQ(case_data.ic_restart_file, "old run_RST2.dat");
+  EXPECT_EQ(run.NTVF, 2);
+  EXPECT_EQ(run.NTVFSZ, 7);
+
+  const sol::WaveParams& w = case_data.wave;
+  EXPECT_EQ(w.n_sigma, 25);
+  EXPECT_DOUBLE_EQ(w.Ang_Max, 300.0);
+  EXPECT_EQ(w.freq_type, 1);
+  EXPECT_DOUBLE_EQ(w.Wave_Height, 1.5);
+  EXPECT_EQ(w.spectrum_file, "");
+  EXPECT_DOUBLE_EQ(w.wind_direction, 45.0);
+  EXPECT_DOUBLE_EQ(w.white_capping_coef[1], 4.0);
+  EXPECT_EQ(w.triads, 1);
+  EXPECT_DOUBLE_EQ(w.breaking_coef[1], 0.73);
+  EXPECT_DOUBLE_EQ(w.friction_coef, 0.067);
+  EXPECT_EQ(run.WIND_SHEAR, 1);
+  EXPECT_EQ(run.RADIATION, 1);
+
+  EXPECT_DOUBLE_EQ(run.RAIN_START, 3600.0);
+  EXPECT_DOUBLE_EQ(run.RAIN_END, 10800.0);
+  EXPECT_DOUBLE_EQ(run.CONST_INTENSITY, 1.0e-5);
+  ASSERT_EQ(case_data.user_times.size(), 12u);
+  EXPECT_DOUBLE_EQ(case_data.user_times[11], 43200.0);
+  EXPECT_DOUBLE_EQ(run.next_print_time, 3600.0);
+  ASSERT_EQ(case_data.monitor_point.size(), 2u);
+  EXPECT_DOUBLE_EQ(case_data.monitor_point[1].X, 304.8);
+  ASSERT_EQ(case_data.monitor_line.size(), 2u);
+  EXPECT_EQ(case_data.monitor_line[0].Face_ID.back(), -9);
+  EXPECT_EQ(case_data.monitor_line[1].Flag, 1);
+  EXPECT_TRUE(case_data.monitor_line[1].Face_ID.empty());
+  ASSERT_EQ(case_data.mass_zone.size(), 2u);
+  EXPECT_DOUBLE_EQ(case_data.mass_zone[1].QCMS, -0.25);
+
+  ASSERT_EQ(case_data.drawdown.size(), 1u);
+  EXPECT_EQ(case_data.drawdown[0].ID_EXIT, 2);
+  EXPECT_DOUBLE_EQ(case_data.drawdown[0].WSE_MIN, 12.5);
+  EXPECT_EQ(case_data.sc_area, (std::vector<double>{100.0, 150.0, 200.0}));
+  EXPECT_NEAR(case_data.dc_q[1], 2.0, 1e-12);  // cubic feet per second to m3/s
+  EXPECT_NEAR(case_data.dc_wse[0], 1.0, 1e-12);
+  zan::unit_flush(492);
+  EXPECT_EQ(read_file(dir / "case_DD1.dat").find("    Time(hr)    q_out_desired(cfs) q_dis_cap(cfs) wse_reserv(ft)"),
+            0u);
+
+  ASSERT_EQ(case_data.exit_special.size(), 1u);
+  const sol::ExitSpecial& e = case_data.exit_special[0];
+  EXPECT_DOUBLE_EQ(e.Z_top, 12.0);
+  EXPECT_DOUBLE_EQ(e.Multiplier, 1.5);
+  EXPECT_DOUBLE_EQ(e.Z_min, 9.0);
+  EXPECT_DOUBLE_EQ(e.Exponent, 2.0);
+  std::string next;
+  ASSERT_TRUE(zan::unit_read_line(1, next));
+  EXPECT_EQ(next, "// LCLVT1");
+}
+
+TEST_F(FirstPassTest, WatershedRecords) {
+  case_from("watershed");
+  ASSERT_TRUE(first_pass()) << stop_message;
+  EXPECT_EQ(run.MSED_NFRACT, 3);
+  EXPECT_EQ(run.MOD_TURB, 9);  // not checked in a watershed-erosion run
+  EXPECT_EQ(run.CHAN_NNODET, 14);
+  EXPECT_EQ(case_data.watershed_exit_cell, 2);
+  ASSERT_EQ(case_data.init_zone.size(), 3u);
+  EXPECT_DOUBLE_EQ(case_data.init_zone[2].WSE, 0.02);
+  EXPECT_DOUBLE_EQ(run.CONST_INTENSITY, 0.0);
+  ASSERT_EQ(case_data.rain_gauge.size(), 3u);
+  EXPECT_DOUBLE_EQ(case_data.rain_gauge[2].X, 0.5);
+  EXPECT_EQ(case_data.rain_gauge[1].file, "gauge 2.dat");
+  ASSERT_EQ(case_data.landuse_class.size(), 2u);
+  EXPECT_DOUBLE_EQ(case_data.landuse_class[1].INTERCEPT, 0.005);
+  ASSERT_EQ(case_data.soil_type.size(), 2u);
+  EXPECT_DOUBLE_EQ(case_data.soil_type[0].H_COND, 1.0e-5);
+  EXPECT_DOUBLE_EQ(case_data.soil_type[1].S_HEAD, 0.2);
+  EXPECT_EQ(case_data.soil_type[1].cap_formula, 4);
+  EXPECT_DOUBLE_EQ(case_data.soil_type[1].KUSLE, 0.4);
+  ASSERT_EQ(case_data.HydroG.size(), 2u);
+  EXPECT_DOUBLE_EQ(case_data.HydroG[1].AREA, 250.0);
+  EXPECT_TRUE(fs::exists(dir / "case_QW.dat"));
+  EXPECT_TRUE(fs::exists(dir / "case_QS.dat"));
+  const std::string out = summary();
+  EXPECT_NE(out.find("\n TOTAL NUMEBR OF CHANNEL NODES/CELLS:\n      Total number of channel cells:             14\n"
+                     "\n MISCELLENEOUS PARAMETERS:\n      Watershed Exit Cell ID:         2\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("Turbulence Model"), std::string::npos);
+}
+
+TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
+  const struct {
+    std::string fixture, from, to, message;
+    long code;
+  } rows[] = {
+      {"watershed", "   1   1   2   0   1\n", "   1   2   2   0   1\n", "Not ready in read_input1.f90 mod_coup", 2},
+      {"watershed", "   3   3\n// Rain Gage Info: (X", "   3   2\n// Rain Gage Info: (X",
+       "number of rain gauge files should be 1 or ngauge", 2},
+      {"watershed", "   3   3\n// Rain Gage Info: (X", "   0   1\n// Rain Gage Info: (X",
+       "number of rain gauges less than 1", 0},
+      {"watershed", "prt%nhydrog\n     2", "prt%nhydrog\n    10", "prt%hydrog exceeds maximum allowed in read_input1.f90",
+       10},
+      {"options", "       5   6.0", "     501   6.0",
+       "Stopped in read_input1.f90 ZTB: gate line with more than 500 nodes (or fewer than 0)", 501},
+      {"options", "  12\n// Intermediate Result: User", " 101\n// Intermediate Result: User",
+       "Stopped in read_input1.f90: more than 100 user output times", 101},
+      {"options", "       9       0\n", "    2215       0\n",
+       "Stopped in read_input1.f90: more than 2214 faces (or fewer than 0) on a monitor line", 2215},
+      {"options", "     1     1\n       2", "     2     1\n       2", "n_drawdown=1 is required at present READ_INPUT1.f90",
+       2},
+      {"basic", "   0   0   0   0\n// ITRANS", "   0   0   0   x\n// ITRANS",
+       "Stopped in read_input1.f90: unreadable value in case.DAT at line 19 after label "
+       "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg",
+       19},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    case_from(r.fixture, r.from, r.to);
+    write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
+    write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+    EXPECT_FALSE(first_pass()) << r.message;
+    EXPECT_EQ(stop_message, r.message);
+    EXPECT_EQ(stop_code, r.code) << r.message;
+    TearDown();
+  }
+}
+
+TEST_F(FirstPassTest, DrawdownCurveFilesTable) {
+  const struct {
+    std::string storage;  // empty: no file
+    std::string message;  // fatal message, or the text on the screen of a plain stop
+    long code;
+  } rows[] = {
+      {"", "\n *** ERROR: unable to open Storage-Capacity-Curve file! name: storage.dat", 0},
+      {"0 0\n100 1\n", "Mismatch in the number of data in the file", 2},
+      {"0 0\n100 1\n300 2\n400 3\n", "Mismatch in the number of data in the file", 4},
+      {"0 0\n100 1\n100 1\n", "Stopped in read_input1.f90: equal consecutive levels in Storage-Capacity-Curve file", 3},
+      {"0 0\n100 1\n300\n", "Stopped in read_input1.f90: bad data line in Storage-Capacity-Curve file storage.dat", 3},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    case_from("options");
+    if (!r.storage.empty()) write_file(dir / "storage.dat", r.storage);
+    write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+    EXPECT_FALSE(first_pass());
+    if (r.code == 0) {
+      EXPECT_NE(screen.str().find(r.message + "\n"), std::string::npos) << r.message;
+      EXPECT_FALSE(fs::exists(dir / "storage.dat"));  // never created by the reader
+    } else {
+      EXPECT_EQ(stop_message, r.message);
+      EXPECT_EQ(stop_code, r.code) << r.message;
+    }
+    TearDown();
+  }
+  SetUp();
+  case_from("options", "       1       3\ndischarge.dat", "       1       1\ndischarge.dat");
+  write_file(dir / "storage.dat", "5 1\n");
+  EXPECT_FALSE(first_pass());
+  EXPECT_EQ(stop_message, "Stopped in read_input1.f90: fewer than 2 points in Storage-Capacity-Curve file");
+}
+
+TEST_F(FirstPassTest, CaseFileNamesTable) {
+  const struct {
+    std::string arg, file_on_disk, case_name;
+  } rows[] = {
+      {"basic", "basic.DAT", "basic"},
+      {"basic", "basic.dat", "basic"},
+      {"basic.DAT", "basic.DAT", "basic"},
+      {"run.v2.dat", "run.v2.dat", "run.v2"},
+      {"  spaced  ", "spaced.DAT", "spaced"},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    write_file(dir / r.file_on_disk, read_file(soltest::fixture("basic.DAT")));
+    ASSERT_TRUE(first_pass(r.arg)) << r.arg << ": " << stop_message;
+    EXPECT_EQ(case_data.casename, r.case_name);
+    EXPECT_TRUE(fs::exists(dir / (r.case_name + "_OUT.dat")));
+    EXPECT_TRUE(fs::exists(dir / (r.case_name + "_DIP.dat")));
+    TearDown();
+  }
+}
+
+TEST_F(FirstPassTest, MissingCaseFileAndLongNames) {
+  EXPECT_FALSE(first_pass("nothing"));
+  EXPECT_EQ(screen.str(), "\n *** ERROR: input file does not exist! name: nothing.dat\n");
+  EXPECT_FALSE(first_pass(std::string(41, 'c')));
+  EXPECT_EQ(stop_code, 41);
+}
+
+TEST_F(FirstPassTest, WithoutArgumentsTheNameIsAskedFor) {
+  write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
+  type("basic\n");
+  try {
+    sol::read_input1({});
+  } catch (const zan::Stop& stop) {
+    FAIL() << stop.what();
+  }
+  EXPECT_EQ(screen.str(),
+            "\n ==> Enter Input File Name:\n     Format: casename or casename.EXTENSION\n\n"
+            "     casename.dat is assumed if EXTENSION is not specified\n"
+            "     Note: casename is used for all output files, e.g., casename_OUT.dat, casename_RSTi.dat ...\n");
+  EXPECT_EQ(case_data.casename, "basic");
+}
+
+}  // namespace
