@@ -58,6 +58,8 @@ struct SolverTest : ::testing::Test {
     fs::current_path(dir);
     zan::units_reset();
     fresh_module_data();
+    screen.str("");
+    error.str("");
     zan::units.keyboard = &keyboard;
     zan::units.screen = &screen;
     zan::units.error = &error;

@@ -1,0 +1,139 @@
+// The whole start-up in-process: banner, first pass, settings, pool layout at print level 2,
+// the stop at the first step not built yet, exit statuses; and the closing utilities
+// (timing lines, Output_MISC folder, array dumps).
+#include <gtest/gtest.h>
+
+#include "solver/run/prt_array.hpp"
+#include "solver/run/solver_main.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using soltest::read_file;
+using soltest::SolverTest;
+using soltest::write_file;
+
+const std::string banner =
+    "\n"
+    " *******************************************************************\n"
+    " *                                                                 *\n"
+    " *                    ZAN-2D Version 3.3.1                         *\n"
+    " *     Two-Dimensional Depth-Averaged Hydraulic and Sediment Model *\n"
+    " *          with Mobile-Bed and Sediment Transport Module          *\n"
+    " *                                                                 *\n"
+    " *                  ZAN-2D Development Team                        *\n"
+    " *                  Open-source hydraulic modelling                *\n"
+    " *                                                                 *\n"
+    " *******************************************************************\n";
+
+std::string fatal_block(const std::string& message, const std::string& code) {
+  return "\n\n********************************************\n*  Program stopped due to the following: \n*    " +
+         message + "\n*      Error Code is: " + code + "\n********************************************\n\n\n";
+}
+
+struct MainTest : SolverTest {
+  int status = -1;
+  void run_main(const std::string& arg) {
+    const std::vector<std::string> args{arg};
+    status = sol::zan2d_main(args);
+  }
+};
+
+TEST_F(MainTest, StartUpRunsToTheSecondPassAndPrintsThePoolLayout) {
+  write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
+  write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
+  run_main("basic");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.str(), banner + fatal_block("Not ready in read_input2", "       1"));
+  const std::string out = read_file(dir / "basic_OUT.dat");
+  EXPECT_EQ(out.find(banner), 0u);
+  const std::size_t end_of_summary = out.find(" *       End of Input Parameters and Variables Summary      *");
+  const std::size_t layout = out.find("\n ==> ARRAY SIZE info from set_memory.f90:\n\n");
+  ASSERT_NE(end_of_summary, std::string::npos);
+  ASSERT_NE(layout, std::string::npos);
+  EXPECT_LT(end_of_summary, layout);
+  for (const char* line : {"          cell_type =             2\n", "          cell_manning = 0\n",
+                           "          LCLVT1 =                3\n", "          LFCCL2 =      0\n",
+                           "          WSE or WD =             2\n", "          CELL_ELEV=              2\n",
+                           "          UO     =                2\n", "          TK     =       0\n",
+                           "          SUY    =                2\n", "          RBND   =               28\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+  EXPECT_EQ(out.find("UOO"), std::string::npos);  // absent two-levels-back slices are not printed
+  EXPECT_EQ(out.substr(out.size() - fatal_block("Not ready in read_input2", "       1").size()),
+            fatal_block("Not ready in read_input2", "       1"));
+}
+
+TEST_F(MainTest, EveryFailureExitsWithStatusOne) {
+  run_main("missing");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.str(), banner + "\n *** ERROR: input file does not exist! name: missing.dat\n");
+
+  SetUp();
+  std::string text = read_file(soltest::fixture("basic.DAT"));
+  text.replace(text.find("   1   3   0   0   0   0\n"), 25, "   1   3   0   0   9   0\n");
+  write_file(dir / "bad.DAT", text);
+  run_main("bad");
+  EXPECT_EQ(status, 1);
+  const std::string block = fatal_block("Stopped in read_input1.f90 MOD_TEMPERATURE", "       9");
+  EXPECT_EQ(screen.str(), banner + block);
+  const std::string out = read_file(dir / "bad_OUT.dat");
+  EXPECT_EQ(out.substr(out.size() - block.size()), block);
+}
+
+TEST_F(MainTest, ParameterListOverridesTheCaseFileAfterTheSettings) {
+  write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
+  write_file(dir / "basic_DIP.dat", "&DATAC NTSTEP = 5, RELAX_H = 0.3 /\n");
+  run_main("basic");
+  EXPECT_EQ(sol::run.NTSTEP, 5);
+  EXPECT_DOUBLE_EQ(sol::run.RLX_VAR[sol::run.NVH], 0.3);
+  EXPECT_DOUBLE_EQ(sol::run.TOTAL_SIMU_TIME, -1.0);  // a step count now limits the run
+  EXPECT_GT(sol::pool.real_work.size(), 0u);
+}
+
+TEST_F(SolverTest, TimingLines) {
+  ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "t_OUT.dat", zan::FileStatus::unknown));
+  sol::run.MOD_MODULE = 3;
+  sol::run.wave_wall_time = 1800.0;
+  sol::write_timing_lines(0.00125, 2.5);
+  zan::unit_close(zan::unit_summary);
+  EXPECT_EQ(screen.str(),
+            "\n ==> CPU-TIME(hours)  =    1.250E-03\n\n ==> Wall-TIME(hours) =    2.500E+00\n\n"
+            " ==> ZAN is successfully executed\n\n ==> Wall Clock Time (hours) of Coastal =    5.000E-01\n");
+  EXPECT_EQ(read_file(dir / "t_OUT.dat"),
+            "\n ==> CPU-TIME(hours) =    1.250E-03\n\n ==> Wall-TIME(hours) =    2.500E+00\n\n"
+            " ==> ZAN is successfully executed\n");
+}
+
+TEST_F(SolverTest, OutputMiscFolderIsCreatedOnceAndThenReused) {
+  const std::string folder = (dir / "Output_MISC").string() + "/";
+  sol::make_output_misc_dir(folder);
+  EXPECT_TRUE(fs::is_directory(folder));
+  write_file(dir / "Output_MISC" / "kept.dat", "x");
+  sol::make_output_misc_dir(folder);
+  EXPECT_TRUE(fs::exists(dir / "Output_MISC" / "kept.dat"));
+  EXPECT_EQ(screen.str(),
+            "\n ==> Output_MISC directory is new and created\n\n ==> Output_MISC directory exists; content will be "
+            "over-written\n");
+}
+
+TEST_F(SolverTest, ArrayDumps) {
+  ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "d_OUT.dat", zan::FileStatus::unknown));
+  const std::vector<double> values{1, -2.5, 0, 1e-7, 6, 7, 1234.5};
+  sol::prt_array(values, " DFDX in GRADT");
+  sol::prt_iarray(std::span<const int>(), " LIST in TEST");
+  zan::unit_close(zan::unit_summary);
+  const std::string stars27(27, '*'), stars28(28, '*'), stars29(29, '*');
+  EXPECT_EQ(read_file(dir / "d_OUT.dat"),
+            "\n" + stars27 + "  DFDX in GRADT " + stars27 +
+                "\n   Total Number of Data Points =            7\n"
+                " PointID=           1           2           3           4           5           6\n"
+                "            1.000E+00  -2.500E+00   0.000E+00   1.000E-07   6.000E+00   7.000E+00\n"
+                " PointID=           7\n"
+                "            1.234E+03\n" +
+                stars28 + " End of Print Out " + stars28 + "\n\n\n" + stars29 + "  LIST in TEST " + stars29 +
+                "\n   Total Number of Data Points =            0\n PointID=\n         \n" + stars28 +
+                " End of Print Out " + stars28 + "\n\n");
+}
+
+}  // namespace
