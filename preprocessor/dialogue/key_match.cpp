@@ -1,7 +1,4 @@
 // Keyword test with abbreviations and the word-to-number conversions of the preprocessor.
-#include <algorithm>
-#include <limits>
-
 #include "common/text.hpp"
 #include "preprocessor/dialogue/wordrd.hpp"
 
@@ -29,14 +26,6 @@ bool str_eq_nocase(std::string_view a, std::string_view b, std::size_t n) {
     if (x != y) return false;
   }
   return true;
-}
-
-int word_to_int(std::string_view word, int& err) {
-  long long v = 0;
-  const bool ok = zan::read_int_field(zan::trim_right(word), v) &&
-                  v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-  err = ok ? 0 : 1;
-  return ok ? static_cast<int>(v) : 0;
 }
 
 double word_to_real(std::string_view word, int& err) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/word_to_int.hpp"
+
 namespace pre {
 
 inline constexpr int max_words = 40;          // words of one answer line
@@ -38,7 +40,7 @@ bool key_match(std::string_view word, std::string_view key, int nmin);
 bool str_eq_nocase(std::string_view a, std::string_view b, std::size_t n);
 
 // The word read as an integer (real) field; err 1 and value 0 when it is not a number.
-int word_to_int(std::string_view word, int& err);
+using zan::word_to_int;
 double word_to_real(std::string_view word, int& err);
 
 }  // namespace pre
