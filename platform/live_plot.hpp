@@ -23,7 +23,7 @@ struct PlotText {
 struct PlotWindow {
   std::filesystem::path file;  // the SVG file
   std::string title;
-  int width = 480, height = 300;  // pixels
+  int width = 480, height = 350;  // pixels
   unsigned background = 0xffffff;
   std::vector<PlotLine> lines;
   std::vector<PlotText> texts;
