@@ -30,6 +30,21 @@ inline void write_file(const fs::path& p, const std::string& text) { std::ofstre
 
 inline fs::path fixture(const std::string& name) { return fs::path(ZAN_TEST_DATA) / "solver" / name; }
 
+// Runs `call` and expects it to end the run through a stop with `message` (and `code`
+// unless it is left out).
+template <class F>
+void expect_stop(F&& call, const std::string& message, long code = -999) {
+  try {
+    call();
+    ADD_FAILURE() << "no stop; expected: " << message;
+  } catch (const zan::Stop& stop) {
+    EXPECT_EQ(std::string(stop.what()), message);
+    if (code != -999) {
+      EXPECT_EQ(stop.code, code) << message;
+    }
+  }
+}
+
 // Module data as the main program has it before reading the case file.
 inline void fresh_module_data() {
   sol::run = sol::RunData{};

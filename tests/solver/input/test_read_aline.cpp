@@ -95,13 +95,7 @@ TEST_F(WordReaderTest, FortyWordsPassAndTheFortyFirstStops) {
   open(forty + "\n" + forty + "extra\n");
   next();
   EXPECT_EQ(nw, 40);
-  try {
-    next();
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), "more than 40 words in read_aline.f90");
-    EXPECT_EQ(stop.code, 1);
-  }
+  soltest::expect_stop([&] { next(); }, "more than 40 words in read_aline.f90", 1);
 }
 
 TEST(MatchKeywordTest, AbbreviationsTable) {

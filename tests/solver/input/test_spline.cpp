@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/fatal.hpp"
 #include "solver/input/spline.hpp"
+#include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
@@ -13,17 +13,6 @@ std::vector<double> natural_y2(const std::vector<double>& x, const std::vector<d
   std::vector<double> y2(x.size()), u(x.size());
   sol::spline_setup(x, y, y2, u, 1e30, 1e30);
   return y2;
-}
-
-long stop_code(auto&& call, std::string& message) {
-  try {
-    call();
-  } catch (const zan::Stop& stop) {
-    message = stop.what();
-    return stop.code;
-  }
-  message.clear();
-  return -1;
 }
 
 TEST(SplineTest, LinearTableHoldsItsEndsAndHitsItsPoints) {
@@ -60,14 +49,11 @@ TEST(SplineTest, ClampedEndSlopesAreHonoured) {
 TEST(SplineTest, BadTablesAndFitCodesStop) {
   const std::vector<double> one{1}, y1{2}, z1{0};
   const std::vector<double> same{1, 1}, y2v{2, 3}, z2{0, 0};
-  std::string message;
-  EXPECT_EQ(stop_code([&] { sol::spline_eval(one, y1, z1, 1, 0.5); }, message), 1);
-  EXPECT_EQ(message, "Stopped in spline.f90 H");
-  EXPECT_EQ(stop_code([&] { sol::spline_eval(same, y2v, z2, 1, 0.5); }, message), 1);
-  EXPECT_EQ(message, "Stopped in spline.f90 H");
+  using soltest::expect_stop;
+  expect_stop([&] { sol::spline_eval(one, y1, z1, 1, 0.5); }, "Stopped in spline.f90 H", 1);
+  expect_stop([&] { sol::spline_eval(same, y2v, z2, 1, 0.5); }, "Stopped in spline.f90 H", 1);
   const std::vector<double> x{0, 1};
-  EXPECT_EQ(stop_code([&] { sol::spline_eval(x, y2v, z2, 3, 0.5); }, message), 2);
-  EXPECT_EQ(message, "Stopped in spline.f90 IFIT");
+  expect_stop([&] { sol::spline_eval(x, y2v, z2, 3, 0.5); }, "Stopped in spline.f90 IFIT", 2);
 }
 
 TEST(FunctionGTest, LogLogIsAPowerLawOrLinearInLogX) {
@@ -76,12 +62,9 @@ TEST(FunctionGTest, LogLogIsAPowerLawOrLinearInLogX) {
   EXPECT_NEAR(sol::function_g(2, 10, x, power, none, 1), 100.0, 1e-9);
   EXPECT_NEAR(sol::function_g(2, 10, x, small_start, none, 1), 5.0, 1e-12);
   EXPECT_DOUBLE_EQ(sol::function_g(1, 50.5, x, power, none, 1), 5000.5);
-  std::string message;
-  EXPECT_EQ(stop_code([&] { sol::function_g(3, 1, x, power, none, 1); }, message), 3);
-  EXPECT_EQ(message, "Stopped in function_g.f90");
+  soltest::expect_stop([&] { sol::function_g(3, 1, x, power, none, 1); }, "Stopped in function_g.f90", 3);
   const std::vector<double> same{5, 5};
-  EXPECT_EQ(stop_code([&] { sol::function_g(2, 5, same, power, none, 1); }, message), 1);
-  EXPECT_EQ(message, "Stopped in function_g.f90 H");
+  soltest::expect_stop([&] { sol::function_g(2, 5, same, power, none, 1); }, "Stopped in function_g.f90 H", 1);
 }
 
 TEST(TvfValueTest, TablesAndAnalyticSeries) {

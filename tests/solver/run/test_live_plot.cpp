@@ -93,12 +93,7 @@ TEST_F(LivePlotTest, SteadyRunsPlotEveryHundredIterations) {
 TEST_F(LivePlotTest, UnsteadyRunWithoutEndStops) {
   run.NTSTEP = 0;
   run.TOTAL_SIMU_TIME = 0.0;
-  try {
-    sol::uti_qwin_xyplot();
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), "Stopped in uti_qwin_xyplot.f90 TIME_SIMU");
-  }
+  soltest::expect_stop([&] { sol::uti_qwin_xyplot(); }, "Stopped in uti_qwin_xyplot.f90 TIME_SIMU");
 }
 
 }  // namespace

@@ -158,13 +158,7 @@ TEST_F(PlannerTest, MassZonesAndSolverTenReservations) {
 
 TEST_F(PlannerTest, ChannelsNeedCellCoupling) {
   run.MOD_CHAN = 1, run.MOD_COUP = 2;
-  try {
-    plan();
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), "Stopped in set_memory.f90 MOD_COUP");
-    EXPECT_EQ(stop.code, 2);
-  }
+  soltest::expect_stop([&] { plan(); }, "Stopped in set_memory.f90 MOD_COUP", 2);
 }
 
 TEST_F(PlannerTest, PoolsBeyondA32BitIndexAreRefused) {

@@ -84,13 +84,7 @@ TEST_F(SetParameterTest, OverlandNumberingAndResidualLabels) {
 
 TEST_F(SetParameterTest, TurbulenceAboveFiveStops) {
   run.MOD_TURB = 6;
-  try {
-    sol::set_parameter();
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), "Stopped in set_parameter.f90");
-    EXPECT_EQ(stop.code, 2);
-  }
+  soltest::expect_stop([&] { sol::set_parameter(); }, "Stopped in set_parameter.f90", 2);
 }
 
 TEST_F(SetParameterTest, SolverChecksBeforeTheRun) {
@@ -103,21 +97,11 @@ TEST_F(SetParameterTest, SolverChecksBeforeTheRun) {
   EXPECT_EQ(run.exit_ad_flag, 1);
 
   run.SOLVER_VAR[run.NVU] = 4;  // LSIP on an unstructured mesh
-  try {
-    sol::check_solver_setup(lbnd, {});
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), "Lsip solver cannot be used");
-  }
+  soltest::expect_stop([&] { sol::check_solver_setup(lbnd, {}); }, "Lsip solver cannot be used");
   run.IGFORM = 1;
   sol::check_solver_setup(lbnd, lcell);
   const std::vector<int> shuffled{1, 3, 2};
-  try {
-    sol::check_solver_setup(lbnd, shuffled);
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), "Lcell /= ijk is detected");
-  }
+  soltest::expect_stop([&] { sol::check_solver_setup(lbnd, shuffled); }, "Lcell /= ijk is detected");
 }
 
 TEST_F(SetParameterTest, DefaultsFromSinglePrecisionConstants) {
