@@ -22,7 +22,6 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "common/word_to_int.hpp"
-#include "platform/window.hpp"
 #include "solver/input/case_data.hpp"
 #include "solver/input/case_records.hpp"
 #include "solver/input/read_dip.hpp"
@@ -60,7 +59,7 @@ void find_case_file(std::string name) {
   name = std::string(zan::trim(name));
   const std::size_t base = name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1;
   const std::size_t dot = name.find_last_of('.');
-  const bool has_extension = dot != std::string::npos && dot >= base && dot > base;
+  const bool has_extension = dot != std::string::npos && dot > base;
   std::string casename = has_extension ? name.substr(0, dot) : name;
   std::string file = has_extension ? name : name + ".dat";
   std::error_code ec;
