@@ -2,14 +2,13 @@
 // "Not ready in" stop naming the routine, so that no run pretends a section ran.
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/mesh/pending_readers.hpp"
 
 namespace pre {
 
-void ask_general_questions(WordBuf&) { not_ready("intera: general case questions"); }
 void ask_initial_conditions(WordBuf&) { not_ready("intera: initial conditions"); }
 void sec_wave(WordBuf&) { not_ready("sec_wave"); }
 void sec_WQ(WordBuf&) { not_ready("sec_WQ"); }
-void sec_mesh(WordBuf&) { not_ready("sec_mesh"); }
 void sec_rain(WordBuf&) { not_ready("sec_rain"); }
 void sec_sed(WordBuf&) { not_ready("sec_sed"); }
 void sec_init_storage(WordBuf&) { not_ready("sec_init_storage"); }
@@ -29,6 +28,13 @@ void add_nbdf() { not_ready("add_nbdf"); }
 void add_wall_bdf() { not_ready("add_wall_bdf"); }
 void final_touch() { not_ready("final_touch"); }
 void out_driver() { not_ready("out_driver"); }
+void rd_raster_header() { not_ready("rd_raster_header"); }
+void rd_plot3d1(WordBuf&) { not_ready("rd_plot3d1"); }
+void sms_to_plot3d() { not_ready("sms_to_plot3d"); }
+void rd_sms_tabs1(WordBuf&) { not_ready("rd_sms_tabs1"); }
+void rd_zanm(int, WordBuf&) { not_ready("rd_zanm"); }
+void rd_pko1() { not_ready("rd_pko1"); }
+void rd_generic1() { not_ready("rd_generic1"); }
 void gg_gen() { not_ready("gg_gen"); }
 void out_mesh_tec(int) { not_ready("out_mesh_tec"); }
 

@@ -1,6 +1,8 @@
 // Start-up values of the preprocessor module data and the output-variable table.
 #include "preprocessor/dialogue/pre_data.hpp"
 
+#include "preprocessor/mesh/mesh_data.hpp"
+
 namespace pre {
 
 namespace {
@@ -66,6 +68,7 @@ void set_defaults() {
     pd.var_factor_en[p.pos - 1] = p.factor_en;
   }
   pd.line_buf.clear();
+  set_mesh_defaults();
 }
 
 void set_start_flags() {

@@ -53,12 +53,26 @@ struct PreData {
   int MOD_TEMPERATURE = 0;  // 0 off, 2 on
   int mod_WQ = 0;
   int TWOD = -1;  // -1 two-dimensional, 0 three-dimensional
-  int MOD_VIS = 0, MOD_TURB = 0, MOD_TURB_V = 0;
+  int MOD_VIS = 0;     // 1 for the dynamic-wave solver
+  int MOD_TURB = 0;    // 0 laminar, 1 constant, 2 parabolic, 3 k-e, 5 horizontal LES, 10 3-D k-e, 11 LES
+  int MOD_TURB_V = 0;  // vertical model of an anisotropic 3-D run: 1 constant, 3 k-e, 5 algebraic
   int ITRANS = 1, NTSTEP = -1, NITER = 1, IREST = 0;
   int MOD_CHAN = 0, MOD_COUP = 0, MOD_RAIN = 0, MOD_STORAGE = 0, MOD_INFIL = 0;
   int IGFORM = 4;  // mesh kind, set by the mesh section
   int init_nzone = 1;  // initial-condition zones
   int sed_nfract = 0;  // sediment size classes
+
+  // turbidity current
+  double TC_DAMP = 0.0;       // front damping factor, 0 to 1 (0 = no treatment)
+  double TC_THICKNESS = 0.0;  // front thickness within which damping applies [m]
+
+  // three-dimensional runs
+  int N_VTCELL = 0;         // vertical cells
+  double Cluster_3D = 1.0;  // vertical clustering: < 1 large cells at the bed, 1 uniform, > 1 small
+
+  // quasi-unsteady sediment runs
+  double quasi_uns_time_interval = 0.0;  // steady flow recomputed every interval [s]; 0 = fully unsteady
+  double dt_sed = 0.0;                   // sediment time step [s]
 
   // time record
   double TSTART = 0.0;           // [s]
@@ -93,7 +107,8 @@ struct PreData {
 
 inline PreData pd;
 
-// Start-up values of the module data; keeps MODE_TYPE, case_name and hydro_file.
+// Start-up values of the module data and of the mesh data; keeps MODE_TYPE, case_name and
+// hydro_file.
 void set_defaults();
 // IOUTP 0 and hide_flag 2.
 void set_start_flags();

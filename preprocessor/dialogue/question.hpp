@@ -11,6 +11,8 @@
 namespace pre {
 
 inline constexpr std::string_view eof_line_sif = " end of file _SIF.dat reached! start on-screen input!";
+// The older wording some questions write at the end of a script.
+inline constexpr std::string_view eof_line_run_save = " end of file run.save reached. Start on-screen input !";
 
 struct AnswerOptions {
   int mode = -1;  // reader mode; -1 takes MODE_TYPE

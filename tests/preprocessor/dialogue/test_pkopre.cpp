@@ -18,9 +18,9 @@ struct MainTest : PreTest {
   void run(std::vector<std::string> args) { status = pre::pre_main(args); }
   bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
   bool stopped_with(const std::string& text) const { return error.str().find(text) != std::string::npos; }
+  // The driver got past the run files to its first question.
+  bool reached_general_questions() const { return shown(" ==> SIMULATION DESCRIPTION:"); }
 };
-
-constexpr const char* general_questions_not_ready = "Not ready in intera: general case questions";
 
 TEST_F(MainTest, CommandLineTable) {
   const struct {
@@ -46,7 +46,7 @@ TEST_F(MainTest, CommandLineTable) {
     EXPECT_EQ(shown(" ==> SELECT PREPROCESSING MODE"), c.mode_question) << c.case_name;
     EXPECT_EQ(shown(" ==> SELECT INPUT METHOD"), c.method_question) << c.case_name;
     EXPECT_EQ(pd.case_name, c.case_name);
-    EXPECT_TRUE(stopped_with(general_questions_not_ready)) << c.case_name;
+    EXPECT_TRUE(reached_general_questions()) << c.case_name;
     EXPECT_TRUE(fs::exists(dir / (c.case_name + "_OUT.dat"))) << c.case_name;
     EXPECT_TRUE(fs::exists(dir / (c.case_name + "_SOF.dat"))) << c.case_name;
     TearDown();
@@ -73,7 +73,7 @@ TEST_F(MainTest, WrongModeAndMethodAnswersAreAskedAgain) {
        p = screen.str().find("Wrong mode entered ! Try again:", p + 1))
     ++wrong;
   EXPECT_EQ(wrong, 3u);
-  EXPECT_TRUE(stopped_with(general_questions_not_ready));
+  EXPECT_TRUE(reached_general_questions());
 }
 
 TEST_F(MainTest, EndOfKeyboardInputEndsTheRun) {
@@ -128,7 +128,7 @@ TEST_F(MainTest, FullModeChecksTheControlFileAndItsFiles) {
       {"GRIDUNIT FEET\nGRID \"mesh file.geo\"\n", true, true, "specified zangeom file does not exist"},
       {"GRID \"mesh file.geo\"\n", true, true, "no specified material file!"},
       {"GRID \"mesh file.geo\"\nHYDROMAT m.mat\n", true, false, "specified zanmat file does not exist"},
-      {"GRID \"mesh file.geo\"\nHYDROMAT m.mat\nCASE full1\n", true, true, general_questions_not_ready},
+      {"GRID \"mesh file.geo\"\nHYDROMAT m.mat\nCASE full1\n", true, true, "Card RUNTYPE is missing in the control file"},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -1,0 +1,162 @@
+// mesh_connectivity_pre: the two cells of every face and the faces of every cell of a
+// nodestring mesh, then the closing of its boundary. A face's cells are searched among the
+// cells around its first vertex; a cell lies on the left of the face (LFCCL first entry,
+// LOUT +1) when its area centroid c satisfies (b-a) x (c-a) >= 0 for the face a->b, else on
+// the right (second entry, LOUT -1). Every outer edge that no boundary nodestring covers
+// becomes a default boundary row.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_topology.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr int max_cell_vertices = 100;  // vertices of one cell the search handles
+constexpr double zero_area = 1.0e-12;   // cell area, relative to its squared extent, taken as none
+
+std::string num(long v) { return zan::fmt_I(v, 0); }
+
+// Area centroids of all cells, taken relative to the vertex mean; a cell of zero area
+// (its vertices on one line) stops the run.
+void cell_centroids(std::vector<double>& cx, std::vector<double>& cy) {
+  cx.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0.0);
+  cy.assign(cx.size(), 0.0);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
+    double xm = 0, ym = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    for (int k = 1; k <= n; ++k) {
+      const int iv = msh.LCLVT2[first + k];
+      xm += msh.X[iv];
+      ym += msh.Y[iv];
+      xmin = k == 1 ? msh.X[iv] : std::min(xmin, msh.X[iv]);
+      xmax = k == 1 ? msh.X[iv] : std::max(xmax, msh.X[iv]);
+      ymin = k == 1 ? msh.Y[iv] : std::min(ymin, msh.Y[iv]);
+      ymax = k == 1 ? msh.Y[iv] : std::max(ymax, msh.Y[iv]);
+    }
+    xm /= n;
+    ym /= n;
+    double area = 0, sx = 0, sy = 0;
+    for (int k = 1; k <= n; ++k) {
+      const int iv = msh.LCLVT2[first + k], jv = msh.LCLVT2[first + (k == n ? 1 : k + 1)];
+      const double xk = msh.X[iv] - xm, yk = msh.Y[iv] - ym, xk1 = msh.X[jv] - xm, yk1 = msh.Y[jv] - ym;
+      const double ck = xk * yk1 - yk * xk1;
+      area += ck;
+      sx += (xk + xk1) * ck;
+      sy += (yk + yk1) * ck;
+    }
+    area *= 0.5;
+    const double extent2 = (xmax - xmin) * (xmax - xmin) + (ymax - ymin) * (ymax - ymin);
+    if (!(std::abs(area) > zero_area * extent2))
+      fatal_stop("Stopped in mesh_connectivity: cell " + num(ic) + " has no area", ic);
+    cx[ic] = xm + sx / (6 * area);
+    cy[ic] = ym + sy / (6 * area);
+  }
+}
+
+// Cells of each vertex in increasing cell number: cells_of[start[iv-1] .. start[iv]-1].
+void vertex_cells(std::vector<int>& start, std::vector<int>& cells_of) {
+  start.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
+  for (int k = 1; k <= msh.LCLVT1[msh.NCELLT + 1]; ++k) ++start[msh.LCLVT2[k]];
+  for (int iv = 1; iv <= msh.NVERTT; ++iv) start[iv] += start[iv - 1];
+  cells_of.assign(static_cast<std::size_t>(start[msh.NVERTT]), 0);
+  std::vector<int> filled(start.begin(), start.end() - 1);  // next free entry of each vertex, shifted by one
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) cells_of[filled[msh.LCLVT2[k] - 1]++] = ic;
+}
+
+// Boundary values of a default row: still water and small turbulence with the dynamic-wave
+// solver, zero water surface otherwise.
+void default_boundary_values(int ib) {
+  const std::size_t nvar = static_cast<std::size_t>(pd.nvar_bd);
+  const std::size_t column = static_cast<std::size_t>(ib - 1) * nvar;
+  const std::vector<double> values =
+      pd.MOD_SOLVER == 3 ? std::vector<double>{0.0, 0.0, 0.0, 1.0e-5, 1.0e-7} : std::vector<double>{0.0};
+  if (nvar < values.size() || column + nvar > pd.RBND.size())
+    fatal_stop("Stopped in mesh_connectivity: boundary values not allocated", ib);
+  std::copy(values.begin(), values.end(), pd.RBND.begin() + static_cast<std::ptrdiff_t>(column));
+}
+
+}  // namespace
+
+void mesh_connectivity_pre() {
+  zan::say("");
+  zan::say(" *** START mesh_connectivity Computation");
+  const int nface = msh.NFACET;
+  std::vector<int> face_ncell(static_cast<std::size_t>(nface) + 1, 0);
+  std::vector<int> cell_nface(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
+  msh.LFCCL.assign(2 * static_cast<std::size_t>(nface) + 1, 0);
+  std::vector<int> start, cells_of;
+  vertex_cells(start, cells_of);
+  std::vector<double> cx, cy;
+  cell_centroids(cx, cy);
+
+  for (int jf = 1; jf <= nface; ++jf) {
+    const int a = msh.LFCVT2[2 * jf - 1], b = msh.LFCVT2[2 * jf];
+    if (a < 1 || a > msh.NVERTT || b < 1 || b > msh.NVERTT) fatal_stop("No cell found in mesh_connectivity 5", 5);
+    const double dx = msh.X[b] - msh.X[a], dy = msh.Y[b] - msh.Y[a];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0)
+      fatal_stop("Stopped in mesh_connectivity: face " + num(jf) + " from vertex " + num(a) + " to vertex " + num(b) +
+                     " has zero length",
+                 jf);
+    for (int i = start[a - 1]; i < start[a]; ++i) {
+      const int ic = cells_of[i];
+      const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
+      if (n > max_cell_vertices) fatal_stop("Stopped in mesh_connectivity NVTA", 2);
+      int hits = 0;
+      for (int k = 1; k <= n; ++k) hits += msh.LCLVT2[first + k] == a || msh.LCLVT2[first + k] == b;
+      if (hits != 2) continue;
+      const double side = (dy / length) * (cx[ic] - msh.X[a]) - (dx / length) * (cy[ic] - msh.Y[a]);
+      const bool left = side <= 0;
+      int& slot = msh.LFCCL[left ? 2 * jf - 1 : 2 * jf];
+      if (slot != 0)
+        fatal_stop("Stopped in mesh_connectivity: cells " + num(slot) + " and " + num(ic) + " lie on the same side of face " +
+                       num(jf) + " (overlapping cells)",
+                   jf);
+      slot = ic;
+      const int k = ++cell_nface[ic];
+      if (k > n)
+        fatal_stop("Stopped in mesh_connectivity: cell " + num(ic) + " has more faces than vertices (duplicate faces)",
+                   ic);
+      msh.LCLFC2[first + k] = jf;
+      msh.LOUT[first + k] = left ? 1 : -1;
+      if (++face_ncell[jf] == 2) break;
+    }
+    if (face_ncell[jf] == 0) fatal_stop("No cell found in mesh_connectivity 5", 5);
+  }
+
+  // Close the boundary: nodestring faces must be outer edges; other outer edges get a default row.
+  const int nodestring_faces = msh.NBDF;
+  for (int jf = 1; jf <= nface; ++jf) {
+    if (jf <= nodestring_faces && face_ncell[jf] != 1) {
+      show({"", " *** ERROR Message:", " * At least one of your boundary nodestrings is inside the mesh!    *",
+            " * Check your nodstring using SMS, correct the error, and run again *",
+            " * (only monitor lines are allowed to be inside the mesh)", ""});
+      fatal_stop("node number", jf);
+    }
+    if (face_ncell[jf] == 2) continue;
+    const int cell = std::max(msh.LFCCL[2 * jf - 1], msh.LFCCL[2 * jf]);
+    if (jf > nodestring_faces) {
+      if (msh.NBDF == MaxBdf) fatal_stop("Stopped in mesh_connectivity: more boundary faces than MaxBdf", MaxBdf + 1);
+      ++msh.NBDF;
+      msh.LBND[msh.NBDF] = BndRow{pd.MOD_SOLVER == 3 ? face_type_wall : face_type_symm, jf, cell, 0, 0};
+      default_boundary_values(msh.NBDF);
+    }
+    msh.LFCCL[2 * jf - 1] = msh.LFCCL[2 * jf] = cell;
+  }
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    if (cell_nface[ic] != msh.LCLVT1[ic + 1] - msh.LCLVT1[ic])
+      fatal_stop("Stopped in mesh_connectivity: an edge of cell " + num(ic) + " is shared by more than two cells", ic);
+}
+
+}  // namespace pre

@@ -1,0 +1,49 @@
+// Allocation of the preprocessor's mesh data: start-up state, the single-block arrays of
+// unstructured meshes, the nodestring-mesh arrays and the per-cell and per-face marks that
+// the mesh section leaves for every mesh kind.
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+namespace {
+
+std::size_t entries(int n) { return static_cast<std::size_t>(n) + 1; }  // n entries and the unused 0
+
+}  // namespace
+
+void set_mesh_defaults() {
+  msh = MeshData{};
+  msh.LBND.assign(entries(MaxBdf), BndRow{});
+}
+
+void allocate_single_block() {
+  msh.NBLOCK = 1;
+  for (std::vector<int>* a : {&msh.LP1, &msh.MP1, &msh.blk_vert_ofs, &msh.blk_face_ofs, &msh.blk_cell_ofs})
+    a->assign(entries(2), 0);
+}
+
+void allocate_nodestring_mesh() {
+  msh.X.assign(entries(msh.NVERTT), 0.0);
+  msh.Y.assign(entries(msh.NVERTT), 0.0);
+  msh.ELEV.assign(entries(msh.NVERTT), 0.0);
+  msh.NCLFC = msh.NCLVT;
+  msh.LCLVT1.assign(entries(msh.NCELLT + 1), 0);
+  msh.LCLVT2.assign(entries(msh.NCLVT), 0);
+  msh.LCLFC1.assign(entries(msh.NCELLT + 1), 0);
+  msh.LCLFC2.assign(entries(msh.NCLFC), 0);
+  msh.LOUT.assign(entries(msh.NCLFC), 0);
+  msh.MANNING.assign(entries(msh.NCELLT), 0.0);
+  for (std::vector<int>* a : {&msh.CELL_TYPE, &msh.CELL_SOIL, &msh.CELL_LAND, &msh.CELL_STORAGE})
+    a->assign(entries(msh.NCELLT), 0);
+  msh.Lfcvt1.assign(entries(msh.NCLFC + 1), 0);
+  msh.LFCVT2.assign(entries(2 * msh.NCLFC), 0);
+}
+
+void allocate_zone_and_face_marks() {
+  msh.cell_init.assign(entries(msh.NCELLT), 1);
+  msh.cell_init[0] = 0;
+  msh.face_bdf.assign(entries(msh.NFACET), msh.NFACET + 10);
+  msh.face_bdf[0] = 0;
+}
+
+}  // namespace pre

@@ -1,0 +1,39 @@
+// Line reading of mesh and material files: the next line that holds words, split as an
+// answer is, with its line number so that every complaint names the file and the line.
+// Lines that begin with "//" are comments; blank lines and lines that are only a "!" note
+// hold no words and are skipped, so they never repeat the card before them.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "preprocessor/dialogue/wordrd.hpp"
+
+namespace pre {
+
+// Where a reader stands in its file.
+struct MeshFileLine {
+  std::string file;      // file name, for messages
+  int line = 0;          // number of the line read last (1 = first line of the file)
+  int records = 0;       // lines read that are not "//" comments, blank ones included
+  bool too_long = false;  // the line read last has more than 40 words or 400 characters
+};
+
+// Opens `name` (status old) on the auxiliary unit 11 and starts `at` at its top; false
+// when the file cannot be opened.
+bool open_mesh_file(std::string_view name, MeshFileLine& at);
+
+// Reads the next line that holds words into `wb`; false at the end of the file. More than
+// 100 comment lines in a row stop the run, as they do in the answer reader.
+bool read_mesh_line(WordBuf& wb, MeshFileLine& at);
+
+// Ends the run through the fatal stop with `message` followed by the file and the line.
+[[noreturn]] void stop_at_line(std::string_view message, const MeshFileLine& at, long code);
+
+// Stops when the line read last did not fit the reader (more than 40 words or 400
+// characters), so that no word of a card the reader uses is lost.
+void refuse_long_line(std::string_view routine, const MeshFileLine& at);
+
+// True when `word` is the card keyword `key`, written in full in any letter case.
+bool is_card(std::string_view word, std::string_view key);
+
+}  // namespace pre

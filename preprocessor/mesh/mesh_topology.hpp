@@ -1,0 +1,19 @@
+// Faces and cell-face connectivity of the unstructured (nodestring) meshes. The boundary
+// section runs them once the nodestring boundary faces exist as faces 1..NBDF with their
+// LBND rows: first the face list, then the connectivity, which also closes the boundary.
+#pragma once
+
+namespace pre {
+
+// Adds every cell edge that is not yet a face (see mesh_lfcvt.cpp); sets NFACET, NFCVT,
+// LFCVT2 and the offsets Lfcvt1.
+void mesh_lfcvt();
+
+// Fills LFCCL (cells left and right of every face), LCLFC2 with its side signs LOUT, and
+// appends a default boundary row (WALL with the dynamic-wave solver, SYMM otherwise,
+// boundary id 0) for every outer edge that no boundary nodestring covers. Stops when a
+// boundary nodestring runs inside the mesh, and on faces of zero length, cells of zero
+// area, overlapping cells and a boundary-face table that would overflow.
+void mesh_connectivity_pre();
+
+}  // namespace pre

@@ -1,0 +1,112 @@
+// rd_sms_2dm2: second pass over a 2DM file of either layout. Stores the vertices, the
+// cell-vertex lists with the cell materials and (mode 1) the nodestrings, into arrays the
+// mesh section allocated from the first pass. Every vertex id of a cell or nodestring is
+// checked against the vertex count, and a nodestring id may be given only once.
+// The file format is described in rd_sms_2dm.hpp.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
+#include "preprocessor/mesh/reader_checks.hpp"
+#include "preprocessor/mesh/rd_sms_2dm.hpp"
+
+namespace pre {
+
+SmsNodestringCard sms_nodestring_card(const WordBuf& wb) {
+  SmsNodestringCard card;
+  card.last_node = wb.nwords;
+  int err = 0;
+  for (int k = 2; k <= wb.nwords; ++k) {
+    const int v = word_to_int(wb.words[k - 1], err);
+    if (err != 0 || v >= 0) continue;
+    card.last_node = k;
+    card.ends = true;
+    if (k < wb.nwords) {
+      card.id = word_to_int(wb.words[k], err);
+      card.has_id = err == 0;
+      if (!card.has_id) card.id = 0;
+    }
+    break;
+  }
+  return card;
+}
+
+namespace {
+
+constexpr const char* routine = "rd_sms_2dm2";
+
+// Appends the cell of an element card with its material (the word after the vertices).
+void store_element(const WordBuf& wb, int vertices, const MeshFileLine& at) {
+  const int ic = store_cell(wb, vertices, routine, at);
+  int err = 0;
+  msh.CELL_TYPE[ic] = word_to_int(wb.words[vertices + 2], err);
+  msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
+}
+
+}  // namespace
+
+void rd_sms_2dm2(int mode, WordBuf& wb) {
+  zan::say("");
+  zan::say(" *** 2nd Read of SMS_2DM Mesh file ...");
+  zan::say("    (This may take a few minutes for large mesh!)");
+  start_nodestring_tables(msh.numNodesInString, msh.nodesInString);
+  msh.NCELLT = msh.NVERTT = msh.NFACET = msh.NBDF = msh.NCLVT = msh.max_mat_id = 0;
+  int strings = 0, largest_id = 0;
+  std::vector<int> string_nodes;  // nodes of the nodestring being read
+  const int nodes_capacity = static_cast<int>(msh.X.size()) - 1;
+
+  MeshFileLine at;
+  if (!open_mesh_file(zan::trim(pd.hydro_file), at)) fatal_stop("Error in reading 2DM file in rd_sms_2dm2", 1);
+  int err = 0;
+  while (read_mesh_line(wb, at)) {
+    const std::string& card = wb.words[0];
+    if (is_card(card, "MESH2D")) continue;
+    if (msh.mesh_version == sms_layout_11 && is_card(card, "NUM_MATERIALS_PER_ELEM")) {
+      const int n = word_to_int(wb.words[1], err);
+      if (n < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file in rd_sms_2dm2!", n);
+    } else if (is_card(card, "E4Q")) {
+      store_element(wb, 4, at);
+    } else if (is_card(card, "E3T")) {
+      store_element(wb, 3, at);
+    } else if (is_card(card, "ND")) {
+      store_vertex(wb, routine, at);
+    } else if (mode == sms_store_all && is_card(card, "NS")) {
+      const SmsNodestringCard ns = sms_nodestring_card(wb);
+      for (int k = 2; k <= ns.last_node; ++k) {
+        if (static_cast<int>(string_nodes.size()) >= nodes_capacity)
+          fatal_stop("Array exceeded in rd_sms_2dm2 NBDP", static_cast<long>(string_nodes.size()) + 1);
+        string_nodes.push_back(checked_vertex(std::abs(word_to_int(wb.words[k - 1], err)), routine, at));
+      }
+      if (!ns.ends) continue;
+      ++strings;
+      if (strings > MAXBOD) fatal_stop("NBOUND exceeds MAXBOD in rd_sms_2dm2", strings);
+      const int id = ns.has_id ? ns.id : strings;
+      if (id < 1 || id > MAXBOD) fatal_stop("Node String ID should be between 1 and MAXBOD in rd_sms_2dm2", id);
+      store_nodestring(id, string_nodes, msh.numNodesInString, msh.nodesInString, routine, at);
+      largest_id = std::max(largest_id, id);
+      string_nodes.clear();
+    }
+  }
+  zan::unit_close(unit_aux);
+
+  if (strings != largest_id)
+    fatal_stop("Node String ID in 2DM mesh file is not consecutive starting from 1! RD_SMS_2DM", largest_id);
+  msh.Nbound = strings;
+  zan::say("");
+  zan::say(" *** Number of Node-Strings = Number of Boundary Segments + Monitor Lines:");
+  zan::say(zan::ffmt("(A,I6)", "     Number is: ", strings));
+  zan::say("");
+  zan::say(zan::ffmt("(A,I4)", " *** Maximum Material ID in 2DM mesh file = ", msh.max_mat_id));
+  zan::say("     Note: Check to make sure this maximum ID is what you expected!");
+}
+
+}  // namespace pre

@@ -1,0 +1,168 @@
+// rd_sms_v10p1_1 and rd_sms_v11_1: first passes over a 2DM file of layout 10.1 or 11. They
+// check every card the system uses and count cells, vertices, cell-vertex entries,
+// nodestrings and nodestring segments, so that the mesh section allocates every array once
+// before the second pass. The two layouts differ only in the element word counts (layout
+// 11 takes the material columns from NUM_MATERIALS_PER_ELEM) and in their messages.
+// The file format is described in rd_sms_2dm.hpp.
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
+#include "preprocessor/mesh/rd_sms_2dm.hpp"
+
+namespace pre {
+
+namespace {
+
+const std::string quadratic_line = "    Quadratic Element option is used in SMS but ZAN-2D uses Linear";
+const std::string go_back_line = "    Element. Go back to SMS, change from Quadratic to Linear with";
+const std::string module_line = "    Linear<->Quadratic under ELEMENT in the MESH Module.";
+const std::string run_again_line = "    Linear<->Quadratic under ELEMENT in the MESH Module. Then run ZAN-2D again";
+
+// A stop that writes a notice to the screen first.
+struct NoticeStop {
+  std::vector<std::string> notice;  // lines after the blank line
+  std::string message;
+  int code;
+};
+
+// What distinguishes the two layouts' first passes.
+struct Layout {
+  const char* routine;
+  bool material_count_card;      // NUM_MATERIALS_PER_ELEM sets the material columns
+  const char* e4q_too_few;       // coded with the word count
+  NoticeStop e4q_too_many;
+  const char* e4q_id;
+  const char* e3t_too_few;
+  NoticeStop e3t_too_many;
+  const char* e3t_id;
+  NoticeStop quadratic_card;
+  bool faces_are_segments;       // NFACET is left equal to NBDF
+};
+
+const Layout layout_10p1 = {
+    "rd_sms_v10p1_1",
+    false,
+    "Stopped in rd_sms_v10p1_1 E4Q",
+    {{"*** ERROR STOP:", quadratic_line, go_back_line, module_line}, "Stopped in rd_sms_v10p1_1", 4},
+    "Element ID non-consecutive in rd_sms_v10p1_1",
+    "Stopped in rd_sms_v10p1_1 E3T",
+    {{"*** ERROR STOP:", quadratic_line, go_back_line, run_again_line}, "Stopped in rd_sms_v10p1_1", 3},
+    "Element ID non-consecutive in rd_sms_v10p1_1",
+    {{"*** Error Message:", quadratic_line, go_back_line, run_again_line}, "Stopped in rd_sms_v10p1_1", 68},
+    true,
+};
+
+const Layout layout_11 = {
+    "rd_sms_v11_1",
+    true,
+    "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)",
+    {{"*** ERROR STOP:", "    Quadratic Element option is PROBABLY used in SMS! ZAN-2D uses Linear",
+      "    Element. Go back to SMS, change ELEMENT from Quadratic to Linear as follows:", module_line},
+     "Stopped in rd_sms_v11_1 QUA",
+     4},
+    "Element ID is not consecutive in rd_sms_v11_1!",
+    "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)",
+    {{"*** ERROR STOP:", quadratic_line, "    Element. Go back to SMS, change element from Quadratic to Linear with",
+      run_again_line},
+     "Stopped in rd_sms_v11_1",
+     3},
+    "Element ID non-consecutive in rd_sms_v11_1",
+    {{"*** Error Message:", quadratic_line, go_back_line, run_again_line}, "Stopped in rd_sms_v11_1", 68},
+    false,
+};
+
+[[noreturn]] void stop_with_notice(const NoticeStop& stop) {
+  zan::say("");
+  show(stop.notice);
+  fatal_stop(stop.message, stop.code);
+}
+
+// An element card: its id must be the running cell number.
+void count_element(const WordBuf& wb, int vertices, const char* id_message) {
+  int err = 0;
+  ++msh.NCELLT;
+  if (word_to_int(wb.words[1], err) != msh.NCELLT) fatal_stop(id_message, 1);
+  msh.NCLVT += vertices;
+}
+
+void first_pass(const Layout& layout, WordBuf& wb) {
+  const std::string nd_message = std::string("Stopped in ") + layout.routine + " ND";
+  zan::say("");
+  zan::say(" *** 1st Read of 2DM Mesh File for error checking.");
+  zan::say("    (This may take a while for large mesh!)");
+  msh.NCELLT = msh.NVERTT = msh.NFACET = msh.NBDF = msh.NCLVT = 0;
+  // material columns of the element cards; layout 10.1 has exactly one
+  int nmat = layout.material_count_card ? 0 : 1;
+  int strings = 0, string_nodes = 0;
+
+  MeshFileLine at;
+  if (!open_mesh_file(zan::trim(pd.hydro_file), at))
+    fatal_stop(std::string("Error in reading 2DM file in ") + layout.routine, 1);
+  bool header = true;
+  int err = 0;
+  while (read_mesh_line(wb, at)) {
+    const std::string& card = wb.words[0];
+    const int w = wb.nwords;
+    if (header && (at.records != 1 || !is_card(card, "MESH2D"))) fatal_stop("The file may not be a 2DM file!", 1);
+    header = false;
+    if (layout.material_count_card && is_card(card, "NUM_MATERIALS_PER_ELEM")) {
+      refuse_long_line(layout.routine, at);
+      nmat = word_to_int(wb.words[1], err);
+      if (nmat < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", nmat);
+    } else if (is_card(card, "E4Q")) {
+      refuse_long_line(layout.routine, at);
+      if (w < nmat + 6) fatal_stop(layout.e4q_too_few, w);
+      if (w > nmat + 9) stop_with_notice(layout.e4q_too_many);
+      count_element(wb, 4, layout.e4q_id);
+    } else if (is_card(card, "E3T")) {
+      refuse_long_line(layout.routine, at);
+      if (w < nmat + 5) fatal_stop(layout.e3t_too_few, w);
+      if (w > nmat + 7) stop_with_notice(layout.e3t_too_many);
+      count_element(wb, 3, layout.e3t_id);
+    } else if (is_card(card, "E8Q") || is_card(card, "E6T")) {
+      stop_with_notice(layout.quadratic_card);
+    } else if (is_card(card, "ND")) {
+      refuse_long_line(layout.routine, at);
+      if (w < 5) fatal_stop(nd_message, w);
+      ++msh.NVERTT;
+      if (word_to_int(wb.words[1], err) != msh.NVERTT) fatal_stop(nd_message, 1);
+    } else if (is_card(card, "NS")) {
+      refuse_long_line(layout.routine, at);
+      const SmsNodestringCard ns = sms_nodestring_card(wb);
+      string_nodes += ns.last_node - 1;
+      if (ns.ends) {
+        ++strings;
+        msh.NBDF += string_nodes - 1;
+        string_nodes = 0;
+      }
+    }
+  }
+  zan::unit_close(unit_aux);
+  if (layout.faces_are_segments) msh.NFACET = msh.NBDF;
+
+  zan::say("");
+  zan::say(" *** Number_of_NodeStrings N_cell N_node N_bdf:");
+  zan::say(zan::ffmt("(4I10)", strings, msh.NCELLT, msh.NVERTT, msh.NBDF));
+  zan::say("     (You may check SMS GET INFO to see the consistency");
+  zan::say("      and check each NodeString to compare with N_bdf)");
+  if (strings < 1) fatal_stop("No nodestring boundaires are defined in the 2DM mesh file!", 1);
+  if (msh.NCELLT < 1 || msh.NVERTT < 1 || msh.NBDF < 1)
+    fatal_stop("Zero N_cell or N_node or N_bdf is detected! n_cell=", msh.NCELLT);
+}
+
+}  // namespace
+
+void rd_sms_v10p1_1(WordBuf& wb) { first_pass(layout_10p1, wb); }
+
+void rd_sms_v11_1(WordBuf& wb) { first_pass(layout_11, wb); }
+
+}  // namespace pre

@@ -1,0 +1,35 @@
+// rd_sms_version: which of the two 2DM layouts a file has. Only the cards before the first
+// element card decide: NUM_MATERIALS_PER_ELEM or MESHNAME there make it layout 11,
+// otherwise it is layout 10.1. The file format is described in rd_sms_2dm.hpp.
+#include <filesystem>
+
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
+#include "preprocessor/mesh/rd_sms_2dm.hpp"
+
+namespace pre {
+
+void rd_sms_version(WordBuf& wb) {
+  msh.mesh_version = sms_layout_10p1;
+  const std::string name(zan::trim(pd.hydro_file));
+  if (!std::filesystem::exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
+  MeshFileLine at;
+  if (!open_mesh_file(name, at)) fatal_stop("Error in reading 2DM file! rd_sms_version", 1);
+  bool header = true;
+  while (read_mesh_line(wb, at)) {
+    // the first line that is not a comment must be the header: a blank one is not
+    if (header && (at.records != 1 || !is_card(wb.words[0], "MESH2D")))
+      fatal_stop("The file is not be a 2DM file! Check your mesh file and try again.", 1);
+    header = false;
+    if (is_card(wb.words[0], "NUM_MATERIALS_PER_ELEM") || is_card(wb.words[0], "MESHNAME"))
+      msh.mesh_version = sms_layout_11;
+    if (is_card(wb.words[0], "E4Q") || is_card(wb.words[0], "E3T")) break;
+  }
+  zan::unit_close(unit_aux);
+}
+
+}  // namespace pre

@@ -1,0 +1,32 @@
+// rd_zangeom_version: the format version of a ZANGEOM file, the one word after the
+// ZANGEOM keyword of its header line (found by keyword search). A header without a
+// version, or none at all, is taken as version 30 after a warning.
+#include "common/console.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/rd_zangeom.hpp"
+
+namespace pre {
+
+void rd_zangeom_version(WordBuf& wb) {
+  msh.mesh_version = zangeom_version_accepted;
+  const std::string name(zan::trim(pd.hydro_file));
+  if (!zan::unit_open(unit_aux, name, zan::FileStatus::old)) fatal_stop("Unable to open ZANGEOM file " + name, 1);
+  wordrd(3, "ZANGEOM", wb, unit_aux);
+  const int words = pd.eof_flag == 0 ? wb.nwords : 0;
+  pd.eof_flag = 0;
+  if (words == 0) {
+    zan::say("");
+    zan::say("*** Warning: Is the mesh file in ZANGEOM format?");
+  } else if (words == 1) {
+    int err = 0;
+    msh.mesh_version = word_to_int(wb.words[0], err);
+    if (err != 0) fatal_stop("Invalid ZAN version number!", 1);
+  }
+  zan::unit_close(unit_aux);
+}
+
+}  // namespace pre

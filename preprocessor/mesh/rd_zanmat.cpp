@@ -1,0 +1,74 @@
+// rd_zanmat: the material id of every cell from a ZANMAT file (or its sediment form, or a
+// zone file of that layout). Cards apply in file order, so later ones overwrite earlier
+// ones. A cell id outside the mesh, or a cell list before any material is named, stops
+// the run with the file and the line. The format is described in rd_zangeom.hpp.
+#include <algorithm>
+#include <string>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
+#include "preprocessor/mesh/rd_zangeom.hpp"
+
+namespace pre {
+
+namespace {
+
+// Gives the material to the cells named by words first.. of the line.
+void assign_cells(const WordBuf& wb, int first, int material, std::vector<int>& cells, const MeshFileLine& at) {
+  const int ncell = static_cast<int>(cells.size()) - 1;
+  int err = 0;
+  for (int k = first; k <= wb.nwords; ++k) {
+    const int ic = word_to_int(wb.words[k - 1], err);
+    if (ic < 1 || ic > ncell)
+      stop_at_line("Stopped in rd_zanmat: cell id " + wb.words[k - 1] + " is not a cell of the mesh (1 to " +
+                       zan::fmt_I(ncell, 0) + ")",
+                   at, ic);
+    cells[ic] = material;
+  }
+}
+
+}  // namespace
+
+void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id, WordBuf& wb) {
+  zan::say("");
+  zan::say(" *** Read ZANMAT material assignment file ...");
+  std::fill(cells.begin(), cells.end(), 0);
+  MeshFileLine at;
+  if (!open_mesh_file(file, at)) fatal_stop("Unable to open _ZANMAT.dat file; file is missing?", 1);
+  largest_id = 1;
+  bool material_named = false;
+  int material = 0;
+  int err = 0;
+  while (read_mesh_line(wb, at)) {
+    refuse_long_line("rd_zanmat", at);
+    const std::string& card = wb.words[0];
+    if (is_card(card, "ZANMAT") || is_card(card, "ZANSEDMAT") || is_card(card, "MATNAME") ||
+        is_card(card, "SEDMATNAME"))
+      continue;
+    if (is_card(card, "NMATERIALS") || is_card(card, "NSEDMATERIALS")) {
+      largest_id = word_to_int(wb.words[1], err) - 1;
+    } else if (is_card(card, "DEFAULTMATERIAL")) {
+      material = word_to_int(wb.words[1], err);
+      material_named = true;
+      std::fill(cells.begin() + 1, cells.end(), material);
+    } else if (is_card(card, "MATERIAL") || is_card(card, "SEDMATERIAL")) {
+      material = word_to_int(wb.words[1], err);
+      material_named = true;
+      assign_cells(wb, 3, material, cells, at);
+    } else {
+      if (!material_named) stop_at_line("Stopped in rd_zanmat: cell ids before any MATERIAL card", at, 1);
+      assign_cells(wb, 1, material, cells, at);
+    }
+  }
+  zan::unit_close(unit_aux);
+  pd.eof_flag = 0;
+  zan::say("");
+  zan::say(zan::ffmt("(A,I4)", " *** Maximum Material ID in zanmath file = ", largest_id));
+  zan::say("     Note: Check to make sure this maximum ID is what you expected!");
+}
+
+}  // namespace pre

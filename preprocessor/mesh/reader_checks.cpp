@@ -1,0 +1,61 @@
+// Checks and stores shared by the readers of nodestring meshes (see reader_checks.hpp).
+#include "preprocessor/mesh/reader_checks.hpp"
+
+#include <string>
+
+#include "common/fortran_format.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+int checked_vertex(int iv, std::string_view routine, const MeshFileLine& at) {
+  const int nvert = static_cast<int>(msh.X.size()) - 1;
+  if (iv < 1 || iv > nvert)
+    stop_at_line("Stopped in " + std::string(routine) + ": vertex id " + zan::fmt_I(iv, 0) +
+                     " is not a vertex of the mesh (1 to " + zan::fmt_I(nvert, 0) + ")",
+                 at, iv);
+  return iv;
+}
+
+int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const MeshFileLine& at) {
+  const int ic = msh.NCELLT + 1;
+  const int first = msh.LCLVT1[ic];
+  if (ic + 1 >= static_cast<int>(msh.LCLVT1.size()) || first + vertices >= static_cast<int>(msh.LCLVT2.size()))
+    stop_at_line("Stopped in " + std::string(routine) + ": more cells than the first reading found", at, ic);
+  int err = 0;
+  for (int k = 1; k <= vertices; ++k)
+    msh.LCLVT2[first + k] = checked_vertex(word_to_int(wb.words[k + 1], err), routine, at);
+  msh.LCLVT1[ic + 1] = first + vertices;
+  msh.NCLVT += vertices;
+  msh.NCELLT = ic;
+  return ic;
+}
+
+void store_vertex(const WordBuf& wb, std::string_view routine, const MeshFileLine& at) {
+  const int iv = msh.NVERTT + 1;
+  if (iv >= static_cast<int>(msh.X.size()))
+    stop_at_line("Stopped in " + std::string(routine) + ": more vertices than the first reading found", at, iv);
+  int err = 0;
+  msh.X[iv] = word_to_real(wb.words[2], err);
+  msh.Y[iv] = word_to_real(wb.words[3], err);
+  msh.ELEV[iv] = word_to_real(wb.words[4], err);
+  msh.NVERTT = iv;
+}
+
+void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes) {
+  num_nodes.assign(MAXBOD + 1, 0);
+  nodes.assign(MAXBOD + 1, {});
+}
+
+void store_nodestring(int id, const std::vector<int>& string_nodes, std::vector<int>& num_nodes,
+                      std::vector<std::vector<int>>& nodes, std::string_view routine, const MeshFileLine& at) {
+  if (!nodes[id].empty())
+    stop_at_line("Stopped in " + std::string(routine) + ": nodestring id " + zan::fmt_I(id, 0) + " is given twice",
+                 at, id);
+  num_nodes[id] = static_cast<int>(string_nodes.size());
+  nodes[id].reserve(string_nodes.size() + 1);
+  nodes[id].push_back(0);  // entry 0 unused
+  nodes[id].insert(nodes[id].end(), string_nodes.begin(), string_nodes.end());
+}
+
+}  // namespace pre

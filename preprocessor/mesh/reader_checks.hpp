@@ -1,0 +1,30 @@
+// Checks and stores shared by the readers of nodestring meshes: a vertex id named by a
+// cell or a nodestring must be a vertex of the mesh, a nodestring (or monitor-line) id may
+// be given only once, and the second pass may not store more than the first one counted.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "preprocessor/mesh/mesh_file.hpp"
+
+namespace pre {
+
+// `iv` when it is a vertex of the mesh (1..the vertices allocated), else a stop naming
+// the file and the line.
+int checked_vertex(int iv, std::string_view routine, const MeshFileLine& at);
+
+// Appends the next cell: `vertices` vertex ids from word 3 of the record on. Returns the
+// cell number.
+int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const MeshFileLine& at);
+
+// Appends the next vertex: x, y and bed elevation from words 3, 4 and 5.
+void store_vertex(const WordBuf& wb, std::string_view routine, const MeshFileLine& at);
+
+// Clears a pair of nodestring tables (ids 1..MAXBOD).
+void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes);
+
+// Stores the nodes of string `id` (1..MAXBOD); a second string with the same id stops the run.
+void store_nodestring(int id, const std::vector<int>& string_nodes, std::vector<int>& num_nodes,
+                      std::vector<std::vector<int>>& nodes, std::string_view routine, const MeshFileLine& at);
+
+}  // namespace pre

@@ -1,0 +1,262 @@
+// sec_mesh: the mesh section. Asks the unit of the mesh coordinates (GRIDUNIT, which sets
+// GSCALE, mesh units per metre) and the mesh file with its format (GRID, which sets the
+// mesh kind IGFORM), then runs the format's first pass, allocates the mesh arrays once from
+// its counts and runs the second pass. Coordinates stay in mesh-file units.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/pending_readers.hpp"
+#include "preprocessor/mesh/rd_sms_2dm.hpp"
+#include "preprocessor/mesh/rd_zangeom.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr std::size_t max_file_name = 300;
+constexpr std::size_t format_word_length = 10;
+
+// Mesh units: word, letters needed, mesh units per metre (0 for GSCALE, which gives its own).
+struct UnitWord {
+  const char* key;
+  int nmin;
+  double gscale;
+};
+constexpr UnitWord unit_words[] = {
+    {"FOOT", 4, feet_per_metre}, {"FEET", 4, feet_per_metre}, {"METERS", 3, 1.0},
+    {"INCHES", 4, 39.37},        {"MM", 2, 1000.0},           {"MILES", 4, 0.0006213699494949494},
+    {"KM", 2, 0.001},            {"GSCALE", 2, 0.0},
+};
+
+enum class Route { raster, plot3d, str_sms, sms_tabs, sms_2dm, zangeom, zanm, zan, generic };
+
+// Format words in the order they are tested; the first that matches wins.
+struct FormatWord {
+  const char* key;
+  int nmin;
+  Route route;
+};
+constexpr FormatWord format_words[] = {
+    {"RASTER", 4, Route::raster},    {"PLOT3D", 6, Route::plot3d},   {"STR-SMS", 7, Route::str_sms},
+    {"SMS-TABS", 7, Route::sms_tabs}, {"SMS-2DM", 3, Route::sms_2dm}, {"ZANGEOM", 7, Route::zangeom},
+    {"ZANM", 4, Route::zanm},        {"ZAN", 3, Route::zan},         {"GENERIC", 4, Route::generic},
+};
+
+const std::vector<std::string> unit_prompt = {
+    "",
+    " ==> MESH-UNIT",
+    "     ENTER one of the following options for the unit of the mesh:",
+    "        FOOT  METER  INCH  MM  MILE  KM  GSCALE",
+    "     NOTE: the mesh is converted to meters (SI) inside the model",
+    "           FOOT is the US survey foot: 1 meter = 39.37/12 feet",
+    "           GSCALE r: a unit of your own, with r mesh units in 1 meter",
+    "           (x y) of the mesh are divided by r to give meters",
+};
+
+std::vector<std::string> mesh_file_prompt() {
+  std::vector<std::string> lines = {
+      "",
+      " ==> IMPORT-MESH-FILE",
+      "     ENTER:  FILE_NAME  FORMAT",
+      "     Where:",
+      "       FILE_NAME = Mesh File Name (extension such as .2DM .zanm should be included)",
+      "       FORMAT    = SMS      --> SMS Generic Format (2DM), which includes nodestrings for boundaries",
+      "                 = ZANGEOM  --> Custom ZAN-2D format (ZANGEOM)",
+      "                 = ZANM     --> ZAN-Mesh format",
+  };
+  if (pd.hide_flag == 0)
+    lines.insert(lines.end(), {
+                                  "                 = PLOT3D   --> multi-block structured (Quad) mesh",
+                                  "                 = STR-SMS  --> SMS 2DM mesh of quadrilaterals only, turned",
+                                  "                                into multi-block structured mesh",
+                                  "                 = SMS-TABS --> TABS (RMA2) mesh: FILE_NAME.GEO and",
+                                  "                                FILE_NAME.BC",
+                                  "                 = ZAN      --> ZAN-2D format: from diffusive wave solution",
+                                  "                                *.RST; the mesh consists of only wetted cells)",
+                              });
+  return lines;
+}
+
+// The unit answer: from the keyboard or script, or in FULL mode the GRIDUNIT card of the
+// mesh file itself.
+void read_unit_answer(WordBuf& wb) {
+  if (pd.MODE_TYPE != 3) {
+    read_answer(wb, "GRIDUNIT", unit_prompt, {.eof_line = eof_line_run_save});
+    return;
+  }
+  show(unit_prompt);
+  const std::string name(zan::trim(pd.hydro_file));
+  if (!zan::unit_open(unit_aux, name, zan::FileStatus::old)) fatal_stop("Unable to open mesh file " + name, 1);
+  wordrd(3, "GRIDUNIT", wb, unit_aux);
+  zan::unit_close(unit_aux);
+  pd.answer_from_keyboard = false;
+  if (pd.eof_flag == 1) {
+    pd.eof_flag = 0;
+    fatal_stop("Card GRIDUNIT is missing in the mesh file " + name, 1);
+  }
+}
+
+void ask_mesh_unit(WordBuf& wb) {
+  for (;;) {
+    read_unit_answer(wb);
+    const std::string& word = wb.words[0];
+    if (wb.nwords == 0 || (key_match(word, "GSCALE", 2) && wb.nwords != 2)) {
+      if (input_error("entry for FOOT METER INCH MM MILE KM GSCALE r is needed!")) continue;
+    }
+    const UnitWord* unit = nullptr;
+    for (const UnitWord& u : unit_words)
+      if (key_match(word, u.key, u.nmin)) {
+        unit = &u;
+        break;
+      }
+    if (unit == nullptr) {
+      if (input_error("Wrong input! choose: FOOT METER INCH MM MILE KM")) continue;
+    }
+    double gscale = unit->gscale;
+    if (gscale == 0.0) {
+      int err = 0;
+      gscale = word_to_real(wb.words[1], err);
+      if (err != 0) fatal_stop("Wrong entry for ,GSCALE r, option!", 1);
+      // the coordinates are divided by it when the case file is written
+      if (gscale <= 0.0 && input_error("GSCALE r must be above zero!")) continue;
+    }
+    pd.GSCALE = gscale;
+    echo_answer("// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)");
+    return;
+  }
+}
+
+Route ask_mesh_file(WordBuf& wb) {
+  for (;;) {
+    read_answer(wb, "GRID", mesh_file_prompt());
+    if (wb.nwords != 1 && wb.nwords != 2) {
+      if (input_error("2 entires are needed: Filename Format; try again!")) continue;
+    }
+    const std::string name = wb.words[0];
+    // a lone name is a 2DM file when it ends in 2DM, else a ZANGEOM file
+    const std::string format = wb.nwords == 2 ? wb.words[1]
+                               : zan::upcased(name.substr(name.size() < 3 ? 0 : name.size() - 3)) == "2DM"
+                                   ? "SMS"
+                                   : "ZANGEOM";
+    if (name.size() > max_file_name)
+      throw zan::Stop(zan::Stop::plain, " *** FileName too long! up to 300 characters allowed.");
+    pd.hydro_file = name;
+    msh.mesh_format_word = format.substr(0, format_word_length);
+    // a TABS name is the stem of two files, which their reader looks for
+    if (!key_match(format, "SMS-TABS", 7) && !std::filesystem::exists(name)) {
+      if (input_error("Mesh File does not Exist intera")) continue;
+    }
+    for (const FormatWord& f : format_words)
+      if (key_match(format, f.key, f.nmin)) return f.route;
+    if (input_error("Wrong Mesh Format")) continue;
+  }
+}
+
+void read_sms_2dm(WordBuf& wb) {
+  if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
+  pd.IGFORM = 4;
+  allocate_single_block();
+  rd_sms_version(wb);
+  if (msh.mesh_version == sms_layout_10p1)
+    rd_sms_v10p1_1(wb);
+  else
+    rd_sms_v11_1(wb);
+  allocate_nodestring_mesh();
+  rd_sms_2dm2(sms_store_all, wb);
+}
+
+void read_zangeom(WordBuf& wb) {
+  if (pd.MODE_TYPE != 3) {
+    // case.zangeom comes with case.zanmat
+    const std::string name(zan::trim(pd.hydro_file));
+    pd.zanmat_file = (name.size() > 4 ? name.substr(0, name.size() - 4) : std::string{}) + "mat";
+  }
+  pd.IGFORM = 4;
+  allocate_single_block();
+  rd_zangeom_version(wb);
+  if (msh.mesh_version != zangeom_version_accepted)
+    fatal_stop("Stopped in intera ZANGEOM version type", msh.mesh_version);
+  rd_zan_v3_0(wb);
+  allocate_nodestring_mesh();
+  rd_zan_geom(wb);
+  rd_zanmat(zan::trim(pd.zanmat_file), msh.CELL_TYPE, msh.max_mat_id, wb);
+}
+
+// A quadrilateral 2DM mesh to be turned into structured blocks: its element materials
+// number the blocks, and every cell must be a quadrilateral.
+void read_str_sms(WordBuf& wb) {
+  rd_sms_v10p1_1(wb);
+  allocate_nodestring_mesh();
+  rd_sms_2dm2(sms_store_no_nodestrings, wb);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    if (msh.LCLVT1[ic + 1] - msh.LCLVT1[ic] != 4)
+      fatal_stop("Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell", ic);
+  pd.IGFORM = -1;
+  sms_to_plot3d();
+}
+
+void echo_mesh_file() {
+  std::string format = msh.mesh_format_word;
+  format.resize(format_word_length, ' ');
+  zan::unit_write(unit_echo, "// Mesh FILE_NAME and FORMAT(SMS...)");
+  zan::unit_write(unit_echo, std::string(zan::trim(pd.hydro_file)) + " " + format);
+}
+
+}  // namespace
+
+void sec_mesh(WordBuf& wb) {
+  ask_mesh_unit(wb);
+  switch (ask_mesh_file(wb)) {
+    case Route::raster:
+      pd.IGFORM = 0;
+      allocate_single_block();
+      rd_raster_header();
+      break;
+    case Route::plot3d:
+      pd.IGFORM = 1;
+      rd_plot3d1(wb);
+      break;
+    case Route::str_sms:
+      read_str_sms(wb);
+      break;
+    case Route::sms_tabs:
+      pd.IGFORM = 3;
+      allocate_single_block();
+      rd_sms_tabs1(wb);
+      break;
+    case Route::sms_2dm:
+      read_sms_2dm(wb);
+      break;
+    case Route::zangeom:
+      read_zangeom(wb);
+      break;
+    case Route::zanm:
+      pd.IGFORM = 4;
+      allocate_single_block();
+      rd_zanm(1, wb);
+      break;
+    case Route::zan:
+      pd.IGFORM = 6;
+      allocate_single_block();
+      rd_pko1();
+      break;
+    case Route::generic:
+      pd.IGFORM = 2;
+      allocate_single_block();
+      rd_generic1();
+      break;
+  }
+  echo_mesh_file();
+  allocate_zone_and_face_marks();
+}
+
+}  // namespace pre

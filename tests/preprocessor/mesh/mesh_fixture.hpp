@@ -1,0 +1,85 @@
+// Fixture of the mesh tests: the preprocessor fixture with helpers to read a mesh through
+// the mesh section, to catch a stop, and to make the nodestring boundary faces that the
+// boundary dialogue makes before faces and connectivity are built.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "tests/preprocessor/pre_fixture.hpp"
+
+namespace meshtest {
+
+using pre::msh;
+using pre::pd;
+
+inline std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
+
+// The stop that `run` ends with; a test failure when it returns normally.
+template <class F>
+zan::Stop stop_of(F run) {
+  try {
+    run();
+  } catch (const zan::Stop& stop) {
+    return stop;
+  }
+  ADD_FAILURE() << "no stop";
+  return zan::Stop(zan::Stop::plain, "");
+}
+
+struct MeshTest : pretest::PreTest {
+  pre::WordBuf wb;
+
+  // The mesh section in PARTIAL mode, answered by a script.
+  void read_mesh(const std::string& answers) {
+    pd.MODE_TYPE = 2;
+    open_script(answers);
+    ASSERT_TRUE(zan::unit_open(pre::unit_echo, dir / "case_SOF.dat", zan::FileStatus::unknown));
+    pre::sec_mesh(wb);
+  }
+  void read_mesh_file(const std::string& path, const std::string& format = "SMS") {
+    read_mesh("METER\n\"" + path + "\" " + format + "\n");
+  }
+  std::string echo() const {
+    zan::unit_flush(pre::unit_echo);
+    return pretest::read_file(dir / "case_SOF.dat");
+  }
+
+  // The first cell that holds both vertices, as the boundary dialogue takes it.
+  static int inner_cell(int p, int q) {
+    for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+      int hits = 0;
+      for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) hits += msh.LCLVT2[k] == p || msh.LCLVT2[k] == q;
+      if (hits == 2) return ic;
+    }
+    return 0;
+  }
+  // Faces 1..NBDF along the given nodestrings, one LBND row each (type 4, boundary number
+  // in order), as the boundary dialogue leaves them.
+  static void make_nodestring_faces(const std::vector<int>& ids) {
+    msh.NFACET = msh.NBDF = 0;
+    for (std::size_t b = 0; b < ids.size(); ++b) {
+      const std::vector<int>& nodes = msh.nodesInString[ids[b]];
+      for (int k = 1; k < msh.numNodesInString[ids[b]]; ++k) {
+        const int jf = ++msh.NFACET;
+        msh.LFCVT2[2 * jf - 1] = nodes[k];
+        msh.LFCVT2[2 * jf] = nodes[k + 1];
+        msh.LBND[++msh.NBDF] = pre::BndRow{4, jf, inner_cell(nodes[k], nodes[k + 1]), static_cast<int>(b) + 1, 0};
+      }
+    }
+  }
+  // The boundary-value table the driver allocates after the mesh section.
+  static void allocate_boundary_values() {
+    pd.nvar_bd = pd.MOD_SOLVER == 3 ? 5 : 1;
+    pd.RBND.assign(static_cast<std::size_t>(pd.nvar_bd) * pre::MaxBdf, -1.0);
+  }
+};
+
+}  // namespace meshtest
