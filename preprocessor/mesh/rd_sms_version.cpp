@@ -1,7 +1,6 @@
 // rd_sms_version: which of the two 2DM layouts a file has. Only the cards before the first
 // element card decide: NUM_MATERIALS_PER_ELEM or MESHNAME there make it layout 11,
 // otherwise it is layout 10.1. The file format is described in rd_sms_2dm.hpp.
-#include <filesystem>
 
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -16,7 +15,7 @@ namespace pre {
 void rd_sms_version(WordBuf& wb) {
   msh.mesh_version = sms_layout_10p1;
   const std::string name(zan::trim(pd.hydro_file));
-  if (!std::filesystem::exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
+  if (!file_exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
   MeshFileLine at;
   if (!open_mesh_file(name, at)) fatal_stop("Error in reading 2DM file! rd_sms_version", 1);
   bool header = true;

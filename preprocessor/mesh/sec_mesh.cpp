@@ -2,7 +2,6 @@
 // GSCALE, mesh units per metre) and the mesh file with its format (GRID, which sets the
 // mesh kind IGFORM), then runs the format's first pass, allocates the mesh arrays once from
 // its counts and runs the second pass. Coordinates stay in mesh-file units.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "preprocessor/dialogue/question.hpp"
 #include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
 #include "preprocessor/mesh/pending_readers.hpp"
 #include "preprocessor/mesh/rd_sms_2dm.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
@@ -152,7 +152,7 @@ Route ask_mesh_file(WordBuf& wb) {
     pd.hydro_file = name;
     msh.mesh_format_word = format.substr(0, format_word_length);
     // a TABS name is the stem of two files, which their reader looks for
-    if (!key_match(format, "SMS-TABS", 7) && !std::filesystem::exists(name)) {
+    if (!key_match(format, "SMS-TABS", 7) && !file_exists(name)) {
       if (input_error("Mesh File does not Exist intera")) continue;
     }
     for (const FormatWord& f : format_words)

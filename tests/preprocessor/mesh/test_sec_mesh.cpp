@@ -1,0 +1,264 @@
+// The mesh section: the unit and mesh-file questions, the routes of the format words, and
+// real meshes written by other tools read end to end, with their faces and connectivity.
+#include <gtest/gtest.h>
+
+#include "preprocessor/dialogue/pkopre.hpp"
+#include "preprocessor/mesh/mesh_topology.hpp"
+#include "tests/preprocessor/mesh/mesh_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using meshtest::data_file;
+using meshtest::MeshTest;
+using meshtest::stop_of;
+using pre::msh;
+using pre::pd;
+
+const std::string small_2dm = "MESH2D\nE3T 1 1 2 3 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nNS 1 -2\n";
+
+struct SecMeshTest : MeshTest {
+  void SetUp() override {
+    MeshTest::SetUp();
+    pretest::write_file(dir / "mesh.2dm", small_2dm);
+  }
+  // The stop that the mesh section ends with, answered by `answers`.
+  zan::Stop stop_after(const std::string& answers) {
+    return stop_of([&] { read_mesh(answers); });
+  }
+};
+
+TEST_F(SecMeshTest, MeshUnits) {
+  const struct {
+    std::string answer;
+    double gscale;
+  } cases[] = {
+      {"feet", 3.2808333333333333}, {"Foot", 3.2808333333333333}, {"FOOT 2", 3.2808333333333333},
+      {"METRE", 1.0},               {"met", 1.0},                 {"INCH", 39.37},
+      {"mm", 1000.0},               {"MILE", 0.0006213699494949494}, {"km", 0.001},
+      {"GSCALE 0.3048", 0.3048},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    read_mesh(c.answer + "\nmesh.2dm\n");
+    EXPECT_DOUBLE_EQ(pd.GSCALE, c.gscale) << c.answer;
+    EXPECT_EQ(echo().rfind("// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\n" + c.answer + "\n", 0), 0u) << c.answer;
+    TearDown();
+  }
+}
+
+TEST_F(SecMeshTest, WrongUnitAnswers) {
+  const struct {
+    std::string answer, message;
+    zan::Stop::Kind kind;
+  } cases[] = {
+      {"ME", "Wrong input! choose: FOOT METER INCH MM MILE KM", zan::Stop::answer},
+      {"FEETS", "Wrong input! choose: FOOT METER INCH MM MILE KM", zan::Stop::answer},
+      {"", "entry for FOOT METER INCH MM MILE KM GSCALE r is needed!", zan::Stop::answer},
+      {"GSCALE", "entry for FOOT METER INCH MM MILE KM GSCALE r is needed!", zan::Stop::answer},
+      {"GSCALE 1 2", "entry for FOOT METER INCH MM MILE KM GSCALE r is needed!", zan::Stop::answer},
+      {"GSCALE 0", "GSCALE r must be above zero!", zan::Stop::answer},
+      {"GSCALE -3.28", "GSCALE r must be above zero!", zan::Stop::answer},
+      {"GSCALE x", "Wrong entry for ,GSCALE r, option!", zan::Stop::fatal},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    const zan::Stop stop = stop_after(c.answer + "\nmesh.2dm\n");
+    EXPECT_EQ(stop.what(), c.message) << c.answer;
+    EXPECT_EQ(stop.kind, c.kind) << c.answer;
+    TearDown();
+  }
+}
+
+TEST_F(SecMeshTest, KeyboardAnswersAreAskedAgainAndEchoedOnceAccepted) {
+  pd.MODE_TYPE = 2;
+  ASSERT_TRUE(zan::unit_open(pre::unit_echo, dir / "case_SOF.dat", zan::FileStatus::unknown));
+  type("GSCALE 0\nfeet\nmesh.2dm SMS-TABSX\nmesh.2dm\n");
+  pre::sec_mesh(wb);
+  EXPECT_NE(screen.str().find(" *** GSCALE r must be above zero!      Try Again!"), std::string::npos);
+  EXPECT_NE(screen.str().find(" *** Wrong Mesh Format      Try Again!"), std::string::npos);
+  EXPECT_EQ(echo(), "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nfeet\n"
+                    "// Mesh FILE_NAME and FORMAT(SMS...)\nmesh.2dm SMS       \n");
+}
+
+TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
+  pretest::write_file(dir / "quads.2dm", "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
+  const struct {
+    std::string answer, outcome;  // outcome: the stop message, or "read"
+  } cases[] = {
+      {"mesh.2dm", "read"},
+      {"mesh.2dm SMS", "read"},
+      {"mesh.2dm sms-2d", "read"},
+      {"mesh.2dm SMSXYZ", "read"},
+      {"mesh.2dm SMS-TAB", "Not ready in rd_sms_tabs1"},
+      {"missing SMS-TABS", "Not ready in rd_sms_tabs1"},
+      {"mesh.2dm rast", "Not ready in rd_raster_header"},
+      {"mesh.2dm PLOT3D", "Not ready in rd_plot3d1"},
+      {"mesh.2dm ZAN", "Not ready in rd_pko1"},
+      {"mesh.2dm zanm", "Not ready in rd_zanm"},
+      {"mesh.2dm GENE", "Not ready in rd_generic1"},
+      {"quads.2dm STR-SMS", "Not ready in sms_to_plot3d"},
+      {"mesh.2dm STR-SMS", "Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell"},
+      {"mesh.2dm ZANGEO", "Wrong Mesh Format"},
+      {"mesh.2dm SMS extra", "2 entires are needed: Filename Format; try again!"},
+      {"missing.2dm", "Mesh File does not Exist intera"},
+      {std::string(300, 'n'), "Mesh File does not Exist intera"},
+      {std::string(301, 'n'), " *** FileName too long! up to 300 characters allowed."},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    pretest::write_file(dir / "quads.2dm", "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
+    if (c.outcome == "read") {
+      read_mesh("METER\n" + c.answer + "\n");
+      EXPECT_EQ(pd.IGFORM, 4) << c.answer;
+      EXPECT_EQ(msh.NCELLT, 1) << c.answer;
+    } else {
+      EXPECT_EQ(stop_after("METER\n" + c.answer + "\n").what(), c.outcome) << c.answer.substr(0, 40);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(SecMeshTest, EchoAndMarksAfterTheSection) {
+  read_mesh("METER\nmesh.2dm sms-2dm\n");
+  EXPECT_EQ(echo(), "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
+                    "// Mesh FILE_NAME and FORMAT(SMS...)\nmesh.2dm sms-2dm   \n");
+  EXPECT_EQ(pd.hydro_file, "mesh.2dm");
+  EXPECT_EQ(msh.mesh_format_word, "sms-2dm");
+  EXPECT_EQ(msh.NBLOCK, 1);
+  EXPECT_EQ(msh.cell_init, (std::vector<int>{0, 1}));
+  EXPECT_EQ(msh.face_bdf, (std::vector<int>{0}));  // the faces of a nodestring mesh come with its boundaries
+  EXPECT_EQ(msh.Lfcvt1.size(), 5u);                // room for every cell side to be a face
+}
+
+TEST_F(SecMeshTest, FullModeTakesTheUnitFromTheMeshFileAndRefuses2dm) {
+  pd.MODE_TYPE = 3;
+  pretest::write_file(dir / "run.dododude", "GRID mesh.2dm\n");
+  pretest::write_file(dir / "mesh.2dm", "GRIDUNIT FEET\n" + small_2dm);
+  ASSERT_TRUE(zan::unit_open(pre::unit_script, dir / "run.dododude", zan::FileStatus::old));
+  ASSERT_TRUE(zan::unit_open(pre::unit_echo, dir / "case_SOF.dat", zan::FileStatus::unknown));
+  pd.unit_in = pre::unit_script;
+  pd.hydro_file = "mesh.2dm";
+  const zan::Stop stop = stop_of([&] { pre::sec_mesh(wb); });
+  EXPECT_STREQ(stop.what(), "Stopped in intera MODE_TYPE");
+  EXPECT_EQ(stop.code, 3);
+  EXPECT_DOUBLE_EQ(pd.GSCALE, 3.2808333333333333);
+
+  SetUp();
+  pd.MODE_TYPE = 3;
+  pd.hydro_file = "mesh.2dm";
+  EXPECT_STREQ(stop_of([&] { pre::sec_mesh(wb); }).what(), "Card GRIDUNIT is missing in the mesh file mesh.2dm");
+}
+
+// Real meshes of other tools, and variants of them: each reads with its counts and gets
+// faces and connectivity (boundary faces along the given nodestrings), or is refused.
+TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
+  const struct {
+    std::string file, format;
+    int vertices, cells, corners, nodestrings;
+    std::vector<int> boundary_strings;
+    std::string refusal;
+    long code;
+  } cases[] = {
+      {"meshes/SimpleChannel.2dm", "SMS", 54, 77, 231, 2, {1, 2}, "", 0},
+      {"meshes/SimpleGeometry.2dm", "SMS", 9, 9, 27, 2, {1, 2}, "", 0},
+      {"meshes/3Slopes_Counter.2dm", "SMS", 11261, 21030, 63090, 2, {1, 2}, "", 0},
+      {"mesh-fixtures/quad_and_triangle_ns.2dm", "SMS", 5, 2, 7, 1, {1}, "", 0},
+      {"mesh-fixtures/multi_material_ns.2dm", "SMS", 11, 12, 36, 1, {1}, "", 0},
+      {"mesh-fixtures/channel.zangeom", "ZANGEOM", 54, 77, 231, 2, {1, 2}, "", 0},
+      {"../../examples/river_reach/input/river_reach.2dm", "SMS", 105, 160, 480, 3, {1, 2}, "", 0},
+      {"meshes/quad_and_triangle.2dm", "SMS", 0, 0, 0, 0, {}, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+      {"meshes/multi_material.2dm", "SMS", 0, 0, 0, 0, {}, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+      {"meshes/triangleE6T.2dm", "SMS", 0, 0, 0, 0, {}, "Stopped in rd_sms_v10p1_1", 68},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (!c.refusal.empty()) {
+      const zan::Stop stop = stop_of([&] { read_mesh_file(data_file(c.file), c.format); });
+      EXPECT_EQ(stop.what(), c.refusal) << c.file;
+      EXPECT_EQ(stop.code, c.code) << c.file;
+      TearDown();
+      continue;
+    }
+    read_mesh_file(data_file(c.file), c.format);
+    EXPECT_EQ(msh.NVERTT, c.vertices) << c.file;
+    EXPECT_EQ(msh.NCELLT, c.cells) << c.file;
+    EXPECT_EQ(msh.NCLVT, c.corners) << c.file;
+    EXPECT_EQ(msh.Nbound, c.nodestrings) << c.file;
+
+    make_nodestring_faces(c.boundary_strings);
+    const int nodestring_faces = msh.NBDF;
+    allocate_boundary_values();
+    pre::mesh_lfcvt();
+    pre::mesh_connectivity_pre();
+    int outer = 0;
+    for (int jf = 1; jf <= msh.NFACET; ++jf) outer += msh.LFCCL[2 * jf - 1] == msh.LFCCL[2 * jf];
+    EXPECT_EQ(msh.NVERTT - msh.NFACET + msh.NCELLT, 1) << c.file << ": one piece without holes";
+    EXPECT_EQ(msh.NCLVT, 2 * msh.NFACET - outer) << c.file;
+    EXPECT_EQ(msh.NBDF, outer) << c.file;
+    for (int ib = nodestring_faces + 1; ib <= msh.NBDF; ++ib) EXPECT_EQ(msh.LBND[ib].BD_ID, 0) << c.file;
+    TearDown();
+  }
+}
+
+TEST_F(SecMeshTest, NodestringsOfTheRealMeshes) {
+  read_mesh_file(data_file("meshes/SimpleChannel.2dm"));
+  EXPECT_EQ(msh.mesh_version, 101);
+  EXPECT_EQ(msh.nodesInString[1], (std::vector<int>{0, 1, 29, 31, 4}));
+  EXPECT_EQ(msh.nodesInString[2], (std::vector<int>{0, 2, 52, 47, 3}));
+  EXPECT_EQ(msh.max_mat_id, 0);
+
+  SetUp();
+  read_mesh_file(data_file("meshes/SimpleGeometry.2dm"));
+  EXPECT_EQ(msh.mesh_version, 11);
+  EXPECT_EQ(msh.nodesInString[2], (std::vector<int>{0, 6, 8, 9, 5}));
+  EXPECT_EQ(msh.max_mat_id, 2);
+  EXPECT_DOUBLE_EQ(msh.X[9], 343.484365);
+  EXPECT_DOUBLE_EQ(msh.ELEV[9], -0.4);
+}
+
+TEST_F(SecMeshTest, ZangeomWithItsMaterialFile) {
+  read_mesh_file(data_file("mesh-fixtures/channel.zangeom"), "zangeom");
+  EXPECT_EQ(pd.zanmat_file, data_file("mesh-fixtures/channel.zanmat"));
+  EXPECT_EQ(msh.mesh_version, 30);
+  EXPECT_EQ(msh.nodesInString[1], (std::vector<int>{0, 1, 29, 31, 4}));
+  EXPECT_EQ(msh.nodesInString[2], (std::vector<int>{0, 2, 52, 47, 3}));
+  EXPECT_EQ(msh.n_monitor_lines, 1);
+  EXPECT_EQ(msh.nodesInStringM[1], (std::vector<int>{0, 2, 35, 36}));
+  EXPECT_EQ(msh.max_mat_id, 2);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) EXPECT_EQ(msh.CELL_TYPE[ic], ic >= 5 && ic <= 9 ? 2 : 1) << ic;
+  const std::string shown = screen.str();
+  EXPECT_NE(shown.find(" *** Mesh Info: N_cell N_node N_bdf Number_of_Boundaries Number_of_Monitor_Line:\n"
+                       "        77        54        11         2         1\n"),
+            std::string::npos);
+  EXPECT_NE(shown.find(" ==> Number of User Boundaries & Number of Monitor Lines =      2     1\n"), std::string::npos);
+  EXPECT_NE(shown.find(" *** Maximum Material ID in zanmath file =    2\n"), std::string::npos);
+}
+
+// The whole preprocessor on a script: general questions, the mesh, and on to the next
+// section, which is not built yet.
+TEST_F(SecMeshTest, ScriptRunsGetPastTheMeshSection) {
+  const std::string general = "// description\n\"Channel test\"\n// run type\nFLOW\n// monitor points\n0\n"
+                              "// steady\nUNSTEADY\n// time\n0 5 24\n// turbulence\nKE\n// unit\nMETER\n";
+  const struct {
+    std::string mesh_answer;
+    int cells;
+  } cases[] = {
+      {"\"" + data_file("meshes/SimpleChannel.2dm") + "\"", 77},
+      {"\"" + data_file("mesh-fixtures/channel.zangeom") + "\"", 77},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    pretest::write_file(dir / "chan_SIF.dat", general + "// mesh\n" + c.mesh_answer + "\n");
+    EXPECT_EQ(pre::pre_main(std::vector<std::string>{"chan"}), 1);
+    EXPECT_NE(error.str().find("Not ready in intera: initial conditions"), std::string::npos) << error.str();
+    EXPECT_EQ(msh.NCELLT, c.cells);
+    const std::string sof = pretest::read_file(dir / "chan_SOF.dat");
+    EXPECT_NE(sof.find("// Turbulence-Model\nKE\n// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
+                       "// Mesh FILE_NAME and FORMAT(SMS...)\n"),
+              std::string::npos);
+    TearDown();
+  }
+}
+
+}  // namespace
