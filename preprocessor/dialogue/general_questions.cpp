@@ -61,9 +61,9 @@ void relabel_concentration() {
 // ---- description and module family ---------------------------------------------------------
 
 void ask_description(WordBuf& wb) {
-  const std::vector<std::string> prompt = {"", " ==> SIMULATION DESCRIPTION:",
-                                           "     ENTER a sentence to describe the simulation",
-                                           "     Note: it is not used by ZAN; it is for documentation purpose"};
+  const std::vector<std::string> prompt = {
+      "", " ==> SIMULATION DESCRIPTION:", "     ENTER a sentence to describe the simulation",
+      "     Note: it is not used by ZAN; it is for documentation purpose"};
   bool answered = true;
   if (pd.MODE_TYPE == 3 || pd.unit_in == unit_keyboard) {
     answered = read_answer(wb, "DESCRIPTION", prompt, {.optional_card = true});
@@ -145,8 +145,9 @@ std::vector<std::string> run_type_prompt() {
                                "       SED_DIFF_EX --> Diffusive Wave Explicit Solver (Runoff + Soil Erosion)",
                                "       SED_DIFF_IM --> Diffusive Wave Implicit Solver (Runoff + Soil Erosion)"});
   } else if (pd.MOD_MODULE == 4) {
-    lines.insert(lines.end(), {"       FLOW   --> 3D Flow-Only Modeling", "       TCUR   --> FLOW + 3D Tubidity Current Modeling",
-                               "       MOBILE --> FLOW + 3D Mobile-Bed Bedload Modeling"});
+    lines.insert(lines.end(),
+                 {"       FLOW   --> 3D Flow-Only Modeling", "       TCUR   --> FLOW + 3D Tubidity Current Modeling",
+                  "       MOBILE --> FLOW + 3D Mobile-Bed Bedload Modeling"});
   } else {
     lines.insert(lines.end(), {"       FLOW   --> FLOW-Only Modeling with Dynamic Wave Solver",
                                "       MOBILE --> FLOW Solver + MOBILE-Bed Sediment Transport Module"});
@@ -321,8 +322,8 @@ void ask_monitor_coordinates(WordBuf& wb) {
   int given = 0;
   bool first_line = true;
   while (given < pd.NPOINT) {
-    std::vector<std::string> prompt = {"", first_line ? " ==> COORDINATES-OF-ALL-MONITOR-POINTS:"
-                                                      : " ==> MORE-COORDINATES-OF-MONITOR-POINTS:"};
+    std::vector<std::string> prompt = {
+        "", first_line ? " ==> COORDINATES-OF-ALL-MONITOR-POINTS:" : " ==> MORE-COORDINATES-OF-MONITOR-POINTS:"};
     prompt.insert(prompt.end(), notes.begin(), notes.end());
     read_answer(wb, "00", prompt);
     if (wb.nwords % 2 != 0 || wb.nwords / 2 > pd.NPOINT - given) {
@@ -553,15 +554,15 @@ constexpr int k_epsilon_3d = 10;
 constexpr int constant_viscosity = 1;
 
 constexpr Keyword turbulence_models[] = {
-    {"LAMINAR", 3, 0}, {"PARABOLIC", 3, parabolic}, {"KE", 2, k_epsilon}, {"KE3D", 4, k_epsilon_3d},
+    {"LAMINAR", 3, 0}, {"PARABOLIC", 3, parabolic},     {"KE", 2, k_epsilon}, {"KE3D", 4, k_epsilon_3d},
     {"LES", 3, 11},    {"ANISOTROPIC", 5, anisotropic},
 };
 constexpr Keyword vertical_models[] = {{"CONSTANT", 5, constant_viscosity}, {"KE", 2, k_epsilon}, {"ALG", 3, 5}};
 constexpr Keyword horizontal_models[] = {{"CONSTANT", 5, constant_viscosity}, {"HLES", 4, 5}};
 
 std::vector<std::string> turbulence_prompt() {
-  std::vector<std::string> lines = {"", " ==> TURBULENCE-MODEL-SELECTION", "     ENTER One of the Following Options:",
-                                    ""};
+  std::vector<std::string> lines = {"", " ==> TURBULENCE-MODEL-SELECTION",
+                                    "     ENTER One of the Following Options:", ""};
   if (pd.TWOD != 0) {
     lines.insert(lines.end(), {"     PARA --> Parabolic Model: Vis_turb=A_turb*Vstar*h; A_turb is specified next",
                                "     KE   --> Depth-Averaged k-e Model"});

@@ -120,8 +120,8 @@ void mesh_connectivity_pre() {
       const bool left = side <= 0;
       int& slot = msh.LFCCL[left ? 2 * jf - 1 : 2 * jf];
       if (slot != 0)
-        fatal_stop("Stopped in mesh_connectivity: cells " + num(slot) + " and " + num(ic) + " lie on the same side of face " +
-                       num(jf) + " (overlapping cells)",
+        fatal_stop("Stopped in mesh_connectivity: cells " + num(slot) + " and " + num(ic) +
+                       " lie on the same side of face " + num(jf) + " (overlapping cells)",
                    jf);
       slot = ic;
       const int k = ++cell_nface[ic];

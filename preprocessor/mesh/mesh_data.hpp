@@ -22,8 +22,8 @@
 
 namespace pre {
 
-inline constexpr int MAXBOD = 500;     // nodestring ids and monitor-line ids run 1..MAXBOD
-inline constexpr int MaxBdf = 200000;  // rows of the boundary-face table
+inline constexpr int MAXBOD = 500;             // nodestring ids and monitor-line ids run 1..MAXBOD
+inline constexpr int MaxBdf = 200000;          // rows of the boundary-face table
 inline constexpr int max_faces_per_cell = 10;  // faces the face builder lets one cell hold
 
 // Face-type codes that the mesh routines write into LBND.
@@ -61,11 +61,11 @@ struct MeshData {
   std::vector<double> ELEV;  // bed elevation
 
   // lists (see the file comment)
-  std::vector<int> LCLVT1, LCLVT2;       // cell -> vertices: NCELLT+1 offsets, NCLVT vertex ids
+  std::vector<int> LCLVT1, LCLVT2;        // cell -> vertices: NCELLT+1 offsets, NCLVT vertex ids
   std::vector<int> LCLFC1, LCLFC2, LOUT;  // cell -> faces: offsets, face ids, +1 left / -1 right
   std::vector<int> Lfcvt1, LFCVT2;        // face -> vertices: offsets (2(jf-1)), vertex pairs
   std::vector<int> LFCCL;                 // face -> cells: left and right cell per face
-  std::vector<int> face_bdf;  // boundary-face row of each face; above NBDF for interior faces
+  std::vector<int> face_bdf;              // boundary-face row of each face; above NBDF for interior faces
 
   // per cell
   std::vector<int> CELL_TYPE;     // material id: 1 or more active, 0 or less inactive
@@ -76,13 +76,13 @@ struct MeshData {
   std::vector<double> MANNING;    // Manning roughness coefficient [s/m^(1/3)]
 
   // structured blocks: one block, and an empty one after it, for unstructured meshes
-  std::vector<int> LP1, MP1;  // points along I and J of each block
+  std::vector<int> LP1, MP1;                                  // points along I and J of each block
   std::vector<int> blk_vert_ofs, blk_face_ofs, blk_cell_ofs;  // first vertex, face, cell of each block, minus 1
 
   // nodestrings (boundary lines and, in 2DM meshes, monitor lines) by id 1..MAXBOD
-  int Nbound = 0;                                // number of nodestrings
-  std::vector<int> numNodesInString;             // node count of each id (0 for unused ids)
-  std::vector<std::vector<int>> nodesInString;   // node ids of each id, entries 1..numNodesInString[id]
+  int Nbound = 0;                               // number of nodestrings
+  std::vector<int> numNodesInString;            // node count of each id (0 for unused ids)
+  std::vector<std::vector<int>> nodesInString;  // node ids of each id, entries 1..numNodesInString[id]
   // monitor lines of a ZANGEOM mesh, the same way
   int n_monitor_lines = 0;
   std::vector<int> numNodesInStringM;

@@ -18,9 +18,9 @@ bool file_exists(std::string_view name) {
   return std::filesystem::exists(std::filesystem::path(name), ec);
 }
 
-bool open_mesh_file(std::string_view name, MeshFileLine& at) {
+void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view failure) {
   at = MeshFileLine{std::string(name)};
-  return zan::unit_open(unit_aux, at.file, zan::FileStatus::old);
+  if (!zan::unit_open(unit_aux, at.file, zan::FileStatus::old)) fatal_stop(failure, 1);
 }
 
 bool read_mesh_line(WordBuf& wb, MeshFileLine& at) {
@@ -50,8 +50,6 @@ void refuse_long_line(std::string_view routine, const MeshFileLine& at) {
   if (at.too_long) stop_at_line("Stopped in " + std::string(routine) + ": more than 40 words or 400 characters", at, 2);
 }
 
-bool is_card(std::string_view word, std::string_view key) {
-  return key_match(word, key, static_cast<int>(key.size()));
-}
+bool is_card(std::string_view word, std::string_view key) { return key_match(word, key, static_cast<int>(key.size())); }
 
 }  // namespace pre

@@ -12,18 +12,18 @@ namespace pre {
 
 // Where a reader stands in its file.
 struct MeshFileLine {
-  std::string file;      // file name, for messages
-  int line = 0;          // number of the line read last (1 = first line of the file)
-  int records = 0;       // lines read that are not "//" comments, blank ones included
+  std::string file;       // file name, for messages
+  int line = 0;           // number of the line read last (1 = first line of the file)
+  int records = 0;        // lines read that are not "//" comments, blank ones included
   bool too_long = false;  // the line read last has more than 40 words or 400 characters
 };
 
 // True when the file exists; a name the system cannot look up (one too long, say) names no file.
 bool file_exists(std::string_view name);
 
-// Opens `name` (status old) on the auxiliary unit 11 and starts `at` at its top; false
-// when the file cannot be opened.
-bool open_mesh_file(std::string_view name, MeshFileLine& at);
+// Opens `name` (status old) on the auxiliary unit 11 and starts `at` at its top; a file
+// that cannot be opened stops the run with `failure`.
+void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view failure);
 
 // Reads the next line that holds words into `wb`; false at the end of the file. More than
 // 100 comment lines in a row stop the run, as they do in the answer reader.

@@ -6,12 +6,12 @@
 
 namespace pre {
 
-void rd_raster_header();        // RASTER
-void rd_plot3d1(WordBuf& wb);   // PLOT3D
-void sms_to_plot3d();           // STR-SMS: quadrilateral 2DM mesh to structured blocks
-void rd_sms_tabs1(WordBuf& wb);  // SMS-TABS
+void rd_raster_header();              // RASTER
+void rd_plot3d1(WordBuf& wb);         // PLOT3D
+void sms_to_plot3d();                 // STR-SMS: quadrilateral 2DM mesh to structured blocks
+void rd_sms_tabs1(WordBuf& wb);       // SMS-TABS
 void rd_zanm(int pass, WordBuf& wb);  // ZANM
-void rd_pko1();                 // ZAN: wetted cells of the watershed model's restart file
-void rd_generic1();             // GENERIC
+void rd_pko1();                       // ZAN: wetted cells of the watershed model's restart file
+void rd_generic1();                   // GENERIC
 
 }  // namespace pre

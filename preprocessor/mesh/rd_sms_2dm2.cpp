@@ -16,8 +16,8 @@
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
-#include "preprocessor/mesh/reader_checks.hpp"
 #include "preprocessor/mesh/rd_sms_2dm.hpp"
+#include "preprocessor/mesh/reader_checks.hpp"
 
 namespace pre {
 
@@ -65,7 +65,7 @@ void rd_sms_2dm2(int mode, WordBuf& wb) {
   const int nodes_capacity = static_cast<int>(msh.X.size()) - 1;
 
   MeshFileLine at;
-  if (!open_mesh_file(zan::trim(pd.hydro_file), at)) fatal_stop("Error in reading 2DM file in rd_sms_2dm2", 1);
+  open_mesh_file(zan::trim(pd.hydro_file), at, "Error in reading 2DM file in rd_sms_2dm2");
   int err = 0;
   while (read_mesh_line(wb, at)) {
     const std::string& card = wb.words[0];

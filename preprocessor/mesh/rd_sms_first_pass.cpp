@@ -37,15 +37,15 @@ struct NoticeStop {
 // What distinguishes the two layouts' first passes.
 struct Layout {
   const char* routine;
-  bool material_count_card;      // NUM_MATERIALS_PER_ELEM sets the material columns
-  const char* e4q_too_few;       // coded with the word count
+  bool material_count_card;  // NUM_MATERIALS_PER_ELEM sets the material columns
+  const char* e4q_too_few;   // coded with the word count
   NoticeStop e4q_too_many;
   const char* e4q_id;
   const char* e3t_too_few;
   NoticeStop e3t_too_many;
   const char* e3t_id;
   NoticeStop quadratic_card;
-  bool faces_are_segments;       // NFACET is left equal to NBDF
+  bool faces_are_segments;  // NFACET is left equal to NBDF
 };
 
 const Layout layout_10p1 = {
@@ -105,8 +105,7 @@ void first_pass(const Layout& layout, WordBuf& wb) {
   int strings = 0, string_nodes = 0;
 
   MeshFileLine at;
-  if (!open_mesh_file(zan::trim(pd.hydro_file), at))
-    fatal_stop(std::string("Error in reading 2DM file in ") + layout.routine, 1);
+  open_mesh_file(zan::trim(pd.hydro_file), at, std::string("Error in reading 2DM file in ") + layout.routine);
   bool header = true;
   int err = 0;
   while (read_mesh_line(wb, at)) {

@@ -17,7 +17,7 @@ void rd_sms_version(WordBuf& wb) {
   const std::string name(zan::trim(pd.hydro_file));
   if (!file_exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
   MeshFileLine at;
-  if (!open_mesh_file(name, at)) fatal_stop("Error in reading 2DM file! rd_sms_version", 1);
+  open_mesh_file(name, at, "Error in reading 2DM file! rd_sms_version");
   bool header = true;
   while (read_mesh_line(wb, at)) {
     // the first line that is not a comment must be the header: a blank one is not

@@ -27,8 +27,8 @@ constexpr const char* routine = "rd_zan_geom";
 struct Strings {
   enum Kind { none, boundary, monitor } open = none;
   int id = 0;
-  MeshFileLine opened_at;          // where the open string began
-  std::vector<int> string_nodes;   // its node ids
+  MeshFileLine opened_at;         // where the open string began
+  std::vector<int> string_nodes;  // its node ids
   int nodestrings = 0, largest_id = 0, largest_monitor_id = 0;
 };
 
@@ -40,7 +40,8 @@ void close_string(Strings& s, bool at_end_of_file) {
     store_nodestring(s.id, s.string_nodes, msh.numNodesInString, msh.nodesInString, routine, s.opened_at);
     s.largest_id = std::max(s.largest_id, s.id);
   } else {
-    if (++msh.n_monitor_lines > MAXBOD) fatal_stop("No. of Monitor Lines exceeds 100 in rd_zan_geom", msh.n_monitor_lines);
+    if (++msh.n_monitor_lines > MAXBOD)
+      fatal_stop("No. of Monitor Lines exceeds 100 in rd_zan_geom", msh.n_monitor_lines);
     if (s.id < 1 || s.id > MAXBOD)
       fatal_stop(at_end_of_file ? "NodeString ID should be between 1 and 100 in rd_zan_geom"
                                 : "Node String ID should be between 1 and MAXBOD in rd_zan_geom",
@@ -77,8 +78,7 @@ void rd_zan_geom(WordBuf& wb) {
   Strings strings;
 
   MeshFileLine at;
-  const std::string name(zan::trim(pd.hydro_file));
-  if (!open_mesh_file(name, at)) fatal_stop("Unable to open ZANGEOM file " + name, 1);
+  open_zangeom(at);
   int err = 0;
   while (read_mesh_line(wb, at)) {
     const std::string& record = wb.words[0];
@@ -105,7 +105,8 @@ void rd_zan_geom(WordBuf& wb) {
   if (strings.largest_id != strings.nodestrings)
     fatal_stop("Node String ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", strings.largest_id);
   if (strings.largest_monitor_id != msh.n_monitor_lines)
-    fatal_stop("Monitor ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", strings.largest_monitor_id);
+    fatal_stop("Monitor ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom",
+               strings.largest_monitor_id);
   zan::say("");
   if (msh.n_monitor_lines > 0) {
     zan::say(zan::ffmt("(A,2I6)", " ==> Number of User Boundaries & Number of Monitor Lines = ", strings.nodestrings,

@@ -34,8 +34,7 @@ void rd_zan_v3_0(WordBuf& wb) {
   };
 
   MeshFileLine at;
-  const std::string name(zan::trim(pd.hydro_file));
-  if (!open_mesh_file(name, at)) fatal_stop("Unable to open ZANGEOM file " + name, 1);
+  open_zangeom(at);
   int err = 0;
   while (read_mesh_line(wb, at)) {
     const std::string& record = wb.words[0];

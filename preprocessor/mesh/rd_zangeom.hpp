@@ -21,10 +21,14 @@
 #include <vector>
 
 #include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
 
 namespace pre {
 
 inline constexpr int zangeom_version_accepted = 30;
+
+// Opens the ZANGEOM file named by pd.hydro_file for a reading pass.
+void open_zangeom(MeshFileLine& at);
 
 // The version word of the ZANGEOM header line of pd.hydro_file into mesh_version.
 void rd_zangeom_version(WordBuf& wb);

@@ -7,14 +7,20 @@
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
 
 namespace pre {
 
+void open_zangeom(MeshFileLine& at) {
+  const std::string name(zan::trim(pd.hydro_file));
+  open_mesh_file(name, at, "Unable to open ZANGEOM file " + name);
+}
+
 void rd_zangeom_version(WordBuf& wb) {
   msh.mesh_version = zangeom_version_accepted;
-  const std::string name(zan::trim(pd.hydro_file));
-  if (!zan::unit_open(unit_aux, name, zan::FileStatus::old)) fatal_stop("Unable to open ZANGEOM file " + name, 1);
+  MeshFileLine at;
+  open_zangeom(at);
   wordrd(3, "ZANGEOM", wb, unit_aux);
   const int words = pd.eof_flag == 0 ? wb.nwords : 0;
   pd.eof_flag = 0;

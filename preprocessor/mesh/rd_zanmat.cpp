@@ -38,7 +38,7 @@ void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id, 
   zan::say(" *** Read ZANMAT material assignment file ...");
   std::fill(cells.begin(), cells.end(), 0);
   MeshFileLine at;
-  if (!open_mesh_file(file, at)) fatal_stop("Unable to open _ZANMAT.dat file; file is missing?", 1);
+  open_mesh_file(file, at, "Unable to open _ZANMAT.dat file; file is missing?");
   largest_id = 1;
   bool material_named = false;
   int material = 0;

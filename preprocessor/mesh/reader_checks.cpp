@@ -50,8 +50,8 @@ void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vecto
 void store_nodestring(int id, const std::vector<int>& string_nodes, std::vector<int>& num_nodes,
                       std::vector<std::vector<int>>& nodes, std::string_view routine, const MeshFileLine& at) {
   if (!nodes[id].empty())
-    stop_at_line("Stopped in " + std::string(routine) + ": nodestring id " + zan::fmt_I(id, 0) + " is given twice",
-                 at, id);
+    stop_at_line("Stopped in " + std::string(routine) + ": nodestring id " + zan::fmt_I(id, 0) + " is given twice", at,
+                 id);
   num_nodes[id] = static_cast<int>(string_nodes.size());
   nodes[id].reserve(string_nodes.size() + 1);
   nodes[id].push_back(0);  // entry 0 unused

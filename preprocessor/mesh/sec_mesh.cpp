@@ -32,9 +32,8 @@ struct UnitWord {
   double gscale;
 };
 constexpr UnitWord unit_words[] = {
-    {"FOOT", 4, feet_per_metre}, {"FEET", 4, feet_per_metre}, {"METERS", 3, 1.0},
-    {"INCHES", 4, 39.37},        {"MM", 2, 1000.0},           {"MILES", 4, 0.0006213699494949494},
-    {"KM", 2, 0.001},            {"GSCALE", 2, 0.0},
+    {"FOOT", 4, feet_per_metre}, {"FEET", 4, feet_per_metre},         {"METERS", 3, 1.0}, {"INCHES", 4, 39.37},
+    {"MM", 2, 1000.0},           {"MILES", 4, 0.0006213699494949494}, {"KM", 2, 0.001},   {"GSCALE", 2, 0.0},
 };
 
 enum class Route { raster, plot3d, str_sms, sms_tabs, sms_2dm, zangeom, zanm, zan, generic };
@@ -46,9 +45,9 @@ struct FormatWord {
   Route route;
 };
 constexpr FormatWord format_words[] = {
-    {"RASTER", 4, Route::raster},    {"PLOT3D", 6, Route::plot3d},   {"STR-SMS", 7, Route::str_sms},
+    {"RASTER", 4, Route::raster},     {"PLOT3D", 6, Route::plot3d},   {"STR-SMS", 7, Route::str_sms},
     {"SMS-TABS", 7, Route::sms_tabs}, {"SMS-2DM", 3, Route::sms_2dm}, {"ZANGEOM", 7, Route::zangeom},
-    {"ZANM", 4, Route::zanm},        {"ZAN", 3, Route::zan},         {"GENERIC", 4, Route::generic},
+    {"ZANM", 4, Route::zanm},         {"ZAN", 3, Route::zan},         {"GENERIC", 4, Route::generic},
 };
 
 const std::vector<std::string> unit_prompt = {
@@ -95,7 +94,8 @@ void read_unit_answer(WordBuf& wb) {
   }
   show(unit_prompt);
   const std::string name(zan::trim(pd.hydro_file));
-  if (!zan::unit_open(unit_aux, name, zan::FileStatus::old)) fatal_stop("Unable to open mesh file " + name, 1);
+  MeshFileLine at;
+  open_mesh_file(name, at, "Unable to open mesh file " + name);
   wordrd(3, "GRIDUNIT", wb, unit_aux);
   zan::unit_close(unit_aux);
   pd.answer_from_keyboard = false;
@@ -135,6 +135,13 @@ void ask_mesh_unit(WordBuf& wb) {
   }
 }
 
+// The format of a mesh answer that gives the name alone: a 2DM file when the name ends in
+// 2DM, else a ZANGEOM file.
+std::string format_of_name(const std::string& name) {
+  const std::string end = zan::upcased(name.substr(name.size() < 3 ? 0 : name.size() - 3));
+  return end == "2DM" ? "SMS" : "ZANGEOM";
+}
+
 Route ask_mesh_file(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "GRID", mesh_file_prompt());
@@ -142,11 +149,7 @@ Route ask_mesh_file(WordBuf& wb) {
       if (input_error("2 entires are needed: Filename Format; try again!")) continue;
     }
     const std::string name = wb.words[0];
-    // a lone name is a 2DM file when it ends in 2DM, else a ZANGEOM file
-    const std::string format = wb.nwords == 2 ? wb.words[1]
-                               : zan::upcased(name.substr(name.size() < 3 ? 0 : name.size() - 3)) == "2DM"
-                                   ? "SMS"
-                                   : "ZANGEOM";
+    const std::string format = wb.nwords == 2 ? wb.words[1] : format_of_name(name);
     if (name.size() > max_file_name)
       throw zan::Stop(zan::Stop::plain, " *** FileName too long! up to 300 characters allowed.");
     pd.hydro_file = name;
@@ -161,10 +164,15 @@ Route ask_mesh_file(WordBuf& wb) {
   }
 }
 
+// The kinds of one block: the mesh kind, and the block arrays come first.
+void start_single_block(int igform) {
+  pd.IGFORM = igform;
+  allocate_single_block();
+}
+
 void read_sms_2dm(WordBuf& wb) {
   if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
-  pd.IGFORM = 4;
-  allocate_single_block();
+  start_single_block(4);
   rd_sms_version(wb);
   if (msh.mesh_version == sms_layout_10p1)
     rd_sms_v10p1_1(wb);
@@ -180,8 +188,7 @@ void read_zangeom(WordBuf& wb) {
     const std::string name(zan::trim(pd.hydro_file));
     pd.zanmat_file = (name.size() > 4 ? name.substr(0, name.size() - 4) : std::string{}) + "mat";
   }
-  pd.IGFORM = 4;
-  allocate_single_block();
+  start_single_block(4);
   rd_zangeom_version(wb);
   if (msh.mesh_version != zangeom_version_accepted)
     fatal_stop("Stopped in intera ZANGEOM version type", msh.mesh_version);
@@ -217,8 +224,7 @@ void sec_mesh(WordBuf& wb) {
   ask_mesh_unit(wb);
   switch (ask_mesh_file(wb)) {
     case Route::raster:
-      pd.IGFORM = 0;
-      allocate_single_block();
+      start_single_block(0);
       rd_raster_header();
       break;
     case Route::plot3d:
@@ -229,8 +235,7 @@ void sec_mesh(WordBuf& wb) {
       read_str_sms(wb);
       break;
     case Route::sms_tabs:
-      pd.IGFORM = 3;
-      allocate_single_block();
+      start_single_block(3);
       rd_sms_tabs1(wb);
       break;
     case Route::sms_2dm:
@@ -240,18 +245,15 @@ void sec_mesh(WordBuf& wb) {
       read_zangeom(wb);
       break;
     case Route::zanm:
-      pd.IGFORM = 4;
-      allocate_single_block();
+      start_single_block(4);
       rd_zanm(1, wb);
       break;
     case Route::zan:
-      pd.IGFORM = 6;
-      allocate_single_block();
+      start_single_block(6);
       rd_pko1();
       break;
     case Route::generic:
-      pd.IGFORM = 2;
-      allocate_single_block();
+      start_single_block(2);
       rd_generic1();
       break;
   }

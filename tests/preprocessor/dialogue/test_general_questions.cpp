@@ -97,8 +97,9 @@ TEST_F(GeneralTest, WrongRunTypesAreAskedAgainOnTheKeyboard) {
   pre::ask_general_questions(wb);
   EXPECT_TRUE(shown(" *** Wrong Entry! Need to enter: FLOW MOBILE WQ TEM etc.      Try Again!"));
   EXPECT_EQ(pd.MOD_SOLVER, 3);
-  EXPECT_NE(echo().find("// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"),
-            std::string::npos);
+  EXPECT_NE(
+      echo().find("// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"),
+      std::string::npos);
 
   SetUp();
   const zan::Stop stop = stop_answering("sim\nFLOW MOBILE\n");
@@ -387,7 +388,8 @@ TEST_F(FullModeTest, MonitorPointFile) {
       {"MONITORPTFILE pts.dat\n", "NUMMONITORPTS 3\nMONITORPT 1 10 20\nMONITORPT 2 30.5\nMONITORPT 3 1 1\n", 1,
        " *** ERROR: bad monitor point def 2"},
       {"MONITORPTFILE pts.dat\n", "NUMMONITORPTS 100\n", 0, " *** ERROR: illegal # of monitor points, using none"},
-      {"MONITORPTFILE pts.dat\n", "MONITORPT 1 10 20\n", 0, " *** ERROR: no NUMMONITORPTS card in monitor point file! pts.dat"},
+      {"MONITORPTFILE pts.dat\n", "MONITORPT 1 10 20\n", 0,
+       " *** ERROR: no NUMMONITORPTS card in monitor point file! pts.dat"},
       {"MONITORPTFILE none.dat\n", "", 0, " *** ERROR: unable to open monitor point file! none.dat"},
   };
   for (const auto& c : cases) {

@@ -34,6 +34,12 @@ zan::Stop stop_of(F run) {
   return zan::Stop(zan::Stop::plain, "");
 }
 
+// A bad input and the stop it must end with.
+struct StopCase {
+  std::string input, message;
+  long code;
+};
+
 struct MeshTest : pretest::PreTest {
   pre::WordBuf wb;
 
@@ -46,6 +52,17 @@ struct MeshTest : pretest::PreTest {
   }
   void read_mesh_file(const std::string& path, const std::string& format = "SMS") {
     read_mesh("METER\n\"" + path + "\" " + format + "\n");
+  }
+  // Reads the input of every case on a fresh state; each must end with its stop.
+  template <class F>
+  void expect_stops(const std::vector<StopCase>& cases, F read) {
+    for (const StopCase& c : cases) {
+      SetUp();
+      const zan::Stop stop = stop_of([&] { read(c.input); });
+      EXPECT_EQ(stop.what(), c.message) << c.input;
+      EXPECT_EQ(stop.code, c.code) << c.input;
+      TearDown();
+    }
   }
   std::string echo() const {
     zan::unit_flush(pre::unit_echo);

@@ -102,95 +102,77 @@ TEST_F(SmsTest, NodestringsInTheFormsMeshEditorsWrite) {
 }
 
 TEST_F(SmsTest, FirstPassRefusals) {
-  const struct {
-    std::string text, message;
-    long code;
-  } cases[] = {
-      {"\nMESH2D\n" + strip_cells, "The file is not be a 2DM file! Check your mesh file and try again.", 1},
-      {"MESH2D\nE4Q 1 1 2 3\n" + strip_nodes, "Stopped in rd_sms_v10p1_1 E4Q", 5},
-      {"MESH2D\nE4Q 1 1 2 3 4 1 0 0 0 9\n", "Stopped in rd_sms_v10p1_1", 4},
-      {"MESH2D\nE3T 1 1 2\n", "Stopped in rd_sms_v10p1_1 E3T", 4},
-      {"MESH2D\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v10p1_1", 3},
-      {"MESH2D\nE3T 1 1 2 5 1\nE3T 3 2 6 5 1\n", "Element ID non-consecutive in rd_sms_v10p1_1", 1},
-      {"MESH2D\nND 1 0 0 0\nND 3 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 1},
-      {"MESH2D\nND 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 4},
-      {"MESH2D\n" + strip_cells + strip_nodes, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
-      {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 2\n", "No nodestring boundaires are defined in the 2DM mesh file!", 1},
-      {"MESH2D\n" + strip_nodes + "NS 1 -2\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 0},
-      {"MESH2D\n" + strip_cells + strip_nodes + "NS -1\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 3},
-      {"MESH2D\nNUM_MATERIALS_PER_ELEM 0\n", "NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", 0},
-      {"MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4\n", "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)", 6},
-      {"MESH2D\nNUM_MATERIALS_PER_ELEM 2\nE4Q 1 1 2 3 4 1 2 0 0 0 9\n", "Stopped in rd_sms_v11_1 QUA", 4},
-      {"MESH2D\nMESHNAME m\nE3T 1 1 2\n", "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)", 4},
-      {"MESH2D\nMESHNAME m\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v11_1", 3},
-      {"MESH2D\nMESHNAME m\nE4Q 2 1 2 3 4 1\n", "Element ID is not consecutive in rd_sms_v11_1!", 1},
-      {"MESH2D\nMESHNAME m\nE6T 1 1 2 3 4 5 6 1\n", "Stopped in rd_sms_v11_1", 68},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    const zan::Stop stop = stop_of([&] { read_2dm(c.text); });
-    EXPECT_EQ(stop.what(), c.message) << c.text;
-    EXPECT_EQ(stop.code, c.code) << c.text;
-    TearDown();
-  }
+  expect_stops(
+      {
+          {"\nMESH2D\n" + strip_cells, "The file is not be a 2DM file! Check your mesh file and try again.", 1},
+          {"MESH2D\nE4Q 1 1 2 3\n" + strip_nodes, "Stopped in rd_sms_v10p1_1 E4Q", 5},
+          {"MESH2D\nE4Q 1 1 2 3 4 1 0 0 0 9\n", "Stopped in rd_sms_v10p1_1", 4},
+          {"MESH2D\nE3T 1 1 2\n", "Stopped in rd_sms_v10p1_1 E3T", 4},
+          {"MESH2D\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v10p1_1", 3},
+          {"MESH2D\nE3T 1 1 2 5 1\nE3T 3 2 6 5 1\n", "Element ID non-consecutive in rd_sms_v10p1_1", 1},
+          {"MESH2D\nND 1 0 0 0\nND 3 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 1},
+          {"MESH2D\nND 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 4},
+          {"MESH2D\n" + strip_cells + strip_nodes, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+          {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 2\n",
+           "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+          {"MESH2D\n" + strip_nodes + "NS 1 -2\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 0},
+          {"MESH2D\n" + strip_cells + strip_nodes + "NS -1\n",
+           "Zero N_cell or N_node or N_bdf is detected! n_cell=", 3},
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM 0\n", "NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", 0},
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4\n",
+           "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)", 6},
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM 2\nE4Q 1 1 2 3 4 1 2 0 0 0 9\n", "Stopped in rd_sms_v11_1 QUA", 4},
+          {"MESH2D\nMESHNAME m\nE3T 1 1 2\n", "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)", 4},
+          {"MESH2D\nMESHNAME m\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v11_1", 3},
+          {"MESH2D\nMESHNAME m\nE4Q 2 1 2 3 4 1\n", "Element ID is not consecutive in rd_sms_v11_1!", 1},
+          {"MESH2D\nMESHNAME m\nE6T 1 1 2 3 4 5 6 1\n", "Stopped in rd_sms_v11_1", 68},
+      },
+      [&](const std::string& input) { read_2dm(input); });
 }
 
 TEST_F(SmsTest, QuadraticElementsAreRefusedWithTheirNotice) {
   const zan::Stop stop = stop_of([&] { read_mesh_file(meshtest::data_file("meshes/triangleE6T.2dm")); });
   EXPECT_STREQ(stop.what(), "Stopped in rd_sms_v10p1_1");
   EXPECT_EQ(stop.code, 68);
-  EXPECT_TRUE(shown("\n\n*** Error Message:\n    Quadratic Element option is used in SMS but ZAN-2D uses Linear\n"
-                    "    Element. Go back to SMS, change from Quadratic to Linear with\n"
-                    "    Linear<->Quadratic under ELEMENT in the MESH Module. Then run ZAN-2D again\n"));
+  EXPECT_TRUE(
+      shown("\n\n*** Error Message:\n    Quadratic Element option is used in SMS but ZAN-2D uses Linear\n"
+            "    Element. Go back to SMS, change from Quadratic to Linear with\n"
+            "    Linear<->Quadratic under ELEMENT in the MESH Module. Then run ZAN-2D again\n"));
 
   SetUp();
   stop_of([&] { read_2dm("MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4 1 0 0 0 9\n"); });
-  EXPECT_TRUE(shown("*** ERROR STOP:\n    Quadratic Element option is PROBABLY used in SMS! ZAN-2D uses Linear\n"
-                    "    Element. Go back to SMS, change ELEMENT from Quadratic to Linear as follows:\n"
-                    "    Linear<->Quadratic under ELEMENT in the MESH Module.\n"));
+  EXPECT_TRUE(
+      shown("*** ERROR STOP:\n    Quadratic Element option is PROBABLY used in SMS! ZAN-2D uses Linear\n"
+            "    Element. Go back to SMS, change ELEMENT from Quadratic to Linear as follows:\n"
+            "    Linear<->Quadratic under ELEMENT in the MESH Module.\n"));
 }
 
 TEST_F(SmsTest, SecondPassRefusals) {
   const std::string head = "MESH2D\nNUM_MATERIALS_PER_ELEM 1\n" + strip_cells + strip_nodes;
-  const struct {
-    std::string strings, message;
-    long code;
-  } cases[] = {
-      {"NS 1 -2 1\nNS 2 -3 3\n", "Node String ID in 2DM mesh file is not consecutive starting from 1! RD_SMS_2DM", 3},
-      {"NS 1 -2 501\n", "Node String ID should be between 1 and MAXBOD in rd_sms_2dm2", 501},
-      {"NS 1 -2 0\n", "Node String ID should be between 1 and MAXBOD in rd_sms_2dm2", 0},
-      {"NS 1 2 3 4 5 6 1 -2 1\n", "Array exceeded in rd_sms_2dm2 NBDP", 7},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    const zan::Stop stop = stop_of([&] { read_2dm(head + c.strings); });
-    EXPECT_EQ(stop.what(), c.message) << c.strings;
-    EXPECT_EQ(stop.code, c.code) << c.strings;
-    TearDown();
-  }
+  expect_stops(
+      {
+          {"NS 1 -2 1\nNS 2 -3 3\n", "Node String ID in 2DM mesh file is not consecutive starting from 1! RD_SMS_2DM",
+           3},
+          {"NS 1 -2 501\n", "Node String ID should be between 1 and MAXBOD in rd_sms_2dm2", 501},
+          {"NS 1 -2 0\n", "Node String ID should be between 1 and MAXBOD in rd_sms_2dm2", 0},
+          {"NS 1 2 3 4 5 6 1 -2 1\n", "Array exceeded in rd_sms_2dm2 NBDP", 7},
+      },
+      [&](const std::string& input) { read_2dm(head + input); });
 }
 
 TEST_F(SmsTest, IdsOutsideTheMeshAndRepeatedNodestringsStopNamingTheLine) {
-  const struct {
-    std::string text, message;
-    long code;
-  } cases[] = {
-      {"MESH2D\nE3T 1 1 2 7 1\nE3T 2 2 6 5 1\nE4Q 3 2 3 4 6 2\n" + strip_nodes + "NS 1 -2\n",
-       "Stopped in rd_sms_2dm2: vertex id 7 is not a vertex of the mesh (1 to 6) (line 2 of mesh.2dm)", 7},
-      {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 0 -2\n",
-       "Stopped in rd_sms_2dm2: vertex id 0 is not a vertex of the mesh (1 to 6) (line 11 of mesh.2dm)", 0},
-      {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 -9\n",
-       "Stopped in rd_sms_2dm2: vertex id 9 is not a vertex of the mesh (1 to 6) (line 11 of mesh.2dm)", 9},
-      {"MESH2D\nMESHNAME m\n" + strip_cells + strip_nodes + "NS 1 -2 1\nNS 3 -4 1\n",
-       "Stopped in rd_sms_2dm2: nodestring id 1 is given twice (line 13 of mesh.2dm)", 1},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    const zan::Stop stop = stop_of([&] { read_2dm(c.text); });
-    EXPECT_EQ(stop.what(), c.message) << c.text;
-    EXPECT_EQ(stop.code, c.code) << c.text;
-    TearDown();
-  }
+  expect_stops(
+      {
+          {"MESH2D\nE3T 1 1 2 7 1\nE3T 2 2 6 5 1\nE4Q 3 2 3 4 6 2\n" + strip_nodes + "NS 1 -2\n",
+           "Stopped in rd_sms_2dm2: vertex id 7 is not a vertex of the mesh (1 to 6) (line 2 of mesh.2dm)", 7},
+          {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 0 -2\n",
+           "Stopped in rd_sms_2dm2: vertex id 0 is not a vertex of the mesh (1 to 6) (line 11 of mesh.2dm)", 0},
+          {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 -9\n",
+           "Stopped in rd_sms_2dm2: vertex id 9 is not a vertex of the mesh (1 to 6) (line 11 of mesh.2dm)", 9},
+          {"MESH2D\nMESHNAME m\n" + strip_cells + strip_nodes + "NS 1 -2 1\nNS 3 -4 1\n",
+           "Stopped in rd_sms_2dm2: nodestring id 1 is given twice (line 13 of mesh.2dm)", 1},
+      },
+      [&](const std::string& input) { read_2dm(input); });
 }
 
 TEST_F(SmsTest, NodestringsBeforeVerticesBlankLinesAndEditorCards) {

@@ -73,45 +73,39 @@ TEST_F(ZangeomTest, VersionLine) {
 }
 
 TEST_F(ZangeomTest, Refusals) {
-  const struct {
-    std::string text, message;
-    long code;
-  } cases[] = {
-      {"MESH 30\n" + square + "NODESTRING 1 1 2\n", "The file may not be an ZANGEOM file!", 1},
-      {"ZANGEOM 30\nELEM 2 1 2 3\n", "Element ID is not consecutive in rd_zan_v3_0!", 1},
-      {"ZANGEOM 30\nNODE 1 0 0\n", "Stopped in rd_zan_v3_0 NODE", 4},
-      {"ZANGEOM 30\nNODE 2 0 0 0\n", "Stopped in rd_zan_v3_0 NODE", 1},
-      {"ZANGEOM 30\nELEM 1 1 2\n", "Stopped in rd_zan_v3_0 ELEM: a cell needs 3 vertices or more (line 2 of sq.zangeom)", 2},
-      {"ZANGEOM 30\n" + square, "No nodestring boundaires are defined in the ZANGEOM mesh file!", 1},
-      {"ZANGEOM 30\nNODESTRING 1 1 2\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 0},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 2},
-      {"ZANGEOM 30\n" + square + "NODESTRING 501 1 2\n", "Node String ID should be between 1 and MAXBOD in rd_zan_geom", 501},
-      {"ZANGEOM 30\n" + square + "MONITORSTRING 0 1 2\nNODESTRING 1 1 2\n",
-       "Node String ID should be between 1 and MAXBOD in rd_zan_geom", 0},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 0 1 2\n",
-       "NodeString ID should be between 1 and 100 in rd_zan_geom", 0},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nNODESTRING 3 2 3\n",
-       "Node String ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", 3},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 2 2 3\n",
-       "Monitor ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", 2},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2 3 4 1\n", "Array exceeded in rd_zan_geom numNodesInString", 5},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 1 1 2 3 4 1\n",
-       "Array exceeded in rd_zan_geom numNodesInStringM", 5},
-      // ids outside the mesh and a string id given twice
-      {"ZANGEOM 30\nELEM 1 1 2 5\n" + square.substr(13) + "NODESTRING 1 1 2\n",
-       "Stopped in rd_zan_geom: vertex id 5 is not a vertex of the mesh (1 to 4) (line 2 of sq.zangeom)", 5},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\n3 x\n",
-       "Stopped in rd_zan_geom: vertex id 0 is not a vertex of the mesh (1 to 4) (line 9 of sq.zangeom)", 0},
-      {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nBCSTRING 1 2 3\n",
-       "Stopped in rd_zan_geom: nodestring id 1 is given twice (line 9 of sq.zangeom)", 1},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    const zan::Stop stop = stop_of([&] { read_zangeom(c.text); });
-    EXPECT_EQ(stop.what(), c.message) << c.text;
-    EXPECT_EQ(stop.code, c.code) << c.text;
-    TearDown();
-  }
+  expect_stops(
+      {
+          {"MESH 30\n" + square + "NODESTRING 1 1 2\n", "The file may not be an ZANGEOM file!", 1},
+          {"ZANGEOM 30\nELEM 2 1 2 3\n", "Element ID is not consecutive in rd_zan_v3_0!", 1},
+          {"ZANGEOM 30\nNODE 1 0 0\n", "Stopped in rd_zan_v3_0 NODE", 4},
+          {"ZANGEOM 30\nNODE 2 0 0 0\n", "Stopped in rd_zan_v3_0 NODE", 1},
+          {"ZANGEOM 30\nELEM 1 1 2\n",
+           "Stopped in rd_zan_v3_0 ELEM: a cell needs 3 vertices or more (line 2 of sq.zangeom)", 2},
+          {"ZANGEOM 30\n" + square, "No nodestring boundaires are defined in the ZANGEOM mesh file!", 1},
+          {"ZANGEOM 30\nNODESTRING 1 1 2\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 0},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 2},
+          {"ZANGEOM 30\n" + square + "NODESTRING 501 1 2\n",
+           "Node String ID should be between 1 and MAXBOD in rd_zan_geom", 501},
+          {"ZANGEOM 30\n" + square + "MONITORSTRING 0 1 2\nNODESTRING 1 1 2\n",
+           "Node String ID should be between 1 and MAXBOD in rd_zan_geom", 0},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 0 1 2\n",
+           "NodeString ID should be between 1 and 100 in rd_zan_geom", 0},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nNODESTRING 3 2 3\n",
+           "Node String ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", 3},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 2 2 3\n",
+           "Monitor ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", 2},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2 3 4 1\n", "Array exceeded in rd_zan_geom numNodesInString", 5},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 1 1 2 3 4 1\n",
+           "Array exceeded in rd_zan_geom numNodesInStringM", 5},
+          // ids outside the mesh and a string id given twice
+          {"ZANGEOM 30\nELEM 1 1 2 5\n" + square.substr(13) + "NODESTRING 1 1 2\n",
+           "Stopped in rd_zan_geom: vertex id 5 is not a vertex of the mesh (1 to 4) (line 2 of sq.zangeom)", 5},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\n3 x\n",
+           "Stopped in rd_zan_geom: vertex id 0 is not a vertex of the mesh (1 to 4) (line 9 of sq.zangeom)", 0},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nBCSTRING 1 2 3\n",
+           "Stopped in rd_zan_geom: nodestring id 1 is given twice (line 9 of sq.zangeom)", 1},
+      },
+      [&](const std::string& input) { read_zangeom(input); });
 }
 
 TEST_F(ZangeomTest, StringsBeforeTheirNodesAndMonitorLinesAlone) {
@@ -146,22 +140,15 @@ TEST_F(ZangeomTest, MaterialFiles) {
 
 TEST_F(ZangeomTest, MaterialFileRefusals) {
   const std::string two_cells = "ZANGEOM 30\n" + square + "NODESTRING 1 1 2\n";
-  const struct {
-    std::string materials, message;
-    long code;
-  } cases[] = {
-      {"MATERIAL 2 1 3\n", "Stopped in rd_zanmat: cell id 3 is not a cell of the mesh (1 to 2) (line 1 of sq.zanmat)", 3},
-      {"DEFAULTMATERIAL 1\nMATERIAL 2 x\n",
-       "Stopped in rd_zanmat: cell id x is not a cell of the mesh (1 to 2) (line 2 of sq.zanmat)", 0},
-      {"ZANMAT\n1 2\n", "Stopped in rd_zanmat: cell ids before any MATERIAL card (line 2 of sq.zanmat)", 1},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    const zan::Stop stop = stop_of([&] { read_zangeom(two_cells, c.materials); });
-    EXPECT_EQ(stop.what(), c.message) << c.materials;
-    EXPECT_EQ(stop.code, c.code) << c.materials;
-    TearDown();
-  }
+  expect_stops(
+      {
+          {"MATERIAL 2 1 3\n",
+           "Stopped in rd_zanmat: cell id 3 is not a cell of the mesh (1 to 2) (line 1 of sq.zanmat)", 3},
+          {"DEFAULTMATERIAL 1\nMATERIAL 2 x\n",
+           "Stopped in rd_zanmat: cell id x is not a cell of the mesh (1 to 2) (line 2 of sq.zanmat)", 0},
+          {"ZANMAT\n1 2\n", "Stopped in rd_zanmat: cell ids before any MATERIAL card (line 2 of sq.zanmat)", 1},
+      },
+      [&](const std::string& input) { read_zangeom(two_cells, input); });
 
   SetUp();
   pretest::write_file(dir / "sq.zangeom", two_cells);

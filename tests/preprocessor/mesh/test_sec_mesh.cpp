@@ -33,9 +33,15 @@ TEST_F(SecMeshTest, MeshUnits) {
     std::string answer;
     double gscale;
   } cases[] = {
-      {"feet", 3.2808333333333333}, {"Foot", 3.2808333333333333}, {"FOOT 2", 3.2808333333333333},
-      {"METRE", 1.0},               {"met", 1.0},                 {"INCH", 39.37},
-      {"mm", 1000.0},               {"MILE", 0.0006213699494949494}, {"km", 0.001},
+      {"feet", 3.2808333333333333},
+      {"Foot", 3.2808333333333333},
+      {"FOOT 2", 3.2808333333333333},
+      {"METRE", 1.0},
+      {"met", 1.0},
+      {"INCH", 39.37},
+      {"mm", 1000.0},
+      {"MILE", 0.0006213699494949494},
+      {"km", 0.001},
       {"GSCALE 0.3048", 0.3048},
   };
   for (const auto& c : cases) {
@@ -77,12 +83,14 @@ TEST_F(SecMeshTest, KeyboardAnswersAreAskedAgainAndEchoedOnceAccepted) {
   pre::sec_mesh(wb);
   EXPECT_NE(screen.str().find(" *** GSCALE r must be above zero!      Try Again!"), std::string::npos);
   EXPECT_NE(screen.str().find(" *** Wrong Mesh Format      Try Again!"), std::string::npos);
-  EXPECT_EQ(echo(), "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nfeet\n"
-                    "// Mesh FILE_NAME and FORMAT(SMS...)\nmesh.2dm SMS       \n");
+  EXPECT_EQ(echo(),
+            "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nfeet\n"
+            "// Mesh FILE_NAME and FORMAT(SMS...)\nmesh.2dm SMS       \n");
 }
 
 TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
-  pretest::write_file(dir / "quads.2dm", "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
+  pretest::write_file(dir / "quads.2dm",
+                      "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
   const struct {
     std::string answer, outcome;  // outcome: the stop message, or "read"
   } cases[] = {
@@ -107,7 +115,8 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
   };
   for (const auto& c : cases) {
     SetUp();
-    pretest::write_file(dir / "quads.2dm", "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
+    pretest::write_file(dir / "quads.2dm",
+                        "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
     if (c.outcome == "read") {
       read_mesh("METER\n" + c.answer + "\n");
       EXPECT_EQ(pd.IGFORM, 4) << c.answer;
@@ -121,8 +130,9 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
 
 TEST_F(SecMeshTest, EchoAndMarksAfterTheSection) {
   read_mesh("METER\nmesh.2dm sms-2dm\n");
-  EXPECT_EQ(echo(), "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
-                    "// Mesh FILE_NAME and FORMAT(SMS...)\nmesh.2dm sms-2dm   \n");
+  EXPECT_EQ(echo(),
+            "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
+            "// Mesh FILE_NAME and FORMAT(SMS...)\nmesh.2dm sms-2dm   \n");
   EXPECT_EQ(pd.hydro_file, "mesh.2dm");
   EXPECT_EQ(msh.mesh_format_word, "sms-2dm");
   EXPECT_EQ(msh.NBLOCK, 1);
@@ -167,8 +177,24 @@ TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
       {"mesh-fixtures/multi_material_ns.2dm", "SMS", 11, 12, 36, 1, {1}, "", 0},
       {"mesh-fixtures/channel.zangeom", "ZANGEOM", 54, 77, 231, 2, {1, 2}, "", 0},
       {"../../examples/river_reach/input/river_reach.2dm", "SMS", 105, 160, 480, 3, {1, 2}, "", 0},
-      {"meshes/quad_and_triangle.2dm", "SMS", 0, 0, 0, 0, {}, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
-      {"meshes/multi_material.2dm", "SMS", 0, 0, 0, 0, {}, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+      {"meshes/quad_and_triangle.2dm",
+       "SMS",
+       0,
+       0,
+       0,
+       0,
+       {},
+       "No nodestring boundaires are defined in the 2DM mesh file!",
+       1},
+      {"meshes/multi_material.2dm",
+       "SMS",
+       0,
+       0,
+       0,
+       0,
+       {},
+       "No nodestring boundaires are defined in the 2DM mesh file!",
+       1},
       {"meshes/triangleE6T.2dm", "SMS", 0, 0, 0, 0, {}, "Stopped in rd_sms_v10p1_1", 68},
   };
   for (const auto& c : cases) {
@@ -238,8 +264,9 @@ TEST_F(SecMeshTest, ZangeomWithItsMaterialFile) {
 // The whole preprocessor on a script: general questions, the mesh, and on to the next
 // section, which is not built yet.
 TEST_F(SecMeshTest, ScriptRunsGetPastTheMeshSection) {
-  const std::string general = "// description\n\"Channel test\"\n// run type\nFLOW\n// monitor points\n0\n"
-                              "// steady\nUNSTEADY\n// time\n0 5 24\n// turbulence\nKE\n// unit\nMETER\n";
+  const std::string general =
+      "// description\n\"Channel test\"\n// run type\nFLOW\n// monitor points\n0\n"
+      "// steady\nUNSTEADY\n// time\n0 5 24\n// turbulence\nKE\n// unit\nMETER\n";
   const struct {
     std::string mesh_answer;
     int cells;
