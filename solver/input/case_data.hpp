@@ -1,7 +1,9 @@
-// Module data of the case-file reader: the case name, the position in <case>.DAT, and the
+// Module data of the case-file reader: the case name, the position in <case>.DAT, the
 // small record tables of the first pass (internal gates, Manning zones, inlet discharges,
 // boundary budgets, special exits, initial zones, rain gauges, land use, soil, hydrograph
-// points, monitor points and lines, mass sources, drawdown with its curves, coastal waves).
+// points, monitor points and lines, mass sources, drawdown with its curves, coastal waves),
+// and the tables of the second pass that are not pool slices (channel network, overbank
+// cells, output variables, maximum window, water quality, wind, rain series, habitat lines).
 // One instance, `sol::case_data`, lives for the whole run. SI units (m, s, m3/s).
 #pragma once
 #include <array>
@@ -16,6 +18,8 @@ inline constexpr int max_gate_table = 200;            // points of an internal-g
 inline constexpr int max_user_times = 100;            // user output times
 inline constexpr int max_hydrograph_points = 9;       // hydrograph print points
 inline constexpr int max_monitor_line_faces = 2214;   // faces of one monitor line
+inline constexpr int n_output_positions = 40;         // positions of the output-variable table
+inline constexpr std::size_t output_header_length = 16;  // characters of an output header
 
 // Internal gate on a zero-thickness line.
 struct ZtbData {
@@ -147,12 +151,54 @@ struct WaveParams {
   double friction_coef = 0.0;
 };
 
+// Channel link: its node count and the offset of its first node slot in CHAN_NODE_PROP.
+struct ChanLink {
+  int n = 0;
+  int offset = 0;
+};
+
+// Channel cross-section of one node slot, as the case file gives it; the channel set-up
+// adds its own fields. The spare slot after each link's nodes stays unset.
+struct ChanNodeProp {
+  int TYPE = 0;                 // shape id
+  double WIDTH = 0.0;           // bottom width [m]
+  double DEPTH = 0.0;           // bank-full depth [m]
+  double SLOPE = 0.0;           // bank slope, horizontal to vertical
+  double MANNING = 0.0;         // Manning n
+  double SINUO = 0.0;           // sinuosity
+  double Z_weir = 0.0;          // [m]
+};
+
+// One position of the output-variable table.
+struct OutputVariable {
+  std::string header;   // 16-character header with units (records 1 .. n_output_variables)
+  int select = 0;       // PRT_VSELECT flag of output position k
+  double factor = 0.0;  // unit factor (records 1 .. n_output_variables)
+};
+
+// Wind of the wind-shear term: constant, or NP points of a speed and a direction series.
+struct WindRecord {
+  int NP = 0;             // points of the wind data file; <= 0 constant wind
+  double CD = 0.0;        // drag coefficient
+  double WSpeed = 0.0;    // wind speed [m/s]
+  double Angle = 0.0;     // direction [rad]
+  std::string file_name;  // wind data file
+  std::array<std::array<int, 2>, 2> wind_ltvf{};  // first point and point count of series 1 (speed), 2 (direction)
+  std::vector<double> wind_time, wind_value;      // 2 NP points: time [s], speed [m/s] or direction [deg]
+};
+
+// A cross-section line of the habitat module, from a nodestring of a 2DM file [m].
+struct HabitatLine {
+  std::vector<double> x, y;
+};
+
 struct CaseData {
   std::string file_name;        // the case file
   std::string casename;         // case name, prefix of every output file
   int casename_len = 0;
   int line_no = 0;              // lines of the case file read so far
   std::string label;            // last label line read
+  std::string reader = "read_input1.f90";  // pass named when a record does not read
   std::string ic_restart_file;  // restart file of an initial condition (init_method 3)
   int watershed_exit_cell = 0;  // first field of the watershed outlet record
 
@@ -177,6 +223,24 @@ struct CaseData {
   std::vector<double> sc_volume, sc_wse, sc_area;  // storage-capacity curve [m3, m, m2]
   std::vector<double> dc_q, dc_wse;                // discharge-capacity curve [m3/s, m]
   WaveParams wave;
+
+  // ---- second pass ----
+  int init_wse_unit = 0;       // 0 metre, 1 foot: unit of the initial water-surface file
+  std::string init_wse_file;   // initial water-surface file (|init_method| = 4)
+  std::vector<ChanLink> CHAN_NLINK;
+  std::vector<ChanNodeProp> CHAN_NODE_PROP;
+  std::vector<int> overbank;   // overbank cells
+  std::vector<OutputVariable> output_variable_table;  // 40 positions
+  int n_output_variables = 0;  // selected output variables
+  double Time_start = 0.0, Time_end = 0.0;  // window of the maximum-value file [s]
+  int mod_WQ = 0;                           // > 0 water-quality coupling files
+  double wq_time_duration = 0.0;            // interval of the coupling files [h]
+  WindRecord wind;
+  std::vector<double> rain_time, rain_int;  // per (gauge, point), gauge fastest: time [s], intensity [m/s]
+
+  // ---- habitat module ----
+  int panel_zero_shift = 0;  // 1: panel materials start at 0 and are shifted by one
+  std::array<HabitatLine, 3> habitat_line;  // first three nodestrings of a mode-4 2DM file
 };
 
 inline CaseData case_data;

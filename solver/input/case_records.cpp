@@ -22,14 +22,9 @@ bool next_case_line(std::string& line) {
 
 [[noreturn]] void bad_record(zan::ReadStatus status) {
   const std::string what = status == zan::ReadStatus::end ? "end of file" : "unreadable value";
-  error_stop("Stopped in read_input1.f90: " + what + " in " + case_data.file_name + " at line " +
+  error_stop("Stopped in " + case_data.reader + ": " + what + " in " + case_data.file_name + " at line " +
                  std::to_string(case_data.line_no) + " after label " + case_data.label,
              case_data.line_no);
-}
-
-void read_targets(std::span<const zan::LdTarget> targets) {
-  const zan::ReadStatus status = zan::list_read(next_case_line, targets);
-  if (status != zan::ReadStatus::ok) bad_record(status);
 }
 
 template <class T>
@@ -40,7 +35,19 @@ void read_span(std::span<T> values) {
   read_targets(targets);
 }
 
+template <class T>
+void skip_values(std::size_t n) {
+  T sink{};
+  const std::vector<zan::LdTarget> targets(n, zan::LdTarget(&sink));
+  read_targets(targets);
+}
+
 }  // namespace
+
+void read_targets(std::span<const zan::LdTarget> targets) {
+  const zan::ReadStatus status = zan::list_read(next_case_line, targets);
+  if (status != zan::ReadStatus::ok) bad_record(status);
+}
 
 void read_label() {
   if (!next_case_line(case_data.label)) bad_record(zan::ReadStatus::end);
@@ -52,11 +59,27 @@ void read_values(std::initializer_list<zan::LdTarget> targets) {
 
 void read_list(std::span<int> values) { read_span(values); }
 void read_list(std::span<double> values) { read_span(values); }
+void skip_reals(std::size_t n) { skip_values<double>(n); }
+void skip_integers(std::size_t n) { skip_values<int>(n); }
 
 std::string read_text_line() {
   std::string line;
   if (!next_case_line(line)) bad_record(zan::ReadStatus::end);
   return std::string(zan::trim_right(line));
+}
+
+bool next_label_is(std::string_view start) {
+  std::string line;
+  if (!zan::unit_read_line(unit_case, line)) return false;
+  zan::unit_backspace(unit_case);
+  return line.starts_with(start);
+}
+
+std::string unquoted(std::string_view name) {
+  name = zan::trim(name);
+  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+    name = name.substr(1, name.size() - 2);
+  return std::string(name);
 }
 
 }  // namespace sol

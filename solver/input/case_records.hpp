@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/list_read.hpp"
 
@@ -17,10 +18,18 @@ inline constexpr int unit_case = 1;
 void read_label();
 // One list-directed read into the targets.
 void read_values(std::initializer_list<zan::LdTarget> targets);
+void read_targets(std::span<const zan::LdTarget> targets);
 // One list-directed read of a whole list; an empty list still takes one (empty) line.
 void read_list(std::span<int> values);
 void read_list(std::span<double> values);
+// One list-directed read of n values that nothing keeps (a record the run does not use).
+void skip_reals(std::size_t n);
+void skip_integers(std::size_t n);
 // One line read as text, without trailing blanks.
 std::string read_text_line();
+// True when the next line begins with `start`; the line is left unread.
+bool next_label_is(std::string_view start);
+// A file name as a case-file record gives it: trimmed, and without enclosing quotes.
+std::string unquoted(std::string_view name);
 
 }  // namespace sol

@@ -18,7 +18,9 @@ bool is_comment(std::string_view line) {
   return line.starts_with("//") || line.starts_with("!") || line.starts_with("***");
 }
 
-void split_words(std::string_view line, int& nw, WordList& words) {
+}  // namespace
+
+void split_aline(std::string_view line, int& nw, WordList& words) {
   for (std::string& w : words) w.clear();
   nw = 0;
   std::size_t i = 0;
@@ -34,8 +36,6 @@ void split_words(std::string_view line, int& nw, WordList& words) {
     i = end;
   }
 }
-
-}  // namespace
 
 void read_aline(int& nw, WordList& words, int unit, int& ieof) {
   ieof = 0;
@@ -57,7 +57,7 @@ void read_aline(int& nw, WordList& words, int unit, int& ieof) {
     }
     if (adjusted.empty()) continue;
     word_reader.aline.assign(adjusted);
-    split_words(word_reader.aline, nw, words);
+    split_aline(word_reader.aline, nw, words);
     return;
   }
 }

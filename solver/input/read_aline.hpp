@@ -28,6 +28,9 @@ inline WordReaderData word_reader;
 // words as they were.
 void read_aline(int& nw, WordList& words, int unit, int& ieof);
 
+// Splits one line at blanks, commas and TABs into `words` as read_aline does.
+void split_aline(std::string_view line, int& nw, WordList& words);
+
 // True when `word`, upper-cased, is a prefix of `key` (upper case) of at least nmin
 // characters and not longer than the key.
 bool match_keyword(std::string_view word, std::string_view key, int nmin);

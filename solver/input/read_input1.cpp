@@ -273,10 +273,7 @@ void read_wave_parameters() {
   read_values({&w.Freq_Peak, &w.Freq_Min, &w.Freq_Max});
   read_values({&w.freq_type, &w.angle_type});
   read_values({&w.Freq_STD, &w.Wave_Height});
-  std::string name(zan::trim(read_text_line()));
-  if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
-    name = name.substr(1, name.size() - 2);
-  w.spectrum_file = name;
+  w.spectrum_file = unquoted(read_text_line());
   read_label();
   read_values({&w.wind_input, &w.wind_speed, &w.wind_direction});
   read_values({&w.white_capping, &w.white_capping_coef[0], &w.white_capping_coef[1], &w.white_capping_coef[2],

@@ -6,8 +6,6 @@
 namespace sol {
 
 void read_habitat_input() { not_ready("read_habitat_input"); }
-void read_input2() { not_ready("read_input2"); }
-void manning_table() { not_ready("manning_table"); }
 void read_temp_param() { not_ready("read_temp_param"); }
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
@@ -32,5 +30,9 @@ void solve() { not_ready("solve"); }
 void out_final_summary() { not_ready("out_final_summary"); }
 void output_max() { not_ready("output_max"); }
 void hy8_stop_link() { not_ready("hy8_stop_link"); }
+void get_tvf_from_datafile3(const std::string&, int, int, std::array<std::array<int, 2>, 2>&, std::span<double>,
+                            std::span<double>) {
+  not_ready("get_tvf_from_datafile3");
+}
 
 }  // namespace sol

@@ -1,12 +1,13 @@
 // Steps of the solver's run that later work provides: each one, until it is built, ends
 // the run with "Not ready in" and its name, so that no run pretends a step ran.
 #pragma once
+#include <array>
+#include <span>
+#include <string>
 
 namespace sol {
 
 void read_habitat_input();   // habitat_input.dat and its restart-file list
-void read_input2();          // second pass over <case>.DAT into the pool slices
-void manning_table();        // Manning-versus-depth tables
 void read_temp_param();      // temperature block
 void read_input_sed();       // short sediment block (morphological output)
 void nsed_read_input();      // full sediment block
@@ -31,5 +32,11 @@ void solve();                // the run driver
 void out_final_summary();
 void output_max();
 void hy8_stop_link();
+// The wind data file of the wind-shear term: NP points of n_series series (speed, then
+// direction in degrees) into wind_time and wind_value, their first point and point count
+// into wind_ltvf.
+void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
+                            std::array<std::array<int, 2>, 2>& wind_ltvf, std::span<double> wind_time,
+                            std::span<double> wind_value);
 
 }  // namespace sol

@@ -13,8 +13,10 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "platform/window.hpp"
+#include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input1.hpp"
+#include "solver/input/read_input2.hpp"
 #include "solver/run/error_stop.hpp"
 #include "solver/run/pending_steps.hpp"
 #include "solver/run/pool_data.hpp"
@@ -28,7 +30,7 @@ namespace sol {
 namespace {
 
 void read_module_inputs() {
-  if (run.MOD_MANNING > 0) manning_table();
+  if (run.MOD_MANNING > 0) manning_table(islice(pool.is.cell_type), islice(pool.is.cell_manning));
   if (run.MOD_TEMPERATURE > 0) read_temp_param();
   if (run.MOD_EROSION == 1) read_input_sed();
   if (run.MOD_EROSION == 2 || run.MOD_EROSION == 20) nsed_read_input();

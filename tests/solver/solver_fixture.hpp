@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
@@ -14,6 +16,7 @@
 #include "solver/run/pool_data.hpp"
 #include "solver/run/run_data.hpp"
 #include "solver/run/set_default.hpp"
+#include "solver/structures/structure_data.hpp"
 
 namespace soltest {
 
@@ -29,6 +32,19 @@ inline std::string read_file(const fs::path& p) {
 inline void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 inline fs::path fixture(const std::string& name) { return fs::path(ZAN_TEST_DATA) / "solver" / name; }
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// The text of fixture `name` with each `from` (which must occur) replaced by its `to`.
+inline std::string edited_fixture(const std::string& name, const Edits& edits) {
+  std::string text = read_file(fixture(name));
+  for (const auto& [from, to] : edits) {
+    const std::size_t p = text.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos) text.replace(p, from.size(), to);
+  }
+  return text;
+}
 
 // Runs `call` and expects it to end the run through a stop with `message` (and `code`
 // unless it is left out).
@@ -50,6 +66,7 @@ inline void fresh_module_data() {
   sol::run = sol::RunData{};
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
+  sol::structures = sol::StructureData{};
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();

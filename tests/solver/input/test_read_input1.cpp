@@ -24,13 +24,9 @@ struct FirstPassTest : SolverTest {
 
   // Copies fixture `name` to case.DAT in the working folder, with `from` replaced by `to`.
   void case_from(const std::string& name, const std::string& from = {}, const std::string& to = {}) {
-    std::string text = read_file(soltest::fixture(name + ".DAT"));
-    if (!from.empty()) {
-      const std::size_t p = text.find(from);
-      ASSERT_NE(p, std::string::npos) << from;
-      text.replace(p, from.size(), to);
-    }
-    write_file(dir / "case.DAT", text);
+    soltest::Edits edits;
+    if (!from.empty()) edits.emplace_back(from, to);
+    write_file(dir / "case.DAT", soltest::edited_fixture(name + ".DAT", edits));
   }
   // Runs the first pass; true when it ended normally.
   bool first_pass(const std::string& arg = "case") {
@@ -268,7 +264,7 @@ TEST_F(FirstPassTest, WatershedRecords) {
   ASSERT_TRUE(first_pass()) << stop_message;
   EXPECT_EQ(run.MSED_NFRACT, 3);
   EXPECT_EQ(run.MOD_TURB, 9);  // not checked in a watershed-erosion run
-  EXPECT_EQ(run.CHAN_NNODET, 14);
+  EXPECT_EQ(run.CHAN_NNODET, 5);
   EXPECT_EQ(case_data.watershed_exit_cell, 2);
   ASSERT_EQ(case_data.init_zone.size(), 3u);
   EXPECT_DOUBLE_EQ(case_data.init_zone[2].WSE, 0.02);
@@ -288,7 +284,7 @@ TEST_F(FirstPassTest, WatershedRecords) {
   EXPECT_TRUE(fs::exists(dir / "case_QW.dat"));
   EXPECT_TRUE(fs::exists(dir / "case_QS.dat"));
   const std::string out = summary();
-  EXPECT_NE(out.find("\n TOTAL NUMEBR OF CHANNEL NODES/CELLS:\n      Total number of channel cells:             14\n"
+  EXPECT_NE(out.find("\n TOTAL NUMEBR OF CHANNEL NODES/CELLS:\n      Total number of channel cells:              5\n"
                      "\n MISCELLENEOUS PARAMETERS:\n      Watershed Exit Cell ID:         2\n"),
             std::string::npos);
   EXPECT_EQ(out.find("Turbulence Model"), std::string::npos);

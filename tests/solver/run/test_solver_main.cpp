@@ -40,12 +40,17 @@ struct MainTest : SolverTest {
   }
 };
 
-TEST_F(MainTest, StartUpRunsToTheSecondPassAndPrintsThePoolLayout) {
+TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(screen.str(), banner + fatal_block("Not ready in read_input2", "       1"));
+  // the first step after the case file that is not built yet ends the run
+  const std::string stop = fatal_block("Not ready in bc_type_adjust", "       1");
+  EXPECT_EQ(screen.str(), banner +
+                              "\n ==> ZAN is running; do not close the window until it is completed\n"
+                              "     Check _INF.dat or monitor point files for solution progress and convergence\n" +
+                              stop);
   const std::string out = read_file(dir / "basic_OUT.dat");
   EXPECT_EQ(out.find(banner), 0u);
   const std::size_t end_of_summary = out.find(" *       End of Input Parameters and Variables Summary      *");
@@ -60,8 +65,7 @@ TEST_F(MainTest, StartUpRunsToTheSecondPassAndPrintsThePoolLayout) {
                            "          SUY    =                2\n", "          RBND   =               28\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
   EXPECT_EQ(out.find("UOO"), std::string::npos);  // absent two-levels-back slices are not printed
-  EXPECT_EQ(out.substr(out.size() - fatal_block("Not ready in read_input2", "       1").size()),
-            fatal_block("Not ready in read_input2", "       1"));
+  EXPECT_EQ(out.substr(out.size() - stop.size()), stop);
 }
 
 TEST_F(MainTest, EveryFailureExitsWithStatusOne) {

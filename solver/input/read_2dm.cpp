@@ -1,0 +1,205 @@
+// read_2dm and read_nodal_dataset (unit 45, read with the word reader).
+//   2DM cards used: "E3T id n1 n2 n3 mat" and "E4Q id n1 n2 n3 n4 mat" (modes 3-5; the
+//   cell takes the case file's vertices), "ND id x y z" (z [m, or ft when init_wse_unit is
+//   1]; modes 1, 2, 5; x y in mesh units in mode 4), "NS n1 n2 ... -nk id" (mode 4; a string
+//   ends at the card whose second-last word is negative). Reading stops at the first NS card
+//   (mode 4: at BEGPARAMDEF); other cards are skipped. Nodes are taken in card order.
+//   Nodal dataset: two lines, "word NVERT", one line, then the node values in node order
+//   (the first word of the first value line is not a value); -999 marks a node without one.
+#include "solver/input/read_2dm.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/list_read.hpp"
+#include "common/units.hpp"
+#include "common/word_to_int.hpp"
+#include "solver/input/case_data.hpp"
+#include "solver/input/read_aline.hpp"
+#include "solver/input/read_hy8_tables.hpp"
+#include "solver/run/error_stop.hpp"
+#include "solver/run/pool_data.hpp"
+#include "solver/run/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double feet_per_metre = 3.2808333333333333;
+constexpr int extra_nodes = 10000;                          // nodes a mode-4 file may have beyond NVERT
+const double no_value = static_cast<double>(-998.9f);       // node values at or below have none
+constexpr double missing_cell = -999.0;
+
+double node_value(std::string_view word) {
+  const double z = rread(word);
+  return case_data.init_wse_unit >= 1 ? z / feet_per_metre : z;
+}
+
+int word_int(std::string_view word) {
+  int err = 0;
+  return zan::word_to_int(word, err);
+}
+
+void open_or_stop(const std::string& file, const std::string& what) {
+  if (!zan::unit_open(unit_aux, file, zan::FileStatus::old))
+    plain_stop("\n" + what + file, zan::To::both);
+}
+
+// Mean of `node` over the vertices of cell c (0-based), from the offsets LCLVT1.
+double cell_mean(std::span<const double> node, std::span<const int> LCLVT1, std::span<const int> LCLVT2,
+                 std::size_t c) {
+  double sum = 0.0;
+  const int first = LCLVT1[c], last = LCLVT1[c + 1];
+  for (int k = first; k < last; ++k) sum += node[static_cast<std::size_t>(LCLVT2[static_cast<std::size_t>(k)] - 1)];
+  return sum / (last - first);
+}
+
+// Nodestrings of mode 4: node coordinates in the scratch slices SCR2 and SCR3, the string
+// being collected in ISCR; the first three strings become the habitat lines.
+struct Nodestrings {
+  std::span<double> x = rslice(pool.rs.SCR2), y = rslice(pool.rs.SCR3);
+  std::span<int> list = islice(pool.is.ISCR);
+  std::size_t length = 0;
+  int closed = 0;
+
+  void append(int node, const char* overflow_message) {
+    if (length >= static_cast<std::size_t>(run.NVERT)) error_stop(overflow_message, static_cast<long>(length + 1));
+    list[length++] = node;
+  }
+  void card(int nw, const WordList& words) {
+    if (nw < 2) return;  // a card without nodes
+    const bool last_card = word_int(words[static_cast<std::size_t>(nw - 2)]) < 0;
+    if (!last_card) {
+      for (int i = 1; i < nw; ++i) append(word_int(words[static_cast<std::size_t>(i)]), "Array size is exceeded in read_2DM.f90 #2");
+      return;
+    }
+    for (int i = 1; i < nw - 1; ++i)
+      append(std::abs(word_int(words[static_cast<std::size_t>(i)])), "Array size is exceeded in read_2DM #1");
+    if (closed < static_cast<int>(case_data.habitat_line.size())) {
+      HabitatLine& line = case_data.habitat_line[static_cast<std::size_t>(closed)];
+      line.x.assign(length, 0.0);
+      line.y.assign(length, 0.0);
+      for (std::size_t j = 0; j < length; ++j) {
+        const int node = list[j];
+        if (node < 1 || node > run.NVERT) error_stop("Stopped in read_2dm.f90: nodestring node outside the mesh", node);
+        line.x[j] = x[static_cast<std::size_t>(node - 1)] / run.GSCALE;
+        line.y[j] = y[static_cast<std::size_t>(node - 1)] / run.GSCALE;
+      }
+    }
+    ++closed;
+    length = 0;
+  }
+};
+
+}  // namespace
+
+void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, std::span<const int> LCLVT1,
+              std::span<const int> LCLVT2, std::span<int> CELL_MAT, int& MAT, const std::string& file) {
+  if (mode < mode_node_values || mode > mode_pressure_zones) error_stop("Stopped in read_2dm.f90 MODE", mode);
+  const bool materials = mode >= mode_materials && mode <= mode_pressure_zones;
+  const bool values = mode == mode_node_values || mode == mode_zone_values || mode == mode_pressure_zones;
+  if (materials) {
+    std::fill(CELL_MAT.begin(), CELL_MAT.end(), 0);
+    MAT = 0;
+  }
+  Nodestrings strings;
+  open_or_stop(file, " *** ERROR: unable to open 2DM file named ");
+
+  long elements = 0, nodes = 0;
+  bool material_zero = false;
+  WordList& w = word_reader.word_list;
+  int nw = 0, ieof = 0;
+  for (;;) {
+    read_aline(nw, w, unit_aux, ieof);
+    if (ieof == 1) break;
+    const bool ns = match_keyword(w[0], "NS", 2);
+    if (mode == mode_habitat_lines ? match_keyword(w[0], "BEGPARAMDEF", 11) : ns) break;
+    const bool quad = match_keyword(w[0], "E4Q", 3), tri = match_keyword(w[0], "E3T", 3);
+    if (materials && (quad || tri)) {
+      if (quad && nw != 7) error_stop("Stopped in read_2dm.f90 NWDS for E4Q is wrong", nw);
+      if (tri && nw != 6) error_stop("Stopped in read_2dm.f90 NWDS for TRI is wrong", nw);
+      const int e = word_int(w[1]), m = word_int(w[static_cast<std::size_t>(nw - 1)]);
+      if (e < 1 || e > run.NCELL) error_stop("Stopped in read_2dm.f90: element id outside the mesh", e);
+      CELL_MAT[static_cast<std::size_t>(e - 1)] = m;
+      MAT = std::max(MAT, m);
+      material_zero = material_zero || m == 0;
+      ++elements;
+    } else if (match_keyword(w[0], "ND", 2) && mode != mode_materials) {
+      if (nw != 5) error_stop(mode == mode_habitat_lines ? "Stopped in read_2dm.f90 NWDS#2" : "Stopped in read_2dm.f90 NWDS", nw);
+      ++nodes;
+      const bool stored = nodes <= run.NVERT;  // a count beyond NVERT stops the run below
+      if (values) {
+        const double z = node_value(w[4]);
+        if (stored) NODE_VAL[static_cast<std::size_t>(nodes - 1)] = z;
+      } else {
+        if (nodes > run.NVERT + extra_nodes) error_stop("mesh node number is exceeded in read_2dm.f90 NWDS", nodes);
+        if (stored) {
+          strings.x[static_cast<std::size_t>(nodes - 1)] = rread(w[2]);
+          strings.y[static_cast<std::size_t>(nodes - 1)] = rread(w[3]);
+        }
+      }
+    } else if (ns) {  // mode 4
+      strings.card(nw, w);
+    }
+  }
+  zan::unit_close(unit_aux);
+  if (mode == mode_materials || mode == mode_pressure_zones) {
+    zan::say("");
+    zan::say(zan::ffmt("(A,I4)", " ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) = ", MAT));
+  }
+  if (materials && run.N_PRESS == 0 && case_data.panel_zero_shift == 1 && material_zero) {
+    ++MAT;
+    for (int& m : CELL_MAT) ++m;
+  }
+  if (elements > 0 && elements != run.NCELL) error_stop("Stopped in read_2DM.f90 NCELLT error", elements);
+  // cell means need every node: a file without node cards cannot give them
+  const bool needs_nodes = mode == mode_node_values || mode == mode_zone_values;
+  if ((nodes > 0 || needs_nodes) && nodes != run.NVERT) error_stop("Stopped in read_2DM.f90 NVERTT error", nodes);
+  if (!needs_nodes) return;
+  for (std::size_t c = 0; c < CELL_VAL.size(); ++c)
+    if (mode == mode_node_values || CELL_MAT[c] == MAT) CELL_VAL[c] = cell_mean(NODE_VAL, LCLVT1, LCLVT2, c);
+}
+
+void read_nodal_dataset(std::span<double> CELL_VAL, std::span<double> NODE_VAL, std::span<const int> LCLVT1,
+                        std::span<const int> LCLVT2, const std::string& file) {
+  open_or_stop(file, " *** ERROR: unable to open the WSE/WD file named = ");
+  std::string line, word;
+  int n = 0;
+  for (int i = 0; i < 3 && zan::unit_read_line(unit_aux, line); ++i)
+    if (i == 2 && zan::ld_read_text(line, word, n) != zan::ReadStatus::ok) n = 0;
+  if (n != run.NVERT)
+    error_stop("Number of nodal points in the WSE/WD file does not match NVERTT of the mesh! Stopped in read_2DM.f90", n);
+  zan::unit_read_line(unit_aux, line);
+
+  long count = 0;
+  bool first_line = true;
+  WordList& w = word_reader.word_list;
+  int nw = 0, ieof = 0;
+  for (;;) {
+    read_aline(nw, w, unit_aux, ieof);
+    if (ieof == 1) break;
+    for (int i = first_line ? 1 : 0; i < nw; ++i) {
+      const double v = node_value(w[static_cast<std::size_t>(i)]);
+      if (++count <= run.NVERT) NODE_VAL[static_cast<std::size_t>(count - 1)] = v;
+    }
+    first_line = false;
+  }
+  zan::unit_close(unit_aux);
+  if (count != run.NVERT) error_stop("Stopped in read_2DM.f90 NVERTT error", count);
+
+  for (std::size_t c = 0; c < CELL_VAL.size(); ++c) {
+    double sum = 0.0;
+    int with_value = 0;
+    for (int k = LCLVT1[c]; k < LCLVT1[c + 1]; ++k) {
+      const double v = NODE_VAL[static_cast<std::size_t>(LCLVT2[static_cast<std::size_t>(k)] - 1)];
+      if (v <= no_value) continue;
+      sum += v;
+      ++with_value;
+    }
+    CELL_VAL[c] = with_value > 0 ? sum / with_value : missing_cell;
+  }
+}
+
+}  // namespace sol

@@ -1,0 +1,290 @@
+// read_input2 and the mesh, boundary and cell records of <case>.DAT, as the preprocessor
+// writes them, each after its "//" label ([condition]; lengths in metres):
+//   LCLVT1 vertex count of each cell (NCELL); LCLVT2 vertex ids (NCLVT); LFCVT2 two vertex
+//   ids per face; [IOUTP 1: LCLFC2, LOUT, LFCCL]; MESH one line per vertex: id X Y Bed_Elev
+//   (raster: id X Y, a second label, then one line per cell: id Bed_Elev); [NBDF_MESH > 0:
+//   LBND one line per face: Itype Iface Icell BD_ID; RBND one line per face: its values;
+//   [Nrough > 0] AROUGH roughness height of every mesh boundary face]; MANNING n (NCELL);
+//   [MOD_Manning_Veg > 0: vegetation n (NCELL), not used]; [|init_method| 4: unit flag
+//   (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
+//   CELL_TYPE material (NCELL); [CELL_INFIL or CELL_SOIL (NCELL)]; [NCLASS > 1: CELL_LAND];
+//   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids are range-checked before use.
+#include "solver/input/read_input2.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "common/fortran_format.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "solver/input/case_data.hpp"
+#include "solver/input/case_records.hpp"
+#include "solver/input/read_input1.hpp"
+#include "solver/input/read_input2_lists.hpp"
+#include "solver/run/error_stop.hpp"
+#include "solver/run/pool_data.hpp"
+#include "solver/run/prt_array.hpp"
+#include "solver/run/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr int min_cell_vertices = 3;
+
+std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
+
+// Vertex counts of the cells: each at least 3 and adding up to NCLVT; then running offsets.
+void cell_vertex_offsets(std::span<int> lclvt1) {
+  const std::size_t ncell = count_of(run.NCELL);
+  long bad = 0;
+  long long total = 0;
+  for (std::size_t c = 0; c < ncell; ++c) {
+    total += lclvt1[c];
+    if (lclvt1[c] < min_cell_vertices) {
+      ++bad;
+      summary(zan::ffmt("(A,I0,A,I0,A)", " *** LCLVT1(", c + 1, ") = ", lclvt1[c], ": a cell needs 3 vertices or more"));
+    }
+  }
+  if (total != run.NCLVT) {
+    ++bad;
+    summary(zan::ffmt("(A,I0,A,I0)", " *** the cell vertex counts add up to ", total, ", not NCLVT = ", run.NCLVT));
+  }
+  if (bad > 0) error_stop("Stopped in read_input2.f90: wrong cell vertex counts (listed in the run summary)", bad);
+  int offset = 0;
+  for (std::size_t c = 0; c < ncell; ++c) {
+    const int n = lclvt1[c];
+    lclvt1[c] = offset;
+    offset += n;
+  }
+  if (ncell > 0) lclvt1[ncell] = offset;
+}
+
+void read_mesh_lists() {
+  IntSlices& is = pool.is;
+  read_label();
+  std::span<int> lclvt1 = islice(is.LCLVT1);
+  read_list(lclvt1.first(count_of(run.NCELL)));
+  cell_vertex_offsets(lclvt1);
+  read_label();
+  read_list(islice(is.LCLVT2));
+  read_label();
+  read_list(islice(is.LFCVT2));
+  if (run.IOUTP != 1) return;
+  read_label();
+  read_list(islice(is.LCLFC2));
+  read_label();
+  read_list(islice(is.LOUT));
+  read_label();
+  read_list(islice(is.LFCCL));
+}
+
+// One line per vertex; the leading id is read and not used.
+void read_coordinates() {
+  std::span<double> x = rslice(pool.rs.X), y = rslice(pool.rs.Y);
+  int id = 0;
+  read_label();
+  if (run.IGFORM != 0) {
+    std::span<double> elev = rslice(pool.rs.ELEV);
+    for (std::size_t i = 0; i < x.size(); ++i) read_values({&id, &x[i], &y[i], &elev[i]});
+    return;
+  }
+  for (std::size_t i = 0; i < x.size(); ++i) read_values({&id, &x[i], &y[i]});
+  read_label();
+  for (double& z : rslice(pool.rs.CELL_ELEV)) read_values({&id, &z});
+}
+
+// The values of one boundary face (one column of RBND).
+void read_boundary_values(std::span<double> column) {
+  std::vector<zan::LdTarget> targets;
+  if (run.MOD_EROSION == 20 && run.MSED_NFRACT > 0) {
+    // the slots of the given exit level and the face bed (m + 1, m + 2) are not in the file
+    const int m = run.NRBD - run.MSED_NFRACT - 2;
+    for (int r = 0; r < m; ++r) targets.emplace_back(&column[static_cast<std::size_t>(r)]);
+    for (int r = m + 2; r < run.NRBD; ++r) targets.emplace_back(&column[static_cast<std::size_t>(r)]);
+  } else {
+    const int n = run.MOD_SOLVER == 3 ? 5 : 1;
+    for (int r = 0; r < n; ++r) targets.emplace_back(&column[static_cast<std::size_t>(r)]);
+  }
+  read_targets(targets);
+}
+
+// LBND rows keep the inner cell twice: column 3 becomes the link slot later, column 5 keeps it.
+void read_boundary_faces() {
+  if (run.NBDF_MESH <= 0) return;
+  const std::size_t nbdf = count_of(run.NBDF_MESH), nibd = count_of(run.NIBD), nrbd = count_of(run.NRBD);
+  std::span<int> lbnd = islice(pool.is.LBND);
+  read_label();
+  for (std::size_t l = 0; l < nbdf; ++l) {
+    std::span<int> row = lbnd.subspan(l * nibd, nibd);
+    read_values({&row[0], &row[1], &row[2], &row[3]});
+    row[4] = row[2];
+  }
+  std::span<double> rbnd = rslice(pool.rs.RBND);
+  read_label();
+  for (std::size_t l = 0; l < nbdf; ++l) read_boundary_values(rbnd.subspan(l * nrbd, nrbd));
+
+  std::span<double> gbnd = rslice(pool.rs.GBND);
+  const std::size_t ngbd = count_of(run.NGBD);
+  if (run.MOD_SOLVER == 3)
+    for (std::size_t l = 0; l < count_of(run.NBDF); ++l) gbnd[l * ngbd + 3] = 0.0;
+  if (run.Nrough <= 0) return;
+  read_label();
+  if (gbnd.empty()) {  // no wall roughness outside the dynamic-wave solver
+    skip_reals(nbdf);
+    return;
+  }
+  std::vector<zan::LdTarget> heights;
+  for (std::size_t l = 0; l < nbdf; ++l) heights.emplace_back(&gbnd[l * ngbd + 3]);
+  read_targets(heights);
+}
+
+// Written by the preprocessor as (I2,1X,A): the unit flag, a blank, the name as it stands.
+void read_initial_wse_file() {
+  read_label();
+  const std::string line = read_text_line();
+  const std::string_view text(line);
+  long long flag = 0;
+  if (!zan::read_int_field(text.substr(0, std::min<std::size_t>(2, text.size())), flag))
+    error_stop("Stopped in read_input2.f90: bad unit flag of the initial WSE/WD file at line " +
+                   std::to_string(case_data.line_no),
+               case_data.line_no);
+  case_data.init_wse_unit = static_cast<int>(flag);
+  case_data.init_wse_file = unquoted(text.size() > 3 ? text.substr(3) : std::string_view{});
+}
+
+void read_soil_codes() {
+  std::span<int> soil = islice(pool.is.cell_soil);
+  if (run.MOD_MODULE == 1 && run.MOD_INFIL > 0) {
+    if (run.MOD_SOLVER != 3) error_stop("Stopped in read_inptu2.f90 SOLVER MODULE conflicit", run.MOD_SOLVER);
+    if (run.MOD_INFIL == 1) {
+      std::fill(soil.begin(), soil.end(), 1);
+    } else {
+      read_label();
+      read_list(soil);
+    }
+  } else if (run.MOD_MODULE == 2) {
+    // without a soil slice (no infiltration, no watershed erosion) the codes are dropped
+    if (run.soil_ntype <= 1) {
+      std::fill(soil.begin(), soil.end(), 1);
+    } else {
+      read_label();
+      if (soil.empty())
+        skip_integers(count_of(run.NCELL));
+      else
+        read_list(soil);
+    }
+  }
+}
+
+void read_cell_arrays() {
+  IntSlices& is = pool.is;
+  read_label();
+  read_list(rslice(pool.rs.N_MANN));
+  if (run.MOD_Manning_Veg > 0) {
+    read_label();
+    skip_reals(count_of(run.NCELL));
+  }
+  if (std::abs(run.init_method) == 4) read_initial_wse_file();
+  read_label();
+  read_list(islice(is.cell_init));
+  read_label();
+  std::span<int> cell_type = islice(is.cell_type);
+  read_list(cell_type);
+  if (run.MOD_MANNING == 0)
+    for (int& t : cell_type)
+      if (t > 0) t = 1;
+  read_soil_codes();
+  std::span<int> cell_land = islice(is.cell_land);
+  if (run.NCLASS <= 1) {
+    std::fill(cell_land.begin(), cell_land.end(), 1);
+  } else {
+    read_label();
+    read_list(cell_land);
+  }
+  if (run.MOD_STORAGE > 0) {
+    read_label();
+    read_list(rslice(pool.rs.CELL_STORAGE));
+  }
+}
+
+// Every vertex, face and cell id of the mesh, boundary and cell lists must name an object of
+// the mesh; all entries out of range are listed in the run summary, then the run stops.
+struct IdCheck {
+  long bad = 0;
+
+  void entry(std::string_view list, std::size_t index, int id, int high) {
+    if (id >= 1 && id <= high) return;
+    ++bad;
+    summary(zan::ffmt("(A,A,A,I0,A,I0,A,I0)", " *** ", list, "(", index, ") = ", id, " is not in 1 to ", high));
+  }
+  void list(std::string_view name, std::span<const int> ids, int high) {
+    for (std::size_t i = 0; i < ids.size(); ++i) entry(name, i + 1, ids[i], high);
+  }
+  // entry `column` (1-based) of every row of `width` integers
+  void column(std::string_view name, std::span<const int> rows, std::size_t width, std::size_t column, int high) {
+    for (std::size_t r = 0; r * width < rows.size(); ++r) entry(name, r + 1, rows[r * width + column - 1], high);
+  }
+};
+
+void check_ids() {
+  const IntSlices& is = pool.is;
+  IdCheck check;
+  check.list("LCLVT2", islice(is.LCLVT2), run.NVERT);
+  check.list("LFCVT2", islice(is.LFCVT2), run.NVERT);
+  if (run.IOUTP == 1) {
+    check.list("LCLFC2", islice(is.LCLFC2), run.NFACE);
+    check.list("LFCCL", islice(is.LFCCL), run.NCELL);
+  }
+  const std::size_t nibd = count_of(run.NIBD);
+  const std::span<const int> mesh_rows = islice(is.LBND).first(count_of(run.NBDF_MESH) * nibd);
+  check.column("LBND face of row", mesh_rows, nibd, 2, run.NFACE);
+  check.column("LBND cell of row", mesh_rows, nibd, 5, run.NCELL);
+  const std::span<const int> lmdot = islice(is.LMDOT);
+  check.column("LMDOT face of pair", lmdot, 2, 1, run.NFACE);
+  check.column("LMDOT inlet of pair", lmdot, 2, 2, run.N_inletQ);
+  check.list("LMASS", islice(is.LMASS), run.NCELL);
+  check.list("overbank", case_data.overbank, run.NCELL);
+  if (check.bad > 0)
+    error_stop("Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+               check.bad);
+}
+
+void write_dumps() {
+  const std::span<const double> x = rslice(pool.rs.X), y = rslice(pool.rs.Y);
+  prt_array(x, "  X  in read_input2");
+  prt_array(y, "  Y  in read_input2");
+  if (run.IGFORM != 0)
+    prt_array(rslice(pool.rs.ELEV), "ELEV in read_input2");
+  else
+    prt_array(rslice(pool.rs.CELL_ELEV), "CELL_ELEV in read_input2");
+  summary("END of READ_INPUT2");
+}
+
+}  // namespace
+
+void read_input2() {
+  case_data.reader = "read_input2.f90";
+  if (run.IPRT >= 3) {
+    summary("");
+    summary("START of READ_INPUT2");
+  }
+  read_mesh_lists();
+  read_coordinates();
+  read_boundary_faces();
+  read_cell_arrays();
+  read_channel_network();
+  read_time_value_functions();
+  read_general_functions();
+  read_inlet_records();
+  read_cell_lists();
+  check_ids();
+  read_input2_structures();
+  read_input2_closing();
+  if (run.IPRT >= 3) write_dumps();
+}
+
+}  // namespace sol

@@ -1,0 +1,154 @@
+// read_input2_closing: the last records of <case>.DAT, as the preprocessor writes them, each
+// after its "//" label ([condition]):
+//   [IGFORM 1] LP1 MP1 pairs per block; LVERTF (NVPL3D); LFACEF (NFPL3D); LCELLF (NCELL);
+//   PRT_VSELECT: 40 flags; n_output_variables N_max, then the headers in 16-column fields
+//   of one line, then the n_output_variables unit factors;
+//   [N_max > 0] Time_start Time_end [h]; water-quality record mod_WQ wq_time_duration [h]
+//   and wind record NP CD WSpeed [m/s] Angle [deg], then the wind data file name on its own
+//   line: each read when the preprocessor wrote it, which its label shows.
+// Then the case file is closed (unless a sediment or temperature block follows), the rain
+// gauges are read, the bed-elevation range is reported and the run log is opened.
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "solver/input/case_data.hpp"
+#include "solver/input/case_records.hpp"
+#include "solver/input/read_input1.hpp"
+#include "solver/input/read_input2.hpp"
+#include "solver/input/read_input2_exp.hpp"
+#include "solver/run/error_stop.hpp"
+#include "solver/run/pending_steps.hpp"
+#include "solver/run/pool_data.hpp"
+#include "solver/run/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr std::size_t file_name_length = 300;
+const double negative_speed = static_cast<double>(-1e-10f);  // -1e-10 in single precision
+constexpr const char* wq_label = "// WQ Parameter:";
+constexpr const char* wind_label = "// Coastal extra Flow/Current Wind_Shear parameters:";
+
+void read_block_lists() {
+  if (run.IGFORM != 1) return;
+  std::span<int> lp1 = islice(pool.is.LP1), mp1 = islice(pool.is.MP1);
+  std::vector<zan::LdTarget> pairs;
+  for (std::size_t b = 0; b < lp1.size(); ++b) {
+    pairs.emplace_back(&lp1[b]);
+    pairs.emplace_back(&mp1[b]);
+  }
+  read_label();
+  read_targets(pairs);
+  read_label();
+  read_list(islice(pool.is.Lvert));
+  read_label();
+  read_list(islice(pool.is.Lface));
+  read_label();
+  read_list(islice(pool.is.Lcell));
+}
+
+// The table has 40 positions, so at most 40 variables can be selected.
+void read_output_variables() {
+  std::vector<OutputVariable>& table = case_data.output_variable_table;
+  table.assign(n_output_positions, OutputVariable{});
+  case_data.n_output_variables = n_output_positions;
+  std::vector<zan::LdTarget> flags;
+  for (OutputVariable& v : table) flags.emplace_back(&v.select);
+  read_label();
+  read_targets(flags);
+
+  int& n = case_data.n_output_variables;
+  read_label();
+  read_values({&n, &run.N_max});
+  if (n < 0 || n > n_output_positions)
+    error_stop("Stopped in read_input2.f90: number of output variables outside 0 to 40", n);
+  const std::string headers = read_text_line();
+  std::vector<zan::LdTarget> factors;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    const std::size_t from = std::min(headers.size(), k * output_header_length);
+    std::string h = headers.substr(from, output_header_length);
+    h.resize(output_header_length, ' ');
+    table[k].header = h;
+    factors.emplace_back(&table[k].factor);
+  }
+  read_targets(factors);
+}
+
+void read_maximum_window() {
+  case_data.Time_start = case_data.Time_end = 0.0;
+  if (run.N_max < 1) return;
+  read_label();
+  read_values({&case_data.Time_start, &case_data.Time_end});
+  case_data.Time_start *= 3600.0;
+  case_data.Time_end *= 3600.0;
+}
+
+// The preprocessor writes this record whenever its water-quality switch is on.
+void read_water_quality() {
+  if (!next_label_is(wq_label)) return;
+  read_label();
+  read_values({&case_data.mod_WQ, &case_data.wq_time_duration});
+}
+
+// The preprocessor writes the wind record exactly when its wind-shear switch is on, so the
+// record itself switches the wind-shear term on.
+void read_wind() {
+  run.WIND_SHEAR = next_label_is(wind_label) ? 1 : 0;
+  if (run.WIND_SHEAR == 0) return;
+  WindRecord& w = case_data.wind;
+  read_label();
+  read_values({&w.NP, &w.CD, &w.WSpeed, &w.Angle});
+  const std::string name = read_text_line();
+  w.file_name = name.substr(0, std::min(name.size(), file_name_length));
+  w.Angle *= run.PI / 180.0;
+  if (w.NP <= 0) return;
+  w.wind_time.assign(2 * static_cast<std::size_t>(w.NP), 0.0);
+  w.wind_value.assign(2 * static_cast<std::size_t>(w.NP), 0.0);
+  get_tvf_from_datafile3(w.file_name, w.NP, 2, w.wind_ltvf, w.wind_time, w.wind_value);
+  const auto [first, count] = w.wind_ltvf[0];
+  for (int i = 1; i <= count; ++i)
+    if (w.wind_value[static_cast<std::size_t>(first + i - 2)] < negative_speed)
+      error_stop("Wind speed < 0 is detected in the wind data file", i);
+}
+
+void write_elevation_range() {
+  if (run.IPRT <= 0 || run.IGFORM == 0) return;
+  double low = 1e20, high = -1e20;
+  for (double z : rslice(pool.rs.ELEV)) {
+    low = std::min(low, z);
+    high = std::max(high, z);
+  }
+  zan::unit_write(unit_summary, "");
+  zan::unit_write(unit_summary, zan::ffmt("(A,1P,2E16.6)", " ==> Minimum Maximum Bed Elevation (meter) = ", low, high));
+}
+
+void open_run_log() {
+  const std::string name = run.habitat_mode == 1 ? "habitat_OUT.dat" : case_data.casename + "_INF.dat";
+  if (!zan::unit_open(unit_inf, name, zan::FileStatus::unknown))
+    plain_stop("\n *** ERROR: unable to open _INF.dat file! name: " + name);
+  zan::unit_write(unit_inf, run.Q_MIN_SKIP > 0.0 ? "     ITIME      Time(Hours) Time_Actual(hr)   Net_Q/INLET_Q    "
+                                                   "Mass_Error      Cumu_Mass_Error  No_Wet_Cell"
+                                                 : "     ITIME      Time(Hours)    Net_Q/INLET_Q    Mass_Error      "
+                                                   "Cumu_Mass_Error  No_Wet_Cell");
+}
+
+}  // namespace
+
+void read_input2_closing() {
+  read_block_lists();
+  read_output_variables();
+  read_maximum_window();
+  read_water_quality();
+  read_wind();
+  if (run.MOD_EROSION == 0 && run.MOD_TEMPERATURE == 0) zan::unit_close(unit_case);
+  if (run.MOD_RAIN == 2) read_input2_exp();
+  write_elevation_range();
+  open_run_log();
+}
+
+}  // namespace sol

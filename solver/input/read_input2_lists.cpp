@@ -1,0 +1,154 @@
+// Records of <case>.DAT after the cell arrays, as the preprocessor writes them, each after
+// its "//" label ([condition]):
+//   [MOD_CHAN 1 or 2] CELL_LINK, CELL_NODE (NCELL each); CHAN_NLINK link count; CHAN_NODE_PROP
+//     per link its node count, then one line per node: TYPE WIDTH DEPTH [m] SLOPE MANNING
+//     SINUO Z_weir [m];
+//   [NTVF > 0] LTVF one line per function: first point, points, type; TVF_PERI (NTVF);
+//     per function its pairs t [s] y, any number per line;
+//   [n_func_case > 0] LFUNC one line per function: first point, points, fit; per function
+//     its pairs x y;
+//   [N_inletQ > 0] per inlet six integers (ID_TS_Q ID_TS_T ID_FUNC ID_monitor v_dist
+//     ID_WEIR) and eight reals (Q [m3/s] T ZC [m] - LW [m] CW - -); then LMDOT (2 N_Qbdf);
+//   [N_tdbc > 0] LTDBC (3 N_tdbc); [NMASS > 0] per zone its cells; [N_OVERBANK > 0] cells.
+#include "solver/input/read_input2_lists.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "solver/input/case_data.hpp"
+#include "solver/input/case_records.hpp"
+#include "solver/input/spline.hpp"
+#include "solver/run/error_stop.hpp"
+#include "solver/run/pool_data.hpp"
+#include "solver/run/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr int channel_slots = 49999;  // node slots of all links together
+constexpr double end_shift = 1e-20;   // moves the end abscissae of a table just outward
+constexpr double natural_end = 1e30;  // end slope that gives a natural spline end
+
+std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+// A table of `n` points from position `first` (1-based) must lie inside a table of `size`.
+bool fits(int first, int n, std::size_t size) {
+  return first >= 1 && n >= 0 && static_cast<long long>(first) - 1 + n <= static_cast<long long>(size);
+}
+
+// One read of n pairs into x(first ..) and y(first ..).
+void read_pairs(std::span<double> x, std::span<double> y) {
+  std::vector<zan::LdTarget> targets;
+  targets.reserve(2 * x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    targets.emplace_back(&x[i]);
+    targets.emplace_back(&y[i]);
+  }
+  read_targets(targets);
+}
+
+}  // namespace
+
+// The preprocessor writes the channel records for channel modes 1 and 2 only.
+void read_channel_network() {
+  if (run.MOD_CHAN != 1 && run.MOD_CHAN != 2) return;
+  if (run.MOD_COUP != 1) error_stop("Not ready in read_inpu2.f90 mod-coup", 1);
+  read_label();
+  read_list(islice(pool.is.cell_link));
+  read_label();
+  read_list(islice(pool.is.cell_node));
+  int n_link = 0;
+  read_label();
+  read_values({&n_link});
+  case_data.CHAN_NLINK.assign(count_of(n_link), ChanLink{});
+  std::vector<ChanNodeProp> slots;
+  int offset = 0;
+  read_label();
+  for (std::size_t k = 0; k < case_data.CHAN_NLINK.size(); ++k) {
+    int n = 0;
+    read_values({&n});
+    if (n < 0) error_stop("Stopped in read_input2.f90: negative node count of a channel link", static_cast<long>(k + 1));
+    if (offset + n > channel_slots) error_stop("Stopped in read_input2.f90 temp-mem", 2);
+    case_data.CHAN_NLINK[k] = ChanLink{n, offset};
+    slots.resize(static_cast<std::size_t>(offset + n + 1));  // each link keeps one spare slot
+    for (int j = 0; j < n; ++j) {
+      ChanNodeProp& p = slots[static_cast<std::size_t>(offset + j)];
+      read_values({&p.TYPE, &p.WIDTH, &p.DEPTH, &p.SLOPE, &p.MANNING, &p.SINUO, &p.Z_weir});
+    }
+    offset += n + 1;
+  }
+  case_data.CHAN_NODE_PROP = std::move(slots);
+}
+
+// Tables of positive type get natural-spline second derivatives, their end abscissae moved
+// outward by 1e-20; a negative type is an analytic series whose coefficients stand in t.
+void read_time_value_functions() {
+  if (run.NTVF <= 0) return;
+  std::span<int> ltvf = islice(pool.is.LTVF);
+  std::span<double> t = rslice(pool.rs.TVFT), y = rslice(pool.rs.TVFY), y2 = rslice(pool.rs.TVFY2);
+  std::span<double> work = rslice(pool.rs.SCR1);
+  read_label();
+  for (std::size_t f = 0; f < count_of(run.NTVF); ++f) read_values({&ltvf[3 * f], &ltvf[3 * f + 1], &ltvf[3 * f + 2]});
+  read_list(rslice(pool.rs.TVF_PERI));
+  for (std::size_t f = 0; f < count_of(run.NTVF); ++f) {
+    const int first = ltvf[3 * f], n = ltvf[3 * f + 1], type = ltvf[3 * f + 2];
+    if (!fits(first, n, t.size()))
+      error_stop("Stopped in read_input2.f90: time-value function outside its table", static_cast<long>(f + 1));
+    const std::size_t s = static_cast<std::size_t>(first - 1), m = static_cast<std::size_t>(n);
+    read_pairs(t.subspan(s, m), y.subspan(s, m));
+    if (type <= 0 || m == 0) continue;
+    t[s] -= end_shift;
+    t[s + m - 1] += end_shift;
+    spline_setup(t.subspan(s, m), y.subspan(s, m), y2.subspan(s, m), work.first(m), natural_end, natural_end);
+  }
+}
+
+void read_general_functions() {
+  if (run.n_func_case <= 0) return;
+  std::vector<int>& lfunc = pool.LFUNC;
+  read_label();
+  for (std::size_t f = 0; f < count_of(run.n_func_case); ++f)
+    read_values({&lfunc[3 * f], &lfunc[3 * f + 1], &lfunc[3 * f + 2]});
+  for (std::size_t f = 0; f < count_of(run.n_func_case); ++f) {
+    const int first = lfunc[3 * f], n = lfunc[3 * f + 1];
+    if (!fits(first, n, pool.XFUNC.size()))
+      error_stop("Stopped in read_input2.f90: general function outside its table", static_cast<long>(f + 1));
+    const std::size_t s = static_cast<std::size_t>(first - 1), m = static_cast<std::size_t>(n);
+    read_pairs(std::span<double>(pool.XFUNC).subspan(s, m), std::span<double>(pool.YFUNC).subspan(s, m));
+  }
+}
+
+void read_inlet_records() {
+  if (run.N_inletQ <= 0) return;
+  read_label();
+  for (InletQ& q : case_data.inlet_q) {
+    read_values({&q.ID_TS_Q, &q.ID_TS_T, &q.ID_FUNC, &q.ID_monitor, &q.v_dist, &q.ID_WEIR});
+    read_values({&q.Q, &q.T_GIVEN, &q.ZC, &q.reserved1, &q.LW, &q.CW, &q.reserved2, &q.reserved3});
+  }
+  read_list(islice(pool.is.LMDOT));
+}
+
+void read_cell_lists() {
+  if (run.N_tdbc > 0) {
+    read_label();
+    read_list(islice(pool.is.LTDBC));
+  }
+  if (run.NMASS > 0) {
+    std::span<int> lmass = islice(pool.is.LMASS);
+    std::size_t used = 0;
+    read_label();
+    for (const MassZone& z : case_data.mass_zone) {
+      const std::size_t n = count_of(z.NCELL);
+      read_list(lmass.subspan(used, n));
+      used += n;
+    }
+  }
+  if (run.N_OVERBANK > 0) {
+    case_data.overbank.assign(count_of(run.N_OVERBANK), 0);
+    read_label();
+    read_list(case_data.overbank);
+  }
+}
+
+}  // namespace sol

@@ -1,0 +1,14 @@
+// The records of the second pass between the cell arrays and the structures: channel
+// network, time-value functions, general functions, inlet discharges and the cell lists
+// (time-dependent boundary entries, mass-source cells, overbank cells).
+#pragma once
+
+namespace sol {
+
+void read_channel_network();
+void read_time_value_functions();
+void read_general_functions();
+void read_inlet_records();
+void read_cell_lists();
+
+}  // namespace sol
