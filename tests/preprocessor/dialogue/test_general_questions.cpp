@@ -36,6 +36,20 @@ struct GeneralTest : PreTest {
     ADD_FAILURE() << "no stop: " << script;
     return zan::Stop(zan::Stop::plain, "");
   }
+  // Each case's answers, after `before`, on a fresh state; each must stop as given.
+  struct Refusal {
+    std::string answers, message;
+    zan::Stop::Kind kind;
+  };
+  void expect_refusals(const std::string& before, const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+      SetUp();
+      const zan::Stop stop = stop_answering(before + c.answers);
+      EXPECT_EQ(stop.what(), c.message) << c.answers;
+      EXPECT_EQ(stop.kind, c.kind) << c.answers;
+      TearDown();
+    }
+  }
   std::string echo() const {
     zan::unit_flush(pre::unit_echo);
     return pretest::read_file(dir / "case_SOF.dat");
@@ -133,24 +147,14 @@ TEST_F(GeneralTest, TimeParameters) {
 }
 
 TEST_F(GeneralTest, WrongTimeParameters) {
-  const struct {
-    std::string answer, message;
-    zan::Stop::Kind kind;
-  } cases[] = {
-      {"0 5", " Wrong UNSTEAY-SIMULATION-PARAMETERS command", zan::Stop::fatal},
-      {"a 5 24", "Wrong entry for Tstart and DT!", zan::Stop::fatal},
-      {"0 5 24 x", "Wrong entry!", zan::Stop::fatal},
-      {"0 5 24 3", "4th parameter [FLAG] should be 1 or 2!", zan::Stop::answer},
-      {"0 5 2.5 1", "Wrong entry for NTSTEP!", zan::Stop::fatal},
-      {"0 5 x", "Wrong entry for TOTAL_SImulation_Time!", zan::Stop::fatal},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    const zan::Stop stop = stop_answering("x\nDIFF_EX\n0\n" + c.answer + "\n");
-    EXPECT_EQ(stop.what(), c.message) << c.answer;
-    EXPECT_EQ(stop.kind, c.kind) << c.answer;
-    TearDown();
-  }
+  expect_refusals("x\nDIFF_EX\n0\n", {
+                                         {"0 5\n", " Wrong UNSTEAY-SIMULATION-PARAMETERS command", zan::Stop::fatal},
+                                         {"a 5 24\n", "Wrong entry for Tstart and DT!", zan::Stop::fatal},
+                                         {"0 5 24 x\n", "Wrong entry!", zan::Stop::fatal},
+                                         {"0 5 24 3\n", "4th parameter [FLAG] should be 1 or 2!", zan::Stop::answer},
+                                         {"0 5 2.5 1\n", "Wrong entry for NTSTEP!", zan::Stop::fatal},
+                                         {"0 5 x\n", "Wrong entry for TOTAL_SImulation_Time!", zan::Stop::fatal},
+                                     });
   SetUp();
   pd.unit_in = pre::unit_keyboard;
   type("x\nDIFF_EX\n0\n0 5\n0 5 24 3\n0 5 24\n");
@@ -179,21 +183,16 @@ TEST_F(GeneralTest, MonitorPointsOverSeveralLines) {
 }
 
 TEST_F(GeneralTest, WrongMonitorPoints) {
-  const struct {
-    std::string answers, message;
-  } cases[] = {
-      {"100\n", "Only NPOINT from 1 to 99 is allowed"},
-      {"-1\n", "Only NPOINT from 1 to 99 is allowed"},
-      {"1 2\n", "An integer is needed"},
-      {"2\n1 2 3\n", "Even number of data are needed OR data are more than needed"},
-      {"2\n1 2\n3 4 5 6\n", "Even number of data are needed OR data are more than needed"},
-      {"2\n1 x\n", "Wrong entry for X and Y!"},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    EXPECT_EQ(stop_answering("x\nDIFF_EX\n" + c.answers).what(), c.message) << c.answers;
-    TearDown();
-  }
+  expect_refusals(
+      "x\nDIFF_EX\n",
+      {
+          {"100\n", "Only NPOINT from 1 to 99 is allowed", zan::Stop::answer},
+          {"-1\n", "Only NPOINT from 1 to 99 is allowed", zan::Stop::answer},
+          {"1 2\n", "An integer is needed", zan::Stop::answer},
+          {"2\n1 2 3\n", "Even number of data are needed OR data are more than needed", zan::Stop::answer},
+          {"2\n1 2\n3 4 5 6\n", "Even number of data are needed OR data are more than needed", zan::Stop::answer},
+          {"2\n1 x\n", "Wrong entry for X and Y!", zan::Stop::fatal},
+      });
 }
 
 TEST_F(GeneralTest, TurbulenceModels) {
@@ -230,23 +229,17 @@ TEST_F(GeneralTest, TurbulenceModels) {
 }
 
 TEST_F(GeneralTest, WrongTurbulenceAnswers) {
-  const struct {
-    std::string answers, message;
-  } cases[] = {
-      {"KE X\n", " Wrong TURBULENCE-MODEL input"},
-      {"XYZ\n", " Wrong TURBULENCE-MODEL input"},
-      {"LAMINARS\n", " Wrong TURBULENCE-MODEL input"},
-      {"ANISO KE\n", " Wrong TURBULENCE-MODEL input"},
-      {"ANISO XX HLES\n", "Wrong input! use CONST KE or ALG"},
-      {"ANISO KE LES\n", "Wrong input! use CONST or HLES"},
-      {"PARA\n0.5 1\n", " Wrong A_TURB input"},
-      {"PARA\nx\n", "Wrong entry for A_TURB"},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    EXPECT_EQ(stop_answering("x\nFLOW\n0\nUNS\n0 5 24\n" + c.answers).what(), c.message) << c.answers;
-    TearDown();
-  }
+  expect_refusals("x\nFLOW\n0\nUNS\n0 5 24\n",
+                  {
+                      {"KE X\n", " Wrong TURBULENCE-MODEL input", zan::Stop::fatal},
+                      {"XYZ\n", " Wrong TURBULENCE-MODEL input", zan::Stop::fatal},
+                      {"LAMINARS\n", " Wrong TURBULENCE-MODEL input", zan::Stop::fatal},
+                      {"ANISO KE\n", " Wrong TURBULENCE-MODEL input", zan::Stop::fatal},
+                      {"ANISO XX HLES\n", "Wrong input! use CONST KE or ALG", zan::Stop::answer},
+                      {"ANISO KE LES\n", "Wrong input! use CONST or HLES", zan::Stop::answer},
+                      {"PARA\n0.5 1\n", " Wrong A_TURB input", zan::Stop::fatal},
+                      {"PARA\nx\n", "Wrong entry for A_TURB", zan::Stop::fatal},
+                  });
   SetUp();
   pd.unit_in = pre::unit_keyboard;
   type("x\nFLOW\n0\nUNS\n0 5 24\nKE X\nXYZ\nPARA\n\n0.4\n");
