@@ -3,6 +3,7 @@
 // vertical cells of a 3-D run, monitor points, steady or unsteady flow, time parameters,
 // quasi-unsteady sediment, viscosity and turbulence model. Times are answered in hours
 // (start, duration, intervals) or seconds (time steps) and stored in seconds.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>

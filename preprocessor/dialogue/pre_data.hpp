@@ -83,7 +83,7 @@ struct PreData {
   double ANU = 1.0e-6;           // kinematic viscosity [m2/s]
   double A_TURB = 0.7;           // constant of the parabolic turbulence model
 
-  // monitor points (mesh units)
+  // monitor points: point i (1..NPOINT) at entry i-1; coordinates in mesh units
   int NPOINT = 0;
   std::vector<double> mon_x, mon_y;
   std::vector<int> mon_cell;  // containing cell, filled by the boundary completion
