@@ -1,0 +1,173 @@
+// Auxiliary 2DM meshes in their five modes and nodal datasets, on a mesh of two triangles
+// (1 2 3) and (1 3 4): materials and their shift, node values in metres or feet, cell means,
+// nodestrings as habitat lines, the card and count checks and the open failures.
+#include <gtest/gtest.h>
+
+#include "solver/input/read_2dm.hpp"
+#include "solver/input/read_input1.hpp"
+#include "solver/run/set_memory.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::case_data;
+using sol::run;
+using soltest::read_file;
+using soltest::SolverTest;
+using soltest::write_file;
+
+const std::string mesh =
+    "MESH2D\n"
+    "MESHNAME \"aux\"\n"
+    "E3T 1 1 2 3 0\n"
+    "E3T 2 1 3 4 2\n"
+    "ND 1 0 0 10.0\n"
+    "ND 2 4 0 11.0\n"
+    "ND 3 4 2 12.0\n"
+    "ND 4 0 2 13.0\n"
+    "NS 1 2\n"
+    "NS 3 -4 7\n"
+    "NS 2 -1 9\n"
+    "BEGPARAMDEF\n"
+    "E3T 3 1 2 3 5\n";
+
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t p = text.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  return p == std::string::npos ? text : text.replace(p, from.size(), to);
+}
+
+struct Read2dmTest : SolverTest {
+  const std::vector<int> lclvt1{0, 3, 6}, lclvt2{1, 2, 3, 1, 3, 4};
+  std::vector<double> cell_val{-1, -1}, node_val = std::vector<double>(4, 0.0);
+  std::vector<int> cell_mat{0, 0};
+  int mat = 0;
+
+  void SetUp() override {
+    SolverTest::SetUp();
+    ASSERT_TRUE(zan::unit_open(sol::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
+    run.NCELL = 2;
+    run.NVERT = 4;
+    run.NFACE = 5;
+    run.NBDF = 4;
+    run.NCLVT = run.NCLFC = 6;
+    sol::set_memory();  // scratch slices for the nodestrings of mode 4
+    sol::allocate_pools();
+  }
+  void read(int mode, const std::string& text) {
+    write_file(dir / "aux.2dm", text);
+    sol::read_2dm(mode, cell_val, node_val, lclvt1, lclvt2, cell_mat, mat, "aux.2dm");
+  }
+};
+
+TEST_F(Read2dmTest, MaterialsAndTheirShift) {
+  read(sol::mode_materials, mesh);
+  EXPECT_EQ(cell_mat, (std::vector<int>{0, 2}));
+  EXPECT_EQ(mat, 2);
+  EXPECT_EQ(screen.str(), "\n ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) =    2\n");
+  EXPECT_EQ(node_val, std::vector<double>(4, 0.0));  // node cards are not read in this mode
+
+  case_data.panel_zero_shift = 1;
+  read(sol::mode_materials, mesh);
+  EXPECT_EQ(cell_mat, (std::vector<int>{1, 3}));
+  EXPECT_EQ(mat, 3);
+  run.N_PRESS = 1;
+  read(sol::mode_pressure_zones, mesh);
+  EXPECT_EQ(cell_mat, (std::vector<int>{0, 2}));
+  EXPECT_EQ(node_val, (std::vector<double>{10, 11, 12, 13}));
+}
+
+TEST_F(Read2dmTest, NodeValuesInFeetAndTheirCellMeans) {
+  case_data.init_wse_unit = 1;
+  const double ft = 3.2808333333333333;
+  read(sol::mode_node_values, edited(edited(edited(mesh, "0 0 10.0", "0 0 3.2808333333333333"), "4 0 11.0",
+                                            "4 0 6.5616666666666666"),
+                                     "4 2 12.0", "4 2 9.8425"));
+  EXPECT_DOUBLE_EQ(node_val[0], 1.0);
+  EXPECT_DOUBLE_EQ(node_val[1], 2.0);
+  EXPECT_DOUBLE_EQ(cell_val[0], (1.0 + 2.0 + 9.8425 / ft) / 3.0);
+  EXPECT_DOUBLE_EQ(cell_val[1], (1.0 + 9.8425 / ft + 13.0 / ft) / 3.0);
+  EXPECT_EQ(cell_mat, (std::vector<int>{0, 0}));  // element cards are not read in this mode
+
+  // mode 2 fills only the cells of zone MAT
+  case_data.init_wse_unit = 0;
+  cell_mat = {4, 1};
+  cell_val = {-1, -1};
+  mat = 4;
+  read(sol::mode_zone_values, mesh);
+  EXPECT_DOUBLE_EQ(cell_val[0], 11.0);
+  EXPECT_EQ(cell_val[1], -1.0);
+}
+
+TEST_F(Read2dmTest, NodestringsBecomeHabitatLines) {
+  run.GSCALE = 2.0;
+  read(sol::mode_habitat_lines, mesh);
+  const sol::HabitatLine& first = case_data.habitat_line[0];
+  EXPECT_EQ(first.x, (std::vector<double>{0, 2, 2, 0}));  // nodes 1 2 3 4, metres
+  EXPECT_EQ(first.y, (std::vector<double>{0, 0, 1, 1}));
+  EXPECT_EQ(case_data.habitat_line[1].x, (std::vector<double>{2, 0}));
+  EXPECT_TRUE(case_data.habitat_line[2].x.empty());
+  EXPECT_EQ(cell_mat, (std::vector<int>{0, 2}));  // the element card after BEGPARAMDEF is not read
+}
+
+TEST_F(Read2dmTest, CardAndCountChecksTable) {
+  const struct {
+    int mode;
+    std::string from, to, message;
+    long code;
+  } rows[] = {
+      {sol::mode_materials, "E3T 2 1 3 4 2", "E4Q 2 1 3 4 1 2 9", "Stopped in read_2dm.f90 NWDS for E4Q is wrong", 8},
+      {sol::mode_materials, "E3T 2 1 3 4 2", "E3T 2 1 3 2", "Stopped in read_2dm.f90 NWDS for TRI is wrong", 5},
+      {sol::mode_materials, "E3T 2 1 3 4 2", "E3T 3 1 3 4 2", "Stopped in read_2dm.f90: element id outside the mesh", 3},
+      {sol::mode_pressure_zones, "E3T 2 1 3 4 2", "E3T 0 1 3 4 2", "Stopped in read_2dm.f90: element id outside the mesh", 0},
+      {sol::mode_node_values, "ND 4 0 2 13.0", "ND 4 0 2", "Stopped in read_2dm.f90 NWDS", 4},
+      {sol::mode_habitat_lines, "ND 4 0 2 13.0", "ND 4 0 2 13.0 1", "Stopped in read_2dm.f90 NWDS#2", 6},
+      // reading stops at the first nodestring, so the second element is not counted
+      {sol::mode_materials, "E3T 2 1 3 4 2\n", "NS 1 2\nE3T 2 1 3 4 2\n", "Stopped in read_2DM.f90 NCELLT error", 1},
+      {sol::mode_node_values, "ND 4 0 2 13.0\n", "", "Stopped in read_2DM.f90 NVERTT error", 3},
+      {sol::mode_node_values, "ND 4 0 2 13.0\n", "ND 4 0 2 13.0\nND 5 0 2 13.0\n", "Stopped in read_2DM.f90 NVERTT error", 5},
+      {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 -2 7", "Array size is exceeded in read_2DM #1", 5},
+      {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 2\nNS -4 7", "Array size is exceeded in read_2DM.f90 #2", 5},
+      {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 -9 7", "Stopped in read_2dm.f90: nodestring node outside the mesh", 9},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    soltest::expect_stop([&] { read(r.mode, edited(mesh, r.from, r.to)); }, r.message, r.code);
+    TearDown();
+  }
+  // cell means need node values: a file without node cards stops
+  SetUp();
+  soltest::expect_stop([&] { read(sol::mode_node_values, "E3T 1 1 2 3 0\n"); }, "Stopped in read_2DM.f90 NVERTT error", 0);
+}
+
+TEST_F(Read2dmTest, NodalDatasetsWithNodesWithoutValues) {
+  write_file(dir / "wse.dat", "DATASET\nOBJTYPE \"mesh2d\"\nND 4\nBEGSCL\nTS 5.0\n-999 -999\n-999\n");
+  sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat");
+  EXPECT_EQ(node_val, (std::vector<double>{5, -999, -999, -999}));
+  EXPECT_EQ(cell_val, (std::vector<double>{5, 5}));
+  write_file(dir / "wse.dat", "DATASET\nOBJTYPE \"mesh2d\"\nND 4\nBEGSCL\nTS -999 2.0\n-999 -999\n");
+  sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat");
+  EXPECT_EQ(cell_val, (std::vector<double>{2, -999}));
+
+  write_file(dir / "wse.dat", "DATASET\nOBJTYPE \"mesh2d\"\nND 4\nBEGSCL\nTS 1 2 3\n");
+  soltest::expect_stop([&] { sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat"); },
+                       "Stopped in read_2DM.f90 NVERTT error", 3);
+  write_file(dir / "wse.dat", "DATASET\nOBJTYPE \"mesh2d\"\nND 5\nBEGSCL\nTS 1 2 3 4\n");
+  soltest::expect_stop([&] { sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat"); },
+                       "Number of nodal points in the WSE/WD file does not match NVERTT of the mesh! Stopped in "
+                       "read_2DM.f90",
+                       5);
+}
+
+TEST_F(Read2dmTest, FilesThatCannotBeOpened) {
+  soltest::expect_stop([&] { sol::read_2dm(1, cell_val, node_val, lclvt1, lclvt2, cell_mat, mat, "none.2dm"); },
+                       "\n *** ERROR: unable to open 2DM file named none.2dm");
+  soltest::expect_stop([&] { sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "none.dat"); },
+                       "\n *** ERROR: unable to open the WSE/WD file named = none.dat");
+  EXPECT_EQ(screen.str(), "\n *** ERROR: unable to open 2DM file named none.2dm\n"
+                          "\n *** ERROR: unable to open the WSE/WD file named = none.dat\n");
+  zan::unit_flush(sol::unit_summary);
+  EXPECT_NE(read_file(dir / "case_OUT.dat").find(" *** ERROR: unable to open 2DM file named none.2dm"), std::string::npos);
+}
+
+}  // namespace
