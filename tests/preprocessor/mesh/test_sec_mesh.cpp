@@ -163,39 +163,24 @@ TEST_F(SecMeshTest, FullModeTakesTheUnitFromTheMeshFileAndRefuses2dm) {
 // Real meshes of other tools, and variants of them: each reads with its counts and gets
 // faces and connectivity (boundary faces along the given nodestrings), or is refused.
 TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
+  const std::string no_nodestrings = "No nodestring boundaires are defined in the 2DM mesh file!";
   const struct {
     std::string file, format;
-    int vertices, cells, corners, nodestrings;
+    int vertices, cells, corners, nodestrings, faces;
     std::vector<int> boundary_strings;
     std::string refusal;
     long code;
   } cases[] = {
-      {"meshes/SimpleChannel.2dm", "SMS", 54, 77, 231, 2, {1, 2}, "", 0},
-      {"meshes/SimpleGeometry.2dm", "SMS", 9, 9, 27, 2, {1, 2}, "", 0},
-      {"meshes/3Slopes_Counter.2dm", "SMS", 11261, 21030, 63090, 2, {1, 2}, "", 0},
-      {"mesh-fixtures/quad_and_triangle_ns.2dm", "SMS", 5, 2, 7, 1, {1}, "", 0},
-      {"mesh-fixtures/multi_material_ns.2dm", "SMS", 11, 12, 36, 1, {1}, "", 0},
-      {"mesh-fixtures/channel.zangeom", "ZANGEOM", 54, 77, 231, 2, {1, 2}, "", 0},
-      {"../../examples/river_reach/input/river_reach.2dm", "SMS", 105, 160, 480, 3, {1, 2}, "", 0},
-      {"meshes/quad_and_triangle.2dm",
-       "SMS",
-       0,
-       0,
-       0,
-       0,
-       {},
-       "No nodestring boundaires are defined in the 2DM mesh file!",
-       1},
-      {"meshes/multi_material.2dm",
-       "SMS",
-       0,
-       0,
-       0,
-       0,
-       {},
-       "No nodestring boundaires are defined in the 2DM mesh file!",
-       1},
-      {"meshes/triangleE6T.2dm", "SMS", 0, 0, 0, 0, {}, "Stopped in rd_sms_v10p1_1", 68},
+      {"meshes/SimpleChannel.2dm", "SMS", 54, 77, 231, 2, 130, {1, 2}, "", 0},
+      {"meshes/SimpleGeometry.2dm", "SMS", 9, 9, 27, 2, 17, {1, 2}, "", 0},
+      {"meshes/3Slopes_Counter.2dm", "SMS", 11261, 21030, 63090, 2, 32290, {1, 2}, "", 0},
+      {"mesh-fixtures/quad_and_triangle_ns.2dm", "SMS", 5, 2, 7, 1, 6, {1}, "", 0},
+      {"mesh-fixtures/multi_material_ns.2dm", "SMS", 11, 12, 36, 1, 22, {1}, "", 0},
+      {"mesh-fixtures/channel.zangeom", "ZANGEOM", 54, 77, 231, 2, 130, {1, 2}, "", 0},
+      {"../../examples/river_reach/input/river_reach.2dm", "SMS", 105, 160, 480, 3, 264, {1, 2}, "", 0},
+      {"meshes/quad_and_triangle.2dm", "SMS", 0, 0, 0, 0, 0, {}, no_nodestrings, 1},
+      {"meshes/multi_material.2dm", "SMS", 0, 0, 0, 0, 0, {}, no_nodestrings, 1},
+      {"meshes/triangleE6T.2dm", "SMS", 0, 0, 0, 0, 0, {}, "Stopped in rd_sms_v10p1_1", 68},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -219,6 +204,7 @@ TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
     pre::mesh_connectivity_pre();
     int outer = 0;
     for (int jf = 1; jf <= msh.NFACET; ++jf) outer += msh.LFCCL[2 * jf - 1] == msh.LFCCL[2 * jf];
+    EXPECT_EQ(msh.NFACET, c.faces) << c.file;
     EXPECT_EQ(msh.NVERTT - msh.NFACET + msh.NCELLT, 1) << c.file << ": one piece without holes";
     EXPECT_EQ(msh.NCLVT, 2 * msh.NFACET - outer) << c.file;
     EXPECT_EQ(msh.NBDF, outer) << c.file;
@@ -286,6 +272,26 @@ TEST_F(SecMeshTest, ScriptRunsGetPastTheMeshSection) {
               std::string::npos);
     TearDown();
   }
+}
+
+TEST_F(SecMeshTest, ControlFileRunWithZangeomAndZanmat) {
+  std::string mesh = pretest::read_file(data_file("mesh-fixtures/channel.zangeom"));
+  mesh.insert(mesh.find('\n') + 1, "GRIDUNIT FEET\n");  // the mesh file carries its own unit card
+  pretest::write_file(dir / "chan.zangeom", mesh);
+  fs::copy_file(data_file("mesh-fixtures/channel.zanmat"), dir / "materials.dat");
+  pretest::write_file(dir / "run.dododude",
+                      "CASE full\nDESCRIPTION \"front end run\"\nRUNTYPE FLOW\nMONITORPTFILE NONE\n"
+                      "UNSTEADYOUTPUT UNSTEADY\nSIMTIME 0 5 24\nTURBULENCEMODEL KE\nGRID chan.zangeom\n"
+                      "HYDROMAT materials.dat\n");
+  EXPECT_EQ(pre::pre_main(std::vector<std::string>{"3", "run.dododude"}), 1);
+  EXPECT_NE(error.str().find("Not ready in intera: initial conditions"), std::string::npos) << error.str();
+  EXPECT_DOUBLE_EQ(pd.GSCALE, 3.2808333333333333);
+  EXPECT_EQ(msh.NCELLT, 77);
+  EXPECT_EQ(msh.max_mat_id, 2);
+  EXPECT_NE(pretest::read_file(dir / "full_SOF.dat")
+                .find("// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nFEET\n"
+                      "// Mesh FILE_NAME and FORMAT(SMS...)\nchan.zangeom ZANGEOM   \n"),
+            std::string::npos);
 }
 
 }  // namespace
