@@ -84,7 +84,9 @@ void rd_sms_2dm2(int mode, WordBuf& wb) {
       for (int k = 2; k <= ns.last_node; ++k) {
         if (static_cast<int>(string_nodes.size()) >= nodes_capacity)
           fatal_stop("Array exceeded in rd_sms_2dm2 NBDP", static_cast<long>(string_nodes.size()) + 1);
-        string_nodes.push_back(checked_vertex(std::abs(word_to_int(wb.words[k - 1], err)), routine, at));
+        // the end node is written negated
+        const long long node = word_to_int(wb.words[k - 1], err);
+        string_nodes.push_back(checked_vertex(std::llabs(node), routine, at));
       }
       if (!ns.ends) continue;
       ++strings;

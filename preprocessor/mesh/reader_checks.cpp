@@ -8,13 +8,13 @@
 
 namespace pre {
 
-int checked_vertex(int iv, std::string_view routine, const MeshFileLine& at) {
+int checked_vertex(long long iv, std::string_view routine, const MeshFileLine& at) {
   const int nvert = static_cast<int>(msh.X.size()) - 1;
   if (iv < 1 || iv > nvert)
     stop_at_line("Stopped in " + std::string(routine) + ": vertex id " + zan::fmt_I(iv, 0) +
                      " is not a vertex of the mesh (1 to " + zan::fmt_I(nvert, 0) + ")",
-                 at, iv);
-  return iv;
+                 at, static_cast<long>(iv));
+  return static_cast<int>(iv);
 }
 
 int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const MeshFileLine& at) {

@@ -11,7 +11,7 @@ namespace pre {
 
 // `iv` when it is a vertex of the mesh (1..the vertices allocated), else a stop naming
 // the file and the line.
-int checked_vertex(int iv, std::string_view routine, const MeshFileLine& at);
+int checked_vertex(long long iv, std::string_view routine, const MeshFileLine& at);
 
 // Appends the next cell: `vertices` vertex ids from word 3 of the record on. Returns the
 // cell number.
