@@ -35,9 +35,10 @@ bool read_mesh_line(WordBuf& wb, MeshFileLine& at) {
     }
     comments = 0;
     ++at.records;
-    at.too_long = text.size() > line_length;
-    if (at.too_long) text.resize(line_length);
-    at.too_long = split_words(text, wb) || at.too_long;
+    const bool cut = text.size() > line_length;
+    if (cut) text.resize(line_length);
+    const bool word_overflow = split_words(text, wb);
+    at.too_long = cut || word_overflow;
     if (wb.nwords > 0) return true;
   }
 }

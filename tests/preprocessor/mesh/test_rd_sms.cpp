@@ -130,6 +130,16 @@ TEST_F(SmsTest, FirstPassRefusals) {
       [&](const std::string& input) { read_2dm(input); });
 }
 
+TEST_F(SmsTest, CardsTooLongToReadWholeAreRefused) {
+  std::string nodes;
+  for (int i = 0; i < 20; ++i) nodes += " 1 2";
+  expect_stops({{"MESH2D\n" + strip_cells + strip_nodes + "NS" + nodes + " -3\n",
+                 "Stopped in rd_sms_v10p1_1: more than 40 words or 400 characters (line 11 of mesh.2dm)", 2},
+                {"MESH2D\nND 1 0 0 0" + std::string(400, ' ') + "7\n",
+                 "Stopped in rd_sms_v10p1_1: more than 40 words or 400 characters (line 2 of mesh.2dm)", 2}},
+               [&](const std::string& input) { read_2dm(input); });
+}
+
 TEST_F(SmsTest, QuadraticElementsAreRefusedWithTheirNotice) {
   const zan::Stop stop = stop_of([&] { read_mesh_file(meshtest::data_file("meshes/triangleE6T.2dm")); });
   EXPECT_STREQ(stop.what(), "Stopped in rd_sms_v10p1_1");
