@@ -90,7 +90,8 @@ void manning_update(std::span<const int> cell_manning, std::span<double> N_MANN,
     const std::size_t row = 3 * static_cast<std::size_t>(k - 1);
     const std::size_t first = static_cast<std::size_t>(pool.LFUNC[row] - 1);
     const std::size_t n = static_cast<std::size_t>(pool.LFUNC[row + 1]);
-    N_MANN[c] = function_g(1, WD[c], x.subspan(first, n), y.subspan(first, n), y.subspan(first, n), pool.LFUNC[row + 2]);
+    N_MANN[c] =
+        function_g(1, WD[c], x.subspan(first, n), y.subspan(first, n), y.subspan(first, n), pool.LFUNC[row + 2]);
   }
 }
 

@@ -28,8 +28,8 @@ namespace sol {
 namespace {
 
 constexpr double feet_per_metre = 3.2808333333333333;
-constexpr int extra_nodes = 10000;                          // nodes a mode-4 file may have beyond NVERT
-const double no_value = static_cast<double>(-998.9f);       // node values at or below have none
+constexpr int extra_nodes = 10000;                     // nodes a mode-4 file may have beyond NVERT
+const double no_value = static_cast<double>(-998.9f);  // node values at or below have none
 constexpr double missing_cell = -999.0;
 
 double node_value(std::string_view word) {
@@ -43,8 +43,7 @@ int word_int(std::string_view word) {
 }
 
 void open_or_stop(const std::string& file, const std::string& what) {
-  if (!zan::unit_open(unit_aux, file, zan::FileStatus::old))
-    plain_stop("\n" + what + file, zan::To::both);
+  if (!zan::unit_open(unit_aux, file, zan::FileStatus::old)) plain_stop("\n" + what + file, zan::To::both);
 }
 
 // Mean of `node` over the vertices of cell c (0-based), from the offsets LCLVT1.
@@ -72,7 +71,8 @@ struct Nodestrings {
     if (nw < 2) return;  // a card without nodes
     const bool last_card = word_int(words[static_cast<std::size_t>(nw - 2)]) < 0;
     if (!last_card) {
-      for (int i = 1; i < nw; ++i) append(word_int(words[static_cast<std::size_t>(i)]), "Array size is exceeded in read_2DM.f90 #2");
+      for (int i = 1; i < nw; ++i)
+        append(word_int(words[static_cast<std::size_t>(i)]), "Array size is exceeded in read_2DM.f90 #2");
       return;
     }
     for (int i = 1; i < nw - 1; ++i)
@@ -127,7 +127,8 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
       material_zero = material_zero || m == 0;
       ++elements;
     } else if (match_keyword(w[0], "ND", 2) && mode != mode_materials) {
-      if (nw != 5) error_stop(mode == mode_habitat_lines ? "Stopped in read_2dm.f90 NWDS#2" : "Stopped in read_2dm.f90 NWDS", nw);
+      if (nw != 5)
+        error_stop(mode == mode_habitat_lines ? "Stopped in read_2dm.f90 NWDS#2" : "Stopped in read_2dm.f90 NWDS", nw);
       ++nodes;
       const bool stored = nodes <= run.NVERT;  // a count beyond NVERT stops the run below
       if (values) {
@@ -170,7 +171,8 @@ void read_nodal_dataset(std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
   for (int i = 0; i < 3 && zan::unit_read_line(unit_aux, line); ++i)
     if (i == 2 && zan::ld_read_text(line, word, n) != zan::ReadStatus::ok) n = 0;
   if (n != run.NVERT)
-    error_stop("Number of nodal points in the WSE/WD file does not match NVERTT of the mesh! Stopped in read_2DM.f90", n);
+    error_stop("Number of nodal points in the WSE/WD file does not match NVERTT of the mesh! Stopped in read_2DM.f90",
+               n);
   zan::unit_read_line(unit_aux, line);
 
   long count = 0;

@@ -102,8 +102,9 @@ Hy8Table read_table(bool forward, int crossing, const std::string& file, double 
   for (int i = 1; i <= t.rows; ++i) {
     for (int j = 1; j <= t.cols; ++j) row[static_cast<std::size_t>(j - 1)] = &t.at(i, j);
     if (zan::list_read(next_line, row) != zan::ReadStatus::ok)
-      error_stop("Stopped in read_input2.f90: row " + std::to_string(i) + (forward ? " of the forward" : " of the reverse") +
-                     " table of crossing " + std::to_string(crossing) + " does not read in " + file,
+      error_stop("Stopped in read_input2.f90: row " + std::to_string(i) +
+                     (forward ? " of the forward" : " of the reverse") + " table of crossing " +
+                     std::to_string(crossing) + " does not read in " + file,
                  i);
     const double factor = i == 1 ? unit_factor * unit_factor * unit_factor : unit_factor;
     for (int j = 1; j <= t.cols; ++j) t.at(i, j) /= factor;

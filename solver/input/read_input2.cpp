@@ -46,7 +46,8 @@ void cell_vertex_offsets(std::span<int> lclvt1) {
     total += lclvt1[c];
     if (lclvt1[c] < min_cell_vertices) {
       ++bad;
-      summary(zan::ffmt("(A,I0,A,I0,A)", " *** LCLVT1(", c + 1, ") = ", lclvt1[c], ": a cell needs 3 vertices or more"));
+      summary(
+          zan::ffmt("(A,I0,A,I0,A)", " *** LCLVT1(", c + 1, ") = ", lclvt1[c], ": a cell needs 3 vertices or more"));
     }
   }
   if (total != run.NCLVT) {
@@ -249,8 +250,9 @@ void check_ids() {
   check.list("LMASS", islice(is.LMASS), run.NCELL);
   check.list("overbank", case_data.overbank, run.NCELL);
   if (check.bad > 0)
-    error_stop("Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
-               check.bad);
+    error_stop(
+        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+        check.bad);
 }
 
 void write_dumps() {

@@ -9,7 +9,6 @@
 // Then the case file is closed (unless a sediment or temperature block follows), the rain
 // gauges are read, the bed-elevation range is reported and the run log is opened.
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "common/console.hpp"

@@ -68,7 +68,8 @@ void read_channel_network() {
   for (std::size_t k = 0; k < case_data.CHAN_NLINK.size(); ++k) {
     int n = 0;
     read_values({&n});
-    if (n < 0) error_stop("Stopped in read_input2.f90: negative node count of a channel link", static_cast<long>(k + 1));
+    if (n < 0)
+      error_stop("Stopped in read_input2.f90: negative node count of a channel link", static_cast<long>(k + 1));
     if (offset + n > channel_slots) error_stop("Stopped in read_input2.f90 temp-mem", 2);
     case_data.CHAN_NLINK[k] = ChanLink{n, offset};
     slots.resize(static_cast<std::size_t>(offset + n + 1));  // each link keeps one spare slot

@@ -80,8 +80,8 @@ int read_pressure_zones() {
   read_label();
   for (PressData& p : structures.press_data) {
     read_label();
-    read_values({&p.TYPE, &p.nodes.Number_of_Nodes_Upstream, &p.nodes.Number_of_Nodes_Downstream, &p.ID_Monitor,
-                 &p.HEAD});
+    read_values(
+        {&p.TYPE, &p.nodes.Number_of_Nodes_Upstream, &p.nodes.Number_of_Nodes_Downstream, &p.ID_Monitor, &p.HEAD});
     read_label();
     read_values({&p.ZC1, &p.ZC2, &p.Manning});
     read_values({&p.Ztop, &p.LW, &p.CW, &p.a, &p.b});
@@ -94,7 +94,8 @@ int read_pressure_zones() {
   if (run.N_PRESS < 0) {
     read_label();
     const std::string name = read_text_line();
-    structures.ceiling_file = std::string(zan::trim(std::string_view(name).substr(0, std::min(name.size(), file_name_length))));
+    structures.ceiling_file =
+        std::string(zan::trim(std::string_view(name).substr(0, std::min(name.size(), file_name_length))));
   }
   return overflow;
 }
@@ -163,8 +164,8 @@ void read_culverts() {
     read_label();
     read_values({&c.nodes.Number_of_Nodes_Upstream, &c.nodes.Number_of_Nodes_Downstream, &c.HEAD});
     read_label();
-    read_values({&c.Nc, &c.Ac, &c.ZI, &c.Dc, &c.Slp, &c.m_in, &c.K_p, &c.M, &c.C_p, &c.Y, &c.Ke, &c.nc, &c.Lc, &c.Rc,
-                 &c.ZD});
+    read_values(
+        {&c.Nc, &c.Ac, &c.ZI, &c.Dc, &c.Slp, &c.m_in, &c.K_p, &c.M, &c.C_p, &c.Y, &c.Ke, &c.nc, &c.Lc, &c.Rc, &c.ZD});
     read_values({&c.Ztop, &c.LW, &c.CW, &c.a, &c.b});
     read_node_lists(c.nodes);
     read_values({&c.VX, &c.VY});

@@ -58,42 +58,52 @@ struct LinkData {
   double ZC = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // weir of ITVF -10
   std::string CROSSING_NAME;  // HY-8 crossing of ITVF -30, upper case
   int table_index = 0;        // its table in hy8_tables, set by read_hy8_tables
-  std::vector<int> Node_List;
-  double VX = 0.0, VY = 0.0;
+  std::vector<int> Node_List;  // the record's nodestring (vertex ids)
+  double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   CrestProfile crest;
 };
 
 struct WeirData {
   StructureNodes nodes;
-  int HEAD = 0;
+  int HEAD = 0;  // 1: side levels include the velocity head
   double Zc = 0.0, Lw = 0.0, Cw = 0.0, a = 0.0, b = 0.0;  // crest [m], length [m], coefficient, exponents
   double ZD = 0.0;  // imposed downstream level [m]; <= -998.99 not given
-  double VX = 0.0, VY = 0.0;
+  double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   CrestProfile crest;
 };
 
 struct GateData {
   StructureNodes nodes;
-  int HEAD = 0;
+  int HEAD = 0;  // 1: side levels include the velocity head
   int ID_FUNC = 0;  // general function of the discharge
   double ZC = 0.0, ZH = 0.0;  // crest and opening height [m]
-  double Cgc = 0.0, CW = 0.0, a = 0.0, b = 0.0;
+  double Cgc = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // gate and weir coefficients, submergence exponents
   double LW = 0.0;  // gate width [m]
-  double ZD = 0.0;
-  double VX = 0.0, VY = 0.0;
+  double ZD = 0.0;  // imposed downstream level [m]; <= -998.99 not given
+  double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
 };
 
 struct CulvData {
   StructureNodes nodes;
-  int HEAD = 0;
-  double Nc = 0.0, Ac = 0.0, ZI = 0.0, Dc = 0.0, Slp = 0.0, m_in = 0.0, K_p = 0.0, M = 0.0, C_p = 0.0, Y = 0.0,
-         Ke = 0.0, nc = 0.0, Lc = 0.0, Rc = 0.0;  // barrels, area [m2], invert [m], height [m], ... length, radius [m]
-  double ZD = 0.0;
-  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overtopping weir
-  double VX = 0.0, VY = 0.0;
+  int HEAD = 0;  // 1: side levels include the velocity head
+  double Nc = 0.0;    // number of barrels
+  double Ac = 0.0;    // full area of one barrel [m2]
+  double ZI = 0.0;    // entrance invert [m]
+  double Dc = 0.0;    // barrel height [m]
+  double Slp = 0.0;   // barrel slope
+  double m_in = 0.0;  // slope coefficient of the submerged inlet equation
+  double K_p = 0.0, M = 0.0;  // unsubmerged inlet-control factor and exponent
+  double C_p = 0.0, Y = 0.0;  // submerged inlet-control factor and constant
+  double Ke = 0.0;    // entrance loss coefficient
+  double nc = 0.0;    // Manning n of the barrel
+  double Lc = 0.0;    // barrel length [m]
+  double Rc = 0.0;    // hydraulic radius of the full barrel [m]
+  double ZD = 0.0;    // imposed downstream level [m]; <= -998.99 not given
+  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overtopping weir: crest [m], length [m], coefficient, exponents
+  double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   CrestProfile crest;
 };
@@ -103,8 +113,8 @@ struct Hy8Data {
   std::string UNIT;     // unit word given with WSE_DN (2 characters), kept only
   std::string CROSSING_ID;  // crossing name, upper case
   StructureNodes nodes;
-  int HEAD = 0;
-  double VX = 0.0, VY = 0.0;
+  int HEAD = 0;  // 1: side levels include the velocity head
+  double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   int table_index = 0;  // its table in hy8_tables, set by read_hy8_tables
 };

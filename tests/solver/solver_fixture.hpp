@@ -13,9 +13,13 @@
 #include "common/fatal.hpp"
 #include "common/units.hpp"
 #include "solver/input/case_data.hpp"
+#include "solver/input/read_input1.hpp"
+#include "solver/input/read_input2.hpp"
 #include "solver/run/pool_data.hpp"
 #include "solver/run/run_data.hpp"
 #include "solver/run/set_default.hpp"
+#include "solver/run/set_memory.hpp"
+#include "solver/run/set_parameter.hpp"
 #include "solver/structures/structure_data.hpp"
 
 namespace soltest {
@@ -72,11 +76,24 @@ inline void fresh_module_data() {
   sol::set_default_params();
 }
 
+// Both passes over the case file named `name`, with the settings and the pools between them,
+// as the main program runs them.
+inline void read_both_passes(const std::string& name) {
+  const std::vector<std::string> args{name};
+  sol::read_input1(args);
+  sol::set_parameter();
+  sol::set_memory();
+  sol::allocate_pools();
+  sol::read_input2();
+}
+
 struct SolverTest : ::testing::Test {
   fs::path dir;
   fs::path old_cwd;
   std::istringstream keyboard;
   std::ostringstream screen, error;
+  std::string stop_message;  // message and code of the stop that ended the last `runs`
+  long stop_code = 0;
 
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -106,6 +123,26 @@ struct SolverTest : ::testing::Test {
     keyboard.clear();
   }
   bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
+  // Runs `call`; false when a stop ended it, whose message and code are kept.
+  template <class F>
+  bool runs(F&& call) {
+    stop_message.clear();
+    stop_code = 0;
+    try {
+      call();
+      return true;
+    } catch (const zan::Stop& stop) {
+      stop_message = stop.what();
+      stop_code = stop.code;
+      return false;
+    }
+  }
+  // The run summary of a case named "case", opened here when nothing has opened it.
+  void open_summary() { ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown)); }
+  std::string summary() {
+    zan::unit_flush(zan::unit_summary);
+    return read_file(dir / "case_OUT.dat");
+  }
 };
 
 }  // namespace soltest

@@ -45,7 +45,7 @@ struct Read2dmTest : SolverTest {
 
   void SetUp() override {
     SolverTest::SetUp();
-    ASSERT_TRUE(zan::unit_open(sol::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
+    open_summary();
     run.NCELL = 2;
     run.NVERT = 4;
     run.NFACE = 5;
@@ -80,9 +80,9 @@ TEST_F(Read2dmTest, MaterialsAndTheirShift) {
 TEST_F(Read2dmTest, NodeValuesInFeetAndTheirCellMeans) {
   case_data.init_wse_unit = 1;
   const double ft = 3.2808333333333333;
-  read(sol::mode_node_values, edited(edited(edited(mesh, "0 0 10.0", "0 0 3.2808333333333333"), "4 0 11.0",
-                                            "4 0 6.5616666666666666"),
-                                     "4 2 12.0", "4 2 9.8425"));
+  read(sol::mode_node_values,
+       edited(edited(edited(mesh, "0 0 10.0", "0 0 3.2808333333333333"), "4 0 11.0", "4 0 6.5616666666666666"),
+              "4 2 12.0", "4 2 9.8425"));
   EXPECT_DOUBLE_EQ(node_val[0], 1.0);
   EXPECT_DOUBLE_EQ(node_val[1], 2.0);
   EXPECT_DOUBLE_EQ(cell_val[0], (1.0 + 2.0 + 9.8425 / ft) / 3.0);
@@ -118,17 +118,21 @@ TEST_F(Read2dmTest, CardAndCountChecksTable) {
   } rows[] = {
       {sol::mode_materials, "E3T 2 1 3 4 2", "E4Q 2 1 3 4 1 2 9", "Stopped in read_2dm.f90 NWDS for E4Q is wrong", 8},
       {sol::mode_materials, "E3T 2 1 3 4 2", "E3T 2 1 3 2", "Stopped in read_2dm.f90 NWDS for TRI is wrong", 5},
-      {sol::mode_materials, "E3T 2 1 3 4 2", "E3T 3 1 3 4 2", "Stopped in read_2dm.f90: element id outside the mesh", 3},
-      {sol::mode_pressure_zones, "E3T 2 1 3 4 2", "E3T 0 1 3 4 2", "Stopped in read_2dm.f90: element id outside the mesh", 0},
+      {sol::mode_materials, "E3T 2 1 3 4 2", "E3T 3 1 3 4 2", "Stopped in read_2dm.f90: element id outside the mesh",
+       3},
+      {sol::mode_pressure_zones, "E3T 2 1 3 4 2", "E3T 0 1 3 4 2",
+       "Stopped in read_2dm.f90: element id outside the mesh", 0},
       {sol::mode_node_values, "ND 4 0 2 13.0", "ND 4 0 2", "Stopped in read_2dm.f90 NWDS", 4},
       {sol::mode_habitat_lines, "ND 4 0 2 13.0", "ND 4 0 2 13.0 1", "Stopped in read_2dm.f90 NWDS#2", 6},
       // reading stops at the first nodestring, so the second element is not counted
       {sol::mode_materials, "E3T 2 1 3 4 2\n", "NS 1 2\nE3T 2 1 3 4 2\n", "Stopped in read_2DM.f90 NCELLT error", 1},
       {sol::mode_node_values, "ND 4 0 2 13.0\n", "", "Stopped in read_2DM.f90 NVERTT error", 3},
-      {sol::mode_node_values, "ND 4 0 2 13.0\n", "ND 4 0 2 13.0\nND 5 0 2 13.0\n", "Stopped in read_2DM.f90 NVERTT error", 5},
+      {sol::mode_node_values, "ND 4 0 2 13.0\n", "ND 4 0 2 13.0\nND 5 0 2 13.0\n",
+       "Stopped in read_2DM.f90 NVERTT error", 5},
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 -2 7", "Array size is exceeded in read_2DM #1", 5},
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 2\nNS -4 7", "Array size is exceeded in read_2DM.f90 #2", 5},
-      {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 -9 7", "Stopped in read_2dm.f90: nodestring node outside the mesh", 9},
+      {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 -9 7", "Stopped in read_2dm.f90: nodestring node outside the mesh",
+       9},
   };
   for (const auto& r : rows) {
     SetUp();
@@ -137,7 +141,8 @@ TEST_F(Read2dmTest, CardAndCountChecksTable) {
   }
   // cell means need node values: a file without node cards stops
   SetUp();
-  soltest::expect_stop([&] { read(sol::mode_node_values, "E3T 1 1 2 3 0\n"); }, "Stopped in read_2DM.f90 NVERTT error", 0);
+  soltest::expect_stop([&] { read(sol::mode_node_values, "E3T 1 1 2 3 0\n"); }, "Stopped in read_2DM.f90 NVERTT error",
+                       0);
 }
 
 TEST_F(Read2dmTest, NodalDatasetsWithNodesWithoutValues) {
@@ -164,10 +169,10 @@ TEST_F(Read2dmTest, FilesThatCannotBeOpened) {
                        "\n *** ERROR: unable to open 2DM file named none.2dm");
   soltest::expect_stop([&] { sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "none.dat"); },
                        "\n *** ERROR: unable to open the WSE/WD file named = none.dat");
-  EXPECT_EQ(screen.str(), "\n *** ERROR: unable to open 2DM file named none.2dm\n"
-                          "\n *** ERROR: unable to open the WSE/WD file named = none.dat\n");
-  zan::unit_flush(sol::unit_summary);
-  EXPECT_NE(read_file(dir / "case_OUT.dat").find(" *** ERROR: unable to open 2DM file named none.2dm"), std::string::npos);
+  EXPECT_EQ(screen.str(),
+            "\n *** ERROR: unable to open 2DM file named none.2dm\n"
+            "\n *** ERROR: unable to open the WSE/WD file named = none.dat\n");
+  EXPECT_NE(summary().find(" *** ERROR: unable to open 2DM file named none.2dm"), std::string::npos);
 }
 
 }  // namespace

@@ -50,9 +50,10 @@ std::string edited(std::string text, const std::string& from, const std::string&
 
 TEST_F(Hy8TableTest, EnglishTablesAreStoredInSiUnits) {
   crossings({"MAIN"});
-  read("HY-8 tables\nUNITS en\nHY8-N_Crossings 1\nCROSSING 1\nCrossing Main\n"
-       "FOR 2 2\n0 35.31445483391204\n3.2808333333333333 6.5616666666666666\n"
-       "REVERSE_TABLE 2 2\n0 70.62890966782408\n32.808333333333333 0\n");
+  read(
+      "HY-8 tables\nUNITS en\nHY8-N_Crossings 1\nCROSSING 1\nCrossing Main\n"
+      "FOR 2 2\n0 35.31445483391204\n3.2808333333333333 6.5616666666666666\n"
+      "REVERSE_TABLE 2 2\n0 70.62890966782408\n32.808333333333333 0\n");
   ASSERT_EQ(structures.hy8_tables.size(), 1u);
   sol::Hy8Table& f = structures.hy8_tables[0].forward;
   EXPECT_NEAR(f.at(1, 2), 1.0, 1e-12);  // cubic feet per second
@@ -93,8 +94,16 @@ TEST_F(Hy8TableTest, CrossingNamesMatchWhole) {
     long code;
   } rows[] = {
       {{"BRIDGE1"}, nullptr, "\"BRIDGE\"", "Stopped in read_input2.f90: HY8 ID in input is not in the TABLE", 1},
-      {{"MAIN", "BRIDGE"}, nullptr, "\"BRIDGE12\"", "Stopped in read_input2.f90: HY8 ID in input is not in the TABLE", 1},
-      {{"MAIN"}, "MAINSTREET", "Crossing Main", "Stopped in read_input2.f90: HY8 ID in input is not in the TABLE #2", 2},
+      {{"MAIN", "BRIDGE"},
+       nullptr,
+       "\"BRIDGE12\"",
+       "Stopped in read_input2.f90: HY8 ID in input is not in the TABLE",
+       1},
+      {{"MAIN"},
+       "MAINSTREET",
+       "Crossing Main",
+       "Stopped in read_input2.f90: HY8 ID in input is not in the TABLE #2",
+       2},
       {{}, "MAIN", "\"Main", "Stopped in read_input2.f90: HY8 crossing name without its closing quote", 1},
   };
   for (const auto& r : rows) {
@@ -107,9 +116,8 @@ TEST_F(Hy8TableTest, CrossingNamesMatchWhole) {
 }
 
 TEST_F(Hy8TableTest, ACrossingOrLinkMatchedTwiceStops) {
-  const std::string two = edited(
-      edited(one_crossing, "HY8-N_Crossings 1", "HY8-N_Crossings 2"), "100 100.5\n",
-      "100 100.5\nCROSSING 2\n\"MAIN\"\nFORWARD_TABLE 1 1\n0\nREVERSE_TABLE 1 1\n0\n");
+  const std::string two = edited(edited(one_crossing, "HY8-N_Crossings 1", "HY8-N_Crossings 2"), "100 100.5\n",
+                                 "100 100.5\nCROSSING 2\n\"MAIN\"\nFORWARD_TABLE 1 1\n0\nREVERSE_TABLE 1 1\n0\n");
   crossings({"OTHER", "MAIN"});
   soltest::expect_stop([&] { read(two); }, "Stopped in read_input2: Mismatch in HY8 ID", 2);
   SetUp();
@@ -133,8 +141,8 @@ TEST_F(Hy8TableTest, HeaderAndTableMessagesTable) {
       {"REVERSE_TABLE 2 2", "REV 2 -1", "Stopped in read_input2.f90: Number of Row or Col < 1 in Reverse Table", 1},
       {"100 101 102", "100 101 x",
        "Stopped in read_input2.f90: row 2 of the forward table of crossing 1 does not read in t.table", 2},
-      {"100 100.5\n", "100\n", "Stopped in read_input2.f90: row 2 of the reverse table of crossing 1 does not read in t.table",
-       2},
+      {"100 100.5\n", "100\n",
+       "Stopped in read_input2.f90: row 2 of the reverse table of crossing 1 does not read in t.table", 2},
       {"HY8-N_Crossings 1", "HY8-N_Crossings 2", "Stopped in read_input2.f90: the HY8 Table File ends too early", 2},
   };
   for (const auto& r : rows) {
@@ -146,7 +154,8 @@ TEST_F(Hy8TableTest, HeaderAndTableMessagesTable) {
 }
 
 TEST_F(Hy8TableTest, AMissingFileIsAPlainStop) {
-  soltest::expect_stop([] { sol::read_hy8_tables("\"none.table\""); }, "\n *** ERROR: unable to open HY8 Table File in read_input2.f90! name: \"none.table\"");
+  soltest::expect_stop([] { sol::read_hy8_tables("\"none.table\""); },
+                       "\n *** ERROR: unable to open HY8 Table File in read_input2.f90! name: \"none.table\"");
   EXPECT_EQ(screen.str(), "\n *** ERROR: unable to open HY8 Table File in read_input2.f90! name: \"none.table\"\n");
 }
 

@@ -19,9 +19,6 @@ using soltest::SolverTest;
 using soltest::write_file;
 
 struct FirstPassTest : SolverTest {
-  std::string stop_message;
-  long stop_code = 0;
-
   // Copies fixture `name` to case.DAT in the working folder, with `from` replaced by `to`.
   void case_from(const std::string& name, const std::string& from = {}, const std::string& to = {}) {
     soltest::Edits edits;
@@ -30,19 +27,7 @@ struct FirstPassTest : SolverTest {
   }
   // Runs the first pass; true when it ended normally.
   bool first_pass(const std::string& arg = "case") {
-    const std::vector<std::string> args{arg};
-    try {
-      sol::read_input1(args);
-      return true;
-    } catch (const zan::Stop& stop) {
-      stop_message = stop.what();
-      stop_code = stop.code;
-      return false;
-    }
-  }
-  std::string summary() {
-    zan::unit_flush(sol::unit_summary);
-    return read_file(dir / "case_OUT.dat");
+    return runs([&] { sol::read_input1(std::vector<std::string>{arg}); });
   }
 };
 

@@ -11,10 +11,6 @@
 #include <sstream>
 
 #include "solver/input/manning_table.hpp"
-#include "solver/input/read_input1.hpp"
-#include "solver/input/read_input2.hpp"
-#include "solver/run/set_memory.hpp"
-#include "solver/run/set_parameter.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
@@ -36,30 +32,12 @@ const soltest::Edits one_rain_file{
     {"gauge 2.dat                             \ngauge3.dat                              \n", ""}};
 
 struct SecondPassTest : SolverTest {
-  std::string stop_message;
-  long stop_code = 0;
-
   void case_from(const std::string& name, const soltest::Edits& edits = {}) {
     write_file(dir / "case.DAT", soltest::edited_fixture(name + ".DAT", edits));
   }
   void copy_fixture(const std::string& name) { write_file(dir / name, read_file(soltest::fixture(name))); }
-  // First pass, settings, pools and the second pass, as the main program runs them.
   bool both_passes() {
-    const std::vector<std::string> args{"case"};
-    stop_message.clear();
-    stop_code = 0;
-    try {
-      sol::read_input1(args);
-      sol::set_parameter();
-      sol::set_memory();
-      sol::allocate_pools();
-      sol::read_input2();
-      return true;
-    } catch (const zan::Stop& stop) {
-      stop_message = stop.what();
-      stop_code = stop.code;
-      return false;
-    }
+    return runs([] { soltest::read_both_passes("case"); });
   }
   static std::vector<int> ints(const sol::Slice& s) {
     const std::span<int> v = sol::islice(s);
@@ -74,10 +52,6 @@ struct SecondPassTest : SolverTest {
     const std::vector<double> all = reals(pool.rs.RBND);
     const auto from = all.begin() + (l - 1) * run.NRBD;
     return {from, from + run.NRBD};
-  }
-  std::string summary() {
-    zan::unit_flush(sol::unit_summary);
-    return read_file(dir / "case_OUT.dat");
   }
 };
 
@@ -329,7 +303,8 @@ TEST_F(SecondPassTest, ReportsAtRaisedPrintLevels) {
   ASSERT_TRUE(both_passes()) << stop_message;
   const std::string out = summary();
   const std::size_t start = out.find("\nSTART of READ_INPUT2\n");
-  const std::size_t range = out.find("\n ==> Minimum Maximum Bed Elevation (meter) =     5.000000E-01    1.000000E+00\n");
+  const std::size_t range =
+      out.find("\n ==> Minimum Maximum Bed Elevation (meter) =     5.000000E-01    1.000000E+00\n");
   const std::size_t dump = out.find("  Y  in read_input2");
   const std::size_t end = out.find("END of READ_INPUT2\n");
   ASSERT_NE(start, std::string::npos);
@@ -399,10 +374,14 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
   } rows[] = {
       // infiltration zones of a river case need the dynamic-wave solver
       {"basic",
-       {{"   1   3   0   0   0   0\n", "   1   2   0   0   0   0\n"}, {"   0   0   0   0   0\n// MOD_VIS", "   0   0   0   0   1\n// MOD_VIS"}},
+       {{"   1   3   0   0   0   0\n", "   1   2   0   0   0   0\n"},
+        {"   0   0   0   0   0\n// MOD_VIS", "   0   0   0   0   1\n// MOD_VIS"}},
        "Stopped in read_inptu2.f90 SOLVER MODULE conflicit",
        2},
-      {"structures", {{"   2     2.5000000E-01", "   3     2.5000000E-01"}}, "Stopped in read_input2.f90 OBSTRUCTION", 2},
+      {"structures",
+       {{"   2     2.5000000E-01", "   3     2.5000000E-01"}},
+       "Stopped in read_input2.f90 OBSTRUCTION",
+       2},
       {"structures",
        {{"       2       2   1   0\n", "     501       2   1   0\n"}},
        "Stopped in read_input2.f90: structure node count outside 0 to 500",
@@ -411,14 +390,22 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        {{"       2       2   0\n// Zc Lw", "      -1       2   0\n// Zc Lw"}},
        "Stopped in read_input2.f90: structure node count outside 0 to 500",
        -1},
-      {"options", {{"         3         4         2\n", "         3         5         2\n"}},
-       "Stopped in read_input2.f90: time-value function outside its table", 2},
-      {"options", {{"         1         3         1\n", "         1        20         1\n"}},
-       "Stopped in read_input2.f90: general function outside its table", 1},
-      {"options", {{"      13       5\n", "      41       5\n"}},
-       "Stopped in read_input2.f90: number of output variables outside 0 to 40", 41},
-      {"watershed", {watershed_turbulence, {"       3\n           1   2.0", "      -3\n           1   2.0"}},
-       "Stopped in read_input2.f90: negative node count of a channel link", 1},
+      {"options",
+       {{"         3         4         2\n", "         3         5         2\n"}},
+       "Stopped in read_input2.f90: time-value function outside its table",
+       2},
+      {"options",
+       {{"         1         3         1\n", "         1        20         1\n"}},
+       "Stopped in read_input2.f90: general function outside its table",
+       1},
+      {"options",
+       {{"      13       5\n", "      41       5\n"}},
+       "Stopped in read_input2.f90: number of output variables outside 0 to 40",
+       41},
+      {"watershed",
+       {watershed_turbulence, {"       3\n           1   2.0", "      -3\n           1   2.0"}},
+       "Stopped in read_input2.f90: negative node count of a channel link",
+       1},
       {"basic",
        {{"    3.00000000E-02    3.50000000E-02", "    3.00000000E-02    x"}},
        "Stopped in read_input2.f90: unreadable value in case.DAT at line 75 after label // MANNING Roughness "
@@ -436,6 +423,19 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
     EXPECT_EQ(stop_code, r.code) << r.message;
     TearDown();
   }
+}
+
+// The preprocessor writes the name as it stands after the unit flag: blanks and slashes are
+// part of it.
+TEST_F(SecondPassTest, TheInitialWaterSurfaceFileIsNamedAsWritten) {
+  case_from("basic", {{"   0   0   1   1   0\n// TSTART", "   0   0   1   4   0\n// TSTART"},
+                      {"// cell_init array",
+                       "// Initial WSE/WD is from a file: UNIT(0=meter;1=ft) FNAME\n"
+                       " 1 data/initial wse.2dm\n// cell_init array"}});
+  ASSERT_TRUE(both_passes()) << stop_message;
+  EXPECT_EQ(case_data.init_wse_unit, 1);
+  EXPECT_EQ(case_data.init_wse_file, "data/initial wse.2dm");
+  EXPECT_EQ(ints(pool.is.cell_init), (std::vector<int>{1, 1}));
 }
 
 TEST_F(SecondPassTest, RecordsThatNoComputationUsesAreReadPast) {

@@ -20,17 +20,13 @@ constexpr double inch_per_hour = 0.0254 / 3600.0;  // m/s
 struct RainTest : SolverTest {
   void SetUp() override {
     SolverTest::SetUp();
-    ASSERT_TRUE(zan::unit_open(sol::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
+    open_summary();
     run.NFILE = 1;
     run.RAIN_START = 0.0;
     run.RAIN_END = 3600.0;
     case_data.rain_gauge.assign(2, sol::RainGauge{});
     case_data.rain_gauge[0].file = "rain.dat";
     case_data.rain_gauge[1].file = "other.dat";
-  }
-  std::string summary() {
-    zan::unit_flush(sol::unit_summary);
-    return read_file(dir / "case_OUT.dat");
   }
 };
 
@@ -45,7 +41,8 @@ TEST_F(RainTest, OneFileForAllGaugesIsSpreadOverTheRainPeriod) {
   EXPECT_EQ(case_data.rain_time, (std::vector<double>{1575, 1575, 2250, 2250, 2925, 2925, 3600, 3600}));
   const std::vector<double> expected{1.0, 2.0, 0.0, 0.0, 0.5, 0.25, 3.0, 3.0};
   ASSERT_EQ(case_data.rain_int.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(case_data.rain_int[i], expected[i] * inch_per_hour);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_DOUBLE_EQ(case_data.rain_int[i], expected[i] * inch_per_hour);
   EXPECT_NE(summary().find("\n ==> Start reading RAIN gauge files\n"), std::string::npos);
   EXPECT_FALSE(zan::unit_is_open(sol::unit_rain));
 }
@@ -67,10 +64,10 @@ TEST_F(RainTest, LinesThatDoNotReadStopNamingTheLine) {
   for (const auto& r : rows) {
     SetUp();
     write_file(dir / "rain.dat", r.text);
-    soltest::expect_stop(sol::read_input2_exp,
-                         "Stopped in read_input2_exp.f90: rain gauge file rain.dat does not read at line " +
-                             std::to_string(r.line),
-                         r.line);
+    soltest::expect_stop(
+        sol::read_input2_exp,
+        "Stopped in read_input2_exp.f90: rain gauge file rain.dat does not read at line " + std::to_string(r.line),
+        r.line);
     TearDown();
   }
 }
@@ -79,9 +76,10 @@ TEST_F(RainTest, AMillionLinesAreTooMany) {
   std::string text;
   for (int i = 0; i < 1000000; ++i) text += "1 2\n";
   write_file(dir / "rain.dat", text);
-  soltest::expect_stop(sol::read_input2_exp, "\n *** Error message from read_rain:\n"
-                                             "     Too many data points in rain gauge file:rain.dat" +
-                                                 std::string(36, ' ') + "\n     Maximum allowed is one million points");
+  soltest::expect_stop(sol::read_input2_exp,
+                       "\n *** Error message from read_rain:\n"
+                       "     Too many data points in rain gauge file:rain.dat" +
+                           std::string(36, ' ') + "\n     Maximum allowed is one million points");
   EXPECT_EQ(screen.str(), "");
   SetUp();
   text.resize(text.size() - 4);  // 999,999 lines

@@ -11,10 +11,6 @@
 #include <unordered_map>
 
 #include "common/fortran_format.hpp"
-#include "solver/input/read_input1.hpp"
-#include "solver/input/read_input2.hpp"
-#include "solver/run/set_memory.hpp"
-#include "solver/run/set_parameter.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
@@ -108,7 +104,8 @@ std::string case_text(const Mesh2dm& m) {
   out += "// LFCVT2\n";
   write_list(out, "(8I10)", m.face_vertices);
   out += "// MESH: X Y Bed_Elev from non-raster mesh\n";
-  for (std::size_t i = 0; i < m.x.size(); ++i) out += zan::ffmt("(1X,I9,1P,3E24.16)", i + 1, m.x[i], m.y[i], m.z[i]) + "\n";
+  for (std::size_t i = 0; i < m.x.size(); ++i)
+    out += zan::ffmt("(1X,I9,1P,3E24.16)", i + 1, m.x[i], m.y[i], m.z[i]) + "\n";
   out += "// LBND : Itype Iface Icell BD_ID\n";
   for (std::size_t l = 0; l < m.boundary_face.size(); ++l)
     out += zan::ffmt("(1X,4I10)", 9, m.boundary_face[l], m.boundary_cell[l], 0) + "\n";
@@ -131,16 +128,7 @@ TEST_F(SolverTest, ARealSizeMeshIsReadWhole) {
   write_file(dir / "big.DAT", case_text(mesh));
 
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<std::string> args{"big"};
-  try {
-    sol::read_input1(args);
-    sol::set_parameter();
-    sol::set_memory();
-    sol::allocate_pools();
-    sol::read_input2();
-  } catch (const zan::Stop& stop) {
-    FAIL() << stop.what();
-  }
+  ASSERT_TRUE(runs([] { soltest::read_both_passes("big"); })) << stop_message;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "reading the " << run.NCELL << "-cell case took " << seconds << " s\n";
   RecordProperty("read_seconds", std::to_string(seconds));
