@@ -25,6 +25,11 @@ UnitFile* find(int unit) {
 
 }  // namespace
 
+bool file_exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
 bool unit_open(int unit, const std::filesystem::path& path, FileStatus status) {
   unit_close(unit);
   std::error_code ec;

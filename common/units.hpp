@@ -44,6 +44,9 @@ struct UnitTable {
 
 inline UnitTable units;
 
+// True when the file exists; a name the system cannot look up (one too long, say) names no file.
+bool file_exists(const std::filesystem::path& path);
+
 // Opens `path` on `unit` (closing whatever the unit held). False when the file cannot be
 // opened (or, for status old, does not exist); the caller reports it with its own message.
 bool unit_open(int unit, const std::filesystem::path& path, FileStatus status);

@@ -54,7 +54,7 @@ void ask_case_name(WordBuf& wb) {
 
 void remove_old_case_file() {
   const std::string dat = case_file(".DAT");
-  if (!std::filesystem::exists(dat)) return;
+  if (!zan::file_exists(dat)) return;
   std::error_code ec;
   if (!std::filesystem::remove(dat, ec)) fatal_stop("unable to remove existing DAT file!", 1);
 }
@@ -62,7 +62,7 @@ void remove_old_case_file() {
 void open_run_files() {
   if (pd.MODE_TYPE == 2 && pd.unit_in != unit_keyboard) {
     const std::string sif = case_file("_SIF.dat");
-    if (!std::filesystem::exists(sif))
+    if (!zan::file_exists(sif))
       throw zan::Stop(zan::Stop::plain, " casenmae_SIF.dat file does not exist. Program Stopped");
     if (!zan::unit_open(pd.unit_in, sif, zan::FileStatus::old))
       throw zan::Stop(zan::Stop::plain, "\n *** ERROR: unable to open _SIF.dat file! " + sif);

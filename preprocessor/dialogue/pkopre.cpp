@@ -85,7 +85,7 @@ void run_grid_generation() {
   std::string name = keyboard_line();
   if (name.size() > file_name_length) name.resize(file_name_length);
   name = std::string(zan::trim(name));
-  if (!std::filesystem::exists(name))
+  if (!zan::file_exists(name))
     throw zan::Stop(zan::Stop::plain, "\n *** ERROR: input file does not exist! name: " + name);
   if (!zan::unit_open(unit_grid_cmd, name, zan::FileStatus::old))
     throw zan::Stop(zan::Stop::plain, "\n *** ERROR: unable to open input file! name: " + name);
@@ -103,7 +103,7 @@ std::string control_file_entry(std::string_view key, std::string_view none_messa
   wordrd(pd.MODE_TYPE, key, wb, unit_script);
   if (pd.eof_flag != 0 || wb.nwords != 1) fatal_stop(none_message, 1);
   const std::string name = wb.words[0];
-  if (!std::filesystem::exists(name)) fatal_stop(missing_message, 1);
+  if (!zan::file_exists(name)) fatal_stop(missing_message, 1);
   if (!zan::unit_open(unit_aux, name, zan::FileStatus::old)) fatal_stop(unreadable_message, 1);
   zan::unit_close(unit_aux);
   return name;

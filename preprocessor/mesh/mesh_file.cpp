@@ -3,20 +3,12 @@
 // separate words, double quotes group them, "!" where a word would begin ends the line).
 #include "preprocessor/mesh/mesh_file.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 
 namespace pre {
-
-bool file_exists(std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::path(name), ec);
-}
 
 void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view failure) {
   at = MeshFileLine{std::string(name)};

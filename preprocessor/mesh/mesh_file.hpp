@@ -18,9 +18,6 @@ struct MeshFileLine {
   bool too_long = false;  // the line read last has more than 40 words or 400 characters
 };
 
-// True when the file exists; a name the system cannot look up (one too long, say) names no file.
-bool file_exists(std::string_view name);
-
 // Opens `name` (status old) on the auxiliary unit 11 and starts `at` at its top; a file
 // that cannot be opened stops the run with `failure`.
 void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view failure);

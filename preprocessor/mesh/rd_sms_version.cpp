@@ -15,7 +15,7 @@ namespace pre {
 void rd_sms_version(WordBuf& wb) {
   msh.mesh_version = sms_layout_10p1;
   const std::string name(zan::trim(pd.hydro_file));
-  if (!file_exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
+  if (!zan::file_exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
   MeshFileLine at;
   open_mesh_file(name, at, "Error in reading 2DM file! rd_sms_version");
   bool header = true;

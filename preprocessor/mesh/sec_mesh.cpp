@@ -155,7 +155,7 @@ Route ask_mesh_file(WordBuf& wb) {
     pd.hydro_file = name;
     msh.mesh_format_word = format.substr(0, format_word_length);
     // a TABS name is the stem of two files, which their reader looks for
-    if (!key_match(format, "SMS-TABS", 7) && !file_exists(name)) {
+    if (!key_match(format, "SMS-TABS", 7) && !zan::file_exists(name)) {
       if (input_error("Mesh File does not Exist intera")) continue;
     }
     for (const FormatWord& f : format_words)

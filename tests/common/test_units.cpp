@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct UnitsTest : ::testing::Test {
-  fs::path dir = fs::path(::testing::TempDir()) / "units_test";
+  // a folder of its own: the tests of this suite may run at the same time
+  fs::path dir = fs::path(::testing::TempDir()) /
+                 (std::string("units_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);
