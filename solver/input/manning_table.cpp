@@ -5,7 +5,6 @@
 // table of the first zone with that ID.
 #include "solver/input/manning_table.hpp"
 
-#include <filesystem>
 #include <vector>
 
 #include "common/text.hpp"
@@ -27,8 +26,7 @@ constexpr int linear_fit = 1;
 // of them; returns the number of pairs in the file.
 int read_table_file(const std::string& file_name, int p, int Np) {
   const std::string name(zan::trim(file_name));
-  std::error_code ec;
-  if (!std::filesystem::exists(name, ec)) error_stop("Manning!WD Data File does not exist in manning_table.f90", 1);
+  if (!zan::file_exists(name)) error_stop("Manning!WD Data File does not exist in manning_table.f90", 1);
   if (!zan::unit_open(unit_manning, name, zan::FileStatus::old))
     error_stop("Unable to open Manning~WD Data file in manning_table.f90!", 1);
   std::vector<double> values;

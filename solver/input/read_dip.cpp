@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 #include "common/console.hpp"
@@ -322,9 +321,8 @@ void read_dip() {
   const std::string name = dip_file_name();
 
   // a missing file is created empty, then read as an empty file
-  std::error_code ec;
   bool opened = true;
-  if (!std::filesystem::exists(name, ec)) {
+  if (!zan::file_exists(name)) {
     opened = zan::unit_open(unit_dip, name, zan::FileStatus::unknown);
     zan::unit_close(unit_dip);
   }

@@ -84,8 +84,7 @@ void find_case_file(std::string name) {
 
 void open_case_and_summary() {
   const std::string& file = case_data.file_name;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) plain_stop("\n *** ERROR: input file does not exist! name: " + file);
+  if (!zan::file_exists(file)) plain_stop("\n *** ERROR: input file does not exist! name: " + file);
   if (!zan::unit_open(unit_case, file, zan::FileStatus::old))
     plain_stop(" *** ERROR: unable to open input file! name: " + file);
   case_data.line_no = 0;

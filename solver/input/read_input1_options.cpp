@@ -8,7 +8,6 @@
 //   R25 nline; [R25a per line Nface Flag, then the face ids]; R26 NMASS; [R26a NCELL QCMS];
 //   R27 n_Drawdown n_exitQ_special; [R27a drawdown, no label]; [R27b special exits].
 #include <algorithm>
-#include <filesystem>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -192,8 +191,7 @@ void storage_areas() {
 
 void open_drawdown_log() {
   const std::string name = case_data.casename + "_DD1.dat";
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(name, ec);
+  const bool exists = zan::file_exists(name);
   if (!exists && run.IREST > 0) {
     zan::say("", zan::To::both);
     zan::say(" *** WARNING: _DDi.dat file does not exist named:" + name, zan::To::both);

@@ -8,7 +8,6 @@
 // Intensities are stored in m/s (x 0.0254 / 3600). At most 999,999 data lines per file.
 #include "solver/input/read_input2_exp.hpp"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,7 @@ GaugeFile read_gauge_file(std::string_view file_name, std::size_t per_line) {
   std::string name(zan::trim_left(file_name));
   name.resize(std::max(name.size(), name_field), ' ');
   const std::string path(zan::trim_right(name));
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec))
+  if (!zan::file_exists(path))
     plain_stop("\n *** ERROR: rain gauge file does not exist named:" + name, zan::To::both);
   if (!zan::unit_open(unit_rain, path, zan::FileStatus::old))
     plain_stop("\n *** ERROR: unable to open rain gauge file named " + name, zan::To::both);
