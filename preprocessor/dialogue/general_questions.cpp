@@ -27,27 +27,6 @@ constexpr int max_monitor_points = 99;
 constexpr double default_viscosity = 1.0e-6;  // kinematic viscosity of water [m2/s]
 constexpr double default_a_turb = 0.7;        // constant of the parabolic turbulence model
 
-// A keyword answer: the word, the letters that must be given, the code it selects.
-struct Keyword {
-  const char* key;
-  int nmin;
-  int value;
-};
-
-const Keyword* find_keyword(std::span<const Keyword> table, std::string_view word) {
-  for (const Keyword& k : table)
-    if (key_match(word, k.key, k.nmin)) return &k;
-  return nullptr;
-}
-
-// A wrong answer of a question that words its own keyboard complaint: on the keyboard the
-// complaint and true (ask again); from a script or control file the fatal stop.
-bool complain_or_stop(std::string_view complaint, std::string_view fatal_message) {
-  if (!pd.answer_from_keyboard) fatal_stop(fatal_message, 1);
-  zan::say(complaint);
-  return true;
-}
-
 // Output-table positions (1..40) written to result files.
 void select_positions(std::initializer_list<int> positions) {
   for (const int p : positions) pd.PRT_VSELECT[p - 1] = 1;
@@ -341,7 +320,7 @@ void ask_monitor_coordinates(WordBuf& wb) {
     if (first_line)
       echo_answer(monitor_points_label);
     else
-      zan::unit_write(unit_echo, zan::trim_right(pd.line_buf));
+      echo_line();
     first_line = false;
   }
 }

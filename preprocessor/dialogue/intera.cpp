@@ -8,6 +8,7 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/pkopre.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
@@ -125,7 +126,7 @@ void intera() {
   sec_str(wb);
   sec_fin(wb);
   if (pd.MOD_TEMPERATURE > 0) sec_tem(wb);
-  if (pd.init_nzone > 1) rd_zone_ic(wb);
+  if (icd.init_nzone > 1) rd_zone_ic(wb);
 
   if (pd.IGFORM == 1 || pd.IGFORM == -1) {
     glvert();

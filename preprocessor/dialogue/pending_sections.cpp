@@ -6,21 +6,15 @@
 
 namespace pre {
 
-void ask_initial_conditions(WordBuf&) { not_ready("intera: initial conditions"); }
 void sec_wave(WordBuf&) { not_ready("sec_wave"); }
 void sec_WQ(WordBuf&) { not_ready("sec_WQ"); }
 void sec_rain(WordBuf&) { not_ready("sec_rain"); }
 void sec_sed(WordBuf&) { not_ready("sec_sed"); }
-void sec_init_storage(WordBuf&) { not_ready("sec_init_storage"); }
-void sec_soil_type(WordBuf&) { not_ready("sec_soil_type"); }
 void sec_blo(WordBuf&) { not_ready("sec_blo"); }
-void sec_chan(WordBuf&) { not_ready("sec_chan"); }
-void sec_bank_option(WordBuf&) { not_ready("sec_bank_option"); }
 void sec_bou(WordBuf&) { not_ready("sec_bou"); }
 void sec_str(WordBuf&) { not_ready("sec_str"); }
 void sec_fin(WordBuf&) { not_ready("sec_fin"); }
 void sec_tem(WordBuf&) { not_ready("sec_tem"); }
-void rd_zone_ic(WordBuf&) { not_ready("rd_zone_ic"); }
 void glvert() { not_ready("glvert"); }
 void indx_struc() { not_ready("indx_struc"); }
 void blk_zone_flags() { not_ready("blk_zone_flags"); }
@@ -35,6 +29,8 @@ void rd_sms_tabs1(WordBuf&) { not_ready("rd_sms_tabs1"); }
 void rd_zanm(int, WordBuf&) { not_ready("rd_zanm"); }
 void rd_pko1() { not_ready("rd_pko1"); }
 void rd_generic1() { not_ready("rd_generic1"); }
+void rd_landuse_grid() { not_ready("rd_landuse_grid"); }
+void rd_landuse_class() { not_ready("rd_landuse_class"); }
 void gg_gen() { not_ready("gg_gen"); }
 void out_mesh_tec(int) { not_ready("out_mesh_tec"); }
 

@@ -1,7 +1,12 @@
 // Start-up values of the preprocessor module data and the output-variable table.
 #include "preprocessor/dialogue/pre_data.hpp"
 
+#include "preprocessor/dialogue/initial_conditions.hpp"
+#include "preprocessor/dialogue/roughness.hpp"
+#include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/dialogue/time_series.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/bed_zone_list.hpp"
 
 namespace pre {
 
@@ -69,6 +74,13 @@ void set_defaults() {
   }
   pd.line_buf.clear();
   set_mesh_defaults();
+  tvf = TvfSet{};
+  WQ_TVF = TvfSet{};
+  gfunc = GeneralFunctions{};
+  icd = InitCondData{};
+  rough = RoughnessData{};
+  spo = SpecialOptions{};
+  soil = SoilBedData{};
 }
 
 void set_start_flags() {

@@ -19,6 +19,8 @@ inline constexpr int unit_gen_mesh = 16;  // meshes written by the grid generato
 inline constexpr int unit_script = 25;    // control file (FULL) or <case>_SIF.dat (PARTIAL script)
 inline constexpr int unit_series = 36;    // time-series and function files
 inline constexpr int unit_wind = 81;      // wind data file of the coastal terms
+inline constexpr int unit_manning = 81;   // Manning-versus-depth files of the roughness section
+inline constexpr int unit_capacity = 57;  // capacity curves of a reservoir drawdown
 inline constexpr int unit_tempmesh = 88;  // tempmesh_PFG.dat of the STR-SMS conversion
 
 inline constexpr int n_out_positions = 40;       // fixed positions of the output-variable table
@@ -59,8 +61,8 @@ struct PreData {
   int ITRANS = 1, NTSTEP = -1, NITER = 1, IREST = 0;
   int MOD_CHAN = 0, MOD_COUP = 0, MOD_RAIN = 0, MOD_STORAGE = 0, MOD_INFIL = 0;
   int IGFORM = 4;  // mesh kind, set by the mesh section
-  int init_nzone = 1;  // initial-condition zones
   int sed_nfract = 0;  // sediment size classes
+  int MOD_BANK_ERO = 0;  // bank-erosion model, 0 (none) to 6
 
   // turbidity current
   double TC_DAMP = 0.0;       // front damping factor, 0 to 1 (0 = no treatment)
@@ -94,9 +96,7 @@ struct PreData {
   std::vector<std::string> var_header_si, var_header_en, var_header;
   std::vector<double> var_factor_si, var_factor_en, var_factor;
 
-  // counts that the sections increment while they read
-  int NTVFSZ = 1;        // size count of the time-value-function table
-  int POINTER_FUNC = 1;  // next free point of the general-function table
+  // wall roughness
   std::vector<double> AROUGH;  // wall roughness height per boundary face [m]
 
   // boundary values: nvar_bd values per boundary face (face-major), the first nvar_flow
@@ -107,8 +107,8 @@ struct PreData {
 
 inline PreData pd;
 
-// Start-up values of the module data and of the mesh data; keeps MODE_TYPE, case_name and
-// hydro_file.
+// Start-up values of the module data, of the mesh data and of the sections' own data;
+// keeps MODE_TYPE, case_name and hydro_file.
 void set_defaults();
 // IOUTP 0 and hide_flag 2.
 void set_start_flags();

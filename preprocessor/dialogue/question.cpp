@@ -74,9 +74,34 @@ bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::strin
   }
 }
 
+bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing) {
+  if (name.size() > max_file_name) return input_error(too_long);
+  if (!zan::file_exists(std::string(name))) return input_error(missing);
+  return false;
+}
+
+const Keyword* find_keyword(std::span<const Keyword> table, std::string_view word) {
+  for (const Keyword& k : table)
+    if (key_match(word, k.key, k.nmin)) return &k;
+  return nullptr;
+}
+
+bool complain_or_stop(std::string_view complaint, std::string_view fatal_message, long code) {
+  if (!pd.answer_from_keyboard) fatal_stop(fatal_message, code);
+  zan::say(complaint);
+  return true;
+}
+
 void echo_answer(std::string_view label) {
   zan::unit_write(unit_echo, label);
-  zan::unit_write(unit_echo, zan::trim_right(pd.line_buf));
+  echo_line();
 }
+
+void echo_text(std::string_view label, std::string_view text) {
+  zan::unit_write(unit_echo, label);
+  zan::unit_write(unit_echo, text);
+}
+
+void echo_line() { zan::unit_write(unit_echo, zan::trim_right(pd.line_buf)); }
 
 }  // namespace pre

@@ -2,6 +2,7 @@
 // keyboard line, or the card of the control file), react to the end of the input, and
 // after the caller's checks echo the accepted answer to <case>_SOF.dat.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,10 @@
 namespace pre {
 
 inline constexpr std::string_view eof_line_sif = " end of file _SIF.dat reached! start on-screen input!";
-// The older wording some questions write at the end of a script.
+// Older wordings some questions write at the end of a script.
 inline constexpr std::string_view eof_line_run_save = " end of file run.save reached. Start on-screen input !";
+inline constexpr std::string_view eof_line_run_sif = " end of run.SIF reached. Start on-screen input !";
+inline constexpr std::string_view eof_line_file_run_sif = " end of file run.SIF reached. Start on-screen input !";
 
 struct AnswerOptions {
   int mode = -1;  // reader mode; -1 takes MODE_TYPE
@@ -33,7 +36,36 @@ bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::strin
 // the answer echo.
 void echo_answer(std::string_view label);
 
+// Writes the label line and `text` as the answer line: the echo of an answer the program
+// sets itself (an empty answer kept as a line of blanks, say).
+void echo_text(std::string_view label, std::string_view text);
+
+// Writes the accepted answer alone (pd.line_buf without trailing blanks): the later lines
+// of an answer whose label stands once, before its first line.
+void echo_line();
+
 // Writes lines to the screen.
 void show(const std::vector<std::string>& lines);
+
+inline constexpr std::size_t max_file_name = 300;  // characters of a file name in an answer
+
+// Checks a file named in an answer: at most 300 characters, else `too_long`; an existing
+// file, else `missing` (both through input_error). False when the name is accepted; true
+// when it was refused on the keyboard, so that the question is asked again.
+bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing);
+
+// A keyword answer: the word, the letters that must be given, the code it selects.
+struct Keyword {
+  const char* key;
+  int nmin;
+  int value;
+};
+
+// The first keyword of `table` that `word` matches (key_match), or null.
+const Keyword* find_keyword(std::span<const Keyword> table, std::string_view word);
+
+// A wrong answer of a question that words its own keyboard complaint: on the keyboard the
+// complaint and true (ask again); from a script or control file the fatal stop.
+bool complain_or_stop(std::string_view complaint, std::string_view fatal_message, long code = 1);
 
 }  // namespace pre

@@ -73,7 +73,9 @@ struct MeshData {
   std::vector<int> CELL_LAND;     // land-use class
   std::vector<int> CELL_STORAGE;  // initial-storage zone
   std::vector<int> cell_init;     // initial-condition zone (1 until the zone questions)
-  std::vector<double> MANNING;    // Manning roughness coefficient [s/m^(1/3)]
+  std::vector<double> MANNING;    // flow resistance: Manning n [s/m^(1/3)], or ks [m] with the wall function
+  std::vector<double> MANNING_VEG;  // extra Manning n of vegetation; only when the roughness section asks it
+  std::vector<int> CELL_INFIL;      // infiltration zone; only with two or more infiltration zones
 
   // structured blocks: one block, and an empty one after it, for unstructured meshes
   std::vector<int> LP1, MP1;                                  // points along I and J of each block

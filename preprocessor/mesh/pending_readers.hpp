@@ -13,5 +13,7 @@ void rd_sms_tabs1(WordBuf& wb);       // SMS-TABS
 void rd_zanm(int pass, WordBuf& wb);  // ZANM
 void rd_pko1();                       // ZAN: wetted cells of the watershed model's restart file
 void rd_generic1();                   // GENERIC
+void rd_landuse_grid();               // land-use class of every cell from a class grid (landuse_file)
+void rd_landuse_class();              // land-use class of every cell from classed (x y) points (landuse_file)
 
 }  // namespace pre

@@ -22,7 +22,6 @@ namespace pre {
 
 namespace {
 
-constexpr std::size_t max_file_name = 300;
 constexpr std::size_t format_word_length = 10;
 
 // Mesh units: word, letters needed, mesh units per metre (0 for GSCALE, which gives its own).

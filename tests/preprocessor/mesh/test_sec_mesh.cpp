@@ -247,8 +247,8 @@ TEST_F(SecMeshTest, ZangeomWithItsMaterialFile) {
   EXPECT_NE(shown.find(" *** Maximum Material ID in zanmath file =    2\n"), std::string::npos);
 }
 
-// The whole preprocessor on a script: general questions, the mesh, and on to the next
-// section, which is not built yet.
+// The whole preprocessor on a script: general questions, the mesh, and on to the initial
+// conditions, which the script does not answer.
 TEST_F(SecMeshTest, ScriptRunsGetPastTheMeshSection) {
   const std::string general =
       "// description\n\"Channel test\"\n// run type\nFLOW\n// monitor points\n0\n"
@@ -264,7 +264,8 @@ TEST_F(SecMeshTest, ScriptRunsGetPastTheMeshSection) {
     SetUp();
     pretest::write_file(dir / "chan_SIF.dat", general + "// mesh\n" + c.mesh_answer + "\n");
     EXPECT_EQ(pre::pre_main(std::vector<std::string>{"chan"}), 1);
-    EXPECT_NE(error.str().find("Not ready in intera: initial conditions"), std::string::npos) << error.str();
+    EXPECT_NE(screen.str().find(" ==> INITIAL-FLOW-CONDITION-SETUP"), std::string::npos);
+    EXPECT_NE(error.str().find("end of keyboard input"), std::string::npos) << error.str();
     EXPECT_EQ(msh.NCELLT, c.cells);
     const std::string sof = pretest::read_file(dir / "chan_SOF.dat");
     EXPECT_NE(sof.find("// Turbulence-Model\nKE\n// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
@@ -284,7 +285,7 @@ TEST_F(SecMeshTest, ControlFileRunWithZangeomAndZanmat) {
                       "UNSTEADYOUTPUT UNSTEADY\nSIMTIME 0 5 24\nTURBULENCEMODEL KE\nGRID chan.zangeom\n"
                       "HYDROMAT materials.dat\n");
   EXPECT_EQ(pre::pre_main(std::vector<std::string>{"3", "run.dododude"}), 1);
-  EXPECT_NE(error.str().find("Not ready in intera: initial conditions"), std::string::npos) << error.str();
+  EXPECT_NE(error.str().find("Card INITCONDOPTION is missing in the control file"), std::string::npos) << error.str();
   EXPECT_DOUBLE_EQ(pd.GSCALE, 3.2808333333333333);
   EXPECT_EQ(msh.NCELLT, 77);
   EXPECT_EQ(msh.max_mat_id, 2);

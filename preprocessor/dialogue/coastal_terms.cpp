@@ -1,0 +1,138 @@
+// ask_coastal_terms: the coastal terms of the flow momentum equations (wind shear,
+// Coriolis, atmospheric pressure gradient, radiation force of the wave solver), each ON or
+// OFF, and the wind-shear parameters: a drag coefficient with a constant wind (speed in m/s
+// 10 m above the water, direction in degrees counter-clockwise from the x axis) or with a
+// wind data file.
+//
+// Wind data file (unit 81), text:
+//   comment lines        leading lines that begin (after blanks) with "//" or "!"
+//   time speed angle     one row per time: time [s], wind speed [m/s], direction [degrees]
+#include <string>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/data_table.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/dialogue/time_series.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr Keyword on_off[] = {{"ON", 2, 1}, {"OFF", 3, 0}};
+
+// Rows of the wind data file.
+int count_wind_rows(const std::string& file) {
+  TableFile f{unit_wind, file};
+  if (!zan::unit_open(unit_wind, file, zan::FileStatus::old))
+    throw zan::Stop(zan::Stop::plain, " *** ERROR: unable to open the wind speedFile! name: " + file);
+  int rows = 0;
+  double time_speed_angle[3] = {0.0, 0.0, 0.0};
+  if (skip_table_header(f))
+    while (read_table_row(f, time_speed_angle)) ++rows;
+  zan::unit_close(unit_wind);
+  return rows;
+}
+
+void ask_switches(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> COASTAL-TERMS-in-FLOW/CURRENT-MOMENTUM-EQUATIONS: ON-or-OFF-Selection",
+      "     Enter:  WIND_SHEAR  CORIOLIS  A_PRESSURE RADIATION",
+      "       WIND_SHEAR = ON or OFF for the wind shear stress term: Ro_air*CD*Vel10*(U10,V10)",
+      "       CORIOLIS   = ON or OFF for the Coriolis force term",
+      "       A_PRESSURE = ON or OFF for the atmospheric pressure term: h/Ro*(dPa/dx,dPa/dy)",
+      "       RADIATION  = ON or OFF for the radiation force from the wave solver",
+  };
+  const char* refusals[] = {"Only ON or OFF should be the entry for WIND_SHEAR",
+                            "Only ON or OFF should be the entry for Coriolis",
+                            "Only ON or OFF should be the entry for A_Pressure",
+                            "Only ON or OFF should be the entry for Radiation Force"};
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords < 4) {
+      if (input_error("at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure")) continue;
+    }
+    int on[4] = {0, 0, 0, 0};
+    bool refused = false;
+    for (int i = 0; i < 4 && !refused; ++i) {
+      const Keyword* word = find_keyword(on_off, wb.words[i]);
+      if (word == nullptr)
+        refused = input_error(refusals[i]);
+      else
+        on[i] = word->value;
+    }
+    if (refused) continue;
+    spo.WIND_SHEAR = on[0];
+    spo.CORIOLIS = on[1];
+    spo.A_PRESSURE = on[2];
+    spo.RADIATION = on[3];
+    echo_answer("// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation");
+    return;
+  }
+}
+
+void ask_wind(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> WIND-SHEAR-STRESS-TERM-PARAMETERS",
+      "     Enter one of the two options",
+      "           CD  SPEED  ANGLE",
+      "           CD  FILENAME",
+      "     CD    = wind drag coefficient (non-dimensional) between 0.5e-3 to 3e-3",
+      "     SPEED = wind speed in METER/S 10 m above the water surface",
+      "     ANGLE = wind direction in DEGREE counter-clockwise from the x axis",
+      "     FILENAME: wind data file with comment lines starting with //, then rows of",
+      "           Time_1  Sp_1  Ang_1",
+      "           Time_2  Sp_2  Ang_2",
+      "           ...     (Time in SECOND)",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords < 2) {
+      if (input_error("at least 2 entriesa are needed: CD FILENAME or CD SPEED ANGLE")) continue;
+    }
+    int err = 0, not_speed = 0;
+    const double cd = word_to_real(wb.words[0], err);
+    const double speed = word_to_real(wb.words[1], not_speed);
+    if (not_speed == 0) {
+      // a constant wind needs its direction: no word of an earlier answer may stand in
+      if (wb.nwords < 3) {
+        if (input_error("3 entries are needed: CD SPEED ANGLE")) continue;
+      }
+      spo.CD = cd;
+      spo.WSpeed = speed;
+      spo.Angle = word_to_real(wb.words[2], err);
+      spo.NP = 0;
+    } else {
+      const std::string& file = wb.words[1];
+      if (file.size() > max_file_name) {
+        if (input_error("FileName too long! only upto 300 characters are allowed")) continue;
+      }
+      get_tvf_pre(file, tvf, max_tvf, max_tvf_points);
+      spo.CD = cd;
+      spo.File_Name = file;
+      spo.NP = count_wind_rows(file);
+      spo.WSpeed = spo.Angle = 0.0;
+    }
+    echo_answer("// Wind shear term parameters in Flow/Current Eqn: CD Speed Angle OR CD FileName");
+    return;
+  }
+}
+
+}  // namespace
+
+void ask_coastal_terms(WordBuf& wb) {
+  ask_switches(wb);
+  if (spo.WIND_SHEAR == 1) ask_wind(wb);
+  // not built into the flow equations: from a script the run stops, on the keyboard the
+  // switch stays on and the dialogue goes on
+  if (spo.CORIOLIS == 1) input_error("Coriolis Term to be done in sec_land_use");
+  if (spo.A_PRESSURE == 1) input_error("Atmospheric Pressure Term to be done in sec_land_use");
+}
+
+}  // namespace pre

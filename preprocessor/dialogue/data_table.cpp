@@ -1,0 +1,51 @@
+// Rows of numbers from the small tables the sections read: header skipping and
+// list-directed rows, with line numbers for the messages.
+#include "preprocessor/dialogue/data_table.hpp"
+
+#include <vector>
+
+#include "common/fortran_format.hpp"
+#include "common/list_read.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+
+namespace pre {
+
+bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> titles) {
+  std::string line;
+  for (;;) {
+    if (!zan::unit_read_line(f.unit, line)) return false;
+    ++f.line;
+    const std::string_view text = zan::trim_left(line);
+    bool header = text.starts_with("//") || text.starts_with("!");
+    for (const std::string_view title : titles)
+      header = header || zan::upcased(text.substr(0, title.size())) == title;
+    if (!header) {
+      zan::unit_backspace(f.unit);
+      --f.line;
+      return true;
+    }
+  }
+}
+
+bool read_table_row(TableFile& f, std::span<double> values) {
+  std::vector<zan::LdTarget> targets;
+  for (double& v : values) targets.emplace_back(&v);
+  const auto next_line = [&f](std::string& line) {
+    if (!zan::unit_read_line(f.unit, line)) return false;
+    ++f.line;
+    return true;
+  };
+  switch (zan::list_read(next_line, targets)) {
+    case zan::ReadStatus::ok:
+      return true;
+    case zan::ReadStatus::end:
+      return false;
+    case zan::ReadStatus::error:
+      break;
+  }
+  fatal_stop("Error in reading the numbers of " + f.name + " (line " + zan::fmt_I(f.line, 0) + ")", 1);
+}
+
+}  // namespace pre

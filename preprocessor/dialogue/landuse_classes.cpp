@@ -1,0 +1,152 @@
+// ask_landuse_classes: the land-use classes of a watershed run. The number of classes, the
+// properties of each (Manning n, rainfall interception depth in m, and in sediment runs
+// the USLE C and P factors), the way the class of every cell is given (from a class grid,
+// from classed points, or the material ids of the mesh), and then every cell's Manning n
+// from its class.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/dialogue/roughness.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/pending_readers.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr int classes_from_grid = 1;
+constexpr int classes_from_points = 2;
+constexpr int classes_from_materials = 3;
+
+void ask_class_count(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> NUMBER-OF-LANDUSE-CLASSES",
+      "     Enter: LAND_NCLASS",
+      "        LAND_NCLASS = number of landuse classes over the model domain",
+      "     Each landuse class has a number of properties specified as listed below:",
+      pd.MOD_RAIN >= 1 ? "           ManningCoefficient RainfallIntercept [CUSLE] [PUSLE]" : "           Manning-Coeffient",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords != 1) {
+      if (input_error("one integer is needed")) continue;
+    }
+    int err = 0;
+    const int nclass = word_to_int(wb.words[0], err);
+    if (nclass < 1) {
+      if (input_error("land_nclass < 1 is detected")) continue;
+    }
+    rough.NCLASS = nclass;
+    break;
+  }
+  if (pd.IGFORM == 4 && msh.max_mat_id > rough.NCLASS)
+    show({" WARNING:",
+          zan::ffmt("(A,I4)", " Maximum Material ID in 2DM mesh file > land_nclass: Max_Material_ID=", msh.max_mat_id),
+          " Check your 2DM mesh file and make sure material ID setup is correct.",
+          " Ignore this Warning if material ID is not used to define ManningCoefficient",
+          " Then, a constant Manning Coefficient is used for entire domain"});
+  echo_answer("// Number of Land Use Classes");
+  rough.landuse_prop.assign(static_cast<std::size_t>(rough.NCLASS) + 1, LanduseProp{});
+}
+
+void ask_class_properties(WordBuf& wb, int k) {
+  const int values = pd.MOD_EROSION < 1 ? 2 : 4;
+  std::vector<std::string> prompt = {"", zan::ffmt("(A,I4)", " ==> LAND-USE-PROPERTIES-for-CLASS=", k)};
+  if (values == 2)
+    prompt.insert(prompt.end(), {"     Enter Two Values: MANNING INTERCEPT", "     (0 may be used for INTERCEPT)"});
+  else
+    prompt.push_back("     Enter Four Values: MANNING INTERCEPT CUSLE PUSLE");
+  prompt.insert(prompt.end(), {"        MANNING   = Manning coefficient of the class (SI unit)",
+                               "        INTERCEPT = rainfall interception depth (meter)"});
+  if (values == 4)
+    prompt.insert(prompt.end(), {"        CUSLE     = C-factor of the USLE (Kilinc-Richardson erosion formula)",
+                                 "        PUSLE     = P-factor of the USLE (Kilinc-Richardson erosion formula)"});
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords != values) {
+      if (input_error("2 or 4 values are needed")) continue;
+    }
+    double v[4] = {0.0, 0.0, 0.0, 0.0};
+    int err = 0;
+    for (int i = 0; i < values; ++i) v[i] = word_to_real(wb.words[i], err);
+    rough.landuse_prop[k] = {v[0], v[1], v[2], v[3]};
+    if (k == 1)
+      echo_answer("// For each Land USe Class: Manning Intercept CUSLE PUSLE");
+    else
+      echo_line();
+    return;
+  }
+}
+
+int ask_distribution(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> LANDUSE-CLASS-SPATIAL-DISTRIBUTION-INPUT-METHOD",
+      "     Enter:  ICHOICE [FILENAME]",
+      "     ICHOICE = 1 --> landuse class given at each cell of the mesh",
+      "             = 2 --> landuse class given at designated (x y) points",
+      "             = 3 --> landuse class = material type info in SMS 2DM file",
+      "     FILENAME: the file that contains the data for ichoice=1 and 2",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      if (input_error("input: ICHOICE [FILENAME] needed")) continue;
+    }
+    int err = 0;
+    const int choice = word_to_int(wb.words[0], err);
+    if (choice < classes_from_grid || choice > classes_from_materials) {
+      if (input_error("ICHOICE from 1 to 2 should be the input")) continue;
+    }
+    if (choice != classes_from_materials) {
+      // a class file is needed: no word of an earlier answer may stand for it
+      if (wb.nwords < 2) {
+        if (input_error("input: ICHOICE [FILENAME] needed")) continue;
+      }
+      if (refuse_file_name(wb.words[1], "FileName too long! upto 300 characters allowed",
+                           "LANDUSE CLASS file does not exist"))
+        continue;
+      rough.landuse_file = wb.words[1];
+    }
+    echo_answer("// Landuse Class Distribution Method (ICHOICE FILE-NAME)");
+    return choice;
+  }
+}
+
+}  // namespace
+
+void ask_landuse_classes(WordBuf& wb) {
+  ask_class_count(wb);
+  for (int k = 1; k <= rough.NCLASS; ++k) ask_class_properties(wb, k);
+  if (rough.NCLASS == 1) {
+    std::fill(msh.CELL_LAND.begin() + 1, msh.CELL_LAND.end(), 1);
+  } else {
+    switch (ask_distribution(wb)) {
+      case classes_from_grid:
+        rd_landuse_grid();
+        break;
+      case classes_from_points:
+        rd_landuse_class();
+        break;
+      case classes_from_materials:
+        for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.CELL_LAND[ic] = msh.CELL_TYPE[ic];
+        break;
+      default:
+        fatal_stop("Stopped in sec_blo ICHOICE", 1);
+    }
+  }
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    const int k = msh.CELL_LAND[ic];
+    if (k < 1 || k > rough.NCLASS) fatal_stop("CELL_LAND<=0 or >land_nclass occurred in sec_blo", k);
+    msh.MANNING[ic] = rough.landuse_prop[k].MANNING;
+  }
+}
+
+}  // namespace pre

@@ -1,0 +1,433 @@
+// ask_special_options: the special modelling options that follow the roughness questions.
+// Whether any is used; then momentum-less sources and sinks (a rate in m3/s, answered in
+// CMS or CFS, over a list of cells), infiltration zones (Green-Ampt parameters per zone,
+// zones from a 2DM file), reservoir drawdown, and in mobile-bed runs the overbank cells and
+// sediment dropping zones; last the coastal terms.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fatal.hpp"
+#include "common/fortran_format.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/zone_files.hpp"
+#include "preprocessor/modules/bed_zone_list.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr int infiltration_depth_position = 12;  // output position of the total infiltration depth
+
+bool ask_options_question(WordBuf& wb) {
+  if (pd.MODE_TYPE == 3) {
+    pd.line_buf = "0";
+    echo_answer("// Any-Special-Modeling-Options? (0/1=no/yes)");
+    return false;
+  }
+  std::vector<std::string> prompt = {
+      "",
+      " ==> SPECIAL-MODELING-OPTIONS-AVAILABLE",
+      "     Press  ENTER key or enter 0 if NO Special Options are used",
+      "  or Enter: integer 1 if there are one or more such Options",
+      "     BELOW is a list of Special Modeling Options available:",
+      "       ==> 1. Momentumless Water Addtions or Sinks",
+      "           2. Infiltration for non-watershed application",
+  };
+  if (pd.hide_flag == 0) {
+    prompt.insert(prompt.end(), {"           3. Sediment Dropping into River", "           4. Reservior Drawdown Modeling",
+                                 "           5. Overbank Sediment Rate Reduction Modeling"});
+    if (pd.MOD_MODULE != 3)
+      prompt.push_back("           6. Coastal Terms in Flow Momentum Eqn: Wind_Shear Coriolis Atmospheric_Pressure");
+  }
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      echo_answer("// Any-Special-Treatments? (0 or empty = NO; 1=YES)");
+      return false;
+    }
+    int err = 0;
+    const int answer = word_to_int(wb.words[0], err);
+    if (err != 0 || (answer != 0 && answer != 1)) {
+      if (input_error("0 or 1 should be the entry; Try again")) continue;
+    }
+    echo_answer("// Any-Special-Modeling-Options? (0/1=no/yes)");
+    return answer == 1;
+  }
+}
+
+// ---- momentum-less sources and sinks ---------------------------------------------------------
+
+int ask_source_count(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> NUMBER-OF-MOMEMTUMLESS-SOURCE/SINKs",
+      "     Press ENTER key or enter 0 if there is no such source/sink",
+      "  or Enter: NSOURCE",
+      "     NSOURCE = number of mesh zones, each with water added (source) or removed (sink)",
+      "     Each zone is a list of mesh cells that share one volume rate",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      echo_text("// Momentumless Source/Sink Specified? (empty-line=NO)", " ");
+      return 0;
+    }
+    if (wb.nwords > 1) {
+      if (input_error("Only one integer, Nsource, is needed")) continue;
+    }
+    int err = 0;
+    const int nmass = word_to_int(wb.words[0], err);
+    if (nmass > max_mass_sources) fatal_stop("NSOURCE exceeds the maximum allowed", nmass);
+    echo_answer("// Number of Momentumless Source/Sink");
+    return std::max(nmass, 0);
+  }
+}
+
+// The count and rate of source k; returns its number of cells.
+int ask_source(WordBuf& wb, int k, int listed) {
+  const std::vector<std::string> prompt = {
+      zan::ffmt("(A,I2)", " --> SOURCE/SINK-INFORMATION-for-zone#", k),
+      "    Enter: NCELL QRATE UNIT",
+      "    NCELL = number of mesh cells in the zone",
+      "    QRATE = volume rate of water added to the zone (positive for source; negative for sink)",
+      "    UNIT =Unit of QRATE: CFS or CMS",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords != 3) {
+      if (input_error("3 inputs needed, Try again")) continue;
+    }
+    int err = 0;
+    const int ncell = word_to_int(wb.words[0], err);
+    // a count below zero would make the next source's cells overwrite this one's
+    if (err != 0 || ncell < 0) {
+      if (input_error("NCELL should be an integer of 0 or more", wb.words[0])) continue;
+    }
+    if (listed + ncell > spo.NMASS * cells_per_mass_source) fatal_stop("Lmass array size exceeded in sec_blo", 1);
+    double rate = word_to_real(wb.words[1], err);
+    if (key_match(wb.words[2], "CFS", 3)) {
+      rate /= cfs_per_cms;
+    } else if (!key_match(wb.words[2], "CMS", 3)) {
+      if (input_error("CFS or CMS should be used")) continue;
+    }
+    spo.mass_sources[k] = {ncell, rate};
+    echo_answer("// Momemtumless-SOurce/Sink: Ncell Qrate Unit");
+    return ncell;
+  }
+}
+
+// The ncell cell ids of one source, over one or more lines, from Lmass[listed + 1] on.
+void ask_source_cells(WordBuf& wb, int ncell, int listed) {
+  int remaining = ncell;
+  bool first_line = true;
+  while (remaining > 0) {
+    std::vector<std::string> prompt;
+    if (remaining < ncell) prompt.push_back(zan::ffmt("(A,I4,A)", "     Need", remaining, " more cells"));
+    prompt.insert(prompt.end(), {"     Enter: The-List-of-Mesh-Cell-IDs",
+                                 "     (The-List) = all mesh cell IDs that form the intended area on bed",
+                                 "     Note: Multiple lines may be used for entry of IDs"});
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      zan::say(" !!! empty line entered! Try Again!");
+      continue;
+    }
+    if (wb.nwords > remaining) {
+      zan::say(" !!! Too many numbers entered, Try Again!");
+      continue;
+    }
+    // the whole line is checked before any of it is kept
+    bool refused = false;
+    for (int w = 0; w < wb.nwords && !refused; ++w) {
+      int err = 0;
+      const int ic = word_to_int(wb.words[w], err);
+      if (err != 0 || ic < 1 || ic > msh.NCELLT) {
+        refused = input_error("Cell IDs should be cells of the mesh, 1 to " + zan::fmt_I(msh.NCELLT, 0), wb.words[w]);
+      }
+    }
+    if (refused) continue;
+    int err = 0;
+    for (int w = 0; w < wb.nwords; ++w) spo.Lmass[++listed] = word_to_int(wb.words[w], err);
+    remaining -= wb.nwords;
+    if (first_line)
+      echo_answer("// List of mesh cell IDs for the area");
+    else
+      echo_line();
+    first_line = false;
+  }
+}
+
+void ask_mass_sources(WordBuf& wb) {
+  spo.NMASS = ask_source_count(wb);
+  spo.mass_sources.assign(static_cast<std::size_t>(spo.NMASS) + 1, MassSource{});
+  spo.Lmass.assign(static_cast<std::size_t>(spo.NMASS) * cells_per_mass_source + 1, 0);
+  int listed = 0;
+  for (int k = 1; k <= spo.NMASS; ++k) {
+    const int ncell = ask_source(wb, k, listed);
+    ask_source_cells(wb, ncell, listed);
+    listed += ncell;
+  }
+}
+
+// ---- infiltration zones ----------------------------------------------------------------------
+
+void ask_infiltration_count(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> NUMBER-OF-INFILTRATION-MESH-ZONES",
+      "     Press  ENTER key or enter 0 if there is no infiltration",
+      "  or Enter: N_INFILTRATION",
+      "     NOTE: if N_INFILTRATION=1, uniform infiltration parameters are assumed & no 2DM file is needed",
+      "    (1) N_INFILTRATION = number of mesh zones with their own infiltration parameters",
+      "    (2) With N_INFILTRATION>1, a 2DM file of the mesh gives each cell its zone as material ID",
+      "    (3) Green-Ampt infiltration model is used at present",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      pd.MOD_INFIL = 0;
+      echo_text("// Infiltration Modeling is used? (empty-line=NO)", " ");
+      return;
+    }
+    if (wb.nwords > 1) {
+      if (input_error("Only one integer, N-INFILTRATION, is needed")) continue;
+    }
+    int err = 0;
+    const int zones = word_to_int(wb.words[0], err);
+    if (zones < 1) {
+      pd.MOD_INFIL = 0;
+      echo_answer("// Infiltration Modeling is used? (<=0 means NO)");
+      return;
+    }
+    pd.MOD_INFIL = zones;
+    echo_answer("// Infiltration Modeling is used? (Yes: below is the Number of Infiltration Zones");
+    pd.PRT_VSELECT[infiltration_depth_position - 1] = 1;
+    return;
+  }
+}
+
+void ask_infiltration_zone_file(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> 2DM-FILE-NAME-USED-TO-DEFINE-INFILTRATION-ZONES",
+      "     Enter:  FILE_NAME",
+      "     FILE_NAME is the 2DM file name whose Material ID is used to define infiltration zone",
+      "     Note: the infiltration molde parameters are to be defined for each zone later",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords != 1) {
+      if (input_error("One entry, 2DM file name, is needed!")) continue;
+    }
+    if (refuse_file_name(wb.words[0], "File Name is too long! up to 300 characters allowed", "2DM file does not exist"))
+      continue;
+    spo.zone_file = wb.words[0];
+    echo_answer("// Infiltration 2DM File Name to define zones");
+    break;
+  }
+  msh.CELL_INFIL.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
+  // the mesh of a ZANGEOM run has no 2DM file: its zones come as a ZANMAT file
+  const char* format = key_match(msh.mesh_format_word, "ZANGEOM", 7) ? "ZANMAT" : "2DM";
+  int nzone = 0;
+  rd_block_prop(2, nzone, msh.CELL_INFIL, spo.zone_file, format, wb);
+  if (nzone != pd.MOD_INFIL) fatal_stop("Mismtach in mod_infil & n_material in 2DM file", nzone);
+}
+
+void ask_infiltration_parameters(WordBuf& wb, int k) {
+  const std::vector<std::string> prompt = {
+      "",
+      zan::ffmt("(A,I2)", " ==> INFILTRATION-MODEL-PARAMETERS-in-ZONE#", k),
+      "     Enter: H_COND S_HEAD M_DEFICIT TIME_END",
+      "        H_COND    = hydraulic conductivity (m/s)",
+      "        S_HEAD    = suction head (m)",
+      "        M_DEFICIT = moisture content deficit",
+      "        TIME_END  = time (hours) after which the zone stops infiltrating",
+      "        Green-Ampt model is used: rate=H_cond[1+S_head*M_deficit/H]; H=total infiltration depth",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords != 4) {
+      if (input_error("4 values are needed")) continue;
+    }
+    int err = 0;
+    BedZone& zone = soil.bed_zone_list[k];
+    zone.H_COND = word_to_real(wb.words[0], err);
+    zone.S_HEAD = word_to_real(wb.words[1], err);
+    zone.M_DEFICIT = word_to_real(wb.words[2], err);
+    zone.T_END = word_to_real(wb.words[3], err);
+    if (k == 1)
+      echo_answer(
+          "// Infiltration parameters: h_cond(m/s) s_head(m) m_deficit time_end(hour); rate=h_cond[1+s_head*m_deficit/H]");
+    else
+      echo_line();
+    return;
+  }
+}
+
+void ask_infiltration_zones(WordBuf& wb) {
+  ask_infiltration_count(wb);
+  if (pd.MOD_INFIL >= 2) ask_infiltration_zone_file(wb);
+  if (pd.MOD_INFIL < 1) return;
+  // the zones of this run replace any zone table made before
+  soil.bed_zone_list.assign(static_cast<std::size_t>(pd.MOD_INFIL) + 1, BedZone{});
+  for (int k = 1; k <= pd.MOD_INFIL; ++k) ask_infiltration_parameters(wb, k);
+}
+
+// ---- reservoir drawdown ----------------------------------------------------------------------
+
+// Whether drawdown is modelled; false when the answer is empty or 0.
+bool ask_drawdown_wanted(WordBuf& wb) {
+  const std::vector<std::string> prompt = {"", " ==> SPECIAL-RESERVOIR-DRAWDOW-MODELING",
+                                           "     Enter CARRIAGE-RET or 0 if such modeling is not used",
+                                           "  or Enter: any integer >= 1"};
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      spo.n_Drawdown = 0;
+      echo_text("// Reservoir Drawdown Modeling? (empty-line=NO)", " ");
+      return false;
+    }
+    if (wb.nwords > 1) {
+      if (input_error("Only one integer, Nsource, is needed")) continue;
+    }
+    int err = 0;
+    spo.n_Drawdown = word_to_int(wb.words[0], err);
+    echo_answer("// Reservoir Drawdown Modeling? (1 means yes)");
+    return spo.n_Drawdown != 0;
+  }
+}
+
+void ask_drawdown_exits(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> NUMBER-OF-EXITS-FOR-DRAWDOWN",
+      "     Press ENTER key or enter 0 if there is no more drawdown EXIT_Q",
+      "  or Enter: n_DRAWDOWN",
+      "     n_DRAWDOWN = number of EXIT_Q boundaries through which the reservoir is drawn down",
+      "     (only n_DRAWDOWN=1 is supported at present)",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      spo.n_Drawdown = 0;
+      echo_text("// Reservior Drawdown Modeling? (empty-line=NO)", "  ");
+      return;
+    }
+    if (wb.nwords > 1) {
+      if (input_error("Only one integer, n_DRAWDOWN, is needed")) continue;
+    }
+    int err = 0;
+    spo.n_Drawdown = word_to_int(wb.words[0], err);
+    echo_answer("// Number of EXIT_Q through which drawdown occurs");
+    return;
+  }
+}
+
+// Data lines of a capacity file: every line that does not begin with "//" or "!".
+int count_capacity_lines(const std::string& file, std::string_view kind) {
+  const std::string name(zan::trim_left(file));
+  if (!zan::file_exists(name) || !zan::unit_open(unit_capacity, name, zan::FileStatus::old))
+    throw zan::Stop(zan::Stop::plain, " *** ERROR: " + std::string(kind) + " file does not exist! name: " + name);
+  int lines = 0;
+  std::string line;
+  while (zan::unit_read_line(unit_capacity, line)) {
+    const std::string_view text = zan::trim_left(line);
+    if (!text.starts_with("//") && !text.starts_with("!")) ++lines;
+  }
+  zan::unit_close(unit_capacity);
+  zan::say(zan::ffmt("(A,I6)", "Number of data points in " + std::string(kind) + " file: ", lines));
+  return lines;
+}
+
+// A unit word EN (2) or SI (1); 0 for any other word.
+int unit_code(const std::string& word) {
+  if (key_match(word, "EN", 2)) return 2;
+  return key_match(word, "SI", 2) ? 1 : 0;
+}
+
+void ask_drawdown_record(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> LOCATIONS-OF-INLET-EXIT-AND-WATER_ELEVATION",
+      "      Enter: CELL_ID_WSE ID_INLET ID_EXIT FN_S UNIT_S FN_D UNIT_D WSE_MIN UNIT_W",
+      "        CELL_ID_WSE = mesh cell whose water elevation stands for the reservoir level",
+      "        ID_INLET    = boundary ID of the INLET-Q that feeds the reservoir",
+      "        ID_EXIT     = boundary ID of the EXIT-Q through which the reservoir is drawn down",
+      "        FN_S        = storage-capacity file: volume and water elevation on each line",
+      "        UNIT_S      = SI or EN for the unit of FN_S",
+      "        FN_D        = discharge-capacity file: discharge and water elevation on each line",
+      "        UNIT_D      = SI or EN for the unit of FN_D",
+      "        WSE_MIN     = lowest water elevation at CELL_ID_WSE at which drawdown goes on",
+      "        UNIT_W      = SI or EN for the unit of WSE_MIN",
+      " NOTE: You may use ZAN-2D to generate the Storgae-Capacity Curve by user(19)=1 in the DIP file!",
+  };
+  Drawdown d;
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords != 9) {
+      if (input_error("9 inputs needed, Try again")) continue;
+    }
+    int err = 0;
+    d.CELL_ID_WSE = word_to_int(wb.words[0], err);
+    d.ID_INLET = word_to_int(wb.words[1], err);
+    d.ID_EXIT = word_to_int(wb.words[2], err);
+    d.FN_S = wb.words[3];
+    d.UNIT_S = unit_code(wb.words[4]);
+    d.FN_D = wb.words[5];
+    d.UNIT_D = unit_code(wb.words[6]);
+    if (d.UNIT_S == 0 || d.UNIT_D == 0) {
+      if (input_error("EN or SI should be used for UNIT input")) continue;
+    }
+    d.WSE_MIN = word_to_real(wb.words[7], err);
+    const int unit_w = unit_code(wb.words[8]);
+    if (unit_w == 0) {
+      if (input_error("EN or SI should be used for UNIT_W input")) continue;
+    }
+    if (unit_w == 2) d.WSE_MIN /= feet_per_metre;
+    echo_answer("// Reservoir-Drawdown-Modeling: WSE_CELL_ID ID_INLET ID_EXIT FN_S UNIT_S FN_D UNIT_D WSE_MIN UNIT_W");
+    break;
+  }
+  d.Np_S = count_capacity_lines(d.FN_S, "Storage_Capacity");
+  d.Np_D = count_capacity_lines(d.FN_D, "Discharge_Capacity");
+  spo.drawdown_list.assign(2, Drawdown{});
+  spo.drawdown_list[1] = d;
+}
+
+void ask_drawdown(WordBuf& wb) {
+  if (!ask_drawdown_wanted(wb)) return;
+  ask_drawdown_exits(wb);
+  if (spo.n_Drawdown < 1) return;
+  if (spo.n_Drawdown > 1) fatal_stop("n_drawdown=1 is required at present SEC_BLO", spo.n_Drawdown);
+  ask_drawdown_record(wb);
+}
+
+}  // namespace
+
+void ask_special_options(WordBuf& wb) {
+  const bool options = ask_options_question(wb);
+  if (options) {
+    ask_mass_sources(wb);
+    ask_infiltration_zones(wb);
+    if (pd.hide_flag == 0) ask_drawdown(wb);
+    spo.N_OVERBANK = 0;
+    if (pd.MOD_EROSION == 2 && pd.hide_flag == 0) {
+      ask_overbank_cells(wb);
+      ask_sediment_dropping_zones(wb);
+    }
+  }
+  spo.WIND_SHEAR = spo.CORIOLIS = spo.A_PRESSURE = spo.RADIATION = 0;
+  if (options || pd.MOD_MODULE == 3) ask_coastal_terms(wb);
+  if (pd.MODE_TYPE == 3 && pd.MOD_EROSION == 2) {
+    zan::unit_close(unit_aux);
+    pd.unit_in = unit_script;
+  }
+}
+
+}  // namespace pre

@@ -1,0 +1,52 @@
+// rd_block_prop: the zone of every cell from a zone 2DM file (or a ZANMAT file) for the
+// soil and bed zones (mark 1) and the infiltration zones (mark 2), with the largest zone.
+// Formats in zone_files.hpp and rd_zangeom.hpp.
+#include <algorithm>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/rd_zangeom.hpp"
+#include "preprocessor/mesh/zone_files.hpp"
+
+namespace pre {
+
+void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_view file, std::string_view format,
+                   WordBuf& wb) {
+  zan::say("");
+  zan::say(" --> Start reading & processing the 2DM file ...");
+  nzone = 0;
+  if (key_match(format, "ZANMAT", 6)) {
+    rd_zanmat(file, zones, nzone, wb);
+  } else {
+    const ZoneScan scan{"rd_block_prop", " *** ERROR: unable to open Bed-Type 2DM file named ",
+                        "Stopped in rd_block_prop Quatratic Elements are used"};
+    const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine&) {
+      if (card.k <= msh.NCELLT) zones[card.k] = card.zone;
+      nzone = std::max(nzone, card.zone);
+    });
+    if (cards != msh.NCELLT)
+      fatal_stop("Number of cells in 2DM different from the model; rd_block_prop N_POINT", cards);
+  }
+  zan::say("");
+  zan::say(" Info about the material file:");
+  zan::say(zan::ffmt("(A,I3)", " Total number of Material Zones =", nzone));
+  if (pd.hide_flag != 0) return;
+  zan::say("");
+  switch (mark) {
+    case 1:
+      zan::say(" A _TEC.dat file is generated that has the Gradation Zone ID info at each cell");
+      write_zone_check_file(zones, "_gradation");
+      break;
+    case 2:
+      zan::say(" A _TEC.dat file is generated that has the Zone ID info at each cell");
+      write_zone_check_file(zones, "_MatID");
+      break;
+    default:
+      fatal_stop("Stopped in rd_block_prop PRINT1", 1);
+  }
+}
+
+}  // namespace pre

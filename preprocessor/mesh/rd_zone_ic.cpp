@@ -1,0 +1,34 @@
+// rd_zone_ic: the initial-condition zone of every cell (cell_init) from the zone 2DM file
+// of the initial conditions; its largest zone must be the number of zones answered.
+// Format in zone_files.hpp.
+#include <algorithm>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/initial_conditions.hpp"
+#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/zone_files.hpp"
+
+namespace pre {
+
+void rd_zone_ic(WordBuf& wb) {
+  zan::say("");
+  zan::say(" --> Start reading & processing the 2DM file for Initial Condition ...");
+  const ZoneScan scan{"rd_zone_ic", " *** ERROR: unable to open IC 2DM file named ",
+                      "Stopped in rd_block_prop Quatratic Elements are used"};
+  int largest = 0;
+  const int cards = scan_zone_2dm(icd.ic_zone_file, scan, wb, [&](const ZoneCard& card, const MeshFileLine&) {
+    if (card.k <= msh.NCELLT) msh.cell_init[card.k] = card.zone;
+    largest = std::max(largest, card.zone);
+  });
+  if (largest != icd.init_nzone) fatal_stop("Stopped in rd_block_prop N_ZONE", largest);
+  if (cards != msh.NCELLT)
+    fatal_stop("Number of cells in 2DM different from the model; rd_block_prop N_POINT #2", cards);
+  zan::say("");
+  zan::say(" Info about the 2DM file:");
+  zan::say(zan::ffmt("(A,I3)", " Total number of IC Mesh Zones =", largest));
+}
+
+}  // namespace pre

@@ -1,0 +1,16 @@
+// sec_bank_option: the bank-erosion model of a mobile-bed run. Other runs, and runs whose
+// option switch hides the question, have no bank erosion and are asked nothing; the bank
+// questions themselves are not built yet.
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/sections.hpp"
+
+namespace pre {
+
+void sec_bank_option(WordBuf&) {
+  pd.MOD_BANK_ERO = 0;
+  if (pd.MOD_EROSION != 2 || (pd.hide_flag != 0 && pd.hide_flag != 3)) return;
+  not_ready("sec_bank_option");
+}
+
+}  // namespace pre
