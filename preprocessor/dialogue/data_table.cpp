@@ -2,6 +2,9 @@
 // list-directed rows, with line numbers for the messages.
 #include "preprocessor/dialogue/data_table.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/fortran_format.hpp"
@@ -30,8 +33,13 @@ bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> tit
 }
 
 bool read_table_row(TableFile& f, std::span<double> values) {
+  // a value left out (a null value, or a "/" that ends the row early) is not taken from
+  // the row before: such a row is refused like one that is not numbers
   std::vector<zan::LdTarget> targets;
-  for (double& v : values) targets.emplace_back(&v);
+  for (double& v : values) {
+    v = std::numeric_limits<double>::quiet_NaN();
+    targets.emplace_back(&v);
+  }
   const auto next_line = [&f](std::string& line) {
     if (!zan::unit_read_line(f.unit, line)) return false;
     ++f.line;
@@ -39,7 +47,8 @@ bool read_table_row(TableFile& f, std::span<double> values) {
   };
   switch (zan::list_read(next_line, targets)) {
     case zan::ReadStatus::ok:
-      return true;
+      if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return true;
+      break;
     case zan::ReadStatus::end:
       return false;
     case zan::ReadStatus::error:

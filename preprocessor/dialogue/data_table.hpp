@@ -22,8 +22,8 @@ struct TableFile {
 bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> titles = {});
 
 // Reads the next row of values.size() numbers; false at the end of the file (a row cut
-// short by the end of the file is not read). A row that is not numbers stops the run
-// naming the file and the line.
+// short by the end of the file is not read). A row that is not numbers, or that leaves a
+// value out, stops the run naming the file and the line.
 bool read_table_row(TableFile& f, std::span<double> values);
 
 }  // namespace pre
