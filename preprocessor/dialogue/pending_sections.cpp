@@ -10,7 +10,6 @@ void sec_wave(WordBuf&) { not_ready("sec_wave"); }
 void sec_WQ(WordBuf&) { not_ready("sec_WQ"); }
 void sec_rain(WordBuf&) { not_ready("sec_rain"); }
 void sec_sed(WordBuf&) { not_ready("sec_sed"); }
-void sec_blo(WordBuf&) { not_ready("sec_blo"); }
 void sec_bou(WordBuf&) { not_ready("sec_bou"); }
 void sec_str(WordBuf&) { not_ready("sec_str"); }
 void sec_fin(WordBuf&) { not_ready("sec_fin"); }
