@@ -1,0 +1,100 @@
+// River cases on real meshes run by the whole preprocessor from the first question to the
+// boundary section, and their answer echo, renamed to the script, replays them to the same
+// case description.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "preprocessor/dialogue/initial_conditions.hpp"
+#include "preprocessor/dialogue/pkopre.hpp"
+#include "preprocessor/dialogue/roughness.hpp"
+#include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/dialogue/time_series.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/bed_zone_list.hpp"
+#include "tests/preprocessor/pre_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pre::msh;
+using pre::pd;
+
+std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
+
+const std::string general_answers =
+    "// Simulation Description (not used by ZAN):\n\"River reach on a real mesh\"\n"
+    "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
+    "// Monitor-Point-Info: NPOINT\n0\n// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
+    "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 2\n// Turbulence-Model\nKE\n"
+    "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n";
+
+struct RiverCaseTest : pretest::PreTest {
+  // The case description the preprocessor holds, written out for comparison.
+  static std::string description() {
+    std::ostringstream s;
+    s << pre::icd.init_method << ' ' << pre::icd.init_nzone << ' ' << pre::icd.ic_zone_file << '\n';
+    for (const pre::IcZone& z : pre::icd.ic_zone) s << z.U << ' ' << z.V << ' ' << z.HH << ' ' << z.TK << ' ' << z.ED << '\n';
+    s << pre::rough.MOD_WSHEAR << ' ' << pre::rough.MOD_MANNING << '\n';
+    for (int ic = 1; ic <= msh.NCELLT; ++ic) s << msh.MANNING[ic] << ' ';
+    s << '\n' << pre::spo.NMASS << ' ' << pd.MOD_INFIL << ' ' << pre::spo.WIND_SHEAR << ' ' << pre::spo.NP << '\n';
+    for (const pre::MassSource& m : pre::spo.mass_sources) s << m.NCELL << ' ' << m.QCMS << '\n';
+    for (const int ic : pre::spo.Lmass) s << ic << ' ';
+    for (const pre::BedZone& z : pre::soil.bed_zone_list) s << '\n' << z.H_COND << ' ' << z.T_END;
+    s << '\n' << pre::tvf.NTVF << ' ' << pre::tvf.NTVFSZ << '\n';
+    return s.str();
+  }
+  // Runs the preprocessor on `script` as <case>_SIF.dat in a fresh folder with the mesh and
+  // the case's files; returns the answer echo.
+  std::string run_case(const std::string& mesh, const std::string& script) {
+    SetUp();
+    fs::copy_file(data_file("meshes/" + mesh), dir / mesh);
+    fs::copy_file(data_file("meshes/" + mesh), dir / "zones.2dm");
+    pretest::write_file(dir / "n_depth.dat", "// water depth (m) and Manning n\n0.2 0.05\n1.0 0.03\n");
+    pretest::write_file(dir / "wind.dat", "// time (s) speed (m/s) angle (degrees)\n0 5 90\n3600 7 80\n");
+    pretest::write_file(dir / "river_SIF.dat", script);
+    EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river"}), 1);
+    EXPECT_NE(error.str().find("Not ready in sec_bou"), std::string::npos) << error.str();
+    return pretest::read_file(dir / "river_SOF.dat");
+  }
+};
+
+TEST_F(RiverCaseTest, ScriptsRunToTheBoundarySectionAndTheirEchoReplays) {
+  const struct {
+    std::string mesh, answers;
+    int cells;
+  } cases[] = {
+      {"SimpleChannel.2dm",
+       "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n"
+       "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
+       "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
+       "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.03\n"
+       "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n",
+       77},
+      {"SimpleGeometry.2dm",
+       "SimpleGeometry.2dm SMS\nZONAL\n2 zones.2dm\n0 0 1.5 SI 1e-4 1e-5\n0.1 0 -0.5 EN 1e-4 1e-5\n"
+       "VARY\n2\n0.035\nn_depth.dat\n"
+       "1\n1\n2 0.5 CMS\n3\n4\n1\n1e-6 0.1 0.3 24\nON OFF OFF OFF\n0.0015 wind.dat\n",
+       9},
+  };
+  for (const auto& c : cases) {
+    const std::string sof = run_case(c.mesh, general_answers + c.answers);
+    EXPECT_EQ(msh.NCELLT, c.cells) << c.mesh;
+    EXPECT_EQ(sof.rfind(general_answers, 0), 0u) << c.mesh;
+    const std::string first = description();
+
+    const std::string replayed = run_case(c.mesh, sof);
+    EXPECT_EQ(replayed, sof) << c.mesh;
+    EXPECT_EQ(description(), first) << c.mesh;
+  }
+  // what the second case asked for
+  EXPECT_EQ(pre::icd.init_nzone, 2);
+  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / 3.2808333333333333);
+  EXPECT_EQ(std::vector<double>(msh.MANNING.begin() + 1, msh.MANNING.begin() + 5),
+            (std::vector<double>{0.035, 0.035, 0.035, 0.05}));
+  EXPECT_EQ(pre::rough.manning_files[1].ID, 2);
+  EXPECT_EQ(std::vector<int>(pre::spo.Lmass.begin() + 1, pre::spo.Lmass.begin() + 3), (std::vector<int>{3, 4}));
+  EXPECT_EQ(pre::spo.NP, 2);
+}
+
+}  // namespace
