@@ -97,4 +97,23 @@ TEST_F(RiverCaseTest, ScriptsRunToTheBoundarySectionAndTheirEchoReplays) {
   EXPECT_EQ(pre::spo.NP, 2);
 }
 
+// The example case of `make demo` is a script the program echoes line for line.
+TEST_F(RiverCaseTest, ExampleScriptRunsToTheBoundarySection) {
+  const fs::path example = data_file("../../examples/river_reach/input");
+  for (const auto& entry : fs::directory_iterator(example)) fs::copy_file(entry.path(), dir / entry.path().filename());
+  EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 1);
+  EXPECT_NE(error.str().find("Not ready in sec_bou"), std::string::npos) << error.str();
+  std::istringstream script(pretest::read_file(dir / "river_reach_SIF.dat"));
+  std::istringstream sof(pretest::read_file(dir / "river_reach_SOF.dat"));
+  std::string expected, echoed;
+  while (std::getline(script, expected)) {
+    ASSERT_TRUE(std::getline(sof, echoed)) << expected;
+    EXPECT_EQ(echoed.substr(0, echoed.find_last_not_of(' ') + 1), expected);
+  }
+  EXPECT_FALSE(std::getline(sof, echoed)) << echoed;
+  EXPECT_EQ(pre::icd.init_nzone, 1);
+  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[1].HH, 10.2);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) EXPECT_DOUBLE_EQ(msh.MANNING[ic], msh.CELL_TYPE[ic] == 1 ? 0.03 : 0.06);
+}
+
 }  // namespace
