@@ -23,26 +23,17 @@ bool ask_overbank_material(WordBuf& wb) {
   const std::vector<std::string> prompt = {
       "", " ==> OVERBANK-TREATMENT?", "     Enter CARRIAGE-RET or 0 if no OVERBANK cells", "  or Enter:  MATERIAL_ID",
       "     MATERIAL_ID = the ID in the 2DM file that identifies the OVERBANK cells"};
-  for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      echo_text("// Overbank Treatment? (empty-line=NO)", " ");
-      return false;
-    }
-    if (wb.nwords > 1) {
-      if (input_error("one Integer is needed")) continue;
-    }
-    int err = 0;
-    const int material = word_to_int(wb.words[0], err);
-    if (material < 1) {
-      spo.N_OVERBANK = 0;
-      echo_answer("// Overbank Treatment? (<=0 means NO overbank cells)");
-      return false;
-    }
-    spo.N_OVERBANK = material;
-    echo_answer("// Overbank Treatment? ( >0 means YES and gives the material ID in the 2DM file");
-    return true;
+  const std::optional<int> material = ask_optional_integer(
+      wb, prompt, {.empty_label = "// Overbank Treatment? (empty-line=NO)", .one_word = "one Integer is needed"});
+  if (!material) return false;
+  if (*material < 1) {
+    spo.N_OVERBANK = 0;
+    echo_answer("// Overbank Treatment? (<=0 means NO overbank cells)");
+    return false;
   }
+  spo.N_OVERBANK = *material;
+  echo_answer("// Overbank Treatment? ( >0 means YES and gives the material ID in the 2DM file");
+  return true;
 }
 
 // Refuses a dropping-zone rate file as a wrong answer, and ends the run on the keyboard too:
@@ -82,22 +73,12 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
       "     N_ZONE = number of mesh zones into which sediment is dropped",
       "     Each zone has its own file of sediment volume rates and is a material ID of a 2DM file",
   };
-  int nzone = 0;
-  for (;;) {
-    read_answer(wb, "00", count_prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      spo.n_sediment_addition = 0;
-      echo_text("// Nnumber of Sediment Dropping Zones Specified? (empty-line=NO)", " ");
-      return;
-    }
-    if (wb.nwords > 1) {
-      if (input_error("Only one integer, N_ZONE, is needed")) continue;
-    }
-    int err = 0;
-    nzone = word_to_int(wb.words[0], err);
-    echo_answer("// Number of Sediment Dropping Zones Used");
-    break;
-  }
+  const std::optional<int> zones = ask_optional_integer(
+      wb, count_prompt,
+      {.empty_label = "// Nnumber of Sediment Dropping Zones Specified? (empty-line=NO)",
+       .one_word = "Only one integer, N_ZONE, is needed"});
+  if (zones) echo_answer("// Number of Sediment Dropping Zones Used");
+  const int nzone = zones.value_or(0);
   spo.n_sediment_addition = std::max(nzone, 0);
   if (nzone < 1) return;
   const std::size_t entries = static_cast<std::size_t>(nzone) + 1;

@@ -74,21 +74,13 @@ int ask_source_count(WordBuf& wb) {
       "     NSOURCE = number of mesh zones, each with water added (source) or removed (sink)",
       "     Each zone is a list of mesh cells that share one volume rate",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      echo_text("// Momentumless Source/Sink Specified? (empty-line=NO)", " ");
-      return 0;
-    }
-    if (wb.nwords > 1) {
-      if (input_error("Only one integer, Nsource, is needed")) continue;
-    }
-    int err = 0;
-    const int nmass = word_to_int(wb.words[0], err);
-    if (nmass > max_mass_sources) fatal_stop("NSOURCE exceeds the maximum allowed", nmass);
-    echo_answer("// Number of Momentumless Source/Sink");
-    return std::max(nmass, 0);
-  }
+  const std::optional<int> nmass = ask_optional_integer(
+      wb, prompt,
+      {.empty_label = "// Momentumless Source/Sink Specified? (empty-line=NO)", .one_word = "Only one integer, Nsource, is needed"});
+  if (!nmass) return 0;
+  if (*nmass > max_mass_sources) fatal_stop("NSOURCE exceeds the maximum allowed", *nmass);
+  echo_answer("// Number of Momentumless Source/Sink");
+  return std::max(*nmass, 0);
 }
 
 // The count and rate of source k; returns its number of cells.
@@ -189,28 +181,18 @@ void ask_infiltration_count(WordBuf& wb) {
       "    (2) With N_INFILTRATION>1, a 2DM file of the mesh gives each cell its zone as material ID",
       "    (3) Green-Ampt infiltration model is used at present",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      pd.MOD_INFIL = 0;
-      echo_text("// Infiltration Modeling is used? (empty-line=NO)", " ");
-      return;
-    }
-    if (wb.nwords > 1) {
-      if (input_error("Only one integer, N-INFILTRATION, is needed")) continue;
-    }
-    int err = 0;
-    const int zones = word_to_int(wb.words[0], err);
-    if (zones < 1) {
-      pd.MOD_INFIL = 0;
-      echo_answer("// Infiltration Modeling is used? (<=0 means NO)");
-      return;
-    }
-    pd.MOD_INFIL = zones;
-    echo_answer("// Infiltration Modeling is used? (Yes: below is the Number of Infiltration Zones");
-    pd.PRT_VSELECT[infiltration_depth_position - 1] = 1;
+  const std::optional<int> zones = ask_optional_integer(
+      wb, prompt,
+      {.empty_label = "// Infiltration Modeling is used? (empty-line=NO)",
+       .one_word = "Only one integer, N-INFILTRATION, is needed"});
+  pd.MOD_INFIL = std::max(zones.value_or(0), 0);
+  if (!zones) return;
+  if (*zones < 1) {
+    echo_answer("// Infiltration Modeling is used? (<=0 means NO)");
     return;
   }
+  echo_answer("// Infiltration Modeling is used? (Yes: below is the Number of Infiltration Zones");
+  pd.PRT_VSELECT[infiltration_depth_position - 1] = 1;
 }
 
 void ask_infiltration_zone_file(WordBuf& wb) {
@@ -287,21 +269,13 @@ bool ask_drawdown_wanted(WordBuf& wb) {
   const std::vector<std::string> prompt = {"", " ==> SPECIAL-RESERVOIR-DRAWDOW-MODELING",
                                            "     Enter CARRIAGE-RET or 0 if such modeling is not used",
                                            "  or Enter: any integer >= 1"};
-  for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      spo.n_Drawdown = 0;
-      echo_text("// Reservoir Drawdown Modeling? (empty-line=NO)", " ");
-      return false;
-    }
-    if (wb.nwords > 1) {
-      if (input_error("Only one integer, Nsource, is needed")) continue;
-    }
-    int err = 0;
-    spo.n_Drawdown = word_to_int(wb.words[0], err);
-    echo_answer("// Reservoir Drawdown Modeling? (1 means yes)");
-    return spo.n_Drawdown != 0;
-  }
+  const std::optional<int> wanted = ask_optional_integer(
+      wb, prompt,
+      {.empty_label = "// Reservoir Drawdown Modeling? (empty-line=NO)", .one_word = "Only one integer, Nsource, is needed"});
+  spo.n_Drawdown = wanted.value_or(0);
+  if (!wanted) return false;
+  echo_answer("// Reservoir Drawdown Modeling? (1 means yes)");
+  return spo.n_Drawdown != 0;
 }
 
 void ask_drawdown_exits(WordBuf& wb) {
@@ -313,21 +287,13 @@ void ask_drawdown_exits(WordBuf& wb) {
       "     n_DRAWDOWN = number of EXIT_Q boundaries through which the reservoir is drawn down",
       "     (only n_DRAWDOWN=1 is supported at present)",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      spo.n_Drawdown = 0;
-      echo_text("// Reservior Drawdown Modeling? (empty-line=NO)", "  ");
-      return;
-    }
-    if (wb.nwords > 1) {
-      if (input_error("Only one integer, n_DRAWDOWN, is needed")) continue;
-    }
-    int err = 0;
-    spo.n_Drawdown = word_to_int(wb.words[0], err);
-    echo_answer("// Number of EXIT_Q through which drawdown occurs");
-    return;
-  }
+  const std::optional<int> exits =
+      ask_optional_integer(wb, prompt,
+                           {.empty_label = "// Reservior Drawdown Modeling? (empty-line=NO)",
+                            .empty_echo = "  ",
+                            .one_word = "Only one integer, n_DRAWDOWN, is needed"});
+  spo.n_Drawdown = exits.value_or(0);
+  if (exits) echo_answer("// Number of EXIT_Q through which drawdown occurs");
 }
 
 // Data lines of a capacity file: every line that does not begin with "//" or "!".
@@ -409,6 +375,22 @@ void ask_drawdown(WordBuf& wb) {
 }
 
 }  // namespace
+
+std::optional<int> ask_optional_integer(WordBuf& wb, const std::vector<std::string>& prompt,
+                                        const OptionalInteger& question) {
+  for (;;) {
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      echo_text(question.empty_label, question.empty_echo);
+      return std::nullopt;
+    }
+    if (wb.nwords > 1) {
+      if (input_error(question.one_word)) continue;
+    }
+    int err = 0;
+    return word_to_int(wb.words[0], err);
+  }
+}
 
 void ask_special_options(WordBuf& wb) {
   const bool options = ask_options_question(wb);

@@ -4,7 +4,9 @@
 // dropping zones of mobile-bed runs, and the coastal terms of the momentum equations with
 // the wind-shear parameters. Tables keep the system's 1-based numbering (entry 0 unused).
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "preprocessor/dialogue/wordrd.hpp"
@@ -65,6 +67,19 @@ inline SpecialOptions spo;
 // The special options (asked after the roughness): the options question, then the options
 // chosen, and the coastal terms of a coastal run.
 void ask_special_options(WordBuf& wb);
+
+// A count or id question of the special options that an empty line answers with "none".
+struct OptionalInteger {
+  std::string_view empty_label;       // echo label of the empty answer
+  std::string_view empty_echo = " ";  // its echoed answer line
+  std::string_view one_word;          // message that refuses more than one word
+};
+
+// Asks `prompt` until one integer (a word that is not one gives 0) or an empty line is
+// given. The empty line is echoed here and gives nothing; the integer is echoed by the
+// caller, whose label depends on it.
+std::optional<int> ask_optional_integer(WordBuf& wb, const std::vector<std::string>& prompt,
+                                        const OptionalInteger& question);
 
 // Overbank cells and sediment dropping zones of a mobile-bed run.
 void ask_overbank_cells(WordBuf& wb);

@@ -9,52 +9,22 @@
 #include "common/units.hpp"
 #include "preprocessor/dialogue/question.hpp"
 #include "preprocessor/dialogue/sections.hpp"
-#include "tests/preprocessor/pre_fixture.hpp"
+#include "tests/preprocessor/dialogue/section_fixture.hpp"
 
 namespace {
 
 using pre::pd;
-using pretest::PreTest;
 
-struct GeneralTest : PreTest {
-  pre::WordBuf wb;
+struct GeneralTest : sectiontest::SectionTest {
   void SetUp() override {
-    PreTest::SetUp();
-    pd.MODE_TYPE = 2;
-    ASSERT_TRUE(zan::unit_open(pre::unit_echo, dir / "case_SOF.dat", zan::FileStatus::unknown));
-  }
-  void answer(const std::string& script) {
-    open_script(script);
-    pre::ask_general_questions(wb);
-  }
-  zan::Stop stop_answering(const std::string& script) {
-    try {
-      answer(script);
-    } catch (const zan::Stop& stop) {
-      return stop;
-    }
-    ADD_FAILURE() << "no stop: " << script;
-    return zan::Stop(zan::Stop::plain, "");
+    SectionTest::SetUp();
+    section = pre::ask_general_questions;
   }
   // Each case's answers, after `before`, on a fresh state; each must stop as given.
-  struct Refusal {
-    std::string answers, message;
-    zan::Stop::Kind kind;
-  };
-  void expect_refusals(const std::string& before, const std::vector<Refusal>& cases) {
-    for (const Refusal& c : cases) {
-      SetUp();
-      const zan::Stop stop = stop_answering(before + c.answers);
-      EXPECT_EQ(stop.what(), c.message) << c.answers;
-      EXPECT_EQ(stop.kind, c.kind) << c.answers;
-      TearDown();
-    }
+  void expect_refusals(const std::string& before, std::vector<sectiontest::Refusal> cases) {
+    for (sectiontest::Refusal& c : cases) c.answers = before + c.answers;
+    SectionTest::expect_refusals([] {}, cases);
   }
-  std::string echo() const {
-    zan::unit_flush(pre::unit_echo);
-    return pretest::read_file(dir / "case_SOF.dat");
-  }
-  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
   static std::vector<int> selected() {
     std::vector<int> positions;
     for (int p = 1; p <= 40; ++p)
