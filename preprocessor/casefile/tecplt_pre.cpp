@@ -42,7 +42,8 @@ void tecplt_pre(int mark, const std::vector<int>& LCLVT1, const std::vector<int>
   const bool structured = pd.IGFORM == 1 || pd.IGFORM == -1;
   const bool with_variable = mark != tecplot_mesh_only;
   const std::string name = case_file(std::string(suffix) + "_TEC.dat");
-  if (!zan::unit_open(unit_aux, name, zan::FileStatus::unknown)) fatal_stop("Unable to write the Tecplot file " + name, 1);
+  if (!zan::unit_open(unit_aux, name, zan::FileStatus::unknown))
+    fatal_stop("Unable to write the Tecplot file " + name, 1);
   zan::unit_write(unit_aux, zan::ld_write(structured ? "TITLE = \"PKOPre Mesh Output: Structured\""
                                                      : "TITLE = \"PKOPre Mesh Output: Unstructured\""));
   zan::unit_write(unit_aux, zan::ld_write(with_variable ? "VARIABLES = \"X\" \"Y\" \"ELEV\" \"VAR\""
@@ -52,8 +53,8 @@ void tecplt_pre(int mark, const std::vector<int>& LCLVT1, const std::vector<int>
     if (with_variable) fatal_stop("Stopped in tecplt", 1);
     not_ready("tecplt_pre: structured mesh");
   }
-  zan::unit_write(unit_aux, zan::ld_write("ZONE T=\"Zone-Un-1\",N=", msh.NVERTT, ",E=", msh.NCELLT,
-                                          ",ET=QUADRILATERAL,F=FEBLOCK"));
+  zan::unit_write(
+      unit_aux, zan::ld_write("ZONE T=\"Zone-Un-1\",N=", msh.NVERTT, ",E=", msh.NCELLT, ",ET=QUADRILATERAL,F=FEBLOCK"));
   zan::unit_write(unit_aux, with_variable ? zan::ld_write("DT=(", "DOUBLE ", "DOUBLE ", "DOUBLE ", "DOUBLE ", ")")
                                           : zan::ld_write("DT=(", "DOUBLE ", "DOUBLE ", "DOUBLE ", ")"));
   if (with_variable) zan::unit_write(unit_aux, zan::ld_write("VARLOCATION=(4=CELLCENTERED)"));
@@ -69,8 +70,7 @@ void tecplt_pre(int mark, const std::vector<int>& LCLVT1, const std::vector<int>
       fatal_stop("Stopped in tecplt NVTX", nvtx);
     }
     const int fourth = nvtx == 4 ? LCLVT2[first + 3] : LCLVT2[first + 2];
-    zan::unit_write(unit_aux,
-                    zan::ffmt("(4I8)", LCLVT2[first], LCLVT2[first + 1], LCLVT2[first + 2], fourth));
+    zan::unit_write(unit_aux, zan::ffmt("(4I8)", LCLVT2[first], LCLVT2[first + 1], LCLVT2[first + 2], fourth));
   }
   zan::unit_close(unit_aux);
 }

@@ -48,10 +48,9 @@ void ask_switches(WordBuf& wb) {
       "       A_PRESSURE = ON or OFF for the atmospheric pressure term: h/Ro*(dPa/dx,dPa/dy)",
       "       RADIATION  = ON or OFF for the radiation force from the wave solver",
   };
-  const char* refusals[] = {"Only ON or OFF should be the entry for WIND_SHEAR",
-                            "Only ON or OFF should be the entry for Coriolis",
-                            "Only ON or OFF should be the entry for A_Pressure",
-                            "Only ON or OFF should be the entry for Radiation Force"};
+  const char* refusals[] = {
+      "Only ON or OFF should be the entry for WIND_SHEAR", "Only ON or OFF should be the entry for Coriolis",
+      "Only ON or OFF should be the entry for A_Pressure", "Only ON or OFF should be the entry for Radiation Force"};
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords < 4) {

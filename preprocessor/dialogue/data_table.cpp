@@ -22,8 +22,7 @@ bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> tit
     ++f.line;
     const std::string_view text = zan::trim_left(line);
     bool header = text.starts_with("//") || text.starts_with("!");
-    for (const std::string_view title : titles)
-      header = header || zan::upcased(text.substr(0, title.size())) == title;
+    for (const std::string_view title : titles) header = header || zan::upcased(text.substr(0, title.size())) == title;
     if (!header) {
       zan::unit_backspace(f.unit);
       --f.line;

@@ -3,6 +3,8 @@
 // file, or the number of zones with their 2DM zone file and the values of each zone
 // (HH UNIT for the diffusive-wave solver; U V HH UNIT [TK ED] [T] [{Ci}] for the dynamic
 // wave). Three-dimensional sediment runs add the sediment concentrations per zone.
+#include "preprocessor/dialogue/initial_conditions.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -12,7 +14,6 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
 #include "preprocessor/dialogue/sections.hpp"
@@ -26,16 +27,18 @@ constexpr int method_rst = 3;
 constexpr int method_vary_we = 4;
 
 constexpr Keyword methods[] = {
-    {"ZONAL", 3, method_zonal}, {"WSE", 3, method_zonal},         {"DRY", 3, 1},
-    {"AUTO", 4, 2},             {"RST", 3, method_rst},           {"VARY_WE", 7, method_vary_we},
+    {"ZONAL", 3, method_zonal},
+    {"WSE", 3, method_zonal},
+    {"DRY", 3, 1},
+    {"AUTO", 4, 2},
+    {"RST", 3, method_rst},
+    {"VARY_WE", 7, method_vary_we},
     {"VARY_WD", 7, -method_vary_we},
 };
 
 bool three_d_sediment() { return pd.MOD_EROSION >= 3; }
 
-bool k_epsilon_model() {
-  return pd.MOD_TURB == 3 || pd.MOD_TURB == 4 || pd.MOD_TURB == 10 || pd.MOD_TURB_V == 3;
-}
+bool k_epsilon_model() { return pd.MOD_TURB == 3 || pd.MOD_TURB == 4 || pd.MOD_TURB == 10 || pd.MOD_TURB_V == 3; }
 
 // The mode of a question carrying the zone number as its card id in FULL mode.
 int zone_mode(int zone) { return pd.MODE_TYPE == 3 ? 100 * zone + 3 : pd.MODE_TYPE; }
@@ -69,12 +72,13 @@ std::vector<std::string> method_prompt() {
       "       Values are in the unit given with the file name (SI or EN)",
   };
   if (pd.MOD_EROSION >= 2) lines.push_back("     NOTE: RST option is recommended for Sediment Modeling!");
-  lines.insert(lines.end(), {
-                                "     NOTE on RST:",
-                                "       (1) The _RST.dat file comes from an earlier ZAN-2D run of the same mesh",
-                                "       (2) The flow of that run at its restart time is the initial condition",
-                                "       (3) This is not Hotstart! Please use IREST=i option in the _DIP.dat file for hotstart run!",
-                            });
+  lines.insert(lines.end(),
+               {
+                   "     NOTE on RST:",
+                   "       (1) The _RST.dat file comes from an earlier ZAN-2D run of the same mesh",
+                   "       (2) The flow of that run at its restart time is the initial condition",
+                   "       (3) This is not Hotstart! Please use IREST=i option in the _DIP.dat file for hotstart run!",
+               });
   return lines;
 }
 
@@ -88,8 +92,7 @@ void start_zone_table() {
 }
 
 void ask_method(WordBuf& wb) {
-  show({"",
-        " ************** INITIAL-CONDITON-SETUP-METHOD ***********************",
+  show({"", " ************** INITIAL-CONDITON-SETUP-METHOD ***********************",
         " * Initial Condition may be set up in several ways:                 *",
         " * (1) Initially DRY cells everywhere                               *",
         " * (2) Automatic setup by ZAN for steady state solution             *",
@@ -99,7 +102,8 @@ void ask_method(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "INITCONDOPTION", method_prompt());
     if (wb.nwords == 0) {
-      if (complain_or_stop(" Only one ENTRY is needed!. Try Again", " Wrong Initial Condition Method selection")) continue;
+      if (complain_or_stop(" Only one ENTRY is needed!. Try Again", " Wrong Initial Condition Method selection"))
+        continue;
     }
     const Keyword* method = find_keyword(methods, wb.words[0]);
     if (method == nullptr) {
@@ -124,7 +128,8 @@ void ask_water_level_file(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "WSE_INIT", prompt);
     if (wb.nwords != 2) {
-      if (complain_or_stop(" 2 entries are needed: F_NAME UNIT. Try Again", " Wrong FILE-NAME  UNIT entry", 3)) continue;
+      if (complain_or_stop(" 2 entries are needed: F_NAME UNIT. Try Again", " Wrong FILE-NAME  UNIT entry", 3))
+        continue;
     }
     if (refuse_file_name(wb.words[0], "FileName too long! up to 300 characters allowed",
                          "The Vary_WE or Vary_WD file does not exist INTERA"))
@@ -233,8 +238,8 @@ void ask_zone_values(WordBuf& wb, int zone) {
       if (three_d_sediment()) {
         const int given = wb.nwords - needed;
         if (given != 1 && given < pd.sed_nfract) {
-          if (complain_or_stop(" Wrong number of [Ci] values inputted! Try Again", "Wrong number of [Ci] values inputted",
-                               needed))
+          if (complain_or_stop(" Wrong number of [Ci] values inputted! Try Again",
+                               "Wrong number of [Ci] values inputted", needed))
             continue;
         }
         std::fill(values.conc.begin(), values.conc.end(), std::string{});
@@ -298,7 +303,8 @@ void ask_zones(WordBuf& wb, bool flow_values) {
     if (nzone < 0) {
       if (input_error("The number of zones may not be negative")) continue;
     }
-    if (nzone > max_ic_zones) fatal_stop("Too many initial-condition zones; at most 100 are allowed", nzone);
+    if (nzone > max_ic_zones)
+      fatal_stop("Too many initial-condition zones; at most " + zan::fmt_I(max_ic_zones, 0) + " are allowed", nzone);
     if (nzone > 1) {
       if (wb.nwords != 2) {
         if (complain_or_stop(" Two entries are needed!. Try Again", " Wrong Initial Condition Method selection", 4))

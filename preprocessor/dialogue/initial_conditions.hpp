@@ -9,8 +9,8 @@
 
 namespace pre {
 
-inline constexpr int max_ic_zones = 100;      // zones of the table (zone ids of the FULL-mode cards go to 100)
-inline constexpr int max_size_classes = 50;   // concentration entries of a zone
+inline constexpr int max_ic_zones = 100;     // zones of the table (zone ids of the FULL-mode cards go to 100)
+inline constexpr int max_size_classes = 50;  // concentration entries of a zone
 
 // Values of one initial-condition zone.
 struct IcZone {
@@ -27,10 +27,10 @@ struct InitCondData {
   int init_method = 0;  // 0 ZONAL (also WSE), 1 DRY, 2 AUTO, 3 RST, 4 VARY_WE, -4 VARY_WD
   int init_nzone = 1;   // zones; 0 means no zone values
   std::vector<IcZone> ic_zone = std::vector<IcZone>(2);  // zone iz at entry iz
-  std::string rst_file;      // restart file of method RST
-  std::string ic_zone_file;  // 2DM file whose material ids give each cell its zone
-  std::string wse_file;      // water-level or depth file of VARY_WE and VARY_WD
-  int init_wse_unit = 0;     // unit of wse_file: 0 metres, 1 feet
+  std::string rst_file;                                  // restart file of method RST
+  std::string ic_zone_file;                              // 2DM file whose material ids give each cell its zone
+  std::string wse_file;                                  // water-level or depth file of VARY_WE and VARY_WD
+  int init_wse_unit = 0;                                 // unit of wse_file: 0 metres, 1 feet
 };
 
 inline InitCondData icd;

@@ -31,7 +31,8 @@ void ask_class_count(WordBuf& wb) {
       "     Enter: LAND_NCLASS",
       "        LAND_NCLASS = number of landuse classes over the model domain",
       "     Each landuse class has a number of properties specified as listed below:",
-      pd.MOD_RAIN >= 1 ? "           ManningCoefficient RainfallIntercept [CUSLE] [PUSLE]" : "           Manning-Coeffient",
+      pd.MOD_RAIN >= 1 ? "           ManningCoefficient RainfallIntercept [CUSLE] [PUSLE]"
+                       : "           Manning-Coeffient",
   };
   for (;;) {
     read_answer(wb, "00", prompt);

@@ -18,9 +18,9 @@ inline constexpr std::string_view eof_line_run_sif = " end of run.SIF reached. S
 inline constexpr std::string_view eof_line_file_run_sif = " end of file run.SIF reached. Start on-screen input !";
 
 struct AnswerOptions {
-  int mode = -1;  // reader mode; -1 takes MODE_TYPE
+  int mode = -1;                             // reader mode; -1 takes MODE_TYPE
   std::string_view eof_line = eof_line_sif;  // written when a script ends
-  bool optional_card = false;  // a card the control file may lack: return false instead
+  bool optional_card = false;                // a card the control file may lack: return false instead
 };
 
 // Writes `prompt` and reads one answer into `wb`. At the end of a script the section's

@@ -25,15 +25,15 @@ namespace pre {
 
 namespace {
 
-constexpr double n_lowest = 1e-6;               // Manning n is kept within these two
+constexpr double n_lowest = 1e-6;  // Manning n is kept within these two
 constexpr double n_highest = 10.0;
 constexpr double metres_per_mm = 0.001;
 constexpr double n_of_a_depth_table_min = 0.01;  // least n a Manning-versus-depth file gives
 constexpr double n_of_inactive_cells = 0.05;
-constexpr double p_grain_lowest = 30.0;                 // percentage approach
-constexpr double p_grain_highest = 100.01000213623047;  // 100.01 in single precision
+constexpr double p_grain_lowest = 30.0;                      // percentage approach
+constexpr double p_grain_highest = 100.01000213623047;       // 100.01 in single precision
 constexpr double p_grain_tolerance = 9.999999747378752e-05;  // 1e-4 in single precision
-constexpr double landuse_mark = -999.0;  // a material whose n comes from land use
+constexpr double landuse_mark = -999.0;                      // a material whose n comes from land use
 
 constexpr int method_manning = 1;
 constexpr int method_wall = 2;
@@ -65,13 +65,13 @@ std::vector<std::string> resistance_prompt() {
     lines.push_back("        (NOTE: it is CD (0.002 ~ 0.06) for Turbidity_Current Modeling)");
   switch (resistance_words()) {
     case 2:
-      lines.insert(lines.end(),
-                   {"     Enter:  SPATIAL  METHOD",
-                    "       SPATIAL = CONST--> Constant  n  or  ks  for the entire model domain",
-                    "               = VARY --> Varying   n  or  ks  in different bed zones. Material ID in each mesh cell is used",
-                    "       METHOD  = MANNING --> Manning-Coefficient Method",
-                    "               = WALL    --> Wall-Function Method",
-                    "       (For Wall-Function method, effective roughness height (ks) is specified)"});
+      lines.insert(lines.end(), {"     Enter:  SPATIAL  METHOD",
+                                 "       SPATIAL = CONST--> Constant  n  or  ks  for the entire model domain",
+                                 "               = VARY --> Varying   n  or  ks  in different bed zones. Material ID "
+                                 "in each mesh cell is used",
+                                 "       METHOD  = MANNING --> Manning-Coefficient Method",
+                                 "               = WALL    --> Wall-Function Method",
+                                 "       (For Wall-Function method, effective roughness height (ks) is specified)"});
       break;
     case 1:
       lines.push_back("     Enter:  SPATIAL");
@@ -81,12 +81,13 @@ std::vector<std::string> resistance_prompt() {
       lines.insert(lines.end(), {"     Enter:  SPATIAL  VEGE  GRAIN",
                                  "             Note: Total Manning n is computed from: n = SQRT(n_bare**2+n_veg**2)"});
       lines.insert(lines.end(), spatial_2d.begin(), spatial_2d.end());
-      lines.insert(lines.end(),
-                   {"       VEGE    = NONE --> No extra roughness is added to bare-bed stress due to vegetation",
-                    "               = YES  --> There is vegetation stress in at least one zone of the mesh",
-                    "       GRAIN   = PER  --> Percenatge Approach: grain stress is a constant percentage of bare-bed stress",
-                    "                 D90  --> Sediment Size Approach: n_grain is computed from d90 automatically by ZAN",
-                    "     NOTE: Grain stress is needed as it is the stress mobilizing the sediment transport"});
+      lines.insert(
+          lines.end(),
+          {"       VEGE    = NONE --> No extra roughness is added to bare-bed stress due to vegetation",
+           "               = YES  --> There is vegetation stress in at least one zone of the mesh",
+           "       GRAIN   = PER  --> Percenatge Approach: grain stress is a constant percentage of bare-bed stress",
+           "                 D90  --> Sediment Size Approach: n_grain is computed from d90 automatically by ZAN",
+           "     NOTE: Grain stress is needed as it is the stress mobilizing the sediment transport"});
       break;
   }
   return lines;
@@ -193,7 +194,9 @@ double real_of(const std::string& word) {
 
 std::vector<std::string> p_grain_lines() {
   if (rough.grain_method == grain_percentage)
-    return {"     P_GRAIN is a percentage --> tau_grain=0.01*P_GRAIN*tau_BARE; P_GRAIN between 30 to 100; 70 is recommended"};
+    return {
+        "     P_GRAIN is a percentage --> tau_grain=0.01*P_GRAIN*tau_BARE; P_GRAIN between 30 to 100; 70 is "
+        "recommended"};
   return {"     P_GRAIN is a multiplier --> n_grain=(P_GRAN*d90)**(1/6)/25, computed automatically within ZAN"};
 }
 
@@ -278,7 +281,8 @@ int ask_material_count(WordBuf& wb) {
     }
     if (nmat != msh.max_mat_id) {
       show({" Error:",
-            zan::ffmt("(A,I4)", " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
+            zan::ffmt("(A,I4)",
+                      " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
                       msh.max_mat_id),
             " Modify your input or the 2DM mesh file"});
       if (input_error("max_mat_id")) continue;
@@ -291,15 +295,16 @@ int ask_material_count(WordBuf& wb) {
 std::vector<std::string> material_prompt(int material) {
   std::vector<std::string> lines = {""};
   if (rough.MOD_WSHEAR != method_manning) {
-    append(lines, {zan::ffmt("(A,I4)", " ==> Nikuradse-Roughness-Height-for-MATERIAL-TYPE:", material), "     Enter:  KS",
-                   "        KS = a real value for the constant KS value in millimeter"});
+    append(lines, {zan::ffmt("(A,I4)", " ==> Nikuradse-Roughness-Height-for-MATERIAL-TYPE:", material),
+                   "     Enter:  KS", "        KS = a real value for the constant KS value in millimeter"});
     return lines;
   }
   lines.push_back(zan::ffmt("(A,I4)", " ==> MANNING-COEFFICIENT-FOR-MATERIAL-ID:", material));
   if (pd.MOD_EROSION < 2) {
     lines.push_back("     Enter:  N_BARE");
     append(lines, n_bare_lines);
-    if (pd.MOD_SOLVER < 3) lines.push_back("             = LANDUSE may be the entry if this zonal n is from LandUse input");
+    if (pd.MOD_SOLVER < 3)
+      lines.push_back("             = LANDUSE may be the entry if this zonal n is from LandUse input");
   } else {
     lines.push_back(mobile_bed_entry());
     append(lines, n_bare_lines);

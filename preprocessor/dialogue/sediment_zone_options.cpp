@@ -73,10 +73,10 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
       "     N_ZONE = number of mesh zones into which sediment is dropped",
       "     Each zone has its own file of sediment volume rates and is a material ID of a 2DM file",
   };
-  const std::optional<int> zones = ask_optional_integer(
-      wb, count_prompt,
-      {.empty_label = "// Nnumber of Sediment Dropping Zones Specified? (empty-line=NO)",
-       .one_word = "Only one integer, N_ZONE, is needed"});
+  const std::optional<int> zones =
+      ask_optional_integer(wb, count_prompt,
+                           {.empty_label = "// Nnumber of Sediment Dropping Zones Specified? (empty-line=NO)",
+                            .one_word = "Only one integer, N_ZONE, is needed"});
   if (zones) echo_answer("// Number of Sediment Dropping Zones Used");
   const int nzone = zones.value_or(0);
   spo.n_sediment_addition = std::max(nzone, 0);

@@ -3,6 +3,8 @@
 // CMS or CFS, over a list of cells), infiltration zones (Green-Ampt parameters per zone,
 // zones from a 2DM file), reservoir drawdown, and in mobile-bed runs the overbank cells and
 // sediment dropping zones; last the coastal terms.
+#include "preprocessor/dialogue/special_options.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,7 +17,6 @@
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
@@ -42,8 +43,9 @@ bool ask_options_question(WordBuf& wb) {
       "           2. Infiltration for non-watershed application",
   };
   if (pd.hide_flag == 0) {
-    prompt.insert(prompt.end(), {"           3. Sediment Dropping into River", "           4. Reservior Drawdown Modeling",
-                                 "           5. Overbank Sediment Rate Reduction Modeling"});
+    prompt.insert(prompt.end(),
+                  {"           3. Sediment Dropping into River", "           4. Reservior Drawdown Modeling",
+                   "           5. Overbank Sediment Rate Reduction Modeling"});
     if (pd.MOD_MODULE != 3)
       prompt.push_back("           6. Coastal Terms in Flow Momentum Eqn: Wind_Shear Coriolis Atmospheric_Pressure");
   }
@@ -74,9 +76,10 @@ int ask_source_count(WordBuf& wb) {
       "     NSOURCE = number of mesh zones, each with water added (source) or removed (sink)",
       "     Each zone is a list of mesh cells that share one volume rate",
   };
-  const std::optional<int> nmass = ask_optional_integer(
-      wb, prompt,
-      {.empty_label = "// Momentumless Source/Sink Specified? (empty-line=NO)", .one_word = "Only one integer, Nsource, is needed"});
+  const std::optional<int> nmass =
+      ask_optional_integer(wb, prompt,
+                           {.empty_label = "// Momentumless Source/Sink Specified? (empty-line=NO)",
+                            .one_word = "Only one integer, Nsource, is needed"});
   if (!nmass) return 0;
   if (*nmass > max_mass_sources) fatal_stop("NSOURCE exceeds the maximum allowed", *nmass);
   echo_answer("// Number of Momentumless Source/Sink");
@@ -181,10 +184,10 @@ void ask_infiltration_count(WordBuf& wb) {
       "    (2) With N_INFILTRATION>1, a 2DM file of the mesh gives each cell its zone as material ID",
       "    (3) Green-Ampt infiltration model is used at present",
   };
-  const std::optional<int> zones = ask_optional_integer(
-      wb, prompt,
-      {.empty_label = "// Infiltration Modeling is used? (empty-line=NO)",
-       .one_word = "Only one integer, N-INFILTRATION, is needed"});
+  const std::optional<int> zones =
+      ask_optional_integer(wb, prompt,
+                           {.empty_label = "// Infiltration Modeling is used? (empty-line=NO)",
+                            .one_word = "Only one integer, N-INFILTRATION, is needed"});
   pd.MOD_INFIL = std::max(zones.value_or(0), 0);
   if (!zones) return;
   if (*zones < 1) {
@@ -246,7 +249,8 @@ void ask_infiltration_parameters(WordBuf& wb, int k) {
     zone.T_END = word_to_real(wb.words[3], err);
     if (k == 1)
       echo_answer(
-          "// Infiltration parameters: h_cond(m/s) s_head(m) m_deficit time_end(hour); rate=h_cond[1+s_head*m_deficit/H]");
+          "// Infiltration parameters: h_cond(m/s) s_head(m) m_deficit time_end(hour); "
+          "rate=h_cond[1+s_head*m_deficit/H]");
     else
       echo_line();
     return;
@@ -269,9 +273,10 @@ bool ask_drawdown_wanted(WordBuf& wb) {
   const std::vector<std::string> prompt = {"", " ==> SPECIAL-RESERVOIR-DRAWDOW-MODELING",
                                            "     Enter CARRIAGE-RET or 0 if such modeling is not used",
                                            "  or Enter: any integer >= 1"};
-  const std::optional<int> wanted = ask_optional_integer(
-      wb, prompt,
-      {.empty_label = "// Reservoir Drawdown Modeling? (empty-line=NO)", .one_word = "Only one integer, Nsource, is needed"});
+  const std::optional<int> wanted =
+      ask_optional_integer(wb, prompt,
+                           {.empty_label = "// Reservoir Drawdown Modeling? (empty-line=NO)",
+                            .one_word = "Only one integer, Nsource, is needed"});
   spo.n_Drawdown = wanted.value_or(0);
   if (!wanted) return false;
   echo_answer("// Reservoir Drawdown Modeling? (1 means yes)");
@@ -296,7 +301,12 @@ void ask_drawdown_exits(WordBuf& wb) {
   if (exits) echo_answer("// Number of EXIT_Q through which drawdown occurs");
 }
 
-// Data lines of a capacity file: every line that does not begin with "//" or "!".
+// Data lines of a capacity file, which the solver reads; here they are only counted.
+//   comment lines   lines that begin (after blanks) with "//" or "!", anywhere
+//   V Z             storage-capacity file: volume and water elevation per line;
+//   Q Z             discharge-capacity file: discharge and water elevation per line;
+//                   in SI (m3, m3/s, m) or EN (ft3, ft3/s, ft) units as answered
+// Every other line counts, a blank one too.
 int count_capacity_lines(const std::string& file, std::string_view kind) {
   const std::string name(zan::trim_left(file));
   if (!zan::file_exists(name) || !zan::unit_open(unit_capacity, name, zan::FileStatus::old))

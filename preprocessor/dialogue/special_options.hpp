@@ -15,7 +15,7 @@ namespace pre {
 
 inline constexpr int max_mass_sources = 10;
 inline constexpr int cells_per_mass_source = 1000;  // room per source in Lmass
-inline constexpr int max_drop_cells = 10000;       // cells of all sediment dropping zones
+inline constexpr int max_drop_cells = 10000;        // cells of all sediment dropping zones
 
 // One momentum-less source or sink.
 struct MassSource {
@@ -25,40 +25,40 @@ struct MassSource {
 
 // Reservoir drawdown through one exit.
 struct Drawdown {
-  int CELL_ID_WSE = 0;  // cell whose water surface stands for the reservoir level
-  int ID_INLET = 0;     // boundary id of the INLET-Q that feeds the reservoir
-  int ID_EXIT = 0;      // boundary id of the EXIT-Q through which it is drawn down
-  int UNIT_S = 1;       // unit of the storage-capacity file: 1 SI, 2 EN
-  int Np_S = 0;         // data lines of the storage-capacity file
-  int UNIT_D = 1;       // unit of the discharge-capacity file: 1 SI, 2 EN
-  int Np_D = 0;         // data lines of the discharge-capacity file
+  int CELL_ID_WSE = 0;   // cell whose water surface stands for the reservoir level
+  int ID_INLET = 0;      // boundary id of the INLET-Q that feeds the reservoir
+  int ID_EXIT = 0;       // boundary id of the EXIT-Q through which it is drawn down
+  int UNIT_S = 1;        // unit of the storage-capacity file: 1 SI, 2 EN
+  int Np_S = 0;          // data lines of the storage-capacity file
+  int UNIT_D = 1;        // unit of the discharge-capacity file: 1 SI, 2 EN
+  int Np_D = 0;          // data lines of the discharge-capacity file
   double WSE_MIN = 0.0;  // lowest level at CELL_ID_WSE at which drawdown goes on [m]
   std::string FN_S;      // storage-capacity file: volume and water elevation per line
   std::string FN_D;      // discharge-capacity file: discharge and water elevation per line
 };
 
 struct SpecialOptions {
-  int NMASS = 0;                                                    // sources and sinks, 0 to 10
+  int NMASS = 0;                                                      // sources and sinks, 0 to 10
   std::vector<MassSource> mass_sources = std::vector<MassSource>(1);  // source k at entry k
-  std::vector<int> Lmass = std::vector<int>(1);  // cells of all sources, source 1 first (entries 1..)
-  int n_Drawdown = 0;                            // drawdown exits (only 1 is supported)
+  std::vector<int> Lmass = std::vector<int>(1);                    // cells of all sources, source 1 first (entries 1..)
+  int n_Drawdown = 0;                                              // drawdown exits (only 1 is supported)
   std::vector<Drawdown> drawdown_list = std::vector<Drawdown>(1);  // exit k at entry k
-  int N_OVERBANK = 0;             // overbank cells (while asked: the material id that marks them)
-  std::vector<int> overbank;      // overbank cells, ascending, entries 1..N_OVERBANK
-  std::string overbank_file;      // 2DM file of the overbank cells
-  int n_sediment_addition = 0;    // sediment dropping zones
+  int N_OVERBANK = 0;           // overbank cells (while asked: the material id that marks them)
+  std::vector<int> overbank;    // overbank cells, ascending, entries 1..N_OVERBANK
+  std::string overbank_file;    // 2DM file of the overbank cells
+  int n_sediment_addition = 0;  // sediment dropping zones
   std::vector<std::string> drop_file = std::vector<std::string>(1);  // rate file of zone t at entry t
-  std::vector<int> drop_zone_id = std::vector<int>(1);     // 2DM material id of zone t
-  std::vector<int> drop_zone_ncell = std::vector<int>(1);  // cells of zone t
-  std::vector<int> drop_cells = std::vector<int>(1);       // cells of all zones, zone 1 first (entries 1..)
-  int size_sediment_addition = 0;                          // entries of drop_cells in use
+  std::vector<int> drop_zone_id = std::vector<int>(1);               // 2DM material id of zone t
+  std::vector<int> drop_zone_ncell = std::vector<int>(1);            // cells of zone t
+  std::vector<int> drop_cells = std::vector<int>(1);                 // cells of all zones, zone 1 first (entries 1..)
+  int size_sediment_addition = 0;                                    // entries of drop_cells in use
   std::string zone_file;  // 2DM file of the infiltration zones or of the dropping zones
   // coastal terms of the momentum equations: 1 on, 0 off
   int WIND_SHEAR = 0, CORIOLIS = 0, A_PRESSURE = 0, RADIATION = 0;
-  double CD = 0.0;      // wind drag coefficient
-  double WSpeed = 0.0;  // constant wind speed 10 m above the water [m/s]
-  double Angle = 0.0;   // wind direction, counter-clockwise from the x axis [degrees]
-  int NP = 0;           // rows of the wind data file, 0 for a constant wind
+  double CD = 0.0;        // wind drag coefficient
+  double WSpeed = 0.0;    // constant wind speed 10 m above the water [m/s]
+  double Angle = 0.0;     // wind direction, counter-clockwise from the x axis [degrees]
+  int NP = 0;             // rows of the wind data file, 0 for a constant wind
   std::string File_Name;  // wind data file: time [s], speed [m/s], angle [degrees] per row
 };
 

@@ -12,12 +12,12 @@
 
 namespace pre {
 
-inline constexpr int max_tvf = 100;             // time-value functions of the flow set
-inline constexpr int max_tvf_points = 50000;    // points per function of the flow set
-inline constexpr int max_wq_tvf = 500;          // functions of the water-quality set
+inline constexpr int max_tvf = 100;              // time-value functions of the flow set
+inline constexpr int max_tvf_points = 50000;     // points per function of the flow set
+inline constexpr int max_wq_tvf = 500;           // functions of the water-quality set
 inline constexpr int max_wq_tvf_points = 10000;  // points per function of the water-quality set
-inline constexpr int max_func = 50;             // general functions
-inline constexpr int max_func_points = 100000;  // points of all general functions together
+inline constexpr int max_func = 50;              // general functions
+inline constexpr int max_func_points = 100000;   // points of all general functions together
 
 // One set of time-value functions.
 struct TvfSet {

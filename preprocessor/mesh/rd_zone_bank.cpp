@@ -22,8 +22,8 @@ void announce_check_file() {
 
 void rd_zone_bank_dep(std::string_view file, std::vector<int>& Cell_Bank_Depositon, int& n_bank_deposition,
                       WordBuf& wb) {
-  const std::vector<int> zones =
-      read_mesh_zones(file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL #2", wb);
+  const std::vector<int> zones = read_mesh_zones(
+      file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL #2", wb);
   std::copy(zones.begin() + 1, zones.end(), Cell_Bank_Depositon.begin() + 1);
   n_bank_deposition = std::max(0, *std::max_element(zones.begin(), zones.end()));
   zan::say("");

@@ -28,8 +28,8 @@ std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, 
 void rd_zone_sed_drop(std::string_view file, int n_sediment_addition, const std::vector<int>& drop_zone_id,
                       std::vector<int>& drop_cells, std::vector<int>& drop_zone_ncell, int& size_sediment_addition,
                       WordBuf& wb) {
-  const std::vector<int> zones =
-      read_mesh_zones(file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL", wb);
+  const std::vector<int> zones = read_mesh_zones(
+      file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL", wb);
   zan::say("");
   zan::say("*** Information of Speical Mesh Zones defined by 2DM:");
   int total = 0;

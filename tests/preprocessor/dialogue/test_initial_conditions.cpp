@@ -119,38 +119,38 @@ TEST_F(InitialConditionsTest, ZoneValuesWithTheirUnits) {
 
 TEST_F(InitialConditionsTest, WrongAnswers) {
   const auto dynamic = [] { run_kind(3); };
-  expect_refusals(dynamic, {
-                               {"\n", " Wrong Initial Condition Method selection", zan::Stop::fatal},
-                               {"DRYS\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
-                               {"VARY_W\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
-                               {"AU\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
-                               {"RST\n\n", " Filename is needed", zan::Stop::fatal, 0},
-                               {"RST\nmissing_RST.dat\n", "RST file does not exist", zan::Stop::answer},
-                               {"RST\n" + std::string(301, 'r') + "\n", "FileName too long! up to 300 characters allowed",
-                                zan::Stop::answer},
-                               {"VARY_WE\nwse.2dm\n", " Wrong FILE-NAME  UNIT entry", zan::Stop::fatal, 3},
-                               {"VARY_WE\nnone.2dm SI\n", "The Vary_WE or Vary_WD file does not exist INTERA",
-                                zan::Stop::answer},
-                               {"ZONAL\n\n", " Wrong Initial Condition Method selection", zan::Stop::fatal, 3},
-                               {"ZONAL\n1.5\n", " Wrong Input selection", zan::Stop::fatal, 3},
-                               {"ZONAL\n2\n", " Wrong Initial Condition Method selection", zan::Stop::fatal, 4},
-                               {"ZONAL\n2 missing.2dm\n", "2DM file does not exist INTERA", zan::Stop::answer},
-                               {"ZONAL\n1\n0 0\n", "Wrong number of values in Init_Cond setup input", zan::Stop::fatal, 2},
-                               {"ZONAL\n1\nx 0 1 SI\n", "Wrong entry for Uin, Vin or Hin!", zan::Stop::fatal},
-                           });
-  expect_refusals([] { run_kind(1); }, {
-                                           {"ZONAL\n1\n2.5 FT\n", "Wrong input! choose: SI or EN", zan::Stop::answer},
-                                           {"ZONAL\n1\n2.5\n", "Wrong number of values in Init_Cond setup input",
-                                            zan::Stop::fatal, 1},
-                                           {"ZONAL\n1\nx SI\n", "Wrong entry for HH!", zan::Stop::fatal},
-                                       });
-  expect_refusals([] { run_kind(3, 3, 2); },
+  expect_refusals(
+      dynamic, {
+                   {"\n", " Wrong Initial Condition Method selection", zan::Stop::fatal},
+                   {"DRYS\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
+                   {"VARY_W\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
+                   {"AU\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
+                   {"RST\n\n", " Filename is needed", zan::Stop::fatal, 0},
+                   {"RST\nmissing_RST.dat\n", "RST file does not exist", zan::Stop::answer},
+                   {"RST\n" + std::string(301, 'r') + "\n", "FileName too long! up to 300 characters allowed",
+                    zan::Stop::answer},
+                   {"VARY_WE\nwse.2dm\n", " Wrong FILE-NAME  UNIT entry", zan::Stop::fatal, 3},
+                   {"VARY_WE\nnone.2dm SI\n", "The Vary_WE or Vary_WD file does not exist INTERA", zan::Stop::answer},
+                   {"ZONAL\n\n", " Wrong Initial Condition Method selection", zan::Stop::fatal, 3},
+                   {"ZONAL\n1.5\n", " Wrong Input selection", zan::Stop::fatal, 3},
+                   {"ZONAL\n2\n", " Wrong Initial Condition Method selection", zan::Stop::fatal, 4},
+                   {"ZONAL\n2 missing.2dm\n", "2DM file does not exist INTERA", zan::Stop::answer},
+                   {"ZONAL\n1\n0 0\n", "Wrong number of values in Init_Cond setup input", zan::Stop::fatal, 2},
+                   {"ZONAL\n1\nx 0 1 SI\n", "Wrong entry for Uin, Vin or Hin!", zan::Stop::fatal},
+               });
+  expect_refusals([] { run_kind(1); },
                   {
-                      {"ZONAL\n1\n0 0 1 SI 0.1 0.1\n", "Wrong number of values in Init_Cond setup input",
-                       zan::Stop::fatal, 6},
-                      {"ZONAL\n1\n0 0 1 SI x 0.1 5\n", "Wrong entry for Tkin or Edin!", zan::Stop::fatal},
-                      {"ZONAL\n1\n0 0 1 SI 0.1 0.1 warm\n", "Wrong entry for Temperature_In!", zan::Stop::fatal},
+                      {"ZONAL\n1\n2.5 FT\n", "Wrong input! choose: SI or EN", zan::Stop::answer},
+                      {"ZONAL\n1\n2.5\n", "Wrong number of values in Init_Cond setup input", zan::Stop::fatal, 1},
+                      {"ZONAL\n1\nx SI\n", "Wrong entry for HH!", zan::Stop::fatal},
                   });
+  expect_refusals(
+      [] { run_kind(3, 3, 2); },
+      {
+          {"ZONAL\n1\n0 0 1 SI 0.1 0.1\n", "Wrong number of values in Init_Cond setup input", zan::Stop::fatal, 6},
+          {"ZONAL\n1\n0 0 1 SI x 0.1 5\n", "Wrong entry for Tkin or Edin!", zan::Stop::fatal},
+          {"ZONAL\n1\n0 0 1 SI 0.1 0.1 warm\n", "Wrong entry for Temperature_In!", zan::Stop::fatal},
+      });
 }
 
 // The count is checked against the zone table before anything of it is stored.
@@ -248,13 +248,14 @@ TEST_F(InitialConditionsTest, SedimentConcentrationsOfThreeDimensionalRuns) {
   EXPECT_EQ(icd.ic_zone[1].conc[1], "profile.dat");
   EXPECT_EQ(icd.ic_zone[1].conc[2], "");
 
-  expect_refusals(three_d, {
-                               {"ZONAL\n1\n0 0 1 SI 0.1 0.2\n", "Wrong number of [Ci] values inputted", zan::Stop::fatal, 4},
-                               {"ZONAL\n1\n0 0 1 SI\n", "Wrong number of [Ci] values inputted", zan::Stop::fatal, 4},
-                               {"DRY\n1\n\n", "Wrong number of entry", zan::Stop::fatal, 0},
-                               {"DRY\n2 zones.2dm\n0.1 0.2 0.3\n0.1 0.2\n", "Wrong number of [Ci] values entry",
-                                zan::Stop::fatal, 2},
-                           });
+  expect_refusals(
+      three_d,
+      {
+          {"ZONAL\n1\n0 0 1 SI 0.1 0.2\n", "Wrong number of [Ci] values inputted", zan::Stop::fatal, 4},
+          {"ZONAL\n1\n0 0 1 SI\n", "Wrong number of [Ci] values inputted", zan::Stop::fatal, 4},
+          {"DRY\n1\n\n", "Wrong number of entry", zan::Stop::fatal, 0},
+          {"DRY\n2 zones.2dm\n0.1 0.2 0.3\n0.1 0.2\n", "Wrong number of [Ci] values entry", zan::Stop::fatal, 2},
+      });
   expect_refusals(
       [&] {
         three_d();

@@ -34,7 +34,8 @@ struct RiverCaseTest : pretest::PreTest {
   static std::string description() {
     std::ostringstream s;
     s << pre::icd.init_method << ' ' << pre::icd.init_nzone << ' ' << pre::icd.ic_zone_file << '\n';
-    for (const pre::IcZone& z : pre::icd.ic_zone) s << z.U << ' ' << z.V << ' ' << z.HH << ' ' << z.TK << ' ' << z.ED << '\n';
+    for (const pre::IcZone& z : pre::icd.ic_zone)
+      s << z.U << ' ' << z.V << ' ' << z.HH << ' ' << z.TK << ' ' << z.ED << '\n';
     s << pre::rough.MOD_WSHEAR << ' ' << pre::rough.MOD_MANNING << '\n';
     for (int ic = 1; ic <= msh.NCELLT; ++ic) s << msh.MANNING[ic] << ' ';
     s << '\n' << pre::spo.NMASS << ' ' << pd.MOD_INFIL << ' ' << pre::spo.WIND_SHEAR << ' ' << pre::spo.NP << '\n';

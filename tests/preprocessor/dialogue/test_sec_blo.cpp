@@ -102,37 +102,37 @@ TEST_F(SecBloTest, ManningNPerMaterial) {
 
 TEST_F(SecBloTest, WrongRoughnessAnswers) {
   const auto none = [] {};
-  expect_refusals(none, {
-                            {"CON\n", "CONS or BARY should be the entry. Try again", zan::Stop::answer},
-                            {"CONSTANTS\n", "CONS or BARY should be the entry. Try again", zan::Stop::answer},
-                            {"CONSTANT WALL\n", "Wrong number of entires. Try again", zan::Stop::answer},
-                            {"\n", "Wrong number of entires. Try again", zan::Stop::answer},
-                            {"CONSTANT\n0.03 0.01\n", "Wrong number of entries; try again", zan::Stop::answer},
-                            {"CONSTANT\nmissing.dat\n", "Manning Coefficient WD~n Data file does not exist",
-                             zan::Stop::answer},
-                            {"CONSTANT\n" + std::string(301, 'f') + "\n",
-                             "FileName too long! only upto 300 characters are allowed", zan::Stop::answer},
-                            {"VARY\n3\n", "max_mat_id", zan::Stop::answer},
-                            {"VARY\n0\n", "n_mat_type < 1 is detected", zan::Stop::answer},
-                            {"VARY\ntwo\n", "n_mat_type < 1 is detected", zan::Stop::answer},
-                            {"VARY\n2 2\n", "one integer is needed", zan::Stop::answer},
-                            {"VARY\n2\n0.02 0.5\n", "1 or 4 entries are needed", zan::Stop::answer},
-                            // dynamic-wave runs have no LANDUSE word: it names a file
-                            {"VARY\n2\nLANDUSE\n", "Manning Coefficient WD~n Data file does not exist",
-                             zan::Stop::answer},
-                        });
+  expect_refusals(
+      none, {
+                {"CON\n", "CONS or BARY should be the entry. Try again", zan::Stop::answer},
+                {"CONSTANTS\n", "CONS or BARY should be the entry. Try again", zan::Stop::answer},
+                {"CONSTANT WALL\n", "Wrong number of entires. Try again", zan::Stop::answer},
+                {"\n", "Wrong number of entires. Try again", zan::Stop::answer},
+                {"CONSTANT\n0.03 0.01\n", "Wrong number of entries; try again", zan::Stop::answer},
+                {"CONSTANT\nmissing.dat\n", "Manning Coefficient WD~n Data file does not exist", zan::Stop::answer},
+                {"CONSTANT\n" + std::string(301, 'f') + "\n", "FileName too long! only upto 300 characters are allowed",
+                 zan::Stop::answer},
+                {"VARY\n3\n", "max_mat_id", zan::Stop::answer},
+                {"VARY\n0\n", "n_mat_type < 1 is detected", zan::Stop::answer},
+                {"VARY\ntwo\n", "n_mat_type < 1 is detected", zan::Stop::answer},
+                {"VARY\n2 2\n", "one integer is needed", zan::Stop::answer},
+                {"VARY\n2\n0.02 0.5\n", "1 or 4 entries are needed", zan::Stop::answer},
+                // dynamic-wave runs have no LANDUSE word: it names a file
+                {"VARY\n2\nLANDUSE\n", "Manning Coefficient WD~n Data file does not exist", zan::Stop::answer},
+            });
   // LANDUSE would leave its cells without an n: only land-use classes can give one
-  expect_refusals([] { pd.MOD_SOLVER = 1; },
-                  {{"VARY\n2\n0.02\nlanduse\n", "LANDUSE needs the land-use classes of a watershed run",
-                    zan::Stop::answer}});
+  expect_refusals(
+      [] { pd.MOD_SOLVER = 1; },
+      {{"VARY\n2\n0.02\nlanduse\n", "LANDUSE needs the land-use classes of a watershed run", zan::Stop::answer}});
   // a 51st Manning-versus-depth file
   expect_refusals([] { rough.MOD_MANNING = pre::max_manning_files; },
                   {{"CONSTANT\nn_depth.dat\n", "Max number of Manning files is exceeded (50) in sec_blo MANNING",
                     zan::Stop::fatal}});
   SetUp();
   stop_answering("VARY\n3\n");
-  EXPECT_TRUE(shown(" Error:\n Your number of material IDs is not the same as the Maximum in the 2DM mesh file which "
-                    "is:   2\n Modify your input or the 2DM mesh file\n"));
+  EXPECT_TRUE(
+      shown(" Error:\n Your number of material IDs is not the same as the Maximum in the 2DM mesh file which "
+            "is:   2\n Modify your input or the 2DM mesh file\n"));
 }
 
 // Three-dimensional runs choose between Manning n and the wall function's ks (mm).
@@ -155,13 +155,14 @@ TEST_F(SecBloTest, WallFunctionRoughnessHeight) {
     for (int ic = 1; ic <= 5; ++ic) EXPECT_DOUBLE_EQ(msh.MANNING[ic], c.cells[ic - 1]) << c.answers << ic;
     TearDown();
   }
-  expect_refusals(three_d, {
-                               {"CONST\n", "Wrong number of entires. Try again", zan::Stop::answer},
-                               {"CONST KS\n", "MANN or WALL should be the entry. Try again", zan::Stop::answer},
-                               {"CONST WALL\nn_depth.dat\n", "Stopped in sec_blo: mod_wshear/=1 for a file", zan::Stop::fatal},
-                               {"VARY WALL\n2\n20\nn_depth.dat\n", "Stopped in sec_blo: filename cannot be used besides n",
-                                zan::Stop::fatal},
-                           });
+  expect_refusals(three_d,
+                  {
+                      {"CONST\n", "Wrong number of entires. Try again", zan::Stop::answer},
+                      {"CONST KS\n", "MANN or WALL should be the entry. Try again", zan::Stop::answer},
+                      {"CONST WALL\nn_depth.dat\n", "Stopped in sec_blo: mod_wshear/=1 for a file", zan::Stop::fatal},
+                      {"VARY WALL\n2\n20\nn_depth.dat\n", "Stopped in sec_blo: filename cannot be used besides n",
+                       zan::Stop::fatal},
+                  });
 }
 
 // Mobile-bed runs: the grain-stress parameter and the vegetation n.
@@ -181,7 +182,10 @@ TEST_F(SecBloTest, GrainStressAndVegetationOfMobileBedRuns) {
       {"VARY NONE PER\n2\n0.03 70\n0.04 70\n", -70, 2, {0.03, 0.04, 0.04, 0.05, 0.03}, {}},
       {"VARY NONE PER\n2\n0.03 70\n0.04 60\n", -70, 2, {0.03, 0.04, 0.04, 0.05, 0.03}, {}},
       {"VARY NONE PER\n2\n0.03 70\n0.04 70.00009\n", -70, 2, {0.03, 0.04, 0.04, 0.05, 0.03}, {}},
-      {"VARY YES PER\n2\n0.03 70 0.01\n0.04 70 0.02\n", -70, 2, {0.03, 0.04, 0.04, 0.05, 0.03},
+      {"VARY YES PER\n2\n0.03 70 0.01\n0.04 70 0.02\n",
+       -70,
+       2,
+       {0.03, 0.04, 0.04, 0.05, 0.03},
        {0.01, 0.02, 0.02, 0.0, 0.01}},
       // a file answer gives no P_GRAIN: the first material with a number sets it
       {"VARY NONE PER\n2\nn_depth.dat 50\n0.04 70\n", -70, 2, {0.01, 0.04, 0.04, 0.05, 0.01}, {}},
@@ -205,12 +209,12 @@ TEST_F(SecBloTest, GrainStressAndVegetationOfMobileBedRuns) {
                       {"CONST MAYBE D90\n", "NO or YES should be the entry. Try again", zan::Stop::answer},
                       {"CONST NONE D50\n", "PER or D90 should be the entry. Try again", zan::Stop::answer},
                       {"CONST NONE PER\n0.03\n", "Wrong number of entries; try again", zan::Stop::answer},
-                      {"CONST NONE PER\n0.03 29.9\n", "In sec_land_use: Grain stress percentage <30 or >100 is not allowed",
-                       zan::Stop::fatal},
+                      {"CONST NONE PER\n0.03 29.9\n",
+                       "In sec_land_use: Grain stress percentage <30 or >100 is not allowed", zan::Stop::fatal},
                       {"CONST NONE PER\n0.03 100.02\n",
                        "In sec_land_use: Grain stress percentage <30 or >100 is not allowed", zan::Stop::fatal},
-                      {"VARY NONE PER\n2\n0.03 70\n0.04 80\n", "Only ONE P_GRAIN value is used in all zones; re-enter P_GRAIN",
-                       zan::Stop::answer},
+                      {"VARY NONE PER\n2\n0.03 70\n0.04 80\n",
+                       "Only ONE P_GRAIN value is used in all zones; re-enter P_GRAIN", zan::Stop::answer},
                       {"VARY YES D90\n2\n0.03 2\n", "1 or 4 entries are needed", zan::Stop::answer},
                   });
 }
@@ -315,8 +319,11 @@ TEST_F(LanduseTest, WrongClassAnswers) {
                             {"2\n0.03 0\n0.06 0\n2 classes.asc\n", "Not ready in rd_landuse_class", zan::Stop::fatal},
                         });
   // a material id that is no class
-  expect_refusals([] { strip_mesh({1, 3, 1}); },
-                  {{"2\n0.03 0\n0.06 0\n3\n", "CELL_LAND<=0 or >land_nclass occurred in sec_blo", zan::Stop::fatal, 3}});
+  expect_refusals(
+      [] {
+        strip_mesh({1, 3, 1});
+      },
+      {{"2\n0.03 0\n0.06 0\n3\n", "CELL_LAND<=0 or >land_nclass occurred in sec_blo", zan::Stop::fatal, 3}});
 }
 
 }  // namespace

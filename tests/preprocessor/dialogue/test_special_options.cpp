@@ -83,21 +83,22 @@ TEST_F(SpecialOptionsTest, MassSources) {
 
 TEST_F(SpecialOptionsTest, WrongSourceAnswers) {
   const auto none = [] {};
-  expect_refusals(none, {
-                            {"2\n", "0 or 1 should be the entry; Try again", zan::Stop::answer},
-                            {"yes\n", "0 or 1 should be the entry; Try again", zan::Stop::answer},
-                            {"1\n1 2\n", "Only one integer, Nsource, is needed", zan::Stop::answer},
-                            {"1\n11\n", "NSOURCE exceeds the maximum allowed", zan::Stop::fatal, 11},
-                            {"1\n1\n3 1.0\n", "3 inputs needed, Try again", zan::Stop::answer},
-                            {"1\n1\n3 1.0 GPM\n", "CFS or CMS should be used", zan::Stop::answer},
-                            {"1\n1\n-1 1.0 CMS\n", "NCELL should be an integer of 0 or more", zan::Stop::answer},
-                            {"1\n1\n1001 1.0 CMS\n", "Lmass array size exceeded in sec_blo", zan::Stop::fatal},
-                            // cell ids are cells of the mesh, never cell 0
-                            {"1\n1\n2 1.0 CMS\n1 0\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
-                            {"1\n1\n2 1.0 CMS\n6\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
-                            {"1\n1\n2 1.0 CMS\n1 x\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
-                            {"1\n1\n2 1.0 CMS\n1.5 2\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
-                        });
+  expect_refusals(none,
+                  {
+                      {"2\n", "0 or 1 should be the entry; Try again", zan::Stop::answer},
+                      {"yes\n", "0 or 1 should be the entry; Try again", zan::Stop::answer},
+                      {"1\n1 2\n", "Only one integer, Nsource, is needed", zan::Stop::answer},
+                      {"1\n11\n", "NSOURCE exceeds the maximum allowed", zan::Stop::fatal, 11},
+                      {"1\n1\n3 1.0\n", "3 inputs needed, Try again", zan::Stop::answer},
+                      {"1\n1\n3 1.0 GPM\n", "CFS or CMS should be used", zan::Stop::answer},
+                      {"1\n1\n-1 1.0 CMS\n", "NCELL should be an integer of 0 or more", zan::Stop::answer},
+                      {"1\n1\n1001 1.0 CMS\n", "Lmass array size exceeded in sec_blo", zan::Stop::fatal},
+                      // cell ids are cells of the mesh, never cell 0
+                      {"1\n1\n2 1.0 CMS\n1 0\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
+                      {"1\n1\n2 1.0 CMS\n6\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
+                      {"1\n1\n2 1.0 CMS\n1 x\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
+                      {"1\n1\n2 1.0 CMS\n1.5 2\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
+                  });
 }
 
 TEST_F(SpecialOptionsTest, CellListOnTheKeyboard) {
@@ -138,14 +139,15 @@ TEST_F(SpecialOptionsTest, InfiltrationZones) {
     EXPECT_EQ(pd.MOD_INFIL, 0) << count;
     EXPECT_NE(echo().find("// Infiltration Modeling is used? (<=0 means NO)\n" + count), std::string::npos);
   }
-  expect_refusals([&] { file("infil3.2dm", "E3T 1 1 2 3 1\nE3T 2 2 3 4 2\nE3T 3 3 4 5 3\nE3T 4 4 5 6 1\nE3T 5 5 6 7 1\n"); },
-                  {
-                      {"1\n\n1 2\n", "Only one integer, N-INFILTRATION, is needed", zan::Stop::answer},
-                      {"1\n\n1\n1e-6 0.1 0.3\n", "4 values are needed", zan::Stop::answer},
-                      {"1\n\n2\ninfil3.2dm extra\n", "One entry, 2DM file name, is needed!", zan::Stop::answer},
-                      {"1\n\n2\nnone.2dm\n", "2DM file does not exist", zan::Stop::answer},
-                      {"1\n\n2\ninfil3.2dm\n", "Mismtach in mod_infil & n_material in 2DM file", zan::Stop::fatal, 3},
-                  });
+  expect_refusals(
+      [&] { file("infil3.2dm", "E3T 1 1 2 3 1\nE3T 2 2 3 4 2\nE3T 3 3 4 5 3\nE3T 4 4 5 6 1\nE3T 5 5 6 7 1\n"); },
+      {
+          {"1\n\n1 2\n", "Only one integer, N-INFILTRATION, is needed", zan::Stop::answer},
+          {"1\n\n1\n1e-6 0.1 0.3\n", "4 values are needed", zan::Stop::answer},
+          {"1\n\n2\ninfil3.2dm extra\n", "One entry, 2DM file name, is needed!", zan::Stop::answer},
+          {"1\n\n2\nnone.2dm\n", "2DM file does not exist", zan::Stop::answer},
+          {"1\n\n2\ninfil3.2dm\n", "Mismtach in mod_infil & n_material in 2DM file", zan::Stop::fatal, 3},
+      });
 }
 
 TEST_F(SpecialOptionsTest, ReservoirDrawdown) {
@@ -188,21 +190,21 @@ TEST_F(SpecialOptionsTest, ReservoirDrawdown) {
     file("storage.dat", "0 100\n");
     file("discharge.dat", "10 100\n");
   };
-  expect_refusals(prepare,
-                  {
-                      {"1\n\n\n1 1\n", "Only one integer, Nsource, is needed", zan::Stop::answer},
-                      {"1\n\n\n1\n1 1\n", "Only one integer, n_DRAWDOWN, is needed", zan::Stop::answer},
-                      {"1\n\n\n1\n2\n", "n_drawdown=1 is required at present SEC_BLO", zan::Stop::fatal, 2},
-                      {"1\n\n\n1\n1\n7 1 2 storage.dat SI discharge.dat\n", "9 inputs needed, Try again", zan::Stop::answer},
-                      {"1\n\n\n1\n1\n7 1 2 storage.dat FT discharge.dat SI 0 SI\n", "EN or SI should be used for UNIT input",
-                       zan::Stop::answer},
-                      {"1\n\n\n1\n1\n7 1 2 storage.dat SI discharge.dat SI 0 M\n",
-                       "EN or SI should be used for UNIT_W input", zan::Stop::answer},
-                      {"1\n\n\n1\n1\n7 1 2 none.dat SI discharge.dat SI 0 SI\n",
-                       " *** ERROR: Storage_Capacity file does not exist! name: none.dat", zan::Stop::plain},
-                      {"1\n\n\n1\n1\n7 1 2 storage.dat SI none.dat SI 0 SI\n",
-                       " *** ERROR: Discharge_Capacity file does not exist! name: none.dat", zan::Stop::plain},
-                  });
+  expect_refusals(prepare, {
+                               {"1\n\n\n1 1\n", "Only one integer, Nsource, is needed", zan::Stop::answer},
+                               {"1\n\n\n1\n1 1\n", "Only one integer, n_DRAWDOWN, is needed", zan::Stop::answer},
+                               {"1\n\n\n1\n2\n", "n_drawdown=1 is required at present SEC_BLO", zan::Stop::fatal, 2},
+                               {"1\n\n\n1\n1\n7 1 2 storage.dat SI discharge.dat\n", "9 inputs needed, Try again",
+                                zan::Stop::answer},
+                               {"1\n\n\n1\n1\n7 1 2 storage.dat FT discharge.dat SI 0 SI\n",
+                                "EN or SI should be used for UNIT input", zan::Stop::answer},
+                               {"1\n\n\n1\n1\n7 1 2 storage.dat SI discharge.dat SI 0 M\n",
+                                "EN or SI should be used for UNIT_W input", zan::Stop::answer},
+                               {"1\n\n\n1\n1\n7 1 2 none.dat SI discharge.dat SI 0 SI\n",
+                                " *** ERROR: Storage_Capacity file does not exist! name: none.dat", zan::Stop::plain},
+                               {"1\n\n\n1\n1\n7 1 2 storage.dat SI none.dat SI 0 SI\n",
+                                " *** ERROR: Discharge_Capacity file does not exist! name: none.dat", zan::Stop::plain},
+                           });
 }
 
 // With the start-up option switch only sources, infiltration and the coastal terms are offered.
@@ -259,25 +261,22 @@ TEST_F(SpecialOptionsTest, CoastalTermsAndWind) {
 
 TEST_F(SpecialOptionsTest, WrongCoastalAnswers) {
   const auto none = [] {};
-  expect_refusals(none,
-                  {
-                      {"1\n\n\nON OFF OFF\n", "at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure",
-                       zan::Stop::answer},
-                      {"1\n\n\nYES OFF OFF OFF\n", "Only ON or OFF should be the entry for WIND_SHEAR", zan::Stop::answer},
-                      {"1\n\n\nOFF O OFF OFF\n", "Only ON or OFF should be the entry for Coriolis", zan::Stop::answer},
-                      {"1\n\n\nOFF OFF OF OFF\n", "Only ON or OFF should be the entry for A_Pressure", zan::Stop::answer},
-                      {"1\n\n\nOFF OFF OFF ONN\n", "Only ON or OFF should be the entry for Radiation Force",
-                       zan::Stop::answer},
-                      {"1\n\n\nOFF ON OFF OFF\n", "Coriolis Term to be done in sec_land_use", zan::Stop::answer},
-                      {"1\n\n\nOFF OFF ON OFF\n", "Atmospheric Pressure Term to be done in sec_land_use",
-                       zan::Stop::answer},
-                      {"1\n\n\nON OFF OFF OFF\n0.0015\n", "at least 2 entriesa are needed: CD FILENAME or CD SPEED ANGLE",
-                       zan::Stop::answer},
-                      // a constant wind without its direction
-                      {"1\n\n\nON OFF OFF OFF\n0.0015 10\n", "3 entries are needed: CD SPEED ANGLE", zan::Stop::answer},
-                      {"1\n\n\nON OFF OFF OFF\n0.0015 nowind.dat\n", "Time_Series data file does not exist!",
-                       zan::Stop::fatal, 6},
-                  });
+  expect_refusals(
+      none,
+      {
+          {"1\n\n\nON OFF OFF\n", "at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure", zan::Stop::answer},
+          {"1\n\n\nYES OFF OFF OFF\n", "Only ON or OFF should be the entry for WIND_SHEAR", zan::Stop::answer},
+          {"1\n\n\nOFF O OFF OFF\n", "Only ON or OFF should be the entry for Coriolis", zan::Stop::answer},
+          {"1\n\n\nOFF OFF OF OFF\n", "Only ON or OFF should be the entry for A_Pressure", zan::Stop::answer},
+          {"1\n\n\nOFF OFF OFF ONN\n", "Only ON or OFF should be the entry for Radiation Force", zan::Stop::answer},
+          {"1\n\n\nOFF ON OFF OFF\n", "Coriolis Term to be done in sec_land_use", zan::Stop::answer},
+          {"1\n\n\nOFF OFF ON OFF\n", "Atmospheric Pressure Term to be done in sec_land_use", zan::Stop::answer},
+          {"1\n\n\nON OFF OFF OFF\n0.0015\n", "at least 2 entriesa are needed: CD FILENAME or CD SPEED ANGLE",
+           zan::Stop::answer},
+          // a constant wind without its direction
+          {"1\n\n\nON OFF OFF OFF\n0.0015 10\n", "3 entries are needed: CD SPEED ANGLE", zan::Stop::answer},
+          {"1\n\n\nON OFF OFF OFF\n0.0015 nowind.dat\n", "Time_Series data file does not exist!", zan::Stop::fatal, 6},
+      });
   // on the keyboard the terms not built are reported and stay on
   SetUp();
   type_answers("1\n\n\nOFF ON ON OFF\n");

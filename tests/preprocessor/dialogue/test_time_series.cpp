@@ -37,9 +37,9 @@ TEST_F(TimeSeriesTest, TimeSeriesFiles) {
   } cases[] = {
       {"// Inflow\n! from the gauge\nCURVE Q1\n0 10\n1.5 20\n2,30\n", {0, 5400, 7200}, {10, 20, 30}},
       {"curve\n   // indented comment\n  ! note\n0.25 1.5e1\n", {900}, {15}},
-      {"0 1 99\n1\n2\n", {0, 3600}, {1, 2}},   // extra numbers ignored; a row may go on on the next line
-      {"0 1\n1\n", {0}, {1}},                   // a row cut short by the end of the file
-      {"\n0 1\n\n2 3\n", {0, 7200}, {1, 3}},   // blank lines between rows
+      {"0 1 99\n1\n2\n", {0, 3600}, {1, 2}},  // extra numbers ignored; a row may go on on the next line
+      {"0 1\n1\n", {0}, {1}},                 // a row cut short by the end of the file
+      {"\n0 1\n\n2 3\n", {0, 7200}, {1, 3}},  // blank lines between rows
   };
   for (const auto& c : cases) {
     SetUp();

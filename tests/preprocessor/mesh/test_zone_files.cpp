@@ -144,9 +144,12 @@ TEST_F(ZoneFileTest, OverbankCells) {
     std::string card, message;
     long code;
   } refused[] = {
-      {"E3T 10 1 2 3 5", "Stopped in rd_overbank_cells: element id 10 is not a cell of the mesh (1 to 9) (line 2 of bad.2dm)", 10},
-      {"E3T 0 1 2 3 5", "Stopped in rd_overbank_cells: element id 0 is not a cell of the mesh (1 to 9) (line 2 of bad.2dm)", 0},
-      {"E3T x 1 2 3 5", "Stopped in rd_overbank_cells: element id x is not a cell of the mesh (1 to 9) (line 2 of bad.2dm)", 0},
+      {"E3T 10 1 2 3 5",
+       "Stopped in rd_overbank_cells: element id 10 is not a cell of the mesh (1 to 9) (line 2 of bad.2dm)", 10},
+      {"E3T 0 1 2 3 5",
+       "Stopped in rd_overbank_cells: element id 0 is not a cell of the mesh (1 to 9) (line 2 of bad.2dm)", 0},
+      {"E3T x 1 2 3 5",
+       "Stopped in rd_overbank_cells: element id x is not a cell of the mesh (1 to 9) (line 2 of bad.2dm)", 0},
   };
   for (const auto& r : refused) {
     file("bad.2dm", "MESH2D\n" + r.card + "\n");
@@ -175,7 +178,8 @@ TEST_F(ZoneFileTest, SedimentDroppingZones) {
 TEST_F(ZoneFileTest, DroppingZonesOfTwoBigZonesStopAtTheLimit) {
   read_mesh_file(data_file("meshes/3Slopes_Counter.2dm"));
   std::string text;
-  for (int ic = 1; ic <= msh.NCELLT; ++ic) text += "E3T " + std::to_string(ic) + " 1 2 3 " + (ic <= 6000 ? "1" : ic <= 12000 ? "2" : "3") + "\n";
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    text += "E3T " + std::to_string(ic) + " 1 2 3 " + (ic <= 6000 ? "1" : ic <= 12000 ? "2" : "3") + "\n";
   file("drop.2dm", text);
   std::vector<int> cells(pre::max_drop_cells + 1, 0), ncell(3, 0);
   int size = 0;
