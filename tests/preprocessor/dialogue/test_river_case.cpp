@@ -5,9 +5,11 @@
 
 #include <sstream>
 
+#include "common/fatal.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/pkopre.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
+#include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/dialogue/time_series.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
@@ -115,6 +117,46 @@ TEST_F(RiverCaseTest, ExampleScriptRunsToTheBoundarySection) {
   EXPECT_EQ(pre::icd.init_nzone, 1);
   EXPECT_DOUBLE_EQ(pre::icd.ic_zone[1].HH, 10.2);
   for (int ic = 1; ic <= msh.NCELLT; ++ic) EXPECT_DOUBLE_EQ(msh.MANNING[ic], msh.CELL_TYPE[ic] == 1 ? 0.03 : 0.06);
+}
+
+// The sections of other modules ask nothing in a flow-only river run; when their module is
+// on they are not built yet.
+TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
+  const struct {
+    const char* name;
+    void (*section)(pre::WordBuf&);
+    void (*module_on)();
+  } cases[] = {
+      {"sec_init_storage", pre::sec_init_storage, [] { pd.MOD_RAIN = 1; }},
+      {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_RAIN = 2; }},
+      {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_EROSION = 1; }},
+      {"sec_chan", pre::sec_chan, [] { pd.MOD_MODULE = 2; }},
+      {"sec_bank_option", pre::sec_bank_option,
+       [] {
+         pd.MOD_EROSION = 2;
+         pd.hide_flag = 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    pre::WordBuf wb;
+    c.section(wb);  // nothing asked: the keyboard is empty
+    EXPECT_EQ(screen.str(), "") << c.name;
+    c.module_on();
+    try {
+      c.section(wb);
+      ADD_FAILURE() << c.name << " ran";
+    } catch (const zan::Stop& stop) {
+      EXPECT_EQ(stop.what(), "Not ready in " + std::string(c.name));
+    }
+    TearDown();
+  }
+  // the bank question is hidden by the start-up option switch
+  SetUp();
+  pre::WordBuf wb;
+  pd.MOD_EROSION = 2;
+  pre::sec_bank_option(wb);
+  EXPECT_EQ(pd.MOD_BANK_ERO, 0);
 }
 
 }  // namespace
