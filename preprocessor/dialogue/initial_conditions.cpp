@@ -159,6 +159,11 @@ void ask_restart_file(WordBuf& wb) {
 
 // ---- values of one zone ------------------------------------------------------------------
 
+// A zone holds the concentrations of at most 50 size classes.
+void check_size_classes() {
+  if (pd.sed_nfract > max_size_classes) fatal_stop("Sed_nfract>50 in intera INIT_C", pd.sed_nfract);
+}
+
 // Fills concentration entries 1.. of `zone` from words first.. of the answer: one word (a
 // value or a profile file) goes to entry 1, otherwise one word per size class.
 void store_concentrations(const WordBuf& wb, int first, IcZone& zone) {
@@ -201,8 +206,7 @@ void ask_zone_values(WordBuf& wb, int zone) {
   const bool ke = !diffusive && k_epsilon_model();
   const bool temperature = !diffusive && pd.MOD_TEMPERATURE > 0;
   const int needed = diffusive ? 2 : 4 + (ke ? 2 : 0) + (temperature ? 1 : 0);
-  if (!diffusive && three_d_sediment() && pd.sed_nfract > max_size_classes)
-    fatal_stop("Sed_nfract>50 in intera INIT_C", pd.sed_nfract);
+  if (!diffusive && three_d_sediment()) check_size_classes();
   for (;;) {
     read_answer(wb, "INITZONEPARAMS", zone_values_prompt(zone, ke, temperature),
                 {.mode = zone_mode(zone), .eof_line = eof_line_file_run_sif});
@@ -256,6 +260,7 @@ void ask_zone_concentrations(WordBuf& wb, int zone) {
   std::vector<std::string> prompt = {"", zone_title(" ==> INITIAL-SEDIMENT-CONCENTRATION-in-ZONE", zone),
                                      "     Enter Sediment Concentration:   {Ci} "};
   prompt.insert(prompt.end(), concentration_notes.begin(), concentration_notes.end());
+  check_size_classes();
   for (;;) {
     read_answer(wb, "INITZONEPARAMS", prompt, {.mode = zone_mode(zone), .eof_line = eof_line_file_run_sif});
     if (wb.nwords == 0) {

@@ -261,7 +261,8 @@ TEST_F(InitialConditionsTest, SedimentConcentrationsOfThreeDimensionalRuns) {
         three_d();
         pd.sed_nfract = 51;
       },
-      {{"ZONAL\n1\n", "Sed_nfract>50 in intera INIT_C", zan::Stop::fatal, 51}});
+      {{"ZONAL\n1\n", "Sed_nfract>50 in intera INIT_C", zan::Stop::fatal, 51},
+       {"DRY\n1\n", "Sed_nfract>50 in intera INIT_C", zan::Stop::fatal, 51}});
 }
 
 TEST_F(InitialConditionsTest, EndOfTheScriptLinesAndTheKeyboard) {
