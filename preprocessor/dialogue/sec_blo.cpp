@@ -174,10 +174,15 @@ std::optional<Value> first_word_value(const std::string& word, int material, std
   return Value{std::max(first_n, n_of_a_depth_table_min), true};
 }
 
+// A number word that is taken as it reads (0 when it is not a number).
+double real_of(const std::string& word) {
+  int err = 0;
+  return word_to_real(word, err);
+}
+
 // P_GRAIN from its word: the d90 multiplier as entered, or minus a percentage of 30 to 100.
 void set_p_grain(const std::string& word) {
-  int err = 0;
-  const double p = word_to_real(word, err);
+  const double p = real_of(word);
   if (rough.grain_method == grain_percentage) {
     if (p < p_grain_lowest || p > p_grain_highest)
       fatal_stop("In sec_land_use: Grain stress percentage <30 or >100 is not allowed", 1);
@@ -185,11 +190,6 @@ void set_p_grain(const std::string& word) {
   } else {
     rough.P_GRAIN = p;
   }
-}
-
-double real_of(const std::string& word) {
-  int err = 0;
-  return word_to_real(word, err);
 }
 
 std::vector<std::string> p_grain_lines() {
