@@ -1,5 +1,6 @@
 // Sections and routines this program cannot run yet: each ends the run with a
 // "Not ready in" stop naming the routine, so that no run pretends a section ran.
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/mesh/pending_readers.hpp"
@@ -10,17 +11,15 @@ void sec_wave(WordBuf&) { not_ready("sec_wave"); }
 void sec_WQ(WordBuf&) { not_ready("sec_WQ"); }
 void sec_rain(WordBuf&) { not_ready("sec_rain"); }
 void sec_sed(WordBuf&) { not_ready("sec_sed"); }
-void sec_bou(WordBuf&) { not_ready("sec_bou"); }
-void sec_str(WordBuf&) { not_ready("sec_str"); }
-void sec_fin(WordBuf&) { not_ready("sec_fin"); }
 void sec_tem(WordBuf&) { not_ready("sec_tem"); }
 void glvert() { not_ready("glvert"); }
 void indx_struc() { not_ready("indx_struc"); }
 void blk_zone_flags() { not_ready("blk_zone_flags"); }
-void add_nbdf() { not_ready("add_nbdf"); }
-void add_wall_bdf() { not_ready("add_wall_bdf"); }
-void final_touch() { not_ready("final_touch"); }
-void out_driver() { not_ready("out_driver"); }
+// The writer of the case file is not built; its first step, the final checks, is.
+void out_driver() {
+  check_err();
+  not_ready("out_driver");
+}
 void rd_raster_header() { not_ready("rd_raster_header"); }
 void rd_plot3d1(WordBuf&) { not_ready("rd_plot3d1"); }
 void sms_to_plot3d() { not_ready("sms_to_plot3d"); }

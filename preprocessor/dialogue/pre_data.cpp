@@ -1,12 +1,14 @@
 // Start-up values of the preprocessor module data and the output-variable table.
 #include "preprocessor/dialogue/pre_data.hpp"
 
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/dialogue/time_series.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/structures/structure_data.hpp"
 
 namespace pre {
 
@@ -81,6 +83,8 @@ void set_defaults() {
   rough = RoughnessData{};
   spo = SpecialOptions{};
   soil = SoilBedData{};
+  bnd = BoundaryData{};
+  struc = StructureData{};
 }
 
 void set_start_flags() {

@@ -20,6 +20,7 @@ inline constexpr int unit_script = 25;    // control file (FULL) or <case>_SIF.d
 inline constexpr int unit_series = 36;    // time-series and function files
 inline constexpr int unit_wind = 81;      // wind data file of the coastal terms
 inline constexpr int unit_manning = 81;   // Manning-versus-depth files of the roughness section
+inline constexpr int unit_bc_data = 81;   // water-surface files of the boundary value cards
 inline constexpr int unit_capacity = 57;  // capacity curves of a reservoir drawdown
 inline constexpr int unit_tempmesh = 88;  // tempmesh_PFG.dat of the STR-SMS conversion
 
@@ -28,6 +29,23 @@ inline constexpr int max_wall_rough_faces = 200000;
 inline constexpr std::size_t max_case_name = 40;  // characters of a case name
 inline constexpr double feet_per_metre = 3.2808333333333333;
 inline constexpr double cfs_per_cms = 35.31445483391204;
+
+// Output control of the solver's result files, as the output section leaves it.
+struct PrtControl {
+  int interval = 0;        // -1 once the output control is answered
+  double time_int = 0.0;   // output interval [s]; -1 with a list of times; -3600 for final results only
+  int user_for_print = 0;  // listed output times, at most 100 (out_times)
+  int nhydrog = 0;         // gauges of a watershed run coupled to a channel (gauge_info)
+  int qunit = 1;           // gauge output unit: 1 CMS, 2 CFS, 3 SPECIAL (mm/hr for Q, tons/hectare/day for Qs)
+  int nline = 0;           // monitor and exit lines, at most 99 (prt_line of the boundary data)
+};
+
+// A gauge of a watershed run: its cell, or its raster column and row, and its area.
+struct GaugeInfo {
+  int ICELL = 0;      // cell (meshes other than RASTER)
+  int I = 0, J = 0;   // raster column and row
+  double AREA = 1.0;  // drained area (RASTER)
+};
 
 struct PreData {
   // mode, input and switches
@@ -96,8 +114,19 @@ struct PreData {
   std::vector<std::string> var_header_si, var_header_en, var_header;
   std::vector<double> var_factor_si, var_factor_en, var_factor;
 
+  // output section: result files
+  int IGRAPH = 0;     // result format: 1 ZANC, 2 TECPLOT, 3 ZANN, 4 XMDF, 5 XMDFC, 6 PARAVIEW
+  int UNIT = 1;       // output units: 1 SI, 2 EN
+  int stl_flag = 0;   // 1: an STL view of the bed is written
+  int PRT_FaceV = 0;  // 1: face velocities are written
+  int N_max = 0;      // variables of the maxima file _MAX.dat: 5 when it is written, else 0
+  double Time_start = 0.0, Time_end = 0.0;  // time window of _MAX.dat [h]
+  PrtControl prt;
+  std::vector<double> out_times;     // listed output times [s], time k at entry k-1
+  std::vector<GaugeInfo> gauge_info;  // gauge g at entry g-1
+
   // wall roughness
-  std::vector<double> AROUGH;  // wall roughness height per boundary face [m]
+  std::vector<double> AROUGH;  // wall roughness height of boundary-face row ib at entry ib-1 [m]
 
   // boundary values: nvar_bd values per boundary face (face-major), the first nvar_flow
   // of them flow values, the rest one per sediment size class

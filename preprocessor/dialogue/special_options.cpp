@@ -389,7 +389,7 @@ void ask_drawdown(WordBuf& wb) {
 std::optional<int> ask_optional_integer(WordBuf& wb, const std::vector<std::string>& prompt,
                                         const OptionalInteger& question) {
   for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    read_answer(wb, question.key, prompt, {.eof_line = eof_line_run_sif});
     if (wb.nwords == 0) {
       echo_text(question.empty_label, question.empty_echo);
       return std::nullopt;

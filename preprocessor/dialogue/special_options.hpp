@@ -73,6 +73,7 @@ struct OptionalInteger {
   std::string_view empty_label;       // echo label of the empty answer
   std::string_view empty_echo = " ";  // its echoed answer line
   std::string_view one_word;          // message that refuses more than one word
+  std::string_view key = "00";        // its card
 };
 
 // Asks `prompt` until one integer (a word that is not one gives 0) or an empty line is

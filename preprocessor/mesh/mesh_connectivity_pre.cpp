@@ -63,29 +63,6 @@ void cell_centroids(std::vector<double>& cx, std::vector<double>& cy) {
   }
 }
 
-// Cells of each vertex in increasing cell number: cells_of[start[iv-1] .. start[iv]-1].
-void vertex_cells(std::vector<int>& start, std::vector<int>& cells_of) {
-  start.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
-  for (int k = 1; k <= msh.LCLVT1[msh.NCELLT + 1]; ++k) ++start[msh.LCLVT2[k]];
-  for (int iv = 1; iv <= msh.NVERTT; ++iv) start[iv] += start[iv - 1];
-  cells_of.assign(static_cast<std::size_t>(start[msh.NVERTT]), 0);
-  std::vector<int> filled(start.begin(), start.end() - 1);  // next free entry of each vertex, shifted by one
-  for (int ic = 1; ic <= msh.NCELLT; ++ic)
-    for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) cells_of[filled[msh.LCLVT2[k] - 1]++] = ic;
-}
-
-// Boundary values of a default row: still water and small turbulence with the dynamic-wave
-// solver, zero water surface otherwise.
-void default_boundary_values(int ib) {
-  const std::size_t nvar = static_cast<std::size_t>(pd.nvar_bd);
-  const std::size_t column = static_cast<std::size_t>(ib - 1) * nvar;
-  const std::vector<double> values =
-      pd.MOD_SOLVER == 3 ? std::vector<double>{0.0, 0.0, 0.0, 1.0e-5, 1.0e-7} : std::vector<double>{0.0};
-  if (nvar < values.size() || column + nvar > pd.RBND.size())
-    fatal_stop("Stopped in mesh_connectivity: boundary values not allocated", ib);
-  std::copy(values.begin(), values.end(), pd.RBND.begin() + static_cast<std::ptrdiff_t>(column));
-}
-
 }  // namespace
 
 void mesh_connectivity_pre() {
@@ -146,12 +123,11 @@ void mesh_connectivity_pre() {
     }
     if (face_ncell[jf] == 2) continue;
     const int cell = std::max(msh.LFCCL[2 * jf - 1], msh.LFCCL[2 * jf]);
-    if (jf > nodestring_faces) {
-      if (msh.NBDF == MaxBdf) fatal_stop("Stopped in mesh_connectivity: more boundary faces than MaxBdf", MaxBdf + 1);
-      ++msh.NBDF;
-      msh.LBND[msh.NBDF] = BndRow{pd.MOD_SOLVER == 3 ? face_type_wall : face_type_symm, jf, cell, 0, 0};
-      default_boundary_values(msh.NBDF);
-    }
+    // default rows: still water and small turbulence with the dynamic-wave solver, zero
+    // water surface otherwise
+    if (jf > nodestring_faces)
+      add_boundary_row(BndRow{pd.MOD_SOLVER == 3 ? face_type_wall : face_type_symm, jf, cell, 0, 0},
+                       {0.0, 0.0, 0.0, 1.0e-5, 1.0e-7}, "mesh_connectivity");
     msh.LFCCL[2 * jf - 1] = msh.LFCCL[2 * jf] = cell;
   }
   for (int ic = 1; ic <= msh.NCELLT; ++ic)

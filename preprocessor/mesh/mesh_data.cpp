@@ -1,7 +1,13 @@
 // Allocation of the preprocessor's mesh data: start-up state, the single-block arrays of
 // unstructured meshes, the nodestring-mesh arrays and the per-cell and per-face marks that
-// the mesh section leaves for every mesh kind.
+// the mesh section leaves for every mesh kind; rows appended to the boundary-face table.
 #include "preprocessor/mesh/mesh_data.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
 
 namespace pre {
 
@@ -37,6 +43,17 @@ void allocate_nodestring_mesh() {
     a->assign(entries(msh.NCELLT), 0);
   msh.Lfcvt1.assign(entries(msh.NCLFC + 1), 0);
   msh.LFCVT2.assign(entries(2 * msh.NCLFC), 0);
+}
+
+int add_boundary_row(const BndRow& row, std::initializer_list<double> values, std::string_view routine) {
+  if (msh.NBDF >= MaxBdf) fatal_stop("Stopped in " + std::string(routine) + ": more boundary faces than MaxBdf", MaxBdf + 1);
+  const int ib = ++msh.NBDF;
+  msh.LBND[ib] = row;
+  const std::size_t nvar = static_cast<std::size_t>(pd.nvar_bd);
+  const std::size_t column = static_cast<std::size_t>(ib - 1) * nvar;
+  if (column + nvar > pd.RBND.size()) fatal_stop("Stopped in " + std::string(routine) + ": boundary values not allocated", ib);
+  std::copy_n(values.begin(), std::min(nvar, values.size()), pd.RBND.begin() + static_cast<std::ptrdiff_t>(column));
+  return ib;
 }
 
 void allocate_zone_and_face_marks() {

@@ -17,7 +17,9 @@
 // LFCCL[2jf-1] is the cell on its left, LFCCL[2jf] the cell on its right, and a boundary
 // face holds its one cell in both.
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pre {
@@ -55,6 +57,7 @@ struct MeshData {
   int mesh_version = 0;          // 2DM layout (101 = 10.1, 11) or ZANGEOM version (30)
   std::string mesh_format_word;  // first 10 characters of the format word of the mesh answer
   int max_mat_id = 0;            // largest material id of the cells
+  int blk_im = 0;                // cells along I of a RASTER mesh
 
   // vertices [mesh-file units; GSCALE is applied when the case file is written]
   std::vector<double> X, Y;  // coordinates
@@ -66,6 +69,7 @@ struct MeshData {
   std::vector<int> Lfcvt1, LFCVT2;        // face -> vertices: offsets (2(jf-1)), vertex pairs
   std::vector<int> LFCCL;                 // face -> cells: left and right cell per face
   std::vector<int> face_bdf;              // boundary-face row of each face; above NBDF for interior faces
+  std::vector<int> vertex_order;          // vertex written i-th to the case file (identity for nodestring meshes)
 
   // per cell
   std::vector<int> CELL_TYPE;     // material id: 1 or more active, 0 or less inactive
@@ -106,6 +110,11 @@ void allocate_single_block();
 // vertices, cell-vertex and cell-face lists, the per-cell arrays (zero), and face lists
 // large enough for every cell-vertex entry to be a face.
 void allocate_nodestring_mesh();
+
+// Appends a row to the boundary-face table (NBDF + 1) and stores the first of `values` in
+// its column of RBND, as many as the column holds; returns the row. A full table stops the
+// run naming `routine`.
+int add_boundary_row(const BndRow& row, std::initializer_list<double> values, std::string_view routine);
 
 // The arrays every mesh kind has after the mesh section: the initial-condition zone of
 // every cell (1) and the boundary-face row of every face (the interior mark NFACET+10).

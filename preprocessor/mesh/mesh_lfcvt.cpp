@@ -17,16 +17,6 @@
 
 namespace pre {
 
-namespace {
-
-std::uint64_t edge_key(int p, int q) {
-  const auto lo = static_cast<std::uint64_t>(p < q ? p : q);
-  const auto hi = static_cast<std::uint64_t>(p < q ? q : p);
-  return lo << 32 | hi;
-}
-
-}  // namespace
-
 void mesh_lfcvt() {
   zan::say(" *** Start calculating Lfcvt1 Lfcvt2 ...");
   zan::say("    (This may take a few minutes for large mesh!)");

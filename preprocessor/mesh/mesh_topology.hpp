@@ -2,8 +2,21 @@
 // section runs them once the nodestring boundary faces exist as faces 1..NBDF with their
 // LBND rows: first the face list, then the connectivity, which also closes the boundary.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 namespace pre {
+
+// One key per vertex pair, whatever the order of the two vertices.
+inline std::uint64_t edge_key(int p, int q) {
+  const auto lo = static_cast<std::uint64_t>(p < q ? p : q);
+  const auto hi = static_cast<std::uint64_t>(p < q ? q : p);
+  return lo << 32 | hi;
+}
+
+// Cells of every vertex in increasing cell number: the cells of vertex iv are
+// cells_of[start[iv-1] .. start[iv]-1].
+void vertex_cells(std::vector<int>& start, std::vector<int>& cells_of);
 
 // Adds every cell edge that is not yet a face (see mesh_lfcvt.cpp); sets NFACET, NFCVT,
 // LFCVT2 and the offsets Lfcvt1.

@@ -1,11 +1,12 @@
 // River cases on real meshes run by the whole preprocessor from the first question to the
-// boundary section, and their answer echo, renamed to the script, replays them to the same
+// case-file writer, and their answer echo, renamed to the script, replays them to the same
 // case description.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "common/fatal.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/pkopre.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
@@ -24,12 +25,21 @@ using pre::pd;
 
 std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
 
-const std::string general_answers =
-    "// Simulation Description (not used by ZAN):\n\"River reach on a real mesh\"\n"
-    "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
-    "// Monitor-Point-Info: NPOINT\n0\n// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
-    "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 2\n// Turbulence-Model\nKE\n"
-    "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n";
+// The general questions with the monitor-point answers `points`.
+std::string general_answers(const std::string& points) {
+  return "// Simulation Description (not used by ZAN):\n\"River reach on a real mesh\"\n"
+         "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
+         "// Monitor-Point-Info: NPOINT\n" +
+         points +
+         "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
+         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 2\n// Turbulence-Model\nKE\n"
+         "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n";
+}
+
+// No wall roughness, pressure zones or obstructions; results as Tecplot files every half hour.
+const std::string closing_answers =
+    "\n\n\n// Results-Output-Format-and-Unit\nTEC SI\n// Output File _MAX.dat is requested?\n\n"
+    "// Intermediate Result Output Control\n0.5\n";
 
 struct RiverCaseTest : pretest::PreTest {
   // The case description the preprocessor holds, written out for comparison.
@@ -44,53 +54,74 @@ struct RiverCaseTest : pretest::PreTest {
     for (const pre::MassSource& m : pre::spo.mass_sources) s << m.NCELL << ' ' << m.QCMS << '\n';
     for (const int ic : pre::spo.Lmass) s << ic << ' ';
     for (const pre::BedZone& z : pre::soil.bed_zone_list) s << '\n' << z.H_COND << ' ' << z.T_END;
-    s << '\n' << pre::tvf.NTVF << ' ' << pre::tvf.NTVFSZ << '\n';
+    s << '\n' << pre::tvf.NTVF << ' ' << pre::tvf.NTVFSZ << ' ' << pre::gfunc.N_FUNC << '\n';
+    s << msh.Nbound << ' ' << msh.NFACET << ' ' << msh.NBDF << ' ' << pd.prt.nline << ' ' << pre::bnd.N_tdbc << '\n';
+    for (int ib = 1; ib <= msh.NBDF; ++ib)
+      s << msh.LBND[ib].Itype << ' ' << msh.LBND[ib].Iface << ' ' << msh.LBND[ib].Icell << ' ' << msh.LBND[ib].BD_ID
+        << ' ' << pd.RBND[static_cast<std::size_t>(ib - 1) * pd.nvar_bd] << '\n';
+    for (const pre::InletQ& q : pre::bnd.INLET_Q) s << q.ID_TS_Q << ' ' << q.Q << ' ' << q.v_dist << '\n';
+    for (int k = 1; k <= pd.prt.nline; ++k)
+      for (const int f : pre::bnd.prt_line[k].Face_ID) s << f << ' ';
+    for (const int ic : pd.mon_cell) s << ic << ' ';
+    s << '\n' << pd.IGRAPH << ' ' << pd.UNIT << ' ' << pd.n_outvar << ' ' << pd.prt.time_int << '\n';
     return s.str();
   }
-  // Runs the preprocessor on `script` as <case>_SIF.dat in a fresh folder with the mesh and
-  // the case's files; returns the answer echo.
-  std::string run_case(const std::string& mesh, const std::string& script) {
+  // Runs the preprocessor on `script` as <case>_SIF.dat in a fresh folder with the mesh (a
+  // path below tests/data) and the case's files; returns the answer echo.
+  std::string run_case(const std::string& mesh_path, const std::string& script) {
     SetUp();
-    fs::copy_file(data_file("meshes/" + mesh), dir / mesh);
-    fs::copy_file(data_file("meshes/" + mesh), dir / "zones.2dm");
+    const std::string mesh = fs::path(mesh_path).filename();
+    fs::copy_file(data_file(mesh_path), dir / mesh);
+    fs::copy_file(data_file(mesh_path), dir / "zones.2dm");
+    for (const char* name : {"channel_inflow.dat", "channel_rating.dat"})
+      fs::copy_file(data_file(std::string("boundary-fixtures/") + name), dir / name);
     pretest::write_file(dir / "n_depth.dat", "// water depth (m) and Manning n\n0.2 0.05\n1.0 0.03\n");
     pretest::write_file(dir / "wind.dat", "// time (s) speed (m/s) angle (degrees)\n0 5 90\n3600 7 80\n");
     pretest::write_file(dir / "river_SIF.dat", script);
     EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river"}), 1);
-    EXPECT_NE(error.str().find("Not ready in sec_bou"), std::string::npos) << error.str();
+    EXPECT_NE(error.str().find("Not ready in out_driver"), std::string::npos) << error.str();
     return pretest::read_file(dir / "river_SOF.dat");
   }
 };
 
-TEST_F(RiverCaseTest, ScriptsRunToTheBoundarySectionAndTheirEchoReplays) {
+TEST_F(RiverCaseTest, ScriptsRunToTheOutputDriverAndTheirEchoReplays) {
+  const std::string channel_start =
+      "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
+      "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
+      "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.03\n"
+      "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n"
+      "// Boundary Type (INLET-Q EXIT-H etc)\nINLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n"
+      "channel_inflow.dat SI\n// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n";
   const struct {
-    std::string mesh, answers;
+    std::string mesh, points, answers;
     int cells;
   } cases[] = {
-      {"SimpleChannel.2dm",
-       "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n"
-       "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
-       "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
-       "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.03\n"
-       "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n",
+      {"meshes/SimpleChannel.2dm", "0\n",
+       "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n" + channel_start +
+           "// Boundary Values (Q W QS TEM H_rough etc)\n0.35 SI\n" + closing_answers,
        77},
-      {"SimpleGeometry.2dm",
+      // the exit on a rating curve, a monitor line across the channel and two monitor points
+      {"boundary-fixtures/channel_monitor_line.2dm", "2\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n5 2.5 15 2.5\n",
+       "channel_monitor_line.2dm SMS\n" + channel_start + "channel_rating.dat SI\nMONITOR\n" + closing_answers, 77},
+      {"meshes/SimpleGeometry.2dm", "0\n",
        "SimpleGeometry.2dm SMS\nZONAL\n2 zones.2dm\n0 0 1.5 SI 1e-4 1e-5\n0.1 0 -0.5 EN 1e-4 1e-5\n"
        "VARY\n2\n0.035\nn_depth.dat\n"
-       "1\n1\n2 0.5 CMS\n3\n4\n1\n1e-6 0.1 0.3 24\nON OFF OFF OFF\n0.0015 wind.dat\n",
+       "1\n1\n2 0.5 CMS\n3\n4\n1\n1e-6 0.1 0.3 24\nON OFF OFF OFF\n0.0015 wind.dat\n"
+       "INLET-Q\n5 SI\nEXIT-H\n1.2 SI\n" +
+           closing_answers,
        9},
   };
   for (const auto& c : cases) {
-    const std::string sof = run_case(c.mesh, general_answers + c.answers);
+    const std::string sof = run_case(c.mesh, general_answers(c.points) + c.answers);
     EXPECT_EQ(msh.NCELLT, c.cells) << c.mesh;
-    EXPECT_EQ(sof.rfind(general_answers, 0), 0u) << c.mesh;
+    EXPECT_EQ(sof.rfind(general_answers(c.points), 0), 0u) << c.mesh;
     const std::string first = description();
 
     const std::string replayed = run_case(c.mesh, sof);
     EXPECT_EQ(replayed, sof) << c.mesh;
     EXPECT_EQ(description(), first) << c.mesh;
   }
-  // what the second case asked for
+  // what the last case asked for
   EXPECT_EQ(pre::icd.init_nzone, 2);
   EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / 3.2808333333333333);
   EXPECT_EQ(std::vector<double>(msh.MANNING.begin() + 1, msh.MANNING.begin() + 5),
@@ -101,11 +132,11 @@ TEST_F(RiverCaseTest, ScriptsRunToTheBoundarySectionAndTheirEchoReplays) {
 }
 
 // The example case of `make demo` is a script the program echoes line for line.
-TEST_F(RiverCaseTest, ExampleScriptRunsToTheBoundarySection) {
+TEST_F(RiverCaseTest, ExampleScriptRunsToTheOutputDriver) {
   const fs::path example = data_file("../../examples/river_reach/input");
   for (const auto& entry : fs::directory_iterator(example)) fs::copy_file(entry.path(), dir / entry.path().filename());
   EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 1);
-  EXPECT_NE(error.str().find("Not ready in sec_bou"), std::string::npos) << error.str();
+  EXPECT_NE(error.str().find("Not ready in out_driver"), std::string::npos) << error.str();
   std::istringstream script(pretest::read_file(dir / "river_reach_SIF.dat"));
   std::istringstream sof(pretest::read_file(dir / "river_reach_SOF.dat"));
   std::string expected, echoed;
@@ -117,6 +148,14 @@ TEST_F(RiverCaseTest, ExampleScriptRunsToTheBoundarySection) {
   EXPECT_EQ(pre::icd.init_nzone, 1);
   EXPECT_DOUBLE_EQ(pre::icd.ic_zone[1].HH, 10.2);
   for (int ic = 1; ic <= msh.NCELLT; ++ic) EXPECT_DOUBLE_EQ(msh.MANNING[ic], msh.CELL_TYPE[ic] == 1 ? 0.03 : 0.06);
+  // an inlet on the hydrograph, an exit at a constant level, a monitor line across the reach
+  EXPECT_EQ(msh.Nbound, 2);
+  EXPECT_EQ(pre::bnd.INLET_Q[1].ID_TS_Q, 1);
+  EXPECT_EQ(pd.prt.nline, 2);
+  EXPECT_EQ(pre::bnd.prt_line[2].Flag, 0);
+  EXPECT_EQ(pd.mon_cell.size(), 2u);
+  EXPECT_EQ(pd.IGRAPH, 1);
+  EXPECT_DOUBLE_EQ(pd.prt.time_int, 1800.0);
 }
 
 // The sections of other modules ask nothing in a flow-only river run; when their module is

@@ -1,0 +1,64 @@
+// make_boundary_faces: every segment of a flow-boundary nodestring becomes a face of its own,
+// directed along the nodestring, and a row of the boundary-face table (face-type code, face,
+// inner cell, boundary number) with its default values: the water surface W [m] and, with
+// the dynamic-wave solver, zero velocities and small turbulence. So the boundary faces are
+// faces 1..NBDF in nodestring order, which the face builder keeps.
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fatal.hpp"
+#include "common/fortran_format.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/boundaries/bound_2dm.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+namespace {
+
+// The first cell (in cell order) that holds both nodes of a segment, 0 when none does.
+int inner_cell(int p, int q, const std::vector<int>& start, const std::vector<int>& cells_of) {
+  for (int i = start[p - 1]; i < start[p]; ++i) {
+    const int ic = cells_of[i];
+    int hits = 0;
+    for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) hits += (msh.LCLVT2[k] == p) + (msh.LCLVT2[k] == q);
+    if (hits == 2) return ic;
+  }
+  return 0;
+}
+
+[[noreturn]] void stop_on_missing_nodes(int m) {
+  const std::vector<int>& nodes = msh.nodesInString[m];
+  zan::say("");
+  zan::say(zan::ffmt("(A,I2)", " Error: Stop due to Wrong NodeString list bound_2DM; Boundary-ID=", m));
+  zan::say(" This happens if at least one boundary node is not in the NodeString list");
+  zan::say(zan::ffmt("(A,2I10)", " Nodes are missing between these two nodes:", nodes[1],
+                     nodes[msh.numNodesInString[m]]));
+  throw zan::Stop(zan::Stop::plain, " Solution: go to SMS, delete the problem nodestring; reset it");
+}
+
+}  // namespace
+
+void make_boundary_faces(int m, int code, double W, const std::vector<int>& start, const std::vector<int>& cells_of) {
+  const std::vector<int>& nodes = msh.nodesInString[m];
+  const int capacity = (static_cast<int>(msh.LFCVT2.size()) - 1) / 2;
+  for (int j = 1; j < msh.numNodesInString[m]; ++j) {
+    const int p = nodes[j], q = nodes[j + 1];
+    const int ic = inner_cell(p, q, start, cells_of);
+    if (ic == 0) stop_on_missing_nodes(m);
+    if (msh.NFACET == capacity) fatal_stop("Stopped in bound_2dm: more boundary faces than the face list holds", m);
+    const int jf = ++msh.NFACET;
+    msh.LFCVT2[2 * jf - 1] = p;
+    msh.LFCVT2[2 * jf] = q;
+    const BndRow row{code, jf, ic, bnd.BD_ID, 0};
+    if (pd.MOD_SOLVER == 3)
+      add_boundary_row(row, {W, 0.0, 0.0, 1.0e-5, 1.0e-7}, "bound_2dm");
+    else
+      add_boundary_row(row, {W}, "bound_2dm");
+  }
+}
+
+}  // namespace pre

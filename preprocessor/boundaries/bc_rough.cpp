@@ -1,0 +1,35 @@
+// bc_rough: the effective roughness height of a wall boundary. Answer: the height ks in
+// millimetres (word 1); every boundary-face row of the boundary gets ks/1000 metres in
+// AROUGH. Only meshes whose rows carry boundary numbers (nodestring and restart meshes).
+#include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+namespace {
+constexpr double metres_per_mm = 0.001;
+}
+
+void bc_rough(const WordBuf& wb, int IDBD) {
+  int err = 0;
+  const double ks = word_to_real(wb.words[0], err);
+  if (err != 0) fatal_stop("Stopped in bc_rough READ1", 1);
+  switch (pd.IGFORM) {
+    case 4:
+    case 6:
+      for (int ib = 1; ib <= msh.NBDF; ++ib)
+        if (msh.LBND[ib].BD_ID == IDBD) pd.AROUGH[static_cast<std::size_t>(ib - 1)] = ks * metres_per_mm;
+      return;
+    case 1:
+    case -1:
+      fatal_stop("Stopped in bc_rough Not Ready", 1);
+    case 2:
+      fatal_stop("Stopped in bc_set", 3);
+    default:
+      fatal_stop("Stopped in bc_rough ASSIGN", 4);
+  }
+}
+
+}  // namespace pre

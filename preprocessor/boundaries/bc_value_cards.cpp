@@ -1,0 +1,338 @@
+// The value cards of the flow boundaries of a nodestring mesh and what they store. Words
+// after the card keyword (FULL mode: after the keyword and the nodestring number):
+//   IQPARAMS      INLET-Q, INOUT-Q   Q UNIT [V_DIS]
+//   EWSPARAMS     EXIT-H, FIX-H      W UNIT                 (EXIT-RIO: then the bed slope)
+//   EQPARAMS      EXIT-Q             DISCHARGE Qvalue UNIT | RATING Fname UNIT [M_ID] | WEIR ZC LW CW UNIT [HEAD]
+//   EQSPECIALPARAMS EXIT-Q-SPECIAL   Q Z_base Z_top Multiplier Z_min Z_max Exponent UNIT
+//   EQGATEPARAMS  EXIT-Q-GATE        DISCHARGE|RATING Qvalue|Fname Z_sill Z_top UNIT [M_ID]
+//   ISUPCRPARAMS  INLET-SC           Q W UNIT [V_DIS]
+//   NDPARAMS      EXIT-ND            LOCATION BED_SLOPE [WSE_MIN]
+// Q in m3/s (ft3/s with the unit word EN), W, ZC, LW and elevations in m (ft); a Q or W that
+// is not a number names a file: a time series (time in hours, value) or a rating curve
+// (water surface and discharge for exits; discharge and water surface for a W file that
+// begins with RATING_CURVE or RC_INLETQ). ENS and ENDAY are English units too, with times in
+// seconds or days (SIS and SIDAY in SI units). V_DIS: V velocity, Q v*h, C conveyance, P profile.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/units.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/boundaries/bound_2dm.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/dialogue/time_series.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr double weir_metres_per_foot = 0.3048006096012192;
+constexpr double hours_per_day = 24.0;
+constexpr double seconds_per_hour = 3600.0;
+constexpr double largest_bed_slope = 0.5;
+constexpr double quasi_unsteady_threshold = 1.0e-10;  // interval [s] above which a run is quasi-unsteady
+
+bool sediment() { return pd.MOD_EROSION >= 2; }
+bool temperature() { return pd.MOD_TEMPERATURE >= 1; }
+bool is(const BcType& type, BcWord id) { return type.id == id; }
+bool discharge_exit(const BcType& type) {
+  return is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_SPECIAL) || is(type, BcWord::EXIT_Q_GATE);
+}
+bool has_discharge(const BcType& type) {
+  return discharge_exit(type) || is(type, BcWord::INLET_Q) || is(type, BcWord::INOUT_Q) || is(type, BcWord::INLET_SC);
+}
+
+// EN, ENS or ENDAY: feet and cubic feet per second.
+bool english(const std::string& unit) { return key_match(unit, "ENDAY", 2); }
+bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
+bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
+
+double real_word(const CardWords& card, int k) {
+  int err = 0;
+  return word_to_real(card[static_cast<std::size_t>(k - 1)], err);
+}
+
+// Words the card must have; the unit word is the last of them.
+int min_words(const BcType& type) {
+  switch (type.id) {
+    case BcWord::INLET_Q:
+    case BcWord::INOUT_Q:
+      return sediment() || temperature() ? 3 : 2;
+    case BcWord::INLET_SC:
+      return sediment() || temperature() ? 4 : 3;
+    case BcWord::EXIT_Q:
+      return 3;
+    case BcWord::EXIT_Q_SPECIAL:
+      return 8;
+    case BcWord::EXIT_Q_GATE:
+      return 5;
+    default:
+      return 2;
+  }
+}
+
+const char* card_key(const BcType& type) {
+  switch (type.id) {
+    case BcWord::INLET_Q:
+    case BcWord::INOUT_Q:
+      return "IQPARAMS";
+    case BcWord::EXIT_Q:
+      return "EQPARAMS";
+    case BcWord::EXIT_Q_SPECIAL:
+      return "EQSPECIALPARAMS";
+    case BcWord::EXIT_Q_GATE:
+      return "EQGATEPARAMS";
+    case BcWord::INLET_SC:
+      return "ISUPCRPARAMS";
+    default:
+      return "EWSPARAMS";
+  }
+}
+
+int card_mode(int m) { return pd.MODE_TYPE == 3 ? 100 * m + 3 : -1; }
+
+// Combinations of modules that the inflow cards cannot serve.
+void check_modules(const BcType& type) {
+  if ((is(type, BcWord::INLET_Q) || is(type, BcWord::INOUT_Q)) && sediment() && temperature())
+    fatal_stop(" Sediment with Temperature or WQ module is not ready; bound_2dm #1", 1);
+  if (is(type, BcWord::INLET_SC)) {
+    if (pd.MOD_EROSION < 0 || pd.MOD_EROSION > 3) fatal_stop("Wrong mod_erosion in bound_2dm #3", pd.MOD_EROSION);
+    if (sediment() && temperature())
+      fatal_stop("Sediment with Temperature or SCalar module is not ready; bound_2dm #2", 1);
+  }
+}
+
+// Points of the last function of a set, for their conversion.
+struct Points {
+  std::vector<double>& x;
+  std::vector<double>& y;
+  int first, count;
+};
+Points last_series() {
+  const auto& entry = tvf.LTVF[tvf.NTVF];
+  return {tvf.TVFT, tvf.TVFY, entry[0], entry[1]};
+}
+Points last_function() {
+  const auto& entry = gfunc.LFUNC[gfunc.N_FUNC];
+  return {gfunc.XFUNC, gfunc.YFUNC, entry[0], entry[1]};
+}
+void scale(Points p, double fx, double fy) {
+  for (int k = p.first; k < p.first + p.count; ++k) {
+    p.x[k] *= fx;
+    p.y[k] *= fy;
+  }
+}
+void make_negative(Points p) {
+  for (int k = p.first; k < p.first + p.count; ++k) p.y[k] = -std::abs(p.y[k]);
+}
+
+// V_DIS, the last word of a card longer than its minimum.
+int velocity_distribution(const std::string& word, int default_value) {
+  if (key_match(word, "VELOCITY", 1)) return 1;
+  if (key_match(word, "Q", 1)) return 2;
+  if (key_match(word, "CONVEYANCE", 1)) return 3;
+  if (key_match(word, "PROFFILE", 1)) return 4;
+  return default_value;
+}
+
+void discharge(const BcType& type, const CardWords& card, int w) {
+  const int n = ++bnd.N_inletQ;
+  if (n > max_inlets) fatal_stop("Stopped in bound_2dm n_inlet_q", n);
+  bnd.inlet_of_id[bnd.BD_ID] = n;
+  InletQ rec;
+  rec.v_dist = pd.TWOD != 0 ? 3 : 1;
+  if (static_cast<int>(card.size()) > w) rec.v_dist = velocity_distribution(card.back(), rec.v_dist);
+  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  const bool option_word = is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_GATE);
+  const std::string& q_word = card[option_word ? 1 : 0];
+
+  int err = 0;
+  const double q = word_to_real(q_word, err);
+  if (err == 0 && option_word && key_match(card[0], "WEIR", 4)) {
+    if (card.size() < 5) fatal_stop("5 Entries are needed for WEIR ZC LW CW UNIT", static_cast<long>(card.size()));
+    rec.weir = card.size() >= 6 && key_match(card[5], "HEAD", 4) ? 1 : -1;
+    const double f = english(card[4]) ? weir_metres_per_foot : 1.0;
+    rec.ZC = real_word(card, 2) * f;
+    rec.LW = real_word(card, 3) * f;
+    rec.CW = real_word(card, 4);
+  } else if (err == 0) {
+    const double value = english(unit) ? q / cfs_per_cms : q;
+    rec.Q = is(type, BcWord::INOUT_Q) ? value : discharge_exit(type) ? -std::abs(value) : std::abs(value);
+  } else {
+    if (!zan::file_exists(q_word)) {
+      zan::say("Data File Name = " + q_word);
+      fatal_stop("Time_Series Q file or Rating Curve file does not exist!", 6);
+    }
+    bool rating = false;
+    if (option_word) {
+      rating = key_match(card[0], "RATING", 3);
+      if (!rating && !key_match(card[0], "DISCHARGE", 3))
+        fatal_stop("Stopped in bound_2DM Only DISCHARGE or RATING may come here", 1);
+    }
+    if (rating) {
+      get_func(q_word);
+      rec.ID_FUNC = gfunc.N_FUNC;
+      if (static_cast<int>(card.size()) == w + 1) rec.ID_monitor = word_to_int(card[static_cast<std::size_t>(w)], err);
+      if (english(unit)) scale(last_function(), 1.0 / feet_per_metre, 1.0 / cfs_per_cms);
+      make_negative(last_function());
+    } else {
+      get_tvf_pre(q_word, tvf, max_tvf, max_tvf_points);
+      rec.ID_TS_Q = pd.quasi_uns_time_interval > quasi_unsteady_threshold ? -tvf.NTVF : tvf.NTVF;
+      scale(last_series(), days(unit) ? hours_per_day : 1.0, english(unit) ? 1.0 / cfs_per_cms : 1.0);
+      if (discharge_exit(type)) make_negative(last_series());
+    }
+  }
+  bnd.INLET_Q.push_back(rec);
+}
+
+void special_exit(const BcType& type, const CardWords& card, int w) {
+  const int n = ++bnd.n_exitQ_special;
+  if (n > max_exit_q_special) fatal_stop("number of exitQ_special boundaries exceeds 20 boundar_2dm", n);
+  const bool special = is(type, BcWord::EXIT_Q_SPECIAL);
+  ExitQSpecial rec;
+  rec.type = special ? 2 : 3;
+  rec.inlet = bnd.N_inletQ;
+  if (key_match(card[0], "WEIR", 4)) {
+    const double f = english(card[4]) ? 1.0 / feet_per_metre : 1.0;
+    rec.weir_coef = real_word(card, 2);
+    rec.Z_base = real_word(card, 3) * f;
+    rec.weir_length = real_word(card, 4) * f;
+    rec.HEAD = card.size() > 5 && key_match(card[5], "HEAD", 4) ? 1 : 0;
+  } else {
+    const int b = special ? 1 : 2;
+    const double f = english(card[static_cast<std::size_t>(w - 1)]) ? 1.0 / feet_per_metre : 1.0;
+    rec.Z_base = real_word(card, b + 1) * f;
+    rec.Z_top = real_word(card, b + 2) * f;
+  }
+  if (special) {
+    const double f = english(card[7]) ? 1.0 / feet_per_metre : 1.0;
+    rec.Multiplier = real_word(card, 4);
+    rec.Z_min = real_word(card, 5) * f;
+    rec.Z_max = real_word(card, 6) * f;
+    rec.Exponent = real_word(card, 7);
+  }
+  bnd.exitQ_special.push_back(rec);
+}
+
+void add_tdbc(int IVAR, int ID_TVF) {
+  ++bnd.N_tdbc;
+  bnd.Ltdbc.push_back({bnd.BD_ID, IVAR, ID_TVF});
+}
+
+// A constant W [m], or 0 with the series or rating curve of a W file in the tables.
+double water_surface(const std::string& word, const std::string& unit) {
+  int err = 0;
+  const double w = word_to_real(word, err);
+  if (err == 0) return english(unit) ? w / feet_per_metre : w;
+
+  if (!zan::file_exists(word)) fatal_stop("Data file for W file does not exist!", 1);
+  if (!zan::unit_open(unit_bc_data, word, zan::FileStatus::old)) fatal_stop("unable to open W data file! bound_2dm", 1);
+  WordBuf first;  // first line that is not a comment
+  wordrd(2, "00", first, unit_bc_data);
+  zan::unit_close(unit_bc_data);
+  const std::string& head = first.words[0];
+  const bool rc_inletq = key_match(head, "RC_INLETQ", 9);
+  if (first.nwords > 0 && (rc_inletq || key_match(head, "RATING_CURVE", 12) || key_match(head, "RATING-CURVE", 12))) {
+    get_func(word);
+    int option = -1;  // discharge taken at the exit itself
+    if (first.nwords >= 2 && pd.hide_flag == 0) option = rc_inletq ? 0 : word_to_int(first.words[1], err);
+    add_tdbc(option, gfunc.N_FUNC);
+    if (english(unit)) scale(last_function(), 1.0 / cfs_per_cms, 1.0 / feet_per_metre);
+  } else {
+    get_tvf_pre(word, tvf, max_tvf, max_tvf_points);
+    add_tdbc(-999, tvf.NTVF);
+    const double time_factor = days(unit) ? hours_per_day : seconds(unit) ? 1.0 / seconds_per_hour : 1.0;
+    scale(last_series(), time_factor, english(unit) ? 1.0 / feet_per_metre : 1.0);
+  }
+  return 0.0;
+}
+
+double bed_slope(const std::string& word) {
+  int err = 0;
+  const double slope = word_to_real(word, err);
+  if (slope < 0.0 || slope > largest_bed_slope) fatal_stop("Bed Slope is outside the range of 0 and 0.5", 2);
+  return slope;
+}
+
+void ask_rio_slope(WordBuf& wb) {
+  for (;;) {
+    read_answer(wb, "00", {"  Enter the bed_slope at the exit: SLOPE",
+                           "     SLOPE is positive; and it is at least the intended slope for mobile bed."});
+    if (wb.nwords != 1) {
+      if (input_error("One entry is needed for the bed_SLOPE! Try again.")) continue;
+    }
+    echo_answer("// Intended Bed_slope at the exit");
+    ++bnd.n_EXIT_NORMAL;
+    bnd.exit_normal.push_back({-bnd.BD_ID, 0, bed_slope(wb.words[0]), -1.0});
+    return;
+  }
+}
+
+}  // namespace
+
+CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
+  check_modules(type);
+  const int w = min_words(type);
+  const std::vector<std::string> prompt = value_card_prompt(type);
+  for (;;) {
+    read_answer(wb, card_key(type), prompt, {.mode = card_mode(m)});
+    if (wb.nwords < w) {
+      if (input_error("Wrong number of entries N_VALUE! Try again.")) continue;
+    }
+    echo_answer("// Boundary Values (Q W QS TEM H_rough etc)");
+    return CardWords(wb.words.begin(), wb.words.begin() + wb.nwords);
+  }
+}
+
+double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card) {
+  const bool inflow = is(type, BcWord::INLET_Q) || is(type, BcWord::INOUT_Q) || is(type, BcWord::INLET_SC);
+  if (inflow && sediment()) not_ready("bound_2dm sediment inflow");
+  const int w = min_words(type);
+  if (has_discharge(type)) discharge(type, card, w);
+  if (is(type, BcWord::EXIT_Q_SPECIAL) || is(type, BcWord::EXIT_Q_GATE)) special_exit(type, card, w);
+  if (temperature()) {
+    if (is(type, BcWord::INLET_Q) || is(type, BcWord::INLET_SC)) not_ready("bound_2dm inflow temperature");
+    if (is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_SPECIAL)) bnd.INLET_Q.back().t_series = -9999;
+  }
+  double W = 0.0;
+  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  if (is(type, BcWord::EXIT_H) || is(type, BcWord::FIX_H) || is(type, BcWord::EXIT_RIO)) W = water_surface(card[0], unit);
+  if (is(type, BcWord::INLET_SC)) W = water_surface(card[1], unit);
+  if (is(type, BcWord::EXIT_RIO)) ask_rio_slope(wb);
+  return W;
+}
+
+void ask_normal_depth(WordBuf& wb, int m) {
+  const std::vector<std::string> prompt = {
+      "",
+      "  Enter:  LOCATION  BED_SLOPE  [WSE_MIN]",
+      "     LOCATION = Specify the location where the discharge Q is used to compute the Normal Depth",
+      "                 0 --> Q at the first INLET_Q boundary used",
+      "                >0 --> Q at a Monitor Line: LOCATION = the Monitor Line ID (Nodestring ID))",
+      "                <0 --> Q is computed locally at the Exit (less stable numerically)",
+      "     BED_SLOPE = Bed Slope at the exit; expected ultimate slope for mobilebed cases; 0.01 means 1% slope",
+      "     [WSE_MIN] = Optional. If given, it is the Minimum Water Elevation Expected at the Exit",
+      "                 Note: 1) WSE_Min > the minimum Zb at the exit; 2) The unit is the same as mesh file",
+  };
+  for (;;) {
+    read_answer(wb, "NDPARAMS", prompt, {.mode = card_mode(m)});
+    if (wb.nwords < 2) {
+      if (input_error("At least 2 entries are needed: Q_method BED_SLOPE [WSE_MIN]! Try again.")) continue;
+    }
+    echo_answer("// EXIT-ND Parameters: LOCATION(0_at_INLET_Q; >0_at_monitor; <0_locally) BED_SLOPE [WSE_MIN]");
+    int err = 0;
+    ExitNormal rec;
+    rec.IDBD = bnd.BD_ID;
+    rec.MONITOR = word_to_int(wb.words[0], err);
+    rec.BEDSLOPE = bed_slope(wb.words[1]);
+    if (wb.nwords >= 3) rec.WSE_MIN = word_to_real(wb.words[2], err) / pd.GSCALE;
+    ++bnd.n_EXIT_NORMAL;
+    bnd.exit_normal.push_back(rec);
+    return;
+  }
+}
+
+}  // namespace pre

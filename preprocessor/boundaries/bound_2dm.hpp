@@ -1,0 +1,57 @@
+// The parts of the boundary dialogue of a nodestring mesh: the table of type words, the value
+// cards of the flow boundaries with their prompts, and the boundary faces of a nodestring.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preprocessor/dialogue/wordrd.hpp"
+
+namespace pre {
+
+// The type words a nodestring may be given.
+enum class BcWord {
+  INLET_Q, EXIT_H, FIX_H, EXIT_Q, INOUT_Q, EXIT_Q_SPECIAL, EXIT_Q_GATE, INLET_SC, EXIT_EX, EXIT_CR, EXIT_ND,
+  WALL, SYMMETRY, GATE_ZERO, MONITORING, BCDATA, WEIR, GATE, CULVERT, HY8, PRESSURE, INTERNAL, LINK, BANK,
+  BANK_PROF, EXIT_RIO
+};
+
+enum class LineKind { none, exit, monitor };  // the line record a type adds
+
+struct BcType {
+  BcWord id;
+  const char* word;
+  int nmin;         // letters of the word an answer must give
+  int face_code;    // face-type code of the nodestring (bnd_patch); 0: 7 with the dynamic-wave solver, else 1
+  int bc_kind;      // what is asked next: <= 4 a value card, 5..8 no values, others special strings
+  LineKind line;
+};
+
+// The first type whose word `word` abbreviates (tried in table order), or null.
+const BcType* find_bc_type(std::string_view word);
+// Face-type code of the nodestring (bnd_patch) and of its boundary-face rows (LBND): the
+// exits with a known discharge are 4 in the first and -4 in the second.
+int patch_code(const BcType& type);
+int row_code(const BcType& type);
+// Types that make boundary faces and get a boundary number.
+bool is_flow_boundary(const BcType& type);
+
+// Words of a value card, word k at entry k-1.
+using CardWords = std::vector<std::string>;
+
+// Prompt, read and echo of the value card of nodestring m (types of bc_kind <= 4).
+CardWords ask_value_card(WordBuf& wb, int m, const BcType& type);
+// Stores the card's discharge, exit and water-surface values for the boundary just counted
+// (bnd.BD_ID); returns the constant water surface W [m] (0 when it comes from a file).
+double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card);
+// The EXIT-ND card of nodestring m.
+void ask_normal_depth(WordBuf& wb, int m);
+// The screen text of a value card: the prompt and its help.
+std::vector<std::string> value_card_prompt(const BcType& type);
+
+// Faces and LBND rows (face-type code `code`, boundary number bnd.BD_ID) of the segments
+// of flow-boundary nodestring m, with the default values of water surface W; the inner
+// cell of a segment is searched among the cells of its first node (vertex_cells lists).
+void make_boundary_faces(int m, int code, double W, const std::vector<int>& start, const std::vector<int>& cells_of);
+
+}  // namespace pre

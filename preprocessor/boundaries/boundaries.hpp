@@ -1,0 +1,28 @@
+// Routines of the boundary assignment that the boundary and output sections and the output
+// driver call; the driver's completion steps (add_nbdf, add_wall_bdf, final_touch) are
+// declared with the sections.
+#pragma once
+#include <vector>
+
+#include "preprocessor/dialogue/wordrd.hpp"
+
+namespace pre {
+
+// The boundary dialogue of a nodestring mesh: type and values of every nodestring, the
+// boundary faces 1..NFACET with their LBND rows, monitor and exit lines, structure counts.
+// On return Nbound is the number of flow boundaries.
+void bound_2dm(WordBuf& wb);
+
+// Roughness height (word 1, in mm) of the walls of boundary number IDBD, into AROUGH [m].
+void bc_rough(const WordBuf& wb, int IDBD);
+
+// Last consistency checks before anything is written: gauge cells active, every
+// boundary-face row typed.
+void check_err();
+
+// The boundary-face rows of discharge boundaries (face-type code 4 or 5; with mode 1 the
+// code is taken without its sign), each as the pair (row, INLET_Q record) appended to
+// `list`; nothing when `count` (the number of discharge boundaries) is not positive.
+void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capacity);
+
+}  // namespace pre

@@ -1,0 +1,14 @@
+// Look-up of the monitor and exit lines that boundary records refer to.
+#include "preprocessor/boundaries/boundary_data.hpp"
+
+#include "preprocessor/dialogue/pre_data.hpp"
+
+namespace pre {
+
+int line_of_reference(int ref) {
+  // the monitor strings of a ZANGEOM mesh come first and are numbered as their records
+  if (msh.n_monitor_lines > 0) return ref >= 1 && ref <= pd.prt.nline ? ref : 0;
+  return ref >= 1 && ref <= MAXBOD ? bnd.line_of_string[static_cast<std::size_t>(ref)] : 0;
+}
+
+}  // namespace pre

@@ -1,0 +1,44 @@
+// check_err and bc_mdot: the last consistency checks of the boundaries before anything is
+// written, and the list of boundary-face rows that carry a discharge (two integers per
+// face: the row and the INLET_Q record of its boundary) for the case file.
+#include <cstdlib>
+#include <vector>
+
+#include "common/fortran_format.hpp"
+#include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+void check_err() {
+  for (int k = 1; k <= pd.prt.nhydrog; ++k) {
+    const GaugeInfo& gauge = pd.gauge_info[static_cast<std::size_t>(k - 1)];
+    const int ic = pd.IGFORM == 0 ? gauge.I + msh.blk_im * (gauge.J - 1) : gauge.ICELL;
+    if (ic < 1 || ic > msh.NCELLT)
+      fatal_stop("Stopped in check_err: gauge " + zan::fmt_I(k, 0) + " names cell " + zan::fmt_I(ic, 0) +
+                     ", which is not a cell of the mesh",
+                 k);
+    if (msh.CELL_TYPE[ic] < 1) fatal_stop("one gage cell is INACTIVE! check_err", 1);
+  }
+  for (int ib = 1; ib <= msh.NBDF; ++ib)
+    if (msh.LBND[ib].Itype == 0) fatal_stop("There are BDFaces not defined by BOUNDARY check_err", 1);
+}
+
+void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capacity) {
+  N_faces = 0;
+  list.clear();
+  if (count <= 0) return;
+  for (int ib = 1; ib <= msh.NBDF; ++ib) {
+    const int code = mode == 1 ? std::abs(msh.LBND[ib].Itype) : msh.LBND[ib].Itype;
+    if (code != 4 && code != 5) continue;
+    if (2 * (N_faces + 1) > capacity) fatal_stop("Stopped in bc_mdot MAX_MDOT", 1);
+    ++N_faces;
+    list.push_back(ib);
+    list.push_back(bnd.inlet_of_id[static_cast<std::size_t>(msh.LBND[ib].BD_ID)]);
+  }
+}
+
+}  // namespace pre
