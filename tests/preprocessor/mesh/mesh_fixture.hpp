@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/fatal.hpp"
@@ -39,6 +41,37 @@ struct StopCase {
   std::string input, message;
   long code;
 };
+
+using Points = std::vector<std::pair<double, double>>;
+using Cells = std::vector<std::vector<int>>;
+
+// A mesh in the module data as the readers leave it.
+inline void make_mesh(const Points& points, const Cells& cells) {
+  msh.NVERTT = static_cast<int>(points.size());
+  msh.NCELLT = static_cast<int>(cells.size());
+  msh.NCLVT = 0;
+  for (const auto& c : cells) msh.NCLVT += static_cast<int>(c.size());
+  pre::allocate_nodestring_mesh();
+  for (int iv = 1; iv <= msh.NVERTT; ++iv) std::tie(msh.X[iv], msh.Y[iv]) = points[iv - 1];
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    const auto& c = cells[ic - 1];
+    msh.LCLVT1[ic + 1] = msh.LCLVT1[ic] + static_cast<int>(c.size());
+    for (std::size_t k = 0; k < c.size(); ++k) msh.LCLVT2[msh.LCLVT1[ic] + 1 + k] = c[k];
+  }
+}
+
+// An n x m grid of unit squares, counter-clockwise; vertex (i, j) is j (n+1) + i + 1 and
+// cell (i, j) (from 0) is j n + i + 1.
+inline void make_grid(int n, int m) {
+  Points points;
+  Cells cells;
+  for (int j = 0; j <= m; ++j)
+    for (int i = 0; i <= n; ++i) points.emplace_back(i, j);
+  const auto v = [n](int i, int j) { return j * (n + 1) + i + 1; };
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i) cells.push_back({v(i, j), v(i + 1, j), v(i + 1, j + 1), v(i, j + 1)});
+  make_mesh(points, cells);
+}
 
 struct MeshTest : pretest::PreTest {
   pre::WordBuf wb;

@@ -1,0 +1,143 @@
+// The boundary section around the nodestring dialogue: the extra roughness of walls named by
+// their nodestring, its refused answers and control-file cards, the bank set-up, the mesh
+// kinds whose boundaries are not built, and the watershed exit questions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/units.hpp"
+#include "preprocessor/dialogue/sections.hpp"
+#include "tests/preprocessor/boundaries/boundary_fixture.hpp"
+
+namespace {
+
+using boundarytest::BoundaryTest;
+using boundarytest::nodestrings;
+using pre::bnd;
+using pre::msh;
+using pre::pd;
+using sectiontest::Refusal;
+
+// A 3 x 2 grid: nodestring 1 a monitor line up the middle, 2 the left edge, 3 the right edge.
+struct SecBouTest : BoundaryTest {
+  void SetUp() override {
+    BoundaryTest::SetUp();
+    section = pre::sec_bou;
+  }
+  void prepare() {
+    grid(3, 2);
+    nodestrings({{2, 6, 10}, {1, 5, 9}, {4, 8, 12}});
+  }
+  static std::vector<double> roughness_of_rows() {
+    return {pd.AROUGH.begin(), pd.AROUGH.begin() + msh.NBDF};
+  }
+};
+
+const std::string types = "MONITOR\nWALL\nEXIT-H\n1 SI\n";
+
+// The wall is nodestring 2, its faces carry boundary number 1.
+TEST_F(SecBouTest, WallRoughnessByNodestring) {
+  prepare();
+  answer(types + "2\n50\n\n");
+  std::vector<double> expected(static_cast<std::size_t>(msh.NBDF), 0.0);
+  expected[0] = expected[1] = 0.05;
+  EXPECT_EQ(roughness_of_rows(), expected);
+  EXPECT_EQ(bnd.Nrough, 1);
+  EXPECT_NE(echo().find("// WALL-ROUGHNESS-HEIGHT-SPECIFICATION: Boundary-Patch-ID\n2\n"
+                        "// ROUGHNESS-HEIGHT-in-MillMeter\n50\n"
+                        "// Wall-Roughess-Height-Specification (empty-line=DONE)\n \n"),
+            std::string::npos);
+  // the diffusive solvers ask nothing
+  SetUp();
+  prepare();
+  pd.MOD_SOLVER = 1;
+  boundarytest::allocate_values();
+  answer(types);
+  EXPECT_FALSE(shown("EXTRA-ROUGHNESS"));
+}
+
+TEST_F(SecBouTest, RefusedRoughnessAndOtherStops) {
+  expect_refusals([this] { prepare(); },
+                  {
+                      {types + "3\n", "The boundary is not a wall!", zan::Stop::answer},
+                      {types + "1\n", "The boundary is not a wall!", zan::Stop::answer},
+                      {types + "4\n", "Boundary-ID is outside the range", zan::Stop::answer},
+                      {types + "-1\n", "Boundary-ID is outside the range", zan::Stop::answer},
+                      {types + "2\n\n", "One value for toughness height is needed", zan::Stop::answer},
+                      {types + "2\nsmooth\n", "Stopped in bc_rough READ1", zan::Stop::fatal},
+                  });
+  const struct {
+    void (*set)();
+    std::string message;
+    long code;
+  } cases[] = {
+      {[] { pd.MOD_BANK_ERO = 1; }, "Not ready in bank_init_user", 1},
+      {[] { pd.MOD_BANK_ERO = 4; }, "Not ready in bank_init_segments", 1},
+      {[] { pd.MOD_BANK_ERO = -1; }, "Stopped in sec_bou MOD_BANK_ERO", -1},
+      {[] { pd.IGFORM = 1; }, "Not ready in bc_dflt", 1},
+      {[] { pd.IGFORM = 3; }, "Not ready in bound", 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    prepare();
+    c.set();
+    const zan::Stop stop = stop_answering(types);
+    EXPECT_EQ(stop.what(), c.message);
+    EXPECT_EQ(stop.code, c.code);
+    TearDown();
+  }
+}
+
+// FULL mode: the WALLROUGHNESS card of a wall where the control file has one.
+TEST_F(SecBouTest, WallRoughnessCards) {
+  prepare();
+  pd.MODE_TYPE = 3;
+  open_script("BC 1 MONITOR\nBC 2 WALL\nBC 3 WALL\nWALLROUGHNESS 3 20\n");
+  pre::sec_bou(wb);
+  EXPECT_EQ(bnd.Nrough, 1);
+  EXPECT_DOUBLE_EQ(pd.AROUGH[2], 0.02);
+  EXPECT_DOUBLE_EQ(pd.AROUGH[0], 0.0);
+  EXPECT_NE(echo().find("// Wall-Roughess-Height-Specification (empty-line=DONE)\n"
+                        "// WALL-ROUGHNESS-HEIGHT-SPECIFICATION: Boundary-Patch-ID\n3\n"
+                        "// ROUGHNESS-HEIGHT-in-MillMeter\n20\n  \n"),
+            std::string::npos);
+}
+
+TEST_F(SecBouTest, WatershedExits) {
+  // a watershed coupled to a channel names the cell where it drains
+  prepare();
+  pd.MOD_CHAN = 1;
+  pd.MOD_COUP = 1;
+  answer(types + "\n12\n");
+  EXPECT_EQ(bnd.exit.ij, 12);
+  EXPECT_NE(echo().find("// WATERSHED-EXIT-CELL-ID: exit%ij\n12\n"), std::string::npos);
+
+  // a RASTER watershed without a channel gives its overland exit patch
+  SetUp();
+  pd.IGFORM = 0;
+  answer("1 5 2 2 0.01\n");
+  EXPECT_EQ(msh.Nbound, 1);
+  EXPECT_EQ(std::vector<int>({bnd.bnd_patch[1].I1, bnd.bnd_patch[1].IL, bnd.bnd_patch[1].J1, bnd.bnd_patch[1].JL}),
+            std::vector<int>({1, 5, 2, 2}));
+  EXPECT_DOUBLE_EQ(bnd.exit_slope, 0.01);
+  // with a coupled channel the exit cell by column and row instead
+  SetUp();
+  pd.IGFORM = 0;
+  pd.MOD_CHAN = 2;
+  pd.MOD_COUP = 1;
+  answer("3 4\n");
+  EXPECT_EQ(bnd.exit.i, 3);
+  EXPECT_EQ(bnd.exit.j, 4);
+
+  expect_refusals([] { pd.IGFORM = 0; }, {{"1 5 2 2\n", "Worng Entry! 5 values needed", zan::Stop::answer}});
+  expect_refusals(
+      [this] {
+        prepare();
+        pd.MOD_CHAN = 1;
+        pd.MOD_COUP = 1;
+      },
+      {{types + "\n3 4\n", "Wrong exit cell ID input", zan::Stop::answer}});
+}
+
+}  // namespace
