@@ -3,6 +3,7 @@
 // case description.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "common/fatal.hpp"
@@ -114,6 +115,12 @@ TEST_F(RiverCaseTest, ScriptsRunToTheOutputDriverAndTheirEchoReplays) {
   for (const auto& c : cases) {
     const std::string sof = run_case(c.mesh, general_answers(c.points) + c.answers);
     EXPECT_EQ(msh.NCELLT, c.cells) << c.mesh;
+    // every segment of the exit and monitor lines lies on a face of the mesh
+    for (int k = 1; k <= pd.prt.nline; ++k)
+      for (std::size_t j = 1; j < pre::bnd.prt_line[k].Face_ID.size(); ++j) {
+        const int jf = std::abs(pre::bnd.prt_line[k].Face_ID[j]);
+        EXPECT_TRUE(jf >= 1 && jf <= msh.NFACET) << c.mesh << " line " << k;
+      }
     EXPECT_EQ(sof.rfind(general_answers(c.points), 0), 0u) << c.mesh;
     const std::string first = description();
 
