@@ -19,7 +19,7 @@ namespace pre {
 
 namespace {
 
-constexpr int MxVtFc = 20;                 // face neighbours of one vertex
+constexpr int MxVtFc = 20;                  // face neighbours of one vertex
 constexpr int max_points_first_walk = 500;  // polygon points before the walk reaches the downstream string
 constexpr int max_points_second_walk = 1500;
 constexpr double coincident = 1.0e-10;  // distance [mesh units] below which two vertices coincide

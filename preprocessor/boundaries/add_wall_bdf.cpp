@@ -14,7 +14,8 @@ namespace pre {
 namespace {
 
 bool in_structure_zone(int ic) {
-  return static_cast<std::size_t>(ic) < bnd.structure_zone.size() && bnd.structure_zone[static_cast<std::size_t>(ic)] > 0;
+  return static_cast<std::size_t>(ic) < bnd.structure_zone.size() &&
+         bnd.structure_zone[static_cast<std::size_t>(ic)] > 0;
 }
 
 bool active(int ic) { return msh.CELL_TYPE[ic] >= 1 && !in_structure_zone(ic); }

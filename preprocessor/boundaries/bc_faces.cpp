@@ -9,8 +9,8 @@
 #include "common/console.hpp"
 #include "common/fatal.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
@@ -35,8 +35,8 @@ int inner_cell(int p, int q, const std::vector<int>& start, const std::vector<in
   zan::say("");
   zan::say(zan::ffmt("(A,I2)", " Error: Stop due to Wrong NodeString list bound_2DM; Boundary-ID=", m));
   zan::say(" This happens if at least one boundary node is not in the NodeString list");
-  zan::say(zan::ffmt("(A,2I10)", " Nodes are missing between these two nodes:", nodes[1],
-                     nodes[msh.numNodesInString[m]]));
+  zan::say(
+      zan::ffmt("(A,2I10)", " Nodes are missing between these two nodes:", nodes[1], nodes[msh.numNodesInString[m]]));
   throw zan::Stop(zan::Stop::plain, " Solution: go to SMS, delete the problem nodestring; reset it");
 }
 

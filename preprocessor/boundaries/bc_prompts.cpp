@@ -32,8 +32,8 @@ const Lines qs_lines = {
 Lines iqparams() {
   Lines lines;
   if (sediment()) {
-    add(lines, {"", "     Enter:  Q  QS  UNIT [V_DIS]", "", "     where:",
-                "     Q    = Flow Discharge; a constant or a file name for Time_Series hydrograph",
+    add(lines, {"", "     Enter:  Q  QS  UNIT [V_DIS]", "",
+                "     where:", "     Q    = Flow Discharge; a constant or a file name for Time_Series hydrograph",
                 "            ( Positive Q for flow into the domain; negative for flow Out )"});
     add(lines, qs_lines);
   } else if (temperature()) {
@@ -46,24 +46,26 @@ Lines iqparams() {
                 "     Q    = Discharge; a constant or a file name for Time_Series hydrograph (+ for In; - for Out)",
                 "     UNIT = Unit of Q; EN or SI (EN-->ft3/s; SI-->m3/s)"});
   }
-  add(lines, {"     [V_DIS] is Optional for velocity distribution along inlet boundary",
-              "          3 Options --> V Q or C (V=constant velocity; Q=constant v*h; C=Conveyance Approach)",
-              "                        C is the default for 2D; V is the default for 3D]", "",
-              "     Format of Time Series Hydrograph File:",
-              "        Multiple comment lines may be used at the top by starting each line with //; followed by data pair",
-              "        Rest of Lines:  time(hr) Q "});
+  add(lines,
+      {"     [V_DIS] is Optional for velocity distribution along inlet boundary",
+       "          3 Options --> V Q or C (V=constant velocity; Q=constant v*h; C=Conveyance Approach)",
+       "                        C is the default for 2D; V is the default for 3D]", "",
+       "     Format of Time Series Hydrograph File:",
+       "        Multiple comment lines may be used at the top by starting each line with //; followed by data pair",
+       "        Rest of Lines:  time(hr) Q "});
   if (sediment_file_text())
-    add(lines, {"", "     Format of Data File for Sediment Rate Qs:",
-                "        1st line --> Use text string: RATING_CURVE --> data is in Q~Qsi format",
-                "                     Any other string indicates    --> Time Series in t~Qsi format",
-                "        2nd line & beyond --> may add comment lines by starting with //",
-                "        The rest of the lines are the actual data:",
-                "        If Not rating curve --> t(hr) Qs1 Qs2 ... QsNf",
-                "        If RATING_CURVE     -->     Q Qs1 Qs2 ... QsNf",
-                "                            Qsi & Q unit: cfs or cms, as specified by UNIT above"});
+    add(lines,
+        {"", "     Format of Data File for Sediment Rate Qs:",
+         "        1st line --> Use text string: RATING_CURVE --> data is in Q~Qsi format",
+         "                     Any other string indicates    --> Time Series in t~Qsi format",
+         "        2nd line & beyond --> may add comment lines by starting with //",
+         "        The rest of the lines are the actual data:", "        If Not rating curve --> t(hr) Qs1 Qs2 ... QsNf",
+         "        If RATING_CURVE     -->     Q Qs1 Qs2 ... QsNf",
+         "                            Qsi & Q unit: cfs or cms, as specified by UNIT above"});
   if (temperature())
-    add(lines, {"", "     Format of Time Series Temperature or SCalar:", "        Initial lines are comment lines & ignored",
-                "        The rest and beyond: time(hr) TEM-or-SC"});
+    add(lines,
+        {"", "     Format of Time Series Temperature or SCalar:", "        Initial lines are comment lines & ignored",
+         "        The rest and beyond: time(hr) TEM-or-SC"});
   return lines;
 }
 
@@ -89,8 +91,10 @@ Lines ewsparams() {
     lines.push_back("                    (2) RATING_CURVE                 --> file contains Q~W");
   add(lines, {"        2nd row & beyond --> More Optional Comment Lines (start with //)",
               "        After Comment Lines, Data Pairs start as follows:",
-              "           t(hour) W --> if time series (NOTE: time is always in HOURs)", "           Q  W      --> if rating curve"});
-  if (pd.hide_flag == 0) lines.push_back("        Research Use: TIME can be Second or Day by using: ENS SIS ENDAY SIDAY)");
+              "           t(hour) W --> if time series (NOTE: time is always in HOURs)",
+              "           Q  W      --> if rating curve"});
+  if (pd.hide_flag == 0)
+    lines.push_back("        Research Use: TIME can be Second or Day by using: ENS SIS ENDAY SIDAY)");
   return lines;
 }
 
@@ -111,8 +115,8 @@ Lines eqparams() {
                 "     CW     = Free Weir Discharge Coefficient (normally between 0.52 to .577 dimensionless)"});
   add(lines, {"", "     File Format of Time Series Q or Rating Curve:",
               "        (1) Start lines with // so that these lines are comments & ignored",
-              "        (2) Data Entry after comment lines as follows:", "                time(hour) Q --> if Time Series",
-              "                      WSE  Q --> if Rating Curve",
+              "        (2) Data Entry after comment lines as follows:",
+              "                time(hour) Q --> if Time Series", "                      WSE  Q --> if Rating Curve",
               "            Note: unit of time is always in hours; Q and W are based on UNIT"});
   return lines;
 }
@@ -160,15 +164,16 @@ Lines isupcrparams() {
       "          if not used: C is assumed & is adequate for most cases."};
   Lines lines;
   if (sediment()) {
-    add(lines, {"", "     Enter:  Q  W  QS  UNIT", "", "     where:",
-                "     Q    = Flow Discharge; a constant or a file name for Time_Series hydrograph",
+    add(lines, {"", "     Enter:  Q  W  QS  UNIT", "",
+                "     where:", "     Q    = Flow Discharge; a constant or a file name for Time_Series hydrograph",
                 "            ( Positive Q for flow into the domain; negative for flow Out )",
                 "     W    = Water Surface Elevation; a constant or a file name for t~W or Q~W data"});
     add(lines, qs_lines);
     if (pd.hide_flag == 0)
-      add(lines, {"     [V_DIS] is optional, used for velocity distribution on the boundary",
-                  "          If used:     3 options --> V Q or C (V=constant velocity;Q=constant v*h; C=Conveyance Approach",
-                  "          if not used: C is assumed & is adequate for most cases"});
+      add(lines,
+          {"     [V_DIS] is optional, used for velocity distribution on the boundary",
+           "          If used:     3 options --> V Q or C (V=constant velocity;Q=constant v*h; C=Conveyance Approach",
+           "          if not used: C is assumed & is adequate for most cases"});
   } else if (temperature()) {
     add(lines, {"", "     Enter:  Q  W  SC  UNIT  [V_DIS]", "", "     where:",
                 "     Q    = Flow Discharge; a constant or a file name containing Time Series hydrograph",
@@ -183,7 +188,8 @@ Lines isupcrparams() {
                 "     UNIT = Unit of Q W; EN-->ft3/s ft; SI-->m3/s meter"});
     add(lines, v_dis);
   }
-  add(lines, {"", "     Format of Time Series Discharge Q:", "        Rows starting with // are comment lines & they are ignored",
+  add(lines, {"", "     Format of Time Series Discharge Q:",
+              "        Rows starting with // are comment lines & they are ignored",
               "        the rest of rows: t(hour) Q", "", "     Format of Time Series Water Elevation W:",
               "        1st row --> enter RATING_CURVE or RC_INLETQ to indicate the data is Q~W",
               "                    Otherwise, the data is time series t~W",
@@ -199,8 +205,8 @@ Lines isupcrparams() {
                 "        If RATING_CURVE     -->     Q Qs1 Qs2 ... QsNf",
                 "                  Qsi & Q unit: cfs or cms, as specified by UNIT above"});
   if (temperature())
-    add(lines, {"", "     Format of Time Series Temperature or SCalar Data File:", "        Initial lines are commentss & ignored",
-                "        The rest lines: t(hr) TEM_or_SC"});
+    add(lines, {"", "     Format of Time Series Temperature or SCalar Data File:",
+                "        Initial lines are commentss & ignored", "        The rest lines: t(hr) TEM_or_SC"});
   return lines;
 }
 

@@ -18,8 +18,8 @@
 
 #include "common/console.hpp"
 #include "common/units.hpp"
-#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
@@ -259,8 +259,9 @@ double bed_slope(const std::string& word) {
 
 void ask_rio_slope(WordBuf& wb) {
   for (;;) {
-    read_answer(wb, "00", {"  Enter the bed_slope at the exit: SLOPE",
-                           "     SLOPE is positive; and it is at least the intended slope for mobile bed."});
+    read_answer(wb, "00",
+                {"  Enter the bed_slope at the exit: SLOPE",
+                 "     SLOPE is positive; and it is at least the intended slope for mobile bed."});
     if (wb.nwords != 1) {
       if (input_error("One entry is needed for the bed_SLOPE! Try again.")) continue;
     }
@@ -299,7 +300,8 @@ double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card)
   }
   double W = 0.0;
   const std::string& unit = card[static_cast<std::size_t>(w - 1)];
-  if (is(type, BcWord::EXIT_H) || is(type, BcWord::FIX_H) || is(type, BcWord::EXIT_RIO)) W = water_surface(card[0], unit);
+  if (is(type, BcWord::EXIT_H) || is(type, BcWord::FIX_H) || is(type, BcWord::EXIT_RIO))
+    W = water_surface(card[0], unit);
   if (is(type, BcWord::INLET_SC)) W = water_surface(card[1], unit);
   if (is(type, BcWord::EXIT_RIO)) ask_rio_slope(wb);
   return W;

@@ -3,6 +3,8 @@
 // its values, a boundary number and its boundary faces; a monitor line; one side of a
 // structure; a labelled data line; or a bank line. Exits and monitor lines become line
 // records whose faces the final touch finds.
+#include "preprocessor/boundaries/bound_2dm.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,7 +13,6 @@
 #include "common/fortran_format.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
@@ -63,31 +64,31 @@ std::vector<std::string> type_prompt(int m, int first_node, int last_node) {
       "     Select one of the following Types:",
   };
   if (pd.MOD_SOLVER != 3) {
-    lines.insert(lines.end(), {"     INLET-Q  : subcritical inlet - known Q", "     FIX-H    : subcritical exit  - known water elevation",
+    lines.insert(lines.end(), {"     INLET-Q  : subcritical inlet - known Q",
+                               "     FIX-H    : subcritical exit  - known water elevation",
                                "     EXIT-EX  : supercritical exit or secondary subcritical exit",
                                "     SYMM     : Symmetry or watershed boundaries"});
     return lines;
   }
-  lines.insert(lines.end(),
-               {"     INLET-Q              : subcritical inlet - known Q",
-                "     EXIT-H               : subcritical exit - known water elevation",
-                "     EXIT-Q               : secondary exit - known Q",
-                "     EXIT-ND              : subcritical exit - known normal depth",
-                "     EXIT-EX              : supercritical exit or secondary subcritical exit",
-                "     INLET-SC             : supercritical inlet - known Q & water elevation",
-                "     WALL                 : no-slip boundary such as a river bank",
-                "     SYMM                 : slip boundary",
-                "  Special Nodestrings:",
-                "     MONITOR              : a monitoring line inside the 2D mesh",
-                "     WEIR                 : upstream or downstream of an in-stream WEIR",
-                "     GATE                 : upstream or downstream of an in-stream GATE",
-                "     CULVERT              : upstream or downstream of a CULVERT(non-Hy8) or BRIDGE",
-                "     HY8                  : upstream or downstream of an HY8 CULVERT Crossing",
-                "     PRESSURE             : upstream or downstream of a Pressure Zone (Up 1st; right-hand Rule)",
-                "     INTERNAL             : an Internal Boundary through which water can be into or out of domain",
-                "     LINK                 : one of a linked pair of internal boundaries (upstream or downstream)",
-                "     BCDATA  LABEL        : An internal node string that may be used by other BC such as 1D weir",
-                "                            It should be followed by a LABEL (a text string) "});
+  lines.insert(
+      lines.end(),
+      {"     INLET-Q              : subcritical inlet - known Q",
+       "     EXIT-H               : subcritical exit - known water elevation",
+       "     EXIT-Q               : secondary exit - known Q",
+       "     EXIT-ND              : subcritical exit - known normal depth",
+       "     EXIT-EX              : supercritical exit or secondary subcritical exit",
+       "     INLET-SC             : supercritical inlet - known Q & water elevation",
+       "     WALL                 : no-slip boundary such as a river bank", "     SYMM                 : slip boundary",
+       "  Special Nodestrings:", "     MONITOR              : a monitoring line inside the 2D mesh",
+       "     WEIR                 : upstream or downstream of an in-stream WEIR",
+       "     GATE                 : upstream or downstream of an in-stream GATE",
+       "     CULVERT              : upstream or downstream of a CULVERT(non-Hy8) or BRIDGE",
+       "     HY8                  : upstream or downstream of an HY8 CULVERT Crossing",
+       "     PRESSURE             : upstream or downstream of a Pressure Zone (Up 1st; right-hand Rule)",
+       "     INTERNAL             : an Internal Boundary through which water can be into or out of domain",
+       "     LINK                 : one of a linked pair of internal boundaries (upstream or downstream)",
+       "     BCDATA  LABEL        : An internal node string that may be used by other BC such as 1D weir",
+       "                            It should be followed by a LABEL (a text string) "});
   if (pd.hide_flag == 0)
     lines.insert(lines.end(),
                  {"     INOUT-Q              : subcritical open boundary where flow can be both in or out (known Q)",
@@ -125,7 +126,8 @@ int add_line(int flag, int id, int nnodes, const std::vector<int>& nodes) {
   if (pd.prt.nline >= max_lines) fatal_stop("prt%nline exceeds 99 in bound_2dm", 1);
   // the line records and the case file hold at most 500 faces per line
   if (nnodes - 1 > max_line_faces)
-    fatal_stop("Stopped in bound_2dm: the line of nodestring " + zan::fmt_I(id, 0) + " has more than 501 nodes", nnodes);
+    fatal_stop("Stopped in bound_2dm: the line of nodestring " + zan::fmt_I(id, 0) + " has more than 501 nodes",
+               nnodes);
   PrtLine line;
   line.Nface = nnodes - 1;
   line.Flag = flag;

@@ -11,9 +11,32 @@ namespace pre {
 
 // The type words a nodestring may be given.
 enum class BcWord {
-  INLET_Q, EXIT_H, FIX_H, EXIT_Q, INOUT_Q, EXIT_Q_SPECIAL, EXIT_Q_GATE, INLET_SC, EXIT_EX, EXIT_CR, EXIT_ND,
-  WALL, SYMMETRY, GATE_ZERO, MONITORING, BCDATA, WEIR, GATE, CULVERT, HY8, PRESSURE, INTERNAL, LINK, BANK,
-  BANK_PROF, EXIT_RIO
+  INLET_Q,
+  EXIT_H,
+  FIX_H,
+  EXIT_Q,
+  INOUT_Q,
+  EXIT_Q_SPECIAL,
+  EXIT_Q_GATE,
+  INLET_SC,
+  EXIT_EX,
+  EXIT_CR,
+  EXIT_ND,
+  WALL,
+  SYMMETRY,
+  GATE_ZERO,
+  MONITORING,
+  BCDATA,
+  WEIR,
+  GATE,
+  CULVERT,
+  HY8,
+  PRESSURE,
+  INTERNAL,
+  LINK,
+  BANK,
+  BANK_PROF,
+  EXIT_RIO
 };
 
 enum class LineKind { none, exit, monitor };  // the line record a type adds
@@ -21,9 +44,9 @@ enum class LineKind { none, exit, monitor };  // the line record a type adds
 struct BcType {
   BcWord id;
   const char* word;
-  int nmin;         // letters of the word an answer must give
-  int face_code;    // face-type code of the nodestring (bnd_patch); 0: 7 with the dynamic-wave solver, else 1
-  int bc_kind;      // what is asked next: <= 4 a value card, 5..8 no values, others special strings
+  int nmin;       // letters of the word an answer must give
+  int face_code;  // face-type code of the nodestring (bnd_patch); 0: 7 with the dynamic-wave solver, else 1
+  int bc_kind;    // what is asked next: <= 4 a value card, 5..8 no values, others special strings
   LineKind line;
 };
 

@@ -11,22 +11,22 @@
 
 namespace pre {
 
-inline constexpr int max_lines = 99;            // monitor and exit lines together
-inline constexpr int max_line_faces = 500;      // segments of one monitor or exit line
-inline constexpr int max_inlets = 500;          // discharge boundaries (INLET_Q records)
-inline constexpr int max_bcdata = 100;          // labelled (BCDATA) nodestrings
-inline constexpr int max_exit_q_special = 20;   // gated and special discharge exits
-inline constexpr int max_bank_lines = 100;      // bank lines of bank option 1
-inline constexpr int max_bank_profiles = 500;   // BANK_PROF nodestrings
+inline constexpr int max_lines = 99;              // monitor and exit lines together
+inline constexpr int max_line_faces = 500;        // segments of one monitor or exit line
+inline constexpr int max_inlets = 500;            // discharge boundaries (INLET_Q records)
+inline constexpr int max_bcdata = 100;            // labelled (BCDATA) nodestrings
+inline constexpr int max_exit_q_special = 20;     // gated and special discharge exits
+inline constexpr int max_bank_lines = 100;        // bank lines of bank option 1
+inline constexpr int max_bank_profiles = 500;     // BANK_PROF nodestrings
 inline constexpr int max_discharge_faces = 5000;  // entries (two per face) of the discharge-face list
-inline constexpr int no_face = -99999999;       // Face_ID of a line segment without a mesh face
+inline constexpr int no_face = -99999999;         // Face_ID of a line segment without a mesh face
 
 // Boundary record of a nodestring or boundary line (bnd_patch).
 struct PatchRecord {
-  int side = 0;    // structured meshes: 1 the patch runs along J, 2 along I
+  int side = 0;                        // structured meshes: 1 the patch runs along J, 2 along I
   int I1 = 0, IL = 0, J1 = 0, JL = 0;  // structured meshes: index range
-  int ITYPE = 0;   // face-type code; -1 for nodestrings that make no boundary faces
-  int IBLOCK = 0;  // structured meshes: block
+  int ITYPE = 0;                       // face-type code; -1 for nodestrings that make no boundary faces
+  int IBLOCK = 0;                      // structured meshes: block
 };
 
 // A monitor line (Flag 0) or an exit line (Flag 1).
@@ -40,17 +40,17 @@ struct PrtLine {
 
 // A boundary with a discharge: inlets, in-out boundaries and the discharge exits.
 struct InletQ {
-  int ID_TS_Q = 0;     // time-value function of a discharge series (negative in quasi-unsteady runs); 0 none
-  int t_series = 0;    // time-value function of the inflow temperature; -9999 for discharge exits with temperature on
-  int ID_FUNC = 0;     // general function of a discharge rating curve (water surface [m], discharge [m3/s]); 0 none
-  int ID_monitor = 0;  // nodestring id of the monitor line whose water surface drives the rating curve; 0 local
-  int v_dist = 3;      // velocity distribution along the inlet: 1 velocity, 2 v*h, 3 conveyance, 4 profile
-  int weir = 0;        // 0; -1 weir form; 1 weir form with total head
-  double Q = 0.0;      // constant discharge [m3/s]: inflow positive, discharge exits negative
+  int ID_TS_Q = 0;       // time-value function of a discharge series (negative in quasi-unsteady runs); 0 none
+  int t_series = 0;      // time-value function of the inflow temperature; -9999 for discharge exits with temperature on
+  int ID_FUNC = 0;       // general function of a discharge rating curve (water surface [m], discharge [m3/s]); 0 none
+  int ID_monitor = 0;    // nodestring id of the monitor line whose water surface drives the rating curve; 0 local
+  int v_dist = 3;        // velocity distribution along the inlet: 1 velocity, 2 v*h, 3 conveyance, 4 profile
+  int weir = 0;          // 0; -1 weir form; 1 weir form with total head
+  double Q = 0.0;        // constant discharge [m3/s]: inflow positive, discharge exits negative
   double t_value = 0.0;  // constant inflow temperature [deg C]
-  double ZC = 0.0;     // weir crest elevation [m] (weir form)
-  double LW = 0.0;     // weir length [m]
-  double CW = 0.0;     // weir discharge coefficient
+  double ZC = 0.0;       // weir crest elevation [m] (weir form)
+  double LW = 0.0;       // weir length [m]
+  double CW = 0.0;       // weir discharge coefficient
 };
 
 // A water-surface boundary whose value comes from a file.
@@ -62,20 +62,20 @@ struct Tdbc {
 
 // A normal-depth exit (EXIT-ND) or an EXIT-RIO.
 struct ExitNormal {
-  int IDBD = 0;            // boundary number; negative for EXIT-RIO
-  int MONITOR = 0;         // EXIT-ND: 0 discharge of the first INLET-Q, > 0 of that monitor line, < 0 local
-  double BEDSLOPE = 0.0;   // bed slope at the exit, 0 to 0.5
-  double WSE_MIN = -1.0;   // lowest water surface expected at the exit [m]; -1 when not given
+  int IDBD = 0;           // boundary number; negative for EXIT-RIO
+  int MONITOR = 0;        // EXIT-ND: 0 discharge of the first INLET-Q, > 0 of that monitor line, < 0 local
+  double BEDSLOPE = 0.0;  // bed slope at the exit, 0 to 0.5
+  double WSE_MIN = -1.0;  // lowest water surface expected at the exit [m]; -1 when not given
 };
 
 // A gated or special discharge exit.
 struct ExitQSpecial {
-  int type = 0;   // 2 EXIT-Q-SPECIAL, 3 EXIT-Q-GATE
-  int inlet = 0;  // its INLET_Q record
-  int HEAD = 0;   // 1: total head upstream (weir form)
+  int type = 0;                                                // 2 EXIT-Q-SPECIAL, 3 EXIT-Q-GATE
+  int inlet = 0;                                               // its INLET_Q record
+  int HEAD = 0;                                                // 1: total head upstream (weir form)
   double Z_base = 0.0, Z_top = 0.0, Z_min = 0.0, Z_max = 0.0;  // sill, top, multiplier range [m]
-  double Multiplier = 0.0, Exponent = 0.0;  // sluicing of sediment through the gate
-  double weir_coef = 0.0, weir_length = 0.0;  // weir form: coefficient, length [m]
+  double Multiplier = 0.0, Exponent = 0.0;                     // sluicing of sediment through the gate
+  double weir_coef = 0.0, weir_length = 0.0;                   // weir form: coefficient, length [m]
 };
 
 // The cell where a watershed drains into its channel.
@@ -90,10 +90,10 @@ struct BoundaryData {
   std::vector<PatchRecord> bnd_patch = std::vector<PatchRecord>(MAXBOD + 1);  // by boundary id 0..500
   std::vector<int> bd_of_string = std::vector<int>(MAXBOD + 1);    // boundary number of each nodestring, 0 none
   std::vector<int> line_of_string = std::vector<int>(MAXBOD + 1);  // prt_line record of each nodestring, 0 none
-  int igbc = 1;        // boundary definition method, always 1
-  int Nrough = 0;      // wall-roughness answers accepted
-  ExitCell exit;       // watershed exit cell
-  double exit_slope = 0.0;  // slope of the overland exit patch (RASTER)
+  int igbc = 1;                                                    // boundary definition method, always 1
+  int Nrough = 0;                                                  // wall-roughness answers accepted
+  ExitCell exit;                                                   // watershed exit cell
+  double exit_slope = 0.0;                                         // slope of the overland exit patch (RASTER)
 
   std::vector<PrtLine> prt_line = std::vector<PrtLine>(1);  // line k at entry k; count pd.prt.nline
 

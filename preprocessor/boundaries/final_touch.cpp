@@ -47,7 +47,8 @@ void locate_monitor_points() {
 void line_faces() {
   std::unordered_map<std::uint64_t, int> face_of_edge;
   face_of_edge.reserve(static_cast<std::size_t>(msh.NFACET));
-  for (int jf = 1; jf <= msh.NFACET; ++jf) face_of_edge.emplace(edge_key(msh.LFCVT2[2 * jf - 1], msh.LFCVT2[2 * jf]), jf);
+  for (int jf = 1; jf <= msh.NFACET; ++jf)
+    face_of_edge.emplace(edge_key(msh.LFCVT2[2 * jf - 1], msh.LFCVT2[2 * jf]), jf);
   for (int k = 1; k <= pd.prt.nline; ++k) {
     PrtLine& line = bnd.prt_line[static_cast<std::size_t>(k)];
     for (int j = 1; j <= line.Nface; ++j) {
@@ -75,7 +76,8 @@ void check_normal_depth_exits() {
     const int k = line_of_reference(exit.MONITOR);
     if (k == 0)
       fatal_stop("Stopped in final_touch: the discharge of EXIT-ND boundary " + zan::fmt_I(exit.IDBD, 0) +
-                     " is to be taken at monitor line " + zan::fmt_I(exit.MONITOR, 0) + ", which is no line of the mesh",
+                     " is to be taken at monitor line " + zan::fmt_I(exit.MONITOR, 0) +
+                     ", which is no line of the mesh",
                  exit.MONITOR);
     if (bnd.prt_line[static_cast<std::size_t>(k)].Flag != 0)
       fatal_stop("Wrong Monitor_Line_ID for EXIT_ND Q computation#4; final_touch", k);

@@ -35,8 +35,8 @@ constexpr std::string_view time_list_end_label =
 
 // Tested in this order: XMDFC is not taken for XMDF (a word longer than a key never
 // matches it) and ZAN alone is ZANN.
-constexpr Keyword formats[] = {{"XMDF", 4, 4}, {"XMDFC", 5, 5}, {"ZANC", 4, 1},
-                               {"TECPLOT", 3, 2}, {"ZANN", 3, 3}, {"PARAVIEW", 4, 6}};
+constexpr Keyword formats[] = {{"XMDF", 4, 4},    {"XMDFC", 5, 5}, {"ZANC", 4, 1},
+                               {"TECPLOT", 3, 2}, {"ZANN", 3, 3},  {"PARAVIEW", 4, 6}};
 constexpr Keyword unit_systems[] = {{"SI", 2, 1}, {"ENGLISH", 2, 2}};
 
 void ask_format(WordBuf& wb) {
@@ -193,7 +193,8 @@ void ask_output_times(WordBuf& wb) {
       echo_line();
     else
       echo_answer(time_list_label);
-    prompt = {"", "==> Option to enter more times: T1 T2 ... Tn", "    Or press the ENTER key to end the T1 T2 ... input",
+    prompt = {"", "==> Option to enter more times: T1 T2 ... Tn",
+              "    Or press the ENTER key to end the T1 T2 ... input",
               "       where Ti is the time in HOURS when output is produced (up to 20 times each line!)"};
   }
 }
@@ -275,7 +276,8 @@ void ask_gauge(WordBuf& wb, int g) {
       if (input_error("1 or 3 entries are needed")) continue;
     }
     if (g == 1)
-      echo_answer(raster ? "// Watershed Exit Gauge Info: I J AREA" : "// Watershed 1D Channel Gauge Info: Icell or X Y UNIT");
+      echo_answer(raster ? "// Watershed Exit Gauge Info: I J AREA"
+                         : "// Watershed 1D Channel Gauge Info: Icell or X Y UNIT");
     else
       echo_line();
     return;

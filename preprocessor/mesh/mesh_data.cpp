@@ -46,12 +46,14 @@ void allocate_nodestring_mesh() {
 }
 
 int add_boundary_row(const BndRow& row, std::initializer_list<double> values, std::string_view routine) {
-  if (msh.NBDF >= MaxBdf) fatal_stop("Stopped in " + std::string(routine) + ": more boundary faces than MaxBdf", MaxBdf + 1);
+  if (msh.NBDF >= MaxBdf)
+    fatal_stop("Stopped in " + std::string(routine) + ": more boundary faces than MaxBdf", MaxBdf + 1);
   const int ib = ++msh.NBDF;
   msh.LBND[ib] = row;
   const std::size_t nvar = static_cast<std::size_t>(pd.nvar_bd);
   const std::size_t column = static_cast<std::size_t>(ib - 1) * nvar;
-  if (column + nvar > pd.RBND.size()) fatal_stop("Stopped in " + std::string(routine) + ": boundary values not allocated", ib);
+  if (column + nvar > pd.RBND.size())
+    fatal_stop("Stopped in " + std::string(routine) + ": boundary values not allocated", ib);
   std::copy_n(values.begin(), std::min(nvar, values.size()), pd.RBND.begin() + static_cast<std::ptrdiff_t>(column));
   return ib;
 }

@@ -52,8 +52,7 @@ void pressure_zone_file(WordBuf& wb) {
 void obstruction_count(WordBuf& wb) {
   const std::vector<std::string> prompt = {
       "", " ==> NUMBER-OF-FLOW-OBSTRUCTIONS", "     Press ENTER key if there are no in-stream Flow Obstructions",
-      "  or Enter: N_OBSTRUCTION",
-      "     N_OBSTRUCTION = total number of in-stream Flow Obstructions to be simulated"};
+      "  or Enter: N_OBSTRUCTION", "     N_OBSTRUCTION = total number of in-stream Flow Obstructions to be simulated"};
   struc.N_OBSTR = 0;
   const std::optional<int> count =
       ask_optional_integer(wb, prompt,

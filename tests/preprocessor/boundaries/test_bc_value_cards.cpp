@@ -61,8 +61,8 @@ struct ValueCardTest : BoundaryTest {
   }
 };
 
-void expect_points(const std::vector<std::pair<double, double>>& got, const std::vector<std::pair<double, double>>& want,
-                   const std::string& what) {
+void expect_points(const std::vector<std::pair<double, double>>& got,
+                   const std::vector<std::pair<double, double>>& want, const std::string& what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (std::size_t k = 0; k < got.size(); ++k) {
     EXPECT_NEAR(got[k].first, want[k].first, 1e-9 * (1 + std::abs(want[k].first))) << what << " point " << k;

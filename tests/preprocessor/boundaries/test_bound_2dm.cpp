@@ -29,12 +29,14 @@ TEST(BcTypeTable, AbbreviationsAndRefusals) {
     const char* answer;
     const char* type;  // null: refused
   } cases[] = {
-      {"symm", "SYMMETRY"},       {"SYMMETRYX", nullptr},  {"MONITOR", "MONITORING"},  {"MONITO", nullptr},
-      {"CULV", "CULVERT"},        {"EXIT-Q-SP", "EXIT-Q-SPECIAL"}, {"EXIT-Q-S", nullptr}, {"exit-q", "EXIT-Q"},
-      {"GATE", "GATE"},           {"GATE-Z", "GATE-ZERO"},  {"BANK", "BANK"},           {"BANK_P", nullptr},
-      {"BANK_PROF", "BANK_PROF"}, {"fix-h", "FIX-H"},       {"EXIT-C", nullptr},        {"EXIT-ND", "EXIT-ND"},
-      {"hy8", "HY8"},             {"INLET", nullptr},       {"INLET-SC", "INLET-SC"},   {"INTER", "INTERNAL"},
-      {"INT", nullptr},           {"EXIT-RIO", "EXIT-RIO"}, {"BCDATA", "BCDATA"},       {"WALLS", nullptr},
+      {"symm", "SYMMETRY"},       {"SYMMETRYX", nullptr}, {"MONITOR", "MONITORING"},
+      {"MONITO", nullptr},        {"CULV", "CULVERT"},    {"EXIT-Q-SP", "EXIT-Q-SPECIAL"},
+      {"EXIT-Q-S", nullptr},      {"exit-q", "EXIT-Q"},   {"GATE", "GATE"},
+      {"GATE-Z", "GATE-ZERO"},    {"BANK", "BANK"},       {"BANK_P", nullptr},
+      {"BANK_PROF", "BANK_PROF"}, {"fix-h", "FIX-H"},     {"EXIT-C", nullptr},
+      {"EXIT-ND", "EXIT-ND"},     {"hy8", "HY8"},         {"INLET", nullptr},
+      {"INLET-SC", "INLET-SC"},   {"INTER", "INTERNAL"},  {"INT", nullptr},
+      {"EXIT-RIO", "EXIT-RIO"},   {"BCDATA", "BCDATA"},   {"WALLS", nullptr},
   };
   for (const auto& c : cases) {
     const pre::BcType* type = pre::find_bc_type(c.answer);
@@ -52,8 +54,8 @@ TEST(BcTypeTable, FaceCodesFollowTheSolver) {
     const char* word;
     int solver, patch, row;
   } cases[] = {
-      {"EXIT-H", 3, 7, 7}, {"EXIT-H", 1, 1, 1}, {"FIX-H", 2, 1, 1},   {"EXIT-Q", 3, 4, -4}, {"EXIT-Q-GATE", 3, 4, -4},
-      {"INOUT-Q", 3, 4, 4}, {"WALL", 1, 9, 9},  {"EXIT-ND", 3, 7, 7}, {"WEIR", 3, -1, -1},
+      {"EXIT-H", 3, 7, 7},  {"EXIT-H", 1, 1, 1}, {"FIX-H", 2, 1, 1},   {"EXIT-Q", 3, 4, -4}, {"EXIT-Q-GATE", 3, 4, -4},
+      {"INOUT-Q", 3, 4, 4}, {"WALL", 1, 9, 9},   {"EXIT-ND", 3, 7, 7}, {"WEIR", 3, -1, -1},
   };
   for (const auto& c : cases) {
     pd.MOD_SOLVER = c.solver;
@@ -86,8 +88,8 @@ TEST_F(FacesTest, TwoNodestringsAndTheEdgesTheyLeave) {
     EXPECT_EQ(std::vector<int>(msh.LFCVT2.begin() + 1, msh.LFCVT2.begin() + 11),
               (std::vector<int>{1, 5, 5, 9, 1, 2, 2, 3, 3, 4}));
     const int exit = solver == 3 ? 7 : 1;
-    const std::vector<pre::BndRow> rows = {{9, 1, 1, 1, 0}, {9, 2, 4, 1, 0}, {exit, 3, 1, 2, 0}, {exit, 4, 2, 2, 0},
-                                           {exit, 5, 3, 2, 0}};
+    const std::vector<pre::BndRow> rows = {
+        {9, 1, 1, 1, 0}, {9, 2, 4, 1, 0}, {exit, 3, 1, 2, 0}, {exit, 4, 2, 2, 0}, {exit, 5, 3, 2, 0}};
     for (int ib = 1; ib <= 5; ++ib) {
       const pre::BndRow& r = msh.LBND[ib];
       EXPECT_EQ(std::vector<int>({r.Itype, r.Iface, r.Icell, r.BD_ID}),
@@ -212,9 +214,10 @@ TEST_F(LinesTest, NodestringWithMissingNodes) {
   const zan::Stop stop = stop_answering("WALL\n");
   EXPECT_EQ(stop.kind, zan::Stop::plain);
   EXPECT_EQ(stop.what(), std::string(" Solution: go to SMS, delete the problem nodestring; reset it"));
-  EXPECT_TRUE(shown(" Error: Stop due to Wrong NodeString list bound_2DM; Boundary-ID= 1\n"
-                    " This happens if at least one boundary node is not in the NodeString list\n"
-                    " Nodes are missing between these two nodes:         1         5\n"));
+  EXPECT_TRUE(
+      shown(" Error: Stop due to Wrong NodeString list bound_2DM; Boundary-ID= 1\n"
+            " This happens if at least one boundary node is not in the NodeString list\n"
+            " Nodes are missing between these two nodes:         1         5\n"));
 }
 
 // On the keyboard a refused type is asked again; a script that ends goes on on the keyboard,

@@ -62,7 +62,10 @@ TEST_F(CheckErrTest, Stops) {
          gauge(0, 3, 2);
        },
        "one gage cell is INACTIVE! check_err", 1},
-      {[] { rows({4, 9, 0, 3}); }, "There are BDFaces not defined by BOUNDARY check_err", 1},
+      {[] {
+         rows({4, 9, 0, 3});
+       },
+       "There are BDFaces not defined by BOUNDARY check_err", 1},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -42,7 +42,8 @@ struct FinalTouchTest : BoundaryTest {
   }
   static int face_between(int a, int b) {
     for (int jf = 1; jf <= msh.NFACET; ++jf)
-      if ((msh.LFCVT2[2 * jf - 1] == a && msh.LFCVT2[2 * jf] == b) || (msh.LFCVT2[2 * jf - 1] == b && msh.LFCVT2[2 * jf] == a))
+      if ((msh.LFCVT2[2 * jf - 1] == a && msh.LFCVT2[2 * jf] == b) ||
+          (msh.LFCVT2[2 * jf - 1] == b && msh.LFCVT2[2 * jf] == a))
         return jf;
     return 0;
   }
@@ -90,11 +91,13 @@ TEST_F(FinalTouchTest, LineFacesAndTheirSigns) {
   const int f12 = face_between(v1, v2), f23 = face_between(v2, v3), f38 = face_between(v3, v8);
   EXPECT_EQ(bnd.prt_line[1].Face_ID, (std::vector<int>{0, f12, f23}));
   EXPECT_EQ(bnd.prt_line[2].Face_ID, (std::vector<int>{0, -f23, -f12}));
-  EXPECT_EQ(bnd.prt_line[10].Face_ID, (std::vector<int>{0, f23, msh.LFCVT2[2 * f38 - 1] == v3 ? f38 : -f38, -99999999}));
-  EXPECT_TRUE(shown(" *** Warning Message from final_touch:\n"
-                    "        on MONITOR LINE#10 a cell face cannot be found given two mesh nodes\n"
-                    "        Two node IDs =        8       1\n"
-                    "     This is OK if the monitor line goes through VOIDs; otherwise, it is an error!\n"));
+  EXPECT_EQ(bnd.prt_line[10].Face_ID,
+            (std::vector<int>{0, f23, msh.LFCVT2[2 * f38 - 1] == v3 ? f38 : -f38, -99999999}));
+  EXPECT_TRUE(
+      shown(" *** Warning Message from final_touch:\n"
+            "        on MONITOR LINE#10 a cell face cannot be found given two mesh nodes\n"
+            "        Two node IDs =        8       1\n"
+            "     This is OK if the monitor line goes through VOIDs; otherwise, it is an error!\n"));
 }
 
 TEST_F(FinalTouchTest, MonitorPoints) {
@@ -105,11 +108,12 @@ TEST_F(FinalTouchTest, MonitorPoints) {
   pd.mon_cell = {0, 0};
   pre::final_touch();
   EXPECT_EQ(pd.mon_cell, (std::vector<int>{1, 3}));
-  EXPECT_TRUE(shown(" *** Information about Monitoring Points:\n     Number of Monitoring Points = 2\n"
-                    "     X Y ELEMENT_ID for each point:\n"
-                    "     For Point  1, X Y ELEMENT_ID =   0.000E+00   0.000E+00        1\n\n"
-                    " Warning: X=Y=0 is specified & element 1 is used as monitor point\n"
-                    "     For Point  2, X Y ELEMENT_ID =   2.500E+00   5.000E-01        3\n"));
+  EXPECT_TRUE(
+      shown(" *** Information about Monitoring Points:\n     Number of Monitoring Points = 2\n"
+            "     X Y ELEMENT_ID for each point:\n"
+            "     For Point  1, X Y ELEMENT_ID =   0.000E+00   0.000E+00        1\n\n"
+            " Warning: X=Y=0 is specified & element 1 is used as monitor point\n"
+            "     For Point  2, X Y ELEMENT_ID =   2.500E+00   5.000E-01        3\n"));
   // a point outside the mesh is reported and stops the run
   SetUp();
   row_of_cells({1, 1, 1, 1});
@@ -134,8 +138,9 @@ TEST_F(FinalTouchTest, MonitorLinesOfNormalDepthExits) {
       {0, 3, "", 0},
       {0, 0, "", 0},
       {0, 5, "Wrong Monitor_Line_ID for EXIT_ND Q computation#4; final_touch", 1},
-      {0, 4, "Stopped in final_touch: the discharge of EXIT-ND boundary 1 is to be taken at monitor line 4, which is "
-             "no line of the mesh",
+      {0, 4,
+       "Stopped in final_touch: the discharge of EXIT-ND boundary 1 is to be taken at monitor line 4, which is "
+       "no line of the mesh",
        4},
       {0, 600,
        "Stopped in final_touch: the discharge of EXIT-ND boundary 1 is to be taken at monitor line 600, which is no "
@@ -144,8 +149,9 @@ TEST_F(FinalTouchTest, MonitorLinesOfNormalDepthExits) {
       // with ZANGEOM monitor strings the reference is the record itself
       {2, 2, "", 0},
       {2, 1, "Wrong Monitor_Line_ID for EXIT_ND Q computation#4; final_touch", 1},
-      {2, 3, "Stopped in final_touch: the discharge of EXIT-ND boundary 1 is to be taken at monitor line 3, which is "
-             "no line of the mesh",
+      {2, 3,
+       "Stopped in final_touch: the discharge of EXIT-ND boundary 1 is to be taken at monitor line 3, which is "
+       "no line of the mesh",
        3},
   };
   for (const auto& c : cases) {

@@ -29,9 +29,7 @@ struct SecBouTest : BoundaryTest {
     grid(3, 2);
     nodestrings({{2, 6, 10}, {1, 5, 9}, {4, 8, 12}});
   }
-  static std::vector<double> roughness_of_rows() {
-    return {pd.AROUGH.begin(), pd.AROUGH.begin() + msh.NBDF};
-  }
+  static std::vector<double> roughness_of_rows() { return {pd.AROUGH.begin(), pd.AROUGH.begin() + msh.NBDF}; }
 };
 
 const std::string types = "MONITOR\nWALL\nEXIT-H\n1 SI\n";

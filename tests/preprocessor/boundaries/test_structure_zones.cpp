@@ -56,9 +56,9 @@ TEST_F(StructureZoneTest, WeirAcrossAStraightChannel) {
   pre::add_nbdf();
   // up the upstream string's first node, along the bank to the downstream string, down it,
   // back along the other bank and along the upstream string
-  EXPECT_EQ(struc.weir_list[1].zone_points, (std::vector<int>{0, vertex(n, 2, 0), vertex(n, 3, 0), vertex(n, 4, 0),
-                                                              vertex(n, 4, 1), vertex(n, 4, 2), vertex(n, 3, 2),
-                                                              vertex(n, 2, 2), vertex(n, 2, 1)}));
+  EXPECT_EQ(struc.weir_list[1].zone_points,
+            (std::vector<int>{0, vertex(n, 2, 0), vertex(n, 3, 0), vertex(n, 4, 0), vertex(n, 4, 1), vertex(n, 4, 2),
+                              vertex(n, 3, 2), vertex(n, 2, 2), vertex(n, 2, 1)}));
   std::vector<int> expected(n * m, 0);
   for (const int ic : {cell(2, 0), cell(3, 0), cell(2, 1), cell(3, 1)}) expected[ic - 1] = 1;
   EXPECT_EQ(zone_of_cells(), expected);
@@ -122,7 +122,8 @@ TEST_F(StructureZoneTest, VertexWithTooManyNeighbours) {
   boundarytest::allocate_values();
   pre::mesh_lfcvt();
   struc.weir_list.push_back(pair({2, 3}, {5, 6}));
-  EXPECT_EQ(meshtest::stop_of([] { pre::add_nbdf(); }).what(), std::string("MxVtFc limit has been exceeded in add_nbdf"));
+  EXPECT_EQ(meshtest::stop_of([] { pre::add_nbdf(); }).what(),
+            std::string("MxVtFc limit has been exceeded in add_nbdf"));
 }
 
 TEST_F(StructureZoneTest, NoStructures) {

@@ -158,6 +158,7 @@ TEST_F(RiverCaseTest, ExampleScriptRunsToTheOutputDriver) {
   // an inlet on the hydrograph, an exit at a constant level, a monitor line across the reach
   EXPECT_EQ(msh.Nbound, 2);
   EXPECT_EQ(pre::bnd.INLET_Q[1].ID_TS_Q, 1);
+  EXPECT_EQ(pre::bnd.N_Qbdf, 4) << "the inlet's four faces";
   EXPECT_EQ(pd.prt.nline, 2);
   EXPECT_EQ(pre::bnd.prt_line[2].Flag, 0);
   EXPECT_EQ(pd.mon_cell.size(), 2u);

@@ -44,12 +44,12 @@ TEST_F(SecFinTest, FormatAndUnitWords) {
         << c.answer;
     TearDown();
   }
-  expect_refusals([] {}, {
-                             {"ZANC\n", "AT least two entries are needed", zan::Stop::answer},
-                             {"XMDFCC SI\n", "Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA",
-                              zan::Stop::answer},
-                             {"ZANC METRIC\n", "Wrong entry! Only SI EN should be the input", zan::Stop::answer},
-                         });
+  expect_refusals(
+      [] {}, {
+                 {"ZANC\n", "AT least two entries are needed", zan::Stop::answer},
+                 {"XMDFCC SI\n", "Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA", zan::Stop::answer},
+                 {"ZANC METRIC\n", "Wrong entry! Only SI EN should be the input", zan::Stop::answer},
+             });
 }
 
 TEST_F(SecFinTest, OutputVariables) {
@@ -67,9 +67,9 @@ TEST_F(SecFinTest, OutputVariables) {
   pd.MOD_INFIL = 1;
   pd.PRT_VSELECT[17] = 1;
   answer("ZANC SI\n" + no_maxima + "1\n");
-  EXPECT_EQ(headers(), (std::vector<std::string>{"X_meter", "Y_meter", "Bed_Elev_meter", "Water_Depth_m",
-                                                 "Vel_X_m_p_s", "Vel_Y_m_p_s", "Vel_Mag_m_p_s", "Froude",
-                                                 "B_Stress_n_p_m2", "Tot_Infil_Dep_m"}));
+  EXPECT_EQ(headers(),
+            (std::vector<std::string>{"X_meter", "Y_meter", "Bed_Elev_meter", "Water_Depth_m", "Vel_X_m_p_s",
+                                      "Vel_Y_m_p_s", "Vel_Mag_m_p_s", "Froude", "B_Stress_n_p_m2", "Tot_Infil_Dep_m"}));
 }
 
 TEST_F(SecFinTest, MaximaFile) {
@@ -85,7 +85,8 @@ TEST_F(SecFinTest, MaximaFile) {
   pd.MOD_MODULE = 2;
   answer("ZANC SI\n1\n");
   EXPECT_FALSE(shown("OUTPUT-MAXIMUM-VARIABLES"));
-  expect_refusals([] {}, {{"ZANC SI\n2\n", "Two entries are needed: Time_Start Time_End. Try again!", zan::Stop::answer}});
+  expect_refusals([] {},
+                  {{"ZANC SI\n2\n", "Two entries are needed: Time_Start Time_End. Try again!", zan::Stop::answer}});
 }
 
 TEST_F(SecFinTest, OutputTimes) {
@@ -125,8 +126,8 @@ TEST_F(SecFinTest, OutputTimes) {
   }
   expect_refusals([] {}, {
                              {"ZANC SI\n\n\n", "At least one entry is needed. Try again!", zan::Stop::answer},
-                             {"ZANC SI\n\n" + hundred_times + "101 102\n", "Maximum number of times is 100; stopped in sec_fin",
-                              zan::Stop::fatal},
+                             {"ZANC SI\n\n" + hundred_times + "101 102\n",
+                              "Maximum number of times is 100; stopped in sec_fin", zan::Stop::fatal},
                          });
 }
 

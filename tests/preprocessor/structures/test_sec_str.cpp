@@ -45,20 +45,19 @@ TEST_F(SecStrTest, NoStructures) {
 }
 
 TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
-  expect_refusals([] {},
-                  {
-                      {"a b\n", "3 entries are needed: FNAME N_ZONE FORMAT", zan::Stop::answer},
-                      {"\n1 2\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
-                      {"\n-1\n", "N_OBSTR < 0 coccured in sec_str; try again!", zan::Stop::fatal, -1},
-                      {"ceiling.dat 2 2DM\n", "Not ready in sec_str pressure zones", zan::Stop::fatal},
-                      {"\n3\n", "Not ready in sec_str obstructions", zan::Stop::fatal},
-                  });
+  expect_refusals([] {}, {
+                             {"a b\n", "3 entries are needed: FNAME N_ZONE FORMAT", zan::Stop::answer},
+                             {"\n1 2\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
+                             {"\n-1\n", "N_OBSTR < 0 coccured in sec_str; try again!", zan::Stop::fatal, -1},
+                             {"ceiling.dat 2 2DM\n", "Not ready in sec_str pressure zones", zan::Stop::fatal},
+                             {"\n3\n", "Not ready in sec_str obstructions", zan::Stop::fatal},
+                         });
   const struct {
     int* count;
     const char* message;
   } kinds[] = {
-      {&struc.N_WEIR, "Not ready in sec_str weirs"},     {&struc.N_GATE, "Not ready in sec_str gates"},
-      {&struc.N_CULV, "Not ready in sec_str culverts"},  {&struc.N_HY8, "Not ready in sec_str HY-8 crossings"},
+      {&struc.N_WEIR, "Not ready in sec_str weirs"},           {&struc.N_GATE, "Not ready in sec_str gates"},
+      {&struc.N_CULV, "Not ready in sec_str culverts"},        {&struc.N_HY8, "Not ready in sec_str HY-8 crossings"},
       {&struc.N_PRESS, "Not ready in sec_str pressure zones"}, {&struc.N_LINKS, "Not ready in sec_str internal links"},
   };
   for (const auto& k : kinds) {
