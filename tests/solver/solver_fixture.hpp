@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,19 +19,14 @@
 #include "solver/run/set_memory.hpp"
 #include "solver/run/set_parameter.hpp"
 #include "solver/structures/structure_data.hpp"
+#include "tests/support/work_folder.hpp"
 
 namespace soltest {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using testsupport::read_file;
+using testsupport::write_file;
 
 inline fs::path fixture(const std::string& name) { return fs::path(ZAN_TEST_DATA) / "solver" / name; }
 
@@ -87,42 +80,12 @@ inline void read_both_passes(const std::string& name) {
   sol::read_input2();
 }
 
-struct SolverTest : ::testing::Test {
-  fs::path dir;
-  fs::path old_cwd;
-  std::istringstream keyboard;
-  std::ostringstream screen, error;
+struct SolverTest : testsupport::WorkFolderTest {
   std::string stop_message;  // message and code of the stop that ended the last `runs`
   long stop_code = 0;
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("sol_") + info->test_suite_name() + "_" + info->name());
-    if (old_cwd.empty())
-      old_cwd = fs::current_path();
-    else
-      fs::current_path(old_cwd);  // set up again inside a table-driven test
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    zan::units_reset();
-    fresh_module_data();
-    screen.str("");
-    error.str("");
-    zan::units.keyboard = &keyboard;
-    zan::units.screen = &screen;
-    zan::units.error = &error;
-  }
-  void TearDown() override {
-    zan::units_reset();
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
-  void type(const std::string& text) {
-    keyboard.str(text);
-    keyboard.clear();
-  }
-  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
+  const char* folder_prefix() const override { return "sol_"; }
+  void reset_module_data() override { fresh_module_data(); }
   // Runs `call`; false when a stop ended it, whose message and code are kept.
   template <class F>
   bool runs(F&& call) {

@@ -72,7 +72,6 @@ struct SectionTest : pretest::PreTest {
     zan::unit_flush(pre::unit_echo);
     return pretest::read_file(dir / "case_SOF.dat");
   }
-  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
   void file(const std::string& name, const std::string& text) const { pretest::write_file(dir / name, text); }
 
   // A strip of triangles, cell ic with the vertices ic, ic+1, ic+2 and the given material.

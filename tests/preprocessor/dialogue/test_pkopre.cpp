@@ -16,7 +16,6 @@ using pretest::write_file;
 struct MainTest : PreTest {
   int status = -1;
   void run(std::vector<std::string> args) { status = pre::pre_main(args); }
-  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
   bool stopped_with(const std::string& text) const { return error.str().find(text) != std::string::npos; }
   // The driver got past the run files to its first question.
   bool reached_general_questions() const { return shown(" ==> SIMULATION DESCRIPTION:"); }

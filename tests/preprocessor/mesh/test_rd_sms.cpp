@@ -19,7 +19,6 @@ struct SmsTest : MeshTest {
     pretest::write_file(dir / "mesh.2dm", text);
     read_mesh("METER\nmesh.2dm\n");
   }
-  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
 };
 
 // Two triangles and a quadrilateral on a strip, with one nodestring along the bottom.

@@ -22,7 +22,6 @@ struct ZangeomTest : MeshTest {
     pretest::write_file(dir / "sq.zanmat", materials);
     read_mesh("METER\nsq.zangeom\n");
   }
-  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
 };
 
 TEST_F(ZangeomTest, StringsOverSeveralLinesAndBothKinds) {

@@ -1,0 +1,72 @@
+// Test support shared by both programs' tests: whole-file reads and writes, and a fixture
+// that runs each test in a private working folder with the keyboard, screen and error
+// output redirected to strings.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/units.hpp"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A private working folder named after the test (tests of one program may run at the same
+// time), made the current folder; the unit table starts empty with the keyboard, screen
+// and error output redirected. A table-driven test may call SetUp again for each row.
+struct WorkFolderTest : ::testing::Test {
+  fs::path dir;
+  fs::path old_cwd;
+  std::istringstream keyboard;
+  std::ostringstream screen, error;
+
+  // Folder-name prefix of the program under test.
+  virtual const char* folder_prefix() const = 0;
+  // Gives the program's module data its start-up values.
+  virtual void reset_module_data() = 0;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) /
+          (std::string(folder_prefix()) + info->test_suite_name() + "_" + info->name());
+    if (old_cwd.empty())
+      old_cwd = fs::current_path();
+    else
+      fs::current_path(old_cwd);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    zan::units_reset();
+    reset_module_data();
+    screen.str("");
+    error.str("");
+    zan::units.keyboard = &keyboard;
+    zan::units.screen = &screen;
+    zan::units.error = &error;
+  }
+  void TearDown() override {
+    zan::units_reset();
+    fs::current_path(old_cwd);
+    fs::remove_all(dir);
+  }
+  void type(const std::string& text) {
+    keyboard.str(text);
+    keyboard.clear();
+  }
+  bool shown(const std::string& text) const { return screen.str().find(text) != std::string::npos; }
+};
+
+}  // namespace testsupport
