@@ -132,8 +132,13 @@ bool zone_holds(const Zone& z, double xc, double yc) {
 
 void add_nbdf() {
   std::vector<StructurePair*> structures;  // weirs, gates, culverts, HY-8 crossings, each kind in order
-  for (std::vector<StructurePair>* list : {&struc.weir_list, &struc.gate_list, &struc.culvert_list, &struc.hy8_list})
-    for (std::size_t k = 1; k < list->size(); ++k) structures.push_back(&(*list)[k]);
+  const auto add_pairs = [&structures](auto& list) {
+    for (std::size_t k = 1; k < list.size(); ++k) structures.push_back(&list[k].pair);
+  };
+  add_pairs(struc.weir_list);
+  add_pairs(struc.gate_list);
+  add_pairs(struc.culvert_list);
+  add_pairs(struc.hy8_list);
   bnd.structure_zone.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   if (structures.empty()) return;
 

@@ -222,6 +222,9 @@ void reset_boundary_records() {
   bnd.bank_line_ns.assign(1, 0);
   bnd.bank_prof_ns.assign(1, 0);
   bnd.N_INTERNAL = bnd.N_BD_having_FixedValues = 0;
+  bnd.ZTB.assign(1, ZtbRecord{});
+  bnd.internal_list.assign(1, InternalStructure{});
+  bnd.exit_cr_table.assign(1, ExitCr{});
   bnd.bd_of_string.assign(MAXBOD + 1, 0);
   bnd.line_of_string.assign(MAXBOD + 1, 0);
   struc.N_WEIR = struc.N_GATE = struc.N_CULV = struc.N_HY8 = struc.N_HY8_TABLE = struc.N_LINKS = 0;

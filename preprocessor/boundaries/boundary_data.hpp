@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/structures/structure_data.hpp"
 
 namespace pre {
 
@@ -16,6 +17,7 @@ inline constexpr int max_line_faces = 500;        // segments of one monitor or 
 inline constexpr int max_inlets = 500;            // discharge boundaries (INLET_Q records)
 inline constexpr int max_bcdata = 100;            // labelled (BCDATA) nodestrings
 inline constexpr int max_exit_q_special = 20;     // gated and special discharge exits
+inline constexpr int max_ztb = 10;                // zero-thickness gates
 inline constexpr int max_bank_lines = 100;        // bank lines of bank option 1
 inline constexpr int max_bank_profiles = 500;     // BANK_PROF nodestrings
 inline constexpr int max_discharge_faces = 5000;  // entries (two per face) of the discharge-face list
@@ -78,6 +80,44 @@ struct ExitQSpecial {
   double weir_coef = 0.0, weir_length = 0.0;                   // weir form: coefficient, length [m]
 };
 
+// A critical-depth exit (EXIT-CR) of a boundary line.
+struct ExitCr {
+  int IDBD = 0;         // boundary number: the line's position among the boundary lines
+  double HLOSS = 0.0;   // head-loss coefficient, 1.1 to 2.0
+  double SLOPE = 0.0;   // bed slope at the exit, 0 to 0.5
+};
+
+// A gate on a zero-thickness line inside the mesh (GATE-ZERO).
+struct ZtbRecord {
+  int NP = 0;    // nodes of the line
+  int TYPE = 0;  // 1 table (Qmax, WSE, file), 2 free, 3 full, 4 partial, 5 automatic
+  double Qmax = 0.0, WSE = 0.0;     // type 1: largest discharge [m3/s] and water surface [m]
+  std::string fname = "NO_FILE";    // type 1: the gate table file
+  std::vector<int> nodes;           // node ids in nodestring order, node k at entry k
+  // gate formula Q = C W B^BE T^TE H^HE sqrt(2g), values as entered (W, B, T in feet)
+  double C = 0.0, W = 0.0, B = 0.0, BE = 0.0, T = 0.0, TE = 0.0, HE = 0.0;
+};
+
+// An internal boundary through which water leaves or enters the domain (INTERNAL), or one
+// side of a merged internal link.
+struct InternalStructure {
+  int Npoint = 0;      // nodes of the line
+  int ITVF = -1;       // 0 constant Q, > 0 time-value function of Q, -10 weir, -30 HY-8 crossing, -1 rating curve
+  int IB_ID = 0;       // paired entry of a link: -(k+1) on a weir withdrawal k, k on the release after it
+  int HEAD = 0;        // 1: the weir uses total head
+  int ID_FUNC = 0;     // general function of a rating curve
+  int ID_monitor = 0;  // monitor line of a rating curve (a nodestring id), 0 local
+  std::vector<int> nodes;  // node ids, node k at entry k
+  double Q = 0.0;          // constant discharge [m3/s]: positive withdrawal, negative addition
+  double ZC = 0.0, LW = 0.0, CW = 0.0;  // weir crest elevation [m], length [m], coefficient
+  double a = 1.0, b = 1.5;              // submergence parameters
+  double Time_lag = 0.0, Multiplier = 0.0;
+  double VX = 0.0, VY = 0.0;  // direction of the downstream velocity
+  BcDataLists bcdata;
+  CrestProfile crest;
+  std::string crossing_name;  // HY-8 crossing of a link, up to 36 characters
+};
+
 // The cell where a watershed drains into its channel.
 struct ExitCell {
   int i = 0, j = 0;  // raster column and row
@@ -107,6 +147,7 @@ struct BoundaryData {
   int n_exitQ_special = 0;
   std::vector<ExitQSpecial> exitQ_special = std::vector<ExitQSpecial>(1);
   int n_EXIT_CR = 0;
+  std::vector<ExitCr> exit_cr_table = std::vector<ExitCr>(1);
 
   int n_bcdata = 0;
   std::vector<std::string> bcdata_label = std::vector<std::string>(1);  // label of each BCDATA nodestring
@@ -116,8 +157,10 @@ struct BoundaryData {
   int n_bank_prof = 0;
   std::vector<int> bank_prof_ns = std::vector<int>(1);
 
-  int NZTB = 0;                     // zero-thickness gates
-  int N_INTERNAL = 0;               // internal boundaries
+  int NZTB = 0;  // zero-thickness gates
+  std::vector<ZtbRecord> ZTB = std::vector<ZtbRecord>(1);
+  int N_INTERNAL = 0;  // internal structures: INTERNAL nodestrings, then two per merged link
+  std::vector<InternalStructure> internal_list = std::vector<InternalStructure>(1);
   int N_BD_having_FixedValues = 0;  // inflow boundaries with water-quality values
 
   std::vector<int> structure_zone;  // per cell: the structure whose zone holds it, 0 none

@@ -1,7 +1,5 @@
 // Sections and routines this program cannot run yet: each ends the run with a
 // "Not ready in" stop naming the routine, so that no run pretends a section ran.
-#include "preprocessor/boundaries/boundaries.hpp"
-#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/mesh/pending_readers.hpp"
@@ -16,13 +14,6 @@ void sec_tem(WordBuf&) { not_ready("sec_tem"); }
 void glvert() { not_ready("glvert"); }
 void indx_struc() { not_ready("indx_struc"); }
 void blk_zone_flags() { not_ready("blk_zone_flags"); }
-// The writer of the case file is not built; the final checks and the discharge-face list
-// that come before anything is written are.
-void out_driver() {
-  check_err();
-  bc_mdot(1, bnd.N_inletQ, bnd.N_Qbdf, bnd.LQBDF, max_discharge_faces);
-  not_ready("out_driver");
-}
 void rd_raster_header() { not_ready("rd_raster_header"); }
 void rd_plot3d1(WordBuf&) { not_ready("rd_plot3d1"); }
 void sms_to_plot3d() { not_ready("sms_to_plot3d"); }

@@ -6,8 +6,12 @@
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/dialogue/time_series.hpp"
+#include "preprocessor/dialogue/watershed_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/sediment_data.hpp"
+#include "preprocessor/modules/wave_data.hpp"
+#include "preprocessor/modules/wq_data.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 
 namespace pre {
@@ -85,6 +89,11 @@ void set_defaults() {
   soil = SoilBedData{};
   bnd = BoundaryData{};
   struc = StructureData{};
+  rain = RainData{};
+  chan = ChannelData{};
+  sed = SedimentData{};
+  wave = WaveData{};
+  wq = WaterQualityData{};
 }
 
 void set_start_flags() {

@@ -39,7 +39,8 @@ void allocate_nodestring_mesh() {
   msh.LCLFC2.assign(entries(msh.NCLFC), 0);
   msh.LOUT.assign(entries(msh.NCLFC), 0);
   msh.MANNING.assign(entries(msh.NCELLT), 0.0);
-  for (std::vector<int>* a : {&msh.CELL_TYPE, &msh.CELL_SOIL, &msh.CELL_LAND, &msh.CELL_STORAGE})
+  msh.CELL_STORAGE.assign(entries(msh.NCELLT), 0.0);
+  for (std::vector<int>* a : {&msh.CELL_TYPE, &msh.CELL_SOIL, &msh.CELL_LAND})
     a->assign(entries(msh.NCELLT), 0);
   msh.Lfcvt1.assign(entries(msh.NCLFC + 1), 0);
   msh.LFCVT2.assign(entries(2 * msh.NCLFC), 0);

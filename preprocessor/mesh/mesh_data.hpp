@@ -53,6 +53,9 @@ struct MeshData {
   int NCLFC = 0;   // entries of the cell-face lists LCLFC2 and LOUT (= NCLVT)
   int NFCVT = 0;   // entries of the face-vertex list LFCVT2 in use (2 NFACET)
   int NBLOCK = 0;  // structured blocks; 1 for unstructured meshes
+  int NVPL3D = 0;  // points of all structured blocks (0 for unstructured meshes)
+  int NFPL3D = 0;  // block faces of all structured blocks
+  int NCUT = 0;    // cut records of structured blocks; the dialogue defines none
 
   int mesh_version = 0;          // 2DM layout (101 = 10.1, 11) or ZANGEOM version (30)
   std::string mesh_format_word;  // first 10 characters of the format word of the mesh answer
@@ -75,7 +78,7 @@ struct MeshData {
   std::vector<int> CELL_TYPE;     // material id: 1 or more active, 0 or less inactive
   std::vector<int> CELL_SOIL;     // soil and bed zone
   std::vector<int> CELL_LAND;     // land-use class
-  std::vector<int> CELL_STORAGE;  // initial-storage zone
+  std::vector<double> CELL_STORAGE;  // initial storage of the cell [m]; 0 unless a section sets it
   std::vector<int> cell_init;     // initial-condition zone (1 until the zone questions)
   std::vector<double> MANNING;    // flow resistance: Manning n [s/m^(1/3)], or ks [m] with the wall function
   std::vector<double> MANNING_VEG;  // extra Manning n of vegetation; only when the roughness section asks it
@@ -84,6 +87,14 @@ struct MeshData {
   // structured blocks: one block, and an empty one after it, for unstructured meshes
   std::vector<int> LP1, MP1;                                  // points along I and J of each block
   std::vector<int> blk_vert_ofs, blk_face_ofs, blk_cell_ofs;  // first vertex, face, cell of each block, minus 1
+  // structured numbering (NVPL3D points, NFPL3D block faces, NCELLT cells, entry 0 unused):
+  // the vertex, face and cell number of each point, block face and block cell
+  std::vector<int> LVERTF, LFACEF, LCELLF;
+
+  // RASTER meshes: per raster cell its bed elevation at the centre [mesh-file units], and
+  // per active cell (entries 1..NCELLT) its raster cell
+  std::vector<double> raster_bed_elev;
+  std::vector<int> raster_index;
 
   // nodestrings (boundary lines and, in 2DM meshes, monitor lines) by id 1..MAXBOD
   int Nbound = 0;                               // number of nodestrings

@@ -1,19 +1,28 @@
 // Zone records of the soil and bed section: one record per soil, bed or infiltration zone,
 // numbered from 1 (entry 0 unused). The infiltration zones of the special options fill the
-// Green-Ampt parameters; the soil and bed section adds the bed layers of its zones.
+// Green-Ampt parameters; the soil and bed section adds the capacity data of watershed
+// erosion and the bed layers of its zones.
 #pragma once
 #include <vector>
 
 namespace pre {
+
+inline constexpr int max_bed_layers = 10;  // layers of one bed zone, the active layer included
 
 struct BedZone {
   double H_COND = 0.0;     // hydraulic conductivity [m/s]
   double S_HEAD = 0.0;     // suction head [m]
   double M_DEFICIT = 0.0;  // moisture content deficit [-]
   double T_END = 0.0;      // time after which the zone stops infiltrating [h]
+  int cap_formula = 0;     // sediment capacity formula of the zone (watershed erosion)
+  double KUSLE = 0.0;      // soil erodibility of the Kilinc-Richardson capacity formula
+  int nlay = 0;            // bed layers, the active layer included; -1 for a fixed bed
+  // fraction of size class i in layer k at Composition[k][i] (both from 1)
+  std::vector<std::vector<double>> Composition;
 };
 
 struct SoilBedData {
+  int soil_ntype = 0;  // soil types (bed gradation zones); zone soil_ntype+1 is the 2-D channel zone when MOD_CHAN is 3
   std::vector<BedZone> bed_zone_list = std::vector<BedZone>(1);  // zone z at entry z
 };
 

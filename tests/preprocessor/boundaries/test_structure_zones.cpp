@@ -40,6 +40,13 @@ pre::StructurePair pair(const std::vector<int>& up, const std::vector<int>& down
   return s;
 }
 
+// Adds a structure of the kind of `list` on the nodestring pair.
+template <class Record>
+void add(std::vector<Record>& list, pre::StructurePair p) {
+  list.emplace_back();
+  list.back().pair = std::move(p);
+}
+
 struct StructureZoneTest : BoundaryTest {
   void channel() {
     grid(n, m);
@@ -52,11 +59,11 @@ struct StructureZoneTest : BoundaryTest {
 
 TEST_F(StructureZoneTest, WeirAcrossAStraightChannel) {
   channel();
-  struc.weir_list.push_back(pair(across(2), across(4)));
+  add(struc.weir_list, pair(across(2), across(4)));
   pre::add_nbdf();
   // up the upstream string's first node, along the bank to the downstream string, down it,
   // back along the other bank and along the upstream string
-  EXPECT_EQ(struc.weir_list[1].zone_points,
+  EXPECT_EQ(struc.weir_list[1].pair.zone_points,
             (std::vector<int>{0, vertex(n, 2, 0), vertex(n, 3, 0), vertex(n, 4, 0), vertex(n, 4, 1), vertex(n, 4, 2),
                               vertex(n, 3, 2), vertex(n, 2, 2), vertex(n, 2, 1)}));
   std::vector<int> expected(n * m, 0);
@@ -69,9 +76,9 @@ TEST_F(StructureZoneTest, WeirAcrossAStraightChannel) {
 // belongs to the first.
 TEST_F(StructureZoneTest, StructureOrderAndOverlappingZones) {
   channel();
-  struc.hy8_list.push_back(pair(across(0), across(1)));
-  struc.gate_list.push_back(pair(across(2), across(4)));
-  struc.weir_list.push_back(pair(across(3), across(5)));
+  add(struc.hy8_list, pair(across(0), across(1)));
+  add(struc.gate_list, pair(across(2), across(4)));
+  add(struc.weir_list, pair(across(3), across(5)));
   pre::add_nbdf();
   const std::vector<int> zones = zone_of_cells();
   EXPECT_EQ(zones[cell(0, 0) - 1], 3);
@@ -95,7 +102,7 @@ TEST_F(StructureZoneTest, WalkStops) {
   for (const auto& c : cases) {
     SetUp();
     channel();
-    struc.weir_list.push_back(pair(c.up, c.down));
+    add(struc.weir_list, pair(c.up, c.down));
     const zan::Stop stop = meshtest::stop_of([] { pre::add_nbdf(); });
     EXPECT_EQ(stop.what(), std::string(c.message));
     EXPECT_EQ(stop.code, c.code);
@@ -107,7 +114,7 @@ TEST_F(StructureZoneTest, WalkStops) {
   msh.NVERTT += 1;
   msh.X.push_back(100.0);
   msh.Y.push_back(0.0);
-  struc.weir_list.push_back(pair({msh.NVERTT}, across(4)));
+  add(struc.weir_list, pair({msh.NVERTT}, across(4)));
   EXPECT_EQ(meshtest::stop_of([] { pre::add_nbdf(); }).what(), std::string("Stopped in add_nbdf i_FIND issue"));
 }
 
@@ -121,7 +128,7 @@ TEST_F(StructureZoneTest, VertexWithTooManyNeighbours) {
   meshtest::make_mesh(points, cells);
   boundarytest::allocate_values();
   pre::mesh_lfcvt();
-  struc.weir_list.push_back(pair({2, 3}, {5, 6}));
+  add(struc.weir_list, pair({2, 3}, {5, 6}));
   EXPECT_EQ(meshtest::stop_of([] { pre::add_nbdf(); }).what(),
             std::string("MxVtFc limit has been exceeded in add_nbdf"));
 }

@@ -1,6 +1,6 @@
 // River cases on real meshes run by the whole preprocessor from the first question to the
-// case-file writer, and their answer echo, renamed to the script, replays them to the same
-// case description.
+// case file, and their answer echo, renamed to the script, replays them to the same case
+// description and the same case file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +67,8 @@ struct RiverCaseTest : pretest::PreTest {
     s << '\n' << pd.IGRAPH << ' ' << pd.UNIT << ' ' << pd.n_outvar << ' ' << pd.prt.time_int << '\n';
     return s.str();
   }
+  std::string case_file;  // river.DAT of the last run
+
   // Runs the preprocessor on `script` as <case>_SIF.dat in a fresh folder with the mesh (a
   // path below tests/data) and the case's files; returns the answer echo.
   std::string run_case(const std::string& mesh_path, const std::string& script) {
@@ -79,13 +81,13 @@ struct RiverCaseTest : pretest::PreTest {
     pretest::write_file(dir / "n_depth.dat", "// water depth (m) and Manning n\n0.2 0.05\n1.0 0.03\n");
     pretest::write_file(dir / "wind.dat", "// time (s) speed (m/s) angle (degrees)\n0 5 90\n3600 7 80\n");
     pretest::write_file(dir / "river_SIF.dat", script);
-    EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river"}), 1);
-    EXPECT_NE(error.str().find("Not ready in out_driver"), std::string::npos) << error.str();
+    EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river"}), 0) << error.str();
+    case_file = pretest::read_file(dir / "river.DAT");
     return pretest::read_file(dir / "river_SOF.dat");
   }
 };
 
-TEST_F(RiverCaseTest, ScriptsRunToTheOutputDriverAndTheirEchoReplays) {
+TEST_F(RiverCaseTest, ScriptsWriteTheCaseFileAndTheirEchoReplays) {
   const std::string channel_start =
       "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
       "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
@@ -123,10 +125,13 @@ TEST_F(RiverCaseTest, ScriptsRunToTheOutputDriverAndTheirEchoReplays) {
       }
     EXPECT_EQ(sof.rfind(general_answers(c.points), 0), 0u) << c.mesh;
     const std::string first = description();
+    const std::string first_case_file = case_file;
+    EXPECT_NE(first_case_file.find("// casename of the problem:  river\n"), std::string::npos) << c.mesh;
 
     const std::string replayed = run_case(c.mesh, sof);
     EXPECT_EQ(replayed, sof) << c.mesh;
     EXPECT_EQ(description(), first) << c.mesh;
+    EXPECT_EQ(case_file, first_case_file) << c.mesh;
   }
   // what the last case asked for
   EXPECT_EQ(pre::icd.init_nzone, 2);
@@ -138,12 +143,14 @@ TEST_F(RiverCaseTest, ScriptsRunToTheOutputDriverAndTheirEchoReplays) {
   EXPECT_EQ(pre::spo.NP, 2);
 }
 
-// The example case of `make demo` is a script the program echoes line for line.
-TEST_F(RiverCaseTest, ExampleScriptRunsToTheOutputDriver) {
+// The example case of `make demo` is a script the program echoes line for line, and it
+// ends with the case file written.
+TEST_F(RiverCaseTest, ExampleScriptWritesTheCaseFile) {
   const fs::path example = data_file("../../examples/river_reach/input");
   for (const auto& entry : fs::directory_iterator(example)) fs::copy_file(entry.path(), dir / entry.path().filename());
-  EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 1);
-  EXPECT_NE(error.str().find("Not ready in out_driver"), std::string::npos) << error.str();
+  EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 0) << error.str();
+  EXPECT_TRUE(fs::exists(dir / "river_reach.DAT"));
+  EXPECT_NE(screen.str().find(" ==> ZAN Preprocessor is successfully executed"), std::string::npos);
   std::istringstream script(pretest::read_file(dir / "river_reach_SIF.dat"));
   std::istringstream sof(pretest::read_file(dir / "river_reach_SOF.dat"));
   std::string expected, echoed;
