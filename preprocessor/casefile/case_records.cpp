@@ -41,8 +41,10 @@ void end_record(std::size_t start, std::span<const zan::FArg> items) {
   std::size_t in_texts = 0;
   for (const zan::FArg& item : items)
     if (item.kind == zan::FArg::text) in_texts += asterisks(item.s);
-  if (asterisks(std::string_view(buf).substr(start)) > in_texts)
+  if (asterisks(std::string_view(buf).substr(start)) > in_texts) {
+    buf.resize(start);  // the file keeps the records before this one
     fatal_stop("Stopped in out_form: a value is too wide for its field in the record \"" + case_text.record + "\"", 1);
+  }
   buf += '\n';
 }
 
