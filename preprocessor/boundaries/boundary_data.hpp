@@ -82,31 +82,34 @@ struct ExitQSpecial {
 
 // A critical-depth exit (EXIT-CR) of a boundary line.
 struct ExitCr {
-  int IDBD = 0;         // boundary number: the line's position among the boundary lines
-  double HLOSS = 0.0;   // head-loss coefficient, 1.1 to 2.0
-  double SLOPE = 0.0;   // bed slope at the exit, 0 to 0.5
+  int IDBD = 0;        // boundary number: the line's position among the boundary lines
+  double HLOSS = 0.0;  // head-loss coefficient, 1.1 to 2.0
+  double SLOPE = 0.0;  // bed slope at the exit, 0 to 0.5
 };
 
 // A gate on a zero-thickness line inside the mesh (GATE-ZERO).
 struct ZtbRecord {
-  int NP = 0;    // nodes of the line
-  int TYPE = 0;  // 1 table (Qmax, WSE, file), 2 free, 3 full, 4 partial, 5 automatic
-  double Qmax = 0.0, WSE = 0.0;     // type 1: largest discharge [m3/s] and water surface [m]
-  std::string fname = "NO_FILE";    // type 1: the gate table file
-  std::vector<int> nodes;           // node ids in nodestring order, node k at entry k
+  int NP = 0;                     // nodes of the line
+  int TYPE = 0;                   // 1 table (Qmax, WSE, file), 2 free, 3 full, 4 partial, 5 automatic
+  double Qmax = 0.0, WSE = 0.0;   // type 1: largest discharge [m3/s] and water surface [m]
+  std::string fname = "NO_FILE";  // type 1: the gate table file
+  std::vector<int> nodes;         // node ids in nodestring order, node k at entry k
   // gate formula Q = C W B^BE T^TE H^HE sqrt(2g), values as entered (W, B, T in feet)
   double C = 0.0, W = 0.0, B = 0.0, BE = 0.0, T = 0.0, TE = 0.0, HE = 0.0;
 };
 
+inline constexpr int itvf_weir = -10;      // ITVF of an internal structure on a weir equation
+inline constexpr int itvf_crossing = -30;  // ITVF of an internal structure on an HY-8 crossing
+
 // An internal boundary through which water leaves or enters the domain (INTERNAL), or one
 // side of a merged internal link.
 struct InternalStructure {
-  int Npoint = 0;      // nodes of the line
-  int ITVF = -1;       // 0 constant Q, > 0 time-value function of Q, -10 weir, -30 HY-8 crossing, -1 rating curve
-  int IB_ID = 0;       // paired entry of a link: -(k+1) on a weir withdrawal k, k on the release after it
-  int HEAD = 0;        // 1: the weir uses total head
-  int ID_FUNC = 0;     // general function of a rating curve
-  int ID_monitor = 0;  // monitor line of a rating curve (a nodestring id), 0 local
+  int Npoint = 0;          // nodes of the line
+  int ITVF = -1;           // 0 constant Q, > 0 time-value function of Q, -10 weir, -30 HY-8 crossing, -1 rating curve
+  int IB_ID = 0;           // paired entry of a link: -(k+1) on a weir withdrawal k, k on the release after it
+  int HEAD = 0;            // 1: the weir uses total head
+  int ID_FUNC = 0;         // general function of a rating curve
+  int ID_monitor = 0;      // monitor line of a rating curve (a nodestring id), 0 local
   std::vector<int> nodes;  // node ids, node k at entry k
   double Q = 0.0;          // constant discharge [m3/s]: positive withdrawal, negative addition
   double ZC = 0.0, LW = 0.0, CW = 0.0;  // weir crest elevation [m], length [m], coefficient

@@ -13,11 +13,14 @@ namespace pre {
 
 namespace {
 
-std::size_t asterisks(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '*')); }
+std::size_t asterisks(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '*'));
+}
 
 [[noreturn]] void list_too_short(int n) {
-  fatal_stop("Stopped in out_form: a list of the record \"" + case_text.record + "\" holds fewer than its count of entries",
-             n);
+  fatal_stop(
+      "Stopped in out_form: a list of the record \"" + case_text.record + "\" holds fewer than its count of entries",
+      n);
 }
 
 template <class T>

@@ -12,6 +12,8 @@
 
 namespace pre {
 
+inline constexpr std::size_t file_name_length = 300;  // characters of a file name written in full
+
 // The part of <case>.DAT not yet on the file.
 struct CaseText {
   std::string buf;     // lines, each ended by '\n'

@@ -54,11 +54,14 @@ void build_line_order() {
 int written_line(int ref, LineRef object, int number) {
   if (ref <= 0 || msh.n_monitor_lines >= 1) return ref;
   const RefMessages& m = messages(object);
-  // a nodestring that is no line, or a line beyond the records, has no place in the order
+  // a nodestring that is no line, or a line beyond the records, has no place in the order;
+  // the line count bounds every reference (a rating curve may well name a line whose
+  // position lies beyond the number of flow boundaries)
   const int j = line_of_reference(ref);
   if (j < 1 || j > pd.prt.nline) fatal_stop(m.no_line, j);
   const int position = case_lines.line_position[j];
-  if (position < 1 || position > pd.prt.nline) fatal_stop(m.no_position, object == LineRef::rating_curve ? position : number);
+  if (position < 1 || position > pd.prt.nline)
+    fatal_stop(m.no_position, object == LineRef::rating_curve ? position : number);
   return position;
 }
 

@@ -12,20 +12,20 @@ void out_form();
 void out_struct_internal();
 
 // record groups of <case>.DAT, in file order
-void wrt_case_header();             // header lines, records 1 and 2
-void wrt_run_control();             // records 4 to 20
-void wrt_function_counts();         // records 21 and 22
-void wrt_watershed_records();       // records 23 to 35
-void wrt_monitor_records();         // records 36 to 39
-void wrt_sources_and_exits();       // records 40 to 44
-void wrt_mesh_block();              // record 45 (record 3 in the three-dimensional layout)
-void wrt_boundary_faces();          // record 46
-void wrt_cell_arrays();             // records 47 to 55
-void wrt_function_tables();         // records 56 and 57
-void wrt_inlets_and_cell_lists();   // records 58 to 61
-void wrt_structures();              // records 62 to 69
-void wrt_block_numbering();         // record 70
-void wrt_output_selection();        // records 71 to 76
+void wrt_case_header();            // header lines, records 1 and 2
+void wrt_run_control();            // records 4 to 20
+void wrt_function_counts();        // records 21 and 22
+void wrt_watershed_records();      // records 23 to 35
+void wrt_monitor_records();        // records 36 to 39
+void wrt_sources_and_exits();      // records 40 to 44
+void wrt_mesh_block();             // record 45 (record 3 in the three-dimensional layout)
+void wrt_boundary_faces();         // record 46
+void wrt_cell_arrays();            // records 47 to 55
+void wrt_function_tables();        // records 56 and 57
+void wrt_inlets_and_cell_lists();  // records 58 to 61
+void wrt_structures();             // records 62 to 69
+void wrt_block_numbering();        // record 70
+void wrt_output_selection();       // records 71 to 76
 
 // writers the driver calls when the case asks for them
 void out_stl();          // STL view of the mesh

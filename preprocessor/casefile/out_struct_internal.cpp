@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/structures/structure_data.hpp"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int weir_link = 3;
 constexpr int hy8_link = 5;
-constexpr int weir_form = -10;     // ITVF of a withdrawal on a weir equation
-constexpr int crossing_form = -30;  // ITVF of a withdrawal on an HY-8 crossing
 
 // What both entries of a link take from it.
 InternalStructure from_link(const LinkRecord& link, int npoint, const std::vector<int>& nodes) {
@@ -38,10 +37,8 @@ void out_struct_internal() {
   if (struc.N_LINKS <= 0) return;
   if (bnd.N_INTERNAL + 2 * struc.N_LINKS > max_internal)
     fatal_stop("Structure_n_internal exceeded 200 in out_form", bnd.N_INTERNAL + 2 * struc.N_LINKS);
-  if (static_cast<int>(struc.link_list.size()) <= struc.N_LINKS)
-    fatal_stop("Stopped in out_struct_internal: N_LINKS exceeds the link records", struc.N_LINKS);
-  if (bnd.internal_list.size() < static_cast<std::size_t>(bnd.N_INTERNAL) + 1)
-    fatal_stop("Stopped in out_struct_internal: N_INTERNAL exceeds the internal records", bnd.N_INTERNAL);
+  check_records(struc.link_list.size(), struc.N_LINKS, "N_LINKS");
+  check_records(bnd.internal_list.size(), bnd.N_INTERNAL, "N_INTERNAL");
   bnd.internal_list.resize(static_cast<std::size_t>(bnd.N_INTERNAL) + 1);  // the links follow the last entry
   for (int l = 1; l <= struc.N_LINKS; ++l) {
     const LinkRecord& link = struc.link_list[l];
@@ -53,7 +50,7 @@ void out_struct_internal() {
     withdrawal.Q = link.Q;
     withdrawal.crest = link.crest;
     if (link.flow_kind == weir_link) {
-      withdrawal.ITVF = weir_form;
+      withdrawal.ITVF = itvf_weir;
       withdrawal.IB_ID = -(k + 1);
       withdrawal.ZC = link.ZC;
       withdrawal.LW = link.LW;
@@ -61,7 +58,7 @@ void out_struct_internal() {
       withdrawal.a = link.a;
       withdrawal.b = link.b;
     } else if (link.flow_kind == hy8_link) {
-      withdrawal.ITVF = crossing_form;
+      withdrawal.ITVF = itvf_crossing;
       withdrawal.crossing_name = link.crossing_name;
     } else {
       withdrawal.ITVF = link.flow_value;

@@ -80,7 +80,8 @@ void wrt_coordinates() {
   for (int i = 1; i <= msh.NVERTT; ++i) {
     const int v = order[i - 1];
     if (v < 1 || v > msh.NVERTT) fatal_stop("Stopped in out_form: vertex_order names no vertex", i);
-    items.insert(items.end(), {zan::farg(i), zan::farg(msh.X[v] / g), zan::farg(msh.Y[v] / g), zan::farg(msh.ELEV[v] / g)});
+    items.insert(items.end(),
+                 {zan::farg(i), zan::farg(msh.X[v] / g), zan::farg(msh.Y[v] / g), zan::farg(msh.ELEV[v] / g)});
   }
   wrt_items(line, items);
 }
@@ -108,7 +109,8 @@ void wrt_boundary_faces() {
   rows.reserve(4 * static_cast<std::size_t>(msh.NBDF));
   for (int ib = 1; ib <= msh.NBDF; ++ib) {
     const BndRow& r = msh.LBND[ib];
-    rows.insert(rows.end(), {r.Itype == exit_discharge_code ? inlet_discharge_code : r.Itype, r.Iface, r.Icell, r.BD_ID});
+    rows.insert(rows.end(),
+                {r.Itype == exit_discharge_code ? inlet_discharge_code : r.Itype, r.Iface, r.Icell, r.BD_ID});
   }
   wrt_list("(1X,4I10)", rows);
 

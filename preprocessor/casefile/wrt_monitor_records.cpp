@@ -23,7 +23,8 @@ void wrt_monitor_records() {
     if (pd.mon_cell.size() < n || pd.mon_x.size() < n || pd.mon_y.size() < n)
       fatal_stop("Stopped in out_form: NPOINT exceeds the monitor points", pd.NPOINT);
     wrt_label("// CELL_ID X(meter) Y(meter) for all NPOINT points");
-    for (int i = 0; i < pd.NPOINT; ++i) wrt("(I9,2E20.10)", pd.mon_cell[i], pd.mon_x[i] / pd.GSCALE, pd.mon_y[i] / pd.GSCALE);
+    for (int i = 0; i < pd.NPOINT; ++i)
+      wrt("(I9,2E20.10)", pd.mon_cell[i], pd.mon_x[i] / pd.GSCALE, pd.mon_y[i] / pd.GSCALE);
   }
   wrt_label("// Number of MONITOR LINES + EXITs; output to _LNi.dat & _LN_EXITi.dat files");
   wrt("(I4)", pd.prt.nline);

@@ -45,7 +45,6 @@ namespace pre {
 namespace {
 
 constexpr int watershed_erosion = 20;  // the sediment kind of a mobile bed under a diffusive solver
-constexpr std::size_t file_name_length = 300;
 
 int written_erosion() {
   return (pd.MOD_SOLVER == 1 || pd.MOD_SOLVER == 2) && pd.MOD_EROSION == 2 ? watershed_erosion : pd.MOD_EROSION;

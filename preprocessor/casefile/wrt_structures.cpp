@@ -35,10 +35,7 @@ namespace pre {
 
 namespace {
 
-constexpr std::size_t file_name_length = 300;
-constexpr std::size_t unit_length = 2;
-constexpr int weir_form = -10;     // ITVF of an internal structure on a weir equation
-constexpr int crossing_form = -30;  // ITVF of an internal structure on an HY-8 crossing
+constexpr std::size_t unit_length = 2;  // characters of an HY-8 crossing's unit
 
 void wrt_node_lists(std::string_view label, const StructurePair& pair) {
   wrt_label(label);
@@ -96,8 +93,8 @@ void wrt_internal_structures() {
     wrt_label("// Npoint ITVF IB_ID  HEAD ID_FUNC ID_monitor Q; then Time_lag Multiplier the next line");
     wrt("(I8,5I4,2X,1P,E18.8)", s.Npoint, s.ITVF, s.IB_ID, s.HEAD, s.ID_FUNC, monitor, s.Q);
     wrt("(1P,2E18.8)", s.Time_lag, s.Multiplier);
-    if (s.ITVF == weir_form) wrt("(1P,5E18.8)", s.ZC, s.LW, s.CW, s.a, s.b);
-    if (s.ITVF == crossing_form) wrt_line(quoted(s.crossing_name));
+    if (s.ITVF == itvf_weir) wrt("(1P,5E18.8)", s.ZC, s.LW, s.CW, s.a, s.b);
+    if (s.ITVF == itvf_crossing) wrt_line(quoted(s.crossing_name));
     wrt_label("// Node ID list along the internal boundary");
     wrt_list("(500I10)", entries(s.nodes, s.Npoint));
     wrt_structure_tail(s.VX, s.VY, s.bcdata, &s.crest, 2);
@@ -186,7 +183,8 @@ void wrt_structures() {
   wrt_weirs_gates_culverts();
   if (struc.N_HY8 > 0) wrt_hy8_crossings();
   wrt_label("// HY8 TABLE FILE is used? N_HY8_TABLE + Table_Filename");
-  wrt("(I3,2X,3A,2X,3A)", struc.N_HY8_TABLE, "\"", trimmed(struc.hy8_file), "\"", "\"", trimmed(struc.hy8_folder), "\"");
+  wrt("(I3,2X,3A,2X,3A)", struc.N_HY8_TABLE, "\"", trimmed(struc.hy8_file), "\"", "\"", trimmed(struc.hy8_folder),
+      "\"");
   if (struc.N_OBSTR > 0) wrt_obstructions();
 }
 

@@ -41,7 +41,6 @@ namespace pre {
 
 namespace {
 
-constexpr std::size_t file_name_length = 300;
 constexpr std::size_t gauge_file_length = 40;
 
 // The active cell of raster cell (i, j).
@@ -135,7 +134,8 @@ void wrt_output_control() {
     if (pd.out_times.size() < static_cast<std::size_t>(pd.prt.user_for_print))
       fatal_stop("Stopped in out_form: prt%user_for_print exceeds the output times", pd.prt.user_for_print);
     wrt_label("// Intermediate Result: User List of Times(HOUR) are as the following:");
-    wrt_list("(1P,10E16.7)", std::span<const double>(pd.out_times).first(static_cast<std::size_t>(pd.prt.user_for_print)));
+    wrt_list("(1P,10E16.7)",
+             std::span<const double>(pd.out_times).first(static_cast<std::size_t>(pd.prt.user_for_print)));
   }
   wrt_label("// Watershed Exit Q Qs Printout at Gages: prt%nhydrog");
   wrt("(I6)", pd.prt.nhydrog);

@@ -75,14 +75,14 @@ struct MeshData {
   std::vector<int> vertex_order;          // vertex written i-th to the case file (identity for nodestring meshes)
 
   // per cell
-  std::vector<int> CELL_TYPE;     // material id: 1 or more active, 0 or less inactive
-  std::vector<int> CELL_SOIL;     // soil and bed zone
-  std::vector<int> CELL_LAND;     // land-use class
+  std::vector<int> CELL_TYPE;        // material id: 1 or more active, 0 or less inactive
+  std::vector<int> CELL_SOIL;        // soil and bed zone
+  std::vector<int> CELL_LAND;        // land-use class
   std::vector<double> CELL_STORAGE;  // initial storage of the cell [m]; 0 unless a section sets it
-  std::vector<int> cell_init;     // initial-condition zone (1 until the zone questions)
-  std::vector<double> MANNING;    // flow resistance: Manning n [s/m^(1/3)], or ks [m] with the wall function
-  std::vector<double> MANNING_VEG;  // extra Manning n of vegetation; only when the roughness section asks it
-  std::vector<int> CELL_INFIL;      // infiltration zone; only with two or more infiltration zones
+  std::vector<int> cell_init;        // initial-condition zone (1 until the zone questions)
+  std::vector<double> MANNING;       // flow resistance: Manning n [s/m^(1/3)], or ks [m] with the wall function
+  std::vector<double> MANNING_VEG;   // extra Manning n of vegetation; only when the roughness section asks it
+  std::vector<int> CELL_INFIL;       // infiltration zone; only with two or more infiltration zones
 
   // structured blocks: one block, and an empty one after it, for unstructured meshes
   std::vector<int> LP1, MP1;                                  // points along I and J of each block

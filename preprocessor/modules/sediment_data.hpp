@@ -15,12 +15,12 @@ struct SedimentData {
   int dmethod = 0;           // method of the sediment reference diameter
   double diam_ref = 0.0;     // reference diameter
   double dmm = 0.0;          // second value of the reference-diameter method
-  std::vector<int> mod_sed_cap = std::vector<int>(max_sed_classes + 1);  // capacity formula per class
-  double SPEC_GRAV = 2.65;                                                // specific gravity of the sediment
+  std::vector<int> mod_sed_cap = std::vector<int>(max_sed_classes + 1);     // capacity formula per class
+  double SPEC_GRAV = 2.65;                                                  // specific gravity of the sediment
   std::vector<double> DIAM_low = std::vector<double>(max_sed_classes + 1);  // lower class bound [mm]
   std::vector<double> DIAM_upp = std::vector<double>(max_sed_classes + 1);  // upper class bound [mm]
   std::vector<double> DEN_Bulk = std::vector<double>(max_sed_classes + 1);  // dry bulk density [kg/m3]
-  double water_temperature = 25.0;  // for viscosity and fall velocity [deg C]
+  double water_temperature = 25.0;                                          // for viscosity and fall velocity [deg C]
   std::array<double, 5> cap_coef{};  // capacity coefficients 1..4 (entry 0 unused)
 };
 

@@ -8,18 +8,18 @@
 namespace pre {
 
 struct WaveData {
-  double dt_wave = 0.0;  // wave time step [s]
-  int n_theta = 0;       // directions
-  int n_sigma = 0;       // frequencies
+  double dt_wave = 0.0;   // wave time step [s]
+  int n_theta = 0;        // directions
+  int n_sigma = 0;        // frequencies
   double Ang_mean = 0.0;  // mean wave direction [deg]
   // direction bounds Ang_mean - Ang_Half and Ang_mean + Ang_Half [deg], kept in place of the half-width
   double Ang_low = 0.0, Ang_high = 0.0;
-  double S_Para = 0.0;     // directional spreading parameter
-  int spread_switch = 0;   // 1 when S_Para was given
-  int spectrum_kind = 0;   // 0 none, 1 Gaussian, 2 JONSWAP, 10 user spectrum from a file
+  double S_Para = 0.0;    // directional spreading parameter
+  int spread_switch = 0;  // 1 when S_Para was given
+  int spectrum_kind = 0;  // 0 none, 1 Gaussian, 2 JONSWAP, 10 user spectrum from a file
   double F_peak = 0.0, F_std = 0.0, F_min = 0.0, F_max = 0.0;  // frequencies [Hz]
-  double Wave_Height = 0.0;   // significant wave height [m]
-  std::string spectrum_file;  // user spectrum (kind 10)
+  double Wave_Height = 0.0;                                    // significant wave height [m]
+  std::string spectrum_file;                                   // user spectrum (kind 10)
   // source terms: option and coefficients
   int wind_option = 0;
   double wind_speed = 0.0, wind_direction = 0.0;  // [m/s], [deg]

@@ -10,9 +10,9 @@
 
 namespace pre {
 
-inline constexpr int max_structure_nodes = 500;   // nodes of one structure nodestring
-inline constexpr int max_crest_points = 1000;     // points of one crest profile
-inline constexpr int max_internal = 200;          // internal structures, links merged in
+inline constexpr int max_structure_nodes = 500;  // nodes of one structure nodestring
+inline constexpr int max_crest_points = 1000;    // points of one crest profile
+inline constexpr int max_internal = 200;         // internal structures, links merged in
 
 // The two nodestrings of a structure and the zone between them.
 struct StructurePair {
@@ -31,13 +31,13 @@ struct BcDataLists {
 
 // Crest elevation along a structure.
 struct CrestProfile {
-  int n = 0;                       // points, at most max_crest_points
-  std::vector<double> d, Zcrest;   // distance along the crest (as entered) and crest elevation [m], point k at entry k
+  int n = 0;                      // points, at most max_crest_points
+  std::vector<double> d, Zcrest;  // distance along the crest (as entered) and crest elevation [m], point k at entry k
 };
 
 struct WeirRecord {
   StructurePair pair;
-  int HEAD = 0;              // 1: total head upstream
+  int HEAD = 0;               // 1: total head upstream
   double Zc = 0.0, ZD = 0.0;  // crest elevation and downstream bed elevation [m]
   double Lw = 0.0, Cw = 0.0;  // crest length [m] and discharge coefficient
   double a = 0.0, b = 0.0;    // submergence parameters
@@ -49,9 +49,9 @@ struct WeirRecord {
 struct GateRecord {
   StructurePair pair;
   int HEAD = 0;
-  int ID_FUNC = 0;            // general function of the gate opening, 0 none
-  double ZC = 0.0, ZD = 0.0;  // sill elevation and downstream bed elevation [m]
-  double ZH = 0.0, LW = 0.0;  // gate opening height and gate width [m]
+  int ID_FUNC = 0;             // general function of the gate opening, 0 none
+  double ZC = 0.0, ZD = 0.0;   // sill elevation and downstream bed elevation [m]
+  double ZH = 0.0, LW = 0.0;   // gate opening height and gate width [m]
   double Cgc = 0.0, CW = 0.0;  // gate and weir discharge coefficients
   double a = 0.0, b = 0.0;
   double VX = 0.0, VY = 0.0;
@@ -61,16 +61,16 @@ struct GateRecord {
 struct CulvertRecord {
   StructurePair pair;
   int HEAD = 0;
-  double ZI = 0.0, ZD = 0.0;           // invert elevation and downstream bed elevation [m]
-  double Dc = 0.0, Lc = 0.0;           // barrel height and length [m]
-  double Ac = 0.0, Rc = 0.0;           // barrel area [m2] and hydraulic radius [m]
-  double Slp = 0.0;                    // barrel slope
+  double ZI = 0.0, ZD = 0.0;  // invert elevation and downstream bed elevation [m]
+  double Dc = 0.0, Lc = 0.0;  // barrel height and length [m]
+  double Ac = 0.0, Rc = 0.0;  // barrel area [m2] and hydraulic radius [m]
+  double Slp = 0.0;           // barrel slope
   double VX = 0.0, VY = 0.0;
-  double Nc = 0.0;                     // number of barrels
+  double Nc = 0.0;                                            // number of barrels
   double m_in = 0.0, K_p = 0.0, M = 0.0, C_p = 0.0, Y = 0.0;  // inlet-control coefficients
-  double Ke = 0.0;                     // entrance loss coefficient
-  double nc = 0.0;                     // Manning n of the barrel
-  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overtopping weir [m]
+  double Ke = 0.0;                                            // entrance loss coefficient
+  double nc = 0.0;                                            // Manning n of the barrel
+  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;    // overtopping weir [m]
   BcDataLists bcdata;
   CrestProfile crest;
 };
@@ -90,8 +90,8 @@ struct PressRecord {
   StructurePair pair;
   int ID_Monitor = 0;  // monitor line downstream of the zone (a nodestring id), 0 none
   int HEAD = 0;
-  double ZC1 = 0.0, ZC2 = 0.0;  // ceiling elevations [m]
-  double Manning = 0.0;         // Manning n of the ceiling
+  double ZC1 = 0.0, ZC2 = 0.0;                              // ceiling elevations [m]
+  double Manning = 0.0;                                     // Manning n of the ceiling
   double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overflow weir [m]
   double VX = 0.0, VY = 0.0;
   BcDataLists bcdata;
@@ -99,8 +99,8 @@ struct PressRecord {
 };
 
 struct ObstructionRecord {
-  int type = 0;  // 1 cylinder, 2 hexagon
-  double Xc = 0.0, Yc = 0.0, Radius = 0.0;  // cylinder [m]
+  int type = 0;                                                                           // 1 cylinder, 2 hexagon
+  double Xc = 0.0, Yc = 0.0, Radius = 0.0;                                                // cylinder [m]
   double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0, X3 = 0.0, Y3 = 0.0, X4 = 0.0, Y4 = 0.0;  // hexagon corners [m]
   double Z_bot = 0.0, Height = 0.0;  // bottom elevation and height [m]
   double CD = 0.0;                   // drag coefficient
@@ -127,9 +127,9 @@ struct LinkRecord {
 struct StructureData {
   // nodestrings typed as each kind (boundary dialogue), then structures of the kind
   int N_WEIR = 0, N_GATE = 0, N_CULV = 0, N_HY8 = 0, N_LINKS = 0;
-  int N_PRESS = 0;      // pressure zones; negative when they come from a ceiling file
-  int N_OBSTR = 0;      // flow obstructions
-  int N_HY8_TABLE = 0;  // 1 when HY-8 crossings are computed from a table file
+  int N_PRESS = 0;           // pressure zones; negative when they come from a ceiling file
+  int N_OBSTR = 0;           // flow obstructions
+  int N_HY8_TABLE = 0;       // 1 when HY-8 crossings are computed from a table file
   std::string hy8_file;      // HY-8 project or table file
   std::string hy8_folder;    // folder of the outside HY-8 program
   std::string ceiling_file;  // ceiling file of the pressure zones (N_PRESS < 0)

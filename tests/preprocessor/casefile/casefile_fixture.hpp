@@ -52,7 +52,8 @@ struct CaseFileTest : pretest::PreTest {
     pd.nvar_bd = 5;
     pd.RBND.assign(5 * 5, 0.0);
     const int faces[] = {1, 3, 4, 5, 6}, cells[] = {1, 1, 1, 2, 2};
-    for (int ib = 1; ib <= 5; ++ib) pre::add_boundary_row({ib == 1 ? 4 : 9, faces[ib - 1], cells[ib - 1], ib == 1 ? 1 : 0, 0}, {}, "test");
+    for (int ib = 1; ib <= 5; ++ib)
+      pre::add_boundary_row({ib == 1 ? 4 : 9, faces[ib - 1], cells[ib - 1], ib == 1 ? 1 : 0, 0}, {}, "test");
     pd.RBND[0] = 1.5;
   }
 

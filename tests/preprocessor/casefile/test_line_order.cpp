@@ -85,9 +85,8 @@ TEST_F(LineOrderTest, LinesOfOneNodestringKeepTheirOrderOfCreation) {
   add_line(4, 1, {1});
   add_line(2, 0, {2});
   add_line(4, 0, {3});
-  EXPECT_EQ(written_lines(write_case()),
-            (Lines{"   3", "       1       0", "         2", "       1       1", "         1", "       1       0",
-                   "         3"}));
+  EXPECT_EQ(written_lines(write_case()), (Lines{"   3", "       1       0", "         2", "       1       1",
+                                                "         1", "       1       0", "         3"}));
 }
 
 // The monitor strings of a ZANGEOM mesh are numbered already: lines and references as stored.
@@ -175,7 +174,8 @@ TEST_F(LineOrderTest, MonitorPointsInMetres) {
   pd.mon_y = {-12.5 * pd.GSCALE, 0.0};
   pd.mon_cell = {2, 1};
   EXPECT_EQ(record(write_case(), "// CELL_ID X(meter) Y(meter) for all NPOINT points"),
-            (Lines{"        2    0.1000000000E+04   -0.1250000000E+02", "        1    0.3048006096E+03    0.0000000000E+00"}));
+            (Lines{"        2    0.1000000000E+04   -0.1250000000E+02",
+                   "        1    0.3048006096E+03    0.0000000000E+00"}));
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/preprocessor/casefile/casefile_fixture.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
+#include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
 namespace casefiletest {
 namespace {
@@ -86,15 +86,22 @@ TEST_F(CaseFileTest, SedimentKindOfRecordFourAndTheRecordsItBrings) {
     int solver, erosion;
     Lines modes;  // records 4 to 7
   } cases[] = {
-      {1, 2,
+      {1,
+       2,
        {"   1   1  20   0   0   0", "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0",
         "   3"}},
-      {2, 2,
+      {2,
+       2,
        {"   1   2  20   0   0   0", "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0",
         "   3"}},
-      {3, 2, {"   1   3   2   0   0   0", "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0"}},
-      {2, 1, {"   1   2   1   0   0   0", "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0"}},
-      {3, 3,
+      {3,
+       2,
+       {"   1   3   2   0   0   0", "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0"}},
+      {2,
+       1,
+       {"   1   2   1   0   0   0", "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0"}},
+      {3,
+       3,
        {"   1   3   3   0   0   0", "// MSED_NFRACT Mod_Bed_Dynamics(>0 for YES; -1 or 0 for NO)", "   3   1",
         "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL", "   0   0   0   0   0"}},
   };
@@ -134,7 +141,8 @@ TEST_F(CaseFileTest, ThreeDimensionalLayoutWritesTheMeshBlockFirst) {
   EXPECT_EQ(std::count(found.begin(), found.end(), "// LCLVT1"), 1);
   EXPECT_EQ(record(dat, "// TWOD IOUTP IGFORM PRT_FaceV(0/1)"), Lines{" F     0   4   0"});
   EXPECT_EQ(record(dat, "// Cluster_3D and N_vtcell() array"), (Lines{"    1.000000E+00", "   1   1"}));
-  EXPECT_EQ(record(dat, "// FACE_ID list of all boundary faces"), Lines{"          1         3         4         5         6"});
+  EXPECT_EQ(record(dat, "// FACE_ID list of all boundary faces"),
+            Lines{"          1         3         4         5         6"});
   EXPECT_EQ(record(dat, "// MOD_VIS MOD_TURB MOD_WSHEAR MOD_TURB_V"), Lines{"   0   0   1   3"});
   // the boundary-face records stay where they are
   const auto lbnd = std::find(found.begin(), found.end(), "// LBND : Itype Iface Icell BD_ID");
@@ -154,9 +162,11 @@ TEST_F(CaseFileTest, MeshAndBoundaryFaceRecords) {
   const std::string dat = write_case();
   EXPECT_EQ(record(dat, "// LCLVT1"), Lines{"   4   3"});
   EXPECT_EQ(msh.LCLVT1, (std::vector<int>{0, 0, 4, 7}));  // the offsets are kept
-  EXPECT_EQ(record(dat, "// LCLVT2"), (Lines{"         1         2         4         5         2         3         4"}));
-  EXPECT_EQ(record(dat, "// LFCVT2"), (Lines{"         1         2         2         4         4         5         5         1",
-                                              "         2         3         3         4"}));
+  EXPECT_EQ(record(dat, "// LCLVT2"),
+            (Lines{"         1         2         4         5         2         3         4"}));
+  EXPECT_EQ(record(dat, "// LFCVT2"),
+            (Lines{"         1         2         2         4         4         5         5         1",
+                   "         2         3         3         4"}));
   const Lines xyz = record(dat, "// MESH: X Y Bed_Elev from non-raster mesh");
   ASSERT_EQ(xyz.size(), 5u);
   EXPECT_EQ(xyz[1], "         2  1.0000000000000000E+00  0.0000000000000000E+00  2.0000000000000000E+00");
@@ -197,9 +207,9 @@ TEST_F(CaseFileTest, ValueTooWideForItsFieldStopsNamingTheRecord) {
   SetUp();
   pre::rough.MOD_MANNING = 1;
   pre::rough.manning_files.push_back({1, 12, "n*depth.dat"});
-  EXPECT_EQ(record(write_case(),
-                   "// There are zones whose Manning Coefficient is a function of water depth: ID Np Fname"),
-            Lines{"       1      12  n*depth.dat"});
+  EXPECT_EQ(
+      record(write_case(), "// There are zones whose Manning Coefficient is a function of water depth: ID Np Fname"),
+      Lines{"       1      12  n*depth.dat"});
 }
 
 TEST_F(CaseFileTest, CellStorageIsWrittenAsReals) {

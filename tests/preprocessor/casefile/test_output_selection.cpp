@@ -66,7 +66,8 @@ TEST_F(CaseFileTest, MaximaWaterQualityAndWindRecords) {
                          "// Coastal extra Flow/Current Wind_Shear parameters: NP CD WSpeed Angle File_Name"}));
   EXPECT_EQ(record(dat, last[0]), Lines{"    1.50000000E+00    2.00000000E+00"});
   EXPECT_EQ(record(dat, last[1]), Lines{"         1    5.00000000E-01"});
-  EXPECT_EQ(record(dat, last[2]), (Lines{"       2    1.30000000E-03    1.00000000E+01    9.00000000E+01", "wind.dat"}));
+  EXPECT_EQ(record(dat, last[2]),
+            (Lines{"       2    1.30000000E-03    1.00000000E+01    9.00000000E+01", "wind.dat"}));
 }
 
 // Morphological output (MOD_EROSION 1) ends the file with its sediment section.

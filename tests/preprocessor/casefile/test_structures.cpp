@@ -200,7 +200,8 @@ TEST_F(CaseFileTest, StructureRecords) {
 
   const std::string bcdata = "// New BCDATA Upstream and Downstream: N_Up N_Dn + node ID list for Up and Down\n";
   const std::string crest = "// Varying Crest Elevation File: Number of data points + (d Zcrest) data\n";
-  const std::string internal = "// Npoint ITVF IB_ID  HEAD ID_FUNC ID_monitor Q; then Time_lag Multiplier the next line\n";
+  const std::string internal =
+      "// Npoint ITVF IB_ID  HEAD ID_FUNC ID_monitor Q; then Time_lag Multiplier the next line\n";
   const std::string internal_nodes = "// Node ID list along the internal boundary\n";
   const std::string nodes = "// Node ID list for Up and Down Streams\n";
   const std::string expected =
@@ -213,14 +214,16 @@ TEST_F(CaseFileTest, StructureRecords) {
       "   1.0000000E+00   0.0000000E+00\n" +
       bcdata + "       0       0\n" + crest + "       0\n" +
       "// File Name for pressure zone (REZIduzivu or 2DM format)\n"
-      "ceiling zones.2dm" + std::string(300 - 17, ' ') + "\n" +
-      "// Structure_Internal Info:\n" +
+      "ceiling zones.2dm" +
+      std::string(300 - 17, ' ') + "\n" + "// Structure_Internal Info:\n" +
       // the weir link: withdrawal 1 names its release 2, which names it back
-      internal + "       2 -10  -2   1   0   0      0.00000000E+00\n"
+      internal +
+      "       2 -10  -2   1   0   0      0.00000000E+00\n"
       "    6.00000000E+01    1.00000000E+00\n"
       "    2.50000000E+00    3.00000000E+00    5.00000000E-01    1.00000000E+00    1.50000000E+00\n" +
       internal_nodes + "         4         5\n" + "   0.0000000E+00   1.0000000E+00\n" + bcdata +
-      "       1       0\n         9\n" + crest + "       2\n   0.0000000E+00   5.0000000E+00\n"
+      "       1       0\n         9\n" + crest +
+      "       2\n   0.0000000E+00   5.0000000E+00\n"
       "   2.5000000E+00   2.6000000E+00\n" +
       internal + "       1   0   1   1   0   0      0.00000000E+00\n    6.00000000E+01    1.00000000E+00\n" +
       internal_nodes + "         7\n   0.0000000E+00   1.0000000E+00\n" + bcdata + "       1       0\n         9\n" +

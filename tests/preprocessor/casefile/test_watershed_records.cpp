@@ -301,28 +301,31 @@ TEST_F(CaseFileTest, RiverRunOptionRecords) {
   const std::string dat = write_case();
 
   EXPECT_EQ(record(dat, "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg"), Lines{"   2   2   1   1"});
-  const std::string gates = "// ZTB INFO FOR each ZTB: TYPE first then\n"
-                            "//          NP Qmax WSE filename if type=1; NP C W B be T te he if type>=2\n"
-                            "//          finally Node_List(NP)\n"
-                            " 2\n"
-                            "       3   6.0000000E-01   3.0000000E+00   1.5000000E+00   2.0000000E-01   2.0000000E+00"
-                            "   1.0000000E-01   5.0000000E-02\n"
-                            "        11        12        13\n"
-                            " 1\n"
-                            "       2   2.5000000E+01   4.5000000E+00\n"
-                            "gate_table.dat" + std::string(286, ' ') + "\n" +
-                            "        21        22\n"
-                            "// There are zones whose Manning Coefficient is a function of water depth: ID Np Fname\n"
-                            "       2       5  n_depth.dat\n"
-                            "// ITRANS NTSTEP NITER IREST IGRAPH UNIT\n";
+  const std::string gates =
+      "// ZTB INFO FOR each ZTB: TYPE first then\n"
+      "//          NP Qmax WSE filename if type=1; NP C W B be T te he if type>=2\n"
+      "//          finally Node_List(NP)\n"
+      " 2\n"
+      "       3   6.0000000E-01   3.0000000E+00   1.5000000E+00   2.0000000E-01   2.0000000E+00"
+      "   1.0000000E-01   5.0000000E-02\n"
+      "        11        12        13\n"
+      " 1\n"
+      "       2   2.5000000E+01   4.5000000E+00\n"
+      "gate_table.dat" +
+      std::string(286, ' ') + "\n" +
+      "        21        22\n"
+      "// There are zones whose Manning Coefficient is a function of water depth: ID Np Fname\n"
+      "       2       5  n_depth.dat\n"
+      "// ITRANS NTSTEP NITER IREST IGRAPH UNIT\n";
   EXPECT_NE(dat.find(gates), std::string::npos);
   EXPECT_EQ(record(dat, "// Turbidity Current Parameters: TC_DAMP TC_THICKNESS"),
             Lines{"  0.50000000000000000        2.0000000000000000     "});
   EXPECT_EQ(record(dat, "// n_EXIT_CR & n_EXIT_NORMAL; then more info on IDBD MONITOR BEDSLOPE etc"),
             (Lines{"   1   0", "   2   1.2000000E+00   1.0000000E-03"}));
-  EXPECT_EQ(record(dat, "// Initial Condition Field: WSE U V TK ED Temperature [Conci]"),
-            (Lines{"   0.0000000E+00   0.0000000E+00   0.0000000E+00   1.0000000E-10   1.0000000E-10   2.0000000E+01",
-                   "  -3.0000000E-01   0.0000000E+00   0.0000000E+00   1.0000000E-10   1.0000000E-10   2.0000000E+01"}));
+  EXPECT_EQ(
+      record(dat, "// Initial Condition Field: WSE U V TK ED Temperature [Conci]"),
+      (Lines{"   0.0000000E+00   0.0000000E+00   0.0000000E+00   1.0000000E-10   1.0000000E-10   2.0000000E+01",
+             "  -3.0000000E-01   0.0000000E+00   0.0000000E+00   1.0000000E-10   1.0000000E-10   2.0000000E+01"}));
   EXPECT_EQ(record(dat, "// RESTARt File Name is used as Initial Condition Setup:"), Lines{"old_RST2.dat"});
   EXPECT_EQ(record(dat, "// Intermediate Result: User List of Times(HOUR) are as the following:"),
             (Lines{"   3.6000000E+03   7.2000000E+03   1.0800000E+04   1.4400000E+04   1.8000000E+04   2.1600000E+04"
@@ -333,8 +336,10 @@ TEST_F(CaseFileTest, RiverRunOptionRecords) {
   EXPECT_EQ(record(dat, "// New Modeling Options: n_Drawdown,n_exitQ_special"),
             (Lines{"     1     1", "       2       1       2  0.12500000E+02", "storage.dat" + std::string(289, ' '),
                    "       1       3", "discharge.dat" + std::string(287, ' '), "       2       4"}));
-  EXPECT_EQ(record(dat, "// Exit-Q-Gate (or EXIT-Q-Special) Parameters"),
-            Lines{"   2   1  1.00000000E+01  1.20000000E+01  1.50000000E+00  9.00000000E+00  1.10000000E+01  2.00000000E+00"});
+  EXPECT_EQ(
+      record(dat, "// Exit-Q-Gate (or EXIT-Q-Special) Parameters"),
+      Lines{
+          "   2   1  1.00000000E+01  1.20000000E+01  1.50000000E+00  9.00000000E+00  1.10000000E+01  2.00000000E+00"});
   EXPECT_EQ(record(dat, "// Extrat MANNING Roughness Coefficeint due to Vegetation"),
             Lines{"    1.00000000E-02    2.00000000E-02"});
   // a source without cells writes an empty line
