@@ -59,7 +59,14 @@ void wrt_structure_tail(double VX, double VY, const BcDataLists& bcdata, const C
   wrt_list("(1P,10E16.7)", entries(crest->Zcrest, crest->n));
 }
 
-std::string quoted(std::string_view name) { return "\"" + std::string(trimmed(name)) + "\""; }
+// The name without trailing blanks, in double quotes.
+std::string quoted(std::string_view name) {
+  const std::string_view text = trimmed(name);
+  std::string q(1, '"');
+  q.append(text);
+  q += '"';
+  return q;
+}
 
 void wrt_pressure_zones() {
   const int n = std::abs(struc.N_PRESS);

@@ -29,7 +29,7 @@ constexpr int infiltration_depth_position = 12;  // output position of the total
 
 bool ask_options_question(WordBuf& wb) {
   if (pd.MODE_TYPE == 3) {
-    pd.line_buf = "0";
+    pd.line_buf.assign(1, '0');  // a one-character literal here trips a false -Wrestrict of GCC 12
     echo_answer("// Any-Special-Modeling-Options? (0/1=no/yes)");
     return false;
   }
