@@ -82,7 +82,7 @@ struct RainGauge {
 };
 
 struct LanduseClass {
-  double MANNING = 0.0, INTERCEPT = 0.0 /* [m] */, CUSLE = 0.0, PUSLE = 0.0;
+  double MANNING = 0.0, INTERCEPT = 0.0 /* rainfall interception depth [m] */, CUSLE = 0.0, PUSLE = 0.0;
 };
 
 struct SoilType {
@@ -115,6 +115,8 @@ struct MassZone {
   double spare = 0.0;
 };
 
+// The case file names the inflow and the outlet by their boundary ids; the second pass
+// turns them into inlet_q records.
 struct Drawdown {
   int WSE_CELL_ID = 0, ID_INLET = 0, ID_EXIT = 0;
   int n_storage = 0;    // points of the storage-capacity curve
@@ -123,7 +125,8 @@ struct Drawdown {
 };
 
 struct ExitSpecial {
-  int ITYPE = 0, ID_Q = 0;
+  int ITYPE = 0;  // 1 opening law (a gated exit), 2 opening law with gate factor (a special exit)
+  int ID_Q = 0;   // inlet_q record whose discharge it scales
   double spare1 = 0.0;
   double Z_base = 0.0, Z_top = 0.0;  // levels of the opening [m]
   double Z_min = 0.0, Z_max = 0.0;   // levels of the gate factor [m]
@@ -201,6 +204,7 @@ struct CaseData {
   std::string reader = "read_input1.f90";  // pass named when a record does not read
   std::string ic_restart_file;  // restart file of an initial condition (init_method 3)
   int watershed_exit_cell = 0;  // first field of the watershed outlet record
+  int written_erosion = 0;      // MOD_EROSION as the case file gives it, before the flow-only override
 
   std::vector<ZtbData> ztb_data;
   std::vector<ManningZone> manning_zone;

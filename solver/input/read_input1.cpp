@@ -9,8 +9,9 @@
 //   IGRAPH UNIT; R10 Nbound N_inletQ N_Qbdf N_tdbc NCUT init_nzone init_method Nrough;
 //   R11 TSTART DT DT_CHAN [s] TOTAL_SIMU_TIME [s] ANU GSCALE A_TURB; [R12 TC_DAMP
 //   TC_THICKNESS]; R13 n_EXIT_CR n_EXIT_NORMAL and one line per exit; R14 initial zones;
-//   [R14a restart file name]; R15 NTVF NTVFTB NTVFSZ; R16 N_FUNC POINTER_FUNC; [R16a,
-//   R16b coastal waves].
+//   [R14a restart file name]; R15 NTVF NTVFTB NTVFSZ; R16 N_FUNC POINTER_FUNC; [R16a coastal
+//   waves: parameters and source terms]. R1 TWOD must be T: the three-dimensional layout is
+//   refused.
 #include "solver/input/read_input1.hpp"
 
 #include <cmath>
@@ -262,8 +263,11 @@ void read_initial_zones() {
   }
 }
 
-// R16a, R16b: coastal waves. The spectrum file name stands alone on its line (blank when
-// no spectrum file is used), so it is read as a line of text.
+// R16a: coastal waves, the parameters and the source terms, each group after its label.
+// The spectrum file name stands alone on its line in 300 columns (all blank when no spectrum
+// file is used), so it is read as a line of text. The coastal-term switches have no record:
+// the wind-shear term is switched on by the wind record of the second pass, and the others
+// keep their defaults.
 void read_wave_parameters() {
   WaveParams& w = case_data.wave;
   read_label();
@@ -280,8 +284,6 @@ void read_wave_parameters() {
   read_values({&w.quadruplets, &w.triads});
   read_values({&w.breaking, &w.breaking_coef[0], &w.breaking_coef[1]});
   read_values({&w.bed_friction, &w.friction_coef});
-  read_label();
-  read_values({&run.WIND_SHEAR, &run.CORIOLIS, &run.A_PRESSURE, &run.RADIATION});
 }
 
 void read_parameter_records() {
@@ -292,6 +294,10 @@ void read_parameter_records() {
   read_label();
   read_values({&twod, &run.IOUTP, &run.IGFORM, &prt_facev});
   run.PRT_FaceV = prt_facev > 0;
+  // the three-dimensional layout puts the mesh block before the modes: nothing after this
+  // record would be read in its place
+  if (zan::upcased(zan::trim(twod)).starts_with('F'))
+    error_stop("Stopped in read_input1.f90 TWOD: a case file of the three-dimensional layout", 1);
 
   read_label();
   read_values({&run.NCELL, &run.NVERT, &run.NFACE, &run.NBDF, &run.NCLVT});
@@ -299,6 +305,7 @@ void read_parameter_records() {
   read_label();
   read_values({&run.MOD_MODULE, &run.MOD_SOLVER, &run.MOD_EROSION, &run.MOD_TURBIDITY, &run.MOD_TEMPERATURE,
                &run.MOD_BANK_ERO});
+  case_data.written_erosion = run.MOD_EROSION;
   if (run.USER[9] == 1) {  // a sediment case run as flow only
     if (run.MOD_EROSION == 2 || run.MOD_EROSION == 20) run.MOD_EROSION = 0;
     if (run.MOD_BANK_ERO > 0) run.MOD_BANK_ERO = 0;
@@ -307,7 +314,8 @@ void read_parameter_records() {
 
   read_label();
   read_values({&run.MOD_CHAN, &run.MOD_COUP, &run.MOD_RAIN, &run.MOD_STORAGE, &run.MOD_INFIL});
-  if (run.MOD_EROSION == 20) read_values({&run.MSED_NFRACT});
+  // written for watershed erosion, whether or not the run is turned into flow only
+  if (case_data.written_erosion == 20) read_values({&run.MSED_NFRACT});
 
   read_label();
   read_values({&run.MOD_VIS, &run.MOD_TURB});

@@ -1,12 +1,14 @@
 // read_input1_options: records R17 to R27b of the first pass of <case>.DAT, as written:
-//   [R17 CHAN_NNODET] [R18 EXIT%IJ]; R19 RAIN_START RAIN_END [h] CONST_INTENSITY [mm/h];
-//   [R19a NGAUGE NFILE; R19b X Y per gauge; R19c one file name per line]; R20 NCLASS;
-//   [R20a MANNING INTERCEPT(mm) CUSLE PUSLE per class]; R21 soil_ntype; [R21a H_COND(cm/h)
-//   S_HEAD(cm) M_DEFICIT T_END(h)]; [R21b capacity code, R21c KUSLE per soil type];
+//   [MOD_CHAN 1 or 2: R17 CHAN_NNODET, R18 EXIT%IJ]; R19 RAIN_START RAIN_END [h]
+//   CONST_INTENSITY [mm/h]; [R19a NGAUGE NFILE; R19b X Y per gauge; R19c one file name per
+//   line]; R20 NCLASS; [R20a MANNING INTERCEPT [m] CUSLE PUSLE per class]; R21 soil_ntype;
+//   [R21a H_COND [m/s] S_HEAD [m] M_DEFICIT T_END [h]]; [watershed run with a mobile bed
+//   (MOD_EROSION written 2 or 20): R21b capacity code, R21c KUSLE per soil type];
 //   R22 prt%interval prt%time_int(s) prt%user_for_print; [R22a the times (s)];
 //   R23 prt%nhydrog; [R23a qunit; R23b ICELL AREA]; R24 NPOINT; [R24a CELL_ID X Y];
 //   R25 nline; [R25a per line Nface Flag, then the face ids]; R26 NMASS; [R26a NCELL QCMS];
-//   R27 n_Drawdown n_exitQ_special; [R27a drawdown, no label]; [R27b special exits].
+//   R27 n_Drawdown n_exitQ_special; [R27a drawdown, no label]; [R27b special exits: type
+//   2 special exit, 3 gated exit; INLET_Q record; levels and gate factor].
 #include <algorithm>
 
 #include "common/console.hpp"
@@ -33,8 +35,11 @@ void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
 
 std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
+// The channel records go with the one-dimensional channel network (channel modes 1 and 2).
+bool channel_network() { return run.MOD_CHAN == 1 || run.MOD_CHAN == 2; }
+
 void read_channel_records() {
-  if (run.MOD_CHAN > 0) {
+  if (channel_network()) {
     read_label();
     read_values({&run.CHAN_NNODET});
     summary("");
@@ -44,7 +49,7 @@ void read_channel_records() {
   }
   summary("");
   summary(" MISCELLENEOUS PARAMETERS:");
-  if (run.MOD_CHAN > 0) {
+  if (channel_network()) {
     read_label();
     read_values({&case_data.watershed_exit_cell});
     summary(zan::ffmt("(5X,A,I10)", " Watershed Exit Cell ID:", case_data.watershed_exit_cell));
@@ -87,23 +92,18 @@ void read_land_and_soil() {
   case_data.landuse_class.assign(count_of(run.NCLASS), LanduseClass{});
   if (run.NCLASS > 0) {
     read_label();
-    for (LanduseClass& c : case_data.landuse_class) {
-      read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
-      c.INTERCEPT *= 0.001;
-    }
+    for (LanduseClass& c : case_data.landuse_class) read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
   }
   read_label();
   read_values({&run.soil_ntype});
   case_data.soil_type.assign(count_of(run.soil_ntype), SoilType{});
   if (run.soil_ntype > 0 && run.MOD_INFIL > 0) {
     read_label();
-    for (SoilType& s : case_data.soil_type) {
-      read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
-      s.H_COND *= 0.01 / 3600.0;
-      s.S_HEAD *= 0.01;
-    }
+    for (SoilType& s : case_data.soil_type) read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
   }
-  if (run.soil_ntype > 0 && run.MOD_MODULE == 2 && run.MOD_EROSION == 20) {
+  // a mobile bed of a watershed run: written 20 under the diffusive solvers, 2 otherwise
+  const int erosion = case_data.written_erosion;
+  if (run.soil_ntype > 0 && run.MOD_MODULE == 2 && (erosion == 2 || erosion == 20)) {
     read_label();
     for (SoilType& s : case_data.soil_type) read_values({&s.cap_formula});
     read_label();
@@ -243,14 +243,29 @@ void read_modeling_options() {
   read_values({&run.n_Drawdown, &run.n_exitQ_special});
   if (run.n_Drawdown > 0) read_drawdown();
   case_data.exit_special.assign(count_of(run.n_exitQ_special), ExitSpecial{});
-  if (run.n_exitQ_special > 0) {
-    read_label();
-    for (ExitSpecial& e : case_data.exit_special)
-      read_values({&e.ITYPE, &e.ID_Q, &e.Z_base, &e.Z_top, &e.Multiplier, &e.Z_min, &e.Z_max, &e.Exponent});
+  if (run.n_exitQ_special <= 0) return;
+  read_label();
+  for (std::size_t k = 0; k < case_data.exit_special.size(); ++k) {
+    ExitSpecial& e = case_data.exit_special[k];
+    int written_type = 0;
+    read_values({&written_type, &e.ID_Q, &e.Z_base, &e.Z_top, &e.Multiplier, &e.Z_min, &e.Z_max, &e.Exponent});
+    e.ITYPE = exit_special_type(written_type);
+    if (e.ITYPE == 0)
+      error_stop("Stopped in read_input1.f90: special exit type " + std::to_string(written_type) +
+                     " (2 EXIT-Q-SPECIAL or 3 EXIT-Q-GATE expected)",
+                 static_cast<long>(k + 1));
   }
 }
 
 }  // namespace
+
+int exit_special_type(int written_type) {
+  switch (written_type) {
+    case 2: return 2;  // EXIT-Q-SPECIAL: opening law with the gate factor
+    case 3: return 1;  // EXIT-Q-GATE: opening law between sill and top only
+    default: return 0;
+  }
+}
 
 void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, const char* kind,
                          const char* mismatch_message, std::span<double> first, std::span<double> level) {

@@ -3,12 +3,16 @@
 //   LCLVT1 vertex count of each cell (NCELL); LCLVT2 vertex ids (NCLVT); LFCVT2 two vertex
 //   ids per face; [IOUTP 1: LCLFC2, LOUT, LFCCL]; MESH one line per vertex: id X Y Bed_Elev
 //   (raster: id X Y, a second label, then one line per cell: id Bed_Elev); [NBDF_MESH > 0:
-//   LBND one line per face: Itype Iface Icell BD_ID; RBND one line per face: its values;
+//   LBND one line per face: Itype Iface Icell BD_ID (type codes 1 FIX-H, 2 EXIT-EX, 3 SYMM,
+//   4 INLET-Q and the exits of known discharge, 5 INLET-SC, 6 INLET-V, 7 EXIT-H and the
+//   rating-curve and normal-depth exits, 8 EXIT-AD, 9 WALL, 10 BLOCK-FACE, -1 FIX-H of zero
+//   depth; 12, EXIT-ND of boundary lines, becomes 7); RBND one line per face: its values;
 //   [Nrough > 0] AROUGH roughness height of every mesh boundary face]; MANNING n (NCELL);
 //   [MOD_Manning_Veg > 0: vegetation n (NCELL), not used]; [|init_method| 4: unit flag
 //   (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
 //   CELL_TYPE material (NCELL); [CELL_INFIL or CELL_SOIL (NCELL)]; [NCLASS > 1: CELL_LAND];
-//   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids are range-checked before use.
+//   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids and type codes are checked before
+//   use; the drawdown's boundary ids become inlet_q records.
 #include "solver/input/read_input2.hpp"
 
 #include <algorithm>
@@ -32,6 +36,8 @@ namespace sol {
 namespace {
 
 constexpr int min_cell_vertices = 3;
+constexpr int exit_nd_line_code = 12;  // EXIT-ND of a boundary line
+constexpr int exit_h_code = 7;         // the solver's code of every exit with a given or computed level
 
 std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
@@ -122,6 +128,7 @@ void read_boundary_faces() {
   for (std::size_t l = 0; l < nbdf; ++l) {
     std::span<int> row = lbnd.subspan(l * nibd, nibd);
     read_values({&row[0], &row[1], &row[2], &row[3]});
+    if (row[0] == exit_nd_line_code) row[0] = exit_h_code;
     row[4] = row[2];
   }
   std::span<double> rbnd = rslice(pool.rs.RBND);
@@ -168,8 +175,12 @@ void read_soil_codes() {
       read_list(soil);
     }
   } else if (run.MOD_MODULE == 2) {
-    // without a soil slice (no infiltration, no watershed erosion) the codes are dropped
-    if (run.soil_ntype <= 1) {
+    // The codes are written when the run has two soil zones or more; the zone count of the
+    // case file also holds the zone of two-dimensional channels (channel mode 3), which has
+    // no cells of its own in the code list. Without a soil slice (no infiltration, no
+    // watershed erosion) the codes are dropped.
+    const int soil_zones = run.soil_ntype - (run.MOD_CHAN == 3 ? 1 : 0);
+    if (soil_zones <= 1) {
       std::fill(soil.begin(), soil.end(), 1);
     } else {
       read_label();
@@ -229,6 +240,15 @@ struct IdCheck {
   void column(std::string_view name, std::span<const int> rows, std::size_t width, std::size_t column, int high) {
     for (std::size_t r = 0; r * width < rows.size(); ++r) entry(name, r + 1, rows[r * width + column - 1], high);
   }
+  // the face type code of every boundary-face row
+  void face_types(std::span<const int> rows, std::size_t width) {
+    for (std::size_t r = 0; r * width < rows.size(); ++r) {
+      const int code = rows[r * width];
+      if (code == -1 || (code >= 1 && code <= 10)) continue;
+      ++bad;
+      summary(zan::ffmt("(A,I0,A,I0,A)", " *** LBND type of row ", r + 1, " = ", code, " is not a face type"));
+    }
+  }
 };
 
 void check_ids() {
@@ -242,17 +262,49 @@ void check_ids() {
   }
   const std::size_t nibd = count_of(run.NIBD);
   const std::span<const int> mesh_rows = islice(is.LBND).first(count_of(run.NBDF_MESH) * nibd);
+  check.face_types(mesh_rows, nibd);
   check.column("LBND face of row", mesh_rows, nibd, 2, run.NFACE);
   check.column("LBND cell of row", mesh_rows, nibd, 5, run.NCELL);
   const std::span<const int> lmdot = islice(is.LMDOT);
-  check.column("LMDOT face of pair", lmdot, 2, 1, run.NFACE);
+  check.column("LMDOT boundary-face row of pair", lmdot, 2, 1, run.NBDF_MESH);
   check.column("LMDOT inlet of pair", lmdot, 2, 2, run.N_inletQ);
   check.list("LMASS", islice(is.LMASS), run.NCELL);
   check.list("overbank", case_data.overbank, run.NCELL);
+  for (std::size_t k = 0; k < case_data.drawdown.size(); ++k)
+    check.entry("drawdown cell", k + 1, case_data.drawdown[k].WSE_CELL_ID, run.NCELL);
+  for (std::size_t k = 0; k < case_data.exit_special.size(); ++k)
+    check.entry("special exit INLET_Q record", k + 1, case_data.exit_special[k].ID_Q, run.N_inletQ);
   if (check.bad > 0)
     error_stop(
         "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
         check.bad);
+}
+
+// The inlet_q record of the discharge boundary with boundary id `id`: the record of the first
+// discharge face (a pair of LMDOT) whose boundary-face row carries that id; 0 when none does.
+int inlet_of_boundary(int id) {
+  const std::span<const int> lbnd = islice(pool.is.LBND), lmdot = islice(pool.is.LMDOT);
+  const std::size_t nibd = count_of(run.NIBD);
+  for (std::size_t p = 0; p + 1 < lmdot.size(); p += 2) {
+    const std::size_t row = static_cast<std::size_t>(lmdot[p] - 1);
+    if (lbnd[row * nibd + 3] == id) return lmdot[p + 1];
+  }
+  return 0;
+}
+
+// The drawdown names the boundary that feeds the reservoir and the one it is drawn down
+// through by their boundary ids; the run works on their inlet_q records.
+void drawdown_records() {
+  for (Drawdown& d : case_data.drawdown) {
+    for (int* id : {&d.ID_INLET, &d.ID_EXIT}) {
+      const int record = inlet_of_boundary(*id);
+      if (record == 0)
+        error_stop("Stopped in read_input2.f90: drawdown boundary id " + std::to_string(*id) +
+                       " is not a discharge boundary",
+                   *id);
+      *id = record;
+    }
+  }
 }
 
 void write_dumps() {
@@ -284,6 +336,7 @@ void read_input2() {
   read_inlet_records();
   read_cell_lists();
   check_ids();
+  drawdown_records();
   read_input2_structures();
   read_input2_closing();
   if (run.IPRT >= 3) write_dumps();

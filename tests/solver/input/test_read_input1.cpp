@@ -205,8 +205,8 @@ TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
   EXPECT_EQ(w.triads, 1);
   EXPECT_DOUBLE_EQ(w.breaking_coef[1], 0.73);
   EXPECT_DOUBLE_EQ(w.friction_coef, 0.067);
-  EXPECT_EQ(run.WIND_SHEAR, 1);
-  EXPECT_EQ(run.RADIATION, 1);
+  // no record of coastal-term switches follows the wave block: the rain record comes next
+  EXPECT_EQ(run.RADIATION, 0);
 
   EXPECT_DOUBLE_EQ(run.RAIN_START, 3600.0);
   EXPECT_DOUBLE_EQ(run.RAIN_END, 10800.0);
@@ -224,7 +224,8 @@ TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
   EXPECT_DOUBLE_EQ(case_data.mass_zone[1].QCMS, -0.25);
 
   ASSERT_EQ(case_data.drawdown.size(), 1u);
-  EXPECT_EQ(case_data.drawdown[0].ID_EXIT, 2);
+  EXPECT_EQ(case_data.drawdown[0].ID_INLET, 1);  // boundary ids until the second pass
+  EXPECT_EQ(case_data.drawdown[0].ID_EXIT, 3);
   EXPECT_DOUBLE_EQ(case_data.drawdown[0].WSE_MIN, 12.5);
   EXPECT_EQ(case_data.sc_area, (std::vector<double>{100.0, 150.0, 200.0}));
   EXPECT_NEAR(case_data.dc_q[1], 2.0, 1e-12);  // cubic feet per second to m3/s
@@ -235,6 +236,8 @@ TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
 
   ASSERT_EQ(case_data.exit_special.size(), 1u);
   const sol::ExitSpecial& e = case_data.exit_special[0];
+  EXPECT_EQ(e.ITYPE, 1);  // written 3, a gated exit: the opening law alone
+  EXPECT_EQ(e.ID_Q, 2);
   EXPECT_DOUBLE_EQ(e.Z_top, 12.0);
   EXPECT_DOUBLE_EQ(e.Multiplier, 1.5);
   EXPECT_DOUBLE_EQ(e.Z_min, 9.0);
@@ -295,6 +298,11 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "Stopped in read_input1.f90: more than 2214 faces (or fewer than 0) on a monitor line", 2215},
       {"options", "     1     1\n       2", "     2     1\n       2", "n_drawdown=1 is required at present READ_INPUT1.f90",
        2},
+      {"options", "   3   2  1.00000000E+01", "   1   2  1.00000000E+01",
+       "Stopped in read_input1.f90: special exit type 1 (2 EXIT-Q-SPECIAL or 3 EXIT-Q-GATE expected)", 1},
+      // the three-dimensional layout has its mesh block where the modes stand
+      {"basic", "\n T     0   4", "\n F     0   4", "Stopped in read_input1.f90 TWOD: a case file of the three-dimensional layout",
+       1},
       {"basic", "   0   0   0   0\n// ITRANS", "   0   0   0   x\n// ITRANS",
        "Stopped in read_input1.f90: unreadable value in case.DAT at line 19 after label "
        "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg",

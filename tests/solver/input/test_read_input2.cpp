@@ -156,6 +156,11 @@ TEST_F(SecondPassTest, CoastalCaseFunctionsListsCeilingZoneWaterQualityAndWind) 
   EXPECT_EQ(pool.YFUNC[2], 40.0);
   EXPECT_EQ(case_data.inlet_q[0].ID_TS_Q, 1);
   EXPECT_EQ(case_data.inlet_q[0].T_GIVEN, 15.0);
+  EXPECT_EQ(case_data.inlet_q[1].Q, -5.0);
+  EXPECT_EQ(ints(pool.is.LMDOT), (std::vector<int>{1, 1, 4, 2}));
+  // the drawdown's boundary ids 1 and 3 become their discharge records
+  EXPECT_EQ(case_data.drawdown[0].ID_INLET, 1);
+  EXPECT_EQ(case_data.drawdown[0].ID_EXIT, 2);
   EXPECT_EQ(ints(pool.is.LMASS), (std::vector<int>{2, 1, 2, 1}));
 
   ASSERT_EQ(structures.press_data.size(), 1u);
@@ -339,17 +344,26 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
        {{"         1         2         3         1         3         4\n// LFCVT2",
          "         1         2         5         1         0         4\n// LFCVT2"},
         {"          7         4         2         2", "          7         6         3         2"},
+        {"          9         5         2         0", "          0         5         2         0"},
         {"       1       1\n// HY8", "       9       2\n// HY8"}},
        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
-       6,
+       7,
        {" *** LCLVT2(3) = 5 is not in 1 to 4\n", " *** LCLVT2(5) = 0 is not in 1 to 4\n",
-        " *** LBND face of row(3) = 6 is not in 1 to 5\n", " *** LBND cell of row(3) = 3 is not in 1 to 2\n",
-        " *** LMDOT face of pair(1) = 9 is not in 1 to 5\n", " *** LMDOT inlet of pair(1) = 2 is not in 1 to 1\n"}},
+        " *** LBND type of row 4 = 0 is not a face type\n", " *** LBND face of row(3) = 6 is not in 1 to 5\n",
+        " *** LBND cell of row(3) = 3 is not in 1 to 2\n",
+        " *** LMDOT boundary-face row of pair(1) = 9 is not in 1 to 4\n",
+        " *** LMDOT inlet of pair(1) = 2 is not in 1 to 1\n"}},
       {"options",
        {{"         2         1         2\n         1\n", "         2         1         2\n         7\n"}},
        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
        1,
        {" *** LMASS(4) = 7 is not in 1 to 2\n"}},
+      {"options",
+       {{"       2       1       3  0.12500000E+02", "       5       1       3  0.12500000E+02"},
+        {"   3   2  1.00000000E+01", "   3   3  1.00000000E+01"}},
+       "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+       2,
+       {" *** drawdown cell(1) = 5 is not in 1 to 2\n", " *** special exit INLET_Q record(1) = 3 is not in 1 to 2\n"}},
   };
   for (const auto& r : rows) {
     SetUp();
@@ -402,6 +416,11 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        {{"      13       5\n", "      41       5\n"}},
        "Stopped in read_input2.f90: number of output variables outside 0 to 40",
        41},
+      // the drawdown's outlet must be a boundary with a discharge record
+      {"options",
+       {{"       2       1       3  0.12500000E+02", "       2       1       2  0.12500000E+02"}},
+       "Stopped in read_input2.f90: drawdown boundary id 2 is not a discharge boundary",
+       2},
       {"watershed",
        {watershed_turbulence, {"       3\n           1   2.0", "      -3\n           1   2.0"}},
        "Stopped in read_input2.f90: negative node count of a channel link",

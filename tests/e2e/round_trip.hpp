@@ -1,0 +1,40 @@
+// The round trip from the preprocessor to the solver inside one test program: zan2d_pre's
+// driver writes <case>.DAT from a script (or out_form from module data filled directly),
+// zan2d's start-up reads it back, and every record is compared field by field with the
+// preprocessor's module data as the writer left it, in the meaning the preprocessor gives it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/work_folder.hpp"
+
+namespace e2etest {
+
+namespace fs = std::filesystem;
+
+// A file below tests/data, or below the repository for the example.
+inline fs::path data_file(const std::string& relative) { return fs::path(ZAN_TEST_DATA) / relative; }
+inline fs::path example_input() { return fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input"; }
+
+struct RoundTripTest : testsupport::WorkFolderTest {
+  const char* folder_prefix() const override { return "e2e_"; }
+  // Both programs' module data at their start-up values.
+  void reset_module_data() override;
+
+  // Copies `files` (paths below tests/data) into the working folder.
+  void copy_inputs(const std::vector<std::string>& files) const;
+  // Writes <name>_SIF.dat and runs zan2d_pre's driver on it; true when it ends with status 0.
+  bool run_preprocessor(const std::string& name, const std::string& script);
+  // Runs zan2d's main program on <name>.DAT with the screen redirected again; returns its
+  // exit status. It stops at the first step of the run that is not built yet, after both
+  // passes over the case file.
+  int run_solver(const std::string& name);
+
+  // Compares what the solver read with what the preprocessor wrote; every record group.
+  void expect_same_case() const;
+};
+
+}  // namespace e2etest

@@ -1,0 +1,129 @@
+// Whole cases through both programs in one test program: the preprocessor's driver on a
+// script, then the solver's main program on the case file it wrote. The solver must get
+// through both passes over the case file (it then stops at the first step of the run not
+// built yet) and hold every record as the preprocessor meant it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/input/case_data.hpp"
+#include "solver/run/run_data.hpp"
+#include "tests/e2e/round_trip.hpp"
+
+namespace e2etest {
+namespace {
+
+// The general questions of a river run with the monitor-point answers `points`, on a mesh in `unit`.
+std::string general_answers(const std::string& points, const std::string& unit = "METER") {
+  return "// Simulation Description (not used by ZAN):\n\"Round trip\"\n"
+         "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
+         "// Monitor-Point-Info: NPOINT\n" +
+         points +
+         "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
+         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 2\n// Turbulence-Model\nKE\n"
+         "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\n" +
+         unit + "\n";
+}
+
+// A dry start with one Manning n and no special options.
+const std::string dry_constant_n =
+    "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
+    "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
+    "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.03\n"
+    "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n";
+
+// No wall roughness, pressure zones or obstructions; results in `format`, output every half hour.
+std::string closing_answers(const std::string& format) {
+  return "\n\n\n// Results-Output-Format-and-Unit\n" + format +
+         "\n// Output File _MAX.dat is requested?\n\n// Intermediate Result Output Control\n0.5\n";
+}
+
+struct CaseRoundTripTest : RoundTripTest {
+  // Runs both programs on case `name` with `script` and the input files; compares the case.
+  void round_trip(const std::string& name, const std::string& script, const std::vector<std::string>& inputs) {
+    copy_inputs(inputs);
+    ASSERT_TRUE(run_preprocessor(name, script)) << name;
+    EXPECT_EQ(run_solver(name), 1) << name;
+    EXPECT_NE(screen.str().find("Not ready in"), std::string::npos) << name << screen.str();
+    // both passes are read when the run log is open
+    EXPECT_TRUE(fs::exists(dir / (name + "_INF.dat"))) << name << screen.str();
+    EXPECT_EQ(sol::case_data.reader, "read_input2.f90") << name;
+    expect_same_case();
+  }
+};
+
+TEST_F(CaseRoundTripTest, TheExample) {
+  const fs::path input = example_input();
+  for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
+  round_trip("river_reach", testsupport::read_file(input / "river_reach_SIF.dat"), {});
+}
+
+TEST_F(CaseRoundTripTest, CasesOnTheSimpleChannel) {
+  const struct {
+    std::string name, script;
+    std::vector<std::string> inputs;
+    int points, lines, tdbc, unit;  // monitor points, monitor and exit lines, level files, output units
+  } cases[] = {
+      // the real mesh: an inlet on a hydrograph, an exit at a constant level
+      {"channel",
+       general_answers("1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n12 2.5\n") +
+           "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n" + dry_constant_n +
+           "// Boundary Type (INLET-Q EXIT-H etc)\nINLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n"
+           "channel_inflow.dat SI\n// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n"
+           "// Boundary Values (Q W QS TEM H_rough etc)\n0.35 SI\n" +
+           closing_answers("TEC SI"),
+       {"meshes/SimpleChannel.2dm", "boundary-fixtures/channel_inflow.dat"},
+       1, 1, 0, 1},
+      // a mesh in feet: the exit on a rating curve, a monitor line across the channel, two
+      // monitor points, results in English units
+      {"rating",
+       general_answers("2\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n5 2.5 15 2.5\n", "FOOT") +
+           "channel_monitor_line.2dm SMS\n" + dry_constant_n + "INLET-Q\nchannel_inflow.dat SI\nEXIT-H\n" +
+           "channel_rating.dat SI\nMONITOR\n" + closing_answers("ZANC EN"),
+       {"boundary-fixtures/channel_monitor_line.2dm", "boundary-fixtures/channel_inflow.dat",
+        "boundary-fixtures/channel_rating.dat"},
+       2, 2, 1, 2},
+      // a ZANGEOM mesh with its material file: its monitor string is a line already numbered
+      {"geom",
+       general_answers("0\n") + "channel.zangeom ZANGEOM\n" + dry_constant_n +
+           "INLET-Q\n2.5 SI\nEXIT-H\n0.35 SI\n" + closing_answers("TEC SI"),
+       {"mesh-fixtures/channel.zangeom", "mesh-fixtures/channel.zanmat"},
+       0, 2, 0, 1},
+      // zonal start, a normal-depth exit taking its discharge at the monitor line, a maxima file
+      {"simple_channel", testsupport::read_file(data_file("casefile/simple_channel_SIF.dat")),
+       {"casefile/simple_channel.2dm", "boundary-fixtures/channel_inflow.dat"},
+       2, 2, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.name);
+    round_trip(c.name, c.script, c.inputs);
+    EXPECT_EQ(sol::run.NPOINT, c.points);
+    EXPECT_EQ(sol::run.nline, c.lines);
+    EXPECT_EQ(sol::run.N_tdbc, c.tdbc);
+    EXPECT_EQ(sol::run.UNIT, c.unit);
+  }
+}
+
+// Two initial-condition zones (one in feet), a depth-dependent Manning n, a mass source,
+// one infiltration zone and a constant wind on a mesh with two materials.
+TEST_F(CaseRoundTripTest, SpecialOptions) {
+  fs::copy_file(data_file("meshes/SimpleGeometry.2dm"), dir / "zones.2dm");
+  testsupport::write_file(dir / "n_depth.dat", "// water depth (m) and Manning n\n0.2 0.05\n1.0 0.03\n");
+  round_trip("options",
+             general_answers("0\n") +
+                 "SimpleGeometry.2dm SMS\nZONAL\n2 zones.2dm\n0 0 1.5 SI 1e-4 1e-5\n0.1 0 -0.5 EN 1e-4 1e-5\n"
+                 "VARY\n2\n0.035\nn_depth.dat\n"
+                 "1\n1\n2 0.5 CMS\n3\n4\n1\n1e-6 0.1 0.3 24\nON OFF OFF OFF\n0.0015 10 90\n"
+                 "INLET-Q\n5 SI\nEXIT-H\n1.2 SI\n" +
+                 closing_answers("TEC SI"),
+             {"meshes/SimpleGeometry.2dm"});
+  EXPECT_EQ(sol::case_data.manning_zone.size(), 1u);
+  EXPECT_EQ(sol::case_data.mass_zone.size(), 1u);
+  EXPECT_EQ(sol::case_data.soil_type.size(), 1u);
+  EXPECT_DOUBLE_EQ(sol::case_data.soil_type[0].H_COND, 1e-6);  // m/s as answered
+}
+
+}  // namespace
+}  // namespace e2etest
