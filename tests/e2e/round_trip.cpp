@@ -462,7 +462,7 @@ void expect_same_waves() {
 
 }  // namespace
 
-void RoundTripTest::reset_module_data() {
+void reset_both_programs() {
   pre::pd = pre::PreData{};
   pre::set_defaults();
   pre::case_lines = pre::LineOrder{};
@@ -483,14 +483,14 @@ bool RoundTripTest::run_preprocessor(const std::string& name, const std::string&
   return status == 0;
 }
 
-int RoundTripTest::run_solver(const std::string& name) {
-  zan::units.keyboard = &keyboard;
-  zan::units.screen = &screen;
-  zan::units.error = &error;
+int run_solver(const std::string& name, testsupport::WorkFolderTest& test) {
+  zan::units.keyboard = &test.keyboard;
+  zan::units.screen = &test.screen;
+  zan::units.error = &test.error;
   return sol::zan2d_main(std::vector<std::string>{name});
 }
 
-void RoundTripTest::expect_same_case() const {
+void expect_same_case() {
   expect_same_counts_and_modes();
   expect_same_run_control();
   expect_same_mesh();

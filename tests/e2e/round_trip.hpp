@@ -19,22 +19,25 @@ namespace fs = std::filesystem;
 inline fs::path data_file(const std::string& relative) { return fs::path(ZAN_TEST_DATA) / relative; }
 inline fs::path example_input() { return fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input"; }
 
+// Both programs' module data at their start-up values.
+void reset_both_programs();
+
+// Runs zan2d's main program on <name>.DAT in the current folder with the keyboard, screen
+// and error output of `test` (the preprocessor's run has reset them); returns its exit
+// status. It stops at the first step of the run that is not built yet.
+int run_solver(const std::string& name, testsupport::WorkFolderTest& test);
+
+// Compares what the solver read with what the preprocessor wrote, every record group.
+void expect_same_case();
+
 struct RoundTripTest : testsupport::WorkFolderTest {
   const char* folder_prefix() const override { return "e2e_"; }
-  // Both programs' module data at their start-up values.
-  void reset_module_data() override;
+  void reset_module_data() override { reset_both_programs(); }
 
   // Copies `files` (paths below tests/data) into the working folder.
   void copy_inputs(const std::vector<std::string>& files) const;
   // Writes <name>_SIF.dat and runs zan2d_pre's driver on it; true when it ends with status 0.
   bool run_preprocessor(const std::string& name, const std::string& script);
-  // Runs zan2d's main program on <name>.DAT with the screen redirected again; returns its
-  // exit status. It stops at the first step of the run that is not built yet, after both
-  // passes over the case file.
-  int run_solver(const std::string& name);
-
-  // Compares what the solver read with what the preprocessor wrote; every record group.
-  void expect_same_case() const;
 };
 
 }  // namespace e2etest

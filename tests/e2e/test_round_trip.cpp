@@ -4,47 +4,25 @@
 // built yet) and hold every record as the preprocessor meant it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "solver/input/case_data.hpp"
 #include "solver/run/run_data.hpp"
 #include "tests/e2e/round_trip.hpp"
+#include "tests/e2e/scripts.hpp"
 
 namespace e2etest {
 namespace {
-
-// The general questions of a river run with the monitor-point answers `points`, on a mesh in `unit`.
-std::string general_answers(const std::string& points, const std::string& unit = "METER") {
-  return "// Simulation Description (not used by ZAN):\n\"Round trip\"\n"
-         "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
-         "// Monitor-Point-Info: NPOINT\n" +
-         points +
-         "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
-         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 2\n// Turbulence-Model\nKE\n"
-         "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\n" +
-         unit + "\n";
-}
-
-// A dry start with one Manning n and no special options.
-const std::string dry_constant_n =
-    "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
-    "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
-    "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.03\n"
-    "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n";
-
-// No wall roughness, pressure zones or obstructions; results in `format`, output every half hour.
-std::string closing_answers(const std::string& format) {
-  return "\n\n\n// Results-Output-Format-and-Unit\n" + format +
-         "\n// Output File _MAX.dat is requested?\n\n// Intermediate Result Output Control\n0.5\n";
-}
 
 struct CaseRoundTripTest : RoundTripTest {
   // Runs both programs on case `name` with `script` and the input files; compares the case.
   void round_trip(const std::string& name, const std::string& script, const std::vector<std::string>& inputs) {
     copy_inputs(inputs);
     ASSERT_TRUE(run_preprocessor(name, script)) << name;
-    EXPECT_EQ(run_solver(name), 1) << name;
+    EXPECT_EQ(run_solver(name, *this), 1) << name;
     EXPECT_NE(screen.str().find("Not ready in"), std::string::npos) << name << screen.str();
     // both passes are read when the run log is open
     EXPECT_TRUE(fs::exists(dir / (name + "_INF.dat"))) << name << screen.str();
@@ -67,22 +45,12 @@ TEST_F(CaseRoundTripTest, CasesOnTheSimpleChannel) {
   } cases[] = {
       // the real mesh: an inlet on a hydrograph, an exit at a constant level
       {"channel",
-       general_answers("1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n12 2.5\n") +
-           "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n" + dry_constant_n +
-           "// Boundary Type (INLET-Q EXIT-H etc)\nINLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n"
-           "channel_inflow.dat SI\n// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n"
-           "// Boundary Values (Q W QS TEM H_rough etc)\n0.35 SI\n" +
-           closing_answers("TEC SI"),
-       {"meshes/SimpleChannel.2dm", "boundary-fixtures/channel_inflow.dat"},
+       channel_script(), channel_inputs,
        1, 1, 0, 1},
       // a mesh in feet: the exit on a rating curve, a monitor line across the channel, two
       // monitor points, results in English units
       {"rating",
-       general_answers("2\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n5 2.5 15 2.5\n", "FOOT") +
-           "channel_monitor_line.2dm SMS\n" + dry_constant_n + "INLET-Q\nchannel_inflow.dat SI\nEXIT-H\n" +
-           "channel_rating.dat SI\nMONITOR\n" + closing_answers("ZANC EN"),
-       {"boundary-fixtures/channel_monitor_line.2dm", "boundary-fixtures/channel_inflow.dat",
-        "boundary-fixtures/channel_rating.dat"},
+       rating_script(), rating_inputs,
        2, 2, 1, 2},
       // a ZANGEOM mesh with its material file: its monitor string is a line already numbered
       {"geom",
@@ -123,6 +91,21 @@ TEST_F(CaseRoundTripTest, SpecialOptions) {
   EXPECT_EQ(sol::case_data.mass_zone.size(), 1u);
   EXPECT_EQ(sol::case_data.soil_type.size(), 1u);
   EXPECT_DOUBLE_EQ(sol::case_data.soil_type[0].H_COND, 1e-6);  // m/s as answered
+}
+
+// The real-size mesh of 21,030 cells; the solver's start-up time is printed (the speed itself
+// is measured on a Release build, bench/run-bench).
+TEST_F(CaseRoundTripTest, RealSizeMesh) {
+  copy_inputs({"meshes/3Slopes_Counter.2dm"});
+  ASSERT_TRUE(run_preprocessor("slopes", general_answers("0\n") + "3Slopes_Counter.2dm SMS\n" + dry_constant_n +
+                                             "INLET-Q\n5 SI\nEXIT-H\n3.5 SI\n" + closing_answers("ZANC SI")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run_solver("slopes", *this), 1);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  std::cout << "zan2d start-up on 21,030 cells: " << seconds.count() << " s\n";
+  EXPECT_TRUE(fs::exists(dir / "slopes_INF.dat")) << screen.str();
+  EXPECT_EQ(sol::run.NCELL, 21030);
+  expect_same_case();
 }
 
 }  // namespace
