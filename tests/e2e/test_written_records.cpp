@@ -14,9 +14,11 @@
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "preprocessor/modules/wq_data.hpp"
+#include "preprocessor/structures/structure_data.hpp"
 #include "solver/input/case_data.hpp"
 #include "solver/run/pool_data.hpp"
 #include "solver/run/run_data.hpp"
+#include "solver/structures/structure_data.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
@@ -210,6 +212,211 @@ TEST_F(WrittenRecordsTest, CoastalRun) {
   round_trip();
   EXPECT_EQ(sol::run.WIND_SHEAR, 1);
   EXPECT_EQ(case_data.wave.spectrum_file, "user spectrum.dat");
+}
+
+// A structure's two nodestrings, node k at entry k.
+pre::StructurePair node_pair(const std::vector<int>& up, const std::vector<int>& down) {
+  pre::StructurePair p;
+  p.Number_of_Nodes_Upstream = static_cast<int>(up.size());
+  p.Number_of_Nodes_Downstream = static_cast<int>(down.size());
+  p.nodes_up.assign(1, 0);
+  p.nodes_up.insert(p.nodes_up.end(), up.begin(), up.end());
+  p.nodes_dn.assign(1, 0);
+  p.nodes_dn.insert(p.nodes_dn.end(), down.begin(), down.end());
+  return p;
+}
+
+// Entries 1..n of a list kept from entry 1.
+template <class T>
+std::vector<T> from_one(const std::vector<T>& list, int n) {
+  return std::vector<T>(list.begin() + 1, list.begin() + 1 + n);
+}
+
+void expect_same_nodes(const sol::StructureNodes& read, const pre::StructurePair& stored, const std::string& what) {
+  EXPECT_EQ(read.Node_List_Up, from_one(stored.nodes_up, stored.Number_of_Nodes_Upstream)) << what;
+  EXPECT_EQ(read.Node_List_Dn, from_one(stored.nodes_dn, stored.Number_of_Nodes_Downstream)) << what;
+}
+void expect_same_bcdata(const sol::Bcdata& read, const pre::BcDataLists& stored, const std::string& what) {
+  EXPECT_EQ(read.BCDATA_Up, from_one(stored.up, stored.N_Up)) << what;
+  EXPECT_EQ(read.BCDATA_Dn, from_one(stored.dn, stored.N_Dn)) << what;
+}
+// The crest lists are read from the kind's threshold of points on.
+void expect_same_crest(const sol::CrestProfile& read, const pre::CrestProfile& stored, int threshold,
+                       const std::string& what) {
+  EXPECT_EQ(read.NP_CREST, stored.n) << what;
+  EXPECT_EQ(read.d, stored.n >= threshold ? from_one(stored.d, stored.n) : std::vector<double>{}) << what;
+  EXPECT_EQ(read.Zcrest, stored.n >= threshold ? from_one(stored.Zcrest, stored.n) : std::vector<double>{}) << what;
+}
+
+// A structure of every kind, a weir link and an HY-8 link merged into the internal
+// structures as the output driver merges them; every field read back.
+TEST_F(WrittenRecordsTest, StructureRecords) {
+  pre::StructureData& st = pre::struc;
+  st.N_PRESS = 1;
+  pre::PressRecord press;
+  press.TYPE = 2;
+  press.pair = node_pair({1, 2}, {4});
+  press.HEAD = 1;
+  press.ZC1 = 10.0;
+  press.ZC2 = 11.0;
+  press.Manning = 0.02;
+  press.Ztop = 12.5;
+  press.LW = 10.0;
+  press.CW = 1.7;
+  press.a = 1.0;
+  press.b = 1.5;
+  press.VX = 1.0;
+  press.crest = {2, {0, 0.0, 5.0}, {0, 12.5, 12.75}};
+  st.press_list.push_back(press);
+
+  st.N_LINKS = 2;
+  pre::LinkRecord weir_link;
+  weir_link.flow_kind = 3;
+  weir_link.pair = node_pair({4, 5}, {3});
+  weir_link.ZC = 2.5;
+  weir_link.LW = 3.0;
+  weir_link.CW = 0.5;
+  weir_link.a = 1.0;
+  weir_link.b = 1.5;
+  weir_link.Time_lag = 60.0;
+  weir_link.Multiplier = 1.0;
+  weir_link.VY = 1.0;
+  weir_link.bcdata = {1, 0, {0, 2}, {0}};
+  weir_link.crest = {1, {0, 0.0}, {0, 2.5}};
+  st.link_list.push_back(weir_link);
+  pre::LinkRecord hy8_link;
+  hy8_link.flow_kind = 5;
+  hy8_link.pair = node_pair({1}, {2});
+  hy8_link.crossing_name = "Main St";
+  st.link_list.push_back(hy8_link);
+
+  st.N_WEIR = 1;
+  pre::WeirRecord weir;
+  weir.pair = node_pair({1, 2}, {3});
+  weir.Zc = 1.5;
+  weir.Lw = 4.0;
+  weir.Cw = 1.7;
+  weir.a = 1.0;
+  weir.b = 1.5;
+  weir.ZD = -999.0;
+  weir.VX = 1.0;
+  weir.crest = {1, {0, 0.0}, {0, 1.5}};
+  st.weir_list.push_back(weir);
+
+  st.N_GATE = 1;
+  pre::GateRecord gate;
+  gate.pair = node_pair({}, {5});
+  gate.HEAD = 1;
+  gate.ID_FUNC = 2;
+  gate.ZC = 1.0;
+  gate.ZH = 0.5;
+  gate.Cgc = 0.6;
+  gate.CW = 1.7;
+  gate.LW = 2.0;
+  gate.bcdata = {0, 2, {0}, {0, 4, 5}};
+  st.gate_list.push_back(gate);
+
+  st.N_CULV = 1;
+  pre::CulvertRecord culvert;
+  culvert.pair = node_pair({1}, {2});
+  culvert.Nc = 2.0;
+  culvert.Ac = 0.785;
+  culvert.ZI = 1.0;
+  culvert.Dc = 1.0;
+  culvert.Slp = 0.01;
+  culvert.Ke = 0.5;
+  culvert.nc = 0.012;
+  culvert.Lc = 20.0;
+  culvert.Rc = 0.25;
+  culvert.Ztop = 3.0;
+  culvert.crest = {1, {0, 0.0}, {0, 3.0}};  // one point: a culvert's crest needs two
+  st.culvert_list.push_back(culvert);
+
+  st.N_HY8 = 1;
+  pre::Hy8Record hy8;
+  hy8.pair = node_pair({1}, {2});
+  hy8.WSE_DN = 1.25;
+  hy8.UNIT = "SI";
+  hy8.crossing_name = "Culvert A";
+  st.hy8_list.push_back(hy8);
+  st.hy8_file = "tables.table";
+  st.hy8_folder = "C:/HY-8";
+
+  st.N_OBSTR = 2;
+  pre::ObstructionRecord cylinder;
+  cylinder.type = 1;
+  cylinder.POROSITY = 0.3;
+  cylinder.Xc = 5.0;
+  cylinder.Yc = 4.0;
+  cylinder.Radius = 0.5;
+  cylinder.Height = 2.0;
+  cylinder.CD = 1.2;
+  pre::ObstructionRecord block = cylinder;
+  block.type = 2;
+  block.X1 = 1;
+  block.Y4 = 8;
+  st.obstr_list.insert(st.obstr_list.end(), {cylinder, block});
+  pre::out_struct_internal();
+  round_trip();
+
+  const sol::StructureData& read = sol::structures;
+  ASSERT_EQ(read.press_data.size(), 1u);
+  const sol::PressData& p = read.press_data[0];
+  EXPECT_EQ((std::vector<int>{p.TYPE, p.ID_Monitor, p.HEAD}), (std::vector<int>{2, 0, 1}));
+  EXPECT_EQ((std::vector<double>{p.ZC1, p.ZC2, p.Manning, p.Ztop, p.LW, p.CW, p.a, p.b, p.VX}),
+            (std::vector<double>{10.0, 11.0, 0.02, 12.5, 10.0, 1.7, 1.0, 1.5, 1.0}));
+  expect_same_nodes(p.nodes, press.pair, "pressure zone");
+  expect_same_crest(p.crest, press.crest, 2, "pressure zone");
+
+  // two internal records per link, two more for the zone's overflow weir
+  ASSERT_EQ(sol::run.N_INTERNAL, 4);
+  ASSERT_EQ(read.link_data.size(), 6u);
+  for (int k = 1; k <= 4; ++k) {
+    const pre::InternalStructure& s = bnd.internal_list[k];
+    const sol::LinkData& l = read.link_data[k - 1];
+    const std::string what = "internal structure " + std::to_string(k);
+    EXPECT_EQ((std::vector<int>{l.Npoint, l.ITVF, l.IB_ID, l.HEAD, l.ID_FUNC, l.ID_monitor}),
+              (std::vector<int>{s.Npoint, s.ITVF, s.IB_ID, s.HEAD, s.ID_FUNC, s.ID_monitor}))
+        << what;
+    EXPECT_EQ((std::vector<double>{l.Q, l.Time_lag, l.Multiplier, l.VX, l.VY}),
+              (std::vector<double>{s.Q, s.Time_lag, s.Multiplier, s.VX, s.VY}))
+        << what;
+    if (s.ITVF == -10) {
+      EXPECT_EQ((std::vector<double>{l.ZC, l.LW, l.CW, l.a, l.b}), (std::vector<double>{s.ZC, s.LW, s.CW, s.a, s.b}));
+    }
+    if (s.ITVF == -30) {
+      EXPECT_EQ(l.CROSSING_NAME.find("MAIN ST"), 0u) << what;  // the quoted name with its blank, upper case
+    }
+    EXPECT_EQ(l.Node_List, from_one(s.nodes, s.Npoint)) << what;
+    expect_same_bcdata(l.bcdata, s.bcdata, what);
+    expect_same_crest(l.crest, s.crest, 2, what);
+  }
+  const sol::WeirData& w = read.weir_data.at(0);
+  EXPECT_EQ((std::vector<double>{w.Zc, w.Lw, w.Cw, w.a, w.b, w.ZD, w.VX}),
+            (std::vector<double>{1.5, 4.0, 1.7, 1.0, 1.5, -999.0, 1.0}));
+  expect_same_nodes(w.nodes, weir.pair, "weir");
+  expect_same_crest(w.crest, weir.crest, 1, "weir");
+  const sol::GateData& g = read.gate_data.at(0);
+  EXPECT_EQ((std::vector<int>{g.HEAD, g.ID_FUNC}), (std::vector<int>{1, 2}));
+  EXPECT_EQ((std::vector<double>{g.ZC, g.ZH, g.Cgc, g.CW, g.LW}), (std::vector<double>{1.0, 0.5, 0.6, 1.7, 2.0}));
+  expect_same_nodes(g.nodes, gate.pair, "gate");
+  expect_same_bcdata(g.bcdata, gate.bcdata, "gate");
+  const sol::CulvData& c = read.culv_data.at(0);
+  EXPECT_EQ((std::vector<double>{c.Nc, c.Ac, c.ZI, c.Dc, c.Slp, c.Ke, c.nc, c.Lc, c.Rc, c.Ztop}),
+            (std::vector<double>{2.0, 0.785, 1.0, 1.0, 0.01, 0.5, 0.012, 20.0, 0.25, 3.0}));
+  expect_same_nodes(c.nodes, culvert.pair, "culvert");
+  expect_same_crest(c.crest, culvert.crest, 2, "culvert");
+  const sol::Hy8Data& h = read.hy8_data.at(0);
+  EXPECT_EQ(h.WSE_DN, 1.25);
+  EXPECT_EQ(h.UNIT, "SI");
+  EXPECT_EQ(h.CROSSING_ID.find("CULVERT A"), 0u);
+  EXPECT_EQ(read.hy8_table_file, "\"tables.table\"");
+  EXPECT_EQ(read.hy8_exe, "\"C:/HY-8\"");
+  ASSERT_EQ(read.obstr_data.size(), 2u);
+  EXPECT_EQ((std::vector<double>{read.obstr_data[0].POROSITY, read.obstr_data[0].Xc, read.obstr_data[0].Yc,
+                                 read.obstr_data[0].Radius, read.obstr_data[0].Height, read.obstr_data[0].CD}),
+            (std::vector<double>{0.3, 5.0, 4.0, 0.5, 2.0, 1.2}));
+  EXPECT_EQ((std::vector<double>{read.obstr_data[1].X1, read.obstr_data[1].Y4}), (std::vector<double>{1.0, 8.0}));
 }
 
 }  // namespace
