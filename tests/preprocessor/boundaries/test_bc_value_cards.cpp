@@ -78,6 +78,7 @@ TEST_F(ValueCardTest, DischargesAndWeirs) {
     double ZC, LW, CW;
   } cases[] = {
       {"INLET-Q\n100 EN\n", 100 / cfs, 3, 0, 0, 0, 0},
+      {"INLET-Q\n100 ENDAY\n", 100, 3, 0, 0, 0, 0},  // a constant is converted under EN alone
       {"INLET-Q\n-100 SI\n", 100, 3, 0, 0, 0, 0},
       {"INOUT-Q\n-100 SI\n", -100, 3, 0, 0, 0, 0},
       {"INLET-Q\n5 SI Q\n", 5, 2, 0, 0, 0, 0},
@@ -120,8 +121,9 @@ TEST_F(ValueCardTest, SeriesAndRatingCurves) {
       {"INLET-Q\nq.dat ENDAY\n", false, {{0, 10 / cfs}, {24 * h, -20 / cfs}}, 0},
       {"EXIT-Q\nDISCHARGE q.dat SI\n", false, {{0, -10}, {h, -20}}, 0},
       {"EXIT-H\nw.dat EN\n", false, {{0, 1}, {2 * h, 2}}, -999},
-      {"EXIT-H\nw.dat ENDAY\n", false, {{0, 1}, {48 * h, 2}}, -999},
-      {"EXIT-H\nw.dat ENS\n", false, {{0, 1}, {2, 2}}, -999},
+      // only EN itself converts a water surface: ENDAY and ENS change the time unit alone
+      {"EXIT-H\nw.dat ENDAY\n", false, {{0, feet}, {48 * h, 2 * feet}}, -999},
+      {"EXIT-H\nw.dat ENS\n", false, {{0, feet}, {2, 2 * feet}}, -999},
       {"EXIT-H\nw.dat SIS\n", false, {{0, feet}, {2, 2 * feet}}, -999},
       {"EXIT-H\nw.dat SIDAY\n", false, {{0, feet}, {48 * h, 2 * feet}}, -999},
       {"EXIT-H\nrc.dat EN\n", true, {{0, 1}, {1, 2}}, -1},
