@@ -119,13 +119,14 @@ void first_pass(const Layout& layout, WordBuf& wb) {
       if (nmat < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", nmat);
     } else if (is_card(card, "E4Q")) {
       refuse_long_line(layout.routine, at);
-      if (w < nmat + 6) fatal_stop(layout.e4q_too_few, w);
-      if (w > nmat + 9) stop_with_notice(layout.e4q_too_many);
+      // nmat + 6 to nmat + 9 words, compared without adding to nmat, which may be huge
+      if (w - 6 < nmat) fatal_stop(layout.e4q_too_few, w);
+      if (w - 9 > nmat) stop_with_notice(layout.e4q_too_many);
       count_element(wb, 4, layout.e4q_id);
     } else if (is_card(card, "E3T")) {
       refuse_long_line(layout.routine, at);
-      if (w < nmat + 5) fatal_stop(layout.e3t_too_few, w);
-      if (w > nmat + 7) stop_with_notice(layout.e3t_too_many);
+      if (w - 5 < nmat) fatal_stop(layout.e3t_too_few, w);
+      if (w - 7 > nmat) stop_with_notice(layout.e3t_too_many);
       count_element(wb, 3, layout.e3t_id);
     } else if (is_card(card, "E8Q") || is_card(card, "E6T")) {
       stop_with_notice(layout.quadratic_card);

@@ -118,6 +118,11 @@ TEST_F(SmsTest, FirstPassRefusals) {
           {"MESH2D\n" + strip_cells + strip_nodes + "NS -1\n",
            "Zero N_cell or N_node or N_bdf is detected! n_cell=", 3},
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 0\n", "NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", 0},
+          // the largest material count a file can give is compared without overflowing
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM 2147483647\nE4Q 1 1 2 3 4 1\n",
+           "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)", 7},
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM 2147483647\nE3T 1 1 2 3 1\n",
+           "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)", 6},
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4\n",
            "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)", 6},
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 2\nE4Q 1 1 2 3 4 1 2 0 0 0 9\n", "Stopped in rd_sms_v11_1 QUA", 4},
