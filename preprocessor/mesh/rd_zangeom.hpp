@@ -42,7 +42,7 @@ void rd_zan_geom(WordBuf& wb);
 
 // ZANMAT material file (also its sediment form ZANSEDMAT, and zone files of that layout):
 //   ZANMAT | ZANSEDMAT [..]               header; skipped
-//   NMATERIALS | NSEDMATERIALS n          the largest material id is n - 1
+//   NMATERIALS | NSEDMATERIALS n          n >= 1; the largest material id is n - 1
 //   MATNAME | SEDMATNAME id name ..       skipped
 //   DEFAULTMATERIAL id                    every cell gets material id; id becomes current
 //   MATERIAL | SEDMATERIAL id c1 c2 ..    id becomes current; cells c1 c2 .. get it

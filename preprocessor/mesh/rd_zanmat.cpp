@@ -1,7 +1,8 @@
 // rd_zanmat: the material id of every cell from a ZANMAT file (or its sediment form, or a
 // zone file of that layout). Cards apply in file order, so later ones overwrite earlier
-// ones. A cell id outside the mesh, or a cell list before any material is named, stops
-// the run with the file and the line. The format is described in rd_zangeom.hpp.
+// ones. A cell id outside the mesh, a cell list before any material is named, or a number
+// of materials that is not 1 or more stops the run with the file and the line. The format
+// is described in rd_zangeom.hpp.
 #include <algorithm>
 #include <string>
 
@@ -50,7 +51,10 @@ void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id, 
         is_card(card, "SEDMATNAME"))
       continue;
     if (is_card(card, "NMATERIALS") || is_card(card, "NSEDMATERIALS")) {
-      largest_id = word_to_int(wb.words[1], err) - 1;
+      const int count = word_to_int(wb.words[1], err);
+      if (err != 0 || count < 1)
+        stop_at_line("Stopped in rd_zanmat: the number of materials " + wb.words[1] + " is not 1 or more", at, count);
+      largest_id = count - 1;
     } else if (is_card(card, "DEFAULTMATERIAL")) {
       material = word_to_int(wb.words[1], err);
       material_named = true;

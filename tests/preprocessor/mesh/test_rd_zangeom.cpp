@@ -146,6 +146,11 @@ TEST_F(ZangeomTest, MaterialFileRefusals) {
           {"DEFAULTMATERIAL 1\nMATERIAL 2 x\n",
            "Stopped in rd_zanmat: cell id x is not a cell of the mesh (1 to 2) (line 2 of sq.zanmat)", 0},
           {"ZANMAT\n1 2\n", "Stopped in rd_zanmat: cell ids before any MATERIAL card (line 2 of sq.zanmat)", 1},
+          {"ZANMAT\nNMATERIALS -2147483648\n",
+           "Stopped in rd_zanmat: the number of materials -2147483648 is not 1 or more (line 2 of sq.zanmat)",
+           -2147483648},
+          {"NSEDMATERIALS three\n",
+           "Stopped in rd_zanmat: the number of materials three is not 1 or more (line 1 of sq.zanmat)", 0},
       },
       [&](const std::string& input) { read_zangeom(two_cells, input); });
 
