@@ -807,16 +807,14 @@ void put_item(std::string& out, const FNode& n, const FArg& a, std::size_t index
   }
   if (a.kind == FArg::text) item_stop(index, "a number");
   if (n.op == FNode::I) {
-    long long v = a.i;
-    if (a.kind == FArg::real) {
-      if (!(std::isfinite(a.r) && std::fabs(a.r) < 9.2e18)) {
-        out.append(static_cast<std::size_t>(n.w > 0 ? n.w : 1), '*');
-        return;
-      }
-      v = std::llround(a.r);
+    const bool integral = a.kind != FArg::real || (std::isfinite(a.r) && std::fabs(a.r) < 9.2e18);
+    const long long v = a.kind != FArg::real ? a.i : integral ? std::llround(a.r) : 0;
+    // "I" without a width: 12 columns for a 4-byte value, 23 beyond (NaN and infinity too).
+    const int w = n.w >= 0 ? n.w : (integral && v >= INT_MIN && v <= INT_MAX ? 12 : 23);
+    if (!integral) {
+      out.append(static_cast<std::size_t>(w > 0 ? w : 1), '*');
+      return;
     }
-    // "I" without a width: 12 columns for a 4-byte value, 23 beyond.
-    const int w = n.w >= 0 ? n.w : (v >= INT_MIN && v <= INT_MAX ? 12 : 23);
     put_int(out, v, w, n.d);
     return;
   }

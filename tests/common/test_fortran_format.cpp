@@ -319,6 +319,10 @@ TEST(FortranFormat, FfmtJoinsRecordsAndConvertsArguments) {
   // a number under the other kind of numeric descriptor is converted (reals rounded)
   EXPECT_EQ(zan::ffmt("(F5.2,I4,I4)", 3, 2.5, -2.5), " 3.00   3  -3");
   EXPECT_EQ(zan::ffmt("(I4)", nan), "****");
+  // "I" without a width keeps its default field for a value it cannot show
+  EXPECT_EQ(zan::ffmt("(I)", nan), std::string(23, '*'));
+  EXPECT_EQ(zan::ffmt("(I)", -inf), std::string(23, '*'));
+  EXPECT_EQ(zan::ffmt("(I)", 2.5), "           3");
   EXPECT_EQ(zan::ffmt("(\"a\")"), "a");
   // the same format text many times (served by the cache) and a kept parsed format
   const zan::FFormat parsed = zan::parse_fortran_format("(2I4)");
