@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <istream>
@@ -20,6 +21,8 @@ namespace {
 [[noreturn]] void record_stop(std::string message) {
   throw Stop(Stop::fatal, std::move(message), {}, record_error_code);
 }
+
+constexpr std::size_t read_piece = std::size_t{1} << 20;  // bytes read at a time
 
 std::string where(std::string_view name) {
   return name.empty() ? std::string("unformatted file") : fmt::format("unformatted file {}", name);
@@ -39,13 +42,18 @@ void append(URecord& r, const void* data, std::size_t size, std::size_t n) {
   }
 }
 
-// Takes n values of `size` bytes each into host order.
-void extract(URecord& r, void* data, std::size_t size, std::size_t n) {
-  const std::size_t want = size * n;
+// Stops when fewer than `want` bytes of the record are left.
+void check_left(const URecord& r, std::size_t want) {
   if (want > remaining(r)) {
     record_stop(fmt::format("unformatted record of {} bytes read past its end ({} bytes wanted at byte {})",
                             r.bytes.size(), want, r.pos));
   }
+}
+
+// Takes n values of `size` bytes each into host order.
+void extract(URecord& r, void* data, std::size_t size, std::size_t n) {
+  const std::size_t want = size * n;
+  check_left(r, want);
   auto* dst = static_cast<unsigned char*>(data);
   const unsigned char* src = r.bytes.data() + r.pos;
   if constexpr (std::endian::native == std::endian::little) {
@@ -111,10 +119,17 @@ bool read_record(std::istream& in, URecord& r, std::size_t expected, std::string
     record_stop(fmt::format("{}: record split into subrecords (over 2 GiB) is not supported", where(name)));
   if (expected != any_length && lead != expected)
     record_stop(fmt::format("{}: record of {} bytes where {} were expected", where(name), lead, expected));
-  r.bytes.resize(lead);
-  in.read(reinterpret_cast<char*>(r.bytes.data()), static_cast<std::streamsize>(lead));
-  if (static_cast<std::uint32_t>(in.gcount()) != lead)
-    record_stop(fmt::format("{}: record of {} bytes is cut short after {} bytes", where(name), lead, in.gcount()));
+  // Read in pieces: a damaged marker that claims a huge record costs no more memory than
+  // the file really holds.
+  std::size_t have = 0;
+  while (have < lead) {
+    const std::size_t want = std::min<std::size_t>(read_piece, lead - have);
+    r.bytes.resize(have + want);
+    in.read(reinterpret_cast<char*>(r.bytes.data() + have), static_cast<std::streamsize>(want));
+    have += static_cast<std::size_t>(in.gcount());
+    if (have < r.bytes.size())
+      record_stop(fmt::format("{}: record of {} bytes is cut short after {} bytes", where(name), lead, have));
+  }
   unsigned char tail[4];
   in.read(reinterpret_cast<char*>(tail), 4);
   if (in.gcount() != 4)
@@ -145,10 +160,7 @@ void take_f32s(URecord& r, std::span<float> out) { extract(r, out.data(), 4, out
 void take_f64s(URecord& r, std::span<double> out) { extract(r, out.data(), 8, out.size()); }
 
 std::string take_chars(URecord& r, std::size_t len) {
-  if (len > remaining(r)) {
-    record_stop(fmt::format("unformatted record of {} bytes read past its end ({} bytes wanted at byte {})",
-                            r.bytes.size(), len, r.pos));
-  }
+  check_left(r, len);
   std::string s(reinterpret_cast<const char*>(r.bytes.data() + r.pos), len);
   r.pos += len;
   return s;

@@ -127,6 +127,9 @@ TEST(Unformatted, DamagedRecordsStop) {
       {good.substr(0, 28), "closing marker"},
       {mismatch, "disagree"},
       {std::string("\xff\xff\xff\xff", 4), "subrecords"},
+      // a damaged marker that claims nearly 2 GiB before a few bytes: refused for what the
+      // file holds, without taking the memory the marker asks for
+      {std::string("\xff\xff\xff\x7f", 4) + "0123456789", "cut short after 10 bytes"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.bytes);
