@@ -11,7 +11,7 @@ struct Stop : std::runtime_error {
   enum Kind {
     fatal,   // framed "stopped due to the following" block with an error code
     answer,  // a wrong answer read from a script or control file: framed message and detail
-    plain    // the reason was already written; the program just ends
+    plain    // no frame: the message lines alone (the solver has written them before it throws)
   };
   Kind kind;
   std::string detail;  // second message line of an answer stop
