@@ -3,6 +3,7 @@
 // mesh indexing, and finally runs the output driver.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace pre {
 

@@ -4,8 +4,6 @@
 // driver or the grid generator.
 #include "preprocessor/dialogue/pkopre.hpp"
 
-#include <filesystem>
-
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/list_read.hpp"

@@ -3,7 +3,6 @@
 // table. Values are SI inside the program (metres, seconds). One instance, `pre::pd`, lives
 // for the whole run; set_defaults gives it its start-up values.
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 

@@ -6,7 +6,6 @@
 // Tables keep the system's 1-based numbering with entry 0 unused.
 #pragma once
 #include <array>
-#include <string>
 #include <string_view>
 #include <vector>
 
