@@ -4,7 +4,6 @@
 // quasi-unsteady sediment, viscosity and turbulence model. Times are answered in hours
 // (start, duration, intervals) or seconds (time steps) and stored in seconds.
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +90,8 @@ void ask_module_family(WordBuf& wb) {
 
 // ---- run type ----------------------------------------------------------------------------------
 
-enum class RunKind { flow, mobile, morphological, temperature, tcur, wq, diffusive, sed_diffusive };
+// What a run type adds to its solver and erosion codes.
+enum class RunKind { flow, mobile, morphological, temperature, tcur, wq, solver_only, soil_erosion };
 
 struct RunType {
   const char* key;
@@ -109,11 +109,11 @@ constexpr RunType run_types[] = {
     {"TEMPERATURE", 3, RunKind::temperature, 3, 0},
     {"TCUR", 2, RunKind::tcur, 3, 2},
     {"WQ", 2, RunKind::wq, 3, 0},
-    {"DIFF_EX", 6, RunKind::diffusive, 1, 0},
-    {"DIFF_IM", 6, RunKind::diffusive, 2, 0},
-    {"DYNAMIC", 4, RunKind::diffusive, 3, 0},
-    {"SED_DIFF_EX", 11, RunKind::sed_diffusive, 1, 2},
-    {"SED_DIFF_IM", 11, RunKind::sed_diffusive, 2, 2},
+    {"DIFF_EX", 6, RunKind::solver_only, 1, 0},
+    {"DIFF_IM", 6, RunKind::solver_only, 2, 0},
+    {"DYNAMIC", 4, RunKind::solver_only, 3, 0},
+    {"SED_DIFF_EX", 11, RunKind::soil_erosion, 1, 2},
+    {"SED_DIFF_IM", 11, RunKind::soil_erosion, 2, 2},
 };
 
 std::vector<std::string> run_type_prompt() {
@@ -176,9 +176,9 @@ void apply_run_type(const RunType& run) {
     case RunKind::wq:
       pd.mod_WQ = 1;
       break;
-    case RunKind::diffusive:
+    case RunKind::solver_only:
       break;
-    case RunKind::sed_diffusive:
+    case RunKind::soil_erosion:
       select_positions({31, 32, 33});
       break;
   }
@@ -345,7 +345,8 @@ void ask_monitor_points(WordBuf& wb) {
 
 // The monitor-point file of FULL mode: cards NUMMONITORPTS n and MONITORPT i x y. A file
 // that cannot be used leaves the run without monitor points after an error line.
-int read_monitor_point_file(const std::string& file, WordBuf& wb) {
+// The name is a copy: the searches below overwrite the answer words it came from.
+int read_monitor_point_file(std::string file, WordBuf& wb) {
   if (!zan::unit_open(unit_aux, file, zan::FileStatus::old)) {
     zan::say(" *** ERROR: unable to open monitor point file! " + file);
     zan::say(" *** ERROR: using no monitor points");
