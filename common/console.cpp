@@ -1,4 +1,6 @@
-// Console layer: see console.hpp.
+// Console layer: a line to the screen (unit 6), to the run summary (unit 2) or to both.
+// The run summary takes the line only while it is open, so the lines a program writes
+// before it has a case name reach the screen alone.
 #include "common/console.hpp"
 
 #include "common/units.hpp"

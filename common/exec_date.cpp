@@ -1,4 +1,6 @@
-// Execution-date line: see exec_date.hpp.
+// The execution-date line of both run summaries: today's local date from the system
+// clock, written as " ==> Code Execution Year-Month-Date: " with the year in 5 columns and
+// the month and day in 3 columns each, between two blank lines.
 #include "common/exec_date.hpp"
 
 #include <chrono>

@@ -1,4 +1,6 @@
-// The execution-date line both programs write to their run summary.
+// The execution-date line both programs write to their run summary, right after the
+// banner: today's local date (year, month, day) between two blank lines.
+// One routine serves both programs so the two summaries read alike.
 #pragma once
 
 namespace zan {

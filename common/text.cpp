@@ -1,4 +1,7 @@
-// Text helpers: see text.hpp.
+// Text helpers of both programs: upper-casing of a-z only, trimming, the lengths the
+// word readers use (last non-blank, first blank), and one word read as a Fortran numeric
+// field with blanks ignored: an integer field, or a real field with E, D or Q exponents
+// (or a signed exponent without its letter).
 #include "common/text.hpp"
 
 #include <cctype>

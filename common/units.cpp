@@ -1,4 +1,7 @@
-// File units: see units.hpp.
+// File units: the table of open files by unit number, with the keyboard, screen and
+// error output as units 5, 6 and 0 (redirectable to strings for tests). Lines are read
+// without their end-of-line characters (CRLF too); the starts of the lines read last are
+// kept so that a reader can step back over a line it has read.
 #include "common/units.hpp"
 
 #include <iostream>

@@ -1,4 +1,6 @@
-// word_to_int: see word_to_int.hpp.
+// word_to_int of both programs' word readers: the word without its trailing blanks read
+// as one integer field; a word that is not a 4-byte integer gives 0 and the error flag,
+// and the caller decides whether that is fatal.
 #include "common/word_to_int.hpp"
 
 #include <limits>

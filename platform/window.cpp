@@ -1,4 +1,6 @@
-// Text window: see window.hpp.
+// Text window of both programs. The window is the terminal, so its title and its
+// close-at-exit behaviour have nothing to act on; flush-to-zero mode is set through the
+// SSE control register where the processor has one.
 #include "platform/window.hpp"
 
 #if defined(__SSE__) || defined(__x86_64__)

@@ -1,4 +1,6 @@
-// zan2d_pre: the preprocessor. Turns a case description and a mesh into the solver's case files.
+// zan2d_pre: the preprocessor program. Turns a case description (keyboard answers, a
+// <case>_SIF.dat script or a control file) and a mesh into the solver's case file
+// <case>.DAT; the exit status is 0 only for a finished run.
 #include <string>
 #include <vector>
 

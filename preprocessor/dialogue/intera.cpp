@@ -1,4 +1,7 @@
-// Question driver of one preprocessor run.
+// Question driver of one preprocessor run: the case name (CASE card, command line or
+// keyboard, "case" when empty), the old <case>.DAT removed, the script, run summary and
+// answer echo opened, then the general questions, every section, the mesh indexing and
+// boundary completion in one fixed order, and last the output driver.
 #include "preprocessor/dialogue/intera.hpp"
 
 #include <filesystem>

@@ -1,4 +1,6 @@
-// Keyword test with abbreviations and the word-to-number conversions of the preprocessor.
+// Keyword test with abbreviations (key_match: the word upper-cased, at least nmin letters,
+// not longer than the key), a case-insensitive comparison of the first n characters, and
+// word_to_real, the real-number twin of word_to_int with the same error flag.
 #include "common/text.hpp"
 #include "preprocessor/dialogue/wordrd.hpp"
 

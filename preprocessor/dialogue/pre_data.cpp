@@ -1,4 +1,7 @@
-// Start-up values of the preprocessor module data and the output-variable table.
+// Start-up values of the preprocessor module data: a fresh PreData that keeps the mode,
+// case name, control file and input unit; the wall-roughness table cleared; the
+// output-variable table with its SI and EN headers and factors (positions 1 to 10
+// selected); and the module data of every other subsystem reset.
 #include "preprocessor/dialogue/pre_data.hpp"
 
 #include "preprocessor/boundaries/boundary_data.hpp"

@@ -1,4 +1,7 @@
-// Question protocol: see question.hpp.
+// Question protocol: the prompt on the screen, the answer from the script, keyboard or
+// control-file card, the switch to the keyboard at the end of a script, a card missing
+// from the control file asked on a terminal or stopped naming the card, and the echo of
+// each accepted answer to <case>_SOF.dat.
 #include "preprocessor/dialogue/question.hpp"
 
 #include <unistd.h>

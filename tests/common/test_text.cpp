@@ -1,4 +1,6 @@
-// Word-to-number fields and trimming helpers.
+// Text helpers: words read as Fortran integer and real fields (signs, points, exponent
+// letters, blanks, refusals), the lengths the word readers use, trimming and
+// upper-casing of the first n characters.
 #include <gtest/gtest.h>
 
 #include "common/text.hpp"

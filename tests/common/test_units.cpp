@@ -1,4 +1,6 @@
-// File units: open statuses, reading lines (CRLF too), stepping back, deleting on close.
+// File units: open statuses (old must exist, unknown rewrites, append keeps), reading
+// lines (CRLF too), stepping back and rewinding, deleting on close, the keyboard and
+// screen redirected, writing to a unit that is not open, the per-object unit counter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
