@@ -14,6 +14,7 @@
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_topology.hpp"
 
 namespace pre {
 
@@ -21,12 +22,8 @@ namespace {
 
 // The first cell (in cell order) that holds both nodes of a segment, 0 when none does.
 int inner_cell(int p, int q, const std::vector<int>& start, const std::vector<int>& cells_of) {
-  for (int i = start[p - 1]; i < start[p]; ++i) {
-    const int ic = cells_of[i];
-    int hits = 0;
-    for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) hits += (msh.LCLVT2[k] == p) + (msh.LCLVT2[k] == q);
-    if (hits == 2) return ic;
-  }
+  for (int i = start[p - 1]; i < start[p]; ++i)
+    if (cell_has_vertices(cells_of[i], p, q)) return cells_of[i];
   return 0;
 }
 

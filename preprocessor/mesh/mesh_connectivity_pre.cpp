@@ -90,9 +90,7 @@ void mesh_connectivity_pre() {
       const int ic = cells_of[i];
       const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
       if (n > max_cell_vertices) fatal_stop("Stopped in mesh_connectivity NVTA", 2);
-      int hits = 0;
-      for (int k = 1; k <= n; ++k) hits += msh.LCLVT2[first + k] == a || msh.LCLVT2[first + k] == b;
-      if (hits != 2) continue;
+      if (!cell_has_vertices(ic, a, b)) continue;
       const double side = (dy / length) * (cx[ic] - msh.X[a]) - (dx / length) * (cy[ic] - msh.Y[a]);
       const bool left = side <= 0;
       int& slot = msh.LFCCL[left ? 2 * jf - 1 : 2 * jf];

@@ -18,6 +18,10 @@ inline std::uint64_t edge_key(int p, int q) {
 // cells_of[start[iv-1] .. start[iv]-1].
 void vertex_cells(std::vector<int>& start, std::vector<int>& cells_of);
 
+// True when vertices p and q (p != q) are both corners of cell ic, so that p-q can be one of
+// its sides.
+bool cell_has_vertices(int ic, int p, int q);
+
 // Adds every cell edge that is not yet a face (see mesh_lfcvt.cpp); sets NFACET, NFCVT,
 // LFCVT2 and the offsets Lfcvt1.
 void mesh_lfcvt();
