@@ -250,7 +250,7 @@ void ask_gauge(WordBuf& wb, int g) {
   const std::vector<std::string> prompt = {
       "", zan::ffmt("(A,I4)", " ==> INFORMATION-for-GAUGE:", g),
       raster ? "     Enter: I J AREA" : "     Enter: ICELL or  Xgauge Ygauge UNIT"};
-  GaugeInfo& gauge = pd.gauge_info[static_cast<std::size_t>(g - 1)];
+  GaugeInfo gauge;
   for (;;) {
     read_answer(wb, "00", prompt);
     int err = 0;
@@ -280,6 +280,7 @@ void ask_gauge(WordBuf& wb, int g) {
                          : "// Watershed 1D Channel Gauge Info: Icell or X Y UNIT");
     else
       echo_line();
+    pd.gauge_info.push_back(gauge);
     return;
   }
 }
@@ -312,7 +313,8 @@ void ask_gauges(WordBuf& wb) {
     echo_answer("// N_GAUGE UNIT(1=CMS 2=CFS 3=SPEC (MM/HR for Q;TONS/HEC/DAY for Qs)");
     break;
   }
-  pd.gauge_info.assign(static_cast<std::size_t>(pd.prt.nhydrog), GaugeInfo{});
+  // a record per gauge as it is answered: the count alone, however large, allocates nothing
+  pd.gauge_info.clear();
   for (int g = 1; g <= pd.prt.nhydrog; ++g) ask_gauge(wb, g);
 }
 

@@ -185,6 +185,8 @@ TEST_F(GaugeTest, GaugesOfAWatershedChannel) {
                              {"ZANC SI\n1\n1 CMS\n1 2 M\n", "CMS or CFS should be the entry", zan::Stop::answer},
                              {"ZANC SI\n1\n1 CMS\n90 0.5 CMS\n",
                               "Could not find a mesh cell which contains the monitoring point!", zan::Stop::fatal},
+                             // a huge count asks for gauges until the answers run out
+                             {"ZANC SI\n1\n2000000000 CMS\n5\n", "end of keyboard input", zan::Stop::fatal},
                          });
 }
 
