@@ -54,7 +54,8 @@ void ask_class_count(WordBuf& wb) {
           " Ignore this Warning if material ID is not used to define ManningCoefficient",
           " Then, a constant Manning Coefficient is used for entire domain"});
   echo_answer("// Number of Land Use Classes");
-  rough.landuse_prop.assign(static_cast<std::size_t>(rough.NCLASS) + 1, LanduseProp{});
+  // a record per class as it is answered: the count alone, however large, allocates nothing
+  rough.landuse_prop.assign(1, LanduseProp{});
 }
 
 void ask_class_properties(WordBuf& wb, int k) {
@@ -77,7 +78,7 @@ void ask_class_properties(WordBuf& wb, int k) {
     double v[4] = {0.0, 0.0, 0.0, 0.0};
     int err = 0;
     for (int i = 0; i < values; ++i) v[i] = word_to_real(wb.words[i], err);
-    rough.landuse_prop[k] = {v[0], v[1], v[2], v[3]};
+    rough.landuse_prop.push_back({v[0], v[1], v[2], v[3]});
     if (k == 1)
       echo_answer("// For each Land USe Class: Manning Intercept CUSLE PUSLE");
     else

@@ -250,7 +250,7 @@ void ask_gauge(WordBuf& wb, int g) {
   const std::vector<std::string> prompt = {
       "", zan::ffmt("(A,I4)", " ==> INFORMATION-for-GAUGE:", g),
       raster ? "     Enter: I J AREA" : "     Enter: ICELL or  Xgauge Ygauge UNIT"};
-  GaugeInfo gauge;
+  GaugeInfo gauge{};
   for (;;) {
     read_answer(wb, "00", prompt);
     int err = 0;

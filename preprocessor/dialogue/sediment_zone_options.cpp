@@ -81,11 +81,6 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
   const int nzone = zones.value_or(0);
   spo.n_sediment_addition = std::max(nzone, 0);
   if (nzone < 1) return;
-  const std::size_t entries = static_cast<std::size_t>(nzone) + 1;
-  spo.drop_file.assign(entries, std::string{});
-  spo.drop_zone_id.assign(entries, 0);
-  spo.drop_zone_ncell.assign(entries, 0);
-  spo.drop_cells.assign(max_drop_cells + 1, 0);
 
   const std::vector<std::string> files_prompt = {
       " --> FILE-NAMES-FOR-VOLUME-RATE-TIME-SERIES-DATA-for-all-zones",
@@ -104,6 +99,12 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     if (wb.nwords != nzone) {
       if (input_error("N_ZONE number of file names are needed, Try again")) continue;
     }
+    // the zone tables are made once the count is known to fit one answer line
+    const std::size_t entries = static_cast<std::size_t>(nzone) + 1;
+    spo.drop_file.assign(entries, std::string{});
+    spo.drop_zone_id.assign(entries, 0);
+    spo.drop_zone_ncell.assign(entries, 0);
+    spo.drop_cells.assign(max_drop_cells + 1, 0);
     for (int t = 1; t <= nzone; ++t) {
       const std::string& name = wb.words[t - 1];
       if (name.size() > max_file_name) refuse_rate_file("File Name too long! upto 300 characters allowed");

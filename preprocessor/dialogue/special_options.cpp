@@ -242,11 +242,12 @@ void ask_infiltration_parameters(WordBuf& wb, int k) {
       if (input_error("4 values are needed")) continue;
     }
     int err = 0;
-    BedZone& zone = soil.bed_zone_list[k];
+    BedZone zone{};
     zone.H_COND = word_to_real(wb.words[0], err);
     zone.S_HEAD = word_to_real(wb.words[1], err);
     zone.M_DEFICIT = word_to_real(wb.words[2], err);
     zone.T_END = word_to_real(wb.words[3], err);
+    soil.bed_zone_list.push_back(zone);
     if (k == 1)
       echo_answer(
           "// Infiltration parameters: h_cond(m/s) s_head(m) m_deficit time_end(hour); "
@@ -261,8 +262,8 @@ void ask_infiltration_zones(WordBuf& wb) {
   ask_infiltration_count(wb);
   if (pd.MOD_INFIL >= 2) ask_infiltration_zone_file(wb);
   if (pd.MOD_INFIL < 1) return;
-  // the zones of this run replace any zone table made before
-  soil.bed_zone_list.assign(static_cast<std::size_t>(pd.MOD_INFIL) + 1, BedZone{});
+  // the zones of this run replace any zone table made before, a record per zone as it is answered
+  soil.bed_zone_list.assign(1, BedZone{});
   for (int k = 1; k <= pd.MOD_INFIL; ++k) ask_infiltration_parameters(wb, k);
 }
 

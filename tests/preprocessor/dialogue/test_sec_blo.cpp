@@ -317,6 +317,8 @@ TEST_F(LanduseTest, WrongClassAnswers) {
                             {"2\n0.03 0\n0.06 0\n4\n", "ICHOICE from 1 to 2 should be the input", zan::Stop::answer},
                             {"2\n0.03 0\n0.06 0\n2 none.dat\n", "LANDUSE CLASS file does not exist", zan::Stop::answer},
                             {"2\n0.03 0\n0.06 0\n2 classes.asc\n", "Not ready in rd_landuse_class", zan::Stop::fatal},
+                            // a huge count asks for classes until the answers run out
+                            {"2000000000\n0.03 0\n", "end of keyboard input", zan::Stop::fatal},
                         });
   // a material id that is no class
   expect_refusals(

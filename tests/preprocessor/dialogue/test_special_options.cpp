@@ -207,6 +207,15 @@ TEST_F(SpecialOptionsTest, ReservoirDrawdown) {
                            });
 }
 
+// A huge number of sediment dropping zones: the rate files of that many zones cannot be
+// given on one line, so the question is asked until the answers run out.
+TEST_F(SpecialOptionsTest, HugeDroppingZoneCountAsksUntilTheAnswersEnd) {
+  hidden_options();
+  pd.MOD_EROSION = 2;
+  EXPECT_STREQ(stop_answering("1\n\n\n\n\n2000000000\n").what(), "end of keyboard input");
+  EXPECT_TRUE(shown("FILE-NAMES-FOR-VOLUME-RATE-TIME-SERIES-DATA-for-all-zones"));
+}
+
 // With the start-up option switch only sources, infiltration and the coastal terms are offered.
 TEST_F(SpecialOptionsTest, HiddenOptionsAreNotOffered) {
   pd.MOD_EROSION = 2;
