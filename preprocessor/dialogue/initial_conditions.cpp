@@ -38,8 +38,6 @@ constexpr Keyword methods[] = {
 
 bool three_d_sediment() { return pd.MOD_EROSION >= 3; }
 
-bool k_epsilon_model() { return pd.MOD_TURB == 3 || pd.MOD_TURB == 4 || pd.MOD_TURB == 10 || pd.MOD_TURB_V == 3; }
-
 // The mode of a question carrying the zone number as its card id in FULL mode.
 int zone_mode(int zone) { return pd.MODE_TYPE == 3 ? 100 * zone + 3 : pd.MODE_TYPE; }
 
@@ -203,7 +201,7 @@ double real_or_stop(const std::string& word, std::string_view message) {
 
 void ask_zone_values(WordBuf& wb, int zone) {
   const bool diffusive = pd.MOD_SOLVER < 3;
-  const bool ke = !diffusive && k_epsilon_model();
+  const bool ke = !diffusive && k_epsilon_run();
   const bool temperature = !diffusive && pd.MOD_TEMPERATURE > 0;
   const int needed = diffusive ? 2 : 4 + (ke ? 2 : 0) + (temperature ? 1 : 0);
   if (!diffusive && three_d_sediment()) check_size_classes();

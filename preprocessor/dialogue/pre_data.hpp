@@ -135,6 +135,12 @@ struct PreData {
 
 inline PreData pd;
 
+// The run carries the turbulent kinetic energy and its dissipation rate: a k-e model,
+// depth-averaged, three-dimensional, or the vertical model of an anisotropic run.
+inline bool k_epsilon_run() {
+  return pd.MOD_TURB == 3 || pd.MOD_TURB == 4 || pd.MOD_TURB == 10 || pd.MOD_TURB_V == 3;
+}
+
 // Start-up values of the module data, of the mesh data and of the sections' own data;
 // keeps MODE_TYPE, case_name and hydro_file.
 void set_defaults();

@@ -86,11 +86,10 @@ void ask_format(WordBuf& wb) {
 void select_output_variables() {
   std::vector<int>& sel = pd.PRT_VSELECT;
   const auto set = [&sel](int pos, bool on) { sel[static_cast<std::size_t>(pos - 1)] = on ? 1 : 0; };
-  const bool k_epsilon = pd.MOD_TURB == 3 || pd.MOD_TURB == 4 || pd.MOD_TURB == 10 || pd.MOD_TURB_V == 3;
   if (pd.MOD_SOLVER != 3) set(4, false);
   set(12, pd.MOD_INFIL > 0);
   if (pd.MOD_TEMPERATURE == 0) set(11, false);
-  if (!k_epsilon) {
+  if (!k_epsilon_run()) {
     set(18, false);
     set(19, false);
   }
