@@ -36,10 +36,10 @@ VertexNeighbours vertex_neighbours() {
   nb.table.assign((static_cast<std::size_t>(msh.NVERTT) + 1) * MxVtFc, 0);
   for (int jf = 1; jf <= msh.NFACET; ++jf) {
     const int a = msh.LFCVT2[2 * jf - 1], b = msh.LFCVT2[2 * jf];
-    const int na = ++nb.count[a], nb_b = ++nb.count[b];
-    if (na > MxVtFc || nb_b > MxVtFc) fatal_stop("MxVtFc limit has been exceeded in add_nbdf", na);
-    nb.table[static_cast<std::size_t>(MxVtFc * a + na - 1)] = b;
-    nb.table[static_cast<std::size_t>(MxVtFc * b + nb_b - 1)] = a;
+    const int count_a = ++nb.count[a], count_b = ++nb.count[b];
+    if (count_a > MxVtFc || count_b > MxVtFc) fatal_stop("MxVtFc limit has been exceeded in add_nbdf", count_a);
+    nb.table[static_cast<std::size_t>(MxVtFc * a + count_a - 1)] = b;
+    nb.table[static_cast<std::size_t>(MxVtFc * b + count_b - 1)] = a;
   }
   return nb;
 }

@@ -133,7 +133,6 @@ struct BoundaryData {
   std::vector<PatchRecord> bnd_patch = std::vector<PatchRecord>(MAXBOD + 1);  // by boundary id 0..500
   std::vector<int> bd_of_string = std::vector<int>(MAXBOD + 1);    // boundary number of each nodestring, 0 none
   std::vector<int> line_of_string = std::vector<int>(MAXBOD + 1);  // prt_line record of each nodestring, 0 none
-  int igbc = 1;                                                    // boundary definition method, always 1
   int Nrough = 0;                                                  // wall-roughness answers accepted
   ExitCell exit;                                                   // watershed exit cell
   double exit_slope = 0.0;                                         // slope of the overland exit patch (RASTER)

@@ -3,7 +3,6 @@
 // so it must be a cell of the mesh; quadratic elements are skipped. Format in zone_files.hpp.
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 
 namespace pre {

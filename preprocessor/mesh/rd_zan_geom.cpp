@@ -8,7 +8,6 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"

@@ -46,7 +46,7 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
 
 void write_zone_check_file(const std::vector<int>& zones, std::string_view suffix) {
   const std::vector<double> values(zones.begin(), zones.end());
-  tecplt_pre(2, msh.LCLVT1, msh.LCLVT2, values, suffix);
+  tecplt_pre(tecplot_cell_variable, msh.LCLVT1, msh.LCLVT2, values, suffix);
 }
 
 }  // namespace pre

@@ -2,11 +2,11 @@
 // asks whether pressure zones come from a file (an empty answer: none) and the number of
 // flow obstructions (empty or 0: none). Weirs, gates, culverts, HY-8 crossings, pressure
 // zones, internal links and obstructions themselves are not built yet.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fortran_format.hpp"
-#include "common/units.hpp"
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
