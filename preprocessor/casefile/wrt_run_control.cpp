@@ -144,6 +144,7 @@ void wrt_initial_condition() {
       const IcZone& z = icd.ic_zone[iz];
       wrt("(1P,6E16.7)", z.HH, z.U, z.V, z.TK, z.ED, z.T);
       if (pd.MOD_EROSION < 3) continue;
+      check_records(z.conc.size(), pd.sed_nfract, "sed_nfract");
       std::vector<std::string> conc;
       for (int n = 1; n <= pd.sed_nfract; ++n) conc.push_back(full_length(z.conc[n], file_name_length));
       std::vector<zan::FArg> items;

@@ -121,6 +121,13 @@ TEST_F(CaseFileTest, SedimentKindOfRecordFourAndTheRecordsItBrings) {
   }
 }
 
+TEST_F(CaseFileTest, MoreSizeClassesThanAnInitialZoneHoldsStop) {
+  pd.MOD_SOLVER = 3;
+  pd.MOD_EROSION = 3;
+  pd.sed_nfract = pre::max_size_classes + 1;
+  EXPECT_STREQ(stop_writing().what(), "Stopped in out_form: sed_nfract exceeds the records kept for it");
+}
+
 TEST_F(CaseFileTest, ThreeDimensionalLayoutWritesTheMeshBlockFirst) {
   pd.TWOD = 0;
   pd.N_VTCELL = 0;  // at least one vertical cell per cell
