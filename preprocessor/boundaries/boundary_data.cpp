@@ -1,4 +1,7 @@
-// Look-up of the monitor and exit lines that boundary records refer to.
+// line_of_reference: the monitor or exit line that a boundary record refers to. On a
+// ZANGEOM mesh with monitor strings a reference is the line's record number itself; on
+// other meshes it is a nodestring id, looked up in the line each nodestring became. A
+// reference that names no line gives 0, which the callers report.
 #include "preprocessor/boundaries/boundary_data.hpp"
 
 #include "preprocessor/dialogue/pre_data.hpp"

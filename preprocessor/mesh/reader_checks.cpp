@@ -1,4 +1,7 @@
-// Checks and stores shared by the readers of nodestring meshes (see reader_checks.hpp).
+// Checks and stores shared by the second passes of the nodestring-mesh readers: a vertex id
+// must name an allocated vertex, a cell or vertex beyond the first pass's counts stops the
+// run, and a nodestring id may be stored once. Every stop names the file and the line, so a
+// bad id never writes outside the arrays the mesh section sized.
 #include "preprocessor/mesh/reader_checks.hpp"
 
 #include <string>
