@@ -197,6 +197,7 @@ struct HabitatLine {
 
 struct CaseData {
   std::string file_name;        // the case file
+  long long file_bytes = 0;     // its size in bytes, the bound of every table length it gives
   std::string casename;         // case name, prefix of every output file
   int casename_len = 0;
   int line_no = 0;              // lines of the case file read so far

@@ -32,4 +32,11 @@ bool next_label_is(std::string_view start);
 // A file name as a case-file record gives it: trimmed, and without enclosing quotes.
 std::string unquoted(std::string_view name);
 
+// A count read from the case file as a number of entries: none for a count of 0 or less.
+std::size_t count_of(long long n);
+// The length of a table that a count read from the case file sizes, checked before the
+// table is allocated: none for a count of 0 or less; a count above the number of bytes of
+// the case file cannot describe its records and stops the run (code: the count).
+std::size_t table_length(long long n, std::string_view name);
+
 }  // namespace sol

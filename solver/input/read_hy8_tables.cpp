@@ -7,6 +7,7 @@
 //   discharges (cfs in English units, stored as m3/s), the other rows levels (ft, stored as m).
 #include "solver/input/read_hy8_tables.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include "common/list_read.hpp"
@@ -79,9 +80,19 @@ void assign_table(const std::string& name, int crossing) {
   }
 }
 
+// A count of the file that sizes a table must not exceed the file's bytes: each crossing
+// and each value takes some of them.
+void check_count(long long n, long long file_bytes, const char* what, int crossing) {
+  if (n > file_bytes)
+    error_stop("Stopped in read_input2.f90: " + std::string(what) + " = " + std::to_string(n) +
+                   " is more than the HY8 Table File can hold",
+               crossing);
+}
+
 // Header "FORWARD_TABLE R C" or "REVERSE_TABLE R C", then R rows of C values, each row one
 // list-directed read; row 1 in cfs or m3/s, the others in ft or m.
-Hy8Table read_table(bool forward, int crossing, const std::string& file, double unit_factor) {
+Hy8Table read_table(bool forward, int crossing, const std::string& file, long long file_bytes,
+                    double unit_factor) {
   const int nw = next_words(crossing);
   const WordList& w = word_reader.word_list;
   if (nw < 3 || !match_keyword(w[0], forward ? "FORWARD_TABLE" : "REVERSE_TABLE", 3))
@@ -96,6 +107,7 @@ Hy8Table read_table(bool forward, int crossing, const std::string& file, double 
     error_stop(forward ? "Stopped in read_input2.f90: Number of Row or Col < 1 in Forward Table"
                        : "Stopped in read_input2.f90: Number of Row or Col < 1 in Reverse Table",
                crossing);
+  check_count(static_cast<long long>(t.rows) * t.cols, file_bytes, "Rows x Columns", crossing);
   t.value.assign(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.cols), 0.0);
   const auto next_line = [](std::string& line) { return zan::unit_read_line(unit_aux, line); };
   std::vector<zan::LdTarget> row(static_cast<std::size_t>(t.cols));
@@ -135,6 +147,10 @@ void read_hy8_tables(const std::string& quoted_name) {
   const int n_crossings = nw == 2 ? zan::word_to_int(word_reader.word_list[1], err) : 0;
   if (nw != 2 || err != 0) error_stop("Stopped in read_input2.f90 HY8-N_Crossings", nw);
 
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const long long file_bytes = ec ? 0 : static_cast<long long>(size);
+  check_count(n_crossings, file_bytes, "HY8-N_Crossings", 0);
   structures.hy8_tables.assign(static_cast<std::size_t>(std::max(n_crossings, 0)), Hy8Tables{});
   for (Hy8Data& h : structures.hy8_data) h.table_index = 0;
   for (LinkData& l : structures.link_data)
@@ -144,8 +160,8 @@ void read_hy8_tables(const std::string& quoted_name) {
     next_words(k);  // header line
     assign_table(crossing_name(next_raw_line(k), k), k);
     Hy8Tables& tables = structures.hy8_tables[static_cast<std::size_t>(k - 1)];
-    tables.forward = read_table(true, k, file, unit_factor);
-    tables.reverse = read_table(false, k, file, unit_factor);
+    tables.forward = read_table(true, k, file, file_bytes, unit_factor);
+    tables.reverse = read_table(false, k, file, file_bytes, unit_factor);
   }
 
   for (std::size_t i = 0; i < structures.hy8_data.size(); ++i)

@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <utility>
 
 #include "common/console.hpp"
 #include "common/exec_date.hpp"
@@ -36,6 +38,7 @@ namespace sol {
 namespace {
 
 constexpr std::size_t file_name_length = 320;
+constexpr int max_size_classes = 50;  // sediment size classes of a watershed-erosion run
 
 void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
 void summary_item(std::string_view text) { summary("     " + std::string(text)); }
@@ -89,6 +92,9 @@ void open_case_and_summary() {
   if (!zan::unit_open(unit_case, file, zan::FileStatus::old))
     plain_stop(" *** ERROR: unable to open input file! name: " + file);
   case_data.line_no = 0;
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  case_data.file_bytes = ec ? 0 : static_cast<long long>(bytes);
 
   const std::string out = run.habitat_mode == 1 ? "habitat_DIA.dat" : case_data.casename + "_OUT.dat";
   if (!zan::unit_open(unit_summary, out, zan::FileStatus::unknown))
@@ -157,12 +163,19 @@ void summarise_mesh_size() {
   summary_count(" Number of Mesh Blocks:         ", run.NBLOCK);
 }
 
+// A mesh count below 0 describes no mesh.
+void check_mesh_counts(std::initializer_list<std::pair<const char*, int>> counts) {
+  for (const auto& [name, n] : counts)
+    if (n < 0) error_stop(std::string("Stopped in read_input1.f90: negative mesh count ") + name, n);
+}
+
 // R8a: internal gates; every gate line adds 2 (NP - 1) boundary faces.
 void read_gate_lines() {
   run.NBDF_ZTB = 0;
   if (run.NZTB <= 0) return;
   for (int k = 0; k < 3; ++k) read_label();
-  case_data.ztb_data.assign(static_cast<std::size_t>(run.NZTB), ZtbData{});
+  case_data.ztb_data.assign(table_length(run.NZTB, "NZTB"), ZtbData{});
+  long long gate_faces = 0;
   for (ZtbData& g : case_data.ztb_data) {
     read_values({&g.TYPE});
     if (g.TYPE == 1) {
@@ -176,8 +189,11 @@ void read_gate_lines() {
     g.Node_List.assign(static_cast<std::size_t>(g.NP), 0);
     read_list(g.Node_List);
     g.state = 0;
-    if (g.NP > 0) run.NBDF_ZTB += 2 * (g.NP - 1);
+    if (g.NP > 0) gate_faces += 2 * (g.NP - 1);
   }
+  if (run.NBDF_MESH + gate_faces > std::numeric_limits<int>::max())
+    error_stop("Stopped in read_input1.f90 ZTB: more boundary faces than NBDF can count", 1);
+  run.NBDF_ZTB = static_cast<int>(gate_faces);
   run.NBDF = run.NBDF_MESH + run.NBDF_ZTB;
 }
 
@@ -185,14 +201,14 @@ void read_gate_lines() {
 void read_manning_zones() {
   if (run.MOD_MANNING <= 0) return;
   read_label();
-  case_data.manning_zone.assign(static_cast<std::size_t>(run.MOD_MANNING), ManningZone{});
+  case_data.manning_zone.assign(table_length(run.MOD_MANNING, "MOD_MANNING"), ManningZone{});
   for (ManningZone& z : case_data.manning_zone) {
     const std::string line = read_text_line();
     const std::string_view v(line);
     int err_id = 0, err_np = 0;
     z.ID = zan::word_to_int(v.substr(0, std::min<std::size_t>(8, v.size())), err_id);
     z.Np = zan::word_to_int(v.size() > 8 ? v.substr(8, 8) : std::string_view{}, err_np);
-    if (err_id != 0 || err_np != 0)
+    if (err_id != 0 || err_np != 0 || z.Np < 0)
       error_stop("Stopped in read_input1.f90: bad Manning zone line " + line, case_data.line_no);
     z.Fname = v.size() > 18 ? std::string(zan::trim(v.substr(18))) : std::string{};
   }
@@ -235,12 +251,12 @@ void read_time_control() {
 void read_special_exits() {
   read_label();
   read_values({&run.n_EXIT_CR, &run.n_EXIT_NORMAL});
-  case_data.exit_cr.assign(static_cast<std::size_t>(std::max(run.n_EXIT_CR, 0)), ExitCr{});
+  case_data.exit_cr.assign(table_length(run.n_EXIT_CR, "n_EXIT_CR"), ExitCr{});
   for (ExitCr& e : case_data.exit_cr) {
     read_values({&e.IDBD, &e.H_Loss, &e.Slope});
     e.Slope = std::atan(e.Slope);
   }
-  case_data.exit_normal.assign(static_cast<std::size_t>(std::max(run.n_EXIT_NORMAL, 0)), ExitNormal{});
+  case_data.exit_normal.assign(table_length(run.n_EXIT_NORMAL, "n_EXIT_NORMAL"), ExitNormal{});
   for (ExitNormal& e : case_data.exit_normal) read_values({&e.IDBD, &e.Q_method, &e.BED_SLOPE, &e.WSE_MIN});
 }
 
@@ -248,7 +264,7 @@ void read_special_exits() {
 // depths of all zones in one list otherwise).
 void read_initial_zones() {
   if (run.init_nzone <= 0) error_stop("Stopped in read_input1.f90 INTIAL_ZONE", 1);
-  case_data.init_zone.assign(static_cast<std::size_t>(run.init_nzone), InitZone{});
+  case_data.init_zone.assign(table_length(run.init_nzone, "init_nzone"), InitZone{});
   read_label();
   if (run.MOD_SOLVER == 3) {
     for (InitZone& z : case_data.init_zone) read_values({&z.WSE, &z.U, &z.V, &z.TK, &z.ED, &z.T});
@@ -301,6 +317,8 @@ void read_parameter_records() {
 
   read_label();
   read_values({&run.NCELL, &run.NVERT, &run.NFACE, &run.NBDF, &run.NCLVT});
+  check_mesh_counts({{"NCELLT", run.NCELL}, {"NVERTT", run.NVERT}, {"NFACET", run.NFACE}, {"NBDF", run.NBDF},
+                     {"NCLVT", run.NCLVT}});
 
   read_label();
   read_values({&run.MOD_MODULE, &run.MOD_SOLVER, &run.MOD_EROSION, &run.MOD_TURBIDITY, &run.MOD_TEMPERATURE,
@@ -315,7 +333,12 @@ void read_parameter_records() {
   read_label();
   read_values({&run.MOD_CHAN, &run.MOD_COUP, &run.MOD_RAIN, &run.MOD_STORAGE, &run.MOD_INFIL});
   // written for watershed erosion, whether or not the run is turned into flow only
-  if (case_data.written_erosion == 20) read_values({&run.MSED_NFRACT});
+  if (case_data.written_erosion == 20) {
+    read_values({&run.MSED_NFRACT});
+    // the class values widen every boundary-face row of RBND
+    if (run.MSED_NFRACT < 0 || run.MSED_NFRACT > max_size_classes)
+      error_stop("Stopped in read_input1.f90: MSED_NFRACT outside 0 to 50", run.MSED_NFRACT);
+  }
 
   read_label();
   read_values({&run.MOD_VIS, &run.MOD_TURB});
@@ -323,6 +346,7 @@ void read_parameter_records() {
 
   read_label();
   read_values({&run.NBLOCK, &run.NVPL3D, &run.NFPL3D});
+  check_mesh_counts({{"NBLOCK", run.NBLOCK}, {"NVPL3D", run.NVPL3D}, {"NFPL3D", run.NFPL3D}});
   run.NCLFC = run.NCLVT;
   summarise_mesh_size();
 
@@ -343,8 +367,8 @@ void read_parameter_records() {
   read_label();
   read_values({&run.Nbound, &run.N_inletQ, &run.N_Qbdf, &run.N_tdbc, &run.NCUT, &run.init_nzone, &run.init_method,
                &run.Nrough});
-  case_data.inlet_q.assign(static_cast<std::size_t>(std::max(run.N_inletQ, 0)), InletQ{});
-  case_data.bd_budget.assign(static_cast<std::size_t>(std::max(run.Nbound, 0)), BdBudget{});
+  case_data.inlet_q.assign(table_length(run.N_inletQ, "N_inletQ"), InletQ{});
+  case_data.bd_budget.assign(table_length(run.Nbound, "Nbound"), BdBudget{});
   summarise_run_kind();
 
   read_time_control();
@@ -360,6 +384,8 @@ void read_parameter_records() {
   read_values({&run.NTVF, &ntvftb, &run.NTVFSZ});
   read_label();
   read_values({&run.N_FUNC, &run.POINTER_FUNC});
+  table_length(run.N_FUNC, "N_FUNC");  // the general-function tables are sized by them
+  table_length(run.POINTER_FUNC, "POINTER_FUNC");
   if (run.MOD_MODULE == 3) read_wave_parameters();
 }
 

@@ -23,11 +23,4 @@ void read_input1_options();
 // becomes 1; 0 for any other code.
 int exit_special_type(int written_type);
 
-// Reads a drawdown curve file (storage or discharge capacity): n points of two values per
-// data line, comment lines "//" or "!" and blank lines skipped; unit flag 2 converts from
-// cubic feet (or cubic feet per second) and feet. Stops on a missing file, a wrong point
-// count, fewer than two points or equal consecutive levels.
-void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, const char* kind,
-                         const char* mismatch_message, std::span<double> first, std::span<double> level);
-
 }  // namespace sol

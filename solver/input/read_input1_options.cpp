@@ -9,7 +9,8 @@
 //   R25 nline; [R25a per line Nface Flag, then the face ids]; R26 NMASS; [R26a NCELL QCMS];
 //   R27 n_Drawdown n_exitQ_special; [R27a drawdown, no label]; [R27b special exits: type
 //   2 special exit, 3 gated exit; INLET_Q record; levels and gate factor].
-#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -32,8 +33,6 @@ constexpr double feet_per_metre = 3.2808333333333333;
 constexpr double cubic_feet_per_cubic_metre = 35.31445483391204;
 
 void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
-
-std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 // The channel records go with the one-dimensional channel network (channel modes 1 and 2).
 bool channel_network() { return run.MOD_CHAN == 1 || run.MOD_CHAN == 2; }
@@ -74,7 +73,7 @@ void read_rain_records() {
   read_values({&run.NGAUGE, &run.NFILE});
   if (run.NGAUGE < 1) error_stop("number of rain gauges less than 1", run.NGAUGE);
   if (run.NFILE != 1 && run.NFILE != run.NGAUGE) error_stop("number of rain gauge files should be 1 or ngauge", run.NFILE);
-  case_data.rain_gauge.assign(count_of(run.NGAUGE), RainGauge{});
+  case_data.rain_gauge.assign(table_length(run.NGAUGE, "NGAUGE"), RainGauge{});
   read_label();
   for (RainGauge& g : case_data.rain_gauge) read_values({&g.X, &g.Y});
   summary("");
@@ -89,14 +88,14 @@ void read_rain_records() {
 void read_land_and_soil() {
   read_label();
   read_values({&run.NCLASS});
-  case_data.landuse_class.assign(count_of(run.NCLASS), LanduseClass{});
+  case_data.landuse_class.assign(table_length(run.NCLASS, "NCLASS"), LanduseClass{});
   if (run.NCLASS > 0) {
     read_label();
     for (LanduseClass& c : case_data.landuse_class) read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
   }
   read_label();
   read_values({&run.soil_ntype});
-  case_data.soil_type.assign(count_of(run.soil_ntype), SoilType{});
+  case_data.soil_type.assign(table_length(run.soil_ntype, "soil_ntype"), SoilType{});
   if (run.soil_ntype > 0 && run.MOD_INFIL > 0) {
     read_label();
     for (SoilType& s : case_data.soil_type) read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
@@ -149,14 +148,14 @@ void read_output_control() {
 void read_monitors() {
   read_label();
   read_values({&run.NPOINT});
-  case_data.monitor_point.assign(count_of(run.NPOINT), MonitorPoint{});
+  case_data.monitor_point.assign(table_length(run.NPOINT, "NPOINT"), MonitorPoint{});
   if (run.NPOINT > 0) {
     read_label();
     for (MonitorPoint& m : case_data.monitor_point) read_values({&m.CELL_ID, &m.X, &m.Y});
   }
   read_label();
   read_values({&run.nline});
-  case_data.monitor_line.assign(count_of(run.nline), MonitorLine{});
+  case_data.monitor_line.assign(table_length(run.nline, "nline"), MonitorLine{});
   for (MonitorLine& line : case_data.monitor_line) {
     read_label();
     read_values({&line.Nface, &line.Flag});
@@ -170,7 +169,7 @@ void read_monitors() {
 void read_mass_sources() {
   read_label();
   read_values({&run.NMASS});
-  case_data.mass_zone.assign(count_of(run.NMASS), MassZone{});
+  case_data.mass_zone.assign(table_length(run.NMASS, "NMASS"), MassZone{});
   if (run.NMASS > 0) {
     read_label();
     for (MassZone& z : case_data.mass_zone) read_values({&z.NCELL, &z.QCMS});
@@ -183,6 +182,7 @@ void storage_areas() {
   const std::vector<double>& z = case_data.sc_wse;
   std::vector<double>& a = case_data.sc_area;
   const std::size_t n = v.size();
+  a.assign(n, 0.0);
   auto slope = [&](std::size_t i) { return (v[i + 1] - v[i]) / (z[i + 1] - z[i]); };
   a[0] = slope(0);
   a[n - 1] = slope(n - 2);
@@ -209,32 +209,66 @@ void open_drawdown_log() {
                                (english ? " dd_rate(ft/day)" : " dd_rate(m/day) "));
 }
 
+// A drawdown curve file: n points of two values per data line, comment lines "//" or "!"
+// and blank lines skipped; unit flag 2 converts from cubic feet (or cubic feet per second)
+// and feet. Points are kept as they are read, so a count the file does not hold allocates
+// nothing. Stops on a missing file, a wrong point count, fewer than two points or equal
+// consecutive levels.
+void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, const char* kind,
+                         const char* mismatch_message, std::vector<double>& first, std::vector<double>& level) {
+  constexpr int unit_curve = 45;
+  const std::string open_message = std::string("\n *** ERROR: unable to open ") + kind + " file! name: " + file_name;
+  if (n <= 0 || !zan::unit_open(unit_curve, file_name, zan::FileStatus::old)) plain_stop(open_message);
+  first.clear();
+  level.clear();
+  int k = 0;
+  std::string line;
+  while (zan::unit_read_line(unit_curve, line)) {
+    const std::string_view data = zan::trim(line);
+    if (data.empty() || data.starts_with("//") || data.starts_with("!")) continue;
+    if (++k > n) break;
+    double a = 0.0, z = 0.0;
+    if (zan::ld_read_text(data, a, z) != zan::ReadStatus::ok) {
+      zan::unit_close(unit_curve);
+      error_stop(std::string("Stopped in read_input1.f90: bad data line in ") + kind + " file " + file_name, k);
+    }
+    if (unit_flag == 2) {
+      a /= cubic_feet_per_cubic_metre;
+      z /= feet_per_metre;
+    }
+    first.push_back(a);
+    level.push_back(z);
+  }
+  zan::unit_close(unit_curve);
+  if (k != n) error_stop(mismatch_message, k);
+  if (n < 2) error_stop(std::string("Stopped in read_input1.f90: fewer than 2 points in ") + kind + " file", n);
+  for (std::size_t i = 1; i < level.size(); ++i)
+    if (level[i] == level[i - 1])
+      error_stop(std::string("Stopped in read_input1.f90: equal consecutive levels in ") + kind + " file",
+                 static_cast<long>(i + 1));
+}
+
+// One curve of the drawdown record: its file name on a line of its own, its unit flag and
+// point count, then the curve file.
+void read_curve_record(int& count, const char* kind, const char* mismatch_message, std::vector<double>& first,
+                       std::vector<double>& level) {
+  const std::string name(zan::trim(read_text_line()));
+  int unit_flag = 0;
+  read_values({&unit_flag, &count});
+  read_drawdown_curve(name, count, unit_flag, kind, mismatch_message, first, level);
+}
+
 // R27a: the drawdown record and its two curve files.
 void read_drawdown() {
   if (run.n_Drawdown != 1) error_stop("n_drawdown=1 is required at present READ_INPUT1.f90", run.n_Drawdown);
   case_data.drawdown.assign(1, Drawdown{});
   Drawdown& d = case_data.drawdown[0];
   read_values({&d.WSE_CELL_ID, &d.ID_INLET, &d.ID_EXIT, &d.WSE_MIN});
-
-  std::string name(zan::trim(read_text_line()));
-  int unit_flag = 0;
-  read_values({&unit_flag, &d.n_storage});
-  const std::size_t n = count_of(d.n_storage);
-  case_data.sc_volume.assign(n, 0.0);
-  case_data.sc_wse.assign(n, 0.0);
-  case_data.sc_area.assign(n, 0.0);
-  read_drawdown_curve(name, d.n_storage, unit_flag, "Storage-Capacity-Curve",
-                      "Mismatch in the number of data in the file", case_data.sc_volume, case_data.sc_wse);
+  read_curve_record(d.n_storage, "Storage-Capacity-Curve", "Mismatch in the number of data in the file",
+                    case_data.sc_volume, case_data.sc_wse);
   storage_areas();
-
-  name = std::string(zan::trim(read_text_line()));
-  read_values({&unit_flag, &d.n_discharge});
-  const std::size_t m = count_of(d.n_discharge);
-  case_data.dc_q.assign(m, 0.0);
-  case_data.dc_wse.assign(m, 0.0);
-  read_drawdown_curve(name, d.n_discharge, unit_flag, "Discharge_Capacity_Curve",
-                      "Mismatch in the number of data in the Discharge_Capacity file", case_data.dc_q,
-                      case_data.dc_wse);
+  read_curve_record(d.n_discharge, "Discharge_Capacity_Curve",
+                    "Mismatch in the number of data in the Discharge_Capacity file", case_data.dc_q, case_data.dc_wse);
   open_drawdown_log();
 }
 
@@ -242,7 +276,7 @@ void read_modeling_options() {
   read_label();
   read_values({&run.n_Drawdown, &run.n_exitQ_special});
   if (run.n_Drawdown > 0) read_drawdown();
-  case_data.exit_special.assign(count_of(run.n_exitQ_special), ExitSpecial{});
+  case_data.exit_special.assign(table_length(run.n_exitQ_special, "n_exitQ_special"), ExitSpecial{});
   if (run.n_exitQ_special <= 0) return;
   read_label();
   for (std::size_t k = 0; k < case_data.exit_special.size(); ++k) {
@@ -267,36 +301,6 @@ int exit_special_type(int written_type) {
   }
 }
 
-void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, const char* kind,
-                         const char* mismatch_message, std::span<double> first, std::span<double> level) {
-  constexpr int unit_curve = 45;
-  const std::string open_message = std::string("\n *** ERROR: unable to open ") + kind + " file! name: " + file_name;
-  if (n <= 0 || !zan::unit_open(unit_curve, file_name, zan::FileStatus::old)) plain_stop(open_message);
-  int k = 0;
-  std::string line;
-  while (zan::unit_read_line(unit_curve, line)) {
-    const std::string_view data = zan::trim(line);
-    if (data.empty() || data.starts_with("//") || data.starts_with("!")) continue;
-    ++k;
-    if (k > n) break;
-    const std::size_t i = static_cast<std::size_t>(k - 1);
-    if (zan::ld_read_text(data, first[i], level[i]) != zan::ReadStatus::ok) {
-      zan::unit_close(unit_curve);
-      error_stop(std::string("Stopped in read_input1.f90: bad data line in ") + kind + " file " + file_name, k);
-    }
-    if (unit_flag == 2) {
-      first[i] /= cubic_feet_per_cubic_metre;
-      level[i] /= feet_per_metre;
-    }
-  }
-  zan::unit_close(unit_curve);
-  if (k != n) error_stop(mismatch_message, k);
-  if (n < 2) error_stop(std::string("Stopped in read_input1.f90: fewer than 2 points in ") + kind + " file", n);
-  for (int i = 1; i < n; ++i)
-    if (level[static_cast<std::size_t>(i)] == level[static_cast<std::size_t>(i - 1)])
-      error_stop(std::string("Stopped in read_input1.f90: equal consecutive levels in ") + kind + " file", i + 1);
-}
-
 void read_input1_options() {
   read_channel_records();
   read_rain_records();
@@ -316,8 +320,12 @@ void read_input1_options() {
   run.n_func_case = run.N_FUNC;
   run.pointer_func_case = run.POINTER_FUNC;
   if (run.MOD_MANNING > 0) {
+    long long points = run.POINTER_FUNC;
+    for (const ManningZone& z : case_data.manning_zone) points += z.Np;
+    if (points > std::numeric_limits<int>::max())
+      error_stop("Stopped in read_input1.f90: more general-function points than POINTER_FUNC can count", 1);
     run.N_FUNC += run.MOD_MANNING;
-    for (const ManningZone& z : case_data.manning_zone) run.POINTER_FUNC += z.Np;
+    run.POINTER_FUNC = static_cast<int>(points);
   }
 }
 

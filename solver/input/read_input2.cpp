@@ -16,7 +16,6 @@
 #include "solver/input/read_input2.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "common/fortran_format.hpp"
@@ -38,8 +37,6 @@ namespace {
 constexpr int min_cell_vertices = 3;
 constexpr int exit_nd_line_code = 12;  // EXIT-ND of a boundary line
 constexpr int exit_h_code = 7;         // the solver's code of every exit with a given or computed level
-
-std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
 
@@ -200,7 +197,7 @@ void read_cell_arrays() {
     read_label();
     skip_reals(count_of(run.NCELL));
   }
-  if (std::abs(run.init_method) == 4) read_initial_wse_file();
+  if (run.init_method == 4 || run.init_method == -4) read_initial_wse_file();
   read_label();
   read_list(islice(is.cell_init));
   read_label();

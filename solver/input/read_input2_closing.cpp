@@ -106,8 +106,6 @@ void read_wind() {
   w.file_name = name.substr(0, std::min(name.size(), file_name_length));
   w.Angle *= run.PI / 180.0;
   if (w.NP <= 0) return;
-  w.wind_time.assign(2 * static_cast<std::size_t>(w.NP), 0.0);
-  w.wind_value.assign(2 * static_cast<std::size_t>(w.NP), 0.0);
   get_tvf_from_datafile3(w.file_name, w.NP, 2, w.wind_ltvf, w.wind_time, w.wind_value);
   const auto [first, count] = w.wind_ltvf[0];
   for (int i = 1; i <= count; ++i)

@@ -12,7 +12,7 @@
 //   [N_tdbc > 0] LTDBC (3 N_tdbc); [NMASS > 0] per zone its cells; [N_OVERBANK > 0] cells.
 #include "solver/input/read_input2_lists.hpp"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "solver/input/case_data.hpp"
@@ -29,8 +29,6 @@ namespace {
 constexpr int channel_slots = 49999;  // node slots of all links together
 constexpr double end_shift = 1e-20;   // moves the end abscissae of a table just outward
 constexpr double natural_end = 1e30;  // end slope that gives a natural spline end
-
-std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
 
 // A table of `n` points from position `first` (1-based) must lie inside a table of `size`.
 bool fits(int first, int n, std::size_t size) {
@@ -61,7 +59,7 @@ void read_channel_network() {
   int n_link = 0;
   read_label();
   read_values({&n_link});
-  case_data.CHAN_NLINK.assign(count_of(n_link), ChanLink{});
+  case_data.CHAN_NLINK.assign(table_length(n_link, "CHAN_NLINK"), ChanLink{});
   std::vector<ChanNodeProp> slots;
   int offset = 0;
   read_label();
@@ -70,7 +68,7 @@ void read_channel_network() {
     read_values({&n});
     if (n < 0)
       error_stop("Stopped in read_input2.f90: negative node count of a channel link", static_cast<long>(k + 1));
-    if (offset + n > channel_slots) error_stop("Stopped in read_input2.f90 temp-mem", 2);
+    if (n > channel_slots - offset) error_stop("Stopped in read_input2.f90 temp-mem", 2);
     case_data.CHAN_NLINK[k] = ChanLink{n, offset};
     slots.resize(static_cast<std::size_t>(offset + n + 1));  // each link keeps one spare slot
     for (int j = 0; j < n; ++j) {
@@ -146,7 +144,7 @@ void read_cell_lists() {
     }
   }
   if (run.N_OVERBANK > 0) {
-    case_data.overbank.assign(count_of(run.N_OVERBANK), 0);
+    case_data.overbank.assign(table_length(run.N_OVERBANK, "N_OVERBANK"), 0);
     read_label();
     read_list(case_data.overbank);
   }

@@ -38,8 +38,6 @@ constexpr std::size_t file_name_length = 300;
 constexpr std::size_t table_line_length = 320;
 constexpr double no_overflow = -998.9;  // a pressure zone with Ztop below has no overflow weir
 
-std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
-
 // A structure node list holds at most 500 nodes.
 std::vector<int> read_node_list(int n) {
   if (n < 0 || n > max_structure_nodes)
@@ -66,8 +64,8 @@ void read_crest(CrestProfile& c, int threshold) {
   read_label();
   read_values({&c.NP_CREST});
   if (c.NP_CREST < threshold) return;
-  c.d.assign(count_of(c.NP_CREST), 0.0);
-  c.Zcrest.assign(count_of(c.NP_CREST), 0.0);
+  c.d.assign(table_length(c.NP_CREST, "NP_CREST"), 0.0);
+  c.Zcrest.assign(c.d.size(), 0.0);
   read_list(c.d);
   read_list(c.Zcrest);
 }
@@ -75,7 +73,7 @@ void read_crest(CrestProfile& c, int threshold) {
 // Returns the number of zones with an overflow weir.
 int read_pressure_zones() {
   if (run.N_PRESS == 0) return 0;
-  structures.press_data.assign(count_of(std::abs(run.N_PRESS)), PressData{});
+  structures.press_data.assign(table_length(std::abs(static_cast<long long>(run.N_PRESS)), "N_PRESS"), PressData{});
   int overflow = 0;
   read_label();
   for (PressData& p : structures.press_data) {
@@ -102,8 +100,8 @@ int read_pressure_zones() {
 
 // Every overflow weir of a pressure zone adds two internal records, filled at set-up.
 void read_internal_structures(int overflow_zones) {
-  const int records = run.N_INTERNAL + 2 * overflow_zones;
-  if (records > 0) structures.link_data.assign(count_of(records), LinkData{});
+  const long long records = run.N_INTERNAL + 2LL * overflow_zones;
+  if (records > 0) structures.link_data.assign(table_length(records, "N_INTERNAL"), LinkData{});
   if (run.N_INTERNAL <= 0) return;
   read_label();
   for (std::size_t k = 0; k < count_of(run.N_INTERNAL); ++k) {
@@ -127,7 +125,7 @@ void read_internal_structures(int overflow_zones) {
 
 void read_weirs() {
   if (run.N_WEIR <= 0) return;
-  structures.weir_data.assign(count_of(run.N_WEIR), WeirData{});
+  structures.weir_data.assign(table_length(run.N_WEIR, "N_WEIR"), WeirData{});
   read_label();
   for (WeirData& w : structures.weir_data) {
     read_label();
@@ -143,7 +141,7 @@ void read_weirs() {
 
 void read_gates() {
   if (run.N_GATE <= 0) return;
-  structures.gate_data.assign(count_of(run.N_GATE), GateData{});
+  structures.gate_data.assign(table_length(run.N_GATE, "N_GATE"), GateData{});
   read_label();
   for (GateData& g : structures.gate_data) {
     read_label();
@@ -158,7 +156,7 @@ void read_gates() {
 
 void read_culverts() {
   if (run.N_CULV <= 0) return;
-  structures.culv_data.assign(count_of(run.N_CULV), CulvData{});
+  structures.culv_data.assign(table_length(run.N_CULV, "N_CULV"), CulvData{});
   read_label();
   for (CulvData& c : structures.culv_data) {
     read_label();
@@ -176,7 +174,7 @@ void read_culverts() {
 
 void read_hy8_crossings() {
   if (run.N_HY8 <= 0) return;
-  structures.hy8_data.assign(count_of(run.N_HY8), Hy8Data{});
+  structures.hy8_data.assign(table_length(run.N_HY8, "N_HY8"), Hy8Data{});
   for (Hy8Data& h : structures.hy8_data) {
     std::string name;
     read_label();
@@ -219,7 +217,7 @@ void read_hy8_table_line() {
 
 void read_obstructions() {
   if (run.N_OBSTR <= 0) return;
-  structures.obstr_data.assign(count_of(run.N_OBSTR), ObstrData{});
+  structures.obstr_data.assign(table_length(run.N_OBSTR, "N_OBSTR"), ObstrData{});
   read_label();
   for (std::size_t k = 0; k < structures.obstr_data.size(); ++k) {
     ObstrData& o = structures.obstr_data[k];

@@ -30,8 +30,8 @@ void solve() { not_ready("solve"); }
 void out_final_summary() { not_ready("out_final_summary"); }
 void output_max() { not_ready("output_max"); }
 void hy8_stop_link() { not_ready("hy8_stop_link"); }
-void get_tvf_from_datafile3(const std::string&, int, int, std::array<std::array<int, 2>, 2>&, std::span<double>,
-                            std::span<double>) {
+void get_tvf_from_datafile3(const std::string&, int, int, std::array<std::array<int, 2>, 2>&, std::vector<double>&,
+                            std::vector<double>&) {
   not_ready("get_tvf_from_datafile3");
 }
 

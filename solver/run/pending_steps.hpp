@@ -2,8 +2,8 @@
 // the run with "Not ready in" and its name, so that no run pretends a step ran.
 #pragma once
 #include <array>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace sol {
 
@@ -33,10 +33,10 @@ void out_final_summary();
 void output_max();
 void hy8_stop_link();
 // The wind data file of the wind-shear term: NP points of n_series series (speed, then
-// direction in degrees) into wind_time and wind_value, their first point and point count
-// into wind_ltvf.
+// direction in degrees) into wind_time and wind_value, which it sizes from what the file
+// holds, their first point and point count into wind_ltvf.
 void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
-                            std::array<std::array<int, 2>, 2>& wind_ltvf, std::span<double> wind_time,
-                            std::span<double> wind_value);
+                            std::array<std::array<int, 2>, 2>& wind_ltvf, std::vector<double>& wind_time,
+                            std::vector<double>& wind_value);
 
 }  // namespace sol

@@ -144,6 +144,11 @@ TEST_F(Hy8TableTest, HeaderAndTableMessagesTable) {
       {"100 100.5\n", "100\n",
        "Stopped in read_input2.f90: row 2 of the reverse table of crossing 1 does not read in t.table", 2},
       {"HY8-N_Crossings 1", "HY8-N_Crossings 2", "Stopped in read_input2.f90: the HY8 Table File ends too early", 2},
+      // counts no table file can hold stop before anything is allocated for them
+      {"HY8-N_Crossings 1", "HY8-N_Crossings 2000000000",
+       "Stopped in read_input2.f90: HY8-N_Crossings = 2000000000 is more than the HY8 Table File can hold", 0},
+      {"FORWARD_TABLE 2 3", "FORWARD_TABLE 2000000000 2000000000",
+       "Stopped in read_input2.f90: Rows x Columns = 4000000000000000000 is more than the HY8 Table File can hold", 1},
   };
   for (const auto& r : rows) {
     SetUp();

@@ -307,6 +307,24 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "Stopped in read_input1.f90: unreadable value in case.DAT at line 19 after label "
        "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg",
        19},
+      // the class count widens every boundary-face row of the second pass
+      {"watershed", "   1   1   2   0   1\n   3\n", "   1   1   2   0   1\n  -5\n",
+       "Stopped in read_input1.f90: MSED_NFRACT outside 0 to 50", -5},
+      {"watershed", "   1   1   2   0   1\n   3\n", "   1   1   2   0   1\n  51\n",
+       "Stopped in read_input1.f90: MSED_NFRACT outside 0 to 50", 51},
+      {"basic", "           2           4           5", "          -2           4           5",
+       "Stopped in read_input1.f90: negative mesh count NCELLT", -2},
+      {"basic", "         1         0         0\n", "         1        -1         0\n",
+       "Stopped in read_input1.f90: negative mesh count NVPL3D", -1},
+      {"options", "       2       7  mann2.dat", "       2      -7  mann2.dat",
+       "Stopped in read_input1.f90: bad Manning zone line        2      -7  mann2.dat", 32},
+      // a count no case file can hold stops before anything is allocated for it
+      {"basic", "   0   0   0   0\n// ITRANS", "2000000000   0   0   0\n// ITRANS",
+       "Stopped in read_input1.f90: NZTB = 2000000000 is more than case.DAT can hold", 2000000000},
+      {"basic", "        2        1        1   0", "        2 2000000000        1   0",
+       "Stopped in read_input1.f90: N_inletQ = 2000000000 is more than case.DAT can hold", 2000000000},
+      {"basic", "NPOINT=number of points\n   0\n", "NPOINT=number of points\n2000000000\n",
+       "Stopped in read_input1.f90: NPOINT = 2000000000 is more than case.DAT can hold", 2000000000},
   };
   for (const auto& r : rows) {
     SetUp();
@@ -352,6 +370,14 @@ TEST_F(FirstPassTest, DrawdownCurveFilesTable) {
   write_file(dir / "storage.dat", "5 1\n");
   EXPECT_FALSE(first_pass());
   EXPECT_EQ(stop_message, "Stopped in read_input1.f90: fewer than 2 points in Storage-Capacity-Curve file");
+  TearDown();
+  // a point count far beyond the file is found out by reading, not by allocating it first
+  SetUp();
+  case_from("options", "       1       3\ndischarge.dat", "       1  2000000000\ndischarge.dat");
+  write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
+  EXPECT_FALSE(first_pass());
+  EXPECT_EQ(stop_message, "Mismatch in the number of data in the file");
+  EXPECT_EQ(stop_code, 3);
 }
 
 TEST_F(FirstPassTest, CaseFileNamesTable) {
