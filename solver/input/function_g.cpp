@@ -47,8 +47,9 @@ double function_g(int mode, double t, std::span<const double> x, std::span<const
 
 double tvf_value(double t, int id, std::span<const int> LTVF, std::span<const double> TVFT,
                  std::span<const double> TVFY, std::span<const double> TVFY2) {
+  if (id < 1 || 3 * static_cast<std::size_t>(id) > LTVF.size())
+    error_stop("Stopped in tvf_value: no time-value function", id);
   const std::size_t row = 3 * static_cast<std::size_t>(id - 1);
-  if (id < 1 || row + 3 > LTVF.size()) error_stop("Stopped in tvf_value: no time-value function", id);
   const std::size_t s = static_cast<std::size_t>(LTVF[row] - 1);
   const int type = LTVF[row + 2];
   const std::size_t n = type < 0 ? 8 : static_cast<std::size_t>(std::max(LTVF[row + 1], 0));

@@ -384,8 +384,11 @@ void read_parameter_records() {
   read_values({&run.NTVF, &ntvftb, &run.NTVFSZ});
   read_label();
   read_values({&run.N_FUNC, &run.POINTER_FUNC});
-  table_length(run.N_FUNC, "N_FUNC");  // the general-function tables are sized by them
-  table_length(run.POINTER_FUNC, "POINTER_FUNC");
+  // they size the general-function tables, and the Manning tables go after them
+  for (const auto& [name, n] : {std::pair{"N_FUNC", run.N_FUNC}, std::pair{"POINTER_FUNC", run.POINTER_FUNC}}) {
+    if (n < 0) error_stop(std::string("Stopped in read_input1.f90: negative ") + name, n);
+    table_length(n, name);
+  }
   if (run.MOD_MODULE == 3) read_wave_parameters();
 }
 

@@ -318,6 +318,11 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "Stopped in read_input1.f90: negative mesh count NVPL3D", -1},
       {"options", "       2       7  mann2.dat", "       2      -7  mann2.dat",
        "Stopped in read_input1.f90: bad Manning zone line        2      -7  mann2.dat", 32},
+      // the Manning tables are placed after the functions of the case file
+      {"options", "// N_FUNC POINTER_FUNC\n       1       4", "// N_FUNC POINTER_FUNC\n      -3       4",
+       "Stopped in read_input1.f90: negative N_FUNC", -3},
+      {"options", "// N_FUNC POINTER_FUNC\n       1       4", "// N_FUNC POINTER_FUNC\n       1      -4",
+       "Stopped in read_input1.f90: negative POINTER_FUNC", -4},
       // a count no case file can hold stops before anything is allocated for it
       {"basic", "   0   0   0   0\n// ITRANS", "2000000000   0   0   0\n// ITRANS",
        "Stopped in read_input1.f90: NZTB = 2000000000 is more than case.DAT can hold", 2000000000},

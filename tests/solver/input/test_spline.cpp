@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "solver/input/spline.hpp"
@@ -83,6 +84,16 @@ TEST(TvfValueTest, TablesAndAnalyticSeries) {
   const double t = 3.0;
   EXPECT_DOUBLE_EQ(sol::tvf_value(t, 2, LTVF, T, Y, Y2),
                    1.0 + 0.5 * t + 2.0 * std::pow(t, 2.0) + 3.0 * std::sin(0.25 * t) + 4.0 * std::cos(0.5 * t));
+}
+
+TEST(TvfValueTest, FunctionsAndPointsOutsideTheTablesStop) {
+  const std::vector<int> LTVF{1, 2, 1, 5, 2, 1};  // function 2 runs past the 5 points
+  const std::vector<double> T(5, 0.0), Y(5, 0.0), Y2(5, 0.0);
+  for (const int id : {0, 3, std::numeric_limits<int>::min()})
+    soltest::expect_stop([&] { sol::tvf_value(1.0, id, LTVF, T, Y, Y2); },
+                         "Stopped in tvf_value: no time-value function", id);
+  soltest::expect_stop([&] { sol::tvf_value(1.0, 2, LTVF, T, Y, Y2); },
+                       "Stopped in tvf_value: points outside the tables", 2);
 }
 
 TEST(InterpTableTest, ClampsAndInterpolates) {
