@@ -25,6 +25,16 @@ constexpr long long max_pool_index = std::numeric_limits<int>::max();
 
 enum class Print { yes, no };
 
+// Runs `allocate`; an allocation that fails stops the run naming `what`.
+template <class F>
+void allocate_or_stop(F&& allocate, const std::string& what) {
+  try {
+    allocate();
+  } catch (const std::bad_alloc&) {
+    error_stop("Stopped in " + what, 1);
+  }
+}
+
 struct Planner {
   long long counter = 0;
   std::vector<PlacedSlice>* layout = nullptr;
@@ -131,7 +141,9 @@ void plan_int_pool(Planner& p, long long solver10_a, long long solver10_b, long 
   p.place_if(run.N_tdbc >= 1, is.LTDBC, "LTDBC", 3LL * run.N_tdbc);
   p.place_if(run.NTVF >= 1, is.LTVF, "LTVF", 3LL * run.NTVF);
 
-  if (run.N_FUNC > 0) pool.LFUNC.assign(3 * static_cast<std::size_t>(run.N_FUNC), 0);
+  if (run.N_FUNC > 0)
+    allocate_or_stop([] { pool.LFUNC.assign(3 * static_cast<std::size_t>(run.N_FUNC), 0); },
+                     "set_memory.f90: not enough memory for LFUNC");
 
   long long mass_cells = 0;
   for (int z = 0; z < run.NMASS && z < static_cast<int>(case_data.mass_zone.size()); ++z)
@@ -234,8 +246,12 @@ void plan_real_pool(Planner& p, long long solver10_a, long long solver10_b) {
   p.place_if(tables, rs.TVFY, "TVFY", run.NTVFSZ - 1LL);
   p.place_if(tables, rs.TVFY2, "TVFY2", run.NTVFSZ - 1LL);
   if (run.POINTER_FUNC >= 2) {
-    pool.XFUNC.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
-    pool.YFUNC.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
+    allocate_or_stop(
+        [] {
+          pool.XFUNC.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
+          pool.YFUNC.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
+        },
+        "set_memory.f90: not enough memory for XFUNC and YFUNC");
   }
   p.place(rs.Q_TDBC, "Q_TDBC", run.Nbound);
   for (auto [s, name] : {std::pair{&rs.CELL_RAIN_INT, "CELL_RAIN_INT"}, {&rs.CELL_TOTRAIN_DEP, "CELL_TOTRAIN_DEP"},
@@ -340,12 +356,12 @@ void set_memory() {
 }
 
 void allocate_pools() {
-  try {
-    pool.int_work.assign(static_cast<std::size_t>(std::max(pool.int_length, 0LL)), 0);
-    pool.real_work.assign(static_cast<std::size_t>(std::max(pool.real_length, 0LL)), 0.0);
-  } catch (const std::bad_alloc&) {
-    error_stop("Stopped in solver_main: not enough memory for the work pools", 1);
-  }
+  allocate_or_stop(
+      [] {
+        pool.int_work.assign(static_cast<std::size_t>(std::max(pool.int_length, 0LL)), 0);
+        pool.real_work.assign(static_cast<std::size_t>(std::max(pool.real_length, 0LL)), 0.0);
+      },
+      "solver_main: not enough memory for the work pools");
 }
 
 }  // namespace sol

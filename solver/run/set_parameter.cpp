@@ -111,15 +111,15 @@ void set_parameter() {
 
 void check_solver_setup(std::span<const int> LBND, std::span<const int> Lcell) {
   run.exit_ad_flag = 0;
-  for (std::size_t f = 0; f < static_cast<std::size_t>(run.NBDF); ++f)
-    if (LBND[f * static_cast<std::size_t>(run.NIBD)] == 8) run.exit_ad_flag = 1;
+  for (std::size_t row = 0; row < LBND.size(); row += static_cast<std::size_t>(run.NIBD))
+    if (LBND[row] == 8) run.exit_ad_flag = 1;
   run.special_q_velocity = 0;
 
   for (int k = 1; k <= n_var_slots; ++k)
     if (run.SOLVER_VAR[k] >= 4 && run.SOLVER_VAR[k] <= 8 && run.IGFORM != 1) error_stop("Lsip solver cannot be used", 1);
 
   if (run.IGFORM == 1)
-    for (std::size_t i = 0; i < static_cast<std::size_t>(run.NCELL); ++i)
+    for (std::size_t i = 0; i < Lcell.size(); ++i)
       if (Lcell[i] != static_cast<int>(i) + 1) error_stop("Lcell /= ijk is detected", 1);
 }
 

@@ -53,7 +53,7 @@ void restore_state() {
 }
 
 void set_up_structures_and_banks() {
-  if (run.N_WEIR + run.N_GATE + run.N_CULV + run.N_HY8 > 0) structure_init();
+  if (0LL + run.N_WEIR + run.N_GATE + run.N_CULV + run.N_HY8 > 0) structure_init();
   if (run.N_PRESS > 0) structure_pressure_flow();
   if (run.N_PRESS < 0) {
     run.N_PRESS = -run.N_PRESS;
@@ -155,7 +155,9 @@ void solver_main(std::span<const std::string> args) {
   restore_state();
   set_up_structures_and_banks();
 
-  run.run_folder = std::filesystem::current_path().string();
+  std::error_code ec;
+  run.run_folder = std::filesystem::current_path(ec).string();
+  if (ec) error_stop("Stopped in set_default.f90 WINDOW Issue", 1);  // no folder to put Output_MISC in
   run.misc_folder = run.run_folder + "/Output_MISC/";
   make_output_misc_dir(run.misc_folder);
   check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));

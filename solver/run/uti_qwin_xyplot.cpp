@@ -6,6 +6,7 @@
 #include "solver/run/uti_qwin_xyplot.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "common/console.hpp"
@@ -49,7 +50,7 @@ void uti_qwin_xyplot() {
   int extent = run.NTSTEP;
   if (run.NTSTEP < 1) {
     if (run.TOTAL_SIMU_TIME <= 0.0) error_stop("Stopped in uti_qwin_xyplot.f90 TIME_SIMU", 1);
-    extent = static_cast<int>(run.TOTAL_SIMU_TIME / 3600.0);
+    extent = static_cast<int>(std::min(run.TOTAL_SIMU_TIME / 3600.0, static_cast<double>(INT_MAX)));
   }
   if (live_plot.frame_extent < 0 || extent != live_plot.frame_extent) draw_frame(extent);
 
