@@ -1,6 +1,6 @@
-// Test support shared by both programs' tests: whole-file reads and writes, and a fixture
-// that runs each test in a private working folder with the keyboard, screen and error
-// output redirected to strings.
+// Test support shared by both programs' tests: whole-file reads and writes, the stop a
+// call ends with, and a fixture that runs each test in a private working folder with the
+// keyboard, screen and error output redirected to strings.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/fatal.hpp"
 #include "common/units.hpp"
 
 namespace testsupport {
@@ -23,6 +24,19 @@ inline std::string read_file(const fs::path& p) {
 }
 
 inline void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// The stop that `run` ends with; a test failure naming `what` (and an empty plain stop)
+// when it returns normally.
+template <class F>
+zan::Stop stop_of(F&& run, const std::string& what = {}) {
+  try {
+    run();
+  } catch (const zan::Stop& stop) {
+    return stop;
+  }
+  ADD_FAILURE() << "no stop: " << what;
+  return zan::Stop(zan::Stop::plain, "");
+}
 
 // A private working folder named after the test (tests of one program may run at the same
 // time), made the current folder; the unit table starts empty with the keyboard, screen

@@ -48,13 +48,7 @@ struct SectionTest : pretest::PreTest {
     section(wb);
   }
   zan::Stop stop_answering(const std::string& script) {
-    try {
-      answer(script);
-    } catch (const zan::Stop& stop) {
-      return stop;
-    }
-    ADD_FAILURE() << "no stop: " << script;
-    return zan::Stop(zan::Stop::plain, "");
+    return testsupport::stop_of([&] { answer(script); }, script);
   }
   // Each case on a fresh state, prepared by `prepare`, must stop as given.
   void expect_refusals(const std::function<void()>& prepare, const std::vector<Refusal>& cases) {

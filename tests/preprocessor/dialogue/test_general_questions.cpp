@@ -378,14 +378,7 @@ TEST_F(FullModeTest, MonitorPointFile) {
 }
 
 TEST_F(FullModeTest, MissingDescriptionIsEmptyAndAMissingRunTypeStops) {
-  const zan::Stop stop = [&] {
-    try {
-      run_full("SIMTIME 0 5 24\n");
-    } catch (const zan::Stop& s) {
-      return s;
-    }
-    return zan::Stop(zan::Stop::plain, "");
-  }();
+  const zan::Stop stop = testsupport::stop_of([&] { run_full("SIMTIME 0 5 24\n"); });
   EXPECT_STREQ(stop.what(), "Card RUNTYPE is missing in the control file");
   EXPECT_EQ(pd.JobName, "");
 }

@@ -12,6 +12,7 @@ namespace {
 using pre::pd;
 using pre::WordBuf;
 using pretest::PreTest;
+using testsupport::stop_of;
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
@@ -36,14 +37,10 @@ TEST_F(PreTest, InputErrorRetriesOnTheKeyboardAndStopsOtherwise) {
   EXPECT_EQ(screen.str(), "\n *** Wrong Entry!      Try Again!\n");
 
   pd.answer_from_keyboard = false;
-  try {
-    pre::input_error("Wrong Entry!", "detail");
-    FAIL() << "no stop";
-  } catch (const zan::Stop& s) {
-    EXPECT_EQ(s.kind, zan::Stop::answer);
-    EXPECT_STREQ(s.what(), "Wrong Entry!");
-    EXPECT_EQ(s.detail, "detail");
-  }
+  const zan::Stop s = stop_of([] { pre::input_error("Wrong Entry!", "detail"); });
+  EXPECT_EQ(s.kind, zan::Stop::answer);
+  EXPECT_STREQ(s.what(), "Wrong Entry!");
+  EXPECT_EQ(s.detail, "detail");
 }
 
 TEST_F(PreTest, ScriptEndSwitchesToTheKeyboardAndAsksAgain) {
@@ -65,12 +62,7 @@ TEST_F(PreTest, ScriptEndSwitchesToTheKeyboardAndAsksAgain) {
 TEST_F(PreTest, EndOfKeyboardInputStops) {
   pd.MODE_TYPE = 2;
   WordBuf wb;
-  try {
-    pre::read_answer(wb, "00", {" ==> Q"});
-    FAIL() << "no stop";
-  } catch (const zan::Stop& s) {
-    EXPECT_STREQ(s.what(), "end of keyboard input");
-  }
+  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "00", {" ==> Q"}); }).what(), "end of keyboard input");
 }
 
 TEST_F(PreTest, FullModeMissingCardStopsUnlessTheKeyboardIsATerminal) {
@@ -83,18 +75,10 @@ TEST_F(PreTest, FullModeMissingCardStopsUnlessTheKeyboardIsATerminal) {
   EXPECT_FALSE(pre::read_answer(wb, "SEDTIME", {" ==> SED"}, {.optional_card = true}));
   EXPECT_EQ(pd.eof_flag, 0);
 
-  try {
-    pre::read_answer(wb, "ANU", {" ==> ANU"});
-    FAIL() << "no stop";
-  } catch (const zan::Stop& s) {
-    EXPECT_STREQ(s.what(), "Card ANU is missing in the control file");
-  }
-  try {
-    pre::read_answer(wb, "00", {"", " ==> MORE-COORDINATES"});
-    FAIL() << "no stop";
-  } catch (const zan::Stop& s) {
-    EXPECT_STREQ(s.what(), "No control-file card answers the question MORE-COORDINATES");
-  }
+  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "ANU", {" ==> ANU"}); }).what(),
+               "Card ANU is missing in the control file");
+  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "00", {"", " ==> MORE-COORDINATES"}); }).what(),
+               "No control-file card answers the question MORE-COORDINATES");
 
   zan::units.keyboard_is_terminal = true;
   type("1.0e-6\n");

@@ -197,12 +197,7 @@ TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
     c.section(wb);  // nothing asked: the keyboard is empty
     EXPECT_EQ(screen.str(), "") << c.name;
     c.module_on();
-    try {
-      c.section(wb);
-      ADD_FAILURE() << c.name << " ran";
-    } catch (const zan::Stop& stop) {
-      EXPECT_EQ(stop.what(), "Not ready in " + std::string(c.name));
-    }
+    EXPECT_EQ(testsupport::stop_of([&] { c.section(wb); }, c.name).what(), "Not ready in " + std::string(c.name));
     TearDown();
   }
   // the bank question is hidden by the start-up option switch

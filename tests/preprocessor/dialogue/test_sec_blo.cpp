@@ -262,12 +262,7 @@ TEST_F(SecBloTest, FullModeMaterialCardsAndTheirEchoReplays) {
   file("run.dododude", "MANNINGSN 1 0.025\n");
   ASSERT_TRUE(zan::unit_open(pre::unit_script, dir / "run.dododude", zan::FileStatus::old));
   pd.unit_in = pre::unit_script;
-  try {
-    section(wb);
-    ADD_FAILURE() << "no stop";
-  } catch (const zan::Stop& stop) {
-    EXPECT_STREQ(stop.what(), "Card MANNINGSN is missing in the control file");
-  }
+  EXPECT_STREQ(testsupport::stop_of([&] { section(wb); }).what(), "Card MANNINGSN is missing in the control file");
 }
 
 struct LanduseTest : SecBloTest {

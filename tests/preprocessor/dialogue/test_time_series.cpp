@@ -12,18 +12,9 @@ using pre::gfunc;
 using pre::pd;
 using pre::tvf;
 using sectiontest::SectionTest;
+using testsupport::stop_of;
 
 struct TimeSeriesTest : SectionTest {
-  template <class F>
-  zan::Stop stop_of(F read) {
-    try {
-      read();
-    } catch (const zan::Stop& stop) {
-      return stop;
-    }
-    ADD_FAILURE() << "no stop";
-    return zan::Stop(zan::Stop::plain, "");
-  }
   void read_tvf(const std::string& text) {
     file("series.dat", text);
     pre::get_tvf_pre("series.dat", tvf, pre::max_tvf, pre::max_tvf_points);

@@ -11,6 +11,7 @@ namespace {
 using pre::pd;
 using pre::WordBuf;
 using pretest::PreTest;
+using testsupport::stop_of;
 
 std::vector<std::string> split(const std::string& text, bool* overflow = nullptr) {
   WordBuf wb;
@@ -94,13 +95,9 @@ TEST_F(PreTest, HundredCommentLinesPassTheHundredFirstStops) {
   EXPECT_EQ(wb.words[0], "answer");
 
   open_script(bad_script);
-  try {
-    pre::wordrd(2, "00", wb, pre::unit_script);
-    FAIL() << "no stop";
-  } catch (const zan::Stop& s) {
-    EXPECT_STREQ(s.what(), "No more than 100 comment lines allowed");
-    EXPECT_EQ(s.code, 1);
-  }
+  const zan::Stop s = stop_of([&] { pre::wordrd(2, "00", wb, pre::unit_script); });
+  EXPECT_STREQ(s.what(), "No more than 100 comment lines allowed");
+  EXPECT_EQ(s.code, 1);
 }
 
 TEST_F(PreTest, FortyFirstWordStopsWithCodeTwoSequentialAndOneAfterACard) {
@@ -110,13 +107,9 @@ TEST_F(PreTest, FortyFirstWordStopsWithCodeTwoSequentialAndOneAfterACard) {
   for (const auto& [script, mode, code] :
        {std::tuple{words + "\n", 2, 2L}, std::tuple{"CARD " + words + "\n", 3, 1L}}) {
     open_script(script);
-    try {
-      pre::wordrd(mode, "CARD", wb, pre::unit_script);
-      FAIL() << "no stop";
-    } catch (const zan::Stop& s) {
-      EXPECT_STREQ(s.what(), "more than 40 words detected in a single line; wordrd");
-      EXPECT_EQ(s.code, code);
-    }
+    const zan::Stop s = stop_of([&] { pre::wordrd(mode, "CARD", wb, pre::unit_script); }, script);
+    EXPECT_STREQ(s.what(), "more than 40 words detected in a single line; wordrd");
+    EXPECT_EQ(s.code, code);
   }
 }
 
