@@ -3,6 +3,8 @@
 // 0.699999988079071, 0.009999999776482582 and 1.2799999713897705.
 #include "solver/run/set_default.hpp"
 
+#include <array>
+
 #include "solver/run/run_data.hpp"
 
 namespace sol {
@@ -15,17 +17,16 @@ void set_constants() {
   run.GRAV = 9.807;
   run.rho_air = static_cast<double>(1.28f);
   // numbering of the full 2-D solver; set_parameter renumbers for the overland solvers
-  run.NVH = 1;
-  run.NVU = 2;
-  run.NVV = 3;
-  run.NVK = 4;
-  run.NVE = 5;
-  run.NVZB = 6;
-  run.NVHB = 7;
-  run.NVT = 8;
-  run.NVVIS = 9;
-  run.NVHH = 10;
-  run.NVWD = 11;
+  set_variable_codes(true);
+}
+
+void set_variable_codes(bool dynamic_wave) {
+  // codes of H U V K E ZB HB T VIS HH WD
+  const std::array<int, 11> codes = dynamic_wave ? std::array<int, 11>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}
+                                                 : std::array<int, 11>{1, 5, 6, 7, 8, 3, 2, 11, 4, 9, 10};
+  int* const fields[] = {&run.NVH,  &run.NVU, &run.NVV,   &run.NVK,  &run.NVE, &run.NVZB,
+                         &run.NVHB, &run.NVT, &run.NVVIS, &run.NVHH, &run.NVWD};
+  for (std::size_t k = 0; k < codes.size(); ++k) *fields[k] = codes[k];
 }
 
 void set_default_solver() {

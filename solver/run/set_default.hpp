@@ -7,6 +7,9 @@
 namespace sol {
 
 void set_constants();
+// The variable codes NVH .. NVWD of the dynamic-wave solver, or of the overland solvers,
+// which number the same variables H HB ZB VIS U V K E HH WD T as 1..11.
+void set_variable_codes(bool dynamic_wave);
 void set_default_solver();
 void set_default_params();
 

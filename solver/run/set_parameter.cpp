@@ -6,25 +6,11 @@
 
 #include "solver/run/error_stop.hpp"
 #include "solver/run/run_data.hpp"
+#include "solver/run/set_default.hpp"
 
 namespace sol {
 
 namespace {
-
-void number_variables() {
-  if (run.MOD_SOLVER == 3) return;
-  run.NVH = 1;
-  run.NVHB = 2;
-  run.NVZB = 3;
-  run.NVVIS = 4;
-  run.NVU = 5;
-  run.NVV = 6;
-  run.NVK = 7;
-  run.NVE = 8;
-  run.NVHH = 9;
-  run.NVWD = 10;
-  run.NVT = 11;
-}
 
 void set_residual_columns() {
   const struct {
@@ -55,7 +41,7 @@ void set_turbulence_constants() {
 }  // namespace
 
 void set_parameter() {
-  number_variables();
+  set_variable_codes(run.MOD_SOLVER == 3);
 
   run.NIBD = 5;
   run.NGBD = 4;
