@@ -18,9 +18,4 @@ void read_input1(std::span<const std::string> args);
 // end of the pass. Called by read_input1.
 void read_input1_options();
 
-// The special-exit type of the solver for the type the case file gives an exit: 2
-// (EXIT-Q-SPECIAL, opening law with gate factor) stays 2, 3 (EXIT-Q-GATE, opening law only)
-// becomes 1; 0 for any other code.
-int exit_special_type(int written_type);
-
 }  // namespace sol

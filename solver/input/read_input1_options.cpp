@@ -272,6 +272,17 @@ void read_drawdown() {
   open_drawdown_log();
 }
 
+// The special-exit type of the solver for the type the case file gives an exit: 2
+// (EXIT-Q-SPECIAL, opening law with gate factor) stays 2, 3 (EXIT-Q-GATE, opening law only)
+// becomes 1; 0 for any other code.
+int exit_special_type(int written_type) {
+  switch (written_type) {
+    case 2: return 2;  // EXIT-Q-SPECIAL: opening law with the gate factor
+    case 3: return 1;  // EXIT-Q-GATE: opening law between sill and top only
+    default: return 0;
+  }
+}
+
 void read_modeling_options() {
   read_label();
   read_values({&run.n_Drawdown, &run.n_exitQ_special});
@@ -292,14 +303,6 @@ void read_modeling_options() {
 }
 
 }  // namespace
-
-int exit_special_type(int written_type) {
-  switch (written_type) {
-    case 2: return 2;  // EXIT-Q-SPECIAL: opening law with the gate factor
-    case 3: return 1;  // EXIT-Q-GATE: opening law between sill and top only
-    default: return 0;
-  }
-}
 
 void read_input1_options() {
   read_channel_records();
