@@ -11,8 +11,8 @@
 // is not a number names a file: a time series (time in hours, value) or a rating curve
 // (water surface and discharge for exits; discharge and water surface for a W file that
 // begins with RATING_CURVE or RC_INLETQ). ENDAY and SIDAY give series times in days, ENS and
-// SIS water-surface series times in seconds; of these only a discharge series also reads
-// ENS and ENDAY as English units. V_DIS: V velocity, Q v*h, C conveyance, P profile.
+// SIS water-surface series times in seconds; on a time series ENS and ENDAY are English units
+// like EN, elsewhere only EN itself is. V_DIS: V velocity, Q v*h, C conveyance, P profile.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,9 +48,9 @@ bool has_discharge(const BcType& type) {
 
 // The unit word EN: feet and cubic feet per second.
 bool english(const std::string& unit) { return key_match(unit, "EN", 2); }
-// A discharge series takes any unit word of up to five letters that begins with EN (EN, ENS,
-// ENDAY) as English.
-bool english_discharge_series(const std::string& unit) { return key_match(unit, "ENDAY", 2); }
+// A time series (discharge or water surface) takes any unit word of up to five letters that
+// begins with EN (EN, ENS, ENDAY) as English: its time-unit variants are English too.
+bool english_series(const std::string& unit) { return key_match(unit, "ENDAY", 2); }
 bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
 bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
 
@@ -185,7 +185,7 @@ void discharge(const BcType& type, const CardWords& card, int w) {
     } else {
       get_tvf_pre(q_word, tvf, max_tvf, max_tvf_points);
       rec.ID_TS_Q = pd.quasi_uns_time_interval > quasi_unsteady_threshold ? -tvf.NTVF : tvf.NTVF;
-      scale(last_series(), days(unit) ? hours_per_day : 1.0, english_discharge_series(unit) ? 1.0 / cfs_per_cms : 1.0);
+      scale(last_series(), days(unit) ? hours_per_day : 1.0, english_series(unit) ? 1.0 / cfs_per_cms : 1.0);
       if (discharge_exit(type)) make_negative(last_series());
     }
   }
@@ -249,7 +249,7 @@ double water_surface(const std::string& word, const std::string& unit) {
     get_tvf_pre(word, tvf, max_tvf, max_tvf_points);
     add_tdbc(-999, tvf.NTVF);
     const double time_factor = days(unit) ? hours_per_day : seconds(unit) ? 1.0 / seconds_per_hour : 1.0;
-    scale(last_series(), time_factor, english(unit) ? 1.0 / feet_per_metre : 1.0);
+    scale(last_series(), time_factor, english_series(unit) ? 1.0 / feet_per_metre : 1.0);
   }
   return 0.0;
 }

@@ -121,9 +121,9 @@ TEST_F(ValueCardTest, SeriesAndRatingCurves) {
       {"INLET-Q\nq.dat ENDAY\n", false, {{0, 10 / cfs}, {24 * h, -20 / cfs}}, 0},
       {"EXIT-Q\nDISCHARGE q.dat SI\n", false, {{0, -10}, {h, -20}}, 0},
       {"EXIT-H\nw.dat EN\n", false, {{0, 1}, {2 * h, 2}}, -999},
-      // only EN itself converts a water surface: ENDAY and ENS change the time unit alone
-      {"EXIT-H\nw.dat ENDAY\n", false, {{0, feet}, {48 * h, 2 * feet}}, -999},
-      {"EXIT-H\nw.dat ENS\n", false, {{0, feet}, {2, 2 * feet}}, -999},
+      // ENDAY and ENS water-surface series are in feet like EN ones, with their own time unit
+      {"EXIT-H\nw.dat ENDAY\n", false, {{0, 1}, {48 * h, 2}}, -999},
+      {"EXIT-H\nw.dat ENS\n", false, {{0, 1}, {2, 2}}, -999},
       {"EXIT-H\nw.dat SIS\n", false, {{0, feet}, {2, 2 * feet}}, -999},
       {"EXIT-H\nw.dat SIDAY\n", false, {{0, feet}, {48 * h, 2 * feet}}, -999},
       {"EXIT-H\nrc.dat EN\n", true, {{0, 1}, {1, 2}}, -1},
