@@ -40,7 +40,7 @@ namespace {
 constexpr std::size_t file_name_length = 320;
 constexpr int max_size_classes = 50;  // sediment size classes of a watershed-erosion run
 
-void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
+void summary(std::string_view text) { zan::unit_write(zan::unit_summary, text); }
 void summary_item(std::string_view text) { summary("     " + std::string(text)); }
 void summary_count(std::string_view text, long long value) { summary(zan::ffmt("(5X,A,I10)", text, value)); }
 
@@ -97,10 +97,10 @@ void open_case_and_summary() {
   case_data.file_bytes = ec ? 0 : static_cast<long long>(bytes);
 
   const std::string out = run.habitat_mode == 1 ? "habitat_DIA.dat" : case_data.casename + "_OUT.dat";
-  if (!zan::unit_open(unit_summary, out, zan::FileStatus::unknown))
+  if (!zan::unit_open(zan::unit_summary, out, zan::FileStatus::unknown))
     plain_stop(" *** ERROR: unable to open OUT file! name: " + out);
-  write_solver_banner(unit_summary);
-  zan::write_exec_date(unit_summary);
+  write_solver_banner(zan::unit_summary);
+  zan::write_exec_date(zan::unit_summary);
   summary("");
   summary("");
   summary(" ************************************************************");

@@ -8,8 +8,6 @@
 
 namespace sol {
 
-inline constexpr int unit_summary = 2;
-
 // `args` are the command-line arguments without the program name.
 void read_input1(std::span<const std::string> args);
 

@@ -32,7 +32,7 @@ constexpr int unit_dd = 492;
 constexpr double feet_per_metre = 3.2808333333333333;
 constexpr double cubic_feet_per_cubic_metre = 35.31445483391204;
 
-void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
+void summary(std::string_view text) { zan::unit_write(zan::unit_summary, text); }
 
 // The channel records go with the one-dimensional channel network (channel modes 1 and 2).
 bool channel_network() { return run.MOD_CHAN == 1 || run.MOD_CHAN == 2; }

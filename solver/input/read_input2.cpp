@@ -23,7 +23,6 @@
 #include "common/units.hpp"
 #include "solver/input/case_data.hpp"
 #include "solver/input/case_records.hpp"
-#include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2_lists.hpp"
 #include "solver/run/error_stop.hpp"
 #include "solver/run/pool_data.hpp"
@@ -38,7 +37,7 @@ constexpr int min_cell_vertices = 3;
 constexpr int exit_nd_line_code = 12;  // EXIT-ND of a boundary line
 constexpr int exit_h_code = 7;         // the solver's code of every exit with a given or computed level
 
-void summary(std::string_view text) { zan::unit_write(unit_summary, text); }
+void summary(std::string_view text) { zan::unit_write(zan::unit_summary, text); }
 
 // Vertex counts of the cells: each at least 3 and adding up to NCLVT; then running offsets.
 void cell_vertex_offsets(std::span<int> lclvt1) {

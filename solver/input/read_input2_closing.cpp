@@ -16,7 +16,6 @@
 #include "common/units.hpp"
 #include "solver/input/case_data.hpp"
 #include "solver/input/case_records.hpp"
-#include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/input/read_input2_exp.hpp"
 #include "solver/run/error_stop.hpp"
@@ -120,8 +119,9 @@ void write_elevation_range() {
     low = std::min(low, z);
     high = std::max(high, z);
   }
-  zan::unit_write(unit_summary, "");
-  zan::unit_write(unit_summary, zan::ffmt("(A,1P,2E16.6)", " ==> Minimum Maximum Bed Elevation (meter) = ", low, high));
+  zan::unit_write(zan::unit_summary, "");
+  zan::unit_write(zan::unit_summary,
+                  zan::ffmt("(A,1P,2E16.6)", " ==> Minimum Maximum Bed Elevation (meter) = ", low, high));
 }
 
 void open_run_log() {
