@@ -39,6 +39,16 @@ struct SecondPassTest : SolverTest {
   bool both_passes() {
     return runs([] { soltest::read_both_passes("case"); });
   }
+  // Both passes over `fixture` with `edits`, next to the side files the fixtures name, must
+  // stop with `message` and `code`.
+  void expect_both_passes_stop(const std::string& fixture, const soltest::Edits& edits, const std::string& message,
+                               long code) {
+    case_from(fixture, edits);
+    for (const char* file : {"storage.dat", "discharge.dat", "hy8 tables.table"}) copy_fixture(file);
+    EXPECT_FALSE(both_passes()) << message;
+    EXPECT_EQ(stop_message, message);
+    EXPECT_EQ(stop_code, code) << message;
+  }
   static std::vector<int> ints(const sol::Slice& s) {
     const std::span<int> v = sol::islice(s);
     return {v.begin(), v.end()};
@@ -367,12 +377,7 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
   };
   for (const auto& r : rows) {
     SetUp();
-    case_from(r.fixture, r.edits);
-    copy_fixture("storage.dat");
-    copy_fixture("discharge.dat");
-    EXPECT_FALSE(both_passes()) << r.message;
-    EXPECT_EQ(stop_message, r.message);
-    EXPECT_EQ(stop_code, r.code) << r.message;
+    expect_both_passes_stop(r.fixture, r.edits, r.message, r.code);
     const std::string out = summary();
     for (const std::string& line : r.listed) EXPECT_NE(out.find(line), std::string::npos) << line;
     TearDown();
@@ -451,13 +456,7 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
   };
   for (const auto& r : rows) {
     SetUp();
-    case_from(r.fixture, r.edits);
-    copy_fixture("storage.dat");
-    copy_fixture("discharge.dat");
-    copy_fixture("hy8 tables.table");
-    EXPECT_FALSE(both_passes()) << r.message;
-    EXPECT_EQ(stop_message, r.message);
-    EXPECT_EQ(stop_code, r.code) << r.message;
+    expect_both_passes_stop(r.fixture, r.edits, r.message, r.code);
     TearDown();
   }
 }
