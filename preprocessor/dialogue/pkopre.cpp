@@ -13,14 +13,13 @@
 #include "preprocessor/dialogue/fatal_stop.hpp"
 #include "preprocessor/dialogue/intera.hpp"
 #include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/dialogue/question.hpp"
 #include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/dialogue/wordrd.hpp"
 
 namespace pre {
 
 namespace {
-
-constexpr std::size_t file_name_length = 300;
 
 enum InputMethod { not_chosen = 0, interactive = 1, script = 2, grid_generation = 3 };
 
@@ -81,7 +80,7 @@ void run_grid_generation() {
   zan::say("");
   zan::say(" ==> Enter the Mesh Generation Input File Name:");
   std::string name = keyboard_line();
-  if (name.size() > file_name_length) name.resize(file_name_length);
+  if (name.size() > max_file_name) name.resize(max_file_name);
   name = std::string(zan::trim(name));
   if (!zan::file_exists(name))
     throw zan::Stop(zan::Stop::plain, "\n *** ERROR: input file does not exist! name: " + name);
@@ -174,7 +173,7 @@ void pkopre(std::span<const std::string> args) {
       else
         set_case_name(arg);
     } else {
-      pd.hydro_file = arg.substr(0, file_name_length);
+      pd.hydro_file = arg.substr(0, max_file_name);
     }
   }
 

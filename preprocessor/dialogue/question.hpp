@@ -47,7 +47,7 @@ void echo_line();
 // Writes lines to the screen.
 void show(const std::vector<std::string>& lines);
 
-inline constexpr std::size_t max_file_name = 300;  // characters of a file name in an answer
+inline constexpr std::size_t max_file_name = 300;  // characters of a file name (answers, command line)
 
 // Checks a file named in an answer: at most 300 characters, else `too_long`; an existing
 // file, else `missing` (both through input_error). False when the name is accepted; true
