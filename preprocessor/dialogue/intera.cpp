@@ -16,12 +16,11 @@
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/question.hpp"
 #include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {
 
 namespace {
-
-constexpr int faces_of_boundary_table = 200000;  // boundary faces the value table holds
 
 void ask_case_name(WordBuf& wb) {
   show({"", " ==> CASE NAME", "     ENTER one word, e.g., CASE, to define the simulation",
@@ -91,7 +90,7 @@ void allocate_boundary_values() {
     pd.nvar_bd = pd.sed_nfract + 1;
     pd.nvar_flow = 1;
   }
-  pd.RBND.assign(static_cast<std::size_t>(pd.nvar_bd) * faces_of_boundary_table, 0.0);
+  pd.RBND.assign(static_cast<std::size_t>(pd.nvar_bd) * MaxBdf, 0.0);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void set_defaults() {
   fresh.unit_in = pd.unit_in;
   pd = std::move(fresh);
 
-  pd.AROUGH.assign(max_wall_rough_faces, 0.0);
+  pd.AROUGH.assign(MaxBdf, 0.0);  // one entry per row of the boundary-face table
 
   pd.n_outvar = n_out_positions;
   pd.PRT_VSELECT.assign(n_out_positions, 0);

@@ -24,7 +24,6 @@ inline constexpr int unit_capacity = 57;  // capacity curves of a reservoir draw
 inline constexpr int unit_tempmesh = 88;  // tempmesh_PFG.dat of the STR-SMS conversion
 
 inline constexpr int n_out_positions = 40;       // fixed positions of the output-variable table
-inline constexpr int max_wall_rough_faces = 200000;
 inline constexpr std::size_t max_case_name = 40;  // characters of a case name
 inline constexpr double feet_per_metre = 3.2808333333333333;
 inline constexpr double cfs_per_cms = 35.31445483391204;
