@@ -72,11 +72,6 @@ void unit_close(int unit, bool remove_file) {
   }
 }
 
-std::filesystem::path unit_path(int unit) {
-  const UnitFile* f = find(unit);
-  return f ? f->path : std::filesystem::path{};
-}
-
 bool unit_read_line(int unit, std::string& line) {
   if (unit == unit_keyboard) {
     if (units.keyboard_at_end || !std::getline(keyboard(), line)) {

@@ -53,8 +53,6 @@ bool unit_open(int unit, const std::filesystem::path& path, FileStatus status);
 bool unit_is_open(int unit);
 // Closes the unit; with remove_file the file is deleted after closing.
 void unit_close(int unit, bool remove_file = false);
-// Name of the file open on a unit (empty for the keyboard and screen).
-std::filesystem::path unit_path(int unit);
 
 // Reads the next line without its end-of-line characters ("\n" or "\r\n"). False at the
 // end of the file (or of the keyboard input).
