@@ -100,6 +100,8 @@ struct SolverTest : testsupport::WorkFolderTest {
       return false;
     }
   }
+  // Copies fixture `name` into the working folder under its own name.
+  void copy_fixture(const std::string& name) { write_file(dir / name, read_file(fixture(name))); }
   // The run summary of a case named "case", opened here when nothing has opened it.
   void open_summary() { ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown)); }
   std::string summary() {

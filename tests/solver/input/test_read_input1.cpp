@@ -29,6 +29,16 @@ struct FirstPassTest : SolverTest {
   bool first_pass(const std::string& arg = "case") {
     return runs([&] { sol::read_input1(std::vector<std::string>{arg}); });
   }
+  // The first pass over fixture `name` edited as case_from does, next to the drawdown curve
+  // files the fixtures name, must stop with `message` and `code`.
+  void expect_first_pass_stop(const std::string& name, const std::string& from, const std::string& to,
+                              const std::string& message, long code) {
+    case_from(name, from, to);
+    for (const char* file : {"storage.dat", "discharge.dat"}) copy_fixture(file);
+    EXPECT_FALSE(first_pass()) << message;
+    EXPECT_EQ(stop_message, message);
+    EXPECT_EQ(stop_code, code) << message;
+  }
 };
 
 TEST_F(FirstPassTest, BasicCaseWritesTheWholeInputSummary) {
@@ -112,10 +122,7 @@ TEST_F(FirstPassTest, FlagChecksTable) {
   };
   for (const auto& r : rows) {
     SetUp();
-    case_from("basic", r.from, r.to);
-    EXPECT_FALSE(first_pass()) << r.message;
-    EXPECT_EQ(stop_message, r.message);
-    EXPECT_EQ(stop_code, r.code) << r.message;
+    expect_first_pass_stop("basic", r.from, r.to, r.message, r.code);
     TearDown();
   }
 }
@@ -134,8 +141,8 @@ TEST_F(FirstPassTest, FlowOnlySwitchTurnsASedimentCaseIntoFlow) {
 TEST_F(FirstPassTest, ParameterListRestartIndexWinsButNotItsStepCounts) {
   case_from("options");
   write_file(dir / "case_DIP.dat", "&DATAC IREST = 0, NTSTEP = 77, NITER = 5 /\n");
-  write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
-  write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+  copy_fixture("storage.dat");
+  copy_fixture("discharge.dat");
   ASSERT_TRUE(first_pass()) << stop_message;
   EXPECT_EQ(run.IREST, 0);  // the case file says 3
   EXPECT_EQ(run.NTSTEP, -1);
@@ -144,8 +151,8 @@ TEST_F(FirstPassTest, ParameterListRestartIndexWinsButNotItsStepCounts) {
 
 TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
   case_from("options");
-  write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
-  write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+  copy_fixture("storage.dat");
+  copy_fixture("discharge.dat");
   ASSERT_TRUE(first_pass()) << stop_message;
 
   EXPECT_TRUE(run.PRT_FaceV);
@@ -333,12 +340,7 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
   };
   for (const auto& r : rows) {
     SetUp();
-    case_from(r.fixture, r.from, r.to);
-    write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
-    write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
-    EXPECT_FALSE(first_pass()) << r.message;
-    EXPECT_EQ(stop_message, r.message);
-    EXPECT_EQ(stop_code, r.code) << r.message;
+    expect_first_pass_stop(r.fixture, r.from, r.to, r.message, r.code);
     TearDown();
   }
 }
@@ -359,7 +361,7 @@ TEST_F(FirstPassTest, DrawdownCurveFilesTable) {
     SetUp();
     case_from("options");
     if (!r.storage.empty()) write_file(dir / "storage.dat", r.storage);
-    write_file(dir / "discharge.dat", read_file(soltest::fixture("discharge.dat")));
+    copy_fixture("discharge.dat");
     EXPECT_FALSE(first_pass());
     if (r.code == 0) {
       EXPECT_NE(screen.str().find(r.message + "\n"), std::string::npos) << r.message;
@@ -379,7 +381,7 @@ TEST_F(FirstPassTest, DrawdownCurveFilesTable) {
   // a point count far beyond the file is found out by reading, not by allocating it first
   SetUp();
   case_from("options", "       1       3\ndischarge.dat", "       1  2000000000\ndischarge.dat");
-  write_file(dir / "storage.dat", read_file(soltest::fixture("storage.dat")));
+  copy_fixture("storage.dat");
   EXPECT_FALSE(first_pass());
   EXPECT_EQ(stop_message, "Mismatch in the number of data in the file");
   EXPECT_EQ(stop_code, 3);

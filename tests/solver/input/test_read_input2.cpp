@@ -35,7 +35,6 @@ struct SecondPassTest : SolverTest {
   void case_from(const std::string& name, const soltest::Edits& edits = {}) {
     write_file(dir / "case.DAT", soltest::edited_fixture(name + ".DAT", edits));
   }
-  void copy_fixture(const std::string& name) { write_file(dir / name, read_file(soltest::fixture(name))); }
   bool both_passes() {
     return runs([] { soltest::read_both_passes("case"); });
   }
