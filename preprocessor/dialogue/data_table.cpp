@@ -34,17 +34,17 @@ bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> tit
 bool read_table_row(TableFile& f, std::span<double> values) {
   // a value left out (a null value, or a "/" that ends the row early) is not taken from
   // the row before: such a row is refused like one that is not numbers
-  std::vector<zan::LdTarget> targets;
+  f.targets.clear();
   for (double& v : values) {
     v = std::numeric_limits<double>::quiet_NaN();
-    targets.emplace_back(&v);
+    f.targets.emplace_back(&v);
   }
   const auto next_line = [&f](std::string& line) {
     if (!zan::unit_read_line(f.unit, line)) return false;
     ++f.line;
     return true;
   };
-  switch (zan::list_read(next_line, targets)) {
+  switch (zan::list_read(next_line, f.targets)) {
     case zan::ReadStatus::ok:
       if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return true;
       break;

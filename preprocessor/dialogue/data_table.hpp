@@ -7,13 +7,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/list_read.hpp"
 
 namespace pre {
 
 struct TableFile {
-  int unit = 0;      // unit the file is open on
-  std::string name;  // file name, for messages
-  int line = 0;      // number of the line read last
+  int unit = 0;                         // unit the file is open on
+  std::string name;                     // file name, for messages
+  int line = 0;                         // number of the line read last
+  std::vector<zan::LdTarget> targets{};  // the reader's targets, kept from row to row
 };
 
 // Skips the leading lines that begin, after blanks, with "//", "!" or one of `titles`
