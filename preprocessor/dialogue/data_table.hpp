@@ -14,9 +14,9 @@
 namespace pre {
 
 struct TableFile {
-  int unit = 0;                         // unit the file is open on
-  std::string name;                     // file name, for messages
-  int line = 0;                         // number of the line read last
+  int unit = 0;                          // unit the file is open on
+  std::string name;                      // file name, for messages
+  int line = 0;                          // number of the line read last
   std::vector<zan::LdTarget> targets{};  // the reader's targets, kept from row to row
 };
 
