@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/console.hpp"
@@ -248,6 +249,22 @@ void apply_schemes_and_solvers(const OneReading& r) {
   if (r.RELAX_TURB > 1e-20) run.URF_VAR[run.NVK] = run.URF_VAR[run.NVE] = r.RELAX_TURB;
 }
 
+// n C for the smallest whole n >= 1 with n C - 0.001 > time, n taken in single precision:
+// the whole-number floats are stepped through one after the other (from 2^24 on every float
+// is a whole number), so the search takes a few steps however far the run has gone.
+double first_print_after(double time, double c) {
+  constexpr float every_float_whole = 16777216.0f;
+  const auto next = [](float n) { return n < every_float_whole ? n + 1.0f : std::nextafter(n, INFINITY); };
+  const auto previous = [](float n) { return n <= every_float_whole ? n - 1.0f : std::nextafter(n, 0.0f); };
+  const auto after_time = [&](float n) { return static_cast<double>(n) * c - 0.001 > time; };
+  if (std::isnan(time)) return time;  // no time comes after it
+  const double start = std::max(1.0, std::floor((time + 0.001) / c));
+  float n = static_cast<float>(std::min(start, static_cast<double>(std::numeric_limits<float>::max())));
+  while (!after_time(n) && std::isfinite(n)) n = next(n);
+  while (n > 1.0f && after_time(previous(n))) n = previous(n);
+  return static_cast<double>(n) * c;
+}
+
 void apply_output_and_end_time(const OneReading& r) {
   if (r.INTERVAL > 0) {
     if (run.prt.time_int > 1e-10) {
@@ -265,11 +282,7 @@ void apply_output_and_end_time(const OneReading& r) {
     const double c = 3600.0 * r.TIME_INTERVAL;
     if (std::abs(run.prt.time_int - c) > 0.001) {
       run.prt.time_int = c;
-      // the smallest whole n >= 1 with n*C - 0.001 > TIME, n taken in single precision
-      double n = std::max(1.0, std::floor((run.TIME + 0.001) / c));
-      while (static_cast<double>(static_cast<float>(n)) * c - 0.001 <= run.TIME) n += 1.0;
-      while (n > 1.0 && static_cast<double>(static_cast<float>(n - 1.0)) * c - 0.001 > run.TIME) n -= 1.0;
-      run.next_print_time = static_cast<double>(static_cast<float>(n)) * c;
+      run.next_print_time = first_print_after(run.TIME, c);
     }
   }
   if (run.NTSTEP > 0) run.TOTAL_SIMU_TIME = -1.0;

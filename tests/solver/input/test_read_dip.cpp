@@ -2,6 +2,7 @@
 // reset at every reading, and the messages of the stops.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "solver/input/read_dip.hpp"
@@ -169,6 +170,19 @@ TEST_F(DipTest, ReadErrorIsReportedOnTheSummaryAndTheScreen) {
   zan::unit_close(zan::unit_summary);
   EXPECT_EQ(screen.str(), "\n *** Error detected in casename_DIP.dat file\n");
   EXPECT_EQ(soltest::read_file(dir / "case_OUT.dat"), "\n *** Error detected in casename_DIP.dat file\n");
+}
+
+// Far into a run the print times stand on single-precision multiples of the interval, many
+// whole numbers apart; the next one is still the first of them after TIME, found at once.
+TEST_F(DipTest, TimeIntervalFarIntoTheRun) {
+  run.TIME = 1.0e14;
+  dip("&DATAC TIME_INTERVAL = 1e-6 /");
+  sol::read_dip();
+  const double c = run.prt.time_int;
+  const float n = static_cast<float>(run.next_print_time / c);
+  EXPECT_EQ(static_cast<double>(n) * c, run.next_print_time);
+  EXPECT_GT(run.next_print_time - 0.001, run.TIME);
+  EXPECT_LE(static_cast<double>(std::nextafter(n, 0.0f)) * c - 0.001, run.TIME);
 }
 
 TEST_F(DipTest, TimeIntervalUnchangedKeepsTheNextPrintTime) {
