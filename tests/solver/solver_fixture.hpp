@@ -47,14 +47,10 @@ inline std::string edited_fixture(const std::string& name, const Edits& edits) {
 // unless it is left out).
 template <class F>
 void expect_stop(F&& call, const std::string& message, long code = -999) {
-  try {
-    call();
-    ADD_FAILURE() << "no stop; expected: " << message;
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()), message);
-    if (code != -999) {
-      EXPECT_EQ(stop.code, code) << message;
-    }
+  const zan::Stop stop = testsupport::stop_of(call, message);
+  EXPECT_EQ(std::string(stop.what()), message);
+  if (code != -999) {
+    EXPECT_EQ(stop.code, code) << message;
   }
 }
 

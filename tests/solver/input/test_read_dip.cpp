@@ -141,26 +141,15 @@ TEST_F(DipTest, StopsTable) {
   for (const auto& r : rows) {
     SetUp();
     dip("&DATAC " + r.group + " /\n");
-    try {
-      sol::read_dip();
-      ADD_FAILURE() << r.group;
-    } catch (const zan::Stop& stop) {
-      EXPECT_EQ(std::string(stop.what()), r.message) << r.group;
-      EXPECT_EQ(stop.code, r.code) << r.group;
-    }
+    SCOPED_TRACE(r.group);
+    soltest::expect_stop([] { sol::read_dip(); }, r.message, r.code);
     TearDown();
   }
   SetUp();
   run.prt.user_for_print = 3;
   dip("&DATAC TIME_INTERVAL = 1 /\n");
-  try {
-    sol::read_dip();
-    ADD_FAILURE();
-  } catch (const zan::Stop& stop) {
-    EXPECT_EQ(std::string(stop.what()),
-              "TIME_INTERVAL should not be used as User-Specified-Times option is used in the input");
-    EXPECT_EQ(stop.code, 3);
-  }
+  soltest::expect_stop([] { sol::read_dip(); },
+                       "TIME_INTERVAL should not be used as User-Specified-Times option is used in the input", 3);
 }
 
 TEST_F(DipTest, ReadErrorIsReportedOnTheSummaryAndTheScreen) {

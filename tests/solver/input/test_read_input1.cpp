@@ -418,11 +418,7 @@ TEST_F(FirstPassTest, MissingCaseFileAndLongNames) {
 TEST_F(FirstPassTest, WithoutArgumentsTheNameIsAskedFor) {
   write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
   type("basic\n");
-  try {
-    sol::read_input1({});
-  } catch (const zan::Stop& stop) {
-    FAIL() << stop.what();
-  }
+  ASSERT_TRUE(runs([] { sol::read_input1({}); })) << stop_message;
   EXPECT_EQ(screen.str(),
             "\n ==> Enter Input File Name:\n     Format: casename or casename.EXTENSION\n\n"
             "     casename.dat is assumed if EXTENSION is not specified\n"

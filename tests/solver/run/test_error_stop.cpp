@@ -11,12 +11,7 @@ using soltest::SolverTest;
 
 TEST_F(SolverTest, FatalBlockGoesToScreenAndSummary) {
   ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
-  try {
-    sol::error_stop("Stopped in read_input1.f90 MOD_EROSION", 7);
-    FAIL() << "error_stop returned";
-  } catch (const zan::Stop& stop) {
-    sol::write_stop(stop);
-  }
+  sol::write_stop(testsupport::stop_of([] { sol::error_stop("Stopped in read_input1.f90 MOD_EROSION", 7); }));
   zan::unit_close(zan::unit_summary);
   const std::string block =
       "\n\n********************************************\n"

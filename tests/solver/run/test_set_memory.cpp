@@ -163,13 +163,8 @@ TEST_F(PlannerTest, ChannelsNeedCellCoupling) {
 
 TEST_F(PlannerTest, PoolsBeyondA32BitIndexAreRefused) {
   run.NCELL = 300'000'000, run.NVERT = 300'000'000, run.NFACE = 600'000'000;
-  try {
-    plan();
-    FAIL();
-  } catch (const zan::Stop& stop) {
-    EXPECT_NE(std::string(stop.what()).find("Work pool too large for 32-bit indices in set_memory.f90"),
-              std::string::npos);
-  }
+  // the integer pool passes 2^31 - 1 at the face-vertex list
+  soltest::expect_stop([&] { plan(); }, "Work pool too large for 32-bit indices in set_memory.f90: integer pool", 1);
 }
 
 TEST_F(PlannerTest, PoolsAreAllocatedZeroFilled) {
