@@ -77,11 +77,15 @@ bool next_label_is(std::string_view start) {
 
 std::size_t count_of(long long n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
-std::size_t table_length(long long n, std::string_view name) {
+void check_table_count(long long n, std::string_view name) {
   if (n > case_data.file_bytes)
     error_stop("Stopped in " + case_data.reader + ": " + std::string(name) + " = " + std::to_string(n) +
                    " is more than " + case_data.file_name + " can hold",
                static_cast<long>(n));
+}
+
+std::size_t table_length(long long n, std::string_view name) {
+  check_table_count(n, name);
   return count_of(n);
 }
 

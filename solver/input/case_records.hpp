@@ -34,9 +34,11 @@ std::string unquoted(std::string_view name);
 
 // A count read from the case file as a number of entries: none for a count of 0 or less.
 std::size_t count_of(long long n);
-// The length of a table that a count read from the case file sizes, checked before the
-// table is allocated: none for a count of 0 or less; a count above the number of bytes of
-// the case file cannot describe its records and stops the run (code: the count).
+// A count read from the case file that sizes a table: one above the number of bytes of the
+// case file cannot describe its records and stops the run (code: the count).
+void check_table_count(long long n, std::string_view name);
+// The length of such a table, checked before the table is allocated: none for a count of
+// 0 or less.
 std::size_t table_length(long long n, std::string_view name);
 
 }  // namespace sol

@@ -387,7 +387,7 @@ void read_parameter_records() {
   // they size the general-function tables, and the Manning tables go after them
   for (const auto& [name, n] : {std::pair{"N_FUNC", run.N_FUNC}, std::pair{"POINTER_FUNC", run.POINTER_FUNC}}) {
     if (n < 0) error_stop(std::string("Stopped in read_input1.f90: negative ") + name, n);
-    table_length(n, name);
+    check_table_count(n, name);
   }
   if (run.MOD_MODULE == 3) read_wave_parameters();
 }
