@@ -34,6 +34,9 @@ constexpr double p_grain_lowest = 30.0;                      // percentage appro
 constexpr double p_grain_highest = 100.01000213623047;       // 100.01 in single precision
 constexpr double p_grain_tolerance = 9.999999747378752e-05;  // 1e-4 in single precision
 constexpr double landuse_mark = -999.0;                      // a material whose n comes from land use
+// Every material id up to the largest is asked for (and shown in four columns), so a
+// stray huge id would mean millions of questions and tables: refuse it instead.
+constexpr int material_id_highest = 9999;
 
 constexpr int method_manning = 1;
 constexpr int method_wall = 2;
@@ -322,6 +325,8 @@ int material_words() {
 void ask_per_material(WordBuf& wb) {
   msh.max_mat_id = 0;
   for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
+  if (msh.max_mat_id > material_id_highest)
+    fatal_stop("Material ID in the mesh file is above 9999; renumber the materials", msh.max_mat_id);
   const int nmat = ask_material_count(wb);
   std::vector<double> n_of(static_cast<std::size_t>(nmat) + 1, 0.0);      // n or ks of material m
   std::vector<double> n_veg_of(static_cast<std::size_t>(nmat) + 1, 0.0);  // vegetation n of material m

@@ -157,7 +157,11 @@ void watershed_exit_cell(WordBuf& wb) {
       bnd.exit.j = word_to_int(wb.words[1], err);
       echo_answer("// WATERSHED-EXIT-CELL-ID: exit%i exit%j");
     } else {
-      bnd.exit.ij = word_to_int(wb.words[0], err);
+      const int cell = word_to_int(wb.words[0], err);
+      if (cell < 1 || cell > msh.NCELLT) {
+        if (input_error("Exit cell ID is outside the mesh")) continue;
+      }
+      bnd.exit.ij = cell;
       echo_answer("// WATERSHED-EXIT-CELL-ID: exit%ij");
     }
     return;

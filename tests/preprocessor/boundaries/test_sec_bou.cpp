@@ -107,9 +107,9 @@ TEST_F(SecBouTest, WatershedExits) {
   prepare();
   pd.MOD_CHAN = 1;
   pd.MOD_COUP = 1;
-  answer(types + "\n12\n");
-  EXPECT_EQ(bnd.exit.ij, 12);
-  EXPECT_NE(echo().find("// WATERSHED-EXIT-CELL-ID: exit%ij\n12\n"), std::string::npos);
+  answer(types + "\n6\n");
+  EXPECT_EQ(bnd.exit.ij, 6);
+  EXPECT_NE(echo().find("// WATERSHED-EXIT-CELL-ID: exit%ij\n6\n"), std::string::npos);
 
   // a RASTER watershed without a channel gives its overland exit patch
   SetUp();
@@ -135,7 +135,10 @@ TEST_F(SecBouTest, WatershedExits) {
         pd.MOD_CHAN = 1;
         pd.MOD_COUP = 1;
       },
-      {{types + "\n3 4\n", "Wrong exit cell ID input", zan::Stop::answer}});
+      {{types + "\n3 4\n", "Wrong exit cell ID input", zan::Stop::answer},
+       // the grid has six cells
+       {types + "\n7\n", "Exit cell ID is outside the mesh", zan::Stop::answer},
+       {types + "\n0\n", "Exit cell ID is outside the mesh", zan::Stop::answer}});
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ TEST_F(SecBloTest, WrongRoughnessAnswers) {
   expect_refusals([] { rough.MOD_MANNING = pre::max_manning_files; },
                   {{"CONSTANT\nn_depth.dat\n", "Max number of Manning files is exceeded (50) in sec_blo MANNING",
                     zan::Stop::fatal}});
+  // a stray huge material id is refused before anything is sized by it
+  expect_refusals([] { strip_mesh({1, 2000000000}); },
+                  {{"VARY\n", "Material ID in the mesh file is above 9999; renumber the materials", zan::Stop::fatal,
+                    2000000000}});
   SetUp();
   stop_answering("VARY\n3\n");
   EXPECT_TRUE(
