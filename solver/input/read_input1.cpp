@@ -163,10 +163,13 @@ void summarise_mesh_size() {
   summary_count(" Number of Mesh Blocks:         ", run.NBLOCK);
 }
 
-// A mesh count below 0 describes no mesh.
+// A mesh count below 0 describes no mesh; one the case file cannot hold (every cell, vertex
+// and face has at least one value written) would size the work pools far beyond the file.
 void check_mesh_counts(std::initializer_list<std::pair<const char*, int>> counts) {
-  for (const auto& [name, n] : counts)
+  for (const auto& [name, n] : counts) {
     if (n < 0) error_stop(std::string("Stopped in read_input1.f90: negative mesh count ") + name, n);
+    check_table_count(n, name);
+  }
 }
 
 // R8a: internal gates; every gate line adds 2 (NP - 1) boundary faces.
@@ -369,6 +372,9 @@ void read_parameter_records() {
                &run.Nrough});
   case_data.inlet_q.assign(table_length(run.N_inletQ, "N_inletQ"), InletQ{});
   case_data.bd_budget.assign(table_length(run.Nbound, "Nbound"), BdBudget{});
+  // they size the discharge-face and time-dependent boundary lists of the integer pool
+  check_table_count(run.N_Qbdf, "N_Qbdf");
+  check_table_count(run.N_tdbc, "N_tdbc");
   summarise_run_kind();
 
   read_time_control();
@@ -382,6 +388,9 @@ void read_parameter_records() {
   int ntvftb = 0;
   read_label();
   read_values({&run.NTVF, &ntvftb, &run.NTVFSZ});
+  // they size the time-value function tables of the pools
+  check_table_count(run.NTVF, "NTVF");
+  check_table_count(run.NTVFSZ, "NTVFSZ");
   read_label();
   read_values({&run.N_FUNC, &run.POINTER_FUNC});
   // they size the general-function tables, and the Manning tables go after them

@@ -172,7 +172,13 @@ void read_mass_sources() {
   case_data.mass_zone.assign(table_length(run.NMASS, "NMASS"), MassZone{});
   if (run.NMASS > 0) {
     read_label();
-    for (MassZone& z : case_data.mass_zone) read_values({&z.NCELL, &z.QCMS});
+    // the cells of all zones make one list of the integer pool
+    long long cells = 0;
+    for (MassZone& z : case_data.mass_zone) {
+      read_values({&z.NCELL, &z.QCMS});
+      cells += count_of(z.NCELL);
+      check_table_count(cells, "NCELL of the mass sources");
+    }
   }
 }
 

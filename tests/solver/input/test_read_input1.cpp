@@ -337,6 +337,17 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "Stopped in read_input1.f90: N_inletQ = 2000000000 is more than case.DAT can hold", 2000000000},
       {"basic", "NPOINT=number of points\n   0\n", "NPOINT=number of points\n2000000000\n",
        "Stopped in read_input1.f90: NPOINT = 2000000000 is more than case.DAT can hold", 2000000000},
+      // counts that size the work pools: a few thousand bytes never describe millions of cells
+      {"basic", "           2           4           5", "     5000000           4           5",
+       "Stopped in read_input1.f90: NCELLT = 5000000 is more than case.DAT can hold", 5000000},
+      {"basic", "         1         0         0\n", "         1  90000000         0\n",
+       "Stopped in read_input1.f90: NVPL3D = 90000000 is more than case.DAT can hold", 90000000},
+      {"basic", "        2        1        1   0   0   1   1   0", "        2        1 50000000   0   0   1   1   0",
+       "Stopped in read_input1.f90: N_Qbdf = 50000000 is more than case.DAT can hold", 50000000},
+      {"basic", "       0       0       1\n// N_FUNC", "       0       0 400000000\n// N_FUNC",
+       "Stopped in read_input1.f90: NTVFSZ = 400000000 is more than case.DAT can hold", 400000000},
+      {"options", "   1  -2.5000000E-01", "99999  -2.5000000E-01",
+       "Stopped in read_input1.f90: NCELL of the mass sources = 100002 is more than case.DAT can hold", 100002},
   };
   for (const auto& r : rows) {
     SetUp();
