@@ -106,7 +106,8 @@ int ask_source(WordBuf& wb, int k, int listed) {
     if (err != 0 || ncell < 0) {
       if (input_error("NCELL should be an integer of 0 or more", wb.words[0])) continue;
     }
-    if (listed + ncell > spo.NMASS * cells_per_mass_source) fatal_stop("Lmass array size exceeded in sec_blo", 1);
+    // compared as room left, so that a huge count cannot overflow the sum
+    if (ncell > spo.NMASS * cells_per_mass_source - listed) fatal_stop("Lmass array size exceeded in sec_blo", 1);
     double rate = word_to_real(wb.words[1], err);
     if (key_match(wb.words[2], "CFS", 3)) {
       rate /= cfs_per_cms;

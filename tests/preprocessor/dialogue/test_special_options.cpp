@@ -93,6 +93,9 @@ TEST_F(SpecialOptionsTest, WrongSourceAnswers) {
                       {"1\n1\n3 1.0 GPM\n", "CFS or CMS should be used", zan::Stop::answer},
                       {"1\n1\n-1 1.0 CMS\n", "NCELL should be an integer of 0 or more", zan::Stop::answer},
                       {"1\n1\n1001 1.0 CMS\n", "Lmass array size exceeded in sec_blo", zan::Stop::fatal},
+                      // a count near the integer limit after cells were listed must not wrap around
+                      {"1\n2\n1 1.0 CMS\n3\n2147483647 1.0 CMS\n", "Lmass array size exceeded in sec_blo",
+                       zan::Stop::fatal},
                       // cell ids are cells of the mesh, never cell 0
                       {"1\n1\n2 1.0 CMS\n1 0\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
                       {"1\n1\n2 1.0 CMS\n6\n", "Cell IDs should be cells of the mesh, 1 to 5", zan::Stop::answer},
