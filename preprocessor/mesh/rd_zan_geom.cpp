@@ -1,7 +1,8 @@
 // rd_zan_geom: second pass over a ZANGEOM file. Stores vertices, cell-vertex lists and the
 // nodestring and monitor-line tables into arrays the mesh section allocated from the first
-// pass; vertex ids are checked against the vertex count and every string id may be given
-// once. Cell materials come afterwards from the ZANMAT file. Format in rd_zangeom.hpp.
+// pass; vertex ids are checked against the vertex count, every string id may be given
+// once and every string needs a node id. Cell materials come afterwards from the ZANMAT
+// file. Format in rd_zangeom.hpp.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,11 +32,20 @@ struct Strings {
   int nodestrings = 0, largest_id = 0, largest_monitor_id = 0;
 };
 
+// A string record without a single node id: its line would have -1 faces in the case file.
+void refuse_empty_string(const Strings& s) {
+  if (!s.string_nodes.empty()) return;
+  stop_at_line("Stopped in rd_zan_geom: " + std::string(s.open == Strings::boundary ? "nodestring " : "monitor line ") +
+                   zan::fmt_I(s.id, 0) + " has no node ids",
+               s.opened_at, s.id);
+}
+
 void close_string(Strings& s, bool at_end_of_file) {
   if (s.open == Strings::none) return;
   if (s.open == Strings::boundary) {
     if (++s.nodestrings > MAXBOD) fatal_stop("NBOUND exceeds 100 in rd_zan_geom", s.nodestrings);
     if (s.id < 1 || s.id > MAXBOD) fatal_stop("Node String ID should be between 1 and MAXBOD in rd_zan_geom", s.id);
+    refuse_empty_string(s);
     store_nodestring(s.id, s.string_nodes, msh.numNodesInString, msh.nodesInString, routine, s.opened_at);
     s.largest_id = std::max(s.largest_id, s.id);
   } else {
@@ -45,6 +55,7 @@ void close_string(Strings& s, bool at_end_of_file) {
       fatal_stop(at_end_of_file ? "NodeString ID should be between 1 and 100 in rd_zan_geom"
                                 : "Node String ID should be between 1 and MAXBOD in rd_zan_geom",
                  s.id);
+    refuse_empty_string(s);
     store_nodestring(s.id, s.string_nodes, msh.numNodesInStringM, msh.nodesInStringM, routine, s.opened_at);
     s.largest_monitor_id = std::max(s.largest_monitor_id, s.id);
   }

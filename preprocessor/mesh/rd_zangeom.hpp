@@ -15,7 +15,7 @@
 //   v v v ...                    continuation: further node ids of the string that is open
 // A string stays open until the next ELEM, NODE or string record or the end of the file; a
 // line of other words while no string is open is ignored. Ids of each string kind run from
-// 1 without gaps, each given once.
+// 1 without gaps, each given once; a string needs at least one node id.
 #pragma once
 #include <string_view>
 #include <vector>

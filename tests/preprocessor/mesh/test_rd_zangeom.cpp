@@ -103,6 +103,13 @@ TEST_F(ZangeomTest, Refusals) {
            "Stopped in rd_zan_geom: vertex id 0 is not a vertex of the mesh (1 to 4) (line 9 of sq.zangeom)", 0},
           {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nBCSTRING 1 2 3\n",
            "Stopped in rd_zan_geom: nodestring id 1 is given twice (line 9 of sq.zangeom)", 1},
+          // a string record without node ids, closed by the next record or by the end of the file
+          {"ZANGEOM 30\n" + square + "NODESTRING 1\nNODESTRING 2 1 2\n",
+           "Stopped in rd_zan_geom: nodestring 1 has no node ids (line 8 of sq.zangeom)", 1},
+          {"ZANGEOM 30\n" + square + "NODESTRING 1 1 2\nMONITORSTRING 1\n",
+           "Stopped in rd_zan_geom: monitor line 1 has no node ids (line 9 of sq.zangeom)", 1},
+          {"ZANGEOM 30\n" + square + "MONITORSTRING 1\nNODE 5 2 2 0\nNODESTRING 1 1 2\n",
+           "Stopped in rd_zan_geom: monitor line 1 has no node ids (line 8 of sq.zangeom)", 1},
       },
       [&](const std::string& input) { read_zangeom(input); });
 }
