@@ -1,8 +1,8 @@
 // manning_table and manning_update. A Manning table file (unit 88) holds comment lines
 // ("//" or "!") and then Np pairs of water depth [m] (ascending) and Manning n, any number
-// of values per line, to the end of the file. Zone z becomes general function
-// n_func_case + z, linear, its points after those in use; a cell of material ID takes the
-// table of the first zone with that ID.
+// of values per line (lines of any length), to the end of the file. Zone z becomes general
+// function n_func_case + z, linear, its points after those in use; a cell of material ID
+// takes the table of the first zone with that ID.
 #include "solver/input/manning_table.hpp"
 
 #include <vector>
@@ -22,6 +22,8 @@ namespace {
 
 constexpr int linear_fit = 1;
 
+bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
 // Reads the pairs of one table into XFUNC/YFUNC from position p + 1 (1-based), at most Np
 // of them; returns the number of pairs in the file.
 int read_table_file(const std::string& file_name, int p, int Np) {
@@ -29,12 +31,24 @@ int read_table_file(const std::string& file_name, int p, int Np) {
   if (!zan::file_exists(name)) error_stop("Manning!WD Data File does not exist in manning_table.f90", 1);
   if (!zan::unit_open(unit_manning, name, zan::FileStatus::old))
     error_stop("Unable to open Manning~WD Data file in manning_table.f90!", 1);
+  // The pairs are a list over the lines, any number to a line: every line is split whole,
+  // since the word reader's line and word limits would cut a long line of pairs short.
   std::vector<double> values;
-  int nw = 0, ieof = 0;
-  for (;;) {
-    read_aline(nw, word_reader.word_list, unit_manning, ieof);
-    if (ieof == 1) break;
-    for (int i = 0; i < nw; ++i) values.push_back(rread(word_reader.word_list[static_cast<std::size_t>(i)]));
+  std::string line;
+  while (zan::unit_read_line(unit_manning, line)) {
+    const std::string_view text = zan::trim(line);
+    if (text.starts_with("//") || text.starts_with("!") || text.starts_with("***")) continue;
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (is_separator(text[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < text.size() && !is_separator(text[end])) ++end;
+      values.push_back(rread(text.substr(i, end - i)));
+      i = end;
+    }
   }
   zan::unit_close(unit_manning);
   if (values.size() % 2 != 0)

@@ -1,5 +1,6 @@
 // Manning-versus-depth tables: the files (comments, pairs on one or several lines), the
 // functions they become, the cells that follow them, and the messages.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "solver/input/manning_table.hpp"
@@ -57,6 +58,17 @@ TEST_F(ManningTest, ATableFollowsTheDepthOfItsCells) {
     EXPECT_EQ(n_mann[2], 0.02);  // a material without a table keeps its n
     TearDown();
   }
+}
+
+// A tool may write the whole table on one line: far more than 40 words and 300 characters.
+TEST_F(ManningTest, ATableOnOneLongLineIsReadWhole) {
+  std::string text = "// depth n\n";
+  for (int k = 0; k < 30; ++k) text += fmt::format("{:.15E} {:.15E} ", k * 0.5, 0.06 - k * 0.001);
+  zone(30, text + "\n");
+  sol::manning_table(cell_type, cell_manning);
+  EXPECT_EQ(pool.XFUNC[32], 14.5);
+  EXPECT_DOUBLE_EQ(pool.YFUNC[32], 0.031);
+  EXPECT_DOUBLE_EQ(pool.YFUNC[13], 0.05);
 }
 
 TEST_F(ManningTest, AZoneThatNoCellCarriesIsReadAndUnused) {
