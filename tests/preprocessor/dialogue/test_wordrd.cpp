@@ -199,6 +199,11 @@ TEST(WordToNumber, ValueAndErrorFlag) {
   EXPECT_EQ(err, 0);
   EXPECT_DOUBLE_EQ(pre::word_to_real("abc", err), 0.0);
   EXPECT_EQ(err, 1);
+  // beyond the range of a double: refused, not taken as infinity
+  for (const char* word : {"1e400", "-1d999", "1+999"}) {
+    EXPECT_DOUBLE_EQ(pre::word_to_real(word, err), 0.0) << word;
+    EXPECT_EQ(err, 1) << word;
+  }
 }
 
 }  // namespace
