@@ -1,7 +1,9 @@
 // rd_block_prop: the zone of every cell from a zone 2DM file (or a ZANMAT file) for the
 // soil and bed zones (mark 1) and the infiltration zones (mark 2), with the largest zone.
-// Formats in zone_files.hpp and rd_zangeom.hpp.
+// A zone numbers a table of zone parameters, so a zone below 0 (or, in a ZANMAT file, above
+// the file's number of zones) stops the run. Formats in zone_files.hpp and rd_zangeom.hpp.
 #include <algorithm>
+#include <string>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -20,10 +22,20 @@ void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_vi
   nzone = 0;
   if (key_match(format, "ZANMAT", 6)) {
     rd_zanmat(file, zones, nzone, wb);
+    // a ZANMAT file gives the number of zones on its own card, so a cell may name a zone
+    // beyond it
+    for (int ic = 1; ic <= msh.NCELLT; ++ic)
+      if (zones[ic] < 0 || zones[ic] > nzone)
+        fatal_stop("Stopped in rd_block_prop: cell " + zan::fmt_I(ic, 0) + " is given zone " +
+                       zan::fmt_I(zones[ic], 0) + " in " + std::string(file) + ", which has the zones 0 to " +
+                       zan::fmt_I(nzone, 0),
+                   zones[ic]);
   } else {
     const ZoneScan scan{"rd_block_prop", " *** ERROR: unable to open Bed-Type 2DM file named ",
                         "Stopped in rd_block_prop Quatratic Elements are used"};
-    const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine&) {
+    const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
+      if (card.zone < 0)
+        stop_at_line("Stopped in rd_block_prop: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);
       if (card.k <= msh.NCELLT) zones[card.k] = card.zone;
       nzone = std::max(nzone, card.zone);
     });

@@ -47,7 +47,8 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
 
 // The zone of every cell into zones[1..NCELLT] and the largest zone into nzone; mark 1
 // (gradation zones) or 2 (material ids) names the check file. With the format word ZANMAT
-// the file is a ZANMAT file (see rd_zangeom.hpp).
+// the file is a ZANMAT file (see rd_zangeom.hpp), whose zones run 0 to nzone. A zone below 0
+// stops the run.
 void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_view file, std::string_view format,
                    WordBuf& wb);
 

@@ -83,6 +83,7 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
     };
   };
   const std::function<void()> block_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "2DM", wb); };
+  const std::function<void()> zanmat_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "ZANMAT", wb); };
   const std::function<void()> bank_dep = [&] { pre::rd_zone_bank_dep("zones.2dm", cells, n, wb); };
   const std::function<void()> remesh = [&] { pre::rd_zone_remesh("zones.2dm", vertices, wb); };
   const struct {
@@ -110,6 +111,13 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
        "Stopped in rd_zone_ic: element card without its material id (line 2 of zones.2dm)", 1},
       {"E4Q 1 2 3 4 5\n", block_prop,
        "Stopped in rd_block_prop: element card without its material id (line 1 of zones.2dm)", 1},
+      // zones that number no zone of the table: below 0, or beyond the zones a ZANMAT file declares
+      {zone_2dm({1, 1, 1, -1, 1, 1, 1, 1, 1}), block_prop,
+       "Stopped in rd_block_prop: zone -1 is below 0 (line 6 of zones.2dm)", -1},
+      {"ZANMAT\nNMATERIALS 3\nDEFAULTMATERIAL 1\nMATERIAL 7 4\n", zanmat_prop,
+       "Stopped in rd_block_prop: cell 4 is given zone 7 in zones.2dm, which has the zones 0 to 2", 7},
+      {"ZANMAT\nNMATERIALS 3\nDEFAULTMATERIAL -9999999\n", zanmat_prop,
+       "Stopped in rd_block_prop: cell 1 is given zone -9999999 in zones.2dm, which has the zones 0 to 2", -9999999},
   };
   for (const auto& c : cases) {
     file("zones.2dm", c.text);
