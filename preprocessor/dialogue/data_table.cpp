@@ -46,7 +46,8 @@ bool read_table_row(TableFile& f, std::span<double> values) {
   };
   switch (zan::list_read(next_line, f.targets)) {
     case zan::ReadStatus::ok:
-      if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return true;
+      // a number beyond the range of a double reads as infinity: no table value means that
+      if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return true;
       break;
     case zan::ReadStatus::end:
       return false;

@@ -80,6 +80,8 @@ TEST_F(TimeSeriesTest, RefusedTimeSeriesFiles) {
       {"0 1\n// a comment after the first row\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
       {"0 1\n1 x\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
       {"0 1\n1,,3\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
+      {"0 1\n1 1e400\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
+      {"-1d999 1\n", "Error in reading the numbers of series.dat (line 1)", 1, false},
   };
   for (const auto& c : cases) {
     SetUp();
