@@ -214,6 +214,15 @@ void read_manning_zones() {
     if (err_id != 0 || err_np != 0 || z.Np < 0)
       error_stop("Stopped in read_input1.f90: bad Manning zone line " + line, case_data.line_no);
     z.Fname = v.size() > 18 ? std::string(zan::trim(v.substr(18))) : std::string{};
+    // Np places of the general-function tables are kept for the zone's table, so a count its
+    // file cannot hold (every pair takes some of its bytes) stops before they are allocated;
+    // a file that is not there stops the run when the tables are read
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(z.Fname, ec);
+    if (!ec && static_cast<std::uintmax_t>(z.Np) > bytes)
+      error_stop("Stopped in read_input1.f90: Np = " + std::to_string(z.Np) + " is more than " + z.Fname +
+                     " can hold",
+                 z.Np);
   }
 }
 

@@ -356,6 +356,25 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
   }
 }
 
+// The zone's points are placed in the function tables before its file is read, so the count
+// is held against the file when it is there.
+TEST_F(FirstPassTest, AManningZoneCountItsFileCannotHoldStops) {
+  const std::string zone_line = "       2       7  mann2.dat";
+  for (const bool held : {true, false}) {
+    SetUp();
+    write_file(dir / "mann2.dat", "! depth n\n0 .1 1 .09 2 .08 3 .07 4 .06 5 .05 6 .04\n");
+    if (held) {
+      case_from("options");
+      for (const char* file : {"storage.dat", "discharge.dat"}) copy_fixture(file);
+      EXPECT_TRUE(first_pass()) << stop_message;
+    } else {
+      expect_first_pass_stop("options", zone_line, "       299999999  mann2.dat",
+                             "Stopped in read_input1.f90: Np = 99999999 is more than mann2.dat can hold", 99999999);
+    }
+    TearDown();
+  }
+}
+
 TEST_F(FirstPassTest, DrawdownCurveFilesTable) {
   const struct {
     std::string storage;  // empty: no file
