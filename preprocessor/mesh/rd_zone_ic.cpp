@@ -1,6 +1,6 @@
 // rd_zone_ic: the initial-condition zone of every cell (cell_init) from the zone 2DM file
-// of the initial conditions; its largest zone must be the number of zones answered.
-// Format in zone_files.hpp.
+// of the initial conditions; its largest zone must be the number of zones answered, and no
+// zone may be below 0. Format in zone_files.hpp.
 #include <algorithm>
 
 #include "common/console.hpp"
@@ -19,7 +19,10 @@ void rd_zone_ic(WordBuf& wb) {
   const ZoneScan scan{"rd_zone_ic", " *** ERROR: unable to open IC 2DM file named ",
                       "Stopped in rd_block_prop Quatratic Elements are used"};
   int largest = 0;
-  const int cards = scan_zone_2dm(icd.ic_zone_file, scan, wb, [&](const ZoneCard& card, const MeshFileLine&) {
+  const int cards = scan_zone_2dm(icd.ic_zone_file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
+    // a zone below 0 names no zone record (and would run into its neighbour in the case file)
+    if (card.zone < 0)
+      stop_at_line("Stopped in rd_zone_ic: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);
     if (card.k <= msh.NCELLT) msh.cell_init[card.k] = card.zone;
     largest = std::max(largest, card.zone);
   });

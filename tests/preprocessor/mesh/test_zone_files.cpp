@@ -112,6 +112,8 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
       {"E4Q 1 2 3 4 5\n", block_prop,
        "Stopped in rd_block_prop: element card without its material id (line 1 of zones.2dm)", 1},
       // zones that number no zone of the table: below 0, or beyond the zones a ZANMAT file declares
+      {zone_2dm({1, 2, 1, 2, -10, 1, 2, 1, 2}), ic(2),
+       "Stopped in rd_zone_ic: zone -10 is below 0 (line 7 of zones.2dm)", -10},
       {zone_2dm({1, 1, 1, -1, 1, 1, 1, 1, 1}), block_prop,
        "Stopped in rd_block_prop: zone -1 is below 0 (line 6 of zones.2dm)", -1},
       {"ZANMAT\nNMATERIALS 3\nDEFAULTMATERIAL 1\nMATERIAL 7 4\n", zanmat_prop,
