@@ -224,13 +224,14 @@ void read_cell_arrays() {
 struct IdCheck {
   long bad = 0;
 
-  void entry(std::string_view list, std::size_t index, int id, int high) {
-    if (id >= 1 && id <= high) return;
+  void entry(std::string_view list, std::size_t index, int id, int high, int low = 1) {
+    if (id >= low && id <= high) return;
     ++bad;
-    summary(zan::ffmt("(A,A,A,I0,A,I0,A,I0)", " *** ", list, "(", index, ") = ", id, " is not in 1 to ", high));
+    summary(zan::ffmt("(A,A,A,I0,A,I0,A,I0,A,I0)", " *** ", list, "(", index, ") = ", id, " is not in ", low, " to ",
+                      high));
   }
-  void list(std::string_view name, std::span<const int> ids, int high) {
-    for (std::size_t i = 0; i < ids.size(); ++i) entry(name, i + 1, ids[i], high);
+  void list(std::string_view name, std::span<const int> ids, int high, int low = 1) {
+    for (std::size_t i = 0; i < ids.size(); ++i) entry(name, i + 1, ids[i], high, low);
   }
   // entry `column` (1-based) of every row of `width` integers
   void column(std::string_view name, std::span<const int> rows, std::size_t width, std::size_t column, int high) {
@@ -254,7 +255,8 @@ void check_ids() {
   check.list("LFCVT2", islice(is.LFCVT2), run.NVERT);
   if (run.IOUTP == 1) {
     check.list("LCLFC2", islice(is.LCLFC2), run.NFACE);
-    check.list("LFCCL", islice(is.LFCCL), run.NCELL);
+    // a boundary face has a cell on one side only: 0 stands for the side without one
+    check.list("LFCCL", islice(is.LFCCL), run.NCELL, 0);
   }
   const std::size_t nibd = count_of(run.NIBD);
   const std::span<const int> mesh_rows = islice(is.LBND).first(count_of(run.NBDF_MESH) * nibd);

@@ -331,6 +331,21 @@ TEST_F(SecondPassTest, ReportsAtRaisedPrintLevels) {
 }
 
 // Faulty mesh, boundary and cell lists: every bad entry is listed, then one stop.
+// IOUTP 1: the case file carries the cell-face lists; the cells of a face are listed as the
+// connectivity leaves them, 0 on the side of a boundary face that has no cell.
+const soltest::Edits given_connectivity{
+    {"\n T     0   4", "\n T     1   4"},
+    {"         4         1\n// MESH",
+     "         4         1\n// LCLFC2\n 1 2 3 3 4 5\n// LOUT\n 1 1 1 -1 1 1\n// LFCCL\n 1 0 1 0 1 2 2 0 2 0\n// MESH"}};
+
+TEST_F(SecondPassTest, TheCellFaceListsOfTheCaseFileAreReadAsGiven) {
+  case_from("basic", given_connectivity);
+  ASSERT_TRUE(both_passes()) << stop_message;
+  EXPECT_EQ(ints(pool.is.LCLFC2), (std::vector<int>{1, 2, 3, 3, 4, 5}));
+  EXPECT_EQ(ints(pool.is.LOUT), (std::vector<int>{1, 1, 1, -1, 1, 1}));
+  EXPECT_EQ(ints(pool.is.LFCCL), (std::vector<int>{1, 0, 1, 0, 1, 2, 2, 0, 2, 0}));
+}
+
 TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
   const struct {
     std::string fixture;
@@ -367,6 +382,14 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
        1,
        {" *** LMASS(4) = 7 is not in 1 to 2\n"}},
+      {"basic",
+       {given_connectivity[0],
+        {given_connectivity[1].first,
+         "         4         1\n// LCLFC2\n 1 2 3 3 4 6\n// LOUT\n 1 1 1 -1 1 1\n// LFCCL\n 1 0 1 0 1 3 2 -1 2 0\n// MESH"}},
+       "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+       3,
+       {" *** LCLFC2(6) = 6 is not in 1 to 5\n", " *** LFCCL(6) = 3 is not in 0 to 2\n",
+        " *** LFCCL(8) = -1 is not in 0 to 2\n"}},
       {"options",
        {{"       2       1       3  0.12500000E+02", "       5       1       3  0.12500000E+02"},
         {"   3   2  1.00000000E+01", "   3   3  1.00000000E+01"}},
