@@ -303,8 +303,9 @@ void ask_zones(WordBuf& wb, bool flow_values) {
       if (complain_or_stop(" 1 or n File_Name is needed!. Try Again", " Wrong Input selection", 3)) continue;
     }
     // the count is checked against the table before anything is stored
-    if (nzone < 0) {
-      if (input_error("The number of zones may not be negative")) continue;
+    // the solver needs at least one zone record: a count of 0 would write a case it refuses
+    if (nzone < 1) {
+      if (input_error("The number of zones must be 1 or more")) continue;
     }
     if (nzone > max_ic_zones)
       fatal_stop("Too many initial-condition zones; at most " + zan::fmt_I(max_ic_zones, 0) + " are allowed", nzone);

@@ -45,7 +45,6 @@ TEST_F(InitialConditionsTest, MethodsAndTheQuestionsTheyAsk) {
       {"RST\nold_RST.dat\n", 3, 1, "old_RST.dat", "", "", 0, "// Restart File Name for initial condition setup"},
       {"Vary_WE\nwse.2dm EN\n", 4, 1, "", "", "wse.2dm", 1, "// Initial Spatially Varying WSE or WD: File-Name UNIT"},
       {"VARY_WD\nwse.2dm SI\n", -4, 1, "", "", "wse.2dm", 0, "// Initial Spatially Varying WSE or WD: File-Name UNIT"},
-      {"ZONAL\n0\n", 0, 0, "", "", "", 0, "// Constant Setup for Initial Condition: n_zone [2DM_filename]"},
       {"WSE\n1\n0 0 0 SI\n", 0, 1, "", "", "", 0, "// Constant-Value Initial Condition for Mesh Zone"},
       {"zon\n3 zones.2dm\n0 0 1 SI\n0 0 2 SI\n0 0 3 SI\n", 0, 3, "", "zones.2dm", "", 0,
        "// Constant-Value Initial Condition for Mesh Zone"},
@@ -161,7 +160,8 @@ TEST_F(InitialConditionsTest, ZoneCountOutsideTheTableIsRefusedBeforeItIsStored)
     zan::Stop::Kind kind;
     long code;
   } cases[] = {
-      {"-1", "The number of zones may not be negative", zan::Stop::answer, 1},
+      {"-1", "The number of zones must be 1 or more", zan::Stop::answer, 1},
+      {"0", "The number of zones must be 1 or more", zan::Stop::answer, 1},
       {"101 zones.2dm", "Too many initial-condition zones; at most 100 are allowed", zan::Stop::fatal, 101},
   };
   for (const auto& c : cases) {
@@ -189,7 +189,7 @@ TEST_F(InitialConditionsTest, KeyboardRetriesEchoOnlyTheAcceptedAnswers) {
   run_kind(1);
   type_answers("ZONALS\nZONAL\n-2\n2 zones.2dm\n1 FT\n1 EN\n0 SI\n");
   EXPECT_TRUE(shown(" *** Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed      Try Again!"));
-  EXPECT_TRUE(shown(" *** The number of zones may not be negative      Try Again!"));
+  EXPECT_TRUE(shown(" *** The number of zones must be 1 or more      Try Again!"));
   EXPECT_TRUE(shown(" *** Wrong input! choose: SI or EN      Try Again!"));
   EXPECT_DOUBLE_EQ(icd.ic_zone[1].HH, 1 / ft);
   EXPECT_DOUBLE_EQ(icd.ic_zone[2].HH, 0.0);
