@@ -48,7 +48,7 @@ constexpr const char* routine = "rd_sms_2dm2";
 void store_element(const WordBuf& wb, int vertices, const MeshFileLine& at) {
   const int ic = store_cell(wb, vertices, routine, at);
   int err = 0;
-  msh.CELL_TYPE[ic] = word_to_int(wb.words[vertices + 2], err);
+  msh.CELL_TYPE[ic] = checked_material(word_to_int(wb.words[vertices + 2], err), routine, at);
   msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
 }
 

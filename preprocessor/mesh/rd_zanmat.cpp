@@ -1,7 +1,8 @@
 // rd_zanmat: the material id of every cell from a ZANMAT file (or its sediment form, or a
 // zone file of that layout). Cards apply in file order, so later ones overwrite earlier
-// ones. A cell id outside the mesh, a cell list before any material is named, or a number
-// of materials that is not 1 or more stops the run with the file and the line. The format
+// ones. A cell id outside the mesh, a cell list before any material is named, a material id
+// too low to write or a number of materials that is not 1 or more stops the run with the
+// file and the line. The format
 // is described in rd_zangeom.hpp.
 #include <algorithm>
 #include <string>
@@ -13,6 +14,7 @@
 #include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
+#include "preprocessor/mesh/reader_checks.hpp"
 
 namespace pre {
 
@@ -56,11 +58,11 @@ void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id, 
         stop_at_line("Stopped in rd_zanmat: the number of materials " + wb.words[1] + " is not 1 or more", at, count);
       largest_id = count - 1;
     } else if (is_card(card, "DEFAULTMATERIAL")) {
-      material = word_to_int(wb.words[1], err);
+      material = checked_material(word_to_int(wb.words[1], err), "rd_zanmat", at);
       material_named = true;
       std::fill(cells.begin() + 1, cells.end(), material);
     } else if (is_card(card, "MATERIAL") || is_card(card, "SEDMATERIAL")) {
-      material = word_to_int(wb.words[1], err);
+      material = checked_material(word_to_int(wb.words[1], err), "rd_zanmat", at);
       material_named = true;
       assign_cells(wb, 3, material, cells, at);
     } else {

@@ -20,6 +20,14 @@ int checked_vertex(long long iv, std::string_view routine, const MeshFileLine& a
   return static_cast<int>(iv);
 }
 
+int checked_material(int material, std::string_view routine, const MeshFileLine& at) {
+  if (material < lowest_material_id)
+    stop_at_line("Stopped in " + std::string(routine) + ": material id " + zan::fmt_I(material, 0) + " is below " +
+                     zan::fmt_I(lowest_material_id, 0),
+                 at, material);
+  return material;
+}
+
 int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const MeshFileLine& at) {
   const int ic = msh.NCELLT + 1;
   const int first = msh.LCLVT1[ic];

@@ -1,6 +1,7 @@
 // Checks and stores shared by the readers of nodestring meshes: a vertex id named by a
-// cell or a nodestring must be a vertex of the mesh, a nodestring (or monitor-line) id may
-// be given only once, and the second pass may not store more than the first one counted.
+// cell or a nodestring must be a vertex of the mesh, a material id may not be too low to
+// write, a nodestring (or monitor-line) id may be given only once, and the second pass may
+// not store more than the first one counted.
 #pragma once
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@ namespace pre {
 // `iv` when it is a vertex of the mesh (1..the vertices allocated), else a stop naming
 // the file and the line.
 int checked_vertex(long long iv, std::string_view routine, const MeshFileLine& at);
+
+// The lowest material id a mesh may give a cell: the case file writes a material in 8
+// columns, and a lower id would fill them and run into the number before it.
+inline constexpr int lowest_material_id = -999999;
+
+// `material` when it is lowest_material_id or above, else a stop naming the file and the line.
+int checked_material(int material, std::string_view routine, const MeshFileLine& at);
 
 // Appends the next cell: `vertices` vertex ids from word 3 of the record on. Returns the
 // cell number.

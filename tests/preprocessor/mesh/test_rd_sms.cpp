@@ -188,6 +188,9 @@ TEST_F(SmsTest, IdsOutsideTheMeshAndRepeatedNodestringsStopNamingTheLine) {
            "Stopped in rd_sms_2dm2: vertex id 9 is not a vertex of the mesh (1 to 6) (line 11 of mesh.2dm)", 9},
           {"MESH2D\nMESHNAME m\n" + strip_cells + strip_nodes + "NS 1 -2 1\nNS 3 -4 1\n",
            "Stopped in rd_sms_2dm2: nodestring id 1 is given twice (line 13 of mesh.2dm)", 1},
+          // a material too low for the 8 columns the case file gives it
+          {"MESH2D\nE3T 1 1 2 5 1\nE3T 2 2 6 5 -1000000\nE4Q 3 2 3 4 6 2\n" + strip_nodes + "NS 1 -2\n",
+           "Stopped in rd_sms_2dm2: material id -1000000 is below -999999 (line 3 of mesh.2dm)", -1000000},
       },
       [&](const std::string& input) { read_2dm(input); });
 }

@@ -158,6 +158,10 @@ TEST_F(ZangeomTest, MaterialFileRefusals) {
            -2147483648},
           {"NSEDMATERIALS three\n",
            "Stopped in rd_zanmat: the number of materials three is not 1 or more (line 1 of sq.zanmat)", 0},
+          {"ZANMAT\nDEFAULTMATERIAL -9999999\n",
+           "Stopped in rd_zanmat: material id -9999999 is below -999999 (line 2 of sq.zanmat)", -9999999},
+          {"DEFAULTMATERIAL 1\nMATERIAL -1000000 2\n",
+           "Stopped in rd_zanmat: material id -1000000 is below -999999 (line 2 of sq.zanmat)", -1000000},
       },
       [&](const std::string& input) { read_zangeom(two_cells, input); });
 

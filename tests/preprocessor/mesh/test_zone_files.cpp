@@ -118,8 +118,8 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
        "Stopped in rd_block_prop: zone -1 is below 0 (line 6 of zones.2dm)", -1},
       {"ZANMAT\nNMATERIALS 3\nDEFAULTMATERIAL 1\nMATERIAL 7 4\n", zanmat_prop,
        "Stopped in rd_block_prop: cell 4 is given zone 7 in zones.2dm, which has the zones 0 to 2", 7},
-      {"ZANMAT\nNMATERIALS 3\nDEFAULTMATERIAL -9999999\n", zanmat_prop,
-       "Stopped in rd_block_prop: cell 1 is given zone -9999999 in zones.2dm, which has the zones 0 to 2", -9999999},
+      {"ZANMAT\nNMATERIALS 3\nDEFAULTMATERIAL -3\n", zanmat_prop,
+       "Stopped in rd_block_prop: cell 1 is given zone -3 in zones.2dm, which has the zones 0 to 2", -3},
   };
   for (const auto& c : cases) {
     file("zones.2dm", c.text);
