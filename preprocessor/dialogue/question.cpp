@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "common/console.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -79,7 +81,10 @@ bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::strin
 
 bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing) {
   if (name.size() > max_file_name) return input_error(too_long);
-  if (!zan::file_exists(std::string(name))) return input_error(missing);
+  // a folder of that name is no file the run can read: it is refused as a missing file
+  std::error_code ec;
+  if (!zan::file_exists(std::string(name)) || std::filesystem::is_directory(std::string(name), ec))
+    return input_error(missing);
   return false;
 }
 

@@ -126,6 +126,9 @@ TEST_F(InitialConditionsTest, WrongAnswers) {
                    {"AU\n", "Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed", zan::Stop::answer},
                    {"RST\n\n", " Filename is needed", zan::Stop::fatal, 0},
                    {"RST\nmissing_RST.dat\n", "RST file does not exist", zan::Stop::answer},
+                   // a folder is no file: the run folder itself named as the file
+                   {"RST\n.\n", "RST file does not exist", zan::Stop::answer},
+                   {"VARY_WE\n. SI\n", "The Vary_WE or Vary_WD file does not exist INTERA", zan::Stop::answer},
                    {"RST\n" + std::string(301, 'r') + "\n", "FileName too long! up to 300 characters allowed",
                     zan::Stop::answer},
                    {"VARY_WE\nwse.2dm\n", " Wrong FILE-NAME  UNIT entry", zan::Stop::fatal, 3},
