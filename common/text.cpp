@@ -5,6 +5,7 @@
 #include "common/text.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 
@@ -110,7 +111,8 @@ bool read_real_field(std::string_view s, double& value) {
   }
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size()) return false;
+  // beyond the range of a double strtod gives infinity, which no field of a file can mean
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
   value = v;
   return true;
 }

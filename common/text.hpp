@@ -24,7 +24,8 @@ std::string_view trim_left(std::string_view s);   // blanks off the front
 bool read_int_field(std::string_view s, long long& value);
 // The whole text read as a real field: optional sign, digits with or without a decimal
 // point, optional exponent (E, D or Q with optional sign, or a bare sign). Blanks ignored.
-// False (value 0) for anything else, including an empty text.
+// False (value 0) for anything else, including an empty text and a number beyond the range
+// of a double.
 bool read_real_field(std::string_view s, double& value);
 
 }  // namespace zan

@@ -1,8 +1,6 @@
 // Keyword test with abbreviations (key_match: the word upper-cased, at least nmin letters,
 // not longer than the key), a case-insensitive comparison of the first n characters, and
 // word_to_real, the real-number twin of word_to_int with the same error flag.
-#include <cmath>
-
 #include "common/text.hpp"
 #include "preprocessor/dialogue/wordrd.hpp"
 
@@ -34,9 +32,7 @@ bool str_eq_nocase(std::string_view a, std::string_view b, std::size_t n) {
 
 double word_to_real(std::string_view word, int& err) {
   double v = 0.0;
-  // a number beyond the range of a double reads as infinity, which no answer can mean:
-  // it is refused like a word that is not a number, so that it never reaches the case file
-  const bool ok = zan::read_real_field(zan::trim_right(word), v) && std::isfinite(v);
+  const bool ok = zan::read_real_field(zan::trim_right(word), v);
   err = ok ? 0 : 1;
   return ok ? v : 0.0;
 }

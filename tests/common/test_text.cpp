@@ -20,6 +20,8 @@ TEST(TextFields, RealFieldsReadLikeFortran) {
       {"1.5q1", true, 15.0},  {"", false, 0.0},        {"abc", false, 0.0},     {"1.5e", false, 0.0},
       {"1..5", false, 0.0},   {".", false, 0.0},       {"1,5", false, 0.0},     {"1.5e3x", false, 0.0},
       {"inf", false, 0.0},    {"-", false, 0.0},
+      // beyond the range of a double: refused; below it: zero
+      {"1e400", false, 0.0},  {"-1d999", false, 0.0},  {"1+999", false, 0.0},  {"1e-400", true, 0.0},
   };
   for (const RealCase& c : cases) {
     double v = -99.0;
