@@ -22,8 +22,6 @@ namespace {
 
 constexpr int linear_fit = 1;
 
-bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
 // Reads the pairs of one table into XFUNC/YFUNC from position p + 1 (1-based), at most Np
 // of them; returns the number of pairs in the file.
 int read_table_file(const std::string& file_name, int p, int Np) {
@@ -37,18 +35,8 @@ int read_table_file(const std::string& file_name, int p, int Np) {
   std::string line;
   while (zan::unit_read_line(unit_manning, line)) {
     const std::string_view text = zan::trim(line);
-    if (text.starts_with("//") || text.starts_with("!") || text.starts_with("***")) continue;
-    std::size_t i = 0;
-    while (i < text.size()) {
-      if (is_separator(text[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < text.size() && !is_separator(text[end])) ++end;
-      values.push_back(rread(text.substr(i, end - i)));
-      i = end;
-    }
+    if (is_comment_line(text)) continue;
+    for_each_word(text, [&](std::string_view word) { values.push_back(rread(word)); });
   }
   zan::unit_close(unit_manning);
   if (values.size() % 2 != 0)

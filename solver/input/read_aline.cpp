@@ -10,31 +10,17 @@
 
 namespace sol {
 
-namespace {
-
-bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
-bool is_comment(std::string_view line) {
+bool is_comment_line(std::string_view line) {
   return line.starts_with("//") || line.starts_with("!") || line.starts_with("***");
 }
-
-}  // namespace
 
 void split_aline(std::string_view line, int& nw, WordList& words) {
   for (std::string& w : words) w.clear();
   nw = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (is_separator(line[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < line.size() && !is_separator(line[end])) ++end;
+  for_each_word(line, [&](std::string_view word) {
     if (nw == max_line_words) error_stop("more than 40 words in read_aline.f90", 1);
-    words[static_cast<std::size_t>(nw++)].assign(line.substr(i, std::min(end - i, word_length)));
-    i = end;
-  }
+    words[static_cast<std::size_t>(nw++)].assign(word.substr(0, word_length));
+  });
 }
 
 void read_aline(int& nw, WordList& words, int unit, int& ieof) {
@@ -48,7 +34,7 @@ void read_aline(int& nw, WordList& words, int unit, int& ieof) {
     }
     if (line.size() > aline_length) line.resize(aline_length);
     const std::string_view adjusted = zan::trim_left(line);
-    if (is_comment(adjusted)) {
+    if (is_comment_line(adjusted)) {
       if (++comments > max_comment_lines)
         plain_stop("\n *** Program is stopped due to following errors:\n"
                    "     more than 1000 comment lines are used in input file",

@@ -28,6 +28,26 @@ inline WordReaderData word_reader;
 // words as they were.
 void read_aline(int& nw, WordList& words, int unit, int& ieof);
 
+// True for a comment line ("//", "!" or "***" first, the line already left-adjusted).
+bool is_comment_line(std::string_view line);
+
+// Calls take(word) for every word of the line, words being cut at blanks, commas and TABs.
+template <class Take>
+void for_each_word(std::string_view line, Take take) {
+  const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (separator(line[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && !separator(line[end])) ++end;
+    take(line.substr(i, end - i));
+    i = end;
+  }
+}
+
 // Splits one line at blanks, commas and TABs into `words` as read_aline does.
 void split_aline(std::string_view line, int& nw, WordList& words);
 
