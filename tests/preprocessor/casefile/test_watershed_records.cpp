@@ -12,7 +12,6 @@
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/dialogue/watershed_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
-#include "preprocessor/modules/wave_data.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
 namespace casefiletest {
@@ -228,31 +227,7 @@ TEST_F(CaseFileTest, RasterMeshWritesThroughItsRasterIndex) {
 
 TEST_F(CaseFileTest, CoastalRunWaveRecords) {
   pd.MOD_MODULE = 3;
-  pre::WaveData& w = pre::wave;
-  w.dt_wave = 60.0;
-  w.n_theta = 36;
-  w.n_sigma = 25;
-  w.Ang_mean = 270.0;
-  w.Ang_low = 240.0;
-  w.Ang_high = 300.0;
-  w.S_Para = 10.0;
-  w.spectrum_kind = w.spread_switch = 1;
-  w.F_peak = 0.1;
-  w.F_min = 0.05;
-  w.F_max = 0.5;
-  w.F_std = 0.02;
-  w.Wave_Height = 1.5;
-  w.wind_option = 1;
-  w.wind_speed = 10.0;
-  w.wind_direction = 45.0;
-  w.white_capping_option = 1;
-  w.white_capping = {2.36e-5, 4.0, 1.0, 0.0};
-  w.triad_option = 1;
-  w.breaking_option = 1;
-  w.C1 = 1.0;
-  w.C2 = 0.73;
-  w.friction_option = 1;
-  w.Friction_Coef = 0.067;
+  casefiletest::coastal_wave_parameters();
   const std::string dat = write_case();
   EXPECT_EQ(record(dat, "// Wave Module Parameters: dt_wave n_theta n_sigma ..."),
             (Lines{"    6.00000000E+01    36    25",
