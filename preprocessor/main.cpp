@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "preprocessor/dialogue/pkopre.hpp"
+#include "preprocessor/driver/pkopre.hpp"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 

@@ -5,8 +5,8 @@
 // roughness: AROUGH of a new row stays 0).
 #include <vector>
 
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

@@ -11,8 +11,8 @@
 #include "common/fortran_format.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 

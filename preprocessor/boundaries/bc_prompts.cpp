@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "preprocessor/boundaries/bound_2dm.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

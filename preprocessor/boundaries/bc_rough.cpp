@@ -2,8 +2,8 @@
 // millimetres (word 1); every boundary-face row of the boundary gets ks/1000 metres in
 // AROUGH. Only meshes whose rows carry boundary numbers (nodestring and restart meshes).
 #include "preprocessor/boundaries/boundaries.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

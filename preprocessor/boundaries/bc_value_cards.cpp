@@ -21,10 +21,10 @@
 #include "common/units.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/time_series.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/core/time_series.hpp"
 
 namespace pre {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
 

@@ -1,12 +1,20 @@
-// Routines of the boundary assignment that the boundary and output sections and the output
-// driver call; the driver's completion steps (add_nbdf, add_wall_bdf, final_touch) are
-// declared with the sections.
+// The boundary section and the routines of the boundary assignment that the output section,
+// the output driver and the question driver's completion steps call.
 #pragma once
 #include <vector>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
+
+// The boundary section: nodestring boundaries, faces and connectivity, bank set-up, wall
+// roughness, watershed exit patch and exit cell.
+void sec_bou(WordBuf& wb);
+
+// completion steps of the question driver, after every section
+void add_nbdf();      // zones of the weirs, gates, culverts and HY-8 crossings
+void add_wall_bdf();  // wall and symmetry rows that close the active part of the mesh
+void final_touch();   // monitor-point cells, signed line faces, inactive structure-zone cells
 
 // The boundary dialogue of a nodestring mesh: type and values of every nodestring, the
 // boundary faces 1..NFACET with their LBND rows, monitor and exit lines, structure counts.

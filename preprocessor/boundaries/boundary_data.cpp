@@ -4,7 +4,7 @@
 // reference that names no line gives 0, which the callers report.
 #include "preprocessor/boundaries/boundary_data.hpp"
 
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

@@ -7,8 +7,8 @@
 #include "common/fortran_format.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

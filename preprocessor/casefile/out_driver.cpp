@@ -5,8 +5,7 @@
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

@@ -9,11 +9,10 @@
 #include <cstdlib>
 
 #include "common/units.hpp"
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/line_order.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/intera.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

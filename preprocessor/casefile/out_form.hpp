@@ -5,6 +5,10 @@
 
 namespace pre {
 
+// The output driver: the internal-link merge, <case>.DAT, its appended blocks and the
+// side files and mesh views the case asks for.
+void out_driver();
+
 // <case>.DAT from the module data; closes it unless a temperature or sediment block follows.
 void out_form();
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 
 namespace pre {

@@ -6,9 +6,9 @@
 //   (5I12)      NCELLT NVERTT NFACET NBDF NCLVT: cells, vertices, faces, boundary faces, cell-vertex entries
 #include <cstdlib>
 
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

@@ -18,15 +18,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
-#include "preprocessor/dialogue/watershed_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 
 namespace pre {
 

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/line_order.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
-#include "preprocessor/dialogue/time_series.hpp"
 
 namespace pre {
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

@@ -6,11 +6,11 @@
 //   per line, each after its own label line: (2I8) Nface, Flag (0 monitor line, 1 exit);
 //          (8I10) the Nface signed faces (+f along face f, -f against it, -99999999 none)
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/line_order.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

@@ -29,11 +29,11 @@
 #include <vector>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
-#include "preprocessor/casefile/case_records.hpp"
 #include "preprocessor/casefile/line_order.hpp"
 #include "preprocessor/casefile/out_form.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"

@@ -12,12 +12,12 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/data_table.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/core/data_table.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
-#include "preprocessor/dialogue/time_series.hpp"
 
 namespace pre {
 

@@ -12,10 +12,11 @@
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/dialogue/general_sections.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 

@@ -5,6 +5,8 @@
 // wave). Three-dimensional sediment runs add the sediment concentrations per zone.
 #include "preprocessor/dialogue/initial_conditions.hpp"
 
+#include "preprocessor/dialogue/general_sections.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -13,10 +15,9 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
 
 namespace pre {
 

@@ -9,12 +9,12 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
-#include "preprocessor/mesh/pending_readers.hpp"
+#include "preprocessor/mesh/not_ready_readers.hpp"
 
 namespace pre {
 

@@ -8,8 +8,8 @@
 #include "common/console.hpp"
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/data_table.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/data_table.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 
 namespace pre {

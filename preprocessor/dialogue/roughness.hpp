@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
 

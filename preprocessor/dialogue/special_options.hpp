@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
 
 inline constexpr int max_mass_sources = 10;
 inline constexpr int cells_per_mass_source = 1000;  // room per source in Lmass
-inline constexpr int max_drop_cells = 10000;        // cells of all sediment dropping zones
 
 // One momentum-less source or sink.
 struct MassSource {

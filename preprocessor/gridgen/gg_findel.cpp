@@ -4,7 +4,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {

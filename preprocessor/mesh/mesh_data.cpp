@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

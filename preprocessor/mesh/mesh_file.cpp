@@ -5,8 +5,8 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 

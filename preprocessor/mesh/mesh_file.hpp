@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
 

@@ -22,7 +22,7 @@
 // The layout is 11 when NUM_MATERIALS_PER_ELEM or MESHNAME stands before the first element
 // card, else 10.1 (code 101).
 #pragma once
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
 
 namespace pre {

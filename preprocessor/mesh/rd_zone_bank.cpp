@@ -5,7 +5,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 

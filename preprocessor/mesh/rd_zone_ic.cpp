@@ -5,28 +5,26 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/initial_conditions.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 
 namespace pre {
 
-void rd_zone_ic(WordBuf& wb) {
+void rd_zone_ic(std::string_view file, int init_nzone, WordBuf& wb) {
   zan::say("");
   zan::say(" --> Start reading & processing the 2DM file for Initial Condition ...");
   const ZoneScan scan{"rd_zone_ic", " *** ERROR: unable to open IC 2DM file named ",
                       "Stopped in rd_block_prop Quatratic Elements are used"};
   int largest = 0;
-  const int cards = scan_zone_2dm(icd.ic_zone_file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
+  const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
     // a zone below 0 names no zone record (and would run into its neighbour in the case file)
     if (card.zone < 0)
       stop_at_line("Stopped in rd_zone_ic: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);
     if (card.k <= msh.NCELLT) msh.cell_init[card.k] = card.zone;
     largest = std::max(largest, card.zone);
   });
-  if (largest != icd.init_nzone) fatal_stop("Stopped in rd_block_prop N_ZONE", largest);
+  if (largest != init_nzone) fatal_stop("Stopped in rd_block_prop N_ZONE", largest);
   if (cards != msh.NCELLT)
     fatal_stop("Number of cells in 2DM different from the model; rd_block_prop N_POINT #2", cards);
   zan::say("");

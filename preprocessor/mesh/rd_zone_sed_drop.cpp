@@ -3,9 +3,8 @@
 // empty. Format in zone_files.hpp.
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 

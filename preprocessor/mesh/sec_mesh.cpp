@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/mesh/sec_mesh.hpp"
+
 #include "common/fatal.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
-#include "preprocessor/mesh/pending_readers.hpp"
+#include "preprocessor/mesh/not_ready_readers.hpp"
 #include "preprocessor/mesh/rd_sms_2dm.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
 

@@ -18,10 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/wordrd.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
 
 namespace pre {
+
+inline constexpr int max_drop_cells = 10000;  // cells of all sediment dropping zones
 
 inline constexpr std::string_view mesh_zone_start =
     " --> Start reading & processing the 2DM file for Mesh Zone Definition";
@@ -44,6 +46,10 @@ struct ZoneCard {
 // returns the number of element cards.
 int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
                   const std::function<void(const ZoneCard&, const MeshFileLine&)>& element);
+
+// The initial-condition zone of every cell into cell_init from `file`, whose largest zone
+// must be init_nzone, the number of zones answered.
+void rd_zone_ic(std::string_view file, int init_nzone, WordBuf& wb);
 
 // The zone of every cell into zones[1..NCELLT] and the largest zone into nzone; mark 1
 // (gradation zones) or 2 (material ids) names the check file. With the format word ZANMAT

@@ -5,10 +5,10 @@
 #include "common/console.hpp"
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "preprocessor/casefile/tecplt_pre.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/tecplt_pre.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 
 namespace pre {

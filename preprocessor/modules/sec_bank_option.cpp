@@ -1,9 +1,9 @@
 // sec_bank_option: the bank-erosion model of a mobile-bed run. Other runs, and runs whose
 // option switch hides the question, have no bank erosion and are asked nothing; the bank
 // questions themselves are not built yet.
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 

@@ -1,9 +1,9 @@
 // sec_soil_type: the soil and bed section. A run without rain (no infiltration model) and
 // without sediment has no soil or bed zones and is asked nothing; the soil and bed
 // questions themselves are not built yet.
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/structures/sec_str.hpp"
+
 #include "common/fortran_format.hpp"
-#include "preprocessor/dialogue/fatal_stop.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 

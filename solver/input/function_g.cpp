@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/error_stop.hpp"
 #include "solver/input/spline.hpp"
-#include "solver/run/error_stop.hpp"
 
 namespace sol {
 

@@ -9,12 +9,12 @@
 
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/input/read_aline.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/read_aline.hpp"
+#include "solver/core/run_data.hpp"
 #include "solver/input/spline.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
 
 namespace sol {
 

@@ -14,9 +14,9 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "common/word_to_int.hpp"
-#include "solver/input/read_aline.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/structures/structure_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/read_aline.hpp"
+#include "solver/core/structure_records.hpp"
 
 namespace sol {
 

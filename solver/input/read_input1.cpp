@@ -25,13 +25,13 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "common/word_to_int.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/input/case_records.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/solver_banner.hpp"
+#include "solver/input/not_ready_readers.hpp"
 #include "solver/input/read_dip.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/pending_steps.hpp"
-#include "solver/run/run_data.hpp"
-#include "solver/run/solver_main.hpp"
+#include "solver/input/record_reader.hpp"
 
 namespace sol {
 

@@ -16,11 +16,11 @@
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/input/case_records.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
 #include "solver/input/read_input1.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/run_data.hpp"
+#include "solver/input/record_reader.hpp"
 
 namespace sol {
 

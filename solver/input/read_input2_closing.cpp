@@ -14,14 +14,14 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/input/case_records.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/input/not_ready_readers.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/input/read_input2_exp.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/pending_steps.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
+#include "solver/input/record_reader.hpp"
 
 namespace sol {
 

@@ -15,9 +15,9 @@
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/run_data.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
 
 namespace sol {
 

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "solver/input/case_data.hpp"
-#include "solver/input/case_records.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/input/record_reader.hpp"
 #include "solver/input/spline.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
 
 namespace sol {
 

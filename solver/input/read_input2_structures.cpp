@@ -22,13 +22,13 @@
 #include <string>
 
 #include "common/text.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/input/case_records.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/input/read_hy8_tables.hpp"
 #include "solver/input/read_input2.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/run_data.hpp"
-#include "solver/structures/structure_data.hpp"
+#include "solver/input/record_reader.hpp"
 
 namespace sol {
 

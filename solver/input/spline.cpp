@@ -3,7 +3,7 @@
 // its right). value = a y_lo + b y_hi + ((a^3 - a) y2_lo + (b^3 - b) y2_hi) h^2 / 6.
 #include "solver/input/spline.hpp"
 
-#include "solver/run/error_stop.hpp"
+#include "solver/core/error_stop.hpp"
 
 namespace sol {
 

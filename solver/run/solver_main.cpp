@@ -13,17 +13,18 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "platform/window.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/set_default.hpp"
+#include "solver/core/set_memory.hpp"
+#include "solver/core/set_parameter.hpp"
+#include "solver/core/solver_banner.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
-#include "solver/run/error_stop.hpp"
-#include "solver/run/pending_steps.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
-#include "solver/run/set_default.hpp"
-#include "solver/run/set_memory.hpp"
-#include "solver/run/set_parameter.hpp"
+#include "solver/run/not_ready_steps.hpp"
 
 namespace sol {
 
@@ -77,22 +78,6 @@ void set_up_structures_and_banks() {
 
 }  // namespace
 
-void write_solver_banner(int unit) {
-  const std::string stars = " " + std::string(67, '*');
-  const std::string blank = " *" + std::string(65, ' ') + "*";
-  zan::unit_write(unit, "");
-  zan::unit_write(unit, stars);
-  zan::unit_write(unit, blank);
-  zan::unit_write(unit, " *                    ZAN-2D Version 3.3.1                         *");
-  zan::unit_write(unit, " *     Two-Dimensional Depth-Averaged Hydraulic and Sediment Model *");
-  zan::unit_write(unit, " *          with Mobile-Bed and Sediment Transport Module          *");
-  zan::unit_write(unit, blank);
-  zan::unit_write(unit, " *                  ZAN-2D Development Team                        *");
-  zan::unit_write(unit, " *                  Open-source hydraulic modelling                *");
-  zan::unit_write(unit, blank);
-  zan::unit_write(unit, stars);
-}
-
 void make_output_misc_dir(const std::string& folder) {
   std::error_code ec;
   if (std::filesystem::is_directory(folder, ec)) {
@@ -104,8 +89,6 @@ void make_output_misc_dir(const std::string& folder) {
   zan::say(" ==> Output_MISC directory is new and created");
   std::filesystem::create_directories(folder, ec);
 }
-
-void qwin_window_config(std::string_view title) { zan::platform::window_set_title(title.substr(0, 80)); }
 
 double cpu_time() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 

@@ -15,14 +15,8 @@ void solver_main(std::span<const std::string> args);
 // summary). Returns the exit status, 0 only for a finished run; closes every unit.
 int zan2d_main(std::span<const std::string> args);
 
-// One empty line and the ten 68-column lines of the title banner.
-void write_solver_banner(int unit);
-
 // Creates the per-object output folder, or says that it exists and will be overwritten.
 void make_output_misc_dir(const std::string& folder);
-
-// Title of the text window (the terminal here).
-void qwin_window_config(std::string_view title);
 
 double cpu_time();    // processor time of the process [s]
 double wall_clock();  // wall-clock time [s] from a monotonic clock

@@ -12,22 +12,23 @@
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/casefile/line_order.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
-#include "preprocessor/dialogue/pkopre.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
-#include "preprocessor/dialogue/time_series.hpp"
-#include "preprocessor/dialogue/watershed_data.hpp"
+#include "preprocessor/driver/pkopre.hpp"
+#include "preprocessor/driver/set_defaults.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
-#include "solver/run/set_default.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/set_default.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/run/solver_main.hpp"
-#include "solver/structures/structure_data.hpp"
 
 namespace e2etest {
 
@@ -469,7 +470,7 @@ void reset_both_programs() {
   sol::run = sol::RunData{};
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
-  sol::structures = sol::StructureData{};
+  sol::structures = sol::StructureRecords{};
 }
 
 void RoundTripTest::copy_inputs(const std::vector<std::string>& files) const {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/input/case_data.hpp"
-#include "solver/run/run_data.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/run_data.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/scripts.hpp"
 

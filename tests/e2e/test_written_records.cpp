@@ -10,15 +10,15 @@
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
-#include "preprocessor/dialogue/watershed_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "preprocessor/modules/wq_data.hpp"
 #include "preprocessor/structures/structure_data.hpp"
-#include "solver/input/case_data.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
-#include "solver/structures/structure_data.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
@@ -335,7 +335,7 @@ TEST_F(WrittenRecordsTest, StructureRecords) {
   pre::out_struct_internal();
   round_trip();
 
-  const sol::StructureData& read = sol::structures;
+  const sol::StructureRecords& read = sol::structures;
   ASSERT_EQ(read.press_data.size(), 1u);
   const sol::PressData& p = read.press_data[0];
   EXPECT_EQ((std::vector<int>{p.TYPE, p.ID_Monitor, p.HEAD}), (std::vector<int>{2, 0, 1}));

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/driver/set_defaults.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace pretest {

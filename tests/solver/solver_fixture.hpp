@@ -10,15 +10,15 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "solver/input/case_data.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/set_default.hpp"
+#include "solver/core/set_memory.hpp"
+#include "solver/core/set_parameter.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
-#include "solver/run/pool_data.hpp"
-#include "solver/run/run_data.hpp"
-#include "solver/run/set_default.hpp"
-#include "solver/run/set_memory.hpp"
-#include "solver/run/set_parameter.hpp"
-#include "solver/structures/structure_data.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace soltest {
@@ -59,7 +59,7 @@ inline void fresh_module_data() {
   sol::run = sol::RunData{};
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
-  sol::structures = sol::StructureData{};
+  sol::structures = sol::StructureRecords{};
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "preprocessor/boundaries/bound_2dm.hpp"
-#include "preprocessor/dialogue/time_series.hpp"
+#include "preprocessor/core/time_series.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 
 namespace {

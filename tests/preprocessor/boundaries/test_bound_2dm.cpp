@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "preprocessor/boundaries/bound_2dm.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 #include "tests/preprocessor/mesh/mesh_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/units.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 
 namespace {

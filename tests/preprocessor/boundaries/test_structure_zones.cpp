@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"

@@ -10,7 +10,7 @@
 #include "common/fatal.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/casefile/out_form.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "tests/preprocessor/pre_fixture.hpp"

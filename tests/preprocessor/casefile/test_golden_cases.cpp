@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "preprocessor/dialogue/pkopre.hpp"
+#include "preprocessor/driver/pkopre.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
 namespace casefiletest {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
-#include "preprocessor/dialogue/sections.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 

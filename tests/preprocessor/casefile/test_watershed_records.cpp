@@ -10,8 +10,8 @@
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
-#include "preprocessor/dialogue/watershed_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
 namespace casefiletest {

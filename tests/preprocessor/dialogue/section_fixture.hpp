@@ -10,8 +10,8 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/wordrd.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/wordrd.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "tests/preprocessor/pre_fixture.hpp"
 

@@ -7,8 +7,9 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/question.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/dialogue/general_sections.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 // three-dimensional runs, wrong answers, the end of a script and FULL-mode cards.
 #include <gtest/gtest.h>
 
+#include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
-#include "preprocessor/dialogue/sections.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 
 namespace {

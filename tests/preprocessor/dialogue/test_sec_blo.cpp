@@ -3,8 +3,8 @@
 // runs, FULL-mode cards, land-use classes of watershed runs, wrong answers and the echo.
 #include <gtest/gtest.h>
 
+#include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
-#include "preprocessor/dialogue/sections.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 
 namespace {

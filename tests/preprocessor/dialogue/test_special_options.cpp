@@ -3,8 +3,8 @@
 // answers that are refused and their messages, and what FULL mode and hidden runs ask.
 #include <gtest/gtest.h>
 
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
-#include "preprocessor/dialogue/time_series.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 

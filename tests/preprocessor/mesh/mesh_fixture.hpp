@@ -12,9 +12,9 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
-#include "preprocessor/dialogue/pre_data.hpp"
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/sec_mesh.hpp"
 #include "tests/preprocessor/pre_fixture.hpp"
 
 namespace meshtest {

@@ -2,7 +2,7 @@
 // real meshes written by other tools read end to end, with their faces and connectivity.
 #include <gtest/gtest.h>
 
-#include "preprocessor/dialogue/pkopre.hpp"
+#include "preprocessor/driver/pkopre.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "tests/preprocessor/mesh/mesh_fixture.hpp"
 

@@ -3,9 +3,9 @@
 // zones, and the Tecplot check files.
 #include <gtest/gtest.h>
 
-#include "preprocessor/casefile/tecplt_pre.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/mesh/tecplt_pre.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 #include "tests/preprocessor/mesh/mesh_fixture.hpp"
 
@@ -39,7 +39,7 @@ struct ZoneFileTest : meshtest::MeshTest {
     file("zones.2dm", text);
     pre::icd.ic_zone_file = "zones.2dm";
     pre::icd.init_nzone = nzone;
-    pre::rd_zone_ic(wb);
+    pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone, wb);
   }
 };
 
@@ -79,7 +79,7 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
     return [this, nzone] {
       pre::icd.ic_zone_file = "zones.2dm";
       pre::icd.init_nzone = nzone;
-      pre::rd_zone_ic(wb);
+      pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone, wb);
     };
   };
   const std::function<void()> block_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "2DM", wb); };
@@ -130,7 +130,7 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
 
   ASSERT_TRUE(zan::unit_open(pre::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
   pre::icd.ic_zone_file = "none.2dm";
-  const zan::Stop stop = stop_of([&] { pre::rd_zone_ic(wb); });
+  const zan::Stop stop = stop_of([&] { pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone, wb); });
   EXPECT_EQ(stop.kind, zan::Stop::plain);
   EXPECT_STREQ(stop.what(), "\n *** ERROR: unable to open IC 2DM file named none.2dm");
   zan::unit_close(pre::unit_summary);

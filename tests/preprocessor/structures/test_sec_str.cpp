@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "preprocessor/dialogue/sections.hpp"
+#include "preprocessor/structures/sec_str.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 

@@ -3,9 +3,9 @@
 // nodestrings as habitat lines, the card and count checks and the open failures.
 #include <gtest/gtest.h>
 
+#include "solver/core/set_memory.hpp"
 #include "solver/input/read_2dm.hpp"
 #include "solver/input/read_input1.hpp"
-#include "solver/run/set_memory.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {

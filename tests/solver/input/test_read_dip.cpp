@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "solver/core/set_parameter.hpp"
 #include "solver/input/read_dip.hpp"
-#include "solver/run/set_parameter.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 // (timing lines, Output_MISC folder, array dumps).
 #include <gtest/gtest.h>
 
-#include "solver/run/prt_array.hpp"
+#include "solver/core/prt_array.hpp"
 #include "solver/run/solver_main.hpp"
 #include "tests/solver/solver_fixture.hpp"
 

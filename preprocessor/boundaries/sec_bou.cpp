@@ -1,0 +1,190 @@
+// sec_bou: the boundary section. On a nodestring mesh it asks the type and values of every
+// nodestring (bound_2dm), builds the faces and the cell-face connectivity, whose outer
+// edges left over become default boundaries, and runs the bank set-up; then, with the
+// dynamic-wave solver, the extra roughness of wall boundaries (height in mm). A RASTER
+// watershed gives its overland exit patch; a watershed coupled to a channel its exit cell.
+#include <string>
+#include <vector>
+
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/mesh_topology.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr std::string_view wall_roughness_done = "// Wall-Roughess-Height-Specification (empty-line=DONE)";
+constexpr std::string_view wall_id_label = "// WALL-ROUGHNESS-HEIGHT-SPECIFICATION: Boundary-Patch-ID";
+constexpr std::string_view wall_height_label = "// ROUGHNESS-HEIGHT-in-MillMeter";
+
+void bank_setup() {
+  switch (pd.MOD_BANK_ERO) {
+    case 0:
+      return;
+    case 1:
+      not_ready("bank_init_user");
+    case 2:
+      not_ready("bank_init_retreat");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+      not_ready("bank_init_segments");
+    default:
+      fatal_stop("Stopped in sec_bou MOD_BANK_ERO", pd.MOD_BANK_ERO);
+  }
+}
+
+void nodestring_boundaries(WordBuf& wb) {
+  bound_2dm(wb);
+  mesh_lfcvt();
+  mesh_connectivity_pre();
+  msh.vertex_order.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
+  for (int iv = 1; iv <= msh.NVERTT; ++iv) msh.vertex_order[iv] = iv;
+  bank_setup();
+}
+
+// A wall is named by its nodestring id; its faces carry the nodestring's boundary number.
+bool is_wall(int id) { return bnd.bnd_patch[static_cast<std::size_t>(id)].ITYPE == face_type_wall; }
+int boundary_number(int id) { return bnd.bd_of_string[static_cast<std::size_t>(id)]; }
+
+void ask_wall_height(WordBuf& wb, int id) {
+  const std::vector<std::string> prompt = {"", zan::ffmt("(A,I3)", " ==> EFFECTIVE-ROUGHNESS-HEIGHT-for-wall-", id),
+                                           "     ENTER: roughness height in millimeter"};
+  for (;;) {
+    read_answer(wb, "WALLROUGHNESS", prompt);
+    if (wb.nwords == 0) {
+      if (input_error("One value for toughness height is needed")) continue;
+    }
+    echo_answer(wall_height_label);
+    ++bnd.Nrough;
+    bc_rough(wb, boundary_number(id));
+    return;
+  }
+}
+
+void wall_roughness(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> EXTRA-ROUGHNESS-AT-WALL-BOUNDARIES",
+      "        (If the wall bonduary is steep and very rough)",
+      "     Press  ENTER key to exit the command",
+      "              or",
+      "     Enter: ID-Boundary  --> an integer for the boundary-segment-ID",
+      "     Note: only steep and very rough walls need an extra roughness height",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      echo_text(wall_roughness_done, " ");
+      return;
+    }
+    int err = 0;
+    const int id = word_to_int(wb.words[0], err);
+    if (id < 0 || id > bnd.n_nodestrings) {
+      if (input_error("Boundary-ID is outside the range")) continue;
+    }
+    if (!is_wall(id)) {
+      if (input_error("The boundary is not a wall!")) continue;
+    }
+    echo_answer(wall_id_label);
+    ask_wall_height(wb, id);
+  }
+}
+
+// FULL mode: a WALLROUGHNESS card, where the control file has one, for every wall.
+void wall_roughness_cards(WordBuf& wb) {
+  zan::unit_write(unit_echo, wall_roughness_done);
+  for (int id = 1; id <= bnd.n_nodestrings; ++id) {
+    if (!is_wall(id) || !read_answer(wb, "WALLROUGHNESS", {}, {.mode = 100 * id + 3, .optional_card = true})) continue;
+    echo_text(wall_id_label, zan::fmt_I(id, 0));
+    if (wb.nwords == 0) input_error("One value for roughness height is needed");
+    echo_answer(wall_height_label);
+    ++bnd.Nrough;
+    bc_rough(wb, boundary_number(id));
+  }
+  zan::unit_write(unit_echo, "  ");
+}
+
+void overland_exit_patch(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> OVERLAND-EXIT-BOUNDARY-PATCH",
+      "     Enter: I1 I2 J1 J2 SLOPE",
+      "       I1 I2 = first and last boundary cell along I (cells, not points)",
+      "       J1 J2 = first and last boundary cell along J (cells, not points)",
+      "       SLOPE = slope of the overland flow at the exit",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords < 5) {
+      if (input_error("Worng Entry! 5 values needed")) continue;
+    }
+    int err = 0;
+    msh.Nbound = 1;
+    PatchRecord& patch = bnd.bnd_patch[1];
+    patch.I1 = word_to_int(wb.words[0], err);
+    patch.IL = word_to_int(wb.words[1], err);
+    patch.J1 = word_to_int(wb.words[2], err);
+    patch.JL = word_to_int(wb.words[3], err);
+    bnd.exit_slope = word_to_real(wb.words[4], err);
+    echo_answer("// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE");
+    return;
+  }
+}
+
+void watershed_exit_cell(WordBuf& wb) {
+  const bool raster = pd.IGFORM == 0;
+  const std::vector<std::string> prompt = {
+      "", " ==> WATERSHED-EXIT-CHANNEL-CELL-INPUT", raster ? "     Enter: EXIT_I EXIT_J" : "     Enter: EXIT_ICELL",
+      "     This is the overland cell where water flows out of the watershed through the channel"};
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords != (raster ? 2 : 1)) {
+      if (input_error("Wrong exit cell ID input")) continue;
+    }
+    int err = 0;
+    if (raster) {
+      bnd.exit.i = word_to_int(wb.words[0], err);
+      bnd.exit.j = word_to_int(wb.words[1], err);
+      echo_answer("// WATERSHED-EXIT-CELL-ID: exit%i exit%j");
+    } else {
+      const int cell = word_to_int(wb.words[0], err);
+      if (cell < 1 || cell > msh.NCELLT) {
+        if (input_error("Exit cell ID is outside the mesh")) continue;
+      }
+      bnd.exit.ij = cell;
+      echo_answer("// WATERSHED-EXIT-CELL-ID: exit%ij");
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void sec_bou(WordBuf& wb) {
+  if (pd.IGFORM == 4) {
+    nodestring_boundaries(wb);
+    if (pd.MOD_SOLVER == 3) {
+      if (pd.MODE_TYPE == 3)
+        wall_roughness_cards(wb);
+      else
+        wall_roughness(wb);
+    }
+  } else if (pd.IGFORM != 0) {
+    // boundary patches of structured and other meshes
+    not_ready(pd.IGFORM == 1 || pd.IGFORM == -1 ? "bc_dflt" : "bound");
+  } else if (pd.MOD_CHAN == 0) {
+    overland_exit_patch(wb);
+  }
+  if ((pd.MOD_CHAN == 1 || pd.MOD_CHAN == 2) && pd.MOD_COUP == 1) watershed_exit_cell(wb);
+}
+
+}  // namespace pre

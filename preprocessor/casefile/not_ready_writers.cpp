@@ -1,0 +1,23 @@
+// Writers of the output driver that are not built yet: each ends the run with a "Not ready
+// in" stop naming the writer, and runs only when the case asks for its file.
+#include "common/units.hpp"
+#include "preprocessor/casefile/out_form.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+
+namespace pre {
+
+void out_stl() { not_ready("out_stl"); }
+void out_ZAN1D_geo() { not_ready("out_ZAN1D_geo"); }
+// the appended blocks close the case file that out_form left open
+void out_tem_param() {
+  zan::unit_close(unit_aux);
+  not_ready("out_tem_param");
+}
+void out_nsed_solver() {
+  zan::unit_close(unit_aux);
+  not_ready("out_nsed_solver");
+}
+void out_wq_input() { not_ready("out_wq_input"); }
+
+}  // namespace pre

@@ -1,0 +1,334 @@
+// sec_fin: the output section. How the solver writes its results: the map format and unit
+// system (with the optional STL view of the bed and face velocities), the output variables
+// the run can produce with their headers and unit factors, the time window of the maxima
+// file _MAX.dat (hours), the output times (an interval or a list of at most 100 times, in
+// hours, held in seconds), the gauges of a watershed run coupled to a channel, and the
+// pairing of block interfaces of multi-block meshes.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "preprocessor/casefile/sec_fin.hpp"
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/gridgen/gg_findel.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr double seconds_per_hour = 3600.0;
+constexpr int max_output_times = 100;
+constexpr int maxima_variables = 5;  // WSE WD Vel Fr SS
+
+constexpr std::string_view interval_label =
+    "// Intermediate Result Output Control: INTERVAL(hour) OR List of T1 T2 ...  EMPTY means the end";
+constexpr std::string_view time_list_label =
+    "// Intermediate Result Output Control: User specified Time(HOUR) list: T1 T2 ...";
+constexpr std::string_view time_list_end_label =
+    "// Intermediate Result Output Control: Empty signals the end of T1 T2 ... input";
+
+// Tested in this order: XMDFC is not taken for XMDF (a word longer than a key never
+// matches it) and ZAN alone is ZANN.
+constexpr Keyword formats[] = {{"XMDF", 4, 4},    {"XMDFC", 5, 5}, {"ZANC", 4, 1},
+                               {"TECPLOT", 3, 2}, {"ZANN", 3, 3},  {"PARAVIEW", 4, 6}};
+constexpr Keyword unit_systems[] = {{"SI", 2, 1}, {"ENGLISH", 2, 2}};
+
+void ask_format(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> RESULT-OUTPUT-FORMAT-AND-UNIT-SELECTION",
+      "     ENTER two parameters: FORMAT UNIT",
+      "       FORMAT= ZANN --> Column Format for Nodal values",
+      "               ZANC --> Column Format for Cell Center values",
+      "               TEC  --> Special TECPLOT Format for Nodal values",
+      "               XMDF --> Special SMS Output for Nodal values",
+      "               XMDFC--> Special SMS Output for Cell Center values",
+      "                        (File _XMDF.h5 is generated for XMDF and XMDFC)",
+      "               PARAVIEW --> Format used by ParaView for nodal values",
+      "       UNIT  = SI --> SI units (meter, m3/s)",
+      "               EN --> English units (feet, ft3/s)",
+      "       [FACE_V] = Optional output of Face Velocity to _FACEV.dat if FACE is appended",
+      "       [STL]    = Optional output of 3D Bed to an STL file if STL is appended",
+  };
+  for (;;) {
+    read_answer(wb, "OUTPUTFORMAT", prompt);
+    if (wb.nwords < 2) {
+      if (input_error("AT least two entries are needed")) continue;
+    }
+    const Keyword* format = find_keyword(formats, wb.words[0]);
+    if (format == nullptr) {
+      if (input_error("Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA")) continue;
+    }
+    const Keyword* units = find_keyword(unit_systems, wb.words[1]);
+    if (units == nullptr) {
+      if (input_error("Wrong entry! Only SI EN should be the input")) continue;
+    }
+    pd.IGRAPH = format->value;
+    pd.UNIT = units->value;
+    pd.stl_flag = pd.PRT_FaceV = 0;
+    for (int k = 2; k < std::min(wb.nwords, 4); ++k) {
+      if (key_match(wb.words[k], "STL", 3)) pd.stl_flag = 1;
+      if (key_match(wb.words[k], "FACE", 4)) pd.PRT_FaceV = 1;
+    }
+    echo_answer("// Results-Output-Format-and-Unit(ZANC/TEC/ZANN/XMDF/XMDFC/PARA;SI/EN) + Optional STL FACE");
+    return;
+  }
+}
+
+// Positions the run cannot produce are cleared; the selected ones are packed with the
+// headers and factors of the chosen unit system.
+void select_output_variables() {
+  std::vector<int>& sel = pd.PRT_VSELECT;
+  const auto set = [&sel](int pos, bool on) { sel[static_cast<std::size_t>(pos - 1)] = on ? 1 : 0; };
+  if (pd.MOD_SOLVER != 3) set(4, false);
+  set(12, pd.MOD_INFIL > 0);
+  if (pd.MOD_TEMPERATURE == 0) set(11, false);
+  if (!k_epsilon_run()) {
+    set(18, false);
+    set(19, false);
+  }
+  if (pd.MOD_TURB < 3) set(20, false);
+  if (pd.MOD_EROSION != 1)
+    for (int pos = 21; pos <= 24; ++pos) set(pos, false);
+  if (pd.MOD_EROSION == 0) set(31, false);
+  if (pd.MOD_EROSION <= 1)
+    for (int pos = 32; pos <= 34; ++pos) set(pos, false);
+
+  const bool en = pd.UNIT == 2;
+  int n = 0;
+  for (int j = 0; j < pd.n_outvar; ++j) {
+    if (sel[static_cast<std::size_t>(j)] == 0) continue;
+    pd.var_header[static_cast<std::size_t>(n)] = en ? pd.var_header_en[j] : pd.var_header_si[j];
+    pd.var_factor[static_cast<std::size_t>(n)] = en ? pd.var_factor_en[j] : pd.var_factor_si[j];
+    ++n;
+  }
+  pd.n_outvar = n;
+}
+
+void ask_maxima(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> OUTPUT-MAXIMUM-VARIABLES",
+      "     [ _MAX.dat contains Maximum Values of (WSE WD Vel Fr SS) over the specified time period) ]",
+      "     ENTER one of two following options:",
+      "       (1) Press ENTER key if _MAX.dat file is not an output",
+      "       (2) TIME_Start  TIME_End",
+      "           TIME_Start = time in HOURS when the maximum search starts",
+      "           TIME_End   = time in HOURS when the maximum search ends",
+      "     Note: maxima are taken at each mesh cell over the period",
+  };
+  pd.N_max = 0;
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      echo_answer("// Output File _MAX.dat is requested? (empty means NO)");
+      return;
+    }
+    if (wb.nwords != 2) {
+      if (input_error("Two entries are needed: Time_Start Time_End. Try again!")) continue;
+    }
+    int err = 0;
+    pd.N_max = maxima_variables;
+    pd.Time_start = word_to_real(wb.words[0], err);
+    pd.Time_end = word_to_real(wb.words[1], err);
+    echo_answer("// Output File _MAX.dat is requested: Time_Start(hr) Time_End(hr)");
+    return;
+  }
+}
+
+void output_interval(double hours) {
+  pd.prt.time_int = hours * seconds_per_hour;
+  pd.prt.interval = -1;
+}
+
+void add_output_times(const WordBuf& wb) {
+  if (pd.prt.user_for_print + wb.nwords > max_output_times)
+    fatal_stop("Maximum number of times is 100; stopped in sec_fin", 1);
+  int err = 0;
+  for (int k = 0; k < wb.nwords; ++k) pd.out_times.push_back(word_to_real(wb.words[k], err) * seconds_per_hour);
+  pd.prt.user_for_print += wb.nwords;
+  pd.prt.time_int = -1.0;
+  pd.prt.interval = -1;
+}
+
+void ask_output_times(WordBuf& wb) {
+  std::vector<std::string> prompt = {
+      "",
+      " ==> INTERMEDIATE-RESULT-OUTPUT-CONTROL",
+      "     Option 1 --> Enter: INTERVAL",
+      "              where INTERVAL is the time interval in HOURS",
+      "     Option 2 --> Enter: T1 T2 ... Tn",
+      "              where Ti is the time in HOURS when output is produced",
+      "                (a minimal of 2 is needed)",
+      "              Ti values may be entered on several lines of at most 20 values each",
+      "     Note: results and restart files _RSTi.dat are written at each output time",
+      "           INTERVAL < 0 means only the final results are written",
+  };
+  for (;;) {
+    read_answer(wb, "OUTPUTINTERVAL", prompt);
+    const bool listing = pd.prt.user_for_print > 0;
+    if (wb.nwords == 0 && !listing) {
+      if (input_error("At least one entry is needed. Try again!")) continue;
+    }
+    if (wb.nwords == 0) {
+      echo_answer(time_list_end_label);
+      return;
+    }
+    if (wb.nwords == 1) {
+      // one value sets the interval; after a list it only ends the list
+      int err = 0;
+      if (!listing) output_interval(word_to_real(wb.words[0], err));
+      echo_answer(interval_label);
+      return;
+    }
+    add_output_times(wb);
+    if (listing)
+      echo_line();
+    else
+      echo_answer(time_list_label);
+    prompt = {"", "==> Option to enter more times: T1 T2 ... Tn",
+              "    Or press the ENTER key to end the T1 T2 ... input",
+              "       where Ti is the time in HOURS when output is produced (up to 20 times each line!)"};
+  }
+}
+
+// FULL mode: OUTPUTOPTION 1 (interval, the default), 2 (list of times) or 3 (final results).
+void output_time_cards(WordBuf& wb) {
+  const auto bad_option = [](const char* what) {
+    zan::say(std::string(" *** ERROR: ") + what);
+    zan::say(" *** ERROR: Using interval = -1");
+    return 3;
+  };
+  int option = 1;
+  if (read_answer(wb, "OUTPUTOPTION", {}, {.optional_card = true}) && wb.nwords > 0) {
+    int err = 0;
+    option = word_to_int(wb.words[0], err);
+    if (err != 0 || option < 1 || option > 3) option = bad_option("Bad output option detected!");
+  }
+  if (option == 1) {
+    if (read_answer(wb, "OUTPUTINTERVAL", {}, {.optional_card = true}) && wb.nwords == 1) {
+      int err = 0;
+      output_interval(word_to_real(wb.words[0], err));
+      echo_answer(interval_label);
+      return;
+    }
+    option = bad_option("No Output Interval!");
+  }
+  if (option == 2) {
+    read_answer(wb, "OUTPUTTIMES", {});
+    add_output_times(wb);
+    echo_answer(time_list_label);
+    echo_text(time_list_end_label, "");
+    return;
+  }
+  output_interval(-1.0);
+  echo_text(interval_label, "-1");
+}
+
+void ask_output_control(WordBuf& wb) {
+  pd.prt.user_for_print = 0;
+  pd.out_times.clear();
+  if (pd.MODE_TYPE == 3) {
+    show({"", " ==> INTERMEDIATE-RESULT-OUTPUT-CONTROL"});
+    output_time_cards(wb);
+  } else {
+    ask_output_times(wb);
+  }
+}
+
+constexpr Keyword gauge_units[] = {{"CMS", 3, 1}, {"CFS", 3, 2}, {"SPECIAL", 3, 3}};
+
+void ask_gauge(WordBuf& wb, int g) {
+  const bool raster = pd.IGFORM == 0;
+  const std::vector<std::string> prompt = {
+      "", zan::ffmt("(A,I4)", " ==> INFORMATION-for-GAUGE:", g),
+      raster ? "     Enter: I J AREA" : "     Enter: ICELL or  Xgauge Ygauge UNIT"};
+  GaugeInfo gauge{};
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    int err = 0;
+    if (raster) {
+      if (wb.nwords != 3) {
+        if (input_error("3 entries are needed")) continue;
+      }
+      gauge.I = word_to_int(wb.words[0], err);
+      gauge.J = word_to_int(wb.words[1], err);
+      gauge.AREA = word_to_real(wb.words[2], err);
+    } else if (wb.nwords == 1) {
+      gauge.ICELL = word_to_int(wb.words[0], err);
+    } else if (wb.nwords == 3) {
+      double x = word_to_real(wb.words[0], err), y = word_to_real(wb.words[1], err);
+      if (key_match(wb.words[2], "CFS", 3)) {
+        x /= feet_per_metre;
+        y /= feet_per_metre;
+      } else if (!key_match(wb.words[2], "CMS", 3)) {
+        if (input_error("CMS or CFS should be the entry")) continue;
+      }
+      gauge.ICELL = cell_of_point_or_stop(x, y, g);
+    } else {
+      if (input_error("1 or 3 entries are needed")) continue;
+    }
+    if (g == 1)
+      echo_answer(raster ? "// Watershed Exit Gauge Info: I J AREA"
+                         : "// Watershed 1D Channel Gauge Info: Icell or X Y UNIT");
+    else
+      echo_line();
+    pd.gauge_info.push_back(gauge);
+    return;
+  }
+}
+
+void ask_gauges(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> NUMBER-OF-GAGE-STATIONS-for-OUTPUT-in-1D-CHANNEL",
+      "     Enter:  N_GAUGE UNIT  or  Press CARRIAGE-RETURN",
+      "       N_GAUGE = number of gauges where time series of Q and Qs are written",
+      "       UNIT    = CMS or CFS (SPECIAL: mm/hr for Q, tons/hectare/day for Qs)",
+      "     An empty answer means no gauges",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      echo_text("// N_Gauge UNIT (1=CMS 2=CFS 3=MM/HR or Tons/Hec/Day): empty line means N_hydrog=0", " ");
+      return;
+    }
+    if (wb.nwords != 2) {
+      if (input_error("N_GAUGES UNIT are needed")) continue;
+    }
+    const Keyword* unit = find_keyword(gauge_units, wb.words[1]);
+    if (unit == nullptr) {
+      if (input_error("CMS CFS or SPEC should be the entry")) continue;
+    }
+    int err = 0;
+    pd.prt.nhydrog = std::max(word_to_int(wb.words[0], err), 0);
+    pd.prt.qunit = unit->value;
+    echo_answer("// N_GAUGE UNIT(1=CMS 2=CFS 3=SPEC (MM/HR for Q;TONS/HEC/DAY for Qs)");
+    break;
+  }
+  // a record per gauge as it is answered: the count alone, however large, allocates nothing
+  pd.gauge_info.clear();
+  for (int g = 1; g <= pd.prt.nhydrog; ++g) ask_gauge(wb, g);
+}
+
+}  // namespace
+
+void sec_fin(WordBuf& wb) {
+  ask_format(wb);
+  select_output_variables();
+  if (pd.MOD_MODULE == 1) ask_maxima(wb);
+  ask_output_control(wb);
+  pd.prt.nhydrog = 0;
+  if (pd.MOD_MODULE == 2 && (pd.MOD_CHAN == 1 || pd.MOD_CHAN == 2) && pd.MOD_COUP == 1) ask_gauges(wb);
+  // block interfaces of multi-block meshes
+  if (msh.NBLOCK > 1) not_ready("patch2");
+}
+
+}  // namespace pre

@@ -1,0 +1,60 @@
+// Rows of numbers from the small tables the sections read: header skipping and
+// list-directed rows, with line numbers for the messages.
+#include "preprocessor/core/data_table.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "common/fortran_format.hpp"
+#include "common/list_read.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+
+namespace pre {
+
+bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> titles) {
+  std::string line;
+  for (;;) {
+    if (!zan::unit_read_line(f.unit, line)) return false;
+    ++f.line;
+    const std::string_view text = zan::trim_left(line);
+    bool header = text.starts_with("//") || text.starts_with("!");
+    for (const std::string_view title : titles) header = header || zan::upcased(text.substr(0, title.size())) == title;
+    if (!header) {
+      zan::unit_backspace(f.unit);
+      --f.line;
+      return true;
+    }
+  }
+}
+
+bool read_table_row(TableFile& f, std::span<double> values) {
+  // a value left out (a null value, or a "/" that ends the row early) is not taken from
+  // the row before: such a row is refused like one that is not numbers
+  f.targets.clear();
+  for (double& v : values) {
+    v = std::numeric_limits<double>::quiet_NaN();
+    f.targets.emplace_back(&v);
+  }
+  const auto next_line = [&f](std::string& line) {
+    if (!zan::unit_read_line(f.unit, line)) return false;
+    ++f.line;
+    return true;
+  };
+  switch (zan::list_read(next_line, f.targets)) {
+    case zan::ReadStatus::ok:
+      // a number beyond the range of a double reads as infinity: no table value means that
+      if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return true;
+      break;
+    case zan::ReadStatus::end:
+      return false;
+    case zan::ReadStatus::error:
+      break;
+  }
+  fatal_stop("Error in reading the numbers of " + f.name + " (line " + zan::fmt_I(f.line, 0) + ")", 1);
+}
+
+}  // namespace pre

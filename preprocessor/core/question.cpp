@@ -1,0 +1,115 @@
+// Question protocol: the prompt on the screen, the answer from the script, keyboard or
+// control-file card, the switch to the keyboard at the end of a script, a card missing
+// from the control file asked on a terminal or stopped naming the card, and the echo of
+// each accepted answer to <case>_SOF.dat.
+#include "preprocessor/core/question.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/console.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+
+namespace pre {
+
+namespace {
+
+bool keyboard_is_terminal() {
+  if (zan::units.keyboard) return zan::units.keyboard_is_terminal;
+  return isatty(STDIN_FILENO) != 0;
+}
+
+// Title of a prompt (its first line that begins " ==> "), to name a question.
+std::string prompt_title(const std::vector<std::string>& prompt) {
+  for (const std::string& line : prompt)
+    if (line.rfind(" ==> ", 0) == 0) return std::string(zan::trim(line.substr(5)));
+  return prompt.empty() ? std::string{} : std::string(zan::trim(prompt.front()));
+}
+
+void read_keyboard(WordBuf& wb, std::string_view key) {
+  wordrd(2, key, wb, unit_keyboard);
+  if (pd.eof_flag == 1) fatal_stop("end of keyboard input", 1);
+  pd.answer_from_keyboard = true;
+}
+
+}  // namespace
+
+void show(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) zan::say(line);
+}
+
+bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::string>& prompt,
+                 const AnswerOptions& options) {
+  const int mode = options.mode >= 0 ? options.mode : pd.MODE_TYPE;
+  for (;;) {
+    show(prompt);
+    if (mode % 100 == 3 && pd.unit_in != unit_keyboard) {
+      if (key != "00") {
+        wordrd(mode, key, wb, pd.unit_in);
+        if (pd.eof_flag == 0) {
+          pd.answer_from_keyboard = false;
+          return true;
+        }
+        pd.eof_flag = 0;
+        if (options.optional_card) return false;
+      }
+      const std::string missing = key == "00" ? "No control-file card answers the question " + prompt_title(prompt)
+                                              : "Card " + std::string(key) + " is missing in the control file";
+      if (!keyboard_is_terminal()) fatal_stop(missing, 1);
+      zan::say(" *** " + missing + "; enter the answer on the keyboard");
+      read_keyboard(wb, key);
+      return true;
+    }
+    if (pd.unit_in == unit_keyboard) {
+      read_keyboard(wb, key);
+      return true;
+    }
+    wordrd(mode, key, wb, pd.unit_in);
+    if (pd.eof_flag == 0) {
+      pd.answer_from_keyboard = false;
+      return true;
+    }
+    zan::say(options.eof_line);
+    zan::unit_close(pd.unit_in);
+    pd.unit_in = unit_keyboard;
+  }
+}
+
+bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing) {
+  if (name.size() > max_file_name) return input_error(too_long);
+  // a folder of that name is no file the run can read: it is refused as a missing file
+  std::error_code ec;
+  if (!zan::file_exists(std::string(name)) || std::filesystem::is_directory(std::string(name), ec))
+    return input_error(missing);
+  return false;
+}
+
+const Keyword* find_keyword(std::span<const Keyword> table, std::string_view word) {
+  for (const Keyword& k : table)
+    if (key_match(word, k.key, k.nmin)) return &k;
+  return nullptr;
+}
+
+bool complain_or_stop(std::string_view complaint, std::string_view fatal_message, long code) {
+  if (!pd.answer_from_keyboard) fatal_stop(fatal_message, code);
+  zan::say(complaint);
+  return true;
+}
+
+void echo_answer(std::string_view label) {
+  zan::unit_write(unit_echo, label);
+  echo_line();
+}
+
+void echo_text(std::string_view label, std::string_view text) {
+  zan::unit_write(unit_echo, label);
+  zan::unit_write(unit_echo, text);
+}
+
+void echo_line() { zan::unit_write(unit_echo, zan::trim_right(pd.line_buf)); }
+
+}  // namespace pre

@@ -1,0 +1,14 @@
+// Module sections this program cannot run: each ends the run with a "Not ready in" stop
+// naming the section, so that no run pretends a section ran.
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/modules/module_sections.hpp"
+
+namespace pre {
+
+void sec_wave(WordBuf&) { not_ready("sec_wave"); }
+void sec_WQ(WordBuf&) { not_ready("sec_WQ"); }
+void sec_rain(WordBuf&) { not_ready("sec_rain"); }
+void sec_sed(WordBuf&) { not_ready("sec_sed"); }
+void sec_tem(WordBuf&) { not_ready("sec_tem"); }
+
+}  // namespace pre

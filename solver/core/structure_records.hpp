@@ -1,0 +1,160 @@
+// Structure records as the case file gives them: pressure zones, internal structures,
+// weirs, gates, culverts, HY-8 crossings and obstructions, the HY-8 crossing tables and the
+// names of the HY-8 and ceiling files. The case-file reader fills them; the structures set-up
+// and the per-step structure routines add their own fields. Every numeric field starts at 0.
+// One instance, `sol::structures`, lives for the whole run. SI units (m, m2, m3/s).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace sol {
+
+inline constexpr int max_structure_nodes = 500;  // nodes of one structure node list
+inline constexpr std::size_t crossing_name_length = 36;
+
+// Upstream and downstream nodestrings of a structure (mesh vertex ids, in string order).
+struct StructureNodes {
+  int Number_of_Nodes_Upstream = 0;
+  int Number_of_Nodes_Downstream = 0;
+  std::vector<int> Node_List_Up, Node_List_Dn;
+};
+
+// Optional nodestrings on which a structure measures its side levels (vertex ids).
+struct Bcdata {
+  int N_Up = 0, N_Dn = 0;
+  std::vector<int> BCDATA_Up, BCDATA_Dn;
+};
+
+// Crest profile along a weir: NP_CREST points of distance d and crest elevation Zcrest [m].
+struct CrestProfile {
+  int NP_CREST = 0;
+  std::vector<double> d, Zcrest;
+};
+
+struct PressData {
+  int TYPE = 0;        // ceiling kind: 1 FLAT, 2 PARA (3 2DM, 4 REZIDUZIVU from a ceiling file)
+  StructureNodes nodes;  // read only for zones given by nodestrings (N_PRESS > 0)
+  int ID_Monitor = 0;  // monitor line of the overflow withdrawal
+  int HEAD = 0;        // 1: the overflow weir uses the total head
+  double ZC1 = 0.0, ZC2 = 0.0;  // ceiling elevations [m]
+  double Manning = 0.0;         // Manning n of the ceiling
+  double Ztop = 0.0;            // overflow crest [m]; below -998.9 no overflow weir
+  double LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overflow weir width [m], coefficient, exponents
+  double VX = 0.0, VY = 0.0;    // direction of the released water
+  Bcdata bcdata;
+  CrestProfile crest;
+};
+
+struct LinkData {
+  int Npoint = 0;      // nodes of the record's nodestring
+  int ITVF = 0;        // > 0 time-value function of Q; 0 constant; -10 weir; -20 overflow; -30 HY-8
+  int IB_ID = 0;       // > 0 the withdrawal record this release record belongs to
+  int HEAD = 0;        // 1: levels are energy levels
+  int ID_FUNC = 0;     // rating curve (general function) of the discharge
+  int ID_monitor = 0;  // monitor line of a rating curve
+  double Q = 0.0;      // discharge [m3/s], positive out of the mesh
+  double Time_lag = 0.0;    // lag of a release record [s]
+  double Multiplier = 0.0;  // lag-history sampling of a withdrawal record
+  double ZC = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // weir of ITVF -10
+  std::string CROSSING_NAME;  // HY-8 crossing of ITVF -30, upper case
+  int table_index = 0;        // its table in hy8_tables, set by read_hy8_tables
+  std::vector<int> Node_List;  // the record's nodestring (vertex ids)
+  double VX = 0.0, VY = 0.0;  // direction of the released water
+  Bcdata bcdata;
+  CrestProfile crest;
+};
+
+struct WeirData {
+  StructureNodes nodes;
+  int HEAD = 0;  // 1: side levels include the velocity head
+  double Zc = 0.0, Lw = 0.0, Cw = 0.0, a = 0.0, b = 0.0;  // crest [m], length [m], coefficient, exponents
+  double ZD = 0.0;  // imposed downstream level [m]; <= -998.99 not given
+  double VX = 0.0, VY = 0.0;  // direction of the released water
+  Bcdata bcdata;
+  CrestProfile crest;
+};
+
+struct GateData {
+  StructureNodes nodes;
+  int HEAD = 0;  // 1: side levels include the velocity head
+  int ID_FUNC = 0;  // general function of the discharge
+  double ZC = 0.0, ZH = 0.0;  // crest and opening height [m]
+  double Cgc = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // gate and weir coefficients, submergence exponents
+  double LW = 0.0;  // gate width [m]
+  double ZD = 0.0;  // imposed downstream level [m]; <= -998.99 not given
+  double VX = 0.0, VY = 0.0;  // direction of the released water
+  Bcdata bcdata;
+};
+
+struct CulvData {
+  StructureNodes nodes;
+  int HEAD = 0;  // 1: side levels include the velocity head
+  double Nc = 0.0;    // number of barrels
+  double Ac = 0.0;    // full area of one barrel [m2]
+  double ZI = 0.0;    // entrance invert [m]
+  double Dc = 0.0;    // barrel height [m]
+  double Slp = 0.0;   // barrel slope
+  double m_in = 0.0;  // slope coefficient of the submerged inlet equation
+  double K_p = 0.0, M = 0.0;  // unsubmerged inlet-control factor and exponent
+  double C_p = 0.0, Y = 0.0;  // submerged inlet-control factor and constant
+  double Ke = 0.0;    // entrance loss coefficient
+  double nc = 0.0;    // Manning n of the barrel
+  double Lc = 0.0;    // barrel length [m]
+  double Rc = 0.0;    // hydraulic radius of the full barrel [m]
+  double ZD = 0.0;    // imposed downstream level [m]; <= -998.99 not given
+  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overtopping weir: crest [m], length [m], coefficient, exponents
+  double VX = 0.0, VY = 0.0;  // direction of the released water
+  Bcdata bcdata;
+  CrestProfile crest;
+};
+
+struct Hy8Data {
+  double WSE_DN = 0.0;  // imposed downstream level [m]
+  std::string UNIT;     // unit word given with WSE_DN (2 characters), kept only
+  std::string CROSSING_ID;  // crossing name, upper case
+  StructureNodes nodes;
+  int HEAD = 0;  // 1: side levels include the velocity head
+  double VX = 0.0, VY = 0.0;  // direction of the released water
+  Bcdata bcdata;
+  int table_index = 0;  // its table in hy8_tables, set by read_hy8_tables
+};
+
+struct ObstrData {
+  int type = 0;          // 1 cylinder, 2 four-corner block
+  double POROSITY = 0.0;  // open fraction
+  double Xc = 0.0, Yc = 0.0, Radius = 0.0;  // cylinder [m]
+  double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0, X3 = 0.0, Y3 = 0.0, X4 = 0.0, Y4 = 0.0;  // block corners [m]
+  double Z_bot = 0.0, Height = 0.0;  // [m]
+  double CD = 0.0;                   // drag coefficient
+};
+
+// One table of an HY-8 crossing, rows by columns, row-major; row 1 holds discharges [m3/s],
+// column 1 levels [m].
+struct Hy8Table {
+  int rows = 0, cols = 0;
+  std::vector<double> value;
+  double& at(int i, int j) { return value[static_cast<std::size_t>((i - 1) * cols + (j - 1))]; }
+};
+
+struct Hy8Tables {
+  Hy8Table forward;  // flow from upstream to downstream
+  Hy8Table reverse;  // flow back
+};
+
+struct StructureRecords {
+  std::vector<PressData> press_data;
+  std::vector<LinkData> link_data;
+  std::vector<WeirData> weir_data;
+  std::vector<GateData> gate_data;
+  std::vector<CulvData> culv_data;
+  std::vector<Hy8Data> hy8_data;
+  std::vector<ObstrData> obstr_data;
+  std::vector<Hy8Tables> hy8_tables;  // one per crossing of the HY-8 table file, in file order
+  std::string hy8_table_file;  // HY-8 table or project file, quotes included
+  std::string hy8_exe;         // location of the HY-8 program, quotes included
+  std::string ceiling_file;    // ceiling file of pressure zones (N_PRESS < 0)
+};
+
+inline StructureRecords structures;
+
+}  // namespace sol

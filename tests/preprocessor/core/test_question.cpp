@@ -1,0 +1,101 @@
+// The two error frames, input_error's keyboard retry, and the question protocol's
+// reactions to the end of a script, of the keyboard, and to a card missing in FULL mode.
+#include <gtest/gtest.h>
+
+#include "common/fatal.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/question.hpp"
+#include "tests/preprocessor/pre_fixture.hpp"
+
+namespace {
+
+using pre::pd;
+using pre::WordBuf;
+using pretest::PreTest;
+using testsupport::stop_of;
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(StopFrames, FatalAndAnswerFramesByteForByte) {
+  const std::string stars(44, '*');
+  EXPECT_EQ(joined(pre::stop_lines(zan::Stop(zan::Stop::fatal, "Stopped in x TAG", {}, 123))),
+            "\n\n" + stars + "\n*  Program stopped due to the following: \n*    Stopped in x TAG\n" +
+                "*      Error Code is:      123\n" + stars + "\n\n\n");
+  EXPECT_EQ(joined(pre::stop_lines(zan::Stop(zan::Stop::answer, "Wrong entry", " "))),
+            "\n\n" + stars + "\n*  Program Stopped due to: \n*    Wrong entry\n*     \n" + stars + "\n\n\n");
+  EXPECT_EQ(pre::stop_unit(zan::Stop(zan::Stop::fatal, "x")), 0);
+  EXPECT_EQ(pre::stop_unit(zan::Stop(zan::Stop::answer, "x")), 6);
+}
+
+TEST_F(PreTest, InputErrorRetriesOnTheKeyboardAndStopsOtherwise) {
+  pd.answer_from_keyboard = true;
+  EXPECT_TRUE(pre::input_error("Wrong Entry!", " "));
+  EXPECT_EQ(screen.str(), "\n *** Wrong Entry!      Try Again!\n");
+
+  pd.answer_from_keyboard = false;
+  const zan::Stop s = stop_of([] { pre::input_error("Wrong Entry!", "detail"); });
+  EXPECT_EQ(s.kind, zan::Stop::answer);
+  EXPECT_STREQ(s.what(), "Wrong Entry!");
+  EXPECT_EQ(s.detail, "detail");
+}
+
+TEST_F(PreTest, ScriptEndSwitchesToTheKeyboardAndAsksAgain) {
+  pd.MODE_TYPE = 2;
+  open_script("// label\nfrom-script\n");
+  type("from-keyboard\n");
+  WordBuf wb;
+  ASSERT_TRUE(pre::read_answer(wb, "00", {"", " ==> Q"}));
+  EXPECT_EQ(wb.words[0], "from-script");
+  EXPECT_FALSE(pd.answer_from_keyboard);
+  ASSERT_TRUE(pre::read_answer(wb, "00", {"", " ==> Q"}));
+  EXPECT_EQ(wb.words[0], "from-keyboard");
+  EXPECT_TRUE(pd.answer_from_keyboard);
+  EXPECT_EQ(pd.unit_in, pre::unit_keyboard);
+  EXPECT_FALSE(zan::unit_is_open(pre::unit_script));
+  EXPECT_EQ(screen.str(), "\n ==> Q\n\n ==> Q\n" + std::string(pre::eof_line_sif) + "\n\n ==> Q\n");
+}
+
+TEST_F(PreTest, EndOfKeyboardInputStops) {
+  pd.MODE_TYPE = 2;
+  WordBuf wb;
+  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "00", {" ==> Q"}); }).what(), "end of keyboard input");
+}
+
+TEST_F(PreTest, FullModeMissingCardStopsUnlessTheKeyboardIsATerminal) {
+  pd.MODE_TYPE = 3;
+  open_script("SIMTIME 0 1 2\n");
+  WordBuf wb;
+  ASSERT_TRUE(pre::read_answer(wb, "SIMTIME", {" ==> TIME"}));
+  EXPECT_EQ(pd.line_buf, "0 1 2");
+
+  EXPECT_FALSE(pre::read_answer(wb, "SEDTIME", {" ==> SED"}, {.optional_card = true}));
+  EXPECT_EQ(pd.eof_flag, 0);
+
+  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "ANU", {" ==> ANU"}); }).what(),
+               "Card ANU is missing in the control file");
+  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "00", {"", " ==> MORE-COORDINATES"}); }).what(),
+               "No control-file card answers the question MORE-COORDINATES");
+
+  zan::units.keyboard_is_terminal = true;
+  type("1.0e-6\n");
+  ASSERT_TRUE(pre::read_answer(wb, "ANU", {" ==> ANU"}));
+  EXPECT_EQ(wb.words[0], "1.0e-6");
+  EXPECT_TRUE(pd.answer_from_keyboard);
+  EXPECT_TRUE(zan::unit_is_open(pre::unit_script));  // the control file stays open
+}
+
+TEST_F(PreTest, EchoWritesLabelAndTrimmedAnswer) {
+  ASSERT_TRUE(zan::unit_open(pre::unit_echo, dir / "echo.dat", zan::FileStatus::unknown));
+  pd.line_buf = "FLOW   ";
+  pre::echo_answer("// Solver Selection");
+  pd.line_buf.clear();
+  pre::echo_answer("// Empty");
+  zan::unit_close(pre::unit_echo);
+  EXPECT_EQ(pretest::read_file(dir / "echo.dat"), "// Solver Selection\nFLOW\n// Empty\n\n");
+}
+
+}  // namespace

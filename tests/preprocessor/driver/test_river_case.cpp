@@ -1,0 +1,211 @@
+// River cases on real meshes run by the whole preprocessor from the first question to the
+// case file, and their answer echo, renamed to the script, replays them to the same case
+// description and the same case file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "common/fatal.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/core/time_series.hpp"
+#include "preprocessor/dialogue/initial_conditions.hpp"
+#include "preprocessor/dialogue/roughness.hpp"
+#include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/driver/pkopre.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/module_sections.hpp"
+#include "tests/preprocessor/pre_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pre::msh;
+using pre::pd;
+
+std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
+
+// The general questions with the monitor-point answers `points`.
+std::string general_answers(const std::string& points) {
+  return "// Simulation Description (not used by ZAN):\n\"River reach on a real mesh\"\n"
+         "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
+         "// Monitor-Point-Info: NPOINT\n" +
+         points +
+         "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
+         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 2\n// Turbulence-Model\nKE\n"
+         "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n";
+}
+
+// No wall roughness, pressure zones or obstructions; results as Tecplot files every half hour.
+const std::string closing_answers =
+    "\n\n\n// Results-Output-Format-and-Unit\nTEC SI\n// Output File _MAX.dat is requested?\n\n"
+    "// Intermediate Result Output Control\n0.5\n";
+
+struct RiverCaseTest : pretest::PreTest {
+  // The case description the preprocessor holds, written out for comparison.
+  static std::string description() {
+    std::ostringstream s;
+    s << pre::icd.init_method << ' ' << pre::icd.init_nzone << ' ' << pre::icd.ic_zone_file << '\n';
+    for (const pre::IcZone& z : pre::icd.ic_zone)
+      s << z.U << ' ' << z.V << ' ' << z.HH << ' ' << z.TK << ' ' << z.ED << '\n';
+    s << pre::rough.MOD_WSHEAR << ' ' << pre::rough.MOD_MANNING << '\n';
+    for (int ic = 1; ic <= msh.NCELLT; ++ic) s << msh.MANNING[ic] << ' ';
+    s << '\n' << pre::spo.NMASS << ' ' << pd.MOD_INFIL << ' ' << pre::spo.WIND_SHEAR << ' ' << pre::spo.NP << '\n';
+    for (const pre::MassSource& m : pre::spo.mass_sources) s << m.NCELL << ' ' << m.QCMS << '\n';
+    for (const int ic : pre::spo.Lmass) s << ic << ' ';
+    for (const pre::BedZone& z : pre::soil.bed_zone_list) s << '\n' << z.H_COND << ' ' << z.T_END;
+    s << '\n' << pre::tvf.NTVF << ' ' << pre::tvf.NTVFSZ << ' ' << pre::gfunc.N_FUNC << '\n';
+    s << msh.Nbound << ' ' << msh.NFACET << ' ' << msh.NBDF << ' ' << pd.prt.nline << ' ' << pre::bnd.N_tdbc << '\n';
+    for (int ib = 1; ib <= msh.NBDF; ++ib)
+      s << msh.LBND[ib].Itype << ' ' << msh.LBND[ib].Iface << ' ' << msh.LBND[ib].Icell << ' ' << msh.LBND[ib].BD_ID
+        << ' ' << pd.RBND[static_cast<std::size_t>(ib - 1) * pd.nvar_bd] << '\n';
+    for (const pre::InletQ& q : pre::bnd.INLET_Q) s << q.ID_TS_Q << ' ' << q.Q << ' ' << q.v_dist << '\n';
+    for (int k = 1; k <= pd.prt.nline; ++k)
+      for (const int f : pre::bnd.prt_line[k].Face_ID) s << f << ' ';
+    for (const int ic : pd.mon_cell) s << ic << ' ';
+    s << '\n' << pd.IGRAPH << ' ' << pd.UNIT << ' ' << pd.n_outvar << ' ' << pd.prt.time_int << '\n';
+    return s.str();
+  }
+  std::string case_file;  // river.DAT of the last run
+
+  // Runs the preprocessor on `script` as <case>_SIF.dat in a fresh folder with the mesh (a
+  // path below tests/data) and the case's files; returns the answer echo.
+  std::string run_case(const std::string& mesh_path, const std::string& script) {
+    SetUp();
+    const std::string mesh = fs::path(mesh_path).filename();
+    fs::copy_file(data_file(mesh_path), dir / mesh);
+    fs::copy_file(data_file(mesh_path), dir / "zones.2dm");
+    for (const char* name : {"channel_inflow.dat", "channel_rating.dat"})
+      fs::copy_file(data_file(std::string("boundary-fixtures/") + name), dir / name);
+    pretest::write_file(dir / "n_depth.dat", "// water depth (m) and Manning n\n0.2 0.05\n1.0 0.03\n");
+    pretest::write_file(dir / "wind.dat", "// time (s) speed (m/s) angle (degrees)\n0 5 90\n3600 7 80\n");
+    pretest::write_file(dir / "river_SIF.dat", script);
+    EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river"}), 0) << error.str();
+    case_file = pretest::read_file(dir / "river.DAT");
+    return pretest::read_file(dir / "river_SOF.dat");
+  }
+};
+
+TEST_F(RiverCaseTest, ScriptsWriteTheCaseFileAndTheirEchoReplays) {
+  const std::string channel_start =
+      "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nDRY\n"
+      "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
+      "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.03\n"
+      "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n"
+      "// Boundary Type (INLET-Q EXIT-H etc)\nINLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n"
+      "channel_inflow.dat SI\n// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n";
+  const struct {
+    std::string mesh, points, answers;
+    int cells;
+  } cases[] = {
+      {"meshes/SimpleChannel.2dm", "0\n",
+       "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n" + channel_start +
+           "// Boundary Values (Q W QS TEM H_rough etc)\n0.35 SI\n" + closing_answers,
+       77},
+      // the exit on a rating curve, a monitor line across the channel and two monitor points
+      {"boundary-fixtures/channel_monitor_line.2dm", "2\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n5 2.5 15 2.5\n",
+       "channel_monitor_line.2dm SMS\n" + channel_start + "channel_rating.dat SI\nMONITOR\n" + closing_answers, 77},
+      {"meshes/SimpleGeometry.2dm", "0\n",
+       "SimpleGeometry.2dm SMS\nZONAL\n2 zones.2dm\n0 0 1.5 SI 1e-4 1e-5\n0.1 0 -0.5 EN 1e-4 1e-5\n"
+       "VARY\n2\n0.035\nn_depth.dat\n"
+       "1\n1\n2 0.5 CMS\n3\n4\n1\n1e-6 0.1 0.3 24\nON OFF OFF OFF\n0.0015 wind.dat\n"
+       "INLET-Q\n5 SI\nEXIT-H\n1.2 SI\n" +
+           closing_answers,
+       9},
+  };
+  for (const auto& c : cases) {
+    const std::string sof = run_case(c.mesh, general_answers(c.points) + c.answers);
+    EXPECT_EQ(msh.NCELLT, c.cells) << c.mesh;
+    // every segment of the exit and monitor lines lies on a face of the mesh
+    for (int k = 1; k <= pd.prt.nline; ++k)
+      for (std::size_t j = 1; j < pre::bnd.prt_line[k].Face_ID.size(); ++j) {
+        const int jf = std::abs(pre::bnd.prt_line[k].Face_ID[j]);
+        EXPECT_TRUE(jf >= 1 && jf <= msh.NFACET) << c.mesh << " line " << k;
+      }
+    EXPECT_EQ(sof.rfind(general_answers(c.points), 0), 0u) << c.mesh;
+    const std::string first = description();
+    const std::string first_case_file = case_file;
+    EXPECT_NE(first_case_file.find("// casename of the problem:  river\n"), std::string::npos) << c.mesh;
+
+    const std::string replayed = run_case(c.mesh, sof);
+    EXPECT_EQ(replayed, sof) << c.mesh;
+    EXPECT_EQ(description(), first) << c.mesh;
+    EXPECT_EQ(case_file, first_case_file) << c.mesh;
+  }
+  // what the last case asked for
+  EXPECT_EQ(pre::icd.init_nzone, 2);
+  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / 3.2808333333333333);
+  EXPECT_EQ(std::vector<double>(msh.MANNING.begin() + 1, msh.MANNING.begin() + 5),
+            (std::vector<double>{0.035, 0.035, 0.035, 0.05}));
+  EXPECT_EQ(pre::rough.manning_files[1].ID, 2);
+  EXPECT_EQ(std::vector<int>(pre::spo.Lmass.begin() + 1, pre::spo.Lmass.begin() + 3), (std::vector<int>{3, 4}));
+  EXPECT_EQ(pre::spo.NP, 2);
+}
+
+// The example case of `make demo` is a script the program echoes line for line, and it
+// ends with the case file written.
+TEST_F(RiverCaseTest, ExampleScriptWritesTheCaseFile) {
+  const fs::path example = data_file("../../examples/river_reach/input");
+  for (const auto& entry : fs::directory_iterator(example)) fs::copy_file(entry.path(), dir / entry.path().filename());
+  EXPECT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 0) << error.str();
+  EXPECT_TRUE(fs::exists(dir / "river_reach.DAT"));
+  EXPECT_NE(screen.str().find(" ==> ZAN Preprocessor is successfully executed"), std::string::npos);
+  std::istringstream script(pretest::read_file(dir / "river_reach_SIF.dat"));
+  std::istringstream sof(pretest::read_file(dir / "river_reach_SOF.dat"));
+  std::string expected, echoed;
+  while (std::getline(script, expected)) {
+    ASSERT_TRUE(std::getline(sof, echoed)) << expected;
+    EXPECT_EQ(echoed.substr(0, echoed.find_last_not_of(' ') + 1), expected);
+  }
+  EXPECT_FALSE(std::getline(sof, echoed)) << echoed;
+  EXPECT_EQ(pre::icd.init_nzone, 1);
+  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[1].HH, 10.2);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) EXPECT_DOUBLE_EQ(msh.MANNING[ic], msh.CELL_TYPE[ic] == 1 ? 0.03 : 0.06);
+  // an inlet on the hydrograph, an exit at a constant level, a monitor line across the reach
+  EXPECT_EQ(msh.Nbound, 2);
+  EXPECT_EQ(pre::bnd.INLET_Q[1].ID_TS_Q, 1);
+  EXPECT_EQ(pre::bnd.N_Qbdf, 4) << "the inlet's four faces";
+  EXPECT_EQ(pd.prt.nline, 2);
+  EXPECT_EQ(pre::bnd.prt_line[2].Flag, 0);
+  EXPECT_EQ(pd.mon_cell.size(), 2u);
+  EXPECT_EQ(pd.IGRAPH, 1);
+  EXPECT_DOUBLE_EQ(pd.prt.time_int, 1800.0);
+}
+
+// The sections of other modules ask nothing in a flow-only river run; when their module is
+// on they are not built yet.
+TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
+  const struct {
+    const char* name;
+    void (*section)(pre::WordBuf&);
+    void (*module_on)();
+  } cases[] = {
+      {"sec_init_storage", pre::sec_init_storage, [] { pd.MOD_RAIN = 1; }},
+      {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_RAIN = 2; }},
+      {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_EROSION = 1; }},
+      {"sec_chan", pre::sec_chan, [] { pd.MOD_MODULE = 2; }},
+      {"sec_bank_option", pre::sec_bank_option,
+       [] {
+         pd.MOD_EROSION = 2;
+         pd.hide_flag = 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    pre::WordBuf wb;
+    c.section(wb);  // nothing asked: the keyboard is empty
+    EXPECT_EQ(screen.str(), "") << c.name;
+    c.module_on();
+    EXPECT_EQ(testsupport::stop_of([&] { c.section(wb); }, c.name).what(), "Not ready in " + std::string(c.name));
+    TearDown();
+  }
+  // the bank question is hidden by the start-up option switch
+  SetUp();
+  pre::WordBuf wb;
+  pd.MOD_EROSION = 2;
+  pre::sec_bank_option(wb);
+  EXPECT_EQ(pd.MOD_BANK_ERO, 0);
+}
+
+}  // namespace
