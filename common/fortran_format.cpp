@@ -31,9 +31,6 @@ enum class RealKind { F, E, D, ES, EN };
 // (a double has at most 767 significant decimal digits) and would overrun the digit buffer.
 constexpr int max_precision = 800;
 
-// Deepest nesting of parenthesised groups a format text may use.
-constexpr int max_group_depth = 32;
-
 [[noreturn]] void format_stop(std::string message) {
   throw Stop(Stop::fatal, std::move(message), {}, format_error_code);
 }
@@ -639,6 +636,21 @@ struct Parser {
           add(n);
           break;
         }
+        case 'B': {
+          if (r >= 0) fail("repeat count before BN or BZ");
+          FNode n;
+          const char k = peek();
+          if (k == 'N') {
+            n.op = FNode::blank_null;
+          } else if (k == 'Z') {
+            n.op = FNode::blank_zero;
+          } else {
+            fail("BN or BZ expected");
+          }
+          ++i;
+          add(n);
+          break;
+        }
         case ':': {
           if (r >= 0) fail("repeat count before ':'");
           FNode n;
@@ -843,93 +855,94 @@ void put_item(std::string& out, const FNode& n, const FArg& a, std::size_t index
   }
 }
 
-struct GroupState {
-  std::size_t open;
-  int left;  // repeats still to run, this one included
-};
-
 }  // namespace
+
+const FNode* next_node(FormatWalk& walk) {
+  const std::vector<FNode>& nodes = walk.format->nodes;
+  while (walk.pc < nodes.size()) {
+    const FNode& n = nodes[walk.pc];
+    if (n.op == FNode::group_open) {
+      walk.groups[walk.depth++] = {walk.pc, n.repeat};
+      ++walk.pc;
+    } else if (n.op == FNode::group_close) {
+      FormatWalk::Group& g = walk.groups[walk.depth - 1];
+      if (--g.left > 0) {
+        walk.pc = g.open + 1;
+      } else {
+        --walk.depth;
+        ++walk.pc;
+      }
+    } else {
+      ++walk.pc;
+      return &n;
+    }
+  }
+  return nullptr;
+}
+
+void revert(FormatWalk& walk) {
+  walk.pc = walk.format->reversion;
+  walk.depth = 0;
+}
+
+std::size_t column_after(const FNode& n, std::size_t pos) {
+  const std::size_t w = static_cast<std::size_t>(n.w);
+  if (n.op == FNode::skip || n.tab_kind == FNode::right) return pos + w;
+  if (n.tab_kind == FNode::to_column) return w - 1;
+  return pos > w ? pos - w : 0;
+}
 
 void fortran_write(std::string& out, const FFormat& format, std::span<const FArg> args,
                    std::vector<std::size_t>* record_starts) {
   Writer wr{out, record_starts, out.size(), 0, {}};
   if (record_starts != nullptr) record_starts->push_back(wr.rec_begin);
 
-  const std::vector<FNode>& nodes = format.nodes;
-  std::array<GroupState, max_group_depth + 1> stack;
-  std::size_t depth = 0;
+  FormatWalk walk{&format};
   std::size_t item = 0;
   int scale = 0;
-  std::size_t pc = 0;
-
   for (;;) {
-    if (pc == nodes.size()) {
+    const FNode* n = next_node(walk);
+    if (n == nullptr) {
       if (item == args.size()) return;
       if (!format.reverts_to_data) format_stop("format has items left but no data edit descriptor to reuse");
       wr.new_record();
-      depth = 0;
-      pc = format.reversion;
+      revert(walk);
       continue;
     }
-    const FNode& n = nodes[pc];
-    switch (n.op) {
-      case FNode::group_open:
-        stack[depth++] = {pc, n.repeat};
-        ++pc;
-        break;
-      case FNode::group_close:
-        if (--stack[depth - 1].left > 0) {
-          pc = stack[depth - 1].open + 1;
-        } else {
-          --depth;
-          ++pc;
-        }
-        break;
+    switch (n->op) {
       case FNode::literal:
-        wr.place(std::string_view(format.text).substr(n.text_begin, n.text_size));
-        ++pc;
+        wr.place(std::string_view(format.text).substr(n->text_begin, n->text_size));
         break;
       case FNode::skip:
-        wr.pos += static_cast<std::size_t>(n.w);
-        ++pc;
-        break;
       case FNode::tab:
-        if (n.tab_kind == FNode::to_column) {
-          wr.pos = static_cast<std::size_t>(n.w - 1);
-        } else if (n.tab_kind == FNode::right) {
-          wr.pos += static_cast<std::size_t>(n.w);
-        } else {
-          wr.pos = wr.pos > static_cast<std::size_t>(n.w) ? wr.pos - static_cast<std::size_t>(n.w) : 0;
-        }
-        ++pc;
+        wr.pos = column_after(*n, wr.pos);
         break;
       case FNode::slash:
-        for (int k = 0; k < n.repeat; ++k) wr.new_record();
-        ++pc;
+        for (int k = 0; k < n->repeat; ++k) wr.new_record();
         break;
       case FNode::colon:
         if (item == args.size()) return;
-        ++pc;
         break;
       case FNode::scale:
-        scale = n.w;
-        ++pc;
+        scale = n->w;
+        break;
+      case FNode::blank_null:
+      case FNode::blank_zero:
         break;
       default:  // data descriptors
-        for (int k = 0; k < n.repeat; ++k) {
+        for (int k = 0; k < n->repeat; ++k) {
           if (item == args.size()) return;
           if (wr.at_end()) {
             const std::size_t before = out.size();
-            put_item(out, n, args[item], item, scale);
+            put_item(out, *n, args[item], item, scale);
             wr.pos += out.size() - before;
           } else {
             wr.scratch.clear();
-            put_item(wr.scratch, n, args[item], item, scale);
+            put_item(wr.scratch, *n, args[item], item, scale);
             wr.place(wr.scratch);
           }
           ++item;
         }
-        ++pc;
         break;
     }
   }
@@ -942,6 +955,8 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
+}  // namespace
+
 // Parsed formats by their text. Emptied when it grows past a few hundred distinct texts
 // (formats built at run time with varying widths would otherwise accumulate).
 const FFormat& cached_format(std::string_view text) {
@@ -951,8 +966,6 @@ const FFormat& cached_format(std::string_view text) {
   if (cache.size() >= 512) cache.clear();
   return cache.emplace(std::string(text), std::move(parsed)).first->second;
 }
-
-}  // namespace
 
 void fortran_write(std::string& out, std::string_view format, std::span<const FArg> args,
                    std::vector<std::size_t>* record_starts) {

@@ -4,6 +4,7 @@
 // Writers of large files use the put_* functions and fortran_write, which append to a
 // caller's buffer; the string-returning functions are conveniences on top of them.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -18,6 +19,9 @@ namespace zan {
 // descriptor (text under a numeric descriptor or a number under A), or a format that has
 // items left but no data descriptor in the part format reversion would reuse.
 inline constexpr long format_error_code = 1;
+
+// Deepest nesting of parenthesised groups a format text may use.
+inline constexpr int max_group_depth = 32;
 
 // One item of an output list.
 using FItem = std::variant<long long, double, std::string>;
@@ -93,7 +97,9 @@ struct FNode {
     colon,                     // ':' stop here when no item is left
     scale,                     // kP: k = w
     group_open,                // repeat = repeat count, w = index of the matching close
-    group_close                // w = index of the matching open
+    group_close,               // w = index of the matching open
+    blank_null,                // BN: blanks in numeric input fields are ignored (no effect on output)
+    blank_zero                 // BZ: blanks in numeric input fields are zeros (no effect on output)
   };
   enum TabKind : unsigned char { to_column, left, right };
   Op op = literal;
@@ -116,12 +122,37 @@ struct FFormat {
 };
 
 // Parses a format text such as "(1X,I5,1P,3E16.8)": descriptors I, Iw, Iw.m, Fw.d, Ew.d[Ee],
-// Dw.d, ESw.d[Ee], ENw.d[Ee], Gw.d[Ee], A, Aw, nX, Tn, TLn, TRn, kP, '/', ':', quoted and nH
-// literals, repeat counts and nested groups (at most 32 deep); commas between items are
+// Dw.d, ESw.d[Ee], ENw.d[Ee], Gw.d[Ee], A, Aw, nX, Tn, TLn, TRn, kP, BN, BZ, '/', ':', quoted
+// and nH literals, repeat counts and nested groups (at most 32 deep); commas between items are
 // optional; blanks and letter case are insignificant. "I" without a width writes 12
 // columns (23 for a value beyond 4 bytes), the default width of compilers that accept it.
 // Malformed text → Stop.
 FFormat parse_fortran_format(std::string_view format);
+
+// The parsed format of a text, from the per-thread cache (parsed on first use). The cache
+// is emptied when it fills, so the reference is for use before the next call.
+const FFormat& cached_format(std::string_view format);
+
+// Steps through a parsed format for the record engines of output and input: group brackets
+// (nesting and repeat counts) are taken care of, every other node is handed on in turn.
+struct FormatWalk {
+  struct Group {
+    std::size_t open;  // index of the group_open node
+    int left;          // repeats still to run, this one included
+  };
+  const FFormat* format = nullptr;
+  std::size_t pc = 0;     // next node
+  std::size_t depth = 0;  // groups open
+  std::array<Group, max_group_depth + 1> groups{};
+};
+
+// The next node that is not a group bracket, or nullptr at the end of the format.
+const FNode* next_node(FormatWalk& walk);
+// Goes back to where format reversion resumes (the last top-level group, or the start).
+void revert(FormatWalk& walk);
+// The column (0-based) an nX, Tn, TLn or TRn node moves to from column `pos`; TL stops at
+// the first column.
+std::size_t column_after(const FNode& n, std::size_t pos);
 
 // Appends the records that WRITE(unit, format) args would produce, joined by '\n' (no final
 // newline). When record_starts is given, the offset in `out` of each record is appended to it.

@@ -306,6 +306,8 @@ TEST(FortranFormat, RecordsMatchGfortran) {
       {"(A,\"|\",A5,\"|\",A2,\"|\")", {"xy", "abc", "abcdef"}, {"xy|  abc|ab|"}},
       {"(5Hhello,I2)", {3LL}, {"hello 3"}},
       {"(\"it's\",' a \"q\"',' don''t')", {}, {"it's a \"q\" don't"}},
+      // BN and BZ change input only
+      {"(BZ,I3,BN,I3)", {1LL, 2LL}, {"  1  2"}},
       // blanks and lower case in the format text are insignificant
       {"( i3 , 2 x , f6.2 , 1p e10.2 )", {7LL, 1.5, 250.0}, {"  7    1.50  2.50E+02"}},
   };
@@ -336,7 +338,7 @@ TEST(FortranFormat, FfmtJoinsRecordsAndConvertsArguments) {
 TEST(FortranFormat, ProgrammingErrorsStop) {
   const char* bad_formats[] = {"I5",          "(I5",     "(I5))",       "(Q5)",     "(F10)", "(F10.)",
                                "(2'x')",      "(E0.3)",  "(I3.5)",      "(0I5)",    "(A0)",  "(\"open)",
-                               "(+2X)",       "(T0)",    "(3HAB)",      "(E10.3E0)"};
+                               "(+2X)",       "(T0)",    "(3HAB)",      "(E10.3E0)", "(BX)",  "(2BZ)"};
   for (const char* f : bad_formats) {
     try {
       zan::parse_fortran_format(f);
