@@ -1,15 +1,17 @@
 // read_hy8_tables: the HY-8 table file (unit 45), line by line ("//", "!" and "***"
 // comment lines and blank lines are skipped where words are read):
 //   title line (any text); UNITS u (u EN: English units, else SI); HY8-N_Crossings N;
-//   then per crossing: a header line; the crossing name between double quotes (or the
-//   line's second word); FORWARD_TABLE R C (or an abbreviation of 3 letters or more) and
-//   R rows of C numbers; REVERSE_TABLE R C and R rows of C numbers. Row 1 of a table holds
-//   discharges (cfs in English units, stored as m3/s), the other rows levels (ft, stored as m).
+//   then per crossing: a header line; the crossing name between double quotes in the first
+//   320 columns (or the line's second word); FORWARD_TABLE R C (or an abbreviation of 3
+//   letters or more) and R rows of C numbers; REVERSE_TABLE R C and R rows of C numbers.
+//   Row 1 of a table holds discharges (cfs in English units, stored as m3/s), the other
+//   rows levels (ft, stored as m).
 #include "solver/input/read_hy8_tables.hpp"
 
 #include <filesystem>
 #include <string>
 
+#include "common/fortran_read.hpp"
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -23,7 +25,6 @@ namespace sol {
 namespace {
 
 constexpr double feet_per_metre = 3.2808333333333333;
-constexpr std::size_t name_line_length = 320;
 constexpr int hy8_link = -30;  // ITVF of an internal link driven by HY-8
 
 [[noreturn]] void early_end(int crossing) {
@@ -44,9 +45,12 @@ std::string next_raw_line(int crossing) {
   return line;
 }
 
-// The text between the first two double quotes of the line, or its second word.
-std::string crossing_name(std::string_view line, int crossing) {
-  line = zan::trim_left(line.substr(0, std::min(line.size(), name_line_length)));
+// The text between the first two double quotes of the line (read as (A320)), or its second
+// word.
+std::string crossing_name(std::string_view raw, int crossing) {
+  std::string text;
+  zan::ffread(raw, "(A320)", text);
+  const std::string_view line = zan::trim_left(text);
   const std::size_t open = line.find('"');
   if (open == std::string_view::npos) {
     int nw = 0;

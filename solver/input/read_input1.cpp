@@ -5,9 +5,9 @@
 //   R4 MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL; [R4a MSED_NFRACT, no label, if
 //   MOD_EROSION 20]; R5 MOD_VIS MOD_TURB; R6 NBLOCK NVPL3D NFPL3D; R7 the seven structure
 //   counts; R8 NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg; [R8a gate lines]; [R8b Manning
-//   zones: ID cols 1-8, Np cols 9-16, file name from col 19]; R9 ITRANS NTSTEP NITER IREST
-//   IGRAPH UNIT; R10 Nbound N_inletQ N_Qbdf N_tdbc NCUT init_nzone init_method Nrough;
-//   R11 TSTART DT DT_CHAN [s] TOTAL_SIMU_TIME [s] ANU GSCALE A_TURB; [R12 TC_DAMP
+//   zones, (2I8,2X,A): ID cols 1-8, Np cols 9-16, file name from col 19]; R9 ITRANS NTSTEP
+//   NITER IREST IGRAPH UNIT; R10 Nbound N_inletQ N_Qbdf N_tdbc NCUT init_nzone init_method
+//   Nrough; R11 TSTART DT DT_CHAN [s] TOTAL_SIMU_TIME [s] ANU GSCALE A_TURB; [R12 TC_DAMP
 //   TC_THICKNESS]; R13 n_EXIT_CR n_EXIT_NORMAL and one line per exit; R14 initial zones;
 //   [R14a restart file name]; R15 NTVF NTVFTB NTVFSZ; R16 N_FUNC POINTER_FUNC; [R16a coastal
 //   waves: parameters and source terms]. R1 TWOD must be T: the three-dimensional layout is
@@ -22,9 +22,9 @@
 #include "common/console.hpp"
 #include "common/exec_date.hpp"
 #include "common/fortran_format.hpp"
+#include "common/fortran_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "common/word_to_int.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -200,20 +200,17 @@ void read_gate_lines() {
   run.NBDF = run.NBDF_MESH + run.NBDF_ZTB;
 }
 
-// R8b: one zone per line, fixed columns.
+// R8b: one zone per line in fixed columns. A blank ID or Np is refused, not taken as 0.
 void read_manning_zones() {
   if (run.MOD_MANNING <= 0) return;
   read_label();
   case_data.manning_zone.assign(table_length(run.MOD_MANNING, "MOD_MANNING"), ManningZone{});
   for (ManningZone& z : case_data.manning_zone) {
     const std::string line = read_text_line();
-    const std::string_view v(line);
-    int err_id = 0, err_np = 0;
-    z.ID = zan::word_to_int(v.substr(0, std::min<std::size_t>(8, v.size())), err_id);
-    z.Np = zan::word_to_int(v.size() > 8 ? v.substr(8, 8) : std::string_view{}, err_np);
-    if (err_id != 0 || err_np != 0 || z.Np < 0)
+    const zan::FReadResult r = zan::ffread(line, "(2I8,2X,A)", z.ID, z.Np, z.Fname);
+    if (r.status != zan::ReadStatus::ok || r.blank_number || z.Np < 0)
       error_stop("Stopped in read_input1.f90: bad Manning zone line " + line, case_data.line_no);
-    z.Fname = v.size() > 18 ? std::string(zan::trim(v.substr(18))) : std::string{};
+    z.Fname = std::string(zan::trim(z.Fname));
     // Np places of the general-function tables are kept for the zone's table, so a count its
     // file cannot hold (every pair takes some of its bytes) stops before they are allocated;
     // a file that is not there stops the run when the tables are read

@@ -8,8 +8,8 @@
 //   rating-curve and normal-depth exits, 8 EXIT-AD, 9 WALL, 10 BLOCK-FACE, -1 FIX-H of zero
 //   depth; 12, EXIT-ND of boundary lines, becomes 7); RBND one line per face: its values;
 //   [Nrough > 0] AROUGH roughness height of every mesh boundary face]; MANNING n (NCELL);
-//   [MOD_Manning_Veg > 0: vegetation n (NCELL), not used]; [|init_method| 4: unit flag
-//   (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
+//   [MOD_Manning_Veg > 0: vegetation n (NCELL), not used]; [|init_method| 4: (I2,1X,A) unit
+//   flag (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
 //   CELL_TYPE material (NCELL); [CELL_INFIL or CELL_SOIL (NCELL)]; [NCLASS > 1: CELL_LAND];
 //   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids and type codes are checked before
 //   use; the drawdown's boundary ids become inlet_q records.
@@ -19,7 +19,7 @@
 #include <string>
 
 #include "common/fortran_format.hpp"
-#include "common/text.hpp"
+#include "common/fortran_read.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -147,17 +147,16 @@ void read_boundary_faces() {
 }
 
 // Written by the preprocessor as (I2,1X,A): the unit flag, a blank, the name as it stands.
+// A blank unit flag is refused, not taken as 0.
 void read_initial_wse_file() {
   read_label();
-  const std::string line = read_text_line();
-  const std::string_view text(line);
-  long long flag = 0;
-  if (!zan::read_int_field(text.substr(0, std::min<std::size_t>(2, text.size())), flag))
+  std::string name;
+  const zan::FReadResult r = zan::ffread(read_text_line(), "(I2,1X,A)", case_data.init_wse_unit, name);
+  if (r.status != zan::ReadStatus::ok || r.blank_number)
     error_stop("Stopped in read_input2.f90: bad unit flag of the initial WSE/WD file at line " +
                    std::to_string(case_data.line_no),
                case_data.line_no);
-  case_data.init_wse_unit = static_cast<int>(flag);
-  case_data.init_wse_file = unquoted(text.size() > 3 ? text.substr(3) : std::string_view{});
+  case_data.init_wse_file = unquoted(name);
 }
 
 void read_soil_codes() {

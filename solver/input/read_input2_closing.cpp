@@ -2,10 +2,10 @@
 // after its "//" label ([condition]):
 //   [IGFORM 1] LP1 MP1 pairs per block; LVERTF (NVPL3D); LFACEF (NFPL3D); LCELLF (NCELL);
 //   PRT_VSELECT: 40 flags; n_output_variables N_max, then the headers in 16-column fields
-//   of one line, then the n_output_variables unit factors;
+//   of one line (50A16), then the n_output_variables unit factors;
 //   [N_max > 0] Time_start Time_end [h]; water-quality record mod_WQ wq_time_duration [h]
 //   and wind record NP CD WSpeed [m/s] Angle [deg], then the wind data file name on its own
-//   line: each read when the preprocessor wrote it, which its label shows.
+//   line (A300): each read when the preprocessor wrote it, which its label shows.
 // Then the case file is closed (unless a sediment or temperature block follows), the rain
 // gauges are read, the bed-elevation range is reported and the run log is opened.
 #include <algorithm>
@@ -13,6 +13,8 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "common/fortran_read.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -27,7 +29,6 @@ namespace sol {
 
 namespace {
 
-constexpr std::size_t file_name_length = 300;
 const double negative_speed = static_cast<double>(-1e-10f);  // -1e-10 in single precision
 constexpr const char* wq_label = "// WQ Parameter:";
 constexpr const char* wind_label = "// Coastal extra Flow/Current Wind_Shear parameters:";
@@ -65,15 +66,12 @@ void read_output_variables() {
   read_values({&n, &run.N_max});
   if (n < 0 || n > n_output_positions)
     error_stop("Stopped in read_input2.f90: number of output variables outside 0 to 40", n);
-  const std::string headers = read_text_line();
-  std::vector<zan::LdTarget> factors;
+  std::vector<zan::LdTarget> headers, factors;
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
-    const std::size_t from = std::min(headers.size(), k * output_header_length);
-    std::string h = headers.substr(from, output_header_length);
-    h.resize(output_header_length, ' ');
-    table[k].header = h;
+    headers.emplace_back(&table[k].header);
     factors.emplace_back(&table[k].factor);
   }
+  zan::fortran_read(read_text_line(), "(50A16)", headers);
   read_targets(factors);
 }
 
@@ -101,8 +99,8 @@ void read_wind() {
   WindRecord& w = case_data.wind;
   read_label();
   read_values({&w.NP, &w.CD, &w.WSpeed, &w.Angle});
-  const std::string name = read_text_line();
-  w.file_name = name.substr(0, std::min(name.size(), file_name_length));
+  zan::ffread(read_text_line(), "(A300)", w.file_name);
+  w.file_name = std::string(zan::trim_right(w.file_name));
   w.Angle *= run.PI / 180.0;
   if (w.NP <= 0) return;
   get_tvf_from_datafile3(w.file_name, w.NP, 2, w.wind_ltvf, w.wind_time, w.wind_value);

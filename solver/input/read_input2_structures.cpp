@@ -2,7 +2,7 @@
 // them (each group after its "//" label unless said; SI units; node ids are mesh vertices):
 //   pressure zones [N_PRESS /= 0]: TYPE N_up N_dn ID_Monitor HEAD; ZC1 ZC2 Manning, then
 //     Ztop LW CW a b; [N_PRESS > 0] up and down node lists; VX VY (no label); BCDATA; crest;
-//     after the last zone [N_PRESS < 0] the ceiling file name;
+//     after the last zone [N_PRESS < 0] the ceiling file name (A300);
 //   internal structures: Npoint ITVF IB_ID HEAD ID_FUNC ID_monitor Q, then Time_lag
 //     Multiplier; [ITVF -10] ZC LW CW a b; [ITVF -30] "crossing name"; node list; VX VY;
 //     BCDATA; crest;
@@ -11,7 +11,7 @@
 //   culverts: N_up N_dn HEAD; Nc Ac ZI Dc Slp m_in K_p M C_p Y Ke nc Lc Rc ZD, then Ztop LW
 //     CW a b; node lists; VX VY; BCDATA; crest;
 //   HY-8 crossings: WSE_DN UNIT "crossing name"; N_up N_dn HEAD; node lists; VX VY; BCDATA;
-//   the HY-8 table line (I3,2X,A): N_HY8_TABLE, "table file"  "HY-8 program";
+//   the HY-8 table line (I3,2X,A320): N_HY8_TABLE, "table file"  "HY-8 program";
 //   obstructions: type POROSITY (no label); Xc Yc Radius Z_bot Height CD (type 1) or
 //     X1 Y1 X2 Y2 X3 Y3 X4 Y4 Z_bot Height CD (type 2).
 //   BCDATA: n_up n_dn, then each list when its count is above 0. Crest: a point count, then
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/fortran_read.hpp"
 #include "common/text.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -35,7 +36,6 @@ namespace sol {
 namespace {
 
 constexpr std::size_t file_name_length = 300;
-constexpr std::size_t table_line_length = 320;
 constexpr double no_overflow = -998.9;  // a pressure zone with Ztop below has no overflow weir
 
 // A structure node list holds at most 500 nodes.
@@ -91,9 +91,8 @@ int read_pressure_zones() {
   }
   if (run.N_PRESS < 0) {
     read_label();
-    const std::string name = read_text_line();
-    structures.ceiling_file =
-        std::string(zan::trim(std::string_view(name).substr(0, std::min(name.size(), file_name_length))));
+    zan::ffread(read_text_line(), "(A300)", structures.ceiling_file);
+    structures.ceiling_file = std::string(zan::trim(structures.ceiling_file));
   }
   return overflow;
 }
@@ -188,19 +187,16 @@ void read_hy8_crossings() {
   }
 }
 
-// (I3,2X,A): the flag in columns 1-3, then the first two quoted strings (quotes kept) are
-// the table or project file and the third and fourth the location of the HY-8 program.
+// (I3,2X,A320): the flag in columns 1-3 (blank: 0), then in the text from column 6 the first
+// two quoted strings (quotes kept) are the table or project file and the third and fourth
+// the location of the HY-8 program.
 void read_hy8_table_line() {
   read_label();
-  const std::string line = read_text_line();
-  const std::string_view v = std::string_view(line).substr(0, std::min(line.size(), table_line_length));
-  const std::string_view flag = v.substr(0, std::min<std::size_t>(3, v.size()));
-  long long n = 0;
-  if (!zan::trim(flag).empty() && !zan::read_int_field(flag, n))
+  std::string names;
+  if (zan::ffread(read_text_line(), "(I3,2X,A320)", run.N_HY8_TABLE, names).status != zan::ReadStatus::ok)
     error_stop("Stopped in read_input2.f90: bad N_HY8_TABLE at line " + std::to_string(case_data.line_no),
                case_data.line_no);
-  run.N_HY8_TABLE = static_cast<int>(n);
-  const std::string_view text = zan::trim_left(v.size() > 5 ? v.substr(5) : std::string_view{});
+  const std::string_view text = zan::trim_left(names);
   std::size_t quote[4];
   int found = 0;
   for (std::size_t i = 0; i < text.size() && found < 4; ++i)

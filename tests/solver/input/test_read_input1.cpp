@@ -325,6 +325,11 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "Stopped in read_input1.f90: negative mesh count NVPL3D", -1},
       {"options", "       2       7  mann2.dat", "       2      -7  mann2.dat",
        "Stopped in read_input1.f90: bad Manning zone line        2      -7  mann2.dat", 32},
+      // the zone's fixed columns: a count that is not a number, or none at all
+      {"options", "       2       7  mann2.dat", "       2      7x  mann2.dat",
+       "Stopped in read_input1.f90: bad Manning zone line        2      7x  mann2.dat", 32},
+      {"options", "       2       7  mann2.dat", "       2          mann2.dat",
+       "Stopped in read_input1.f90: bad Manning zone line        2          mann2.dat", 32},
       // the Manning tables are placed after the functions of the case file
       {"options", "// N_FUNC POINTER_FUNC\n       1       4", "// N_FUNC POINTER_FUNC\n      -3       4",
        "Stopped in read_input1.f90: negative N_FUNC", -3},

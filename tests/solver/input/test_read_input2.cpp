@@ -475,6 +475,17 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        "Stopped in read_input2.f90: unreadable value in case.DAT at line 75 after label // MANNING Roughness "
        "Coefficeint",
        75},
+      // fixed-column fields: a flag that is not a number, or a blank one where it is needed
+      {"options",
+       {{"  0  \"\"  \"\"\n", " x0  \"\"  \"\"\n"}},
+       "Stopped in read_input2.f90: bad N_HY8_TABLE at line 172",
+       172},
+      {"basic",
+       {{"   0   0   1   1   0\n// TSTART", "   0   0   1   4   0\n// TSTART"},
+        {"// cell_init array",
+         "// Initial WSE/WD is from a file: UNIT(0=meter;1=ft) FNAME\n   wse.2dm\n// cell_init array"}},
+       "Stopped in read_input2.f90: bad unit flag of the initial WSE/WD file at line 77",
+       77},
   };
   for (const auto& r : rows) {
     SetUp();
