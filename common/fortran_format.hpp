@@ -2,7 +2,8 @@
 // format texts (groups, repeat counts, literals, X/T positioning, '/', kP, format reversion)
 // and list-directed output, character for character as the GNU Fortran runtime writes them.
 // Writers of large files use the put_* functions and fortran_write, which append to a
-// caller's buffer; the string-returning functions are conveniences on top of them.
+// caller's buffer; the string-returning functions are conveniences on top of them. The
+// parsed formats and their walk serve formatted input too (fortran_read.hpp).
 #pragma once
 #include <array>
 #include <cstddef>
