@@ -12,6 +12,7 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -117,6 +118,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
 
 void solver_main(std::span<const std::string> args) {
   zan::platform::set_flush_to_zero();
+  zan::platform::ignore_file_size_signal();
   const double cpu_start = cpu_time();
   const double wall_start = wall_clock();
   write_solver_banner(zan::unit_screen);
@@ -155,13 +157,7 @@ void solver_main(std::span<const std::string> args) {
 }
 
 int zan2d_main(std::span<const std::string> args) {
-  int status = 0;
-  try {
-    solver_main(args);
-  } catch (const zan::Stop& stop) {
-    write_stop(stop);
-    status = zan::stop_exit_status;
-  }
+  const int status = zan::run_program([args] { solver_main(args); }, write_stop);
   zan::unit_flush(zan::unit_screen);
   zan::units_reset();
   return status;
