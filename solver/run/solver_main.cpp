@@ -86,9 +86,13 @@ void make_output_misc_dir(const std::string& folder) {
     zan::say(" ==> Output_MISC directory exists; content will be over-written");
     return;
   }
+  // a plain file of that name, or a folder that cannot be made, leaves the per-object files
+  // nowhere to go
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec))
+    error_stop("unable to create folder! name: " + folder, 1);
   zan::say("");
   zan::say(" ==> Output_MISC directory is new and created");
-  std::filesystem::create_directories(folder, ec);
 }
 
 double cpu_time() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }

@@ -16,7 +16,8 @@ void solver_main(std::span<const std::string> args);
 // status, 0 only for a finished run.
 int zan2d_main(std::span<const std::string> args);
 
-// Creates the per-object output folder, or says that it exists and will be overwritten.
+// Creates the per-object output folder, or says that it exists and will be overwritten. A
+// folder that cannot be created (a plain file of that name, say) stops the run naming it.
 void make_output_misc_dir(const std::string& folder);
 
 double cpu_time();    // processor time of the process [s]
