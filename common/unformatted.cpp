@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
 
 #include "common/fatal.hpp"
+#include "common/units.hpp"
 
 namespace zan {
 
@@ -95,15 +97,16 @@ void put_chars(URecord& r, std::string_view s, std::size_t len) {
   r.bytes.insert(r.bytes.end(), len - n, static_cast<unsigned char>(' '));
 }
 
-void write_record(std::ostream& out, const URecord& r) {
+void write_record(std::ostream& out, const URecord& r, std::string_view name) {
   if (r.bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     record_stop(fmt::format("unformatted record of {} bytes is too long", r.bytes.size()));
   unsigned char marker[4];
   marker_bytes(marker, static_cast<std::uint32_t>(r.bytes.size()));
+  errno = 0;
   out.write(reinterpret_cast<const char*>(marker), 4);
   out.write(reinterpret_cast<const char*>(r.bytes.data()), static_cast<std::streamsize>(r.bytes.size()));
   out.write(reinterpret_cast<const char*>(marker), 4);
-  if (!out) record_stop("cannot write an unformatted record");
+  if (!out) write_failure(name, errno);
 }
 
 bool read_record(std::istream& in, URecord& r, std::size_t expected, std::string_view name) {

@@ -35,9 +35,11 @@ void put_i32s(URecord& r, std::span<const std::int32_t> v);
 void put_f32s(URecord& r, std::span<const float> v);
 void put_f64s(URecord& r, std::span<const double> v);
 
-// Writes the record with both markers. A record over 2147483647 bytes (which gfortran would
-// split into subrecords) or a stream that fails → Stop.
-void write_record(std::ostream& out, const URecord& r);
+// Writes the record with both markers to the file `name`. A record over 2147483647 bytes
+// (which gfortran would split into subrecords) → Stop; a stream that fails → the stop of
+// write_failure naming the file. Bytes still in the stream's buffer are the caller's to
+// check when it flushes or closes the stream.
+void write_record(std::ostream& out, const URecord& r, std::string_view name);
 
 // ---- Reading ------------------------------------------------------------------------------
 inline constexpr std::size_t any_length = static_cast<std::size_t>(-1);

@@ -1,12 +1,16 @@
 // File units: the table of open files by unit number, with the keyboard, screen and
 // error output as units 5, 6 and 0 (redirectable to strings for tests). Lines are read
 // without their end-of-line characters (CRLF too); the starts of the lines read last are
-// kept so that a reader can step back over a line it has read.
+// kept so that a reader can step back over a line it has read. A file that fails to take
+// its lines leaves the table before its stop is thrown, so that the stop's own block is not
+// written to it again.
 #include "common/units.hpp"
 
+#include <cerrno>
+#include <exception>
 #include <iostream>
-
-#include "common/fatal.hpp"
+#include <optional>
+#include <system_error>
 
 namespace zan {
 namespace {
@@ -24,6 +28,13 @@ UnitFile* find(int unit) {
 
 [[noreturn]] void not_open(int unit) {
   throw Stop(Stop::fatal, "file unit " + std::to_string(unit) + " is not open", {}, unit);
+}
+
+// Takes the unit out of the table (its stream is closed unchecked) and stops naming its file.
+[[noreturn]] void drop_failed(std::map<int, UnitFile>::iterator it, int error_number) {
+  const std::string name = it->second.path.string();
+  units.files.erase(it);
+  write_failure(name, error_number);
 }
 
 }  // namespace
@@ -63,13 +74,19 @@ bool unit_is_open(int unit) { return find(unit) != nullptr; }
 void unit_close(int unit, bool remove_file) {
   auto it = units.files.find(unit);
   if (it == units.files.end()) return;
-  const std::filesystem::path path = it->second.path;
-  it->second.stream.close();
+  UnitFile& f = it->second;
+  errno = 0;
+  f.stream.close();
+  // a file about to be deleted loses nothing that matters when its last lines fail
+  const bool failed = f.writing && !remove_file && f.stream.fail();
+  const int error_number = errno;
+  const std::filesystem::path path = f.path;
   units.files.erase(it);
   if (remove_file) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
   }
+  if (failed) write_failure(path.string(), error_number);
 }
 
 bool unit_read_line(int unit, std::string& line) {
@@ -96,17 +113,20 @@ bool unit_read_line(int unit, std::string& line) {
 }
 
 void unit_write(int unit, std::string_view text) {
-  std::ostream* out = nullptr;
   if (unit == unit_screen) {
-    out = &screen();
-  } else if (unit == unit_error) {
-    out = &error_out();
-  } else {
-    UnitFile* f = find(unit);
-    if (!f || !f->writing) not_open(unit);
-    out = &f->stream;
+    screen() << text << '\n';
+    return;
   }
-  *out << text << '\n';
+  if (unit == unit_error) {
+    error_out() << text << '\n';
+    return;
+  }
+  const auto it = units.files.find(unit);
+  if (it == units.files.end() || !it->second.writing) not_open(unit);
+  std::fstream& out = it->second.stream;
+  errno = 0;
+  out << text << '\n';
+  if (!out) drop_failed(it, errno);
 }
 
 void unit_rewind(int unit) {
@@ -130,12 +150,52 @@ void unit_flush(int unit) {
     screen().flush();
   } else if (unit == unit_error) {
     error_out().flush();
-  } else if (UnitFile* f = find(unit)) {
-    f->stream.flush();
+  } else if (const auto it = units.files.find(unit); it != units.files.end() && it->second.writing) {
+    errno = 0;
+    if (!it->second.stream.flush()) drop_failed(it, errno);
   }
 }
 
 int unit_next_object() { return units.next_object_unit++; }
+
+void write_failure(std::string_view name, int error_number) {
+  std::string message = "unable to write file! name: " + std::string(name);
+  if (error_number != 0) message += " (" + std::generic_category().message(error_number) + ")";
+  throw Stop(Stop::fatal, std::move(message), {}, write_error_code);
+}
+
+void units_close_all() {
+  std::exception_ptr first;
+  while (!units.files.empty()) {
+    try {
+      unit_close(units.files.begin()->first);
+    } catch (const Stop&) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+int run_program(const std::function<void()>& body, void (*report)(const Stop& stop)) {
+  std::optional<Stop> stop;
+  try {
+    body();
+    units_close_all();
+    return 0;
+  } catch (const Stop& s) {
+    stop = s;
+  }
+  // A stop thrown while reporting comes from a file, which has left the table: the loop ends.
+  for (;;) {
+    try {
+      report(*stop);
+      units_close_all();
+      return stop_exit_status;
+    } catch (const Stop& s) {
+      stop = s;
+    }
+  }
+}
 
 void units_reset() {
   units.files.clear();

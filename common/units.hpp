@@ -2,15 +2,19 @@
 // screen 6, run summary 2, ...); this table maps a number to an open file and gives the
 // few operations the readers and writers need: open old/unknown/append, close (optionally
 // deleting), read a line, write a line, rewind, step back one line, and a counter that
-// hands out units for per-object files.
+// hands out units for per-object files. Every write, flush and close of a file is checked:
+// a file that cannot be written stops the run naming it.
 #pragma once
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "common/fatal.hpp"
 
 namespace zan {
 
@@ -51,24 +55,46 @@ bool file_exists(const std::filesystem::path& path);
 // opened (or, for status old, does not exist); the caller reports it with its own message.
 bool unit_open(int unit, const std::filesystem::path& path, FileStatus status);
 bool unit_is_open(int unit);
-// Closes the unit; with remove_file the file is deleted after closing.
+// Closes the unit; with remove_file the file is deleted after closing. A file being written
+// whose last lines cannot reach the disk stops the run (write_failure).
 void unit_close(int unit, bool remove_file = false);
 
 // Reads the next line without its end-of-line characters ("\n" or "\r\n"). False at the
 // end of the file (or of the keyboard input).
 bool unit_read_line(int unit, std::string& line);
-// Writes `text` and an end of line. Text holding '\n' writes several lines.
+// Writes `text` and an end of line. Text holding '\n' writes several lines. A file that
+// cannot take them stops the run (write_failure); the screen and the error output are not
+// checked, they carry the stop itself.
 void unit_write(int unit, std::string_view text);
 void unit_rewind(int unit);
 // Steps back over the line read last, so that the next read returns it again.
 void unit_backspace(int unit);
-// Flushes a unit that is being written.
+// Flushes a unit that is being written; a file that cannot take its lines stops the run.
 void unit_flush(int unit);
 
 // Unit number for the next per-object file (1000, 1001, ...).
 int unit_next_object();
 
-// Closes every file and forgets the stream redirections (program end, tests).
+// Error code of the stop for a file that cannot be written.
+inline constexpr long write_error_code = 1;
+
+// Stops the run for an output file that cannot be written: "unable to write file! name: "
+// and the name, followed by the system's reason in brackets when `error_number` (an errno
+// value) is not 0.
+[[noreturn]] void write_failure(std::string_view name, int error_number);
+
+// Closes every file, each checked; after a failure the other files are still closed, and
+// the first failure stops the run.
+void units_close_all();
+
+// Runs a program's `body` and closes every file it leaves open (units_close_all). A stop
+// from either goes to `report`, which writes its block; then the files still open are
+// closed again. A file that cannot be written while the block is written or the files are
+// closed (the run summary, say) has already left the table when its own stop is reported,
+// so its block goes to the other outputs. Returns 0 for a finished run, else stop_exit_status.
+int run_program(const std::function<void()>& body, void (*report)(const Stop& stop));
+
+// Closes every file unchecked and forgets the stream redirections (program end, tests).
 void units_reset();
 
 }  // namespace zan

@@ -1,5 +1,6 @@
 // SVG plot windows: the drawing kept in memory and written whole at every flush, through a
-// temporary file renamed over the old one so a viewer never reads half a picture.
+// temporary file renamed over the old one (only once it is closed without an error) so a
+// viewer never reads half a picture.
 #include "platform/live_plot.hpp"
 
 #include <fmt/format.h>
@@ -72,13 +73,15 @@ std::string plot_svg(const PlotWindow& w) {
 bool plot_flush(const PlotWindow& w) {
   std::filesystem::path temporary = w.file;
   temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << plot_svg(w);
-    if (!out) return false;
-  }
   std::error_code ec;
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << plot_svg(w);
+  out.close();  // the last part of the picture reaches the disk here, or fails
+  if (!out) {
+    std::filesystem::remove(temporary, ec);  // a cut picture never replaces a whole one
+    return false;
+  }
   std::filesystem::rename(temporary, w.file, ec);
   return !ec;
 }

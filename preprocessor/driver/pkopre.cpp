@@ -9,6 +9,7 @@
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
@@ -148,6 +149,7 @@ void write_pre_banner(int unit) {
 
 void pkopre(std::span<const std::string> args) {
   zan::platform::set_flush_to_zero();
+  zan::platform::ignore_file_size_signal();
   zan::say("ZAN-Pre Version: 3.3.0");
 
   pd.MODE_TYPE = 0;
@@ -196,20 +198,17 @@ void pkopre(std::span<const std::string> args) {
     intera();
   }
 
+  zan::units_close_all();  // the closing line only once every file is whole on the disk
   zan::say("");
   zan::say(" ==> ZAN Preprocessor is successfully executed");
   if (batch) zan::platform::window_close_at_exit();
 }
 
 int pre_main(std::span<const std::string> args) {
-  int status = 0;
-  try {
-    pkopre(args);
-  } catch (const zan::Stop& stop) {
+  const int status = zan::run_program([args] { pkopre(args); }, [](const zan::Stop& stop) {
     const int unit = stop_unit(stop);
     for (const std::string& line : stop_lines(stop)) zan::unit_write(unit, line);
-    status = zan::stop_exit_status;
-  }
+  });
   zan::unit_flush(unit_screen);
   zan::units_reset();
   return status;

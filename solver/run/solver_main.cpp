@@ -12,6 +12,7 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -85,9 +86,13 @@ void make_output_misc_dir(const std::string& folder) {
     zan::say(" ==> Output_MISC directory exists; content will be over-written");
     return;
   }
+  // a plain file of that name, or a folder that cannot be made, leaves the per-object files
+  // nowhere to go
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec))
+    error_stop("unable to create folder! name: " + folder, 1);
   zan::say("");
   zan::say(" ==> Output_MISC directory is new and created");
-  std::filesystem::create_directories(folder, ec);
 }
 
 double cpu_time() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -117,6 +122,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
 
 void solver_main(std::span<const std::string> args) {
   zan::platform::set_flush_to_zero();
+  zan::platform::ignore_file_size_signal();
   const double cpu_start = cpu_time();
   const double wall_start = wall_clock();
   write_solver_banner(zan::unit_screen);
@@ -155,13 +161,7 @@ void solver_main(std::span<const std::string> args) {
 }
 
 int zan2d_main(std::span<const std::string> args) {
-  int status = 0;
-  try {
-    solver_main(args);
-  } catch (const zan::Stop& stop) {
-    write_stop(stop);
-    status = zan::stop_exit_status;
-  }
+  const int status = zan::run_program([args] { solver_main(args); }, write_stop);
   zan::unit_flush(zan::unit_screen);
   zan::units_reset();
   return status;

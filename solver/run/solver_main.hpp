@@ -11,11 +11,13 @@ namespace sol {
 // command-line arguments without the program name. Fatal conditions throw zan::Stop.
 void solver_main(std::span<const std::string> args);
 
-// solver_main with the program's ending: a stop writes its block (screen, then run
-// summary). Returns the exit status, 0 only for a finished run; closes every unit.
+// solver_main with the program's ending (zan::run_program): every file closed and checked,
+// a stop writes its block (screen, then run summary while it can take it). Returns the exit
+// status, 0 only for a finished run.
 int zan2d_main(std::span<const std::string> args);
 
-// Creates the per-object output folder, or says that it exists and will be overwritten.
+// Creates the per-object output folder, or says that it exists and will be overwritten. A
+// folder that cannot be created (a plain file of that name, say) stops the run naming it.
 void make_output_misc_dir(const std::string& folder);
 
 double cpu_time();    // processor time of the process [s]

@@ -1,6 +1,7 @@
 // Unformatted sequential records: the byte layout of a file written by gfortran, round trips
-// of every value kind, and the damaged or unexpected records that must stop the run
-// (marker mismatch, truncation, wrong length, taking past the end) or report end of file.
+// of every value kind, the damaged or unexpected records that must stop the run (marker
+// mismatch, truncation, wrong length, taking past the end) or report end of file, and a
+// stream that cannot take a record.
 #include "common/unformatted.hpp"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,12 @@ TEST(Unformatted, WritesTheBytesGfortranWrites) {
   zan::put_f64(r, 1.5);
   zan::put_chars(r, "ab", 8);
   zan::put_i32(r, 258);
-  zan::write_record(out, r);
+  zan::write_record(out, r, "gfortran.bin");
   zan::clear(r);
-  zan::write_record(out, r);
+  zan::write_record(out, r, "gfortran.bin");
   zan::put_f32(r, 0.25f);
   zan::put_i32(r, 7);
-  zan::write_record(out, r);
+  zan::write_record(out, r, "gfortran.bin");
   EXPECT_EQ(out.str(), bytes_of(gfortran_file, sizeof gfortran_file));
 }
 
@@ -89,7 +90,7 @@ TEST(Unformatted, RoundTripsArraysAndCharacterFields) {
   zan::put_f32s(w, singles);
   zan::put_chars(w, "longer than the field", 6);
   zan::put_chars(w, "", 3);
-  zan::write_record(file, w);
+  zan::write_record(file, w, "round.bin");
   const std::size_t length = ints.size() * 4 + reals.size() * 8 + singles.size() * 4 + 9;
   EXPECT_EQ(w.bytes.size(), length);
 
@@ -138,6 +139,15 @@ TEST(Unformatted, DamagedRecordsStop) {
     EXPECT_NE(message.find(c.problem), std::string::npos) << "message: " << message;
     EXPECT_NE(message.find("mesh.bin"), std::string::npos) << "message: " << message;
   }
+}
+
+TEST(Unformatted, AStreamThatFailsStopsNamingTheFile) {
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  zan::URecord r;
+  zan::put_i32(r, 1);
+  EXPECT_EQ(stop_message([&] { zan::write_record(out, r, "run_RST1.dat"); }),
+            "unable to write file! name: run_RST1.dat");
 }
 
 TEST(Unformatted, UnexpectedLengthsStop) {

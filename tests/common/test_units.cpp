@@ -1,14 +1,19 @@
 // File units: open statuses (old must exist, unknown rewrites, append keeps), reading
 // lines (CRLF too), stepping back and rewinding, deleting on close, the keyboard and
-// screen redirected, writing to a unit that is not open, the per-object unit counter.
+// screen redirected, writing to a unit that is not open, the per-object unit counter;
+// writes into a full device stopping at the write, the flush or the close, and a
+// program's ending when its files, its run summary among them, cannot be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
+#include "tests/support/work_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +109,106 @@ TEST_F(UnitsTest, WritingToAUnitThatIsNotOpenStops) {
   EXPECT_THROW(zan::unit_write(44, "x"), zan::Stop);
   EXPECT_EQ(zan::unit_next_object(), 1000);
   EXPECT_EQ(zan::unit_next_object(), 1001);
+}
+
+// A device that takes no byte (Linux); the tests below need one.
+const fs::path full_device = "/dev/full";
+const std::string full_device_stop = "unable to write file! name: /dev/full (No space left on device)";
+
+struct WriteFailureTest : UnitsTest {
+  void SetUp() override {
+    if (!fs::exists(full_device)) GTEST_SKIP() << "no " << full_device;
+    UnitsTest::SetUp();
+  }
+};
+
+// The step that finds the failure depends on how much the stream buffer holds: a line
+// longer than the buffer fails at once, a short one at the flush or at the close (also the
+// close that opening the unit anew makes).
+TEST_F(WriteFailureTest, AFullDeviceStopsNamingTheFile) {
+  const std::string long_line(1 << 16, 'x');
+  const struct {
+    const char* step;
+    std::function<void()> fail;
+  } steps[] = {{"write", [&] { zan::unit_write(12, long_line); }},
+               {"flush", [] { zan::unit_write(12, "short"); zan::unit_flush(12); }},
+               {"close", [] { zan::unit_write(12, "short"); zan::unit_close(12); }},
+               {"reopen", [&] {
+                  zan::unit_write(12, "short");
+                  zan::unit_open(12, dir / "next.dat", zan::FileStatus::unknown);
+                }}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    ASSERT_TRUE(zan::unit_open(12, full_device, zan::FileStatus::unknown));
+    const zan::Stop stop = testsupport::stop_of(step.fail, step.step);
+    EXPECT_EQ(stop.kind, zan::Stop::fatal);
+    EXPECT_EQ(std::string(stop.what()), full_device_stop);
+    EXPECT_EQ(stop.code, zan::write_error_code);
+    EXPECT_FALSE(zan::unit_is_open(12));  // the failed file is out of the table
+  }
+}
+
+TEST_F(WriteFailureTest, ClosingEveryFileClosesTheOthersAfterAFailure) {
+  ASSERT_TRUE(zan::unit_open(3, dir / "whole.dat", zan::FileStatus::unknown));
+  ASSERT_TRUE(zan::unit_open(2, full_device, zan::FileStatus::unknown));
+  ASSERT_TRUE(zan::unit_open(4, dir / "read.dat", zan::FileStatus::unknown));
+  zan::unit_close(4);
+  ASSERT_TRUE(zan::unit_open(4, dir / "read.dat", zan::FileStatus::old));  // at its end: no failure
+  std::string line;
+  EXPECT_FALSE(zan::unit_read_line(4, line));
+  zan::unit_write(3, "kept");
+  zan::unit_write(2, "lost");
+  EXPECT_EQ(std::string(testsupport::stop_of(zan::units_close_all).what()), full_device_stop);
+  EXPECT_TRUE(zan::units.files.empty());
+  std::ifstream in(dir / "whole.dat");
+  std::getline(in, line);
+  EXPECT_EQ(line, "kept");
+}
+
+// What a program's report wrote, one entry per stop.
+std::vector<std::string> reported;
+
+// Reports a stop as the solver does: the screen and then the run summary (while it is open).
+void report_to_summary(const zan::Stop& stop) {
+  reported.push_back(stop.what());
+  zan::unit_write(zan::unit_screen, stop.what());
+  if (zan::unit_is_open(zan::unit_summary)) zan::unit_write(zan::unit_summary, stop.what());
+}
+
+TEST_F(WriteFailureTest, AProgramEndsWithEveryStopReportedAndNoFileLeftOpen) {
+  std::ostringstream screen;
+  const struct {
+    const char* run;
+    std::function<void()> body;
+    int status;
+    std::vector<std::string> stops;
+  } runs[] = {
+      {"finished", [&] { ASSERT_TRUE(zan::unit_open(3, dir / "ok.dat", zan::FileStatus::unknown)); }, 0, {}},
+      // the summary fails only when the files are closed at the end
+      {"finished with a failing summary",
+       [] {
+         ASSERT_TRUE(zan::unit_open(zan::unit_summary, full_device, zan::FileStatus::unknown));
+         zan::unit_write(zan::unit_summary, " ==> ZAN is successfully executed");
+       },
+       zan::stop_exit_status,
+       {full_device_stop}},
+      // the stop's own block cannot reach the summary: the summary's stop is reported after it
+      {"stopped with a failing summary",
+       [] {
+         ASSERT_TRUE(zan::unit_open(zan::unit_summary, full_device, zan::FileStatus::unknown));
+         throw zan::Stop(zan::Stop::fatal, "Not ready in solve");
+       },
+       zan::stop_exit_status,
+       {"Not ready in solve", full_device_stop}}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    zan::units_reset();
+    zan::units.screen = &screen;
+    reported.clear();
+    EXPECT_EQ(zan::run_program(r.body, report_to_summary), r.status);
+    EXPECT_EQ(reported, r.stops);
+    EXPECT_TRUE(zan::units.files.empty());
+  }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // zan2d_pre on a script, then zan2d on the case file it wrote. The preprocessor must finish,
 // and the solver must get through both passes over the case file (the input summary closed
 // in <case>_OUT.dat, the run log opened) before it stops at the first step not built yet;
-// neither may leave a sanitizer report.
+// neither may leave a sanitizer report. With the size of their files limited, each must
+// stop naming the file it could not write, with a non-zero exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -40,6 +45,40 @@ struct ProgramsTest : ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Runs `program` on case `name` in the folder, no keyboard input, with every file it writes
+  // limited to `limit` bytes (set in the child between fork and exec; the file-size signal
+  // at its default, so that only the program's own handling keeps it alive). Its screen and
+  // error output come back through a pipe, which the limit does not cut. Returns the exit
+  // status (-1 when it did not exit).
+  int run_limited(const std::string& program, const std::string& name, rlim_t limit, std::string& output) const {
+    const std::string folder = dir.string();
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+      const int keyboard = open("/dev/null", O_RDONLY);
+      const rlimit file_size{limit, limit};
+      if (chdir(folder.c_str()) != 0 || keyboard < 0 || dup2(keyboard, 0) < 0 || dup2(pipe_ends[1], 1) < 0 ||
+          dup2(pipe_ends[1], 2) < 0 || setrlimit(RLIMIT_FSIZE, &file_size) != 0)
+        _exit(126);
+      close(keyboard);
+      close(pipe_ends[0]);
+      close(pipe_ends[1]);
+      std::signal(SIGXFSZ, SIG_DFL);
+      execl(program.c_str(), program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    output.clear();
+    char piece[4096];
+    for (ssize_t n; (n = read(pipe_ends[0], piece, sizeof piece)) > 0;)
+      output.append(piece, static_cast<std::size_t>(n));
+    close(pipe_ends[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   std::string output(const std::string& program, const char* stream) const {
     return testsupport::read_file(dir / (fs::path(program).filename().string() + stream));
   }
@@ -64,6 +103,34 @@ TEST_F(ProgramsTest, TheExample) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
   expect_both_programs("river_reach");
+}
+
+// The framed stop of a file that passed the file-size limit.
+std::string write_stop_block(const std::string& file) {
+  return "********************************************\n*  Program stopped due to the following: \n"
+         "*    unable to write file! name: " +
+         file + " (File too large)\n*      Error Code is:        1\n********************************************\n";
+}
+
+// The case file of the channel (about 19 KiB) passes an 8 KiB limit; the solver's run summary
+// (about 2.4 KiB, the other files far less) passes a 1 KiB limit only when it is closed at
+// the end of the run, after the stop at the first step not built yet.
+TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
+  for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
+  testsupport::write_file(dir / "channel_SIF.dat", channel_script());
+  std::string pre_shown, solver_shown;
+  EXPECT_EQ(run_limited(ZAN2D_PRE, "channel", 8 * 1024, pre_shown), 1) << pre_shown;
+  EXPECT_NE(pre_shown.find(write_stop_block("channel.DAT")), std::string::npos) << pre_shown;
+  EXPECT_EQ(pre_shown.find("successfully executed"), std::string::npos) << pre_shown;
+
+  ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
+  EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
+  const std::size_t not_ready = solver_shown.find("Not ready in");
+  const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
+  ASSERT_NE(write_stop, std::string::npos) << solver_shown;
+  EXPECT_LT(not_ready, write_stop) << solver_shown;
+  for (const std::string& shown : {pre_shown, solver_shown})
+    for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
 }
 
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {

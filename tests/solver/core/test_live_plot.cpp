@@ -1,5 +1,6 @@
 // The live mass-error plot: frame, point positions, the guards for short runs and a zero
-// error, and the stop of an unsteady run without a step count or an end time.
+// error, a picture file that cannot be written, and the stop of an unsteady run without a
+// step count or an end time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using sol::live_plot;
 using sol::run;
 using soltest::SolverTest;
@@ -88,6 +90,27 @@ TEST_F(LivePlotTest, SteadyRunsPlotEveryHundredIterations) {
   sol::uti_qwin_xyplot();
   EXPECT_FLOAT_EQ(live_plot.window.pen_x, 30.0 + 400.0 * 99.0 / 1000.0);
   EXPECT_NE(svg().find("Iteration Count"), std::string::npos);
+}
+
+// The picture's last bytes reach the disk only when its file is closed: a full disk there
+// keeps the picture drawn before and warns once.
+TEST_F(LivePlotTest, APictureThatCannotBeWrittenKeepsTheLastOne) {
+  const fs::path full_device = "/dev/full";
+  if (!fs::exists(full_device)) GTEST_SKIP() << "no " << full_device;
+  const fs::path picture = dir / "Cumulative_Mass_Conservation_Error.svg";
+  run.NTSTEP = 10;
+  run.ITIME = 1;
+  sol::uti_qwin_xyplot();
+  const std::string drawn = svg();
+  for (int step = 2; step <= 3; ++step) {
+    fs::create_symlink(full_device, picture.string() + ".tmp");
+    run.ITIME = step;
+    sol::uti_qwin_xyplot();
+    ASSERT_FALSE(fs::is_symlink(picture));  // the device never takes the picture's place
+    EXPECT_EQ(svg(), drawn);
+  }
+  const std::string warning = " *** WARNING: the live plot cannot be written to " + picture.string() + "\n";
+  EXPECT_EQ(screen.str(), warning);
 }
 
 TEST_F(LivePlotTest, UnsteadyRunWithoutEndStops) {

@@ -1,6 +1,6 @@
 // The whole start-up in-process: banner, first pass, settings, pool layout at print level 2,
 // the stop at the first step not built yet, exit statuses; and the closing utilities
-// (timing lines, Output_MISC folder, array dumps).
+// (timing lines, Output_MISC folder and the stop when it cannot be made, array dumps).
 #include <gtest/gtest.h>
 
 #include "solver/core/prt_array.hpp"
@@ -119,6 +119,17 @@ TEST_F(SolverTest, OutputMiscFolderIsCreatedOnceAndThenReused) {
   EXPECT_EQ(screen.str(),
             "\n ==> Output_MISC directory is new and created\n\n ==> Output_MISC directory exists; content will be "
             "over-written\n");
+}
+
+TEST_F(SolverTest, OutputMiscFolderThatCannotBeCreatedStops) {
+  write_file(dir / "Output_MISC", "a plain file");
+  write_file(dir / "run", "a plain file");
+  for (const fs::path& folder : {dir / "Output_MISC", dir / "run" / "Output_MISC"}) {
+    const std::string name = folder.string() + "/";
+    soltest::expect_stop([&] { sol::make_output_misc_dir(name); }, "unable to create folder! name: " + name, 1);
+  }
+  EXPECT_EQ(read_file(dir / "Output_MISC"), "a plain file");
+  EXPECT_EQ(screen.str(), "");  // no word of a folder that was not made
 }
 
 TEST_F(SolverTest, ArrayDumps) {
