@@ -5,7 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <fstream>
+
+#include "common/units.hpp"
 
 namespace zan::platform {
 
@@ -70,20 +73,22 @@ std::string plot_svg(const PlotWindow& w) {
   return svg;
 }
 
-bool plot_flush(const PlotWindow& w) {
+void plot_flush(const PlotWindow& w) {
   std::filesystem::path temporary = w.file;
   temporary += ".tmp";
   std::error_code ec;
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << plot_svg(w);
-  out.close();  // the last part of the picture reaches the disk here, or fails
+  if (out) {
+    out << plot_svg(w);
+    out.close();  // the last part of the picture reaches the disk here, or fails
+  }
+  const int error_number = errno;
   if (!out) {
     std::filesystem::remove(temporary, ec);  // a cut picture never replaces a whole one
-    return false;
+    write_failure(w.file.string(), error_number);
   }
   std::filesystem::rename(temporary, w.file, ec);
-  return !ec;
+  if (ec) write_failure(w.file.string(), ec.value());
 }
 
 }  // namespace zan::platform

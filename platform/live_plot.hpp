@@ -39,8 +39,9 @@ void plot_move_to(PlotWindow& w, double x, double y);
 // A line from the pen to (x, y); the pen moves there.
 void plot_line_to(PlotWindow& w, double x, double y, unsigned colour);
 void plot_text(PlotWindow& w, int row, int column, std::string_view text);
-// Rewrites the SVG file; false when it cannot be written (the run goes on).
-bool plot_flush(const PlotWindow& w);
+// Rewrites the SVG file; a picture that cannot be written whole stops the run naming it
+// (the picture drawn before stays in place).
+void plot_flush(const PlotWindow& w);
 // The SVG text of the window.
 std::string plot_svg(const PlotWindow& w);
 

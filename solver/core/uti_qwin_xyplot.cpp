@@ -76,10 +76,7 @@ void uti_qwin_xyplot() {
     zan::platform::plot_move_to(w, x, y);
   else
     zan::platform::plot_line_to(w, x, y, red);
-  if (!zan::platform::plot_flush(w) && !live_plot.write_failed) {
-    live_plot.write_failed = true;
-    zan::say(" *** WARNING: the live plot cannot be written to " + w.file.string());
-  }
+  zan::platform::plot_flush(w);
 }
 
 }  // namespace sol

@@ -9,7 +9,6 @@ namespace sol {
 struct LivePlotData {
   zan::platform::PlotWindow window;  // the plot window (unit 98)
   int frame_extent = -1;             // x-axis extent of the frame drawn last; -1 before the first
-  bool write_failed = false;         // the SVG file could not be written (said once)
 };
 
 inline LivePlotData live_plot;

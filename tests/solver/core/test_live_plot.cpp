@@ -93,8 +93,8 @@ TEST_F(LivePlotTest, SteadyRunsPlotEveryHundredIterations) {
 }
 
 // The picture's last bytes reach the disk only when its file is closed: a full disk there
-// keeps the picture drawn before and warns once.
-TEST_F(LivePlotTest, APictureThatCannotBeWrittenKeepsTheLastOne) {
+// stops the run naming the picture and keeps the picture drawn before.
+TEST_F(LivePlotTest, APictureThatCannotBeWrittenStopsAndKeepsTheLastOne) {
   const fs::path full_device = "/dev/full";
   if (!fs::exists(full_device)) GTEST_SKIP() << "no " << full_device;
   const fs::path picture = dir / "Cumulative_Mass_Conservation_Error.svg";
@@ -102,15 +102,11 @@ TEST_F(LivePlotTest, APictureThatCannotBeWrittenKeepsTheLastOne) {
   run.ITIME = 1;
   sol::uti_qwin_xyplot();
   const std::string drawn = svg();
-  for (int step = 2; step <= 3; ++step) {
-    fs::create_symlink(full_device, picture.string() + ".tmp");
-    run.ITIME = step;
-    sol::uti_qwin_xyplot();
-    ASSERT_FALSE(fs::is_symlink(picture));  // the device never takes the picture's place
-    EXPECT_EQ(svg(), drawn);
-  }
-  const std::string warning = " *** WARNING: the live plot cannot be written to " + picture.string() + "\n";
-  EXPECT_EQ(screen.str(), warning);
+  fs::create_symlink(full_device, picture.string() + ".tmp");
+  run.ITIME = 2;
+  soltest::expect_stop([&] { sol::uti_qwin_xyplot(); }, "unable to write file! name: " + picture.string() + " (No space left on device)");
+  ASSERT_FALSE(fs::is_symlink(picture));  // the device never takes the picture's place
+  EXPECT_EQ(svg(), drawn);
 }
 
 TEST_F(LivePlotTest, UnsteadyRunWithoutEndStops) {
