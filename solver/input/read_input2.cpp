@@ -270,6 +270,8 @@ void check_ids() {
   check.list("overbank", case_data.overbank, run.NCELL);
   for (std::size_t k = 0; k < case_data.drawdown.size(); ++k)
     check.entry("drawdown cell", k + 1, case_data.drawdown[k].WSE_CELL_ID, run.NCELL);
+  for (std::size_t k = 0; k < case_data.HydroG.size(); ++k)
+    check.entry("hydrograph point cell", k + 1, case_data.HydroG[k].ICELL, run.NCELL);
   for (std::size_t k = 0; k < case_data.exit_special.size(); ++k)
     check.entry("special exit INLET_Q record", k + 1, case_data.exit_special[k].ID_Q, run.N_inletQ);
   if (check.bad > 0)

@@ -37,8 +37,7 @@ void gradient(int MODE, const MeshView& m, OneBased<const int> cell_type, OneBas
     RINV(c) = 1 / (std::sqrt(std::max(slope, 1e-8)) * N_MANN(c));
   }
   for (HydroGPoint& point : case_data.HydroG) {
-    const int c = point.ICELL;
-    if (c >= 1 && c <= m.NCELL && cell_type(c) == 1) point.friction = 1 / RINV(c);
+    if (cell_type(point.ICELL) == 1) point.friction = 1 / RINV(point.ICELL);
   }
   if (run.IPRT > 2) {
     prt_array(DFDX.all(), "DfDx in gradient.f90");

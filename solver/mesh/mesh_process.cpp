@@ -189,13 +189,11 @@ void angle_report(const MeshView& m, const FaceScratch& scr) {
                zan::To::summary);
 }
 
-// GBND(1, k): the normal distance from the inner cell's centre to the face, of every row
-// that has a cell.
+// GBND(1, k): the normal distance from the inner cell's centre to the face.
 void wall_distances(const MeshView& m, const BoundaryTable& bt, const FaceScratch& scr) {
   for (int k = 1; k <= bt.NBDF; ++k) {
     const BoundaryRow row = bt.row(k);
     const int c = row.cell(), f = row.IFACE;
-    if (c == 0) continue;
     bt.GBND(1, k) = std::abs((m.CELL_X(c) - scr.XF(f)) * m.UNX(f) + (m.CELL_Y(c) - scr.YF(f)) * m.UNY(f)) + 1e-60;
   }
 }

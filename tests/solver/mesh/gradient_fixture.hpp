@@ -31,15 +31,16 @@ struct GradientTest : MeshTest {
     for (std::size_t f = 0; f < mesh.faces.size() && gate; ++f)
       if (mesh.faces[f] == std::array<int, 2>{7, 11} || mesh.faces[f] == std::array<int, 2>{11, 7})
         gate_face = static_cast<int>(f) + 1;
-    if (gate) mesh.rows.insert(mesh.rows.end(), 2, {sol::INLET_V, gate_face, 0, 1});
+    if (gate) {
+      mesh.rows.push_back({sol::INLET_V, gate_face, -5, 1});
+      mesh.rows.push_back({sol::INLET_V, gate_face, -6, 1});
+    }
     load(mesh, MOD_SOLVER);
     bt.NBDF_MESH = mesh_rows;
     prepare();
-    for (int side = 0; gate && side < 2; ++side) {
-      const sol::BoundaryRow row = bt.row(mesh_rows + 1 + side);
-      const int c = side == 0 ? m.cell1(gate_face) : m.cell2(gate_face);
-      row.ICELL = -c;
-      for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
+    for (int b = mesh_rows + 1; b <= bt.NBDF; ++b) {  // the gate's link slots
+      const sol::BoundaryRow row = bt.row(b);
+      for (int s = m.first_slot(row.cell()); s <= m.last_slot(row.cell()); ++s)
         if (m.LCLFC2(s) == gate_face) row.ILINK = s;
     }
     const sol::RealSlices& rs = sol::pool.rs;
