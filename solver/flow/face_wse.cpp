@@ -12,38 +12,6 @@
 
 namespace sol {
 
-namespace {
-
-void gate_sides(int mode, int code, OneBased<const double> WSE, OneBased<double> SX, OneBased<double> SY,
-                const MeshView& m, const BoundaryTable& bt, const FlowFields& flow) {
-  for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {
-    const BoundaryRow row = bt.row(b);
-    if (row.ICELL > 0) error_stop("Stopped in face_wse WRONG ICELL", row.ICELL);
-    if (row.BD_ID == 0) continue;
-    const int e = -row.ICELL, f = row.IFACE;
-    double level = 0;
-    switch (row.type()) {
-      case INLET_SC:
-        level = code == run.NVHH ? 0 : bt.RBND(run.NVH, b);
-        break;
-      case INLET_V:
-        level = WSE(e);
-        break;
-      default:
-        error_stop("Stopped in face_wse.f90 NVH NVHH", row.type());
-    }
-    const double o = m.LOUT(row.ILINK) * level * m.AREA(f);
-    if (mode == 1) {
-      SX(e) -= m.UNX(f) * run.GRAV * flow.WD(e) * o;
-      SY(e) -= m.UNY(f) * run.GRAV * flow.WD(e) * o;
-    } else {
-      SX(e) += m.UNX(f) * o / m.VOL(e);
-      SY(e) += m.UNY(f) * o / m.VOL(e);
-    }
-  }
-}
-
-}  // namespace
 
 void face_wse(int mode, int code, OneBased<const double> WSE, OneBased<double> out, OneBased<double> SX,
               OneBased<double> SY, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow) {
@@ -53,11 +21,7 @@ void face_wse(int mode, int code, OneBased<const double> WSE, OneBased<double> o
   }
   if (run.MOD_SOLVER != 3) error_stop("stopped in face_wse.f90", run.MOD_SOLVER);
   if (mode == 1 && run.MOD_TURBIDITY != 0) not_ready("face_wse turbidity current");
-  for (int f = 1; f <= m.NFACE; ++f) {
-    const double w1 = WSE(m.cell1(f));
-    out(f) = w1 + (WSE(m.cell2(f)) - w1) * m.WTF(f);
-    if (closed_wet_dry(flow.dryf(f))) out(f) = WSE(flow.dryf(f));
-  }
+  interpolate_faces(WSE, out, m, flow.dryf);
   level_boundary_values(code, WSE, out, m, bt, flow, "Stopped in face_wse.f90 NVH NVHH");
   const auto level = [&](int c, int f) { return flow.dryf(f) == dryf_bed_above ? WSE(c) : out(f); };
   if (mode == 1)
@@ -67,7 +31,16 @@ void face_wse(int mode, int code, OneBased<const double> WSE, OneBased<double> o
     });
   else
     green_gauss(m, SX, SY, level);
-  gate_sides(mode, code, WSE, SX, SY, m, bt, flow);
+  for_each_gate_side(code, WSE, bt, "Stopped in face_wse.f90 NVH NVHH", [&](int e, int f, int slot, double level) {
+    const double o = m.LOUT(slot) * level * m.AREA(f);
+    if (mode == 1) {
+      SX(e) -= m.UNX(f) * run.GRAV * flow.WD(e) * o;
+      SY(e) -= m.UNY(f) * run.GRAV * flow.WD(e) * o;
+    } else {
+      SX(e) += m.UNX(f) * o / m.VOL(e);
+      SY(e) += m.UNY(f) * o / m.VOL(e);
+    }
+  });
   if (run.IPRT > 8) prt_array(SX.all(), "Sux in face_wse.f90");
   if (run.IPRT > 2) zan::say("END of FACE_WSE", zan::To::summary);
 }

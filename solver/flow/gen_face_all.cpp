@@ -33,8 +33,7 @@ void depth_face_value(int b, int P, OneBased<const double> phi, OneBased<double>
                       const BoundaryTable& bt, const FlowFields& flow) {
   const BoundaryRow row = bt.row(b);
   const int f = row.IFACE;
-  int type = row.type();
-  if (type == EXIT_AD) type = exit_ad_subcritical(m, row, flow) ? EXIT_H : EXIT_EX;
+  const int type = level_type(m, row, flow);
   switch (type) {
     case EXIT_EX:
     case SYMM:
@@ -46,10 +45,7 @@ void depth_face_value(int b, int P, OneBased<const double> phi, OneBased<double>
       return;
     case INLET_V:
     case WALL:
-      if (run.USER[2] == 1)
-        out(f) = phi(P);
-      else
-        face_extrap_cell(out, phi, P, f, m);
+      extrapolated_or_cell_value(out, phi, P, f, m);
       return;
     default:
       error_stop("Stopped in gen_face_all.f90 NVWD", type);
@@ -153,13 +149,8 @@ void gen_face_all(int code, OneBased<const double> phi, OneBased<double> out, co
     zan::say("START of GEN_FAC_ALL", zan::To::summary);
   }
   const bool dynamic = run.MOD_SOLVER == 3;
-  for (int f = 1; f <= m.NFACE; ++f) {
-    const double p1 = phi(m.cell1(f));
-    out(f) = p1 + (phi(m.cell2(f)) - p1) * m.WTF(f);
-  }
-  if (dynamic && (code == run.NVH || code == run.NVHH) && !flow.dryf.empty())
-    for (int f = 1; f <= m.NFACE; ++f)
-      if (closed_wet_dry(flow.dryf(f))) out(f) = phi(flow.dryf(f));
+  const bool level = code == run.NVH || code == run.NVHH;
+  interpolate_faces(phi, out, m, dynamic && level ? flow.dryf : OneBased<const int>{});
   if (code == -run.NVWD) {
     wet_dry_depths(phi, out, m);
     code = run.NVWD;

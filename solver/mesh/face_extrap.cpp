@@ -4,8 +4,6 @@
 // near 0 never divides.
 #include <cmath>
 
-#include "solver/core/error_stop.hpp"
-#include "solver/core/run_data.hpp"
 #include "solver/mesh/face_extrap.hpp"
 
 namespace sol {
@@ -44,26 +42,33 @@ void face_extrap_cell(OneBased<double> face, OneBased<const double> phi, int P, 
 }
 
 double face_extrap_face(OneBased<const double> phi, int P, int f, const MeshView& m) {
-  return extrapolate(m, phi, P, f, [&](int t) {
-    const double p1 = phi(m.cell1(t));
-    return p1 + (phi(m.cell2(t)) - p1) * m.WTF(t);
-  });
+  return extrapolate(m, phi, P, f, [&](int t) { return interpolated(m, phi, t); });
+}
+
+void interpolate_faces(OneBased<const double> phi, OneBased<double> face, const MeshView& m, OneBased<const int> closed) {
+  for (int f = 1; f <= m.NFACE; ++f) face(f) = interpolated(m, phi, f);
+  if (closed.empty()) return;
+  for (int f = 1; f <= m.NFACE; ++f)
+    if (closed_wet_dry(closed(f))) face(f) = phi(closed(f));
+}
+
+void extrapolated_or_cell_value(OneBased<double> face, OneBased<const double> phi, int P, int f, const MeshView& m) {
+  if (run.USER[2] == 1)
+    face(f) = phi(P);
+  else
+    face_extrap_cell(face, phi, P, f, m);
 }
 
 void level_face_value(int code, int b, int P, OneBased<const double> phi, OneBased<double> face, const MeshView& m,
                       const BoundaryTable& bt, const FlowFields& flow, const char* stop_message) {
   const BoundaryRow row = bt.row(b);
   const int f = row.IFACE;
-  int type = row.type();
-  if (type == EXIT_AD) type = exit_ad_subcritical(m, row, flow) ? EXIT_H : EXIT_EX;
+  const int type = level_type(m, row, flow);
   switch (type) {
     case EXIT_EX:
     case INLET_V:
     case WALL:
-      if (run.USER[2] == 1)
-        face(f) = phi(P);
-      else
-        face_extrap_cell(face, phi, P, f, m);
+      extrapolated_or_cell_value(face, phi, P, f, m);
       return;
     case SYMM:
       face(f) = phi(P);

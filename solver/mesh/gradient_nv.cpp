@@ -23,47 +23,14 @@ void refuse_code(int NV) {
   error_stop("Stopped in gradient_nv U V", 4);
 }
 
-// Rows after NBDF_MESH are the two sides of internal gates, each with its cell negated.
-void gate_contributions(int NV, OneBased<const double> PHI, OneBased<double> DFDX, OneBased<double> DFDY,
-                        const MeshView& m, const BoundaryTable& bt) {
-  const bool level = NV == run.NVH || NV == run.NVHH;
-  for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {
-    const BoundaryRow row = bt.row(b);
-    if (row.ICELL > 0) error_stop("Stopped in face_wse WRONG ICELL", row.ICELL);
-    if (row.BD_ID == 0) continue;
-    const int c = -row.ICELL, f = row.IFACE;
-    double w = 0;
-    switch (row.type()) {
-      case INLET_SC:
-        if (!level) error_stop("Stopped on gradient_nv.f90 NV", 9);
-        w = NV == run.NVH ? bt.RBND(run.NVH, b) : 0;
-        break;
-      case INLET_V:
-        if (!level) error_stop("Stopped on gradient_nv.f90 NV", 10);
-        w = PHI(c);
-        break;
-      default:
-        error_stop("Stopped in gradient_nv.f90 NVH NVHH", row.type());
-    }
-    const double a = w * m.LOUT(row.ILINK) * m.AREA(f) / m.VOL(c);
-    DFDX(c) += a * m.UNX(f);
-    DFDY(c) += a * m.UNY(f);
-  }
-}
-
 }  // namespace
 
 void gradient_nv(int NV, OneBased<const double> PHI, OneBased<double> PHIF, OneBased<double> DFDX,
                  OneBased<double> DFDY, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow) {
   if (run.IPRT > 2) zan::say("START of GRADIENT_WSE", zan::To::summary);
   const bool closed_faces = run.MOD_SOLVER == 3 && !flow.dryf.empty();
-  for (int f = 1; f <= m.NFACE; ++f) {
-    const double p1 = PHI(m.cell1(f));
-    PHIF(f) = p1 + m.WTF(f) * (PHI(m.cell2(f)) - p1);
-  }
-  if (closed_faces && (NV == run.NVH || NV == run.NVHH))
-    for (int f = 1; f <= m.NFACE; ++f)
-      if (closed_wet_dry(flow.dryf(f))) PHIF(f) = PHI(flow.dryf(f));
+  const bool level = NV == run.NVH || NV == run.NVHH;
+  interpolate_faces(PHI, PHIF, m, closed_faces && level ? flow.dryf : OneBased<const int>{});
   if (NV != -1) {
     refuse_code(NV);
     level_boundary_values(NV, PHI, PHIF, m, bt, flow, "Stopped in gradient_nv.f90 NVH NVHH");
@@ -72,7 +39,11 @@ void gradient_nv(int NV, OneBased<const double> PHI, OneBased<double> PHIF, OneB
     green_gauss(m, DFDX, DFDY, [&](int c, int f) { return flow.dryf(f) == dryf_bed_above ? PHI(c) : PHIF(f); });
   else
     green_gauss(m, DFDX, DFDY, [&](int, int f) { return PHIF(f); });
-  gate_contributions(NV, PHI, DFDX, DFDY, m, bt);
+  for_each_gate_side(NV, PHI, bt, "Stopped in gradient_nv.f90 NVH NVHH", [&](int e, int f, int slot, double level) {
+    const double a = level * m.LOUT(slot) * m.AREA(f) / m.VOL(e);
+    DFDX(e) += a * m.UNX(f);
+    DFDY(e) += a * m.UNY(f);
+  });
   if (run.IPRT > 8) prt_array(DFDX.all(), "DfDx in gradient_nv.f90");
   if (run.IPRT > 2) zan::say("END of GARDIENT_NV", zan::To::summary);
 }

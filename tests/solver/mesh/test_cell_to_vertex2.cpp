@@ -62,7 +62,7 @@ TEST_F(VertexTest, DryCellsServeOnlyWhereNoWetCellIs) {
 
 TEST_F(VertexTest, BoundaryFacesImposeTheirValues) {
   // the bottom row: vertices 1 2 3 4; faces 1-2 (cell 1), 2-3 (cell 2), 3-4 (cell 3)
-  const int left = row_between(1, 2), middle = row_between(2, 3), right = row_between(3, 4);
+  const int left = row_between(1, 2), middle = row_between(2, 3);  // the face 3-4 stays a WALL
   bt.row(left).ITYPE = sol::FIX_H;
   bt.RBND(run.NVH, left) = 5.5;
   bt.row(middle).ITYPE = sol::EXIT_H;
