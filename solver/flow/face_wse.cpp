@@ -12,7 +12,6 @@
 
 namespace sol {
 
-
 void face_wse(int mode, int code, OneBased<const double> WSE, OneBased<double> out, OneBased<double> SX,
               OneBased<double> SY, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow) {
   if (run.IPRT > 2) {
@@ -23,14 +22,14 @@ void face_wse(int mode, int code, OneBased<const double> WSE, OneBased<double> o
   if (mode == 1 && run.MOD_TURBIDITY != 0) not_ready("face_wse turbidity current");
   interpolate_faces(WSE, out, m, flow.dryf);
   level_boundary_values(code, WSE, out, m, bt, flow, "Stopped in face_wse.f90 NVH NVHH");
-  const auto level = [&](int c, int f) { return flow.dryf(f) == dryf_bed_above ? WSE(c) : out(f); };
+  const auto eta = [&](int c, int f) { return flow.dryf(f) == dryf_bed_above ? WSE(c) : out(f); };
   if (mode == 1)
-    green_gauss_sums(m, level, [&](int c, double sx, double sy) {
+    green_gauss_sums(m, eta, [&](int c, double sx, double sy) {
       SX(c) -= run.GRAV * flow.WD(c) * sx;
       SY(c) -= run.GRAV * flow.WD(c) * sy;
     });
   else
-    green_gauss(m, SX, SY, level);
+    green_gauss(m, SX, SY, eta);
   for_each_gate_side(code, WSE, bt, "Stopped in face_wse.f90 NVH NVHH", [&](int e, int f, int slot, double level) {
     const double o = m.LOUT(slot) * level * m.AREA(f);
     if (mode == 1) {
