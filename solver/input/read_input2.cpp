@@ -115,7 +115,7 @@ void read_boundary_values(std::span<double> column) {
   read_targets(targets);
 }
 
-// LBND rows keep the inner cell twice: ILINK becomes the link slot later, ICELL keeps it.
+// LBND rows keep the inner cell twice: set_lbnd_ilink makes ILINK the link slot, ICELL keeps the cell.
 void read_boundary_faces() {
   if (run.NBDF_MESH <= 0) return;
   const std::size_t nbdf = count_of(run.NBDF_MESH), nrbd = count_of(run.NRBD);
