@@ -95,6 +95,7 @@ struct SoilType {
 struct HydroGPoint {
   int ICELL = 0;
   double AREA = 0.0;
+  double friction = 0.0;  // n sqrt(Sf) of the cell, kept by gradient while the cell is a land cell
 };
 
 struct MonitorPoint {

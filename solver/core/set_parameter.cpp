@@ -4,6 +4,7 @@
 // RNG (4), and the set of code 5 that only watershed-erosion runs can reach.
 #include "solver/core/set_parameter.hpp"
 
+#include "solver/core/boundary_table.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/set_default.hpp"
@@ -97,8 +98,8 @@ void set_parameter() {
 
 void check_solver_setup(std::span<const int> LBND, std::span<const int> Lcell) {
   run.exit_ad_flag = 0;
-  for (std::size_t row = 0; row < LBND.size(); row += static_cast<std::size_t>(run.NIBD))
-    if (LBND[row] == 8) run.exit_ad_flag = 1;
+  for (int b = 1; static_cast<std::size_t>(b) * lbnd_width <= LBND.size(); ++b)
+    if (boundary_row(LBND, b).ITYPE == EXIT_AD) run.exit_ad_flag = 1;
   run.special_q_velocity = 0;
 
   for (int k = 1; k <= n_var_slots; ++k)

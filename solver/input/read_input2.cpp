@@ -21,6 +21,7 @@
 #include "common/fortran_format.hpp"
 #include "common/fortran_read.hpp"
 #include "common/units.hpp"
+#include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int min_cell_vertices = 3;
 constexpr int exit_nd_line_code = 12;  // EXIT-ND of a boundary line
-constexpr int exit_h_code = 7;         // the solver's code of every exit with a given or computed level
 
 void summary(std::string_view text) { zan::unit_write(zan::unit_summary, text); }
 
@@ -115,17 +115,17 @@ void read_boundary_values(std::span<double> column) {
   read_targets(targets);
 }
 
-// LBND rows keep the inner cell twice: column 3 becomes the link slot later, column 5 keeps it.
+// LBND rows keep the inner cell twice: set_lbnd_ilink makes ILINK the link slot, ICELL keeps the cell.
 void read_boundary_faces() {
   if (run.NBDF_MESH <= 0) return;
-  const std::size_t nbdf = count_of(run.NBDF_MESH), nibd = count_of(run.NIBD), nrbd = count_of(run.NRBD);
+  const std::size_t nbdf = count_of(run.NBDF_MESH), nrbd = count_of(run.NRBD);
   std::span<int> lbnd = islice(pool.is.LBND);
   read_label();
-  for (std::size_t l = 0; l < nbdf; ++l) {
-    std::span<int> row = lbnd.subspan(l * nibd, nibd);
-    read_values({&row[0], &row[1], &row[2], &row[3]});
-    if (row[0] == exit_nd_line_code) row[0] = exit_h_code;
-    row[4] = row[2];
+  for (int b = 1; b <= run.NBDF_MESH; ++b) {
+    const BoundaryRow row = boundary_row(lbnd, b);
+    read_values({&row.ITYPE, &row.IFACE, &row.ILINK, &row.BD_ID});
+    if (row.ITYPE == exit_nd_line_code) row.ITYPE = EXIT_H;  // the solver's code of every exit with a given or computed level
+    row.ICELL = row.ILINK;
   }
   std::span<double> rbnd = rslice(pool.rs.RBND);
   read_label();
@@ -269,6 +269,8 @@ void check_ids() {
   check.list("overbank", case_data.overbank, run.NCELL);
   for (std::size_t k = 0; k < case_data.drawdown.size(); ++k)
     check.entry("drawdown cell", k + 1, case_data.drawdown[k].WSE_CELL_ID, run.NCELL);
+  for (std::size_t k = 0; k < case_data.HydroG.size(); ++k)
+    check.entry("hydrograph point cell", k + 1, case_data.HydroG[k].ICELL, run.NCELL);
   for (std::size_t k = 0; k < case_data.exit_special.size(); ++k)
     check.entry("special exit INLET_Q record", k + 1, case_data.exit_special[k].ID_Q, run.N_inletQ);
   if (check.bad > 0)
@@ -281,11 +283,8 @@ void check_ids() {
 // discharge face (a pair of LMDOT) whose boundary-face row carries that id; 0 when none does.
 int inlet_of_boundary(int id) {
   const std::span<const int> lbnd = islice(pool.is.LBND), lmdot = islice(pool.is.LMDOT);
-  const std::size_t nibd = count_of(run.NIBD);
-  for (std::size_t p = 0; p + 1 < lmdot.size(); p += 2) {
-    const std::size_t row = static_cast<std::size_t>(lmdot[p] - 1);
-    if (lbnd[row * nibd + 3] == id) return lmdot[p + 1];
-  }
+  for (std::size_t p = 0; p + 1 < lmdot.size(); p += 2)
+    if (boundary_row(lbnd, lmdot[p]).BD_ID == id) return lmdot[p + 1];
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "common/units.hpp"
 #include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
+#include "solver/core/boundary_table.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -25,7 +26,11 @@
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/mesh/boundary_setup.hpp"
+#include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
 #include "solver/run/not_ready_steps.hpp"
+#include "solver/run/solve.hpp"
 
 namespace sol {
 
@@ -37,8 +42,13 @@ void read_module_inputs() {
   if (run.MOD_EROSION == 1) read_input_sed();
   if (run.MOD_EROSION == 2 || run.MOD_EROSION == 20) nsed_read_input();
   if (run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4)) read_bank_data();
-  if (run.MOD_SOLVER == 3) bc_type_adjust();
-  if (run.IGFORM == 1 && run.MOD_SOLVER >= 2) set_block_lines();
+  if (run.MOD_SOLVER == 3) bc_type_adjust(boundary_table());
+  if (run.IGFORM == 1 && run.MOD_SOLVER >= 2) set_block_lines(int_view(pool.is.LP1), int_view(pool.is.MP1));
+}
+
+void build_connectivity() {
+  mesh_connectivity(mesh_view(), boundary_table(), int_view(pool.is.cell_type), int_view(pool.is.LP1),
+                    int_view(pool.is.MP1));
 }
 
 void restore_state() {
@@ -48,9 +58,9 @@ void restore_state() {
     rwtape(1);  // brings the mesh lists back with the state
   } else if (run.init_method == 3) {
     rwtape(3);
-    mesh_connectivity();
+    build_connectivity();
   } else {
-    mesh_connectivity();
+    build_connectivity();
   }
 }
 
@@ -64,8 +74,8 @@ void set_up_structures_and_banks() {
   if (run.N_OBSTR > 0) structure_obstruction_init();
   if (run.N_INTERNAL > 0) structure_internal_init();
   if (run.NZTB > 0) bc_ztb1();
-  set_lbnd_ilink();
-  if (run.SCHEME_MAX >= 3 && run.IREST == 0) indhod();
+  set_lbnd_ilink(mesh_view(), boundary_table());
+  if (run.SCHEME_MAX >= 3 && run.IREST == 0) indhod(mesh_view());
   switch (run.MOD_BANK_ERO) {
     case 1: bank_type_one_init(); break;
     case 2: bank_erosion_init(); break;

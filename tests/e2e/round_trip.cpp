@@ -139,9 +139,21 @@ void expect_same_mesh() {
   }
 }
 
+// The slot of face f in the face list of cell c, once the connectivity has filled the lists;
+// 0 before.
+int slot_of_face(int f, int c) {
+  const std::span<const int> lclfc1 = ints(pool.is.LCLFC1), lclfc2 = ints(pool.is.LCLFC2);
+  if (c < 1 || static_cast<std::size_t>(c) >= lclfc1.size()) return 0;
+  for (int s = lclfc1[c - 1] + 1; s <= lclfc1[c]; ++s)
+    if (lclfc2[s - 1] == f) return s;
+  return 0;
+}
+
 // Rows of type, face, inner cell and boundary id in the solver's layout (type, face, link
 // slot holding the inner cell until the set-up, boundary id, inner cell); the exits of known
-// discharge (-4) read as discharge faces, EXIT-ND of boundary lines (12) as level exits.
+// discharge (-4) read as discharge faces, EXIT-ND of boundary lines (12) as level exits. A run
+// that gets through the set-up of the table has made the discharge faces of the full 2-D
+// solver velocity faces and field 3 the face's slot in its cell's list.
 void expect_same_boundary_faces() {
   const std::span<const int> lbnd = ints(pool.is.LBND);
   const std::span<const double> rbnd = reals(pool.rs.RBND), gbnd = reals(pool.rs.GBND);
@@ -152,8 +164,12 @@ void expect_same_boundary_faces() {
     const pre::BndRow& stored = msh.LBND[ib];
     const int type = stored.Itype == -4 ? 4 : stored.Itype == 12 ? 7 : stored.Itype;
     const std::span<const int> row = lbnd.subspan((ib - 1) * nibd, nibd);
-    EXPECT_EQ(std::vector<int>(row.begin(), row.end()),
-              (std::vector<int>{type, stored.Iface, stored.Icell, stored.BD_ID, stored.Icell}))
+    const bool adjusted = type == 4 && run.MOD_SOLVER == 3 && row[0] == 6;
+    EXPECT_TRUE(row[0] == type || adjusted) << "type of boundary-face row " << ib << ": " << row[0];
+    const int slot = slot_of_face(stored.Iface, stored.Icell);
+    EXPECT_TRUE(row[2] == stored.Icell || (slot > 0 && row[2] == slot))
+        << "cell or slot of boundary-face row " << ib << ": " << row[2];
+    EXPECT_EQ((std::vector<int>{row[1], row[3], row[4]}), (std::vector<int>{stored.Iface, stored.BD_ID, stored.Icell}))
         << "boundary-face row " << ib;
     for (std::size_t k = 0; k < std::min(nvar, nread); ++k)
       expect_close(rbnd[(ib - 1) * nrbd + k], pd.RBND[(ib - 1) * nvar + k], at("boundary value of row", ib));

@@ -97,9 +97,10 @@ TEST_F(WrittenRecordsTest, RiverRunExitsDrawdownAndSpecialOptions) {
   pre::spo.Angle = 90.0;
   round_trip();
 
-  // the exits of known discharge read as discharge faces, the line's EXIT-ND as a level exit
+  // the exits of known discharge read as discharge faces, which the full 2-D solver then
+  // gives a velocity; the line's EXIT-ND reads as a level exit
   const std::span<const int> lbnd = sol::islice(sol::pool.is.LBND);
-  EXPECT_EQ((std::vector<int>{lbnd[10], lbnd[15], lbnd[20]}), (std::vector<int>{4, 7, 4}));
+  EXPECT_EQ((std::vector<int>{lbnd[10], lbnd[15], lbnd[20]}), (std::vector<int>{6, 7, 6}));
   // the drawdown names boundaries 1 and 3, which are discharge records 1 and 3
   EXPECT_EQ(case_data.drawdown[0].ID_INLET, 1);
   EXPECT_EQ(case_data.drawdown[0].ID_EXIT, 3);

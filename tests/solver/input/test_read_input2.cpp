@@ -396,6 +396,11 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
        2,
        {" *** drawdown cell(1) = 5 is not in 1 to 2\n", " *** special exit INLET_Q record(1) = 3 is not in 1 to 2\n"}},
+      {"watershed",
+       {watershed_turbulence, {"       2   2.5000000E+02", "       3   2.5000000E+02"}},
+       "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+       1,
+       {" *** hydrograph point cell(2) = 3 is not in 1 to 2\n"}},
   };
   for (const auto& r : rows) {
     SetUp();

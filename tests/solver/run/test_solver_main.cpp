@@ -45,11 +45,12 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
   EXPECT_EQ(status, 1);
-  // the first step after the case file that is not built yet ends the run
-  const std::string stop = fatal_block("Not ready in bc_type_adjust", "       1");
+  // the run gets through the connectivity and the geometry; the run driver stops after it
+  const std::string stop = fatal_block("Not ready in solve", "       1");
   EXPECT_EQ(screen.str(), banner +
                               "\n ==> ZAN is running; do not close the window until it is completed\n"
-                              "     Check _INF.dat or monitor point files for solution progress and convergence\n" +
+                              "     Check _INF.dat or monitor point files for solution progress and convergence\n"
+                              "\n ==> Output_MISC directory is new and created\n" +
                               stop);
   const std::string out = read_file(dir / "basic_OUT.dat");
   EXPECT_EQ(out.find(banner), 0u);
@@ -65,6 +66,17 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
                            "          SUY    =                2\n", "          RBND   =               28\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
   EXPECT_EQ(out.find("UOO"), std::string::npos);  // absent two-levels-back slices are not printed
+  // the mesh report of the two triangles on the unit square: the smallest angle between a
+  // centre-to-face vector and its face is atan(2) at the outer faces of the triangles
+  const std::string mesh_report =
+      "\n ==> Minimum Edge Distance(m) of the mesh =    1.000E+00\n"
+      "     Maximum Edge Distance(m) of the mesh =    1.414E+00 Rato =       1.4\n"
+      "\n ==> Mesh Size Info over Solution Domain\n"
+      "     Minimum Mesh Cell Area (m^2)      =   5.000E-01\n"
+      "     Maximum Mesh Cell Area (m^2)      =   5.000E-01\n"
+      "     Total Solution Domain Area (m^2)  =   1.000E+00\n"
+      "\n ==> Smallest Angle between Cell-to-Cell-Base-Vector and Face =   6.343E+01\n";
+  EXPECT_LT(layout, out.find(mesh_report));
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop);
 }
 
