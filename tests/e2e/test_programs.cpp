@@ -133,6 +133,21 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
     for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
 }
 
+// A plain file where the solver makes its Output_MISC folder stops the run naming the folder;
+// the file is left as it was.
+TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
+  for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
+  testsupport::write_file(dir / "channel_SIF.dat", channel_script());
+  ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
+  testsupport::write_file(dir / "Output_MISC", "a modeller's notes\n");
+  EXPECT_EQ(run(ZAN2D, "channel"), 1) << output(ZAN2D, ".err");
+  const std::string shown = output(ZAN2D, ".out");
+  EXPECT_NE(shown.find("unable to create folder! name: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Output_MISC"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Not ready in"), std::string::npos) << shown;
+  EXPECT_EQ(testsupport::read_file(dir / "Output_MISC"), "a modeller's notes\n");
+}
+
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
   const struct {
     std::string name, script;
