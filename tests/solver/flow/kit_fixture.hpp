@@ -1,13 +1,15 @@
-// Fixture of the equation-kit tests: a strip of three unit squares, cells 1 2 3 from west to
-// east, every outer face a WALL row; optionally an acting internal gate of type INLET-V on
-// the face between cells 1 and 2 (two rows after the mesh's own, one per side, each with its
-// cell negated). Per-cell and per-face vectors of the tests, the views of the pool slices
-// and the slot of a face in a cell's list.
+// Fixture of the equation-kit tests: a strip of unit squares (three unless said), cells
+// 1 2 3 ... from west to east, every outer face a WALL row; optionally an acting internal
+// gate of type INLET-V on the face between cells 1 and 2 (two rows after the mesh's own, one
+// per side, each with its cell negated). With a scheme above 2 the cells beyond each face are
+// found before the geometry. Views of the test's vectors and of the pool slices, and the
+// slot of a face in a cell's list.
 #pragma once
 #include <span>
 #include <vector>
 
 #include "solver/flow/equation_kit.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
 #include "tests/solver/mesh/mesh_fixture.hpp"
 
 namespace kittest {
@@ -16,8 +18,8 @@ struct KitTest : meshtest::MeshTest {
   int mesh_rows = 0;
   int west = 0, east = 0;  // faces between cells 1 and 2, and 2 and 3
 
-  void load_strip(int MOD_SOLVER = 3, bool gate = false) {
-    meshtest::MeshInput mesh = meshtest::grid(3, 1, false);
+  void load_strip(int MOD_SOLVER = 3, bool gate = false, int cells = 3) {
+    meshtest::MeshInput mesh = meshtest::grid(cells, 1, false);
     mesh_rows = static_cast<int>(mesh.rows.size());
     if (gate) {
       const int f = shared_face(mesh, 1, 2);
@@ -26,7 +28,10 @@ struct KitTest : meshtest::MeshTest {
     }
     load(mesh, MOD_SOLVER);
     bt.NBDF_MESH = sol::run.NBDF_MESH = mesh_rows;
-    prepare();
+    connect();
+    sol::set_lbnd_ilink(m, bt);
+    if (sol::run.SCHEME_MAX >= 3) sol::indhod(m);
+    geometry();
     west = face_between(1, 2);
     east = face_between(2, 3);
     for (int b = mesh_rows + 1; b <= bt.NBDF; ++b) bt.row(b).ILINK = slot(bt.row(b).cell(), west);
