@@ -39,6 +39,11 @@ inline LinkMatrix link_matrix(const MeshView& m, OneBased<const double> ACOEF) {
 
 // ---- face diffusivity and cross diffusion ----
 
+// 1 / Prandtl number of equation `code`: 1/SIGMA_K, 1/SIGMA_E, 1/SIGT for k, epsilon and
+// temperature, 1/|SIGS| for a sediment concentration (-1), 1 for other positive codes; any
+// other code stops the run.
+double inverse_prandtl(int code);
+
 // DIFF [m2/s] of every face for equation `code`: the depth-integrated viscosity h nu (code
 // -1, a sediment concentration: nu alone) interpolated with WTF and divided by the Prandtl
 // number of the code (SIGMA_K, SIGMA_E, SIGT, |SIGS|; 1 for other codes); 0 on faces closed

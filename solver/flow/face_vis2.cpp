@@ -11,9 +11,6 @@
 
 namespace sol {
 
-namespace {
-
-// 1 / Prandtl number of the code.
 double inverse_prandtl(int code) {
   if (code == run.NVK) return 1.0 / run.SIGMA_K;
   if (code == run.NVE) return 1.0 / run.SIGMA_E;
@@ -22,8 +19,6 @@ double inverse_prandtl(int code) {
   if (code > 0) return 1.0;
   error_stop("Stopped in face_vis2.f90 SED", code);
 }
-
-}  // namespace
 
 void face_vis2(int code, const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf,
                OneBased<const double> VIS, OneBased<const double> WD, OneBased<double> DIFF) {

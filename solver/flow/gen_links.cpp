@@ -13,18 +13,10 @@ namespace sol {
 
 namespace {
 
-// Inverse Prandtl number of the gate diffusion.
-double gate_factor(int NV) {
-  if (NV == run.NVK) return 1.0 / run.SIGMA_K;
-  if (NV == run.NVE) return 1.0 / run.SIGMA_E;
-  if (NV == run.NVT) return 1.0 / run.SIGT;
-  return 1.0;
-}
-
 void gate_links(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<double> ACOEF,
                 OneBased<const double> WD, OneBased<const double> VIS) {
   if (run.MOD_TURBIDITY > 0) error_stop("Stopped in gen_links TURBIDITY", 1);
-  const double g = gate_factor(NV);
+  const double g = inverse_prandtl(NV);
   for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
     if (row.ICELL > 0) error_stop("Stopped in src_df2 WRONG ICELL", row.ICELL);

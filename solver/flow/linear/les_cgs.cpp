@@ -149,10 +149,7 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
     }
     rho = rho_new;
   }
-  if (run.IPRT >= 1)
-    zan::say(zan::ffmt("(A,I3,A,I8,I4,A,I5,A,1P,E10.3,A,E10.3)", " CGS Solver: NV=", code, " Itime Iter=", run.ITIME,
-                       iter, " INNER=", rep.count, " R0=", rep.R0, " R1=", rep.R1),
-             zan::To::summary);
+  solver_summary_line("CGS", code, iter, rep.count, rep.R0, rep.R1);
   return rep;
 }
 

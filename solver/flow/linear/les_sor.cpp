@@ -83,11 +83,15 @@ SorReport les_sor(int code, int iter, const LinkMatrix& A, OneBased<const double
       }
     }
   }
-  if (run.IPRT >= 1)
-    zan::say(zan::ffmt("(A,I3,A,I8,I4,A,I5,A,1P,E10.3,A,E10.3)", " SOR Solver: NV=", code, " Itime Iter=", run.ITIME,
-                       iter, " INNER=", rep.passes, " R0=", rep.R0, " R1=", rep.R1),
-             zan::To::summary);
+  solver_summary_line("SOR", code, iter, rep.passes, rep.R0, rep.R1);
   return rep;
+}
+
+void solver_summary_line(const char* label, int code, int iter, int inner, double R0, double R1) {
+  if (run.IPRT < 1) return;
+  zan::say(zan::ffmt("(1X,A,A,I3,A,I8,I4,A,I5,A,1P,E10.3,A,E10.3)", label, " Solver: NV=", code, " Itime Iter=",
+                     run.ITIME, iter, " INNER=", inner, " R0=", R0, " R1=", R1),
+           zan::To::summary);
 }
 
 }  // namespace sol

@@ -65,4 +65,8 @@ void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBas
 // The sum of x_i y_i over the first n entries.
 double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n);
 
+// The run-summary line of a solve at IPRT >= 1: `label` ("SOR" or "CGS"), the code, ITIME,
+// the iteration number, the passes or iterations done and the two residual norms.
+void solver_summary_line(const char* label, int code, int iter, int inner, double R0, double R1);
+
 }  // namespace sol

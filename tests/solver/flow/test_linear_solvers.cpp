@@ -28,6 +28,9 @@ struct LinearSolverTest : soltest::SolverTest {
 // Rows whose three slots carry no link converge geometrically: after n sweeps
 // x = (1 - 0.05^n) b / d, so the first pass of 20 sweeps meets the tolerance.
 TEST_F(LinearSolverTest, SorOnIsolatedRows) {
+  open_summary();
+  run.IPRT = 1;
+  run.ITIME = 12;
   const std::vector<double> d{2.0, 0.5, 1e3}, b{1.0, -3.0, 4e-6};
   System s({{{1, 0}, {1, 0}, {1, 0}}, {{2, 0}, {2, 0}, {2, 0}}, {{3, 0}, {3, 0}, {3, 0}}}, d, b);
   const sol::SorReport rep = sor(s);
@@ -37,6 +40,8 @@ TEST_F(LinearSolverTest, SorOnIsolatedRows) {
   for (std::size_t c = 0; c < d.size(); ++c) EXPECT_NEAR(s.x[c], (1 - std::pow(keep, 20)) * b[c] / d[c], 1e-15 * std::abs(b[c] / d[c]));
   EXPECT_NEAR(rep.R0, std::sqrt(1.0 + 9.0 + 16e-12), 1e-15);
   EXPECT_LT(rep.R1, 1e-14);
+  EXPECT_EQ(summary().substr(0, 59), " SOR Solver: NV=  2 Itime Iter=      12   1 INNER=    1 R0=");
+  EXPECT_EQ(summary().substr(59, 10), " 3.162E+00");
 }
 
 // A chain of 60 cells with links 1 to each neighbour and d = 2 (the ends held by their
@@ -93,6 +98,8 @@ TEST_F(LinearSolverTest, CgsAgainstADenseSolve) {
     d.push_back(sum + 0.2 + 0.1 * static_cast<double>(c % 3));
     b.push_back(std::sin(1.0 + static_cast<double>(c)));
   }
+  open_summary();
+  run.IPRT = 1;
   for (int kind : {sol::diagonal_preconditioner, 0}) {
     SCOPED_TRACE(kind);
     run.USER[29] = kind;
@@ -112,6 +119,7 @@ TEST_F(LinearSolverTest, CgsAgainstADenseSolve) {
       for (std::size_t c = 0; c < b.size(); ++c) EXPECT_DOUBLE_EQ(s.b[c], b[c] / d[c]);
     }
   }
+  EXPECT_EQ(summary().substr(0, 50), " CGS Solver: NV=  2 Itime Iter=       0   1 INNER=");
 }
 
 // DILU on a lower-triangular system is the matrix itself: one iteration solves it.
