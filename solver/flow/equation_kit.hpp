@@ -3,7 +3,8 @@
 // ACOEF(s) >= 0 and the implicit source SP <= 0 on the diagonal (SP <= -5e19 holds a cell
 // fixed). An equation calls, in this order: its sources, srchof/srchod, face_vis2, src_crs,
 // gen_links, its boundary terms (gen_bcf), gen_getrhs, zero_dry_coef, gen_resid, gen_lineq
-// and gen_fcorr. The slices that carry each step's arrays are the caller's choice.
+// and gen_fcorr. Each step takes views of the slices its caller chooses for it; none assumes
+// two read-only views apart (the old time levels are the current slices in steady runs).
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/run_data.hpp"
@@ -45,10 +46,9 @@ inline LinkMatrix link_matrix(const MeshView& m, OneBased<const double> ACOEF) {
 double inverse_prandtl(int code);
 
 // DIFF [m2/s] of every face for equation `code`: the depth-integrated viscosity h nu (code
-// -1, a sediment concentration: nu alone) interpolated with WTF and divided by the Prandtl
-// number of the code (SIGMA_K, SIGMA_E, SIGT, |SIGS|; 1 for other codes); 0 on faces closed
-// by the wet/dry marks (full 2-D solver); at boundary faces the cell's value, at walls
-// h GBND(1) GBND(2) GBND(3), at the sides of an acting internal gate 0.
+// -1, a sediment concentration: nu alone) interpolated with WTF, times inverse_prandtl(code);
+// 0 on faces closed by the wet/dry marks (full 2-D solver); at boundary faces the cell's
+// value, at walls h GBND(1) GBND(2) GBND(3), at the sides of an acting internal gate 0.
 void face_vis2(int code, const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf,
                OneBased<const double> VIS, OneBased<const double> WD, OneBased<double> DIFF);
 

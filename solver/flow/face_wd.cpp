@@ -1,8 +1,8 @@
 // face_wd: the face flux starts as CONV = VELF AREA [m2/s]; the face depth [m] is the depth of
 // the upwind cell plus b = 1 - DAMP_VAR(NVH) times the increment of the scheme of the water
-// surface (in a pressurised cell the depth gains the slot RATIO_SLOT (WSE - ceiling)). At the
-// boundary the depth comes from the given or the cell's level over the face bed RBND(NVZB);
-// inlets and walls keep at least 1.16 WD_MIN, other faces below WD_MIN carry none.
+// surface (with the pressure slot, USER(21), a pressurised cell's depth gains RATIO_SLOT
+// (WSE - ceiling)). At the boundary the depth is the given or the cell's level over the face
+// bed RBND(NVZB); inlets and walls keep at least 1.16 WD_MIN, other faces below WD_MIN none.
 #include <algorithm>
 
 #include "common/console.hpp"

@@ -1,7 +1,8 @@
 // les_sor: from x = 0, passes of 20 Gauss-Seidel sweeps in ascending cell order with
 // x_P <- (1 - 0.95) x_P + 0.95 (sum_s a_s x_n + b_P) / d_P, each pass closed by the residual
 // r = b - A x; done when |r| < 0.01 |b| or after 10 passes. A right-hand side with |b| below
-// 1e-8 (a single-precision threshold) leaves x = 0. One summary line at IPRT >= 1.
+// 1e-8 (a single-precision threshold) leaves x = 0; a residual grown beyond |b|, or no longer
+// a number, stops the run. One summary line at IPRT >= 1.
 #include <cmath>
 
 #include "common/console.hpp"
@@ -76,9 +77,10 @@ SorReport les_sor(int code, int iter, const LinkMatrix& A, OneBased<const double
       for (int k = 0; k < sweeps_per_pass; ++k) sweep(A, d.first, b.first, x.first);
       rep.R1 = residual(A, d, b, x, r);
       if (rep.R1 < tolerance) break;
-      if (rep.passes == max_passes) {
+      // a residual that is no longer a number has grown for good
+      if (rep.passes == max_passes || !std::isfinite(rep.R1)) {
         rep.status = 1;
-        if (rep.R1 > rep.R0) error_stop("Solver LES_SOR Failed. Reduce time step and run again!", 1);
+        if (!(rep.R1 <= rep.R0)) error_stop("Solver LES_SOR Failed. Reduce time step and run again!", 1);
         break;
       }
     }

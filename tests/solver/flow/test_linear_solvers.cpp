@@ -46,7 +46,8 @@ TEST_F(LinearSolverTest, SorOnIsolatedRows) {
 
 // A chain of 60 cells with links 1 to each neighbour and d = 2 (the ends held by their
 // outer links): SOR cannot reduce the residual to 1 % in 200 sweeps; the last iterate
-// stands. The same rows with d = 1 make the residual grow, which stops the run.
+// stands. The same rows with d = 1 make the residual grow, and with d = 0 lose it, which
+// stops the run.
 TEST_F(LinearSolverTest, SorPassLimitAndStops) {
   const int n = 60;
   const auto chain = [&](double diagonal) {
@@ -62,8 +63,11 @@ TEST_F(LinearSolverTest, SorPassLimitAndStops) {
   EXPECT_LT(rep.R1, rep.R0);
   EXPECT_GT(slow.x[n / 2], 100.0);  // on its way to the parabola of height n^2 / 8
 
-  System growing = chain(1.0);
-  soltest::expect_stop([&] { sor(growing); }, "Solver LES_SOR Failed. Reduce time step and run again!", 1);
+  // the residual grows, or is lost to a row without a diagonal
+  for (double diagonal : {1.0, 0.0}) {
+    System growing = chain(diagonal);
+    soltest::expect_stop([&] { sor(growing); }, "Solver LES_SOR Failed. Reduce time step and run again!", 1);
+  }
 
   for (int slots : {2, 7}) {
     SCOPED_TRACE(slots);
