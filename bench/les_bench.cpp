@@ -52,8 +52,9 @@ System& system_of(int n) {
   const sol::RealSlices& rs = sol::pool.rs;
   sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
   sol::set_lbnd_ilink(m, bt);
-  sol::mesh_process(m, bt, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
-                    sol::real_view(rs.cell_press_area));
+  sol::mesh_process(
+      m, bt, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
+      sol::real_view(rs.cell_press_area));
 
   // a flow turning about the centre at up to 1 m/s; diffusivity 0.05 m2/s; time step 1 s
   const sol::OneBased<double> conv = sol::real_view(rs.CONV), diff = sol::real_view(rs.SCR4);
@@ -163,8 +164,8 @@ void dilu_solve(benchmark::State& state) {
 void les_sor(benchmark::State& state) {
   System& s = system_of(static_cast<int>(state.range(0)));
   per_cell_iteration(state, s, [&] {
-    return 20 * sol::les_sor(sol::run.NVU, 1, s.A, std::span<const double>(s.d), std::span<const double>(s.b),
-                             s.work.r, view(s.x))
+    return 20 * sol::les_sor(sol::run.NVU, 1, s.A, std::span<const double>(s.d), std::span<const double>(s.b), s.work.r,
+                             view(s.x))
                     .passes;
   });
 }

@@ -29,9 +29,7 @@ inline double net_outflow(const MeshView& m, int c, OneBased<const double> F) {
 
 // A face closed by the wet/dry marks to the diffusion of equation `code`: a dry face
 // (dryf > 0), and for temperature also a wetting one (dryf != 0).
-inline bool closed_to_diffusion(int code, int dryf_mark) {
-  return code == run.NVT ? dryf_mark != 0 : dryf_mark > 0;
-}
+inline bool closed_to_diffusion(int code, int dryf_mark) { return code == run.NVT ? dryf_mark != 0 : dryf_mark > 0; }
 
 // The link matrix of the mesh with the links ACOEF.
 inline LinkMatrix link_matrix(const MeshView& m, OneBased<const double> ACOEF) {
@@ -70,9 +68,8 @@ void srchod(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf
 // The same for one scalar of code NV: CF gets the corrections (0 at mesh boundary faces, and
 // at faces with a mark in DRY unless NV is the temperature), SU -= their sum in cells whose
 // cell_type is above 0.
-void srchof(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
-            OneBased<const int> DRY, OneBased<const double> PHI, OneBased<double> CF, OneBased<double> SU,
-            OneBased<const double> CONV);
+void srchof(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const int> DRY,
+            OneBased<const double> PHI, OneBased<double> CF, OneBased<double> SU, OneBased<const double> CONV);
 
 // ---- links and the right-hand side ----
 

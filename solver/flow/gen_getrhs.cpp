@@ -26,8 +26,7 @@ void first_order_time_term(int code, const MeshView& m, OneBased<double> SU, One
 }
 
 void second_order_time_term(const MeshView& m, OneBased<double> SU, OneBased<double> SP, OneBased<const double> PHI,
-                            OneBased<const double> PHI_old, OneBased<const double> PHI_oldold,
-                            const WaterStorage& w) {
+                            OneBased<const double> PHI_old, OneBased<const double> PHI_oldold, const WaterStorage& w) {
   for (int P = 1; P <= m.NCELL; ++P) {
     const double N = run.tcoef2 * w.WDO(P) * w.VOLO(P);
     const double O = run.tcoef3 * w.WDOO(P) * w.VOLOO(P);
@@ -65,7 +64,8 @@ void gen_getrhs(int code, const MeshView& m, OneBased<double> AP, OneBased<const
       first_order_time_term(code, m, SU, SP, PHI, PHI_old, storage, dt_eq);
   }
 
-  const double w = code == run.NVT && run.MOD_TEMPERATURE == 1 ? 1 + run.URF_VAR[static_cast<std::size_t>(run.NVT)] : 1.0;
+  const double w =
+      code == run.NVT && run.MOD_TEMPERATURE == 1 ? 1 + run.URF_VAR[static_cast<std::size_t>(run.NVT)] : 1.0;
   for (int P = 1; P <= m.NCELL; ++P) AP(P) = (AP(P) - SP(P)) * w;
   if (run.IPRT > 2) {
     prt_array(SU.all().first(static_cast<std::size_t>(m.NCELL)), "SU in gen_getrhs.f90");

@@ -13,8 +13,8 @@ namespace sol {
 
 namespace {
 
-void gate_links(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<double> ACOEF,
-                OneBased<const double> WD, OneBased<const double> VIS) {
+void gate_links(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<double> ACOEF, OneBased<const double> WD,
+                OneBased<const double> VIS) {
   if (run.MOD_TURBIDITY > 0) error_stop("Stopped in gen_links TURBIDITY", 1);
   const double g = inverse_prandtl(NV);
   for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {

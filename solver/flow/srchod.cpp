@@ -66,9 +66,8 @@ void srchod(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf
   }
 }
 
-void srchof(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
-            OneBased<const int> DRY, OneBased<const double> PHI, OneBased<double> CF, OneBased<double> SU,
-            OneBased<const double> CONV) {
+void srchof(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const int> DRY,
+            OneBased<const double> PHI, OneBased<double> CF, OneBased<double> SU, OneBased<const double> CONV) {
   assert(NV >= 1 && NV <= n_var_slots);
   start("SRC_HOF");
   const double b = 1 - run.DAMP_VAR[static_cast<std::size_t>(NV)];

@@ -42,8 +42,10 @@ void momentum_interior(int MODE, const MeshView& m, const FlowFields& flow, cons
     const double P1 = sl.PCFU1(c1), P2 = sl.PCFU1(c2);
     const double Pf = P1 + (P2 - P1) * w;
     // the product of the interpolated coefficient and the interpolated gradient
-    double A = P1 * sl.GX(c1) + (P2 * sl.GX(c2) - P1 * sl.GX(c1)) * w - (sl.GX(c2) - sl.GX(c1)) * (P2 - P1) * w * (1 - w);
-    double B = P1 * sl.GY(c1) + (P2 * sl.GY(c2) - P1 * sl.GY(c1)) * w - (sl.GY(c2) - sl.GY(c1)) * (P2 - P1) * w * (1 - w);
+    double A =
+        P1 * sl.GX(c1) + (P2 * sl.GX(c2) - P1 * sl.GX(c1)) * w - (sl.GX(c2) - sl.GX(c1)) * (P2 - P1) * w * (1 - w);
+    double B =
+        P1 * sl.GY(c1) + (P2 * sl.GY(c2) - P1 * sl.GY(c1)) * w - (sl.GY(c2) - sl.GY(c1)) * (P2 - P1) * w * (1 - w);
     const double K = (sl.WSE(c2) - sl.WSE(c1)) * m.RDISP(f);
     A -= Pf * K * nx;
     B -= Pf * K * ny;

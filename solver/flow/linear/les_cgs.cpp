@@ -55,8 +55,8 @@ void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<d
   }
 }
 
-void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D,
-                 OneBased<double> z, OneBased<double> work) {
+void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
+                 OneBased<double> work) {
   const int n = A.NCELL;
   double* zs = z.first;
   if (kind == diagonal_preconditioner) {

@@ -91,8 +91,8 @@ SorReport les_sor(int code, int iter, const LinkMatrix& A, OneBased<const double
 
 void solver_summary_line(const char* label, int code, int iter, int inner, double R0, double R1) {
   if (run.IPRT < 1) return;
-  zan::say(zan::ffmt("(1X,A,A,I3,A,I8,I4,A,I5,A,1P,E10.3,A,E10.3)", label, " Solver: NV=", code, " Itime Iter=",
-                     run.ITIME, iter, " INNER=", inner, " R0=", R0, " R1=", R1),
+  zan::say(zan::ffmt("(1X,A,A,I3,A,I8,I4,A,I5,A,1P,E10.3,A,E10.3)", label, " Solver: NV=", code,
+                     " Itime Iter=", run.ITIME, iter, " INNER=", inner, " R0=", R0, " R1=", R1),
            zan::To::summary);
 }
 

@@ -60,8 +60,8 @@ void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const do
 // D of the DILU preconditioner M = (D^-1 + L) D (D^-1 + U).
 void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D);
 // z = M^-1 z in place, `work` a vector of the same length; kind as USER(29).
-void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D,
-                 OneBased<double> z, OneBased<double> work);
+void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
+                 OneBased<double> work);
 // The sum of x_i y_i over the first n entries.
 double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n);
 

@@ -44,7 +44,8 @@ struct KitTest : meshtest::MeshTest {
         for (std::size_t k = 0; k < mesh.cells[static_cast<std::size_t>(c - 1)].size(); ++k) {
           const std::vector<int>& v = mesh.cells[static_cast<std::size_t>(c - 1)];
           const int p = v[k], q = v[(k + 1) % v.size()];
-          if ((p == mesh.faces[f][0] && q == mesh.faces[f][1]) || (p == mesh.faces[f][1] && q == mesh.faces[f][0])) ++hits;
+          if ((p == mesh.faces[f][0] && q == mesh.faces[f][1]) || (p == mesh.faces[f][1] && q == mesh.faces[f][0]))
+            ++hits;
         }
       if (hits == 2) return static_cast<int>(f) + 1;
     }

@@ -61,7 +61,8 @@ struct System {
     for (std::size_t c = 0; c < m; ++c) {
       A[c * m + c] += d[c];
       for (int s = offsets[c]; s < offsets[c + 1]; ++s)
-        A[c * m + static_cast<std::size_t>(columns[static_cast<std::size_t>(s)] - 1)] -= links[static_cast<std::size_t>(s)];
+        A[c * m + static_cast<std::size_t>(columns[static_cast<std::size_t>(s)] - 1)] -=
+            links[static_cast<std::size_t>(s)];
     }
     return A;
   }

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "solver/flow/equation_kit.hpp"
+#include "solver/mesh/face_extrap.hpp"
 #include "tests/solver/flow/kit_fixture.hpp"
 #include "tests/solver/flow/linear_system.hpp"
-#include "solver/mesh/face_extrap.hpp"
 #include "tests/solver/mesh/gradient_fixture.hpp"
 
 namespace {
@@ -65,7 +65,8 @@ TEST_F(LinkTest, ModesOnAStrip) {
     EXPECT_NEAR(link(2, east), r.c2_east, 1e-15);
     EXPECT_NEAR(link(3, east), r.c3_east, 1e-15);
     EXPECT_NEAR(link(3, outer_face(3, 1, 0)), r.wall, 1e-15);
-    const std::vector<double> expected = r.mode == 3 ? std::vector<double>(3, 9.0) : std::vector<double>{1.5, -3.0, 1.0};
+    const std::vector<double> expected =
+        r.mode == 3 ? std::vector<double>(3, 9.0) : std::vector<double>{1.5, -3.0, 1.0};
     EXPECT_EQ(netout, expected);
   }
   soltest::expect_stop([&] { links(4, run.NVU); }, "Stopped in gen_links", 1);
@@ -121,8 +122,9 @@ TEST_F(LinkTest, FaceDiffusivityByCodeAndFace) {
     SCOPED_TRACE(r.code);
     sol::face_vis2(r.code, m, bt, dryf(), real(sol::pool.rs.VIS), real(sol::pool.rs.WD), view(diff));
     const double inside = r.depth ? h1nu1 + (h2nu2 - h1nu1) * w : 0.01 + 0.01 * w;
-    EXPECT_NEAR(diff[static_cast<std::size_t>(west - 1)], 0.0, 0.0);  // the acting gate
-    EXPECT_NEAR(diff[static_cast<std::size_t>(east - 1)], r.f * (r.depth ? h2nu2 + (3 * 0.5 * 0.03 - h2nu2) * m.WTF(east) : 0.02 + 0.01 * m.WTF(east)), 1e-12);
+    EXPECT_EQ(diff[static_cast<std::size_t>(west - 1)], 0.0);  // the acting gate
+    EXPECT_NEAR(diff[static_cast<std::size_t>(east - 1)],
+                r.f * (r.depth ? h2nu2 + (3 * 0.5 * 0.03 - h2nu2) * m.WTF(east) : 0.02 + 0.01 * m.WTF(east)), 1e-12);
     EXPECT_NEAR(diff[static_cast<std::size_t>(wall - 1)], r.f * (r.depth ? 1.5 * 0.5 * 0.2 * 0.003 : 0.03), 1e-15);
     EXPECT_NEAR(diff[static_cast<std::size_t>(exit - 1)], r.f * (r.depth ? h2nu2 : 0.02), 1e-15);
     bt.row(mesh_rows + 1).BD_ID = bt.row(mesh_rows + 2).BD_ID = 0;
@@ -250,8 +252,8 @@ TEST_F(KitTest, OverlandBoundaryTermsByType) {
     int type;
     double flux;
     bool imposed;
-  } rows[] = {{sol::FIX_H, -out, true},      {sol::FIX_H, 0.0, true},     {sol::FIX_H, out, false},
-              {-sol::INLET_Q, -out, true},   {sol::INLET_SC, -out, true}, {sol::EXIT_EX, -out, false},
+  } rows[] = {{sol::FIX_H, -out, true},    {sol::FIX_H, 0.0, true},     {sol::FIX_H, out, false},
+              {-sol::INLET_Q, -out, true}, {sol::INLET_SC, -out, true}, {sol::EXIT_EX, -out, false},
               {sol::SYMM, -out, false}};
   bt.row(mesh_rows + 1).ITYPE = bt.row(mesh_rows + 2).ITYPE = sol::SYMM;
   for (const auto& r : rows) {
@@ -271,9 +273,12 @@ TEST_F(KitTest, OverlandBoundaryTermsByType) {
   }
   bt.row(b).ITYPE = sol::EXIT_H;
   const std::vector<double> no_flux(static_cast<std::size_t>(m.NFACE), 0.0);
-  soltest::expect_stop([&] { sol::gen_bcf(run.NVH, m, bt, real(sol::pool.rs.ACOEF), real(sol::pool.rs.SUX),
-                                          real(sol::pool.rs.SP), cview(phi), cview(no_flux)); },
-                       "Stopped in gen_bcf.f90", sol::EXIT_H);
+  soltest::expect_stop(
+      [&] {
+        sol::gen_bcf(run.NVH, m, bt, real(sol::pool.rs.ACOEF), real(sol::pool.rs.SUX), real(sol::pool.rs.SP),
+                     cview(phi), cview(no_flux));
+      },
+      "Stopped in gen_bcf.f90", sol::EXIT_H);
 }
 
 TEST_F(KitTest, RelaxedUpdateKeepsTurbulencePositive) {
@@ -286,7 +291,7 @@ TEST_F(KitTest, RelaxedUpdateKeepsTurbulencePositive) {
       {run.NVK, 3, 1.0, {1, 1, 1e-25}, {-2, 0.5, 0}, {1, 1.5, 1e-20}},
       {run.NVE, 3, 1.0, {1, 0.5, 2}, {-1, -1, -1}, {1, 0.5, 1}},  // a correction to exactly 0 is not taken
       {run.NVU, 3, 0.5, {1, 1, 1}, {-4, 2, 0}, {-1, 2, 1}},
-      {run.NVH, 3, 0.75, {1, 0, 0}, {-4, 0, 0}, {-2, 0, 0}},  // the water surface has no bound
+      {run.NVH, 3, 0.75, {1, 0, 0}, {-4, 0, 0}, {-2, 0, 0}},               // the water surface has no bound
       {run.NVH, 2, 1.0, {0.5, 0.5, 0.5}, {-1, -0.5, 0.25}, {0, 0, 0.75}},  // the overland depth has
   };
   for (const auto& r : rows) {
@@ -306,7 +311,8 @@ TEST_F(KitTest, LinearSolveStep) {
   // a chain of 10 cells, each taking the link 1 from its western neighbour, d = 1 + eps
   const auto chain = [](double eps) {
     std::vector<kittest::Row> rows;
-    for (int c = 1; c <= 10; ++c) rows.push_back({{c > 1 ? c - 1 : c, c > 1 ? 1.0 : 0.0}, {c < 10 ? c + 1 : c, 0.0}, {c, 0.0}});
+    for (int c = 1; c <= 10; ++c)
+      rows.push_back({{c > 1 ? c - 1 : c, c > 1 ? 1.0 : 0.0}, {c < 10 ? c + 1 : c, 0.0}, {c, 0.0}});
     return kittest::System(rows, std::vector<double>(10, 1 + eps), std::vector<double>(10, 1.0));
   };
   // convection and diffusion on a 4 by 3 grid with a time term
@@ -322,9 +328,9 @@ TEST_F(KitTest, LinearSolveStep) {
   };
   const auto solve = [&](int code, kittest::System& s) {
     std::vector<double> backup(s.d.size(), 0.0);
-    return sol::gen_lineq(code, 3, s.matrix(), {kittest::System::view(s.d), kittest::System::view(s.b),
-                                                 kittest::System::view(s.x), kittest::System::view(s.D),
-                                                 kittest::System::view(backup)},
+    return sol::gen_lineq(code, 3, s.matrix(),
+                          {kittest::System::view(s.d), kittest::System::view(s.b), kittest::System::view(s.x),
+                           kittest::System::view(s.D), kittest::System::view(backup)},
                           s.work());
   };
   open_summary();
@@ -391,8 +397,11 @@ TEST_F(GradientTest, CrossDiffusionIsConservative) {
   };
   EXPECT_NEAR(total(), 0.0, 1e-14);
   const int inner = m.LCLFC2(m.first_slot(5));
-  EXPECT_NEAR(fcross[static_cast<std::size_t>(inner - 1)],
-              0.2 * m.DCRS(inner) * (phiv[static_cast<std::size_t>(m.vertex2(inner) - 1)] - phiv[static_cast<std::size_t>(m.vertex1(inner) - 1)]), 1e-15);
+  EXPECT_NEAR(
+      fcross[static_cast<std::size_t>(inner - 1)],
+      0.2 * m.DCRS(inner) *
+          (phiv[static_cast<std::size_t>(m.vertex2(inner) - 1)] - phiv[static_cast<std::size_t>(m.vertex1(inner) - 1)]),
+      1e-15);
   const int f = bottom_face(), b = row_of_face(f);
   bt.row(b).ITYPE = sol::EXIT_EX;
   ASSERT_NE(m.DCRS(f), 0.0);

@@ -30,8 +30,8 @@ struct FaceFluxTest : KitTest {
     return {real(rs.U), real(rs.V), real(rs.WD), cview(cel), real(rs.CONV), dryf()};
   }
   sol::PressureZones zones() const {
-    return {sol::int_view(sol::pool.is.cell_press), real(sol::pool.rs.cell_ceiling),
-            real(sol::pool.rs.cell_press_area), real(sol::pool.rs.WSEO)};
+    return {sol::int_view(sol::pool.is.cell_press), real(sol::pool.rs.cell_ceiling), real(sol::pool.rs.cell_press_area),
+            real(sol::pool.rs.WSEO)};
   }
   void face_wd() {
     sol::face_wd(m, bt, flow(), real(sol::pool.rs.WSE), real(sol::pool.rs.VELF), cview(swept), zones(), view(hf),
@@ -211,9 +211,9 @@ TEST_F(FaceFluxTest, FaceVelocityComponentsByType) {
     int type, mode;
     double ANU, flux;  // flux out of cell 2
     bool given;
-  } rows[] = {{sol::SYMM, 1, 0, -1, false},   {sol::INLET_V, 1, 0, 1, true}, {sol::INLET_SC, 1, 0, -1, true},
-              {sol::WALL, 1, 1e-6, 0, true},   {sol::WALL, 2, 1e-6, 0, false}, {sol::WALL, 1, 0, 0, false},
-              {sol::EXIT_H, 1, 0, 0, false},   {sol::EXIT_AD, 1, 0, 1, false}, {sol::EXIT_EX, 1, 0, -1, true}};
+  } rows[] = {{sol::SYMM, 1, 0, -1, false},  {sol::INLET_V, 1, 0, 1, true},  {sol::INLET_SC, 1, 0, -1, true},
+              {sol::WALL, 1, 1e-6, 0, true}, {sol::WALL, 2, 1e-6, 0, false}, {sol::WALL, 1, 0, 0, false},
+              {sol::EXIT_H, 1, 0, 0, false}, {sol::EXIT_AD, 1, 0, 1, false}, {sol::EXIT_EX, 1, 0, -1, true}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.type);
     bt.row(b).ITYPE = r.type;
@@ -285,7 +285,8 @@ TEST_F(VelocityTest, MomentumInterpolation) {
     run.PDAMP = r.pdamp;
     for (int f : {west, east}) {
       out[static_cast<std::size_t>(f - 1)] = 0.7 * m.LOUT(slot(1, west));
-      l_old[static_cast<std::size_t>(f - 1)] = out[static_cast<std::size_t>(f - 1)] - r.since_linear * m.LOUT(slot(1, west));
+      l_old[static_cast<std::size_t>(f - 1)] =
+          out[static_cast<std::size_t>(f - 1)] - r.since_linear * m.LOUT(slot(1, west));
     }
     velf1(r.mode);
     EXPECT_NEAR(across(1, west), r.west, 1e-14);
@@ -337,10 +338,10 @@ TEST_F(VelocityTest, BoundaryFacesByTypeAndMode) {
     int type, mode;
     double cel, expected;
   } rows[] = {
-      {sol::EXIT_EX, 1, 0, 1.0},         {sol::SYMM, 1, 0, 0.0},           {sol::INLET_V, 1, 0, -0.4},
-      {sol::INLET_SC, 3, 0, -0.4},       {sol::INLET_V, 2, 0, 9.0},        {sol::EXIT_H, 1, 0, level_exit},
-      {sol::EXIT_H, 3, 0, 1.0},          {sol::EXIT_H, -99, 0, 1.0},       {sol::EXIT_AD, 1, 2.0, level_exit},
-      {sol::EXIT_AD, 1, 0.5, 1.0},       {sol::WALL, 2, 0, -0.4},
+      {sol::EXIT_EX, 1, 0, 1.0},   {sol::SYMM, 1, 0, 0.0},     {sol::INLET_V, 1, 0, -0.4},
+      {sol::INLET_SC, 3, 0, -0.4}, {sol::INLET_V, 2, 0, 9.0},  {sol::EXIT_H, 1, 0, level_exit},
+      {sol::EXIT_H, 3, 0, 1.0},    {sol::EXIT_H, -99, 0, 1.0}, {sol::EXIT_AD, 1, 2.0, level_exit},
+      {sol::EXIT_AD, 1, 0.5, 1.0}, {sol::WALL, 2, 0, -0.4},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.type << " mode " << r.mode);

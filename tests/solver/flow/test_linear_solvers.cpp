@@ -37,7 +37,8 @@ TEST_F(LinearSolverTest, SorOnIsolatedRows) {
   EXPECT_EQ(rep.passes, 1);
   EXPECT_EQ(rep.status, 0);
   const double keep = 1.0 - 0.95;
-  for (std::size_t c = 0; c < d.size(); ++c) EXPECT_NEAR(s.x[c], (1 - std::pow(keep, 20)) * b[c] / d[c], 1e-15 * std::abs(b[c] / d[c]));
+  for (std::size_t c = 0; c < d.size(); ++c)
+    EXPECT_NEAR(s.x[c], (1 - std::pow(keep, 20)) * b[c] / d[c], 1e-15 * std::abs(b[c] / d[c]));
   EXPECT_NEAR(rep.R0, std::sqrt(1.0 + 9.0 + 16e-12), 1e-15);
   EXPECT_LT(rep.R1, 1e-14);
   EXPECT_EQ(summary().substr(0, 59), " SOR Solver: NV=  2 Itime Iter=      12   1 INNER=    1 R0=");
@@ -52,7 +53,8 @@ TEST_F(LinearSolverTest, SorPassLimitAndStops) {
   const int n = 60;
   const auto chain = [&](double diagonal) {
     std::vector<Row> rows;
-    for (int c = 1; c <= n; ++c) rows.push_back({{c > 1 ? c - 1 : c, c > 1 ? 1.0 : 0.0}, {c < n ? c + 1 : c, c < n ? 1.0 : 0.0}, {c, 0.0}});
+    for (int c = 1; c <= n; ++c)
+      rows.push_back({{c > 1 ? c - 1 : c, c > 1 ? 1.0 : 0.0}, {c < n ? c + 1 : c, c < n ? 1.0 : 0.0}, {c, 0.0}});
     return System(rows, std::vector<double>(n, diagonal), std::vector<double>(n, 1.0));
   };
   System slow = chain(2.0);
