@@ -1,0 +1,60 @@
+// gen_lineq: the linear solve of one correction system by the equation's solver choice:
+// SOR; CGS, whose failure sends SOR back to the right-hand side saved before CGS overwrote
+// it; or the strongly implicit solver of structured meshes. Watershed erosion runs solve
+// every code from 4 upward with CGS.
+#include <algorithm>
+#include <cassert>
+
+#include "common/console.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/flow/equation_kit.hpp"
+
+namespace sol {
+
+CgsVectors solver_work() {
+  const RealSlices& rs = pool.rs;
+  return {real_view(rs.SCR2), real_view(rs.SCR3), real_view(rs.SCR4),
+          real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7)};
+}
+
+int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, const CgsVectors& work) {
+  if (run.IPRT > 2) {
+    zan::say("", zan::To::summary);
+    zan::say("START of LINEQ", zan::To::summary);
+  }
+  assert(code >= 1 && code <= n_var_slots);
+  int solver = run.SOLVER_VAR[static_cast<std::size_t>(code)];
+  if (run.MOD_EROSION == 20 && code >= 4) solver = 2;
+  const auto sor = [&] { les_sor(code, iter, A, s.diagonal, s.rhs, work.r, s.solution); };
+  int count = 1;
+  switch (solver) {
+    case 1:
+      sor();
+      break;
+    case 2: {
+      const int n = A.NCELL;
+      std::copy_n(s.rhs.first, n, s.backup.first);
+      const CgsReport rep = les_cgs(code, iter, A, s.diagonal, s.scratch, s.rhs, work, s.solution);
+      if (rep.failed) {
+        std::copy_n(s.backup.first, n, s.rhs.first);
+        sor();
+      } else {
+        count = rep.count;
+      }
+      break;
+    }
+    case 4:
+      not_ready("les_lsip");
+    default:
+      error_stop("Stopped in gen_lineq.f", solver);
+  }
+  if (run.IPRT > 2) {
+    prt_array(s.solution.all().first(static_cast<std::size_t>(A.NCELL)), "Fprime in gen_lineq.f90");
+    zan::say("END of LINEQ", zan::To::summary);
+  }
+  return count;
+}
+
+}  // namespace sol
