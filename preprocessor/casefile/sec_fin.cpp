@@ -11,6 +11,7 @@
 #include "preprocessor/casefile/sec_fin.hpp"
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -23,7 +24,6 @@ namespace pre {
 
 namespace {
 
-constexpr double seconds_per_hour = 3600.0;
 constexpr int max_output_times = 100;
 constexpr int maxima_variables = 5;  // WSE WD Vel Fr SS
 
@@ -144,7 +144,7 @@ void ask_maxima(WordBuf& wb) {
 }
 
 void output_interval(double hours) {
-  pd.prt.time_int = hours * seconds_per_hour;
+  pd.prt.time_int = hours * zan::seconds_per_hour;
   pd.prt.interval = -1;
 }
 
@@ -152,7 +152,7 @@ void add_output_times(const WordBuf& wb) {
   if (pd.prt.user_for_print + wb.nwords > max_output_times)
     fatal_stop("Maximum number of times is 100; stopped in sec_fin", 1);
   int err = 0;
-  for (int k = 0; k < wb.nwords; ++k) pd.out_times.push_back(word_to_real(wb.words[k], err) * seconds_per_hour);
+  for (int k = 0; k < wb.nwords; ++k) pd.out_times.push_back(word_to_real(wb.words[k], err) * zan::seconds_per_hour);
   pd.prt.user_for_print += wb.nwords;
   pd.prt.time_int = -1.0;
   pd.prt.interval = -1;
@@ -266,8 +266,8 @@ void ask_gauge(WordBuf& wb, int g) {
     } else if (wb.nwords == 3) {
       double x = word_to_real(wb.words[0], err), y = word_to_real(wb.words[1], err);
       if (key_match(wb.words[2], "CFS", 3)) {
-        x /= feet_per_metre;
-        y /= feet_per_metre;
+        x /= zan::feet_per_metre;
+        y /= zan::feet_per_metre;
       } else if (!key_match(wb.words[2], "CMS", 3)) {
         if (input_error("CMS or CFS should be the entry")) continue;
       }

@@ -26,8 +26,6 @@ inline constexpr int unit_tempmesh = 88;  // tempmesh_PFG.dat of the STR-SMS con
 
 inline constexpr int n_out_positions = 40;       // fixed positions of the output-variable table
 inline constexpr std::size_t max_case_name = 40;  // characters of a case name
-inline constexpr double feet_per_metre = 3.2808333333333333;
-inline constexpr double cfs_per_cms = 35.31445483391204;
 
 // Output control of the solver's result files, as the output section leaves it.
 struct OutputControl {

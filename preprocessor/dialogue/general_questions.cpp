@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -22,7 +23,6 @@ namespace pre {
 
 namespace {
 
-constexpr double seconds_per_hour = 3600.0;
 constexpr int max_monitor_points = 99;
 constexpr double default_viscosity = 1.0e-6;  // kinematic viscosity of water [m2/s]
 constexpr double default_a_turb = 0.7;        // constant of the parabolic turbulence model
@@ -463,11 +463,11 @@ void ask_time_parameters(WordBuf& wb) {
       if (err != 0) fatal_stop("Wrong entry for NTSTEP!", 1);
       pd.TOTAL_SIMU_TIME = -1.0;
     } else {  // T_SIMU is the simulated time in hours
-      pd.TOTAL_SIMU_TIME = word_to_real(wb.words[2], err) * seconds_per_hour;
+      pd.TOTAL_SIMU_TIME = word_to_real(wb.words[2], err) * zan::seconds_per_hour;
       if (err != 0) fatal_stop("Wrong entry for TOTAL_SImulation_Time!", 1);
       pd.NTSTEP = -1;
     }
-    pd.TSTART = tstart * seconds_per_hour;
+    pd.TSTART = tstart * zan::seconds_per_hour;
     pd.DT = dt;
     pd.DT_CHAN = dt;
     echo_answer("// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]");
@@ -494,7 +494,7 @@ void ask_quasi_unsteady(WordBuf& wb) {
     pd.dt_sed = 0.0;
     if (wb.nwords == 2) {
       int err_interval = 0, err_dt = 0;
-      pd.quasi_uns_time_interval = word_to_real(wb.words[0], err_interval) * seconds_per_hour;
+      pd.quasi_uns_time_interval = word_to_real(wb.words[0], err_interval) * zan::seconds_per_hour;
       pd.dt_sed = word_to_real(wb.words[1], err_dt);
       if (err_interval != 0 || err_dt != 0) fatal_stop("Wrong entry for time_interval & dt_sed!", 1);
     }

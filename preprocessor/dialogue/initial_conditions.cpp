@@ -5,6 +5,7 @@
 // wave). Three-dimensional sediment runs add the sediment concentrations per zone.
 #include "preprocessor/dialogue/initial_conditions.hpp"
 
+#include "common/conversions.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ void ask_zone_values(WordBuf& wb, int zone) {
     if (diffusive) {
       values.HH = real_or_stop(wb.words[0], "Wrong entry for HH!");
       if (key_match(wb.words[1], "EN", 2)) {
-        values.HH /= feet_per_metre;
+        values.HH /= zan::feet_per_metre;
       } else if (!key_match(wb.words[1], "SI", 2)) {
         if (input_error("Wrong input! choose: SI or EN")) continue;
       }
@@ -228,9 +229,9 @@ void ask_zone_values(WordBuf& wb, int zone) {
       values.V = real_or_stop(wb.words[1], uvh);
       values.HH = real_or_stop(wb.words[2], uvh);
       if (key_match(wb.words[3], "EN", 2)) {
-        values.U /= feet_per_metre;
-        values.V /= feet_per_metre;
-        values.HH /= feet_per_metre;
+        values.U /= zan::feet_per_metre;
+        values.V /= zan::feet_per_metre;
+        values.HH /= zan::feet_per_metre;
       }
       int next = 4;
       if (ke) {

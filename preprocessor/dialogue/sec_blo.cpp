@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr double n_lowest = 1e-6;  // Manning n is kept within these two
 constexpr double n_highest = 10.0;
-constexpr double metres_per_mm = 0.001;
 constexpr double n_of_a_depth_table_min = 0.01;  // least n a Manning-versus-depth file gives
 constexpr double n_of_inactive_cells = 0.05;
 constexpr double p_grain_lowest = 30.0;                      // percentage approach
@@ -159,7 +159,7 @@ std::optional<Value> first_word_value(const std::string& word, int material, std
   const double number = word_to_real(word, err);
   if (err == 0) {
     if (rough.MOD_WSHEAR == method_manning) return Value{std::clamp(number, n_lowest, n_highest)};
-    return Value{number * metres_per_mm};
+    return Value{number * zan::metres_per_millimetre};
   }
   if (rough.MOD_WSHEAR != method_manning) fatal_stop(wall_stop, 1);
   if (word.size() > max_file_name) {

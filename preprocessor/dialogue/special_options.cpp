@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
@@ -110,7 +111,7 @@ int ask_source(WordBuf& wb, int k, int listed) {
     if (ncell > spo.NMASS * cells_per_mass_source - listed) fatal_stop("Lmass array size exceeded in sec_blo", 1);
     double rate = word_to_real(wb.words[1], err);
     if (key_match(wb.words[2], "CFS", 3)) {
-      rate /= cfs_per_cms;
+      rate /= zan::cubic_feet_per_cubic_metre;
     } else if (!key_match(wb.words[2], "CMS", 3)) {
       if (input_error("CFS or CMS should be used")) continue;
     }
@@ -368,7 +369,7 @@ void ask_drawdown_record(WordBuf& wb) {
     if (unit_w == 0) {
       if (input_error("EN or SI should be used for UNIT_W input")) continue;
     }
-    if (unit_w == 2) d.WSE_MIN /= feet_per_metre;
+    if (unit_w == 2) d.WSE_MIN /= zan::feet_per_metre;
     echo_answer("// Reservoir-Drawdown-Modeling: WSE_CELL_ID ID_INLET ID_EXIT FN_S UNIT_S FN_D UNIT_D WSE_MIN UNIT_W");
     break;
   }

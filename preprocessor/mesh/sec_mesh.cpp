@@ -7,6 +7,7 @@
 
 #include "preprocessor/mesh/sec_mesh.hpp"
 
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -32,8 +33,14 @@ struct UnitWord {
   double gscale;
 };
 constexpr UnitWord unit_words[] = {
-    {"FOOT", 4, feet_per_metre}, {"FEET", 4, feet_per_metre},         {"METERS", 3, 1.0}, {"INCHES", 4, 39.37},
-    {"MM", 2, 1000.0},           {"MILES", 4, 0.0006213699494949494}, {"KM", 2, 0.001},   {"GSCALE", 2, 0.0},
+    {"FOOT", 4, zan::feet_per_metre},
+    {"FEET", 4, zan::feet_per_metre},
+    {"METERS", 3, 1.0},
+    {"INCHES", 4, zan::inches_per_metre},
+    {"MM", 2, zan::millimetres_per_metre},
+    {"MILES", 4, zan::miles_per_metre},
+    {"KM", 2, zan::kilometres_per_metre},
+    {"GSCALE", 2, 0.0},
 };
 
 enum class Route { raster, plot3d, str_sms, sms_tabs, sms_2dm, zangeom, zanm, zan, generic };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/list_read.hpp"
 #include "common/units.hpp"
@@ -27,14 +28,13 @@ namespace sol {
 
 namespace {
 
-constexpr double feet_per_metre = 3.2808333333333333;
 constexpr int extra_nodes = 10000;                     // nodes a mode-4 file may have beyond NVERT
 const double no_value = static_cast<double>(-998.9f);  // node values at or below have none
 constexpr double missing_cell = -999.0;
 
 double node_value(std::string_view word) {
   const double z = rread(word);
-  return case_data.init_wse_unit >= 1 ? z / feet_per_metre : z;
+  return case_data.init_wse_unit >= 1 ? z / zan::feet_per_metre : z;
 }
 
 int word_int(std::string_view word) {

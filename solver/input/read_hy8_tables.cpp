@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/conversions.hpp"
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -22,7 +23,6 @@ namespace sol {
 
 namespace {
 
-constexpr double feet_per_metre = 3.2808333333333333;
 constexpr std::size_t name_line_length = 320;
 constexpr int hy8_link = -30;  // ITVF of an internal link driven by HY-8
 
@@ -141,7 +141,7 @@ void read_hy8_tables(const std::string& quoted_name) {
   next_raw_line(0);  // title
   int nw = next_words(0);
   if (nw != 2) error_stop("Stopped in read_input2.f90 UNITS", nw);
-  const double unit_factor = zan::upcased(word_reader.word_list[1]) == "EN" ? feet_per_metre : 1.0;
+  const double unit_factor = zan::upcased(word_reader.word_list[1]) == "EN" ? zan::feet_per_metre : 1.0;
   nw = next_words(0);
   int err = 0;
   const int n_crossings = nw == 2 ? zan::word_to_int(word_reader.word_list[1], err) : 0;

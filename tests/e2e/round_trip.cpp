@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/conversions.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
@@ -339,8 +340,8 @@ void expect_same_monitors_and_output() {
   }
   EXPECT_EQ(run.N_max, pd.N_max);
   if (pd.N_max > 0) {
-    expect_close(case_data.Time_start, pd.Time_start * 3600.0, "start of the maxima window");
-    expect_close(case_data.Time_end, pd.Time_end * 3600.0, "end of the maxima window");
+    expect_close(case_data.Time_start, pd.Time_start * zan::seconds_per_hour, "start of the maxima window");
+    expect_close(case_data.Time_end, pd.Time_end * zan::seconds_per_hour, "end of the maxima window");
   }
 }
 
@@ -397,8 +398,8 @@ void expect_same_watershed_records() {
     expect_close(case_data.landuse_class[k - 1].PUSLE, stored.PUSLE, at("PUSLE of class", k));
   }
   if (pd.MOD_RAIN != 0) {
-    expect_close(run.RAIN_START, pre::rain.RAIN_START * 3600.0, "start of the rain");
-    expect_close(run.RAIN_END, pre::rain.RAIN_END * 3600.0, "end of the rain");
+    expect_close(run.RAIN_START, pre::rain.RAIN_START * zan::seconds_per_hour, "start of the rain");
+    expect_close(run.RAIN_END, pre::rain.RAIN_END * zan::seconds_per_hour, "end of the rain");
   }
   if (pd.MOD_RAIN == 1) expect_close(run.CONST_INTENSITY, pre::rain.CONST_INTENSITY / 3.6e6, "rain intensity [m/s]");
   if (pd.MOD_RAIN == 2) {

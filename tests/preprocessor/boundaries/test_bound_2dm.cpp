@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/structures/structure_data.hpp"
@@ -22,7 +23,7 @@ using pre::msh;
 using pre::pd;
 using sectiontest::Refusal;
 
-constexpr double feet = 3.2808333333333333;
+constexpr double feet = zan::feet_per_metre;
 
 TEST(BcTypeTable, AbbreviationsAndRefusals) {
   const struct {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
@@ -159,7 +160,7 @@ TEST_F(CaseFileTest, ThreeDimensionalLayoutWritesTheMeshBlockFirst) {
 // The mesh block of the quadrilateral and the triangle: vertex counts per cell, the lists,
 // coordinates in metres; an exit with a known discharge (-4) is written as an inlet.
 TEST_F(CaseFileTest, MeshAndBoundaryFaceRecords) {
-  pd.GSCALE = 3.2808333333333333;  // a mesh in feet
+  pd.GSCALE = zan::feet_per_metre;  // a mesh in feet
   msh.X[2] = pd.GSCALE;
   msh.ELEV[2] = 2.0 * pd.GSCALE;
   msh.LBND[2].Itype = -4;

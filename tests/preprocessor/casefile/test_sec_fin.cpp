@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "common/units.hpp"
 #include "preprocessor/casefile/sec_fin.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
@@ -16,7 +17,7 @@ using pre::msh;
 using pre::pd;
 using sectiontest::Refusal;
 
-constexpr double hour = 3600.0;
+constexpr double hour = zan::seconds_per_hour;
 const std::string no_maxima = "\n";
 
 struct SecFinTest : sectiontest::SectionTest {
@@ -60,7 +61,7 @@ TEST_F(SecFinTest, OutputVariables) {
   EXPECT_EQ(headers(), (std::vector<std::string>{"X_ft", "Y_ft", "Bed_Elev_ft", "Water_Elev_ft", "Water_Depth_ft",
                                                  "Vel_X_ft_p_s", "Vel_Y_ft_p_s", "Vel_Mag_ft_p_s", "Froude",
                                                  "B_Stres_lb_p_ft2", "T_KE_ft2_p_s2", "T_DR_ft2_p_s3"}));
-  EXPECT_DOUBLE_EQ(pd.var_factor[9], 0.020886216916731568);
+  EXPECT_DOUBLE_EQ(pd.var_factor[9], zan::shear_stress_en_per_si);
   // a diffusive run never writes the water surface; infiltration is written when it is modelled
   SetUp();
   pd.MOD_SOLVER = 1;

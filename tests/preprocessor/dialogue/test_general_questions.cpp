@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/question.hpp"
@@ -98,10 +99,10 @@ TEST_F(GeneralTest, TimeParameters) {
     double tstart, dt, total;
     int steps;
   } cases[] = {
-      {"0 5 24", 0, 5, 86400, -1},
+      {"0 5 24", 0, 5, 24 * zan::seconds_per_hour, -1},
       {"0 5 1000 1", 0, 5, -1, 1000},
-      {"1.5 0.5 2 2", 5400, 0.5, 7200, -1},
-      {"0,10,1.0E1", 0, 10, 36000, -1},
+      {"1.5 0.5 2 2", 1.5 * zan::seconds_per_hour, 0.5, 2 * zan::seconds_per_hour, -1},
+      {"0,10,1.0E1", 0, 10, 10 * zan::seconds_per_hour, -1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -132,7 +133,7 @@ TEST_F(GeneralTest, WrongTimeParameters) {
   pre::ask_general_questions(wb);
   EXPECT_TRUE(shown("\n *** Error: Wrong number of arguments. Try Again\n"));
   EXPECT_TRUE(shown(" *** 4th parameter [FLAG] should be 1 or 2!      Try Again!"));
-  EXPECT_DOUBLE_EQ(pd.TOTAL_SIMU_TIME, 86400);
+  EXPECT_DOUBLE_EQ(pd.TOTAL_SIMU_TIME, 24 * zan::seconds_per_hour);
 }
 
 TEST_F(GeneralTest, MonitorPointsOverSeveralLines) {

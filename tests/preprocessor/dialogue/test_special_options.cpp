@@ -3,6 +3,7 @@
 // answers that are refused and their messages, and what FULL mode and hidden runs ask.
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
@@ -15,7 +16,7 @@ using pre::pd;
 using pre::spo;
 using sectiontest::Refusal;
 
-constexpr double cfs = 35.31445483391204;
+constexpr double cfs = zan::cubic_feet_per_cubic_metre;
 const std::string coastal_off = "OFF OFF OFF OFF\n";
 
 struct SpecialOptionsTest : sectiontest::SectionTest {

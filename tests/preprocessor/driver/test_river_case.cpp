@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/core/time_series.hpp"
@@ -135,7 +136,7 @@ TEST_F(RiverCaseTest, ScriptsWriteTheCaseFileAndTheirEchoReplays) {
   }
   // what the last case asked for
   EXPECT_EQ(pre::icd.init_nzone, 2);
-  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / 3.2808333333333333);
+  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / zan::feet_per_metre);
   EXPECT_EQ(std::vector<double>(msh.MANNING.begin() + 1, msh.MANNING.begin() + 5),
             (std::vector<double>{0.035, 0.035, 0.035, 0.05}));
   EXPECT_EQ(pre::rough.manning_files[1].ID, 2);
