@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 
 namespace pre {
 
@@ -34,13 +34,14 @@ void wordrd(int mode, std::string_view key, WordBuf& wb, int unit);
 bool split_words(std::string_view text, WordBuf& wb);
 
 // True when `word`, upper-cased, gives at least the first `nmin` letters of `key` and is
-// not longer than the key; letters beyond nmin are not compared.
+// not longer than the key; letters beyond nmin are not compared, and the word ends at its
+// first blank (zan::keyword_match with the word's leading run compared over nmin places).
 bool key_match(std::string_view word, std::string_view key, int nmin);
 // True when the first n characters of a and b agree, letter case ignored.
 bool str_eq_nocase(std::string_view a, std::string_view b, std::size_t n);
 
 // The word read as an integer (real) field; err 1 and value 0 when it is not a number.
 using zan::word_to_int;
-double word_to_real(std::string_view word, int& err);
+using zan::word_to_real;
 
 }  // namespace pre

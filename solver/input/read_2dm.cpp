@@ -16,7 +16,7 @@
 #include "common/fortran_format.hpp"
 #include "common/list_read.hpp"
 #include "common/units.hpp"
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"

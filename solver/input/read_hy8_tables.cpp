@@ -14,7 +14,7 @@
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/read_aline.hpp"
 #include "solver/core/structure_records.hpp"
