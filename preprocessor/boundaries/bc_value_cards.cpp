@@ -265,7 +265,8 @@ void ask_rio_slope(WordBuf& wb) {
                 {"  Enter the bed_slope at the exit: SLOPE",
                  "     SLOPE is positive; and it is at least the intended slope for mobile bed."});
     if (wb.nwords != 1) {
-      if (input_error("One entry is needed for the bed_SLOPE! Try again.")) continue;
+      input_error("One entry is needed for the bed_SLOPE! Try again.");
+      continue;
     }
     echo_answer("// Intended Bed_slope at the exit");
     ++bnd.n_EXIT_NORMAL;
@@ -283,7 +284,8 @@ CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
   for (;;) {
     read_answer(wb, card_key(type), prompt, {.mode = card_mode(m)});
     if (wb.nwords < w) {
-      if (input_error("Wrong number of entries N_VALUE! Try again.")) continue;
+      input_error("Wrong number of entries N_VALUE! Try again.");
+      continue;
     }
     echo_answer("// Boundary Values (Q W QS TEM H_rough etc)");
     return CardWords(wb.words.begin(), wb.words.begin() + wb.nwords);
@@ -324,7 +326,8 @@ void ask_normal_depth(WordBuf& wb, int m) {
   for (;;) {
     read_answer(wb, "NDPARAMS", prompt, {.mode = card_mode(m)});
     if (wb.nwords < 2) {
-      if (input_error("At least 2 entries are needed: Q_method BED_SLOPE [WSE_MIN]! Try again.")) continue;
+      input_error("At least 2 entries are needed: Q_method BED_SLOPE [WSE_MIN]! Try again.");
+      continue;
     }
     echo_answer("// EXIT-ND Parameters: LOCATION(0_at_INLET_Q; >0_at_monitor; <0_locally) BED_SLOPE [WSE_MIN]");
     int err = 0;

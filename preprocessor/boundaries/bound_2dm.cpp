@@ -111,11 +111,13 @@ const BcType& ask_boundary_type(WordBuf& wb, int m) {
   for (;;) {
     read_answer(wb, "BC", prompt, {.mode = pd.MODE_TYPE == 3 ? 100 * m + 3 : -1});
     if (wb.nwords == 0) {
-      if (input_error("At least one entry is needed! INLET-Q EXIT-H etc")) continue;
+      input_error("At least one entry is needed! INLET-Q EXIT-H etc");
+      continue;
     }
     const BcType* type = find_bc_type(wb.words[0]);
     if (type == nullptr) {
-      if (input_error("Wrong Entry! INLET-Q EXIT-H etc is needed.")) continue;
+      input_error("Wrong Entry! INLET-Q EXIT-H etc is needed.");
+      continue;
     }
     return *type;
   }

@@ -60,15 +60,18 @@ void ask_format(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "OUTPUTFORMAT", prompt);
     if (wb.nwords < 2) {
-      if (input_error("AT least two entries are needed")) continue;
+      input_error("AT least two entries are needed");
+      continue;
     }
     const Keyword* format = find_keyword(formats, wb.words[0]);
     if (format == nullptr) {
-      if (input_error("Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA")) continue;
+      input_error("Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA");
+      continue;
     }
     const Keyword* units = find_keyword(unit_systems, wb.words[1]);
     if (units == nullptr) {
-      if (input_error("Wrong entry! Only SI EN should be the input")) continue;
+      input_error("Wrong entry! Only SI EN should be the input");
+      continue;
     }
     pd.IGRAPH = format->value;
     pd.UNIT = units->value;
@@ -132,7 +135,8 @@ void ask_maxima(WordBuf& wb) {
       return;
     }
     if (wb.nwords != 2) {
-      if (input_error("Two entries are needed: Time_Start Time_End. Try again!")) continue;
+      input_error("Two entries are needed: Time_Start Time_End. Try again!");
+      continue;
     }
     int err = 0;
     pd.N_max = maxima_variables;
@@ -175,7 +179,8 @@ void ask_output_times(WordBuf& wb) {
     read_answer(wb, "OUTPUTINTERVAL", prompt);
     const bool listing = pd.prt.user_for_print > 0;
     if (wb.nwords == 0 && !listing) {
-      if (input_error("At least one entry is needed. Try again!")) continue;
+      input_error("At least one entry is needed. Try again!");
+      continue;
     }
     if (wb.nwords == 0) {
       echo_answer(time_list_end_label);
@@ -256,7 +261,8 @@ void ask_gauge(WordBuf& wb, int g) {
     int err = 0;
     if (raster) {
       if (wb.nwords != 3) {
-        if (input_error("3 entries are needed")) continue;
+        input_error("3 entries are needed");
+        continue;
       }
       gauge.I = word_to_int(wb.words[0], err);
       gauge.J = word_to_int(wb.words[1], err);
@@ -269,11 +275,13 @@ void ask_gauge(WordBuf& wb, int g) {
         x /= zan::feet_per_metre;
         y /= zan::feet_per_metre;
       } else if (!key_match(wb.words[2], "CMS", 3)) {
-        if (input_error("CMS or CFS should be the entry")) continue;
+        input_error("CMS or CFS should be the entry");
+        continue;
       }
       gauge.ICELL = cell_of_point_or_stop(x, y, g);
     } else {
-      if (input_error("1 or 3 entries are needed")) continue;
+      input_error("1 or 3 entries are needed");
+      continue;
     }
     if (g == 1)
       echo_answer(raster ? "// Watershed Exit Gauge Info: I J AREA"
@@ -301,11 +309,13 @@ void ask_gauges(WordBuf& wb) {
       return;
     }
     if (wb.nwords != 2) {
-      if (input_error("N_GAUGES UNIT are needed")) continue;
+      input_error("N_GAUGES UNIT are needed");
+      continue;
     }
     const Keyword* unit = find_keyword(gauge_units, wb.words[1]);
     if (unit == nullptr) {
-      if (input_error("CMS CFS or SPEC should be the entry")) continue;
+      input_error("CMS CFS or SPEC should be the entry");
+      continue;
     }
     int err = 0;
     pd.prt.nhydrog = std::max(word_to_int(wb.words[0], err), 0);

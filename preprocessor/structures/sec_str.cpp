@@ -44,7 +44,8 @@ void pressure_zone_file(WordBuf& wb) {
       return;
     }
     if (wb.nwords != 3) {
-      if (input_error("3 entries are needed: FNAME N_ZONE FORMAT")) continue;
+      input_error("3 entries are needed: FNAME N_ZONE FORMAT");
+      continue;
     }
     not_ready("sec_str pressure zones");
   }
