@@ -11,7 +11,7 @@
 namespace pre {
 
 [[noreturn]] void fatal_stop(std::string_view message, long code = 1);
-// A section or option this program cannot run yet.
+// A section or option this program does not run: stops with "Not ready in <routine>".
 [[noreturn]] void not_ready(std::string_view routine);
 // Reports a wrong answer. From a script or control file the run ends (zan::Stop); an answer
 // typed on the keyboard gets a one-line complaint and the call returns, and the caller asks

@@ -134,7 +134,7 @@ void ask_wind(WordBuf& wb) {
 void ask_coastal_terms(WordBuf& wb) {
   ask_switches(wb);
   if (spo.WIND_SHEAR == 1) ask_wind(wb);
-  // not built into the flow equations: from a script the run stops, on the keyboard the
+  // the flow equations have neither term: from a script the run stops, on the keyboard the
   // switch stays on and the dialogue goes on
   if (spo.CORIOLIS == 1) input_error("Coriolis Term to be done in sec_land_use");
   if (spo.A_PRESSURE == 1) input_error("Atmospheric Pressure Term to be done in sec_land_use");

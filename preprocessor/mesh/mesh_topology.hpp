@@ -22,7 +22,7 @@ void vertex_cells(std::vector<int>& start, std::vector<int>& cells_of);
 // its sides.
 bool cell_has_vertices(int ic, int p, int q);
 
-// Adds every cell edge that is not yet a face (see mesh_lfcvt.cpp); sets NFACET, NFCVT,
+// Adds every cell edge that has no face (see mesh_lfcvt.cpp); sets NFACET, NFCVT,
 // LFCVT2 and the offsets Lfcvt1.
 void mesh_lfcvt();
 

@@ -9,7 +9,7 @@
 //   [VARLOCATION=(4=CELLCENTERED)]
 //   X of every vertex, then Y, then ELEV (mesh-file units), [then VAR of every cell]
 //   the four vertex numbers of every cell, one cell per line
-// Structured meshes are not written yet.
+// A structured mesh stops with "Not ready in tecplt_pre: structured mesh".
 #include "preprocessor/mesh/tecplt_pre.hpp"
 
 #include <string>

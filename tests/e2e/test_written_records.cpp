@@ -1,5 +1,5 @@
-// The round trip of the records that no script can reach yet (the dialogue does not offer
-// them, or their sections are not built): the preprocessor's module data filled as those
+// The round trip of the records that no script reaches (the dialogue does not offer them,
+// or their sections stop with "Not ready in"): the preprocessor's module data filled as those
 // sections leave it, the discharge-face list and <case>.DAT written as the output driver
 // writes them, and the solver's start-up on that file.
 #include <gtest/gtest.h>

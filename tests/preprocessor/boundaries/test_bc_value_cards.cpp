@@ -240,7 +240,7 @@ TEST_F(ValueCardTest, RefusedCardsAndStops) {
           {"EXIT-RIO\n2 SI\n0.1 0.2\n", "One entry is needed for the bed_SLOPE! Try again.", zan::Stop::answer},
           {"EXIT-RIO\n2 SI\n-0.1\n", "Bed Slope is outside the range of 0 and 0.5", zan::Stop::fatal, 2},
       });
-  // modules whose inflow values are not built, or that cannot go together
+  // modules whose inflow values stop with "Not ready in", or that cannot go together
   const struct {
     int erosion, temperature;
     std::string answers, message;

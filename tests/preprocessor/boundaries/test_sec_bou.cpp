@@ -1,6 +1,6 @@
 // The boundary section around the nodestring dialogue: the extra roughness of walls named by
 // their nodestring, its refused answers and control-file cards, the bank set-up, the mesh
-// kinds whose boundaries are not built, and the watershed exit questions.
+// kinds whose boundaries stop with "Not ready in", and the watershed exit questions.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -218,7 +218,7 @@ TEST_F(CaseFileTest, UnopenableCaseFileStops) {
 }
 
 // The output driver: final checks before anything is written, then the writers the case
-// asks for; those not built stop once the files before them are written.
+// asks for; those this program does not have stop once the files before them are written.
 TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
   const struct {
     std::function<void()> make;

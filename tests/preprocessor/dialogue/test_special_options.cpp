@@ -290,7 +290,7 @@ TEST_F(SpecialOptionsTest, WrongCoastalAnswers) {
           {"1\n\n\nON OFF OFF OFF\n0.0015 10\n", "3 entries are needed: CD SPEED ANGLE", zan::Stop::answer},
           {"1\n\n\nON OFF OFF OFF\n0.0015 nowind.dat\n", "Time_Series data file does not exist!", zan::Stop::fatal, 6},
       });
-  // on the keyboard the terms not built are reported and stay on
+  // on the keyboard the terms the flow equations lack are reported and stay on
   SetUp();
   type_answers("1\n\n\nOFF ON ON OFF\n");
   EXPECT_TRUE(shown(" *** Coriolis Term to be done in sec_land_use      Try Again!"));

@@ -175,7 +175,7 @@ TEST_F(RiverCaseTest, ExampleScriptWritesTheCaseFile) {
 }
 
 // The sections of other modules ask nothing in a flow-only river run; when their module is
-// on they are not built yet.
+// on they stop with "Not ready in".
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
   const struct {
     const char* name;

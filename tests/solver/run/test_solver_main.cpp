@@ -1,6 +1,6 @@
 // The whole start-up in-process: banner, first pass, settings, pool layout at print level 2,
-// the stop at the first step not built yet, exit statuses; and the closing utilities
-// (timing lines, Output_MISC folder, array dumps).
+// the "Not ready in" stop at the first step the solver does not run, exit statuses; and the
+// closing utilities (timing lines, Output_MISC folder, array dumps).
 #include <gtest/gtest.h>
 
 #include "solver/core/prt_array.hpp"
@@ -45,7 +45,7 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
   EXPECT_EQ(status, 1);
-  // the first step after the case file that is not built yet ends the run
+  // the first step after the case file, which the solver does not run, ends the run
   const std::string stop = fatal_block("Not ready in bc_type_adjust", "       1");
   EXPECT_EQ(screen.str(), banner +
                               "\n ==> ZAN is running; do not close the window until it is completed\n"
