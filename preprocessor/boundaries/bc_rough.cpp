@@ -17,7 +17,7 @@ void bc_rough(const WordBuf& wb, int IDBD) {
     case 4:
     case 6:
       for (int ib = 1; ib <= msh.NBDF; ++ib)
-        if (msh.LBND[ib].BD_ID == IDBD) pd.AROUGH[static_cast<std::size_t>(ib - 1)] = ks * zan::metres_per_millimetre;
+        if (msh.LBND[ib].BD_ID == IDBD) row_roughness(ib) = ks * zan::metres_per_millimetre;
       return;
     case 1:
     case -1:

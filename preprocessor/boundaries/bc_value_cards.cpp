@@ -52,10 +52,14 @@ bool english_series(const std::string& unit) { return key_match(unit, "ENDAY", 2
 bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
 bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
 
-double real_word(const CardWords& card, int k) {
+// The word at entry i read as a real, 0 when it is not a number.
+double real_word(const CardWords& card, std::size_t i) {
   int err = 0;
-  return word_to_real(card[static_cast<std::size_t>(k - 1)], err);
+  return word_to_real(card[i], err);
 }
+
+// The unit word: the last of the w words a card of its type needs.
+const std::string& unit_word(const CardWords& card, int w) { return card[static_cast<std::size_t>(w - 1)]; }
 
 // Words the card must have; the unit word is the last of them.
 int min_words(const BcType& type) {
@@ -147,7 +151,7 @@ void discharge(const BcType& type, const CardWords& card, int w) {
   InletQ rec;
   rec.v_dist = pd.TWOD != 0 ? 3 : 1;
   if (static_cast<int>(card.size()) > w) rec.v_dist = velocity_distribution(card.back(), rec.v_dist);
-  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  const std::string& unit = unit_word(card, w);
   const bool option_word = is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_GATE);
   const std::string& q_word = card[option_word ? 1 : 0];
 
@@ -157,9 +161,9 @@ void discharge(const BcType& type, const CardWords& card, int w) {
     if (card.size() < 5) fatal_stop("5 Entries are needed for WEIR ZC LW CW UNIT", static_cast<long>(card.size()));
     rec.weir = card.size() >= 6 && key_match(card[5], "HEAD", 4) ? 1 : -1;
     const double f = english(card[4]) ? zan::metres_per_foot : 1.0;
-    rec.ZC = real_word(card, 2) * f;
-    rec.LW = real_word(card, 3) * f;
-    rec.CW = real_word(card, 4);
+    rec.ZC = real_word(card, 1) * f;
+    rec.LW = real_word(card, 2) * f;
+    rec.CW = real_word(card, 3);
   } else if (err == 0) {
     const double value = english(unit) ? q / zan::cubic_feet_per_cubic_metre : q;
     rec.Q = is(type, BcWord::INOUT_Q) ? value : discharge_exit(type) ? -std::abs(value) : std::abs(value);
@@ -199,22 +203,22 @@ void special_exit(const BcType& type, const CardWords& card, int w) {
   rec.inlet = bnd.N_inletQ;
   if (key_match(card[0], "WEIR", 4)) {
     const double f = english(card[4]) ? zan::metres_per_foot : 1.0;
-    rec.weir_coef = real_word(card, 2);
-    rec.Z_base = real_word(card, 3) * f;
-    rec.weir_length = real_word(card, 4) * f;
+    rec.weir_coef = real_word(card, 1);
+    rec.Z_base = real_word(card, 2) * f;
+    rec.weir_length = real_word(card, 3) * f;
     rec.HEAD = card.size() > 5 && key_match(card[5], "HEAD", 4) ? 1 : 0;
   } else {
-    const int b = special ? 1 : 2;
-    const double f = english(card[static_cast<std::size_t>(w - 1)]) ? zan::metres_per_foot : 1.0;
-    rec.Z_base = real_word(card, b + 1) * f;
-    rec.Z_top = real_word(card, b + 2) * f;
+    const std::size_t b = special ? 1 : 2;
+    const double f = english(unit_word(card, w)) ? zan::metres_per_foot : 1.0;
+    rec.Z_base = real_word(card, b) * f;
+    rec.Z_top = real_word(card, b + 1) * f;
   }
   if (special) {
     const double f = english(card[7]) ? zan::metres_per_foot : 1.0;
-    rec.Multiplier = real_word(card, 4);
-    rec.Z_min = real_word(card, 5) * f;
-    rec.Z_max = real_word(card, 6) * f;
-    rec.Exponent = real_word(card, 7);
+    rec.Multiplier = real_word(card, 3);
+    rec.Z_min = real_word(card, 4) * f;
+    rec.Z_max = real_word(card, 5) * f;
+    rec.Exponent = real_word(card, 6);
   }
   bnd.exitQ_special.push_back(rec);
 }
@@ -303,7 +307,7 @@ double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card)
     if (is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_SPECIAL)) bnd.INLET_Q.back().t_series = -9999;
   }
   double W = 0.0;
-  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  const std::string& unit = unit_word(card, w);
   if (is(type, BcWord::EXIT_H) || is(type, BcWord::FIX_H) || is(type, BcWord::EXIT_RIO))
     W = water_surface(card[0], unit);
   if (is(type, BcWord::INLET_SC)) W = water_surface(card[1], unit);

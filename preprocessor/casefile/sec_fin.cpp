@@ -89,7 +89,7 @@ void ask_format(WordBuf& wb) {
 // headers and factors of the chosen unit system.
 void select_output_variables() {
   std::vector<int>& sel = pd.PRT_VSELECT;
-  const auto set = [&sel](int pos, bool on) { sel[static_cast<std::size_t>(pos - 1)] = on ? 1 : 0; };
+  const auto set = [&sel](int pos, bool on) { sel[entry_of(pos)] = on ? 1 : 0; };
   if (pd.MOD_SOLVER != 3) set(4, false);
   set(12, pd.MOD_INFIL > 0);
   if (pd.MOD_TEMPERATURE == 0) set(11, false);

@@ -55,7 +55,7 @@ void set_pre_data_defaults() {
 
   pd.n_outvar = n_out_positions;
   pd.PRT_VSELECT.assign(n_out_positions, 0);
-  for (int i = 0; i < 10; ++i) pd.PRT_VSELECT[i] = 1;
+  for (int p = 1; p <= 10; ++p) pd.PRT_VSELECT[entry_of(p)] = 1;
   pd.var_header_si.assign(n_out_positions, std::string{});
   pd.var_header_en.assign(n_out_positions, std::string{});
   pd.var_header.assign(n_out_positions, std::string{});
@@ -63,9 +63,9 @@ void set_pre_data_defaults() {
   pd.var_factor_en.assign(n_out_positions, zan::feet_per_metre);
   pd.var_factor.assign(n_out_positions, 1.0);
   for (const OutputPosition& p : output_positions) {
-    pd.var_header_si[p.pos - 1] = p.header_si;
-    pd.var_header_en[p.pos - 1] = p.header_en;
-    pd.var_factor_en[p.pos - 1] = p.factor_en;
+    pd.var_header_si[entry_of(p.pos)] = p.header_si;
+    pd.var_header_en[entry_of(p.pos)] = p.header_en;
+    pd.var_factor_en[entry_of(p.pos)] = p.factor_en;
   }
   pd.line_buf.clear();
 }

@@ -22,10 +22,13 @@ inline constexpr int max_comment_lines = 100;   // comment lines in a row before
 
 // Caller-owned result areas of the reader; the question driver owns one set.
 struct WordBuf {
-  std::array<std::string, max_words> words;            // the words, without quotes
+  std::array<std::string, max_words> words;            // the words, without quotes; word k at entry k-1 (see word)
   std::array<std::array<int, 2>, max_words> word_cols{};  // first and last column (1-based) of each word
   int nwords = 0;                                      // words found, 0 to 40
 };
+
+// Word k of `wb`, counted from 1 as the file formats count the words of a line.
+inline const std::string& word(const WordBuf& wb, int k) { return wb.words[static_cast<std::size_t>(k - 1)]; }
 
 // Reads one answer into `wb`, pd.line_buf and pd.eof_flag (see the file comment).
 void wordrd(int mode, std::string_view key, WordBuf& wb, int unit);

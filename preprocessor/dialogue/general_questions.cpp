@@ -29,13 +29,13 @@ constexpr double default_a_turb = 0.7;        // constant of the parabolic turbu
 
 // Output-table positions (1..40) written to result files.
 void select_positions(std::initializer_list<int> positions) {
-  for (const int p : positions) pd.PRT_VSELECT[p - 1] = 1;
+  for (const int p : positions) pd.PRT_VSELECT[entry_of(p)] = 1;
 }
 
 // Position 33 holds the volumetric sediment concentration of turbidity-current runs.
 void relabel_concentration() {
-  pd.var_header_si[32] = "CONC_T_m3m3";
-  pd.var_header_en[32] = "CONC_T/ft3ft3";
+  pd.var_header_si[entry_of(33)] = "CONC_T_m3m3";
+  pd.var_header_en[entry_of(33)] = "CONC_T/ft3ft3";
 }
 
 // ---- description and module family ---------------------------------------------------------
@@ -381,8 +381,8 @@ int read_monitor_point_file(std::string file, WordBuf& wb) {
     wordrd(100 * i + 3, "MONITORPT", wb, unit_aux);
     int err_x = 1, err_y = 1;
     if (pd.eof_flag == 0 && wb.nwords == 2) {
-      pd.mon_x[i - 1] = word_to_real(wb.words[0], err_x);
-      pd.mon_y[i - 1] = word_to_real(wb.words[1], err_y);
+      pd.mon_x[entry_of(i)] = word_to_real(wb.words[0], err_x);
+      pd.mon_y[entry_of(i)] = word_to_real(wb.words[1], err_y);
     }
     if (err_x != 0 || err_y != 0) {
       zan::say(zan::ffmt("(A,I0)", " *** ERROR: bad monitor point def ", i));

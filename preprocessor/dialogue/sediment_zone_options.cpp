@@ -108,7 +108,7 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     spo.drop_zone_ncell.assign(entries, 0);
     spo.drop_cells.assign(max_drop_cells + 1, 0);
     for (int t = 1; t <= nzone; ++t) {
-      const std::string& name = wb.words[t - 1];
+      const std::string& name = word(wb, t);
       if (name.size() > max_file_name) refuse_rate_file("File Name too long! upto 300 characters allowed");
       if (!zan::file_exists(name)) refuse_rate_file("Sediment Dropping data file does not exist");
       spo.drop_file[t] = name;

@@ -202,7 +202,7 @@ void ask_infiltration_count(WordBuf& wb) {
     return;
   }
   echo_answer("// Infiltration Modeling is used? (Yes: below is the Number of Infiltration Zones");
-  pd.PRT_VSELECT[infiltration_depth_position - 1] = 1;
+  pd.PRT_VSELECT[entry_of(infiltration_depth_position)] = 1;
 }
 
 void ask_infiltration_zone_file(WordBuf& wb) {

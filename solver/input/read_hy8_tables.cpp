@@ -16,6 +16,7 @@
 #include "common/units.hpp"
 #include "common/word_to_number.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/read_aline.hpp"
 #include "solver/core/structure_records.hpp"
 
@@ -112,7 +113,7 @@ Hy8Table read_table(bool forward, int crossing, const std::string& file, long lo
   const auto next_line = [](std::string& line) { return zan::unit_read_line(unit_aux, line); };
   std::vector<zan::LdTarget> row(static_cast<std::size_t>(t.cols));
   for (int i = 1; i <= t.rows; ++i) {
-    for (int j = 1; j <= t.cols; ++j) row[static_cast<std::size_t>(j - 1)] = &t.at(i, j);
+    for (int j = 1; j <= t.cols; ++j) row[entry_of(j)] = &t.at(i, j);
     if (zan::list_read(next_line, row) != zan::ReadStatus::ok)
       error_stop("Stopped in read_input2.f90: row " + std::to_string(i) +
                      (forward ? " of the forward" : " of the reverse") + " table of crossing " +
@@ -159,7 +160,7 @@ void read_hy8_tables(const std::string& quoted_name) {
   for (int k = 1; k <= n_crossings; ++k) {
     next_words(k);  // header line
     assign_table(crossing_name(next_raw_line(k), k), k);
-    Hy8Tables& tables = structures.hy8_tables[static_cast<std::size_t>(k - 1)];
+    Hy8Tables& tables = structures.hy8_tables[entry_of(k)];
     tables.forward = read_table(true, k, file, file_bytes, unit_factor);
     tables.reverse = read_table(false, k, file, file_bytes, unit_factor);
   }

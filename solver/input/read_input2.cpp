@@ -284,7 +284,7 @@ int inlet_of_boundary(int id) {
   const std::span<const int> lbnd = islice(pool.is.LBND), lmdot = islice(pool.is.LMDOT);
   const std::size_t nibd = count_of(run.NIBD);
   for (std::size_t p = 0; p + 1 < lmdot.size(); p += 2) {
-    const std::size_t row = static_cast<std::size_t>(lmdot[p] - 1);
+    const std::size_t row = entry_of(lmdot[p]);
     if (lbnd[row * nibd + 3] == id) return lmdot[p + 1];
   }
   return 0;

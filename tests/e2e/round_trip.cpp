@@ -157,9 +157,9 @@ void expect_same_boundary_faces() {
               (std::vector<int>{type, stored.Iface, stored.Icell, stored.BD_ID, stored.Icell}))
         << "boundary-face row " << ib;
     for (std::size_t k = 0; k < std::min(nvar, nread); ++k)
-      expect_close(rbnd[(ib - 1) * nrbd + k], pd.RBND[(ib - 1) * nvar + k], at("boundary value of row", ib));
+      expect_close(rbnd[(ib - 1) * nrbd + k], pre::row_values(ib)[k], at("boundary value of row", ib));
     if (bnd.Nrough > 0 && !gbnd.empty())
-      expect_close(gbnd[(ib - 1) * 4 + 3], pd.AROUGH[ib - 1], at("wall roughness of row", ib));
+      expect_close(gbnd[(ib - 1) * 4 + 3], pre::row_roughness(ib), at("wall roughness of row", ib));
   }
 }
 

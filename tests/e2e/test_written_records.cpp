@@ -74,7 +74,7 @@ TEST_F(WrittenRecordsTest, RiverRunExitsDrawdownAndSpecialOptions) {
   bnd.n_EXIT_NORMAL = 1;
   bnd.exit_normal.push_back({4, -1, 0.001, -1.0});
   bnd.Nrough = 1;
-  pd.AROUGH[1] = 0.05;
+  pre::row_roughness(2) = 0.05;
   pre::spo.n_Drawdown = 1;
   pre::spo.drawdown_list.push_back({2, 1, 3, 1, 3, 2, 2, 12.5, "storage.dat", "discharge.dat"});
   fs::copy_file(data_file("solver/storage.dat"), dir / "storage.dat");

@@ -299,7 +299,7 @@ struct CaseFileTest : pretest::PreTest {
     const int faces[] = {1, 3, 4, 5, 6}, cells[] = {1, 1, 1, 2, 2};
     for (int ib = 1; ib <= 5; ++ib)
       pre::add_boundary_row({ib == 1 ? 4 : 9, faces[ib - 1], cells[ib - 1], ib == 1 ? 1 : 0, 0}, {}, "test");
-    pd.RBND[0] = 1.5;
+    pre::row_values(1)[0] = 1.5;
   }
 
   // out_form on the module data as it stands; the case file it wrote.

@@ -125,9 +125,9 @@ TEST_F(CaseFileTest, MeshAndBoundaryFaceRecords) {
   msh.X[2] = pd.GSCALE;
   msh.ELEV[2] = 2.0 * pd.GSCALE;
   msh.LBND[2].Itype = -4;
-  pd.RBND[5] = 0.25;
+  pre::row_values(2)[0] = 0.25;
   bnd.Nrough = 1;
-  pd.AROUGH[4] = 0.05;
+  pre::row_roughness(5) = 0.05;
   const std::string dat = write_case();
   EXPECT_EQ(record(dat, "// LCLVT1"), Lines{"   4   3"});
   EXPECT_EQ(msh.LCLVT1, (std::vector<int>{0, 0, 4, 7}));  // the offsets are kept

@@ -56,7 +56,7 @@ TEST_F(SecFinTest, FormatAndUnitWords) {
 TEST_F(SecFinTest, OutputVariables) {
   // a flow run with the k-e model: positions 1 to 10 and the two turbulence positions
   pd.MOD_TURB = 3;
-  pd.PRT_VSELECT[17] = pd.PRT_VSELECT[18] = 1;
+  pd.PRT_VSELECT[pre::entry_of(18)] = pd.PRT_VSELECT[pre::entry_of(19)] = 1;
   answer("ZANC EN\n" + no_maxima + "1\n");
   EXPECT_EQ(headers(), (std::vector<std::string>{"X_ft", "Y_ft", "Bed_Elev_ft", "Water_Elev_ft", "Water_Depth_ft",
                                                  "Vel_X_ft_p_s", "Vel_Y_ft_p_s", "Vel_Mag_ft_p_s", "Froude",
@@ -66,7 +66,7 @@ TEST_F(SecFinTest, OutputVariables) {
   SetUp();
   pd.MOD_SOLVER = 1;
   pd.MOD_INFIL = 1;
-  pd.PRT_VSELECT[17] = 1;
+  pd.PRT_VSELECT[pre::entry_of(18)] = 1;
   answer("ZANC SI\n" + no_maxima + "1\n");
   EXPECT_EQ(headers(),
             (std::vector<std::string>{"X_meter", "Y_meter", "Bed_Elev_meter", "Water_Depth_m", "Vel_X_m_p_s",

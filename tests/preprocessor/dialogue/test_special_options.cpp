@@ -117,7 +117,7 @@ TEST_F(SpecialOptionsTest, CellListOnTheKeyboard) {
 TEST_F(SpecialOptionsTest, InfiltrationZones) {
   answer("1\n\n1\n1e-6 0.1 0.3 24\n" + coastal_off);
   EXPECT_EQ(pd.MOD_INFIL, 1);
-  EXPECT_EQ(pd.PRT_VSELECT[11], 1);
+  EXPECT_EQ(pd.PRT_VSELECT[pre::entry_of(12)], 1);
   ASSERT_EQ(pre::soil.bed_zone_list.size(), 2u);
   EXPECT_DOUBLE_EQ(pre::soil.bed_zone_list[1].H_COND, 1e-6);
   EXPECT_DOUBLE_EQ(pre::soil.bed_zone_list[1].T_END, 24);

@@ -60,7 +60,7 @@ struct RiverCaseTest : pretest::PreTest {
     s << msh.Nbound << ' ' << msh.NFACET << ' ' << msh.NBDF << ' ' << pd.prt.nline << ' ' << pre::bnd.N_tdbc << '\n';
     for (int ib = 1; ib <= msh.NBDF; ++ib)
       s << msh.LBND[ib].Itype << ' ' << msh.LBND[ib].Iface << ' ' << msh.LBND[ib].Icell << ' ' << msh.LBND[ib].BD_ID
-        << ' ' << pd.RBND[static_cast<std::size_t>(ib - 1) * pd.nvar_bd] << '\n';
+        << ' ' << pre::row_values(ib)[0] << '\n';
     for (const pre::InletQ& q : pre::bnd.INLET_Q) s << q.ID_TS_Q << ' ' << q.Q << ' ' << q.v_dist << '\n';
     for (int k = 1; k <= pd.prt.nline; ++k)
       for (const int f : pre::bnd.prt_line[k].Face_ID) s << f << ' ';
