@@ -10,12 +10,12 @@ namespace zan {
 // Lengths. The foot is the US survey foot (1 m = 39.37 in = 39.37/12 ft) throughout.
 inline constexpr double inches_per_metre = 39.37;                   // US survey inch [in/m]; mesh unit INCHES
 inline constexpr double feet_per_metre = inches_per_metre / 12.0;   // US survey foot [ft/m]; every EN length
-inline constexpr double metres_per_foot = 1.0 / feet_per_metre;     // [m/ft]; EN values that are multiplied, not divided
+inline constexpr double metres_per_foot = 1.0 / feet_per_metre;     // [m/ft]; EN weir values, the one-foot bank height
 inline constexpr double miles_per_metre = feet_per_metre / 5280.0;  // US survey mile [mi/m]; mesh unit MILES
 inline constexpr double metres_per_inch = 0.0254;                   // international inch [m/in]; rain files in inches
 inline constexpr double millimetres_per_metre = 1000.0;             // [mm/m]; mesh unit MM, rain intensities in mm/h
 inline constexpr double metres_per_millimetre = 1.0 / millimetres_per_metre;  // [m/mm]; roughness heights, grain sizes
-inline constexpr double kilometres_per_metre = 0.001;                 // [km/m]; mesh unit KM
+inline constexpr double kilometres_per_metre = 0.001;                // [km/m]; mesh unit KM
 
 // Areas and volumes.
 inline constexpr double square_feet_per_square_metre = feet_per_metre * feet_per_metre;  // [ft2/m2]; EN k, e, viscosity

@@ -10,7 +10,8 @@
 
 namespace zan {
 
-// What a value may hold. A value ends at a blank, a tab, a comma, a slash or the line end.
+// What a value may hold. An unquoted value ends at a blank, a tab, a comma, a slash or the
+// line end.
 //   integer  [sign] digits, within the target's range; a point or an exponent is an error.
 //   real     [sign] mantissa [exponent]: digits with or without one decimal point, at least
 //            one digit; the exponent a letter E, D or Q in either case with an optional sign
