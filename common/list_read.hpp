@@ -10,6 +10,22 @@
 
 namespace zan {
 
+// What a value may hold. An unquoted value ends at a blank, a tab, a comma, a slash or the
+// line end.
+//   integer  [sign] digits, within the target's range; a point or an exponent is an error.
+//   real     [sign] mantissa [exponent]: digits with or without one decimal point, at least
+//            one digit; the exponent a letter E, D or Q in either case with an optional sign
+//            and digits, or a sign and digits alone; also Inf, Infinity and NaN in any case.
+//            A real beyond the range of a double reads as infinity, one below the smallest
+//            double as 0.
+//   text     an unquoted value as it stands, or a quoted one ('...' or "...", a doubled quote
+//            standing for one) that may go on over lines; a quoted value for a number is an
+//            error.
+// "r*value" gives the next r targets the value, "r*" r null values.
+// Answers and the words of data lines follow another grammar (common/word_to_number.hpp):
+// the whole word is one number, blanks inside it are ignored, there is no Inf, NaN, repeat
+// count or null value, and a real beyond the range of a double is an error.
+
 enum class ReadStatus { ok, end, error };
 
 using LdTarget = std::variant<int*, long long*, double*, std::string*>;
@@ -23,8 +39,6 @@ using LdTarget = std::variant<int*, long long*, double*, std::string*>;
 // read before stay assigned). error: a value that cannot be read into its target (an
 // integer with a decimal point or beyond the target's range, a quoted string for a number,
 // text that is not a number); the targets before it keep their new values.
-// Reals accept E, D or Q exponents (or a signed exponent without letter), integers without
-// a point, Inf/Infinity/NaN; a real beyond the double range reads as infinity.
 ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::span<const LdTarget> targets);
 
 // Internal read from one text: READ(text,*) targets. End of the text before all targets

@@ -13,8 +13,7 @@ namespace zan {
 
 void upcase(std::string& s, std::size_t n) {
   const std::size_t end = n < s.size() ? n : s.size();
-  for (std::size_t i = 0; i < end; ++i)
-    if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 32);
+  for (std::size_t i = 0; i < end; ++i) s[i] = upcase_char(s[i]);
 }
 
 std::string upcased(std::string_view s) {

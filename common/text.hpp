@@ -6,6 +6,8 @@
 
 namespace zan {
 
+// The letter c in upper case when it is one of a-z; any other character as it is.
+constexpr char upcase_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Letters a-z of the first n characters (all when n is omitted) to upper case.
 void upcase(std::string& s, std::size_t n = std::string::npos);
 std::string upcased(std::string_view s);
@@ -20,7 +22,8 @@ std::string_view trim_right(std::string_view s);  // blanks off the end
 std::string_view trim_left(std::string_view s);   // blanks off the front
 
 // The whole text read as an integer field: optional sign and digits, blanks ignored.
-// False (value 0) for anything else, including an empty text.
+// False (value 0) for anything else, including an empty text. These two fields are the
+// grammar of answers and words (common/word_to_number.hpp states it in full).
 bool read_int_field(std::string_view s, long long& value);
 // The whole text read as a real field: optional sign, digits with or without a decimal
 // point, optional exponent (E, D or Q with optional sign, or a bare sign). Blanks ignored.

@@ -51,7 +51,7 @@ inline constexpr std::size_t any_length = static_cast<std::size_t>(-1);
 // name, for instance) goes into the messages.
 bool read_record(std::istream& in, URecord& r, std::size_t expected = any_length, std::string_view name = {});
 
-// Bytes not taken yet.
+// Bytes left to take.
 inline std::size_t remaining(const URecord& r) { return r.bytes.size() - r.pos; }
 
 // Taking values in order; taking more bytes than the record has left → Stop.

@@ -150,14 +150,14 @@ void add_nbdf() {
     s->zone_points.insert(s->zone_points.end(), zones.back().polygon.begin(), zones.back().polygon.end());
   }
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-    const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
+    const std::span<const int> corners = cell_vertices(ic);
     double xc = 0.0, yc = 0.0;
-    for (int k = 1; k <= n; ++k) {
-      xc += msh.X[msh.LCLVT2[first + k]];
-      yc += msh.Y[msh.LCLVT2[first + k]];
+    for (const int iv : corners) {
+      xc += msh.X[iv];
+      yc += msh.Y[iv];
     }
-    xc /= n;
-    yc /= n;
+    xc /= static_cast<double>(corners.size());
+    yc /= static_cast<double>(corners.size());
     // a centre inside several zones belongs to the first of them
     for (std::size_t s = 0; s < zones.size(); ++s)
       if (zone_holds(zones[s], xc, yc)) {

@@ -21,9 +21,9 @@ namespace pre {
 namespace {
 
 // The first cell (in cell order) that holds both nodes of a segment, 0 when none does.
-int inner_cell(int p, int q, const std::vector<int>& start, const std::vector<int>& cells_of) {
-  for (int i = start[p - 1]; i < start[p]; ++i)
-    if (cell_has_vertices(cells_of[i], p, q)) return cells_of[i];
+int inner_cell(int p, int q, const VertexCells& vc) {
+  for (const int ic : cells_around(vc, p))
+    if (cell_has_vertices(ic, p, q)) return ic;
   return 0;
 }
 
@@ -39,12 +39,12 @@ int inner_cell(int p, int q, const std::vector<int>& start, const std::vector<in
 
 }  // namespace
 
-void make_boundary_faces(int m, int code, double W, const std::vector<int>& start, const std::vector<int>& cells_of) {
+void make_boundary_faces(int m, int code, double W, const VertexCells& vc) {
   const std::vector<int>& nodes = msh.nodesInString[m];
   const int capacity = (static_cast<int>(msh.LFCVT2.size()) - 1) / 2;
   for (int j = 1; j < msh.numNodesInString[m]; ++j) {
     const int p = nodes[j], q = nodes[j + 1];
-    const int ic = inner_cell(p, q, start, cells_of);
+    const int ic = inner_cell(p, q, vc);
     if (ic == 0) stop_on_missing_nodes(m);
     if (msh.NFACET == capacity) fatal_stop("Stopped in bound_2dm: more boundary faces than the face list holds", m);
     const int jf = ++msh.NFACET;

@@ -1,16 +1,13 @@
 // bc_rough: the effective roughness height of a wall boundary. Answer: the height ks in
 // millimetres (word 1); every boundary-face row of the boundary gets ks/1000 metres in
 // AROUGH. Only meshes whose rows carry boundary numbers (nodestring and restart meshes).
+#include "common/conversions.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
 namespace pre {
-
-namespace {
-constexpr double metres_per_mm = 0.001;
-}
 
 void bc_rough(const WordBuf& wb, int IDBD) {
   int err = 0;
@@ -20,7 +17,7 @@ void bc_rough(const WordBuf& wb, int IDBD) {
     case 4:
     case 6:
       for (int ib = 1; ib <= msh.NBDF; ++ib)
-        if (msh.LBND[ib].BD_ID == IDBD) pd.AROUGH[static_cast<std::size_t>(ib - 1)] = ks * metres_per_mm;
+        if (msh.LBND[ib].BD_ID == IDBD) row_roughness(ib) = ks * zan::metres_per_millimetre;
       return;
     case 1:
     case -1:

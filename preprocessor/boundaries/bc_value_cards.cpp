@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/units.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
@@ -30,9 +31,6 @@ namespace pre {
 
 namespace {
 
-constexpr double weir_metres_per_foot = 0.3048006096012192;
-constexpr double hours_per_day = 24.0;
-constexpr double seconds_per_hour = 3600.0;
 constexpr double largest_bed_slope = 0.5;
 constexpr double quasi_unsteady_threshold = 1.0e-10;  // interval [s] above which a run is quasi-unsteady
 
@@ -54,10 +52,14 @@ bool english_series(const std::string& unit) { return key_match(unit, "ENDAY", 2
 bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
 bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
 
-double real_word(const CardWords& card, int k) {
+// The word at entry i read as a real, 0 when it is not a number.
+double real_word(const CardWords& card, std::size_t i) {
   int err = 0;
-  return word_to_real(card[static_cast<std::size_t>(k - 1)], err);
+  return word_to_real(card[i], err);
 }
+
+// The unit word: the last of the w words a card of its type needs.
+const std::string& unit_word(const CardWords& card, int w) { return card[static_cast<std::size_t>(w - 1)]; }
 
 // Words the card must have; the unit word is the last of them.
 int min_words(const BcType& type) {
@@ -149,7 +151,7 @@ void discharge(const BcType& type, const CardWords& card, int w) {
   InletQ rec;
   rec.v_dist = pd.TWOD != 0 ? 3 : 1;
   if (static_cast<int>(card.size()) > w) rec.v_dist = velocity_distribution(card.back(), rec.v_dist);
-  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  const std::string& unit = unit_word(card, w);
   const bool option_word = is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_GATE);
   const std::string& q_word = card[option_word ? 1 : 0];
 
@@ -158,12 +160,12 @@ void discharge(const BcType& type, const CardWords& card, int w) {
   if (err == 0 && option_word && key_match(card[0], "WEIR", 4)) {
     if (card.size() < 5) fatal_stop("5 Entries are needed for WEIR ZC LW CW UNIT", static_cast<long>(card.size()));
     rec.weir = card.size() >= 6 && key_match(card[5], "HEAD", 4) ? 1 : -1;
-    const double f = english(card[4]) ? weir_metres_per_foot : 1.0;
-    rec.ZC = real_word(card, 2) * f;
-    rec.LW = real_word(card, 3) * f;
-    rec.CW = real_word(card, 4);
+    const double f = english(card[4]) ? zan::metres_per_foot : 1.0;
+    rec.ZC = real_word(card, 1) * f;
+    rec.LW = real_word(card, 2) * f;
+    rec.CW = real_word(card, 3);
   } else if (err == 0) {
-    const double value = english(unit) ? q / cfs_per_cms : q;
+    const double value = english(unit) ? q / zan::cubic_feet_per_cubic_metre : q;
     rec.Q = is(type, BcWord::INOUT_Q) ? value : discharge_exit(type) ? -std::abs(value) : std::abs(value);
   } else {
     if (!zan::file_exists(q_word)) {
@@ -180,12 +182,12 @@ void discharge(const BcType& type, const CardWords& card, int w) {
       get_func(q_word);
       rec.ID_FUNC = gfunc.N_FUNC;
       if (static_cast<int>(card.size()) == w + 1) rec.ID_monitor = word_to_int(card[static_cast<std::size_t>(w)], err);
-      if (english(unit)) scale(last_function(), 1.0 / feet_per_metre, 1.0 / cfs_per_cms);
+      if (english(unit)) scale(last_function(), zan::metres_per_foot, 1.0 / zan::cubic_feet_per_cubic_metre);
       make_negative(last_function());
     } else {
       get_tvf_pre(q_word, tvf, max_tvf, max_tvf_points);
       rec.ID_TS_Q = pd.quasi_uns_time_interval > quasi_unsteady_threshold ? -tvf.NTVF : tvf.NTVF;
-      scale(last_series(), days(unit) ? hours_per_day : 1.0, english_series(unit) ? 1.0 / cfs_per_cms : 1.0);
+      scale(last_series(), days(unit) ? zan::hours_per_day : 1.0, english_series(unit) ? 1.0 / zan::cubic_feet_per_cubic_metre : 1.0);
       if (discharge_exit(type)) make_negative(last_series());
     }
   }
@@ -200,23 +202,23 @@ void special_exit(const BcType& type, const CardWords& card, int w) {
   rec.type = special ? 2 : 3;
   rec.inlet = bnd.N_inletQ;
   if (key_match(card[0], "WEIR", 4)) {
-    const double f = english(card[4]) ? 1.0 / feet_per_metre : 1.0;
-    rec.weir_coef = real_word(card, 2);
-    rec.Z_base = real_word(card, 3) * f;
-    rec.weir_length = real_word(card, 4) * f;
+    const double f = english(card[4]) ? zan::metres_per_foot : 1.0;
+    rec.weir_coef = real_word(card, 1);
+    rec.Z_base = real_word(card, 2) * f;
+    rec.weir_length = real_word(card, 3) * f;
     rec.HEAD = card.size() > 5 && key_match(card[5], "HEAD", 4) ? 1 : 0;
   } else {
-    const int b = special ? 1 : 2;
-    const double f = english(card[static_cast<std::size_t>(w - 1)]) ? 1.0 / feet_per_metre : 1.0;
-    rec.Z_base = real_word(card, b + 1) * f;
-    rec.Z_top = real_word(card, b + 2) * f;
+    const std::size_t b = special ? 1 : 2;
+    const double f = english(unit_word(card, w)) ? zan::metres_per_foot : 1.0;
+    rec.Z_base = real_word(card, b) * f;
+    rec.Z_top = real_word(card, b + 1) * f;
   }
   if (special) {
-    const double f = english(card[7]) ? 1.0 / feet_per_metre : 1.0;
-    rec.Multiplier = real_word(card, 4);
-    rec.Z_min = real_word(card, 5) * f;
-    rec.Z_max = real_word(card, 6) * f;
-    rec.Exponent = real_word(card, 7);
+    const double f = english(card[7]) ? zan::metres_per_foot : 1.0;
+    rec.Multiplier = real_word(card, 3);
+    rec.Z_min = real_word(card, 4) * f;
+    rec.Z_max = real_word(card, 5) * f;
+    rec.Exponent = real_word(card, 6);
   }
   bnd.exitQ_special.push_back(rec);
 }
@@ -230,7 +232,7 @@ void add_tdbc(int IVAR, int ID_TVF) {
 double water_surface(const std::string& word, const std::string& unit) {
   int err = 0;
   const double w = word_to_real(word, err);
-  if (err == 0) return english(unit) ? w / feet_per_metre : w;
+  if (err == 0) return english(unit) ? w / zan::feet_per_metre : w;
 
   if (!zan::file_exists(word)) fatal_stop("Data file for W file does not exist!", 1);
   if (!zan::unit_open(unit_bc_data, word, zan::FileStatus::old)) fatal_stop("unable to open W data file! bound_2dm", 1);
@@ -244,12 +246,12 @@ double water_surface(const std::string& word, const std::string& unit) {
     int option = -1;  // discharge taken at the exit itself
     if (first.nwords >= 2 && pd.hide_flag == 0) option = rc_inletq ? 0 : word_to_int(first.words[1], err);
     add_tdbc(option, gfunc.N_FUNC);
-    if (english(unit)) scale(last_function(), 1.0 / cfs_per_cms, 1.0 / feet_per_metre);
+    if (english(unit)) scale(last_function(), 1.0 / zan::cubic_feet_per_cubic_metre, zan::metres_per_foot);
   } else {
     get_tvf_pre(word, tvf, max_tvf, max_tvf_points);
     add_tdbc(-999, tvf.NTVF);
-    const double time_factor = days(unit) ? hours_per_day : seconds(unit) ? 1.0 / seconds_per_hour : 1.0;
-    scale(last_series(), time_factor, english_series(unit) ? 1.0 / feet_per_metre : 1.0);
+    const double time_factor = days(unit) ? zan::hours_per_day : seconds(unit) ? 1.0 / zan::seconds_per_hour : 1.0;
+    scale(last_series(), time_factor, english_series(unit) ? zan::metres_per_foot : 1.0);
   }
   return 0.0;
 }
@@ -267,7 +269,8 @@ void ask_rio_slope(WordBuf& wb) {
                 {"  Enter the bed_slope at the exit: SLOPE",
                  "     SLOPE is positive; and it is at least the intended slope for mobile bed."});
     if (wb.nwords != 1) {
-      if (input_error("One entry is needed for the bed_SLOPE! Try again.")) continue;
+      input_error("One entry is needed for the bed_SLOPE! Try again.");
+      continue;
     }
     echo_answer("// Intended Bed_slope at the exit");
     ++bnd.n_EXIT_NORMAL;
@@ -285,7 +288,8 @@ CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
   for (;;) {
     read_answer(wb, card_key(type), prompt, {.mode = card_mode(m)});
     if (wb.nwords < w) {
-      if (input_error("Wrong number of entries N_VALUE! Try again.")) continue;
+      input_error("Wrong number of entries N_VALUE! Try again.");
+      continue;
     }
     echo_answer("// Boundary Values (Q W QS TEM H_rough etc)");
     return CardWords(wb.words.begin(), wb.words.begin() + wb.nwords);
@@ -303,7 +307,7 @@ double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card)
     if (is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_SPECIAL)) bnd.INLET_Q.back().t_series = -9999;
   }
   double W = 0.0;
-  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  const std::string& unit = unit_word(card, w);
   if (is(type, BcWord::EXIT_H) || is(type, BcWord::FIX_H) || is(type, BcWord::EXIT_RIO))
     W = water_surface(card[0], unit);
   if (is(type, BcWord::INLET_SC)) W = water_surface(card[1], unit);
@@ -326,7 +330,8 @@ void ask_normal_depth(WordBuf& wb, int m) {
   for (;;) {
     read_answer(wb, "NDPARAMS", prompt, {.mode = card_mode(m)});
     if (wb.nwords < 2) {
-      if (input_error("At least 2 entries are needed: Q_method BED_SLOPE [WSE_MIN]! Try again.")) continue;
+      input_error("At least 2 entries are needed: Q_method BED_SLOPE [WSE_MIN]! Try again.");
+      continue;
     }
     echo_answer("// EXIT-ND Parameters: LOCATION(0_at_INLET_Q; >0_at_monitor; <0_locally) BED_SLOPE [WSE_MIN]");
     int err = 0;

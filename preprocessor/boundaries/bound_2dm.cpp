@@ -111,11 +111,13 @@ const BcType& ask_boundary_type(WordBuf& wb, int m) {
   for (;;) {
     read_answer(wb, "BC", prompt, {.mode = pd.MODE_TYPE == 3 ? 100 * m + 3 : -1});
     if (wb.nwords == 0) {
-      if (input_error("At least one entry is needed! INLET-Q EXIT-H etc")) continue;
+      input_error("At least one entry is needed! INLET-Q EXIT-H etc");
+      continue;
     }
     const BcType* type = find_bc_type(wb.words[0]);
     if (type == nullptr) {
-      if (input_error("Wrong Entry! INLET-Q EXIT-H etc is needed.")) continue;
+      input_error("Wrong Entry! INLET-Q EXIT-H etc is needed.");
+      continue;
     }
     return *type;
   }
@@ -142,8 +144,7 @@ bool carries_inflow(const BcType& type) {
   return type.id == BcWord::INLET_Q || type.id == BcWord::INOUT_Q || type.id == BcWord::INLET_SC;
 }
 
-void flow_boundary(WordBuf& wb, int m, const BcType& type, const std::vector<int>& start,
-                   const std::vector<int>& cells_of) {
+void flow_boundary(WordBuf& wb, int m, const BcType& type, const VertexCells& vc) {
   CardWords card;
   if (type.bc_kind <= 4) card = ask_value_card(wb, m, type);
   if (++bnd.BD_ID > MAXBOD) fatal_stop("No. of Boundaries exceeds MAXBOD in bound_2dm", 1);
@@ -151,7 +152,7 @@ void flow_boundary(WordBuf& wb, int m, const BcType& type, const std::vector<int
   const double W = card.empty() ? 0.0 : store_flow_values(wb, type, card);
   if (type.id == BcWord::EXIT_CR) fatal_stop("Not Ready in bound_2dm EXIT_CR", 1);
   if (type.id == BcWord::EXIT_ND) ask_normal_depth(wb, m);
-  make_boundary_faces(m, row_code(type), W, start, cells_of);
+  make_boundary_faces(m, row_code(type), W, vc);
   if (pd.mod_WQ >= 1 && carries_inflow(type)) not_ready("bound_2dm water-quality inflow");
 }
 
@@ -260,8 +261,8 @@ void bound_2dm(WordBuf& wb) {
   reset_boundary_records();
   for (int i = 1; i <= msh.n_monitor_lines; ++i) add_line(0, i, msh.numNodesInStringM[i], msh.nodesInStringM[i]);
 
-  std::vector<int> start, cells_of;
-  vertex_cells(start, cells_of);
+  VertexCells vc;
+  vertex_cells(vc);
   bnd.n_nodestrings = msh.Nbound;
   for (int m = 1; m <= bnd.n_nodestrings; ++m) {
     const BcType& type = ask_boundary_type(wb, m);
@@ -270,7 +271,7 @@ void bound_2dm(WordBuf& wb) {
       bnd.line_of_string[m] = add_line(1, m, msh.numNodesInString[m], msh.nodesInString[m]);
     echo_answer("// Boundary Type (INLET-Q EXIT-H etc)");
     if (is_flow_boundary(type))
-      flow_boundary(wb, m, type, start, cells_of);
+      flow_boundary(wb, m, type, vc);
     else
       special_nodestring(wb, m, type);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "preprocessor/core/wordrd.hpp"
+#include "preprocessor/mesh/mesh_topology.hpp"
 
 namespace pre {
 
@@ -74,7 +75,7 @@ std::vector<std::string> value_card_prompt(const BcType& type);
 
 // Faces and LBND rows (face-type code `code`, boundary number bnd.BD_ID) of the segments
 // of flow-boundary nodestring m, with the default values of water surface W; the inner
-// cell of a segment is searched among the cells of its first node (vertex_cells lists).
-void make_boundary_faces(int m, int code, double W, const std::vector<int>& start, const std::vector<int>& cells_of);
+// cell of a segment is searched among the cells of its first node.
+void make_boundary_faces(int m, int code, double W, const VertexCells& vc);
 
 }  // namespace pre

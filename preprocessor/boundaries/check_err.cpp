@@ -15,7 +15,7 @@ namespace pre {
 
 void check_err() {
   for (int k = 1; k <= pd.prt.nhydrog; ++k) {
-    const GaugeInfo& gauge = pd.gauge_info[static_cast<std::size_t>(k - 1)];
+    const GaugeInfo& gauge = pd.gauge_info[entry_of(k)];
     const int ic = pd.IGFORM == 0 ? gauge.I + msh.blk_im * (gauge.J - 1) : gauge.ICELL;
     if (ic < 1 || ic > msh.NCELLT)
       fatal_stop("Stopped in check_err: gauge " + zan::fmt_I(k, 0) + " names cell " + zan::fmt_I(ic, 0) +

@@ -31,11 +31,11 @@ void locate_monitor_points() {
   zan::say(zan::ffmt("(A,I2)", "     Number of Monitoring Points =", pd.NPOINT));
   zan::say("     X Y ELEMENT_ID for each point:");
   for (int i = 1; i <= pd.NPOINT; ++i) {
-    const double x = pd.mon_x[i - 1], y = pd.mon_y[i - 1];
+    const double x = pd.mon_x[entry_of(i)], y = pd.mon_y[entry_of(i)];
     // X = Y = 0 stands for "no point given": cell 1 serves
     const bool origin = std::abs(x) < origin_tolerance && std::abs(y) < origin_tolerance;
     const int cell = origin ? 1 : cell_of_point_or_stop(x, y, i);
-    pd.mon_cell[i - 1] = cell;
+    pd.mon_cell[entry_of(i)] = cell;
     zan::say(zan::ffmt("(5X,A,I3,A,1P,2E12.3,I9)", "For Point", i, ", X Y ELEMENT_ID =", x, y, cell));
     if (origin) {
       zan::say("");

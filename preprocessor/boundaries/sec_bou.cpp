@@ -61,7 +61,8 @@ void ask_wall_height(WordBuf& wb, int id) {
   for (;;) {
     read_answer(wb, "WALLROUGHNESS", prompt);
     if (wb.nwords == 0) {
-      if (input_error("One value for toughness height is needed")) continue;
+      input_error("One value for toughness height is needed");
+      continue;
     }
     echo_answer(wall_height_label);
     ++bnd.Nrough;
@@ -89,10 +90,12 @@ void wall_roughness(WordBuf& wb) {
     int err = 0;
     const int id = word_to_int(wb.words[0], err);
     if (id < 0 || id > bnd.n_nodestrings) {
-      if (input_error("Boundary-ID is outside the range")) continue;
+      input_error("Boundary-ID is outside the range");
+      continue;
     }
     if (!is_wall(id)) {
-      if (input_error("The boundary is not a wall!")) continue;
+      input_error("The boundary is not a wall!");
+      continue;
     }
     echo_answer(wall_id_label);
     ask_wall_height(wb, id);
@@ -125,7 +128,8 @@ void overland_exit_patch(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords < 5) {
-      if (input_error("Worng Entry! 5 values needed")) continue;
+      input_error("Worng Entry! 5 values needed");
+      continue;
     }
     int err = 0;
     msh.Nbound = 1;
@@ -148,7 +152,8 @@ void watershed_exit_cell(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != (raster ? 2 : 1)) {
-      if (input_error("Wrong exit cell ID input")) continue;
+      input_error("Wrong exit cell ID input");
+      continue;
     }
     int err = 0;
     if (raster) {
@@ -158,7 +163,8 @@ void watershed_exit_cell(WordBuf& wb) {
     } else {
       const int cell = word_to_int(wb.words[0], err);
       if (cell < 1 || cell > msh.NCELLT) {
-        if (input_error("Exit cell ID is outside the mesh")) continue;
+        input_error("Exit cell ID is outside the mesh");
+        continue;
       }
       bnd.exit.ij = cell;
       echo_answer("// WATERSHED-EXIT-CELL-ID: exit%ij");

@@ -1,5 +1,5 @@
-// Writers of the output driver that are not built yet: each ends the run with a "Not ready
-// in" stop naming the writer, and runs only when the case asks for its file.
+// Writers of the output driver that this program does not have: each ends the run with a
+// "Not ready in" stop naming the writer, and runs only when the case asks for its file.
 #include "common/units.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/core/fatal_stop.hpp"

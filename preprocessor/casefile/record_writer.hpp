@@ -14,7 +14,7 @@ namespace pre {
 
 inline constexpr std::size_t file_name_length = 300;  // characters of a file name written in full
 
-// The part of <case>.DAT not yet on the file.
+// The part of <case>.DAT that has not gone to the file.
 struct CaseText {
   std::string buf;     // lines, each ended by '\n'
   std::string record;  // the record being written (its label), named when a value does not fit

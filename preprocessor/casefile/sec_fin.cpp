@@ -11,6 +11,7 @@
 #include "preprocessor/casefile/sec_fin.hpp"
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -23,7 +24,6 @@ namespace pre {
 
 namespace {
 
-constexpr double seconds_per_hour = 3600.0;
 constexpr int max_output_times = 100;
 constexpr int maxima_variables = 5;  // WSE WD Vel Fr SS
 
@@ -60,15 +60,18 @@ void ask_format(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "OUTPUTFORMAT", prompt);
     if (wb.nwords < 2) {
-      if (input_error("AT least two entries are needed")) continue;
+      input_error("AT least two entries are needed");
+      continue;
     }
     const Keyword* format = find_keyword(formats, wb.words[0]);
     if (format == nullptr) {
-      if (input_error("Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA")) continue;
+      input_error("Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA");
+      continue;
     }
     const Keyword* units = find_keyword(unit_systems, wb.words[1]);
     if (units == nullptr) {
-      if (input_error("Wrong entry! Only SI EN should be the input")) continue;
+      input_error("Wrong entry! Only SI EN should be the input");
+      continue;
     }
     pd.IGRAPH = format->value;
     pd.UNIT = units->value;
@@ -86,7 +89,7 @@ void ask_format(WordBuf& wb) {
 // headers and factors of the chosen unit system.
 void select_output_variables() {
   std::vector<int>& sel = pd.PRT_VSELECT;
-  const auto set = [&sel](int pos, bool on) { sel[static_cast<std::size_t>(pos - 1)] = on ? 1 : 0; };
+  const auto set = [&sel](int pos, bool on) { sel[entry_of(pos)] = on ? 1 : 0; };
   if (pd.MOD_SOLVER != 3) set(4, false);
   set(12, pd.MOD_INFIL > 0);
   if (pd.MOD_TEMPERATURE == 0) set(11, false);
@@ -132,7 +135,8 @@ void ask_maxima(WordBuf& wb) {
       return;
     }
     if (wb.nwords != 2) {
-      if (input_error("Two entries are needed: Time_Start Time_End. Try again!")) continue;
+      input_error("Two entries are needed: Time_Start Time_End. Try again!");
+      continue;
     }
     int err = 0;
     pd.N_max = maxima_variables;
@@ -144,7 +148,7 @@ void ask_maxima(WordBuf& wb) {
 }
 
 void output_interval(double hours) {
-  pd.prt.time_int = hours * seconds_per_hour;
+  pd.prt.time_int = hours * zan::seconds_per_hour;
   pd.prt.interval = -1;
 }
 
@@ -152,7 +156,7 @@ void add_output_times(const WordBuf& wb) {
   if (pd.prt.user_for_print + wb.nwords > max_output_times)
     fatal_stop("Maximum number of times is 100; stopped in sec_fin", 1);
   int err = 0;
-  for (int k = 0; k < wb.nwords; ++k) pd.out_times.push_back(word_to_real(wb.words[k], err) * seconds_per_hour);
+  for (int k = 0; k < wb.nwords; ++k) pd.out_times.push_back(word_to_real(wb.words[k], err) * zan::seconds_per_hour);
   pd.prt.user_for_print += wb.nwords;
   pd.prt.time_int = -1.0;
   pd.prt.interval = -1;
@@ -175,7 +179,8 @@ void ask_output_times(WordBuf& wb) {
     read_answer(wb, "OUTPUTINTERVAL", prompt);
     const bool listing = pd.prt.user_for_print > 0;
     if (wb.nwords == 0 && !listing) {
-      if (input_error("At least one entry is needed. Try again!")) continue;
+      input_error("At least one entry is needed. Try again!");
+      continue;
     }
     if (wb.nwords == 0) {
       echo_answer(time_list_end_label);
@@ -256,7 +261,8 @@ void ask_gauge(WordBuf& wb, int g) {
     int err = 0;
     if (raster) {
       if (wb.nwords != 3) {
-        if (input_error("3 entries are needed")) continue;
+        input_error("3 entries are needed");
+        continue;
       }
       gauge.I = word_to_int(wb.words[0], err);
       gauge.J = word_to_int(wb.words[1], err);
@@ -266,14 +272,16 @@ void ask_gauge(WordBuf& wb, int g) {
     } else if (wb.nwords == 3) {
       double x = word_to_real(wb.words[0], err), y = word_to_real(wb.words[1], err);
       if (key_match(wb.words[2], "CFS", 3)) {
-        x /= feet_per_metre;
-        y /= feet_per_metre;
+        x /= zan::feet_per_metre;
+        y /= zan::feet_per_metre;
       } else if (!key_match(wb.words[2], "CMS", 3)) {
-        if (input_error("CMS or CFS should be the entry")) continue;
+        input_error("CMS or CFS should be the entry");
+        continue;
       }
       gauge.ICELL = cell_of_point_or_stop(x, y, g);
     } else {
-      if (input_error("1 or 3 entries are needed")) continue;
+      input_error("1 or 3 entries are needed");
+      continue;
     }
     if (g == 1)
       echo_answer(raster ? "// Watershed Exit Gauge Info: I J AREA"
@@ -301,11 +309,13 @@ void ask_gauges(WordBuf& wb) {
       return;
     }
     if (wb.nwords != 2) {
-      if (input_error("N_GAUGES UNIT are needed")) continue;
+      input_error("N_GAUGES UNIT are needed");
+      continue;
     }
     const Keyword* unit = find_keyword(gauge_units, wb.words[1]);
     if (unit == nullptr) {
-      if (input_error("CMS CFS or SPEC should be the entry")) continue;
+      input_error("CMS CFS or SPEC should be the entry");
+      continue;
     }
     int err = 0;
     pd.prt.nhydrog = std::max(word_to_int(wb.words[0], err), 0);

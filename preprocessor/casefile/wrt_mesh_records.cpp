@@ -41,8 +41,9 @@ void wrt_vertical_cells() {
 void wrt_lists() {
   check_records(msh.LCLVT1.size(), msh.NCELLT + 1, "NCELLT");
   // per-cell vertex counts, computed here so that LCLVT1 keeps its offsets
-  std::vector<int> counts(static_cast<std::size_t>(std::max(msh.NCELLT, 0)));
-  for (int ic = 1; ic <= msh.NCELLT; ++ic) counts[ic - 1] = msh.LCLVT1[ic + 1] - msh.LCLVT1[ic];
+  std::vector<int> counts;
+  counts.reserve(static_cast<std::size_t>(std::max(msh.NCELLT, 0)));
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) counts.push_back(msh.LCLVT1[ic + 1] - msh.LCLVT1[ic]);
   wrt_label("// LCLVT1");
   wrt_list("(20I4)", counts);
   wrt_label("// LCLVT2");
@@ -62,9 +63,9 @@ void wrt_coordinates() {
       wrt_items(line, items);
     }
     wrt_label("// MESH: Bed_Elev at each cell center for Raster Mesh");
-    const std::span<const int> raster = entries(msh.raster_index, msh.NCELLT);
-    for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-      const int r = raster[ic - 1];
+    int ic = 0;
+    for (const int r : entries(msh.raster_index, msh.NCELLT)) {  // the raster cell of cell 1, 2, ...
+      ++ic;
       if (r < 1 || r >= static_cast<int>(msh.raster_bed_elev.size()))
         fatal_stop("Stopped in out_form: a cell has no raster cell", ic);
       const zan::FArg items[] = {zan::farg(ic), zan::farg(msh.raster_bed_elev[r] / g)};
@@ -77,8 +78,9 @@ void wrt_coordinates() {
   check_records(msh.X.size(), msh.NVERTT, "NVERTT");
   std::vector<zan::FArg> items;
   items.reserve(4 * order.size());
-  for (int i = 1; i <= msh.NVERTT; ++i) {
-    const int v = order[i - 1];
+  int i = 0;
+  for (const int v : order) {  // the vertex written i-th
+    ++i;
     if (v < 1 || v > msh.NVERTT) fatal_stop("Stopped in out_form: vertex_order names no vertex", i);
     items.insert(items.end(),
                  {zan::farg(i), zan::farg(msh.X[v] / g), zan::farg(msh.Y[v] / g), zan::farg(msh.ELEV[v] / g)});
@@ -121,11 +123,12 @@ void wrt_boundary_faces() {
     fatal_stop("Stopped in out_form: NBDF exceeds the boundary values", msh.NBDF);
   std::vector<zan::FArg> items(nvar);
   for (int ib = 1; ib <= msh.NBDF; ++ib) {
-    for (std::size_t k = 0; k < nvar; ++k) items[k] = zan::farg(pd.RBND[(static_cast<std::size_t>(ib) - 1) * nvar + k]);
+    const std::span<const double> row = row_values(ib);
+    for (std::size_t k = 0; k < nvar; ++k) items[k] = zan::farg(row[k]);
     wrt_items(values, items);  // one list per face
   }
   if (bnd.Nrough > 0) {
-    // the roughness of every boundary face, wall or not; face ib at entry ib-1
+    // the roughness of every boundary face, wall or not
     if (pd.AROUGH.size() < static_cast<std::size_t>(msh.NBDF))
       fatal_stop("Stopped in out_form: NBDF exceeds the wall roughness table", msh.NBDF);
     wrt_label("// AROUGH (meter):");

@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/casefile/record_writer.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -31,8 +32,6 @@
 namespace pre {
 
 namespace {
-
-constexpr double metres_per_mm = 0.001;
 
 void wrt_variables() {
   wrt_label("// Output Variable Selection: PRT_VSELECT");
@@ -68,7 +67,7 @@ void wrt_sediment_section() {
   wrt("(1P,2E17.8)", sed.SPEC_GRAV);
   wrt_label("// DIAM_low(meter) DIAM_upp(meter) DEN_Bulk(kg/m3) for each size fraction");
   for (int n = 1; n <= nclass; ++n)
-    wrt("(1P,3E17.8)", sed.DIAM_low[n] * metres_per_mm, sed.DIAM_upp[n] * metres_per_mm, sed.DEN_Bulk[n]);
+    wrt("(1P,3E17.8)", sed.DIAM_low[n] * zan::metres_per_millimetre, sed.DIAM_upp[n] * zan::metres_per_millimetre, sed.DEN_Bulk[n]);
   wrt_label("// Water temperature (C) for viscosity and fall velocity calculation");
   wrt("(1P,E17.8)", sed.water_temperature);
   wrt_label("// FOUR special Capacity-Eq related Parameters");

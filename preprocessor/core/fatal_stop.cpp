@@ -19,13 +19,10 @@ void fatal_stop(std::string_view message, long code) {
 
 void not_ready(std::string_view routine) { fatal_stop("Not ready in " + std::string(routine), 1); }
 
-bool input_error(std::string_view message, std::string_view detail) {
-  if (pd.answer_from_keyboard) {
-    zan::say("");
-    zan::say(" *** " + std::string(message) + "    " + std::string(detail) + " Try Again!");
-    return true;
-  }
-  throw zan::Stop(zan::Stop::answer, std::string(message), std::string(detail));
+void input_error(std::string_view message, std::string_view detail) {
+  if (!pd.answer_from_keyboard) throw zan::Stop(zan::Stop::answer, std::string(message), std::string(detail));
+  zan::say("");
+  zan::say(" *** " + std::string(message) + "    " + std::string(detail) + " Try Again!");
 }
 
 std::vector<std::string> stop_lines(const zan::Stop& stop) {

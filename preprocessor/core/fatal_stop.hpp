@@ -11,11 +11,12 @@
 namespace pre {
 
 [[noreturn]] void fatal_stop(std::string_view message, long code = 1);
-// A section or option this program cannot run yet.
+// A section or option this program does not run: stops with "Not ready in <routine>".
 [[noreturn]] void not_ready(std::string_view routine);
-// Reports a wrong answer. True (ask again) when the answer came from the keyboard;
-// otherwise the run ends.
-bool input_error(std::string_view message, std::string_view detail = " ");
+// Reports a wrong answer. From a script or control file the run ends (zan::Stop); an answer
+// typed on the keyboard gets a one-line complaint and the call returns, and the caller asks
+// the question again: `input_error("..."); continue;`.
+void input_error(std::string_view message, std::string_view detail = " ");
 
 // The lines a stop writes, and the unit they go to (0 error output, 6 screen).
 std::vector<std::string> stop_lines(const zan::Stop& stop);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/data_table.hpp"
@@ -23,7 +24,6 @@ namespace pre {
 
 namespace {
 
-constexpr double seconds_per_hour = 3600.0;
 constexpr int max_tvf2_rows = 1000000;  // rows of one get_tvf2 file
 
 void show_file_name(const std::string& name) {
@@ -57,7 +57,7 @@ void read_tvf(std::string_view file, TvfSet& set, int ncol, int max_functions, i
       if (set.NTVFSZ + k - 1 > places) fatal_stop("Too many points in time series file get_tvf", points);
       if (!read_table_row(f, row)) break;
       if (row_limit && k >= max_tvf2_rows) fatal_stop("Stopped in get_tvf: Error in reading TVF data file", 1);
-      set.TVFT.push_back(row[ncol - 2] * seconds_per_hour);
+      set.TVFT.push_back(row[ncol - 2] * zan::seconds_per_hour);
       set.TVFY.push_back(row[ncol - 1]);
       ++points;
     }

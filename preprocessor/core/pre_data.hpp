@@ -1,8 +1,12 @@
 // Preprocessor module data shared by the sections: mode and input switches, case identity,
 // the reader's answer line, run options, time record, monitor points and the output-variable
 // table. Values are SI inside the program (metres, seconds). One instance, `pre::pd`, lives
-// for the whole run; set_defaults gives it its start-up values.
+// for the whole run; set_defaults gives it its start-up values. Unlike the mesh, boundary and
+// structure tables (entry 0 unused), the tables here keep item i, numbered from 1, at entry
+// i-1: entry_of(i) gives it, row_roughness and row_values the boundary-face rows.
 #pragma once
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +30,6 @@ inline constexpr int unit_tempmesh = 88;  // tempmesh_PFG.dat of the STR-SMS con
 
 inline constexpr int n_out_positions = 40;       // fixed positions of the output-variable table
 inline constexpr std::size_t max_case_name = 40;  // characters of a case name
-inline constexpr double feet_per_metre = 3.2808333333333333;
-inline constexpr double cfs_per_cms = 35.31445483391204;
 
 // Output control of the solver's result files, as the output section leaves it.
 struct OutputControl {
@@ -102,12 +104,14 @@ struct PreData {
   double ANU = 1.0e-6;           // kinematic viscosity [m2/s]
   double A_TURB = 0.7;           // constant of the parabolic turbulence model
 
-  // monitor points: point i (1..NPOINT) at entry i-1; coordinates in mesh units
+  // monitor points: point i (1..NPOINT) at entry_of(i); coordinates in mesh units
   int NPOINT = 0;
   std::vector<double> mon_x, mon_y;
   std::vector<int> mon_cell;  // containing cell, filled by the boundary completion
 
-  // output-variable table
+  // output-variable table: position p (1..40) at entry_of(p) of PRT_VSELECT and of the SI
+  // and EN headers and factors; var_header and var_factor list the n_outvar selected
+  // variables in position order
   int n_outvar = n_out_positions;
   std::vector<int> PRT_VSELECT;  // 1 when the position goes to result files
   std::vector<std::string> var_header_si, var_header_en, var_header;
@@ -121,19 +125,30 @@ struct PreData {
   int N_max = 0;      // variables of the maxima file _MAX.dat: 5 when it is written, else 0
   double Time_start = 0.0, Time_end = 0.0;  // time window of _MAX.dat [h]
   OutputControl prt;
-  std::vector<double> out_times;     // listed output times [s], time k at entry k-1
-  std::vector<GaugeInfo> gauge_info;  // gauge g at entry g-1
+  std::vector<double> out_times;     // listed output times [s], time k at entry_of(k)
+  std::vector<GaugeInfo> gauge_info;  // gauge g at entry_of(g)
 
-  // wall roughness
-  std::vector<double> AROUGH;  // wall roughness height of boundary-face row ib at entry ib-1 [m]
-
-  // boundary values: nvar_bd values per boundary face (face-major), the first nvar_flow
-  // of them flow values, the rest one per sediment size class
+  // Tables of the boundary-face rows, which LBND numbers from 1 (mesh_data.hpp): row ib at
+  // entry_of(ib), reached through row_roughness and row_values.
+  std::vector<double> AROUGH;  // wall roughness height of every row [m]
+  // boundary values: nvar_bd values per row (row-major), the first nvar_flow of them flow
+  // values, the rest one per sediment size class
   int nvar_bd = 0, nvar_flow = 0;
   std::vector<double> RBND;
 };
 
 inline PreData pd;
+
+// The entry of a table of pd that holds item i (an output position, monitor point, output
+// time, gauge or boundary-face row, numbered from 1).
+inline std::size_t entry_of(int i) { return static_cast<std::size_t>(i - 1); }
+// The wall roughness height of boundary-face row ib [m].
+inline double& row_roughness(int ib) { return pd.AROUGH[entry_of(ib)]; }
+// The nvar_bd boundary values of boundary-face row ib.
+inline std::span<double> row_values(int ib) {
+  const std::size_t nvar = static_cast<std::size_t>(std::max(pd.nvar_bd, 0));
+  return std::span<double>(pd.RBND).subspan(entry_of(ib) * nvar, nvar);
+}
 
 // The run carries the turbulent kinetic energy and its dissipation rate: a k-e model,
 // depth-averaged, three-dimensional, or the vertical model of an anisotropic run.

@@ -80,11 +80,16 @@ bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::strin
 }
 
 bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing) {
-  if (name.size() > max_file_name) return input_error(too_long);
+  if (name.size() > max_file_name) {
+    input_error(too_long);
+    return true;
+  }
   // a folder of that name is no file the run can read: it is refused as a missing file
   std::error_code ec;
-  if (!zan::file_exists(std::string(name)) || std::filesystem::is_directory(std::string(name), ec))
-    return input_error(missing);
+  if (!zan::file_exists(std::string(name)) || std::filesystem::is_directory(std::string(name), ec)) {
+    input_error(missing);
+    return true;
+  }
   return false;
 }
 

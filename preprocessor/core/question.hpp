@@ -50,8 +50,9 @@ void show(const std::vector<std::string>& lines);
 inline constexpr std::size_t max_file_name = 300;  // characters of a file name (answers, command line)
 
 // Checks a file named in an answer: at most 300 characters, else `too_long`; an existing
-// file, else `missing` (both through input_error). False when the name is accepted; true
-// when it was refused on the keyboard, so that the question is asked again.
+// file, else `missing` (both through input_error, so a refusal from a script ends the run).
+// False when the name is accepted; true when it was refused on the keyboard, so that the
+// question is asked again.
 bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing);
 
 // A keyword answer: the word, the letters that must be given, the code it selects.

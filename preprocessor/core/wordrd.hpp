@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 
 namespace pre {
 
@@ -22,10 +22,13 @@ inline constexpr int max_comment_lines = 100;   // comment lines in a row before
 
 // Caller-owned result areas of the reader; the question driver owns one set.
 struct WordBuf {
-  std::array<std::string, max_words> words;            // the words, without quotes
+  std::array<std::string, max_words> words;            // the words, without quotes; word k at entry k-1 (see word)
   std::array<std::array<int, 2>, max_words> word_cols{};  // first and last column (1-based) of each word
   int nwords = 0;                                      // words found, 0 to 40
 };
+
+// Word k of `wb`, counted from 1 as the file formats count the words of a line.
+inline const std::string& word(const WordBuf& wb, int k) { return wb.words[static_cast<std::size_t>(k - 1)]; }
 
 // Reads one answer into `wb`, pd.line_buf and pd.eof_flag (see the file comment).
 void wordrd(int mode, std::string_view key, WordBuf& wb, int unit);
@@ -34,13 +37,14 @@ void wordrd(int mode, std::string_view key, WordBuf& wb, int unit);
 bool split_words(std::string_view text, WordBuf& wb);
 
 // True when `word`, upper-cased, gives at least the first `nmin` letters of `key` and is
-// not longer than the key; letters beyond nmin are not compared.
+// not longer than the key; letters beyond nmin are not compared, and the word ends at its
+// first blank (zan::keyword_match with the word's leading run compared over nmin places).
 bool key_match(std::string_view word, std::string_view key, int nmin);
 // True when the first n characters of a and b agree, letter case ignored.
 bool str_eq_nocase(std::string_view a, std::string_view b, std::size_t n);
 
 // The word read as an integer (real) field; err 1 and value 0 when it is not a number.
 using zan::word_to_int;
-double word_to_real(std::string_view word, int& err);
+using zan::word_to_real;
 
 }  // namespace pre

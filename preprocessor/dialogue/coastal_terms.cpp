@@ -54,16 +54,19 @@ void ask_switches(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords < 4) {
-      if (input_error("at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure")) continue;
+      input_error("at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure");
+      continue;
     }
     int on[4] = {0, 0, 0, 0};
     bool refused = false;
     for (int i = 0; i < 4 && !refused; ++i) {
       const Keyword* word = find_keyword(on_off, wb.words[i]);
-      if (word == nullptr)
-        refused = input_error(refusals[i]);
-      else
+      if (word == nullptr) {
+        input_error(refusals[i]);
+        refused = true;
+      } else {
         on[i] = word->value;
+      }
     }
     if (refused) continue;
     spo.WIND_SHEAR = on[0];
@@ -93,7 +96,8 @@ void ask_wind(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords < 2) {
-      if (input_error("at least 2 entriesa are needed: CD FILENAME or CD SPEED ANGLE")) continue;
+      input_error("at least 2 entriesa are needed: CD FILENAME or CD SPEED ANGLE");
+      continue;
     }
     int err = 0, not_speed = 0;
     const double cd = word_to_real(wb.words[0], err);
@@ -101,7 +105,8 @@ void ask_wind(WordBuf& wb) {
     if (not_speed == 0) {
       // a constant wind needs its direction: no word of an earlier answer may stand in
       if (wb.nwords < 3) {
-        if (input_error("3 entries are needed: CD SPEED ANGLE")) continue;
+        input_error("3 entries are needed: CD SPEED ANGLE");
+        continue;
       }
       spo.CD = cd;
       spo.WSpeed = speed;
@@ -110,7 +115,8 @@ void ask_wind(WordBuf& wb) {
     } else {
       const std::string& file = wb.words[1];
       if (file.size() > max_file_name) {
-        if (input_error("FileName too long! only upto 300 characters are allowed")) continue;
+        input_error("FileName too long! only upto 300 characters are allowed");
+        continue;
       }
       get_tvf_pre(file, tvf, max_tvf, max_tvf_points);
       spo.CD = cd;
@@ -128,7 +134,7 @@ void ask_wind(WordBuf& wb) {
 void ask_coastal_terms(WordBuf& wb) {
   ask_switches(wb);
   if (spo.WIND_SHEAR == 1) ask_wind(wb);
-  // not built into the flow equations: from a script the run stops, on the keyboard the
+  // the flow equations have neither term: from a script the run stops, on the keyboard the
   // switch stays on and the dialogue goes on
   if (spo.CORIOLIS == 1) input_error("Coriolis Term to be done in sec_land_use");
   if (spo.A_PRESSURE == 1) input_error("Atmospheric Pressure Term to be done in sec_land_use");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -22,20 +23,19 @@ namespace pre {
 
 namespace {
 
-constexpr double seconds_per_hour = 3600.0;
 constexpr int max_monitor_points = 99;
 constexpr double default_viscosity = 1.0e-6;  // kinematic viscosity of water [m2/s]
 constexpr double default_a_turb = 0.7;        // constant of the parabolic turbulence model
 
 // Output-table positions (1..40) written to result files.
 void select_positions(std::initializer_list<int> positions) {
-  for (const int p : positions) pd.PRT_VSELECT[p - 1] = 1;
+  for (const int p : positions) pd.PRT_VSELECT[entry_of(p)] = 1;
 }
 
 // Position 33 holds the volumetric sediment concentration of turbidity-current runs.
 void relabel_concentration() {
-  pd.var_header_si[32] = "CONC_T_m3m3";
-  pd.var_header_en[32] = "CONC_T/ft3ft3";
+  pd.var_header_si[entry_of(33)] = "CONC_T_m3m3";
+  pd.var_header_en[entry_of(33)] = "CONC_T/ft3ft3";
 }
 
 // ---- description and module family ---------------------------------------------------------
@@ -77,11 +77,13 @@ void ask_module_family(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "MODULES", prompt);
     if (wb.nwords != 1) {
-      if (input_error("One entry is needed! RIVER WATERSHED or COAST")) continue;
+      input_error("One entry is needed! RIVER WATERSHED or COAST");
+      continue;
     }
     const Keyword* family = find_keyword(module_families, wb.words[0]);
     if (family == nullptr) {
-      if (input_error("Wrong Entry! RIVER WATERSHED COAST or 3D is needed")) continue;
+      input_error("Wrong Entry! RIVER WATERSHED COAST or 3D is needed");
+      continue;
     }
     pd.MOD_MODULE = family->value;
     echo_answer("// Solver Module Selected (RIVER WATERSHED COAST or 3D)");
@@ -189,7 +191,8 @@ void ask_run_type(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "RUNTYPE", run_type_prompt());
     if (wb.nwords != 1) {
-      if (input_error("One entry is needed! FLOW MOBILE etc.")) continue;
+      input_error("One entry is needed! FLOW MOBILE etc.");
+      continue;
     }
     pd.MOD_TEMPERATURE = pd.mod_WQ = pd.MOD_TURBIDITY = 0;
     pd.TWOD = -1;
@@ -200,7 +203,8 @@ void ask_run_type(WordBuf& wb) {
         break;
       }
     if (run == nullptr) {
-      if (input_error("Wrong Entry! Need to enter: FLOW MOBILE WQ TEM etc.")) continue;
+      input_error("Wrong Entry! Need to enter: FLOW MOBILE WQ TEM etc.");
+      continue;
     }
     apply_run_type(*run);
     echo_answer("// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)");
@@ -225,14 +229,16 @@ void ask_turbidity_current(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "TURBID_CURRENT", prompt);
     if (wb.nwords != 2) {
-      if (input_error("Two parameters, DAMPING THICKNESS, are needed! Try Again")) continue;
+      input_error("Two parameters, DAMPING THICKNESS, are needed! Try Again");
+      continue;
     }
     int err_damp = 0, err_thick = 0;
     const double damping = word_to_real(wb.words[0], err_damp);
     const double thickness = word_to_real(wb.words[1], err_thick);
     if (err_damp != 0 || err_thick != 0) fatal_stop("Wrong entry for DAMPING and THICKNESS!", 1);
     if (damping < -1.0e-10 || damping > 1.0) {
-      if (input_error("DAMPING between 0 and 1 should be used")) continue;
+      input_error("DAMPING between 0 and 1 should be used");
+      continue;
     }
     pd.TC_DAMP = damping;
     pd.TC_THICKNESS = thickness;
@@ -253,7 +259,8 @@ void ask_vertical_cells(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "N_VTCELL", prompt);
     if (wb.nwords == 0) {
-      if (input_error("At least one enrty, N_VTCELL, is needed! Try Again")) continue;
+      input_error("At least one enrty, N_VTCELL, is needed! Try Again");
+      continue;
     }
     int err = 0;
     pd.N_VTCELL = word_to_int(wb.words[0], err);
@@ -308,7 +315,8 @@ void ask_monitor_coordinates(WordBuf& wb) {
     prompt.insert(prompt.end(), notes.begin(), notes.end());
     read_answer(wb, "00", prompt);
     if (wb.nwords % 2 != 0 || wb.nwords / 2 > pd.NPOINT - given) {
-      if (input_error("Even number of data are needed OR data are more than needed")) continue;
+      input_error("Even number of data are needed OR data are more than needed");
+      continue;
     }
     for (int k = 0; k < wb.nwords; k += 2) {
       int err_x = 0, err_y = 0;
@@ -330,12 +338,14 @@ void ask_monitor_points(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "NUMMONITORPTS", monitor_count_prompt);
     if (wb.nwords != 1) {
-      if (input_error("An integer is needed")) continue;
+      input_error("An integer is needed");
+      continue;
     }
     int err = 0;
     const int npoint = word_to_int(wb.words[0], err);  // a word that is not an integer counts as 0
     if (npoint < 0 || npoint > max_monitor_points) {
-      if (input_error("Only NPOINT from 1 to 99 is allowed")) continue;
+      input_error("Only NPOINT from 1 to 99 is allowed");
+      continue;
     }
     allocate_monitor_points(npoint);
     echo_answer(monitor_count_label);
@@ -371,8 +381,8 @@ int read_monitor_point_file(std::string file, WordBuf& wb) {
     wordrd(100 * i + 3, "MONITORPT", wb, unit_aux);
     int err_x = 1, err_y = 1;
     if (pd.eof_flag == 0 && wb.nwords == 2) {
-      pd.mon_x[i - 1] = word_to_real(wb.words[0], err_x);
-      pd.mon_y[i - 1] = word_to_real(wb.words[1], err_y);
+      pd.mon_x[entry_of(i)] = word_to_real(wb.words[0], err_x);
+      pd.mon_y[entry_of(i)] = word_to_real(wb.words[1], err_y);
     }
     if (err_x != 0 || err_y != 0) {
       zan::say(zan::ffmt("(A,I0)", " *** ERROR: bad monitor point def ", i));
@@ -418,14 +428,16 @@ void ask_steady_or_unsteady(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "UNSTEADYOUTPUT", prompt);
     if (wb.nwords != 1) {
-      if (input_error("Only one integer is needed for STEADY-UNSTEADY")) continue;
+      input_error("Only one integer is needed for STEADY-UNSTEADY");
+      continue;
     }
     if (key_match(wb.words[0], "STEADY", 2)) {
       pd.NITER = 1;
     } else if (key_match(wb.words[0], "UNSTEADY", 3)) {
       pd.NITER = 3;
     } else {
-      if (input_error("Wrong Entry! STEADY or UNSTEADY is needed")) continue;
+      input_error("Wrong Entry! STEADY or UNSTEADY is needed");
+      continue;
     }
     echo_answer("// Steady-or-Unsteady (STEADY/UNS)");
     return;
@@ -456,18 +468,19 @@ void ask_time_parameters(WordBuf& wb) {
     const int flag = wb.nwords >= 4 ? word_to_int(wb.words[3], err) : 2;
     if (err != 0) fatal_stop("Wrong entry!", 1);
     if (flag != 1 && flag != 2) {
-      if (input_error("4th parameter [FLAG] should be 1 or 2!")) continue;
+      input_error("4th parameter [FLAG] should be 1 or 2!");
+      continue;
     }
     if (flag == 1) {  // T_SIMU is a number of time steps
       pd.NTSTEP = word_to_int(wb.words[2], err);
       if (err != 0) fatal_stop("Wrong entry for NTSTEP!", 1);
       pd.TOTAL_SIMU_TIME = -1.0;
     } else {  // T_SIMU is the simulated time in hours
-      pd.TOTAL_SIMU_TIME = word_to_real(wb.words[2], err) * seconds_per_hour;
+      pd.TOTAL_SIMU_TIME = word_to_real(wb.words[2], err) * zan::seconds_per_hour;
       if (err != 0) fatal_stop("Wrong entry for TOTAL_SImulation_Time!", 1);
       pd.NTSTEP = -1;
     }
-    pd.TSTART = tstart * seconds_per_hour;
+    pd.TSTART = tstart * zan::seconds_per_hour;
     pd.DT = dt;
     pd.DT_CHAN = dt;
     echo_answer("// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]");
@@ -488,13 +501,14 @@ void ask_quasi_unsteady(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "SEDTIME", prompt);
     if (wb.nwords != 0 && wb.nwords != 2) {
-      if (input_error("two real values are needed")) continue;
+      input_error("two real values are needed");
+      continue;
     }
     pd.quasi_uns_time_interval = 0.0;
     pd.dt_sed = 0.0;
     if (wb.nwords == 2) {
       int err_interval = 0, err_dt = 0;
-      pd.quasi_uns_time_interval = word_to_real(wb.words[0], err_interval) * seconds_per_hour;
+      pd.quasi_uns_time_interval = word_to_real(wb.words[0], err_interval) * zan::seconds_per_hour;
       pd.dt_sed = word_to_real(wb.words[1], err_dt);
       if (err_interval != 0 || err_dt != 0) fatal_stop("Wrong entry for time_interval & dt_sed!", 1);
     }
@@ -516,7 +530,8 @@ void ask_viscosity(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "ANU", prompt);
     if (wb.nwords > 1) {
-      if (input_error("One entry ANU is needed")) continue;
+      input_error("One entry ANU is needed");
+      continue;
     }
     pd.ANU = default_viscosity;
     if (wb.nwords == 1) {
@@ -615,11 +630,13 @@ void ask_turbulence_model(WordBuf& wb) {
       }
       const Keyword* vertical = find_keyword(vertical_models, wb.words[1]);
       if (vertical == nullptr) {
-        if (input_error("Wrong input! use CONST KE or ALG")) continue;
+        input_error("Wrong input! use CONST KE or ALG");
+        continue;
       }
       const Keyword* horizontal = find_keyword(horizontal_models, wb.words[2]);
       if (horizontal == nullptr) {
-        if (input_error("Wrong input! use CONST or HLES")) continue;
+        input_error("Wrong input! use CONST or HLES");
+        continue;
       }
       pd.MOD_TURB_V = vertical->value;
       pd.MOD_TURB = horizontal->value;

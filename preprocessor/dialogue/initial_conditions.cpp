@@ -5,6 +5,7 @@
 // wave). Three-dimensional sediment runs add the sediment concentrations per zone.
 #include "preprocessor/dialogue/initial_conditions.hpp"
 
+#include "common/conversions.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ void ask_method(WordBuf& wb) {
     }
     const Keyword* method = find_keyword(methods, wb.words[0]);
     if (method == nullptr) {
-      if (input_error("Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed")) continue;
+      input_error("Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed");
+      continue;
     }
     icd.init_method = method->value;
     echo_answer("// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)");
@@ -218,9 +220,10 @@ void ask_zone_values(WordBuf& wb, int zone) {
     if (diffusive) {
       values.HH = real_or_stop(wb.words[0], "Wrong entry for HH!");
       if (key_match(wb.words[1], "EN", 2)) {
-        values.HH /= feet_per_metre;
+        values.HH /= zan::feet_per_metre;
       } else if (!key_match(wb.words[1], "SI", 2)) {
-        if (input_error("Wrong input! choose: SI or EN")) continue;
+        input_error("Wrong input! choose: SI or EN");
+        continue;
       }
     } else {
       const char* uvh = "Wrong entry for Uin, Vin or Hin!";
@@ -228,9 +231,9 @@ void ask_zone_values(WordBuf& wb, int zone) {
       values.V = real_or_stop(wb.words[1], uvh);
       values.HH = real_or_stop(wb.words[2], uvh);
       if (key_match(wb.words[3], "EN", 2)) {
-        values.U /= feet_per_metre;
-        values.V /= feet_per_metre;
-        values.HH /= feet_per_metre;
+        values.U /= zan::feet_per_metre;
+        values.V /= zan::feet_per_metre;
+        values.HH /= zan::feet_per_metre;
       }
       int next = 4;
       if (ke) {
@@ -306,7 +309,8 @@ void ask_zones(WordBuf& wb, bool flow_values) {
     // the count is checked against the table before anything is stored
     // the solver needs at least one zone record: a count of 0 would write a case it refuses
     if (nzone < 1) {
-      if (input_error("The number of zones must be 1 or more")) continue;
+      input_error("The number of zones must be 1 or more");
+      continue;
     }
     if (nzone > max_ic_zones)
       fatal_stop("Too many initial-condition zones; at most " + zan::fmt_I(max_ic_zones, 0) + " are allowed", nzone);

@@ -1,7 +1,7 @@
 // Initial flow state of a run: the method the solver uses to set it up (dry bed, automatic,
 // restart file, constant values per mesh zone, water level or depth from a file) and the
 // values of each zone. Zone records keep the zone number as index (entry 0 unused);
-// values are SI (m, m/s). Files named here are read later: the zone 2DM file by
+// values are SI (m, m/s). Files named here are read after the dialogue: the zone 2DM file by
 // rd_zone_ic, the restart and water-level files by the solver.
 #pragma once
 #include <string>

@@ -37,12 +37,14 @@ void ask_class_count(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != 1) {
-      if (input_error("one integer is needed")) continue;
+      input_error("one integer is needed");
+      continue;
     }
     int err = 0;
     const int nclass = word_to_int(wb.words[0], err);
     if (nclass < 1) {
-      if (input_error("land_nclass < 1 is detected")) continue;
+      input_error("land_nclass < 1 is detected");
+      continue;
     }
     rough.NCLASS = nclass;
     break;
@@ -73,7 +75,8 @@ void ask_class_properties(WordBuf& wb, int k) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != values) {
-      if (input_error("2 or 4 values are needed")) continue;
+      input_error("2 or 4 values are needed");
+      continue;
     }
     double v[4] = {0.0, 0.0, 0.0, 0.0};
     int err = 0;
@@ -100,17 +103,20 @@ int ask_distribution(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords == 0) {
-      if (input_error("input: ICHOICE [FILENAME] needed")) continue;
+      input_error("input: ICHOICE [FILENAME] needed");
+      continue;
     }
     int err = 0;
     const int choice = word_to_int(wb.words[0], err);
     if (choice < classes_from_grid || choice > classes_from_materials) {
-      if (input_error("ICHOICE from 1 to 2 should be the input")) continue;
+      input_error("ICHOICE from 1 to 2 should be the input");
+      continue;
     }
     if (choice != classes_from_materials) {
       // a class file is needed: no word of an earlier answer may stand for it
       if (wb.nwords < 2) {
-        if (input_error("input: ICHOICE [FILENAME] needed")) continue;
+        input_error("input: ICHOICE [FILENAME] needed");
+        continue;
       }
       if (refuse_file_name(wb.words[1], "FileName too long! upto 300 characters allowed",
                            "LANDUSE CLASS file does not exist"))

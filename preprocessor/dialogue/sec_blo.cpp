@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr double n_lowest = 1e-6;  // Manning n is kept within these two
 constexpr double n_highest = 10.0;
-constexpr double metres_per_mm = 0.001;
 constexpr double n_of_a_depth_table_min = 0.01;  // least n a Manning-versus-depth file gives
 constexpr double n_of_inactive_cells = 0.05;
 constexpr double p_grain_lowest = 30.0;                      // percentage approach
@@ -106,28 +106,33 @@ Resistance ask_flow_resistance(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", resistance_prompt());
     if (wb.nwords != words) {
-      if (input_error("Wrong number of entires. Try again")) continue;
+      input_error("Wrong number of entires. Try again");
+      continue;
     }
     Resistance r;
     const Keyword* spatial = find_keyword(spatial_words, wb.words[0]);
     if (spatial == nullptr) {
-      if (input_error("CONS or BARY should be the entry. Try again")) continue;
+      input_error("CONS or BARY should be the entry. Try again");
+      continue;
     }
     r.per_material = spatial->value == 1;
     if (words == 2) {
       const Keyword* method = find_keyword(method_words, wb.words[1]);
       if (method == nullptr) {
-        if (input_error("MANN or WALL should be the entry. Try again")) continue;
+        input_error("MANN or WALL should be the entry. Try again");
+        continue;
       }
       r.MOD_WSHEAR = method->value;
     } else if (words == 3) {
       const Keyword* vegetation = find_keyword(vegetation_words, wb.words[1]);
       if (vegetation == nullptr) {
-        if (input_error("NO or YES should be the entry. Try again")) continue;
+        input_error("NO or YES should be the entry. Try again");
+        continue;
       }
       const Keyword* grain = find_keyword(grain_words, wb.words[2]);
       if (grain == nullptr) {
-        if (input_error("PER or D90 should be the entry. Try again")) continue;
+        input_error("PER or D90 should be the entry. Try again");
+        continue;
       }
       r.MOD_Manning_Veg = vegetation->value;
       r.grain_method = grain->value;
@@ -159,16 +164,18 @@ std::optional<Value> first_word_value(const std::string& word, int material, std
   const double number = word_to_real(word, err);
   if (err == 0) {
     if (rough.MOD_WSHEAR == method_manning) return Value{std::clamp(number, n_lowest, n_highest)};
-    return Value{number * metres_per_mm};
+    return Value{number * zan::metres_per_millimetre};
   }
   if (rough.MOD_WSHEAR != method_manning) fatal_stop(wall_stop, 1);
   if (word.size() > max_file_name) {
-    if (input_error("FileName too long! only upto 300 characters are allowed")) return std::nullopt;
+    input_error("FileName too long! only upto 300 characters are allowed");
+    return std::nullopt;
   }
   if (rough.MOD_MANNING + 1 > max_manning_files)
     fatal_stop("Max number of Manning files is exceeded (50) in sec_blo MANNING", 1);
   if (!zan::file_exists(word)) {
-    if (input_error("Manning Coefficient WD~n Data file does not exist")) return std::nullopt;
+    input_error("Manning Coefficient WD~n Data file does not exist");
+    return std::nullopt;
   }
   double first_n = 0.0;
   const int rows = rd_manning_depth(word, first_n);
@@ -245,7 +252,8 @@ void ask_constant(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != words) {
-      if (input_error("Wrong number of entries; try again")) continue;
+      input_error("Wrong number of entries; try again");
+      continue;
     }
     const std::optional<Value> v = first_word_value(wb.words[0], 1, "Stopped in sec_blo: mod_wshear/=1 for a file");
     if (!v) continue;
@@ -275,12 +283,14 @@ int ask_material_count(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "NMATERIALS", prompt);
     if (wb.nwords != 1) {
-      if (input_error("one integer is needed")) continue;
+      input_error("one integer is needed");
+      continue;
     }
     int err = 0;
     const int nmat = word_to_int(wb.words[0], err);
     if (nmat < 1) {
-      if (input_error("n_mat_type < 1 is detected")) continue;
+      input_error("n_mat_type < 1 is detected");
+      continue;
     }
     if (nmat != msh.max_mat_id) {
       show({" Error:",
@@ -288,7 +298,8 @@ int ask_material_count(WordBuf& wb) {
                       " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
                       msh.max_mat_id),
             " Modify your input or the 2DM mesh file"});
-      if (input_error("max_mat_id")) continue;
+      input_error("max_mat_id");
+      continue;
     }
     echo_answer("// Number of Material Types in 2DM");
     return nmat;
@@ -336,12 +347,14 @@ void ask_per_material(WordBuf& wb) {
     for (;;) {
       read_answer(wb, "MANNINGSN", material_prompt(m), {.mode = pd.MODE_TYPE == 3 ? 100 * m + 3 : pd.MODE_TYPE});
       if (wb.nwords != words) {
-        if (input_error("1 or 4 entries are needed")) continue;
+        input_error("1 or 4 entries are needed");
+        continue;
       }
       if (pd.MOD_SOLVER < 3 && key_match(wb.words[0], "LANDUSE", 4)) {
         // only land-use classes can give these cells their n
         if (rough.NCLASS < 1) {
-          if (input_error("LANDUSE needs the land-use classes of a watershed run")) continue;
+          input_error("LANDUSE needs the land-use classes of a watershed run");
+          continue;
         }
         n_of[m] = landuse_mark;
         break;
@@ -355,7 +368,8 @@ void ask_per_material(WordBuf& wb) {
           set_p_grain(wb.words[1]);
           first_p_grain = p;
         } else if (p - *first_p_grain > p_grain_tolerance) {
-          if (input_error("Only ONE P_GRAIN value is used in all zones; re-enter P_GRAIN")) continue;
+          input_error("Only ONE P_GRAIN value is used in all zones; re-enter P_GRAIN");
+          continue;
         }
         if (rough.MOD_Manning_Veg == 1) n_veg_of[m] = real_of(wb.words[2]);
       }

@@ -52,7 +52,8 @@ void ask_overbank_cells(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != 1) {
-      if (input_error("One entry, FILENAME, is needed")) continue;
+      input_error("One entry, FILENAME, is needed");
+      continue;
     }
     if (refuse_file_name(wb.words[0], "FileName too long! upto 300 characters allowed",
                          "OVERBANK 2DM file does not exist"))
@@ -97,7 +98,8 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", files_prompt, {.eof_line = eof_line_run_sif});
     if (wb.nwords != nzone) {
-      if (input_error("N_ZONE number of file names are needed, Try again")) continue;
+      input_error("N_ZONE number of file names are needed, Try again");
+      continue;
     }
     // the zone tables are made once the count is known to fit one answer line
     const std::size_t entries = static_cast<std::size_t>(nzone) + 1;
@@ -106,7 +108,7 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     spo.drop_zone_ncell.assign(entries, 0);
     spo.drop_cells.assign(max_drop_cells + 1, 0);
     for (int t = 1; t <= nzone; ++t) {
-      const std::string& name = wb.words[t - 1];
+      const std::string& name = word(wb, t);
       if (name.size() > max_file_name) refuse_rate_file("File Name too long! upto 300 characters allowed");
       if (!zan::file_exists(name)) refuse_rate_file("Sediment Dropping data file does not exist");
       spo.drop_file[t] = name;
@@ -125,7 +127,8 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", zones_prompt);
     if (wb.nwords != nzone + 1) {
-      if (input_error("1+N_ZONE entries are needed: 2DM_FILE id1 id2 ...")) continue;
+      input_error("1+N_ZONE entries are needed: 2DM_FILE id1 id2 ...");
+      continue;
     }
     if (refuse_file_name(wb.words[0], "File Name too long! upto 300 characters allowed", "2DM file does not exist"))
       continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
@@ -58,7 +59,8 @@ bool ask_options_question(WordBuf& wb) {
     int err = 0;
     const int answer = word_to_int(wb.words[0], err);
     if (err != 0 || (answer != 0 && answer != 1)) {
-      if (input_error("0 or 1 should be the entry; Try again")) continue;
+      input_error("0 or 1 should be the entry; Try again");
+      continue;
     }
     echo_answer("// Any-Special-Modeling-Options? (0/1=no/yes)");
     return answer == 1;
@@ -98,21 +100,24 @@ int ask_source(WordBuf& wb, int k, int listed) {
   for (;;) {
     read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
     if (wb.nwords != 3) {
-      if (input_error("3 inputs needed, Try again")) continue;
+      input_error("3 inputs needed, Try again");
+      continue;
     }
     int err = 0;
     const int ncell = word_to_int(wb.words[0], err);
     // a count below zero would make the next source's cells overwrite this one's
     if (err != 0 || ncell < 0) {
-      if (input_error("NCELL should be an integer of 0 or more", wb.words[0])) continue;
+      input_error("NCELL should be an integer of 0 or more", wb.words[0]);
+      continue;
     }
     // compared as room left, so that a huge count cannot overflow the sum
     if (ncell > spo.NMASS * cells_per_mass_source - listed) fatal_stop("Lmass array size exceeded in sec_blo", 1);
     double rate = word_to_real(wb.words[1], err);
     if (key_match(wb.words[2], "CFS", 3)) {
-      rate /= cfs_per_cms;
+      rate /= zan::cubic_feet_per_cubic_metre;
     } else if (!key_match(wb.words[2], "CMS", 3)) {
-      if (input_error("CFS or CMS should be used")) continue;
+      input_error("CFS or CMS should be used");
+      continue;
     }
     spo.mass_sources[k] = {ncell, rate};
     echo_answer("// Momemtumless-SOurce/Sink: Ncell Qrate Unit");
@@ -145,7 +150,8 @@ void ask_source_cells(WordBuf& wb, int ncell, int listed) {
       int err = 0;
       const int ic = word_to_int(wb.words[w], err);
       if (err != 0 || ic < 1 || ic > msh.NCELLT) {
-        refused = input_error("Cell IDs should be cells of the mesh, 1 to " + zan::fmt_I(msh.NCELLT, 0), wb.words[w]);
+        input_error("Cell IDs should be cells of the mesh, 1 to " + zan::fmt_I(msh.NCELLT, 0), wb.words[w]);
+        refused = true;
       }
     }
     if (refused) continue;
@@ -196,7 +202,7 @@ void ask_infiltration_count(WordBuf& wb) {
     return;
   }
   echo_answer("// Infiltration Modeling is used? (Yes: below is the Number of Infiltration Zones");
-  pd.PRT_VSELECT[infiltration_depth_position - 1] = 1;
+  pd.PRT_VSELECT[entry_of(infiltration_depth_position)] = 1;
 }
 
 void ask_infiltration_zone_file(WordBuf& wb) {
@@ -210,7 +216,8 @@ void ask_infiltration_zone_file(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != 1) {
-      if (input_error("One entry, 2DM file name, is needed!")) continue;
+      input_error("One entry, 2DM file name, is needed!");
+      continue;
     }
     if (refuse_file_name(wb.words[0], "File Name is too long! up to 300 characters allowed", "2DM file does not exist"))
       continue;
@@ -240,7 +247,8 @@ void ask_infiltration_parameters(WordBuf& wb, int k) {
   for (;;) {
     read_answer(wb, "00", prompt);
     if (wb.nwords != 4) {
-      if (input_error("4 values are needed")) continue;
+      input_error("4 values are needed");
+      continue;
     }
     int err = 0;
     BedZone zone{};
@@ -350,7 +358,8 @@ void ask_drawdown_record(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
     if (wb.nwords != 9) {
-      if (input_error("9 inputs needed, Try again")) continue;
+      input_error("9 inputs needed, Try again");
+      continue;
     }
     int err = 0;
     d.CELL_ID_WSE = word_to_int(wb.words[0], err);
@@ -361,14 +370,16 @@ void ask_drawdown_record(WordBuf& wb) {
     d.FN_D = wb.words[5];
     d.UNIT_D = unit_code(wb.words[6]);
     if (d.UNIT_S == 0 || d.UNIT_D == 0) {
-      if (input_error("EN or SI should be used for UNIT input")) continue;
+      input_error("EN or SI should be used for UNIT input");
+      continue;
     }
     d.WSE_MIN = word_to_real(wb.words[7], err);
     const int unit_w = unit_code(wb.words[8]);
     if (unit_w == 0) {
-      if (input_error("EN or SI should be used for UNIT_W input")) continue;
+      input_error("EN or SI should be used for UNIT_W input");
+      continue;
     }
-    if (unit_w == 2) d.WSE_MIN /= feet_per_metre;
+    if (unit_w == 2) d.WSE_MIN /= zan::feet_per_metre;
     echo_answer("// Reservoir-Drawdown-Modeling: WSE_CELL_ID ID_INLET ID_EXIT FN_S UNIT_S FN_D UNIT_D WSE_MIN UNIT_W");
     break;
   }
@@ -397,7 +408,8 @@ std::optional<int> ask_optional_integer(WordBuf& wb, const std::vector<std::stri
       return std::nullopt;
     }
     if (wb.nwords > 1) {
-      if (input_error(question.one_word)) continue;
+      input_error(question.one_word);
+      continue;
     }
     int err = 0;
     return word_to_int(wb.words[0], err);

@@ -42,8 +42,12 @@ bool gg_findel(int& cell, double x, double y, int ncell, const std::vector<doubl
                const std::vector<int>& LCLVT1, const std::vector<int>& LCLVT2) {
   const Pt p{x, y};
   for (int ic = 1; ic <= ncell; ++ic) {
-    const int first = LCLVT1[ic], n = LCLVT1[ic + 1] - first;
-    const auto vertex = [&](int k) { return Pt{X[LCLVT2[first + 1 + k % n]], Y[LCLVT2[first + 1 + k % n]]}; };
+    const std::span<const int> corners = cell_vertices(LCLVT1, LCLVT2, ic);
+    const int n = static_cast<int>(corners.size());
+    const auto vertex = [&](int k) {
+      const int iv = corners[static_cast<std::size_t>(k % n)];
+      return Pt{X[iv], Y[iv]};
+    };
     bool inside = false;
     if (n == 3) {
       inside = in_triangle(p, vertex(0), vertex(1), vertex(2));

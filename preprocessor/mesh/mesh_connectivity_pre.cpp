@@ -32,22 +32,23 @@ void cell_centroids(std::vector<double>& cx, std::vector<double>& cy) {
   cx.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0.0);
   cy.assign(cx.size(), 0.0);
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-    const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
+    const std::span<const int> corners = cell_vertices(ic);
+    const std::size_t n = corners.size();
     double xm = 0, ym = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    for (int k = 1; k <= n; ++k) {
-      const int iv = msh.LCLVT2[first + k];
+    for (std::size_t k = 0; k < n; ++k) {
+      const int iv = corners[k];
       xm += msh.X[iv];
       ym += msh.Y[iv];
-      xmin = k == 1 ? msh.X[iv] : std::min(xmin, msh.X[iv]);
-      xmax = k == 1 ? msh.X[iv] : std::max(xmax, msh.X[iv]);
-      ymin = k == 1 ? msh.Y[iv] : std::min(ymin, msh.Y[iv]);
-      ymax = k == 1 ? msh.Y[iv] : std::max(ymax, msh.Y[iv]);
+      xmin = k == 0 ? msh.X[iv] : std::min(xmin, msh.X[iv]);
+      xmax = k == 0 ? msh.X[iv] : std::max(xmax, msh.X[iv]);
+      ymin = k == 0 ? msh.Y[iv] : std::min(ymin, msh.Y[iv]);
+      ymax = k == 0 ? msh.Y[iv] : std::max(ymax, msh.Y[iv]);
     }
-    xm /= n;
-    ym /= n;
+    xm /= static_cast<double>(n);
+    ym /= static_cast<double>(n);
     double area = 0, sx = 0, sy = 0;
-    for (int k = 1; k <= n; ++k) {
-      const int iv = msh.LCLVT2[first + k], jv = msh.LCLVT2[first + (k == n ? 1 : k + 1)];
+    for (std::size_t k = 0; k < n; ++k) {
+      const int iv = corners[k], jv = corners[(k + 1) % n];
       const double xk = msh.X[iv] - xm, yk = msh.Y[iv] - ym, xk1 = msh.X[jv] - xm, yk1 = msh.Y[jv] - ym;
       const double ck = xk * yk1 - yk * xk1;
       area += ck;
@@ -72,8 +73,8 @@ void mesh_connectivity_pre() {
   std::vector<int> face_ncell(static_cast<std::size_t>(nface) + 1, 0);
   std::vector<int> cell_nface(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   msh.LFCCL.assign(2 * static_cast<std::size_t>(nface) + 1, 0);
-  std::vector<int> start, cells_of;
-  vertex_cells(start, cells_of);
+  VertexCells vc;
+  vertex_cells(vc);
   std::vector<double> cx, cy;
   cell_centroids(cx, cy);
 
@@ -86,9 +87,8 @@ void mesh_connectivity_pre() {
       fatal_stop("Stopped in mesh_connectivity: face " + num(jf) + " from vertex " + num(a) + " to vertex " + num(b) +
                      " has zero length",
                  jf);
-    for (int i = start[a - 1]; i < start[a]; ++i) {
-      const int ic = cells_of[i];
-      const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
+    for (const int ic : cells_around(vc, a)) {
+      const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;  // the cell's faces: LCLFC2[first+1 .. first+n]
       if (n > max_cell_vertices) fatal_stop("Stopped in mesh_connectivity NVTA", 2);
       if (!cell_has_vertices(ic, a, b)) continue;
       const double side = (dy / length) * (cx[ic] - msh.X[a]) - (dx / length) * (cy[ic] - msh.Y[a]);

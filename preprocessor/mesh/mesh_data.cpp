@@ -52,10 +52,9 @@ int add_boundary_row(const BndRow& row, std::initializer_list<double> values, st
   const int ib = ++msh.NBDF;
   msh.LBND[ib] = row;
   const std::size_t nvar = static_cast<std::size_t>(pd.nvar_bd);
-  const std::size_t column = static_cast<std::size_t>(ib - 1) * nvar;
-  if (column + nvar > pd.RBND.size())
+  if (static_cast<std::size_t>(ib) * nvar > pd.RBND.size())
     fatal_stop("Stopped in " + std::string(routine) + ": boundary values not allocated", ib);
-  std::copy_n(values.begin(), std::min(nvar, values.size()), pd.RBND.begin() + static_cast<std::ptrdiff_t>(column));
+  std::copy_n(values.begin(), std::min(nvar, values.size()), row_values(ib).begin());
   return ib;
 }
 

@@ -10,7 +10,7 @@
 //
 // Compressed lists hold start offsets: the items of element e are entries start[e]+1 ..
 // start[e+1] of the data list, with start[1] = 0. So cell ic has the vertices
-// LCLVT2[LCLVT1[ic]+1 .. LCLVT1[ic+1]] (counter-clockwise) and the faces
+// LCLVT2[LCLVT1[ic]+1 .. LCLVT1[ic+1]] (counter-clockwise; cell_vertices) and the faces
 // LCLFC2[LCLFC1[ic]+1 .. LCLFC1[ic+1]]; a cell has as many faces as vertices, so the
 // cell-face start list equals LCLVT1 and nodestring meshes use LCLVT1 in its place.
 // Pairs per face are stored flat: face jf runs from vertex LFCVT2[2jf-1] to LFCVT2[2jf];
@@ -18,6 +18,7 @@
 // face holds its one cell in both.
 #pragma once
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,17 @@ struct MeshData {
 };
 
 inline MeshData msh;
+
+// The vertices of cell ic of a cell-vertex list (offsets LCLVT1, vertex ids LCLVT2) in their
+// counter-clockwise order: the cell's own vertex k, counted from 0 round the cell, at entry k.
+inline std::span<const int> cell_vertices(const std::vector<int>& LCLVT1, const std::vector<int>& LCLVT2, int ic) {
+  const std::size_t c = static_cast<std::size_t>(ic);
+  const int first = LCLVT1[c];
+  return std::span<const int>(LCLVT2).subspan(static_cast<std::size_t>(first) + 1,
+                                              static_cast<std::size_t>(LCLVT1[c + 1] - first));
+}
+// The same for the mesh of msh.
+inline std::span<const int> cell_vertices(int ic) { return cell_vertices(msh.LCLVT1, msh.LCLVT2, ic); }
 
 // Empties the mesh data and allocates the boundary-face table.
 void set_mesh_defaults();

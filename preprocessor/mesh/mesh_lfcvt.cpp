@@ -41,10 +41,10 @@ void mesh_lfcvt() {
 
   const int capacity = (static_cast<int>(msh.LFCVT2.size()) - 1) / 2;
   for (int ic = 1; ic <= ncell; ++ic) {
-    const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;
-    for (int k = 1; k <= n; ++k) {
-      const int p = msh.LCLVT2[first + k];
-      const int q = msh.LCLVT2[first + (k == n ? 1 : k + 1)];
+    const std::span<const int> corners = cell_vertices(ic);
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+      const int p = corners[k];
+      const int q = corners[(k + 1) % corners.size()];
       if (p == q)
         fatal_stop("Stopped in mesh_lfcvt: cell " + zan::fmt_I(ic, 0) + " repeats vertex " + zan::fmt_I(p, 0) +
                        " (a face of zero length)",

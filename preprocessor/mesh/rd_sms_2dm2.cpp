@@ -26,12 +26,12 @@ SmsNodestringCard sms_nodestring_card(const WordBuf& wb) {
   card.last_node = wb.nwords;
   int err = 0;
   for (int k = 2; k <= wb.nwords; ++k) {
-    const int v = word_to_int(wb.words[k - 1], err);
+    const int v = word_to_int(word(wb, k), err);
     if (err != 0 || v >= 0) continue;
     card.last_node = k;
     card.ends = true;
     if (k < wb.nwords) {
-      card.id = word_to_int(wb.words[k], err);
+      card.id = word_to_int(word(wb, k + 1), err);
       card.has_id = err == 0;
       if (!card.has_id) card.id = 0;
     }
@@ -48,7 +48,7 @@ constexpr const char* routine = "rd_sms_2dm2";
 void store_element(const WordBuf& wb, int vertices, const MeshFileLine& at) {
   const int ic = store_cell(wb, vertices, routine, at);
   int err = 0;
-  msh.CELL_TYPE[ic] = checked_material(word_to_int(wb.words[vertices + 2], err), routine, at);
+  msh.CELL_TYPE[ic] = checked_material(word_to_int(word(wb, vertices + 3), err), routine, at);
   msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
 }
 
@@ -85,7 +85,7 @@ void rd_sms_2dm2(int mode, WordBuf& wb) {
         if (static_cast<int>(string_nodes.size()) >= nodes_capacity)
           fatal_stop("Array exceeded in rd_sms_2dm2 NBDP", static_cast<long>(string_nodes.size()) + 1);
         // the end node is written negated
-        const long long node = word_to_int(wb.words[k - 1], err);
+        const long long node = word_to_int(word(wb, k), err);
         string_nodes.push_back(checked_vertex(std::llabs(node), routine, at));
       }
       if (!ns.ends) continue;

@@ -72,7 +72,7 @@ void append_nodes(Strings& s, const WordBuf& wb, int first, const MeshFileLine& 
       fatal_stop(s.open == Strings::boundary ? "Array exceeded in rd_zan_geom numNodesInString"
                                              : "Array exceeded in rd_zan_geom numNodesInStringM",
                  static_cast<long>(s.string_nodes.size()) + 1);
-    s.string_nodes.push_back(checked_vertex(word_to_int(wb.words[k - 1], err), routine, at));
+    s.string_nodes.push_back(checked_vertex(word_to_int(word(wb, k), err), routine, at));
   }
 }
 

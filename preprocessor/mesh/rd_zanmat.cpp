@@ -25,9 +25,9 @@ void assign_cells(const WordBuf& wb, int first, int material, std::vector<int>& 
   const int ncell = static_cast<int>(cells.size()) - 1;
   int err = 0;
   for (int k = first; k <= wb.nwords; ++k) {
-    const int ic = word_to_int(wb.words[k - 1], err);
+    const int ic = word_to_int(word(wb, k), err);
     if (ic < 1 || ic > ncell)
-      stop_at_line("Stopped in rd_zanmat: cell id " + wb.words[k - 1] + " is not a cell of the mesh (1 to " +
+      stop_at_line("Stopped in rd_zanmat: cell id " + word(wb, k) + " is not a cell of the mesh (1 to " +
                        zan::fmt_I(ncell, 0) + ")",
                    at, ic);
     cells[ic] = material;

@@ -45,7 +45,7 @@ void rd_zone_remesh(std::string_view file, std::vector<int>& VERT_BANK, WordBuf&
   std::fill(VERT_BANK.begin() + 1, VERT_BANK.end(), -1);
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
     if (zones[ic] <= 0) continue;
-    for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) VERT_BANK[msh.LCLVT2[k]] = 0;
+    for (const int iv : cell_vertices(ic)) VERT_BANK[iv] = 0;
   }
 }
 

@@ -35,7 +35,7 @@ int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const 
     stop_at_line("Stopped in " + std::string(routine) + ": more cells than the first reading found", at, ic);
   int err = 0;
   for (int k = 1; k <= vertices; ++k)
-    msh.LCLVT2[first + k] = checked_vertex(word_to_int(wb.words[k + 1], err), routine, at);
+    msh.LCLVT2[first + k] = checked_vertex(word_to_int(word(wb, k + 2), err), routine, at);  // vertex k is word k+2
   msh.LCLVT1[ic + 1] = first + vertices;
   msh.NCLVT += vertices;
   msh.NCELLT = ic;

@@ -7,6 +7,7 @@
 
 #include "preprocessor/mesh/sec_mesh.hpp"
 
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -32,8 +33,14 @@ struct UnitWord {
   double gscale;
 };
 constexpr UnitWord unit_words[] = {
-    {"FOOT", 4, feet_per_metre}, {"FEET", 4, feet_per_metre},         {"METERS", 3, 1.0}, {"INCHES", 4, 39.37},
-    {"MM", 2, 1000.0},           {"MILES", 4, 0.0006213699494949494}, {"KM", 2, 0.001},   {"GSCALE", 2, 0.0},
+    {"FOOT", 4, zan::feet_per_metre},
+    {"FEET", 4, zan::feet_per_metre},
+    {"METERS", 3, 1.0},
+    {"INCHES", 4, zan::inches_per_metre},
+    {"MM", 2, zan::millimetres_per_metre},
+    {"MILES", 4, zan::miles_per_metre},
+    {"KM", 2, zan::kilometres_per_metre},
+    {"GSCALE", 2, 0.0},
 };
 
 enum class Route { raster, plot3d, str_sms, sms_tabs, sms_2dm, zangeom, zanm, zan, generic };
@@ -110,7 +117,8 @@ void ask_mesh_unit(WordBuf& wb) {
     read_unit_answer(wb);
     const std::string& word = wb.words[0];
     if (wb.nwords == 0 || (key_match(word, "GSCALE", 2) && wb.nwords != 2)) {
-      if (input_error("entry for FOOT METER INCH MM MILE KM GSCALE r is needed!")) continue;
+      input_error("entry for FOOT METER INCH MM MILE KM GSCALE r is needed!");
+      continue;
     }
     const UnitWord* unit = nullptr;
     for (const UnitWord& u : unit_words)
@@ -119,7 +127,8 @@ void ask_mesh_unit(WordBuf& wb) {
         break;
       }
     if (unit == nullptr) {
-      if (input_error("Wrong input! choose: FOOT METER INCH MM MILE KM")) continue;
+      input_error("Wrong input! choose: FOOT METER INCH MM MILE KM");
+      continue;
     }
     double gscale = unit->gscale;
     if (gscale == 0.0) {
@@ -127,7 +136,10 @@ void ask_mesh_unit(WordBuf& wb) {
       gscale = word_to_real(wb.words[1], err);
       if (err != 0) fatal_stop("Wrong entry for ,GSCALE r, option!", 1);
       // the coordinates are divided by it when the case file is written
-      if (gscale <= 0.0 && input_error("GSCALE r must be above zero!")) continue;
+      if (gscale <= 0.0) {
+        input_error("GSCALE r must be above zero!");
+        continue;
+      }
     }
     pd.GSCALE = gscale;
     echo_answer("// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)");
@@ -146,7 +158,8 @@ Route ask_mesh_file(WordBuf& wb) {
   for (;;) {
     read_answer(wb, "GRID", mesh_file_prompt());
     if (wb.nwords != 1 && wb.nwords != 2) {
-      if (input_error("2 entires are needed: Filename Format; try again!")) continue;
+      input_error("2 entires are needed: Filename Format; try again!");
+      continue;
     }
     const std::string name = wb.words[0];
     const std::string format = wb.nwords == 2 ? wb.words[1] : format_of_name(name);
@@ -156,11 +169,13 @@ Route ask_mesh_file(WordBuf& wb) {
     msh.mesh_format_word = format.substr(0, format_word_length);
     // a TABS name is the stem of two files, which their reader looks for
     if (!key_match(format, "SMS-TABS", 7) && !zan::file_exists(name)) {
-      if (input_error("Mesh File does not Exist intera")) continue;
+      input_error("Mesh File does not Exist intera");
+      continue;
     }
     for (const FormatWord& f : format_words)
       if (key_match(format, f.key, f.nmin)) return f.route;
-    if (input_error("Wrong Mesh Format")) continue;
+    input_error("Wrong Mesh Format");
+    continue;
   }
 }
 

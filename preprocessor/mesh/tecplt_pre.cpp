@@ -9,7 +9,7 @@
 //   [VARLOCATION=(4=CELLCENTERED)]
 //   X of every vertex, then Y, then ELEV (mesh-file units), [then VAR of every cell]
 //   the four vertex numbers of every cell, one cell per line
-// Structured meshes are not written yet.
+// A structured mesh stops with "Not ready in tecplt_pre: structured mesh".
 #include "preprocessor/mesh/tecplt_pre.hpp"
 
 #include <string>
@@ -62,14 +62,14 @@ void tecplt_pre(int mark, const std::vector<int>& LCLVT1, const std::vector<int>
   write_values(msh.ELEV, msh.NVERTT);
   if (with_variable) write_values(var, msh.NCELLT);
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-    const int first = LCLVT1[ic] + 1;
-    const int nvtx = LCLVT1[ic + 1] - LCLVT1[ic];
+    const std::span<const int> corners = cell_vertices(LCLVT1, LCLVT2, ic);
+    const int nvtx = static_cast<int>(corners.size());
     if (nvtx != 3 && nvtx != 4) {
       zan::unit_close(unit_aux);
       fatal_stop("Stopped in tecplt NVTX", nvtx);
     }
-    const int fourth = nvtx == 4 ? LCLVT2[first + 3] : LCLVT2[first + 2];
-    zan::unit_write(unit_aux, zan::ffmt("(4I8)", LCLVT2[first], LCLVT2[first + 1], LCLVT2[first + 2], fourth));
+    const int fourth = corners[nvtx == 4 ? 3 : 2];
+    zan::unit_write(unit_aux, zan::ffmt("(4I8)", corners[0], corners[1], corners[2], fourth));
   }
   zan::unit_close(unit_aux);
 }

@@ -9,19 +9,20 @@
 
 namespace pre {
 
-void vertex_cells(std::vector<int>& start, std::vector<int>& cells_of) {
-  start.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
-  for (int k = 1; k <= msh.LCLVT1[msh.NCELLT + 1]; ++k) ++start[msh.LCLVT2[k]];
-  for (int iv = 1; iv <= msh.NVERTT; ++iv) start[iv] += start[iv - 1];
-  cells_of.assign(static_cast<std::size_t>(start[msh.NVERTT]), 0);
-  std::vector<int> filled(start.begin(), start.end() - 1);  // next free entry of each vertex, shifted by one
+void vertex_cells(VertexCells& vc) {
+  std::vector<int>& start = vc.start;
+  start.assign(static_cast<std::size_t>(msh.NVERTT) + 2, 0);
+  for (int k = 1; k <= msh.LCLVT1[msh.NCELLT + 1]; ++k) ++start[msh.LCLVT2[k] + 1];  // cells of each vertex
+  for (int iv = 1; iv <= msh.NVERTT; ++iv) start[iv + 1] += start[iv];
+  vc.cells_of.assign(static_cast<std::size_t>(start[msh.NVERTT + 1]) + 1, 0);
+  std::vector<int> filled(start);  // last entry filled of each vertex
   for (int ic = 1; ic <= msh.NCELLT; ++ic)
-    for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) cells_of[filled[msh.LCLVT2[k] - 1]++] = ic;
+    for (const int iv : cell_vertices(ic)) vc.cells_of[++filled[iv]] = ic;
 }
 
 bool cell_has_vertices(int ic, int p, int q) {
   int hits = 0;
-  for (int k = msh.LCLVT1[ic] + 1; k <= msh.LCLVT1[ic + 1]; ++k) hits += msh.LCLVT2[k] == p || msh.LCLVT2[k] == q;
+  for (const int iv : cell_vertices(ic)) hits += iv == p || iv == q;
   return hits == 2;
 }
 

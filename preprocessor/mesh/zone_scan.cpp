@@ -38,7 +38,7 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
     if (wb.nwords < zone_word)
       stop_at_line("Stopped in " + std::string(scan.routine) + ": element card without its material id", at, 1);
     ++cards;
-    element(ZoneCard{cards, &wb.words[1], word_to_int(wb.words[zone_word - 1], err)}, at);
+    element(ZoneCard{cards, &wb.words[1], word_to_int(word(wb, zone_word), err)}, at);
   }
   zan::unit_close(unit_aux);
   return cards;

@@ -1,6 +1,6 @@
 // sec_bank_option: the bank-erosion model of a mobile-bed run. Other runs, and runs whose
-// option switch hides the question, have no bank erosion and are asked nothing; the bank
-// questions themselves are not built yet.
+// option switch hides the question, have no bank erosion and are asked nothing; a run that
+// would be asked the bank questions stops with "Not ready in sec_bank_option".
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/modules/module_sections.hpp"

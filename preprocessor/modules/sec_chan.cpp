@@ -1,5 +1,5 @@
 // sec_chan: the channel network of a watershed run. Other runs have no channel network and
-// are asked nothing; the channel questions themselves are not built yet.
+// are asked nothing; a watershed run stops with "Not ready in sec_chan".
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/modules/module_sections.hpp"

@@ -1,6 +1,6 @@
 // sec_init_storage: the initial water storage in ponds and lakes of a rainfall run. Runs
-// without rain start with no storage and are asked nothing; the storage question itself is
-// not built yet.
+// without rain start with no storage and are asked nothing; a rainfall run stops with
+// "Not ready in sec_init_storage".
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/modules/module_sections.hpp"

@@ -1,6 +1,6 @@
 // sec_soil_type: the soil and bed section. A run without rain (no infiltration model) and
-// without sediment has no soil or bed zones and is asked nothing; the soil and bed
-// questions themselves are not built yet.
+// without sediment has no soil or bed zones and is asked nothing; any other run stops with
+// "Not ready in sec_soil_type".
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/modules/module_sections.hpp"

@@ -1,7 +1,7 @@
 // sec_str: the structures section, as far as a case without structure nodestrings goes. It
 // asks whether pressure zones come from a file (an empty answer: none) and the number of
-// flow obstructions (empty or 0: none). Weirs, gates, culverts, HY-8 crossings, pressure
-// zones, internal links and obstructions themselves are not built yet.
+// flow obstructions (empty or 0: none). A case with weirs, gates, culverts, HY-8 crossings,
+// pressure zones, internal links or obstructions stops with "Not ready in".
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +44,8 @@ void pressure_zone_file(WordBuf& wb) {
       return;
     }
     if (wb.nwords != 3) {
-      if (input_error("3 entries are needed: FNAME N_ZONE FORMAT")) continue;
+      input_error("3 entries are needed: FNAME N_ZONE FORMAT");
+      continue;
     }
     not_ready("sec_str pressure zones");
   }

@@ -207,6 +207,8 @@ struct CaseData {
   int watershed_exit_cell = 0;  // first field of the watershed outlet record
   int written_erosion = 0;      // MOD_EROSION as the case file gives it, before the flow-only override
 
+  // Record tables: record k, numbered from 1 as the case file counts them, at entry_of(k) =
+  // k-1 (pool_data.hpp); the same for the output positions and the user times.
   std::vector<ZtbData> ztb_data;
   std::vector<ManningZone> manning_zone;
   std::vector<InletQ> inlet_q;

@@ -1,7 +1,7 @@
 // The solver's ways of ending a run early. error_stop: the framed block "Program stopped
 // due to the following:" with the message and an error code, on the screen and in the run
 // summary. plain_stop: message lines written as they are (file-open failures), no frame.
-// not_ready: a step this program cannot run yet.
+// not_ready: a step this program does not run.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,7 +1,9 @@
 // The two work pools of the solver and the slices that every mesh-sized array is. The
-// pools are one-based: element k of a pool is index k-1 of its vector. A slice is a start
-// index and a length; an absent slice has start 1 and no length, or is a copy of the slice
-// it stands for (an alias). set_memory fills the slices; solver_main allocates the pools.
+// pools are one-based: element k of a pool is index k-1 of its vector, and a slice, the
+// function tables and the record tables keep item k (a cell, vertex, face, point or record
+// numbered from 1 as the case file numbers them) at index entry_of(k) = k-1. A slice is a
+// start index and a length; an absent slice has start 1 and no length, or is a copy of the
+// slice it stands for (an alias). set_memory fills the slices; solver_main allocates the pools.
 #pragma once
 #include <span>
 #include <string>
@@ -106,12 +108,15 @@ struct PoolData {
   int MAXN = 0;                   // max(NVERT, NFACE, NCELL)
   IntSlices is;
   RealSlices rs;
-  std::vector<int> LFUNC;            // pointer, point count and fit type of each general function
-  std::vector<double> XFUNC, YFUNC;  // general-function points
+  std::vector<int> LFUNC;            // first point (from 1), point count and fit type of each general function
+  std::vector<double> XFUNC, YFUNC;  // general-function points, point k at entry_of(k)
   std::vector<PlacedSlice> int_layout, real_layout;  // slices in the order placed
 };
 
 inline PoolData pool;
+
+// The index that holds item k, numbered from 1, of a pool, slice or record table.
+inline std::size_t entry_of(long long k) { return static_cast<std::size_t>(k - 1); }
 
 inline std::span<int> islice(const Slice& s) {
   if (s.len <= 0) return {};

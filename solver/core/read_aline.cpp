@@ -4,8 +4,10 @@
 #include "solver/core/read_aline.hpp"
 
 #include "common/console.hpp"
+#include "common/keyword_match.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/error_stop.hpp"
 
 namespace sol {
@@ -49,23 +51,14 @@ void read_aline(int& nw, WordList& words, int unit, int& ieof) {
 }
 
 bool match_keyword(std::string_view word, std::string_view key, int nmin) {
-  if (word.size() > 160) word = word.substr(0, 160);
-  const std::size_t n = zan::last_nonblank(word);
-  if (n > zan::last_nonblank(key)) return false;
-  const std::size_t compared = std::max(n, static_cast<std::size_t>(std::max(nmin, 0)));
-  for (std::size_t i = 0; i < compared; ++i) {
-    char w = i < n ? word[i] : ' ';
-    if (w >= 'a' && w <= 'z') w = static_cast<char>(w - 'a' + 'A');
-    const char k = i < key.size() ? key[i] : ' ';
-    if (w != k) return false;
-  }
-  return true;
+  const std::string_view w = zan::trim_right(word.substr(0, keyword_word_length));
+  return zan::keyword_match(w, key, std::max(w.size(), static_cast<std::size_t>(std::max(nmin, 0))));
 }
 
 double rread(std::string_view word) {
-  double value = 0.0;
-  if (!zan::read_real_field(zan::trim_right(word), value))
-    plain_stop("\n *** Error in reading input data\n     when RREAD tries to read WORD=" + std::string(word));
+  int err = 0;
+  const double value = zan::word_to_real(word, err);
+  if (err != 0) plain_stop("\n *** Error in reading input data\n     when RREAD tries to read WORD=" + std::string(word));
   return value;
 }
 

@@ -11,6 +11,7 @@ namespace sol {
 inline constexpr int max_line_words = 40;            // words of one data line
 inline constexpr std::size_t aline_length = 300;     // characters of a data line
 inline constexpr std::size_t word_length = 120;      // characters kept of a word
+inline constexpr std::size_t keyword_word_length = 160;  // characters of a word a keyword test looks at
 inline constexpr int max_comment_lines = 1000;       // comment lines in a row before a data line
 
 using WordList = std::array<std::string, max_line_words>;
@@ -52,11 +53,13 @@ void for_each_word(std::string_view line, Take take) {
 void split_aline(std::string_view line, int& nw, WordList& words);
 
 // True when `word`, upper-cased, is a prefix of `key` (upper case) of at least nmin
-// characters and not longer than the key.
+// characters and not longer than the key; every character of the word (up to its trailing
+// blanks, leading blanks included) is compared (zan::keyword_match).
 bool match_keyword(std::string_view word, std::string_view key, int nmin);
 
 // The word read as a real field with no implied decimals ("25" gives 25.0); a word that is
-// not a number stops the run with the reader's message. Integers: zan::word_to_int.
+// not a number stops the run with the reader's message (the grammar of zan::word_to_real).
+// Integers: zan::word_to_int.
 double rread(std::string_view word);
 
 }  // namespace sol

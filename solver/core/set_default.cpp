@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/conversions.hpp"
 #include "solver/core/run_data.hpp"
 
 namespace sol {
@@ -64,7 +65,7 @@ void set_default_params() {
   run.TC_RI_CUTOFF = 1e10;
   run.Q_MIN_SKIP = -1e20;
   run.RATIO_SLOT = 0.001;
-  run.FLAT_BANK_HEIGHT = 0.3048006096012192;
+  run.FLAT_BANK_HEIGHT = zan::metres_per_foot;
   run.wave_wall_time = 0.0;
   run.next_unit = 1000;
   run.first_object_unit.fill(0);

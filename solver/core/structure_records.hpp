@@ -1,8 +1,9 @@
-// Structure records as the case file gives them: pressure zones, internal structures,
-// weirs, gates, culverts, HY-8 crossings and obstructions, the HY-8 crossing tables and the
-// names of the HY-8 and ceiling files. The case-file reader fills them; the structures set-up
-// and the per-step structure routines add their own fields. Every numeric field starts at 0.
-// One instance, `sol::structures`, lives for the whole run. SI units (m, m2, m3/s).
+// Structure records as the case file gives them: pressure zones, internal structures, weirs,
+// gates, culverts, HY-8 crossings and obstructions, the HY-8 crossing tables and the names of
+// the HY-8 and ceiling files. The case-file reader fills them; the structures set-up and the
+// per-step structure routines add their own fields. Every numeric field starts at 0; record k
+// (from 1) of a table is at entry_of(k) = k-1. One instance, `sol::structures`, lives for the
+// whole run. SI units (m, m2, m3/s).
 #pragma once
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ struct ObstrData {
 };
 
 // One table of an HY-8 crossing, rows by columns, row-major; row 1 holds discharges [m3/s],
-// column 1 levels [m].
+// column 1 levels [m]. at(i, j) is row i, column j, both counted from 1.
 struct Hy8Table {
   int rows = 0, cols = 0;
   std::vector<double> value;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -50,7 +51,7 @@ void uti_qwin_xyplot() {
   int extent = run.NTSTEP;
   if (run.NTSTEP < 1) {
     if (run.TOTAL_SIMU_TIME <= 0.0) error_stop("Stopped in uti_qwin_xyplot.f90 TIME_SIMU", 1);
-    extent = static_cast<int>(std::min(run.TOTAL_SIMU_TIME / 3600.0, static_cast<double>(INT_MAX)));
+    extent = static_cast<int>(std::min(run.TOTAL_SIMU_TIME / zan::seconds_per_hour, static_cast<double>(INT_MAX)));
   }
   if (live_plot.frame_extent < 0 || extent != live_plot.frame_extent) draw_frame(extent);
 
@@ -65,7 +66,7 @@ void uti_qwin_xyplot() {
   else if (run.NTSTEP >= 1)
     f = static_cast<float>(run.ITIME - 1) / divisor;
   else
-    f = static_cast<float>((run.TIME - run.TSTART) / 3600.0) / divisor;
+    f = static_cast<float>((run.TIME - run.TSTART) / zan::seconds_per_hour) / divisor;
   const float x = f * plot_width + x_origin;
   const double e = std::clamp(run.mass_err, smallest_error, 1.0);
   const double y = y_axis - plot_height + (-0.25 * std::log10(e)) * plot_height;

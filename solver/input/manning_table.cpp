@@ -44,10 +44,10 @@ int read_table_file(const std::string& file_name, int p, int Np) {
                static_cast<long>(values.size()));
   const int pairs = static_cast<int>(values.size() / 2);
   for (int k = 1; k <= pairs && k <= Np; ++k) {
-    const std::size_t at = static_cast<std::size_t>(p + k - 1);
+    const std::size_t at = entry_of(p + k);  // point k of the function, after the p points before it
     if (at >= pool.XFUNC.size()) break;
-    pool.XFUNC[at] = values[2 * static_cast<std::size_t>(k - 1)];
-    pool.YFUNC[at] = values[2 * static_cast<std::size_t>(k - 1) + 1];
+    pool.XFUNC[at] = values[2 * entry_of(k)];
+    pool.YFUNC[at] = values[2 * entry_of(k) + 1];
   }
   return pairs;
 }
@@ -87,8 +87,8 @@ void manning_update(std::span<const int> cell_manning, std::span<double> N_MANN,
   for (std::size_t c = 0; c < cell_manning.size(); ++c) {
     const int k = cell_manning[c];
     if (k == 0) continue;
-    const std::size_t row = 3 * static_cast<std::size_t>(k - 1);
-    const std::size_t first = static_cast<std::size_t>(pool.LFUNC[row] - 1);
+    const std::size_t row = 3 * entry_of(k);
+    const std::size_t first = entry_of(pool.LFUNC[row]);
     const std::size_t n = static_cast<std::size_t>(pool.LFUNC[row + 1]);
     N_MANN[c] =
         function_g(1, WD[c], x.subspan(first, n), y.subspan(first, n), y.subspan(first, n), pool.LFUNC[row + 2]);

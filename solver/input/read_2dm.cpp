@@ -12,10 +12,11 @@
 #include <string>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/list_read.hpp"
 #include "common/units.hpp"
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -27,14 +28,13 @@ namespace sol {
 
 namespace {
 
-constexpr double feet_per_metre = 3.2808333333333333;
 constexpr int extra_nodes = 10000;                     // nodes a mode-4 file may have beyond NVERT
 const double no_value = static_cast<double>(-998.9f);  // node values at or below have none
 constexpr double missing_cell = -999.0;
 
 double node_value(std::string_view word) {
   const double z = rread(word);
-  return case_data.init_wse_unit >= 1 ? z / feet_per_metre : z;
+  return case_data.init_wse_unit >= 1 ? z / zan::feet_per_metre : z;
 }
 
 int word_int(std::string_view word) {
@@ -51,7 +51,7 @@ double cell_mean(std::span<const double> node, std::span<const int> LCLVT1, std:
                  std::size_t c) {
   double sum = 0.0;
   const int first = LCLVT1[c], last = LCLVT1[c + 1];
-  for (int k = first; k < last; ++k) sum += node[static_cast<std::size_t>(LCLVT2[static_cast<std::size_t>(k)] - 1)];
+  for (int k = first; k < last; ++k) sum += node[entry_of(LCLVT2[static_cast<std::size_t>(k)])];
   return sum / (last - first);
 }
 
@@ -84,8 +84,8 @@ struct Nodestrings {
       for (std::size_t j = 0; j < length; ++j) {
         const int node = list[j];
         if (node < 1 || node > run.NVERT) error_stop("Stopped in read_2dm.f90: nodestring node outside the mesh", node);
-        line.x[j] = x[static_cast<std::size_t>(node - 1)] / run.GSCALE;
-        line.y[j] = y[static_cast<std::size_t>(node - 1)] / run.GSCALE;
+        line.x[j] = x[entry_of(node)] / run.GSCALE;
+        line.y[j] = y[entry_of(node)] / run.GSCALE;
       }
     }
     ++closed;
@@ -122,7 +122,7 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
       if (tri && nw != 6) error_stop("Stopped in read_2dm.f90 NWDS for TRI is wrong", nw);
       const int e = word_int(w[1]), m = word_int(w[static_cast<std::size_t>(nw - 1)]);
       if (e < 1 || e > run.NCELL) error_stop("Stopped in read_2dm.f90: element id outside the mesh", e);
-      CELL_MAT[static_cast<std::size_t>(e - 1)] = m;
+      CELL_MAT[entry_of(e)] = m;
       MAT = std::max(MAT, m);
       material_zero = material_zero || m == 0;
       ++elements;
@@ -133,12 +133,12 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
       const bool stored = nodes <= run.NVERT;  // a count beyond NVERT stops the run below
       if (values) {
         const double z = node_value(w[4]);
-        if (stored) NODE_VAL[static_cast<std::size_t>(nodes - 1)] = z;
+        if (stored) NODE_VAL[entry_of(nodes)] = z;
       } else {
         if (nodes > run.NVERT + extra_nodes) error_stop("mesh node number is exceeded in read_2dm.f90 NWDS", nodes);
         if (stored) {
-          strings.x[static_cast<std::size_t>(nodes - 1)] = rread(w[2]);
-          strings.y[static_cast<std::size_t>(nodes - 1)] = rread(w[3]);
+          strings.x[entry_of(nodes)] = rread(w[2]);
+          strings.y[entry_of(nodes)] = rread(w[3]);
         }
       }
     } else if (ns) {  // mode 4
@@ -184,7 +184,7 @@ void read_nodal_dataset(std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
     if (ieof == 1) break;
     for (int i = first_line ? 1 : 0; i < nw; ++i) {
       const double v = node_value(w[static_cast<std::size_t>(i)]);
-      if (++count <= run.NVERT) NODE_VAL[static_cast<std::size_t>(count - 1)] = v;
+      if (++count <= run.NVERT) NODE_VAL[entry_of(count)] = v;
     }
     first_line = false;
   }
@@ -195,7 +195,7 @@ void read_nodal_dataset(std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
     double sum = 0.0;
     int with_value = 0;
     for (int k = LCLVT1[c]; k < LCLVT1[c + 1]; ++k) {
-      const double v = NODE_VAL[static_cast<std::size_t>(LCLVT2[static_cast<std::size_t>(k)] - 1)];
+      const double v = NODE_VAL[entry_of(LCLVT2[static_cast<std::size_t>(k)])];
       if (v <= no_value) continue;
       sum += v;
       ++with_value;

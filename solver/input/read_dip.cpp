@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -279,7 +280,7 @@ void apply_output_and_end_time(const OneReading& r) {
     if (run.prt.interval > 0) error_stop("TIME_INTERVAL should not be used as INTERVAL has been setup already", 2);
     if (run.prt.user_for_print > 0)
       error_stop("TIME_INTERVAL should not be used as User-Specified-Times option is used in the input", 3);
-    const double c = 3600.0 * r.TIME_INTERVAL;
+    const double c = zan::seconds_per_hour * r.TIME_INTERVAL;
     if (std::abs(run.prt.time_int - c) > 0.001) {
       run.prt.time_int = c;
       run.next_print_time = first_print_after(run.TIME, c);
@@ -288,7 +289,7 @@ void apply_output_and_end_time(const OneReading& r) {
   if (run.NTSTEP > 0) run.TOTAL_SIMU_TIME = -1.0;
   if (r.TOTAL_SIMULATION_TIME > 1e-10) {
     if (run.NTSTEP > 0) error_stop("NTSTEP<0 is needed if Total_Simulation_Time is used in _DIP.dat", 3);
-    run.TOTAL_SIMU_TIME = 3600.0 * r.TOTAL_SIMULATION_TIME;
+    run.TOTAL_SIMU_TIME = zan::seconds_per_hour * r.TOTAL_SIMULATION_TIME;
   }
   if (r.NTSTEP_SED > 0) run.NTSTEP_SED = r.NTSTEP_SED;
   run.VERTEX = r.VERTEX;

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "common/fortran_read.hpp"
+#include "common/conversions.hpp"
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/read_aline.hpp"
 #include "solver/core/structure_records.hpp"
 
@@ -24,7 +26,6 @@ namespace sol {
 
 namespace {
 
-constexpr double feet_per_metre = 3.2808333333333333;
 constexpr int hy8_link = -30;  // ITVF of an internal link driven by HY-8
 
 [[noreturn]] void early_end(int crossing) {
@@ -116,7 +117,7 @@ Hy8Table read_table(bool forward, int crossing, const std::string& file, long lo
   const auto next_line = [](std::string& line) { return zan::unit_read_line(unit_aux, line); };
   std::vector<zan::LdTarget> row(static_cast<std::size_t>(t.cols));
   for (int i = 1; i <= t.rows; ++i) {
-    for (int j = 1; j <= t.cols; ++j) row[static_cast<std::size_t>(j - 1)] = &t.at(i, j);
+    for (int j = 1; j <= t.cols; ++j) row[entry_of(j)] = &t.at(i, j);
     if (zan::list_read(next_line, row) != zan::ReadStatus::ok)
       error_stop("Stopped in read_input2.f90: row " + std::to_string(i) +
                      (forward ? " of the forward" : " of the reverse") + " table of crossing " +
@@ -145,7 +146,7 @@ void read_hy8_tables(const std::string& quoted_name) {
   next_raw_line(0);  // title
   int nw = next_words(0);
   if (nw != 2) error_stop("Stopped in read_input2.f90 UNITS", nw);
-  const double unit_factor = zan::upcased(word_reader.word_list[1]) == "EN" ? feet_per_metre : 1.0;
+  const double unit_factor = zan::upcased(word_reader.word_list[1]) == "EN" ? zan::feet_per_metre : 1.0;
   nw = next_words(0);
   int err = 0;
   const int n_crossings = nw == 2 ? zan::word_to_int(word_reader.word_list[1], err) : 0;
@@ -163,7 +164,7 @@ void read_hy8_tables(const std::string& quoted_name) {
   for (int k = 1; k <= n_crossings; ++k) {
     next_words(k);  // header line
     assign_table(crossing_name(next_raw_line(k), k), k);
-    Hy8Tables& tables = structures.hy8_tables[static_cast<std::size_t>(k - 1)];
+    Hy8Tables& tables = structures.hy8_tables[entry_of(k)];
     tables.forward = read_table(true, k, file, file_bytes, unit_factor);
     tables.reverse = read_table(false, k, file, file_bytes, unit_factor);
   }

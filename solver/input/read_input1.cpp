@@ -20,11 +20,13 @@
 #include <utility>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/exec_date.hpp"
 #include "common/fortran_format.hpp"
 #include "common/fortran_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -251,7 +253,7 @@ void read_time_control() {
   run.DT_TEM = run.DTNEW = run.DT;
   run.TIME = run.TIME_Actual = run.wq_next_time = run.TSTART;
   summary(zan::ffmt("(5X,A,1P,4E13.4)", " Tstart(s) DT(s) DT_CHAN(s) Total_simu_time(hr): ", run.TSTART, run.DT,
-                    run.DT_CHAN, run.TOTAL_SIMU_TIME / 3600.0));
+                    run.DT_CHAN, run.TOTAL_SIMU_TIME / zan::seconds_per_hour));
   summary(zan::ffmt("(5X,A,1P,E13.4)", " Laminar kinematic viscosity:                    ", run.ANU));
   summary(zan::ffmt("(5X,A,1P,E13.4)", " Turbulent Parabolic Model Constant:             ", run.A_TURB));
 }

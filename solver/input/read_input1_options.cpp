@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/fortran_read.hpp"
 #include "common/text.hpp"
@@ -30,8 +31,6 @@ namespace {
 constexpr int unit_qw = 31;
 constexpr int unit_qs = 32;
 constexpr int unit_dd = 492;
-constexpr double feet_per_metre = 3.2808333333333333;
-constexpr double cubic_feet_per_cubic_metre = 35.31445483391204;
 
 void summary(std::string_view text) { zan::unit_write(zan::unit_summary, text); }
 
@@ -60,11 +59,11 @@ void read_rain_records() {
   read_label();
   read_values({&run.RAIN_START, &run.RAIN_END, &run.CONST_INTENSITY});
   if (run.MOD_RAIN != 0) {
-    run.RAIN_START *= 3600.0;
-    run.RAIN_END *= 3600.0;
+    run.RAIN_START *= zan::seconds_per_hour;
+    run.RAIN_END *= zan::seconds_per_hour;
   }
   if (run.MOD_RAIN == 1) {
-    run.CONST_INTENSITY /= 3600000.0;
+    run.CONST_INTENSITY /= zan::millimetres_per_metre * zan::seconds_per_hour;
     run.NGAUGE = run.NFILE = 0;
   } else {
     run.CONST_INTENSITY = 0.0;
@@ -240,8 +239,8 @@ void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, con
       error_stop(std::string("Stopped in read_input1.f90: bad data line in ") + kind + " file " + file_name, k);
     }
     if (unit_flag == 2) {
-      a /= cubic_feet_per_cubic_metre;
-      z /= feet_per_metre;
+      a /= zan::cubic_feet_per_cubic_metre;
+      z /= zan::feet_per_metre;
     }
     first.push_back(a);
     level.push_back(z);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/fortran_read.hpp"
 #include "common/text.hpp"
@@ -80,8 +81,8 @@ void read_maximum_window() {
   if (run.N_max < 1) return;
   read_label();
   read_values({&case_data.Time_start, &case_data.Time_end});
-  case_data.Time_start *= 3600.0;
-  case_data.Time_end *= 3600.0;
+  case_data.Time_start *= zan::seconds_per_hour;
+  case_data.Time_end *= zan::seconds_per_hour;
 }
 
 // The preprocessor writes this record whenever its water-quality switch is on.

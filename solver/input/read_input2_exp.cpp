@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr std::size_t name_field = 44;
 constexpr long max_rain_lines = 999999;
-constexpr double metres_per_inch = 0.0254;
 
 // The data of one gauge file, `per_line` values per data line, row after row.
 struct GaugeFile {
@@ -93,7 +93,7 @@ void read_input2_exp() {
   const double interval = (run.RAIN_END - run.RAIN_START) / static_cast<double>(m);
   for (std::size_t p = 0; p < m; ++p) {
     for (std::size_t k = 0; k < n_gauge; ++k) {
-      case_data.rain_int[p * n_gauge + k] = data.values[p * n_gauge + k] * metres_per_inch / 3600.0;
+      case_data.rain_int[p * n_gauge + k] = data.values[p * n_gauge + k] * zan::metres_per_inch / zan::seconds_per_hour;
       case_data.rain_time[p * n_gauge + k] = interval * static_cast<double>(p + 1) + run.RAIN_START;
     }
   }

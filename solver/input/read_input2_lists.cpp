@@ -94,7 +94,7 @@ void read_time_value_functions() {
     const int first = ltvf[3 * f], n = ltvf[3 * f + 1], type = ltvf[3 * f + 2];
     if (!fits(first, n, t.size()))
       error_stop("Stopped in read_input2.f90: time-value function outside its table", static_cast<long>(f + 1));
-    const std::size_t s = static_cast<std::size_t>(first - 1), m = static_cast<std::size_t>(n);
+    const std::size_t s = entry_of(first), m = static_cast<std::size_t>(n);
     read_pairs(t.subspan(s, m), y.subspan(s, m));
     if (type <= 0 || m == 0) continue;
     t[s] -= end_shift;
@@ -113,7 +113,7 @@ void read_general_functions() {
     const int first = lfunc[3 * f], n = lfunc[3 * f + 1];
     if (!fits(first, n, pool.XFUNC.size()))
       error_stop("Stopped in read_input2.f90: general function outside its table", static_cast<long>(f + 1));
-    const std::size_t s = static_cast<std::size_t>(first - 1), m = static_cast<std::size_t>(n);
+    const std::size_t s = entry_of(first), m = static_cast<std::size_t>(n);
     read_pairs(std::span<double>(pool.XFUNC).subspan(s, m), std::span<double>(pool.YFUNC).subspan(s, m));
   }
 }

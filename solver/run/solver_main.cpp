@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "platform/file_size_signal.hpp"
@@ -126,7 +127,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
   zan::say(" ==> ZAN is successfully executed", zan::To::summary);
   if (run.MOD_MODULE == 3) {
     zan::say("");
-    zan::say(zan::ffmt("(A,1PE12.3)", " ==> Wall Clock Time (hours) of Coastal = ", run.wave_wall_time / 3600.0));
+    zan::say(zan::ffmt("(A,1PE12.3)", " ==> Wall Clock Time (hours) of Coastal = ", run.wave_wall_time / zan::seconds_per_hour));
   }
 }
 
@@ -167,7 +168,7 @@ void solver_main(std::span<const std::string> args) {
   if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
   pool.int_work = {};
   pool.real_work = {};
-  write_timing_lines((cpu_time() - cpu_start) / 3600.0, (wall_clock() - wall_start) / 3600.0);
+  write_timing_lines((cpu_time() - cpu_start) / zan::seconds_per_hour, (wall_clock() - wall_start) / zan::seconds_per_hour);
 }
 
 int zan2d_main(std::span<const std::string> args) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/conversions.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
@@ -172,9 +173,9 @@ void expect_same_boundary_faces() {
     EXPECT_EQ((std::vector<int>{row[1], row[3], row[4]}), (std::vector<int>{stored.Iface, stored.BD_ID, stored.Icell}))
         << "boundary-face row " << ib;
     for (std::size_t k = 0; k < std::min(nvar, nread); ++k)
-      expect_close(rbnd[(ib - 1) * nrbd + k], pd.RBND[(ib - 1) * nvar + k], at("boundary value of row", ib));
+      expect_close(rbnd[(ib - 1) * nrbd + k], pre::row_values(ib)[k], at("boundary value of row", ib));
     if (bnd.Nrough > 0 && !gbnd.empty())
-      expect_close(gbnd[(ib - 1) * 4 + 3], pd.AROUGH[ib - 1], at("wall roughness of row", ib));
+      expect_close(gbnd[(ib - 1) * 4 + 3], pre::row_roughness(ib), at("wall roughness of row", ib));
   }
 }
 
@@ -355,8 +356,8 @@ void expect_same_monitors_and_output() {
   }
   EXPECT_EQ(run.N_max, pd.N_max);
   if (pd.N_max > 0) {
-    expect_close(case_data.Time_start, pd.Time_start * 3600.0, "start of the maxima window");
-    expect_close(case_data.Time_end, pd.Time_end * 3600.0, "end of the maxima window");
+    expect_close(case_data.Time_start, pd.Time_start * zan::seconds_per_hour, "start of the maxima window");
+    expect_close(case_data.Time_end, pd.Time_end * zan::seconds_per_hour, "end of the maxima window");
   }
 }
 
@@ -413,8 +414,8 @@ void expect_same_watershed_records() {
     expect_close(case_data.landuse_class[k - 1].PUSLE, stored.PUSLE, at("PUSLE of class", k));
   }
   if (pd.MOD_RAIN != 0) {
-    expect_close(run.RAIN_START, pre::rain.RAIN_START * 3600.0, "start of the rain");
-    expect_close(run.RAIN_END, pre::rain.RAIN_END * 3600.0, "end of the rain");
+    expect_close(run.RAIN_START, pre::rain.RAIN_START * zan::seconds_per_hour, "start of the rain");
+    expect_close(run.RAIN_END, pre::rain.RAIN_END * zan::seconds_per_hour, "end of the rain");
   }
   if (pd.MOD_RAIN == 1) expect_close(run.CONST_INTENSITY, pre::rain.CONST_INTENSITY / 3.6e6, "rain intensity [m/s]");
   if (pd.MOD_RAIN == 2) {

@@ -24,7 +24,7 @@ void reset_both_programs();
 
 // Runs zan2d's main program on <name>.DAT in the current folder with the keyboard, screen
 // and error output of `test` (the preprocessor's run has reset them); returns its exit
-// status. It stops at the first step of the run that is not built yet.
+// status. It stops ("Not ready in") at the first step of the run that it does not run.
 int run_solver(const std::string& name, testsupport::WorkFolderTest& test);
 
 // Compares what the solver read with what the preprocessor wrote, every record group.

@@ -1,7 +1,7 @@
 // The two built programs run as a modeller runs them, one after the other in one case folder:
 // zan2d_pre on a script, then zan2d on the case file it wrote. The preprocessor must finish,
 // and the solver must get through both passes over the case file (the input summary closed
-// in <case>_OUT.dat, the run log opened) before it stops at the first step not built yet;
+// in <case>_OUT.dat, the run log opened) before it stops at the first step it does not run;
 // neither may leave a sanitizer report. With the size of their files limited, each must
 // stop naming the file it could not write, with a non-zero exit status.
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Whole cases through both programs in one test program: the preprocessor's driver on a
 // script, then the solver's main program on the case file it wrote. The solver must get
-// through both passes over the case file (it then stops at the first step of the run not
-// built yet) and hold every record as the preprocessor meant it.
+// through both passes over the case file (it then stops at the first step of the run that
+// it does not run) and hold every record as the preprocessor meant it.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,5 +1,5 @@
-// The round trip of the records that no script can reach yet (the dialogue does not offer
-// them, or their sections are not built): the preprocessor's module data filled as those
+// The round trip of the records that no script reaches (the dialogue does not offer them,
+// or their sections stop with "Not ready in"): the preprocessor's module data filled as those
 // sections leave it, the discharge-face list and <case>.DAT written as the output driver
 // writes them, and the solver's start-up on that file.
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST_F(WrittenRecordsTest, RiverRunExitsDrawdownAndSpecialOptions) {
   bnd.n_EXIT_NORMAL = 1;
   bnd.exit_normal.push_back({4, -1, 0.001, -1.0});
   bnd.Nrough = 1;
-  pd.AROUGH[1] = 0.05;
+  pre::row_roughness(2) = 0.05;
   pre::spo.n_Drawdown = 1;
   pre::spo.drawdown_list.push_back({2, 1, 3, 1, 3, 2, 2, 12.5, "storage.dat", "discharge.dat"});
   fs::copy_file(data_file("solver/storage.dat"), dir / "storage.dat");
@@ -117,37 +117,9 @@ TEST_F(WrittenRecordsTest, WatershedRun) {
     SetUp();
     SCOPED_TRACE(flow_only ? "flow only" : "watershed erosion");
     if (flow_only) testsupport::write_file(dir / "case_DIP.dat", "&DATAC USER(9) = 1 /\n");
-    pd.MOD_MODULE = 2;
-    pd.MOD_SOLVER = 2;
-    pd.MOD_EROSION = 2;
-    pd.sed_nfract = 1;
-    pd.nvar_bd = 2;
-    pd.MOD_CHAN = pd.MOD_COUP = 1;
+    casefiletest::watershed_run();
     pd.MOD_RAIN = 1;
-    pre::rain.RAIN_START = 1.0;
-    pre::rain.RAIN_END = 3.0;
     pre::rain.CONST_INTENSITY = 36.0;
-    pd.MOD_STORAGE = pd.MOD_INFIL = 1;
-    pre::rough.NCLASS = 2;
-    pre::rough.landuse_prop.push_back({0.03, 0.001, 0.5, 1.0});
-    pre::rough.landuse_prop.push_back({0.05, 0.002, 0.2, 0.8});
-    pre::soil.soil_ntype = 2;
-    pre::soil.bed_zone_list.resize(3);
-    pre::soil.bed_zone_list[1] = {1e-6, 0.1, 0.3, 24.0, 3, 0.2, 0, {}};
-    pre::soil.bed_zone_list[2] = {2e-6, 0.2, 0.25, 12.0, 4, 0.3, 0, {}};
-    pd.prt = {-1, 3600.0, 0, 1, 2, 0};
-    pd.gauge_info = {{2, 0, 0, 1.5}};
-    pre::chan.CHAN_NLINK = 2;
-    pre::chan.chan_link.push_back({2, 0});
-    pre::chan.chan_link.push_back({0, 2});
-    pre::chan.CHAN_NODE_PROP.push_back({1, 1, 2.0, 0.5, 1.5, 0.035, 1.1, -9999.0});
-    pre::chan.CHAN_NODE_PROP.push_back({2, 1, 3.0, 0.6, 2.0, 0.04, 1.2, 10.5});
-    pre::chan.cell_chan_link = {0, 1, 1};
-    pre::chan.cell_chan_node = {0, 1, 2};
-    bnd.exit.ij = 2;
-    msh.CELL_SOIL = {0, 2, 1};
-    msh.CELL_LAND = {0, 2, 1};
-    msh.CELL_STORAGE = {0, 0.1, 0.0};
     round_trip();
     EXPECT_EQ(case_data.written_erosion, 20);
     EXPECT_EQ(sol::run.MOD_EROSION, flow_only ? 0 : 20);
@@ -191,18 +163,6 @@ TEST_F(WrittenRecordsTest, CoastalRun) {
   EXPECT_EQ(case_data.wave.spectrum_file, "user spectrum.dat");
 }
 
-// A structure's two nodestrings, node k at entry k.
-pre::StructurePair node_pair(const std::vector<int>& up, const std::vector<int>& down) {
-  pre::StructurePair p;
-  p.Number_of_Nodes_Upstream = static_cast<int>(up.size());
-  p.Number_of_Nodes_Downstream = static_cast<int>(down.size());
-  p.nodes_up.assign(1, 0);
-  p.nodes_up.insert(p.nodes_up.end(), up.begin(), up.end());
-  p.nodes_dn.assign(1, 0);
-  p.nodes_dn.insert(p.nodes_dn.end(), down.begin(), down.end());
-  return p;
-}
-
 // Entries 1..n of a list kept from entry 1.
 template <class T>
 std::vector<T> from_one(const std::vector<T>& list, int n) {
@@ -228,111 +188,12 @@ void expect_same_crest(const sol::CrestProfile& read, const pre::CrestProfile& s
 // A structure of every kind, a weir link and an HY-8 link merged into the internal
 // structures as the output driver merges them; every field read back.
 TEST_F(WrittenRecordsTest, StructureRecords) {
-  pre::StructureData& st = pre::struc;
-  st.N_PRESS = 1;
-  pre::PressRecord press;
-  press.TYPE = 2;
-  press.pair = node_pair({1, 2}, {4});
-  press.HEAD = 1;
-  press.ZC1 = 10.0;
-  press.ZC2 = 11.0;
-  press.Manning = 0.02;
-  press.Ztop = 12.5;
-  press.LW = 10.0;
-  press.CW = 1.7;
-  press.a = 1.0;
-  press.b = 1.5;
-  press.VX = 1.0;
+  casefiletest::every_structure_kind();
+  const pre::StructureData& st = pre::struc;
+  pre::PressRecord& press = pre::struc.press_list[1];
+  press.pair = structuretest::structure_pair({1, 2}, {4});
   press.crest = {2, {0, 0.0, 5.0}, {0, 12.5, 12.75}};
-  st.press_list.push_back(press);
-
-  st.N_LINKS = 2;
-  pre::LinkRecord weir_link;
-  weir_link.flow_kind = 3;
-  weir_link.pair = node_pair({4, 5}, {3});
-  weir_link.ZC = 2.5;
-  weir_link.LW = 3.0;
-  weir_link.CW = 0.5;
-  weir_link.a = 1.0;
-  weir_link.b = 1.5;
-  weir_link.Time_lag = 60.0;
-  weir_link.Multiplier = 1.0;
-  weir_link.VY = 1.0;
-  weir_link.bcdata = {1, 0, {0, 2}, {0}};
-  weir_link.crest = {1, {0, 0.0}, {0, 2.5}};
-  st.link_list.push_back(weir_link);
-  pre::LinkRecord hy8_link;
-  hy8_link.flow_kind = 5;
-  hy8_link.pair = node_pair({1}, {2});
-  hy8_link.crossing_name = "Main St";
-  st.link_list.push_back(hy8_link);
-
-  st.N_WEIR = 1;
-  pre::WeirRecord weir;
-  weir.pair = node_pair({1, 2}, {3});
-  weir.Zc = 1.5;
-  weir.Lw = 4.0;
-  weir.Cw = 1.7;
-  weir.a = 1.0;
-  weir.b = 1.5;
-  weir.ZD = -999.0;
-  weir.VX = 1.0;
-  weir.crest = {1, {0, 0.0}, {0, 1.5}};
-  st.weir_list.push_back(weir);
-
-  st.N_GATE = 1;
-  pre::GateRecord gate;
-  gate.pair = node_pair({}, {5});
-  gate.HEAD = 1;
-  gate.ID_FUNC = 2;
-  gate.ZC = 1.0;
-  gate.ZH = 0.5;
-  gate.Cgc = 0.6;
-  gate.CW = 1.7;
-  gate.LW = 2.0;
-  gate.bcdata = {0, 2, {0}, {0, 4, 5}};
-  st.gate_list.push_back(gate);
-
-  st.N_CULV = 1;
-  pre::CulvertRecord culvert;
-  culvert.pair = node_pair({1}, {2});
-  culvert.Nc = 2.0;
-  culvert.Ac = 0.785;
-  culvert.ZI = 1.0;
-  culvert.Dc = 1.0;
-  culvert.Slp = 0.01;
-  culvert.Ke = 0.5;
-  culvert.nc = 0.012;
-  culvert.Lc = 20.0;
-  culvert.Rc = 0.25;
-  culvert.Ztop = 3.0;
-  culvert.crest = {1, {0, 0.0}, {0, 3.0}};  // one point: a culvert's crest needs two
-  st.culvert_list.push_back(culvert);
-
-  st.N_HY8 = 1;
-  pre::Hy8Record hy8;
-  hy8.pair = node_pair({1}, {2});
-  hy8.WSE_DN = 1.25;
-  hy8.UNIT = "SI";
-  hy8.crossing_name = "Culvert A";
-  st.hy8_list.push_back(hy8);
-  st.hy8_file = "tables.table";
-  st.hy8_folder = "C:/HY-8";
-
-  st.N_OBSTR = 2;
-  pre::ObstructionRecord cylinder;
-  cylinder.type = 1;
-  cylinder.POROSITY = 0.3;
-  cylinder.Xc = 5.0;
-  cylinder.Yc = 4.0;
-  cylinder.Radius = 0.5;
-  cylinder.Height = 2.0;
-  cylinder.CD = 1.2;
-  pre::ObstructionRecord block = cylinder;
-  block.type = 2;
-  block.X1 = 1;
-  block.Y4 = 8;
-  st.obstr_list.insert(st.obstr_list.end(), {cylinder, block});
+  pre::struc.hy8_folder = "C:/HY-8";
   pre::out_struct_internal();
   round_trip();
 
@@ -341,7 +202,8 @@ TEST_F(WrittenRecordsTest, StructureRecords) {
   const sol::PressData& p = read.press_data[0];
   EXPECT_EQ((std::vector<int>{p.TYPE, p.ID_Monitor, p.HEAD}), (std::vector<int>{2, 0, 1}));
   EXPECT_EQ((std::vector<double>{p.ZC1, p.ZC2, p.Manning, p.Ztop, p.LW, p.CW, p.a, p.b, p.VX}),
-            (std::vector<double>{10.0, 11.0, 0.02, 12.5, 10.0, 1.7, 1.0, 1.5, 1.0}));
+            (std::vector<double>{press.ZC1, press.ZC2, press.Manning, press.Ztop, press.LW, press.CW, press.a,
+                                 press.b, press.VX}));
   expect_same_nodes(p.nodes, press.pair, "pressure zone");
   expect_same_crest(p.crest, press.crest, 2, "pressure zone");
 
@@ -369,31 +231,39 @@ TEST_F(WrittenRecordsTest, StructureRecords) {
     expect_same_crest(l.crest, s.crest, 2, what);
   }
   const sol::WeirData& w = read.weir_data.at(0);
+  const pre::WeirRecord& weir = st.weir_list[1];
   EXPECT_EQ((std::vector<double>{w.Zc, w.Lw, w.Cw, w.a, w.b, w.ZD, w.VX}),
-            (std::vector<double>{1.5, 4.0, 1.7, 1.0, 1.5, -999.0, 1.0}));
+            (std::vector<double>{weir.Zc, weir.Lw, weir.Cw, weir.a, weir.b, weir.ZD, weir.VX}));
   expect_same_nodes(w.nodes, weir.pair, "weir");
   expect_same_crest(w.crest, weir.crest, 1, "weir");
   const sol::GateData& g = read.gate_data.at(0);
-  EXPECT_EQ((std::vector<int>{g.HEAD, g.ID_FUNC}), (std::vector<int>{1, 2}));
-  EXPECT_EQ((std::vector<double>{g.ZC, g.ZH, g.Cgc, g.CW, g.LW}), (std::vector<double>{1.0, 0.5, 0.6, 1.7, 2.0}));
+  const pre::GateRecord& gate = st.gate_list[1];
+  EXPECT_EQ((std::vector<int>{g.HEAD, g.ID_FUNC}), (std::vector<int>{gate.HEAD, gate.ID_FUNC}));
+  EXPECT_EQ((std::vector<double>{g.ZC, g.ZH, g.Cgc, g.CW, g.LW}),
+            (std::vector<double>{gate.ZC, gate.ZH, gate.Cgc, gate.CW, gate.LW}));
   expect_same_nodes(g.nodes, gate.pair, "gate");
   expect_same_bcdata(g.bcdata, gate.bcdata, "gate");
   const sol::CulvData& c = read.culv_data.at(0);
+  const pre::CulvertRecord& culvert = st.culvert_list[1];
   EXPECT_EQ((std::vector<double>{c.Nc, c.Ac, c.ZI, c.Dc, c.Slp, c.Ke, c.nc, c.Lc, c.Rc, c.Ztop}),
-            (std::vector<double>{2.0, 0.785, 1.0, 1.0, 0.01, 0.5, 0.012, 20.0, 0.25, 3.0}));
+            (std::vector<double>{culvert.Nc, culvert.Ac, culvert.ZI, culvert.Dc, culvert.Slp, culvert.Ke, culvert.nc,
+                                 culvert.Lc, culvert.Rc, culvert.Ztop}));
   expect_same_nodes(c.nodes, culvert.pair, "culvert");
   expect_same_crest(c.crest, culvert.crest, 2, "culvert");
   const sol::Hy8Data& h = read.hy8_data.at(0);
-  EXPECT_EQ(h.WSE_DN, 1.25);
-  EXPECT_EQ(h.UNIT, "SI");
+  EXPECT_EQ(h.WSE_DN, st.hy8_list[1].WSE_DN);
+  EXPECT_EQ(h.UNIT, st.hy8_list[1].UNIT);
   EXPECT_EQ(h.CROSSING_ID.find("CULVERT A"), 0u);
   EXPECT_EQ(read.hy8_table_file, "\"tables.table\"");
   EXPECT_EQ(read.hy8_exe, "\"C:/HY-8\"");
   ASSERT_EQ(read.obstr_data.size(), 2u);
-  EXPECT_EQ((std::vector<double>{read.obstr_data[0].POROSITY, read.obstr_data[0].Xc, read.obstr_data[0].Yc,
-                                 read.obstr_data[0].Radius, read.obstr_data[0].Height, read.obstr_data[0].CD}),
-            (std::vector<double>{0.3, 5.0, 4.0, 0.5, 2.0, 1.2}));
-  EXPECT_EQ((std::vector<double>{read.obstr_data[1].X1, read.obstr_data[1].Y4}), (std::vector<double>{1.0, 8.0}));
+  const sol::ObstrData& o = read.obstr_data[0];
+  const pre::ObstructionRecord& cylinder = st.obstr_list[1];
+  EXPECT_EQ((std::vector<double>{o.POROSITY, o.Xc, o.Yc, o.Radius, o.Height, o.CD}),
+            (std::vector<double>{cylinder.POROSITY, cylinder.Xc, cylinder.Yc, cylinder.Radius, cylinder.Height,
+                                 cylinder.CD}));
+  EXPECT_EQ((std::vector<double>{read.obstr_data[1].X1, read.obstr_data[1].Y4}),
+            (std::vector<double>{st.obstr_list[2].X1, st.obstr_list[2].Y4}));
 }
 
 }  // namespace

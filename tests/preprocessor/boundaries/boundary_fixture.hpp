@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <span>
 #include <vector>
 
 #include "preprocessor/boundaries/boundaries.hpp"
@@ -42,8 +43,8 @@ inline void allocate_values() {
 
 // The values of boundary-face row ib.
 inline std::vector<double> values(int ib) {
-  const auto first = pd.RBND.begin() + static_cast<std::ptrdiff_t>(ib - 1) * pd.nvar_bd;
-  return {first, first + pd.nvar_bd};
+  const std::span<const double> row = pre::row_values(ib);
+  return {row.begin(), row.end()};
 }
 
 struct BoundaryTest : sectiontest::SectionTest {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/core/time_series.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
@@ -20,9 +21,9 @@ using pre::bnd;
 using pre::msh;
 using pre::pd;
 
-constexpr double feet = 3.2808333333333333;
-constexpr double cfs = 35.31445483391204;
-constexpr double weir_feet = 0.3048006096012192;
+constexpr double feet = zan::feet_per_metre;
+constexpr double cfs = zan::cubic_feet_per_cubic_metre;
+constexpr double weir_feet = zan::metres_per_foot;
 
 // A 21 x 1 channel; nodestring k is the k-th segment of its bottom edge.
 struct ValueCardTest : BoundaryTest {
@@ -110,7 +111,7 @@ TEST_F(ValueCardTest, DischargesAndWeirs) {
 }
 
 TEST_F(ValueCardTest, SeriesAndRatingCurves) {
-  const double h = 3600;
+  const double h = zan::seconds_per_hour;
   const struct {
     std::string answers;
     bool rating;  // a general function, else a time-value function
@@ -239,7 +240,7 @@ TEST_F(ValueCardTest, RefusedCardsAndStops) {
           {"EXIT-RIO\n2 SI\n0.1 0.2\n", "One entry is needed for the bed_SLOPE! Try again.", zan::Stop::answer},
           {"EXIT-RIO\n2 SI\n-0.1\n", "Bed Slope is outside the range of 0 and 0.5", zan::Stop::fatal, 2},
       });
-  // modules whose inflow values are not built, or that cannot go together
+  // modules whose inflow values stop with "Not ready in", or that cannot go together
   const struct {
     int erosion, temperature;
     std::string answers, message;

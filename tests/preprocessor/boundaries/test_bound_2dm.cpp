@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/boundaries/bound_2dm.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/structures/structure_data.hpp"
@@ -22,7 +23,7 @@ using pre::msh;
 using pre::pd;
 using sectiontest::Refusal;
 
-constexpr double feet = 3.2808333333333333;
+constexpr double feet = zan::feet_per_metre;
 
 TEST(BcTypeTable, AbbreviationsAndRefusals) {
   const struct {
@@ -103,7 +104,7 @@ TEST_F(FacesTest, TwoNodestringsAndTheEdgesTheyLeave) {
       EXPECT_EQ(values(5), (std::vector<double>{w, 0.0, 0.0, 1.0e-5, 1.0e-7}));
     } else {
       EXPECT_EQ(values(1), (std::vector<double>{0.0}));
-      EXPECT_EQ(pd.RBND[10], -1.0) << "one value per row";
+      EXPECT_EQ(values(11), (std::vector<double>{-1.0})) << "one value per row, none after the tenth";
     }
     EXPECT_EQ(msh.Nbound, 2);
     // the right edge (2 faces) and the top (3 faces) become default rows: walls with the

@@ -1,6 +1,6 @@
 // The boundary section around the nodestring dialogue: the extra roughness of walls named by
 // their nodestring, its refused answers and control-file cards, the bank set-up, the mesh
-// kinds whose boundaries are not built, and the watershed exit questions.
+// kinds whose boundaries stop with "Not ready in", and the watershed exit questions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,8 +94,8 @@ TEST_F(SecBouTest, WallRoughnessCards) {
   open_script("BC 1 MONITOR\nBC 2 WALL\nBC 3 WALL\nWALLROUGHNESS 3 20\n");
   pre::sec_bou(wb);
   EXPECT_EQ(bnd.Nrough, 1);
-  EXPECT_DOUBLE_EQ(pd.AROUGH[2], 0.02);
-  EXPECT_DOUBLE_EQ(pd.AROUGH[0], 0.0);
+  EXPECT_DOUBLE_EQ(pre::row_roughness(3), 0.02);
+  EXPECT_DOUBLE_EQ(pre::row_roughness(1), 0.0);
   EXPECT_NE(echo().find("// Wall-Roughess-Height-Specification (empty-line=DONE)\n"
                         "// WALL-ROUGHNESS-HEIGHT-SPECIFICATION: Boundary-Patch-ID\n3\n"
                         "// ROUGHNESS-HEIGHT-in-MillMeter\n20\n  \n"),

@@ -11,6 +11,7 @@
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 #include "tests/preprocessor/mesh/mesh_fixture.hpp"
+#include "tests/preprocessor/structures/structure_fixture.hpp"
 
 namespace {
 
@@ -19,6 +20,7 @@ using boundarytest::vertex;
 using pre::bnd;
 using pre::msh;
 using pre::struc;
+using structuretest::structure_pair;
 
 constexpr int n = 6, m = 2;  // a channel of 6 x 2 unit squares, flowing along x
 
@@ -27,17 +29,6 @@ std::vector<int> across(int i) {
   std::vector<int> nodes;
   for (int j = 0; j <= m; ++j) nodes.push_back(vertex(n, i, j));
   return nodes;
-}
-
-pre::StructurePair pair(const std::vector<int>& up, const std::vector<int>& down) {
-  pre::StructurePair s;
-  s.Number_of_Nodes_Upstream = static_cast<int>(up.size());
-  s.Number_of_Nodes_Downstream = static_cast<int>(down.size());
-  s.nodes_up = {0};
-  s.nodes_up.insert(s.nodes_up.end(), up.begin(), up.end());
-  s.nodes_dn = {0};
-  s.nodes_dn.insert(s.nodes_dn.end(), down.begin(), down.end());
-  return s;
 }
 
 // Adds a structure of the kind of `list` on the nodestring pair.
@@ -59,7 +50,7 @@ struct StructureZoneTest : BoundaryTest {
 
 TEST_F(StructureZoneTest, WeirAcrossAStraightChannel) {
   channel();
-  add(struc.weir_list, pair(across(2), across(4)));
+  add(struc.weir_list, structure_pair(across(2), across(4)));
   pre::add_nbdf();
   // up the upstream string's first node, along the bank to the downstream string, down it,
   // back along the other bank and along the upstream string
@@ -76,9 +67,9 @@ TEST_F(StructureZoneTest, WeirAcrossAStraightChannel) {
 // belongs to the first.
 TEST_F(StructureZoneTest, StructureOrderAndOverlappingZones) {
   channel();
-  add(struc.hy8_list, pair(across(0), across(1)));
-  add(struc.gate_list, pair(across(2), across(4)));
-  add(struc.weir_list, pair(across(3), across(5)));
+  add(struc.hy8_list, structure_pair(across(0), across(1)));
+  add(struc.gate_list, structure_pair(across(2), across(4)));
+  add(struc.weir_list, structure_pair(across(3), across(5)));
   pre::add_nbdf();
   const std::vector<int> zones = zone_of_cells();
   EXPECT_EQ(zones[cell(0, 0) - 1], 3);
@@ -102,7 +93,7 @@ TEST_F(StructureZoneTest, WalkStops) {
   for (const auto& c : cases) {
     SetUp();
     channel();
-    add(struc.weir_list, pair(c.up, c.down));
+    add(struc.weir_list, structure_pair(c.up, c.down));
     const zan::Stop stop = meshtest::stop_of([] { pre::add_nbdf(); });
     EXPECT_EQ(stop.what(), std::string(c.message));
     EXPECT_EQ(stop.code, c.code);
@@ -114,7 +105,7 @@ TEST_F(StructureZoneTest, WalkStops) {
   msh.NVERTT += 1;
   msh.X.push_back(100.0);
   msh.Y.push_back(0.0);
-  add(struc.weir_list, pair({msh.NVERTT}, across(4)));
+  add(struc.weir_list, structure_pair({msh.NVERTT}, across(4)));
   EXPECT_EQ(meshtest::stop_of([] { pre::add_nbdf(); }).what(), std::string("Stopped in add_nbdf i_FIND issue"));
 }
 
@@ -128,7 +119,7 @@ TEST_F(StructureZoneTest, VertexWithTooManyNeighbours) {
   meshtest::make_mesh(points, cells);
   boundarytest::allocate_values();
   pre::mesh_lfcvt();
-  add(struc.weir_list, pair({2, 3}, {5, 6}));
+  add(struc.weir_list, structure_pair({2, 3}, {5, 6}));
   EXPECT_EQ(meshtest::stop_of([] { pre::add_nbdf(); }).what(),
             std::string("MxVtFc limit has been exceeded in add_nbdf"));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
@@ -168,7 +169,7 @@ TEST_F(LineOrderTest, ReferenceToNoLineStops) {
 
 // Monitor points: the cell and the coordinates in metres, ten digits after the point.
 TEST_F(LineOrderTest, MonitorPointsInMetres) {
-  pd.GSCALE = 3.2808333333333333;
+  pd.GSCALE = zan::feet_per_metre;
   pd.NPOINT = 2;
   pd.mon_x = {1000.0 * pd.GSCALE, 1000.0};
   pd.mon_y = {-12.5 * pd.GSCALE, 0.0};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
@@ -20,61 +21,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const Lines no_module_labels = {
-    "// TWOD IOUTP IGFORM PRT_FaceV(0/1)",
-    "// NCELLT NVERTT NFACET NBDF NCLVT",
-    "// MOD_MODULE MOD_SOLVER MOD_EROSION MOD_TURBIDITY MOD_TEMPERATURE MOD_BANK_ERO",
-    "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL",
-    "// MOD_VIS MOD_TURB",
-    "// NBLOCK NVPL3D NFPL3D",
-    "// In-Stream Structures: N_WEIR N_GATE N_CULV N_HY8 N_PRESS N_OBSTR N_INTERNAL",
-    "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg",
-    "// ITRANS NTSTEP NITER IREST IGRAPH UNIT",
-    "// Nbound N_inletQ N_Qbdf N_tdbc NCUT init_nzone init_method Nrough",
-    "// TSTART(s) DT(s) DT_CHAN(s) TOTAL_SIMU_TIME(hr) GSCALE A_TURB",
-    "// n_EXIT_CR & n_EXIT_NORMAL; then more info on IDBD MONITOR BEDSLOPE etc",
-    "// Initial Condition Field: WSE U V TK ED Temperature [Conci]",
-    "// NTVF NTVFTB NTVFSZ:",
-    "// N_FUNC POINTER_FUNC",
-    "// Rainfall: RAIN_START RAIN_END CONST_INTENSITY",
-    "// Landuse: NCLASS",
-    "// Soil Type: soil_ntype",
-    "// Intermediate Result Output Control: prt%interval prt%time_int(s) prt%user_for_print",
-    "// Watershed Exit Q Qs Printout at Gages: prt%nhydrog",
-    "// Monitoring Point Output Info: NPOINT=number of points",
-    "// Number of MONITOR LINES + EXITs; output to _LNi.dat & _LN_EXITi.dat files",
-    "// Momemtumless Mass Sources: nmass=number of mesh zones",
-    "// New Modeling Options: n_Drawdown,n_exitQ_special",
-    "// LCLVT1",
-    "// LCLVT2",
-    "// LFCVT2",
-    "// MESH: X Y Bed_Elev from non-raster mesh",
-    "// LBND : Itype Iface Icell BD_ID",
-    "// RBND: WSE U V K E ...",
-    "// MANNING Roughness Coefficeint",
-    "// cell_init array",
-    "// CELL_TYPE",
-    "// HY8 TABLE FILE is used? N_HY8_TABLE + Table_Filename",
-    "// Output Variable Selection: PRT_VSELECT",
-    "// Number of Output Variables; N_max; and then Variable Headers + Units",
-};
-
 TEST_F(CaseFileTest, RunWithoutModulesWritesItsRecordsInOrder) {
   const std::string dat = write_case();
-  EXPECT_EQ(labels(dat), no_module_labels);
+  EXPECT_EQ(labels(dat), no_module_labels());
   const Lines lines = lines_of(dat);
   EXPECT_EQ(lines[0], "// This input file was created by ZAN2D-Pre for use by ZAN-2D");
   EXPECT_EQ(lines[1], "// casename of the problem:  case");
   EXPECT_EQ(lines[2], "// JobName:  " + pd.JobName + std::string(400 - pd.JobName.size(), ' '));
-  EXPECT_EQ(record(dat, no_module_labels[0]), Lines{" T     0   4   0"});
-  EXPECT_EQ(record(dat, no_module_labels[1]), Lines{"           2           5           6           5           7"});
+  EXPECT_EQ(record(dat, no_module_labels()[0]), Lines{" T     0   4   0"});
+  EXPECT_EQ(record(dat, no_module_labels()[1]), Lines{"           2           5           6           5           7"});
   // the flags, the counts, the headers and the factors end the file
-  EXPECT_EQ(record(dat, no_module_labels.back()).size(), 3u);
+  EXPECT_EQ(record(dat, no_module_labels().back()).size(), 3u);
   EXPECT_EQ(dat.back(), '\n');
   // without boundary faces the face records go as well
   SetUp();
   msh.NBDF = 0;
-  Lines without_faces = no_module_labels;
+  Lines without_faces = no_module_labels();
   std::erase_if(without_faces, [](const std::string& l) { return l.find("BND") != std::string::npos; });
   EXPECT_EQ(labels(write_case()), without_faces);
 }
@@ -114,7 +76,7 @@ TEST_F(CaseFileTest, SedimentKindOfRecordFourAndTheRecordsItBrings) {
     pd.nvar_bd = c.solver == 3 ? 5 : 4;
     pd.RBND.assign(5 * 5, 0.0);
     const Lines lines = lines_of(write_case());
-    const auto at = std::find(lines.begin(), lines.end(), no_module_labels[2]);
+    const auto at = std::find(lines.begin(), lines.end(), no_module_labels()[2]);
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(Lines(at + 1, at + 1 + static_cast<long>(c.modes.size())), c.modes) << c.solver << ' ' << c.erosion;
     EXPECT_EQ(*(at + 1 + static_cast<long>(c.modes.size())), "// MOD_VIS MOD_TURB") << c.solver << ' ' << c.erosion;
@@ -159,13 +121,13 @@ TEST_F(CaseFileTest, ThreeDimensionalLayoutWritesTheMeshBlockFirst) {
 // The mesh block of the quadrilateral and the triangle: vertex counts per cell, the lists,
 // coordinates in metres; an exit with a known discharge (-4) is written as an inlet.
 TEST_F(CaseFileTest, MeshAndBoundaryFaceRecords) {
-  pd.GSCALE = 3.2808333333333333;  // a mesh in feet
+  pd.GSCALE = zan::feet_per_metre;  // a mesh in feet
   msh.X[2] = pd.GSCALE;
   msh.ELEV[2] = 2.0 * pd.GSCALE;
   msh.LBND[2].Itype = -4;
-  pd.RBND[5] = 0.25;
+  pre::row_values(2)[0] = 0.25;
   bnd.Nrough = 1;
-  pd.AROUGH[4] = 0.05;
+  pre::row_roughness(5) = 0.05;
   const std::string dat = write_case();
   EXPECT_EQ(record(dat, "// LCLVT1"), Lines{"   4   3"});
   EXPECT_EQ(msh.LCLVT1, (std::vector<int>{0, 0, 4, 7}));  // the offsets are kept
@@ -256,7 +218,7 @@ TEST_F(CaseFileTest, UnopenableCaseFileStops) {
 }
 
 // The output driver: final checks before anything is written, then the writers the case
-// asks for; those not built stop once the files before them are written.
+// asks for; those this program does not have stop once the files before them are written.
 TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
   const struct {
     std::function<void()> make;

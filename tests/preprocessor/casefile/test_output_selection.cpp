@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
@@ -20,7 +21,7 @@ using Lines = std::vector<std::string>;
 TEST_F(CaseFileTest, OutputVariableSelection) {
   pd.var_header = pd.var_header_si;  // all 40 positions, as the output section packs them
   pd.var_factor = pd.var_factor_si;
-  pd.var_factor[1] = 3.2808333333333333;
+  pd.var_factor[1] = zan::feet_per_metre;
   const Lines lines = record(write_case(), "// Output Variable Selection: PRT_VSELECT");
   // 30 flags, then 10 on a line of their own
   ASSERT_EQ(lines.size(), 2u);

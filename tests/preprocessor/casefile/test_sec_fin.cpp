@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "common/units.hpp"
 #include "preprocessor/casefile/sec_fin.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
@@ -16,7 +17,7 @@ using pre::msh;
 using pre::pd;
 using sectiontest::Refusal;
 
-constexpr double hour = 3600.0;
+constexpr double hour = zan::seconds_per_hour;
 const std::string no_maxima = "\n";
 
 struct SecFinTest : sectiontest::SectionTest {
@@ -55,17 +56,17 @@ TEST_F(SecFinTest, FormatAndUnitWords) {
 TEST_F(SecFinTest, OutputVariables) {
   // a flow run with the k-e model: positions 1 to 10 and the two turbulence positions
   pd.MOD_TURB = 3;
-  pd.PRT_VSELECT[17] = pd.PRT_VSELECT[18] = 1;
+  pd.PRT_VSELECT[pre::entry_of(18)] = pd.PRT_VSELECT[pre::entry_of(19)] = 1;
   answer("ZANC EN\n" + no_maxima + "1\n");
   EXPECT_EQ(headers(), (std::vector<std::string>{"X_ft", "Y_ft", "Bed_Elev_ft", "Water_Elev_ft", "Water_Depth_ft",
                                                  "Vel_X_ft_p_s", "Vel_Y_ft_p_s", "Vel_Mag_ft_p_s", "Froude",
                                                  "B_Stres_lb_p_ft2", "T_KE_ft2_p_s2", "T_DR_ft2_p_s3"}));
-  EXPECT_DOUBLE_EQ(pd.var_factor[9], 0.020886216916731568);
+  EXPECT_DOUBLE_EQ(pd.var_factor[9], zan::shear_stress_en_per_si);
   // a diffusive run never writes the water surface; infiltration is written when it is modelled
   SetUp();
   pd.MOD_SOLVER = 1;
   pd.MOD_INFIL = 1;
-  pd.PRT_VSELECT[17] = 1;
+  pd.PRT_VSELECT[pre::entry_of(18)] = 1;
   answer("ZANC SI\n" + no_maxima + "1\n");
   EXPECT_EQ(headers(),
             (std::vector<std::string>{"X_meter", "Y_meter", "Bed_Elev_meter", "Water_Depth_m", "Vel_X_m_p_s",

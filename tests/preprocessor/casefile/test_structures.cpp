@@ -14,32 +14,13 @@ namespace {
 
 using pre::struc;
 
-// A structure nodestring pair with the given node ids.
-pre::StructurePair pair(const std::vector<int>& up, const std::vector<int>& down) {
-  pre::StructurePair p;
-  p.Number_of_Nodes_Upstream = static_cast<int>(up.size());
-  p.Number_of_Nodes_Downstream = static_cast<int>(down.size());
-  p.nodes_up = {0};
-  p.nodes_up.insert(p.nodes_up.end(), up.begin(), up.end());
-  p.nodes_dn = {0};
-  p.nodes_dn.insert(p.nodes_dn.end(), down.begin(), down.end());
-  return p;
-}
-
-pre::LinkRecord link(int kind, const std::vector<int>& up, const std::vector<int>& down) {
-  pre::LinkRecord l;
-  l.flow_kind = kind;
-  l.pair = pair(up, down);
-  return l;
-}
-
 // count internal structures and `links` links of the discharge form
 void internal_and_links(int count, int links) {
   bnd.N_INTERNAL = count;
   bnd.internal_list.assign(static_cast<std::size_t>(count) + 1, {});
   struc.N_LINKS = links;
   for (int l = 1; l <= links; ++l) {
-    struc.link_list.push_back(link(1, {l}, {l + 100}));
+    struc.link_list.push_back(structure_link(1, {l}, {l + 100}));
     struc.link_list.back().flow_value = l;
   }
 }
@@ -70,127 +51,10 @@ TEST_F(CaseFileTest, LinkMergeStopsBeyondTwoHundredInternalStructures) {
 
 // One structure of every kind and the entries of a weir link and an HY-8 link, as written.
 TEST_F(CaseFileTest, StructureRecords) {
+  every_structure_kind();
   struc.N_PRESS = -1;  // a zone of a ceiling file
-  pre::PressRecord press;
-  press.TYPE = 2;
-  press.HEAD = 1;
-  press.ZC1 = 10.0;
-  press.ZC2 = 11.0;
-  press.Manning = 0.02;
-  press.Ztop = 12.5;
-  press.LW = 10.0;
-  press.CW = 1.7;
-  press.a = 1.0;
-  press.b = 1.5;
-  press.VX = 1.0;
-  struc.press_list.push_back(press);
   struc.ceiling_file = "ceiling zones.2dm";
-
-  struc.N_LINKS = 2;
-  pre::LinkRecord weir_link = link(3, {4, 5}, {7});
-  weir_link.HEAD = 1;
-  weir_link.ZC = 2.5;
-  weir_link.LW = 3.0;
-  weir_link.CW = 0.5;
-  weir_link.a = 1.0;
-  weir_link.b = 1.5;
-  weir_link.Time_lag = 60.0;
-  weir_link.Multiplier = 1.0;
-  weir_link.VY = 1.0;
-  weir_link.bcdata = {1, 0, {0, 9}, {0}};
-  weir_link.crest = {2, {0, 0.0, 5.0}, {0, 2.5, 2.6}};
-  struc.link_list.push_back(weir_link);
-  pre::LinkRecord hy8_link = link(5, {1}, {2});
-  hy8_link.crossing_name = "Main St";
-  struc.link_list.push_back(hy8_link);
-
-  struc.N_WEIR = 1;
-  pre::WeirRecord weir;
-  weir.pair = pair({1, 2}, {3});
-  weir.Zc = 1.5;
-  weir.Lw = 4.0;
-  weir.Cw = 1.7;
-  weir.a = 1.0;
-  weir.b = 1.5;
-  weir.ZD = 0.5;
-  weir.VX = 1.0;
-  weir.crest = {1, {0, 0.0}, {0, 1.5}};
-  struc.weir_list.push_back(weir);
-
-  struc.N_GATE = 1;
-  pre::GateRecord gate;
-  gate.pair = pair({}, {6});
-  gate.HEAD = 1;
-  gate.ID_FUNC = 2;
-  gate.ZC = 1.0;
-  gate.ZH = 0.5;
-  gate.Cgc = 0.6;
-  gate.CW = 1.7;
-  gate.a = 1.0;
-  gate.b = 1.5;
-  gate.LW = 2.0;
-  gate.ZD = 0.2;
-  gate.bcdata = {0, 2, {0}, {0, 8, 9}};
-  struc.gate_list.push_back(gate);
-
-  struc.N_CULV = 1;
-  pre::CulvertRecord culvert;
-  culvert.pair = pair({1}, {2});
-  culvert.Nc = 1.0;
-  culvert.Ac = 0.785;
-  culvert.ZI = 1.0;
-  culvert.Dc = 1.0;
-  culvert.Slp = 0.01;
-  culvert.m_in = 0.5;
-  culvert.K_p = 0.0098;
-  culvert.M = 2.0;
-  culvert.C_p = 0.0398;
-  culvert.Y = 0.67;
-  culvert.Ke = 0.5;
-  culvert.nc = 0.012;
-  culvert.Lc = 20.0;
-  culvert.Rc = 0.25;
-  culvert.ZD = 0.8;
-  culvert.Ztop = 3.0;
-  culvert.LW = 5.0;
-  culvert.CW = 1.7;
-  culvert.a = 1.0;
-  culvert.b = 1.5;
-  culvert.crest = {1, {0, 0.0}, {0, 3.0}};
-  struc.culvert_list.push_back(culvert);
-
-  struc.N_HY8 = 1;
-  pre::Hy8Record hy8;
-  hy8.pair = pair({1}, {2});
-  hy8.WSE_DN = 1.25;
-  hy8.UNIT = "SI";
-  hy8.crossing_name = "Culvert A   ";
-  struc.hy8_list.push_back(hy8);
   struc.N_HY8_TABLE = 1;
-  struc.hy8_file = "tables.table";
-
-  struc.N_OBSTR = 2;
-  pre::ObstructionRecord cylinder;
-  cylinder.type = 1;
-  cylinder.POROSITY = 0.3;
-  cylinder.Xc = 5.0;
-  cylinder.Yc = 5.0;
-  cylinder.Radius = 0.5;
-  cylinder.Height = 2.0;
-  cylinder.CD = 1.2;
-  pre::ObstructionRecord hexagon;
-  hexagon.type = 2;
-  hexagon.X1 = 1;
-  hexagon.Y1 = 2;
-  hexagon.X2 = 3;
-  hexagon.Y2 = 4;
-  hexagon.X3 = 5;
-  hexagon.Y3 = 6;
-  hexagon.X4 = 7;
-  hexagon.Y4 = 8;
-  hexagon.Height = 1.0;
-  hexagon.CD = 2.0;
-  struc.obstr_list.insert(struc.obstr_list.end(), {cylinder, hexagon});
 
   pre::out_struct_internal();
   const std::string dat = write_case();
@@ -222,11 +86,11 @@ TEST_F(CaseFileTest, StructureRecords) {
       "    6.00000000E+01    1.00000000E+00\n"
       "    2.50000000E+00    3.00000000E+00    5.00000000E-01    1.00000000E+00    1.50000000E+00\n" +
       internal_nodes + "         4         5\n" + "   0.0000000E+00   1.0000000E+00\n" + bcdata +
-      "       1       0\n         9\n" + crest +
+      "       1       0\n         2\n" + crest +
       "       2\n   0.0000000E+00   5.0000000E+00\n"
       "   2.5000000E+00   2.6000000E+00\n" +
       internal + "       1   0   1   1   0   0      0.00000000E+00\n    6.00000000E+01    1.00000000E+00\n" +
-      internal_nodes + "         7\n   0.0000000E+00   1.0000000E+00\n" + bcdata + "       1       0\n         9\n" +
+      internal_nodes + "         3\n   0.0000000E+00   1.0000000E+00\n" + bcdata + "       1       0\n         2\n" +
       crest + "       0\n" +
       // the HY-8 link: its crossing in quotes, then the release
       internal + "       1 -30   0   0   0   0      0.00000000E+00\n    0.00000000E+00    0.00000000E+00\n" +
@@ -249,7 +113,7 @@ TEST_F(CaseFileTest, StructureRecords) {
       "// ZC ZH Cgc CW a b LW ZD   in SI unit\n"
       "   1.0000000E+00   5.0000000E-01   6.0000000E-01   1.7000000E+00   1.0000000E+00   1.5000000E+00"
       "   2.0000000E+00   2.0000000E-01\n" +
-      nodes + "\n         6\n   0.0000000E+00   0.0000000E+00\n" + bcdata + "       0       2\n         8         9\n" +
+      nodes + "\n         5\n   0.0000000E+00   0.0000000E+00\n" + bcdata + "       0       2\n         4         5\n" +
       // a culvert with a one-point crest writes no lists
       "// Structure_CULVert Info:\n"
       "// Number_of_Nodes_Upstream Number_of_Nodes_Downstream HEAD\n"

@@ -4,6 +4,7 @@
 // special options, internal gates, exits and initial-condition records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,104 +23,48 @@ using pre::chan;
 using pre::rain;
 using pre::soil;
 
-// An implicit diffusive watershed run with erosion, two rain gauges, two land-use classes,
-// two soil zones, two channel links (the second without nodes), a gauge and storage.
-void watershed_run() {
-  pd.MOD_MODULE = 2;
-  pd.MOD_SOLVER = 2;
-  pd.MOD_EROSION = 2;
-  pd.sed_nfract = 1;
-  pd.nvar_bd = 2;
-  pd.MOD_CHAN = pd.MOD_COUP = 1;
+// The watershed run of the fixture with rain of two gauges.
+void watershed_run_with_gauges() {
+  watershed_run();
   pd.MOD_RAIN = 2;
-  pd.MOD_STORAGE = pd.MOD_INFIL = 1;
-  rain.RAIN_START = 1.0;
-  rain.RAIN_END = 3.0;
   rain.NGAUGE = rain.NFILE = 2;
   rain.rain_gage.push_back({"g1.dat", 100.0, 200.0});
   rain.rain_gage.push_back({"gauge_two.dat", 300.5, 400.0});
-  pre::rough.NCLASS = 2;
-  pre::rough.landuse_prop.push_back({0.03, 0.001, 0.5, 1.0});
-  pre::rough.landuse_prop.push_back({0.05, 0.002, 0.2, 0.8});
-  soil.soil_ntype = 2;
-  soil.bed_zone_list.resize(3);
-  soil.bed_zone_list[1] = {1e-6, 0.1, 0.3, 24.0, 3, 0.2, 0, {}};
-  soil.bed_zone_list[2] = {2e-6, 0.2, 0.25, 12.0, 4, 0.3, 0, {}};
-  pd.prt = {-1, 3600.0, 0, 1, 2, 0};
-  pd.gauge_info = {{2, 0, 0, 1.5}};
-  chan.CHAN_NLINK = 2;
-  chan.chan_link.push_back({2, 0});
-  chan.chan_link.push_back({0, 2});
-  chan.CHAN_NODE_PROP.push_back({1, 1, 2.0, 0.5, 1.5, 0.035, 1.1, -9999.0});
-  chan.CHAN_NODE_PROP.push_back({2, 1, 3.0, 0.6, 2.0, 0.04, 1.2, 10.5});
-  chan.cell_chan_link = {0, 1, 1};
-  chan.cell_chan_node = {0, 1, 2};
-  bnd.exit.ij = 2;
-  msh.CELL_SOIL = {0, 1, 2};
-  msh.CELL_LAND = {0, 2, 1};
-  msh.CELL_STORAGE = {0, 0.1, 0.0};
+}
+
+// The labels of that run: those of a run without modules, the initial water depth of a
+// diffusive run for the initial-condition field, and the records the run brings, each
+// group after the label it follows.
+Lines watershed_labels() {
+  Lines labels = no_module_labels();
+  std::replace(labels.begin(), labels.end(), std::string("// Initial Condition Field: WSE U V TK ED Temperature [Conci]"),
+               std::string("// Initial WD"));
+  const auto after = [&labels](const std::string& label, const Lines& added) {
+    const auto at = std::find(labels.begin(), labels.end(), label);
+    EXPECT_NE(at, labels.end()) << label;
+    labels.insert(at + 1, added.begin(), added.end());
+  };
+  after("// N_FUNC POINTER_FUNC", {"// CHAN_NNODET", "// EXIT%IJ"});
+  after("// Rainfall: RAIN_START RAIN_END CONST_INTENSITY",
+        {"// Rain Gage Info: NGAUGE NFILE", "// Rain Gage Info: (X Y) in meter for each gage",
+         "// Rain Gage Info: Data File Name for each gage"});
+  after("// Landuse: NCLASS", {"// Landuse Properties: MANNING INTERCEPT CUSLE PUSLE"});
+  after("// Soil Type: soil_ntype",
+        {"// Infiltration Parameters: H_COND S_HEAD M_DEFICIT T_END(hour)",
+         "// Sediment Transport Capacity in Soil Type Zones + the 2D Channel Zone (last one)",
+         "// KUSLE parameter for Kilinc-Richardson Cap Eqn in all soil_type zones"});
+  after("// Watershed Exit Q Qs Printout at Gages: prt%nhydrog",
+        {"// Hydrograph Printout at Points: prt%qunit", "// Hydrograph Printout: HydroG%ICELL %AREA"});
+  after("// CELL_TYPE", {"// CELL_SOIL() array", "// CELL_LAND", "// CELL_STORAGE", "// CELL_LINK", "// CELL_NODE",
+                         "// CHAN_NLINK", "// CHAN_NODE_PROP"});
+  return labels;
 }
 
 TEST_F(CaseFileTest, WatershedRunRecords) {
-  watershed_run();
+  watershed_run_with_gauges();
   const std::string dat = write_case();
   const Lines found = labels(dat);
-  const Lines expected_labels = {
-      "// TWOD IOUTP IGFORM PRT_FaceV(0/1)",
-      "// NCELLT NVERTT NFACET NBDF NCLVT",
-      "// MOD_MODULE MOD_SOLVER MOD_EROSION MOD_TURBIDITY MOD_TEMPERATURE MOD_BANK_ERO",
-      "// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL",
-      "// MOD_VIS MOD_TURB",
-      "// NBLOCK NVPL3D NFPL3D",
-      "// In-Stream Structures: N_WEIR N_GATE N_CULV N_HY8 N_PRESS N_OBSTR N_INTERNAL",
-      "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg",
-      "// ITRANS NTSTEP NITER IREST IGRAPH UNIT",
-      "// Nbound N_inletQ N_Qbdf N_tdbc NCUT init_nzone init_method Nrough",
-      "// TSTART(s) DT(s) DT_CHAN(s) TOTAL_SIMU_TIME(hr) GSCALE A_TURB",
-      "// n_EXIT_CR & n_EXIT_NORMAL; then more info on IDBD MONITOR BEDSLOPE etc",
-      "// Initial WD",
-      "// NTVF NTVFTB NTVFSZ:",
-      "// N_FUNC POINTER_FUNC",
-      "// CHAN_NNODET",
-      "// EXIT%IJ",
-      "// Rainfall: RAIN_START RAIN_END CONST_INTENSITY",
-      "// Rain Gage Info: NGAUGE NFILE",
-      "// Rain Gage Info: (X Y) in meter for each gage",
-      "// Rain Gage Info: Data File Name for each gage",
-      "// Landuse: NCLASS",
-      "// Landuse Properties: MANNING INTERCEPT CUSLE PUSLE",
-      "// Soil Type: soil_ntype",
-      "// Infiltration Parameters: H_COND S_HEAD M_DEFICIT T_END(hour)",
-      "// Sediment Transport Capacity in Soil Type Zones + the 2D Channel Zone (last one)",
-      "// KUSLE parameter for Kilinc-Richardson Cap Eqn in all soil_type zones",
-      "// Intermediate Result Output Control: prt%interval prt%time_int(s) prt%user_for_print",
-      "// Watershed Exit Q Qs Printout at Gages: prt%nhydrog",
-      "// Hydrograph Printout at Points: prt%qunit",
-      "// Hydrograph Printout: HydroG%ICELL %AREA",
-      "// Monitoring Point Output Info: NPOINT=number of points",
-      "// Number of MONITOR LINES + EXITs; output to _LNi.dat & _LN_EXITi.dat files",
-      "// Momemtumless Mass Sources: nmass=number of mesh zones",
-      "// New Modeling Options: n_Drawdown,n_exitQ_special",
-      "// LCLVT1",
-      "// LCLVT2",
-      "// LFCVT2",
-      "// MESH: X Y Bed_Elev from non-raster mesh",
-      "// LBND : Itype Iface Icell BD_ID",
-      "// RBND: WSE U V K E ...",
-      "// MANNING Roughness Coefficeint",
-      "// cell_init array",
-      "// CELL_TYPE",
-      "// CELL_SOIL() array",
-      "// CELL_LAND",
-      "// CELL_STORAGE",
-      "// CELL_LINK",
-      "// CELL_NODE",
-      "// CHAN_NLINK",
-      "// CHAN_NODE_PROP",
-      "// HY8 TABLE FILE is used? N_HY8_TABLE + Table_Filename",
-      "// Output Variable Selection: PRT_VSELECT",
-      "// Number of Output Variables; N_max; and then Variable Headers + Units",
-  };
+  const Lines expected_labels = watershed_labels();
   EXPECT_EQ(found, expected_labels);
   EXPECT_EQ(record(dat, expected_labels[2]), Lines{"   2   2  20   0   0   0"});
   EXPECT_EQ(record(dat, expected_labels[3]), (Lines{"   1   1   2   1   1", "   1"}));
@@ -167,7 +112,7 @@ TEST_F(CaseFileTest, WatershedRunRecords) {
 // infiltration zones; one soil type writes no soil record; a coupling other than cell
 // coupling stops the run.
 TEST_F(CaseFileTest, SoilZoneCountAndChannelCoupling) {
-  watershed_run();
+  watershed_run_with_gauges();
   pd.MOD_CHAN = 3;
   soil.bed_zone_list.push_back({5e-6, 0.05, 0.1, 6.0, 5, 0.1, 0, {}});
   std::string dat = write_case();
@@ -188,7 +133,7 @@ TEST_F(CaseFileTest, SoilZoneCountAndChannelCoupling) {
   EXPECT_EQ(record(dat, "// CELL_INFIL() array"), Lines{"       4       3"});
 
   SetUp();
-  watershed_run();
+  watershed_run_with_gauges();
   soil.soil_ntype = 1;
   pd.MOD_COUP = 2;
   const zan::Stop stop = stop_writing();

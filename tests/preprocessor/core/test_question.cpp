@@ -33,7 +33,7 @@ TEST(StopFrames, FatalAndAnswerFramesByteForByte) {
 
 TEST_F(PreTest, InputErrorRetriesOnTheKeyboardAndStopsOtherwise) {
   pd.answer_from_keyboard = true;
-  EXPECT_TRUE(pre::input_error("Wrong Entry!", " "));
+  pre::input_error("Wrong Entry!", " ");  // returns: the caller asks again
   EXPECT_EQ(screen.str(), "\n *** Wrong Entry!      Try Again!\n");
 
   pd.answer_from_keyboard = false;

@@ -3,6 +3,7 @@
 // and files that are refused (missing, without data rows, with a row that is not numbers).
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "preprocessor/core/time_series.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 
@@ -28,7 +29,7 @@ TEST_F(TimeSeriesTest, TimeSeriesFiles) {
   } cases[] = {
       {"// Inflow\n! from the gauge\nCURVE Q1\n0 10\n1.5 20\n2,30\n", {0, 5400, 7200}, {10, 20, 30}},
       {"curve\n   // indented comment\n  ! note\n0.25 1.5e1\n", {900}, {15}},
-      {"0 1 99\n1\n2\n", {0, 3600}, {1, 2}},  // extra numbers ignored; a row may go on on the next line
+      {"0 1 99\n1\n2\n", {0, zan::seconds_per_hour}, {1, 2}},  // extra numbers ignored; a row may go on on the next line
       {"0 1\n1\n", {0}, {1}},                 // a row cut short by the end of the file
       {"\n0 1\n\n2 3\n", {0, 7200}, {1, 3}},  // blank lines between rows
   };
@@ -56,14 +57,14 @@ TEST_F(TimeSeriesTest, FunctionsFollowOneAnotherInTheTables) {
   EXPECT_EQ(tvf.NTVF, 2);
   EXPECT_EQ(tvf.LTVF[2], (std::array<int, 4>{3, 3, 1, 2}));
   EXPECT_EQ(tvf.NTVFSZ, 6);
-  EXPECT_DOUBLE_EQ(tvf.TVFT[5], 4 * 3600.0);
+  EXPECT_DOUBLE_EQ(tvf.TVFT[5], 4 * zan::seconds_per_hour);
   EXPECT_EQ(pd.line_buf, "the answer that named the file");  // the answer stays for its echo
 
   // the water-quality set is a set of its own; rows of ncol numbers end with time and value
   file("wq.dat", "// a b time value\n7 8 1 2\n7 8 3 4\n");
   pre::get_tvf2("wq.dat", pre::WQ_TVF, 4, pre::max_wq_tvf, pre::max_wq_tvf_points);
   EXPECT_EQ(pre::WQ_TVF.NTVF, 1);
-  EXPECT_EQ(pre::WQ_TVF.TVFT, (std::vector<double>{0, 3600, 3 * 3600}));
+  EXPECT_EQ(pre::WQ_TVF.TVFT, (std::vector<double>{0, zan::seconds_per_hour, 3 * zan::seconds_per_hour}));
   EXPECT_EQ(pre::WQ_TVF.TVFY, (std::vector<double>{0, 2, 4}));
   EXPECT_EQ(tvf.NTVF, 2);
 }

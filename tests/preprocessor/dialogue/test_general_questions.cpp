@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/question.hpp"
@@ -29,7 +30,7 @@ struct GeneralTest : sectiontest::SectionTest {
   static std::vector<int> selected() {
     std::vector<int> positions;
     for (int p = 1; p <= 40; ++p)
-      if (pd.PRT_VSELECT[p - 1] == 1) positions.push_back(p);
+      if (pd.PRT_VSELECT[pre::entry_of(p)] == 1) positions.push_back(p);
     return positions;
   }
 };
@@ -68,7 +69,7 @@ TEST_F(GeneralTest, RunTypes) {
     EXPECT_EQ(shown(" ==> STEADY-OR-UNSTEADY-SIMULATION"), c.steady_question) << c.run_type;
     EXPECT_EQ(shown(" ==> TURBULENCE-MODEL-SELECTION"), c.turbulence_question) << c.run_type;
     EXPECT_EQ(pd.MOD_VIS, c.solver == 3 ? 1 : 0) << c.run_type;
-    EXPECT_EQ(pd.var_header_si[32], c.turbidity == 1 ? "CONC_T_m3m3" : "CONC_T_ppm") << c.run_type;
+    EXPECT_EQ(pd.var_header_si[pre::entry_of(33)], c.turbidity == 1 ? "CONC_T_m3m3" : "CONC_T_ppm") << c.run_type;
     EXPECT_EQ(pd.TWOD, -1) << c.run_type;
     TearDown();
   }
@@ -98,10 +99,10 @@ TEST_F(GeneralTest, TimeParameters) {
     double tstart, dt, total;
     int steps;
   } cases[] = {
-      {"0 5 24", 0, 5, 86400, -1},
+      {"0 5 24", 0, 5, 24 * zan::seconds_per_hour, -1},
       {"0 5 1000 1", 0, 5, -1, 1000},
-      {"1.5 0.5 2 2", 5400, 0.5, 7200, -1},
-      {"0,10,1.0E1", 0, 10, 36000, -1},
+      {"1.5 0.5 2 2", 1.5 * zan::seconds_per_hour, 0.5, 2 * zan::seconds_per_hour, -1},
+      {"0,10,1.0E1", 0, 10, 10 * zan::seconds_per_hour, -1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -132,7 +133,7 @@ TEST_F(GeneralTest, WrongTimeParameters) {
   pre::ask_general_questions(wb);
   EXPECT_TRUE(shown("\n *** Error: Wrong number of arguments. Try Again\n"));
   EXPECT_TRUE(shown(" *** 4th parameter [FLAG] should be 1 or 2!      Try Again!"));
-  EXPECT_DOUBLE_EQ(pd.TOTAL_SIMU_TIME, 86400);
+  EXPECT_DOUBLE_EQ(pd.TOTAL_SIMU_TIME, 24 * zan::seconds_per_hour);
 }
 
 TEST_F(GeneralTest, MonitorPointsOverSeveralLines) {
@@ -189,7 +190,8 @@ TEST_F(GeneralTest, TurbulenceModels) {
     EXPECT_EQ(pd.MOD_TURB, c.turb) << c.answers;
     EXPECT_EQ(pd.MOD_TURB_V, c.turb_v) << c.answers;
     EXPECT_DOUBLE_EQ(pd.A_TURB, c.a_turb) << c.answers;
-    EXPECT_EQ(pd.PRT_VSELECT[17] == 1 && pd.PRT_VSELECT[18] == 1, c.ke_positions) << c.answers;
+    EXPECT_EQ(pd.PRT_VSELECT[pre::entry_of(18)] == 1 && pd.PRT_VSELECT[pre::entry_of(19)] == 1, c.ke_positions)
+        << c.answers;
     EXPECT_EQ(shown("Are you sure you entered the right A_TURN? it is <0.01 or >1.0!"), c.a_turb > 1) << c.answers;
     TearDown();
   }
@@ -257,7 +259,7 @@ TEST_F(GeneralTest, HiddenModuleFamilies) {
   EXPECT_DOUBLE_EQ(pd.Cluster_3D, 1.0);
   EXPECT_DOUBLE_EQ(pd.quasi_uns_time_interval, 0.0);  // 3-D mobile beds are not asked the sediment time
   EXPECT_DOUBLE_EQ(pd.ANU, 1e-6);
-  EXPECT_EQ(pd.var_header_si[32], "CONC_T_m3m3");
+  EXPECT_EQ(pd.var_header_si[pre::entry_of(33)], "CONC_T_m3m3");
 
   SetUp();
   pd.hide_flag = 0;

@@ -3,6 +3,7 @@
 // three-dimensional runs, wrong answers, the end of a script and FULL-mode cards.
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
@@ -13,7 +14,7 @@ using pre::icd;
 using pre::pd;
 using sectiontest::Refusal;
 
-constexpr double ft = 3.2808333333333333;
+constexpr double ft = zan::feet_per_metre;
 
 struct InitialConditionsTest : sectiontest::SectionTest {
   void SetUp() override {

@@ -23,7 +23,7 @@ struct SecBloTest : sectiontest::SectionTest {
     section = pre::sec_blo;
     strip_mesh(materials);
     file("n_depth.dat", "// depth n\n! from the survey\n0.5 0.005\n1.0 0.03\n2.0 0.04\n");
-    file("comments_only.dat", "// nothing yet\n");
+    file("comments_only.dat", "// no rows\n");
   }
   template <class T>
   static std::vector<T> cell_values(const std::vector<T>& a) {
@@ -298,7 +298,7 @@ TEST_F(LanduseTest, ClassesGiveTheCellsTheirN) {
             "0.03 0.001 0.2 0.9\n0.06 0 0.1 1\n// Landuse Class Distribution Method (ICHOICE FILE-NAME)\n3\n"
             "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n");
 
-  // the class grid is read by a reader that is not built yet
+  // the class grid names a reader that stops with "Not ready in"
   SetUp();
   EXPECT_STREQ(stop_answering("2\n0.03 0\n0.06 0\n1 classes.asc\n").what(), "Not ready in rd_landuse_grid");
   EXPECT_EQ(rough.landuse_file, "classes.asc");

@@ -3,6 +3,7 @@
 // answers that are refused and their messages, and what FULL mode and hidden runs ask.
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
@@ -15,7 +16,7 @@ using pre::pd;
 using pre::spo;
 using sectiontest::Refusal;
 
-constexpr double cfs = 35.31445483391204;
+constexpr double cfs = zan::cubic_feet_per_cubic_metre;
 const std::string coastal_off = "OFF OFF OFF OFF\n";
 
 struct SpecialOptionsTest : sectiontest::SectionTest {
@@ -116,7 +117,7 @@ TEST_F(SpecialOptionsTest, CellListOnTheKeyboard) {
 TEST_F(SpecialOptionsTest, InfiltrationZones) {
   answer("1\n\n1\n1e-6 0.1 0.3 24\n" + coastal_off);
   EXPECT_EQ(pd.MOD_INFIL, 1);
-  EXPECT_EQ(pd.PRT_VSELECT[11], 1);
+  EXPECT_EQ(pd.PRT_VSELECT[pre::entry_of(12)], 1);
   ASSERT_EQ(pre::soil.bed_zone_list.size(), 2u);
   EXPECT_DOUBLE_EQ(pre::soil.bed_zone_list[1].H_COND, 1e-6);
   EXPECT_DOUBLE_EQ(pre::soil.bed_zone_list[1].T_END, 24);
@@ -289,7 +290,7 @@ TEST_F(SpecialOptionsTest, WrongCoastalAnswers) {
           {"1\n\n\nON OFF OFF OFF\n0.0015 10\n", "3 entries are needed: CD SPEED ANGLE", zan::Stop::answer},
           {"1\n\n\nON OFF OFF OFF\n0.0015 nowind.dat\n", "Time_Series data file does not exist!", zan::Stop::fatal, 6},
       });
-  // on the keyboard the terms not built are reported and stay on
+  // on the keyboard the terms the flow equations lack are reported and stay on
   SetUp();
   type_answers("1\n\n\nOFF ON ON OFF\n");
   EXPECT_TRUE(shown(" *** Coriolis Term to be done in sec_land_use      Try Again!"));

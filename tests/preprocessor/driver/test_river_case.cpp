@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "common/conversions.hpp"
 #include "common/fatal.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/core/time_series.hpp"
@@ -59,7 +60,7 @@ struct RiverCaseTest : pretest::PreTest {
     s << msh.Nbound << ' ' << msh.NFACET << ' ' << msh.NBDF << ' ' << pd.prt.nline << ' ' << pre::bnd.N_tdbc << '\n';
     for (int ib = 1; ib <= msh.NBDF; ++ib)
       s << msh.LBND[ib].Itype << ' ' << msh.LBND[ib].Iface << ' ' << msh.LBND[ib].Icell << ' ' << msh.LBND[ib].BD_ID
-        << ' ' << pd.RBND[static_cast<std::size_t>(ib - 1) * pd.nvar_bd] << '\n';
+        << ' ' << pre::row_values(ib)[0] << '\n';
     for (const pre::InletQ& q : pre::bnd.INLET_Q) s << q.ID_TS_Q << ' ' << q.Q << ' ' << q.v_dist << '\n';
     for (int k = 1; k <= pd.prt.nline; ++k)
       for (const int f : pre::bnd.prt_line[k].Face_ID) s << f << ' ';
@@ -135,7 +136,7 @@ TEST_F(RiverCaseTest, ScriptsWriteTheCaseFileAndTheirEchoReplays) {
   }
   // what the last case asked for
   EXPECT_EQ(pre::icd.init_nzone, 2);
-  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / 3.2808333333333333);
+  EXPECT_DOUBLE_EQ(pre::icd.ic_zone[2].HH, -0.5 / zan::feet_per_metre);
   EXPECT_EQ(std::vector<double>(msh.MANNING.begin() + 1, msh.MANNING.begin() + 5),
             (std::vector<double>{0.035, 0.035, 0.035, 0.05}));
   EXPECT_EQ(pre::rough.manning_files[1].ID, 2);
@@ -174,7 +175,7 @@ TEST_F(RiverCaseTest, ExampleScriptWritesTheCaseFile) {
 }
 
 // The sections of other modules ask nothing in a flow-only river run; when their module is
-// on they are not built yet.
+// on they stop with "Not ready in".
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
   const struct {
     const char* name;

@@ -2,6 +2,7 @@
 // real meshes written by other tools read end to end, with their faces and connectivity.
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "preprocessor/driver/pkopre.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "tests/preprocessor/mesh/mesh_fixture.hpp"
@@ -33,15 +34,15 @@ TEST_F(SecMeshTest, MeshUnits) {
     std::string answer;
     double gscale;
   } cases[] = {
-      {"feet", 3.2808333333333333},
-      {"Foot", 3.2808333333333333},
-      {"FOOT 2", 3.2808333333333333},
+      {"feet", zan::feet_per_metre},
+      {"Foot", zan::feet_per_metre},
+      {"FOOT 2", zan::feet_per_metre},
       {"METRE", 1.0},
       {"met", 1.0},
-      {"INCH", 39.37},
-      {"mm", 1000.0},
-      {"MILE", 0.0006213699494949494},
-      {"km", 0.001},
+      {"INCH", zan::inches_per_metre},
+      {"mm", zan::millimetres_per_metre},
+      {"MILE", zan::miles_per_metre},
+      {"km", zan::kilometres_per_metre},
       {"GSCALE 0.3048", 0.3048},
   };
   for (const auto& c : cases) {
@@ -152,7 +153,7 @@ TEST_F(SecMeshTest, FullModeTakesTheUnitFromTheMeshFileAndRefuses2dm) {
   const zan::Stop stop = stop_of([&] { pre::sec_mesh(wb); });
   EXPECT_STREQ(stop.what(), "Stopped in intera MODE_TYPE");
   EXPECT_EQ(stop.code, 3);
-  EXPECT_DOUBLE_EQ(pd.GSCALE, 3.2808333333333333);
+  EXPECT_DOUBLE_EQ(pd.GSCALE, zan::feet_per_metre);
 
   SetUp();
   pd.MODE_TYPE = 3;
@@ -286,7 +287,7 @@ TEST_F(SecMeshTest, ControlFileRunWithZangeomAndZanmat) {
                       "HYDROMAT materials.dat\n");
   EXPECT_EQ(pre::pre_main(std::vector<std::string>{"3", "run.dododude"}), 1);
   EXPECT_NE(error.str().find("Card INITCONDOPTION is missing in the control file"), std::string::npos) << error.str();
-  EXPECT_DOUBLE_EQ(pd.GSCALE, 3.2808333333333333);
+  EXPECT_DOUBLE_EQ(pd.GSCALE, zan::feet_per_metre);
   EXPECT_EQ(msh.NCELLT, 77);
   EXPECT_EQ(msh.max_mat_id, 2);
   EXPECT_NE(pretest::read_file(dir / "full_SOF.dat")

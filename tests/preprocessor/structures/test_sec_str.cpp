@@ -1,6 +1,6 @@
 // The structures section of a case without structure nodestrings: the pressure-zone file
 // and the obstruction count, what an empty answer or 0 gives, refused answers, and the
-// structures that are not built yet.
+// structures that stop with "Not ready in".
 #include <gtest/gtest.h>
 
 #include <string>

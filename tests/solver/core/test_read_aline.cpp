@@ -2,7 +2,7 @@
 // limits, keyword abbreviations and the number conversions.
 #include <gtest/gtest.h>
 
-#include "common/word_to_int.hpp"
+#include "common/word_to_number.hpp"
 #include "solver/core/read_aline.hpp"
 #include "tests/solver/solver_fixture.hpp"
 

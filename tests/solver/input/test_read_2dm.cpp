@@ -3,6 +3,7 @@
 // nodestrings as habitat lines, the card and count checks and the open failures.
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/input/read_2dm.hpp"
 #include "solver/input/read_input1.hpp"
@@ -79,7 +80,7 @@ TEST_F(Read2dmTest, MaterialsAndTheirShift) {
 
 TEST_F(Read2dmTest, NodeValuesInFeetAndTheirCellMeans) {
   case_data.init_wse_unit = 1;
-  const double ft = 3.2808333333333333;
+  const double ft = zan::feet_per_metre;
   read(sol::mode_node_values,
        edited(edited(edited(mesh, "0 0 10.0", "0 0 3.2808333333333333"), "4 0 11.0", "4 0 6.5616666666666666"),
               "4 2 12.0", "4 2 9.8425"));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/conversions.hpp"
 #include "solver/input/read_input1.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -215,9 +216,9 @@ TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
   // no record of coastal-term switches follows the wave block: the rain record comes next
   EXPECT_EQ(run.RADIATION, 0);
 
-  EXPECT_DOUBLE_EQ(run.RAIN_START, 3600.0);
-  EXPECT_DOUBLE_EQ(run.RAIN_END, 10800.0);
-  EXPECT_DOUBLE_EQ(run.CONST_INTENSITY, 1.0e-5);
+  EXPECT_DOUBLE_EQ(run.RAIN_START, 1 * zan::seconds_per_hour);  // hours in the file
+  EXPECT_DOUBLE_EQ(run.RAIN_END, 3 * zan::seconds_per_hour);
+  EXPECT_DOUBLE_EQ(run.CONST_INTENSITY, 36 / (zan::millimetres_per_metre * zan::seconds_per_hour));  // 36 mm/h
   ASSERT_EQ(case_data.user_times.size(), 12u);
   EXPECT_DOUBLE_EQ(case_data.user_times[11], 43200.0);
   EXPECT_DOUBLE_EQ(run.next_print_time, 3600.0);

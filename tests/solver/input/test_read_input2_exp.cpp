@@ -3,6 +3,7 @@
 // the one-file-per-gauge layout that is not supported.
 #include <gtest/gtest.h>
 
+#include "common/conversions.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2_exp.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -15,7 +16,7 @@ using soltest::read_file;
 using soltest::SolverTest;
 using soltest::write_file;
 
-constexpr double inch_per_hour = 0.0254 / 3600.0;  // m/s
+constexpr double inch_per_hour = zan::metres_per_inch / zan::seconds_per_hour;  // m/s
 
 struct RainTest : SolverTest {
   void SetUp() override {

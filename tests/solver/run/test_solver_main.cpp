@@ -1,6 +1,7 @@
 // The whole start-up in-process: banner, first pass, settings, pool layout at print level 2,
-// the stop at the first step not built yet, exit statuses; and the closing utilities
-// (timing lines, Output_MISC folder and the stop when it cannot be made, array dumps).
+// the "Not ready in" stop at the first step the solver does not run, exit statuses; and the
+// closing utilities (timing lines, Output_MISC folder and the stop when it cannot be made,
+// array dumps).
 #include <gtest/gtest.h>
 
 #include "solver/core/prt_array.hpp"
