@@ -2,8 +2,9 @@
 // RBND(NVHB) (unset for an exit that a dry start opens later), and FIX-H depths of the
 // overland solvers made levels by adding the face bed. A depth is converted once: its code is
 // positive afterwards, so a later call leaves it.
-#include "solver/core/run_data.hpp"
 #include "solver/flow/bc_face_init.hpp"
+
+#include "solver/core/run_data.hpp"
 #include "solver/flow/wet_dry.hpp"
 
 namespace sol {

@@ -2,9 +2,10 @@
 // its cells (rate [m/s]) once before the time loop; mass_source sums the rates and the rain
 // intensity into S_MASS [m/s] per cell at every solved step. A source wets the dry cells it
 // feeds; a sink never wets a dry cell.
+#include "solver/flow/mass_source.hpp"
+
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/flow/mass_source.hpp"
 #include "solver/flow/wet_dry.hpp"
 
 namespace sol {

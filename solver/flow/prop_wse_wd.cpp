@@ -134,9 +134,10 @@ void reset_cells(const MeshView& m, const WetDryFields& f) {
 WetDryFields wet_dry_fields() {
   const IntSlices& is = pool.is;
   const RealSlices& rs = pool.rs;
-  return {int_view(is.cell_type), int_view(is.cell_press), int_view(is.dryf), real_view(rs.WD),
-          real_view(rs.WSE),      real_view(rs.U),         real_view(rs.V),    real_view(rs.TK),
-          real_view(rs.ED),       real_view(rs.TT),        real_view(rs.cell_ceiling), {}};
+  return {int_view(is.cell_type), int_view(is.cell_press),    int_view(is.dryf),
+          real_view(rs.WD),       real_view(rs.WSE),          real_view(rs.U),
+          real_view(rs.V),        real_view(rs.TK),           real_view(rs.ED),
+          real_view(rs.TT),       real_view(rs.cell_ceiling), {}};
 }
 
 void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f) {

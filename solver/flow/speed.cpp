@@ -1,13 +1,14 @@
 // speed: celerity sqrt(g' h) + 1e-20 [m/s], g' = GRAV, or in a turbidity current the reduced
 // gravity of the cell's suspended sediment, floored at 1e-10 m/s2. Boundary mode (1) serves
 // the cells next to EXIT-AD faces only.
+#include "solver/flow/speed.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/console.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/flow/speed.hpp"
 
 namespace sol {
 

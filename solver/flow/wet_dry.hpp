@@ -17,12 +17,12 @@ inline constexpr double free_exit_level = -9999.0;  // RBND(NVH) of an exit whos
 // (cell_press and cell_ceiling without pressure zones, TK and ED without k-epsilon, TT and
 // bed_temp_top without temperature).
 struct WetDryFields {
-  OneBased<int> cell_type;           // wet/dry state of each cell
-  OneBased<int> cell_press;          // pressure zone, + pressurised, - free surface, 0 none
-  OneBased<int> dryf;                // wet/dry mark of each face
-  OneBased<double> WD, WSE;          // depth and water surface [m]
-  OneBased<double> U, V;             // velocity [m/s]
-  OneBased<double> TK, ED, TT;       // k [m2/s2], epsilon [m2/s3], temperature [C]
+  OneBased<int> cell_type;              // wet/dry state of each cell
+  OneBased<int> cell_press;             // pressure zone, + pressurised, - free surface, 0 none
+  OneBased<int> dryf;                   // wet/dry mark of each face
+  OneBased<double> WD, WSE;             // depth and water surface [m]
+  OneBased<double> U, V;                // velocity [m/s]
+  OneBased<double> TK, ED, TT;          // k [m2/s2], epsilon [m2/s3], temperature [C]
   OneBased<const double> cell_ceiling;  // pressure-zone ceiling [m]
   OneBased<const double> bed_temp_top;  // temperature of the upper bed layer [C]
 };

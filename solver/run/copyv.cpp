@@ -36,7 +36,8 @@ void copyv() {
     copy_field(rslice(rs.WD), rslice(rs.WDO));
     return;
   }
-  if (run.TIME_ORDER_NOW == 2 && older_level_held()) copy_field(level_block(rs.UO, rs.WDO), level_block(rs.UOO, rs.WDOO));
+  if (run.TIME_ORDER_NOW == 2 && older_level_held())
+    copy_field(level_block(rs.UO, rs.WDO), level_block(rs.UOO, rs.WDOO));
   copy_field(level_block(rs.U, rs.WD), level_block(rs.UO, rs.WDO));
   const bool moving_mesh = run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3);
   if (moving_mesh) {

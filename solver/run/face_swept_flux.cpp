@@ -6,8 +6,8 @@
 
 namespace sol {
 
-void face_swept_flux(const MeshView& m, const BoundaryTable& bt, OneBased<double> SWEPT_FLUX,
-                     OneBased<const double> XO, OneBased<const double> YO) {
+void face_swept_flux(const MeshView& m, const BoundaryTable& bt, OneBased<double> SWEPT_FLUX, OneBased<const double> XO,
+                     OneBased<const double> YO) {
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     const int a = m.vertex1(jf), b = m.vertex2(jf);
     const double x[4] = {m.X(a), m.X(b), XO(b), XO(a)};

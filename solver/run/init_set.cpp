@@ -3,6 +3,8 @@
 // the bed), then the water-surface or depth file, then the boundary adjustments, then depths
 // and wet/dry state. Overland solvers: depth -H (H <= 0) or max(H - bed, 0), at least 1e-50 m.
 // Initial volumes [m3] go to the run summary in the form 1P,E13.4.
+#include "solver/run/init_set.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -16,7 +18,6 @@
 #include "solver/core/run_data.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/input/read_2dm.hpp"
-#include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 
 namespace sol {

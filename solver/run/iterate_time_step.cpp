@@ -18,7 +18,7 @@ namespace sol {
 
 namespace {
 
-constexpr double unsolved = 1e20;            // residual before the first outer iteration
+constexpr double unsolved = 1e20;  // residual before the first outer iteration
 constexpr double diverged_above = 1.1e20;
 constexpr double floor_measure = 1e-60;
 constexpr int dip_every = 20;                 // iterations between readings of the parameter list
@@ -34,7 +34,8 @@ void not_a_number_guard() {
   const bool active = run.ACTIVE_VAR[run.NVH] == 1;
   const double r = active ? run.ressum[run.NVH] : 0.0;
   if (!std::isnan(r) && r < int32_range) return;
-  const std::string text = "\n *** FATAL ERROR\n     The code diverged; further reduction of time step would help the convergence!";
+  const std::string text =
+      "\n *** FATAL ERROR\n     The code diverged; further reduction of time step would help the convergence!";
   zan::say(text, zan::To::summary);
   zan::say(text);
   // the residual as a 32-bit integer, which has no room for it

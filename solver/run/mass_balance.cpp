@@ -2,6 +2,8 @@
 // id with their cumulative volumes, the step's imbalance (storage change rate + net outflow)
 // and the cumulative error |V0 + R - I - Vnet - V| / max(Vin + R + V, 1e-20) [-]; the
 // progress line "(I10,1P,2E16.4,...,I12)" of <case>_INF.dat (unit 8). m3, m3/s, out positive.
+#include "solver/run/mass_balance.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,7 +14,6 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/read_input2.hpp"
-#include "solver/run/mass_balance.hpp"
 
 namespace sol {
 
@@ -71,7 +72,8 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
   const int nbound = static_cast<int>(case_data.bd_budget.size());
   for (int b = 1; b <= bt.NBDF; ++b) {
     const int id = bt.row(b).BD_ID;
-    if (id >= 1 && id <= nbound) case_data.bd_budget[static_cast<std::size_t>(id - 1)].Q += boundary_face_discharge(b, m, bt, flow);
+    if (id >= 1 && id <= nbound)
+      case_data.bd_budget[static_cast<std::size_t>(id - 1)].Q += boundary_face_discharge(b, m, bt, flow);
   }
   for (BdBudget& budget : case_data.bd_budget) budget.VOL += budget.Q * run.DT;
 }
@@ -117,7 +119,8 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
 }
 
 void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type) {
-  const int wet_cells = static_cast<int>(std::count_if(cell_type.all().begin(), cell_type.all().end(), [](int t) { return t > 0; }));
+  const int wet_cells =
+      static_cast<int>(std::count_if(cell_type.all().begin(), cell_type.all().end(), [](int t) { return t > 0; }));
   std::string line = zan::fmt_I(run.ITIME, 10);
   zan::put_E(line, run.TIME / 3600.0, 16, 4, 0, 1);
   if (run.Q_MIN_SKIP > 0.0) zan::put_E(line, run.TIME_Actual / 3600.0, 16, 4, 0, 1);

@@ -127,7 +127,8 @@ void choose_time_step() {
       bc_mdot1(3, run.TIME + dt, q);
       return q;
     };
-    run.DT = time_step_by_inlet(time_step_table, first_inlet_discharge(), run.DT, run.DTNEW, run.RUSER[18], discharge_at);
+    run.DT =
+        time_step_by_inlet(time_step_table, first_inlet_discharge(), run.DT, run.DTNEW, run.RUSER[18], discharge_at);
   }
 }
 
@@ -219,8 +220,8 @@ void printout_heading() {
   zan::say("", zan::To::summary);
   zan::say("", zan::To::summary);
   zan::say(ampersands, zan::To::summary);
-  zan::say(zan::ffmt("(A,I6,A,1P,2E13.4)", " &&  Printout at ITIME=", run.ITIME, ", TIME(hr) & TIME_simulated=",
-                     run.TIME / 3600.0, run.TIME_Actual / 3600.0),
+  zan::say(zan::ffmt("(A,I6,A,1P,2E13.4)", " &&  Printout at ITIME=", run.ITIME,
+                     ", TIME(hr) & TIME_simulated=", run.TIME / 3600.0, run.TIME_Actual / 3600.0),
            zan::To::summary);
   zan::say(ampersands, zan::To::summary);
   zan::say("", zan::To::summary);
@@ -235,7 +236,7 @@ void rain_and_sources() {
 
 // The updates before the flow of an unsteady pass; false when the step is skipped at low
 // inlet discharge.
-bool updates(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
+bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
   if (!s.updates) {
     commit_outputs(s);
     return true;
@@ -263,10 +264,17 @@ void flow(const IterationSteps& steps) {
   const RealSlices& rs = pool.rs;
   manning_update(islice(pool.is.cell_manning), rslice(rs.N_MANN), rslice(rs.WD));
   switch (run.MOD_SOLVER) {
-    case 1: solve_landflow_exp(); break;
-    case 2: solve_landflow_imp(); break;
-    case 3: iterate_time_step(steps); break;
-    default: plain_stop("\n *** Wrong mod_solver in solve.f90");
+    case 1:
+      solve_landflow_exp();
+      break;
+    case 2:
+      solve_landflow_imp();
+      break;
+    case 3:
+      iterate_time_step(steps);
+      break;
+    default:
+      plain_stop("\n *** Wrong mod_solver in solve.f90");
   }
 }
 
@@ -334,9 +342,14 @@ void channels() {
   if (run.MOD_SOLVER > 2) error_stop("Stopped in solve.f90: mod_chan", run.MOD_CHAN);
   if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 CHANNEL", 5);
   switch (run.MOD_CHAN) {
-    case 1: solve_chan_exp(); break;
-    case 2: solve_chan_zan1D(); break;
-    default: plain_stop("\n *** Wrong mod_solver in solve.f90");
+    case 1:
+      solve_chan_exp();
+      break;
+    case 2:
+      solve_chan_zan1D();
+      break;
+    default:
+      plain_stop("\n *** Wrong mod_solver in solve.f90");
   }
 }
 
@@ -400,16 +413,14 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
   uti_total_volume(m, bt, boundary_flow());
   if (unsteady) {
     unsteady_outputs(m, bt);
-  } else {
-    rwtape(3, 1);
-    output_results();
-  }
-  if (unsteady) {
     if (run.NPOINT > 0) {
       output_point_data();
       qwin_monitor_plot();
     }
     if (run.nline > 0) output_line_data();
+  } else {
+    rwtape(3, 1);
+    output_results();
   }
   water_quality_file();
 }
@@ -477,7 +488,7 @@ bool time_loop_pass(const IterationSteps& steps) {
     const PassSchedule s = pass_schedule(pass_clock());
     take_schedule(s);
     copyv();
-    if (!updates(m, bt, s)) return driver.end_flag > 0;
+    if (!prepare_step(m, bt, s)) return driver.end_flag > 0;
   }
   flow(steps);
   wet_flags();

@@ -31,7 +31,7 @@ void copy_field(std::span<const double> from, std::span<double> to);
 // Swept-area rate [m2/s] of every face, from the quadrilateral that its old and new vertex
 // positions span (new a, new b, old b, old a; positive counter-clockwise) times RDT; 0 at the
 // live boundary rows.
-void face_swept_flux(const MeshView& m, const BoundaryTable& bt, OneBased<double> SWEPT_FLUX,
-                     OneBased<const double> XO, OneBased<const double> YO);
+void face_swept_flux(const MeshView& m, const BoundaryTable& bt, OneBased<double> SWEPT_FLUX, OneBased<const double> XO,
+                     OneBased<const double> YO);
 
 }  // namespace sol

@@ -20,8 +20,8 @@ struct StripTest : MeshTest {
     load(mesh, MOD_SOLVER);
     prepare();
     const sol::RealSlices& rs = sol::pool.rs;
-    sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3),
-                    sol::real_view(rs.SCR4), sol::real_view(rs.SCR7)});
+    sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4),
+                    sol::real_view(rs.SCR7)});
   }
   // The face between cells a and b.
   int face_between(int a, int b) const {

@@ -48,9 +48,12 @@ TEST_F(InitSetTest, ZoneLevelsAndDepths) {
   EXPECT_EQ(reals(sol::pool.rs.U), (std::vector<double>{0.25, 0.25, 0.0}));
   EXPECT_EQ(reals(sol::pool.rs.WD), (std::vector<double>{1.5, 0.5, 0.5}));
   EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ((std::vector<double>{run.TIME, run.DTNEW, static_cast<double>(run.ITIME)}), (std::vector<double>{60, 2, 0}));
+  EXPECT_EQ((std::vector<double>{run.TIME, run.DTNEW, static_cast<double>(run.ITIME)}),
+            (std::vector<double>{60, 2, 0}));
   EXPECT_EQ(run.vol_init, 2.5);
-  EXPECT_EQ(summary(), "\n ==> Total water volume (m3) at t=tstart:\n     Within-Channel=   0.0000E+00; On-Overland=   2.5000E+00\n");
+  EXPECT_EQ(
+      summary(),
+      "\n ==> Total water volume (m3) at t=tstart:\n     Within-Channel=   0.0000E+00; On-Overland=   2.5000E+00\n");
 }
 
 TEST_F(InitSetTest, TurbulenceIsFloored) {
@@ -133,8 +136,8 @@ TEST_F(InitSetTest, WaterSurfaceAndDepthFiles) {
     int method;
     std::vector<double> wse;
   } rows[] = {
-      {"depth.2dm", -4, {0.4, 0.3 + 0.1, 0.1}},    // depths; the last cell's 0 leaves it at its bed
-      {"levels.2DM", 4, {0.4, 0.3, 0.1}},          // levels; below the bed raised to it
+      {"depth.2dm", -4, {0.4, 0.3 + 0.1, 0.1}},  // depths; the last cell's 0 leaves it at its bed
+      {"levels.2DM", 4, {0.4, 0.3, 0.1}},        // levels; below the bed raised to it
       {"depth.dat", -4, {0.4, 0.3 + 0.1, 0.1}},
   };
   for (const auto& r : rows) {

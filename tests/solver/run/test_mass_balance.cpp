@@ -33,9 +33,7 @@ struct MassBalanceTest : meshtest::StripTest {
     set(sol::pool.rs.WD, {1.5, 1, 0});
     total();
   }
-  void total() {
-    sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), field(sol::pool.rs.WD), m.VOL);
-  }
+  void total() { sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), field(sol::pool.rs.WD), m.VOL); }
   void flux(int row, double q) { field(sol::pool.rs.CONV)(bt.row(row).IFACE) = q; }
   // The pass's balance, with its progress line.
   sol::StepFlux balance() {
@@ -74,8 +72,7 @@ TEST_F(MassBalanceTest, ThroughFlow) {
   EXPECT_DOUBLE_EQ(s.imbalance, 0.05 - 2.0);
   EXPECT_EQ(run.q_scale, 2.0);
   EXPECT_DOUBLE_EQ(run.mass_err, (2.0 - (15.0 - 20.0) - 2.5) / (20.0 + 2.5));
-  EXPECT_EQ(progress(),
-            "       100      1.0000E+00     -1.0000E+00      9.7500E-01      2.0000E-01           2\n");
+  EXPECT_EQ(progress(), "       100      1.0000E+00     -1.0000E+00      9.7500E-01      2.0000E-01           2\n");
 }
 
 TEST_F(MassBalanceTest, ClosedBasin) {
@@ -85,9 +82,10 @@ TEST_F(MassBalanceTest, ClosedBasin) {
   const sol::StepFlux s = balance();
   EXPECT_EQ(s.net, 0.0);
   EXPECT_DOUBLE_EQ(s.imbalance, 0.05);  // the storage change rate
-  EXPECT_EQ(run.q_scale, 1.0);         // a quiet step
+  EXPECT_EQ(run.q_scale, 1.0);          // a quiet step
   EXPECT_DOUBLE_EQ(run.mass_err, 0.5 / 2.5);
-  EXPECT_EQ(progress(), "       100      1.0000E+00      5.0000E-01      0.0000E+00      5.0000E-02      2.0000E-01           2\n");
+  EXPECT_EQ(progress(),
+            "       100      1.0000E+00      5.0000E-01      0.0000E+00      5.0000E-02      2.0000E-01           2\n");
 }
 
 TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {

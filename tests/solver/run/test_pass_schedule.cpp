@@ -60,34 +60,43 @@ TEST(PassSchedule, OutputAndEndFlagsPassByPass) {
          r.clock.time_int = 4;
          return r;
        }(),
-       {0, 2, 0, 2, 5}, 3},
-      {"every second step", [] {
+       {0, 2, 0, 2, 5},
+       3},
+      {"every second step",
+       [] {
          Passes r = unsteady(2, 10);
          r.clock.interval = 2;
          return r;
        }(),
-       {0, 1, 0, 1, 5}, 3},
+       {0, 1, 0, 1, 5},
+       3},
       {"step count before the end time", unsteady(2, 100, 3), {0, 0, 5}, 2},
       {"end time before the step count", unsteady(2, 4, 3), {0, 5}, 3},
-      {"two user times passed in one pass, written on two passes", [] {
+      {"two user times passed in one pass, written on two passes",
+       [] {
          Passes r = unsteady(2, 12);
          r.user_times = {3.0, 3.5};
          r.user_done = {0, 0};
          return r;
        }(),
-       {0, 0, 3, 3, 0, 5}, 3},
-      {"first step of an XMDF run", [] {
+       {0, 0, 3, 3, 0, 5},
+       3},
+      {"first step of an XMDF run",
+       [] {
          Passes r = unsteady(2, 6);
          r.clock.IGRAPH = 4;
          return r;
        }(),
-       {4, 0, 5}, 3},
-      {"fixed-bed mobile-bed run: one step", [] {
+       {4, 0, 5},
+       3},
+      {"fixed-bed mobile-bed run: one step",
+       [] {
          Passes r = unsteady(2, 100);
          r.clock.one_step = true;
          return r;
        }(),
-       {5}, 1},
+       {5},
+       1},
   };
   for (auto row : rows) {
     std::vector<int> iout;
@@ -109,8 +118,7 @@ TEST(PassSchedule, TimeAndSecondOrderCoefficients) {
     double t1, t2, t3;
   } rows[] = {
       {1, 2, 2, 2, 0, 1, 9, 9, 9},  // first step: first order, coefficients left as they were
-      {2, 2, 2, 2, 0, 2, 1.5, 2, 0.5},
-      {2, 2, 1, 2, 0, 2, 1 + 1.0 / 3, 1.5, 1.5 - (1 + 1.0 / 3)},
+      {2, 2, 2, 2, 0, 2, 1.5, 2, 0.5}, {2, 2, 1, 2, 0, 2, 1 + 1.0 / 3, 1.5, 1.5 - (1 + 1.0 / 3)},
       {2, 2, 2, 2, 1, 2, 1, 1, 0},  // damped back to first order
       {5, 1, 2, 2, 0, 1, 9, 9, 9},
   };
@@ -147,9 +155,8 @@ TEST(PassSchedule, QuasiUnsteadyEvents) {
     bool updates;
     double TIME, event_start;
     int IOUT;
-  } passes[] = {{1, 0, true, 1010, 1000, 0},     {2, 0, false, 1020, 1000, 0},
-                {0, 2, false, 4600, 4600, 0},    {1, 0, true, 4610, 4600, 2},
-                {2, 0, false, 4620, 4600, 0},    {0, 2, false, 8200, 8200, 0}};
+  } passes[] = {{1, 0, true, 1010, 1000, 0}, {2, 0, false, 1020, 1000, 0}, {0, 2, false, 4600, 4600, 0},
+                {1, 0, true, 4610, 4600, 2}, {2, 0, false, 4620, 4600, 0}, {0, 2, false, 8200, 8200, 0}};
   for (const auto& p : passes) {
     const PassSchedule s = r.pass();
     EXPECT_EQ(s.ITIME, p.ITIME) << p.TIME;
@@ -183,7 +190,8 @@ TEST(PassSchedule, StepSkippedAtLowInletDischarge) {
     int N_inletQ;
     double Q, Q_MIN_SKIP;
     bool skipped;
-  } rows[] = {{1, 0.5, 0.5, true}, {1, 0.6, 0.5, false}, {0, 0.0, 0.5, false}, {2, 0.0, -1e20, false}, {1, nan, 0.5, false}};
+  } rows[] = {
+      {1, 0.5, 0.5, true}, {1, 0.6, 0.5, false}, {0, 0.0, 0.5, false}, {2, 0.0, -1e20, false}, {1, nan, 0.5, false}};
   for (const auto& r : rows) EXPECT_EQ(sol::step_skipped(r.N_inletQ, r.Q, r.Q_MIN_SKIP), r.skipped) << r.Q;
 }
 

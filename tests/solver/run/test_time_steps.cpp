@@ -14,8 +14,8 @@
 namespace {
 
 using meshtest::StripTest;
-using soltest::SolverTest;
 using sol::run;
+using soltest::SolverTest;
 
 TEST_F(SolverTest, CflStepOfTheFastestWetCell) {
   run.WD_MIN = 0.001;
@@ -52,7 +52,8 @@ TEST_F(TimeStepFileTest, CommentsUnitFlagAndPairs) {
   EXPECT_TRUE(sol::time_step_table.read);
   EXPECT_EQ(sol::time_step_table.q, (std::vector<double>{1.0, 2.0}));
   EXPECT_EQ(sol::time_step_table.dt, (std::vector<double>{10.0, 5.0}));
-  EXPECT_EQ(screen.str(), "tstep_np _dt(1) _dt(np) _q(1) _q(np):   2    1.0000E+01    5.0000E+00    1.0000E+00    2.0000E+00\n");
+  EXPECT_EQ(screen.str(),
+            "tstep_np _dt(1) _dt(np) _q(1) _q(np):   2    1.0000E+01    5.0000E+00    1.0000E+00    2.0000E+00\n");
 }
 
 TEST_F(TimeStepFileTest, AHundredPairsAtMost) {
@@ -72,7 +73,8 @@ TEST_F(TimeStepFileTest, MissingEmptyOrUnreadableFileStops) {
   write("0\n");
   soltest::expect_stop([] { sol::read_time_step_table(); }, "No data points in time_step.dat file", 0);
   write("0\n1.0 2.0\n2.0 x\n");
-  soltest::expect_stop([] { sol::read_time_step_table(); }, "Stopped in reading time_step.dat: line 3 does not read", 3);
+  soltest::expect_stop([] { sol::read_time_step_table(); }, "Stopped in reading time_step.dat: line 3 does not read",
+                       3);
 }
 
 TEST(TimeStepByInlet, InterpolatedLimitedAndHalved) {
@@ -191,7 +193,8 @@ TEST_F(StripTest, SweptFluxOfMovingFaces) {
   swept_by(0.3);  // the mesh moves along x: faces along x sweep nothing
   const int inner = face_between(1, 2);
   for (int f = 1; f <= m.NFACE; ++f)
-    EXPECT_NEAR(swept[static_cast<std::size_t>(f - 1)], f == inner ? 0.3 * m.UNX(f) * m.AREA(f) * 0.5 : 0.0, 1e-15) << f;
+    EXPECT_NEAR(swept[static_cast<std::size_t>(f - 1)], f == inner ? 0.3 * m.UNX(f) * m.AREA(f) * 0.5 : 0.0, 1e-15)
+        << f;
 }
 
 }  // namespace
