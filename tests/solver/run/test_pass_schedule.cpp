@@ -47,6 +47,14 @@ Passes unsteady(double DT, double total, int NTSTEP = -1) {
   return r;
 }
 
+// An unsteady run of steps DT up to `total` with settings of its own.
+template <class Set>
+Passes unsteady(double DT, double total, Set set) {
+  Passes r = unsteady(DT, total);
+  set(r);
+  return r;
+}
+
 TEST(PassSchedule, OutputAndEndFlagsPassByPass) {
   const struct {
     const char* what;
@@ -55,48 +63,22 @@ TEST(PassSchedule, OutputAndEndFlagsPassByPass) {
     int end;                // end flag of the last pass
   } rows[] = {
       {"print interval 4 s from TSTART (not at TSTART itself), end time 10 s",
-       [] {
-         Passes r = unsteady(2, 10);
-         r.clock.time_int = 4;
-         return r;
-       }(),
+       unsteady(2, 10, [](Passes& r) { r.clock.time_int = 4; }),
        {0, 2, 0, 2, 5},
        3},
-      {"every second step",
-       [] {
-         Passes r = unsteady(2, 10);
-         r.clock.interval = 2;
-         return r;
-       }(),
-       {0, 1, 0, 1, 5},
-       3},
+      {"every second step", unsteady(2, 10, [](Passes& r) { r.clock.interval = 2; }), {0, 1, 0, 1, 5}, 3},
       {"step count before the end time", unsteady(2, 100, 3), {0, 0, 5}, 2},
       {"end time before the step count", unsteady(2, 4, 3), {0, 5}, 3},
       {"two user times passed in one pass, written on two passes",
-       [] {
-         Passes r = unsteady(2, 12);
-         r.user_times = {3.0, 3.5};
-         r.user_done = {0, 0};
-         return r;
-       }(),
+       unsteady(2, 12,
+                [](Passes& r) {
+                  r.user_times = {3.0, 3.5};
+                  r.user_done = {0, 0};
+                }),
        {0, 0, 3, 3, 0, 5},
        3},
-      {"first step of an XMDF run",
-       [] {
-         Passes r = unsteady(2, 6);
-         r.clock.IGRAPH = 4;
-         return r;
-       }(),
-       {4, 0, 5},
-       3},
-      {"fixed-bed mobile-bed run: one step",
-       [] {
-         Passes r = unsteady(2, 100);
-         r.clock.one_step = true;
-         return r;
-       }(),
-       {5},
-       1},
+      {"first step of an XMDF run", unsteady(2, 6, [](Passes& r) { r.clock.IGRAPH = 4; }), {4, 0, 5}, 3},
+      {"fixed-bed mobile-bed run: one step", unsteady(2, 100, [](Passes& r) { r.clock.one_step = true; }), {5}, 1},
   };
   for (auto row : rows) {
     std::vector<int> iout;
