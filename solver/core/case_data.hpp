@@ -112,7 +112,7 @@ struct MonitorLine {
 struct MassZone {
   int NCELL = 0;      // cells of the zone
   double QCMS = 0.0;  // [m3/s]
-  double spare = 0.0;
+  double rate = 0.0;  // discharge per unit area [m/s], from QCMS and the area of the zone's cells
 };
 
 // The case file names the inflow and the outlet by their boundary ids; the second pass

@@ -100,6 +100,17 @@ struct RunData {
   std::array<double, 20> ITAPE_real{};  // real restart bookkeeping
   double mass_err = 0.0;  // cumulative relative mass-conservation error
 
+  // ---- mass balance: water stored on the cells and in the channels [m3] ----
+  double vol_total = 0.0;       // sum of WD VOL over the cells with cell_type > 0
+  double vol_chan = 0.0;        // water in the channel cells
+  double vol_total_prev = 0.0;  // vol_total before its latest update
+  double vol_chan_prev = 0.0;   // vol_chan before its latest update
+  double vol_init = 0.0;        // vol_total of the initial state
+  double vol_chan_init = 0.0;   // vol_chan of the initial state
+  double q_scale = 1.0;         // [m3/s] larger of the step's inflow and outflow, or 1 for a quiet step
+
+  double RES_REF_H = 0.0;  // reference that normalises the water-surface-correction residual
+
   // ---- sediment switches that the parameter list can set ----
   int EQUILIBRIUM_SED_MODEL = 0;
   int NTSTEP_SED = 0;      // sediment print frequency set at every parameter-list reading
@@ -164,6 +175,7 @@ struct RunData {
   int IREST = 0;                 // restart index; 0 new run
   double TSTART = 0.0;           // start time [s]
   double DT = 0.0;               // time step [s]
+  double RDT = 0.0;              // 1/DT of the current step [1/s]
   double DT_CHAN = 0.0;          // channel time step [s]
   double TOTAL_SIMU_TIME = 0.0;  // end of the run [s]; -1 when a step count governs
   double ANU = 0.0;              // laminar kinematic viscosity [m2/s]
@@ -186,6 +198,9 @@ struct RunData {
   double TIME_Actual = 0.0;    // model time without step adjustments [s]
   double wq_next_time = 0.0;   // next water-quality coupling time [s]
   double quasi_uns_time_interval = 0.0;  // event interval of quasi-unsteady runs [s]
+  double event_start_time = 0.0;         // start of the current flow event of a quasi-unsteady run [s]
+  int sed_step_count = 0;                // sediment steps done; -1 before the first of a new run
+  int bank_print_flag = 0;               // 1: the bank model prints its profiles at this output
 
   // ---- folders ----
   std::string run_folder;   // current directory at the start of the run

@@ -72,6 +72,8 @@ void set_default_params() {
   run.ITAPE_int.fill(0);
   run.ITAPE_real.fill(0.0);
   run.mass_err = 0.0;
+  run.vol_total = run.vol_chan = run.vol_total_prev = run.vol_chan_prev = 0.0;
+  run.vol_init = run.vol_chan_init = 0.0;
 
   run.SCHEME_VAR.fill(1);
   run.SCHEME_VAR[1] = run.SCHEME_VAR[2] = run.SCHEME_VAR[3] = 2;

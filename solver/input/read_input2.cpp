@@ -219,7 +219,8 @@ void read_cell_arrays() {
 }
 
 // Every vertex, face and cell id of the mesh, boundary and cell lists must name an object of
-// the mesh; all entries out of range are listed in the run summary, then the run stops.
+// the mesh, and every cell an initial-condition zone; all entries out of range are listed in
+// the run summary, then the run stops.
 struct IdCheck {
   long bad = 0;
 
@@ -266,6 +267,7 @@ void check_ids() {
   check.column("LMDOT boundary-face row of pair", lmdot, 2, 1, run.NBDF_MESH);
   check.column("LMDOT inlet of pair", lmdot, 2, 2, run.N_inletQ);
   check.list("LMASS", islice(is.LMASS), run.NCELL);
+  check.list("cell_init", islice(is.cell_init), run.init_nzone);
   check.list("overbank", case_data.overbank, run.NCELL);
   for (std::size_t k = 0; k < case_data.drawdown.size(); ++k)
     check.entry("drawdown cell", k + 1, case_data.drawdown[k].WSE_CELL_ID, run.NCELL);

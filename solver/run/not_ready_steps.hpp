@@ -4,17 +4,18 @@
 
 namespace sol {
 
-void read_temp_param();      // temperature block
-void read_input_sed();       // short sediment block (morphological output)
-void nsed_read_input();      // full sediment block
-void read_bank_data();       // Bank_Data.in
-void rwtape(int mode);       // restart files
-void structure_init();       // weirs, gates, culverts, HY-8 crossings
+// ---- start-up ----
+void read_temp_param();          // temperature block
+void read_input_sed();           // short sediment block (morphological output)
+void nsed_read_input();          // full sediment block
+void read_bank_data();           // Bank_Data.in
+void rwtape(int IOP, int MODE);  // restart files: IOP 1 read (MODE 1 to 7), 2 indexed file, 3 steady file
+void structure_init();           // weirs, gates, culverts, HY-8 crossings
 void structure_pressure_flow();
 void pressure_ceiling_input();
 void structure_obstruction_init();
 void structure_internal_init();
-void bc_ztb1();              // boundary faces along internal-gate lines
+void bc_ztb1();  // boundary faces along internal-gate lines
 void bank_type_one_init();
 void bank_erosion_init();
 void bstem_init();
@@ -23,4 +24,59 @@ void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies belo
 void out_final_summary();
 void output_max();
 void hy8_stop_link();
+
+// ---- run driver: before the time loop ----
+void set_chann1();          // channel network mapped to the cells
+void set_chann2(int mode);  // channel-land interface faces
+void habitat_main();        // the habitat analysis of a restored flow field
+void init_tem();            // initial temperature field
+void velf1(int mode);       // face normal velocity
+void face_wd();             // face depths
+void convec();              // face fluxes
+
+// ---- run driver: boundary, structure and rain updates of a pass ----
+void bc_mdot1(int mode, double t, double& Q_out);  // inlet discharges at t; mode 3: the first inlet's into Q_out
+void wind_at_time();
+void bc_exitQ_special();
+void bc_drawdown();
+void bc_tdbc();  // time-dependent boundary values
+void bc_exit_cr();
+void bc_exit_normal();
+void bc_ztb2();  // internal gates
+void structure_weir();
+void structure_gate();
+void structure_culv();
+void structure_hy8();
+void structure_internal();
+void uti_intp_rain();
+void tain_cell_int();
+
+// ---- run driver: the solution of a pass ----
+void flow_iteration();   // one outer iteration of the full 2-D solver
+void output_residual();  // residual history
+void infiltration_rate();
+void solve_landflow_exp();
+void solve_landflow_imp();
+void solve_temp();
+void limit_velocity_froude();
+void landflow_velocity();
+void landflow_sed_exp();
+void solve_sed_imp_tload();
+void sediment_shear_velocity();  // surface slope and shear velocity the sediment step reads
+void nsed_fall_velocity();       // first quantity of the morphological output
+void solve_ri();
+void solve_chan_exp();
+void solve_chan_zan1D();
+void coast_wave_solver();
+
+// ---- run driver: outputs of a pass and the end of the run ----
+void output_special();
+void track_maxima();
+void output_results();
+void output_point_data();
+void qwin_monitor_plot();
+void output_line_data();
+void ratape_part();
+void bank_toe_top_final();  // case_Bank_ToeTop_Final.dat of the bank-stability model
+
 }  // namespace sol

@@ -1,36 +1,516 @@
-// solve, the run driver. It prepares the geometry of the mesh, the first stage before the
-// time loop; the steps after it (initial state, boundaries, the time loop) stop the run with
-// "Not ready in solve".
+// solve, the run driver: geometry and boundary faces, the initial state (cold start, an
+// initial-condition restart file or a hot start), then the time loop. A pass advances the
+// clock (unsteady runs), moves the time levels, updates boundaries, structures and rain,
+// solves the flow by MOD_SOLVER and then temperature, sediment, turbidity current, channels
+// and waves, and ends with the volumes, the progress line and the outputs. A steady run
+// makes one pass.
 #include "solver/run/solve.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
 #include "solver/core/boundary_table.hpp"
+#include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/bc_face_init.hpp"
 #include "solver/flow/face_values.hpp"
+#include "solver/flow/mass_source.hpp"
+#include "solver/flow/speed.hpp"
+#include "solver/flow/wet_dry.hpp"
+#include "solver/input/manning_table.hpp"
+#include "solver/input/read_dip.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
+#include "solver/run/init_set.hpp"
+#include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
+#include "solver/run/pass_schedule.hpp"
+#include "solver/run/storage_capacity_curve.hpp"
+#include "solver/run/time_step_control.hpp"
+#include "solver/run/time_step_table.hpp"
 
 namespace sol {
 
-void prepare_geometry() {
-  const MeshView m = mesh_view();
-  const BoundaryTable bt = boundary_table();
+namespace {
+
+constexpr double foot = 0.3048;  // [m]
+
+void cell_face_geometry(const MeshView& m, const BoundaryTable& bt) {
   const RealSlices& rs = pool.rs;
   mesh_process(m, bt, {real_view(rs.SCR1), real_view(rs.SCR2), real_view(rs.SCR3), real_view(rs.SCR4)},
                real_view(rs.cell_press_area));
-  if (run.N_PRESS > 0) pressure_cells_below_bed();
+}
+
+void vertex_weights(const MeshView& m) {
+  const RealSlices& rs = pool.rs;
   weight(m, {real_view(rs.SCR1), real_view(rs.SCR2), real_view(rs.SCR3), real_view(rs.SCR4), real_view(rs.SCR7)});
-  if (run.MOD_SOLVER != 3) return;
+}
+
+void bed_slopes(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
   const OneBased<double> bed_faces = real_view(rs.SCR1);
   gen_face_all(-1, m.CELL_ELEV, bed_faces, m, bt, FlowFields{});
   gradt(m, bed_faces, real_view(rs.SLP_BEDX), real_view(rs.SLP_BEDY));
 }
 
-void solve() {
+// Face velocities, depths and fluxes of the state the cells hold.
+void face_flow(const BoundaryTable& bt) {
+  if (run.exit_ad_flag == 1) speed(1, bt, real_view(pool.rs.WD), real_view(pool.rs.SCR7));
+  velf1(2);
+  face_wd();
+  convec();
+}
+
+void clear_flow_state(const MeshView& m) {
+  const RealSlices& rs = pool.rs;
+  const OneBased<double> WD = real_view(rs.WD), WSE = real_view(rs.WSE);
+  for (int c = 1; c <= m.NCELL; ++c) {
+    WD(c) = 0.0;
+    WSE(c) = m.CELL_ELEV(c);
+  }
+  for (double& q : rslice(rs.CONV)) q = 0.0;
+}
+
+void initial_state(const MeshView& m, const BoundaryTable& bt) {
+  if (run.IREST < 1 && run.habitat_mode != 1) {
+    if (run.MOD_EROSION == 2) copy_field(rslice(pool.rs.ELEV), rslice(pool.rs.ELEV_INI));
+    if (run.init_method == 3) {
+      rwtape(1, 4);
+      prop_wse_wd(m, bt, wet_dry_fields());
+    } else {
+      init_set(m, bt);
+    }
+    if (run.MOD_SOLVER == 3) face_flow(bt);
+    return;
+  }
+  rwtape(1, 2);
+  if (run.IREST > 0 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3)) {  // the restored mesh has moved
+    cell_face_geometry(m, bt);
+    vertex_weights(m);
+    bed_slopes(m, bt);
+  }
+}
+
+void simulation_heading() {
+  for (const char* line : {"", "", " *****************************************************",
+                           " *   SIMULATION INFORMATION PRINT OUT                *",
+                           " *****************************************************", ""})
+    zan::say(line, zan::To::summary);
+}
+
+// ---- the clock of an unsteady pass ----
+
+double first_inlet_discharge() { return case_data.inlet_q.empty() ? 0.0 : case_data.inlet_q.front().Q_NOW; }
+
+// DT from the parameter list, the CFL limit (a mesh without a wet cell keeps it) and the
+// discharge table.
+void choose_time_step() {
+  const RealSlices& rs = pool.rs;
+  read_dip();
+  driver.DTold = run.DT;
+  run.DT = run.DTNEW;
+  if (run.CFLNEW > 1.0) {
+    const double dt = cfl_time_step(real_view(rs.U), real_view(rs.V), real_view(rs.WD), real_view(rs.VOL));
+    if (dt < no_cfl_step) run.DT = dt;
+  }
+  if (run.USER[18] > 0) {
+    if (!time_step_table.read) read_time_step_table();
+    if (run.N_inletQ < 1)
+      error_stop("Variable dt cannot be used as no Time Series Inlet Q is available; solve.f90 QT", run.N_inletQ);
+    const auto discharge_at = [](double dt) {
+      double q = 0.0;
+      bc_mdot1(3, run.TIME + dt, q);
+      return q;
+    };
+    run.DT =
+        time_step_by_inlet(time_step_table, first_inlet_discharge(), run.DT, run.DTNEW, run.RUSER[18], discharge_at);
+  }
+}
+
+PassClock pass_clock() {
+  PassClock k;
+  k.ITIME = run.ITIME;
+  k.TIME = run.TIME;
+  k.TIME_Actual = run.TIME_Actual;
+  k.DT = run.DT;
+  k.DTold = driver.DTold;
+  k.TSTART = run.TSTART;
+  k.TOTAL_SIMU_TIME = run.TOTAL_SIMU_TIME;
+  k.NTSTEP = run.NTSTEP;
+  k.one_step = run.MOD_EROSION == 2 && run.FIXED_BED > 0;
+  k.TIME_ORDER = run.TIME_ORDER == 2 && older_level_held() ? 2 : 1;
+  k.TIME_DAMP = run.TIME_DAMP;
+  k.tcoef1 = run.tcoef1;
+  k.tcoef2 = run.tcoef2;
+  k.tcoef3 = run.tcoef3;
+  k.quasi_uns_time_interval = run.quasi_uns_time_interval;
+  k.NTSTEP_SED = run.NTSTEP_SED;
+  k.event_start_time = run.event_start_time;
+  k.interval = run.prt.interval;
+  k.time_int = run.prt.time_int;
+  k.next_print_time = run.next_print_time;
+  k.user_times = case_data.user_times;
+  k.user_done = case_data.user_done;
+  k.IGRAPH = run.IGRAPH;
+  k.MOD_BANK_ERO = run.MOD_BANK_ERO;
+  return k;
+}
+
+// The time, order and end of the pass; the output bookkeeping waits for commit_outputs.
+void take_schedule(const PassSchedule& s) {
+  run.ITIME = s.ITIME;
+  run.TIME = s.TIME;
+  run.RDT = s.RDT;
+  run.RES_REF_H = 0.0;
+  run.TIME_ORDER_NOW = s.TIME_ORDER_NOW;
+  run.tcoef1 = s.tcoef1;
+  run.tcoef2 = s.tcoef2;
+  run.tcoef3 = s.tcoef3;
+  run.event_start_time = s.event_start_time;
+  run.IOUT = s.IOUT;
+  driver.end_flag = s.end_flag;
+}
+
+// A pass that is solved uses up its print time and its user time; a skipped one leaves them
+// for the next solved pass.
+void commit_outputs(const PassSchedule& s) {
+  run.next_print_time = s.next_print_time;
+  if (s.user_time > 0) case_data.user_done[static_cast<std::size_t>(s.user_time - 1)] = 1;
+  if (s.bank_print) run.bank_print_flag = 1;
+}
+
+// ---- updates of a solved unsteady pass ----
+
+void moved_mesh(const MeshView& m, const BoundaryTable& bt) {
+  cell_face_geometry(m, bt);
+  vertex_weights(m);
+  face_swept_flux(m, bt, real_view(pool.rs.SWEPT_FLUX), real_view(pool.rs.XO), real_view(pool.rs.YO));
+  face_flow(bt);
+}
+
+void boundary_and_structure_updates(const BoundaryTable& bt) {
+  if (run.n_exitQ_special > 0) bc_exitQ_special();
+  if (run.n_Drawdown > 0) bc_drawdown();
+  if (run.N_tdbc > 0) bc_tdbc();
+  if (run.n_EXIT_CR > 0) bc_exit_cr();
+  if (run.n_EXIT_NORMAL > 0) bc_exit_normal();
+  if (run.init_method == 1 && run.USER[7] == 1 && run.MOD_SOLVER == 3) bc_exit_switch(bt, real_view(pool.rs.WSE));
+  if (run.NZTB > 0) bc_ztb2();
+  if (run.N_WEIR > 0) structure_weir();
+  if (run.N_GATE > 0) structure_gate();
+  if (run.N_CULV > 0) structure_culv();
+  if (run.N_HY8 > 0) structure_hy8();
+  if (run.N_INTERNAL > 0) structure_internal();
+}
+
+void apply_mass_sources() {
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  mass_source(int_view(is.cell_type), int_view(is.LMASS), real_view(rs.S_MASS), real_view(rs.WD), real_view(rs.WSE),
+              real_view(rs.CELL_ELEV), real_view(rs.CELL_RAIN_INT));
+}
+
+void printout_heading() {
+  const std::string ampersands = " " + std::string(60, '&');
+  zan::say("", zan::To::summary);
+  zan::say("", zan::To::summary);
+  zan::say(ampersands, zan::To::summary);
+  zan::say(zan::ffmt("(A,I6,A,1P,2E13.4)", " &&  Printout at ITIME=", run.ITIME,
+                     ", TIME(hr) & TIME_simulated=", run.TIME / 3600.0, run.TIME_Actual / 3600.0),
+           zan::To::summary);
+  zan::say(ampersands, zan::To::summary);
+  zan::say("", zan::To::summary);
+}
+
+void rain_and_sources() {
+  if (run.MOD_RAIN == 2) uti_intp_rain();
+  if (run.MOD_RAIN > 0) tain_cell_int();
+  if (run.MOD_SOLVER == 3) apply_mass_sources();
+  if (run.IPRT > 2) printout_heading();
+}
+
+// The updates before the flow of an unsteady pass; false when the step is skipped at low
+// inlet discharge.
+bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
+  if (!s.updates) {
+    commit_outputs(s);
+    return true;
+  }
+  if (run.mesh_moved == 1) moved_mesh(m, bt);
+  if (run.N_inletQ > 0) {
+    double unused = 0.0;
+    bc_mdot1(1, run.TIME, unused);
+  }
+  if (run.WIND_SHEAR > 0) wind_at_time();
+  if (step_skipped(run.N_inletQ, first_inlet_discharge(), run.Q_MIN_SKIP)) {
+    --run.ITIME;
+    return false;
+  }
+  commit_outputs(s);
+  run.TIME_Actual += run.DT;
+  boundary_and_structure_updates(bt);
+  rain_and_sources();
+  return true;
+}
+
+// ---- the solution of a pass ----
+
+void flow(const IterationSteps& steps) {
+  const RealSlices& rs = pool.rs;
+  manning_update(islice(pool.is.cell_manning), rslice(rs.N_MANN), rslice(rs.WD));
+  switch (run.MOD_SOLVER) {
+    case 1:
+      solve_landflow_exp();
+      break;
+    case 2:
+      solve_landflow_imp();
+      break;
+    case 3:
+      iterate_time_step(steps);
+      break;
+    default:
+      plain_stop("\n *** Wrong mod_solver in solve.f90");
+  }
+}
+
+// ISCR: 1 for a cell that takes part in the flow and is at least WD_MIN deep, else 0.
+void wet_flags() {
+  const bool wanted = run.MOD_EROSION == 2 || run.MOD_EROSION == 20 || (run.MOD_EROSION == 1 && run.IOUT > 0) ||
+                      run.MOD_TEMPERATURE > 0;
+  if (!wanted) return;
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const OneBased<const double> WD = real_view(pool.rs.WD);
+  const OneBased<int> flag = int_view(pool.is.ISCR);
+  for (int c = 1; c <= run.NCELL; ++c) flag(c) = cell_type(c) != 0 && WD(c) >= run.WD_MIN ? 1 : 0;
+}
+
+void temperature() {
+  if (run.MOD_TEMPERATURE == 1) {
+    if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 TEMPERATURE", 1);
+    if (driver.end_flag > 0) solve_temp();
+  } else if (run.MOD_TEMPERATURE == 2) {
+    if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 TEMPERATURE", 2);
+    solve_temp();
+  }
+}
+
+void sediment() {
+  if (run.MOD_EROSION == 0 || (run.MOD_EROSION == 1 && run.IOUT == 0)) return;
+  if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 SEDIMENT MODULE", 3);
+  const bool quasi = run.quasi_uns_time_interval >= static_cast<double>(1e-10f);
+  if (quasi && driver.end_flag > 0) {  // the event is complete: the run ends or the next event follows
+    if (run.TIME - run.TSTART + run.quasi_uns_time_interval > run.TOTAL_SIMU_TIME) {
+      driver.end_flag = 3;
+      run.IOUT = 3;
+    } else {
+      driver.end_flag = 0;
+    }
+  }
+  if (run.USER[10] > 0 && run.NITER > 1 && run.MOD_SOLVER == 3) limit_velocity_froude();
+  if (run.MOD_EROSION != 20) {
+    sediment_shear_velocity();
+    return;
+  }
+  switch (run.MOD_SOLVER) {
+    case 1:
+      landflow_velocity();
+      landflow_sed_exp();
+      break;
+    case 2:
+      landflow_velocity();
+      solve_sed_imp_tload();
+      break;
+    default:
+      error_stop("Stopped in solve.f90 mod_solver SED", run.MOD_SOLVER);
+  }
+}
+
+void turbidity_current() {
+  if (run.MOD_TURBIDITY != 2) return;
+  if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 TURBIDITY", 4);
+  copy_field(rslice(pool.rs.RI), rslice(pool.rs.RIO));
+  solve_ri();
+}
+
+void channels() {
+  if (run.MOD_CHAN <= 0) return;
+  if (run.MOD_SOLVER > 2) error_stop("Stopped in solve.f90: mod_chan", run.MOD_CHAN);
+  if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 CHANNEL", 5);
+  switch (run.MOD_CHAN) {
+    case 1:
+      solve_chan_exp();
+      break;
+    case 2:
+      solve_chan_zan1D();
+      break;
+    default:
+      plain_stop("\n *** Wrong mod_solver in solve.f90");
+  }
+}
+
+// ---- volumes and outputs of a pass ----
+
+void progress_line(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const StepFlux flux = boundary_flux_sum(m, bt, boundary_flow(), cell_type);
+  mass_budget_terms(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+  write_progress_line(flux, cell_type);
+}
+
+void bank_print_warning() {
+  if ((run.MOD_BANK_ERO != 3 && run.MOD_BANK_ERO != 4) || run.IOUT != 5 || run.bank_print_flag == 0) return;
+  zan::say("");
+  for (const char* line : {" *** Warning *****************************************************",
+                           " *   The last printout to BSTEM _BANK_i.dat file did not occur   *",
+                           " *   as the last part of flow discharge is skipped.              *",
+                           " *   (Extend the simulation time to include Q that is simulated) * ",
+                           " *****************************************************************"})
+    zan::say(line);
+}
+
+void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
+  if (run.MOD_EROSION == 1 && run.IOUT > 0) nsed_fall_velocity();
+  if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);
+  if (run.N_max > 0 && run.TIME >= case_data.Time_start && run.TIME <= case_data.Time_end) track_maxima();
+  if (run.IOUT > 0) {
+    if (run.IOUT != 4) {
+      ++run.ITAPE_int[0];
+      rwtape(2, 1);
+    }
+    output_results();
+    bank_print_warning();
+  }
+}
+
+void water_quality_file() {
+  if (case_data.mod_WQ <= 0 || (run.TIME <= run.wq_next_time && driver.end_flag <= 0)) return;
+  ratape_part();
+  const double w = case_data.wq_time_duration * 3600.0;
+  const double k = w > 0.0 ? std::trunc((0.1 - run.TSTART + run.wq_next_time) / w) : 0.0;  // index of the file
+  if (k > 0.0) {
+    zan::say("");
+    zan::say(zan::ffmt("(A,I4,A,1PE12.3)", " ==> WQ Info: _WQFi.dat file is created; i =",
+                       static_cast<long long>(std::min(k, 1e15)), " at time(hr) = ", run.TIME / 3600.0));
+  }
+  run.wq_next_time += w;
+}
+
+void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  const bool unsteady = run.ITRANS == 1;
+  total_volume_chan(int_view(is.cell_type), real_view(rs.WD), real_view(rs.VOL));
+  if (run.MOD_SOLVER != 3) {
+    if (run.special_q_velocity == 1) landflow_velocity();
+    output_special();
+  }
+  uti_total_volume(m, bt, boundary_flow());
+  if (unsteady) {
+    unsteady_outputs(m, bt);
+    if (run.NPOINT > 0) {
+      output_point_data();
+      qwin_monitor_plot();
+    }
+    if (run.nline > 0) output_line_data();
+  } else {
+    rwtape(3, 1);
+    output_results();
+  }
+  water_quality_file();
+}
+
+}  // namespace
+
+void prepare_geometry() {
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  cell_face_geometry(m, bt);
+  if (run.N_PRESS > 0) pressure_cells_below_bed();
+  vertex_weights(m);
+  if (run.MOD_SOLVER == 3) bed_slopes(m, bt);
+}
+
+bool prepare_run() {
   prepare_geometry();
-  not_ready("solve");
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  if (run.MOD_SOLVER == 3 && run.USER[16] > 0) {
+    storage_capacity_curve(m);
+    return false;
+  }
+  if (run.MOD_SOLVER == 3) clear_flow_state(m);
+  bc_face_init(m, bt);
+  if (run.N_tdbc > 0) bc_tdbc();
+  if (run.n_EXIT_NORMAL > 0) bc_exit_normal();
+  if (run.n_EXIT_CR > 0) error_stop("Stopped in solve.f90; not ready for Critical BC", 1);
+  if (run.MOD_CHAN > 0) {
+    if (run.MOD_COUP != 1) error_stop("Not ready in solve.f90 MOD_COUP", run.MOD_COUP);
+    set_chann1();
+    set_chann2(1);
+  }
+  if (run.MOD_EROSION == 2) copy_field(rslice(pool.rs.CELL_ELEV), rslice(pool.rs.CELL_ELEV_INI));
+  initial_state(m, bt);
+  if (run.habitat_mode == 1) {
+    habitat_main();
+    zan::say("", zan::To::both);
+    zan::say(" ==> HABITAT module is successfully executed", zan::To::both);
+    return false;
+  }
+  if (run.USER[17] > 0 && run.MOD_SOLVER == 3) {
+    for (double& z : rslice(pool.rs.WSE)) z -= foot;
+    prop_wse_wd(m, bt, wet_dry_fields());
+  }
+  if (run.MOD_TEMPERATURE > 0 && run.IREST == 0) init_tem();
+  mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));
+  if (run.IREST == 0) run.sed_step_count = -1;
+  simulation_heading();
+  return true;
+}
+
+bool time_loop_pass(const IterationSteps& steps) {
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  ++run.ITIME;
+  if (run.ITRANS != 1) {
+    run.ITIME = 1;
+    run.NTSTEP = 1;
+    driver.end_flag = 2;
+    run.IOUT = 5;
+    if (run.MOD_SOLVER == 3) apply_mass_sources();
+  } else {
+    choose_time_step();
+    const PassSchedule s = pass_schedule(pass_clock());
+    take_schedule(s);
+    copyv();
+    if (!prepare_step(m, bt, s)) return driver.end_flag > 0;
+  }
+  flow(steps);
+  wet_flags();
+  temperature();
+  sediment();
+  turbidity_current();
+  channels();
+  if (run.MOD_MODULE == 3) coast_wave_solver();
+  volumes_and_outputs(m, bt);
+  return driver.end_flag > 0;
+}
+
+void finish_run() {
+  if (run.MOD_BANK_ERO == 3) bank_toe_top_final();
+}
+
+bool solve(const IterationSteps& steps) {
+  if (!prepare_run()) return false;
+  while (!time_loop_pass(steps)) {
+  }
+  finish_run();
+  return true;
 }
 
 }  // namespace sol

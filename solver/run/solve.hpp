@@ -1,15 +1,41 @@
-// The run driver: geometry before the time loop, then the run's own steps.
+// The run driver, as three stages a test can call in-process: prepare_run (geometry,
+// boundaries and the initial state before the time loop), time_loop_pass (one pass: clock,
+// updates, the flow and the modules, volumes and outputs) and finish_run (the end of the
+// loop); solve runs them in order.
 #pragma once
+#include "solver/run/iterate_time_step.hpp"
 
 namespace sol {
 
-// The whole simulation, called once by the main program after the set-up.
-void solve();
+// Run state of the driver between passes.
+struct DriverData {
+  double DTold = 0.0;  // step of the pass before [s]
+  int end_flag = 0;    // of the pass last run: 0 go on, 1 fixed-bed run, 2 step count, 3 end time
+};
+
+inline DriverData driver;
+
+// The whole simulation, called once by the main program after the set-up. False when a mode
+// ended the run before the time loop (storage-capacity curve, habitat analysis): the program
+// then stops without the end-of-run outputs.
+bool solve(const IterationSteps& steps = {});
 
 // Geometry of the mesh before the time loop: mesh_process (with its report), the pressure
 // cells below the bed when pressure zones exist, the vertex weights, and for the full 2-D
 // solver the bed slope of every cell (SLP_BEDX, SLP_BEDY) from the cell beds interpolated
 // to the faces.
 void prepare_geometry();
+
+// Everything before the time loop: geometry, the storage-capacity-curve mode, the boundary
+// faces, channels, the initial state (cold start, initial-condition file or hot start), the
+// habitat mode, the mass-source rates and the heading of the simulation print-out. False
+// when a mode has done the run's work.
+bool prepare_run();
+
+// One pass of the time loop; true when it was the last.
+bool time_loop_pass(const IterationSteps& steps = {});
+
+// After the last pass: the bank profile file of the bank-stability model (MOD_BANK_ERO 3).
+void finish_run();
 
 }  // namespace sol

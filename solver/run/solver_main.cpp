@@ -53,12 +53,12 @@ void build_connectivity() {
 }
 
 void restore_state() {
-  if (run.bed_zeroing == 1) rwtape(5);
-  if (run.bed_zeroing == 2) rwtape(7);
+  if (run.bed_zeroing == 1) rwtape(1, 5);
+  if (run.bed_zeroing == 2) rwtape(1, 7);
   if (run.IREST > 0 || run.habitat_mode == 1) {
-    rwtape(1);  // brings the mesh lists back with the state
+    rwtape(1, 1);  // brings the mesh lists back with the state
   } else if (run.init_method == 3) {
-    rwtape(3);
+    rwtape(1, 3);
     build_connectivity();
   } else {
     build_connectivity();
@@ -161,7 +161,7 @@ void solver_main(std::span<const std::string> args) {
   run.misc_folder = run.run_folder + "/Output_MISC/";
   make_output_misc_dir(run.misc_folder);
   check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));
-  solve();
+  if (!solve()) return;  // the storage-capacity curve or the habitat analysis was the run's work
 
   out_final_summary();
   if (run.N_max > 0 && run.IGRAPH != 5) output_max();

@@ -29,6 +29,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/flow/wet_dry.hpp"
 #include "solver/run/solver_main.hpp"
 
 namespace e2etest {
@@ -172,8 +173,14 @@ void expect_same_boundary_faces() {
         << "cell or slot of boundary-face row " << ib << ": " << row[2];
     EXPECT_EQ((std::vector<int>{row[1], row[3], row[4]}), (std::vector<int>{stored.Iface, stored.BD_ID, stored.Icell}))
         << "boundary-face row " << ib;
-    for (std::size_t k = 0; k < std::min(nvar, nread); ++k)
-      expect_close(rbnd[(ib - 1) * nrbd + k], pre::row_values(ib)[k], at("boundary value of row", ib));
+    // the run driver's set-up keeps the level of an exit that a dry start opens later in its
+    // slot NVHB and leaves the level unset until then
+    const std::size_t first = (ib - 1) * nrbd;
+    const bool unset_level = run.MOD_SOLVER == 3 && rbnd[first] == sol::free_exit_level;
+    for (std::size_t k = 0; k < std::min(nvar, nread); ++k) {
+      const double read = k == 0 && unset_level ? rbnd[first + static_cast<std::size_t>(run.NVHB) - 1] : rbnd[first + k];
+      expect_close(read, pre::row_values(ib)[k], at("boundary value of row", ib));
+    }
     if (bnd.Nrough > 0 && !gbnd.empty())
       expect_close(gbnd[(ib - 1) * 4 + 3], pre::row_roughness(ib), at("wall roughness of row", ib));
   }
@@ -185,10 +192,15 @@ void expect_same_cell_arrays() {
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
     expect_close(n[ic - 1], msh.MANNING[ic], at("Manning n of cell", ic));
     EXPECT_EQ(init[ic - 1], msh.cell_init[ic]) << "initial zone of cell " << ic;
-    // the solver keeps active (1) and inactive cells; a material with a Manning-versus-depth
-    // table gives its cells that table, the general function after those of the case file
+    // the solver keeps active (1) and inactive cells, and the initial state marks the active
+    // ones wet (1) or dry (-2, -3 at an exit); a material with a Manning-versus-depth table
+    // gives its cells that table, the general function after those of the case file
     const int material = msh.CELL_TYPE[ic];
-    EXPECT_EQ(type[ic - 1], material > 0 ? 1 : material) << "type of cell " << ic;
+    const int t = type[ic - 1];
+    if (material > 0)
+      EXPECT_TRUE(t == sol::cell_wet || t == sol::cell_dry || t == sol::cell_dry_exit) << "type of cell " << ic << ": " << t;
+    else
+      EXPECT_EQ(t, material) << "type of cell " << ic;
     if (pre::rough.MOD_MANNING <= 0) continue;
     int table = 0;
     for (int r = 1; r <= pre::rough.MOD_MANNING; ++r)

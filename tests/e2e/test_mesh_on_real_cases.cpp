@@ -27,7 +27,7 @@ struct RealMeshTest : RoundTripTest {
     ASSERT_TRUE(run_preprocessor(name, script)) << name;
     testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC IPRT = 1 /\n");
     EXPECT_EQ(run_solver(name, *this), 1);
-    EXPECT_NE(screen.str().find("Not ready in solve"), std::string::npos) << screen.str();
+    EXPECT_NE(screen.str().find("Not ready in "), std::string::npos) << screen.str();
   }
 };
 

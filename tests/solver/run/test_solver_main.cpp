@@ -46,8 +46,9 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
   EXPECT_EQ(status, 1);
-  // the run gets through the connectivity and the geometry; the run driver stops after it
-  const std::string stop = fatal_block("Not ready in solve", "       1");
+  // the run gets through the set-up and the initial state; the run driver stops at the face
+  // velocities of the initial state
+  const std::string stop = fatal_block("Not ready in velf1", "       1");
   EXPECT_EQ(screen.str(), banner +
                               "\n ==> ZAN is running; do not close the window until it is completed\n"
                               "     Check _INF.dat or monitor point files for solution progress and convergence\n"
@@ -78,6 +79,11 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
       "     Total Solution Domain Area (m^2)  =   1.000E+00\n"
       "\n ==> Smallest Angle between Cell-to-Cell-Base-Vector and Face =   6.343E+01\n";
   EXPECT_LT(layout, out.find(mesh_report));
+  // the dry start of the case: water only in the cell behind its exit, 1.1 WD_MIN deep
+  const std::size_t volume = out.find(
+      "\n ==> Total water volume (m3) at t=tstart:\n     Within-Channel=   0.0000E+00; On-Overland=   5.5000E-04\n");
+  ASSERT_NE(volume, std::string::npos);
+  EXPECT_LT(out.find(mesh_report), volume);
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop);
 }
 

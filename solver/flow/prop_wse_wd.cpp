@@ -1,0 +1,163 @@
+// prop_wse_wd: depth WD = WSE - CELL_ELEV of every cell (at most ceiling - bed under a
+// pressure ceiling), then wet/dry state. A face between a wet and a dry cell is closed unless
+// the wet side's water stands above both the dry side's and the face bed (mean of its two
+// vertex beds plus WD_MIN); then it is a wetting face and the dry cell becomes wet. Depths in
+// m; cell and face numbers fit the marks only while NCELL <= 99,000,000.
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/console.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/flow/wet_dry.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double smallest_depth = 1e-10;  // [m]
+constexpr double reset_turbulence = 1e-30;
+
+void depths(const MeshView& m, const WetDryFields& f) {
+  const bool pressure = run.N_PRESS != 0;
+  const bool floor_depth = run.WD_MIN < smallest_depth;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    const double d = f.WSE(c) - m.CELL_ELEV(c);
+    if (pressure && f.cell_press(c) != 0) {
+      const double g = f.cell_ceiling(c) - m.CELL_ELEV(c);
+      f.WD(c) = std::min(d, g);
+      const int zone = std::abs(f.cell_press(c));
+      f.cell_press(c) = d > g ? zone : -zone;
+    } else {
+      f.WD(c) = floor_depth && !pressure ? std::max(d, smallest_depth) : d;
+    }
+    if (f.cell_type(c) != 0 && f.WD(c) < run.WD_MIN) f.cell_type(c) = cell_dry;
+  }
+}
+
+// Inlet cells with water above their bed are wet; cells of exits without a level above the
+// face bed cannot be wetted.
+void boundary_cells(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f) {
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live()) continue;
+    const int c = row.cell();
+    if (f.cell_type(c) == 0) continue;
+    switch (row.type()) {
+      case INLET_SC:
+      case INLET_V:
+        if (f.WSE(c) > m.CELL_ELEV(c)) f.cell_type(c) = cell_wet;
+        break;
+      case FIX_H:
+      case EXIT_H:
+      case EXIT_AD:
+        if (bt.RBND(run.NVH, b) <= bt.RBND(run.NVZB, b) + run.WD_MIN) f.cell_type(c) = cell_dry_exit;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Mark of an interior face with one wet side: -wet cell when its water spills into the dry
+// one, else the wet cell.
+int wet_dry_mark(int wet_cell, int dry_type, double wse_wet, double wse_dry, double bed) {
+  return dry_type == cell_dry && wse_wet > wse_dry && wse_wet > bed ? -wet_cell : wet_cell;
+}
+
+void face_marks(const MeshView& m, const WetDryFields& f) {
+  for (int jf = 1; jf <= m.NFACE; ++jf) {
+    const int c1 = m.cell1(jf), c2 = m.cell2(jf);
+    if (c1 == c2) {
+      f.dryf(jf) = 0;
+      continue;
+    }
+    const int t1 = f.cell_type(c1), t2 = f.cell_type(c2);
+    const double zc = 0.5 * (m.ELEV(m.vertex1(jf)) + m.ELEV(m.vertex2(jf))) + run.WD_MIN;
+    if (t1 < 1 && t2 >= 1)
+      f.dryf(jf) = wet_dry_mark(c2, t1, f.WSE(c2), f.WSE(c1), zc);
+    else if (t1 >= 1 && t2 < 1)
+      f.dryf(jf) = wet_dry_mark(c1, t2, f.WSE(c1), f.WSE(c2), zc);
+    else if (t1 < 1)
+      f.dryf(jf) = dryf_both_dry;
+    else
+      f.dryf(jf) = zc >= f.WSE(c1) && zc >= f.WSE(c2) ? dryf_bed_above : 0;
+  }
+}
+
+// The dry cell of a wetting face becomes wet with the turbulence and temperature of its
+// wet neighbour.
+void wet_from(int c, int from, const WetDryFields& f) {
+  f.cell_type(c) = cell_wet;
+  if (run.MOD_TURB > 2) {
+    f.TK(c) = f.TK(from);
+    f.ED(c) = f.ED(from);
+  }
+  if (run.MOD_TEMPERATURE > 0) f.TT(c) = f.TT(from);
+}
+
+void wetting(const MeshView& m, const WetDryFields& f) {
+  for (int jf = 1; jf <= m.NFACE; ++jf) {
+    if (f.dryf(jf) >= 0) continue;
+    const int c1 = m.cell1(jf), c2 = m.cell2(jf);
+    if (f.cell_type(c1) == cell_dry)
+      wet_from(c1, c2, f);
+    else if (f.cell_type(c2) == cell_dry)
+      wet_from(c2, c1, f);
+  }
+  for (int jf = 1; jf <= m.NFACE; ++jf)
+    if (f.dryf(jf) == dryf_both_dry && f.cell_type(m.cell1(jf)) == cell_wet && f.cell_type(m.cell2(jf)) == cell_wet)
+      f.dryf(jf) = 0;
+}
+
+void reset_cells(const MeshView& m, const WetDryFields& f) {
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (f.cell_type(c) >= 1) {
+      f.WD(c) = std::max(f.WD(c), smallest_depth);
+      continue;
+    }
+    f.WD(c) = 0.0;
+    f.U(c) = 0.0;
+    f.V(c) = 0.0;
+    f.WSE(c) = m.CELL_ELEV(c);
+    if (run.MOD_TURB > 2) {
+      f.TK(c) = reset_turbulence;
+      f.ED(c) = reset_turbulence;
+    }
+    if (run.MOD_TEMPERATURE > 0) f.TT(c) = f.bed_temp_top(c);
+  }
+}
+
+}  // namespace
+
+WetDryFields wet_dry_fields() {
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  return {int_view(is.cell_type), int_view(is.cell_press),    int_view(is.dryf),
+          real_view(rs.WD),       real_view(rs.WSE),          real_view(rs.U),
+          real_view(rs.V),        real_view(rs.TK),           real_view(rs.ED),
+          real_view(rs.TT),       real_view(rs.cell_ceiling), {}};
+}
+
+void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f) {
+  if (run.IPRT > 2) {
+    zan::say("", zan::To::summary);
+    zan::say("START of prop_wse_wd", zan::To::summary);
+  }
+  if (run.MOD_SOLVER != 3) error_stop("Stopped in prop_wse_to-wd", 1);
+  if (m.NCELL > dryf_both_dry) error_stop("Stopped in prop_wse_wd", m.NCELL);
+  depths(m, f);
+  boundary_cells(m, bt, f);
+  face_marks(m, f);
+  wetting(m, f);
+  reset_cells(m, f);
+  if (run.IPRT > 8) {
+    prt_iarray(f.cell_type.all(), "CELL_TYPE");
+    prt_iarray(f.dryf.all(), "DRYF");
+    prt_array(f.WD.all(), "WD");
+  }
+  if (run.IPRT > 2) zan::say("END of prop_wse_wd", zan::To::summary);
+}
+
+}  // namespace sol

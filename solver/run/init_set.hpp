@@ -1,0 +1,25 @@
+// The initial state of a cold start: the flow fields from the initial-condition zones, an
+// initial water-surface or depth file and the boundary conditions, then depths and the
+// wet/dry state; the initial volumes of the mass balance; rain and infiltration cleared.
+#pragma once
+#include "solver/core/boundary_table.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+// ITIME = 0, TIME = TSTART, DTNEW = DT and the fields of the pools: in the full 2-D solver the
+// zone values, the file of |init_method| 4 (a ".2DM" name read as a 2DM file, any other as a
+// nodal dataset), uti_init_wse and prop_wse_wd; in the overland solvers the zone depths. Writes
+// " ==> Total water volume (m3) at t=tstart:" with the channel and overland volumes to the run
+// summary and keeps them as the initial volumes.
+void init_set(const MeshView& m, const BoundaryTable& bt);
+
+// Water surface from the boundary conditions, with d = 1.1 WD_MIN: the bed as a floor (every
+// cell at its bed for the dry start, init_method 1); the cells of fixed-level faces (FIX-H,
+// EXIT-H, EXIT-AD) at d above their bed (or at the face level when USER(7) = 0) for the dry
+// start, and for AUTO (init_method 2) at the face level with every lower cell filled to it
+// (a cell filled before lowered to a later, lower level, never below its bed); the cells of
+// inlet faces (INLET-SC, INLET-V) at least d deep.
+void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_press, OneBased<double> WSE);
+
+}  // namespace sol

@@ -1,0 +1,134 @@
+// Mass balance: stored volume sum(WD VOL) over the wet cells, boundary discharges per boundary
+// id with their cumulative volumes, the step's imbalance (storage change rate + net outflow)
+// and the cumulative error |V0 + R - I - Vnet - V| / max(Vin + R + V, 1e-20) [-]; the
+// progress line "(I10,1P,2E16.4,...,I12)" of <case>_INF.dat (unit 8). m3, m3/s, out positive.
+#include "solver/run/mass_balance.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/input/read_input2.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double quiet_discharge = static_cast<double>(1e-5f);  // [m3/s], a step quieter than this is scaled by 1
+
+// Overland boundary discharge out of the inner cell by face type; h the depth of the cell
+// (previous level for the explicit solver).
+double overland_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
+  const BoundaryRow row = bt.row(b);
+  const int f = row.IFACE;
+  const double h = run.MOD_SOLVER == 1 ? flow.WDO(row.cell()) : flow.WD(row.cell());
+  switch (row.type()) {
+    case FIX_H:
+    case INLET_SC:
+      return std::max(bt.RBND(run.NVH, b) - bt.RBND(run.NVZB, b), 0.0) * flow.VELF(f);
+    case EXIT_EX:
+      return h * flow.VELF(f);
+    case SYMM:
+    case WALL:
+      return 0.0;
+    case INLET_Q:
+      return h * m.AREA(f) * bt.RBND(run.NVHB, b);
+    default:
+      error_stop("Stopped in uti_total_volume.f90 ITYPE", row.type());
+  }
+}
+
+}  // namespace
+
+BoundaryFlow boundary_flow() {
+  const RealSlices& rs = pool.rs;
+  return {real_view(rs.CONV), real_view(rs.VELF), real_view(rs.WD), real_view(rs.WDO)};
+}
+
+double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
+  const BoundaryRow row = bt.row(b);
+  const double q = run.MOD_SOLVER == 3 ? flow.CONV(row.IFACE) : overland_face_discharge(b, m, bt, flow);
+  return m.LOUT(row.ILINK) * q;
+}
+
+void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL) {
+  if (run.MOD_CHAN > 0) not_ready("total_volume_chan channel cells");
+  run.vol_total_prev = run.vol_total;
+  run.vol_chan_prev = run.vol_chan;
+  double total = 0.0;
+  for (int c = 1; c <= cell_type.size(); ++c)
+    if (cell_type(c) > 0) total += WD(c) * VOL(c);
+  run.vol_total = total;
+  run.vol_chan = 0.0;
+}
+
+void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
+  for (BdBudget& budget : case_data.bd_budget) budget.Q = 0.0;
+  const int nbound = static_cast<int>(case_data.bd_budget.size());
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const int id = bt.row(b).BD_ID;
+    if (id >= 1 && id <= nbound)
+      case_data.bd_budget[static_cast<std::size_t>(id - 1)].Q += boundary_face_discharge(b, m, bt, flow);
+  }
+  for (BdBudget& budget : case_data.bd_budget) budget.VOL += budget.Q * run.DT;
+}
+
+StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
+                           OneBased<const int> cell_type) {
+  StepFlux s;
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live() || cell_type(row.cell()) <= 0) continue;
+    const double q = boundary_face_discharge(b, m, bt, flow);
+    s.net += q;
+    if (q >= 0.0)
+      s.outflow += q;
+    else
+      s.inflow -= q;
+  }
+  s.imbalance = (run.vol_total + run.vol_chan - run.vol_total_prev - run.vol_chan_prev) / run.DT + s.net;
+  const double scale = std::max(s.inflow, s.outflow);
+  run.q_scale = scale < quiet_discharge ? 1.0 : scale;
+  return s;
+}
+
+void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
+                       OneBased<const double> CELL_INFIL_DEP) {
+  double v_out = 0.0, v_in = 0.0;
+  for (const BdBudget& budget : case_data.bd_budget) {
+    if (budget.VOL > 0.0)
+      v_out += budget.VOL;
+    else
+      v_in -= budget.VOL;
+  }
+  const auto volume_of = [&](OneBased<const double> depth) {
+    double v = 0.0;
+    for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
+    return v;
+  };
+  const double rain = run.MOD_RAIN > 0 ? volume_of(CELL_TOTRAIN_DEP) : 0.0;
+  const double infiltration = run.MOD_INFIL > 0 ? volume_of(CELL_INFIL_DEP) : 0.0;
+  const double stored = run.vol_total + run.vol_chan;
+  run.mass_err = std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) - stored) /
+                 std::max(v_in + rain + stored, 1e-20);
+}
+
+void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type) {
+  const int wet_cells =
+      static_cast<int>(std::count_if(cell_type.all().begin(), cell_type.all().end(), [](int t) { return t > 0; }));
+  std::string line = zan::fmt_I(run.ITIME, 10);
+  zan::put_E(line, run.TIME / 3600.0, 16, 4, 0, 1);
+  if (run.Q_MIN_SKIP > 0.0) zan::put_E(line, run.TIME_Actual / 3600.0, 16, 4, 0, 1);
+  zan::put_E(line, flux.net / run.q_scale, 16, 4, 0, 1);
+  zan::put_E(line, std::abs(flux.imbalance) / run.q_scale, 16, 4, 0, 1);
+  zan::put_E(line, run.mass_err, 16, 4, 0, 1);
+  zan::put_I(line, wet_cells, 12);
+  zan::unit_write(unit_inf, line);
+}
+
+}  // namespace sol

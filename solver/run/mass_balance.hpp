@@ -1,0 +1,55 @@
+// Volumes and mass balance after each pass: the water stored on the cells, the discharge and
+// cumulative volume through every boundary (bd_budget), the step's inflow, outflow and
+// imbalance, the cumulative relative mass error, and the progress line of <case>_INF.dat.
+// Volumes in m3, discharges in m3/s, positive out of the domain.
+#pragma once
+#include "solver/core/boundary_table.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+// What the boundary discharges are formed from: the face flux CONV of the full 2-D solver, or
+// the face velocity and the depths of the overland solvers.
+struct BoundaryFlow {
+  OneBased<const double> CONV;     // face flux [m3/s], from the face's first cell to its second
+  OneBased<const double> VELF;     // face normal velocity [m/s]
+  OneBased<const double> WD, WDO;  // depth of the current and the previous level [m]
+};
+BoundaryFlow boundary_flow();  // the slices of the pools
+
+// Discharge through boundary row b out of its inner cell: LOUT CONV in the full 2-D solver;
+// in the overland solvers by face type (FIX-H, INLET-SC the given depth times VELF, EXIT-EX
+// the cell depth times VELF, INLET-Q the cell depth, face length and given velocity, SYMM and
+// WALL none; other types stop the run).
+double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
+
+// vol_total (and vol_chan) of the current state, the values before kept in the _prev pair.
+void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL);
+
+// Discharge Q of every boundary id 1..Nbound from its rows (other ids add nothing), and its
+// cumulative volume VOL += Q DT.
+void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
+
+struct StepFlux {
+  double net = 0.0;        // net outflow of the live rows of wet cells [m3/s]
+  double inflow = 0.0;     // [m3/s]
+  double outflow = 0.0;    // [m3/s]
+  double imbalance = 0.0;  // storage change rate plus net outflow [m3/s]
+};
+// The step's boundary flows over the live rows whose inner cell is wet; q_scale = the larger
+// of inflow and outflow, 1 when both are below 1e-5 m3/s.
+StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
+                           OneBased<const int> cell_type);
+
+// mass_err = |initial storage + rain - infiltration - net boundary outflow - storage| /
+// max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes and the rain and
+// infiltration depths of the cells (empty views when the run has none).
+void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
+                       OneBased<const double> CELL_INFIL_DEP);
+
+// The progress line of <case>_INF.dat: ITIME (I10), TIME in hours, TIME_Actual in hours when
+// steps may be skipped (Q_MIN_SKIP > 0), net outflow / q_scale, |imbalance| / q_scale,
+// mass_err (each 1PE16.4) and the number of wet cells (I12).
+void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type);
+
+}  // namespace sol

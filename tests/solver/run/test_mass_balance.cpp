@@ -1,0 +1,124 @@
+// Volumes and mass balance on a strip of three unit cells: a through-flow (an inlet and an
+// exit, boundary ids 0 or beyond the count ignored, a dry exit cell left out of the step's
+// sums), a closed basin, rain and infiltration, and the columns of the progress line.
+#include <gtest/gtest.h>
+
+#include "common/units.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/input/read_input2.hpp"
+#include "solver/run/mass_balance.hpp"
+#include "tests/solver/flow/strip_fixture.hpp"
+
+namespace {
+
+using sol::case_data;
+using sol::run;
+
+struct MassBalanceTest : meshtest::StripTest {
+  void SetUp() override {
+    StripTest::SetUp();
+    load_strip(3);
+    run.DT = 10.0;
+    run.ITIME = 100;
+    run.TIME = run.TIME_Actual = 3600.0;
+    case_data.bd_budget.assign(2, {});
+    ASSERT_TRUE(zan::unit_open(sol::unit_inf, dir / "case_INF.dat", zan::FileStatus::unknown));
+  }
+  // Storage from 2 m3 (depths 1 1 0) to 2.5 m3 (1.5 1 0); cell 3 dry.
+  void fill_step() {
+    sol::int_view(sol::pool.is.cell_type)(3) = -2;
+    set(sol::pool.rs.WD, {1, 1, 0});
+    total();
+    run.vol_init = run.vol_total;
+    set(sol::pool.rs.WD, {1.5, 1, 0});
+    total();
+  }
+  void total() { sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), field(sol::pool.rs.WD), m.VOL); }
+  void flux(int row, double q) { field(sol::pool.rs.CONV)(bt.row(row).IFACE) = q; }
+  // The pass's balance, with its progress line.
+  sol::StepFlux balance() {
+    const sol::BoundaryFlow flow = sol::boundary_flow();
+    sol::uti_total_volume(m, bt, flow);
+    const sol::StepFlux s = sol::boundary_flux_sum(m, bt, flow, sol::int_view(sol::pool.is.cell_type));
+    sol::mass_budget_terms(m.VOL, {}, {});
+    sol::write_progress_line(s, sol::int_view(sol::pool.is.cell_type));
+    return s;
+  }
+  std::string progress() {
+    zan::unit_flush(sol::unit_inf);
+    return soltest::read_file(dir / "case_INF.dat");
+  }
+};
+
+TEST_F(MassBalanceTest, ThroughFlow) {
+  flux(set_end(1, 0.0, sol::INLET_V, 1), -2.0);  // 2 m3/s in
+  flux(set_end(3, 3.0, sol::EXIT_H, 2), 1.5);    // 1.5 m3/s out of the dry cell 3
+  int walls = 0;
+  for (int b = 1; b <= bt.NBDF; ++b) {  // walls of cell 3 with fluxes but ids 0 and 5
+    if (bt.row(b).cell() != 3 || bt.row(b).ITYPE != sol::WALL) continue;
+    bt.row(b).BD_ID = walls++ == 0 ? 0 : 5;
+    flux(b, 7.0);
+  }
+  ASSERT_EQ(walls, 2);
+  fill_step();
+  const sol::StepFlux s = balance();
+  EXPECT_EQ(case_data.bd_budget[0].Q, -2.0);
+  EXPECT_EQ(case_data.bd_budget[0].VOL, -20.0);
+  EXPECT_EQ(case_data.bd_budget[1].Q, 1.5);
+  EXPECT_EQ(case_data.bd_budget[1].VOL, 15.0);
+  EXPECT_EQ(s.net, -2.0);  // the exit's cell is dry
+  EXPECT_EQ(s.inflow, 2.0);
+  EXPECT_EQ(s.outflow, 0.0);
+  EXPECT_DOUBLE_EQ(s.imbalance, 0.05 - 2.0);
+  EXPECT_EQ(run.q_scale, 2.0);
+  EXPECT_DOUBLE_EQ(run.mass_err, (2.0 - (15.0 - 20.0) - 2.5) / (20.0 + 2.5));
+  EXPECT_EQ(progress(), "       100      1.0000E+00     -1.0000E+00      9.7500E-01      2.0000E-01           2\n");
+}
+
+TEST_F(MassBalanceTest, ClosedBasin) {
+  run.Q_MIN_SKIP = 0.1;  // steps may be skipped: the solved time is shown too
+  run.TIME_Actual = 1800.0;
+  fill_step();
+  const sol::StepFlux s = balance();
+  EXPECT_EQ(s.net, 0.0);
+  EXPECT_DOUBLE_EQ(s.imbalance, 0.05);  // the storage change rate
+  EXPECT_EQ(run.q_scale, 1.0);          // a quiet step
+  EXPECT_DOUBLE_EQ(run.mass_err, 0.5 / 2.5);
+  EXPECT_EQ(progress(),
+            "       100      1.0000E+00      5.0000E-01      0.0000E+00      5.0000E-02      2.0000E-01           2\n");
+}
+
+TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {
+  fill_step();
+  run.MOD_RAIN = run.MOD_INFIL = 1;
+  const std::vector<double> rain{1, 1, 1}, infiltration{0.5, 0, 0};
+  sol::mass_budget_terms(m.VOL, std::span<const double>(rain), std::span<const double>(infiltration));
+  EXPECT_DOUBLE_EQ(run.mass_err, (2.0 + 3.0 - 0.5 - 2.5) / (3.0 + 2.5));
+}
+
+TEST_F(MassBalanceTest, OverlandBoundaryDischargeByFaceType) {
+  load_strip(1, -1.0, 0.0, 2);
+  case_data.bd_budget.assign(1, {});
+  set(sol::pool.rs.WD, {0.4});
+  const sol::OneBased<double> velf = field(sol::pool.rs.VELF);
+  const auto discharge = [&](int type, double velocity) {
+    const int b = set_end(1, 1.0, type, 1);
+    velf(bt.row(b).IFACE) = velocity;
+    bt.RBND(run.NVH, b) = 2.5;
+    bt.RBND(run.NVZB, b) = 2.0;
+    bt.RBND(run.NVHB, b) = 0.25;
+    return sol::boundary_face_discharge(b, m, bt, sol::boundary_flow());
+  };
+  EXPECT_DOUBLE_EQ(discharge(sol::FIX_H, 3.0), 0.5 * 3.0);
+  EXPECT_DOUBLE_EQ(discharge(sol::EXIT_EX, 3.0), 0.4 * 3.0);
+  EXPECT_DOUBLE_EQ(discharge(sol::INLET_Q, 3.0), 0.4 * 1.0 * 0.25);
+  EXPECT_EQ(discharge(sol::WALL, 3.0), 0.0);
+  soltest::expect_stop([&] { discharge(sol::EXIT_H, 3.0); }, "Stopped in uti_total_volume.f90 ITYPE", sol::EXIT_H);
+}
+
+TEST_F(MassBalanceTest, ChannelCells) {
+  run.MOD_CHAN = 1;
+  soltest::expect_stop([&] { total(); }, "Not ready in total_volume_chan channel cells", 1);
+}
+
+}  // namespace
