@@ -1,7 +1,7 @@
 // File units: the table of open files by unit number, with the keyboard, screen and
 // error output as units 5, 6 and 0 (redirectable to strings for tests). Lines are read
 // without their end-of-line characters (CRLF too); the starts of the lines read last are
-// kept so that a reader can step back over a line it has read.
+// counted from the bytes read and kept, so that a reader can step back over a line.
 #include "common/units.hpp"
 
 #include <iostream>
@@ -10,8 +10,6 @@
 
 namespace zan {
 namespace {
-
-constexpr std::size_t backspace_depth = 64;  // lines that can be stepped back over
 
 std::istream& keyboard() { return units.keyboard ? *units.keyboard : std::cin; }
 std::ostream& screen() { return units.screen ? *units.screen : std::cout; }
@@ -84,14 +82,16 @@ bool unit_read_line(int unit, std::string& line) {
   }
   UnitFile* f = find(unit);
   if (!f) not_open(unit);
-  const std::streamoff start = f->stream.tellg();
   if (!std::getline(f->stream, line)) {
     line.clear();
     return false;
   }
+  f->line_starts[f->starts_next] = f->position;
+  f->starts_next = (f->starts_next + 1) % backspace_depth;
+  if (f->starts_kept < backspace_depth) ++f->starts_kept;
+  // the line and the '\n' that ended it, unless the file ended first
+  f->position += static_cast<std::streamoff>(line.size()) + (f->stream.eof() ? 0 : 1);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  f->line_starts.push_back(start);
-  if (f->line_starts.size() > backspace_depth) f->line_starts.pop_front();
   return true;
 }
 
@@ -114,15 +114,18 @@ void unit_rewind(int unit) {
   if (!f) return;
   f->stream.clear();
   f->stream.seekg(0);
-  f->line_starts.clear();
+  f->position = 0;
+  f->starts_kept = 0;
 }
 
 void unit_backspace(int unit) {
   UnitFile* f = find(unit);
-  if (!f || f->line_starts.empty()) return;
+  if (!f || f->starts_kept == 0) return;
+  f->starts_next = (f->starts_next + backspace_depth - 1) % backspace_depth;
+  --f->starts_kept;
+  f->position = f->line_starts[f->starts_next];
   f->stream.clear();
-  f->stream.seekg(f->line_starts.back());
-  f->line_starts.pop_back();
+  f->stream.seekg(f->position);
 }
 
 void unit_flush(int unit) {

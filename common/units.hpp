@@ -4,7 +4,7 @@
 // deleting), read a line, write a line, rewind, step back one line, and a counter that
 // hands out units for per-object files.
 #pragma once
-#include <deque>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
@@ -25,11 +25,20 @@ enum class FileStatus {
   append    // created or opened for writing at its end
 };
 
+inline constexpr std::size_t backspace_depth = 64;  // lines that can be stepped back over
+
 struct UnitFile {
   std::filesystem::path path;
   std::fstream stream;
   bool writing = false;
-  std::deque<std::streamoff> line_starts;  // starts of the lines read most recently (for backspace)
+  // Where the next line starts, counted from the bytes of the lines read (their end-of-line
+  // characters included), so that reading never asks the stream for its position.
+  std::streamoff position = 0;
+  // Starts of the lines read most recently, a ring of which the last `starts_kept` entries
+  // before `starts_next` are valid (for backspace).
+  std::array<std::streamoff, backspace_depth> line_starts{};
+  std::size_t starts_next = 0;
+  std::size_t starts_kept = 0;
 };
 
 struct UnitTable {
