@@ -1,8 +1,8 @@
 // Fortran-style formatted output: single edit descriptors (I, F, E, D, ES, EN, G), whole
 // format texts (groups, repeat counts, literals, X/T positioning, '/', kP, format reversion)
 // and list-directed output, character for character as the GNU Fortran runtime writes them.
-// Writers of large files use the put_* functions and fortran_write, which append to a
-// caller's buffer; the string-returning functions are conveniences on top of them.
+// Writers of large files use the put_* functions, fortran_write and fortran_write_list, which
+// append to a caller's buffer; the string-returning functions are conveniences on top of them.
 #pragma once
 #include <cstddef>
 #include <span>
@@ -129,6 +129,11 @@ void fortran_write(std::string& out, const FFormat& format, std::span<const FArg
                    std::vector<std::size_t>* record_starts = nullptr);
 void fortran_write(std::string& out, std::string_view format, std::span<const FArg> args,
                    std::vector<std::size_t>* record_starts = nullptr);
+// The same for a list of numbers as the items (one WRITE of an array), with no table of items.
+void fortran_write_list(std::string& out, const FFormat& format, std::span<const int> values);
+void fortran_write_list(std::string& out, const FFormat& format, std::span<const double> values);
+void fortran_write_list(std::string& out, std::string_view format, std::span<const int> values);
+void fortran_write_list(std::string& out, std::string_view format, std::span<const double> values);
 
 // The records (lines) that WRITE(unit, format) items would produce. '/' and format
 // reversion start new records.

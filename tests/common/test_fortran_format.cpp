@@ -333,6 +333,30 @@ TEST(FortranFormat, FfmtJoinsRecordsAndConvertsArguments) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(zan::ffmt("(2I4)", k, k), zan::fmt_I(k, 4) + zan::fmt_I(k, 4));
 }
 
+// An array written as a list of numbers takes the same records as the same numbers given as
+// items: reversion into a group, a scale factor kept across records, an integer under F.
+TEST(FortranFormat, ListsOfNumbersWriteAsTheirItems) {
+  const std::vector<int> ints = {1, -22, 333, 4444, 5, 6, 7};
+  const std::vector<double> reals = {0.5, -1.25e-7, 3.0e12, 0.0, -0.0, 7.0};
+  const auto as_items = [](const auto& values) {
+    std::vector<zan::FArg> items;
+    for (const auto& v : values) items.push_back(zan::farg(v));
+    return items;
+  };
+  for (const char* format : {"(8I10)", "(1X,I2,2(I6))", "(F6.1)"}) {
+    std::string list = "x", items = "x";
+    zan::fortran_write_list(list, format, std::span<const int>(ints));
+    zan::fortran_write(items, format, as_items(ints));
+    EXPECT_EQ(list, items) << format;
+  }
+  for (const char* format : {"(1X,1P,10E16.7)", "(E12.4,1P,E12.4)", "(2F8.3)"}) {
+    std::string list, items;
+    zan::fortran_write_list(list, zan::parse_fortran_format(format), std::span<const double>(reals));
+    zan::fortran_write(items, format, as_items(reals));
+    EXPECT_EQ(list, items) << format;
+  }
+}
+
 TEST(FortranFormat, ProgrammingErrorsStop) {
   const char* bad_formats[] = {"I5",          "(I5",     "(I5))",       "(Q5)",     "(F10)", "(F10.)",
                                "(2'x')",      "(E0.3)",  "(I3.5)",      "(0I5)",    "(A0)",  "(\"open)",
