@@ -1,7 +1,8 @@
 // The record layer of the case-file writer: every line of <case>.DAT passes through here
-// into one buffer. A field the format layer fills with asterisks (an integer or real too
-// wide for it) is found by counting the asterisks of the record against those of its text
-// items, and stops the run naming the record.
+// into one buffer, which goes to the file whenever it passes a megabyte. A field the format
+// layer fills with asterisks (an integer or real too wide for it) is found by counting the
+// asterisks of the record against those of its text items, and stops the run naming the
+// record.
 #include "preprocessor/casefile/record_writer.hpp"
 
 #include <algorithm>
@@ -30,25 +31,30 @@ std::span<const T> entries_of(const std::vector<T>& list, int n) {
   return std::span<const T>(list).subspan(1, static_cast<std::size_t>(n));
 }
 
-template <class T>
-void wrt_values(std::string_view format, std::span<const T> values) {
-  std::vector<zan::FArg> items;
-  items.reserve(values.size());
-  for (const T& v : values) items.push_back(zan::farg(v));
-  wrt_items(format, items);
+std::size_t asterisks_of_texts(std::span<const zan::FArg> items) {
+  std::size_t n = 0;
+  for (const zan::FArg& item : items)
+    if (item.kind == zan::FArg::text) n += asterisks(item.s);
+  return n;
 }
 
-// Ends the record begun at `start` of the buffer, after checking its fields.
-void end_record(std::size_t start, std::span<const zan::FArg> items) {
+// Ends the record begun at `start` of the buffer, after checking its fields: it may hold
+// no asterisks beyond those of its text items. A full buffer goes to the file.
+void end_record(std::size_t start, std::size_t text_asterisks) {
   std::string& buf = case_text.buf;
-  std::size_t in_texts = 0;
-  for (const zan::FArg& item : items)
-    if (item.kind == zan::FArg::text) in_texts += asterisks(item.s);
-  if (asterisks(std::string_view(buf).substr(start)) > in_texts) {
+  if (asterisks(std::string_view(buf).substr(start)) > text_asterisks) {
     buf.resize(start);  // the file keeps the records before this one
     fatal_stop("Stopped in out_form: a value is too wide for its field in the record \"" + case_text.record + "\"", 1);
   }
   buf += '\n';
+  if (case_text.unit >= 0 && buf.size() >= flush_size) flush_case_text(case_text.unit);
+}
+
+template <class T>
+void wrt_values(std::string_view format, std::span<const T> values) {
+  const std::size_t start = case_text.buf.size();
+  zan::fortran_write_list(case_text.buf, format, values);
+  end_record(start, 0);
 }
 
 }  // namespace
@@ -68,13 +74,13 @@ void wrt_record_name(std::string_view name) { case_text.record = name; }
 void wrt_items(const zan::FFormat& format, std::span<const zan::FArg> items) {
   const std::size_t start = case_text.buf.size();
   zan::fortran_write(case_text.buf, format, items);
-  end_record(start, items);
+  end_record(start, asterisks_of_texts(items));
 }
 
 void wrt_items(std::string_view format, std::span<const zan::FArg> items) {
   const std::size_t start = case_text.buf.size();
   zan::fortran_write(case_text.buf, format, items);  // format texts are parsed once and kept
-  end_record(start, items);
+  end_record(start, asterisks_of_texts(items));
 }
 
 std::span<const int> entries(const std::vector<int>& list, int n) { return entries_of(list, n); }
