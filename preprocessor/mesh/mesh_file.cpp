@@ -16,7 +16,7 @@ void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view fa
 }
 
 bool read_mesh_line(WordBuf& wb, MeshFileLine& at) {
-  std::string text;
+  std::string& text = at.text;
   int comments = 0;
   for (;;) {
     if (!zan::unit_read_line(unit_aux, text)) return false;

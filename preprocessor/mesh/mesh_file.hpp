@@ -16,6 +16,7 @@ struct MeshFileLine {
   int line = 0;           // number of the line read last (1 = first line of the file)
   int records = 0;        // lines read that are not "//" comments, blank ones included
   bool too_long = false;  // the line read last has more than 40 words or 400 characters
+  std::string text{};     // the line read last (one buffer for every line of the file)
 };
 
 // Opens `name` (status old) on the auxiliary unit 11 and starts `at` at its top; a file
