@@ -1,9 +1,11 @@
 // File units: the table of open files by unit number, with the keyboard, screen and
-// error output as units 5, 6 and 0 (redirectable to strings for tests). Lines are read
-// without their end-of-line characters (CRLF too); the starts of the lines read last are
-// counted from the bytes read and kept, so that a reader can step back over a line.
+// error output as units 5, 6 and 0 (redirectable to strings for tests). Files are read in
+// blocks and cut into lines without their end-of-line characters (CRLF too); the starts of
+// the lines read last are counted from the bytes read and kept, so that a reader can step
+// back over a line.
 #include "common/units.hpp"
 
+#include <cstring>
 #include <iostream>
 
 #include "common/fatal.hpp"
@@ -18,6 +20,43 @@ std::ostream& error_out() { return units.error ? *units.error : std::cerr; }
 UnitFile* find(int unit) {
   auto it = units.files.find(unit);
   return it == units.files.end() ? nullptr : &it->second;
+}
+
+constexpr std::size_t block_size = std::size_t{1} << 16;  // bytes a file is read by
+
+// The next line of the file into `line` (without its '\n') and the bytes it took, the '\n'
+// included when there is one. False at the end of the file.
+bool next_line(UnitFile& f, std::string& line, std::size_t& consumed) {
+  line.clear();
+  consumed = 0;
+  for (;;) {
+    if (f.block_next < f.block_end) {
+      const char* begin = f.block.data() + f.block_next;
+      const std::size_t ahead = f.block_end - f.block_next;
+      const char* eol = static_cast<const char*>(std::memchr(begin, '\n', ahead));
+      const std::size_t n = eol != nullptr ? static_cast<std::size_t>(eol - begin) : ahead;
+      line.append(begin, n);
+      if (eol != nullptr) {
+        f.block_next += n + 1;
+        consumed += n + 1;
+        return true;
+      }
+      consumed += n;
+    }
+    if (f.block.empty()) f.block.resize(block_size);
+    f.stream.read(f.block.data(), static_cast<std::streamsize>(f.block.size()));
+    f.block_next = 0;
+    f.block_end = static_cast<std::size_t>(f.stream.gcount());
+    if (f.block_end == 0) return consumed > 0;  // a last line without its end
+  }
+}
+
+// Moves the reading to byte `at` of the file, forgetting what was read ahead.
+void seek_line(UnitFile& f, std::streamoff at) {
+  f.block_next = f.block_end = 0;
+  f.position = at;
+  f.stream.clear();
+  f.stream.seekg(at);
 }
 
 [[noreturn]] void not_open(int unit) {
@@ -82,15 +121,12 @@ bool unit_read_line(int unit, std::string& line) {
   }
   UnitFile* f = find(unit);
   if (!f) not_open(unit);
-  if (!std::getline(f->stream, line)) {
-    line.clear();
-    return false;
-  }
+  std::size_t consumed = 0;
+  if (!next_line(*f, line, consumed)) return false;
   f->line_starts[f->starts_next] = f->position;
   f->starts_next = (f->starts_next + 1) % backspace_depth;
   if (f->starts_kept < backspace_depth) ++f->starts_kept;
-  // the line and the '\n' that ended it, unless the file ended first
-  f->position += static_cast<std::streamoff>(line.size()) + (f->stream.eof() ? 0 : 1);
+  f->position += static_cast<std::streamoff>(consumed);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -112,9 +148,7 @@ void unit_write(int unit, std::string_view text) {
 void unit_rewind(int unit) {
   UnitFile* f = find(unit);
   if (!f) return;
-  f->stream.clear();
-  f->stream.seekg(0);
-  f->position = 0;
+  seek_line(*f, 0);
   f->starts_kept = 0;
 }
 
@@ -123,9 +157,7 @@ void unit_backspace(int unit) {
   if (!f || f->starts_kept == 0) return;
   f->starts_next = (f->starts_next + backspace_depth - 1) % backspace_depth;
   --f->starts_kept;
-  f->position = f->line_starts[f->starts_next];
-  f->stream.clear();
-  f->stream.seekg(f->position);
+  seek_line(*f, f->line_starts[f->starts_next]);
 }
 
 void unit_flush(int unit) {

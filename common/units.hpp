@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zan {
 
@@ -31,6 +32,10 @@ struct UnitFile {
   std::filesystem::path path;
   std::fstream stream;
   bool writing = false;
+  // Bytes read from the file ahead of the lines handed out: block[block_next, block_end).
+  std::vector<char> block;
+  std::size_t block_next = 0;
+  std::size_t block_end = 0;
   // Where the next line starts, counted from the bytes of the lines read (their end-of-line
   // characters included), so that reading never asks the stream for its position.
   std::streamoff position = 0;
