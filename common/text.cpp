@@ -4,7 +4,6 @@
 // (or a signed exponent without its letter).
 #include "common/text.hpp"
 
-#include <cctype>
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
@@ -81,11 +80,13 @@ bool read_int_field(std::string_view s, long long& value) {
   long long v = 0;
   bool digits = false;
   for (; i < s.size(); ++i) {
-    if (s[i] == ' ') continue;
-    if (!is_digit(s[i])) return false;
-    const int d = s[i] - '0';
+    const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+    if (d > 9) {
+      if (s[i] == ' ') continue;
+      return false;
+    }
     if (v >= largest / 10 && (v > largest / 10 || d > largest % 10)) return false;
-    v = v * 10 + d;
+    v = v * 10 + static_cast<long long>(d);
     digits = true;
   }
   if (!digits) return false;
@@ -121,7 +122,7 @@ bool read_real_field(std::string_view s, double& value) {
   // exponent: E/D/Q [sign] digits, or a bare sign followed by digits
   if (c != '\0') {
     t.push('e');
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char letter = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     if (letter == 'E' || letter == 'D' || letter == 'Q') {
       ++i;
       c = next();
