@@ -241,13 +241,13 @@ Phases mesh_phases(const fs::path& folder) {
   Clock::time_point start = Clock::now();
   pre::pd.IGFORM = 4;
   pre::allocate_single_block();
-  pre::rd_sms_version(wb);
+  pre::rd_sms_version();
   if (pre::msh.mesh_version == pre::sms_layout_10p1)
-    pre::rd_sms_v10p1_1(wb);
+    pre::rd_sms_v10p1_1();
   else
-    pre::rd_sms_v11_1(wb);
+    pre::rd_sms_v11_1();
   pre::allocate_nodestring_mesh();
-  pre::rd_sms_2dm2(pre::sms_store_all, wb);
+  pre::rd_sms_2dm2(pre::sms_store_all);
   t.read = seconds_since(start);
 
   // the boundary faces along the nodestrings come first, as in the boundary section
