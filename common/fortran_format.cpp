@@ -968,6 +968,8 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
+}  // namespace
+
 // Parsed formats by their text. Emptied when it grows past a few hundred distinct texts
 // (formats built at run time with varying widths would otherwise accumulate).
 const FFormat& cached_format(std::string_view text) {
@@ -978,20 +980,31 @@ const FFormat& cached_format(std::string_view text) {
   return cache.emplace(std::string(text), std::move(parsed)).first->second;
 }
 
-}  // namespace
+std::size_t items_per_pass(const FFormat& format) {
+  if (format.reversion != 0 || !format.reverts_to_data) return 0;
+  std::array<std::size_t, max_group_depth + 1> times{};  // passes of each enclosing group
+  times[0] = 1;
+  std::size_t depth = 0, items = 0;
+  for (const FNode& n : format.nodes) {
+    if (n.op == FNode::group_open) {
+      times[depth + 1] = times[depth] * static_cast<std::size_t>(n.repeat);
+      ++depth;
+    } else if (n.op == FNode::group_close) {
+      --depth;
+    } else if (n.op == FNode::scale) {
+      if (items > 0) return 0;  // a pass would begin with the factor the one before set
+    } else if (n.op <= FNode::A) {
+      items += times[depth] * static_cast<std::size_t>(n.repeat);
+    }
+  }
+  return items;
+}
 
 void fortran_write(std::string& out, std::string_view format, std::span<const FArg> args,
                    std::vector<std::size_t>* record_starts) {
   fortran_write(out, cached_format(format), args, record_starts);
 }
 
-void fortran_write_list(std::string& out, std::string_view format, std::span<const int> values) {
-  write_values(out, cached_format(format), values);
-}
-
-void fortran_write_list(std::string& out, std::string_view format, std::span<const double> values) {
-  write_values(out, cached_format(format), values);
-}
 
 std::vector<std::string> fortran_records(std::string_view format, std::span<const FItem> items) {
   std::vector<FArg> args;

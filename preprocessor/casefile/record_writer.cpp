@@ -1,8 +1,8 @@
 // The record layer of the case-file writer: every line of <case>.DAT passes through here
-// into one buffer, which goes to the file whenever it passes a megabyte. A field the format
-// layer fills with asterisks (an integer or real too wide for it) is found by counting the
-// asterisks of the record against those of its text items, and stops the run naming the
-// record.
+// into one buffer, which goes to the file whenever it passes a megabyte (a long list is
+// written in pieces for that). A field the format layer fills with asterisks (an integer or
+// real too wide for it) is found by counting the asterisks of the record against those of
+// its text items, and stops the run naming the record.
 #include "preprocessor/casefile/record_writer.hpp"
 
 #include <algorithm>
@@ -14,8 +14,13 @@ namespace pre {
 
 namespace {
 
+constexpr std::size_t list_piece_items = 4096;  // items of a long list written at a time
+
+// Asterisks are rare in a record, so they are looked for rather than every character tested.
 std::size_t asterisks(std::string_view text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '*'));
+  std::size_t n = 0;
+  for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1)) ++n;
+  return n;
 }
 
 [[noreturn]] void list_too_short(int n) {
@@ -50,11 +55,22 @@ void end_record(std::size_t start, std::size_t text_asterisks) {
   if (case_text.unit >= 0 && buf.size() >= flush_size) flush_case_text(case_text.unit);
 }
 
+// A long list whose passes through its format all look alike is written a few thousand
+// items at a time, each piece ended as a record, so that the buffer can go to the file
+// between them; the lines are the same as one WRITE of the whole list would give.
 template <class T>
-void wrt_values(std::string_view format, std::span<const T> values) {
-  const std::size_t start = case_text.buf.size();
-  zan::fortran_write_list(case_text.buf, format, values);
-  end_record(start, 0);
+void wrt_values(std::string_view format_text, std::span<const T> values) {
+  const zan::FFormat& format = zan::cached_format(format_text);
+  const std::size_t pass = zan::items_per_pass(format);
+  const std::size_t piece = pass == 0 ? values.size() : pass * std::max<std::size_t>(1, list_piece_items / pass);
+  std::size_t done = 0;
+  do {
+    const std::size_t n = std::min(piece, values.size() - done);
+    const std::size_t start = case_text.buf.size();
+    zan::fortran_write_list(case_text.buf, format, values.subspan(done, n));
+    end_record(start, 0);
+    done += n;
+  } while (done < values.size());
 }
 
 }  // namespace
