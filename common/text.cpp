@@ -50,10 +50,10 @@ std::string_view trim(std::string_view s) {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Buffer of the real field read_real_field hands to the conversion: on the stack for the
-// fields of every file, on the heap only for a field longer than any line of the readers.
+// Buffer of the real field read_real_field hands to the conversion: on the stack, on the
+// heap only for a field of more than 126 characters.
 struct FieldText {
   char small[128];
   std::string large;
@@ -99,30 +99,31 @@ bool read_real_field(std::string_view s, double& value) {
   // the field without its blanks, normalised for the conversion: sign only when minus,
   // mantissa, then 'e' and the exponent; a terminating NUL for strtod
   FieldText t(s.size() + 2);
+  constexpr int end_of_field = -1;
   std::size_t i = 0;
-  const auto next = [&] {
+  const auto next = [&]() -> int {
     while (i < s.size() && s[i] == ' ') ++i;
-    return i < s.size() ? s[i] : '\0';
+    return i < s.size() ? s[i] : end_of_field;
   };
   // mantissa: [sign] digits [. digits] with at least one digit
-  char c = next();
+  int c = next();
   if (c == '+' || c == '-') {
-    if (c == '-') t.push(c);
+    if (c == '-') t.push('-');
     ++i;
     c = next();
   }
   std::size_t digits = 0;
-  for (; is_digit(c); ++i, c = next()) t.push(c), ++digits;
+  for (; is_digit(c); ++i, c = next()) t.push(static_cast<char>(c)), ++digits;
   if (c == '.') {
-    t.push(c);
+    t.push('.');
     ++i;
-    for (c = next(); is_digit(c); ++i, c = next()) t.push(c), ++digits;
+    for (c = next(); is_digit(c); ++i, c = next()) t.push(static_cast<char>(c)), ++digits;
   }
   if (digits == 0) return false;
   // exponent: E/D/Q [sign] digits, or a bare sign followed by digits
-  if (c != '\0') {
+  if (c != end_of_field) {
     t.push('e');
-    const char letter = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    const int letter = c >= 'a' && c <= 'z' ? c - 32 : c;
     if (letter == 'E' || letter == 'D' || letter == 'Q') {
       ++i;
       c = next();
@@ -130,13 +131,13 @@ bool read_real_field(std::string_view s, double& value) {
       return false;
     }
     if (c == '+' || c == '-') {
-      if (c == '-') t.push(c);
+      if (c == '-') t.push('-');
       ++i;
       c = next();
     }
     std::size_t exp_digits = 0;
-    for (; is_digit(c); ++i, c = next()) t.push(c), ++exp_digits;
-    if (exp_digits == 0 || c != '\0') return false;
+    for (; is_digit(c); ++i, c = next()) t.push(static_cast<char>(c)), ++exp_digits;
+    if (exp_digits == 0 || c != end_of_field) return false;
   }
   double v = 0.0;
   const auto [end, ec] = std::from_chars(t.begin, t.begin + t.n, v);
