@@ -5,6 +5,7 @@
 // the same 2DM file and a plain std::to_chars write of the same numbers as the case file.
 // Usage: text_layer_bench FOLDER [CELLS [ROUNDS]]: CELLS (1 M) rounded to a grid of
 // 2 x nx x ny triangles; each figure is the best of ROUNDS (3) runs.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,8 @@
 // Records of <case>.DAT as the case-file writer builds them: label lines, lines of text and
 // records written through the Fortran-format layer, gathered in a buffer that goes to
-// unit 11 a megabyte at a time. Every record is checked as it is written: a value too wide for its
-// field stops the run naming the record, so that no field of asterisks reaches the solver.
+// unit 11 a megabyte at a time. Every record is checked as it is written: a value too wide
+// for its field stops the run naming the record, so that no field of asterisks reaches the
+// solver.
 #pragma once
 #include <span>
 #include <string>
@@ -14,7 +15,7 @@ namespace pre {
 
 inline constexpr std::size_t file_name_length = 300;  // characters of a file name written in full
 
-inline constexpr std::size_t flush_size = std::size_t{1} << 20;  // bytes of the buffer that go to the file together
+inline constexpr std::size_t flush_size = std::size_t{1} << 20;  // bytes that go to the file together
 
 // The part of <case>.DAT not yet on the file.
 struct CaseText {

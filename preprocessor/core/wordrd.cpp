@@ -110,8 +110,7 @@ bool split_words(std::string_view text, WordBuf& wb) {
     wb.words[k].assign(text.data() + w.first, w.size);
     wb.word_cols[k] = {static_cast<int>(w.first) + 1, static_cast<int>(w.first + w.size)};
   }
-  for (std::size_t k = found.count; k < wb.words.size(); ++k)
-    if (!wb.words[k].empty()) wb.words[k].clear();
+  for (std::size_t k = found.count; k < wb.words.size(); ++k) wb.words[k].clear();
   return found.overflow;
 }
 

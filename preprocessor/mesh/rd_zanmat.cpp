@@ -27,8 +27,8 @@ void assign_cells(const MeshRecord& rec, int first, int material, std::vector<in
   for (int k = first; k <= rec.nwords; ++k) {
     const int ic = word_to_int(rec.words[k - 1], err);
     if (ic < 1 || ic > ncell)
-      stop_at_line("Stopped in rd_zanmat: cell id " + std::string(rec.words[k - 1]) + " is not a cell of the mesh (1 to " +
-                       zan::fmt_I(ncell, 0) + ")",
+      stop_at_line("Stopped in rd_zanmat: cell id " + std::string(rec.words[k - 1]) +
+                       " is not a cell of the mesh (1 to " + zan::fmt_I(ncell, 0) + ")",
                    at, ic);
     cells[ic] = material;
   }
@@ -56,8 +56,8 @@ void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id) 
     if (is_card(card, "NMATERIALS") || is_card(card, "NSEDMATERIALS")) {
       const int count = word_to_int(rec.words[1], err);
       if (err != 0 || count < 1)
-        stop_at_line("Stopped in rd_zanmat: the number of materials " + std::string(rec.words[1]) + " is not 1 or more", at,
-                     count);
+        stop_at_line("Stopped in rd_zanmat: the number of materials " + std::string(rec.words[1]) + " is not 1 or more",
+                     at, count);
       largest_id = count - 1;
     } else if (is_card(card, "DEFAULTMATERIAL")) {
       material = checked_material(word_to_int(rec.words[1], err), "rd_zanmat", at);

@@ -19,12 +19,9 @@ void split_aline(std::string_view line, int& nw, WordList& words) {
   const zan::LineWords found = zan::split_line(line, zan::WordRules::plain, places);
   if (found.overflow) error_stop("more than 40 words in read_aline.f90", 1);
   nw = static_cast<int>(found.count);
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    if (k < found.count)
-      words[k].assign(line.substr(places[k].first, std::min(places[k].size, word_length)));
-    else
-      words[k].clear();
-  }
+  for (std::size_t k = 0; k < found.count; ++k)
+    words[k].assign(line.substr(places[k].first, std::min(places[k].size, word_length)));
+  for (std::size_t k = found.count; k < words.size(); ++k) words[k].clear();
 }
 
 void read_aline(int& nw, WordList& words, int unit, int& ieof) {
