@@ -1,15 +1,16 @@
-// Fortran-style formatted output. Numbers are printed correctly rounded by {fmt} (round to
-// nearest, ties to even on the exact binary value, as the C library does for gfortran) and
-// the digits are then laid out in the field the way the GNU Fortran runtime lays them out:
-// optional leading zero, sign of negative zero, exponent forms, G selection, '*' overflow.
+// Fortran-style formatted output. Numbers are printed correctly rounded by std::to_chars
+// (round to nearest, ties to even on the exact binary value, as the C library does for
+// gfortran) and the digits are then laid out in the field, in place, the way the GNU
+// Fortran runtime lays them out: optional leading zero, sign of negative zero, exponent
+// forms, G selection, '*' overflow.
 // Also the format-text parser, its per-thread cache, the record engine and list-directed output.
 #include "common/fortran_format.hpp"
 
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -45,31 +46,38 @@ struct Digits {
 
 // m rounded to `precision` digits after the point (printf "%.*f").
 void fixed_digits(Digits& g, double m, int precision) {
-  char* end = fmt::format_to(g.buf.data(), FMT_COMPILE("{:.{}f}"), m, precision);
-  const int n = static_cast<int>(end - g.buf.data());
-  const char* dot = static_cast<const char*>(std::memchr(g.buf.data(), '.', n));
+  char* const b = g.buf.data();
+  const char* end = std::to_chars(b, b + g.buf.size(), m, std::chars_format::fixed, precision).ptr;
+  const int n = static_cast<int>(end - b);
+  const char* dot = static_cast<const char*>(std::memchr(b, '.', static_cast<std::size_t>(n)));
   if (dot == nullptr) {
     g.count = n;
     g.before = n;
   } else {
-    g.before = static_cast<int>(dot - g.buf.data());
-    std::memmove(g.buf.data() + g.before, dot + 1, n - g.before - 1);
+    g.before = static_cast<int>(dot - b);
+    std::memmove(b + g.before, dot + 1, static_cast<std::size_t>(n - g.before - 1));
     g.count = n - 1;
   }
 }
 
+// The exponent of a number printed in the exponential form ("d.ddde+xx"), from its 'e'.
+int printed_exponent(const char* e, const char* end) {
+  int x = 0;
+  for (const char* q = e + 2; q < end; ++q) x = x * 10 + (*q - '0');
+  return e[1] == '-' ? -x : x;
+}
+
 // m rounded to precision + 1 significant digits (printf "%.*e").
 void exp_digits(Digits& g, double m, int precision) {
-  char tmp[max_precision + 24];
-  char* end = fmt::format_to(tmp, FMT_COMPILE("{:.{}e}"), m, precision);
-  *end = '\0';
-  const int n = static_cast<int>(end - tmp);
-  int k = 0;
-  int i = 0;
-  for (; i < n && tmp[i] != 'e'; ++i)
-    if (tmp[i] != '.') g.buf[k++] = tmp[i];
-  g.count = k;
-  g.exponent = std::atoi(tmp + i + 1);
+  char* const b = g.buf.data();
+  const char* end = std::to_chars(b, b + g.buf.size(), m, std::chars_format::scientific, precision).ptr;
+  const char* e = static_cast<const char*>(std::memchr(b, 'e', static_cast<std::size_t>(end - b)));
+  g.exponent = printed_exponent(e, end);
+  g.count = static_cast<int>(e - b);
+  if (precision > 0) {  // the digits without the point after the first
+    std::memmove(b + 1, b + 2, static_cast<std::size_t>(g.count - 2));
+    --g.count;
+  }
 }
 
 // Keeps the first `keep` digits of g (rounded to nearest, ties to even) and zeroes the rest
@@ -147,10 +155,9 @@ int exp_precision(RealKind kind, double m, int d, int p) {
     case RealKind::EN: {
       if (m == 0.0) return d;
       char tmp[40];
-      char* end = fmt::format_to(tmp, FMT_COMPILE("{:.16e}"), m);
-      *end = '\0';
-      const char* ep = std::strchr(tmp, 'e');
-      const int x = std::atoi(ep + 1);
+      const char* end = std::to_chars(tmp, tmp + sizeof tmp, m, std::chars_format::scientific, 16).ptr;
+      const char* e = static_cast<const char*>(std::memchr(tmp, 'e', static_cast<std::size_t>(end - tmp)));
+      const int x = printed_exponent(e, end);
       const int before = x >= 0 ? x % 3 : (3 - (-x) % 3) % 3;
       return d + before;
     }
@@ -301,44 +308,40 @@ void put_real(std::string& out, double v, RealKind kind, int w, int d, int espec
     return;
   }
 
-  out.append(static_cast<std::size_t>(nblanks), ' ');
-  if (minus) out += '-';
-  if (leadzero) out += '0';
+  // the field laid out in place: blanks (and G's trailing blanks) first, the rest over them
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w + npad), ' ');
+  char* f = out.data() + at + nblanks;
+  if (minus) *f++ = '-';
+  if (leadzero) *f++ = '0';
   if (nbefore > 0) {
-    if (nbefore > ndigits) {
-      out.append(digits, static_cast<std::size_t>(ndigits));
-      out.append(static_cast<std::size_t>(nbefore - ndigits), '0');
-      digits += ndigits;
-      ndigits = 0;
-    } else {
-      out.append(digits, static_cast<std::size_t>(nbefore));
-      digits += nbefore;
-      ndigits -= nbefore;
-    }
+    const int n = std::min(nbefore, ndigits);
+    f = std::copy_n(digits, n, f);
+    f = std::fill_n(f, nbefore - n, '0');
+    digits += n;
+    ndigits -= n;
   }
-  out += '.';
-  if (nzero > 0) out.append(static_cast<std::size_t>(nzero), '0');
+  *f++ = '.';
+  f = std::fill_n(f, nzero, '0');
   if (nafter > 0) {
-    const int n = nafter > ndigits ? ndigits : nafter;
-    out.append(digits, static_cast<std::size_t>(n));
-    out.append(static_cast<std::size_t>(nafter - n), '0');
+    const int n = std::min(nafter, ndigits);
+    f = std::copy_n(digits, n, f);
+    f = std::fill_n(f, nafter - n, '0');
   }
   if (expchar != 0) {
     int ew = edigits;
     if (expchar != ' ') {
-      out += expchar;
+      *f++ = expchar;
       --ew;
     }
     // sign and the exponent's digits, zero-filled to ew characters
     char tmp[16];
-    const unsigned ae = static_cast<unsigned>(std::abs(e));
-    char* end = fmt::format_to(tmp, FMT_COMPILE("{}"), ae);
+    const char* end = std::to_chars(tmp, tmp + sizeof tmp, std::abs(e)).ptr;
     const int nd = static_cast<int>(end - tmp);
-    out += e < 0 ? '-' : '+';
-    if (ew - 1 > nd) out.append(static_cast<std::size_t>(ew - 1 - nd), '0');
-    out.append(tmp, static_cast<std::size_t>(nd));
+    *f++ = e < 0 ? '-' : '+';
+    if (ew - 1 > nd) f = std::fill_n(f, ew - 1 - nd, '0');
+    std::copy_n(tmp, nd, f);
   }
-  if (npad > 0) out.append(static_cast<std::size_t>(npad), ' ');
 }
 
 // 10**d the way the runtime computes it (repeated products), so that G chooses its form at
@@ -403,7 +406,7 @@ void put_int(std::string& out, long long v, int w, int m) {
   const bool neg = v < 0;
   const unsigned long long a = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   char tmp[24];
-  char* end = fmt::format_to(tmp, FMT_COMPILE("{}"), a);
+  const char* end = std::to_chars(tmp, tmp + sizeof tmp, a).ptr;
   const int digits = static_cast<int>(end - tmp);
   const int nsign = neg ? 1 : 0;
   if (w == 0) w = (digits < m ? m : digits) + nsign;
@@ -413,10 +416,12 @@ void put_int(std::string& out, long long v, int w, int m) {
     out.append(static_cast<std::size_t>(w), '*');
     return;
   }
-  out.append(static_cast<std::size_t>(nblank), ' ');
-  if (neg) out += '-';
-  out.append(static_cast<std::size_t>(nzero), '0');
-  out.append(tmp, static_cast<std::size_t>(digits));
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w), ' ');
+  char* p = out.data() + at + nblank;
+  if (neg) *p++ = '-';
+  p = std::fill_n(p, nzero, '0');
+  std::copy_n(tmp, digits, p);
 }
 
 }  // namespace
@@ -892,7 +897,12 @@ std::size_t column_after(const FNode& n, std::size_t pos) {
   return pos > w ? pos - w : 0;
 }
 
-void fortran_write(std::string& out, const FFormat& format, std::span<const FArg> args,
+namespace {
+
+// The record engine over `count` items, item k given by item_at(k) as an FArg, so that a
+// list of numbers is written without a table of items.
+template <class ItemAt>
+void write_records(std::string& out, const FFormat& format, std::size_t count, ItemAt item_at,
                    std::vector<std::size_t>* record_starts) {
   Writer wr{out, record_starts, out.size(), 0, {}};
   if (record_starts != nullptr) record_starts->push_back(wr.rec_begin);
@@ -903,7 +913,7 @@ void fortran_write(std::string& out, const FFormat& format, std::span<const FArg
   for (;;) {
     const FNode* n = next_node(walk);
     if (n == nullptr) {
-      if (item == args.size()) return;
+      if (item == count) return;
       if (!format.reverts_to_data) format_stop("format has items left but no data edit descriptor to reuse");
       wr.new_record();
       revert(walk);
@@ -921,7 +931,7 @@ void fortran_write(std::string& out, const FFormat& format, std::span<const FArg
         for (int k = 0; k < n->repeat; ++k) wr.new_record();
         break;
       case FNode::colon:
-        if (item == args.size()) return;
+        if (item == count) return;
         break;
       case FNode::scale:
         scale = n->w;
@@ -931,14 +941,14 @@ void fortran_write(std::string& out, const FFormat& format, std::span<const FArg
         break;
       default:  // data descriptors
         for (int k = 0; k < n->repeat; ++k) {
-          if (item == args.size()) return;
+          if (item == count) return;
           if (wr.at_end()) {
             const std::size_t before = out.size();
-            put_item(out, *n, args[item], item, scale);
+            put_item(out, *n, item_at(item), item, scale);
             wr.pos += out.size() - before;
           } else {
             wr.scratch.clear();
-            put_item(wr.scratch, *n, args[item], item, scale);
+            put_item(wr.scratch, *n, item_at(item), item, scale);
             wr.place(wr.scratch);
           }
           ++item;
@@ -946,6 +956,26 @@ void fortran_write(std::string& out, const FFormat& format, std::span<const FArg
         break;
     }
   }
+}
+
+template <class T>
+void write_values(std::string& out, const FFormat& format, std::span<const T> values) {
+  write_records(out, format, values.size(), [values](std::size_t k) { return farg(values[k]); }, nullptr);
+}
+
+}  // namespace
+
+void fortran_write(std::string& out, const FFormat& format, std::span<const FArg> args,
+                   std::vector<std::size_t>* record_starts) {
+  write_records(out, format, args.size(), [args](std::size_t k) -> const FArg& { return args[k]; }, record_starts);
+}
+
+void fortran_write_list(std::string& out, const FFormat& format, std::span<const int> values) {
+  write_values(out, format, values);
+}
+
+void fortran_write_list(std::string& out, const FFormat& format, std::span<const double> values) {
+  write_values(out, format, values);
 }
 
 namespace {
@@ -967,10 +997,31 @@ const FFormat& cached_format(std::string_view text) {
   return cache.emplace(std::string(text), std::move(parsed)).first->second;
 }
 
+std::size_t items_per_pass(const FFormat& format) {
+  if (format.reversion != 0 || !format.reverts_to_data) return 0;
+  std::array<std::size_t, max_group_depth + 1> times{};  // passes of each enclosing group
+  times[0] = 1;
+  std::size_t depth = 0, items = 0;
+  for (const FNode& n : format.nodes) {
+    if (n.op == FNode::group_open) {
+      times[depth + 1] = times[depth] * static_cast<std::size_t>(n.repeat);
+      ++depth;
+    } else if (n.op == FNode::group_close) {
+      --depth;
+    } else if (n.op == FNode::scale) {
+      if (items > 0) return 0;  // a pass would begin with the factor the one before set
+    } else if (n.op <= FNode::A) {
+      items += times[depth] * static_cast<std::size_t>(n.repeat);
+    }
+  }
+  return items;
+}
+
 void fortran_write(std::string& out, std::string_view format, std::span<const FArg> args,
                    std::vector<std::size_t>* record_starts) {
   fortran_write(out, cached_format(format), args, record_starts);
 }
+
 
 std::vector<std::string> fortran_records(std::string_view format, std::span<const FItem> items) {
   std::vector<FArg> args;

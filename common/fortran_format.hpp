@@ -1,9 +1,9 @@
 // Fortran-style formatted output: single edit descriptors (I, F, E, D, ES, EN, G), whole
 // format texts (groups, repeat counts, literals, X/T positioning, '/', kP, format reversion)
 // and list-directed output, character for character as the GNU Fortran runtime writes them.
-// Writers of large files use the put_* functions and fortran_write, which append to a
-// caller's buffer; the string-returning functions are conveniences on top of them. The
-// parsed formats and their walk serve formatted input too (fortran_read.hpp).
+// Writers of large files use the put_* functions, fortran_write and fortran_write_list, which
+// append to a caller's buffer; the string-returning functions are conveniences on top of them.
+// The parsed formats and their walk serve formatted input too (fortran_read.hpp).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -161,6 +161,20 @@ void fortran_write(std::string& out, const FFormat& format, std::span<const FArg
                    std::vector<std::size_t>* record_starts = nullptr);
 void fortran_write(std::string& out, std::string_view format, std::span<const FArg> args,
                    std::vector<std::size_t>* record_starts = nullptr);
+// The same for a list of numbers as the items (one WRITE of an array), with no table of items.
+void fortran_write_list(std::string& out, const FFormat& format, std::span<const int> values);
+void fortran_write_list(std::string& out, const FFormat& format, std::span<const double> values);
+
+// The items one pass through the whole format takes, when a long list can be written as
+// passes from the start of the format with nothing carried from one to the next (format
+// reversion to the start, no scale factor set after a data item): then a list cut after
+// any whole number of passes, and the pieces written one after the other on new records,
+// gives the same records. 0 for other formats.
+std::size_t items_per_pass(const FFormat& format);
+
+// The parsed format of a format text through the per-thread cache; valid until the next
+// text is parsed through it.
+const FFormat& cached_format(std::string_view text);
 
 // The records (lines) that WRITE(unit, format) items would produce. '/' and format
 // reversion start new records.

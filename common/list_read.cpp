@@ -2,6 +2,7 @@
 // spans (a line end counts as a blank); a value is located first, its text kept as a view
 // into the current line (or into a buffer for quoted strings), and converted only when it
 // is given to its target, so the same repeated value can go to targets of different types.
+// The line and quoted-string buffers are kept from one read to the next.
 #include "common/list_read.hpp"
 
 #include <algorithm>
@@ -27,12 +28,24 @@ struct Value {
 
 enum class Step { value, null, slash, end, error };
 
+// Lines and quoted values of the reads, kept from one record to the next so that reading
+// a record allocates nothing once they have grown to the longest line.
+struct ReadBuffers {
+  std::string line;    // the line being read
+  std::string quoted;  // contents of the last quoted value
+};
+
+ReadBuffers& read_buffers() {
+  thread_local ReadBuffers buffers;
+  return buffers;
+}
+
 struct Reader {
   std::string_view line;
   std::size_t i = 0;
   const std::function<bool(std::string&)>* next_line = nullptr;  // null: one text only
-  std::string line_buffer;
-  std::string quoted;       // contents of the last quoted value
+  std::string& line_buffer = read_buffers().line;
+  std::string& quoted = read_buffers().quoted;
   bool after_comma = true;  // a comma now would be a null value (also at the record start)
   int repeat_left = 0;      // further targets that take repeat_value (or a null)
   bool repeat_null = false;
@@ -233,8 +246,11 @@ bool give(const LdTarget& target, const Value& v) {
   return to_real(v.text, *std::get<double*>(target));
 }
 
-ReadStatus read_record(Reader& r, std::span<const LdTarget> targets) {
-  for (const LdTarget& t : targets) {
+// One record into `count` targets, target k given by target_at(k).
+template <class TargetAt>
+ReadStatus read_record(Reader& r, std::size_t count, TargetAt target_at) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const LdTarget t = target_at(k);
     if (r.repeat_left > 0) {
       --r.repeat_left;
       if (!r.repeat_null && !give(t, r.repeat_value)) return ReadStatus::error;
@@ -264,13 +280,21 @@ ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::sp
   Reader r;
   if (targets.empty()) return next_line(r.line_buffer) ? ReadStatus::ok : ReadStatus::end;  // skips a line
   r.next_line = &next_line;
-  return read_record(r, targets);
+  return read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; });
+}
+
+ReadStatus list_read_each(const std::function<bool(std::string&)>& next_line, std::size_t count,
+                          const std::function<LdTarget(std::size_t)>& target) {
+  Reader r;
+  if (count == 0) return next_line(r.line_buffer) ? ReadStatus::ok : ReadStatus::end;  // skips a line
+  r.next_line = &next_line;
+  return read_record(r, count, target);
 }
 
 ReadStatus list_read_text(std::string_view text, std::span<const LdTarget> targets) {
   Reader r;
   r.line = text;
-  return read_record(r, targets);
+  return read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; });
 }
 
 }  // namespace zan

@@ -41,6 +41,11 @@ using LdTarget = std::variant<int*, long long*, double*, std::string*>;
 // text that is not a number); the targets before it keep their new values.
 ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::span<const LdTarget> targets);
 
+// The same with the targets given one at a time: target(k) for k = 0 .. count-1, so that a
+// long array is read without a table of its targets (READ(unit,*) (a(k), k=1,count)).
+ReadStatus list_read_each(const std::function<bool(std::string&)>& next_line, std::size_t count,
+                          const std::function<LdTarget(std::size_t)>& target);
+
 // Internal read from one text: READ(text,*) targets. End of the text before all targets
 // were given a value or null → ReadStatus::end.
 ReadStatus list_read_text(std::string_view text, std::span<const LdTarget> targets);

@@ -4,10 +4,10 @@
 // (or a signed exponent without its letter).
 #include "common/text.hpp"
 
-#include <cctype>
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 namespace zan {
 
@@ -49,69 +49,106 @@ std::string_view trim(std::string_view s) {
 
 namespace {
 
-// The text without blanks (Fortran ignores blanks inside a numeric input field).
-std::string squeeze(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s)
-    if (c != ' ') out.push_back(c);
-  return out;
-}
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// Buffer of the real field read_real_field hands to the conversion: on the stack, on the
+// heap only for a field of more than 126 characters.
+struct FieldText {
+  char small[128];
+  std::string large;
+  char* begin;
+  std::size_t n = 0;
+  explicit FieldText(std::size_t most) : begin(small) {
+    if (most > sizeof small) {
+      large.resize(most);
+      begin = large.data();
+    }
+  }
+  void push(char c) { begin[n++] = c; }
+};
 
 }  // namespace
 
 bool read_int_field(std::string_view s, long long& value) {
   value = 0;
-  const std::string t = squeeze(s);
   std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  if (i == t.size()) return false;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (!is_digit(t[k])) return false;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool minus = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+  constexpr long long largest = std::numeric_limits<long long>::max();
   long long v = 0;
-  const char* first = t.data() + i;
-  const auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec != std::errc{} || ptr != t.data() + t.size()) return false;
-  value = t[0] == '-' ? -v : v;
+  bool digits = false;
+  for (; i < s.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+    if (d > 9) {
+      if (s[i] == ' ') continue;
+      return false;
+    }
+    if (v >= largest / 10 && (v > largest / 10 || d > largest % 10)) return false;
+    v = v * 10 + static_cast<long long>(d);
+    digits = true;
+  }
+  if (!digits) return false;
+  value = minus ? -v : v;
   return true;
 }
 
 bool read_real_field(std::string_view s, double& value) {
   value = 0.0;
-  std::string t = squeeze(s);
-  // mantissa: [sign] digits [. digits] with at least one digit
+  // the field without its blanks, normalised for the conversion: sign only when minus,
+  // mantissa, then 'e' and the exponent; a terminating NUL for strtod
+  FieldText t(s.size() + 2);
+  constexpr int end_of_field = -1;
   std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
+  const auto next = [&]() -> int {
+    while (i < s.size() && s[i] == ' ') ++i;
+    return i < s.size() ? s[i] : end_of_field;
+  };
+  // mantissa: [sign] digits [. digits] with at least one digit
+  int c = next();
+  if (c == '+' || c == '-') {
+    if (c == '-') t.push('-');
     ++i;
-    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+    c = next();
+  }
+  std::size_t digits = 0;
+  for (; is_digit(c); ++i, c = next()) t.push(static_cast<char>(c)), ++digits;
+  if (c == '.') {
+    t.push('.');
+    ++i;
+    for (c = next(); is_digit(c); ++i, c = next()) t.push(static_cast<char>(c)), ++digits;
   }
   if (digits == 0) return false;
   // exponent: E/D/Q [sign] digits, or a bare sign followed by digits
-  if (i < t.size()) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
-    if (c == 'E' || c == 'D' || c == 'Q') {
-      t[i] = 'E';
+  if (c != end_of_field) {
+    t.push('e');
+    const int letter = c >= 'a' && c <= 'z' ? c - 32 : c;
+    if (letter == 'E' || letter == 'D' || letter == 'Q') {
       ++i;
-    } else if (c == '+' || c == '-') {
-      t.insert(i, 1, 'E');
-      ++i;
-    } else {
+      c = next();
+    } else if (c != '+' && c != '-') {
       return false;
     }
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (c == '+' || c == '-') {
+      if (c == '-') t.push('-');
+      ++i;
+      c = next();
+    }
     std::size_t exp_digits = 0;
-    while (i < t.size() && is_digit(t[i])) ++i, ++exp_digits;
-    if (exp_digits == 0 || i != t.size()) return false;
+    for (; is_digit(c); ++i, c = next()) t.push(static_cast<char>(c)), ++exp_digits;
+    if (exp_digits == 0 || c != end_of_field) return false;
   }
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  // beyond the range of a double strtod gives infinity, which no field of a file can mean
-  if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(t.begin, t.begin + t.n, v);
+  if (ec == std::errc::result_out_of_range) {
+    // underflow gives zero of the sign of the field, as strtod does; overflow gives
+    // infinity, which no field of a file can mean
+    t.push('\0');
+    v = std::strtod(t.begin, nullptr);
+    if (!std::isfinite(v)) return false;
+  } else if (ec != std::errc{} || end != t.begin + t.n) {
+    return false;
+  }
   value = v;
   return true;
 }

@@ -1,12 +1,13 @@
 // File units: the table of open files by unit number, with the keyboard, screen and
-// error output as units 5, 6 and 0 (redirectable to strings for tests). Lines are read
-// without their end-of-line characters (CRLF too); the starts of the lines read last are
-// kept so that a reader can step back over a line it has read. A file that fails to take
-// its lines leaves the table before its stop is thrown, so that the stop's own block is not
-// written to it again.
+// error output as units 5, 6 and 0 (redirectable to strings for tests). Files are read in
+// blocks and cut into lines without their end-of-line characters (CRLF too); the starts of
+// the lines read last are counted from the bytes read and kept, so that a reader can step
+// back over a line. A file that fails to take its lines leaves the table before its stop is
+// thrown, so that the stop's own block is not written to it again.
 #include "common/units.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -15,8 +16,6 @@
 namespace zan {
 namespace {
 
-constexpr std::size_t backspace_depth = 64;  // lines that can be stepped back over
-
 std::istream& keyboard() { return units.keyboard ? *units.keyboard : std::cin; }
 std::ostream& screen() { return units.screen ? *units.screen : std::cout; }
 std::ostream& error_out() { return units.error ? *units.error : std::cerr; }
@@ -24,6 +23,43 @@ std::ostream& error_out() { return units.error ? *units.error : std::cerr; }
 UnitFile* find(int unit) {
   auto it = units.files.find(unit);
   return it == units.files.end() ? nullptr : &it->second;
+}
+
+constexpr std::size_t block_size = std::size_t{1} << 16;  // bytes a file is read by
+
+// The next line of the file into `line` (without its '\n') and the bytes it took, the '\n'
+// included when there is one. False at the end of the file.
+bool next_line(UnitFile& f, std::string& line, std::size_t& consumed) {
+  line.clear();
+  consumed = 0;
+  for (;;) {
+    if (f.block_next < f.block_end) {
+      const char* begin = f.block.data() + f.block_next;
+      const std::size_t ahead = f.block_end - f.block_next;
+      const char* eol = static_cast<const char*>(std::memchr(begin, '\n', ahead));
+      const std::size_t n = eol != nullptr ? static_cast<std::size_t>(eol - begin) : ahead;
+      line.append(begin, n);
+      if (eol != nullptr) {
+        f.block_next += n + 1;
+        consumed += n + 1;
+        return true;
+      }
+      consumed += n;
+    }
+    if (f.block.empty()) f.block.resize(block_size);
+    f.stream.read(f.block.data(), static_cast<std::streamsize>(f.block.size()));
+    f.block_next = 0;
+    f.block_end = static_cast<std::size_t>(f.stream.gcount());
+    if (f.block_end == 0) return consumed > 0;  // a last line without its end
+  }
+}
+
+// Moves the reading to byte `at` of the file, forgetting what was read ahead.
+void seek_line(UnitFile& f, std::streamoff at) {
+  f.block_next = f.block_end = 0;
+  f.position = at;
+  f.stream.clear();
+  f.stream.seekg(at);
 }
 
 [[noreturn]] void not_open(int unit) {
@@ -101,14 +137,13 @@ bool unit_read_line(int unit, std::string& line) {
   }
   UnitFile* f = find(unit);
   if (!f) not_open(unit);
-  const std::streamoff start = f->stream.tellg();
-  if (!std::getline(f->stream, line)) {
-    line.clear();
-    return false;
-  }
+  std::size_t consumed = 0;
+  if (!next_line(*f, line, consumed)) return false;
+  f->line_starts[f->starts_next] = f->position;
+  f->starts_next = (f->starts_next + 1) % backspace_depth;
+  if (f->starts_kept < backspace_depth) ++f->starts_kept;
+  f->position += static_cast<std::streamoff>(consumed);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  f->line_starts.push_back(start);
-  if (f->line_starts.size() > backspace_depth) f->line_starts.pop_front();
   return true;
 }
 
@@ -132,17 +167,16 @@ void unit_write(int unit, std::string_view text) {
 void unit_rewind(int unit) {
   UnitFile* f = find(unit);
   if (!f) return;
-  f->stream.clear();
-  f->stream.seekg(0);
-  f->line_starts.clear();
+  seek_line(*f, 0);
+  f->starts_kept = 0;
 }
 
 void unit_backspace(int unit) {
   UnitFile* f = find(unit);
-  if (!f || f->line_starts.empty()) return;
-  f->stream.clear();
-  f->stream.seekg(f->line_starts.back());
-  f->line_starts.pop_back();
+  if (!f || f->starts_kept == 0) return;
+  f->starts_next = (f->starts_next + backspace_depth - 1) % backspace_depth;
+  --f->starts_kept;
+  seek_line(*f, f->line_starts[f->starts_next]);
 }
 
 void unit_flush(int unit) {

@@ -5,7 +5,7 @@
 // hands out units for per-object files. Every write, flush and close of a file is checked:
 // a file that cannot be written stops the run naming it.
 #pragma once
-#include <deque>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/fatal.hpp"
 
@@ -29,11 +30,24 @@ enum class FileStatus {
   append    // created or opened for writing at its end
 };
 
+inline constexpr std::size_t backspace_depth = 64;  // lines that can be stepped back over
+
 struct UnitFile {
   std::filesystem::path path;
   std::fstream stream;
   bool writing = false;
-  std::deque<std::streamoff> line_starts;  // starts of the lines read most recently (for backspace)
+  // Bytes read from the file ahead of the lines handed out: block[block_next, block_end).
+  std::vector<char> block;
+  std::size_t block_next = 0;
+  std::size_t block_end = 0;
+  // Where the next line starts, counted from the bytes of the lines read (their end-of-line
+  // characters included), so that reading never asks the stream for its position.
+  std::streamoff position = 0;
+  // Starts of the lines read most recently, a ring of which the last `starts_kept` entries
+  // before `starts_next` are valid (for backspace).
+  std::array<std::streamoff, backspace_depth> line_starts{};
+  std::size_t starts_next = 0;
+  std::size_t starts_kept = 0;
 };
 
 struct UnitTable {

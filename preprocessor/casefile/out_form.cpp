@@ -44,6 +44,7 @@ void out_form() {
   if (!zan::unit_open(unit_aux, case_file(".DAT"), zan::FileStatus::unknown))
     fatal_stop("Stopped in out_form OPEN ERROR", 1);
   case_text = CaseText{};
+  case_text.unit = unit_aux;
   try {
     wrt_records();
   } catch (...) {

@@ -1,7 +1,8 @@
 // The record layer of the case-file writer: every line of <case>.DAT passes through here
-// into one buffer. A field the format layer fills with asterisks (an integer or real too
-// wide for it) is found by counting the asterisks of the record against those of its text
-// items, and stops the run naming the record.
+// into one buffer, which goes to the file whenever it passes a megabyte (a long list is
+// written in pieces for that). A field the format layer fills with asterisks (an integer or
+// real too wide for it) is found by counting the asterisks of the record against those of
+// its text items, and stops the run naming the record.
 #include "preprocessor/casefile/record_writer.hpp"
 
 #include <algorithm>
@@ -13,8 +14,13 @@ namespace pre {
 
 namespace {
 
+constexpr std::size_t list_piece_items = 4096;  // items of a long list written at a time
+
+// Asterisks are rare in a record, so they are looked for rather than every character tested.
 std::size_t asterisks(std::string_view text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '*'));
+  std::size_t n = 0;
+  for (std::size_t at = text.find('*'); at != std::string_view::npos; at = text.find('*', at + 1)) ++n;
+  return n;
 }
 
 [[noreturn]] void list_too_short(int n) {
@@ -30,25 +36,41 @@ std::span<const T> entries_of(const std::vector<T>& list, int n) {
   return std::span<const T>(list).subspan(1, static_cast<std::size_t>(n));
 }
 
-template <class T>
-void wrt_values(std::string_view format, std::span<const T> values) {
-  std::vector<zan::FArg> items;
-  items.reserve(values.size());
-  for (const T& v : values) items.push_back(zan::farg(v));
-  wrt_items(format, items);
+std::size_t asterisks_of_texts(std::span<const zan::FArg> items) {
+  std::size_t n = 0;
+  for (const zan::FArg& item : items)
+    if (item.kind == zan::FArg::text) n += asterisks(item.s);
+  return n;
 }
 
-// Ends the record begun at `start` of the buffer, after checking its fields.
-void end_record(std::size_t start, std::span<const zan::FArg> items) {
+// Ends the record begun at `start` of the buffer, after checking its fields: it may hold
+// no asterisks beyond those of its text items. A full buffer goes to the file.
+void end_record(std::size_t start, std::size_t text_asterisks) {
   std::string& buf = case_text.buf;
-  std::size_t in_texts = 0;
-  for (const zan::FArg& item : items)
-    if (item.kind == zan::FArg::text) in_texts += asterisks(item.s);
-  if (asterisks(std::string_view(buf).substr(start)) > in_texts) {
+  if (asterisks(std::string_view(buf).substr(start)) > text_asterisks) {
     buf.resize(start);  // the file keeps the records before this one
     fatal_stop("Stopped in out_form: a value is too wide for its field in the record \"" + case_text.record + "\"", 1);
   }
   buf += '\n';
+  if (case_text.unit >= 0 && buf.size() >= flush_size) flush_case_text(case_text.unit);
+}
+
+// A long list whose passes through its format all look alike is written a few thousand
+// items at a time, each piece ended as a record, so that the buffer can go to the file
+// between them; the lines are the same as one WRITE of the whole list would give.
+template <class T>
+void wrt_values(std::string_view format_text, std::span<const T> values) {
+  const zan::FFormat& format = zan::cached_format(format_text);
+  const std::size_t pass = zan::items_per_pass(format);
+  const std::size_t piece = pass == 0 ? values.size() : pass * std::max<std::size_t>(1, list_piece_items / pass);
+  std::size_t done = 0;
+  do {
+    const std::size_t n = std::min(piece, values.size() - done);
+    const std::size_t start = case_text.buf.size();
+    zan::fortran_write_list(case_text.buf, format, values.subspan(done, n));
+    end_record(start, 0);
+    done += n;
+  } while (done < values.size());
 }
 
 }  // namespace
@@ -68,13 +90,13 @@ void wrt_record_name(std::string_view name) { case_text.record = name; }
 void wrt_items(const zan::FFormat& format, std::span<const zan::FArg> items) {
   const std::size_t start = case_text.buf.size();
   zan::fortran_write(case_text.buf, format, items);
-  end_record(start, items);
+  end_record(start, asterisks_of_texts(items));
 }
 
 void wrt_items(std::string_view format, std::span<const zan::FArg> items) {
   const std::size_t start = case_text.buf.size();
   zan::fortran_write(case_text.buf, format, items);  // format texts are parsed once and kept
-  end_record(start, items);
+  end_record(start, asterisks_of_texts(items));
 }
 
 std::span<const int> entries(const std::vector<int>& list, int n) { return entries_of(list, n); }

@@ -1,7 +1,8 @@
 // Records of <case>.DAT as the case-file writer builds them: label lines, lines of text and
-// records written through the Fortran-format layer, gathered in one buffer that goes to
-// unit 11 in one piece. Every record is checked as it is written: a value too wide for its
-// field stops the run naming the record, so that no field of asterisks reaches the solver.
+// records written through the Fortran-format layer, gathered in a buffer that goes to
+// unit 11 a megabyte at a time. Every record is checked as it is written: a value too wide
+// for its field stops the run naming the record, so that no field of asterisks reaches the
+// solver.
 #pragma once
 #include <span>
 #include <string>
@@ -14,10 +15,14 @@ namespace pre {
 
 inline constexpr std::size_t file_name_length = 300;  // characters of a file name written in full
 
+inline constexpr std::size_t flush_size = std::size_t{1} << 20;  // bytes that go to the file together
+
 // The part of <case>.DAT that has not gone to the file.
 struct CaseText {
   std::string buf;     // lines, each ended by '\n'
   std::string record;  // the record being written (its label), named when a value does not fit
+  int unit = -1;       // unit of <case>.DAT, which takes the buffer whenever it passes flush_size
+                       // after a record; -1 keeps every line in the buffer
 };
 
 inline CaseText case_text;

@@ -32,31 +32,31 @@ namespace pre {
 
 namespace {
 
-// The entry of every active cell, 1..NCELLT, of a per-cell list.
+// One WRITE of the entry of every active cell, 1..NCELLT, of a per-cell list: the list
+// itself, or on a RASTER mesh its raster cells gathered in active-cell order.
 template <class T>
-std::vector<T> per_active_cell(const std::vector<T>& list) {
-  const std::size_t ncell = static_cast<std::size_t>(std::max(msh.NCELLT, 0));
-  std::vector<T> values(ncell);
+void wrt_per_active_cell(std::string_view format, const std::vector<T>& list) {
   if (pd.IGFORM != 0) {
-    const auto from = entries(list, msh.NCELLT);
-    std::copy(from.begin(), from.end(), values.begin());
-    return values;
+    wrt_list(format, entries(list, msh.NCELLT));
+    return;
   }
+  const std::size_t ncell = static_cast<std::size_t>(std::max(msh.NCELLT, 0));
   const auto raster = entries(msh.raster_index, msh.NCELLT);
+  std::vector<T> values(ncell);
   for (std::size_t c = 0; c < ncell; ++c) {
     const int r = raster[c];
     if (r < 1 || static_cast<std::size_t>(r) >= list.size())
       fatal_stop("Stopped in out_form: a cell has no raster cell", static_cast<long>(c) + 1);
     values[c] = list[static_cast<std::size_t>(r)];
   }
-  return values;
+  wrt_list(format, values);
 }
 
 void wrt_channel_network() {
   wrt_label("// CELL_LINK");
-  wrt_list("(10I6)", per_active_cell(chan.cell_chan_link));
+  wrt_per_active_cell("(10I6)", chan.cell_chan_link);
   wrt_label("// CELL_NODE");
-  wrt_list("(10I6)", per_active_cell(chan.cell_chan_node));
+  wrt_per_active_cell("(10I6)", chan.cell_chan_node);
   wrt_label("// CHAN_NLINK");
   wrt("(I8)", chan.CHAN_NLINK);
   wrt_label("// CHAN_NODE_PROP");
@@ -94,22 +94,22 @@ void wrt_cell_arrays() {
     for (int ic = 1; ic <= msh.NCELLT; ++ic)
       if (msh.CELL_TYPE[ic] > 0) msh.CELL_TYPE[ic] = 1;
   wrt_label("// CELL_TYPE");
-  wrt_list("(10I8)", per_active_cell(msh.CELL_TYPE));
+  wrt_per_active_cell("(10I8)", msh.CELL_TYPE);
 
   if (pd.MOD_MODULE == 1 && pd.MOD_INFIL > 1) {
     wrt_label("// CELL_INFIL() array");
     wrt_list("(10I8)", entries(msh.CELL_INFIL, msh.NCELLT));
   } else if (pd.MOD_MODULE == 2 && soil.soil_ntype > 1) {
     wrt_label("// CELL_SOIL() array");
-    wrt_list("(10I8)", per_active_cell(msh.CELL_SOIL));
+    wrt_per_active_cell("(10I8)", msh.CELL_SOIL);
   }
   if (rough.NCLASS > 1) {
     wrt_label("// CELL_LAND");
-    wrt_list("(10I8)", per_active_cell(msh.CELL_LAND));
+    wrt_per_active_cell("(10I8)", msh.CELL_LAND);
   }
   if (pd.MOD_STORAGE > 0) {
     wrt_label("// CELL_STORAGE");
-    wrt_list("(1P,5E16.7)", per_active_cell(msh.CELL_STORAGE));
+    wrt_per_active_cell("(1P,5E16.7)", msh.CELL_STORAGE);
   }
   if (pd.MOD_CHAN == 1 || pd.MOD_CHAN == 2) wrt_channel_network();
 }

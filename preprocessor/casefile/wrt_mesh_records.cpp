@@ -76,16 +76,14 @@ void wrt_coordinates() {
   wrt_label("// MESH: X Y Bed_Elev from non-raster mesh");
   const std::span<const int> order = entries(msh.vertex_order, msh.NVERTT);
   check_records(msh.X.size(), msh.NVERTT, "NVERTT");
-  std::vector<zan::FArg> items;
-  items.reserve(4 * order.size());
   int i = 0;
   for (const int v : order) {  // the vertex written i-th
     ++i;
     if (v < 1 || v > msh.NVERTT) fatal_stop("Stopped in out_form: vertex_order names no vertex", i);
-    items.insert(items.end(),
-                 {zan::farg(i), zan::farg(msh.X[v] / g), zan::farg(msh.Y[v] / g), zan::farg(msh.ELEV[v] / g)});
+    const zan::FArg items[] = {zan::farg(i), zan::farg(msh.X[v] / g), zan::farg(msh.Y[v] / g),
+                               zan::farg(msh.ELEV[v] / g)};
+    wrt_items(line, items);
   }
-  wrt_items(line, items);
 }
 
 }  // namespace

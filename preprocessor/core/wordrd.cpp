@@ -5,14 +5,13 @@
 
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/word_split.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 
 namespace pre {
 
 namespace {
-
-bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
 void sequential_read(WordBuf& wb, int unit) {
   pd.eof_flag = 0;
@@ -77,7 +76,7 @@ void keyword_search(int mode, std::string_view key, WordBuf& wb, int unit) {
     // The rest of the card word (such as "UNIT" of "GRIDUNIT") is not a value.
     std::string work = line.substr(kl);
     for (char& c : work) {
-      if (is_separator(c)) break;
+      if (zan::is_word_separator(c)) break;
       c = ' ';
     }
     if (split_words(work, wb)) fatal_stop("more than 40 words detected in a single line; wordrd", 1);
@@ -103,71 +102,16 @@ void wordrd(int mode, std::string_view key, WordBuf& wb, int unit) {
 }
 
 bool split_words(std::string_view text, WordBuf& wb) {
-  for (std::string& w : wb.words) w.clear();
-  wb.nwords = 0;
-  enum { between, plain, quoted } state = between;
-  bool quote_opened = false;
-  bool overflow = false;
-  const int n = static_cast<int>(zan::last_nonblank(text));
-
-  auto begin_word = [&](int col) {
-    if (wb.nwords == max_words) {
-      overflow = true;
-      return false;
-    }
-    wb.word_cols[wb.nwords] = {col, col - 1};
-    ++wb.nwords;
-    return true;
-  };
-  auto end_word = [&](int col) { wb.word_cols[wb.nwords - 1][1] = col; };
-
-  for (int i = 1; i <= n + 1 && !overflow; ++i) {
-    const char c = i <= n ? text[i - 1] : ' ';  // the end of the text acts as one more blank
-    if (quote_opened) {
-      quote_opened = false;
-      if (c == '"') {  // an empty pair of quotes is no word
-        --wb.nwords;
-        state = between;
-        continue;
-      }
-      continue;  // first character of the quoted word
-    }
-    if (state == between) {
-      if (c == '!') break;
-      if (is_separator(c)) continue;
-      if (c == '"') {
-        if (!begin_word(i + 1)) break;
-        state = quoted;
-        quote_opened = true;
-      } else {
-        if (!begin_word(i)) break;
-        state = plain;
-      }
-    } else if (state == quoted) {
-      if (c == '"') {
-        end_word(i - 1);
-        state = between;
-      }
-    } else {  // plain
-      if (c == '"') {
-        end_word(i - 1);
-        if (!begin_word(i + 1)) break;
-        state = quoted;
-        quote_opened = true;
-      } else if (is_separator(c)) {
-        end_word(i - 1);
-        state = between;
-      }
-    }
+  std::array<zan::WordPlace, max_words> places;
+  const zan::LineWords found = zan::split_line(text, zan::WordRules::quoted, places);
+  wb.nwords = static_cast<int>(found.count);
+  for (std::size_t k = 0; k < found.count; ++k) {
+    const zan::WordPlace& w = places[k];
+    wb.words[k].assign(text.data() + w.first, w.size);
+    wb.word_cols[k] = {static_cast<int>(w.first) + 1, static_cast<int>(w.first + w.size)};
   }
-  // A quoted word without its closing quote takes the rest of the line.
-  if (state == quoted && !overflow && wb.nwords > 0) end_word(n);
-
-  for (int k = 0; k < wb.nwords; ++k) {
-    const int first = wb.word_cols[k][0], last = wb.word_cols[k][1];
-    if (last >= first) wb.words[k].assign(text.substr(first - 1, last - first + 1));
-  }
-  return overflow;
+  for (std::size_t k = found.count; k < wb.words.size(); ++k) wb.words[k].clear();
+  return found.overflow;
 }
 
 }  // namespace pre

@@ -62,7 +62,7 @@ void ask_overbank_cells(WordBuf& wb) {
     echo_answer("// 2DM File Name for OVERBANK cells");
     break;
   }
-  rd_overbank_cells(spo.overbank_file, spo.N_OVERBANK, msh.NCELLT, spo.overbank, wb);
+  rd_overbank_cells(spo.overbank_file, spo.N_OVERBANK, msh.NCELLT, spo.overbank);
 }
 
 void ask_sediment_dropping_zones(WordBuf& wb) {
@@ -139,7 +139,7 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     break;
   }
   rd_zone_sed_drop(spo.zone_file, spo.n_sediment_addition, spo.drop_zone_id, spo.drop_cells, spo.drop_zone_ncell,
-                   spo.size_sediment_addition, wb);
+                   spo.size_sediment_addition);
 }
 
 }  // namespace pre

@@ -229,7 +229,7 @@ void ask_infiltration_zone_file(WordBuf& wb) {
   // the mesh of a ZANGEOM run has no 2DM file: its zones come as a ZANMAT file
   const char* format = key_match(msh.mesh_format_word, "ZANGEOM", 7) ? "ZANMAT" : "2DM";
   int nzone = 0;
-  rd_block_prop(2, nzone, msh.CELL_INFIL, spo.zone_file, format, wb);
+  rd_block_prop(2, nzone, msh.CELL_INFIL, spo.zone_file, format);
   if (nzone != pd.MOD_INFIL) fatal_stop("Mismtach in mod_infil & n_material in 2DM file", nzone);
 }
 

@@ -70,7 +70,6 @@ void mesh_connectivity_pre() {
   zan::say("");
   zan::say(" *** START mesh_connectivity Computation");
   const int nface = msh.NFACET;
-  std::vector<int> face_ncell(static_cast<std::size_t>(nface) + 1, 0);
   std::vector<int> cell_nface(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   msh.LFCCL.assign(2 * static_cast<std::size_t>(nface) + 1, 0);
   VertexCells vc;
@@ -87,6 +86,7 @@ void mesh_connectivity_pre() {
       fatal_stop("Stopped in mesh_connectivity: face " + num(jf) + " from vertex " + num(a) + " to vertex " + num(b) +
                      " has zero length",
                  jf);
+    int found = 0;  // cells of the face found so far
     for (const int ic : cells_around(vc, a)) {
       const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;  // the cell's faces: LCLFC2[first+1 .. first+n]
       if (n > max_cell_vertices) fatal_stop("Stopped in mesh_connectivity NVTA", 2);
@@ -105,21 +105,22 @@ void mesh_connectivity_pre() {
                    ic);
       msh.LCLFC2[first + k] = jf;
       msh.LOUT[first + k] = left ? 1 : -1;
-      if (++face_ncell[jf] == 2) break;
+      if (++found == 2) break;
     }
-    if (face_ncell[jf] == 0) fatal_stop("No cell found in mesh_connectivity 5", 5);
+    if (found == 0) fatal_stop("No cell found in mesh_connectivity 5", 5);
   }
 
   // Close the boundary: nodestring faces must be outer edges; other outer edges get a default row.
   const int nodestring_faces = msh.NBDF;
   for (int jf = 1; jf <= nface; ++jf) {
-    if (jf <= nodestring_faces && face_ncell[jf] != 1) {
+    const int cells = (msh.LFCCL[2 * jf - 1] != 0) + (msh.LFCCL[2 * jf] != 0);
+    if (jf <= nodestring_faces && cells != 1) {
       show({"", " *** ERROR Message:", " * At least one of your boundary nodestrings is inside the mesh!    *",
             " * Check your nodstring using SMS, correct the error, and run again *",
             " * (only monitor lines are allowed to be inside the mesh)", ""});
       fatal_stop("node number", jf);
     }
-    if (face_ncell[jf] == 2) continue;
+    if (cells == 2) continue;
     const int cell = std::max(msh.LFCCL[2 * jf - 1], msh.LFCCL[2 * jf]);
     // default rows: still water and small turbulence with the dynamic-wave solver, zero
     // water surface otherwise

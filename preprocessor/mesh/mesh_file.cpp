@@ -1,10 +1,12 @@
 // Line reading of mesh and material files on the auxiliary unit, with line numbers for
-// the readers' messages; the splitting is the answer reader's (blanks, commas and tabs
-// separate words, double quotes group them, "!" where a word would begin ends the line).
+// the readers' messages; the splitting follows the answer reader's rules (blanks, commas
+// and tabs separate words, double quotes group them, "!" where a word would begin ends
+// the line), but the words stay views of the line.
 #include "preprocessor/mesh/mesh_file.hpp"
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "common/word_split.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 
@@ -15,8 +17,8 @@ void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view fa
   if (!zan::unit_open(unit_aux, at.file, zan::FileStatus::old)) fatal_stop(failure, 1);
 }
 
-bool read_mesh_line(WordBuf& wb, MeshFileLine& at) {
-  std::string text;
+bool read_mesh_line(MeshRecord& rec, MeshFileLine& at) {
+  std::string& text = rec.text;
   int comments = 0;
   for (;;) {
     if (!zan::unit_read_line(unit_aux, text)) return false;
@@ -29,9 +31,15 @@ bool read_mesh_line(WordBuf& wb, MeshFileLine& at) {
     ++at.records;
     const bool cut = text.size() > line_length;
     if (cut) text.resize(line_length);
-    const bool word_overflow = split_words(text, wb);
-    at.too_long = cut || word_overflow;
-    if (wb.nwords > 0) return true;
+    const std::string_view line = text;
+    const int before = rec.nwords;
+    rec.nwords = 0;
+    const bool overflow = zan::walk_words(line, zan::WordRules::quoted, max_words, [&](zan::WordPlace w) {
+      rec.words[static_cast<std::size_t>(rec.nwords++)] = line.substr(w.first, w.size);
+    });
+    for (int k = rec.nwords; k < before; ++k) rec.words[static_cast<std::size_t>(k)] = {};
+    at.too_long = cut || overflow;
+    if (rec.nwords > 0) return true;
   }
 }
 
@@ -43,6 +51,12 @@ void refuse_long_line(std::string_view routine, const MeshFileLine& at) {
   if (at.too_long) stop_at_line("Stopped in " + std::string(routine) + ": more than 40 words or 400 characters", at, 2);
 }
 
-bool is_card(std::string_view word, std::string_view key) { return key_match(word, key, static_cast<int>(key.size())); }
+bool is_card(std::string_view word, std::string_view key) {
+  // Most words of a mesh file are other cards: those too short or with another first
+  // letter are told apart before the full match.
+  if (word.size() < key.size()) return false;
+  const char first = word[0] >= 'a' && word[0] <= 'z' ? static_cast<char>(word[0] - 32) : word[0];
+  return first == key[0] && key_match(word, key, static_cast<int>(key.size()));
+}
 
 }  // namespace pre

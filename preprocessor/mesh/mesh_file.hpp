@@ -3,6 +3,7 @@
 // Lines that begin with "//" are comments; blank lines and lines that are only a "!" note
 // hold no words and are skipped, so they never repeat the card before them.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,24 @@ struct MeshFileLine {
   bool too_long = false;  // the line read last has more than 40 words or 400 characters
 };
 
+// The line read last and its words, which view the line: a reader keeps one for its whole
+// file, so that no line and no word is copied.
+struct MeshRecord {
+  std::string text;                                 // the line, cut at 400 characters
+  std::array<std::string_view, max_words> words{};  // double quotes removed; word k at entry k-1 (see word)
+  int nwords = 0;
+};
+
+// Word k of `rec`, counted from 1 as the file formats count the words of a line.
+inline std::string_view word(const MeshRecord& rec, int k) { return rec.words[static_cast<std::size_t>(k - 1)]; }
+
 // Opens `name` (status old) on the auxiliary unit 11 and starts `at` at its top; a file
 // that cannot be opened stops the run with `failure`.
 void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view failure);
 
-// Reads the next line that holds words into `wb`; false at the end of the file. More than
+// Reads the next line that holds words into `rec`; false at the end of the file. More than
 // 100 comment lines in a row stop the run, as they do in the answer reader.
-bool read_mesh_line(WordBuf& wb, MeshFileLine& at);
+bool read_mesh_line(MeshRecord& rec, MeshFileLine& at);
 
 // Ends the run through the fatal stop with `message` followed by the file and the line.
 [[noreturn]] void stop_at_line(std::string_view message, const MeshFileLine& at, long code);
@@ -33,7 +45,8 @@ bool read_mesh_line(WordBuf& wb, MeshFileLine& at);
 // characters), so that no word of a card the reader uses is lost.
 void refuse_long_line(std::string_view routine, const MeshFileLine& at);
 
-// True when `word` is the card keyword `key`, written in full in any letter case.
+// True when `word` is the card keyword `key` (upper case, no blanks), written in full in any
+// letter case.
 bool is_card(std::string_view word, std::string_view key);
 
 }  // namespace pre

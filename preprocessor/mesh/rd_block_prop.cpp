@@ -15,13 +15,12 @@
 
 namespace pre {
 
-void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_view file, std::string_view format,
-                   WordBuf& wb) {
+void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_view file, std::string_view format) {
   zan::say("");
   zan::say(" --> Start reading & processing the 2DM file ...");
   nzone = 0;
   if (key_match(format, "ZANMAT", 6)) {
-    rd_zanmat(file, zones, nzone, wb);
+    rd_zanmat(file, zones, nzone);
     // a ZANMAT file gives the number of zones on its own card, so a cell may name a zone
     // beyond it
     for (int ic = 1; ic <= msh.NCELLT; ++ic)
@@ -33,7 +32,7 @@ void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_vi
   } else {
     const ZoneScan scan{"rd_block_prop", " *** ERROR: unable to open Bed-Type 2DM file named ",
                         "Stopped in rd_block_prop Quatratic Elements are used"};
-    const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
+    const int cards = scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine& at) {
       if (card.zone < 0)
         stop_at_line("Stopped in rd_block_prop: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);
       if (card.k <= msh.NCELLT) zones[card.k] = card.zone;

@@ -7,7 +7,7 @@
 
 namespace pre {
 
-void rd_overbank_cells(std::string_view file, int& N_OVERBANK, int ncell, std::vector<int>& overbank, WordBuf& wb) {
+void rd_overbank_cells(std::string_view file, int& N_OVERBANK, int ncell, std::vector<int>& overbank) {
   zan::say("");
   zan::say(" --> Start reading & processing the 2DM file for Overbank Cells ...");
   overbank.assign(static_cast<std::size_t>(ncell) + 1, 0);
@@ -15,11 +15,11 @@ void rd_overbank_cells(std::string_view file, int& N_OVERBANK, int ncell, std::v
   const int material = N_OVERBANK;
   int marked_cards = 0;
   int err = 0;
-  scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
-    const int ic = word_to_int(*card.id_word, err);
+  scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine& at) {
+    const int ic = word_to_int(card.id_word, err);
     if (err != 0 || ic < 1 || ic > ncell)
-      stop_at_line("Stopped in rd_overbank_cells: element id " + *card.id_word + " is not a cell of the mesh (1 to " +
-                       zan::fmt_I(ncell, 0) + ")",
+      stop_at_line("Stopped in rd_overbank_cells: element id " + std::string(card.id_word) +
+                       " is not a cell of the mesh (1 to " + zan::fmt_I(ncell, 0) + ")",
                    at, ic);
     overbank[ic] = card.zone == material ? 1 : 0;
     if (card.zone == material) ++marked_cards;

@@ -22,7 +22,7 @@
 // The layout is 11 when NUM_MATERIALS_PER_ELEM or MESHNAME stands before the first element
 // card, else 10.1 (code 101).
 #pragma once
-#include "preprocessor/core/wordrd.hpp"
+#include "preprocessor/mesh/mesh_file.hpp"
 
 namespace pre {
 
@@ -30,18 +30,18 @@ inline constexpr int sms_layout_10p1 = 101;
 inline constexpr int sms_layout_11 = 11;
 
 // Sets mesh_version to the layout of the 2DM file named by pd.hydro_file.
-void rd_sms_version(WordBuf& wb);
+void rd_sms_version();
 
 // First passes: check every card and leave NCELLT, NVERTT, NCLVT and NBDF (the segments of
 // all nodestrings) set; NFACET is NBDF after the 10.1 pass and 0 after the 11 pass.
-void rd_sms_v10p1_1(WordBuf& wb);
-void rd_sms_v11_1(WordBuf& wb);
+void rd_sms_v10p1_1();
+void rd_sms_v11_1();
 
 // Second pass: recounts and stores vertices, cells with their materials (CELL_TYPE,
 // max_mat_id) and, in mode 1, the nodestring tables and Nbound; mode 2 skips nodestrings.
 inline constexpr int sms_store_all = 1;
 inline constexpr int sms_store_no_nodestrings = 2;
-void rd_sms_2dm2(int mode, WordBuf& wb);
+void rd_sms_2dm2(int mode);
 
 // What one NS card holds: node ids in words 2..last_node; `ends` when the card holds the
 // negated end node; then `has_id` and `id` for an integer word right after it.
@@ -51,6 +51,6 @@ struct SmsNodestringCard {
   bool has_id = false;
   int id = 0;
 };
-SmsNodestringCard sms_nodestring_card(const WordBuf& wb);
+SmsNodestringCard sms_nodestring_card(const MeshRecord& rec);
 
 }  // namespace pre

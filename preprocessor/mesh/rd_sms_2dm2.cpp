@@ -21,17 +21,17 @@
 
 namespace pre {
 
-SmsNodestringCard sms_nodestring_card(const WordBuf& wb) {
+SmsNodestringCard sms_nodestring_card(const MeshRecord& rec) {
   SmsNodestringCard card;
-  card.last_node = wb.nwords;
+  card.last_node = rec.nwords;
   int err = 0;
-  for (int k = 2; k <= wb.nwords; ++k) {
-    const int v = word_to_int(word(wb, k), err);
+  for (int k = 2; k <= rec.nwords; ++k) {
+    const int v = word_to_int(word(rec, k), err);
     if (err != 0 || v >= 0) continue;
     card.last_node = k;
     card.ends = true;
-    if (k < wb.nwords) {
-      card.id = word_to_int(word(wb, k + 1), err);
+    if (k < rec.nwords) {
+      card.id = word_to_int(word(rec, k + 1), err);
       card.has_id = err == 0;
       if (!card.has_id) card.id = 0;
     }
@@ -45,16 +45,16 @@ namespace {
 constexpr const char* routine = "rd_sms_2dm2";
 
 // Appends the cell of an element card with its material (the word after the vertices).
-void store_element(const WordBuf& wb, int vertices, const MeshFileLine& at) {
-  const int ic = store_cell(wb, vertices, routine, at);
+void store_element(const MeshRecord& rec, int vertices, const MeshFileLine& at) {
+  const int ic = store_cell(rec, vertices, routine, at);
   int err = 0;
-  msh.CELL_TYPE[ic] = checked_material(word_to_int(word(wb, vertices + 3), err), routine, at);
+  msh.CELL_TYPE[ic] = checked_material(word_to_int(word(rec, vertices + 3), err), routine, at);
   msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
 }
 
 }  // namespace
 
-void rd_sms_2dm2(int mode, WordBuf& wb) {
+void rd_sms_2dm2(int mode) {
   zan::say("");
   zan::say(" *** 2nd Read of SMS_2DM Mesh file ...");
   zan::say("    (This may take a few minutes for large mesh!)");
@@ -65,27 +65,28 @@ void rd_sms_2dm2(int mode, WordBuf& wb) {
   const int nodes_capacity = static_cast<int>(msh.X.size()) - 1;
 
   MeshFileLine at;
+  MeshRecord rec;
   open_mesh_file(zan::trim(pd.hydro_file), at, "Error in reading 2DM file in rd_sms_2dm2");
   int err = 0;
-  while (read_mesh_line(wb, at)) {
-    const std::string& card = wb.words[0];
+  while (read_mesh_line(rec, at)) {
+    const std::string_view card = word(rec, 1);
     if (is_card(card, "MESH2D")) continue;
     if (msh.mesh_version == sms_layout_11 && is_card(card, "NUM_MATERIALS_PER_ELEM")) {
-      const int n = word_to_int(wb.words[1], err);
+      const int n = word_to_int(word(rec, 2), err);
       if (n < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file in rd_sms_2dm2!", n);
     } else if (is_card(card, "E4Q")) {
-      store_element(wb, 4, at);
+      store_element(rec, 4, at);
     } else if (is_card(card, "E3T")) {
-      store_element(wb, 3, at);
+      store_element(rec, 3, at);
     } else if (is_card(card, "ND")) {
-      store_vertex(wb, routine, at);
+      store_vertex(rec, routine, at);
     } else if (mode == sms_store_all && is_card(card, "NS")) {
-      const SmsNodestringCard ns = sms_nodestring_card(wb);
+      const SmsNodestringCard ns = sms_nodestring_card(rec);
       for (int k = 2; k <= ns.last_node; ++k) {
         if (static_cast<int>(string_nodes.size()) >= nodes_capacity)
           fatal_stop("Array exceeded in rd_sms_2dm2 NBDP", static_cast<long>(string_nodes.size()) + 1);
         // the end node is written negated
-        const long long node = word_to_int(word(wb, k), err);
+        const long long node = word_to_int(word(rec, k), err);
         string_nodes.push_back(checked_vertex(std::llabs(node), routine, at));
       }
       if (!ns.ends) continue;

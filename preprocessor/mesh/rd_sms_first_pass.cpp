@@ -87,14 +87,14 @@ const Layout layout_11 = {
 }
 
 // An element card: its id must be the running cell number.
-void count_element(const WordBuf& wb, int vertices, const char* id_message) {
+void count_element(const MeshRecord& rec, int vertices, const char* id_message) {
   int err = 0;
   ++msh.NCELLT;
-  if (word_to_int(wb.words[1], err) != msh.NCELLT) fatal_stop(id_message, 1);
+  if (word_to_int(word(rec, 2), err) != msh.NCELLT) fatal_stop(id_message, 1);
   msh.NCLVT += vertices;
 }
 
-void first_pass(const Layout& layout, WordBuf& wb) {
+void first_pass(const Layout& layout) {
   const std::string nd_message = std::string("Stopped in ") + layout.routine + " ND";
   zan::say("");
   zan::say(" *** 1st Read of 2DM Mesh File for error checking.");
@@ -105,39 +105,40 @@ void first_pass(const Layout& layout, WordBuf& wb) {
   int strings = 0, string_nodes = 0;
 
   MeshFileLine at;
+  MeshRecord rec;
   open_mesh_file(zan::trim(pd.hydro_file), at, std::string("Error in reading 2DM file in ") + layout.routine);
   bool header = true;
   int err = 0;
-  while (read_mesh_line(wb, at)) {
-    const std::string& card = wb.words[0];
-    const int w = wb.nwords;
+  while (read_mesh_line(rec, at)) {
+    const std::string_view card = word(rec, 1);
+    const int w = rec.nwords;
     if (header && (at.records != 1 || !is_card(card, "MESH2D"))) fatal_stop("The file may not be a 2DM file!", 1);
     header = false;
     if (layout.material_count_card && is_card(card, "NUM_MATERIALS_PER_ELEM")) {
       refuse_long_line(layout.routine, at);
-      nmat = word_to_int(wb.words[1], err);
+      nmat = word_to_int(word(rec, 2), err);
       if (nmat < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", nmat);
     } else if (is_card(card, "E4Q")) {
       refuse_long_line(layout.routine, at);
       // nmat + 6 to nmat + 9 words, compared without adding to nmat, which may be huge
       if (w - 6 < nmat) fatal_stop(layout.e4q_too_few, w);
       if (w - 9 > nmat) stop_with_notice(layout.e4q_too_many);
-      count_element(wb, 4, layout.e4q_id);
+      count_element(rec, 4, layout.e4q_id);
     } else if (is_card(card, "E3T")) {
       refuse_long_line(layout.routine, at);
       if (w - 5 < nmat) fatal_stop(layout.e3t_too_few, w);
       if (w - 7 > nmat) stop_with_notice(layout.e3t_too_many);
-      count_element(wb, 3, layout.e3t_id);
+      count_element(rec, 3, layout.e3t_id);
     } else if (is_card(card, "E8Q") || is_card(card, "E6T")) {
       stop_with_notice(layout.quadratic_card);
     } else if (is_card(card, "ND")) {
       refuse_long_line(layout.routine, at);
       if (w < 5) fatal_stop(nd_message, w);
       ++msh.NVERTT;
-      if (word_to_int(wb.words[1], err) != msh.NVERTT) fatal_stop(nd_message, 1);
+      if (word_to_int(word(rec, 2), err) != msh.NVERTT) fatal_stop(nd_message, 1);
     } else if (is_card(card, "NS")) {
       refuse_long_line(layout.routine, at);
-      const SmsNodestringCard ns = sms_nodestring_card(wb);
+      const SmsNodestringCard ns = sms_nodestring_card(rec);
       string_nodes += ns.last_node - 1;
       if (ns.ends) {
         ++strings;
@@ -161,8 +162,8 @@ void first_pass(const Layout& layout, WordBuf& wb) {
 
 }  // namespace
 
-void rd_sms_v10p1_1(WordBuf& wb) { first_pass(layout_10p1, wb); }
+void rd_sms_v10p1_1() { first_pass(layout_10p1); }
 
-void rd_sms_v11_1(WordBuf& wb) { first_pass(layout_11, wb); }
+void rd_sms_v11_1() { first_pass(layout_11); }
 
 }  // namespace pre

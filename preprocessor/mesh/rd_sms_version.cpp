@@ -12,21 +12,22 @@
 
 namespace pre {
 
-void rd_sms_version(WordBuf& wb) {
+void rd_sms_version() {
   msh.mesh_version = sms_layout_10p1;
   const std::string name(zan::trim(pd.hydro_file));
   if (!zan::file_exists(name)) fatal_stop("Mesh file does not exist! rd_sms_version", 1);
   MeshFileLine at;
+  MeshRecord rec;
   open_mesh_file(name, at, "Error in reading 2DM file! rd_sms_version");
   bool header = true;
-  while (read_mesh_line(wb, at)) {
+  while (read_mesh_line(rec, at)) {
     // the first line that is not a comment must be the header: a blank one is not
-    if (header && (at.records != 1 || !is_card(wb.words[0], "MESH2D")))
+    if (header && (at.records != 1 || !is_card(word(rec, 1), "MESH2D")))
       fatal_stop("The file is not be a 2DM file! Check your mesh file and try again.", 1);
     header = false;
-    if (is_card(wb.words[0], "NUM_MATERIALS_PER_ELEM") || is_card(wb.words[0], "MESHNAME"))
+    if (is_card(word(rec, 1), "NUM_MATERIALS_PER_ELEM") || is_card(word(rec, 1), "MESHNAME"))
       msh.mesh_version = sms_layout_11;
-    if (is_card(wb.words[0], "E4Q") || is_card(wb.words[0], "E3T")) break;
+    if (is_card(word(rec, 1), "E4Q") || is_card(word(rec, 1), "E3T")) break;
   }
   zan::unit_close(unit_aux);
 }

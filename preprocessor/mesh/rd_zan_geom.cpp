@@ -64,21 +64,21 @@ void close_string(Strings& s, bool at_end_of_file) {
 }
 
 // Appends node words first.. of the line to the open string.
-void append_nodes(Strings& s, const WordBuf& wb, int first, const MeshFileLine& at) {
+void append_nodes(Strings& s, const MeshRecord& rec, int first, const MeshFileLine& at) {
   const std::size_t capacity = msh.X.size() - 1;
   int err = 0;
-  for (int k = first; k <= wb.nwords; ++k) {
+  for (int k = first; k <= rec.nwords; ++k) {
     if (s.string_nodes.size() >= capacity)
       fatal_stop(s.open == Strings::boundary ? "Array exceeded in rd_zan_geom numNodesInString"
                                              : "Array exceeded in rd_zan_geom numNodesInStringM",
                  static_cast<long>(s.string_nodes.size()) + 1);
-    s.string_nodes.push_back(checked_vertex(word_to_int(word(wb, k), err), routine, at));
+    s.string_nodes.push_back(checked_vertex(word_to_int(word(rec, k), err), routine, at));
   }
 }
 
 }  // namespace
 
-void rd_zan_geom(WordBuf& wb) {
+void rd_zan_geom() {
   zan::say("");
   zan::say(" *** 2nd Read of ZANGEOM Mesh file ...");
   zan::say("    (This may take a few minutes for large mesh!)");
@@ -88,25 +88,26 @@ void rd_zan_geom(WordBuf& wb) {
   Strings strings;
 
   MeshFileLine at;
+  MeshRecord rec;
   open_zangeom(at);
   int err = 0;
-  while (read_mesh_line(wb, at)) {
-    const std::string& record = wb.words[0];
+  while (read_mesh_line(rec, at)) {
+    const std::string_view record = word(rec, 1);
     if (is_card(record, "ZANGEOM")) continue;
     if (is_card(record, "ELEM")) {
       close_string(strings, false);
-      store_cell(wb, wb.nwords - 2, routine, at);
+      store_cell(rec, rec.nwords - 2, routine, at);
     } else if (is_card(record, "NODE")) {
       close_string(strings, false);
-      store_vertex(wb, routine, at);
+      store_vertex(rec, routine, at);
     } else if (is_card(record, "NODESTRING") || is_card(record, "BCSTRING") || is_card(record, "MONITORSTRING")) {
       close_string(strings, false);
       strings.open = is_card(record, "MONITORSTRING") ? Strings::monitor : Strings::boundary;
-      strings.id = word_to_int(wb.words[1], err);
+      strings.id = word_to_int(word(rec, 2), err);
       strings.opened_at = at;
-      append_nodes(strings, wb, 3, at);
+      append_nodes(strings, rec, 3, at);
     } else if (strings.open != Strings::none) {
-      append_nodes(strings, wb, 1, at);
+      append_nodes(strings, rec, 1, at);
     }
   }
   close_string(strings, true);

@@ -15,7 +15,7 @@
 
 namespace pre {
 
-void rd_zan_v3_0(WordBuf& wb) {
+void rd_zan_v3_0() {
   zan::say("");
   zan::say(" *** 1st Read of ZANGEOM File for error checking.");
   zan::say("    (This may take a while for large mesh!)");
@@ -33,32 +33,33 @@ void rd_zan_v3_0(WordBuf& wb) {
   };
 
   MeshFileLine at;
+  MeshRecord rec;
   open_zangeom(at);
   int err = 0;
-  while (read_mesh_line(wb, at)) {
-    const std::string& record = wb.words[0];
+  while (read_mesh_line(rec, at)) {
+    const std::string_view record = word(rec, 1);
     if (at.records == 1 && !is_card(record, "ZANGEOM")) fatal_stop("The file may not be an ZANGEOM file!", 1);
     if (is_card(record, "ELEM")) {
       refuse_long_line("rd_zan_v3_0", at);
       close_string();
       ++msh.NCELLT;
-      if (word_to_int(wb.words[1], err) != msh.NCELLT) fatal_stop("Element ID is not consecutive in rd_zan_v3_0!", 1);
-      const int vertices = wb.nwords - 2;
+      if (word_to_int(word(rec, 2), err) != msh.NCELLT) fatal_stop("Element ID is not consecutive in rd_zan_v3_0!", 1);
+      const int vertices = rec.nwords - 2;
       if (vertices < 3) stop_at_line("Stopped in rd_zan_v3_0 ELEM: a cell needs 3 vertices or more", at, vertices);
       msh.NCLVT += vertices;
     } else if (is_card(record, "NODE")) {
       close_string();
-      if (wb.nwords < 5) fatal_stop("Stopped in rd_zan_v3_0 NODE", wb.nwords);
+      if (rec.nwords < 5) fatal_stop("Stopped in rd_zan_v3_0 NODE", rec.nwords);
       ++msh.NVERTT;
-      if (word_to_int(wb.words[1], err) != msh.NVERTT) fatal_stop("Stopped in rd_zan_v3_0 NODE", 1);
+      if (word_to_int(word(rec, 2), err) != msh.NVERTT) fatal_stop("Stopped in rd_zan_v3_0 NODE", 1);
     } else if (is_card(record, "NODESTRING") || is_card(record, "BCSTRING") || is_card(record, "MONITORSTRING")) {
       refuse_long_line("rd_zan_v3_0", at);
       close_string();
       open = is_card(record, "MONITORSTRING") ? monitor_string : boundary_string;
-      open_nodes = std::max(0, wb.nwords - 2);
+      open_nodes = std::max(0, rec.nwords - 2);
     } else if (open != no_string) {
       refuse_long_line("rd_zan_v3_0", at);
-      open_nodes += wb.nwords;
+      open_nodes += rec.nwords;
     }
   }
   close_string();

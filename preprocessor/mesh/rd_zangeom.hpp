@@ -35,10 +35,10 @@ void rd_zangeom_version(WordBuf& wb);
 
 // First pass: checks the records and leaves NCELLT, NVERTT, NCLVT, n_monitor_lines and
 // NFACET = NBDF = the node ids of all strings set.
-void rd_zan_v3_0(WordBuf& wb);
+void rd_zan_v3_0();
 
 // Second pass: vertices, cell-vertex lists, nodestring and monitor-line tables, Nbound.
-void rd_zan_geom(WordBuf& wb);
+void rd_zan_geom();
 
 // ZANMAT material file (also its sediment form ZANSEDMAT, and zone files of that layout):
 //   ZANMAT | ZANSEDMAT [..]               header; skipped
@@ -49,6 +49,6 @@ void rd_zan_geom(WordBuf& wb);
 //   c1 c2 ..                              further cells of the current material
 // Cards apply in file order; cells no card names keep 0. Cell ids run 1..NCELLT.
 // Fills cells[1..NCELLT] (entry 0 unused) and the largest id.
-void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id, WordBuf& wb);
+void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id);
 
 }  // namespace pre

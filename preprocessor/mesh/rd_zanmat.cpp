@@ -21,14 +21,14 @@ namespace pre {
 namespace {
 
 // Gives the material to the cells named by words first.. of the line.
-void assign_cells(const WordBuf& wb, int first, int material, std::vector<int>& cells, const MeshFileLine& at) {
+void assign_cells(const MeshRecord& rec, int first, int material, std::vector<int>& cells, const MeshFileLine& at) {
   const int ncell = static_cast<int>(cells.size()) - 1;
   int err = 0;
-  for (int k = first; k <= wb.nwords; ++k) {
-    const int ic = word_to_int(word(wb, k), err);
+  for (int k = first; k <= rec.nwords; ++k) {
+    const int ic = word_to_int(word(rec, k), err);
     if (ic < 1 || ic > ncell)
-      stop_at_line("Stopped in rd_zanmat: cell id " + word(wb, k) + " is not a cell of the mesh (1 to " +
-                       zan::fmt_I(ncell, 0) + ")",
+      stop_at_line("Stopped in rd_zanmat: cell id " + std::string(word(rec, k)) +
+                       " is not a cell of the mesh (1 to " + zan::fmt_I(ncell, 0) + ")",
                    at, ic);
     cells[ic] = material;
   }
@@ -36,38 +36,40 @@ void assign_cells(const WordBuf& wb, int first, int material, std::vector<int>& 
 
 }  // namespace
 
-void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id, WordBuf& wb) {
+void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id) {
   zan::say("");
   zan::say(" *** Read ZANMAT material assignment file ...");
   std::fill(cells.begin(), cells.end(), 0);
   MeshFileLine at;
+  MeshRecord rec;
   open_mesh_file(file, at, "Unable to open _ZANMAT.dat file; file is missing?");
   largest_id = 1;
   bool material_named = false;
   int material = 0;
   int err = 0;
-  while (read_mesh_line(wb, at)) {
+  while (read_mesh_line(rec, at)) {
     refuse_long_line("rd_zanmat", at);
-    const std::string& card = wb.words[0];
+    const std::string_view card = word(rec, 1);
     if (is_card(card, "ZANMAT") || is_card(card, "ZANSEDMAT") || is_card(card, "MATNAME") ||
         is_card(card, "SEDMATNAME"))
       continue;
     if (is_card(card, "NMATERIALS") || is_card(card, "NSEDMATERIALS")) {
-      const int count = word_to_int(wb.words[1], err);
+      const int count = word_to_int(word(rec, 2), err);
       if (err != 0 || count < 1)
-        stop_at_line("Stopped in rd_zanmat: the number of materials " + wb.words[1] + " is not 1 or more", at, count);
+        stop_at_line("Stopped in rd_zanmat: the number of materials " + std::string(word(rec, 2)) + " is not 1 or more",
+                     at, count);
       largest_id = count - 1;
     } else if (is_card(card, "DEFAULTMATERIAL")) {
-      material = checked_material(word_to_int(wb.words[1], err), "rd_zanmat", at);
+      material = checked_material(word_to_int(word(rec, 2), err), "rd_zanmat", at);
       material_named = true;
       std::fill(cells.begin() + 1, cells.end(), material);
     } else if (is_card(card, "MATERIAL") || is_card(card, "SEDMATERIAL")) {
-      material = checked_material(word_to_int(wb.words[1], err), "rd_zanmat", at);
+      material = checked_material(word_to_int(word(rec, 2), err), "rd_zanmat", at);
       material_named = true;
-      assign_cells(wb, 3, material, cells, at);
+      assign_cells(rec, 3, material, cells, at);
     } else {
       if (!material_named) stop_at_line("Stopped in rd_zanmat: cell ids before any MATERIAL card", at, 1);
-      assign_cells(wb, 1, material, cells, at);
+      assign_cells(rec, 1, material, cells, at);
     }
   }
   zan::unit_close(unit_aux);

@@ -20,10 +20,9 @@ void announce_check_file() {
 
 }  // namespace
 
-void rd_zone_bank_dep(std::string_view file, std::vector<int>& Cell_Bank_Depositon, int& n_bank_deposition,
-                      WordBuf& wb) {
+void rd_zone_bank_dep(std::string_view file, std::vector<int>& Cell_Bank_Depositon, int& n_bank_deposition) {
   const std::vector<int> zones = read_mesh_zones(
-      file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL #2", wb);
+      file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL #2");
   std::copy(zones.begin() + 1, zones.end(), Cell_Bank_Depositon.begin() + 1);
   n_bank_deposition = std::max(0, *std::max_element(zones.begin(), zones.end()));
   zan::say("");
@@ -34,10 +33,10 @@ void rd_zone_bank_dep(std::string_view file, std::vector<int>& Cell_Bank_Deposit
   write_zone_check_file(zones, "_bank_deposition_zone");
 }
 
-void rd_zone_remesh(std::string_view file, std::vector<int>& VERT_BANK, WordBuf& wb) {
+void rd_zone_remesh(std::string_view file, std::vector<int>& VERT_BANK) {
   const std::vector<int> zones =
       read_mesh_zones(file, " --> Start reading & processing the 2DM file for ReMesh Zone",
-                      "Number of cells in 2DM different from the model; rd_block_prop N_CELL #3", wb);
+                      "Number of cells in 2DM different from the model; rd_block_prop N_CELL #3");
   if (pd.hide_flag == 0) {
     announce_check_file();
     write_zone_check_file(zones, "_remesh_zone");

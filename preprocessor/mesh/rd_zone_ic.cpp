@@ -11,13 +11,13 @@
 
 namespace pre {
 
-void rd_zone_ic(std::string_view file, int init_nzone, WordBuf& wb) {
+void rd_zone_ic(std::string_view file, int init_nzone) {
   zan::say("");
   zan::say(" --> Start reading & processing the 2DM file for Initial Condition ...");
   const ZoneScan scan{"rd_zone_ic", " *** ERROR: unable to open IC 2DM file named ",
                       "Stopped in rd_block_prop Quatratic Elements are used"};
   int largest = 0;
-  const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine& at) {
+  const int cards = scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine& at) {
     // a zone below 0 names no zone record (and would run into its neighbour in the case file)
     if (card.zone < 0)
       stop_at_line("Stopped in rd_zone_ic: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);

@@ -10,14 +10,13 @@
 
 namespace pre {
 
-std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, std::string_view count_stop,
-                                 WordBuf& wb) {
+std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, std::string_view count_stop) {
   zan::say("");
   zan::say(start);
   std::vector<int> zones(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   const ZoneScan scan{"rd_block_prop", " *** ERROR: unable to open 2DM file named ",
                       "Stopped in rd_block_prop Quatratic Elements were used in 2DM; use LINEAR ELEMENT"};
-  const int cards = scan_zone_2dm(file, scan, wb, [&](const ZoneCard& card, const MeshFileLine&) {
+  const int cards = scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine&) {
     if (card.k <= msh.NCELLT) zones[card.k] = card.zone;
   });
   if (cards != msh.NCELLT) fatal_stop(count_stop, cards);
@@ -25,10 +24,9 @@ std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, 
 }
 
 void rd_zone_sed_drop(std::string_view file, int n_sediment_addition, const std::vector<int>& drop_zone_id,
-                      std::vector<int>& drop_cells, std::vector<int>& drop_zone_ncell, int& size_sediment_addition,
-                      WordBuf& wb) {
+                      std::vector<int>& drop_cells, std::vector<int>& drop_zone_ncell, int& size_sediment_addition) {
   const std::vector<int> zones = read_mesh_zones(
-      file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL", wb);
+      file, mesh_zone_start, "Number of cells in 2DM different from the model; rd_block_prop N_CELL");
   zan::say("");
   zan::say("*** Information of Speical Mesh Zones defined by 2DM:");
   int total = 0;

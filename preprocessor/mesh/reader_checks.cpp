@@ -28,28 +28,28 @@ int checked_material(int material, std::string_view routine, const MeshFileLine&
   return material;
 }
 
-int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const MeshFileLine& at) {
+int store_cell(const MeshRecord& rec, int vertices, std::string_view routine, const MeshFileLine& at) {
   const int ic = msh.NCELLT + 1;
   const int first = msh.LCLVT1[ic];
   if (ic + 1 >= static_cast<int>(msh.LCLVT1.size()) || first + vertices >= static_cast<int>(msh.LCLVT2.size()))
     stop_at_line("Stopped in " + std::string(routine) + ": more cells than the first reading found", at, ic);
   int err = 0;
   for (int k = 1; k <= vertices; ++k)
-    msh.LCLVT2[first + k] = checked_vertex(word_to_int(word(wb, k + 2), err), routine, at);  // vertex k is word k+2
+    msh.LCLVT2[first + k] = checked_vertex(word_to_int(word(rec, k + 2), err), routine, at);
   msh.LCLVT1[ic + 1] = first + vertices;
   msh.NCLVT += vertices;
   msh.NCELLT = ic;
   return ic;
 }
 
-void store_vertex(const WordBuf& wb, std::string_view routine, const MeshFileLine& at) {
+void store_vertex(const MeshRecord& rec, std::string_view routine, const MeshFileLine& at) {
   const int iv = msh.NVERTT + 1;
   if (iv >= static_cast<int>(msh.X.size()))
     stop_at_line("Stopped in " + std::string(routine) + ": more vertices than the first reading found", at, iv);
   int err = 0;
-  msh.X[iv] = word_to_real(wb.words[2], err);
-  msh.Y[iv] = word_to_real(wb.words[3], err);
-  msh.ELEV[iv] = word_to_real(wb.words[4], err);
+  msh.X[iv] = word_to_real(word(rec, 3), err);
+  msh.Y[iv] = word_to_real(word(rec, 4), err);
+  msh.ELEV[iv] = word_to_real(word(rec, 5), err);
   msh.NVERTT = iv;
 }
 

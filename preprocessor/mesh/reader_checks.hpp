@@ -23,10 +23,10 @@ int checked_material(int material, std::string_view routine, const MeshFileLine&
 
 // Appends the next cell: `vertices` vertex ids from word 3 of the record on. Returns the
 // cell number.
-int store_cell(const WordBuf& wb, int vertices, std::string_view routine, const MeshFileLine& at);
+int store_cell(const MeshRecord& rec, int vertices, std::string_view routine, const MeshFileLine& at);
 
 // Appends the next vertex: x, y and bed elevation from words 3, 4 and 5.
-void store_vertex(const WordBuf& wb, std::string_view routine, const MeshFileLine& at);
+void store_vertex(const MeshRecord& rec, std::string_view routine, const MeshFileLine& at);
 
 // Clears a pair of nodestring tables (ids 1..MAXBOD).
 void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes);

@@ -185,16 +185,16 @@ void start_single_block(int igform) {
   allocate_single_block();
 }
 
-void read_sms_2dm(WordBuf& wb) {
+void read_sms_2dm() {
   if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
   start_single_block(4);
-  rd_sms_version(wb);
+  rd_sms_version();
   if (msh.mesh_version == sms_layout_10p1)
-    rd_sms_v10p1_1(wb);
+    rd_sms_v10p1_1();
   else
-    rd_sms_v11_1(wb);
+    rd_sms_v11_1();
   allocate_nodestring_mesh();
-  rd_sms_2dm2(sms_store_all, wb);
+  rd_sms_2dm2(sms_store_all);
 }
 
 void read_zangeom(WordBuf& wb) {
@@ -207,18 +207,18 @@ void read_zangeom(WordBuf& wb) {
   rd_zangeom_version(wb);
   if (msh.mesh_version != zangeom_version_accepted)
     fatal_stop("Stopped in intera ZANGEOM version type", msh.mesh_version);
-  rd_zan_v3_0(wb);
+  rd_zan_v3_0();
   allocate_nodestring_mesh();
-  rd_zan_geom(wb);
-  rd_zanmat(zan::trim(pd.zanmat_file), msh.CELL_TYPE, msh.max_mat_id, wb);
+  rd_zan_geom();
+  rd_zanmat(zan::trim(pd.zanmat_file), msh.CELL_TYPE, msh.max_mat_id);
 }
 
 // A quadrilateral 2DM mesh to be turned into structured blocks: its element materials
 // number the blocks, and every cell must be a quadrilateral.
-void read_str_sms(WordBuf& wb) {
-  rd_sms_v10p1_1(wb);
+void read_str_sms() {
+  rd_sms_v10p1_1();
   allocate_nodestring_mesh();
-  rd_sms_2dm2(sms_store_no_nodestrings, wb);
+  rd_sms_2dm2(sms_store_no_nodestrings);
   for (int ic = 1; ic <= msh.NCELLT; ++ic)
     if (msh.LCLVT1[ic + 1] - msh.LCLVT1[ic] != 4)
       fatal_stop("Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell", ic);
@@ -247,14 +247,14 @@ void sec_mesh(WordBuf& wb) {
       rd_plot3d1(wb);
       break;
     case Route::str_sms:
-      read_str_sms(wb);
+      read_str_sms();
       break;
     case Route::sms_tabs:
       start_single_block(3);
       rd_sms_tabs1(wb);
       break;
     case Route::sms_2dm:
-      read_sms_2dm(wb);
+      read_sms_2dm();
       break;
     case Route::zangeom:
       read_zangeom(wb);

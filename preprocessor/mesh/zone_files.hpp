@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "preprocessor/core/wordrd.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
 
 namespace pre {
@@ -38,48 +37,44 @@ struct ZoneScan {
 // One element card: its running number k (1..), the id word and the zone number.
 struct ZoneCard {
   int k = 0;
-  const std::string* id_word = nullptr;
+  std::string_view id_word;
   int zone = 0;
 };
 
 // Reads the element cards of `file` up to its first ND card, calling `element` for each;
 // returns the number of element cards.
-int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
+int scan_zone_2dm(std::string_view file, const ZoneScan& scan,
                   const std::function<void(const ZoneCard&, const MeshFileLine&)>& element);
 
 // The initial-condition zone of every cell into cell_init from `file`, whose largest zone
 // must be init_nzone, the number of zones answered.
-void rd_zone_ic(std::string_view file, int init_nzone, WordBuf& wb);
+void rd_zone_ic(std::string_view file, int init_nzone);
 
 // The zone of every cell into zones[1..NCELLT] and the largest zone into nzone; mark 1
 // (gradation zones) or 2 (material ids) names the check file. With the format word ZANMAT
 // the file is a ZANMAT file (see rd_zangeom.hpp), whose zones run 0 to nzone. A zone below 0
 // stops the run.
-void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_view file, std::string_view format,
-                   WordBuf& wb);
+void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_view file, std::string_view format);
 
 // The cells whose material id is N_OVERBANK: overbank[1..N_OVERBANK] ascending on return,
 // with N_OVERBANK their number.
-void rd_overbank_cells(std::string_view file, int& N_OVERBANK, int ncell, std::vector<int>& overbank, WordBuf& wb);
+void rd_overbank_cells(std::string_view file, int& N_OVERBANK, int ncell, std::vector<int>& overbank);
 
 // The cells of each sediment dropping zone t (material id drop_zone_id[t]): drop_cells,
 // zone after zone, drop_zone_ncell[t] of them, size_sediment_addition in all.
 void rd_zone_sed_drop(std::string_view file, int n_sediment_addition, const std::vector<int>& drop_zone_id,
-                      std::vector<int>& drop_cells, std::vector<int>& drop_zone_ncell, int& size_sediment_addition,
-                      WordBuf& wb);
+                      std::vector<int>& drop_cells, std::vector<int>& drop_zone_ncell, int& size_sediment_addition);
 
 // The bank deposition zone of every cell and the number of zones (the largest zone, at least 0).
-void rd_zone_bank_dep(std::string_view file, std::vector<int>& Cell_Bank_Depositon, int& n_bank_deposition,
-                      WordBuf& wb);
+void rd_zone_bank_dep(std::string_view file, std::vector<int>& Cell_Bank_Depositon, int& n_bank_deposition);
 
 // The vertices that may move when the mesh follows the banks: 0 for every vertex of a cell
 // of zone 1 or more, -1 for the others.
-void rd_zone_remesh(std::string_view file, std::vector<int>& VERT_BANK, WordBuf& wb);
+void rd_zone_remesh(std::string_view file, std::vector<int>& VERT_BANK);
 
 // The zone of every cell (entries 1..NCELLT) for the dropping, bank and remesh zones, after
 // the screen line `start`: the file must hold exactly NCELLT element cards, else `count_stop`.
-std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, std::string_view count_stop,
-                                 WordBuf& wb);
+std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, std::string_view count_stop);
 
 // Writes the check file <case><suffix>_TEC.dat of a zone number per cell (zones[1..NCELLT]).
 void write_zone_check_file(const std::vector<int>& zones, std::string_view suffix);

@@ -13,7 +13,7 @@
 
 namespace pre {
 
-int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
+int scan_zone_2dm(std::string_view file, const ZoneScan& scan,
                   const std::function<void(const ZoneCard&, const MeshFileLine&)>& element) {
   MeshFileLine at{std::string(file)};
   if (!zan::unit_open(unit_aux, at.file, zan::FileStatus::old)) {
@@ -22,11 +22,12 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
     zan::say(failure, zan::To::summary);
     throw zan::Stop(zan::Stop::plain, "\n" + failure);
   }
+  MeshRecord rec;
   int cards = 0;
   int err = 0;
-  while (read_mesh_line(wb, at)) {
+  while (read_mesh_line(rec, at)) {
     refuse_long_line(scan.routine, at);
-    const std::string& card = wb.words[0];
+    const std::string_view card = word(rec, 1);
     if (is_card(card, "ND")) break;
     if (is_card(card, "E6T") || is_card(card, "E8Q")) {
       if (!scan.quadratic_stop.empty()) fatal_stop(scan.quadratic_stop, 1);
@@ -35,10 +36,10 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan, WordBuf& wb,
     const int zone_word = is_card(card, "E3T") ? 6 : is_card(card, "E4Q") ? 7 : 0;
     if (zone_word == 0) continue;
     // a card cut short has no zone of its own; the words of an earlier line must not stand in
-    if (wb.nwords < zone_word)
+    if (rec.nwords < zone_word)
       stop_at_line("Stopped in " + std::string(scan.routine) + ": element card without its material id", at, 1);
     ++cards;
-    element(ZoneCard{cards, &wb.words[1], word_to_int(word(wb, zone_word), err)}, at);
+    element(ZoneCard{cards, word(rec, 2), word_to_int(word(rec, zone_word), err)}, at);
   }
   zan::unit_close(unit_aux);
   return cards;

@@ -17,18 +17,19 @@ bool is_comment_line(std::string_view line) {
 }
 
 void split_aline(std::string_view line, int& nw, WordList& words) {
-  for (std::string& w : words) w.clear();
-  nw = 0;
-  for_each_word(line, [&](std::string_view word) {
-    if (nw == max_line_words) error_stop("more than 40 words in read_aline.f90", 1);
-    words[static_cast<std::size_t>(nw++)].assign(word.substr(0, word_length));
-  });
+  std::array<zan::WordPlace, max_line_words> places;
+  const zan::LineWords found = zan::split_line(line, zan::WordRules::plain, places);
+  if (found.overflow) error_stop("more than 40 words in read_aline.f90", 1);
+  nw = static_cast<int>(found.count);
+  for (std::size_t k = 0; k < found.count; ++k)
+    words[k].assign(line.substr(places[k].first, std::min(places[k].size, word_length)));
+  for (std::size_t k = found.count; k < words.size(); ++k) words[k].clear();
 }
 
 void read_aline(int& nw, WordList& words, int unit, int& ieof) {
   ieof = 0;
   int comments = 0;
-  std::string line;
+  std::string& line = word_reader.line_read;
   for (;;) {
     if (!zan::unit_read_line(unit, line)) {
       ieof = 1;

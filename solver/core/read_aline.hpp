@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/word_split.hpp"
+
 namespace sol {
 
 inline constexpr int max_line_words = 40;            // words of one data line
@@ -20,6 +22,7 @@ using WordList = std::array<std::string, max_line_words>;
 struct WordReaderData {
   std::string aline;
   WordList word_list;
+  std::string line_read;  // the line read last as it stands in the file (kept to reuse its storage)
 };
 
 inline WordReaderData word_reader;
@@ -35,18 +38,8 @@ bool is_comment_line(std::string_view line);
 // Calls take(word) for every word of the line, words being cut at blanks, commas and TABs.
 template <class Take>
 void for_each_word(std::string_view line, Take take) {
-  const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (separator(line[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < line.size() && !separator(line[end])) ++end;
-    take(line.substr(i, end - i));
-    i = end;
-  }
+  zan::walk_words(line, zan::WordRules::plain, zan::no_word_limit,
+                  [&](zan::WordPlace w) { take(line.substr(w.first, w.size)); });
 }
 
 // Splits one line at blanks, commas and TABs into `words` as read_aline does.

@@ -3,7 +3,7 @@
 // the label of the record and the line where the read ended.
 #include "solver/input/record_reader.hpp"
 
-#include <vector>
+#include <functional>
 
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -27,19 +27,20 @@ bool next_case_line(std::string& line) {
              case_data.line_no);
 }
 
+void read_each(std::size_t count, const std::function<zan::LdTarget(std::size_t)>& target) {
+  const zan::ReadStatus status = zan::list_read_each(next_case_line, count, target);
+  if (status != zan::ReadStatus::ok) bad_record(status);
+}
+
 template <class T>
 void read_span(std::span<T> values) {
-  std::vector<zan::LdTarget> targets;
-  targets.reserve(values.size());
-  for (T& v : values) targets.emplace_back(&v);
-  read_targets(targets);
+  read_each(values.size(), [values](std::size_t k) { return zan::LdTarget(&values[k]); });
 }
 
 template <class T>
 void skip_values(std::size_t n) {
   T sink{};
-  const std::vector<zan::LdTarget> targets(n, zan::LdTarget(&sink));
-  read_targets(targets);
+  read_each(n, [&sink](std::size_t) { return zan::LdTarget(&sink); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -333,6 +334,58 @@ TEST(FortranFormat, FfmtJoinsRecordsAndConvertsArguments) {
   zan::fortran_write(out, parsed, args);
   EXPECT_EQ(out, "x   1   2\n   3");
   for (int k = 0; k < 3; ++k) EXPECT_EQ(zan::ffmt("(2I4)", k, k), zan::fmt_I(k, 4) + zan::fmt_I(k, 4));
+}
+
+// An array written as a list of numbers takes the same records as the same numbers given as
+// items: reversion into a group, a scale factor kept across records, an integer under F.
+TEST(FortranFormat, ListsOfNumbersWriteAsTheirItems) {
+  const std::vector<int> ints = {1, -22, 333, 4444, 5, 6, 7};
+  const std::vector<double> reals = {0.5, -1.25e-7, 3.0e12, 0.0, -0.0, 7.0};
+  const auto as_items = [](const auto& values) {
+    std::vector<zan::FArg> items;
+    for (const auto& v : values) items.push_back(zan::farg(v));
+    return items;
+  };
+  for (const char* format : {"(8I10)", "(1X,I2,2(I6))", "(F6.1)"}) {
+    std::string list = "x", items = "x";
+    zan::fortran_write_list(list, zan::parse_fortran_format(format), std::span<const int>(ints));
+    zan::fortran_write(items, format, as_items(ints));
+    EXPECT_EQ(list, items) << format;
+  }
+  for (const char* format : {"(1X,1P,10E16.7)", "(E12.4,1P,E12.4)", "(2F8.3)"}) {
+    std::string list, items;
+    zan::fortran_write_list(list, zan::parse_fortran_format(format), std::span<const double>(reals));
+    zan::fortran_write(items, format, as_items(reals));
+    EXPECT_EQ(list, items) << format;
+  }
+}
+
+// Formats whose passes all look alike may take a long list in pieces of whole passes;
+// where a pass depends on the one before (reversion into a group, a scale factor set after
+// a data item) the list must go in one piece.
+TEST(FortranFormat, ListsInPiecesOfWholePassesWriteTheSameRecords) {
+  const struct {
+    const char* format;
+    std::size_t pass;
+  } cases[] = {
+      {"(8I10)", 8},          {"(1X,1P,10E16.7)", 10},      {"(2(I3,2F5.1),'x')", 6},
+      {"(I3,2I4/'x',F5.1)", 4}, {"(E12.4,1P,E12.4)", 0}, {"(I5,2(I2,F4.1))", 0},
+  };
+  std::vector<double> values;
+  for (int k = 0; k < 40; ++k) values.push_back(k * 1.5 - 7.0);
+  for (const auto& c : cases) {
+    const zan::FFormat format = zan::parse_fortran_format(c.format);
+    ASSERT_EQ(zan::items_per_pass(format), c.pass) << c.format;
+    if (c.pass == 0) continue;
+    std::string whole, pieces;
+    zan::fortran_write_list(whole, format, std::span<const double>(values));
+    for (std::size_t done = 0; done < values.size(); done += 2 * c.pass) {
+      if (done > 0) pieces += '\n';
+      const std::size_t n = std::min(2 * c.pass, values.size() - done);
+      zan::fortran_write_list(pieces, format, std::span<const double>(values).subspan(done, n));
+    }
+    EXPECT_EQ(pieces, whole) << c.format;
+  }
 }
 
 TEST(FortranFormat, ProgrammingErrorsStop) {

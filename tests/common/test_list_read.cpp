@@ -217,4 +217,24 @@ TEST(ListRead, RecordsOverLinesMatchGfortran) {
   EXPECT_EQ(zan::ld_read(next_line), zan::ReadStatus::end);
 }
 
+// An array read with its targets given one at a time takes the same values as with a
+// table of targets: over lines, with repeats, nulls, '/' and a bad value, and an empty
+// array skips a line.
+TEST(ListRead, ArraysReadTargetByTarget) {
+  const std::vector<std::string> lines = {"1 2*3.5,,", "4e1 9 'x'", "2*, / 8", "bad 1 2", "skipped"};
+  const std::size_t counts[] = {5, 2, 3, 0};
+  Lines by_table{lines}, by_index{lines};
+  const auto table_source = by_table.source(), index_source = by_index.source();
+  for (std::size_t n : counts) {
+    std::vector<double> expected(n, -1.0), read(n, -1.0);
+    std::vector<zan::LdTarget> targets;
+    for (double& v : expected) targets.emplace_back(&v);
+    const zan::ReadStatus status = zan::list_read(table_source, targets);
+    EXPECT_EQ(zan::list_read_each(index_source, n, [&](std::size_t k) { return zan::LdTarget(&read[k]); }), status)
+        << n;
+    EXPECT_EQ(read, expected) << n;
+  }
+  EXPECT_EQ(by_index.next, by_table.next);
+}
+
 }  // namespace

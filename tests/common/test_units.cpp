@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "common/fatal.hpp"
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct UnitsTest : ::testing::Test {
-  // a folder of its own: the tests of this suite may run at the same time
-  fs::path dir = fs::path(::testing::TempDir()) /
-                 (std::string("units_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir = testsupport::private_folder("units_test_");
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -73,6 +72,50 @@ TEST_F(UnitsTest, WindowsLineEndsAreRemoved) {
   EXPECT_EQ(line, "MESH2D");
   ASSERT_TRUE(zan::unit_read_line(11, line));
   EXPECT_EQ(line, "ND 1 0 0 0");
+}
+
+// Line starts are counted from the bytes read: stepping back must land on the right line
+// whatever ends the lines before it ("\r\n", "\n", an empty line, none at the end of the file).
+TEST_F(UnitsTest, BackspaceCountsEveryLineEnd) {
+  const fs::path p = dir / "mixed.dat";
+  std::ofstream(p, std::ios::binary) << "E3T 1\r\n\r\nND 22\n\nNS -3";
+  const std::vector<std::string> lines = {"E3T 1", "", "ND 22", "", "NS -3"};
+  ASSERT_TRUE(zan::unit_open(11, p, zan::FileStatus::old));
+  std::string line;
+  for (const std::string& expected : lines) {
+    ASSERT_TRUE(zan::unit_read_line(11, line));
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_FALSE(zan::unit_read_line(11, line));
+  for (std::size_t back = 1; back <= lines.size(); ++back) {
+    zan::unit_backspace(11);
+    ASSERT_TRUE(zan::unit_read_line(11, line));
+    EXPECT_EQ(line, lines[lines.size() - back]) << back << " lines back";
+    zan::unit_backspace(11);
+  }
+  // stepping back over lines of a file that is read again after a rewind
+  zan::unit_rewind(11);
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(zan::unit_read_line(11, line));
+  zan::unit_backspace(11);
+  zan::unit_backspace(11);
+  ASSERT_TRUE(zan::unit_read_line(11, line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(zan::unit_read_line(11, line));
+  EXPECT_EQ(line, "ND 22");
+}
+
+TEST_F(UnitsTest, BackspaceReachesTheLast64LinesOnly) {
+  const fs::path p = dir / "long.dat";
+  {
+    std::ofstream f(p, std::ios::binary);
+    for (int k = 1; k <= 100; ++k) f << k << (k % 2 ? "\r\n" : "\n");
+  }
+  ASSERT_TRUE(zan::unit_open(11, p, zan::FileStatus::old));
+  std::string line;
+  for (int k = 1; k <= 100; ++k) ASSERT_TRUE(zan::unit_read_line(11, line));
+  for (int k = 0; k < 70; ++k) zan::unit_backspace(11);  // the last 6 find nothing to step over
+  ASSERT_TRUE(zan::unit_read_line(11, line));
+  EXPECT_EQ(line, "37");
 }
 
 TEST_F(UnitsTest, AppendKeepsEarlierLinesAndCloseCanDelete) {

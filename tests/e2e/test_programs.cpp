@@ -29,8 +29,7 @@ struct ProgramsTest : ::testing::Test {
   fs::path dir;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("e2e_programs_") + info->name());
+    dir = testsupport::private_folder("e2e_programs_");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -3,6 +3,7 @@
 // keyboard, screen and error output redirected to strings.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,16 @@ zan::Stop stop_of(F&& run, const std::string& what = {}) {
   return zan::Stop(zan::Stop::plain, "");
 }
 
-// A private working folder named after the test (tests of one program may run at the same
-// time), made the current folder; the unit table starts empty with the keyboard, screen
+// A folder of the test's own under the temporary folder: `prefix`, the suite and test names
+// and the process id, so that neither tests that run at the same time nor two test runs on
+// one machine share a folder.
+inline fs::path private_folder(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return fs::path(::testing::TempDir()) /
+         (prefix + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(getpid()));
+}
+
+// A private working folder (see private_folder), made the current folder; the unit table starts empty with the keyboard, screen
 // and error output redirected. A table-driven test may call SetUp again for each row.
 struct WorkFolderTest : ::testing::Test {
   fs::path dir;
@@ -53,9 +62,7 @@ struct WorkFolderTest : ::testing::Test {
   virtual void reset_module_data() = 0;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) /
-          (std::string(folder_prefix()) + info->test_suite_name() + "_" + info->name());
+    dir = private_folder(folder_prefix());
     if (old_cwd.empty())
       old_cwd = fs::current_path();
     else

@@ -39,7 +39,7 @@ struct ZoneFileTest : meshtest::MeshTest {
     file("zones.2dm", text);
     pre::icd.ic_zone_file = "zones.2dm";
     pre::icd.init_nzone = nzone;
-    pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone, wb);
+    pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone);
   }
 };
 
@@ -62,7 +62,7 @@ TEST_F(ZoneFileTest, ZonesFollowTheCardOrder) {
   std::vector<int> infil(10, -1);
   int nzone = 0;
   file("infil.2dm", zone_2dm({4, 4, 1, 1, 1, 1, 1, 1, 2}));
-  pre::rd_block_prop(2, nzone, infil, "infil.2dm", "2DM", wb);
+  pre::rd_block_prop(2, nzone, infil, "infil.2dm", "2DM");
   EXPECT_EQ(nzone, 4);
   EXPECT_EQ(infil, (std::vector<int>{-1, 4, 4, 1, 1, 1, 1, 1, 1, 2}));
   EXPECT_NE(screen.str().find(" Info about the material file:\n Total number of Material Zones =  4\n"),
@@ -79,13 +79,13 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
     return [this, nzone] {
       pre::icd.ic_zone_file = "zones.2dm";
       pre::icd.init_nzone = nzone;
-      pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone, wb);
+      pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone);
     };
   };
-  const std::function<void()> block_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "2DM", wb); };
-  const std::function<void()> zanmat_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "ZANMAT", wb); };
-  const std::function<void()> bank_dep = [&] { pre::rd_zone_bank_dep("zones.2dm", cells, n, wb); };
-  const std::function<void()> remesh = [&] { pre::rd_zone_remesh("zones.2dm", vertices, wb); };
+  const std::function<void()> block_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "2DM"); };
+  const std::function<void()> zanmat_prop = [&] { pre::rd_block_prop(2, n, cells, "zones.2dm", "ZANMAT"); };
+  const std::function<void()> bank_dep = [&] { pre::rd_zone_bank_dep("zones.2dm", cells, n); };
+  const std::function<void()> remesh = [&] { pre::rd_zone_remesh("zones.2dm", vertices); };
   const struct {
     std::string text;
     std::function<void()> read;
@@ -130,7 +130,7 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
 
   ASSERT_TRUE(zan::unit_open(pre::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
   pre::icd.ic_zone_file = "none.2dm";
-  const zan::Stop stop = stop_of([&] { pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone, wb); });
+  const zan::Stop stop = stop_of([&] { pre::rd_zone_ic(pre::icd.ic_zone_file, pre::icd.init_nzone); });
   EXPECT_EQ(stop.kind, zan::Stop::plain);
   EXPECT_STREQ(stop.what(), "\n *** ERROR: unable to open IC 2DM file named none.2dm");
   zan::unit_close(pre::unit_summary);
@@ -144,7 +144,7 @@ TEST_F(ZoneFileTest, OverbankCells) {
        "E3T 7 1 2 3 5\n");
   int n_overbank = 5;
   std::vector<int> overbank;
-  pre::rd_overbank_cells("overbank.2dm", n_overbank, msh.NCELLT, overbank, wb);
+  pre::rd_overbank_cells("overbank.2dm", n_overbank, msh.NCELLT, overbank);
   EXPECT_EQ(n_overbank, 2);
   EXPECT_EQ(std::vector<int>(overbank.begin() + 1, overbank.begin() + 3), (std::vector<int>{4, 9}));
   EXPECT_NE(screen.str().find(" 1. Total number of OVERBAK cells =     3\n"), std::string::npos);
@@ -164,7 +164,7 @@ TEST_F(ZoneFileTest, OverbankCells) {
   for (const auto& r : refused) {
     file("bad.2dm", "MESH2D\n" + r.card + "\n");
     n_overbank = 5;
-    const zan::Stop stop = stop_of([&] { pre::rd_overbank_cells("bad.2dm", n_overbank, msh.NCELLT, overbank, wb); });
+    const zan::Stop stop = stop_of([&] { pre::rd_overbank_cells("bad.2dm", n_overbank, msh.NCELLT, overbank); });
     EXPECT_EQ(stop.what(), r.message);
     EXPECT_EQ(stop.code, r.code) << r.card;
   }
@@ -174,13 +174,13 @@ TEST_F(ZoneFileTest, SedimentDroppingZones) {
   file("drop.2dm", zone_2dm({3, 7, 3, 0, 7, 7, 1, 1, 3}));
   std::vector<int> cells(pre::max_drop_cells + 1, 0), ncell(3, 0);
   int size = 0;
-  pre::rd_zone_sed_drop("drop.2dm", 2, {0, 7, 3}, cells, ncell, size, wb);
+  pre::rd_zone_sed_drop("drop.2dm", 2, {0, 7, 3}, cells, ncell, size);
   EXPECT_EQ(size, 6);
   EXPECT_EQ(ncell, (std::vector<int>{0, 3, 3}));
   EXPECT_EQ(std::vector<int>(cells.begin() + 1, cells.begin() + 7), (std::vector<int>{2, 5, 6, 1, 3, 9}));
   EXPECT_NE(screen.str().find("    Zone  2 has the total number of cells of     3\n"), std::string::npos);
 
-  const zan::Stop empty = stop_of([&] { pre::rd_zone_sed_drop("drop.2dm", 2, {0, 7, 4}, cells, ncell, size, wb); });
+  const zan::Stop empty = stop_of([&] { pre::rd_zone_sed_drop("drop.2dm", 2, {0, 7, 4}, cells, ncell, size); });
   EXPECT_STREQ(empty.what(), "Number of cells are 0 for zone=");
   EXPECT_EQ(empty.code, 2);
 }
@@ -193,7 +193,7 @@ TEST_F(ZoneFileTest, DroppingZonesOfTwoBigZonesStopAtTheLimit) {
   file("drop.2dm", text);
   std::vector<int> cells(pre::max_drop_cells + 1, 0), ncell(3, 0);
   int size = 0;
-  const zan::Stop stop = stop_of([&] { pre::rd_zone_sed_drop("drop.2dm", 2, {0, 1, 2}, cells, ncell, size, wb); });
+  const zan::Stop stop = stop_of([&] { pre::rd_zone_sed_drop("drop.2dm", 2, {0, 1, 2}, cells, ncell, size); });
   EXPECT_STREQ(stop.what(), "Stopped in rd_block_prop ZONE_DEFINITION");
   EXPECT_EQ(stop.code, 10001);
 }
@@ -261,14 +261,14 @@ TEST_F(ZoneFileTest, BankZones) {
   file("zones.2dm", zone_2dm({0, 2, 0, 0, 0, 0, 0, 0, 1}));
   std::vector<int> deposition(10, 0);
   int n_deposition = -1;
-  pre::rd_zone_bank_dep("zones.2dm", deposition, n_deposition, wb);
+  pre::rd_zone_bank_dep("zones.2dm", deposition, n_deposition);
   EXPECT_EQ(n_deposition, 2);
   EXPECT_EQ(deposition, (std::vector<int>{0, 0, 2, 0, 0, 0, 0, 0, 0, 1}));
   EXPECT_NE(screen.str().find(" Total number of Bank Deposition Zones =  2\n"), std::string::npos);
 
   // the vertices of cells 2 (4 5 3) and 9 (6 3 7) move, shared ones too
   std::vector<int> vert_bank(10, 5);
-  pre::rd_zone_remesh("zones.2dm", vert_bank, wb);
+  pre::rd_zone_remesh("zones.2dm", vert_bank);
   EXPECT_EQ(vert_bank, (std::vector<int>{5, -1, -1, 0, 0, 0, 0, 0, -1, -1}));
 }
 
@@ -279,7 +279,7 @@ TEST_F(ZoneFileTest, TecplotCheckFiles) {
   file("zones.2dm", zone_2dm({1, 2, 3, 1, 2, 3, 1, 2, 3}));
   std::vector<int> zones(10, 0);
   int nzone = 0;
-  pre::rd_block_prop(2, nzone, zones, "zones.2dm", "2DM", wb);
+  pre::rd_block_prop(2, nzone, zones, "zones.2dm", "2DM");
   EXPECT_NE(screen.str().find("\n A _TEC.dat file is generated that has the Zone ID info at each cell\n"),
             std::string::npos);
   const std::string tec = pretest::read_file(dir / "run1_MatID_TEC.dat");
@@ -297,14 +297,14 @@ TEST_F(ZoneFileTest, TecplotCheckFiles) {
             std::string::npos);
   EXPECT_EQ(tec.substr(tec.size() - 34), "\n       6       3       7       7\n");
 
-  pre::rd_block_prop(1, nzone, zones, "zones.2dm", "2DM", wb);
+  pre::rd_block_prop(1, nzone, zones, "zones.2dm", "2DM");
   EXPECT_TRUE(fs::exists(dir / "run1_gradation_TEC.dat"));
-  EXPECT_STREQ(stop_of([&] { pre::rd_block_prop(3, nzone, zones, "zones.2dm", "2DM", wb); }).what(),
+  EXPECT_STREQ(stop_of([&] { pre::rd_block_prop(3, nzone, zones, "zones.2dm", "2DM"); }).what(),
                "Stopped in rd_block_prop PRINT1");
 
   // a ZANMAT file gives the zones as well
   file("zones.zanmat", "ZANMAT\nNMATERIALS 4\nDEFAULTMATERIAL 1\nMATERIAL 3 2 5\n");
-  pre::rd_block_prop(2, nzone, zones, "zones.zanmat", "zanmat", wb);
+  pre::rd_block_prop(2, nzone, zones, "zones.zanmat", "zanmat");
   EXPECT_EQ(nzone, 3);
   EXPECT_EQ(zones, (std::vector<int>{0, 1, 3, 1, 1, 3, 1, 1, 1, 1}));
 
