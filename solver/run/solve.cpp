@@ -23,6 +23,7 @@
 #include "solver/flow/mass_source.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wet_dry.hpp"
+#include "solver/flow/wind_forcing.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/mesh/gradients.hpp"
