@@ -2,7 +2,8 @@
 // friction, the water-surface slope with a ridge, wind on still water, wave forces), the
 // transposed viscous stresses of src_df2 against linear fields, the boundary terms of bc_uv
 // by face type, the residual with its time term and the mass sources of rhs_uv, the rows of
-// zero_dry_uv and final.
+// zero_dry_uv and final; and solve_uv whole: still water over a sloping bed stays still, a
+// tilted lake starts to flow downhill.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -435,6 +436,70 @@ TEST_F(MomentumTest, DryRowsRelaxedDiagonalAndCouplingCoefficients) {
   sol::final(m, iview(types), cview(u), cview(v), cview(wd), rows(), view(pcfu1), view(pcfu2));
   EXPECT_DOUBLE_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], 0.01);
   EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVV)], 0.0);
+}
+
+// solve_uv on the pools: a lake of level 2 over a bed rising 0.1 per metre, walls all
+// round, one unsteady step of 2 s without viscosity.
+struct LakeTest : KitTest {
+  void SetUp() override {
+    KitTest::SetUp();
+    load_strip();
+    for (int iv = 1; iv <= m.NVERT; ++iv) m.ELEV(iv) = 0.1 * m.X(iv);
+    geometry();
+    run.ITRANS = 1;
+    run.TIME_ORDER_NOW = 1;
+    run.RDT = 0.5;
+    run.ITER = 1;
+    for (int c = 1; c <= 3; ++c) {
+      real(sol::pool.rs.WSE)(c) = 2.0;
+      real(sol::pool.rs.WD)(c) = real(sol::pool.rs.WDO)(c) = 2.0 - m.CELL_ELEV(c);
+      real(sol::pool.rs.N_MANN)(c) = 0.03;
+    }
+  }
+};
+
+TEST_F(LakeTest, StillWaterStaysStill) {
+  sol::solve_uv();
+  for (int c = 1; c <= 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(real(sol::pool.rs.fp)(c), 0.0);   // U correction
+    EXPECT_EQ(real(sol::pool.rs.SUX)(c), 0.0);  // V correction
+    // a' = 2 h A / dt: PCFU1 = PCFU2 = g dt / 2
+    EXPECT_DOUBLE_EQ(real(sol::pool.rs.PCFU1)(c), run.GRAV);
+    EXPECT_DOUBLE_EQ(real(sol::pool.rs.PCFU2)(c), run.GRAV);
+  }
+  EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], 0.0);
+  EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVV)], 0.0);
+}
+
+// A water surface tilted by 0.01 towards +x: every cell starts downhill at g S dt / 2 (the
+// step's inertia h A / dt, doubled by the relaxation), whatever its depth.
+TEST_F(LakeTest, TiltedLakeFlowsDownhill) {
+  for (int c = 1; c <= 3; ++c) {
+    real(sol::pool.rs.WSE)(c) = 2.0 + 0.01 * m.CELL_X(c);
+    real(sol::pool.rs.WD)(c) = real(sol::pool.rs.WDO)(c) = real(sol::pool.rs.WSE)(c) - m.CELL_ELEV(c);
+  }
+  sol::solve_uv();
+  for (int c = 1; c <= 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_NEAR(real(sol::pool.rs.fp)(c), -run.GRAV * 0.01 * 2.0 / 2.0, 1e-12);
+    EXPECT_NEAR(real(sol::pool.rs.SUX)(c), 0.0, 1e-12);
+  }
+  EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], 1.0);  // nothing moves yet: the cap
+}
+
+TEST_F(LakeTest, StructuresAndTurbidityCurrentNotReady) {
+  const struct {
+    int* count;
+    const char* message;
+  } rows_[] = {{&run.N_OBSTR, "Not ready in structure_obstruction_source"},
+               {&run.N_INTERNAL, "Not ready in structure_internal_2"},
+               {&run.MOD_TURBIDITY, "Not ready in solve_uv turbidity current"}};
+  for (const auto& r : rows_) {
+    *r.count = 1;
+    soltest::expect_stop([] { sol::solve_uv(); }, r.message, 1);
+    *r.count = 0;
+  }
 }
 
 }  // namespace
