@@ -31,23 +31,31 @@ void surface_slope_force(const MeshView& m, const MomentumCells& c, OneBased<con
   });
 }
 
-// n_c^2 of cell i: the squared ceiling roughness of its zone while it is pressurised.
-double ceiling_roughness2(const MomentumCells& c, int i) {
-  if (run.N_PRESS == 0 || c.cell_press(i) <= 0) return 0.0;
-  const double n = structures.press_data[entry_of(c.cell_press(i))].Manning;
-  return n * n;
-}
-
-void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+// F of every cell, with n_c2(i) the squared ceiling roughness of cell i.
+template <class Ceiling>
+void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Ceiling n_c2) {
   for (int i = 1; i <= m.NCELL; ++i) {
     const double n = c.N_MANN(i);
     const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
-    const double C = run.GRAV * (n * n * s + ceiling_roughness2(c, i)) / std::pow(std::max(c.WD(i), 1e-10), third);
-    const double F = std::hypot(c.U(i), c.V(i)) * m.VOL(i) * C;
+    const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third);
+    const double F = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i)) * m.VOL(i) * C;
     rows.SUX(i) -= c.U(i) * F;
     rows.SUY(i) -= c.V(i) * F;
     rows.SP(i) = -F;
   }
+}
+
+// The ceiling roughness acts on a cell while it is pressurised, by its zone's Manning n.
+void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+  if (run.N_PRESS == 0) {
+    bed_friction(m, c, rows, [](int) { return 0.0; });
+    return;
+  }
+  bed_friction(m, c, rows, [&](int i) {
+    if (c.cell_press(i) <= 0) return 0.0;
+    const double n = structures.press_data[entry_of(c.cell_press(i))].Manning;
+    return n * n;
+  });
 }
 
 void wind_stress(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
@@ -56,7 +64,7 @@ void wind_stress(const MeshView& m, const MomentumCells& c, const MomentumRows& 
   const double drag = w.CD * run.rho_air / run.rho_water;
   for (int i = 1; i <= m.NCELL; ++i) {
     const double rx = Wx - c.U(i), ry = Wy - c.V(i);
-    const double r = std::hypot(rx, ry) * drag * m.VOL(i);
+    const double r = std::sqrt(rx * rx + ry * ry) * drag * m.VOL(i);
     rows.SUX(i) += rx * r;
     rows.SUY(i) += ry * r;
     rows.SP(i) -= r;
