@@ -6,13 +6,8 @@
 
 #include <chrono>
 
-#include "solver/core/set_default.hpp"
-#include "solver/core/set_parameter.hpp"
+#include "bench/generated_mesh.hpp"
 #include "solver/flow/momentum.hpp"
-#include "solver/mesh/boundary_setup.hpp"
-#include "solver/mesh/mesh_connectivity.hpp"
-#include "solver/mesh/mesh_geometry.hpp"
-#include "tests/solver/mesh/mesh_input.hpp"
 
 namespace {
 
@@ -21,23 +16,12 @@ void flow_of(int n) {
   static int loaded = 0;
   if (loaded == n) return;
   loaded = n;
-  sol::run = sol::RunData{};
-  sol::pool = sol::PoolData{};
-  sol::set_constants();
-  sol::set_default_solver();
-  sol::set_default_params();
+  benchmesh::load_grid(n);
   sol::run.ANU = 1e-6;
-  meshtest::load(meshtest::grid(n, n, true));
+  benchmesh::connect();
+  benchmesh::geometry();
   const sol::MeshView m = sol::mesh_view();
-  const sol::BoundaryTable bt = sol::boundary_table();
   const sol::RealSlices& rs = sol::pool.rs;
-  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
-  sol::set_lbnd_ilink(m, bt);
-  sol::mesh_process(
-      m, bt, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
-      sol::real_view(rs.cell_press_area));
-  sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4),
-                  sol::real_view(rs.SCR7)});
   sol::run.ITRANS = 1;
   sol::run.RDT = 1.0;
   sol::run.ITER = 1;

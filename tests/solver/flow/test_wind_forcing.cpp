@@ -55,7 +55,9 @@ TEST(WindFriction, DragLaw) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.U10);
     const sol::WindFriction w = sol::coast_wind_friction(r.U10, r.ITIME);
-    if (r.U10 > 0) EXPECT_NEAR(std::pow(w.u_star / r.U10, 2), r.Cd, 1e-7);
+    if (r.U10 > 0) {
+      EXPECT_NEAR(std::pow(w.u_star / r.U10, 2), r.Cd, 1e-7);
+    }
     EXPECT_NEAR(w.u_star, r.u_star, 1e-5);
     EXPECT_NEAR(w.U_w, r.U_w, 1e-4);
   }
