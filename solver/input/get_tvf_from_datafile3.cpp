@@ -1,6 +1,7 @@
 // get_tvf_from_datafile3: the wind data file (unit 81), text lines:
 //   blank lines and comment lines ("//" or "!" first after leading blanks), skipped;
-//   data lines, list-directed: time [s], wind speed [m/s], wind direction [deg from the x axis].
+//   data lines, list-directed: time [s], wind speed [m/s], wind direction [deg from the x axis];
+//   after the first data line only data lines and blank lines.
 // A line whose time does not lie beyond the last kept one is passed over. At least two and
 // at most NP lines are kept, since the wind at a time is interpolated between two of them.
 #include "solver/input/get_tvf_from_datafile3.hpp"
@@ -51,7 +52,7 @@ void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
   while (zan::unit_read_line(unit_wind, line)) {
     ++line_no;
     const std::string_view text = zan::trim(line);
-    if (text.empty() || wind_comment(text)) continue;
+    if (text.empty() || (times.empty() && wind_comment(text))) continue;
     if (!read_data_line(text, row)) {
       zan::unit_close(unit_wind);
       error_stop("Stopped in coast_wind_shear: wind data file " + name + " does not read at line " +

@@ -52,6 +52,8 @@ TEST_F(WindFileTest, Stops) {
       {"// t s d\n0 1 0\n10 1\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 3", 3},
       {"0 1 0\n10 one 0\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2", 2},
       {"0 1 0\n10 / 1 0\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2", 2},
+      {"0 1 0\n// more\n10 1 0\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2",
+       2},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
