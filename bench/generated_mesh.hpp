@@ -32,9 +32,10 @@ inline void connect() {
 inline void geometry() {
   const sol::RealSlices& rs = sol::pool.rs;
   const sol::MeshView m = sol::mesh_view();
-  sol::mesh_process(m, sol::boundary_table(),
-                    {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
-                    sol::real_view(rs.cell_press_area));
+  sol::mesh_process(
+      m, sol::boundary_table(),
+      {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
+      sol::real_view(rs.cell_press_area));
   sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4),
                   sol::real_view(rs.SCR7)});
 }

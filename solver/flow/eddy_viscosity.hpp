@@ -9,10 +9,10 @@ namespace sol {
 
 // The cell fields the eddy viscosity reads.
 struct TurbulenceCells {
-  OneBased<const int> cell_type;         // > 0 wet
-  OneBased<const double> TK, ED;         // k [m2/s2] and epsilon [m2/s3]; read only by MOD_TURB 3, 4
-  OneBased<const double> N_MANN;         // Manning n
-  OneBased<const double> U, V, WD;       // velocity [m/s] and depth [m]
+  OneBased<const int> cell_type;    // > 0 wet
+  OneBased<const double> TK, ED;    // k [m2/s2] and epsilon [m2/s3]; read only by MOD_TURB 3, 4
+  OneBased<const double> N_MANN;    // Manning n
+  OneBased<const double> U, V, WD;  // velocity [m/s] and depth [m]
 };
 
 // VISL = ANU; VIST the eddy viscosity [m2/s] of MOD_TURB: <= 0 none (VIS = ANU, nothing
@@ -29,7 +29,7 @@ void prop_viscosity2(int mode, const TurbulenceCells& cells, OneBased<double> VI
 // GBND(3) = the friction coefficient C_f, laminar nu / (|u_t| d) below a wall Reynolds number
 // of 22 or without a turbulence model, else from the log law |u_t| / u* = ln(E y+) / kappa
 // with the roughness height GBND(4), d = GBND(1) the distance of the cell centre.
-void wall_shear_bc(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
-                   OneBased<const double> U, OneBased<const double> V);
+void wall_shear_bc(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> U,
+                   OneBased<const double> V);
 
 }  // namespace sol

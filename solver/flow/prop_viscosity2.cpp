@@ -63,9 +63,7 @@ void eddy_viscosity(const TurbulenceCells& c, OneBased<double> VIST) {
 }
 
 // Everywhere but in the first iteration of a cold start, which has no earlier eddy viscosity.
-bool relaxed() {
-  return run.ITER > 1 || (run.ITRANS == 1 && run.ITIME >= 2) || (run.ITRANS != 1 && run.IREST > 0);
-}
+bool relaxed() { return run.ITER > 1 || (run.ITRANS == 1 && run.ITIME >= 2) || (run.ITRANS != 1 && run.IREST > 0); }
 
 }  // namespace
 

@@ -66,16 +66,18 @@ void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& st
     const auto water = [&](int i) {
       return OldWater{storage.WDO(i) * storage.VOLO(i), storage.WDOO(i) * storage.VOLOO(i)};
     };
-    if (run.N_PRESS != 0 && run.USER[21] > 0)  // the slot of pressurised cells, whose previous level WSEO is kept
-      time_term(m, vel, [&](int i) {
-        OldWater w = water(i);
-        if (zones.cell_press(i) > 0) {
-          const double slot = zones.cell_press_area(i) * run.RATIO_SLOT * (zones.WSEO(i) - zones.cell_ceiling(i));
-          w.m1 += slot;
-          w.m2 += slot;
-        }
-        return w;
-      }, rows);
+    // a pressurised cell adds the water of its slot, for which the previous level WSEO is kept
+    const auto with_slot = [&](int i) {
+      OldWater w = water(i);
+      if (zones.cell_press(i) > 0) {
+        const double slot = zones.cell_press_area(i) * run.RATIO_SLOT * (zones.WSEO(i) - zones.cell_ceiling(i));
+        w.m1 += slot;
+        w.m2 += slot;
+      }
+      return w;
+    };
+    if (run.N_PRESS != 0 && run.USER[21] > 0)
+      time_term(m, vel, with_slot, rows);
     else
       time_term(m, vel, water, rows);
   }

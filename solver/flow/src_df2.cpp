@@ -40,10 +40,9 @@ void add_stresses(const MeshView& m, int i, const Gradients& d, OneBased<double>
 }
 
 // The gradients kept per cell, the acting internal-gate sides added, then the stresses.
-void with_gate_sides(const MeshView& m, const BoundaryTable& bt, OneBased<const double> DIFF,
-                     OneBased<const double> UF, OneBased<const double> VF, OneBased<const double> WD,
-                     OneBased<const double> VIS, const StressGradients& w, OneBased<double> SUX,
-                     OneBased<double> SUY) {
+void with_gate_sides(const MeshView& m, const BoundaryTable& bt, OneBased<const double> DIFF, OneBased<const double> UF,
+                     OneBased<const double> VF, OneBased<const double> WD, OneBased<const double> VIS,
+                     const StressGradients& w, OneBased<double> SUX, OneBased<double> SUY) {
   const auto store = [&](int i, const Gradients& d) {
     w.UX(i) = d.ux;
     w.UY(i) = d.uy;
@@ -61,7 +60,8 @@ void with_gate_sides(const MeshView& m, const BoundaryTable& bt, OneBased<const 
           WD(E) * VIS(E));
     store(E, d);
   });
-  for (int i = 1; i <= m.NCELL; ++i) add_stresses(m, i, {w.UX(i), w.UY(i), w.VX(i), w.VY(i), w.GX(i), w.GY(i)}, SUX, SUY);
+  for (int i = 1; i <= m.NCELL; ++i)
+    add_stresses(m, i, {w.UX(i), w.UY(i), w.VX(i), w.VY(i), w.GX(i), w.GY(i)}, SUX, SUY);
 }
 
 }  // namespace

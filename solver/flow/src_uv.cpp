@@ -73,8 +73,7 @@ void wind_stress(const MeshView& m, const MomentumCells& c, const MomentumRows& 
 
 }  // namespace
 
-void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE,
-            const MomentumRows& rows) {
+void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of SRC_UV", zan::To::summary);

@@ -33,8 +33,8 @@ double log_law_constant(double Cf, double Re, double ks, double d) {
 
 }  // namespace
 
-void wall_shear_bc(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
-                   OneBased<const double> U, OneBased<const double> V) {
+void wall_shear_bc(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> U,
+                   OneBased<const double> V) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of WSHEAR", zan::To::summary);

@@ -55,9 +55,9 @@ void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
     if (text.empty() || (times.empty() && wind_comment(text))) continue;
     if (!read_data_line(text, row)) {
       zan::unit_close(unit_wind);
-      error_stop("Stopped in coast_wind_shear: wind data file " + name + " does not read at line " +
-                     std::to_string(line_no),
-                 line_no);
+      error_stop(
+          "Stopped in coast_wind_shear: wind data file " + name + " does not read at line " + std::to_string(line_no),
+          line_no);
     }
     if (!times.empty() && row[0] <= times.back()) continue;
     times.push_back(row[0]);

@@ -33,8 +33,8 @@ struct ViscosityTest : SolverTest {
   }
   void update(int mode = 2) {
     const sol::TurbulenceCells cells{std::span<const int>(cell_type), std::span<const double>(tk),
-                                     std::span<const double>(ed), std::span<const double>(n),
-                                     std::span<const double>(u), std::span<const double>(v),
+                                     std::span<const double>(ed),     std::span<const double>(n),
+                                     std::span<const double>(u),      std::span<const double>(v),
                                      std::span<const double>(wd)};
     sol::prop_viscosity2(mode, cells, std::span<double>(visl), std::span<double>(vist), std::span<double>(vis));
   }
@@ -95,8 +95,7 @@ TEST_F(ViscosityTest, Relaxation) {
   const struct {
     int ITER, ITIME, ITRANS, IREST;
     bool blended;
-  } rows[] = {{1, 1, 1, 0, false}, {2, 1, 1, 0, true}, {1, 2, 1, 0, true},
-              {1, 1, 0, 0, false}, {1, 1, 0, 3, true}};
+  } rows[] = {{1, 1, 1, 0, false}, {2, 1, 1, 0, true}, {1, 2, 1, 0, true}, {1, 1, 0, 0, false}, {1, 1, 0, 3, true}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.ITER * 1000 + r.ITIME * 100 + r.ITRANS * 10 + r.IREST);
     run.ITER = r.ITER;

@@ -40,7 +40,7 @@ struct MomentumTest : KitTest {
   }
   sol::MomentumRows rows() { return {view(acoef), view(sp), view(sux), view(suy), view(diag)}; }
   sol::MomentumCells cells() const {
-    return {cview(u),       cview(v),       cview(wd),    cview(wse),   cview(n_mann), cview(slope_x),
+    return {cview(u),       cview(v),          cview(wd),         cview(wse),    cview(n_mann), cview(slope_x),
             cview(slope_y), iview(face_marks), iview(cell_press), cview(wave_x), cview(wave_y)};
   }
   void sources() { sol::src_uv(m, cells(), cview(face_wse), rows()); }
@@ -58,11 +58,11 @@ TEST_F(MomentumTest, BedFriction) {
     int N_PRESS, zone;
     double n2_sum;  // n^2 s + n_c^2
   } rows_[] = {
-      {1.0, 0.0, 0.0, 0, 0, 0.0009},
-      {8.0, 0.3, 0.4, 0, 0, 0.0009 * std::sqrt(1.25)},
-      {0.0, 0.0, 0.0, 0, 0, 0.0009},              // the depth floored at 1e-10
-      {2.0, 0.0, 0.0, 1, 1, 0.0009 + 0.0004},     // pressurised: the ceiling roughness adds
-      {2.0, 0.0, 0.0, 1, -1, 0.0009},             // a zone cell with a free surface
+      {1.0, 0.0, 0.0, 0, 0, 0.0009},                    // a flat bed
+      {8.0, 0.3, 0.4, 0, 0, 0.0009 * std::sqrt(1.25)},  // a sloping one: the longer bed
+      {0.0, 0.0, 0.0, 0, 0, 0.0009},                    // the depth floored at 1e-10
+      {2.0, 0.0, 0.0, 1, 1, 0.0009 + 0.0004},           // pressurised: the ceiling roughness adds
+      {2.0, 0.0, 0.0, 1, -1, 0.0009},                   // a zone cell with a free surface
   };
   for (const auto& r : rows_) {
     SCOPED_TRACE(r.h * 10 + r.zone);
@@ -97,8 +97,8 @@ TEST_F(MomentumTest, WaterSurfaceSlopeForce) {
   face_marks[static_cast<std::size_t>(east - 1)] = sol::dryf_bed_above;
   sux = suy = {0, 0, 0};
   sources();
-  EXPECT_NEAR(sux[1], -run.GRAV * 2.0 * (5.15 - 5.1), 1e-12);   // its own level at the east face
-  EXPECT_NEAR(sux[2], -run.GRAV * 3.0 * (5.3 - 5.25), 1e-12);   // the same on the other side
+  EXPECT_NEAR(sux[1], -run.GRAV * 2.0 * (5.15 - 5.1), 1e-12);  // its own level at the east face
+  EXPECT_NEAR(sux[2], -run.GRAV * 3.0 * (5.3 - 5.25), 1e-12);  // the same on the other side
   EXPECT_NEAR(sux[0], -run.GRAV * 1.0 * 0.1, 1e-12);
   // with internal gates the slope force is face_wse's
   run.NBDF_ZTB = 2;
@@ -120,7 +120,7 @@ TEST_F(MomentumTest, WindStressAndWaveForces) {
       {10, 0, 0, 0, c * 100, 0, -c * 10},
       {10, 90, 0, 0, 0, c * 100, -c * 10},
       {5, 180, 0, 0, -c * 25, 0, -c * 5},
-      {4, 0, 1, 0, c * 9, 0, -c * 3},     // the wind relative to the water
+      {4, 0, 1, 0, c * 9, 0, -c * 3},  // the wind relative to the water
       {4, 0, 4, 0, 0, 0, 0},
   };
   for (const auto& r : rows_) {
@@ -150,8 +150,7 @@ TEST_F(MomentumTest, TermsNotAvailableStop) {
   soltest::expect_stop([&] { sources(); }, "Stopped in src_uv.f90 Coriolis Term is not ready", 1);
   run.CORIOLIS = 0;
   run.A_PRESSURE = 1;
-  soltest::expect_stop([&] { sources(); }, "Stopped in src_uv.f90 Atmospheric Pressure Gradient Term is not ready",
-                       1);
+  soltest::expect_stop([&] { sources(); }, "Stopped in src_uv.f90 Atmospheric Pressure Gradient Term is not ready", 1);
 }
 
 // src_df2 against linear fields, whose Green-Gauss gradients are exact: the stresses
@@ -171,10 +170,10 @@ struct StressTest : MomentumTest {
   }
   void stresses() {
     const std::span<double> w(scratch);
-    sol::src_df2(m, bt, cview(diff), cview(uf), cview(vf), cview(wd), cview(vis),
-                 {w.subspan(0, 3), w.subspan(3, 3), w.subspan(6, 3), w.subspan(9, 3), w.subspan(12, 3),
-                  w.subspan(15, 3)},
-                 view(sux), view(suy));
+    sol::src_df2(
+        m, bt, cview(diff), cview(uf), cview(vf), cview(wd), cview(vis),
+        {w.subspan(0, 3), w.subspan(3, 3), w.subspan(6, 3), w.subspan(9, 3), w.subspan(12, 3), w.subspan(15, 3)},
+        view(sux), view(suy));
   }
 };
 
@@ -261,10 +260,10 @@ TEST_F(BoundaryTermTest, ByFaceType) {
     double celerity;
     bool diagonal, pulled;
   } rows_[] = {
-      {sol::EXIT_EX, 1, 0, true, false},   {sol::SYMM, 1, 0, false, false},   {-3, -1, 0, false, false},
-      {sol::INLET_SC, 1, 0, true, true},   {sol::INLET_V, -1, 0, true, true}, {sol::WALL, 0, 0, true, true},
-      {sol::EXIT_H, 1, 0, true, false},    {sol::EXIT_H, -1, 0, true, true},  {sol::EXIT_H, 0, 0, true, false},
-      {sol::EXIT_AD, -1, 5, true, true},    // subcritical inflow
+      {sol::EXIT_EX, 1, 0, true, false},    {sol::SYMM, 1, 0, false, false},   {-3, -1, 0, false, false},
+      {sol::INLET_SC, 1, 0, true, true},    {sol::INLET_V, -1, 0, true, true}, {sol::WALL, 0, 0, true, true},
+      {sol::EXIT_H, 1, 0, true, false},     {sol::EXIT_H, -1, 0, true, true},  {sol::EXIT_H, 0, 0, true, false},
+      {sol::EXIT_AD, -1, 5, true, true},     // subcritical inflow
       {sol::EXIT_AD, -1, 0.5, true, false},  // supercritical: the cell moves out faster than a wave
       {sol::EXIT_AD, 1, 5, true, false},
   };
@@ -356,6 +355,23 @@ TEST_F(MomentumTest, RightHandSideTimeTermAndMassSources) {
     EXPECT_NEAR(sux[1], r.su, 1e-15);
     EXPECT_NEAR(suy[1], r.sv, 1e-15);
   }
+  // a pressurised cell (zone 1, slot area 4, RATIO_SLOT 0.01, 3 m above its ceiling a level
+  // back) stores the water of its slot too: m1 = 0.5 + 0.12
+  const std::vector<int> press{0, 1, 0};
+  const std::vector<double> ceiling{0, 10, 0}, slot_area{0, 4, 0}, wseo{0, 13, 0};
+  run.N_PRESS = 1;
+  run.USER[21] = 1;
+  run.RATIO_SLOT = 0.01;
+  run.ITRANS = 1;
+  run.TIME_ORDER_NOW = 1;
+  s_mass[1] = 0;
+  sp = {0, -0.1, 0};
+  sux = suy = {0, 0, 0};
+  sol::rhs_uv(m, levels, storage, cview(s_mass), {iview(press), cview(ceiling), cview(slot_area), cview(wseo)}, rows());
+  EXPECT_NEAR(sp[1], -0.1 - 0.62 * 0.5, 1e-15);
+  EXPECT_NEAR(sux[1], links_u - 0.62 * 0.5 * 0.5, 1e-15);
+  run.N_PRESS = 0;
+
   // a run without S_MASS (infiltration alone) has no mass-source term
   run.ITRANS = 0;
   sp = {0, -0.1, 0};

@@ -23,14 +23,15 @@ struct WindFileTest : SolverTest {
 };
 
 TEST_F(WindFileTest, KeptLines) {
-  read("\n  // wind at the mouth\n! time speed direction\n\n"
-       "0 2.0 90\n"
-       "3600, 4.0, 180\n"
-       "3600 9.0 0\n"   // the same time again: passed over
-       "1800 9.0 0\n"   // backwards: passed over
-       "\n"
-       "7200 1.5 270 and a note\n",
-       6);
+  read(
+      "\n  // wind at the mouth\n! time speed direction\n\n"
+      "0 2.0 90\n"
+      "3600, 4.0, 180\n"
+      "3600 9.0 0\n"  // the same time again: passed over
+      "1800 9.0 0\n"  // backwards: passed over
+      "\n"
+      "7200 1.5 270 and a note\n",
+      6);
   EXPECT_EQ(ltvf[0], (std::array<int, 2>{1, 3}));
   EXPECT_EQ(ltvf[1], (std::array<int, 2>{4, 3}));
   EXPECT_EQ(times, (std::vector<double>{0, 3600, 7200, 0, 3600, 7200}));
