@@ -11,12 +11,8 @@
 #include <cmath>
 #include <vector>
 
-#include "solver/core/set_default.hpp"
+#include "bench/generated_mesh.hpp"
 #include "solver/flow/equation_kit.hpp"
-#include "solver/mesh/boundary_setup.hpp"
-#include "solver/mesh/mesh_connectivity.hpp"
-#include "solver/mesh/mesh_geometry.hpp"
-#include "tests/solver/mesh/mesh_input.hpp"
 
 namespace {
 
@@ -41,20 +37,12 @@ System& system_of(int n) {
   if (s.n == n) return s;
   s = System{};
   s.n = n;
-  sol::run = sol::RunData{};
-  sol::pool = sol::PoolData{};
-  sol::set_constants();
-  sol::set_default_solver();
-  sol::set_default_params();
-  meshtest::load(meshtest::grid(n, n, true));
+  benchmesh::load_grid(n);
+  benchmesh::connect();
+  benchmesh::geometry();
   const sol::MeshView m = sol::mesh_view();
   const sol::BoundaryTable bt = sol::boundary_table();
   const sol::RealSlices& rs = sol::pool.rs;
-  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
-  sol::set_lbnd_ilink(m, bt);
-  sol::mesh_process(
-      m, bt, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
-      sol::real_view(rs.cell_press_area));
 
   // a flow turning about the centre at up to 1 m/s; diffusivity 0.05 m2/s; time step 1 s
   const sol::OneBased<double> conv = sol::real_view(rs.CONV), diff = sol::real_view(rs.SCR4);

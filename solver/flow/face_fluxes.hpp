@@ -61,4 +61,15 @@ struct SurfaceSlope {
 void velf1(int MODE, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const SurfaceSlope& slope,
            OneBased<const double> L_old, OneBased<double> OUT, const FaceComponents& components);
 
+// ---- the fields of the pools ----
+
+// U, V, WD, CONV and dryf, with the celerity of the EXIT-AD cells in the slice CEL.
+FlowFields flow_fields(const Slice& CEL);
+// WD, VOL and their two older levels.
+WaterStorage water_storage();
+// The pressure-zone slices; empty views without zones.
+PressureZones pressure_zones();
+// UFACE, VFACE with the linear pair UFACE2, VFACE2 of a mobile-bed run; empty otherwise.
+FaceComponents face_components();
+
 }  // namespace sol

@@ -8,6 +8,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/flow/equation_kit.hpp"
+#include "solver/mesh/face_extrap.hpp"
 
 namespace sol {
 
@@ -17,16 +18,12 @@ void gate_links(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<dou
                 OneBased<const double> VIS) {
   if (run.MOD_TURBIDITY > 0) error_stop("Stopped in gen_links TURBIDITY", 1);
   const double g = inverse_prandtl(NV);
-  for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {
-    const BoundaryRow row = bt.row(b);
-    if (row.ICELL > 0) error_stop("Stopped in src_df2 WRONG ICELL", row.ICELL);
-    if (row.BD_ID == 0) continue;
-    if (row.type() != INLET_SC && row.type() != INLET_V) error_stop("Stopped in gen_links ITYPE", row.type());
-    const int c = -row.ICELL, jf = row.IFACE;
+  for_each_acting_gate(bt, "Stopped in gen_links ITYPE", [&](int b, int c) {
+    const int jf = bt.row(b).IFACE;
     const double t = g * WD(c) * VIS(c);
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
       if (m.LCLFC2(s) == jf) ACOEF(s) += 2 * t * m.AREA(jf) * m.RDISP(jf);
-  }
+  });
 }
 
 }  // namespace

@@ -6,9 +6,5 @@
 namespace sol {
 
 void read_habitat_input() { not_ready("read_habitat_input"); }
-void get_tvf_from_datafile3(const std::string&, int, int, std::array<std::array<int, 2>, 2>&, std::vector<double>&,
-                            std::vector<double>&) {
-  not_ready("get_tvf_from_datafile3");
-}
 
 }  // namespace sol

@@ -21,7 +21,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/input/not_ready_readers.hpp"
+#include "solver/input/get_tvf_from_datafile3.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/input/read_input2_exp.hpp"
 #include "solver/input/record_reader.hpp"

@@ -77,6 +77,21 @@ void level_boundary_values(int code, OneBased<const double> phi, OneBased<double
 void level_face_value(int code, int b, int P, OneBased<const double> phi, OneBased<double> face, const MeshView& m,
                       const BoundaryTable& bt, const FlowFields& flow, const char* stop_message);
 
+// act(b, e) for every acting internal-gate side of a transported quantity: the rows after
+// NBDF_MESH whose boundary id is not 0, each of type INLET-SC or INLET-V, with its cell e
+// negated. A gate row with a positive cell, or an acting one of another type (`type_stop`,
+// the type as code), stops the run.
+template <class Act>
+void for_each_acting_gate(const BoundaryTable& bt, const char* type_stop, Act act) {
+  for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (row.ICELL > 0) error_stop("Stopped in src_df2 WRONG ICELL", row.ICELL);
+    if (row.BD_ID == 0) continue;
+    if (row.type() != INLET_SC && row.type() != INLET_V) error_stop(type_stop, row.type());
+    act(b, -row.ICELL);
+  }
+}
+
 // act(e, f, slot, level) for every acting internal-gate side: the rows after NBDF_MESH whose
 // boundary id is not 0, each on face f with its cell e negated and e's slot of f, and the
 // level the side imposes on e: the given level at INLET-SC (0 for the correction NVHH), the

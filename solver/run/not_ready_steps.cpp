@@ -29,12 +29,8 @@ void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 void init_tem() { not_ready("init_tem"); }
-void velf1(int) { not_ready("velf1"); }
-void face_wd() { not_ready("face_wd"); }
-void convec() { not_ready("convec"); }
 
 void bc_mdot1(int, double, double&) { not_ready("bc_mdot1"); }
-void wind_at_time() { not_ready("wind_at_time"); }
 void bc_exitQ_special() { not_ready("bc_exitQ_special"); }
 void bc_drawdown() { not_ready("bc_drawdown"); }
 void bc_tdbc() { not_ready("bc_tdbc"); }

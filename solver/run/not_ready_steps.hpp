@@ -30,13 +30,9 @@ void set_chann1();          // channel network mapped to the cells
 void set_chann2(int mode);  // channel-land interface faces
 void habitat_main();        // the habitat analysis of a restored flow field
 void init_tem();            // initial temperature field
-void velf1(int mode);       // face normal velocity
-void face_wd();             // face depths
-void convec();              // face fluxes
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
 void bc_mdot1(int mode, double t, double& Q_out);  // inlet discharges at t; mode 3: the first inlet's into Q_out
-void wind_at_time();
 void bc_exitQ_special();
 void bc_drawdown();
 void bc_tdbc();  // time-dependent boundary values

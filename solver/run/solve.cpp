@@ -18,10 +18,12 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/bc_face_init.hpp"
+#include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/face_values.hpp"
 #include "solver/flow/mass_source.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wet_dry.hpp"
+#include "solver/flow/wind_forcing.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/mesh/gradients.hpp"
@@ -58,12 +60,17 @@ void bed_slopes(const MeshView& m, const BoundaryTable& bt) {
   gradt(m, bed_faces, real_view(rs.SLP_BEDX), real_view(rs.SLP_BEDY));
 }
 
-// Face velocities, depths and fluxes of the state the cells hold.
-void face_flow(const BoundaryTable& bt) {
-  if (run.exit_ad_flag == 1) speed(1, bt, real_view(pool.rs.WD), real_view(pool.rs.SCR7));
-  velf1(2);
-  face_wd();
-  convec();
+// Face velocities by linear interpolation, face depths (into SCR1) and face fluxes of the
+// state the cells hold; the celerity of the EXIT-AD cells in SCR7.
+void face_flow(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
+  if (run.exit_ad_flag == 1) speed(1, bt, real_view(rs.WD), real_view(rs.SCR7));
+  const FlowFields flow = flow_fields(rs.SCR7);
+  const PressureZones zones = pressure_zones();
+  const OneBased<double> VELF = real_view(rs.VELF), CONV = real_view(rs.CONV), HF = real_view(rs.SCR1);
+  velf1(2, m, bt, flow, {}, {}, VELF, face_components());
+  face_wd(m, bt, flow, real_view(rs.WSE), VELF, real_view(rs.SWEPT_FLUX), zones, HF, CONV);
+  convec(m, HF, water_storage(), real_view(rs.WSE), zones, CONV);
 }
 
 void clear_flow_state(const MeshView& m) {
@@ -85,7 +92,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     } else {
       init_set(m, bt);
     }
-    if (run.MOD_SOLVER == 3) face_flow(bt);
+    if (run.MOD_SOLVER == 3) face_flow(m, bt);
     return;
   }
   rwtape(1, 2);
@@ -190,7 +197,7 @@ void moved_mesh(const MeshView& m, const BoundaryTable& bt) {
   cell_face_geometry(m, bt);
   vertex_weights(m);
   face_swept_flux(m, bt, real_view(pool.rs.SWEPT_FLUX), real_view(pool.rs.XO), real_view(pool.rs.YO));
-  face_flow(bt);
+  face_flow(m, bt);
 }
 
 void boundary_and_structure_updates(const BoundaryTable& bt) {

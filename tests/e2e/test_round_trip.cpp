@@ -93,6 +93,30 @@ TEST_F(CaseRoundTripTest, SpecialOptions) {
   EXPECT_DOUBLE_EQ(sol::case_data.soil_type[0].H_COND, 1e-6);  // m/s as answered
 }
 
+// Wind from a data file on the simple channel with exits at both ends: the preprocessor
+// counts the file's lines, the solver reads its table with the case file and, in the first
+// step (t = 5 s), takes the wind halfway between the first two points. The run driver has
+// changed the case by then (the dry start closes the exits), so it is not compared.
+TEST_F(CaseRoundTripTest, WindFromADataFile) {
+  copy_inputs({"meshes/SimpleChannel.2dm"});
+  testsupport::write_file(dir / "wind.dat", "// time speed direction\n0 2 0\n10 4 90\n3600 4 90\n");
+  const std::string dry_with_wind =
+      "DRY\nCONSTANT\n0.03\n// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n1\n\n\nON OFF OFF OFF\n"
+      "0.0015 wind.dat\n";
+  ASSERT_TRUE(run_preprocessor("wind", general_answers("0\n") + "SimpleChannel.2dm SMS\n" + dry_with_wind +
+                                           "EXIT-H\n0.35 SI\nEXIT-H\n0.35 SI\n" + closing_answers("TEC SI")));
+  EXPECT_EQ(run_solver("wind", *this), 1);
+  EXPECT_NE(screen.str().find("Not ready in flow_iteration"), std::string::npos) << screen.str();
+  const sol::WindRecord& w = sol::case_data.wind;
+  EXPECT_EQ(sol::run.WIND_SHEAR, 1);
+  EXPECT_EQ(w.NP, 3);
+  EXPECT_EQ(w.CD, 0.0015);
+  EXPECT_EQ(w.wind_ltvf[0], (std::array<int, 2>{1, 3}));
+  EXPECT_EQ(sol::run.TIME, 5.0);
+  EXPECT_DOUBLE_EQ(w.WSpeed, 3.0);
+  EXPECT_DOUBLE_EQ(w.Angle, sol::run.PI / 4);
+}
+
 // The real-size mesh of 21,030 cells; the solver's start-up time is printed (the speed itself
 // is measured on a Release build, bench/run-bench).
 TEST_F(CaseRoundTripTest, RealSizeMesh) {

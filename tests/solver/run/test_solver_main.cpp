@@ -46,9 +46,9 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
   EXPECT_EQ(status, 1);
-  // the run gets through the set-up and the initial state; the run driver stops at the face
-  // velocities of the initial state
-  const std::string stop = fatal_block("Not ready in velf1", "       1");
+  // the run gets through the set-up and the initial state; the run driver stops at the inlet
+  // discharges of the first step
+  const std::string stop = fatal_block("Not ready in bc_mdot1", "       1");
   EXPECT_EQ(screen.str(), banner +
                               "\n ==> ZAN is running; do not close the window until it is completed\n"
                               "     Check _INF.dat or monitor point files for solution progress and convergence\n"
@@ -84,6 +84,12 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
       "\n ==> Total water volume (m3) at t=tstart:\n     Within-Channel=   0.0000E+00; On-Overland=   5.5000E-04\n");
   ASSERT_NE(volume, std::string::npos);
   EXPECT_LT(out.find(mesh_report), volume);
+  // the face fluxes of the initial state: none on the dry bed, so the imbalance is the water
+  // stored over one step of 2 s
+  const std::size_t imbalance =
+      out.find("\n Mass Imbalance in CONVEC: ImbMax ImbSum =         2.750E-04    2.750E-04\n");
+  ASSERT_NE(imbalance, std::string::npos);
+  EXPECT_LT(volume, imbalance);
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop);
 }
 

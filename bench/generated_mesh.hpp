@@ -1,0 +1,43 @@
+// The generated mesh of the benchmarks: a fresh run with n by n squares, each split into two
+// triangles along a diagonal (2 n^2 cells), in the pools as the second pass of the case file
+// leaves them, and the two set-up steps the main program and the run driver run once.
+#pragma once
+#include "solver/core/set_default.hpp"
+#include "solver/mesh/boundary_setup.hpp"
+#include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
+#include "tests/solver/mesh/mesh_input.hpp"
+
+namespace benchmesh {
+
+// Fresh module data and the mesh of n by n squares in the pools.
+inline void load_grid(int n) {
+  sol::run = sol::RunData{};
+  sol::pool = sol::PoolData{};
+  sol::set_constants();
+  sol::set_default_solver();
+  sol::set_default_params();
+  meshtest::load(meshtest::grid(n, n, true));
+}
+
+// Connectivity with the link slots of the boundary rows.
+inline void connect() {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
+  sol::set_lbnd_ilink(m, bt);
+}
+
+// Geometry and the cell-to-vertex weights.
+inline void geometry() {
+  const sol::RealSlices& rs = sol::pool.rs;
+  const sol::MeshView m = sol::mesh_view();
+  sol::mesh_process(
+      m, sol::boundary_table(),
+      {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
+      sol::real_view(rs.cell_press_area));
+  sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4),
+                  sol::real_view(rs.SCR7)});
+}
+
+}  // namespace benchmesh

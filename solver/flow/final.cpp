@@ -1,0 +1,85 @@
+// zero_dry_uv and final: the last touches of the momentum rows before the solves. Dry cells
+// get identity rows and zero velocities. The diagonal is relaxed, a_P' = (sum a - SP)(1 + r)
+// with r = URF_VAR(NVU), which makes the correction a relaxed one while the converged
+// solution does not depend on r. The coupling coefficients g h A / a of the wet cells tie the
+// velocities to the water-surface slope in the face velocities and the water-surface correction.
+#include <algorithm>
+#include <cmath>
+
+#include "common/console.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/flow/momentum.hpp"
+
+namespace sol {
+
+namespace {
+
+void no_links(const MeshView& m, int i, OneBased<double> ACOEF) {
+  for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) ACOEF(s) = 0.0;
+}
+
+// min(1, sum |SU| / max(sum (DIAG - SP) |phi|, 1e-10)).
+double normalised_residual(int n, OneBased<const double> SU, OneBased<const double> phi, const MomentumRows& rows) {
+  double su = 0, scale = 0;
+  for (int i = 1; i <= n; ++i) {
+    su += std::abs(SU(i));
+    scale += (rows.DIAG(i) - rows.SP(i)) * std::abs(phi(i));
+  }
+  return std::min(1.0, su / std::max(scale, 1e-10));
+}
+
+}  // namespace
+
+void zero_dry_uv(const MeshView& m, OneBased<const int> cell_type, OneBased<double> U, OneBased<double> V,
+                 const MomentumRows& rows) {
+  for (int i = 1; i <= m.NCELL; ++i) {
+    if (cell_type(i) >= 1) continue;
+    no_links(m, i, rows.ACOEF);
+    rows.SUX(i) = rows.SUY(i) = 0.0;
+    rows.DIAG(i) = 0.0;
+    rows.SP(i) = -1.0;
+    U(i) = V(i) = 0.0;
+  }
+}
+
+void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> U, OneBased<const double> V,
+           OneBased<const double> WD, const MomentumRows& rows, OneBased<double> PCFU1, OneBased<double> PCFU2) {
+  if (run.IPRT > 2) {
+    zan::say("", zan::To::summary);
+    zan::say("START of FINAL", zan::To::summary);
+  }
+  const int n = m.NCELL;
+  run.ressum[static_cast<std::size_t>(run.NVU)] = normalised_residual(n, rows.SUX, U, rows);
+  run.ressum[static_cast<std::size_t>(run.NVV)] = normalised_residual(n, rows.SUY, V, rows);
+
+  const double urf = run.URF_VAR[static_cast<std::size_t>(run.NVU)], w = 1 + urf;
+  for (int i = 1; i <= n; ++i) {
+    const double d = std::abs(rows.DIAG(i) - rows.SP(i));
+    if (d < 1e-10 || d < 1e-10 * std::max(std::abs(rows.SUX(i)), std::abs(rows.SUY(i)))) {
+      // no diagonal to speak of: an identity row, whose correction is 0
+      no_links(m, i, rows.ACOEF);
+      rows.DIAG(i) = 0.0;
+      rows.SP(i) = -1.0 / w;
+      rows.SUX(i) = rows.SUY(i) = 0.0;
+    }
+    rows.DIAG(i) = (rows.DIAG(i) - rows.SP(i)) * w;
+  }
+  for (int i = 1; i <= n; ++i) {
+    if (cell_type(i) != 1) {
+      PCFU1(i) = PCFU2(i) = 0.0;
+      continue;
+    }
+    const double G = run.GRAV * WD(i) * m.VOL(i);
+    PCFU1(i) = G / (rows.DIAG(i) + 1e-60);
+    PCFU2(i) = G / (rows.DIAG(i) * urf / w - rows.SP(i) + 1e-60);
+  }
+  if (run.IPRT > 2) {
+    const std::size_t cells = static_cast<std::size_t>(n);
+    prt_array(rows.DIAG.all().first(cells), " AP in FINAL");
+    prt_array(PCFU1.all().first(cells), " PCFU1 in FINAL");
+    prt_array(PCFU2.all().first(cells), " PCFU2 in FINAL");
+    zan::say("END of FINAL", zan::To::summary);
+  }
+}
+
+}  // namespace sol

@@ -1,0 +1,90 @@
+// The momentum equations of the full 2-D solver in correction form. For every cell P, with
+// one set of links ACOEF for U and V: (sum a - SP) dU_P - sum a dU_nb = SUX (V with SUY).
+// solve_uv assembles and solves them: the forces (src_uv, src_df2), the links, the boundary
+// terms (bc_uv), the residual with the time term (rhs_uv), the rows of dry cells
+// (zero_dry_uv), the relaxed diagonal and the coupling coefficients (final), then the two
+// solves. Sources are integrated over the cell [m4/s2]; SP and the links are in [m3/s].
+#pragma once
+#include "solver/core/boundary_table.hpp"
+#include "solver/flow/equation_kit.hpp"
+#include "solver/flow/face_fluxes.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+// The rows of the momentum equations.
+struct MomentumRows {
+  OneBased<double> ACOEF;     // link of each slot, >= 0
+  OneBased<double> SP;        // implicit source, <= 0: every term that strengthens the diagonal
+  OneBased<double> SUX, SUY;  // explicit sources of U and V, then the right-hand sides
+  OneBased<double> DIAG;      // sum of the links of each cell, then the relaxed diagonal
+};
+
+// ACOEF, SP, SUX, SUY and SCR1 of the pools.
+MomentumRows momentum_rows();
+
+// The cell fields the forces of src_uv read; empty views where the run holds none.
+struct MomentumCells {
+  OneBased<const double> U, V;                        // velocity [m/s]
+  OneBased<const double> WD, WSE;                     // depth and water surface [m]
+  OneBased<const double> N_MANN;                      // Manning n
+  OneBased<const double> SLP_BEDX, SLP_BEDY;          // bed slope
+  OneBased<const int> dryf;                           // wet/dry marks of the faces
+  OneBased<const int> cell_press;                     // pressure zone, > 0 while pressurised
+  OneBased<const double> WAVE_FORCE_X, WAVE_FORCE_Y;  // wave force over the cell [m4/s2]
+};
+
+// U, V and their two older levels; the older levels are the current slices where the run
+// keeps none.
+struct VelocityLevels {
+  OneBased<const double> U, V, UO, VO, UOO, VOO;  // [m/s]
+};
+
+// The assembly and solution of one outer iteration: the U correction into fp, the V
+// correction into SUX, the coupling coefficients PCFU1 and PCFU2, ressum(NVU) and
+// ressum(NVV).
+void solve_uv();
+
+// The forces at the current iterate: the water-surface slope force -g h sum(LOUT AREA n eta_f)
+// from the face levels FACE_WSE (without internal gates; face_wse gives it otherwise), bed
+// friction with the ceiling roughness of pressurised cells (SP is assigned here), wind stress
+// and the wave forces. The Coriolis and atmospheric-pressure terms stop the run.
+void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows);
+
+// Six per-cell work arrays of src_df2: the gradients of U, V and the diffusivity.
+struct StressGradients {
+  OneBased<double> UX, UY, VX, VY, GX, GY;
+};
+
+// The transposed-gradient viscous stresses, explicit: SUX += A (G_x (U_x - D) + G_y V_x),
+// SUY += A (G_x U_y + G_y (V_y - D)), D = U_x + V_y, from the face diffusivity DIFF and the
+// face velocities UF, VF by Green-Gauss; an acting internal gate adds its side's given
+// velocity and the diffusivity h nu of its cell as one more face of the cell.
+void src_df2(const MeshView& m, const BoundaryTable& bt, OneBased<const double> DIFF, OneBased<const double> UF,
+             OneBased<const double> VF, OneBased<const double> WD, OneBased<const double> VIS,
+             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY);
+
+// Every live row: the link a of its slot to 0; EXIT-EX keeps a on the diagonal (SP -= a),
+// SYMM drops it; INLET-SC, INLET-V and WALL keep it and pull the cell towards the row's
+// velocity (SUX += a (RBND(NVU) - U), likewise V); EXIT-H does so only for inflow, EXIT-AD
+// only for subcritical inflow (CEL of `flow`). INLET-Q and other types stop the run.
+void bc_uv(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const MomentumRows& rows);
+
+// DIAG = sum of the links; SUX += sum a (U_nb - U), likewise SUY; the time term of an
+// unsteady run, first or second order, on the water of the cell (with the slot of a
+// pressurised cell); and the water the mass sources S_MASS [m/s] add, which brings no momentum.
+void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& storage, OneBased<const double> S_MASS,
+            const PressureZones& zones, const MomentumRows& rows);
+
+// Dry and inactive cells (cell_type < 1): no links, no sources, DIAG 0, SP -1, U = V = 0.
+void zero_dry_uv(const MeshView& m, OneBased<const int> cell_type, OneBased<double> U, OneBased<double> V,
+                 const MomentumRows& rows);
+
+// ressum(NVU), ressum(NVV) = sum |SU| / sum (DIAG - SP) |U|, at most 1; a row without a
+// diagonal becomes an identity row; DIAG = (DIAG - SP)(1 + URF_VAR(NVU)), the relaxed diagonal;
+// in wet cells PCFU1 = g h A / DIAG (momentum interpolation of the face velocities) and
+// PCFU2 = g h A / (DIAG - sum a) (velocity correction of the water-surface correction), 0 elsewhere.
+void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> U, OneBased<const double> V,
+           OneBased<const double> WD, const MomentumRows& rows, OneBased<double> PCFU1, OneBased<double> PCFU2);
+
+}  // namespace sol

@@ -1,0 +1,103 @@
+// src_uv: the forces on the depth-averaged flow of each cell (area A, velocity u, depth h).
+// Water-surface slope: -g h sum(LOUT AREA n eta_f), a ridge face (bed above both levels)
+// taking the cell's own level, so that it acts as a wall. Bed friction: F = |u| A g
+// (n^2 s + n_c^2) / h^(1/3), s = sqrt(1 + |grad z_b|^2) and n_c the ceiling roughness of a
+// pressurised cell, implicit through SP. Wind: c |W - u| (W - u) A with c = CD rho_air /
+// rho_water. Wave forces as the wave model integrated them over the cell.
+#include <algorithm>
+#include <cmath>
+
+#include "common/console.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/core/structure_records.hpp"
+#include "solver/flow/momentum.hpp"
+#include "solver/mesh/gradients.hpp"
+
+namespace sol {
+
+namespace {
+
+const double third = static_cast<double>(1.0f / 3.0f);  // the exponent of the friction depth
+
+void surface_slope_force(const MeshView& m, const MomentumCells& c, OneBased<const double> FACE_WSE,
+                         const MomentumRows& rows) {
+  const auto eta = [&](int i, int f) { return c.dryf(f) == dryf_bed_above ? c.WSE(i) : FACE_WSE(f); };
+  green_gauss_sums(m, eta, [&](int i, double sx, double sy) {
+    rows.SUX(i) -= sx * run.GRAV * c.WD(i);
+    rows.SUY(i) -= sy * run.GRAV * c.WD(i);
+  });
+}
+
+// F of every cell, with n_c2(i) the squared ceiling roughness of cell i.
+template <class Ceiling>
+void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Ceiling n_c2) {
+  for (int i = 1; i <= m.NCELL; ++i) {
+    const double n = c.N_MANN(i);
+    const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
+    const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third);
+    const double F = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i)) * m.VOL(i) * C;
+    rows.SUX(i) -= c.U(i) * F;
+    rows.SUY(i) -= c.V(i) * F;
+    rows.SP(i) = -F;
+  }
+}
+
+// The ceiling roughness acts on a cell while it is pressurised, by its zone's Manning n.
+void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+  if (run.N_PRESS == 0) {
+    bed_friction(m, c, rows, [](int) { return 0.0; });
+    return;
+  }
+  bed_friction(m, c, rows, [&](int i) {
+    if (c.cell_press(i) <= 0) return 0.0;
+    const double n = structures.press_data[entry_of(c.cell_press(i))].Manning;
+    return n * n;
+  });
+}
+
+void wind_stress(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+  const WindRecord& w = case_data.wind;
+  const double Wx = w.WSpeed * std::cos(w.Angle), Wy = w.WSpeed * std::sin(w.Angle);
+  const double drag = w.CD * run.rho_air / run.rho_water;
+  for (int i = 1; i <= m.NCELL; ++i) {
+    const double rx = Wx - c.U(i), ry = Wy - c.V(i);
+    const double r = std::sqrt(rx * rx + ry * ry) * drag * m.VOL(i);
+    rows.SUX(i) += rx * r;
+    rows.SUY(i) += ry * r;
+    rows.SP(i) -= r;
+  }
+}
+
+}  // namespace
+
+void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows) {
+  if (run.IPRT > 2) {
+    zan::say("", zan::To::summary);
+    zan::say("START of SRC_UV", zan::To::summary);
+  }
+  if (run.NBDF_ZTB < 1) surface_slope_force(m, cells, FACE_WSE, rows);
+  bed_friction(m, cells, rows);
+  if (run.WIND_SHEAR > 0) wind_stress(m, cells, rows);
+  if (run.CORIOLIS > 0) error_stop("Stopped in src_uv.f90 Coriolis Term is not ready", run.CORIOLIS);
+  if (run.A_PRESSURE > 0)
+    error_stop("Stopped in src_uv.f90 Atmospheric Pressure Gradient Term is not ready", run.A_PRESSURE);
+  if (run.RADIATION > 0)
+    for (int i = 1; i <= m.NCELL; ++i) {
+      rows.SUX(i) += cells.WAVE_FORCE_X(i);
+      rows.SUY(i) += cells.WAVE_FORCE_Y(i);
+    }
+  // The water of the mass-source zones takes its momentum out in rhs_uv, with every other
+  // source of S_MASS; it is not taken out a second time here.
+  if (run.IPRT > 2) {
+    const std::size_t n = static_cast<std::size_t>(m.NCELL);
+    prt_array(rows.SUX.all().first(n), " SUX in SRC_UV");
+    prt_array(rows.SUY.all().first(n), " SUY in SRC_UV");
+    prt_array(rows.SP.all().first(n), "  SP in SRC_UV");
+    zan::say("END of SRC_UV", zan::To::summary);
+  }
+}
+
+}  // namespace sol
