@@ -87,7 +87,7 @@ void rescue_dry_inflows(const BoundaryTable& bt, const InletTable& inlets, const
       cells.cell_type(c) = 1;
       bt.RBND(run.NVU, b) = 0.0;
       bt.RBND(run.NVV, b) = h;
-      q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile(i), vdis_stop);
+      q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile_weight(i), vdis_stop);
     }
   }
 }
@@ -135,7 +135,7 @@ void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
       bt.RBND(run.NVU, b) = dry_face;
     }
     bt.RBND(run.NVV, b) = h;
-    q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile(i), vdis_stop);
+    q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile_weight(i), vdis_stop);
     q.bed_min = std::min(q.bed_min, bt.RBND(run.NVZB, b));
   }
   rescue_dry_inflows(bt, inlets, cells, m);
@@ -157,7 +157,7 @@ void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
     const int f = row.IFACE, c = row.cell();
     const InletQ& q = inlets.record(i);
     const double h = bt.RBND(run.NVV, b), n = cells.N_MANN(c);
-    const double un = -m.LOUT(row.ILINK) * face_speed(q.v_dist, q.Q_NOW, q.weight_sum, h, n, inlets.profile(i));
+    const double un = -m.LOUT(row.ILINK) * face_speed(q.v_dist, q.Q_NOW, q.weight_sum, h, n, inlets.profile_weight(i));
     bt.RBND(run.NVU, b) = m.UNX(f) * un;
     bt.RBND(run.NVV, b) = m.UNY(f) * un;
     if (flagged) {
@@ -189,8 +189,8 @@ void bc_mdot3(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
     }
     if (cell_type(c) < 1 || HF(f) < run.WD_MIN) HF(f) = 0.0;
     InletQ& q = inlets.record(i);
-    q.weight_sum +=
-        face_weight(q.v_dist, HF(f), m.AREA(f), N_MANN(c), inlets.profile(i), "Stopped in bc_mdot2.f90 mdot3 V-Dis");
+    q.weight_sum += face_weight(q.v_dist, HF(f), m.AREA(f), N_MANN(c), inlets.profile_weight(i),
+                                "Stopped in bc_mdot2.f90 mdot3 V-Dis");
   }
   for (int i = 1; i <= inlets.pairs(); ++i) {
     if (!full_2d) error_stop("Stopped in bc_mdot2.f90 mdot3", 11);
@@ -201,7 +201,7 @@ void bc_mdot3(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
       CONV(f) = 0.0;
       continue;
     }
-    const double s = face_speed(q.v_dist, q.Q_NOW, q.weight_sum, HF(f), N_MANN(row.cell()), inlets.profile(i));
+    const double s = face_speed(q.v_dist, q.Q_NOW, q.weight_sum, HF(f), N_MANN(row.cell()), inlets.profile_weight(i));
     CONV(f) = -m.LOUT(row.ILINK) * s * m.AREA(f);
   }
 }

@@ -18,11 +18,13 @@ inline constexpr int vdis_velocity = 1, vdis_unit_discharge = 2, vdis_conveyance
 struct InletTable {
   std::span<InletQ> inlet_q;       // record k at entry_of(k)
   OneBased<const int> LMDOT;       // pairs (boundary row, record), 2 N_Qbdf
-  OneBased<const double> profile;  // V-Dis 4 weight of each pair, as the case file gives it
+  OneBased<const double> profile;  // V-Dis 4 weight of each pair, as the case file gives it; read only under V-Dis 4
   int pairs() const { return LMDOT.size() / 2; }
   int row(int i) const { return LMDOT(2 * i - 1); }    // boundary row of pair i
   int record_of(int i) const { return LMDOT(2 * i); }  // record number of pair i
   InletQ& record(int i) const { return inlet_q[entry_of(record_of(i))]; }
+  // The profile weight of pair i under V-Dis 4; the other options have none.
+  double profile_weight(int i) const { return record(i).v_dist == vdis_profile ? profile(i) : 0.0; }
 };
 
 // The cell state bc_mdot2 reads and, when it rescues a dry inlet, writes.

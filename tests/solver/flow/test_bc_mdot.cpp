@@ -67,9 +67,9 @@ struct InletTest : meshtest::MeshTest {
   }
   void spread() { sol::bc_mdot2(m, bt, inlets(), inlet_cells()); }
   // Discharge into the domain through pair i (west faces: the inflow runs along +x).
-  double inflow(int i, double h) const {
-    EXPECT_EQ(bt.RBND(run.NVV, rows[static_cast<std::size_t>(i)]), 0.0);
-    return bt.RBND(run.NVU, rows[static_cast<std::size_t>(i)]) * h * m.AREA(bt.row(rows[static_cast<std::size_t>(i)]).IFACE);
+  double inflow(std::size_t i, double h) const {
+    EXPECT_EQ(bt.RBND(run.NVV, rows[i]), 0.0);
+    return bt.RBND(run.NVU, rows[i]) * h * m.AREA(bt.row(rows[i]).IFACE);
   }
 };
 
@@ -85,17 +85,18 @@ TEST_F(InletTest, EachOptionSpreadsTheWholeDischargeInItsProportions) {
     const double total = std::accumulate(r.weights.begin(), r.weights.end(), 0.0);
     for (int pass = 1; pass <= 2; ++pass) {  // the second spreads with the same profile weights
       spread();
-      for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(inflow(i, depths[static_cast<std::size_t>(i)]), 6.0 * r.weights[static_cast<std::size_t>(i)] / total,
-                    1e-12)
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(inflow(i, depths[i]), 6.0 * r.weights[i] / total, 1e-12)
             << "V-Dis " << r.v_dist << " pair " << i + 1 << " pass " << pass;
     }
   }
 }
 
 // Depths 1 and 2 under conveyance: unit discharges in the ratio 2^1.66667, speeds 2^0.66667.
+// Only V-Dis 4 reads profile weights.
 TEST_F(InletTest, ConveyanceRatios) {
   inlet_q[0].v_dist = sol::vdis_conveyance;
+  profile.clear();
   spread();
   EXPECT_NEAR(inflow(1, 2.0) / inflow(0, 1.0), std::pow(2.0, 1.66667), 1e-12);
   EXPECT_NEAR(bt.RBND(run.NVU, rows[1]) / bt.RBND(run.NVU, rows[0]), std::pow(2.0, 0.66667), 1e-12);

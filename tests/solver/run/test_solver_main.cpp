@@ -48,7 +48,7 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   EXPECT_EQ(status, 1);
   // the run gets through the set-up and the initial state; the run driver stops at the inlet
   // discharges of the first step
-  const std::string stop = fatal_block("Not ready in flow_iteration", "       1");
+  const std::string stop = fatal_block("Not ready in output_residual", "       1");
   EXPECT_EQ(screen.str(), banner +
                               "\n ==> ZAN is running; do not close the window until it is completed\n"
                               "     Check _INF.dat or monitor point files for solution progress and convergence\n"
