@@ -175,6 +175,7 @@ double step_value(double t, int f, const DischargeSources& s) {
   t = periodic_time(t, f, s);
   const std::size_t row = 3 * entry_of(f);
   const std::size_t first = entry_of(s.LTVF[row]), n = static_cast<std::size_t>(s.LTVF[row + 1]);
+  if (n == 0) error_stop("Stopped in bc_mdot1.f90: step table without points", f);
   for (std::size_t j = 0; j < n; ++j)
     if (s.TVFT[first + j] >= t) return s.TVFY[first + (j > 0 ? j - 1 : 0)];
   return s.TVFY[first + n - 1];

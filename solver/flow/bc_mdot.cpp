@@ -66,8 +66,8 @@ double face_speed(int v_dist, double Q, double S, double h, double n, double w) 
 // whose cell takes part in the flow gets depth 2 WD_MIN, its cell is wetted to that depth
 // above the face bed, and the face adds the weight of the boundary's own V-Dis option, so
 // that the spreading puts the whole discharge through the rescued faces.
-void rescue_dry_inflows(const BoundaryTable& bt, const InletTable& inlets, const InletCells& cells,
-                        const MeshView& m) {
+void rescue_dry_inflows(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets,
+                        const InletCells& cells) {
   for (std::size_t r = 0; r < inlets.inlet_q.size(); ++r) {
     InletQ& q = inlets.inlet_q[r];
     if (q.weight_sum > no_weight || q.Q_NOW < least_rescued_inflow) continue;
@@ -138,7 +138,7 @@ void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
     q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile_weight(i), vdis_stop);
     q.bed_min = std::min(q.bed_min, bt.RBND(run.NVZB, b));
   }
-  rescue_dry_inflows(bt, inlets, cells, m);
+  rescue_dry_inflows(m, bt, inlets, cells);
   for (std::size_t r = 0; r < inlets.inlet_q.size(); ++r)
     if (inlets.inlet_q[r].weight_sum < no_weight && inlets.inlet_q[r].Q_NOW > largest_lost_inflow)
       error_stop("An Inlet is dry but Q is specified! Code may have blown up. Check dt or your input",

@@ -121,9 +121,10 @@ void read_general_functions() {
     const std::span<double> x = std::span<double>(pool.XFUNC).subspan(s, m),
                             y = std::span<double>(pool.YFUNC).subspan(s, m);
     read_pairs(x, y);
-    if (lfunc[3 * f + 2] == cubic_fit)
-      spline_setup(x, y, std::span<double>(pool.YFUNC2).subspan(s, m), rslice(pool.rs.SCR1).first(m), natural_end,
-                   natural_end);
+    if (lfunc[3 * f + 2] == cubic_fit) {
+      std::vector<double> work(m);
+      spline_setup(x, y, std::span<double>(pool.YFUNC2).subspan(s, m), work, natural_end, natural_end);
+    }
   }
 }
 
