@@ -11,6 +11,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
+#include "solver/flow/bc_mdot.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wse_correction.hpp"
@@ -76,6 +77,7 @@ void solve_wse_corr() {
   }
   prop_wse_wd(m, bt, wet_dry_fields());
   face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
+  if (run.N_Qbdf > 0) bc_mdot3(SCR1, CONV);
   convec(m, SCR1, storage, WSE, zones, CONV);
 }
 

@@ -9,6 +9,7 @@
 
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/flow/bc_mdot.hpp"
 #include "solver/flow/eddy_viscosity.hpp"
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/momentum.hpp"
@@ -39,6 +40,7 @@ void flow_iteration() {
   const OneBased<double> SUX = real_view(rs.SUX), SUY = real_view(rs.SUY), SCR1 = real_view(rs.SCR1);
   const OneBased<double> VELF = real_view(rs.VELF), CONV = real_view(rs.CONV);
 
+  if (run.N_Qbdf > 0) bc_mdot2();
   if (run.N_WEIR > 0 || run.N_GATE > 0 || run.N_CULV > 0 || run.N_HY8 > 0) not_ready("structure_flux");
   viscosity_and_wall_shear(m, bt);
   if (run.MOD_TURBIDITY > 0) not_ready("turbidity_entrainment");

@@ -80,4 +80,70 @@ TEST_F(FlowPhysicsTest, ClosedBasinKeepsItsWater) {
   EXPECT_NEAR(water_volume() / before, 1.0, 1e-10);
 }
 
+// The flux [m3/s] along +x through the faces of the cross-section at x.
+double flux_through(double x) {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV);
+  double q = 0;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (m.X(m.vertex1(f)) != x || m.X(m.vertex2(f)) != x || m.cell1(f) == m.cell2(f)) continue;
+    q += m.UNX(f) * CONV(f);  // CONV runs along UNX, from the face's first cell to its second
+  }
+  return q;
+}
+
+// Down a 600 m channel of slope 0.001 and Manning n 0.03, 2 m3/s over 10 m of width settle at
+// the normal depth h = (n q / sqrt(S))^(3/5) = 0.369 m, where a friction law with the wrong
+// exponent of the depth would miss it. The exit holds that depth; the channel starts at it
+// at rest, so the flow must come up to speed through the whole reach.
+TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
+  flowcase::Channel c;
+  c.nx = 30;
+  c.dx = 20.0;
+  c.ny = 4;
+  c.triangles = false;
+  c.slope = 0.001;
+  c.manning = 0.03;
+  c.Q = 2.0;
+  const double h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
+  c.inlet = c.exit = true;
+  c.initial = -h_normal;
+  c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+  c.DT = 30.0;
+  c.NITER = 30;
+  c.EPS = 1e-6;
+  start(c);
+  march(100);
+  const sol::MeshView m = sol::mesh_view();
+  const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
+  for (int k = 1; k <= m.NCELL; ++k)
+    if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
+      EXPECT_NEAR(WD(k) / h_normal, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
+  for (int i = 1; i < c.nx; ++i) EXPECT_NEAR(flux_through(i * c.dx) / c.Q, 1.0, 1e-3) << "x = " << i * c.dx;
+}
+
+// Water let into a shallow channel on triangles runs down it and out; what is stored at the
+// end is what was there plus what came in less what went out.
+TEST_F(FlowPhysicsTest, ThroughFlowLosesNoWater) {
+  flowcase::Channel c;
+  c.nx = 30;
+  c.ny = 3;
+  c.slope = 0.002;
+  c.bump = uneven;
+  c.Q = 3.0;
+  c.inlet = c.exit = true;
+  c.initial = -0.8;
+  c.exit_level = c.bed(c.length(), 0.0) + 0.8;
+  c.DT = 2.0;
+  c.NITER = 40;
+  c.EPS = 1e-9;
+  start(c);
+  const double before = water_volume();
+  march(80);
+  const double in = -sol::case_data.bd_budget[0].VOL, out = sol::case_data.bd_budget[1].VOL;
+  EXPECT_NEAR(in, c.Q * 160.0, 1e-9 * in);
+  EXPECT_GT(out, 0.1 * in);  // the water reached the exit
+  EXPECT_LT(std::abs(before + in - out - water_volume()) / in, 1e-6);
+}
+
 }  // namespace
