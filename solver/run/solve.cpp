@@ -243,6 +243,13 @@ void rain_and_sources() {
   if (run.IPRT > 2) printout_heading();
 }
 
+// Q_NOW of every discharge record at TIME.
+void inlet_discharges() {
+  if (run.N_inletQ < 1) return;
+  double unused = 0.0;
+  bc_mdot1(1, run.TIME, unused);
+}
+
 // The updates before the flow of an unsteady pass; false when the step is skipped at low
 // inlet discharge.
 bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
@@ -251,10 +258,7 @@ bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule
     return true;
   }
   if (run.mesh_moved == 1) moved_mesh(m, bt);
-  if (run.N_inletQ > 0) {
-    double unused = 0.0;
-    bc_mdot1(1, run.TIME, unused);
-  }
+  inlet_discharges();
   if (run.WIND_SHEAR > 0) wind_at_time();
   if (step_skipped(run.N_inletQ, first_inlet_discharge(), run.Q_MIN_SKIP)) {
     --run.ITIME;
@@ -493,6 +497,8 @@ bool time_loop_pass(const IterationSteps& steps) {
     run.NTSTEP = 1;
     driver.end_flag = 2;
     run.IOUT = 5;
+    // the one pass needs the discharges of its inlets, which nothing else gives them
+    inlet_discharges();
     if (run.MOD_SOLVER == 3) apply_mass_sources();
   } else {
     choose_time_step();

@@ -106,7 +106,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   }
   if (run.N_inletQ > 0) {
     case_data.inlet_q.assign(1, {});
-    case_data.inlet_q[0].Q = case_data.inlet_q[0].Q_NOW = c.Q;
+    case_data.inlet_q[0].Q = c.Q;
     case_data.inlet_q[0].v_dist = 1;
   }
 

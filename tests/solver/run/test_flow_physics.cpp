@@ -95,8 +95,9 @@ double flux_through(double x) {
 // Down a 600 m channel of slope 0.001 and Manning n 0.03, 2 m3/s over 10 m of width settle at
 // the normal depth h = (n q / sqrt(S))^(3/5) = 0.369 m, where a friction law with the wrong
 // exponent of the depth would miss it. The exit holds that depth; the channel starts at it
-// at rest, so the flow must come up to speed through the whole reach.
-TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
+// at rest, so the flow must come up to speed through the whole reach: in time, or in the
+// iterations of a steady run's one pass.
+flowcase::Channel normal_depth_channel(int ITRANS) {
   flowcase::Channel c;
   c.nx = 30;
   c.dx = 20.0;
@@ -105,21 +106,35 @@ TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
   c.slope = 0.001;
   c.manning = 0.03;
   c.Q = 2.0;
-  const double h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
   c.inlet = c.exit = true;
-  c.initial = -h_normal;
-  c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+  c.ITRANS = ITRANS;
   c.DT = 30.0;
-  c.NITER = 30;
+  c.NITER = ITRANS == 1 ? 30 : 600;  // the steady pass runs them all: V, which is 0, keeps its residual up
   c.EPS = 1e-6;
-  start(c);
-  march(100);
-  const sol::MeshView m = sol::mesh_view();
-  const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
-  for (int k = 1; k <= m.NCELL; ++k)
-    if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
-      EXPECT_NEAR(WD(k) / h_normal, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
-  for (int i = 1; i < c.nx; ++i) EXPECT_NEAR(flux_through(i * c.dx) / c.Q, 1.0, 1e-3) << "x = " << i * c.dx;
+  return c;
+}
+
+TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
+  for (const int ITRANS : {1, 0}) {
+    SCOPED_TRACE(ITRANS == 1 ? "unsteady" : "steady");
+    SetUp();
+    flowcase::Channel c = normal_depth_channel(ITRANS);
+    const double h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
+    c.initial = -h_normal;
+    c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+    start(c);
+    if (ITRANS == 1) {
+      march(100);
+    } else {
+      EXPECT_TRUE(runs([] { sol::time_loop_pass(flow_steps); })) << stop_message;
+    }
+    const sol::MeshView m = sol::mesh_view();
+    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
+    for (int k = 1; k <= m.NCELL; ++k)
+      if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
+        EXPECT_NEAR(WD(k) / h_normal, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
+    for (int i = 1; i < c.nx; ++i) EXPECT_NEAR(flux_through(i * c.dx) / c.Q, 1.0, 1e-3) << "x = " << i * c.dx;
+  }
 }
 
 // Water let into a shallow channel on triangles runs down it and out; what is stored at the
