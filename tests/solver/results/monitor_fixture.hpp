@@ -5,10 +5,12 @@
 // V 0 m/s), cell 3 dry (bed 0.5 m, depth 0.0005 m).
 #pragma once
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/conversions.hpp"
+#include "common/units.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "tests/solver/flow/strip_fixture.hpp"
@@ -18,36 +20,6 @@ namespace monitortest {
 using sol::case_data;
 using sol::run;
 
-struct Quantity {
-  int position;
-  const char* si;
-  const char* en;
-  double en_factor;
-};
-
-// Default headers and English factors of the positions the tests select (13 has no quantity).
-inline const std::vector<Quantity>& quantities() {
-  static const std::vector<Quantity> table{
-      {1, "X_meter", "X_ft", zan::feet_per_metre},
-      {2, "Y_meter", "Y_ft", zan::feet_per_metre},
-      {3, "Bed_Elev_meter", "Bed_Elev_ft", zan::feet_per_metre},
-      {4, "Water_Elev_m", "Water_Elev_ft", zan::feet_per_metre},
-      {5, "Water_Depth_m", "Water_Depth_ft", zan::feet_per_metre},
-      {6, "Vel_X_m_p_s", "Vel_X_ft_p_s", zan::feet_per_metre},
-      {7, "Vel_Y_m_p_s", "Vel_Y_ft_p_s", zan::feet_per_metre},
-      {8, "Vel_Mag_m_p_s", "Vel_Mag_ft_p_s", zan::feet_per_metre},
-      {9, "Froude", "Froude", 1.0},
-      {10, "B_Stress_n_p_m2", "B_Stres_lb_p_ft2", zan::shear_stress_en_per_si},
-      {11, "Temperature_C", "Temperature_F", zan::fahrenheit_per_celsius},
-      {12, "Tot_Infil_Dep_m", "Tot_Infil_Dep_ft", zan::feet_per_metre},
-      {13, "", "", zan::feet_per_metre},
-      {18, "T_KE_m2_p_s2", "T_KE_ft2_p_s2", zan::square_feet_per_square_metre},
-      {19, "T_DR_m2_p_s3", "T_DR_ft2_p_s3", zan::square_feet_per_square_metre},
-      {20, "T_VIS_m2_p_s", "T_VIS_ft2_p_s", zan::square_feet_per_square_metre},
-  };
-  return table;
-}
-
 // A header as the case file holds it: right-aligned in 15 characters and a blank, or the
 // whole 16 characters when it needs them.
 inline std::string case_header(const std::string& word) {
@@ -55,21 +27,25 @@ inline std::string case_header(const std::string& word) {
   return std::string(15 - std::min<std::size_t>(word.size(), 15), ' ') + word + " ";
 }
 
-// The output-variable table of `positions` (ascending), SI or English.
+// The output-variable table of `positions` (ascending), with the preprocessor's default SI
+// or English headers and factors.
 inline void select_outputs(const std::vector<int>& positions, bool english) {
+  pre::set_pre_data_defaults();
   case_data.output_variable_table.assign(sol::n_output_positions, sol::OutputVariable{});
   case_data.n_output_variables = static_cast<int>(positions.size());
-  std::size_t m = 0;
-  for (int j : positions) {
-    case_data.output_variable_table[sol::entry_of(j)].select = 1;
-    for (const Quantity& q : quantities()) {
-      if (q.position != j) continue;
-      sol::OutputVariable& entry = case_data.output_variable_table[m++];
-      entry.header = case_header(english ? q.en : q.si);
-      entry.factor = english ? q.en_factor : 1.0;
-    }
+  for (std::size_t m = 0; m < positions.size(); ++m) {
+    const std::size_t k = sol::entry_of(positions[m]);
+    case_data.output_variable_table[k].select = 1;
+    sol::OutputVariable& entry = case_data.output_variable_table[m];
+    entry.header = case_header(english ? pre::pd.var_header_en[k] : pre::pd.var_header_si[k]);
+    entry.factor = english ? pre::pd.var_factor_en[k] : pre::pd.var_factor_si[k];
   }
   run.UNIT = english ? 2 : 0;
+}
+
+// Flushes every open file, so that the tests read what the writers wrote.
+inline void flush_units() {
+  for (const auto& [unit, file] : zan::units.files) zan::unit_flush(unit);
 }
 
 struct MonitorTest : meshtest::StripTest {
@@ -122,7 +98,23 @@ struct MonitorTest : meshtest::StripTest {
     run.TIME = run.TIME_Actual = seconds;
   }
 
-  std::string misc_file(const std::string& name) { return soltest::read_file(misc / name); }
+  std::string misc_file(const std::string& name) {
+    flush_units();
+    return soltest::read_file(misc / name);
+  }
+  // The numbers of the data lines (after the header) of Output_MISC/<name>.
+  std::vector<std::vector<double>> rows(const std::string& name) {
+    std::vector<std::vector<double>> out;
+    std::istringstream in(misc_file(name));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      out.emplace_back();
+      for (double v; words >> v;) out.back().push_back(v);
+    }
+    return out;
+  }
 };
 
 }  // namespace monitortest

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "common/units.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
 #include "solver/run/mass_balance.hpp"
@@ -19,10 +20,6 @@ using monitortest::MonitorTest;
 using sol::case_data;
 using sol::monitor;
 using sol::run;
-
-void flush_units() {
-  for (const auto& [unit, file] : zan::units.files) zan::unit_flush(unit);
-}
 
 struct LineTest : MonitorTest {
   int f12 = 0, f23 = 0;  // faces between cells 1 and 2, 2 and 3
@@ -39,20 +36,6 @@ struct LineTest : MonitorTest {
     CONV(f23) = 0.7;
     CONV(bt.row(left).IFACE) = -0.25;  // into the strip
   }
-  // The numbers of the data lines of file `name`.
-  std::vector<std::vector<double>> rows(const std::string& name) {
-    flush_units();
-    std::vector<std::vector<double>> out;
-    std::istringstream in(misc_file(name));
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      std::istringstream words(line);
-      out.emplace_back();
-      for (double v; words >> v;) out.back().push_back(v);
-    }
-    return out;
-  }
 };
 
 // Line 1 an exit line (no file), line 2 across faces 1-2 and 2-3 (cell 3 dry, so only the
@@ -65,7 +48,6 @@ TEST_F(LineTest, GoldenFilesOfAnInteriorAndABoundaryLine) {
   sol::output_line_data();
   at_step(2, 3600.0);
   sol::output_line_data();
-  flush_units();
   for (const char* name : {"case_LN1.dat", "case_LN2.dat"})
     EXPECT_EQ(misc_file(name), soltest::read_file(soltest::fixture(std::string("results/") + name))) << name;
   EXPECT_FALSE(std::filesystem::exists(misc / "case_LN3.dat"));
@@ -127,7 +109,6 @@ TEST_F(LineTest, EnglishUnits) {
   lines_of({line(0, {f12})});
   at_step(1, 3600.0);
   sol::output_line_data();
-  flush_units();
   EXPECT_EQ(misc_file("case_LN1.dat").substr(0, 45), "        Time(hr)      Q(ft3/s)   WSE_Avg(ft) ");
   const double L = zan::feet_per_metre;
   const std::vector<std::vector<double>> r = rows("case_LN1.dat");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "common/units.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
 
@@ -17,10 +18,6 @@ using monitortest::MonitorTest;
 using sol::case_data;
 using sol::monitor;
 using sol::run;
-
-void flush_units() {
-  for (const auto& [unit, file] : zan::units.files) zan::unit_flush(unit);
-}
 
 struct PointTest : MonitorTest {
   // Positions 1 to 10, 12, 13 (no quantity), 18 to 20 in SI, k-epsilon and infiltration.
@@ -34,20 +31,9 @@ struct PointTest : MonitorTest {
     set(sol::pool.rs.ED, {2e-4, 3e-4, 4e-4});
     set(sol::pool.rs.VIS, {0.05, 0.06, 0.07});
   }
+
   // The data lines of point n, split into numbers.
-  std::vector<std::vector<double>> rows(int n) {
-    flush_units();
-    std::vector<std::vector<double>> out;
-    std::istringstream in(misc_file("case_PT" + std::to_string(n) + ".dat"));
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-      std::istringstream words(line);
-      out.emplace_back();
-      for (double v; words >> v;) out.back().push_back(v);
-    }
-    return out;
-  }
+  std::vector<std::vector<double>> rows(int n) { return MonitorTest::rows("case_PT" + std::to_string(n) + ".dat"); }
 };
 
 // A wet and a dry point: -999 for the water surface and depth of the dry cell, 0 for its flow
@@ -59,7 +45,6 @@ TEST_F(PointTest, GoldenFilesOfAWetAndADryPoint) {
   sol::output_point_data();
   at_step(2, 3600.0);
   sol::output_point_data();
-  flush_units();
   for (const char* name : {"case_PT1.dat", "case_PT2.dat"})
     EXPECT_EQ(misc_file(name), soltest::read_file(soltest::fixture(std::string("results/") + name))) << name;
   EXPECT_EQ(monitor.point_unit_base, 1000);
@@ -91,7 +76,6 @@ TEST_F(PointTest, EnglishUnitsAndTemperature) {
   ASSERT_EQ(r[0].size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(r[0][k], expected[k], 1e-7 * std::abs(expected[k])) << k;
   EXPECT_DOUBLE_EQ(monitor.monitor_hist_value[0][0], 1.5 * ft);
-  flush_units();
   const std::string header = misc_file("case_PT1.dat").substr(0, 17 + 16 * 10);
   EXPECT_EQ(header.substr(17 + 16 * 9), "  Temperature_F ");
 }
@@ -106,7 +90,6 @@ TEST_F(PointTest, ActualTimeColumn) {
   at_step(1, 7200.0);
   run.TIME_Actual = 3600.0;
   sol::output_point_data();
-  flush_units();
   const std::string text = misc_file("case_PT1.dat");
   EXPECT_EQ(text.substr(0, 32), "  Time(hours)    Time_Actual(hr)");
   EXPECT_EQ(rows(1), (std::vector<std::vector<double>>{{2.0, 1.0, 1.5, 0.5, 0.8}}));
@@ -137,7 +120,6 @@ TEST_F(PointTest, LinesEveryItimeFreqSteps) {
     sol::output_point_data();
   }
   EXPECT_EQ(rows(1).size(), 0u);
-  flush_units();
   EXPECT_FALSE(misc_file("case_PT1.dat").empty());
 }
 
@@ -154,7 +136,6 @@ TEST_F(PointTest, HotStartContinuesTheFiles) {
   monitor.monitor_hist_value = {std::vector<double>{1.4}, std::vector<double>{1.6}};
   at_step(11, 3600.0);
   sol::output_point_data();
-  flush_units();
   const std::string continued = misc_file("case_PT1.dat");
   EXPECT_EQ(continued.substr(0, 12), "earlier run\n");
   EXPECT_EQ(continued.find("Time"), std::string::npos);
