@@ -2,6 +2,7 @@
 // residuals of the water surface and the velocities fall below EPS, at most NITER of them;
 // a residual that diverges or is not a number stops the run.
 #pragma once
+#include "solver/run/flow_iteration.hpp"
 #include "solver/run/not_ready_steps.hpp"
 
 namespace sol {
