@@ -18,7 +18,6 @@
 //   81 MOD_EROSION; then MOD_TURBIDITY.
 // Records 34-35, 55, 57-59, 61-64, 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them).
-#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -151,7 +150,8 @@ void boundary_table_records(RecordWriter& w) {
 // Line i whole: Nface, Flag, the face ids padded with zeros to 2214 places, then its sums.
 void put_line_record(zan::URecord& r, int i) {
   const MonitorLine& line = case_data.monitor_line[entry_of(i)];
-  if (line.Nface < 0 || line.Nface > max_monitor_line_faces || static_cast<std::size_t>(line.Nface) > line.Face_ID.size())
+  if (line.Nface < 0 || line.Nface > max_monitor_line_faces ||
+      static_cast<std::size_t>(line.Nface) > line.Face_ID.size())
     error_stop("Stopped in rwtape: monitor line with more faces than its record holds", i);
   zan::put_i32(r, line.Nface);
   zan::put_i32(r, line.Flag);

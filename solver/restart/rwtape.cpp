@@ -1,7 +1,7 @@
 // rwtape: opens the restart file of the call, writes its records and closes it, each step
 // checked. An output index above 99999 gets its index line and a warning instead of a file.
 // A state this program cannot describe whole (modules whose data it does not hold) is
-// refused before the file is opened, so no restart file is ever cut short.
+// refused before anything is written, so no restart file is ever cut short.
 #include "solver/restart/rwtape.hpp"
 
 #include <cerrno>
@@ -44,7 +44,6 @@ void index_limit_warning(int itape) {
 }
 
 void write_restart_file(const std::string& name) {
-  check_held_state();
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {
     zan::say("", zan::To::summary);
@@ -96,6 +95,7 @@ void rwtape(int IOP, int /*MODE*/) {
     case 1:
       not_ready("rwtape");
     case 2: {
+      check_held_state();
       write_restart_index();
       const int itape = run.ITAPE_int[0];
       if (itape > max_restart_index) {
@@ -106,6 +106,7 @@ void rwtape(int IOP, int /*MODE*/) {
       return;
     }
     case 3:
+      check_held_state();
       write_restart_file(restart_file_name(0));
       return;
     default:

@@ -22,8 +22,8 @@ inline constexpr int unit_tso = 10;              // <case>_TSO.dat while a line 
 inline constexpr std::size_t line_record_bytes = 4 + 4 + 4 * max_monitor_line_faces + 8 * (7 + 2 * max_line_classes);
 inline constexpr std::size_t inlet_record_bytes = 6 * 4 + 10 * 8;
 
-// IOP 2: indexed file of ITAPE; IOP 3: steady file; MODE is 1 for both. Reading (IOP 1) is
-// not part of this program yet.
+// IOP 2: indexed file of ITAPE; IOP 3: steady file; MODE is 1 for both. IOP 1, reading,
+// stops with "Not ready in rwtape".
 void rwtape(int IOP, int MODE);
 
 // <case>_RST<i>.dat, or <case>_RST.dat for i = 0.

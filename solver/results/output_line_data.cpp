@@ -40,8 +40,8 @@ void check_lines(const MeshView& m) {
     if (line.Flag == exit_flag) continue;
     if (line.Flag != monitor_flag) error_stop("Stopped in output_line_data MONITOR LINE", line.Flag);
     if (line.Nface > max_monitor_line_faces || line.Nface > static_cast<int>(line.Face_ID.size()))
-      error_stop("Number of boundary nodes on one of the monitor lines exceeds 2214; reduce it & try again OUT_LINE_DATA",
-                 i);
+      error_stop(
+          "Number of boundary nodes on one of the monitor lines exceeds 2214; reduce it & try again OUT_LINE_DATA", i);
     for (int k = 1; k <= line.Nface; ++k) {
       const int id = line.Face_ID[entry_of(k)];
       if (id != skipped_face && (id == 0 || std::abs(id) > m.NFACE))
@@ -69,7 +69,8 @@ void open_line_files(const MeshView& m) {
   check_lines(m);
   monitor.line_unit_base = run.next_unit;
   run.next_unit += run.nline;
-  if (static_cast<int>(monitor.line_sums.size()) != run.nline) monitor.line_sums.assign(static_cast<std::size_t>(run.nline), {});
+  if (static_cast<int>(monitor.line_sums.size()) != run.nline)
+    monitor.line_sums.assign(static_cast<std::size_t>(run.nline), {});
   int k = 0;  // monitor-line number
   for (int i = 1; i <= run.nline; ++i) {
     if (case_data.monitor_line[entry_of(i)].Flag == exit_flag) continue;

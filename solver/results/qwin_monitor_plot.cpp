@@ -35,7 +35,8 @@ void open_plot() {
     d.plot_x_end = std::trunc(monitor.TIME_RST / 3600.0);
     d.drawn = monitor.monitor_hist_count;
   }
-  const char* title = mobile_bed() ? "Bed Elevation at Monitor Point 1 and 2" : "Water Elevation at Monitor Point 1 and 2";
+  const char* title =
+      mobile_bed() ? "Bed Elevation at Monitor Point 1 and 2" : "Water Elevation at Monitor Point 1 and 2";
   const char* file = mobile_bed() ? "Bed_Elevation_at_Monitor_Point_1_and_2.svg"
                                   : "Water_Elevation_at_Monitor_Point_1_and_2.svg";
   zan::platform::plot_open(d.window, run.misc_folder + file, title);

@@ -290,9 +290,10 @@ TEST_F(RestartTest, IndexFile) {
   run.ITAPE_int[0] = 2;
   at_step(20, 3600.0);
   sol::write_restart_index();
-  EXPECT_EQ(soltest::read_file(dir / "case_TSO.dat"), header +
-                                                          "     i_Index  ITIME  TIME(hour) =     1        10      0.50\n"
-                                                          "     i_Index  ITIME  TIME(hour) =     2        20      1.00\n");
+  EXPECT_EQ(soltest::read_file(dir / "case_TSO.dat"),
+            header +
+                "     i_Index  ITIME  TIME(hour) =     1        10      0.50\n"
+                "     i_Index  ITIME  TIME(hour) =     2        20      1.00\n");
   std::filesystem::remove(dir / "case_TSO.dat");
   run.ITAPE_int[0] = 5;
   run.Q_MIN_SKIP = 0.1;
@@ -314,7 +315,7 @@ TEST_F(RestartTest, RefusedStates) {
   };
   const std::vector<Case> cases{
       {"reading", [] {}, 1, "Not ready in rwtape"},
-      {"temperature", [] { run.MOD_TEMPERATURE = 1; }, 3, "Not ready in rwtape temperature"},
+      {"temperature", [] { run.MOD_TEMPERATURE = 1; }, 2, "Not ready in rwtape temperature"},
       {"culvert", [] { run.N_CULV = 1; }, 3, "Not ready in rwtape structures"},
       {"internal gate", [] { run.NZTB = 1; }, 3, "Not ready in rwtape structures"},
       {"mobile bed", [] { run.MOD_EROSION = 2; }, 3, "Not ready in rwtape sediment"},
@@ -330,6 +331,7 @@ TEST_F(RestartTest, RefusedStates) {
     EXPECT_FALSE(runs([&] { sol::rwtape(c.IOP, 1); })) << c.what;
     EXPECT_EQ(stop_message, c.message) << c.what;
     EXPECT_FALSE(std::filesystem::exists("case_RST.dat")) << c.what;
+    EXPECT_FALSE(std::filesystem::exists("case_TSO.dat")) << c.what;
   }
 }
 

@@ -70,11 +70,13 @@ TEST_F(PointTest, EnglishUnitsAndTemperature) {
   const std::vector<std::vector<double>> r = rows(1);
   ASSERT_EQ(r.size(), 1u);
   const double ft = zan::feet_per_metre;
-  const std::vector<double> expected{1.0,      0.5 * ft,  0.5 * ft, 1.0 * ft, 1.5 * ft,
-                                     0.5 * ft, 0.3 * ft,  -0.4 * ft, 0.5 * ft, 0.5 / std::sqrt(0.5 * 9.807),
+  // time, x, y, bed, surface, depth, u, v, speed, Froude number, temperature
+  const std::vector<double> expected{1.0,      0.5 * ft, 0.5 * ft,  1.0 * ft, 1.5 * ft,
+                                     0.5 * ft, 0.3 * ft, -0.4 * ft, 0.5 * ft, 0.5 / std::sqrt(0.5 * 9.807),
                                      20.0 * zan::fahrenheit_per_celsius + 32.0};
   ASSERT_EQ(r[0].size(), expected.size());
-  for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(r[0][k], expected[k], 1e-7 * std::abs(expected[k])) << k;
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_NEAR(r[0][k], expected[k], 1e-7 * std::abs(expected[k])) << k;
   EXPECT_DOUBLE_EQ(monitor.monitor_hist_value[0][0], 1.5 * ft);
   const std::string header = misc_file("case_PT1.dat").substr(0, 17 + 16 * 10);
   EXPECT_EQ(header.substr(17 + 16 * 9), "  Temperature_F ");
