@@ -55,6 +55,7 @@ struct MonitorData {
   std::vector<LineSums> line_sums;  // line i at entry_of(i)
 
   double TIME_RST = 0.0;  // model time of the restart file a hot start read [s]
+  std::string text;       // the data line being composed, kept so that its room is reused
 };
 
 inline MonitorData monitor;

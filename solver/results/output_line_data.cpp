@@ -156,7 +156,7 @@ void output_line_data() {
   const std::vector<OutputVariable>& table = case_data.output_variable_table;
   const double L = run.UNIT == 2 && !table.empty() ? table.front().factor : 1.0;  // length factor
   const double V = L * L * L;                                                       // volume factor
-  std::string text;
+  std::string& text = monitor.text;
   for (int i = 1; i <= run.nline; ++i) {
     if (case_data.monitor_line[entry_of(i)].Flag == exit_flag) continue;
     const LineSums& s = monitor.line_sums[entry_of(i)];

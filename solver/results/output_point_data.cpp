@@ -205,7 +205,7 @@ void output_point_data() {
   const std::optional<double> hours = monitor_output_hours();
   if (!hours) return;
   const PointFields p = point_fields();
-  std::string line;
+  std::string& line = monitor.text;
   for (int n = 1; n <= run.NPOINT; ++n) {
     const int c = case_data.monitor_point[entry_of(n)].CELL_ID;
     line.clear();
