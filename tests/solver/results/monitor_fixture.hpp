@@ -4,6 +4,7 @@
 // (bed 1.0 m, depth 0.5 m, U 0.3, V -0.4 m/s), cell 2 wet (bed 0.8 m, depth 0.9 m, U 0.6,
 // V 0 m/s), cell 3 dry (bed 0.5 m, depth 0.0005 m).
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
