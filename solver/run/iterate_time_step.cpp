@@ -14,6 +14,8 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/read_dip.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/results/monitor_output.hpp"
 
 namespace sol {
 

@@ -9,7 +9,6 @@ void read_temp_param() { not_ready("read_temp_param"); }
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
-void rwtape(int, int) { not_ready("rwtape"); }
 void structure_init() { not_ready("structure_init"); }
 void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
@@ -62,9 +61,6 @@ void coast_wave_solver() { not_ready("coast_wave_solver"); }
 void output_special() { not_ready("output_special"); }
 void track_maxima() { not_ready("track_maxima"); }
 void output_results() { not_ready("output_results"); }
-void output_point_data() { not_ready("output_point_data"); }
-void qwin_monitor_plot() { not_ready("qwin_monitor_plot"); }
-void output_line_data() { not_ready("output_line_data"); }
 void ratape_part() { not_ready("ratape_part"); }
 void bank_toe_top_final() { not_ready("bank_toe_top_final"); }
 

@@ -9,7 +9,6 @@ void read_temp_param();          // temperature block
 void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
-void rwtape(int IOP, int MODE);  // restart files: IOP 1 read (MODE 1 to 7), 2 indexed file, 3 steady file
 void structure_init();           // weirs, gates, culverts, HY-8 crossings
 void structure_pressure_flow();
 void pressure_ceiling_input();
@@ -66,9 +65,6 @@ void coast_wave_solver();
 void output_special();
 void track_maxima();
 void output_results();
-void output_point_data();
-void qwin_monitor_plot();
-void output_line_data();
 void ratape_part();
 void bank_toe_top_final();  // case_Bank_ToeTop_Final.dat of the bank-stability model
 

@@ -30,6 +30,8 @@
 #include "solver/input/read_dip.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/results/monitor_output.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"

@@ -30,6 +30,7 @@
 #include "solver/mesh/boundary_setup.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
+#include "solver/restart/rwtape.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
 

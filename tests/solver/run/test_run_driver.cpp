@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -92,7 +93,8 @@ TEST_F(DriverTest, UnsteadyPassesOfStillWater) {
     EXPECT_EQ(run.IOUT, 0);
   }
   EXPECT_FALSE(runs([&] { pass(); }));  // the last pass writes its results
-  EXPECT_EQ(stop_message, "Not ready in rwtape");
+  EXPECT_EQ(stop_message, "Not ready in output_results");  // after the restart file of the output time
+  EXPECT_TRUE(std::filesystem::exists(dir / "case_RST1.dat"));
   EXPECT_EQ(run.IOUT, 5);
   EXPECT_EQ(sol::driver.end_flag, 3);
   EXPECT_EQ(outer_iterations, 4);
@@ -124,7 +126,8 @@ TEST_F(DriverTest, SteadyRunMakesOnePassThroughTheAliasedLevels) {
   start(0.5, 0);
   ASSERT_EQ(sol::pool.rs.WDOO.start, sol::pool.rs.WD.start);
   EXPECT_FALSE(runs([&] { pass(); }));
-  EXPECT_EQ(stop_message, "Not ready in rwtape");
+  EXPECT_EQ(stop_message, "Not ready in output_results");
+  EXPECT_TRUE(std::filesystem::exists(dir / "case_RST.dat"));
   EXPECT_EQ((std::vector<int>{run.ITIME, run.NTSTEP, run.IOUT, sol::driver.end_flag}), (std::vector<int>{1, 1, 5, 2}));
   EXPECT_EQ(outer_iterations, 1);
   const std::vector<double> s = reals(sol::pool.rs.S_MASS);
