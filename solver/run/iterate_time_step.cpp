@@ -66,7 +66,7 @@ void iterate_time_step(const IterationSteps& steps) {
   std::fill(run.ressum.begin() + 1, run.ressum.begin() + n_var_slots, unsolved);
   const bool steady = run.ITRANS != 1;
   for (run.ITER = 1;; ++run.ITER) {
-    if (run.ITER % dip_every == 0) read_dip();
+    if (run.ITER % dip_every == 0) read_dip_when_changed();
     const double measure = convergence_measure();
     if (measure < run.EPS || measure < floor_measure) break;
     if (measure > diverged_above) diverged();

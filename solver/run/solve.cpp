@@ -122,7 +122,7 @@ double first_inlet_discharge() { return case_data.inlet_q.empty() ? 0.0 : case_d
 // discharge table.
 void choose_time_step() {
   const RealSlices& rs = pool.rs;
-  read_dip();
+  read_dip_when_changed();
   driver.DTold = run.DT;
   run.DT = run.DTNEW;
   if (run.CFLNEW > 1.0) {
