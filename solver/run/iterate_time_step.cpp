@@ -14,6 +14,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/read_dip.hpp"
+#include "solver/results/output_results.hpp"
 
 namespace sol {
 

@@ -21,8 +21,6 @@ void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
 void pressure_cells_below_bed() { not_ready("pressure_cells_below_bed"); }
-void out_final_summary() { not_ready("out_final_summary"); }
-void output_max() { not_ready("output_max"); }
 void hy8_stop_link() { not_ready("hy8_stop_link"); }
 
 void set_chann1() { not_ready("set_chann1"); }
@@ -46,7 +44,6 @@ void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }
 
 void flow_iteration() { not_ready("flow_iteration"); }
-void output_residual() { not_ready("output_residual"); }
 void infiltration_rate() { not_ready("infiltration_rate"); }
 void solve_landflow_exp() { not_ready("solve_landflow_exp"); }
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
@@ -63,8 +60,6 @@ void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 void coast_wave_solver() { not_ready("coast_wave_solver"); }
 
 void output_special() { not_ready("output_special"); }
-void track_maxima() { not_ready("track_maxima"); }
-void output_results() { not_ready("output_results"); }
 void output_point_data() { not_ready("output_point_data"); }
 void qwin_monitor_plot() { not_ready("qwin_monitor_plot"); }
 void output_line_data() { not_ready("output_line_data"); }

@@ -21,8 +21,6 @@ void bank_erosion_init();
 void bstem_init();
 void bank5_init();
 void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
-void out_final_summary();
-void output_max();
 void hy8_stop_link();
 
 // ---- run driver: before the time loop ----
@@ -49,7 +47,6 @@ void tain_cell_int();
 
 // ---- run driver: the solution of a pass ----
 void flow_iteration();   // one outer iteration of the full 2-D solver
-void output_residual();  // residual history
 void infiltration_rate();
 void solve_landflow_exp();
 void solve_landflow_imp();
@@ -67,8 +64,6 @@ void coast_wave_solver();
 
 // ---- run driver: outputs of a pass and the end of the run ----
 void output_special();
-void track_maxima();
-void output_results();
 void output_point_data();
 void qwin_monitor_plot();
 void output_line_data();
