@@ -3,6 +3,7 @@
 // a residual that diverges or is not a number stops the run.
 #pragma once
 #include "solver/results/output_residual.hpp"
+#include "solver/run/flow_iteration.hpp"
 #include "solver/run/not_ready_steps.hpp"
 
 namespace sol {

@@ -43,12 +43,10 @@ void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }
 
-void flow_iteration() { not_ready("flow_iteration"); }
 void infiltration_rate() { not_ready("infiltration_rate"); }
 void solve_landflow_exp() { not_ready("solve_landflow_exp"); }
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void solve_temp() { not_ready("solve_temp"); }
-void limit_velocity_froude() { not_ready("limit_velocity_froude"); }
 void landflow_velocity() { not_ready("landflow_velocity"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }

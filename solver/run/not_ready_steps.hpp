@@ -46,12 +46,10 @@ void uti_intp_rain();
 void tain_cell_int();
 
 // ---- run driver: the solution of a pass ----
-void flow_iteration();   // one outer iteration of the full 2-D solver
 void infiltration_rate();
 void solve_landflow_exp();
 void solve_landflow_imp();
 void solve_temp();
-void limit_velocity_froude();
 void landflow_velocity();
 void landflow_sed_exp();
 void solve_sed_imp_tload();

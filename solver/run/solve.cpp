@@ -24,6 +24,7 @@
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wind_forcing.hpp"
+#include "solver/flow/wse_correction.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/mesh/gradients.hpp"
@@ -320,7 +321,9 @@ void sediment() {
       driver.end_flag = 0;
     }
   }
-  if (run.USER[10] > 0 && run.NITER > 1 && run.MOD_SOLVER == 3) limit_velocity_froude();
+  if (run.USER[10] > 0 && run.NITER > 1 && run.MOD_SOLVER == 3)
+    limit_velocity_froude(int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.U),
+                          real_view(pool.rs.V));
   if (run.MOD_EROSION != 20) {
     sediment_shear_velocity();
     return;

@@ -95,8 +95,9 @@ TEST_F(CaseRoundTripTest, SpecialOptions) {
 
 // Wind from a data file on the simple channel with exits at both ends: the preprocessor
 // counts the file's lines, the solver reads its table with the case file and, in the first
-// step (t = 5 s), takes the wind halfway between the first two points. The run driver has
-// changed the case by then (the dry start closes the exits), so it is not compared.
+// step (t = 5 s), takes the wind halfway between the first two points; the first outer
+// iteration stops at the k-epsilon equations. The run driver has changed the case by then
+// (the dry start closes the exits), so it is not compared.
 TEST_F(CaseRoundTripTest, WindFromADataFile) {
   copy_inputs({"meshes/SimpleChannel.2dm"});
   testsupport::write_file(dir / "wind.dat", "// time speed direction\n0 2 0\n10 4 90\n3600 4 90\n");
@@ -106,7 +107,7 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
   ASSERT_TRUE(run_preprocessor("wind", general_answers("0\n") + "SimpleChannel.2dm SMS\n" + dry_with_wind +
                                            "EXIT-H\n0.35 SI\nEXIT-H\n0.35 SI\n" + closing_answers("TEC SI")));
   EXPECT_EQ(run_solver("wind", *this), 1);
-  EXPECT_NE(screen.str().find("Not ready in flow_iteration"), std::string::npos) << screen.str();
+  EXPECT_NE(screen.str().find("Not ready in solve_k"), std::string::npos) << screen.str();
   const sol::WindRecord& w = sol::case_data.wind;
   EXPECT_EQ(sol::run.WIND_SHEAR, 1);
   EXPECT_EQ(w.NP, 3);
