@@ -46,6 +46,7 @@ void add_title(std::string& line, std::string_view header) {
 
 std::string header_line(const OutputColumns& values) {
   std::string line = " Point_ID, ";
+  // positions 1 to 3 hold entries 1 to 3
   for (int m = pos_x; m <= pos_bed; ++m) add_title(line, output_header(m));
   for (int k = 0; k < values.n; ++k) add_title(line, output_header(values.column[static_cast<std::size_t>(k)].entry));
   return line;

@@ -1,6 +1,7 @@
 // The table of maxima and its update at one step of the window: water surface, depth, speed,
 // Froude number and bed shear stress per cell, each with the time [s] it was first reached.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "solver/core/case_data.hpp"
@@ -41,6 +42,7 @@ std::span<double> maxima_column(int j) {
 void track_maxima(OneBased<const int> cell_type, OneBased<const double> WSE, OneBased<const double> WD,
                   OneBased<const double> U, OneBased<const double> V, OneBased<const double> N_MANN,
                   const TurbidityGravity& turbidity) {
+  assert(maxima.NCELL == cell_type.size());  // maxima_init before the time loop
   const bool densimetric = run.MOD_TURBIDITY != 0;
   if (densimetric && turbidity.conc_tot.empty()) not_ready("track_maxima turbidity current");
   std::array<std::span<double>, 2 * n_maxima> col;
