@@ -1,8 +1,8 @@
 // The output-variable table as the result writers read it. Position k (1..40) stands for one
 // quantity and is selected by the flag of table entry k; the headers and unit factors form the
 // compact list, entry m holding those of the m-th selected position in ascending order. The
-// case-file reader guarantees n_output_variables = the number of selected positions, and
-// positions 1, 2, 3 (x, y, bed elevation) selected, so entries 1..3 are theirs.
+// case-file reader guarantees an entry for every selected position, and positions 1, 2, 3
+// (x, y, bed elevation) selected, so entries 1..3 are theirs.
 // A written value is the SI value times the unit factor of its entry.
 #pragma once
 #include <array>
