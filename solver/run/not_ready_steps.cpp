@@ -28,7 +28,6 @@ void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 void init_tem() { not_ready("init_tem"); }
 
-void bc_mdot1(int, double, double&) { not_ready("bc_mdot1"); }
 void bc_exitQ_special() { not_ready("bc_exitQ_special"); }
 void bc_drawdown() { not_ready("bc_drawdown"); }
 void bc_tdbc() { not_ready("bc_tdbc"); }

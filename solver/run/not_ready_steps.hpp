@@ -30,7 +30,6 @@ void habitat_main();        // the habitat analysis of a restored flow field
 void init_tem();            // initial temperature field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
-void bc_mdot1(int mode, double t, double& Q_out);  // inlet discharges at t; mode 3: the first inlet's into Q_out
 void bc_exitQ_special();
 void bc_drawdown();
 void bc_tdbc();  // time-dependent boundary values

@@ -12,6 +12,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "solver/boundaries/bc_mdot1.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"

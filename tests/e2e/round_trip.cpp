@@ -155,7 +155,8 @@ int slot_of_face(int f, int c) {
 // slot holding the inner cell until the set-up, boundary id, inner cell); the exits of known
 // discharge (-4) read as discharge faces, EXIT-ND of boundary lines (12) as level exits. A run
 // that gets through the set-up of the table has made the discharge faces of the full 2-D
-// solver velocity faces and field 3 the face's slot in its cell's list.
+// solver velocity faces and field 3 the face's slot in its cell's list; a dry start closes
+// the level exits whose cell lies below the exit level until the water reaches it.
 void expect_same_boundary_faces() {
   const std::span<const int> lbnd = ints(pool.is.LBND);
   const std::span<const double> rbnd = reals(pool.rs.RBND), gbnd = reals(pool.rs.GBND);
@@ -166,7 +167,8 @@ void expect_same_boundary_faces() {
     const pre::BndRow& stored = msh.LBND[ib];
     const int type = stored.Itype == -4 ? 4 : stored.Itype == 12 ? 7 : stored.Itype;
     const std::span<const int> row = lbnd.subspan((ib - 1) * nibd, nibd);
-    const bool adjusted = type == 4 && run.MOD_SOLVER == 3 && row[0] == 6;
+    const bool adjusted =
+        (type == 4 && run.MOD_SOLVER == 3 && row[0] == 6) || (type == 7 && row[0] == sol::closed_exit);
     EXPECT_TRUE(row[0] == type || adjusted) << "type of boundary-face row " << ib << ": " << row[0];
     const int slot = slot_of_face(stored.Iface, stored.Icell);
     EXPECT_TRUE(row[2] == stored.Icell || (slot > 0 && row[2] == slot))
