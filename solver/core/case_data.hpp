@@ -19,6 +19,7 @@ inline constexpr int max_user_times = 100;            // user output times
 inline constexpr int max_hydrograph_points = 9;       // hydrograph print points
 inline constexpr int max_monitor_line_faces = 2214;   // faces of one monitor line
 inline constexpr int n_output_positions = 40;         // positions of the output-variable table
+inline constexpr int n_maxima = 5;                    // N_max of a run with a maxima file
 
 // Internal gate on a zero-thickness line.
 struct ZtbData {

@@ -16,6 +16,7 @@
 #include "solver/input/read_dip.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/output_results.hpp"
 
 namespace sol {
 

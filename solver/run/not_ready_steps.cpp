@@ -20,8 +20,6 @@ void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
 void pressure_cells_below_bed() { not_ready("pressure_cells_below_bed"); }
-void out_final_summary() { not_ready("out_final_summary"); }
-void output_max() { not_ready("output_max"); }
 void hy8_stop_link() { not_ready("hy8_stop_link"); }
 
 void set_chann1() { not_ready("set_chann1"); }
@@ -43,7 +41,6 @@ void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }
 
-void output_residual() { not_ready("output_residual"); }
 void infiltration_rate() { not_ready("infiltration_rate"); }
 void solve_landflow_exp() { not_ready("solve_landflow_exp"); }
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
@@ -59,8 +56,6 @@ void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 void coast_wave_solver() { not_ready("coast_wave_solver"); }
 
 void output_special() { not_ready("output_special"); }
-void track_maxima() { not_ready("track_maxima"); }
-void output_results() { not_ready("output_results"); }
 void ratape_part() { not_ready("ratape_part"); }
 void bank_toe_top_final() { not_ready("bank_toe_top_final"); }
 

@@ -20,8 +20,6 @@ void bank_erosion_init();
 void bstem_init();
 void bank5_init();
 void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
-void out_final_summary();
-void output_max();
 void hy8_stop_link();
 
 // ---- run driver: before the time loop ----
@@ -46,7 +44,6 @@ void uti_intp_rain();
 void tain_cell_int();
 
 // ---- run driver: the solution of a pass ----
-void output_residual();  // residual history
 void infiltration_rate();
 void solve_landflow_exp();
 void solve_landflow_imp();
@@ -63,8 +60,6 @@ void coast_wave_solver();
 
 // ---- run driver: outputs of a pass and the end of the run ----
 void output_special();
-void track_maxima();
-void output_results();
 void ratape_part();
 void bank_toe_top_final();  // case_Bank_ToeTop_Final.dat of the bank-stability model
 

@@ -31,7 +31,9 @@
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/output_results.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
@@ -394,7 +396,12 @@ void bank_print_warning() {
 void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
   if (run.MOD_EROSION == 1 && run.IOUT > 0) nsed_fall_velocity();
   if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);
-  if (run.N_max > 0 && run.TIME >= case_data.Time_start && run.TIME <= case_data.Time_end) track_maxima();
+  if (in_maxima_window(run.TIME)) {
+    const IntSlices& is = pool.is;
+    const RealSlices& rs = pool.rs;
+    track_maxima(int_view(is.cell_type), real_view(rs.WSE), real_view(rs.WD), real_view(rs.U), real_view(rs.V),
+                 real_view(rs.N_MANN));
+  }
   if (run.IOUT > 0) {
     if (run.IOUT != 4) {
       ++run.ITAPE_int[0];
@@ -485,6 +492,7 @@ bool prepare_run() {
   }
   if (run.MOD_TEMPERATURE > 0 && run.IREST == 0) init_tem();
   mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));
+  if (run.N_max > 0) maxima_init(run.NCELL);
   if (run.IREST == 0) run.sed_step_count = -1;
   simulation_heading();
   return true;

@@ -31,6 +31,8 @@
 #include "solver/mesh/mesh_connectivity.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/maxima.hpp"
+#include "solver/results/out_final_summary.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
 
@@ -164,8 +166,9 @@ void solver_main(std::span<const std::string> args) {
   check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));
   if (!solve()) return;  // the storage-capacity curve or the habitat analysis was the run's work
 
-  out_final_summary();
-  if (run.N_max > 0 && run.IGRAPH != 5) output_max();
+  const RealSlices& rs = pool.rs;
+  out_final_summary(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+  if (run.N_max > 0 && run.IGRAPH != 5) output_max(real_view(rs.CELL_X), real_view(rs.CELL_Y));
   if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
   pool.int_work = {};
   pool.real_work = {};

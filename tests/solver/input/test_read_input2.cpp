@@ -511,6 +511,20 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        {{"      13       5\n", "      41       5\n"}},
        "Stopped in read_input2.f90: number of output variables outside 0 to 40",
        41},
+      // the maxima file has five columns of maxima or none
+      {"options",
+       {{"      13       5\n", "      13       3\n"}},
+       "Stopped in read_input2.f90: N_max is neither 0 nor 5",
+       3},
+      // a selected position without its header and unit factor
+      {"options",
+       {{"      13       5\n", "      12       5\n"}},
+       "Stopped in read_input2.f90: more output variables selected than headers",
+       12},
+      {"options",
+       {{"  1 1 1 1 1 1 1 1 1 1 0 0", "  1 1 0 1 1 1 1 1 1 1 0 0"}},
+       "Stopped in read_input2.f90: output variables 1 to 3 (X, Y, bed) are not selected",
+       3},
       // the drawdown's outlet must be a boundary with a discharge record
       {"options",
        {{"       2       1       3  0.12500000E+02", "       2       1       2  0.12500000E+02"}},

@@ -14,6 +14,7 @@
 #include "solver/flow/mass_source.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/results/maxima.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/run/time_step_table.hpp"
@@ -116,6 +117,27 @@ TEST_F(DriverTest, CflStepAndAMeshWithoutWater) {
     EXPECT_DOUBLE_EQ(run.DT, expected) << level;
     EXPECT_DOUBLE_EQ(run.TIME, expected) << level;
   }
+}
+
+// The maxima table exists once the run is prepared, and the passes inside the window
+// (both ends included) update it: here the pass at 4 s of the window 4 .. 5 s.
+TEST_F(DriverTest, MaximaTableBeforeTheLoopAndItsWindow) {
+  sol::reset_maxima();
+  run.N_max = sol::n_maxima;
+  case_data.Time_start = 4.0;
+  case_data.Time_end = 5.0;
+  run.TOTAL_SIMU_TIME = 100.0;
+  load_case(0.5);
+  ASSERT_TRUE(sol::prepare_run());
+  EXPECT_EQ(sol::maxima.NCELL, 3);
+  const std::span<double> wse = sol::maxima_column(1), wse_time = sol::maxima_column(6);
+  EXPECT_EQ(wse[0], -999.0);
+  for (const double level : {0.6, 0.7, 0.8}) {
+    fill_level = level;
+    ASSERT_FALSE(pass());
+  }
+  EXPECT_EQ(wse[0], 0.7);
+  EXPECT_EQ(wse_time[0], 4.0);
 }
 
 // One pass: the mass source of 0.3 m3/s fills S_MASS once, the levels before the current one

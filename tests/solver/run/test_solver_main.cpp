@@ -46,9 +46,9 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
   EXPECT_EQ(status, 1);
-  // the run gets through the set-up and the initial state; the run driver stops at the inlet
-  // discharges of the first step
-  const std::string stop = fatal_block("Not ready in output_residual", "       1");
+  // the run gets through the set-up, the initial state and its steps; the run driver stops at
+  // the restart file of the first output time
+  const std::string stop = fatal_block("Not ready in rwtape", "       1");
   EXPECT_EQ(screen.str(), banner +
                               "\n ==> ZAN is running; do not close the window until it is completed\n"
                               "     Check _INF.dat or monitor point files for solution progress and convergence\n"
