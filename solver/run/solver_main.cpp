@@ -134,13 +134,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
   }
 }
 
-void solver_main(std::span<const std::string> args) {
-  zan::platform::set_flush_to_zero();
-  zan::platform::ignore_file_size_signal();
-  const double cpu_start = cpu_time();
-  const double wall_start = wall_clock();
-  write_solver_banner(zan::unit_screen);
-
+void start_up(std::span<const std::string> args) {
   set_constants();
   set_default_solver();
   set_default_params();
@@ -164,6 +158,15 @@ void solver_main(std::span<const std::string> args) {
   run.misc_folder = run.run_folder + "/Output_MISC/";
   make_output_misc_dir(run.misc_folder);
   check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));
+}
+
+void solver_main(std::span<const std::string> args) {
+  zan::platform::set_flush_to_zero();
+  zan::platform::ignore_file_size_signal();
+  const double cpu_start = cpu_time();
+  const double wall_start = wall_clock();
+  write_solver_banner(zan::unit_screen);
+  start_up(args);
   if (!solve()) return;  // the storage-capacity curve or the habitat analysis was the run's work
 
   const RealSlices& rs = pool.rs;

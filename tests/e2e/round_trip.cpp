@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/conversions.hpp"
 #include "common/text.hpp"
@@ -25,6 +26,7 @@
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/set_default.hpp"
@@ -515,11 +517,41 @@ bool RoundTripTest::run_preprocessor(const std::string& name, const std::string&
   return status == 0;
 }
 
-int run_solver(const std::string& name, testsupport::WorkFolderTest& test) {
+namespace {
+
+void redirect_units(testsupport::WorkFolderTest& test) {
   zan::units.keyboard = &test.keyboard;
   zan::units.screen = &test.screen;
   zan::units.error = &test.error;
+}
+
+}  // namespace
+
+int run_solver(const std::string& name, testsupport::WorkFolderTest& test) {
+  redirect_units(test);
   return sol::zan2d_main(std::vector<std::string>{name});
+}
+
+int read_case_in_solver(const std::string& name, testsupport::WorkFolderTest& test, const std::function<void()>& then) {
+  redirect_units(test);
+  const std::vector<std::string> args{name};
+  const int status = zan::run_program(
+      [&] {
+        sol::start_up(args);
+        if (then) then();
+      },
+      sol::write_stop);
+  zan::unit_flush(zan::unit_screen);
+  zan::units_reset();
+  return status;
+}
+
+void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test) {
+  const int status = read_case_in_solver(name, test);
+  if (status != 0) EXPECT_NE(test.screen.str().find("Not ready in"), std::string::npos) << name << test.screen.str();
+  // both passes are read when the run log is open
+  EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
+  EXPECT_EQ(sol::case_data.reader, "read_input2.f90") << name;
 }
 
 void expect_same_case() {

@@ -93,8 +93,7 @@ TEST_F(DriverTest, UnsteadyPassesOfStillWater) {
     EXPECT_EQ(run.TIME_Actual, 2.0 * k);
     EXPECT_EQ(run.IOUT, 0);
   }
-  EXPECT_FALSE(runs([&] { pass(); }));  // the last pass writes its results
-  EXPECT_EQ(stop_message, "Not ready in output_results");  // after the restart file of the output time
+  EXPECT_TRUE(pass());  // the last pass writes its results
   EXPECT_TRUE(std::filesystem::exists(dir / "case_RST1.dat"));
   EXPECT_EQ(run.IOUT, 5);
   EXPECT_EQ(sol::driver.end_flag, 3);
@@ -147,8 +146,7 @@ TEST_F(DriverTest, SteadyRunMakesOnePassThroughTheAliasedLevels) {
   case_data.mass_zone = {{3, 0.3, 0.0}};
   start(0.5, 0);
   ASSERT_EQ(sol::pool.rs.WDOO.start, sol::pool.rs.WD.start);
-  EXPECT_FALSE(runs([&] { pass(); }));
-  EXPECT_EQ(stop_message, "Not ready in output_results");
+  EXPECT_TRUE(pass());
   EXPECT_TRUE(std::filesystem::exists(dir / "case_RST.dat"));
   EXPECT_EQ((std::vector<int>{run.ITIME, run.NTSTEP, run.IOUT, sol::driver.end_flag}), (std::vector<int>{1, 1, 5, 2}));
   EXPECT_EQ(outer_iterations, 1);
