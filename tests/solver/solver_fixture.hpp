@@ -19,6 +19,8 @@
 #include "solver/core/structure_records.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/results/maxima.hpp"
+#include "solver/results/monitor_output.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace soltest {
@@ -60,6 +62,9 @@ inline void fresh_module_data() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
+  sol::reset_maxima();
+  sol::monitor = {};
+  sol::monitor_plot = {};
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();
