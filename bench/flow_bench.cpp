@@ -50,7 +50,8 @@ extern "C" int __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesER
 extern "C" int __wrap__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(
     int code, int iter, const sol::LinkMatrix& A, const sol::LineqSlices& s, const sol::CgsVectors& work) {
   const Clock::time_point start = Clock::now();
-  const int r = __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(code, iter, A, s, work);
+  const int r =
+      __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(code, iter, A, s, work);
   solve_seconds += std::chrono::duration<double>(Clock::now() - start).count();
   return r;
 }
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zan_flow_bench";
   std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);  // the run's files, its parameter list among them, go there
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
   const long long allocated = allocations;
 
   const double cell_iterations = static_cast<double>(sol::run.NCELL) * static_cast<double>(outer_iterations);
-  std::printf("cells %d, passes %d, outer iterations %lld, %.3f s\n", sol::run.NCELL, passes, outer_iterations, seconds);
+  std::printf("cells %d, passes %d, outer iterations %lld, %.3f s\n", sol::run.NCELL, passes, outer_iterations,
+              seconds);
   std::printf("cell-iterations per second: %.3g\n", cell_iterations / seconds);
   std::printf("share of the linear solves: %.0f %%\n", 100.0 * solve_seconds / seconds);
   std::printf("allocations during the passes: %lld\n", allocated);

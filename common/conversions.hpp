@@ -36,6 +36,7 @@ inline constexpr double shear_stress_en_per_si = 0.020886216916731568;
 // [lb/ft2] per [N/m2]; bed shear stress of the maxima file, that file's own value
 inline constexpr double shear_stress_en_per_si_max_file = 0.02088621774532139;
 inline constexpr double fahrenheit_per_celsius = 1.8;  // [degF/degC]; temperature differences
+inline constexpr double fahrenheit_at_zero_celsius = 32.0;  // [degF]; the offset of the Fahrenheit scale
 
 static_assert(feet_per_metre == 3.2808333333333333);
 static_assert(metres_per_foot == 0.3048006096012192);

@@ -40,7 +40,9 @@ NeighbourMean neighbour_mean(const MeshView& m, int i, OneBased<const double> U,
   return n;
 }
 
-double limited(double value, double mean) { return std::copysign(std::min(std::abs(value), 0.5 * std::abs(mean)), value); }
+double limited(double value, double mean) {
+  return std::copysign(std::min(std::abs(value), 0.5 * std::abs(mean)), value);
+}
 
 }  // namespace
 

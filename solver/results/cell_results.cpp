@@ -16,7 +16,6 @@ namespace sol {
 
 namespace {
 
-constexpr double fahrenheit_zero = 32.0;          // [F] at 0 C
 constexpr double shear_depth_exponent = 0.33333;  // of the depth in the Manning shear of the maps
 constexpr double min_reduced_gravity = 1e-10;     // [m/s2], densimetric Froude number
 
@@ -115,7 +114,8 @@ double cell_result_value(int position, int c, const CellResultFields& f, double 
       return shear(c, f) * factor;
     case pos_temperature: {
       if (f.TT.empty() || !wet(c, f)) return 0.0;
-      const double offset = factor > fahrenheit_factor_above ? fahrenheit_zero / zan::fahrenheit_per_celsius : 0.0;
+      const double offset =
+          factor > fahrenheit_factor_above ? zan::fahrenheit_at_zero_celsius / zan::fahrenheit_per_celsius : 0.0;
       return (f.TT(c) + offset) * factor;
     }
     case pos_infiltration:

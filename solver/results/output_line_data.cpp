@@ -23,7 +23,6 @@ namespace sol {
 
 namespace {
 
-constexpr int skipped_face = -99999999;  // a face id that names no face
 constexpr int monitor_flag = 0, exit_flag = 1;
 
 const MonitorFileTexts line_texts{" *** ERROR: unable to open _LNi.dat file! name: ",
@@ -44,7 +43,7 @@ void check_lines(const MeshView& m) {
           "Number of boundary nodes on one of the monitor lines exceeds 2214; reduce it & try again OUT_LINE_DATA", i);
     for (int k = 1; k <= line.Nface; ++k) {
       const int id = line.Face_ID[entry_of(k)];
-      if (id != skipped_face && (id == 0 || std::abs(id) > m.NFACE))
+      if (id != no_line_face && (id == 0 || std::abs(id) > m.NFACE))
         error_stop("Stopped in output_line_data: monitor line " + std::to_string(i) + " names face " +
                        std::to_string(id) + ", which the mesh does not have",
                    i);
@@ -117,7 +116,7 @@ void sum_line(const MeshView& m, const LineFields& p, const MonitorLine& line, L
   double weight = 0.0;
   for (int k = 1; k <= line.Nface; ++k) {
     const int id = line.Face_ID[entry_of(k)];
-    if (id == skipped_face) continue;
+    if (id == no_line_face) continue;
     const int f = std::abs(id);
     const int c1 = m.cell1(f), c2 = m.cell2(f);
     if (p.WD(c1) <= run.WD_MIN || p.WD(c2) <= run.WD_MIN) continue;

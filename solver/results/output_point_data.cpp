@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -19,14 +20,13 @@
 #include "solver/core/run_data.hpp"
 #include "solver/results/monitor_files.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/output_variables.hpp"
 
 namespace sol {
 
 namespace {
 
-constexpr double null_value = -999.0;
 constexpr std::size_t header_width = 16;
-constexpr int pos_u = 6, pos_v = 7;
 
 const MonitorFileTexts point_texts{" *** ERROR: unable to open _PTi.dat file! name: ",
                                    " *** WARNING: unable to open _PTi.dat file! name: ",
@@ -34,24 +34,23 @@ const MonitorFileTexts point_texts{" *** ERROR: unable to open _PTi.dat file! na
 
 // Output positions with a quantity in the point files.
 bool point_quantity(int position) {
-  return (position >= 1 && position <= 12) || (position >= 18 && position <= 20) || position == 31;
+  return (position >= pos_x && position <= pos_infiltration) || (position >= pos_tk && position <= pos_vis) ||
+         position == pos_d50;
 }
 
 // The columns of the selected positions with a quantity, with their headers; the m-th
 // selected position takes entry m of the compact list.
 std::string point_columns() {
-  const std::vector<OutputVariable>& table = case_data.output_variable_table;
+  const OutputColumns selected = selected_columns();
   monitor.n_columns = 0;
   std::string headers;
-  int rank = 0;
-  for (int j = 1; j <= static_cast<int>(table.size()) && j <= n_output_positions; ++j) {
-    if (table[entry_of(j)].select != 1) continue;
-    ++rank;
-    if (!point_quantity(j)) continue;
-    if (rank > case_data.n_output_variables)
-      error_stop("Stopped in output_point_data: more output variables selected than headers given", rank);
-    const OutputVariable& entry = table[entry_of(rank)];
-    monitor.columns[entry_of(++monitor.n_columns)] = {j, entry.factor};
+  for (int k = 0; k < selected.n; ++k) {
+    const OutputColumn& col = selected.column[static_cast<std::size_t>(k)];
+    if (!point_quantity(col.position)) continue;
+    if (col.entry > case_data.n_output_variables)
+      error_stop("Stopped in output_point_data: more output variables selected than headers given", col.entry);
+    const OutputVariable& entry = case_data.output_variable_table[entry_of(col.entry)];
+    monitor.columns[entry_of(++monitor.n_columns)] = {col.position, entry.factor};
     std::string header = entry.header;
     header.resize(header_width, ' ');
     headers += header;
@@ -84,7 +83,7 @@ void open_point_files() {
   const std::string headers = point_columns();
   // the Froude number of a turbidity current and the median diameter need the sediment data
   if (run.MOD_TURBIDITY != 0) not_ready("output_point_data turbidity current");
-  if (run.MOD_EROSION >= 1 && column_at(31)) not_ready("output_point_data D50");
+  if (run.MOD_EROSION >= 1 && column_at(pos_d50)) not_ready("output_point_data D50");
   const std::string time_header =
       run.Q_MIN_SKIP > 0.0 ? std::string("  Time(hours)   ") + " Time_Actual(hr)" : std::string("  Time(hours)    ");
   monitor.point_unit_base = run.next_unit;
@@ -140,33 +139,34 @@ void put_point_values(std::string& line, const PointFields& p, int c) {
     const double f = col.factor;
     double value = 0.0;
     switch (col.position) {
-      case 1: value = p.CELL_X(c) * f; break;
-      case 2: value = p.CELL_Y(c) * f; break;
-      case 3: value = p.CELL_ELEV(c) * f; break;
-      case 4: value = dry ? null_value : (p.CELL_ELEV(c) + p.WD(c)) * f; break;
-      case 5: value = dry ? null_value : p.WD(c) * f; break;
+      case pos_x: value = p.CELL_X(c) * f; break;
+      case pos_y: value = p.CELL_Y(c) * f; break;
+      case pos_bed: value = p.CELL_ELEV(c) * f; break;
+      case pos_wse: value = dry ? null_value : (p.CELL_ELEV(c) + p.WD(c)) * f; break;
+      case pos_depth: value = dry ? null_value : p.WD(c) * f; break;
       case pos_u: value = u; break;
       case pos_v: value = v; break;
-      case 8: value = uv_columns ? std::sqrt(u * u + v * v) : speed * f; break;
-      case 9: value = dry ? 0.0 : speed / std::sqrt(p.WD(c) * run.GRAV); break;
-      case 10:
+      case pos_speed: value = uv_columns ? std::sqrt(u * u + v * v) : speed * f; break;
+      case pos_froude: value = dry ? 0.0 : speed / std::sqrt(p.WD(c) * run.GRAV); break;
+      case pos_shear:
         if (!dry) {
           const double shear_velocity = p.N_MANN(c) * std::sqrt(run.GRAV * speed * speed / std::pow(p.WD(c), 0.33333));
           value = f * 1000.0 * shear_velocity * shear_velocity;
         }
         break;
-      case 11:
+      case pos_temperature:
         if (dry) break;
         if (p.TT.empty())
           value = null_value;
         else
-          value = f > 1.5 ? p.TT(c) * f + 32.0 : p.TT(c);  // Fahrenheit: scale and offset
+          // Fahrenheit: scale and offset
+          value = f > fahrenheit_factor_above ? p.TT(c) * f + zan::fahrenheit_at_zero_celsius : p.TT(c);
         break;
-      case 12: value = held(p.CELL_INFIL_DEP, c, f); break;
-      case 18: value = dry ? 0.0 : held(p.TK, c, f); break;
-      case 19: value = dry ? 0.0 : held(p.ED, c, f); break;
-      case 20: value = dry ? 0.0 : held(p.VIS, c, f); break;
-      case 31: value = 0.0; break;  // no bed gradation without sediment
+      case pos_infiltration: value = held(p.CELL_INFIL_DEP, c, f); break;
+      case pos_tk: value = dry ? 0.0 : held(p.TK, c, f); break;
+      case pos_ed: value = dry ? 0.0 : held(p.ED, c, f); break;
+      case pos_vis: value = dry ? 0.0 : held(p.VIS, c, f); break;
+      case pos_d50: value = 0.0; break;  // no bed gradation without sediment
       default: error_stop("Stopped in output_point_data POSITION", col.position);
     }
     zan::put_E(line, value, 16, 8, 0, 1);

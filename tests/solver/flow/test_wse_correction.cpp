@@ -316,7 +316,9 @@ TEST_F(LimiterTest, AnomaliesAtWetDryEdges) {
   for (int c : {3, 6, 9})
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
       const int nb = m.LCLFC3(s);
-      if (nb != c) marks[static_cast<std::size_t>(m.LCLFC2(s) - 1)] = cell_type[static_cast<std::size_t>(nb - 1)] == 1 ? nb : sol::dryf_both_dry;
+      if (nb == c) continue;
+      const bool wet_neighbour = cell_type[static_cast<std::size_t>(nb - 1)] == 1;
+      marks[static_cast<std::size_t>(m.LCLFC2(s) - 1)] = wet_neighbour ? nb : sol::dryf_both_dry;
     }
   wse = {1, 1.5, 0, 1, 1.5, 0, 1, 0.5, 0};
   u[4] = 0.3;
