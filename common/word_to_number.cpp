@@ -24,4 +24,8 @@ double word_to_real(std::string_view word, int& err) {
   return v;
 }
 
+std::string not_a_number(std::string_view word, NumberKind kind) {
+  return "\"" + std::string(trim(word)) + (kind == NumberKind::integer ? "\" is not an integer" : "\" is not a finite number");
+}
+
 }  // namespace zan
