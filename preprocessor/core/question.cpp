@@ -105,6 +105,44 @@ bool complain_or_stop(std::string_view complaint, std::string_view fatal_message
   return true;
 }
 
+namespace {
+
+// The complaint of answer_int and answer_real about a word that did not convert.
+void refuse_number(std::string_view word, zan::NumberKind kind, std::string_view message,
+                   std::optional<long> fatal_code) {
+  if (fatal_code && !pd.answer_from_keyboard) fatal_stop(message, *fatal_code);
+  input_error(message, zan::not_a_number(word, kind));
+}
+
+}  // namespace
+
+std::optional<int> answer_int(std::string_view word, std::string_view message, std::optional<long> fatal_code) {
+  int err = 0;
+  const int value = word_to_int(word, err);
+  if (err == 0) return value;
+  refuse_number(word, zan::NumberKind::integer, message, fatal_code);
+  return std::nullopt;
+}
+
+std::optional<double> answer_real(std::string_view word, std::string_view message, std::optional<long> fatal_code) {
+  int err = 0;
+  const double value = word_to_real(word, err);
+  if (err == 0) return value;
+  refuse_number(word, zan::NumberKind::real, message, fatal_code);
+  return std::nullopt;
+}
+
+std::optional<std::vector<double>> answer_reals(const WordBuf& wb, int first, int count, std::string_view message,
+                                                std::optional<long> fatal_code) {
+  std::vector<double> values;
+  for (int k = first; k < first + count; ++k) {
+    const auto v = answer_real(wb.words[static_cast<std::size_t>(k)], message, fatal_code);
+    if (!v) return std::nullopt;
+    values.push_back(*v);
+  }
+  return values;
+}
+
 void echo_answer(std::string_view label) {
   zan::unit_write(unit_echo, label);
   echo_line();

@@ -132,9 +132,16 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     }
     if (refuse_file_name(wb.words[0], "File Name too long! upto 300 characters allowed", "2DM file does not exist"))
       continue;
+    std::vector<int> ids(static_cast<std::size_t>(nzone) + 1, 0);
+    bool refused = false;
+    for (int t = 1; t <= nzone && !refused; ++t) {
+      const auto id = answer_int(wb.words[t], "Wrong entry for the material IDs!");
+      refused = !id;
+      ids[t] = id.value_or(0);
+    }
+    if (refused) continue;
     spo.zone_file = wb.words[0];
-    int err = 0;
-    for (int t = 1; t <= nzone; ++t) spo.drop_zone_id[t] = word_to_int(wb.words[t], err);
+    spo.drop_zone_id = ids;
     echo_answer("// 2DM_File ID1 ID2 ... Material ID in 2DM matches the Sediment Dropping Zone ID");
     break;
   }
