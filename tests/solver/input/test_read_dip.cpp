@@ -54,6 +54,12 @@ TEST_F(DipTest, EntriesAndTheirEffects) {
       {"USER = 5 6 3*7", [] {
          EXPECT_EQ(run.USER[1], 5); EXPECT_EQ(run.USER[2], 6); EXPECT_EQ(run.USER[5], 7); EXPECT_EQ(run.USER[6], 0);
        }},
+      // the values that end an array exactly, null values and the signs and exponents of numbers
+      {"USER(29) = 1, 2,, RUSER(1) = 1.5d3 -0 +2", [] {
+         EXPECT_EQ(run.USER[29], 1); EXPECT_EQ(run.USER[30], 2); EXPECT_DOUBLE_EQ(run.RUSER[1], 1500.0);
+         EXPECT_TRUE(std::signbit(run.RUSER[2])); EXPECT_DOUBLE_EQ(run.RUSER[3], 2.0);
+       }},
+      {"EPS = , IPRT = 2", [] { EXPECT_DOUBLE_EQ(run.EPS, 1.0e-6); EXPECT_EQ(run.IPRT, 2); }},
       {"ISCHEME = 3", [] {
          EXPECT_EQ(run.SCHEME_VAR[1], 3); EXPECT_EQ(run.SCHEME_VAR[3], 3); EXPECT_EQ(run.SCHEME_VAR[run.NVT], 3);
          EXPECT_EQ(run.SCHEME_VAR[run.NVK], 1); EXPECT_EQ(run.SCHEME_MAX, 3);
@@ -134,9 +140,19 @@ TEST_F(DipTest, StopsTable) {
       {"ST_MODE = 'mi'", "Wrong ST_Mode setup in *_DIP file", 1},
       {"SECONDARY_FLOW = 'maybe'", "Wrong Secondary_Flow setup in *_DIP file", 1},
       {"SED_VELOCITY = 'n'", "Wrong Sed_Velocity setup in *_DIP file", 1},
-      {"NO_SUCH_ITEM = 1", "Wrong parameters in *_DIP file", 1},
-      {"IPRT = 2.5", "Wrong parameters in *_DIP file", 1},
-      {"USER(31) = 1", "Wrong parameters in *_DIP file", 1},
+      // the item named: unknown, beyond its array, given values that do not fit it or that are
+      // no whole, finite number of its type
+      {"NO_SUCH_ITEM = 1", "Wrong parameters in *_DIP file: NO_SUCH_ITEM", 1},
+      {"IPRT = 2.5", "Wrong parameters in *_DIP file: IPRT", 1},
+      {"user(31) = 1", "Wrong parameters in *_DIP file: USER(31)", 1},
+      {"USER(30) = 1, 2, 3", "Wrong parameters in *_DIP file: USER(30)", 1},
+      {"RUSER = 21*1.0", "Wrong parameters in *_DIP file: RUSER", 1},
+      {"IPRT = 2 GRAVITY_EFFECT 'bad'", "Wrong parameters in *_DIP file: IPRT", 1},
+      {"EPS = 1e400", "Wrong parameters in *_DIP file: EPS", 1},
+      {"DTNEW = inf", "Wrong parameters in *_DIP file: DTNEW", 1},
+      {"RUSER(3) = NaN", "Wrong parameters in *_DIP file: RUSER(3)", 1},
+      {"IPRT = 1 = 2", "Wrong parameters in *_DIP file: IPRT", 1},
+      {"= 2", "Wrong parameters in *_DIP file: =", 1},
   };
   for (const auto& r : rows) {
     SetUp();
@@ -145,6 +161,9 @@ TEST_F(DipTest, StopsTable) {
     soltest::expect_stop([] { sol::read_dip(); }, r.message, r.code);
     TearDown();
   }
+  SetUp();
+  dip("&DATAC EPS = 1e-5\n");
+  soltest::expect_stop([] { sol::read_dip(); }, "Wrong parameters in *_DIP file: no \"/\" ends the group", 1);
   SetUp();
   run.prt.user_for_print = 3;
   dip("&DATAC TIME_INTERVAL = 1 /\n");
