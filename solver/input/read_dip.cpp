@@ -5,7 +5,8 @@
 //   quoted or plain text); "!" starts a comment to the end of the line. The values of an
 //   item must fit it (one for a scalar; for an array no more than the elements from i on),
 //   and each must be a whole, finite number of the item's type; a null value leaves its
-//   element as it was. Anything else stops the run naming the item.
+//   element as it was; an item in hours must stay finite in seconds. Anything else stops the
+//   run naming the item.
 // Items that live for one reading only (schemes, solvers, relaxation, damping, INTERVAL,
 // TIME_INTERVAL, TOTAL_SIMULATION_TIME, ...) act through the rules applied after reading.
 #include "solver/input/read_dip.hpp"
@@ -281,6 +282,16 @@ double first_print_after(double time, double c) {
   return static_cast<double>(n) * c;
 }
 
+// An item in hours whose time in seconds is beyond the range of a double: its name, for
+// the stop.
+std::optional<std::string> hours_beyond_range(const OneReading& r) {
+  if (r.TIME_INTERVAL > 1e-10 && !std::isfinite(zan::seconds_per_hour * r.TIME_INTERVAL))
+    return std::string("TIME_INTERVAL");
+  if (r.TOTAL_SIMULATION_TIME > 1e-10 && !std::isfinite(zan::seconds_per_hour * r.TOTAL_SIMULATION_TIME))
+    return std::string("TOTAL_SIMULATION_TIME");
+  return std::nullopt;
+}
+
 void apply_output_and_end_time(const OneReading& r) {
   if (r.INTERVAL > 0) {
     if (run.prt.time_int > 1e-10) {
@@ -366,7 +377,9 @@ void read_dip() {
   const std::size_t start = group_start(text);
   if (start == std::string::npos) return;
   std::vector<Item> items = group_items(r);
-  if (const std::optional<std::string> wrong = read_group(text.substr(start), items)) {
+  std::optional<std::string> wrong = read_group(text.substr(start), items);
+  if (!wrong) wrong = hours_beyond_range(r);
+  if (wrong) {
     zan::say("", zan::To::summary);
     zan::say(" *** Error detected in casename_DIP.dat file", zan::To::summary);
     zan::say("");

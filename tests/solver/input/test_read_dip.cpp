@@ -117,6 +117,35 @@ TEST_F(DipTest, EntriesAndTheirEffects) {
   }
 }
 
+// A group that gives every item, some by element, over lines with comments.
+TEST_F(DipTest, AFullGroupSetsEveryItem) {
+  write_file(dir / "case_DIP.dat", soltest::read_file(soltest::fixture("full_DIP.dat")));
+  run.TIME = 4000.0;
+  sol::read_dip();
+  EXPECT_EQ(run.IPRT, 1);
+  EXPECT_EQ(run.NITER, 12);
+  EXPECT_EQ(run.TIME_ORDER, 2);
+  EXPECT_EQ(run.NTSTEP_SED, 20);
+  EXPECT_DOUBLE_EQ(run.DT_CHAN, 1.0);
+  EXPECT_DOUBLE_EQ(run.EPS, 1.0e-5);
+  EXPECT_DOUBLE_EQ(run.Q_MIN_SKIP, -1.0e20);
+  EXPECT_DOUBLE_EQ(run.TOTAL_SIMU_TIME, 6.0 * 3600.0);
+  EXPECT_DOUBLE_EQ(run.prt.time_int, 900.0);
+  EXPECT_EQ(run.SCHEME_VAR[1], 3);
+  EXPECT_EQ(run.SOLVER_VAR[run.NVH], 9);
+  EXPECT_DOUBLE_EQ(run.DAMP_VAR[1], 0.8);
+  EXPECT_DOUBLE_EQ(run.DAMP_VAR[run.NVT], 0.9);
+  EXPECT_EQ(run.USER[5], 0);
+  EXPECT_EQ(run.USER[6], 1);
+  EXPECT_EQ(run.USER[9], 1);
+  EXPECT_EQ(run.USER[10], 2);
+  EXPECT_DOUBLE_EQ(run.RUSER[3], 0.25);
+  EXPECT_EQ(run.mod_transport_mode, 0);
+  EXPECT_EQ(run.mod_secondary_flow, 1);
+  EXPECT_EQ(run.mod_gravity_effect, 2);
+  EXPECT_DOUBLE_EQ(run.FLAT_BANK_HEIGHT, 0.3048);
+}
+
 TEST_F(DipTest, IntervalReplacesATimeInterval) {
   run.prt.time_int = 600.0;
   dip("&DATAC INTERVAL = 10 /");
@@ -151,6 +180,9 @@ TEST_F(DipTest, StopsTable) {
       {"EPS = 1e400", "Wrong parameters in *_DIP file: EPS", 1},
       {"DTNEW = inf", "Wrong parameters in *_DIP file: DTNEW", 1},
       {"RUSER(3) = NaN", "Wrong parameters in *_DIP file: RUSER(3)", 1},
+      // hours beyond the range of a double once they are seconds
+      {"TIME_INTERVAL = 1e305", "Wrong parameters in *_DIP file: TIME_INTERVAL", 1},
+      {"NTSTEP = -1, TOTAL_SIMULATION_TIME = 1e306", "Wrong parameters in *_DIP file: TOTAL_SIMULATION_TIME", 1},
       {"IPRT = 1 = 2", "Wrong parameters in *_DIP file: IPRT", 1},
       {"= 2", "Wrong parameters in *_DIP file: =", 1},
   };
