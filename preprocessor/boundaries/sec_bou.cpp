@@ -132,22 +132,16 @@ void overland_exit_patch(WordBuf& wb) {
       input_error("Worng Entry! 5 values needed");
       continue;
     }
-    int cells[4] = {0, 0, 0, 0};
-    bool refused = false;
-    for (int k = 0; k < 4 && !refused; ++k) {
-      const auto c = answer_int(wb.words[k], "Worng Entry! 5 values needed");
-      refused = !c;
-      cells[k] = c.value_or(0);
-    }
-    if (refused) continue;
+    const auto cells = answer_ints(wb, 0, 4, "Worng Entry! 5 values needed");
+    if (!cells) continue;
     const auto slope = answer_real(wb.words[4], "Worng Entry! 5 values needed");
     if (!slope) continue;
     msh.Nbound = 1;
     PatchRecord& patch = bnd.bnd_patch[1];
-    patch.I1 = cells[0];
-    patch.IL = cells[1];
-    patch.J1 = cells[2];
-    patch.JL = cells[3];
+    patch.I1 = (*cells)[0];
+    patch.IL = (*cells)[1];
+    patch.J1 = (*cells)[2];
+    patch.JL = (*cells)[3];
     bnd.exit_slope = *slope;
     echo_answer("// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE");
     return;

@@ -73,9 +73,9 @@ void wrt_values(std::string_view format_text, std::span<const T> values) {
   const zan::FFormat& format = zan::cached_format(format_text);
   const std::size_t pass = zan::items_per_pass(format);
   const std::size_t piece = pass == 0 ? values.size() : pass * std::max<std::size_t>(1, list_piece_items / pass);
-  std::size_t done = 0;
   if constexpr (std::is_floating_point_v<T>)
     for (const T v : values) refuse_non_finite(v);
+  std::size_t done = 0;
   do {
     const std::size_t n = std::min(piece, values.size() - done);
     const std::size_t start = case_text.buf.size();

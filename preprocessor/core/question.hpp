@@ -79,8 +79,10 @@ std::optional<int> answer_int(std::string_view word, std::string_view message,
                               std::optional<long> fatal_code = std::nullopt);
 std::optional<double> answer_real(std::string_view word, std::string_view message,
                                   std::optional<long> fatal_code = std::nullopt);
-// Words first+1 .. first+count of the answer read as reals, the same way; empty when one
-// of them is refused, so that nothing of a refused answer is kept.
+// Words first+1 .. first+count of the answer read as integers (reals), the same way; empty
+// when one of them is refused, so that nothing of a refused answer is kept.
+std::optional<std::vector<int>> answer_ints(const WordBuf& wb, int first, int count, std::string_view message,
+                                            std::optional<long> fatal_code = std::nullopt);
 std::optional<std::vector<double>> answer_reals(const WordBuf& wb, int first, int count, std::string_view message,
                                                 std::optional<long> fatal_code = std::nullopt);
 

@@ -132,16 +132,10 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     }
     if (refuse_file_name(wb.words[0], "File Name too long! upto 300 characters allowed", "2DM file does not exist"))
       continue;
-    std::vector<int> ids(static_cast<std::size_t>(nzone) + 1, 0);
-    bool refused = false;
-    for (int t = 1; t <= nzone && !refused; ++t) {
-      const auto id = answer_int(wb.words[t], "Wrong entry for the material IDs!");
-      refused = !id;
-      ids[t] = id.value_or(0);
-    }
-    if (refused) continue;
+    const auto ids = answer_ints(wb, 1, nzone, "Wrong entry for the material IDs!");
+    if (!ids) continue;
     spo.zone_file = wb.words[0];
-    spo.drop_zone_id = ids;
+    for (int t = 1; t <= nzone; ++t) spo.drop_zone_id[t] = (*ids)[static_cast<std::size_t>(t - 1)];
     echo_answer("// 2DM_File ID1 ID2 ... Material ID in 2DM matches the Sediment Dropping Zone ID");
     break;
   }

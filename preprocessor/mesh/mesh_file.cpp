@@ -54,8 +54,12 @@ std::string_view word_or_none(const MeshRecord& rec, int k) {
   return k >= 1 && k <= rec.nwords ? word(rec, k) : std::string_view{};
 }
 
-[[noreturn]] void refuse_word(std::string_view w, int k, zan::NumberKind kind, std::string_view routine,
-                              const MeshFileLine& at) {
+// The value of word k when it converted (err 0); else the stop that names it.
+template <class T>
+T number_or_stop(T value, int err, const MeshRecord& rec, int k, zan::NumberKind kind, std::string_view routine,
+                 const MeshFileLine& at) {
+  if (err == 0) return value;
+  const std::string_view w = word_or_none(rec, k);
   stop_at_line("Stopped in " + std::string(routine) + ": " +
                    (w.empty() ? "word " + zan::fmt_I(k, 0) + " is missing" : zan::not_a_number(w, kind)),
                at, 1);
@@ -64,19 +68,15 @@ std::string_view word_or_none(const MeshRecord& rec, int k) {
 }  // namespace
 
 int int_word(const MeshRecord& rec, int k, std::string_view routine, const MeshFileLine& at) {
-  const std::string_view w = word_or_none(rec, k);
   int err = 0;
-  const int v = word_to_int(w, err);
-  if (err != 0) refuse_word(w, k, zan::NumberKind::integer, routine, at);
-  return v;
+  const int v = word_to_int(word_or_none(rec, k), err);
+  return number_or_stop(v, err, rec, k, zan::NumberKind::integer, routine, at);
 }
 
 double real_word(const MeshRecord& rec, int k, std::string_view routine, const MeshFileLine& at) {
-  const std::string_view w = word_or_none(rec, k);
   int err = 0;
-  const double v = word_to_real(w, err);
-  if (err != 0) refuse_word(w, k, zan::NumberKind::real, routine, at);
-  return v;
+  const double v = word_to_real(word_or_none(rec, k), err);
+  return number_or_stop(v, err, rec, k, zan::NumberKind::real, routine, at);
 }
 
 void refuse_long_line(std::string_view routine, const MeshFileLine& at) {
