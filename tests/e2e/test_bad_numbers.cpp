@@ -28,6 +28,8 @@ struct Row {
 };
 
 const std::string frame(44, '*');
+// The run summary's line after the solver's second pass over the case file.
+const std::string end_of_input = " *       End of Input Parameters and Variables Summary      *";
 
 // The answers of the ZANGEOM form of the channel: its material file, no monitor point.
 std::string geom_script() {
@@ -120,7 +122,7 @@ struct BadNumbersTest : ProgramFolderTest {
       testsupport::write_file(dir / (r.case_name + "_SIF.dat"), geom_script());
     } else {
       for (const auto& f : fs::directory_iterator(fs::path(ZAN_TEST_DATA) / "solver"))
-        if (f.path().extension() != ".md") fs::copy_file(f.path(), dir / f.path().filename());
+        if (f.is_regular_file() && f.path().extension() != ".md") fs::copy_file(f.path(), dir / f.path().filename());
     }
   }
   // Runs the row; returns its exit status and what it showed.
@@ -150,9 +152,10 @@ TEST_F(BadNumbersTest, RefusedWithANamedStopOrPassed) {
       EXPECT_NE(shown.find(frame), std::string::npos) << shown;
       EXPECT_EQ(shown.find("successfully executed"), std::string::npos) << shown;
       EXPECT_EQ(shown.find("Not ready in"), std::string::npos) << shown;
-    } else if (r.run == Run::solver) {  // through every reader to the first step the solver does not run
-      EXPECT_EQ(status, 1) << shown;
-      EXPECT_NE(shown.find("Not ready in"), std::string::npos) << shown;
+    } else if (r.run == Run::solver) {  // through both passes over the case file and the files it names
+      const std::string summary = testsupport::read_file(dir / (r.case_name + "_OUT.dat"));
+      EXPECT_NE(summary.find(end_of_input), std::string::npos) << shown;
+      EXPECT_EQ(shown.find("Wrong parameters"), std::string::npos) << shown;
     } else {
       EXPECT_EQ(status, 0) << shown;
       EXPECT_NE(shown.find("successfully executed"), std::string::npos) << shown;
