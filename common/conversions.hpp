@@ -33,6 +33,8 @@ inline constexpr double pounds_per_kilogram = 2.205;  // [lb/kg], the system's r
 inline constexpr double mass_flux_en_per_si = pounds_per_kilogram / feet_per_metre;
 // [lb/ft2] per [N/m2]; bed shear stress, the system's value
 inline constexpr double shear_stress_en_per_si = 0.020886216916731568;
+// [lb/ft2] per [N/m2]; bed shear stress of the maxima file, that file's own value
+inline constexpr double shear_stress_en_per_si_max_file = 0.02088621774532139;
 inline constexpr double fahrenheit_per_celsius = 1.8;  // [degF/degC]; temperature differences
 
 static_assert(feet_per_metre == 3.2808333333333333);

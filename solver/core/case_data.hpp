@@ -19,6 +19,7 @@ inline constexpr int max_user_times = 100;            // user output times
 inline constexpr int max_hydrograph_points = 9;       // hydrograph print points
 inline constexpr int max_monitor_line_faces = 2214;   // faces of one monitor line
 inline constexpr int n_output_positions = 40;         // positions of the output-variable table
+inline constexpr int n_maxima = 5;                    // N_max of a run with a maxima file
 
 // Internal gate on a zero-thickness line.
 struct ZtbData {
@@ -40,11 +41,26 @@ struct ManningZone {
   std::string Fname;  // table file name
 };
 
-// Discharge boundary; the second pass fills it.
+// Discharge boundary (an inflow, or an outflow by discharge, rating curve or weir); the
+// second pass fills it.
 struct InletQ {
-  int ID_TS_Q = 0, ID_TS_T = 0, ID_FUNC = 0, ID_monitor = 0, v_dist = 0, ID_WEIR = 0;
-  double Q_NOW = 0.0, T_NOW = 0.0;  // discharge [m3/s] and temperature of the current step
-  double Q = 0.0, T_GIVEN = 0.0, ZC = 0.0, reserved1 = 0.0, LW = 0.0, CW = 0.0, reserved2 = 0.0, reserved3 = 0.0;
+  int ID_TS_Q = 0;     // > 0 time-value function of the discharge, < 0 minus a step table, 0 the constant Q
+  int ID_TS_T = 0;     // > 0 time-value function of the inflow temperature, else T_GIVEN
+  int ID_FUNC = 0;     // > 0 general function of an exit rating curve (discharge against level)
+  int ID_monitor = 0;  // > 0 monitor line whose mean level feeds the rating curve
+  int v_dist = 0;      // spreading over the faces: 1 velocity, 2 unit discharge, 3 conveyance, 4 profile
+  int ID_WEIR = 0;     // not 0: an exit weir
+  double Q_NOW = 0.0, T_NOW = 0.0;  // discharge [m3/s] (positive in) and temperature of the current step
+  double Q = 0.0, T_GIVEN = 0.0;    // given constant discharge [m3/s] and inflow temperature
+  double ZC = 0.0;  // crest elevation of an exit weir [m]
+  double reserved1 = 0.0;
+  double LW = 0.0;  // length of an exit weir [m]
+  double CW = 0.0;  // discharge coefficient of an exit weir
+  double reserved2 = 0.0, reserved3 = 0.0;
+
+  int log_opened = 0;       // 1 once the exit's log (rating curve or weir) has had its first line
+  double weight_sum = 0.0;  // sum of the face weights of the latest spreading over the faces
+  double bed_min = 0.0;     // lowest face bed of the boundary [m], kept by the spreading
 };
 
 struct BdBudget {
@@ -103,10 +119,12 @@ struct MonitorPoint {
   double X = 0.0, Y = 0.0;  // [m]
 };
 
+inline constexpr int no_line_face = -99999999;  // Face_ID of a line segment without a face
+
 struct MonitorLine {
   int Nface = 0;
   int Flag = 0;                // 0 monitor line, 1 exit
-  std::vector<int> Face_ID;    // signed face ids (negative for monitor lines)
+  std::vector<int> Face_ID;    // signed face ids (negative for monitor lines), or no_line_face
 };
 
 struct MassZone {
@@ -212,6 +230,7 @@ struct CaseData {
   std::vector<ZtbData> ztb_data;
   std::vector<ManningZone> manning_zone;
   std::vector<InletQ> inlet_q;
+  std::vector<double> inlet_profile;  // V-Dis 4 weight of each LMDOT pair: RBND(NVU) of its face as read
   std::vector<BdBudget> bd_budget;
   std::vector<ExitCr> exit_cr;
   std::vector<ExitNormal> exit_normal;

@@ -110,6 +110,7 @@ struct PoolData {
   RealSlices rs;
   std::vector<int> LFUNC;            // first point (from 1), point count and fit type of each general function
   std::vector<double> XFUNC, YFUNC;  // general-function points, point k at entry_of(k)
+  std::vector<double> YFUNC2;        // second derivatives of the spline through each cubic function
   std::vector<PlacedSlice> int_layout, real_layout;  // slices in the order placed
 };
 

@@ -29,6 +29,14 @@ struct PrtControl {
   int qunit = 0;           // unit switch of the hydrograph printout
 };
 
+// What the time loop knows of the parameter list it read last.
+struct DipStamp {
+  std::string file;      // <case>_DIP.dat
+  bool read = false;     // read since the time loop started
+  long long time_ns = -1;  // its modification time then [ns]
+  long long bytes = -1;    // its size then
+};
+
 struct RunData {
   // ---- physical constants (set_constants) ----
   double PI = 0.0;         // 3.141592653589793
@@ -201,6 +209,8 @@ struct RunData {
   double event_start_time = 0.0;         // start of the current flow event of a quasi-unsteady run [s]
   int sed_step_count = 0;                // sediment steps done; -1 before the first of a new run
   int bank_print_flag = 0;               // 1: the bank model prints its profiles at this output
+
+  DipStamp dip_stamp;  // the parameter list as the time loop read it last
 
   // ---- folders ----
   std::string run_folder;   // current directory at the start of the run

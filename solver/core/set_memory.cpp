@@ -250,6 +250,7 @@ void plan_real_pool(Planner& p, long long solver10_a, long long solver10_b) {
         [] {
           pool.XFUNC.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
           pool.YFUNC.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
+          pool.YFUNC2.assign(static_cast<std::size_t>(run.POINTER_FUNC), 0.0);
         },
         "set_memory.f90: not enough memory for XFUNC and YFUNC");
   }
@@ -327,6 +328,7 @@ void set_memory() {
   pool.LFUNC.clear();
   pool.XFUNC.clear();
   pool.YFUNC.clear();
+  pool.YFUNC2.clear();
 
   const bool print = run.IPRT >= 2;
   if (print) {

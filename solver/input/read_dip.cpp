@@ -11,6 +11,8 @@
 // TIME_INTERVAL, TOTAL_SIMULATION_TIME, ...) act through the rules applied after reading.
 #include "solver/input/read_dip.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -392,6 +394,22 @@ void read_dip() {
   apply_schemes_and_solvers(r);
   apply_output_and_end_time(r);
   apply_text_items(r);
+}
+
+void read_dip_when_changed() {
+  DipStamp& last = run.dip_stamp;
+  if (last.file.empty()) last.file = dip_file_name();
+  struct stat now {};
+  const bool seen = ::stat(last.file.c_str(), &now) == 0;
+  const long long ns = seen ? now.st_mtim.tv_sec * 1000000000LL + now.st_mtim.tv_nsec : -1;
+  const long long bytes = seen ? static_cast<long long>(now.st_size) : -1;
+  if (last.read && seen && ns == last.time_ns && bytes == last.bytes) return;
+  read_dip();
+  // the stamp of the file as read (it is created when missing)
+  const bool kept = ::stat(last.file.c_str(), &now) == 0;
+  last.read = true;
+  last.time_ns = kept ? now.st_mtim.tv_sec * 1000000000LL + now.st_mtim.tv_nsec : -1;
+  last.bytes = kept ? static_cast<long long>(now.st_size) : -1;
 }
 
 }  // namespace sol

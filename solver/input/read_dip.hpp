@@ -11,6 +11,12 @@ namespace sol {
 // applies it.
 void read_dip();
 
+// A reading inside the time loop: the first one of the loop always, later ones only when the
+// file has been written since the last (its time stamp or size changed). Nothing inside the
+// loop changes the items, so a reading of an unchanged file would give every item the value
+// it has; skipping it keeps the loop from opening a file, and allocating, in every pass.
+void read_dip_when_changed();
+
 // Name of the parameter list of the current case.
 std::string dip_file_name();
 

@@ -16,6 +16,7 @@
 #include "solver/input/read_input2.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "common/fortran_format.hpp"
@@ -248,6 +249,27 @@ struct IdCheck {
   }
 };
 
+// The functions and monitor lines a discharge record takes its values from: a rating curve
+// its general function (one of the case file's) and monitor line with that line's faces, a
+// weir nothing, any other record its time-value function or step table; the inflow
+// temperature its time-value function when the run has temperature.
+void check_inlet_sources(IdCheck& check) {
+  for (std::size_t k = 0; k < case_data.inlet_q.size(); ++k) {
+    const InletQ& q = case_data.inlet_q[k];
+    if (q.ID_FUNC > 0) {
+      check.entry("INLET_Q rating-curve function of record", k + 1, q.ID_FUNC, run.n_func_case);
+      if (q.ID_monitor > 0) check.entry("INLET_Q monitor line of record", k + 1, q.ID_monitor, run.nline);
+      if (q.ID_monitor > 0 && q.ID_monitor <= run.nline)
+        for (int id : case_data.monitor_line[entry_of(q.ID_monitor)].Face_ID)
+          if (id != no_line_face) check.entry("monitor-line face of INLET_Q record", k + 1, std::abs(id), run.NFACE);
+    } else if (q.ID_WEIR == 0 && q.ID_TS_Q != 0) {
+      check.entry("INLET_Q time-value function of record", k + 1, std::abs(q.ID_TS_Q), run.NTVF);
+    }
+    if (run.MOD_TEMPERATURE > 0 && q.ID_TS_T > 0)
+      check.entry("INLET_Q temperature function of record", k + 1, q.ID_TS_T, run.NTVF);
+  }
+}
+
 void check_ids() {
   const IntSlices& is = pool.is;
   IdCheck check;
@@ -275,6 +297,7 @@ void check_ids() {
     check.entry("hydrograph point cell", k + 1, case_data.HydroG[k].ICELL, run.NCELL);
   for (std::size_t k = 0; k < case_data.exit_special.size(); ++k)
     check.entry("special exit INLET_Q record", k + 1, case_data.exit_special[k].ID_Q, run.N_inletQ);
+  check_inlet_sources(check);
   if (check.bad > 0)
     error_stop(
         "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
@@ -334,6 +357,7 @@ void read_input2() {
   read_inlet_records();
   read_cell_lists();
   check_ids();
+  keep_inlet_profiles();
   drawdown_records();
   read_input2_structures();
   read_input2_closing();

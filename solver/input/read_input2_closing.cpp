@@ -52,6 +52,21 @@ void read_block_lists() {
   read_list(islice(pool.is.Lcell));
 }
 
+// Every selected position needs its header and unit factor (entries in position order), and
+// the writers take those of x, y and the bed elevation from the first three; the maxima file
+// has five columns of maxima or none.
+void check_output_variables() {
+  const std::vector<OutputVariable>& table = case_data.output_variable_table;
+  const int n = case_data.n_output_variables;
+  const auto selected = std::ranges::count_if(table, [](const OutputVariable& v) { return v.select == 1; });
+  if (selected > n) error_stop("Stopped in read_input2.f90: more output variables selected than headers", n);
+  for (int k = 1; k <= 3; ++k)
+    if (table[entry_of(k)].select != 1)
+      error_stop("Stopped in read_input2.f90: output variables 1 to 3 (X, Y, bed) are not selected", k);
+  if (run.N_max != 0 && run.N_max != n_maxima)
+    error_stop("Stopped in read_input2.f90: N_max is neither 0 nor 5", run.N_max);
+}
+
 // The table has 40 positions, so at most 40 variables can be selected.
 void read_output_variables() {
   std::vector<OutputVariable>& table = case_data.output_variable_table;
@@ -74,6 +89,7 @@ void read_output_variables() {
   }
   zan::fortran_read(read_text_line(), "(50A16)", headers);
   read_targets(factors);
+  check_output_variables();
 }
 
 void read_maximum_window() {

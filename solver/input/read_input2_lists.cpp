@@ -6,15 +6,17 @@
 //   [NTVF > 0] LTVF one line per function: first point, points, type; TVF_PERI (NTVF);
 //     per function its pairs t [s] y, any number per line;
 //   [n_func_case > 0] LFUNC one line per function: first point, points, fit; per function
-//     its pairs x y;
+//     its pairs x y (a cubic fit gets its natural-spline second derivatives);
 //   [N_inletQ > 0] per inlet six integers (ID_TS_Q ID_TS_T ID_FUNC ID_monitor v_dist
 //     ID_WEIR) and eight reals (Q [m3/s] T ZC [m] - LW [m] CW - -); then LMDOT (2 N_Qbdf);
+//     at most 999 rating-curve exits and 999 weir exits, as their log names hold three digits;
 //   [N_tdbc > 0] LTDBC (3 N_tdbc); [NMASS > 0] per zone its cells; [N_OVERBANK > 0] cells.
 #include "solver/input/read_input2_lists.hpp"
 
 #include <utility>
 #include <vector>
 
+#include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -29,6 +31,8 @@ namespace {
 constexpr int channel_slots = 49999;  // node slots of all links together
 constexpr double end_shift = 1e-20;   // moves the end abscissae of a table just outward
 constexpr double natural_end = 1e30;  // end slope that gives a natural spline end
+constexpr int cubic_fit = 2;          // fit code of a cubic-spline table
+constexpr int max_exit_logs = 999;    // exits of one kind: their log names hold three digits
 
 // A table of `n` points from position `first` (1-based) must lie inside a table of `size`.
 bool fits(int first, int n, std::size_t size) {
@@ -114,7 +118,13 @@ void read_general_functions() {
     if (!fits(first, n, pool.XFUNC.size()))
       error_stop("Stopped in read_input2.f90: general function outside its table", static_cast<long>(f + 1));
     const std::size_t s = entry_of(first), m = static_cast<std::size_t>(n);
-    read_pairs(std::span<double>(pool.XFUNC).subspan(s, m), std::span<double>(pool.YFUNC).subspan(s, m));
+    const std::span<double> x = std::span<double>(pool.XFUNC).subspan(s, m),
+                            y = std::span<double>(pool.YFUNC).subspan(s, m);
+    read_pairs(x, y);
+    if (lfunc[3 * f + 2] == cubic_fit) {
+      std::vector<double> work(m);
+      spline_setup(x, y, std::span<double>(pool.YFUNC2).subspan(s, m), work, natural_end, natural_end);
+    }
   }
 }
 
@@ -125,7 +135,26 @@ void read_inlet_records() {
     read_values({&q.ID_TS_Q, &q.ID_TS_T, &q.ID_FUNC, &q.ID_monitor, &q.v_dist, &q.ID_WEIR});
     read_values({&q.Q, &q.T_GIVEN, &q.ZC, &q.reserved1, &q.LW, &q.CW, &q.reserved2, &q.reserved3});
   }
+  long rating_curves = 0, weirs = 0;
+  for (const InletQ& q : case_data.inlet_q) {
+    if (q.ID_FUNC > 0)
+      ++rating_curves;
+    else if (q.ID_WEIR != 0)
+      ++weirs;
+  }
+  if (rating_curves > max_exit_logs)
+    error_stop("Stopped in read_input2.f90: more than 999 EXIT-Q boundaries with a rating curve", rating_curves);
+  if (weirs > max_exit_logs)
+    error_stop("Stopped in read_input2.f90: more than 999 EXIT-Q boundaries with a weir", weirs);
   read_list(islice(pool.is.LMDOT));
+}
+
+void keep_inlet_profiles() {
+  const std::span<const int> lmdot = islice(pool.is.LMDOT);
+  const BoundaryTable bt = boundary_table();
+  case_data.inlet_profile.assign(lmdot.size() / 2, 0.0);
+  for (std::size_t i = 0; i < case_data.inlet_profile.size(); ++i)
+    case_data.inlet_profile[i] = bt.RBND(run.NVU, lmdot[2 * i]);
 }
 
 void read_cell_lists() {

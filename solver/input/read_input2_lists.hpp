@@ -9,6 +9,10 @@ void read_channel_network();
 void read_time_value_functions();
 void read_general_functions();
 void read_inlet_records();
+// The V-Dis 4 weight of every LMDOT pair, RBND(NVU) of its face as the case file gives it,
+// kept apart because the spreading writes the face velocity into RBND(NVU). Needs the
+// checked LMDOT.
+void keep_inlet_profiles();
 void read_cell_lists();
 
 }  // namespace sol

@@ -14,6 +14,9 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/read_dip.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/results/monitor_output.hpp"
+#include "solver/results/output_results.hpp"
 
 namespace sol {
 
@@ -64,7 +67,7 @@ void iterate_time_step(const IterationSteps& steps) {
   std::fill(run.ressum.begin() + 1, run.ressum.begin() + n_var_slots, unsolved);
   const bool steady = run.ITRANS != 1;
   for (run.ITER = 1;; ++run.ITER) {
-    if (run.ITER % dip_every == 0) read_dip();
+    if (run.ITER % dip_every == 0) read_dip_when_changed();
     const double measure = convergence_measure();
     if (measure < run.EPS || measure < floor_measure) break;
     if (measure > diverged_above) diverged();

@@ -2,6 +2,8 @@
 // residuals of the water surface and the velocities fall below EPS, at most NITER of them;
 // a residual that diverges or is not a number stops the run.
 #pragma once
+#include "solver/results/output_residual.hpp"
+#include "solver/run/flow_iteration.hpp"
 #include "solver/run/not_ready_steps.hpp"
 
 namespace sol {
@@ -11,7 +13,7 @@ namespace sol {
 // output_residual; a test passes its own.
 struct IterationSteps {
   void (*outer_iteration)() = flow_iteration;
-  void (*residual_history)() = output_residual;
+  void (*residual_history)() = [] { output_residual(residual_flow, 0.0, 0); };
 };
 
 // The largest of max(ressum(NVH), 0), ressum(NVU), ressum(NVV) over the active equations;

@@ -9,7 +9,6 @@ void read_temp_param() { not_ready("read_temp_param"); }
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
-void rwtape(int, int) { not_ready("rwtape"); }
 void structure_init() { not_ready("structure_init"); }
 void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
@@ -21,8 +20,6 @@ void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
 void pressure_cells_below_bed() { not_ready("pressure_cells_below_bed"); }
-void out_final_summary() { not_ready("out_final_summary"); }
-void output_max() { not_ready("output_max"); }
 void hy8_stop_link() { not_ready("hy8_stop_link"); }
 
 void set_chann1() { not_ready("set_chann1"); }
@@ -30,7 +27,6 @@ void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 void init_tem() { not_ready("init_tem"); }
 
-void bc_mdot1(int, double, double&) { not_ready("bc_mdot1"); }
 void bc_exitQ_special() { not_ready("bc_exitQ_special"); }
 void bc_drawdown() { not_ready("bc_drawdown"); }
 void bc_tdbc() { not_ready("bc_tdbc"); }
@@ -45,13 +41,10 @@ void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }
 
-void flow_iteration() { not_ready("flow_iteration"); }
-void output_residual() { not_ready("output_residual"); }
 void infiltration_rate() { not_ready("infiltration_rate"); }
 void solve_landflow_exp() { not_ready("solve_landflow_exp"); }
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void solve_temp() { not_ready("solve_temp"); }
-void limit_velocity_froude() { not_ready("limit_velocity_froude"); }
 void landflow_velocity() { not_ready("landflow_velocity"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
@@ -63,11 +56,6 @@ void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 void coast_wave_solver() { not_ready("coast_wave_solver"); }
 
 void output_special() { not_ready("output_special"); }
-void track_maxima() { not_ready("track_maxima"); }
-void output_results() { not_ready("output_results"); }
-void output_point_data() { not_ready("output_point_data"); }
-void qwin_monitor_plot() { not_ready("qwin_monitor_plot"); }
-void output_line_data() { not_ready("output_line_data"); }
 void ratape_part() { not_ready("ratape_part"); }
 void bank_toe_top_final() { not_ready("bank_toe_top_final"); }
 

@@ -9,7 +9,6 @@ void read_temp_param();          // temperature block
 void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
-void rwtape(int IOP, int MODE);  // restart files: IOP 1 read (MODE 1 to 7), 2 indexed file, 3 steady file
 void structure_init();           // weirs, gates, culverts, HY-8 crossings
 void structure_pressure_flow();
 void pressure_ceiling_input();
@@ -21,8 +20,6 @@ void bank_erosion_init();
 void bstem_init();
 void bank5_init();
 void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
-void out_final_summary();
-void output_max();
 void hy8_stop_link();
 
 // ---- run driver: before the time loop ----
@@ -32,7 +29,6 @@ void habitat_main();        // the habitat analysis of a restored flow field
 void init_tem();            // initial temperature field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
-void bc_mdot1(int mode, double t, double& Q_out);  // inlet discharges at t; mode 3: the first inlet's into Q_out
 void bc_exitQ_special();
 void bc_drawdown();
 void bc_tdbc();  // time-dependent boundary values
@@ -48,13 +44,10 @@ void uti_intp_rain();
 void tain_cell_int();
 
 // ---- run driver: the solution of a pass ----
-void flow_iteration();   // one outer iteration of the full 2-D solver
-void output_residual();  // residual history
 void infiltration_rate();
 void solve_landflow_exp();
 void solve_landflow_imp();
 void solve_temp();
-void limit_velocity_froude();
 void landflow_velocity();
 void landflow_sed_exp();
 void solve_sed_imp_tload();
@@ -67,11 +60,6 @@ void coast_wave_solver();
 
 // ---- run driver: outputs of a pass and the end of the run ----
 void output_special();
-void track_maxima();
-void output_results();
-void output_point_data();
-void qwin_monitor_plot();
-void output_line_data();
 void ratape_part();
 void bank_toe_top_final();  // case_Bank_ToeTop_Final.dat of the bank-stability model
 

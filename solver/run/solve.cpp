@@ -12,6 +12,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "solver/boundaries/bc_mdot1.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -24,10 +25,15 @@
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wind_forcing.hpp"
+#include "solver/flow/wse_correction.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/results/maxima.hpp"
+#include "solver/results/monitor_output.hpp"
+#include "solver/results/output_results.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
@@ -118,7 +124,7 @@ double first_inlet_discharge() { return case_data.inlet_q.empty() ? 0.0 : case_d
 // discharge table.
 void choose_time_step() {
   const RealSlices& rs = pool.rs;
-  read_dip();
+  read_dip_when_changed();
   driver.DTold = run.DT;
   run.DT = run.DTNEW;
   if (run.CFLNEW > 1.0) {
@@ -241,6 +247,13 @@ void rain_and_sources() {
   if (run.IPRT > 2) printout_heading();
 }
 
+// Q_NOW of every discharge record at TIME.
+void inlet_discharges() {
+  if (run.N_inletQ < 1) return;
+  double unused = 0.0;
+  bc_mdot1(1, run.TIME, unused);
+}
+
 // The updates before the flow of an unsteady pass; false when the step is skipped at low
 // inlet discharge.
 bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
@@ -249,10 +262,7 @@ bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule
     return true;
   }
   if (run.mesh_moved == 1) moved_mesh(m, bt);
-  if (run.N_inletQ > 0) {
-    double unused = 0.0;
-    bc_mdot1(1, run.TIME, unused);
-  }
+  inlet_discharges();
   if (run.WIND_SHEAR > 0) wind_at_time();
   if (step_skipped(run.N_inletQ, first_inlet_discharge(), run.Q_MIN_SKIP)) {
     --run.ITIME;
@@ -318,7 +328,9 @@ void sediment() {
       driver.end_flag = 0;
     }
   }
-  if (run.USER[10] > 0 && run.NITER > 1 && run.MOD_SOLVER == 3) limit_velocity_froude();
+  if (run.USER[10] > 0 && run.NITER > 1 && run.MOD_SOLVER == 3)
+    limit_velocity_froude(int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.U),
+                          real_view(pool.rs.V));
   if (run.MOD_EROSION != 20) {
     sediment_shear_velocity();
     return;
@@ -384,7 +396,12 @@ void bank_print_warning() {
 void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
   if (run.MOD_EROSION == 1 && run.IOUT > 0) nsed_fall_velocity();
   if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);
-  if (run.N_max > 0 && run.TIME >= case_data.Time_start && run.TIME <= case_data.Time_end) track_maxima();
+  if (in_maxima_window(run.TIME)) {
+    const IntSlices& is = pool.is;
+    const RealSlices& rs = pool.rs;
+    track_maxima(int_view(is.cell_type), real_view(rs.WSE), real_view(rs.WD), real_view(rs.U), real_view(rs.V),
+                 real_view(rs.N_MANN));
+  }
   if (run.IOUT > 0) {
     if (run.IOUT != 4) {
       ++run.ITAPE_int[0];
@@ -475,6 +492,7 @@ bool prepare_run() {
   }
   if (run.MOD_TEMPERATURE > 0 && run.IREST == 0) init_tem();
   mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));
+  if (run.N_max > 0) maxima_init(run.NCELL);
   if (run.IREST == 0) run.sed_step_count = -1;
   simulation_heading();
   return true;
@@ -489,6 +507,8 @@ bool time_loop_pass(const IterationSteps& steps) {
     run.NTSTEP = 1;
     driver.end_flag = 2;
     run.IOUT = 5;
+    // the one pass needs the discharges of its inlets, which nothing else gives them
+    inlet_discharges();
     if (run.MOD_SOLVER == 3) apply_mass_sources();
   } else {
     choose_time_step();

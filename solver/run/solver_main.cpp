@@ -30,6 +30,9 @@
 #include "solver/mesh/boundary_setup.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/results/maxima.hpp"
+#include "solver/results/out_final_summary.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
 
@@ -131,13 +134,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
   }
 }
 
-void solver_main(std::span<const std::string> args) {
-  zan::platform::set_flush_to_zero();
-  zan::platform::ignore_file_size_signal();
-  const double cpu_start = cpu_time();
-  const double wall_start = wall_clock();
-  write_solver_banner(zan::unit_screen);
-
+void start_up(std::span<const std::string> args) {
   set_constants();
   set_default_solver();
   set_default_params();
@@ -161,10 +158,20 @@ void solver_main(std::span<const std::string> args) {
   run.misc_folder = run.run_folder + "/Output_MISC/";
   make_output_misc_dir(run.misc_folder);
   check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));
+}
+
+void solver_main(std::span<const std::string> args) {
+  zan::platform::set_flush_to_zero();
+  zan::platform::ignore_file_size_signal();
+  const double cpu_start = cpu_time();
+  const double wall_start = wall_clock();
+  write_solver_banner(zan::unit_screen);
+  start_up(args);
   if (!solve()) return;  // the storage-capacity curve or the habitat analysis was the run's work
 
-  out_final_summary();
-  if (run.N_max > 0 && run.IGRAPH != 5) output_max();
+  const RealSlices& rs = pool.rs;
+  out_final_summary(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+  if (run.N_max > 0 && run.IGRAPH != 5) output_max(real_view(rs.CELL_X), real_view(rs.CELL_Y));
   if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
   pool.int_work = {};
   pool.real_work = {};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/conversions.hpp"
 #include "common/text.hpp"
@@ -25,6 +26,7 @@
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/set_default.hpp"
@@ -155,7 +157,8 @@ int slot_of_face(int f, int c) {
 // slot holding the inner cell until the set-up, boundary id, inner cell); the exits of known
 // discharge (-4) read as discharge faces, EXIT-ND of boundary lines (12) as level exits. A run
 // that gets through the set-up of the table has made the discharge faces of the full 2-D
-// solver velocity faces and field 3 the face's slot in its cell's list.
+// solver velocity faces and field 3 the face's slot in its cell's list; a dry start closes
+// the level exits whose cell lies below the exit level until the water reaches it.
 void expect_same_boundary_faces() {
   const std::span<const int> lbnd = ints(pool.is.LBND);
   const std::span<const double> rbnd = reals(pool.rs.RBND), gbnd = reals(pool.rs.GBND);
@@ -166,7 +169,8 @@ void expect_same_boundary_faces() {
     const pre::BndRow& stored = msh.LBND[ib];
     const int type = stored.Itype == -4 ? 4 : stored.Itype == 12 ? 7 : stored.Itype;
     const std::span<const int> row = lbnd.subspan((ib - 1) * nibd, nibd);
-    const bool adjusted = type == 4 && run.MOD_SOLVER == 3 && row[0] == 6;
+    const bool adjusted =
+        (type == 4 && run.MOD_SOLVER == 3 && row[0] == 6) || (type == 7 && row[0] == sol::closed_exit);
     EXPECT_TRUE(row[0] == type || adjusted) << "type of boundary-face row " << ib << ": " << row[0];
     const int slot = slot_of_face(stored.Iface, stored.Icell);
     EXPECT_TRUE(row[2] == stored.Icell || (slot > 0 && row[2] == slot))
@@ -513,11 +517,41 @@ bool RoundTripTest::run_preprocessor(const std::string& name, const std::string&
   return status == 0;
 }
 
-int run_solver(const std::string& name, testsupport::WorkFolderTest& test) {
+namespace {
+
+void redirect_units(testsupport::WorkFolderTest& test) {
   zan::units.keyboard = &test.keyboard;
   zan::units.screen = &test.screen;
   zan::units.error = &test.error;
+}
+
+}  // namespace
+
+int run_solver(const std::string& name, testsupport::WorkFolderTest& test) {
+  redirect_units(test);
   return sol::zan2d_main(std::vector<std::string>{name});
+}
+
+int read_case_in_solver(const std::string& name, testsupport::WorkFolderTest& test, const std::function<void()>& then) {
+  redirect_units(test);
+  const std::vector<std::string> args{name};
+  const int status = zan::run_program(
+      [&] {
+        sol::start_up(args);
+        if (then) then();
+      },
+      sol::write_stop);
+  zan::unit_flush(zan::unit_screen);
+  zan::units_reset();
+  return status;
+}
+
+void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test) {
+  const int status = read_case_in_solver(name, test);
+  if (status != 0) EXPECT_NE(test.screen.str().find("Not ready in"), std::string::npos) << name << test.screen.str();
+  // both passes are read when the run log is open
+  EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
+  EXPECT_EQ(sol::case_data.reader, "read_input2.f90") << name;
 }
 
 void expect_same_case() {

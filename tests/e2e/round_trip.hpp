@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,18 @@ void reset_both_programs();
 
 // Runs zan2d's main program on <name>.DAT in the current folder with the keyboard, screen
 // and error output of `test` (the preprocessor's run has reset them); returns its exit
-// status. It stops ("Not ready in") at the first step of the run that it does not run.
+// status.
 int run_solver(const std::string& name, testsupport::WorkFolderTest& test);
+
+// The solver's start-up alone on <name>.DAT, so that its module data holds the case as read,
+// before the run changes it, and then `then` (the geometry, say) while the run's files are
+// open; the exit status as the program would give it. A case of a module this program does
+// not run stops ("Not ready in") after both passes.
+int read_case_in_solver(const std::string& name, testsupport::WorkFolderTest& test,
+                        const std::function<void()>& then = {});
+
+// read_case_in_solver, then the checks that both passes over the case file were made.
+void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test);
 
 // Compares what the solver read with what the preprocessor wrote, every record group.
 void expect_same_case();

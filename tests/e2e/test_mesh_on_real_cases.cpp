@@ -3,7 +3,7 @@
 // geometry. Every interior face has two cells and every boundary face one, each slot's side
 // sign points its face's normal out of its cell, neighbours and back references agree, the
 // Green-Gauss gradient of a linear field from exact face values is exact in every cell, and
-// the mesh report is written before the run driver stops.
+// the mesh report is written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_view.hpp"
+#include "solver/run/solve.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/scripts.hpp"
 
@@ -20,14 +21,13 @@ namespace e2etest {
 namespace {
 
 struct RealMeshTest : RoundTripTest {
-  // Both programs on case `name`, the solver at print level 1 so that its mesh report is
-  // complete; the run must get through the geometry to the run driver.
+  // The preprocessor on case `name`, then the solver's start-up and the geometry of the run
+  // driver at print level 1, so that its mesh report is complete.
   void run_case(const std::string& name, const std::string& script, const std::vector<std::string>& inputs) {
     copy_inputs(inputs);
     ASSERT_TRUE(run_preprocessor(name, script)) << name;
     testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC IPRT = 1 /\n");
-    EXPECT_EQ(run_solver(name, *this), 1);
-    EXPECT_NE(screen.str().find("Not ready in "), std::string::npos) << screen.str();
+    EXPECT_EQ(read_case_in_solver(name, *this, [] { sol::prepare_geometry(); }), 0) << screen.str();
   }
 };
 

@@ -56,14 +56,21 @@ struct ProgramsTest : ProgramFolderTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  void expect_both_programs(const std::string& name) const {
+  // Both programs on case `name`, the solver for three time steps: its last one writes the
+  // results, unless the run stops with `stop`.
+  void expect_both_programs(const std::string& name, const std::string& stop = "") const {
     EXPECT_EQ(run(ZAN2D_PRE, name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
     ASSERT_TRUE(fs::exists(dir / (name + ".DAT"))) << name;
-    EXPECT_EQ(run(ZAN2D, name), 1) << output(ZAN2D, ".err");
-    EXPECT_NE(output(ZAN2D, ".out").find("Not ready in"), std::string::npos) << output(ZAN2D, ".out");
+    testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC NTSTEP = 3 /\n");
+    EXPECT_EQ(run(ZAN2D, name), stop.empty() ? 0 : 1) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+    const std::string expected = stop.empty() ? " ==> ZAN is successfully executed" : stop;
+    EXPECT_NE(output(ZAN2D, ".out").find(expected), std::string::npos) << output(ZAN2D, ".out");
     const std::string summary = testsupport::read_file(dir / (name + "_OUT.dat"));
     EXPECT_NE(summary.find(" *       End of Input Parameters and Variables Summary      *"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / (name + "_INF.dat"))) << output(ZAN2D, ".out");
+    if (stop.empty())
+      for (const char* file : {"_RES.dat", "_RST1.dat", "_TSO.dat"})
+        EXPECT_TRUE(fs::exists(dir / (name + file))) << name + file << output(ZAN2D, ".out");
     expect_no_sanitizer_report(ZAN2D_PRE);
     expect_no_sanitizer_report(ZAN2D);
   }
@@ -84,7 +91,7 @@ std::string write_stop_block(const std::string& file) {
 
 // The case file of the channel (about 19 KiB) passes an 8 KiB limit; the solver's run summary
 // (about 2.4 KiB, the other files far less) passes a 1 KiB limit only when it is closed at
-// the end of the run, after the stop at the first step not built yet.
+// the end of the run, after the stop of the run (the channel's inlet has no wet face).
 TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
   testsupport::write_file(dir / "channel_SIF.dat", channel_script());
@@ -95,10 +102,10 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
 
   ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
   EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
-  const std::size_t not_ready = solver_shown.find("Not ready in");
+  const std::size_t run_stop = solver_shown.find("An Inlet is dry but Q is specified!");
   const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
   ASSERT_NE(write_stop, std::string::npos) << solver_shown;
-  EXPECT_LT(not_ready, write_stop) << solver_shown;
+  EXPECT_LT(run_stop, write_stop) << solver_shown;
   for (const std::string& shown : {pre_shown, solver_shown})
     for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
 }
@@ -119,17 +126,22 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 }
 
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
+  // Every element of the SimpleChannel mesh has material 0, so no cell takes part in the flow
+  // and an inlet has no wet face for its discharge; the exit on a rating curve of the second
+  // case needs the time-dependent boundary values first.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
-  } cases[] = {{"channel", channel_script(), channel_inputs}, {"rating", rating_script(), rating_inputs}};
+    std::string stop;
+  } cases[] = {{"channel", channel_script(), channel_inputs, "An Inlet is dry but Q is specified!"},
+               {"rating", rating_script(), rating_inputs, "Not ready in bc_tdbc"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     for (const std::string& f : c.inputs)
       fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
     testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
-    expect_both_programs(c.name);
+    expect_both_programs(c.name, c.stop);
   }
 }
 

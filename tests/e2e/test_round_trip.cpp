@@ -1,7 +1,6 @@
 // Whole cases through both programs in one test program: the preprocessor's driver on a
-// script, then the solver's main program on the case file it wrote. The solver must get
-// through both passes over the case file (it then stops at the first step of the run that
-// it does not run) and hold every record as the preprocessor meant it.
+// script, then the solver's start-up on the case file it wrote. The solver must get through
+// both passes over the case file and hold every record as the preprocessor meant it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,11 +21,7 @@ struct CaseRoundTripTest : RoundTripTest {
   void round_trip(const std::string& name, const std::string& script, const std::vector<std::string>& inputs) {
     copy_inputs(inputs);
     ASSERT_TRUE(run_preprocessor(name, script)) << name;
-    EXPECT_EQ(run_solver(name, *this), 1) << name;
-    EXPECT_NE(screen.str().find("Not ready in"), std::string::npos) << name << screen.str();
-    // both passes are read when the run log is open
-    EXPECT_TRUE(fs::exists(dir / (name + "_INF.dat"))) << name << screen.str();
-    EXPECT_EQ(sol::case_data.reader, "read_input2.f90") << name;
+    expect_case_read(name, *this);
     expect_same_case();
   }
 };
@@ -95,8 +90,9 @@ TEST_F(CaseRoundTripTest, SpecialOptions) {
 
 // Wind from a data file on the simple channel with exits at both ends: the preprocessor
 // counts the file's lines, the solver reads its table with the case file and, in the first
-// step (t = 5 s), takes the wind halfway between the first two points. The run driver has
-// changed the case by then (the dry start closes the exits), so it is not compared.
+// step (t = 5 s), takes the wind halfway between the first two points; the first outer
+// iteration stops at the k-epsilon equations. The run driver has changed the case by then
+// (the dry start closes the exits), so it is not compared.
 TEST_F(CaseRoundTripTest, WindFromADataFile) {
   copy_inputs({"meshes/SimpleChannel.2dm"});
   testsupport::write_file(dir / "wind.dat", "// time speed direction\n0 2 0\n10 4 90\n3600 4 90\n");
@@ -106,7 +102,7 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
   ASSERT_TRUE(run_preprocessor("wind", general_answers("0\n") + "SimpleChannel.2dm SMS\n" + dry_with_wind +
                                            "EXIT-H\n0.35 SI\nEXIT-H\n0.35 SI\n" + closing_answers("TEC SI")));
   EXPECT_EQ(run_solver("wind", *this), 1);
-  EXPECT_NE(screen.str().find("Not ready in flow_iteration"), std::string::npos) << screen.str();
+  EXPECT_NE(screen.str().find("Not ready in solve_k"), std::string::npos) << screen.str();
   const sol::WindRecord& w = sol::case_data.wind;
   EXPECT_EQ(sol::run.WIND_SHEAR, 1);
   EXPECT_EQ(w.NP, 3);
@@ -124,7 +120,7 @@ TEST_F(CaseRoundTripTest, RealSizeMesh) {
   ASSERT_TRUE(run_preprocessor("slopes", general_answers("0\n") + "3Slopes_Counter.2dm SMS\n" + dry_constant_n +
                                              "INLET-Q\n5 SI\nEXIT-H\n3.5 SI\n" + closing_answers("ZANC SI")));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(run_solver("slopes", *this), 1);
+  EXPECT_EQ(read_case_in_solver("slopes", *this), 0) << screen.str();
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   std::cout << "zan2d start-up on 21,030 cells: " << seconds.count() << " s\n";
   EXPECT_TRUE(fs::exists(dir / "slopes_INF.dat")) << screen.str();

@@ -36,13 +36,12 @@ struct WrittenRecordsTest : casefiletest::CaseFileTest {
   const char* folder_prefix() const override { return "e2e_"; }
   void reset_module_data() override { reset_both_programs(); }
 
-  // The discharge-face list, <case>.DAT, then the solver on it: it must read both passes.
+  // The discharge-face list, <case>.DAT, then the solver's start-up on it: it must read both
+  // passes.
   void round_trip() {
     pre::bc_mdot(1, bnd.N_inletQ, bnd.N_Qbdf, bnd.LQBDF, pre::max_discharge_faces);
     write_case();
-    EXPECT_EQ(run_solver("case", *this), 1);
-    EXPECT_NE(screen.str().find("Not ready in"), std::string::npos) << screen.str();
-    EXPECT_TRUE(fs::exists(dir / "case_INF.dat")) << screen.str();
+    expect_case_read("case", *this);
     expect_same_case();
   }
 };

@@ -206,6 +206,52 @@ TEST_F(SecondPassTest, CoastalCaseFunctionsListsCeilingZoneWaterQualityAndWind) 
   EXPECT_EQ(pool.YFUNC[15], 0.04);
 }
 
+// A cubic rating function gets its natural-spline second derivatives: 0, 30, 0 through
+// (0, 0) (1, 10) (2, 40). The V-Dis 4 weight of each inlet face is kept as read.
+TEST_F(SecondPassTest, CubicRatingFunctionsAndInletProfilesAreReadyForTheRun) {
+  case_from("options",
+            {{"         1         3         1\n    0.0", "         1         3         2\n    0.0"},
+             {"    1.0000000E+00   0.0000000E+00", "    1.0000000E+00   2.5000000E-01"},
+             {"    0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00   0.0000000E+00\n// AROUGH",
+              "    0.0000000E+00   7.5000000E-01   0.0000000E+00   0.0000000E+00   0.0000000E+00\n// AROUGH"}});
+  copy_fixture("storage.dat");
+  copy_fixture("discharge.dat");
+  ASSERT_TRUE(both_passes()) << stop_message;
+  EXPECT_EQ(pool.YFUNC2[0], 0.0);
+  EXPECT_NEAR(pool.YFUNC2[1], 30.0, 1e-12);
+  EXPECT_EQ(pool.YFUNC2[2], 0.0);
+  EXPECT_EQ(rbnd(4)[1], 0.75);
+  EXPECT_EQ(case_data.inlet_profile, (std::vector<double>{0.25, 0.75}));
+}
+
+// The exit logs number the exits of each kind with three digits: 1000 rating-curve exits or
+// 1000 weirs are refused.
+TEST_F(SecondPassTest, AThousandExitsOfOneKindAreRefused) {
+  const std::string records =
+      "    1    0    1    0    1    0\n"
+      "  0.00000000E+00  1.50000000E+01  0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00  "
+      "0.00000000E+00  0.00000000E+00\n"
+      "    0    0    0    0    1    0\n"
+      " -5.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00  "
+      "0.00000000E+00  0.00000000E+00\n";
+  const std::string zeros = "  0 0 0 0 0 0 0 0\n";
+  const struct {
+    std::string record;
+    std::string message;
+  } rows[] = {{"    0    0    1    0    1    0\n",
+               "Stopped in read_input2.f90: more than 999 EXIT-Q boundaries with a rating curve"},
+              {"    0    0    0    0    1    1\n", "Stopped in read_input2.f90: more than 999 EXIT-Q boundaries with a weir"}};
+  for (const auto& r : rows) {
+    SetUp();
+    std::string many;
+    for (int k = 0; k < 1000; ++k) many += r.record + zeros;
+    expect_both_passes_stop("options",
+                            {{"        3        2        2   0", "        3     1000        2   0"}, {records, many}},
+                            r.message, 1000);
+    TearDown();
+  }
+}
+
 TEST_F(SecondPassTest, EveryKindOfStructure) {
   case_from("structures");
   copy_fixture("hy8 tables.table");
@@ -397,6 +443,22 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
        2,
        {" *** drawdown cell(1) = 5 is not in 1 to 2\n", " *** special exit INLET_Q record(1) = 3 is not in 1 to 2\n"}},
+      {"options",
+       {{"    1    0    1    0    1    0\n", "    1    0    2    3    1    0\n"},
+        {"    0    0    0    0    1    0\n -5.0", "   -3    0    0    0    1    0\n -5.0"}},
+       "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+       3,
+       {" *** INLET_Q rating-curve function of record(1) = 2 is not in 1 to 1\n",
+        " *** INLET_Q monitor line of record(1) = 3 is not in 1 to 2\n",
+        " *** INLET_Q time-value function of record(2) = 3 is not in 1 to 2\n"}},
+      {"options",  // the faces of the rating curve's monitor line; a segment without a face passes
+       {{"    1    0    1    0    1    0\n", "    1    0    1    1    1    0\n"},
+        {"-7        -8\n        -9\n", "-7 -99999999\n       -99\n"}},
+       "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
+       3,
+       {" *** monitor-line face of INLET_Q record(1) = 6 is not in 1 to 5\n",
+        " *** monitor-line face of INLET_Q record(1) = 7 is not in 1 to 5\n",
+        " *** monitor-line face of INLET_Q record(1) = 99 is not in 1 to 5\n"}},
       {"watershed",
        {watershed_turbulence, {"       2   2.5000000E+02", "       3   2.5000000E+02"}},
        "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
@@ -449,6 +511,20 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        {{"      13       5\n", "      41       5\n"}},
        "Stopped in read_input2.f90: number of output variables outside 0 to 40",
        41},
+      // the maxima file has five columns of maxima or none
+      {"options",
+       {{"      13       5\n", "      13       3\n"}},
+       "Stopped in read_input2.f90: N_max is neither 0 nor 5",
+       3},
+      // a selected position without its header and unit factor
+      {"options",
+       {{"      13       5\n", "      12       5\n"}},
+       "Stopped in read_input2.f90: more output variables selected than headers",
+       12},
+      {"options",
+       {{"  1 1 1 1 1 1 1 1 1 1 0 0", "  1 1 0 1 1 1 1 1 1 1 0 0"}},
+       "Stopped in read_input2.f90: output variables 1 to 3 (X, Y, bed) are not selected",
+       3},
       // the drawdown's outlet must be a boundary with a discharge record
       {"options",
        {{"       2       1       3  0.12500000E+02", "       2       1       2  0.12500000E+02"}},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -13,6 +14,7 @@
 #include "solver/flow/mass_source.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/results/maxima.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/run/time_step_table.hpp"
@@ -91,8 +93,8 @@ TEST_F(DriverTest, UnsteadyPassesOfStillWater) {
     EXPECT_EQ(run.TIME_Actual, 2.0 * k);
     EXPECT_EQ(run.IOUT, 0);
   }
-  EXPECT_FALSE(runs([&] { pass(); }));  // the last pass writes its results
-  EXPECT_EQ(stop_message, "Not ready in rwtape");
+  EXPECT_TRUE(pass());  // the last pass writes its results
+  EXPECT_TRUE(std::filesystem::exists(dir / "case_RST1.dat"));
   EXPECT_EQ(run.IOUT, 5);
   EXPECT_EQ(sol::driver.end_flag, 3);
   EXPECT_EQ(outer_iterations, 4);
@@ -116,6 +118,27 @@ TEST_F(DriverTest, CflStepAndAMeshWithoutWater) {
   }
 }
 
+// The maxima table exists once the run is prepared, and the passes inside the window
+// (both ends included) update it: here the pass at 4 s of the window 4 .. 5 s.
+TEST_F(DriverTest, MaximaTableBeforeTheLoopAndItsWindow) {
+  sol::reset_maxima();
+  run.N_max = sol::n_maxima;
+  case_data.Time_start = 4.0;
+  case_data.Time_end = 5.0;
+  run.TOTAL_SIMU_TIME = 100.0;
+  load_case(0.5);
+  ASSERT_TRUE(sol::prepare_run());
+  EXPECT_EQ(sol::maxima.NCELL, 3);
+  const std::span<double> wse = sol::maxima_column(1), wse_time = sol::maxima_column(6);
+  EXPECT_EQ(wse[0], -999.0);
+  for (const double level : {0.6, 0.7, 0.8}) {
+    fill_level = level;
+    ASSERT_FALSE(pass());
+  }
+  EXPECT_EQ(wse[0], 0.7);
+  EXPECT_EQ(wse_time[0], 4.0);
+}
+
 // One pass: the mass source of 0.3 m3/s fills S_MASS once, the levels before the current one
 // are the current one, and the steady results end the pass.
 TEST_F(DriverTest, SteadyRunMakesOnePassThroughTheAliasedLevels) {
@@ -123,8 +146,8 @@ TEST_F(DriverTest, SteadyRunMakesOnePassThroughTheAliasedLevels) {
   case_data.mass_zone = {{3, 0.3, 0.0}};
   start(0.5, 0);
   ASSERT_EQ(sol::pool.rs.WDOO.start, sol::pool.rs.WD.start);
-  EXPECT_FALSE(runs([&] { pass(); }));
-  EXPECT_EQ(stop_message, "Not ready in rwtape");
+  EXPECT_TRUE(pass());
+  EXPECT_TRUE(std::filesystem::exists(dir / "case_RST.dat"));
   EXPECT_EQ((std::vector<int>{run.ITIME, run.NTSTEP, run.IOUT, sol::driver.end_flag}), (std::vector<int>{1, 1, 5, 2}));
   EXPECT_EQ(outer_iterations, 1);
   const std::vector<double> s = reals(sol::pool.rs.S_MASS);

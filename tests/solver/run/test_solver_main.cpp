@@ -1,5 +1,5 @@
-// The whole start-up in-process: banner, first pass, settings, pool layout at print level 2,
-// the "Not ready in" stop at the first step the solver does not run, exit statuses; and the
+// The whole run in-process: banner, first pass, settings, pool layout at print level 2, the
+// run to its end with the timing lines, exit statuses; and the
 // closing utilities (timing lines, Output_MISC folder and the stop when it cannot be made,
 // array dumps).
 #include <gtest/gtest.h>
@@ -45,15 +45,15 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
   run_main("basic");
-  EXPECT_EQ(status, 1);
-  // the run gets through the set-up and the initial state; the run driver stops at the inlet
-  // discharges of the first step
-  const std::string stop = fatal_block("Not ready in bc_mdot1", "       1");
-  EXPECT_EQ(screen.str(), banner +
-                              "\n ==> ZAN is running; do not close the window until it is completed\n"
-                              "     Check _INF.dat or monitor point files for solution progress and convergence\n"
-                              "\n ==> Output_MISC directory is new and created\n" +
-                              stop);
+  EXPECT_EQ(status, 0);
+  // the run gets through the set-up, the initial state and its steps to its timing lines
+  const std::string start = banner +
+                            "\n ==> ZAN is running; do not close the window until it is completed\n"
+                            "     Check _INF.dat or monitor point files for solution progress and convergence\n"
+                            "\n ==> Output_MISC directory is new and created\n\n ==> CPU-TIME(hours)  = ";
+  const std::string done = "\n ==> ZAN is successfully executed\n";
+  EXPECT_EQ(screen.str().substr(0, start.size()), start);
+  EXPECT_EQ(screen.str().substr(screen.str().size() - done.size()), done);
   const std::string out = read_file(dir / "basic_OUT.dat");
   EXPECT_EQ(out.find(banner), 0u);
   const std::size_t end_of_summary = out.find(" *       End of Input Parameters and Variables Summary      *");
@@ -90,7 +90,7 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
       out.find("\n Mass Imbalance in CONVEC: ImbMax ImbSum =         2.750E-04    2.750E-04\n");
   ASSERT_NE(imbalance, std::string::npos);
   EXPECT_LT(volume, imbalance);
-  EXPECT_EQ(out.substr(out.size() - stop.size()), stop);
+  EXPECT_EQ(out.substr(out.size() - done.size()), done);
 }
 
 TEST_F(MainTest, EveryFailureExitsWithStatusOne) {
@@ -117,7 +117,8 @@ TEST_F(MainTest, ParameterListOverridesTheCaseFileAfterTheSettings) {
   EXPECT_EQ(sol::run.NTSTEP, 5);
   EXPECT_DOUBLE_EQ(sol::run.RLX_VAR[sol::run.NVH], 0.3);
   EXPECT_DOUBLE_EQ(sol::run.TOTAL_SIMU_TIME, -1.0);  // a step count now limits the run
-  EXPECT_GT(sol::pool.real_work.size(), 0u);
+  EXPECT_EQ(sol::run.ITIME, 5);
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SolverTest, TimingLines) {

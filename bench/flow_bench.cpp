@@ -1,0 +1,99 @@
+// flow_bench: a whole unsteady run of the full 2-D solver on a generated channel (100,000
+// triangles by default: 500 by 100 squares of 2 m, each split in two), through the run
+// driver's passes as the program runs them: a discharge inlet, an exit at a fixed level, a
+// bed falling 1 in 1000, the flow coming up to speed from rest. Reports the cell-iterations
+// per second (cells times outer iterations over the wall time of the passes, one core), the
+// share of that time spent in the linear solves, and the memory allocations made during the
+// timed passes, which must be none.
+// Usage: flow_bench [NX [NY [PASSES]]]
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "solver/core/set_default.hpp"
+#include "solver/flow/equation_kit.hpp"
+#include "solver/run/flow_iteration.hpp"
+#include "solver/run/iterate_time_step.hpp"
+#include "tests/solver/run/channel_case.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<long long> allocations{0};
+long long outer_iterations = 0;
+double solve_seconds = 0.0;
+
+void counted_iteration() {
+  ++outer_iterations;
+  sol::flow_iteration();
+}
+void no_history() {}
+
+}  // namespace
+
+// Every allocation of the program is counted.
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// The linear solves, timed: the link step routes gen_lineq here (bench/CMakeLists.txt).
+extern "C" int __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(
+    int code, int iter, const sol::LinkMatrix& A, const sol::LineqSlices& s, const sol::CgsVectors& work);
+extern "C" int __wrap__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(
+    int code, int iter, const sol::LinkMatrix& A, const sol::LineqSlices& s, const sol::CgsVectors& work) {
+  const Clock::time_point start = Clock::now();
+  const int r = __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(code, iter, A, s, work);
+  solve_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  return r;
+}
+
+int main(int argc, char** argv) {
+  flowcase::Channel c;
+  c.nx = argc > 1 ? std::atoi(argv[1]) : 500;
+  c.ny = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int passes = argc > 3 ? std::atoi(argv[3]) : 20;
+  c.dx = c.dy = 2.0;
+  c.triangles = true;
+  c.slope = 0.001;
+  c.manning = 0.03;
+  c.Q = 0.2 * c.width();  // 0.2 m3/s per metre of width: normal depth 0.369 m
+  c.initial = -0.5;
+  c.inlet = c.exit = true;
+  c.exit_level = c.bed(c.length(), 0.0) + 0.5;
+  c.DT = 2.0;
+  c.NITER = 10;
+  c.EPS = 1e-6;
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zan_flow_bench";
+  std::filesystem::create_directories(folder);
+  sol::set_constants();
+  sol::set_default_solver();
+  sol::set_default_params();
+  if (!flowcase::start_channel(c, folder)) return 1;
+  const sol::IterationSteps steps{counted_iteration, no_history};
+  sol::time_loop_pass(steps);  // the first pass makes what a run makes once
+
+  outer_iterations = 0;
+  solve_seconds = 0.0;
+  allocations = 0;
+  const Clock::time_point start = Clock::now();
+  for (int k = 0; k < passes; ++k) sol::time_loop_pass(steps);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const long long allocated = allocations;
+
+  const double cell_iterations = static_cast<double>(sol::run.NCELL) * static_cast<double>(outer_iterations);
+  std::printf("cells %d, passes %d, outer iterations %lld, %.3f s\n", sol::run.NCELL, passes, outer_iterations, seconds);
+  std::printf("cell-iterations per second: %.3g\n", cell_iterations / seconds);
+  std::printf("share of the linear solves: %.0f %%\n", 100.0 * solve_seconds / seconds);
+  std::printf("allocations during the passes: %lld\n", allocated);
+  std::filesystem::remove_all(folder);
+  return allocated == 0 ? 0 : 2;
+}

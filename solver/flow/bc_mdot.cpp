@@ -1,0 +1,226 @@
+// bc_mdot2 and bc_mdot3: the discharge Q of a boundary spread over its faces by weights
+// (h face depth [m], L face length [m], n Manning n, w profile weight):
+//   V-Dis 1  h L                 s = Q / S
+//   V-Dis 2  L (when wet)        s = Q / (S h)
+//   V-Dis 3  h^1.66667 L / n     s = (Q / S) h^0.66667 / n
+//   V-Dis 4  w h L               s = w Q / S
+// S the sum of the weights over the boundary's faces, s the speed into the domain, so that
+// the face fluxes s h L add up to Q. The exponents are the decimals 1.66667 and 0.66667.
+#include "solver/flow/bc_mdot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/console.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/mesh/face_extrap.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double dry_face = 1e20;  // RBND(NVU) of a dry face while bc_mdot2 runs
+constexpr double no_weight = 1e-30;  // a weight sum at or below it: no wet face
+constexpr double least_rescued_inflow = 1e-20;  // [m3/s] an inflow at least this large is rescued
+constexpr double largest_lost_inflow = 1e-6;    // [m3/s] an inflow above it must find a wet face
+constexpr double rescue_band = 10.0;       // rescued faces lie within this many WD_MIN of the lowest bed
+constexpr double turbulence_floor = 1e-60;  // k and epsilon of a dry inlet face
+constexpr const char* vdis_stop = "Stopped in bc_mdot2.f90 V-Dis";
+
+bool is_dry(const BoundaryTable& bt, int b) { return bt.RBND(run.NVU, b) > 0.1 * dry_face; }
+
+double face_weight(int v_dist, double h, double L, double n, double w, const char* stop_message) {
+  switch (v_dist) {
+    case vdis_velocity:
+      return h * L;
+    case vdis_unit_discharge:
+      return L * h / (h + 1e-50);
+    case vdis_conveyance:
+      return std::pow(h, 1.66667) * L / n;
+    case vdis_profile:
+      return w * h * L;
+    default:
+      error_stop(stop_message, 1);
+  }
+}
+
+// Speed into the domain of a face of depth h > 0 on a boundary with discharge Q and weight
+// sum S; 0 when the boundary has no weight.
+double face_speed(int v_dist, double Q, double S, double h, double n, double w) {
+  if (S <= 0.0) return 0.0;
+  switch (v_dist) {
+    case vdis_velocity:
+      return Q / S;
+    case vdis_unit_discharge:
+      return Q / (S * h);
+    case vdis_conveyance:
+      return Q / S * std::pow(h, 0.66667) / n;
+    default:  // vdis_profile; the weights have checked the option
+      return w * Q / S;
+  }
+}
+
+// An inflow without a wet face: each of its dry faces near the lowest bed of the boundary
+// whose cell takes part in the flow gets depth 2 WD_MIN, its cell is wetted to that depth
+// above the face bed, and the face adds the weight of the boundary's own V-Dis option, so
+// that the spreading puts the whole discharge through the rescued faces.
+void rescue_dry_inflows(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets,
+                        const InletCells& cells) {
+  for (std::size_t r = 0; r < inlets.inlet_q.size(); ++r) {
+    InletQ& q = inlets.inlet_q[r];
+    if (q.weight_sum > no_weight || q.Q_NOW < least_rescued_inflow) continue;
+    q.weight_sum = 0.0;
+    for (int i = 1; i <= inlets.pairs(); ++i) {
+      if (entry_of(inlets.record_of(i)) != r) continue;
+      const int b = inlets.row(i);
+      const BoundaryRow row = bt.row(b);
+      const int c = row.cell();
+      const double zb = bt.RBND(run.NVZB, b);
+      if (zb > q.bed_min + rescue_band * run.WD_MIN || cells.cell_type(c) == 0) continue;
+      if (!is_dry(bt, b)) continue;  // a wet face keeps its depth
+      if (run.N_PRESS != 0 && cells.cell_press(c) > 0) error_stop("Stopped in bc_mdot2.f90 PRESS #2", 2);
+      const double h = 2.0 * run.WD_MIN;
+      cells.WSE(c) = zb + h;
+      cells.WD(c) = h;
+      cells.cell_type(c) = 1;
+      bt.RBND(run.NVU, b) = 0.0;
+      bt.RBND(run.NVV, b) = h;
+      q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile_weight(i), vdis_stop);
+    }
+  }
+}
+
+// Face depth of an inflow face of the full 2-D solver.
+double inflow_depth(const MeshView& m, const BoundaryTable& bt, const InletCells& cells, int b) {
+  const BoundaryRow row = bt.row(b);
+  const int c = row.cell();
+  const bool slot_zones = run.N_PRESS != 0 && run.USER[21] > 0;
+  switch (row.type()) {
+    case INLET_V:
+      if (slot_zones && cells.cell_press(c) > 0)
+        return (cells.WSE(c) - cells.cell_ceiling(c)) * run.RATIO_SLOT + cells.WD(c);
+      return std::max(face_extrap_face(cells.WSE, c, row.IFACE, m), cells.WSE(c)) - bt.RBND(run.NVZB, b);
+    case INLET_SC:
+      if (slot_zones) error_stop("Stopped in bc_mdot2.f90 PRESS", 1);
+      return bt.RBND(run.NVH, b) - bt.RBND(run.NVZB, b);
+    case INLET_Q:
+      error_stop("Stopped in bc_mdot2.f90", run.MOD_SOLVER);
+    default:
+      error_stop("To be done in bc_mdot2", 1);
+  }
+}
+
+}  // namespace
+
+void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, const InletCells& cells) {
+  if (run.IPRT > 2) {
+    zan::say("", zan::To::summary);
+    zan::say("START of BC_MDOT2", zan::To::summary);
+  }
+  if (run.MOD_SOLVER != 3) not_ready("bc_mdot2");
+  for (InletQ& q : inlets.inlet_q) {
+    q.weight_sum = 0.0;
+    q.bed_min = dry_face;
+  }
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    const int b = inlets.row(i);
+    const BoundaryRow row = bt.row(b);
+    const int c = row.cell();
+    InletQ& q = inlets.record(i);
+    double h = inflow_depth(m, bt, cells, b);
+    if (cells.cell_type(c) < 1 || h < run.WD_MIN) {
+      h = 0.0;
+      bt.RBND(run.NVU, b) = dry_face;
+    }
+    bt.RBND(run.NVV, b) = h;
+    q.weight_sum += face_weight(q.v_dist, h, m.AREA(row.IFACE), cells.N_MANN(c), inlets.profile_weight(i), vdis_stop);
+    q.bed_min = std::min(q.bed_min, bt.RBND(run.NVZB, b));
+  }
+  rescue_dry_inflows(m, bt, inlets, cells);
+  for (std::size_t r = 0; r < inlets.inlet_q.size(); ++r)
+    if (inlets.inlet_q[r].weight_sum < no_weight && inlets.inlet_q[r].Q_NOW > largest_lost_inflow)
+      error_stop("An Inlet is dry but Q is specified! Code may have blown up. Check dt or your input",
+                 static_cast<long>(r + 1));
+
+  const bool k_epsilon = run.MOD_TURB >= 3;
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    const int b = inlets.row(i);
+    const BoundaryRow row = bt.row(b);
+    const bool flagged = k_epsilon && bt.RBND(run.NVHB, b) > 0.5;  // k not given at this face
+    if (is_dry(bt, b)) {
+      bt.RBND(run.NVU, b) = bt.RBND(run.NVV, b) = 0.0;
+      if (flagged) bt.RBND(run.NVK, b) = bt.RBND(run.NVE, b) = turbulence_floor;
+      continue;
+    }
+    const int f = row.IFACE, c = row.cell();
+    const InletQ& q = inlets.record(i);
+    const double h = bt.RBND(run.NVV, b), n = cells.N_MANN(c);
+    const double un = -m.LOUT(row.ILINK) * face_speed(q.v_dist, q.Q_NOW, q.weight_sum, h, n, inlets.profile_weight(i));
+    bt.RBND(run.NVU, b) = m.UNX(f) * un;
+    bt.RBND(run.NVV, b) = m.UNY(f) * un;
+    if (flagged) {
+      const double ustar2 = 9.808 * (un * n) * (un * n) / std::pow(h, 0.33333);
+      bt.RBND(run.NVK, b) = 0.922 * ustar2;
+      bt.RBND(run.NVE, b) = std::pow(ustar2, 1.5) / h;
+    }
+  }
+  if (run.IPRT > 2) zan::say("END of BC_MDOT2", zan::To::summary);
+}
+
+void bc_mdot3(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, OneBased<const int> cell_type,
+              OneBased<const double> N_MANN, OneBased<double> HF, OneBased<double> CONV) {
+  for (InletQ& q : inlets.inlet_q) q.weight_sum = 0.0;
+  const bool full_2d = run.MOD_SOLVER == 3;
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    const BoundaryRow row = bt.row(inlets.row(i));
+    const int f = row.IFACE, c = row.cell();
+    switch (row.type()) {
+      case INLET_SC:
+      case INLET_V:
+        if (!full_2d) error_stop("Stopped in bc_mdot2.f90 mdot3", run.MOD_SOLVER);
+        break;
+      case INLET_Q:
+        if (full_2d) error_stop("Stopped in bc_mdot2.f90 mdot3", run.MOD_SOLVER);
+        break;
+      default:
+        error_stop("To be done in bc_mdot3", row.type());
+    }
+    if (cell_type(c) < 1 || HF(f) < run.WD_MIN) HF(f) = 0.0;
+    InletQ& q = inlets.record(i);
+    q.weight_sum += face_weight(q.v_dist, HF(f), m.AREA(f), N_MANN(c), inlets.profile_weight(i),
+                                "Stopped in bc_mdot2.f90 mdot3 V-Dis");
+  }
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    if (!full_2d) error_stop("Stopped in bc_mdot2.f90 mdot3", 11);
+    const BoundaryRow row = bt.row(inlets.row(i));
+    const int f = row.IFACE;
+    const InletQ& q = inlets.record(i);
+    if (HF(f) < 1e-60) {
+      CONV(f) = 0.0;
+      continue;
+    }
+    const double s = face_speed(q.v_dist, q.Q_NOW, q.weight_sum, HF(f), N_MANN(row.cell()), inlets.profile_weight(i));
+    CONV(f) = -m.LOUT(row.ILINK) * s * m.AREA(f);
+  }
+}
+
+InletTable inlet_table() {
+  return {case_data.inlet_q, int_view(pool.is.LMDOT), std::span<const double>(case_data.inlet_profile)};
+}
+
+void bc_mdot2() {
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  bc_mdot2(mesh_view(), boundary_table(), inlet_table(),
+           {int_view(is.cell_type), real_view(rs.WSE), real_view(rs.WD), real_view(rs.N_MANN), int_view(is.cell_press),
+            real_view(rs.cell_ceiling)});
+}
+
+void bc_mdot3(OneBased<double> HF, OneBased<double> CONV) {
+  bc_mdot3(mesh_view(), boundary_table(), inlet_table(), int_view(pool.is.cell_type), real_view(pool.rs.N_MANN), HF,
+           CONV);
+}
+
+}  // namespace sol

@@ -1,0 +1,84 @@
+// solve_wse_corr: the water-surface correction of one outer iteration, in a fixed order of
+// steps over the pool slices. The slices change roles as it goes: SCR1 brings the face depth,
+// is then lent to the linear solver and to the gradient, holds the face differences of the
+// correction and last the new face depth; SCR2 holds the face flux of linkp and then the
+// celerity of the EXIT-AD cells; SUX is the right-hand side and then, with SUY, the gradient
+// of the correction, which fp holds.
+#include <algorithm>
+#include <cmath>
+
+#include "common/console.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/flow/bc_mdot.hpp"
+#include "solver/flow/speed.hpp"
+#include "solver/flow/wet_dry.hpp"
+#include "solver/flow/wse_correction.hpp"
+#include "solver/mesh/gradients.hpp"
+
+namespace sol {
+
+void pcoef(const MeshView& m, OneBased<const int> dryf, OneBased<const double> PCFU2, OneBased<double> COEFP) {
+  if (run.IPRT > 2) {
+    zan::say("", zan::To::summary);
+    zan::say("START of PCOEF", zan::To::summary);
+  }
+  for (int f = 1; f <= m.NFACE; ++f) COEFP(f) = dryf(f) > 0 ? 0.0 : interpolated(m, PCFU2, f) * m.RDISP(f);
+  if (run.IPRT > 2) {
+    if (run.IPRT > 8) prt_array(COEFP.all().first(static_cast<std::size_t>(m.NFACE)), " COEFP in PCOEF");
+    zan::say("END of PCOEF", zan::To::summary);
+  }
+}
+
+double resid_pcorr(OneBased<const double> SU) {
+  double S = 0;
+  for (int i = 1; i <= run.NCELL; ++i) S += std::abs(SU(i));
+  const bool reference_fixed = run.ITRANS != 1 && run.IREST != 0;
+  if (run.ITER <= run.resid_ref_iters && !reference_fixed) run.RES_REF_H = std::max(run.RES_REF_H, S);
+  const double r = S / (run.RES_REF_H + 1e-20);
+  run.ressum[static_cast<std::size_t>(run.NVH)] = r;
+  return r;
+}
+
+void solve_wse_corr() {
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> cell_type = int_view(is.cell_type);
+  const OneBased<double> WSE = real_view(rs.WSE), WD = real_view(rs.WD), U = real_view(rs.U), V = real_view(rs.V);
+  const OneBased<double> CONV = real_view(rs.CONV), VELF = real_view(rs.VELF), COEFP = real_view(rs.COEFP);
+  const OneBased<double> SCR1 = real_view(rs.SCR1), SCR2 = real_view(rs.SCR2), fp = real_view(rs.fp);
+  const OneBased<double> SUX = real_view(rs.SUX), SUY = real_view(rs.SUY);
+  const CorrectionRows rows{real_view(rs.ACOEF), real_view(rs.SP), SUX};
+  const FlowFields flow = flow_fields(rs.SCR2);
+  const PressureZones zones = pressure_zones();
+  const WaterStorage storage = water_storage();
+  const bool exit_ad = run.exit_ad_flag == 1;
+
+  pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
+  linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows);
+  if (exit_ad) speed(1, bt, WD, SCR2);
+  bcp(m, bt, flow, COEFP, rows);
+  if (run.N_INTERNAL > 0) not_ready("internal_mass_src");
+  rhsp(m, storage, real_view(rs.S_MASS), WSE, zones, CONV, rows);
+  zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
+  resid_pcorr(rows.SU);
+  gen_lineq(run.NVH, run.ITER, link_matrix(m, rows.ACOEF), {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)},
+            solver_work());
+
+  if (exit_ad) speed(1, bt, WD, SCR2);
+  gradient_nv(run.NVHH, fp, SCR1, SUX, SUY, m, bt, flow);
+  pcorr(m, bt, cell_type, fp, SUX, SUY, COEFP, real_view(rs.PCFU2), flow, SCR1, WSE, U, V, VELF);
+  if (run.USER[10] > 0 && run.NITER > 1) {
+    if (run.USER[10] > 1) uti_remove_anomaly(m, cell_type, flow.dryf, int_view(is.ISCR), WSE, U, V);
+    limit_velocity_wet(m, cell_type, WD, U, V);
+  }
+  prop_wse_wd(m, bt, wet_dry_fields());
+  face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
+  if (run.N_Qbdf > 0) bc_mdot3(SCR1, CONV);
+  convec(m, SCR1, storage, WSE, zones, CONV);
+}
+
+}  // namespace sol

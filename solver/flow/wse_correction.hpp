@@ -1,0 +1,84 @@
+// The water-surface correction of the full 2-D solver, the second half of an outer iteration.
+// After the momentum predictor the face fluxes do not conserve mass; the correction eta' of
+// every cell changes the face velocity by COEFP (eta'_1 - eta'_2) and the cell velocity by
+// -PCFU2 grad eta'. Its equation, a_P eta'_P = sum ACOEF eta'_nb + SU, has the links of the
+// face conductance h_f COEFP AREA and of the upwind depth change, the storage of the time
+// step on the diagonal and the mass imbalance as right-hand side [m3/s]. solve_wse_corr
+// assembles and solves it (pcoef, linkp, bcp, rhsp, the residual), applies the correction
+// (pcorr), limits anomalous velocities, and renews the wet/dry state, the face depths and the
+// face fluxes for the next iteration.
+#pragma once
+#include "solver/core/boundary_table.hpp"
+#include "solver/flow/equation_kit.hpp"
+#include "solver/flow/face_fluxes.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+// The rows of the correction equation.
+struct CorrectionRows {
+  OneBased<double> ACOEF;  // link of each slot
+  OneBased<double> SP;     // implicit source; after rhsp the diagonal a_P
+  OneBased<double> SU;     // right-hand side [m3/s]
+};
+
+// One outer iteration's correction: the steps above on the pools, with ressum(NVH) left.
+void solve_wse_corr();
+
+// COEFP(f) = (PCFU2_1 + (PCFU2_2 - PCFU2_1) WTF) RDISP [1/s], 0 on closed faces (dryf > 0).
+void pcoef(const MeshView& m, OneBased<const int> dryf, OneBased<const double> PCFU2, OneBased<double> COEFP);
+
+// SU = SP = 0; ACOEF(s) = HF COEFP AREA of the slot's face; the flux F of the upwind depth
+// change into the face work array (CONV, or CONV / max(HF, 1e-10) with USER(5)): only
+// outflow counts at the live boundary rows. Then every slot adds its inflow max(0, -LOUT F)
+// to its link and the cell's net inflow goes to SP (steady runs: only a net outflow, less the
+// largest |F| of the cell, CONV itself unless USER(5)).
+void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> COEFP, OneBased<const double> HF,
+           OneBased<const double> CONV, OneBased<double> F, const CorrectionRows& rows);
+
+// The live boundary rows: the link goes to the diagonal (SP -= a) where the face level is
+// given (EXIT-H; EXIT-AD, whose face keeps COEFP only while subcritical), or where the flux
+// leaves the cell (EXIT-EX, SYMM, INLET-SC, INLET-V, WALL, which also close COEFP); the link
+// is 0 after. Other types stop the run.
+void bcp(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, OneBased<double> COEFP,
+         const CorrectionRows& rows);
+
+// The storage of an unsteady step, -(water now - water before) / dt in SU and -VOL/dt in SP
+// (first or second order, with the slot of pressurised cells), the mass sources S_MASS VOL,
+// then SP = sum ACOEF - SP, the diagonal, and SU -= the net outflow of CONV. A row without a
+// diagonal becomes an identity row.
+void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double> S_MASS, OneBased<const double> WSE,
+          const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows);
+
+// ressum(NVH) = sum |SU| / (RES_REF_H + 1e-20); RES_REF_H grows to the largest sum of the
+// first resid_ref_iters iterations of the step (of the run when steady; not in a restarted
+// steady run). Returns the residual.
+double resid_pcorr(OneBased<const double> SU);
+
+// The solved correction HC applied: WSE += RLX_VAR(NVH) HC in every cell; VELF += COEFP d_f
+// with d_f = HC_1 - HC_2 inside, LOUT HC_P at the given levels of INLET-SC, EXIT-H and a
+// subcritical EXIT-AD, 0 at other boundary faces; U, V -= PCFU2 (GX, GY) in wet cells. D is
+// face work; the celerity CEL and U, V for EXIT-AD come from `flow`.
+void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> HC,
+           OneBased<const double> GX, OneBased<const double> GY, OneBased<const double> COEFP,
+           OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
+           OneBased<double> U, OneBased<double> V, OneBased<double> VELF);
+
+// ---- velocity limiters ----
+
+// Wet cells at a wet/dry edge whose wet, unmarked neighbours stand lower keep at most half
+// of those neighbours' mean velocity, component by component (ISCR marks the edge cells).
+void uti_remove_anomaly(const MeshView& m, OneBased<const int> cell_type, OneBased<const int> dryf,
+                        OneBased<int> ISCR, OneBased<const double> WSE, OneBased<double> U, OneBased<double> V);
+
+// Shallow wet cells (below a tenth of the mean depth) faster than max(RUSER(10), 50) times the
+// mean speed of the other wet cells take their wet neighbours' mean velocity, or a quarter
+// of their own when that mean is not slower than a quarter of it.
+void limit_velocity_wet(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD,
+                        OneBased<double> U, OneBased<double> V);
+
+// Wet cells faster than 20 sqrt(g h) are slowed to that speed.
+void limit_velocity_froude(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<double> U,
+                           OneBased<double> V);
+
+}  // namespace sol

@@ -1,0 +1,117 @@
+// rwtape: opens the restart file of the call, writes its records and closes it, each step
+// checked. An output index above 99999 gets its index line and a warning instead of a file.
+// A state this program cannot describe whole (modules whose data it does not hold) is
+// refused before anything is written, so no restart file is ever cut short.
+#include "solver/restart/rwtape.hpp"
+
+#include <cerrno>
+#include <fstream>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+// The modules whose records the restart file would carry from data this program does not hold.
+void check_held_state() {
+  if (run.MOD_TEMPERATURE > 0) not_ready("rwtape temperature");
+  if (run.N_CULV > 0 || run.N_HY8 > 0 || run.N_GATE > 0 || run.N_INTERNAL > 0 || run.NZTB > 0)
+    not_ready("rwtape structures");
+  if (run.MOD_EROSION == 2 || run.MOD_EROSION == 20) not_ready("rwtape sediment");
+  if (run.MOD_TURBIDITY > 0) not_ready("rwtape turbidity current");
+  if (run.USER[14] > 0 && case_data.mod_WQ == 0) error_stop("Stopped in rwtape WQ", 1);
+}
+
+// An integer in a field of `width`, or wider when it needs more digits.
+std::string whole_integer(long long v, int width) {
+  const std::string digits = zan::fmt_I(v, 0);
+  return static_cast<int>(digits.size()) >= width ? digits : zan::fmt_I(v, width);
+}
+
+void index_limit_warning(int itape) {
+  for (const zan::To to : {zan::To::screen, zan::To::summary}) {
+    zan::say("", to);
+    zan::say("*** Warning:", to);
+    zan::say("    Maximum number of unsteady tape dump is 99999", to);
+    zan::say("    restart tape beyond 99999 is not saved!", to);
+    zan::say("    Current missed tape is:" + whole_integer(itape, 6), to);
+  }
+}
+
+void write_restart_file(const std::string& name) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    zan::say("", zan::To::summary);
+    zan::say(" *** ERROR: unable to open RESTART file! name: " + name, zan::To::summary);
+    plain_stop("\n *** ERROR:RESTART file does not exit! Use irest=i if _RSTi.dat is used. name: " + name);
+  }
+  write_restart_records(out, name);
+  errno = 0;
+  out.close();  // the last records reach the disk here, or fail
+  if (!out) zan::write_failure(name, errno);
+}
+
+}  // namespace
+
+std::string restart_file_name(int i) {
+  return case_data.casename + "_RST" + (i == 0 ? std::string() : zan::fmt_I(i, 0)) + ".dat";
+}
+
+void write_restart_index() {
+  const std::string name = case_data.casename + "_TSO.dat";
+  const int itape = run.ITAPE_int[0];
+  if (itape == 1 || !zan::file_exists(name)) {
+    if (!zan::unit_open(unit_tso, name, zan::FileStatus::unknown))
+      plain_stop("\n *** ERROR: unable to open TSO file in rwtape! name: " + name);
+    const std::string stars = " " + std::string(69, '*');
+    zan::unit_write(unit_tso, "\n" + stars);
+    zan::unit_write(unit_tso, " * Time Series Output Correspondence between index i and Actual time *");
+    zan::unit_write(unit_tso, " *   _RSTi.dat _ZANi.dat etc: i refers to time as shown below        *");
+    zan::unit_write(unit_tso, stars + "\n");
+  } else if (!zan::unit_open(unit_tso, name, zan::FileStatus::append)) {
+    zan::say("");
+    zan::say(" *** WARNING: unable to open _TSO.dat file! name: " + name);
+    zan::say("     A new _TSO.dat file is opened and used.");
+    if (!zan::unit_open(unit_tso, name, zan::FileStatus::unknown))
+      plain_stop("\n *** ERROR: unable to open _TSO.dat file in rwtape#2! name: " + name);
+  }
+  std::string line = run.Q_MIN_SKIP > 0.0 ? "     i_Index  ITIME  TIME(hr) TIME_Actual(hr) = "
+                                          : "     i_Index  ITIME  TIME(hour) = ";
+  line += whole_integer(itape, 5);
+  zan::put_I(line, run.ITIME, 10);
+  zan::put_F(line, run.TIME / 3600.0, 10, 2);
+  if (run.Q_MIN_SKIP > 0.0) zan::put_F(line, run.TIME_Actual / 3600.0, 10, 2);
+  zan::unit_write(unit_tso, line);
+  zan::unit_close(unit_tso);
+}
+
+void rwtape(int IOP, int /*MODE*/) {
+  switch (IOP) {
+    case 1:
+      not_ready("rwtape");
+    case 2: {
+      check_held_state();
+      write_restart_index();
+      const int itape = run.ITAPE_int[0];
+      if (itape > max_restart_index) {
+        index_limit_warning(itape);
+        return;
+      }
+      write_restart_file(restart_file_name(itape));
+      return;
+    }
+    case 3:
+      check_held_state();
+      write_restart_file(restart_file_name(0));
+      return;
+    default:
+      error_stop("Stopped in rwtape IOP", IOP);
+  }
+}
+
+}  // namespace sol

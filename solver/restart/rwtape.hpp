@@ -1,0 +1,39 @@
+// rwtape: the restart files, which hold the whole state of a run at one output time so that
+// a later run can continue from it. IOP 2 writes <case>_RST<i>.dat of an unsteady run's
+// output time i = ITAPE, after its line in the index file <case>_TSO.dat; IOP 3 writes the
+// one file <case>_RST.dat of a steady run, again at every write. The files are Fortran
+// unformatted sequential records (4-byte length markers, 4-byte integers, 8-byte reals);
+// restart_records.cpp lists the records.
+#pragma once
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+#include "solver/core/case_data.hpp"
+#include "solver/results/monitor_output.hpp"
+
+namespace sol {
+
+inline constexpr int max_restart_index = 99999;  // highest output index that gets a restart file
+inline constexpr int unit_tso = 10;              // <case>_TSO.dat while a line is written
+
+// Bytes of one monitor-line record (Nface, Flag, the face ids in 2214 places, the seven sums
+// and the two class tables) and of one inlet-discharge record (six integers, ten reals).
+inline constexpr std::size_t line_record_bytes = 4 + 4 + 4 * max_monitor_line_faces + 8 * (7 + 2 * max_line_classes);
+inline constexpr std::size_t inlet_record_bytes = 6 * 4 + 10 * 8;
+
+// IOP 2: indexed file of ITAPE; IOP 3: steady file; MODE is 1 for both. IOP 1, reading,
+// stops with "Not ready in rwtape".
+void rwtape(int IOP, int MODE);
+
+// <case>_RST<i>.dat, or <case>_RST.dat for i = 0.
+std::string restart_file_name(int i);
+
+// Appends the line of the output index ITAPE to <case>_TSO.dat; index 1, or a missing file,
+// starts the file with its header.
+void write_restart_index();
+
+// The records of the current state, written to `out`; `name` names the file in messages.
+void write_restart_records(std::ostream& out, const std::string& name);
+
+}  // namespace sol

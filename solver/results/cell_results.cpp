@@ -1,0 +1,145 @@
+// The cell value of each output position of the result maps (SI value times the unit factor,
+// the null value -999 for the water surface of a dry cell, 0 for quantities the run does not
+// compute).
+#include "solver/results/cell_results.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/conversions.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/results/output_variables.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double fahrenheit_zero = 32.0;          // [F] at 0 C
+constexpr double shear_depth_exponent = 0.33333;  // of the depth in the Manning shear of the maps
+constexpr double min_reduced_gravity = 1e-10;     // [m/s2], densimetric Froude number
+
+bool wet(int c, const CellResultFields& f) { return f.WD(c) > run.WD_MIN; }
+
+// The value of a field that holds one only where the cell is wet; 0 when the run has no such field.
+double wet_value(OneBased<const double> field, int c, const CellResultFields& f) {
+  return !field.empty() && wet(c, f) ? field(c) : 0.0;
+}
+
+double speed_of(int c, const CellResultFields& f) { return wet(c, f) ? std::hypot(f.U(c), f.V(c)) : 0.0; }
+
+double froude(int c, const CellResultFields& f) {
+  const double h = std::max(f.WD(c), run.WD_MIN);
+  const double g =
+      run.MOD_TURBIDITY == 0 ? run.GRAV : std::max(f.turbidity.conc_tot(c) * f.turbidity.RG_SED, min_reduced_gravity);
+  return speed_of(c, f) / std::sqrt(g * h);
+}
+
+double shear(int c, const CellResultFields& f) {
+  if (!wet(c, f)) return 0.0;
+  const double n = f.N_MANN(c), u2 = f.U(c) * f.U(c) + f.V(c) * f.V(c);
+  if (run.MOD_TURBIDITY != 0) return 1000.0 * n * u2;
+  return 1000.0 * n * n * run.GRAV * u2 / std::pow(std::max(f.WD(c), run.WD_MIN), shear_depth_exponent);
+}
+
+double depth(int c, const CellResultFields& f) {
+  if (f.cell_type(c) < 1 || !wet(c, f)) return 0.0;
+  return f.cell_type(c) >= 2 && !f.CELL_CHAN_DEPTH.empty() ? f.CELL_CHAN_DEPTH(c) : f.WD(c);
+}
+
+double morphology(int position, int c, const CellResultFields& f) {
+  return run.MOD_EROSION == 1 ? f.morphology[static_cast<std::size_t>(position - pos_capacity)](c) : 0.0;
+}
+
+double bed_change(int c, const CellResultFields& f) {
+  return run.MOD_EROSION == 2 ? f.CELL_ELEV_START(c) - f.CELL_ELEV(c) : 0.0;
+}
+
+}  // namespace
+
+CellResultFields cell_result_fields() {
+  const RealSlices& rs = pool.rs;
+  CellResultFields f;
+  f.cell_type = int_view(pool.is.cell_type);
+  f.CELL_X = real_view(rs.CELL_X);
+  f.CELL_Y = real_view(rs.CELL_Y);
+  f.CELL_ELEV = real_view(rs.CELL_ELEV);
+  f.CELL_ELEV_START = real_view(rs.CELL_ELEV_INI);
+  f.WSE = real_view(rs.WSE);
+  f.WD = real_view(rs.WD);
+  f.U = real_view(rs.U);
+  f.V = real_view(rs.V);
+  f.N_MANN = real_view(rs.N_MANN);
+  f.TT = real_view(rs.TT);
+  f.TK = real_view(rs.TK);
+  f.ED = real_view(rs.ED);
+  f.VIS = real_view(rs.VIS);
+  f.CELL_CHAN_DEPTH = real_view(rs.CELL_CHAN_DEPTH);
+  f.CELL_INFIL_DEP = real_view(rs.CELL_INFIL_DEP);
+  f.morphology = {real_view(rs.SCR4), real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7)};
+  return f;
+}
+
+bool has_cell_value(int position) {
+  return (position >= pos_wse && position <= pos_infiltration) || (position >= pos_tk && position <= pos_v_critical) ||
+         (position >= pos_d50 && position <= pos_d50_layer2);
+}
+
+void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer) {
+  const std::string in(writer);
+  const bool mobile_bed = run.MOD_EROSION == 2;
+  if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION != 0) not_ready(in + " bed-layer D50");
+  if (position == pos_bed_change && mobile_bed && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3))
+    not_ready(in + " bed change of a moving mesh");
+  if (position == pos_conc && mobile_bed) not_ready(in + " suspended concentration");
+  if (position == pos_froude && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty())
+    not_ready(in + " turbidity current");
+}
+
+double cell_result_value(int position, int c, const CellResultFields& f, double factor) {
+  switch (position) {
+    case pos_wse:
+      return wet(c, f) && f.cell_type(c) > 0 ? f.WSE(c) * factor : null_value;
+    case pos_depth:
+      return depth(c, f) * factor;
+    case pos_u:
+      return wet_value(f.U, c, f) * factor;
+    case pos_v:
+      return wet_value(f.V, c, f) * factor;
+    case pos_speed:
+      return speed_of(c, f) * factor;
+    case pos_froude:
+      return froude(c, f) * factor;
+    case pos_shear:
+      return shear(c, f) * factor;
+    case pos_temperature: {
+      if (f.TT.empty() || !wet(c, f)) return 0.0;
+      const double offset = factor > fahrenheit_factor_above ? fahrenheit_zero / zan::fahrenheit_per_celsius : 0.0;
+      return (f.TT(c) + offset) * factor;
+    }
+    case pos_infiltration:
+      return run.MOD_INFIL >= 1 && !f.CELL_INFIL_DEP.empty() ? f.CELL_INFIL_DEP(c) * factor : 0.0;
+    case pos_tk:
+      return wet_value(f.TK, c, f) * factor;
+    case pos_ed:
+      return wet_value(f.ED, c, f) * factor;
+    case pos_vis:
+      return wet_value(f.VIS, c, f) * factor;
+    case pos_capacity:
+    case pos_d50_critical:
+    case pos_shields:
+    case pos_v_critical:
+      return morphology(position, c, f) * factor;
+    case pos_bed_change:
+      return bed_change(c, f) * factor;
+    case pos_d50:
+    case pos_conc:
+    case pos_d50_layer2:
+      return 0.0;  // without sediment data (check_cell_value_data): a flow run
+    default:
+      error_stop("Stopped in cell_result_value: output position without a cell quantity", position);
+  }
+}
+
+}  // namespace sol

@@ -1,0 +1,53 @@
+// Cell values of the result maps by output position: which cell quantity a position carries,
+// how it is formed and what a dry cell shows. A cell is wet when WD > WD_MIN; the water
+// surface of a dry or inactive cell is the null value -999 in any unit, the velocities,
+// speed, shear, temperature and turbulence of a dry cell are 0. Speed s = |(U, V)| of a wet
+// cell; Froude s / sqrt(g max(WD, WD_MIN)); shear 1000 g n^2 (U^2 + V^2) / max(WD, WD_MIN)^0.33333
+// [Pa] (densimetric Froude and 1000 n (U^2 + V^2) with a turbidity current). A position whose
+// quantity the run does not compute (no temperature, no turbulence model, no morphology)
+// shows 0, never a missing column.
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "solver/core/pool_view.hpp"
+#include "solver/flow/speed.hpp"
+
+namespace sol {
+
+// What the cell values are formed from; views the run does not hold are empty.
+struct CellResultFields {
+  OneBased<const int> cell_type;           // > 0 active (1 wet in the full 2-D solver, 2 channel cell)
+  OneBased<const double> CELL_X, CELL_Y;   // cell centre [m]
+  OneBased<const double> CELL_ELEV;        // cell bed [m]
+  OneBased<const double> CELL_ELEV_START;  // cell bed at the start of a mobile-bed run [m]
+  OneBased<const double> WSE, WD;          // water surface and depth [m]
+  OneBased<const double> U, V;             // velocity [m/s]
+  OneBased<const double> N_MANN;           // Manning n; the friction coefficient of a turbidity current
+  OneBased<const double> TT;               // water temperature [C]
+  OneBased<const double> TK, ED;           // turbulent kinetic energy [m2/s2] and its dissipation [m2/s3]
+  OneBased<const double> VIS;              // eddy viscosity [m2/s]
+  OneBased<const double> CELL_CHAN_DEPTH;  // water depth of channel cells [m]
+  OneBased<const double> CELL_INFIL_DEP;   // cumulative infiltration depth [m]
+  // transport capacity [kg/(m s)], critical D50 [mm], Shields parameter, critical velocity
+  // [m/s] that a morphological run (MOD_EROSION 1) leaves in SCR4..SCR7 before its outputs
+  std::array<OneBased<const double>, 4> morphology;
+  TurbidityGravity turbidity;  // concentration and reduced gravity of a turbidity current
+};
+
+// The fields of the pools.
+CellResultFields cell_result_fields();
+
+// Positions 4 to 12, 18 to 24 and 31 to 34 carry a cell quantity; the others none.
+bool has_cell_value(int position);
+
+// Stops with "Not ready in " `writer` and the quantity when the position needs data of the
+// sediment model (bed gradation, bed change of a moving mesh, suspended concentration, the
+// concentration of a turbidity current) that the run does not hold.
+void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
+
+// The value of `position` at cell c in output units: the SI value times `factor`; a
+// temperature column with a Fahrenheit factor adds the offset of that scale.
+double cell_result_value(int position, int c, const CellResultFields& f, double factor);
+
+}  // namespace sol

@@ -1,0 +1,114 @@
+// out_final_summary: the water balance of the whole run, closing <case>_OUT.dat. With w_i the
+// volume out through patch i: V_in = sum of -w_i < 0, V_out = sum of w_i >= 0, V_net = sum w_i;
+// E = V_0 - V_1 + V_rain - V_inf - V_net [m3], and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent.
+#include "solver/results/out_final_summary.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double tiny_rain = 1e-40;       // [m3], divisor guard of the rain percentages
+constexpr double tiny_reference = 1e-20;  // [m3], divisor guard of the error percentage
+
+void line(const std::string& text) { zan::say(text, zan::To::summary); }
+
+std::string volume_line(const char* label, double v) { return zan::ffmt("(A,1PE13.4)", label, v); }
+
+// Depth times area summed over the cells [m3].
+double cell_volume(OneBased<const double> depth, OneBased<const double> VOL) {
+  double v = 0.0;
+  for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
+  return v;
+}
+
+void title(const std::string& rule, const char* text) {
+  line("");
+  line(rule);
+  line(text);
+  line(rule);
+}
+
+void patch_lines() {
+  int patch = 0;
+  for (const BdBudget& b : case_data.bd_budget) {
+    line("");
+    line(zan::ffmt("(A,I3,A,1PE13.4)", " Boundary patch =", ++patch,
+                   " Total Water Volume (m^3) out of the boundary =", b.VOL));
+    line(volume_line("                      Flux in m^3/s at the end of the computation =", b.Q));
+  }
+}
+
+// The percentage line, only when 0 <= p < 100 (after an empty line when `apart`).
+void rain_share(const char* label, double p, bool apart) {
+  if (p < 0.0 || p >= 100.0) return;
+  if (apart) line("");
+  line(zan::ffmt("(A,F8.2,A)", label, p, "%"));
+}
+
+}  // namespace
+
+void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
+                       OneBased<const double> CELL_INFIL_DEP) {
+  const bool watershed_outlet = run.MOD_SOLVER < 3 && run.MOD_CHAN > 0;
+  if (watershed_outlet) not_ready("out_final_summary watershed outlet");
+  if (run.MOD_EROSION == 20) not_ready("out_final_summary sediment volumes");
+
+  double v_in = 0.0, v_out = 0.0, v_net = 0.0;
+  for (const BdBudget& b : case_data.bd_budget) {
+    if (b.VOL < 0.0)
+      v_in -= b.VOL;
+    else
+      v_out += b.VOL;
+    v_net += b.VOL;
+  }
+  const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
+  const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  const double v_inf = run.MOD_INFIL > 0 ? cell_volume(CELL_INFIL_DEP, VOL) : 0.0;
+  const double error = v0 - v1 + v_rain - v_inf - v_net;
+  const bool sediment = run.MOD_EROSION >= 2;
+
+  const std::string stars = " " + std::string(59, '*');
+  line("");
+  line("");
+  line(stars);
+  line(" **         SUMMARY OF FINAL RESULT OUTPUT");
+  line(stars);
+  title(" " + std::string(64, '='), sediment ? " = Water and Sediment Fluxes and Volumes at all Boundaries"
+                                             : " = Water Flux and Total Volume at all Boundaries");
+  patch_lines();
+  title(" " + std::string(62, '='), sediment ? " = Total Water and Sediment Volume Analysis (Mass Conservation)"
+                                             : " = Total Water Volume Analysis (Mass Conservation)");
+  line("");
+  line(volume_line(" Initial Water Volume (m3) in Domain ............................. =", v0));
+  line(volume_line(" Final Water Volume (m3)   in Domain ............................. =", v1));
+  line("");
+  line(volume_line(" Total Water Volume into   domain from Inlets (m3) ............... =", v_in));
+  line(volume_line(" Total Water Volume out of domain from  Exits (m3) ............... =", v_out));
+  if (run.MOD_RAIN > 0) {
+    line("");
+    line(volume_line(" Total Rainfall Volume (m3) into domain .......................... =", v_rain));
+  }
+  if (run.MOD_INFIL > 0)
+    line(volume_line(" Total Infiltrated Volume (m3) lost from domain................... =", v_inf));
+  if (run.MOD_RAIN > 0) {
+    rain_share(" Percentage of V_exit to V_rain ........... =", v_net / (v_rain + tiny_rain) * 100.0, true);
+    rain_share(" Percentage of V_infil to V_rain .......... =", v_inf / (v_rain + tiny_rain) * 100.0, false);
+  }
+  line("");
+  line(volume_line(" Mass Conservation Error in Volume (m3) .......................... =", error));
+  line(zan::ffmt("(A,F7.2,A)", " Percentage of above Error relative to (InputVolume+FinalInDomain) =",
+                 std::abs(error) / std::max(v_in + v1 + v_rain, tiny_reference) * 100.0, "%"));
+  line(" [errors are due to: convergence accuracy ...]");
+}
+
+}  // namespace sol

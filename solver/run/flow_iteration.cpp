@@ -1,0 +1,63 @@
+// flow_iteration: one outer iteration of the full 2-D solver, a segregated cycle on U, V and
+// WSE in a fixed order, each step reading what the earlier ones left in the pools: inlet
+// discharges, viscosity and wall shear, the momentum predictor (U correction in fp, V
+// correction in SUX), the linear face velocity of the uncorrected cells (SCR6), the corrected
+// cells, the water-surface gradient (SUX, SUY), the face velocity by momentum interpolation,
+// the face depth (SCR1) and flux, and the water-surface correction. SCR7 holds the celerity
+// of the EXIT-AD cells from the predictor to the face depth.
+#include "solver/run/flow_iteration.hpp"
+
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/flow/bc_mdot.hpp"
+#include "solver/flow/eddy_viscosity.hpp"
+#include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/momentum.hpp"
+#include "solver/flow/speed.hpp"
+#include "solver/flow/wse_correction.hpp"
+#include "solver/mesh/gradients.hpp"
+
+namespace sol {
+
+namespace {
+
+void viscosity_and_wall_shear(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const TurbulenceCells cells{cell_type,           real_view(rs.TK), real_view(rs.ED), real_view(rs.N_MANN),
+                              real_view(rs.U),     real_view(rs.V),  real_view(rs.WD)};
+  prop_viscosity2(2, cells, real_view(rs.SCR1), real_view(rs.SCR2), real_view(rs.VIS));
+  wall_shear_bc(m, bt, cell_type, real_view(rs.U), real_view(rs.V));
+}
+
+}  // namespace
+
+void flow_iteration() {
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  const RealSlices& rs = pool.rs;
+  const OneBased<double> U = real_view(rs.U), V = real_view(rs.V), WSE = real_view(rs.WSE);
+  const OneBased<double> SUX = real_view(rs.SUX), SUY = real_view(rs.SUY), SCR1 = real_view(rs.SCR1);
+  const OneBased<double> VELF = real_view(rs.VELF), CONV = real_view(rs.CONV);
+
+  if (run.N_Qbdf > 0) bc_mdot2();
+  if (run.N_WEIR > 0 || run.N_GATE > 0 || run.N_CULV > 0 || run.N_HY8 > 0) not_ready("structure_flux");
+  viscosity_and_wall_shear(m, bt);
+  if (run.MOD_TURBIDITY > 0) not_ready("turbidity_entrainment");
+  solve_uv();
+
+  const FlowFields flow = flow_fields(rs.SCR7);
+  if (run.exit_ad_flag == 1) speed(1, bt, real_view(rs.WD), real_view(rs.SCR7));
+  velf1(3, m, bt, flow, {}, {}, real_view(rs.SCR6), face_components());
+  gen_fcorr(run.NVU, U, real_view(rs.fp));
+  gen_fcorr(run.NVV, V, SUX);
+  gradient_nv(run.NVH, WSE, SCR1, SUX, SUY, m, bt, flow);
+  velf1(1, m, bt, flow, {WSE, SUX, SUY, real_view(rs.PCFU1)}, real_view(rs.SCR6), VELF, face_components());
+  const PressureZones zones = pressure_zones();
+  face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
+  convec(m, SCR1, water_storage(), WSE, zones, CONV);
+  solve_wse_corr();
+  if (run.MOD_TURB >= 3) not_ready("solve_k");
+}
+
+}  // namespace sol

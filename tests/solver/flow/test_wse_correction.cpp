@@ -1,0 +1,343 @@
+// The water-surface correction on a strip of three unit squares (cells 1 2 3 from west to
+// east): the links and diagonal source of linkp in steady and unsteady runs, the boundary
+// terms of bcp and the corrections of pcorr by face type, the storage of rhsp in both time
+// orders, the residual's reference, and the velocity limiters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "solver/flow/wse_correction.hpp"
+#include "tests/solver/flow/kit_fixture.hpp"
+
+namespace {
+
+using kittest::KitTest;
+using sol::run;
+
+struct WseCorrectionTest : KitTest {
+  std::vector<double> acoef, sp, su, coefp, hf, conv, work;
+  int east_face = 0, east_row = 0, east_slot = 0;  // the boundary face east of cell 3
+
+  void SetUp() override {
+    KitTest::SetUp();
+    load_strip();
+    find_east();
+    acoef.assign(static_cast<std::size_t>(m.last_slot(3)), 0.0);
+    sp = su = {0, 0, 0};
+    coefp.assign(static_cast<std::size_t>(m.NFACE), 2.0);
+    hf.assign(coefp.size(), 0.5);
+    conv.assign(coefp.size(), 0.0);
+    work = conv;
+  }
+  void find_east() {
+    east_face = outer_face(3, 1, 0);
+    east_row = row_of_face(east_face);
+    east_slot = bt.row(east_row).ILINK;
+  }
+  sol::CorrectionRows rows() { return {view(acoef), view(sp), view(su)}; }
+  double& at(std::vector<double>& v, int k) { return v[static_cast<std::size_t>(k - 1)]; }
+  // A flux q [m3/s] flowing east through every face across the strip, q_out leaving at the
+  // east end (LOUT CONV of its row).
+  void flow_east(double q, double q_out) {
+    at(conv, west) = m.LOUT(slot(1, west)) * q;
+    at(conv, east) = m.LOUT(slot(2, east)) * q;
+    at(conv, east_face) = m.LOUT(east_slot) * q_out;
+  }
+  void links() { sol::linkp(m, bt, cview(coefp), cview(hf), cview(conv), view(work), rows()); }
+};
+
+// Conductance h COEFP AREA = 0.5 * 2 * 1 = 1 on every slot, plus the inflow of each face.
+TEST_F(WseCorrectionTest, LinkpUnsteadyAndSteady) {
+  const struct {
+    const char* what;
+    int ITRANS, USER5;
+    double q, q_out;            // flux along the strip and out at its east end
+    double sp1, sp2, sp3;       // SP after linkp
+    double inflow_link;         // added to the link of cell 2 towards cell 1
+  } cases[] = {
+      {"unsteady: the net inflow", 1, 0, 0.4, 0.4, -0.4, 0.0, 0.0, 0.4},
+      {"unsteady: inflow at the east end is dropped", 1, 0, 0.4, -0.4, -0.4, 0.0, 0.4, 0.4},
+      {"steady: net outflow only, less the largest flux", 0, 0, 0.4, 0.4, -0.8, -0.4, -0.4, 0.4},
+      {"steady: inflow at the east end", 0, 0, 0.4, -0.4, -0.8, -0.4, -0.4, 0.4},
+      {"velocity times length with USER(5)", 1, 1, 0.4, 0.4, -0.8, 0.0, 0.0, 0.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.ITRANS = c.ITRANS;
+    run.USER[5] = c.USER5;
+    flow_east(c.q, c.q_out);
+    links();
+    EXPECT_NEAR(sp[0], c.sp1, 1e-15);
+    EXPECT_NEAR(sp[1], c.sp2, 1e-15);
+    EXPECT_NEAR(sp[2], c.sp3, 1e-15);
+    EXPECT_NEAR(at(acoef, slot(2, west)), 1.0 + c.inflow_link, 1e-15);
+    EXPECT_NEAR(at(acoef, slot(1, west)), 1.0, 1e-15);  // the upstream cell gets no link
+    EXPECT_NEAR(at(acoef, east_slot), 1.0, 1e-15);       // an outflow adds no link
+    EXPECT_EQ(su, (std::vector<double>{0, 0, 0}));
+  }
+}
+
+// A boundary face listed the other way round has its inner cell as its second cell
+// (LOUT -1): its outflow must still reach the diagonal, not turn into an inflow link.
+TEST_F(WseCorrectionTest, LinkpBoundaryOutflowWhicheverWayTheFaceRuns) {
+  meshtest::MeshInput mesh = meshtest::grid(3, 1, false);
+  for (std::array<int, 2>& f : mesh.faces)
+    if (mesh.x[static_cast<std::size_t>(f[0] - 1)] == 3.0 && mesh.x[static_cast<std::size_t>(f[1] - 1)] == 3.0)
+      std::swap(f[0], f[1]);
+  load(mesh);
+  connect();
+  sol::set_lbnd_ilink(m, bt);
+  geometry();
+  west = face_between(1, 2);
+  east = face_between(2, 3);
+  find_east();
+  ASSERT_EQ(m.LOUT(east_slot), -1);
+  run.ITRANS = 1;
+  flow_east(0.4, 0.4);
+  links();
+  EXPECT_NEAR(sp[2], 0.0, 1e-15);  // in 0.4 from cell 2, out 0.4 at the east end
+  EXPECT_NEAR(at(acoef, east_slot), 1.0, 1e-15);
+}
+
+struct BoundaryCorrectionTest : WseCorrectionTest {
+  std::vector<double> u{1, 1, 1}, v{0, 0, 0}, wd{1, 1, 1}, cel{0, 0, 0};
+  std::vector<int> marks;
+  void SetUp() override {
+    WseCorrectionTest::SetUp();
+    marks.assign(static_cast<std::size_t>(m.NFACE), 0);
+  }
+  sol::FlowFields flow() const { return {cview(u), cview(v), cview(wd), cview(cel), cview(conv), iview(marks)}; }
+};
+
+TEST_F(BoundaryCorrectionTest, BcpByFaceType) {
+  const struct {
+    int type;
+    double outflow;   // LOUT CONV of the east face
+    double celerity;  // of cell 3, moving east at 1 m/s
+    bool diagonal, coefp_kept;
+  } cases[] = {
+      {sol::EXIT_H, -1, 0, true, true},    {sol::EXIT_H, 1, 0, true, true},    {sol::EXIT_AD, 1, 5, true, true},
+      {sol::EXIT_AD, 1, 0.5, true, false}, {sol::EXIT_EX, 1, 0, true, false},  {sol::EXIT_EX, -1, 0, false, false},
+      {sol::SYMM, 0, 0, false, false},     {sol::INLET_SC, -1, 0, false, false}, {sol::INLET_V, 1, 0, true, false},
+      {sol::WALL, 0, 0, false, false},     {-sol::EXIT_H, 1, 0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type * 10 + c.outflow);
+    bt.row(east_row).ITYPE = c.type;
+    at(conv, east_face) = m.LOUT(east_slot) * c.outflow;
+    cel[2] = c.celerity;
+    at(acoef, east_slot) = 0.5;
+    at(coefp, east_face) = 2.0;
+    sp = {0, 0, 0};
+    sol::bcp(m, bt, flow(), view(coefp), rows());
+    EXPECT_EQ(at(acoef, east_slot), 0.0);
+    EXPECT_EQ(sp[2], c.diagonal ? -0.5 : 0.0);
+    EXPECT_EQ(at(coefp, east_face), c.coefp_kept ? 2.0 : 0.0);
+  }
+  for (int type : {sol::INLET_Q, sol::FIX_H, 11}) {
+    bt.row(east_row).ITYPE = type;
+    soltest::expect_stop([&] { sol::bcp(m, bt, flow(), view(coefp), rows()); }, "Stopped in bcp.f90", type);
+  }
+}
+
+// The correction 0.1, 0.2, 0.3 with COEFP 2 on every face and its gradient (1, -1).
+TEST_F(BoundaryCorrectionTest, PcorrByFaceType) {
+  const std::vector<double> hc{0.1, 0.2, 0.3}, gx{1, 1, 1}, gy{-1, -1, -1}, pcfu2{0.5, 0.5, 0.5};
+  const std::vector<int> cell_type{1, 1, -2};
+  run.RLX_VAR[run.NVH] = 0.75;
+  const struct {
+    int type;
+    double celerity;
+    double d;  // LOUT times the face difference at the east end
+  } cases[] = {
+      {sol::EXIT_H, 0, 0.3},   {sol::INLET_SC, 0, 0.3}, {sol::EXIT_AD, 5, 0.3}, {sol::EXIT_AD, 0.5, 0.0},
+      {sol::EXIT_EX, 0, 0.0},  {sol::SYMM, 0, 0.0},     {sol::INLET_V, 0, 0.0}, {sol::WALL, 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    bt.row(east_row).ITYPE = c.type;
+    cel[2] = c.celerity;
+    std::vector<double> wse{1, 1, 1}, velf(static_cast<std::size_t>(m.NFACE), 0.0), d = velf;
+    u = {1, 1, 1};
+    v = {0, 0, 0};
+    sol::pcorr(m, bt, iview(cell_type), cview(hc), cview(gx), cview(gy), cview(coefp), cview(pcfu2), flow(),
+               view(d), view(wse), view(u), view(v), view(velf));
+    EXPECT_NEAR(wse[0], 1.075, 1e-15);  // relaxed by 0.75
+    EXPECT_NEAR(wse[2], 1.225, 1e-15);  // also in the dry cell
+    EXPECT_NEAR(at(velf, west), 2.0 * m.LOUT(slot(1, west)) * (0.1 - 0.2), 1e-15);
+    EXPECT_NEAR(m.LOUT(east_slot) * at(velf, east_face), 2.0 * c.d, 1e-15);
+    EXPECT_EQ(u, (std::vector<double>{0.5, 0.5, 1.0}));  // the dry cell keeps its velocity
+    EXPECT_EQ(v, (std::vector<double>{0.5, 0.5, 0.0}));
+  }
+  bt.row(east_row).ITYPE = sol::INLET_Q;
+  std::vector<double> wse{1, 1, 1}, velf(static_cast<std::size_t>(m.NFACE), 0.0), d = velf;
+  soltest::expect_stop(
+      [&] {
+        sol::pcorr(m, bt, iview(cell_type), cview(hc), cview(gx), cview(gy), cview(coefp), cview(pcfu2), flow(),
+                   view(d), view(wse), view(u), view(v), view(velf));
+      },
+      "Stopped in pcorr", sol::INLET_Q);
+}
+
+// Cell 1 with 1.2 m of water, 1.0 a step before and 0.9 two steps before, dt = 2 s, links
+// 0.25 on each of its four slots and 0.3 m3/s leaving it east.
+struct StorageTest : WseCorrectionTest {
+  std::vector<double> wd{1.2, 1, 1}, wdo{1, 1, 1}, wdoo{0.9, 1, 1}, vol{1, 1, 1}, s_mass{0.01, 0, 0}, wse{1.2, 1, 1};
+  void SetUp() override {
+    WseCorrectionTest::SetUp();
+    run.RDT = 0.5;
+    for (int s = m.first_slot(1); s <= m.last_slot(1); ++s) at(acoef, s) = 0.25;
+    at(conv, west) = m.LOUT(slot(1, west)) * 0.3;
+  }
+  void assemble() {
+    sol::rhsp(m, {cview(wd), cview(wdo), cview(wdoo), cview(vol), cview(vol), cview(vol)}, cview(s_mass), cview(wse),
+              {}, cview(conv), rows());
+  }
+};
+
+TEST_F(StorageTest, RhspTimeOrdersAndSources) {
+  const struct {
+    const char* what;
+    int ITRANS, order, NMASS;
+    double su, ap;
+  } cases[] = {
+      {"first order", 1, 1, 0, -(1.2 - 1.0) * 0.5 - 0.3, 1.0 + 0.5},
+      {"second order", 1, 2, 0, -(1.5 * 1.2 - 2.0 * 1.0 + 0.5 * 0.9) * 0.5 - 0.3, 1.0 + 1.5 * 0.5},
+      {"steady: no storage", 0, 1, 0, -0.3, 1.0},
+      {"mass source", 1, 1, 1, -(1.2 - 1.0) * 0.5 + 0.01 - 0.3, 1.5},
+  };
+  run.tcoef1 = 1.5;
+  run.tcoef2 = 2.0;
+  run.tcoef3 = 0.5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.ITRANS = c.ITRANS;
+    run.TIME_ORDER_NOW = c.order;
+    run.NMASS = c.NMASS;
+    sp = su = {0, 0, 0};
+    assemble();
+    EXPECT_NEAR(su[0], c.su, 1e-15);
+    EXPECT_NEAR(sp[0], c.ap, 1e-15);
+  }
+}
+
+TEST_F(StorageTest, RowWithoutDiagonalAndMovedMesh) {
+  run.ITRANS = 0;
+  for (int s = m.first_slot(1); s <= m.last_slot(1); ++s) at(acoef, s) = 0.0;
+  su = {5, 0, 0};
+  assemble();
+  EXPECT_EQ(sp[0], 1.0);  // identity row
+  EXPECT_EQ(su[0], 0.0);
+  run.ITRANS = 1;
+  run.TIME_ORDER_NOW = 2;
+  run.mesh_moved = 1;
+  soltest::expect_stop([&] { assemble(); }, "stopped in rhsp.f90", 1);
+}
+
+// The reference of the residual grows over the first five iterations of an unsteady step
+// and then stays; a restarted steady run keeps the reference it has.
+TEST(ResidPcorrTest, Reference) {
+  std::vector<double> su{1.0, -2.0};  // sum |SU| = 3
+  run = sol::RunData{};
+  run.NCELL = 2;
+  const struct {
+    int ITRANS, IREST, ITER;
+    double reference_before, reference_after;
+  } cases[] = {
+      {1, 0, 1, 0.0, 3.0},   {1, 0, 5, 6.0, 6.0}, {1, 0, 5, 1.0, 3.0},
+      {1, 0, 6, 1.0, 1.0},   {0, 0, 2, 1.0, 3.0}, {0, 2, 2, 1.0, 1.0},
+  };
+  for (const auto& c : cases) {
+    run.ITRANS = c.ITRANS;
+    run.IREST = c.IREST;
+    run.ITER = c.ITER;
+    run.RES_REF_H = c.reference_before;
+    const double r = sol::resid_pcorr(std::span<const double>(su));
+    EXPECT_EQ(run.RES_REF_H, c.reference_after) << c.ITER;
+    EXPECT_DOUBLE_EQ(r, 3.0 / (c.reference_after + 1e-20));
+    EXPECT_EQ(run.ressum[run.NVH], r);
+  }
+}
+
+// A 3 by 3 square grid, every cell 1 m deep and moving at 0.1 m/s east unless a case says.
+struct LimiterTest : meshtest::MeshTest {
+  std::vector<double> u, v, wd, wse;
+  std::vector<int> cell_type;
+  void SetUp() override {
+    MeshTest::SetUp();
+    load(meshtest::grid(3, 3, false));
+    prepare();
+    u.assign(9, 0.1);
+    v.assign(9, 0.0);
+    wd.assign(9, 1.0);
+    wse = wd;
+    cell_type.assign(9, 1);
+  }
+  static sol::OneBased<double> view(std::vector<double>& x) { return std::span<double>(x); }
+};
+
+TEST_F(LimiterTest, ShallowFastCellsJoinTheirNeighbours) {
+  run.RUSER[10] = 0.0;  // the cap is 50 times the mean speed, 5 m/s
+  wd[4] = wd[0] = 0.05;  // the centre cell and a corner cell, each far too fast
+  u[4] = u[0] = 10.0;
+  wd[8] = 0.05;  // shallow but slow enough
+  u[8] = 4.0;
+  u[7] = 0.2;
+  sol::limit_velocity_wet(m, std::span<const int>(cell_type), std::span<const double>(wd), view(u), view(v));
+  EXPECT_NEAR(u[4], (0.1 + 0.1 + 0.1 + 0.2) / 4, 1e-15);  // its four neighbours' mean
+  EXPECT_NEAR(u[0], 2.5, 1e-15);  // its own two boundary faces make the mean too fast: a quarter
+  EXPECT_EQ(u[8], 4.0);
+  EXPECT_EQ(u[1], 0.1);  // deep cells are never changed
+}
+
+TEST_F(LimiterTest, FroudeCap) {
+  wd[3] = 0.1;
+  u[3] = 30.0;
+  v[3] = 40.0;
+  cell_type[5] = -2;  // a dry cell is left alone
+  wd[5] = 0.01;
+  u[5] = 50.0;
+  sol::limit_velocity_froude(std::span<const int>(cell_type), std::span<const double>(wd), view(u), view(v));
+  const double cap = 20.0 * std::sqrt(0.1 * run.GRAV);
+  EXPECT_NEAR(std::hypot(u[3], v[3]), cap, 1e-12);
+  EXPECT_NEAR(v[3] / u[3], 4.0 / 3.0, 1e-12);
+  EXPECT_EQ(u[5], 50.0);
+  EXPECT_EQ(u[0], 0.1);
+}
+
+// The east column is dry; the middle column's cells lie at its edge. The centre cell stands
+// above its wet western neighbour and keeps at most half of its velocity; the lower edge
+// cell stands below its neighbours and keeps its own.
+TEST_F(LimiterTest, AnomaliesAtWetDryEdges) {
+  std::vector<int> marks(static_cast<std::size_t>(m.NFACE), 0), iscr(9, 0);
+  for (int c : {3, 6, 9}) {
+    cell_type[static_cast<std::size_t>(c - 1)] = -2;
+  }
+  for (int c : {3, 6, 9})
+    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
+      const int nb = m.LCLFC3(s);
+      if (nb != c) marks[static_cast<std::size_t>(m.LCLFC2(s) - 1)] = cell_type[static_cast<std::size_t>(nb - 1)] == 1 ? nb : sol::dryf_both_dry;
+    }
+  wse = {1, 1.5, 0, 1, 1.5, 0, 1, 0.5, 0};
+  u[4] = 0.3;
+  v[4] = -0.08;
+  v[3] = 0.1;
+  u[1] = 0.3;
+  sol::uti_remove_anomaly(m, std::span<const int>(cell_type), std::span<const int>(marks), std::span<int>(iscr),
+                          std::span<const double>(wse), view(u), view(v));
+  EXPECT_EQ(iscr, (std::vector<int>{0, 1, 0, 0, 1, 0, 0, 1, 0}));
+  EXPECT_NEAR(u[4], 0.05, 1e-15);   // half of 0.1, the western neighbour's (the only unmarked one)
+  EXPECT_NEAR(v[4], -0.05, 1e-15);  // half of 0.1 with its own sign
+  EXPECT_EQ(u[7], 0.1);             // below its neighbours
+  EXPECT_NEAR(u[1], 0.05, 1e-15);
+
+  cell_type[1] = 0;  // an edge between two cells that are not wet
+  soltest::expect_stop(
+      [&] {
+        sol::uti_remove_anomaly(m, std::span<const int>(cell_type), std::span<const int>(marks), std::span<int>(iscr),
+                                std::span<const double>(wse), view(u), view(v));
+      },
+      "Wrong Wet-Dry Edge; stopped in uti_remove_anomaly.f90");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The final summary on the shared fixture: the golden block of a flow run (an inlet and an
+// exit patch), the rain and infiltration lines with their percentages shown only inside
+// 0 .. 100, a run without patches in an empty domain, the titles of a mobile-bed run, and
+// the watershed parts that stop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "solver/results/out_final_summary.hpp"
+#include "tests/solver/results/results_fixture.hpp"
+
+namespace {
+
+using resultstest::ResultsTest;
+using sol::case_data;
+using sol::run;
+
+struct SummaryTest : ResultsTest {
+  std::string written() {
+    const sol::RealSlices& rs = sol::pool.rs;
+    sol::out_final_summary(m.VOL, field(rs.CELL_TOTRAIN_DEP), field(rs.CELL_INFIL_DEP));
+    return summary();
+  }
+  static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+// Inflow 3600 m3, outflow 3500.5 m3, 10 m3 at the start and 109 at the end: an error of
+// 0.5 m3, 0.01 % of 3709 m3.
+TEST_F(SummaryTest, GoldenBlockOfAFlowRun) {
+  EXPECT_EQ(written(), soltest::read_file(soltest::fixture("results/final_summary.txt")));
+}
+
+struct RainSummaryTest : SummaryTest {
+  void configure() override {
+    run.MOD_RAIN = 1;
+    run.MOD_INFIL = 1;
+  }
+  // Rain and infiltration depths of each unit cell [m].
+  void depths(double rain, double infiltration) {
+    const sol::RealSlices& rs = sol::pool.rs;
+    set(rs.CELL_TOTRAIN_DEP, {rain, rain, rain, rain});
+    set(rs.CELL_INFIL_DEP, {infiltration, infiltration, infiltration, infiltration});
+  }
+};
+
+// V_rain 4000 m3 and V_inf 400 m3 over the four unit cells; the patches let 99.5 m3 more in
+// than out.
+TEST_F(RainSummaryTest, RainAndInfiltrationLines) {
+  const std::string rainfall = " Total Rainfall Volume (m3) into domain .......................... =   4.0000E+03";
+  const std::string infiltration_label = " Total Infiltrated Volume (m3) lost from domain................... =";
+  const std::string infiltrated = infiltration_label + "   4.0000E+02";
+  const std::string exits_label = " Total Water Volume out of domain from  Exits (m3) ............... =";
+  depths(1000.0, 100.0);
+  case_data.bd_budget[1].VOL = 4000.0;  // 400 m3 net out: 10 % of the rain
+  std::string text = written();
+  EXPECT_TRUE(has(text, exits_label + "   4.0000E+03\n\n" + rainfall + "\n" + infiltrated + "\n\n" +
+                            " Percentage of V_exit to V_rain ........... =   10.00%\n" +
+                            " Percentage of V_infil to V_rain .......... =   10.00%\n\n"))
+      << text;
+  // E = 10 - 109 + 4000 - 400 - 400 = 3101 m3 of 3600 + 109 + 4000
+  EXPECT_TRUE(
+      has(text, " Mass Conservation Error in Volume (m3) .......................... =   3.1010E+03\n" +
+                    std::string(" Percentage of above Error relative to (InputVolume+FinalInDomain) =  40.23%")))
+      << text;
+
+  // more water in than out, and more infiltrated than rained: neither percentage is shown
+  SetUp();
+  depths(1000.0, 1100.0);
+  text = written();
+  EXPECT_TRUE(has(text, infiltration_label + "   4.4000E+03\n\n Mass Conservation Error")) << text;
+  EXPECT_FALSE(has(text, "Percentage of V_")) << text;
+
+  // infiltration without rain follows the outflow line directly
+  SetUp();
+  run.MOD_RAIN = 0;
+  depths(1000.0, 100.0);
+  text = written();
+  EXPECT_TRUE(has(text, exits_label + "   3.5005E+03\n" + infiltrated + "\n\n Mass Conservation Error")) << text;
+  EXPECT_FALSE(has(text, "Rainfall")) << text;
+}
+
+TEST_F(SummaryTest, NoPatchesAndAnEmptyDomain) {
+  case_data.bd_budget.clear();
+  run.vol_init = run.vol_total = 0.0;
+  const std::string text = written();
+  EXPECT_FALSE(has(text, "Boundary patch")) << text;
+  EXPECT_TRUE(has(text, " Total Water Volume into   domain from Inlets (m3) ............... =   0.0000E+00\n")) << text;
+  EXPECT_TRUE(has(text, " Percentage of above Error relative to (InputVolume+FinalInDomain) =   0.00%\n")) << text;
+}
+
+TEST_F(SummaryTest, MobileBedTitles) {
+  run.MOD_EROSION = 2;
+  const std::string text = written();
+  EXPECT_TRUE(has(text, "\n = Water and Sediment Fluxes and Volumes at all Boundaries\n")) << text;
+  EXPECT_TRUE(has(text, "\n = Total Water and Sediment Volume Analysis (Mass Conservation)\n")) << text;
+}
+
+TEST_F(SummaryTest, WatershedPartsStop) {
+  run.MOD_EROSION = 20;
+  soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary sediment volumes", 1);
+  run.MOD_EROSION = 0;
+  run.MOD_SOLVER = 2;
+  run.MOD_CHAN = 1;
+  soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary watershed outlet", 1);
+  EXPECT_EQ(summary(), "");  // nothing half written
+}
+
+}  // namespace

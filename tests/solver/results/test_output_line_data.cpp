@@ -1,0 +1,176 @@
+// Monitor line files on the strip: golden files of an interior line and a line on the mesh
+// boundary (an exit line beside them gets no file), the boundary discharge against the mass
+// balance for both orientations of a boundary face, dry faces, negated faces, English units,
+// the cumulative volume, and the stops.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/conversions.hpp"
+#include "common/units.hpp"
+#include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/run/mass_balance.hpp"
+#include "tests/solver/results/monitor_fixture.hpp"
+
+namespace {
+
+using monitortest::MonitorTest;
+using sol::case_data;
+using sol::monitor;
+using sol::run;
+
+struct LineTest : MonitorTest {
+  int f12 = 0, f23 = 0;  // faces between cells 1 and 2, 2 and 3
+  int left = 0;          // boundary row of the left end of cell 1
+
+  void load_lines(bool english = false) {
+    load_case();
+    monitortest::select_outputs({1, 2, 3, 4, 5}, english);
+    f12 = face_between(1, 2);
+    f23 = face_between(2, 3);
+    left = end_row(1, 0.0);
+    const sol::OneBased<double> CONV = field(sol::pool.rs.CONV);
+    CONV(f12) = 0.4;
+    CONV(f23) = 0.7;
+    CONV(bt.row(left).IFACE) = -0.25;  // into the strip
+  }
+};
+
+// Line 1 an exit line (no file), line 2 across faces 1-2 and 2-3 (cell 3 dry, so only the
+// first counts), line 3 the left boundary face negated: the inflow there counts positive.
+TEST_F(LineTest, GoldenFilesOfAnInteriorAndABoundaryLine) {
+  load_lines();
+  const int right = bt.row(end_row(3, 3.0)).IFACE;
+  lines_of({line(1, {right}), line(0, {f12, -f23}), line(0, {-bt.row(left).IFACE})});
+  at_step(1, 1800.0);
+  sol::output_line_data();
+  at_step(2, 3600.0);
+  sol::output_line_data();
+  for (const char* name : {"case_LN1.dat", "case_LN2.dat"})
+    EXPECT_EQ(misc_file(name), soltest::read_file(soltest::fixture(std::string("results/") + name))) << name;
+  EXPECT_FALSE(std::filesystem::exists(misc / "case_LN3.dat"));
+  EXPECT_EQ(monitor.line_unit_base, 1000);
+  EXPECT_EQ(run.next_unit, 1003);  // the exit line takes its unit too
+  EXPECT_DOUBLE_EQ(monitor.line_sums[1].line_volume, 2 * 0.4 * run.DT);
+  EXPECT_DOUBLE_EQ(monitor.line_sums[2].line_volume, 2 * 0.25 * run.DT);
+  EXPECT_EQ(monitor.line_sums[0].line_q, 0.0);  // exit lines are not measured
+}
+
+// A boundary face counts what leaves the domain, as the mass balance does, whichever of the
+// face's two places its cell holds; the strip's left face is turned round for the second row.
+TEST_F(LineTest, BoundaryFaceDischargeIsTheMassBalanceFlux) {
+  for (const bool turned : {false, true}) {
+    SetUp();
+    case_data.casename = "case";
+    run.ITIME_FREQ = 1;
+    run.WD_MIN = 0.001;
+    meshtest::MeshInput mesh = meshtest::grid(3, 1, false);
+    for (std::array<int, 2>& face : mesh.faces)
+      if (turned && mesh.x[sol::entry_of(face[0])] == 0.0 && mesh.x[sol::entry_of(face[1])] == 0.0)
+        std::swap(face[0], face[1]);
+    load(mesh);
+    prepare();
+    run.misc_folder = dir.string() + "/";
+    monitortest::select_outputs({1, 2, 3}, false);
+    for (double& h : sol::rslice(sol::pool.rs.WD)) h = 0.5;
+    const int b = end_row(1, 0.0);
+    const int f = bt.row(b).IFACE;
+    ASSERT_EQ(m.cell1(f), m.cell2(f));
+    field(sol::pool.rs.CONV)(f) = 0.3;
+    lines_of({line(0, {f})});
+    at_step(1, 10.0);
+    sol::output_line_data();
+    const double mass_balance = sol::boundary_face_discharge(b, m, bt, sol::boundary_flow());
+    EXPECT_EQ(mass_balance, turned ? -0.3 : 0.3);
+    EXPECT_EQ(monitor.line_sums[0].line_q, mass_balance) << turned;
+  }
+}
+
+// Negating every face id changes the sign of the discharge, not the average surface; a line
+// whose faces are all dry reports 0.
+TEST_F(LineTest, NegatedAndDryFaces) {
+  load_lines();
+  lines_of({line(0, {f12}), line(0, {-f12}), line(0, {f23})});
+  at_step(1, 3600.0);
+  sol::output_line_data();
+  const std::vector<std::vector<double>> plus = rows("case_LN1.dat"), minus = rows("case_LN2.dat"),
+                                         dry = rows("case_LN3.dat");
+  ASSERT_EQ(plus.size(), 1u);
+  EXPECT_EQ(minus[0][1], -plus[0][1]);
+  EXPECT_EQ(minus[0][2], plus[0][2]);
+  EXPECT_EQ(dry[0], (std::vector<double>{1.0, 0.0, 0.0}));
+}
+
+// English output: discharge in cubic feet per second, the surface in feet, the header in feet.
+TEST_F(LineTest, EnglishUnits) {
+  load_lines(true);
+  lines_of({line(0, {f12})});
+  at_step(1, 3600.0);
+  sol::output_line_data();
+  EXPECT_EQ(misc_file("case_LN1.dat").substr(0, 45), "        Time(hr)      Q(ft3/s)   WSE_Avg(ft) ");
+  const double L = zan::feet_per_metre;
+  const std::vector<std::vector<double>> r = rows("case_LN1.dat");
+  EXPECT_NEAR(r[0][1], 0.4 * L * L * L, 1e-7);
+  EXPECT_NEAR(r[0][2], 1.6 * L, 1e-7);
+}
+
+// A fresh start clears the volume a line carries; a hot start adds to it.
+TEST_F(LineTest, VolumeOfAHotStartContinues) {
+  for (const int irest : {0, 3}) {
+    SetUp();
+    load_lines();
+    lines_of({line(0, {f12})});
+    run.IREST = irest;
+    monitor.line_sums.assign(1, {});
+    monitor.line_sums[0].line_volume = 100.0;
+    at_step(5, 3600.0);
+    sol::output_line_data();
+    EXPECT_DOUBLE_EQ(monitor.line_sums[0].line_volume, (irest == 0 ? 0.0 : 100.0) + 0.4 * run.DT) << irest;
+  }
+}
+
+TEST_F(LineTest, Stops) {
+  struct Case {
+    const char* what;
+    void (*arrange)(LineTest&);
+    std::string message;
+    long code;
+  };
+  const std::vector<Case> cases{
+      {"100 lines", [](LineTest&) { run.nline = 100; }, "A max of 99 Monitor Lines are allowed! output_line_data", 100},
+      {"negative IREST", [](LineTest&) { run.IREST = -2; }, "Stopped in output_line_data IREST", -2},
+      {"flag 2", [](LineTest&) { case_data.monitor_line[1].Flag = 2; }, "Stopped in output_line_data MONITOR LINE", 2},
+      {"face 0", [](LineTest&) { case_data.monitor_line[1].Face_ID[0] = 0; },
+       "Stopped in output_line_data: monitor line 2 names face 0, which the mesh does not have", 2},
+      {"face beyond the mesh", [](LineTest& t) { case_data.monitor_line[0].Face_ID[0] = -(t.m.NFACE + 1); },
+       "Stopped in output_line_data: monitor line 1 names face -11, which the mesh does not have", 1},
+      {"too many faces",
+       [](LineTest& t) {
+         case_data.monitor_line[0] = line(0, std::vector<int>(sol::max_monitor_line_faces + 1, t.f12));
+       },
+       "Number of boundary nodes on one of the monitor lines exceeds 2214; reduce it & try again OUT_LINE_DATA", 1},
+      {"skipped steps", [](LineTest&) { run.Q_MIN_SKIP = 1.0; }, "Stopped in output_line Q_MIN_SKIP cannot be used", 2},
+      {"mobile bed", [](LineTest&) { run.MOD_EROSION = 2; }, "Not ready in output_line_data sediment", 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    load_lines();
+    lines_of({line(0, {f12}), line(0, {-f12, f23})});
+    at_step(1, 10.0);
+    c.arrange(*this);
+    EXPECT_FALSE(runs([] { sol::output_line_data(); })) << c.what;
+    EXPECT_EQ(stop_message, c.message) << c.what;
+    EXPECT_EQ(stop_code, c.code) << c.what;
+  }
+  // a line of 2214 faces is measured whole
+  SetUp();
+  load_lines();
+  lines_of({line(0, std::vector<int>(sol::max_monitor_line_faces, f12))});
+  at_step(1, 10.0);
+  sol::output_line_data();
+  EXPECT_NEAR(monitor.line_sums[0].line_q, sol::max_monitor_line_faces * 0.4, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The result dispatcher on the shared fixture: the map writer chosen by IGRAPH, the formats
+// that stop with "Not ready in", the face-velocity file after the map, and the count of the
+// cells under pressure flow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "solver/results/output_results.hpp"
+#include "tests/solver/results/results_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using resultstest::ResultsTest;
+using sol::run;
+
+struct DispatcherTest : ResultsTest {
+  void SetUp() override {
+    ResultsTest::SetUp();
+    run.ITAPE_int[0] = 4;
+  }
+  // Files in the working folder, the run summary among them.
+  long files() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator{}); }
+};
+
+TEST_F(DispatcherTest, MapWriterByFormat) {
+  run.IGRAPH = 1;
+  sol::output_results();
+  EXPECT_EQ(soltest::read_file(dir / "case_ZANC4.dat"),
+            soltest::read_file(soltest::fixture("results/case_ZANC_si.dat")));
+
+  const struct {
+    int IGRAPH;
+    const char* writer;
+  } not_ready[] = {{2, "output_tecplot"},
+                   {3, "output_sms_vertex"},
+                   {4, "output_xmdf"},
+                   {5, "output_xmdf_cell"},
+                   {6, "output_vtk_legacy"}};
+  for (const auto& f : not_ready) {
+    SetUp();
+    run.IGRAPH = f.IGRAPH;
+    soltest::expect_stop([] { sol::output_results(); }, std::string("Not ready in ") + f.writer, 1);
+    EXPECT_EQ(files(), 1) << f.IGRAPH;
+  }
+  for (const int none : {0, 7}) {
+    SetUp();
+    run.IGRAPH = none;
+    sol::output_results();
+    EXPECT_EQ(files(), 1) << none;
+  }
+}
+
+TEST_F(DispatcherTest, FaceVelocityFileAfterTheMap) {
+  run.IGRAPH = 1;
+  run.PRT_FaceV = true;
+  soltest::expect_stop([] { sol::output_results(); }, "Not ready in output_faceV", 1);
+  EXPECT_TRUE(fs::exists(dir / "case_ZANC4.dat"));
+}
+
+struct PressureZoneTest : DispatcherTest {
+  void configure() override { run.N_PRESS = 1; }
+};
+
+// Counted: wet, active cells of a zone. Cell 3 is in a zone but dry, cell 4 inactive.
+TEST_F(PressureZoneTest, CountOfPressurizedCells) {
+  const sol::OneBased<int> zone = sol::int_view(sol::pool.is.cell_press);
+  for (int c = 1; c <= 4; ++c) zone(c) = c == 2 ? 0 : 1;
+  run.IGRAPH = 0;
+  sol::output_results();
+  const std::string line = "\n ==> Pressurized Zone Info: Number of Cells Pressurized =      1\n";
+  EXPECT_EQ(screen.str(), line);
+  EXPECT_EQ(summary(), line);
+
+  zone(1) = 0;  // no cell under pressure still reports its count
+  sol::output_results();
+  EXPECT_EQ(screen.str(), line + "\n ==> Pressurized Zone Info: Number of Cells Pressurized =      0\n");
+
+  run.N_PRESS = -1;  // zones from a ceiling file
+  zone(1) = 1;
+  screen.str("");
+  sol::output_results();
+  EXPECT_EQ(screen.str(), "");
+}
+
+}  // namespace

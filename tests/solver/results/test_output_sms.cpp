@@ -1,0 +1,117 @@
+// The ZANC cell file on the shared fixture: golden files in SI and English units (dry-cell
+// masking, the Fahrenheit temperature), names by output index and of steady runs, columns of
+// a selection with positions that have no quantity or that the run does not compute, and
+// the stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "common/fortran_format.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/results/output_results.hpp"
+#include "tests/solver/results/results_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using resultstest::ResultsTest;
+using sol::case_data;
+using sol::run;
+using soltest::read_file;
+
+struct ZancTest : ResultsTest {
+  void write(int index) {
+    run.ITAPE_int[0] = index;
+    sol::output_sms(sol::cell_result_fields());
+  }
+  // Line `k` (0 the header) of a file.
+  static std::string line_of(const std::string& text, int k) {
+    std::size_t start = 0;
+    for (int i = 0; i < k; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  }
+};
+
+TEST_F(ZancTest, GoldenFileInSiUnits) {
+  write(7);
+  EXPECT_EQ(read_file(dir / "case_ZANC7.dat"), read_file(soltest::fixture("results/case_ZANC_si.dat")));
+}
+
+TEST_F(ZancTest, GoldenFileInEnglishUnits) {
+  resultstest::set_output_table(resultstest::flow_selection, true);
+  write(12);
+  const std::string text = read_file(dir / "case_ZANC12.dat");
+  EXPECT_EQ(text, read_file(soltest::fixture("results/case_ZANC_en.dat")));
+  // 20 C shows as 68 F; the dry cell's water surface stays -999 whatever the unit
+  EXPECT_NE(line_of(text, 1).find(",       68.000000000,"), std::string::npos) << line_of(text, 1);
+  EXPECT_NE(line_of(text, 3).find(",     -999.000000000,"), std::string::npos) << line_of(text, 3);
+}
+
+TEST_F(ZancTest, FileNamesCarryTheWholeIndexAndExtension) {
+  case_data.casename = std::string(40, 'c');
+  write(9999);
+  EXPECT_TRUE(fs::exists(dir / (case_data.casename + "_ZANC9999.dat")));
+  soltest::expect_stop([&] { write(10000); }, "Stopped in output_sms ITAPE", 10000);
+
+  run.ITRANS = 0;  // steady: one file, rewritten at every output
+  case_data.casename = "case";
+  soltest::write_file(dir / "case_ZANC.dat",
+                      "an earlier map that is longer than the new one\n" + std::string(2000, 'x'));
+  write(3);
+  EXPECT_EQ(read_file(dir / "case_ZANC.dat"), read_file(soltest::fixture("results/case_ZANC_si.dat")));
+}
+
+// Every header stands over its own values: a selected position without a quantity (13) is
+// left out with its header; speed and Froude need no velocity columns; quantities the run
+// does not compute (infiltration, capacity without morphology, D50 without sediment) are
+// columns of zeros; a 16-character header keeps its comma.
+TEST_F(ZancTest, EveryHeaderHasItsValueColumn) {
+  resultstest::set_output_table({1, 2, 3, 8, 9, 12, 13, 21, 31}, true);
+  case_data.output_variable_table[sol::entry_of(7)].header = "    no quantity ";
+  write(1);
+  const std::string text = read_file(dir / "case_ZANC1.dat");
+  std::string header = " Point_ID, ";
+  for (const char* name :
+       {"X_ft", "Y_ft", "Bed_Elev_ft", "Vel_Mag_ft_p_s", "Froude", "Tot_Infil_Dep_ft", "CAP_Q_lb_p_ft-s", "D50_mm"})
+    header += std::string(19 - std::string(name).size(), ' ') + name + ",";
+  EXPECT_EQ(line_of(text, 0), header);
+  const double ft = resultstest::ft;
+  // cell 1: speed 1 m/s, Froude 1 / sqrt(9.807 1.25)
+  EXPECT_EQ(line_of(text, 1), "       1," + zan::fmt_F(0.5 * ft, 19, 9) + "," + zan::fmt_F(0.5 * ft, 19, 9) + "," +
+                                  zan::fmt_F(0.0, 19, 9) + "," + zan::fmt_F(ft, 19, 9) + "," +
+                                  zan::fmt_F(1.0 / std::sqrt(9.807 * 1.25), 19, 9) + "," + zan::fmt_F(0.0, 19, 9) +
+                                  "," + zan::fmt_F(0.0, 19, 9) + "," + zan::fmt_F(0.0, 19, 9));
+}
+
+TEST_F(ZancTest, Stops) {
+  run.MOD_SOLVER = 1;  // the overland solvers have no water-surface gradient for the maps
+  soltest::expect_stop([&] { write(1); }, "Stopped in gradient_nv.f90 MOD_SOL", 1);
+  EXPECT_FALSE(fs::exists(dir / "case_ZANC1.dat"));
+  run.MOD_SOLVER = 3;
+
+  fs::create_directory(dir / "case_ZANC2.dat");  // a folder where the file should go
+  soltest::expect_stop([&] { write(2); }, "\n *** ERROR: unable to open ZANC output file named case_ZANC2.dat");
+  EXPECT_NE(summary().find(" *** ERROR: unable to open ZANC output file named case_ZANC2.dat"), std::string::npos);
+
+  const struct {
+    int MOD_EROSION, MOD_BANK_ERO, MOD_TURBIDITY, position;
+    const char* message;
+  } sediment[] = {
+      {2, 0, 0, 31, "Not ready in output_sms bed-layer D50"},
+      {1, 0, 0, 34, "Not ready in output_sms bed-layer D50"},
+      {2, 2, 0, 32, "Not ready in output_sms bed change of a moving mesh"},
+      {2, 0, 0, 33, "Not ready in output_sms suspended concentration"},
+      {0, 0, 1, 9, "Not ready in output_sms turbidity current"},
+  };
+  for (const auto& s : sediment) {
+    run.MOD_EROSION = s.MOD_EROSION;
+    run.MOD_BANK_ERO = s.MOD_BANK_ERO;
+    run.MOD_TURBIDITY = s.MOD_TURBIDITY;
+    resultstest::set_output_table({1, 2, 3, s.position}, false);
+    soltest::expect_stop([&] { write(3); }, s.message, 1);
+  }
+  EXPECT_FALSE(fs::exists(dir / "case_ZANC3.dat"));
+}
+
+}  // namespace

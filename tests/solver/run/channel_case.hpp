@@ -1,0 +1,124 @@
+// A rectangular channel of nx by ny cells (squares of dx by dy, or each split into two
+// triangles) as a whole flow case in the pools, set up the way the main program and the run
+// driver set up a case before the time loop: bed falling along x with `slope` plus a `bump`,
+// walls along both sides, an INLET-Q of discharge Q over the faces at x = 0 (boundary id 1)
+// and an EXIT-H at `exit_level` over the faces at x = L (boundary id 2), each when asked for,
+// WALL faces there otherwise. The physics tests and the flow benchmark march it in time.
+#pragma once
+#include <cmath>
+#include <functional>
+
+#include "common/units.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/input/read_input2.hpp"
+#include "solver/mesh/boundary_setup.hpp"
+#include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/run/solve.hpp"
+#include "tests/solver/mesh/mesh_input.hpp"
+
+namespace flowcase {
+
+struct Channel {
+  int nx = 20, ny = 4;
+  double dx = 10.0, dy = 2.5;  // [m]
+  bool triangles = true;
+  double slope = 0.0;                           // bed drop per metre along x
+  std::function<double(double, double)> bump;   // added to the bed at each vertex (x, y) [m]
+  double manning = 0.03;
+  double initial = 1.0;  // initial level [m]; below 0: minus a depth above the bed
+  bool inlet = false;
+  double Q = 0.0;        // inlet discharge [m3/s]
+  bool exit = false;
+  double exit_level = 0.0;  // [m]
+  int ITRANS = 1;
+  double DT = 1.0;  // [s]
+  int NITER = 20;
+  double EPS = 1e-4;
+
+  double length() const { return nx * dx; }
+  double width() const { return ny * dy; }
+  double bed(double x, double y) const { return -slope * x + (bump ? bump(x, y) : 0.0); }
+};
+
+// The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and 7 (EXIT-H) at
+// x = L where asked for, the rest WALL.
+inline meshtest::MeshInput channel_mesh(const Channel& c) {
+  meshtest::MeshInput mesh = meshtest::grid(c.nx, c.ny, c.triangles, 1.0);
+  for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) {
+    mesh.x[iv] *= c.dx;
+    mesh.y[iv] *= c.dy;
+    mesh.z[iv] = c.bed(mesh.x[iv], mesh.y[iv]);
+  }
+  for (std::array<int, 4>& row : mesh.rows) {
+    const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
+    const double xa = mesh.x[static_cast<std::size_t>(f[0] - 1)], xb = mesh.x[static_cast<std::size_t>(f[1] - 1)];
+    if (c.inlet && xa == 0.0 && xb == 0.0) {
+      row[0] = sol::INLET_Q;
+      row[3] = 1;
+    } else if (c.exit && xa == c.length() && xb == c.length()) {
+      row[0] = sol::EXIT_H;
+      row[3] = 2;
+    }
+  }
+  return mesh;
+}
+
+// The case in fresh pools up to the first pass of the time loop, with the run summary and
+// the run log opened in `folder`. Returns false when the run driver's preparation says the
+// run has no time loop.
+inline bool start_channel(const Channel& c, const std::filesystem::path& folder) {
+  using sol::run;
+  using sol::case_data;
+  const meshtest::MeshInput mesh = channel_mesh(c);
+  run.ITRANS = c.ITRANS;
+  run.NITER = c.NITER;
+  run.EPS = c.EPS;
+  run.DT = run.DTNEW = c.DT;
+  run.TOTAL_SIMU_TIME = 1e12;  // the tests stop marching themselves
+  run.ITIME_FREQ = 1000000000;
+  run.init_nzone = 1;
+  run.Nbound = 2;
+  int inlet_faces = 0;
+  for (const std::array<int, 4>& row : mesh.rows) inlet_faces += row[0] == sol::INLET_Q;
+  if (inlet_faces > 0) {
+    run.N_inletQ = 1;
+    run.N_Qbdf = inlet_faces;
+  }
+  meshtest::load(mesh);
+
+  case_data.casename = "case";
+  case_data.init_zone.assign(1, {});
+  case_data.init_zone[0].WSE = c.initial;
+  case_data.bd_budget.assign(2, {});
+  for (int& z : sol::islice(sol::pool.is.cell_init)) z = 1;
+  for (double& n : sol::rslice(sol::pool.rs.N_MANN)) n = c.manning;
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<int> lmdot = sol::int_view(sol::pool.is.LMDOT);
+  int pair = 0;
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const sol::BoundaryRow row = bt.row(b);
+    if (row.ITYPE == sol::INLET_Q) {
+      lmdot(2 * ++pair - 1) = b;
+      lmdot(2 * pair) = 1;
+    }
+    if (row.ITYPE == sol::EXIT_H) bt.RBND(run.NVH, b) = c.exit_level;
+  }
+  if (run.N_inletQ > 0) {
+    case_data.inlet_q.assign(1, {});
+    case_data.inlet_q[0].Q = c.Q;
+    case_data.inlet_q[0].v_dist = 1;
+  }
+
+  if (!zan::unit_open(zan::unit_summary, folder / "case_OUT.dat", zan::FileStatus::unknown) ||
+      !zan::unit_open(sol::unit_inf, folder / "case_INF.dat", zan::FileStatus::unknown))
+    return false;
+  run.misc_folder = (folder / "Output_MISC").string() + "/";
+  std::filesystem::create_directories(run.misc_folder);
+  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
+  sol::bc_type_adjust(bt);
+  sol::set_lbnd_ilink(m, bt);
+  return sol::prepare_run();
+}
+
+}  // namespace flowcase

@@ -1,0 +1,164 @@
+// The flow solver against what physics says, marched in-process through the run driver and
+// the iteration loop on generated channels: still water over an uneven bed stays still, a
+// closed basin keeps its water, a through-flow loses none, and steady flow down a sloping
+// channel sits at Manning's normal depth.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "solver/core/pool_data.hpp"
+#include "solver/flow/wet_dry.hpp"
+#include "solver/run/flow_iteration.hpp"
+#include "solver/run/iterate_time_step.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+
+void no_history() {}
+const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+
+struct FlowPhysicsTest : soltest::SolverTest {
+  void start(const flowcase::Channel& c) { ASSERT_TRUE(flowcase::start_channel(c, dir)); }
+  void march(int passes) {
+    for (int k = 0; k < passes; ++k) ASSERT_FALSE(sol::time_loop_pass(flow_steps)) << "pass " << k;
+  }
+  static double water_volume() {
+    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL);
+    double v = 0;
+    for (int c = 1; c <= run.NCELL; ++c) v += WD(c) * VOL(c);
+    return v;
+  }
+  static double largest(const sol::Slice& s, double minus = 0.0) {
+    double big = 0;
+    for (double v : sol::rslice(s)) big = std::max(big, std::abs(v - minus));
+    return big;
+  }
+};
+
+// An uneven bed, everywhere below the water: a hump and a trough across the channel.
+double uneven(double x, double y) { return 0.4 * std::sin(x / 17.0) * std::cos(y / 3.0) + 0.1 * std::cos(x / 7.0); }
+
+TEST_F(FlowPhysicsTest, LakeAtRestStaysAtRest) {
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "squares");
+    SetUp();
+    flowcase::Channel c;
+    c.nx = 12;
+    c.ny = 4;
+    c.triangles = triangles;
+    c.bump = uneven;
+    c.initial = 1.0;
+    start(c);
+    march(100);
+    EXPECT_LT(largest(sol::pool.rs.WSE, 1.0), 1e-10);
+    EXPECT_LT(largest(sol::pool.rs.U), 1e-10);
+    EXPECT_LT(largest(sol::pool.rs.V), 1e-10);
+    EXPECT_EQ(run.ITIME, 100);
+  }
+}
+
+// A tilted surface in a closed basin sloshes back and forth; the water it holds stays.
+TEST_F(FlowPhysicsTest, ClosedBasinKeepsItsWater) {
+  flowcase::Channel c;
+  c.nx = 16;
+  c.ny = 3;
+  c.bump = uneven;
+  c.NITER = 50;
+  c.EPS = 1e-9;
+  start(c);
+  const sol::MeshView m = sol::mesh_view();
+  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
+  for (int k = 1; k <= m.NCELL; ++k) WSE(k) = 1.0 + 0.002 * (m.CELL_X(k) - 80.0);
+  sol::prop_wse_wd(m, sol::boundary_table(), sol::wet_dry_fields());
+  const double before = water_volume();
+  march(60);
+  EXPECT_GT(largest(sol::pool.rs.U), 1e-3);  // the water moved
+  EXPECT_NEAR(water_volume() / before, 1.0, 1e-10);
+}
+
+// The flux [m3/s] along +x through the faces of the cross-section at x.
+double flux_through(double x) {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV);
+  double q = 0;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (m.X(m.vertex1(f)) != x || m.X(m.vertex2(f)) != x || m.cell1(f) == m.cell2(f)) continue;
+    q += m.UNX(f) * CONV(f);  // CONV runs along UNX, from the face's first cell to its second
+  }
+  return q;
+}
+
+// Down a 600 m channel of slope 0.001 and Manning n 0.03, 2 m3/s over 10 m of width settle at
+// the normal depth h = (n q / sqrt(S))^(3/5) = 0.369 m, where a friction law with the wrong
+// exponent of the depth would miss it. The exit holds that depth; the channel starts at it
+// at rest, so the flow must come up to speed through the whole reach: in time, or in the
+// iterations of a steady run's one pass.
+flowcase::Channel normal_depth_channel(int ITRANS) {
+  flowcase::Channel c;
+  c.nx = 30;
+  c.dx = 20.0;
+  c.ny = 4;
+  c.triangles = false;
+  c.slope = 0.001;
+  c.manning = 0.03;
+  c.Q = 2.0;
+  c.inlet = c.exit = true;
+  c.ITRANS = ITRANS;
+  c.DT = 30.0;
+  c.NITER = ITRANS == 1 ? 30 : 600;  // the steady pass runs them all: V, which is 0, keeps its residual up
+  c.EPS = 1e-6;
+  return c;
+}
+
+TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
+  for (const int ITRANS : {1, 0}) {
+    SCOPED_TRACE(ITRANS == 1 ? "unsteady" : "steady");
+    SetUp();
+    flowcase::Channel c = normal_depth_channel(ITRANS);
+    const double h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
+    c.initial = -h_normal;
+    c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+    start(c);
+    if (ITRANS == 1) {
+      march(100);
+    } else {
+      EXPECT_TRUE(runs([] { sol::time_loop_pass(flow_steps); })) << stop_message;
+    }
+    const sol::MeshView m = sol::mesh_view();
+    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
+    for (int k = 1; k <= m.NCELL; ++k)
+      if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
+        EXPECT_NEAR(WD(k) / h_normal, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
+    for (int i = 1; i < c.nx; ++i) EXPECT_NEAR(flux_through(i * c.dx) / c.Q, 1.0, 1e-3) << "x = " << i * c.dx;
+  }
+}
+
+// Water let into a shallow channel on triangles runs down it and out; what is stored at the
+// end is what was there plus what came in less what went out.
+TEST_F(FlowPhysicsTest, ThroughFlowLosesNoWater) {
+  flowcase::Channel c;
+  c.nx = 30;
+  c.ny = 3;
+  c.slope = 0.002;
+  c.bump = uneven;
+  c.Q = 3.0;
+  c.inlet = c.exit = true;
+  c.initial = -0.8;
+  c.exit_level = c.bed(c.length(), 0.0) + 0.8;
+  c.DT = 2.0;
+  c.NITER = 40;
+  c.EPS = 1e-9;
+  start(c);
+  const double before = water_volume();
+  march(80);
+  const double in = -sol::case_data.bd_budget[0].VOL, out = sol::case_data.bd_budget[1].VOL;
+  EXPECT_NEAR(in, c.Q * 160.0, 1e-9 * in);
+  EXPECT_GT(out, 0.1 * in);  // the water reached the exit
+  EXPECT_LT(std::abs(before + in - out - water_volume()) / in, 1e-6);
+}
+
+}  // namespace
