@@ -25,7 +25,8 @@ double word_to_real(std::string_view word, int& err) {
 }
 
 std::string not_a_number(std::string_view word, NumberKind kind) {
-  return "\"" + std::string(trim(word)) + (kind == NumberKind::integer ? "\" is not an integer" : "\" is not a finite number");
+  const char* what = kind == NumberKind::integer ? "\" is not an integer" : "\" is not a finite number";
+  return "\"" + std::string(trim(word)) + what;
 }
 
 }  // namespace zan
