@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <limits>
+
+#include "common/text.hpp"
 
 namespace zan {
 
@@ -17,7 +18,6 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The text of one value: the characters of an undelimited value or the contents of a
 // quoted one.
@@ -124,8 +124,14 @@ struct Reader {
     if (j > i && j < line.size() && line[j] == '*') {
       long long r = 0;
       for (std::size_t k = i; k < j; ++k) r = std::min(r * 10 + (line[k] - '0'), static_cast<long long>(INT_MAX));
+      if (r == 0) {  // no repeat count: the whole value is refused
+        std::size_t end = j + 1;
+        while (end < line.size() && !ends_value(line[end])) ++end;
+        v = Value{line.substr(i, end - i), false};
+        i = end;
+        return Step::error;
+      }
       i = j + 1;
-      if (r == 0) return Step::error;
       repeat_left = static_cast<int>(r - 1);
       if (i >= line.size() || ends_value(line[i])) {
         repeat_null = true;
@@ -154,106 +160,45 @@ bool to_integer(std::string_view t, Int& out) {
   return true;
 }
 
-// A Fortran real: [sign] digits [. digits] [exponent], with at least one digit; the exponent
-// is a letter E, D or Q with an optional sign and digits, or a sign and digits alone.
-// Also Inf, Infinity and NaN in any case.
+// A real as the words of answers hold it (common/text.hpp): finite, or refused; the target
+// keeps its value when the text is refused.
 bool to_real(std::string_view t, double& out) {
-  std::size_t k = 0;
-  bool minus = false;
-  if (k < t.size() && (t[k] == '+' || t[k] == '-')) minus = t[k++] == '-';
-  std::string_view rest = t.substr(k);
-  auto is_word = [&](std::string_view w) {
-    if (rest.size() != w.size()) return false;
-    for (std::size_t n = 0; n < w.size(); ++n)
-      if (lower(rest[n]) != w[n]) return false;
-    return true;
-  };
-  if (is_word("inf") || is_word("infinity")) {
-    out = minus ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    return true;
-  }
-  if (is_word("nan")) {
-    out = std::numeric_limits<double>::quiet_NaN();
-    return true;
-  }
-
-  // Normalised copy for from_chars: mantissa digits and point, then 'e' and the exponent.
-  char small[128];
-  std::string large;
-  char* buf = small;
-  if (t.size() + 2 > sizeof small) {
-    large.resize(t.size() + 2);
-    buf = large.data();
-  }
-  std::size_t n = 0;
-  int int_digits = 0, lead_frac_zeros = 0, digits = 0;
-  bool point = false, nonzero = false;
-  for (; k < t.size(); ++k) {
-    const char c = t[k];
-    if (is_digit(c)) {
-      ++digits;
-      if (c != '0') nonzero = true;
-      if (!point && nonzero) ++int_digits;
-      if (point && !nonzero) ++lead_frac_zeros;
-      buf[n++] = c;
-    } else if (c == '.' && !point) {
-      point = true;
-      buf[n++] = c;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  long long exponent = 0;
-  if (k < t.size()) {
-    const char c = lower(t[k]);
-    if (c == 'e' || c == 'd' || c == 'q') ++k;
-    else if (c != '+' && c != '-') return false;
-    bool eminus = false;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-')) eminus = t[k++] == '-';
-    if (k >= t.size()) return false;
-    buf[n++] = 'e';
-    if (eminus) buf[n++] = '-';
-    for (; k < t.size(); ++k) {
-      if (!is_digit(t[k])) return false;
-      buf[n++] = t[k];
-      exponent = std::min(exponent * 10 + (t[k] - '0'), 100000000LL);
-    }
-    if (eminus) exponent = -exponent;
-  }
-  double v = 0;
-  const auto [p, ec] = std::from_chars(buf, buf + n, v, std::chars_format::general);
-  if (p != buf + n) return false;
-  if (ec == std::errc::result_out_of_range) {
-    // Beyond the double range: infinity when the value is large, zero when it is tiny.
-    const long long magnitude = (int_digits > 0 ? int_digits : -lead_frac_zeros) + exponent;
-    v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc()) {
-    return false;
-  }
-  out = minus ? -v : v;
+  double v = 0.0;
+  if (!read_real_field(t, v)) return false;
+  out = v;
   return true;
 }
 
-bool give(const LdTarget& target, const Value& v) {
+NumberKind kind_of(const LdTarget& target) {
+  return std::holds_alternative<double*>(target) ? NumberKind::real : NumberKind::integer;
+}
+
+bool to_number(std::string_view t, const LdTarget& target) {
+  if (const auto* p = std::get_if<int*>(&target)) return to_integer(t, **p);
+  if (const auto* p = std::get_if<long long*>(&target)) return to_integer(t, **p);
+  return to_real(t, *std::get<double*>(target));
+}
+
+// Gives the value to its target; a value the target cannot take is described in `fault`.
+bool give(const LdTarget& target, const Value& v, ReadFault* fault) {
   if (const auto* p = std::get_if<std::string*>(&target)) {
     (*p)->assign(v.text);
     return true;
   }
-  if (v.quoted) return false;
-  if (const auto* p = std::get_if<int*>(&target)) return to_integer(v.text, **p);
-  if (const auto* p = std::get_if<long long*>(&target)) return to_integer(v.text, **p);
-  return to_real(v.text, *std::get<double*>(target));
+  if (!v.quoted && to_number(v.text, target)) return true;
+  if (fault != nullptr) *fault = ReadFault{std::string(v.text), kind_of(target)};
+  return false;
 }
 
-// One record into `count` targets, target k given by target_at(k).
+// One record into `count` targets, target k given by target_at(k). `slash` tells whether a
+// '/' ended it.
 template <class TargetAt>
-ReadStatus read_record(Reader& r, std::size_t count, TargetAt target_at) {
+ReadStatus read_record(Reader& r, std::size_t count, TargetAt target_at, ReadFault* fault, bool* slash = nullptr) {
   for (std::size_t k = 0; k < count; ++k) {
     const LdTarget t = target_at(k);
     if (r.repeat_left > 0) {
       --r.repeat_left;
-      if (!r.repeat_null && !give(t, r.repeat_value)) return ReadStatus::error;
+      if (!r.repeat_null && !give(t, r.repeat_value, fault)) return ReadStatus::error;
       continue;
     }
     Value v;
@@ -261,40 +206,80 @@ ReadStatus read_record(Reader& r, std::size_t count, TargetAt target_at) {
       case Step::end:
         return ReadStatus::end;
       case Step::error:
+        if (fault != nullptr) *fault = ReadFault{std::string(v.text), kind_of(t)};
         return ReadStatus::error;
       case Step::slash:
+        if (slash != nullptr) *slash = true;
         return ReadStatus::ok;
       case Step::null:
         break;
       case Step::value:
-        if (!give(t, v)) return ReadStatus::error;
+        if (!give(t, v, fault)) return ReadStatus::error;
         break;
     }
   }
   return ReadStatus::ok;
 }
 
+// After the last target: a value still to come (a repeated one included) is one too many.
+ReadStatus refuse_surplus(Reader& r, ReadFault* fault) {
+  const auto surplus = [fault](std::string_view value) {
+    if (fault != nullptr) *fault = ReadFault{std::string(value), NumberKind::real, true};
+    return ReadStatus::error;
+  };
+  if (r.repeat_left > 0 && !r.repeat_null) return surplus(r.repeat_value.text);
+  for (;;) {
+    if (!r.skip_to_value()) return ReadStatus::ok;
+    if (r.line[r.i] == '\'' || r.line[r.i] == '"') {  // named as it stands, ended or not
+      const std::size_t end = r.line.find_first_of(" \t", r.i);
+      return surplus(r.line.substr(r.i, end == std::string_view::npos ? end : end - r.i));
+    }
+    Value v;
+    switch (r.next(v)) {
+      case Step::end:
+      case Step::slash:
+        return ReadStatus::ok;
+      case Step::null:
+        break;
+      case Step::error:
+      case Step::value:
+        return surplus(v.text);
+    }
+  }
+}
+
 }  // namespace
 
-ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::span<const LdTarget> targets) {
+ReadStatus list_read(const std::function<bool(std::string&)>& next_line, std::span<const LdTarget> targets,
+                     ReadFault* fault) {
   Reader r;
   if (targets.empty()) return next_line(r.line_buffer) ? ReadStatus::ok : ReadStatus::end;  // skips a line
   r.next_line = &next_line;
-  return read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; });
+  return read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; }, fault);
 }
 
 ReadStatus list_read_each(const std::function<bool(std::string&)>& next_line, std::size_t count,
-                          const std::function<LdTarget(std::size_t)>& target) {
+                          const std::function<LdTarget(std::size_t)>& target, ReadFault* fault) {
   Reader r;
   if (count == 0) return next_line(r.line_buffer) ? ReadStatus::ok : ReadStatus::end;  // skips a line
   r.next_line = &next_line;
-  return read_record(r, count, target);
+  return read_record(r, count, target, fault);
 }
 
-ReadStatus list_read_text(std::string_view text, std::span<const LdTarget> targets) {
+ReadStatus list_read_text(std::string_view text, std::span<const LdTarget> targets, ReadFault* fault) {
   Reader r;
   r.line = text;
-  return read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; });
+  return read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; }, fault);
+}
+
+ReadStatus list_read_all(std::string_view text, std::span<const LdTarget> targets, ReadFault* fault) {
+  Reader r;
+  r.line = text;
+  bool slash = false;
+  const ReadStatus status =
+      read_record(r, targets.size(), [targets](std::size_t k) { return targets[k]; }, fault, &slash);
+  if (status != ReadStatus::ok || slash) return status;
+  return refuse_surplus(r, fault);
 }
 
 }  // namespace zan

@@ -143,6 +143,7 @@ bool unit_read_line(int unit, std::string& line) {
   f->starts_next = (f->starts_next + 1) % backspace_depth;
   if (f->starts_kept < backspace_depth) ++f->starts_kept;
   f->position += static_cast<std::streamoff>(consumed);
+  ++f->line;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
@@ -169,6 +170,7 @@ void unit_rewind(int unit) {
   if (!f) return;
   seek_line(*f, 0);
   f->starts_kept = 0;
+  f->line = 0;
 }
 
 void unit_backspace(int unit) {
@@ -176,7 +178,13 @@ void unit_backspace(int unit) {
   if (!f || f->starts_kept == 0) return;
   f->starts_next = (f->starts_next + backspace_depth - 1) % backspace_depth;
   --f->starts_kept;
+  --f->line;
   seek_line(*f, f->line_starts[f->starts_next]);
+}
+
+std::string unit_place(int unit) {
+  const UnitFile* f = find(unit);
+  return f ? "line " + std::to_string(f->line) + " of " + f->path.string() : std::string{};
 }
 
 void unit_flush(int unit) {

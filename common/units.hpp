@@ -48,6 +48,7 @@ struct UnitFile {
   std::array<std::streamoff, backspace_depth> line_starts{};
   std::size_t starts_next = 0;
   std::size_t starts_kept = 0;
+  long line = 0;  // number of the line read last (0 before the first), for readers' messages
 };
 
 struct UnitTable {
@@ -83,6 +84,9 @@ void unit_write(int unit, std::string_view text);
 void unit_rewind(int unit);
 // Steps back over the line read last, so that the next read returns it again.
 void unit_backspace(int unit);
+// Where the reading of a file stands, for a reader's message: "line 12 of mesh.2dm", the
+// line read last; an empty text for a unit that is no open file.
+std::string unit_place(int unit);
 // Flushes a unit that is being written; a file that cannot take its lines stops the run.
 void unit_flush(int unit);
 

@@ -24,4 +24,9 @@ double word_to_real(std::string_view word, int& err) {
   return v;
 }
 
+std::string not_a_number(std::string_view word, NumberKind kind) {
+  const char* what = kind == NumberKind::integer ? "\" is not an integer" : "\" is not a finite number";
+  return "\"" + std::string(trim(word)) + what;
+}
+
 }  // namespace zan

@@ -52,10 +52,31 @@ bool english_series(const std::string& unit) { return key_match(unit, "ENDAY", 2
 bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
 bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
 
-// The word at entry i read as a real, 0 when it is not a number.
+// The word at entry i read as a real; card_numbers_read has checked it.
 double real_word(const CardWords& card, std::size_t i) {
   int err = 0;
   return word_to_real(card[i], err);
+}
+
+// Checks the words of a value card that must be numbers (the weir and gate levels and
+// coefficients, and the monitor-line id M_ID after a rating curve), so that a card is
+// refused as a whole before anything of it is stored. False when a word is refused
+// (answer_real, answer_int). A Q or W word is a number or names a file, and is not checked.
+bool card_numbers_read(const BcType& type, const WordBuf& wb, int w) {
+  const bool option_word = is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_GATE);
+  std::vector<int> reals;
+  if (is(type, BcWord::EXIT_Q_SPECIAL))
+    reals = {1, 2, 3, 4, 5, 6};
+  else if (option_word && key_match(wb.words[0], "WEIR", 4))
+    reals = {1, 2, 3};
+  else if (is(type, BcWord::EXIT_Q_GATE))
+    reals = {2, 3};
+  for (const int i : reals)
+    if (i < wb.nwords && !answer_real(wb.words[static_cast<std::size_t>(i)], "Wrong entry for the boundary values!"))
+      return false;
+  if (option_word && key_match(wb.words[0], "RATING", 3) && wb.nwords == w + 1)
+    return answer_int(wb.words[static_cast<std::size_t>(w)], "Wrong entry for M_ID!").has_value();
+  return true;
 }
 
 // The unit word: the last of the w words a card of its type needs.
@@ -256,9 +277,7 @@ double water_surface(const std::string& word, const std::string& unit) {
   return 0.0;
 }
 
-double bed_slope(const std::string& word) {
-  int err = 0;
-  const double slope = word_to_real(word, err);
+double bed_slope(double slope) {
   if (slope < 0.0 || slope > largest_bed_slope) fatal_stop("Bed Slope is outside the range of 0 and 0.5", 2);
   return slope;
 }
@@ -272,9 +291,11 @@ void ask_rio_slope(WordBuf& wb) {
       input_error("One entry is needed for the bed_SLOPE! Try again.");
       continue;
     }
+    const auto slope = answer_real(wb.words[0], "Wrong entry for the bed_SLOPE!");
+    if (!slope) continue;
     echo_answer("// Intended Bed_slope at the exit");
     ++bnd.n_EXIT_NORMAL;
-    bnd.exit_normal.push_back({-bnd.BD_ID, 0, bed_slope(wb.words[0]), -1.0});
+    bnd.exit_normal.push_back({-bnd.BD_ID, 0, bed_slope(*slope), -1.0});
     return;
   }
 }
@@ -291,6 +312,7 @@ CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
       input_error("Wrong number of entries N_VALUE! Try again.");
       continue;
     }
+    if (!card_numbers_read(type, wb, w)) continue;
     echo_answer("// Boundary Values (Q W QS TEM H_rough etc)");
     return CardWords(wb.words.begin(), wb.words.begin() + wb.nwords);
   }
@@ -333,13 +355,19 @@ void ask_normal_depth(WordBuf& wb, int m) {
       input_error("At least 2 entries are needed: Q_method BED_SLOPE [WSE_MIN]! Try again.");
       continue;
     }
+    const char* refused = "Wrong entry for LOCATION BED_SLOPE [WSE_MIN]!";
+    const auto location = answer_int(wb.words[0], refused);
+    if (!location) continue;
+    const auto slope = answer_real(wb.words[1], refused);
+    if (!slope) continue;
+    const auto wse_min = wb.nwords >= 3 ? answer_real(wb.words[2], refused) : std::optional<double>(0.0);
+    if (!wse_min) continue;
     echo_answer("// EXIT-ND Parameters: LOCATION(0_at_INLET_Q; >0_at_monitor; <0_locally) BED_SLOPE [WSE_MIN]");
-    int err = 0;
     ExitNormal rec;
     rec.IDBD = bnd.BD_ID;
-    rec.MONITOR = word_to_int(wb.words[0], err);
-    rec.BEDSLOPE = bed_slope(wb.words[1]);
-    if (wb.nwords >= 3) rec.WSE_MIN = word_to_real(wb.words[2], err) / pd.GSCALE;
+    rec.MONITOR = *location;
+    rec.BEDSLOPE = bed_slope(*slope);
+    if (wb.nwords >= 3) rec.WSE_MIN = *wse_min / pd.GSCALE;
     ++bnd.n_EXIT_NORMAL;
     bnd.exit_normal.push_back(rec);
     return;

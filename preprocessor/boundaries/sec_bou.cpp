@@ -64,6 +64,7 @@ void ask_wall_height(WordBuf& wb, int id) {
       input_error("One value for toughness height is needed");
       continue;
     }
+    if (!answer_real(wb.words[0], "Stopped in bc_rough READ1", 1)) continue;
     echo_answer(wall_height_label);
     ++bnd.Nrough;
     bc_rough(wb, boundary_number(id));
@@ -87,18 +88,18 @@ void wall_roughness(WordBuf& wb) {
       echo_text(wall_roughness_done, " ");
       return;
     }
-    int err = 0;
-    const int id = word_to_int(wb.words[0], err);
-    if (id < 0 || id > bnd.n_nodestrings) {
+    const auto id = answer_int(wb.words[0], "Boundary-ID is outside the range");
+    if (!id) continue;
+    if (*id < 0 || *id > bnd.n_nodestrings) {
       input_error("Boundary-ID is outside the range");
       continue;
     }
-    if (!is_wall(id)) {
+    if (!is_wall(*id)) {
       input_error("The boundary is not a wall!");
       continue;
     }
     echo_answer(wall_id_label);
-    ask_wall_height(wb, id);
+    ask_wall_height(wb, *id);
   }
 }
 
@@ -131,14 +132,17 @@ void overland_exit_patch(WordBuf& wb) {
       input_error("Worng Entry! 5 values needed");
       continue;
     }
-    int err = 0;
+    const auto cells = answer_ints(wb, 0, 4, "Worng Entry! 5 values needed");
+    if (!cells) continue;
+    const auto slope = answer_real(wb.words[4], "Worng Entry! 5 values needed");
+    if (!slope) continue;
     msh.Nbound = 1;
     PatchRecord& patch = bnd.bnd_patch[1];
-    patch.I1 = word_to_int(wb.words[0], err);
-    patch.IL = word_to_int(wb.words[1], err);
-    patch.J1 = word_to_int(wb.words[2], err);
-    patch.JL = word_to_int(wb.words[3], err);
-    bnd.exit_slope = word_to_real(wb.words[4], err);
+    patch.I1 = (*cells)[0];
+    patch.IL = (*cells)[1];
+    patch.J1 = (*cells)[2];
+    patch.JL = (*cells)[3];
+    bnd.exit_slope = *slope;
     echo_answer("// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE");
     return;
   }
@@ -155,13 +159,16 @@ void watershed_exit_cell(WordBuf& wb) {
       input_error("Wrong exit cell ID input");
       continue;
     }
-    int err = 0;
+    const auto first = answer_int(wb.words[0], "Wrong exit cell ID input");
+    if (!first) continue;
     if (raster) {
-      bnd.exit.i = word_to_int(wb.words[0], err);
-      bnd.exit.j = word_to_int(wb.words[1], err);
+      const auto j = answer_int(wb.words[1], "Wrong exit cell ID input");
+      if (!j) continue;
+      bnd.exit.i = *first;
+      bnd.exit.j = *j;
       echo_answer("// WATERSHED-EXIT-CELL-ID: exit%i exit%j");
     } else {
-      const int cell = word_to_int(wb.words[0], err);
+      const int cell = *first;
       if (cell < 1 || cell > msh.NCELLT) {
         input_error("Exit cell ID is outside the mesh");
         continue;

@@ -2,10 +2,12 @@
 // into one buffer, which goes to the file whenever it passes a megabyte (a long list is
 // written in pieces for that). A field the format layer fills with asterisks (an integer or
 // real too wide for it) is found by counting the asterisks of the record against those of
-// its text items, and stops the run naming the record.
+// its text items, and stops the run naming the record; so does a value that is not finite.
 #include "preprocessor/casefile/record_writer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -43,6 +45,14 @@ std::size_t asterisks_of_texts(std::span<const zan::FArg> items) {
   return n;
 }
 
+// A value that is not finite (a unit conversion beyond the range of a double, say) would
+// be written as Infinity or NaN, which the solver refuses: it stops the run naming the
+// record before anything of it is written.
+void refuse_non_finite(double value) {
+  if (!std::isfinite(value))
+    fatal_stop("Stopped in out_form: a value is not a finite number in the record \"" + case_text.record + "\"", 1);
+}
+
 // Ends the record begun at `start` of the buffer, after checking its fields: it may hold
 // no asterisks beyond those of its text items. A full buffer goes to the file.
 void end_record(std::size_t start, std::size_t text_asterisks) {
@@ -63,6 +73,8 @@ void wrt_values(std::string_view format_text, std::span<const T> values) {
   const zan::FFormat& format = zan::cached_format(format_text);
   const std::size_t pass = zan::items_per_pass(format);
   const std::size_t piece = pass == 0 ? values.size() : pass * std::max<std::size_t>(1, list_piece_items / pass);
+  if constexpr (std::is_floating_point_v<T>)
+    for (const T v : values) refuse_non_finite(v);
   std::size_t done = 0;
   do {
     const std::size_t n = std::min(piece, values.size() - done);
@@ -88,15 +100,15 @@ void wrt_line(std::string_view text) {
 void wrt_record_name(std::string_view name) { case_text.record = name; }
 
 void wrt_items(const zan::FFormat& format, std::span<const zan::FArg> items) {
+  for (const zan::FArg& item : items)
+    if (item.kind == zan::FArg::real) refuse_non_finite(item.r);
   const std::size_t start = case_text.buf.size();
   zan::fortran_write(case_text.buf, format, items);
   end_record(start, asterisks_of_texts(items));
 }
 
 void wrt_items(std::string_view format, std::span<const zan::FArg> items) {
-  const std::size_t start = case_text.buf.size();
-  zan::fortran_write(case_text.buf, format, items);  // format texts are parsed once and kept
-  end_record(start, asterisks_of_texts(items));
+  wrt_items(zan::cached_format(format), items);  // format texts are parsed once and kept
 }
 
 std::span<const int> entries(const std::vector<int>& list, int n) { return entries_of(list, n); }

@@ -138,10 +138,13 @@ void ask_maxima(WordBuf& wb) {
       input_error("Two entries are needed: Time_Start Time_End. Try again!");
       continue;
     }
-    int err = 0;
+    const auto start = answer_real(wb.words[0], "Wrong entry for Time_Start and Time_End!");
+    if (!start) continue;
+    const auto end = answer_real(wb.words[1], "Wrong entry for Time_Start and Time_End!");
+    if (!end) continue;
     pd.N_max = maxima_variables;
-    pd.Time_start = word_to_real(wb.words[0], err);
-    pd.Time_end = word_to_real(wb.words[1], err);
+    pd.Time_start = *start;
+    pd.Time_end = *end;
     echo_answer("// Output File _MAX.dat is requested: Time_Start(hr) Time_End(hr)");
     return;
   }
@@ -152,14 +155,18 @@ void output_interval(double hours) {
   pd.prt.interval = -1;
 }
 
-void add_output_times(const WordBuf& wb) {
+// Adds the output times of an answer; false when one is refused (answer_reals), and then
+// none of them is kept.
+bool add_output_times(const WordBuf& wb) {
+  const auto hours = answer_reals(wb, 0, wb.nwords, "Wrong entry for the output times T1 T2 ... Tn!");
+  if (!hours) return false;
   if (pd.prt.user_for_print + wb.nwords > max_output_times)
     fatal_stop("Maximum number of times is 100; stopped in sec_fin", 1);
-  int err = 0;
-  for (int k = 0; k < wb.nwords; ++k) pd.out_times.push_back(word_to_real(wb.words[k], err) * zan::seconds_per_hour);
+  for (const double h : *hours) pd.out_times.push_back(h * zan::seconds_per_hour);
   pd.prt.user_for_print += wb.nwords;
   pd.prt.time_int = -1.0;
   pd.prt.interval = -1;
+  return true;
 }
 
 void ask_output_times(WordBuf& wb) {
@@ -188,12 +195,13 @@ void ask_output_times(WordBuf& wb) {
     }
     if (wb.nwords == 1) {
       // one value sets the interval; after a list it only ends the list
-      int err = 0;
-      if (!listing) output_interval(word_to_real(wb.words[0], err));
+      const auto hours = answer_real(wb.words[0], "Wrong entry for INTERVAL!");
+      if (!hours) continue;
+      if (!listing) output_interval(*hours);
       echo_answer(interval_label);
       return;
     }
-    add_output_times(wb);
+    if (!add_output_times(wb)) continue;
     if (listing)
       echo_line();
     else
@@ -213,22 +221,22 @@ void output_time_cards(WordBuf& wb) {
   };
   int option = 1;
   if (read_answer(wb, "OUTPUTOPTION", {}, {.optional_card = true}) && wb.nwords > 0) {
-    int err = 0;
-    option = word_to_int(wb.words[0], err);
-    if (err != 0 || option < 1 || option > 3) option = bad_option("Bad output option detected!");
+    option = answer_int(wb.words[0], "Wrong entry for OUTPUTOPTION!").value_or(0);
+    if (option < 1 || option > 3) option = bad_option("Bad output option detected!");
   }
   if (option == 1) {
     if (read_answer(wb, "OUTPUTINTERVAL", {}, {.optional_card = true}) && wb.nwords == 1) {
-      int err = 0;
-      output_interval(word_to_real(wb.words[0], err));
+      output_interval(answer_real(wb.words[0], "Wrong entry for INTERVAL!").value_or(-1.0));
       echo_answer(interval_label);
       return;
     }
     option = bad_option("No Output Interval!");
   }
   if (option == 2) {
-    read_answer(wb, "OUTPUTTIMES", {});
-    add_output_times(wb);
+    for (;;) {
+      read_answer(wb, "OUTPUTTIMES", {});
+      if (add_output_times(wb)) break;
+    }
     echo_answer(time_list_label);
     echo_text(time_list_end_label, "");
     return;
@@ -258,19 +266,29 @@ void ask_gauge(WordBuf& wb, int g) {
   GaugeInfo gauge{};
   for (;;) {
     read_answer(wb, "00", prompt);
-    int err = 0;
+    const char* refused = "Wrong entry for the gauge information!";
     if (raster) {
       if (wb.nwords != 3) {
         input_error("3 entries are needed");
         continue;
       }
-      gauge.I = word_to_int(wb.words[0], err);
-      gauge.J = word_to_int(wb.words[1], err);
-      gauge.AREA = word_to_real(wb.words[2], err);
+      const auto i = answer_int(wb.words[0], refused);
+      if (!i) continue;
+      const auto j = answer_int(wb.words[1], refused);
+      if (!j) continue;
+      const auto area = answer_real(wb.words[2], refused);
+      if (!area) continue;
+      gauge.I = *i;
+      gauge.J = *j;
+      gauge.AREA = *area;
     } else if (wb.nwords == 1) {
-      gauge.ICELL = word_to_int(wb.words[0], err);
+      const auto cell = answer_int(wb.words[0], refused);
+      if (!cell) continue;
+      gauge.ICELL = *cell;
     } else if (wb.nwords == 3) {
-      double x = word_to_real(wb.words[0], err), y = word_to_real(wb.words[1], err);
+      const auto xy = answer_reals(wb, 0, 2, refused);
+      if (!xy) continue;
+      double x = (*xy)[0], y = (*xy)[1];
       if (key_match(wb.words[2], "CFS", 3)) {
         x /= zan::feet_per_metre;
         y /= zan::feet_per_metre;
@@ -317,8 +335,9 @@ void ask_gauges(WordBuf& wb) {
       input_error("CMS CFS or SPEC should be the entry");
       continue;
     }
-    int err = 0;
-    pd.prt.nhydrog = std::max(word_to_int(wb.words[0], err), 0);
+    const auto count = answer_int(wb.words[0], "N_GAUGES UNIT are needed");
+    if (!count) continue;
+    pd.prt.nhydrog = std::max(*count, 0);
     pd.prt.qunit = unit->value;
     echo_answer("// N_GAUGE UNIT(1=CMS 2=CFS 3=SPEC (MM/HR for Q;TONS/HEC/DAY for Qs)");
     break;

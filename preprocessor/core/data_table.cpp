@@ -44,17 +44,20 @@ bool read_table_row(TableFile& f, std::span<double> values) {
     ++f.line;
     return true;
   };
-  switch (zan::list_read(next_line, f.targets)) {
+  zan::ReadFault fault;
+  std::string what;
+  switch (zan::list_read(next_line, f.targets, &fault)) {
     case zan::ReadStatus::ok:
-      // a number beyond the range of a double reads as infinity: no table value means that
-      if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return true;
+      if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return true;
+      what = "a value is left out";
       break;
     case zan::ReadStatus::end:
       return false;
     case zan::ReadStatus::error:
+      what = zan::not_a_number(fault.value, fault.kind);
       break;
   }
-  fatal_stop("Error in reading the numbers of " + f.name + " (line " + zan::fmt_I(f.line, 0) + ")", 1);
+  fatal_stop("Error in reading the numbers of " + f.name + " (line " + zan::fmt_I(f.line, 0) + "): " + what, 1);
 }
 
 }  // namespace pre

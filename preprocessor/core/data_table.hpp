@@ -26,8 +26,8 @@ struct TableFile {
 bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> titles = {});
 
 // Reads the next row of values.size() numbers; false at the end of the file (a row cut
-// short by the end of the file is not read). A row that is not numbers, or that leaves a
-// value out, stops the run naming the file and the line.
+// short by the end of the file is not read). A value that is not a finite number, or a
+// value left out, stops the run naming the file, the line and the value.
 bool read_table_row(TableFile& f, std::span<double> values);
 
 }  // namespace pre

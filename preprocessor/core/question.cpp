@@ -105,6 +105,54 @@ bool complain_or_stop(std::string_view complaint, std::string_view fatal_message
   return true;
 }
 
+namespace {
+
+// The value of a word that converted (err 0); for one that did not, the complaint of
+// answer_int and answer_real, and no value.
+template <class T>
+std::optional<T> number_or_refusal(T value, int err, std::string_view word, zan::NumberKind kind,
+                                   std::string_view message, std::optional<long> fatal_code) {
+  if (err == 0) return value;
+  if (fatal_code && !pd.answer_from_keyboard) fatal_stop(message, *fatal_code);
+  input_error(message, zan::not_a_number(word, kind));
+  return std::nullopt;
+}
+
+template <class T, class Answer>
+std::optional<std::vector<T>> numbers_of(const WordBuf& wb, int first, int count, Answer answer) {
+  std::vector<T> values;
+  for (int k = first; k < first + count; ++k) {
+    const std::optional<T> v = answer(wb.words[static_cast<std::size_t>(k)]);
+    if (!v) return std::nullopt;
+    values.push_back(*v);
+  }
+  return values;
+}
+
+}  // namespace
+
+std::optional<int> answer_int(std::string_view word, std::string_view message, std::optional<long> fatal_code) {
+  int err = 0;
+  const int value = word_to_int(word, err);
+  return number_or_refusal(value, err, word, zan::NumberKind::integer, message, fatal_code);
+}
+
+std::optional<double> answer_real(std::string_view word, std::string_view message, std::optional<long> fatal_code) {
+  int err = 0;
+  const double value = word_to_real(word, err);
+  return number_or_refusal(value, err, word, zan::NumberKind::real, message, fatal_code);
+}
+
+std::optional<std::vector<int>> answer_ints(const WordBuf& wb, int first, int count, std::string_view message,
+                                            std::optional<long> fatal_code) {
+  return numbers_of<int>(wb, first, count, [&](std::string_view w) { return answer_int(w, message, fatal_code); });
+}
+
+std::optional<std::vector<double>> answer_reals(const WordBuf& wb, int first, int count, std::string_view message,
+                                                std::optional<long> fatal_code) {
+  return numbers_of<double>(wb, first, count, [&](std::string_view w) { return answer_real(w, message, fatal_code); });
+}
+
 void echo_answer(std::string_view label) {
   zan::unit_write(unit_echo, label);
   echo_line();

@@ -2,6 +2,7 @@
 // keyboard line, or the card of the control file), react to the end of the input, and
 // after the caller's checks echo the accepted answer to <case>_SOF.dat.
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,5 +69,21 @@ const Keyword* find_keyword(std::span<const Keyword> table, std::string_view wor
 // A wrong answer of a question that words its own keyboard complaint: on the keyboard the
 // complaint and true (ask again); from a script or control file the fatal stop.
 bool complain_or_stop(std::string_view complaint, std::string_view fatal_message, long code = 1);
+
+// A word of an answer read as a number of its kind. A word that is not a whole, finite
+// number is refused with the question's `message`: on the keyboard a complaint that names
+// the word, and an empty result so that the caller asks again; from a script or control
+// file the run stops, through the fatal stop with `fatal_code` when the question gives one,
+// else as input_error stops it.
+std::optional<int> answer_int(std::string_view word, std::string_view message,
+                              std::optional<long> fatal_code = std::nullopt);
+std::optional<double> answer_real(std::string_view word, std::string_view message,
+                                  std::optional<long> fatal_code = std::nullopt);
+// Words first+1 .. first+count of the answer read as integers (reals), the same way; empty
+// when one of them is refused, so that nothing of a refused answer is kept.
+std::optional<std::vector<int>> answer_ints(const WordBuf& wb, int first, int count, std::string_view message,
+                                            std::optional<long> fatal_code = std::nullopt);
+std::optional<std::vector<double>> answer_reals(const WordBuf& wb, int first, int count, std::string_view message,
+                                                std::optional<long> fatal_code = std::nullopt);
 
 }  // namespace pre

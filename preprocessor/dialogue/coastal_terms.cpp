@@ -99,8 +99,9 @@ void ask_wind(WordBuf& wb) {
       input_error("at least 2 entriesa are needed: CD FILENAME or CD SPEED ANGLE");
       continue;
     }
-    int err = 0, not_speed = 0;
-    const double cd = word_to_real(wb.words[0], err);
+    const auto cd = answer_real(wb.words[0], "Wrong entry for CD!");
+    if (!cd) continue;
+    int not_speed = 0;  // a second word that is not a number names the wind data file
     const double speed = word_to_real(wb.words[1], not_speed);
     if (not_speed == 0) {
       // a constant wind needs its direction: no word of an earlier answer may stand in
@@ -108,9 +109,11 @@ void ask_wind(WordBuf& wb) {
         input_error("3 entries are needed: CD SPEED ANGLE");
         continue;
       }
-      spo.CD = cd;
+      const auto angle = answer_real(wb.words[2], "Wrong entry for ANGLE!");
+      if (!angle) continue;
+      spo.CD = *cd;
       spo.WSpeed = speed;
-      spo.Angle = word_to_real(wb.words[2], err);
+      spo.Angle = *angle;
       spo.NP = 0;
     } else {
       const std::string& file = wb.words[1];
@@ -119,7 +122,7 @@ void ask_wind(WordBuf& wb) {
         continue;
       }
       get_tvf_pre(file, tvf, max_tvf, max_tvf_points);
-      spo.CD = cd;
+      spo.CD = *cd;
       spo.File_Name = file;
       spo.NP = count_wind_rows(file);
       spo.WSpeed = spo.Angle = 0.0;

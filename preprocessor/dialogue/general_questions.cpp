@@ -232,16 +232,16 @@ void ask_turbidity_current(WordBuf& wb) {
       input_error("Two parameters, DAMPING THICKNESS, are needed! Try Again");
       continue;
     }
-    int err_damp = 0, err_thick = 0;
-    const double damping = word_to_real(wb.words[0], err_damp);
-    const double thickness = word_to_real(wb.words[1], err_thick);
-    if (err_damp != 0 || err_thick != 0) fatal_stop("Wrong entry for DAMPING and THICKNESS!", 1);
-    if (damping < -1.0e-10 || damping > 1.0) {
+    const auto damping = answer_real(wb.words[0], "Wrong entry for DAMPING and THICKNESS!", 1);
+    if (!damping) continue;
+    const auto thickness = answer_real(wb.words[1], "Wrong entry for DAMPING and THICKNESS!", 1);
+    if (!thickness) continue;
+    if (*damping < -1.0e-10 || *damping > 1.0) {
       input_error("DAMPING between 0 and 1 should be used");
       continue;
     }
-    pd.TC_DAMP = damping;
-    pd.TC_THICKNESS = thickness;
+    pd.TC_DAMP = *damping;
+    pd.TC_THICKNESS = *thickness;
     echo_answer("// Turbidity Current Parameters: TC_DAMP(0~1) TC_THICKNESS(meter)");
     return;
   }
@@ -262,14 +262,12 @@ void ask_vertical_cells(WordBuf& wb) {
       input_error("At least one enrty, N_VTCELL, is needed! Try Again");
       continue;
     }
-    int err = 0;
-    pd.N_VTCELL = word_to_int(wb.words[0], err);
-    if (err != 0) fatal_stop("Wrong entry for N_VTCELL!", 12);
-    pd.Cluster_3D = 1.0;
-    if (wb.nwords >= 2) {
-      pd.Cluster_3D = word_to_real(wb.words[1], err);
-      if (err != 0) fatal_stop("Wrong entry for Cluster_3D!", 13);
-    }
+    const auto cells = answer_int(wb.words[0], "Wrong entry for N_VTCELL!", 12);
+    if (!cells) continue;
+    const auto cluster = wb.nwords >= 2 ? answer_real(wb.words[1], "Wrong entry for Cluster_3D!", 13) : 1.0;
+    if (!cluster) continue;
+    pd.N_VTCELL = *cells;
+    pd.Cluster_3D = *cluster;
     echo_answer("// 3D FLOW MODULE Parameter: N_VTCELL");
     return;
   }
@@ -318,12 +316,11 @@ void ask_monitor_coordinates(WordBuf& wb) {
       input_error("Even number of data are needed OR data are more than needed");
       continue;
     }
-    for (int k = 0; k < wb.nwords; k += 2) {
-      int err_x = 0, err_y = 0;
-      pd.mon_x[given] = word_to_real(wb.words[k], err_x);
-      pd.mon_y[given] = word_to_real(wb.words[k + 1], err_y);
-      if (err_x != 0 || err_y != 0) fatal_stop("Wrong entry for X and Y!", 1);
-      ++given;
+    const auto xy = answer_reals(wb, 0, wb.nwords, "Wrong entry for X and Y!", 1);
+    if (!xy) continue;
+    for (std::size_t k = 0; k < xy->size(); k += 2, ++given) {
+      pd.mon_x[given] = (*xy)[k];
+      pd.mon_y[given] = (*xy)[k + 1];
     }
     // the label only before the first line, so that the echo replays line by line
     if (first_line)
@@ -341,13 +338,13 @@ void ask_monitor_points(WordBuf& wb) {
       input_error("An integer is needed");
       continue;
     }
-    int err = 0;
-    const int npoint = word_to_int(wb.words[0], err);  // a word that is not an integer counts as 0
-    if (npoint < 0 || npoint > max_monitor_points) {
+    const auto npoint = answer_int(wb.words[0], "Wrong entry for NPOINT!");
+    if (!npoint) continue;
+    if (*npoint < 0 || *npoint > max_monitor_points) {
       input_error("Only NPOINT from 1 to 99 is allowed");
       continue;
     }
-    allocate_monitor_points(npoint);
+    allocate_monitor_points(*npoint);
     echo_answer(monitor_count_label);
     break;
   }
@@ -461,28 +458,30 @@ void ask_time_parameters(WordBuf& wb) {
                            " Wrong UNSTEAY-SIMULATION-PARAMETERS command"))
         continue;
     }
-    int err_start = 0, err_dt = 0, err = 0;
-    const double tstart = word_to_real(wb.words[0], err_start);
-    const double dt = word_to_real(wb.words[1], err_dt);
-    if (err_start != 0 || err_dt != 0) fatal_stop("Wrong entry for Tstart and DT!", 1);
-    const int flag = wb.nwords >= 4 ? word_to_int(wb.words[3], err) : 2;
-    if (err != 0) fatal_stop("Wrong entry!", 1);
-    if (flag != 1 && flag != 2) {
+    const auto tstart = answer_real(wb.words[0], "Wrong entry for Tstart and DT!", 1);
+    if (!tstart) continue;
+    const auto dt = answer_real(wb.words[1], "Wrong entry for Tstart and DT!", 1);
+    if (!dt) continue;
+    const auto flag = wb.nwords >= 4 ? answer_int(wb.words[3], "Wrong entry!", 1) : 2;
+    if (!flag) continue;
+    if (*flag != 1 && *flag != 2) {
       input_error("4th parameter [FLAG] should be 1 or 2!");
       continue;
     }
-    if (flag == 1) {  // T_SIMU is a number of time steps
-      pd.NTSTEP = word_to_int(wb.words[2], err);
-      if (err != 0) fatal_stop("Wrong entry for NTSTEP!", 1);
+    if (*flag == 1) {  // T_SIMU is a number of time steps
+      const auto steps = answer_int(wb.words[2], "Wrong entry for NTSTEP!", 1);
+      if (!steps) continue;
+      pd.NTSTEP = *steps;
       pd.TOTAL_SIMU_TIME = -1.0;
     } else {  // T_SIMU is the simulated time in hours
-      pd.TOTAL_SIMU_TIME = word_to_real(wb.words[2], err) * zan::seconds_per_hour;
-      if (err != 0) fatal_stop("Wrong entry for TOTAL_SImulation_Time!", 1);
+      const auto hours = answer_real(wb.words[2], "Wrong entry for TOTAL_SImulation_Time!", 1);
+      if (!hours) continue;
+      pd.TOTAL_SIMU_TIME = *hours * zan::seconds_per_hour;
       pd.NTSTEP = -1;
     }
-    pd.TSTART = tstart * zan::seconds_per_hour;
-    pd.DT = dt;
-    pd.DT_CHAN = dt;
+    pd.TSTART = *tstart * zan::seconds_per_hour;
+    pd.DT = *dt;
+    pd.DT_CHAN = *dt;
     echo_answer("// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]");
     return;
   }
@@ -504,14 +503,15 @@ void ask_quasi_unsteady(WordBuf& wb) {
       input_error("two real values are needed");
       continue;
     }
-    pd.quasi_uns_time_interval = 0.0;
-    pd.dt_sed = 0.0;
+    std::optional<double> interval = 0.0, dt_sed = 0.0;
     if (wb.nwords == 2) {
-      int err_interval = 0, err_dt = 0;
-      pd.quasi_uns_time_interval = word_to_real(wb.words[0], err_interval) * zan::seconds_per_hour;
-      pd.dt_sed = word_to_real(wb.words[1], err_dt);
-      if (err_interval != 0 || err_dt != 0) fatal_stop("Wrong entry for time_interval & dt_sed!", 1);
+      interval = answer_real(wb.words[0], "Wrong entry for time_interval & dt_sed!", 1);
+      if (!interval) continue;
+      dt_sed = answer_real(wb.words[1], "Wrong entry for time_interval & dt_sed!", 1);
+      if (!dt_sed) continue;
     }
+    pd.quasi_uns_time_interval = *interval * zan::seconds_per_hour;
+    pd.dt_sed = *dt_sed;
     echo_answer("// Quasi Unsteady Modeling for Sediment? [time_interval(hrs) dt_sed(s)] [Empty=Full-Uns]");
     return;
   }
@@ -533,12 +533,9 @@ void ask_viscosity(WordBuf& wb) {
       input_error("One entry ANU is needed");
       continue;
     }
-    pd.ANU = default_viscosity;
-    if (wb.nwords == 1) {
-      int err = 0;
-      pd.ANU = word_to_real(wb.words[0], err);
-      if (err != 0) fatal_stop("Wrong entry for ANU!", 1);
-    }
+    const auto anu = wb.nwords == 1 ? answer_real(wb.words[0], "Wrong entry for ANU!", 1) : default_viscosity;
+    if (!anu) continue;
+    pd.ANU = *anu;
     echo_answer("// ANU for kinematic fluid viscosity in m^2/s");
     return;
   }
@@ -595,14 +592,13 @@ void ask_parabolic_constant(WordBuf& wb) {
     if (wb.nwords != 1) {
       if (complain_or_stop(" ONE Entry, A_TURB, is needed! Try again.", " Wrong A_TURB input")) continue;
     }
-    int err = 0;
-    const double a_turb = word_to_real(wb.words[0], err);
-    if (err != 0) fatal_stop("Wrong entry for A_TURB", 1);
-    if (a_turb < 0.01 || a_turb > 1.0) {
+    const auto a_turb = answer_real(wb.words[0], "Wrong entry for A_TURB", 1);
+    if (!a_turb) continue;
+    if (*a_turb < 0.01 || *a_turb > 1.0) {
       zan::say("*** Warning:");
       zan::say("Are you sure you entered the right A_TURN? it is <0.01 or >1.0!");
     }
-    pd.A_TURB = a_turb;
+    pd.A_TURB = *a_turb;
     echo_answer("// A_TURB for the PARA Model (0.05 to 1.0)");
     return;
   }

@@ -166,11 +166,14 @@ void check_size_classes() {
 }
 
 // Fills concentration entries 1.. of `zone` from words first.. of the answer: one word (a
-// value or a profile file) goes to entry 1, otherwise one word per size class.
-void store_concentrations(const WordBuf& wb, int first, IcZone& zone) {
+// value or a profile file) goes to entry 1, otherwise one number per size class. False
+// when a number is refused (answer_real), so that the question is asked again.
+bool store_concentrations(const WordBuf& wb, int first, IcZone& zone) {
   const int given = wb.nwords - first + 1;
   const int count = given == 1 ? 1 : pd.sed_nfract;
+  if (count > 1 && !answer_reals(wb, first - 1, count, "Wrong entry for [Ci]!")) return false;
   for (int n = 1; n <= count; ++n) zone.conc[n] = wb.words[first + n - 2];
+  return true;
 }
 
 std::vector<std::string> zone_values_prompt(int zone, bool ke, bool temperature) {
@@ -195,13 +198,6 @@ std::vector<std::string> zone_values_prompt(int zone, bool ke, bool temperature)
   return lines;
 }
 
-double real_or_stop(const std::string& word, std::string_view message) {
-  int err = 0;
-  const double v = word_to_real(word, err);
-  if (err != 0) fatal_stop(message, 1);
-  return v;
-}
-
 void ask_zone_values(WordBuf& wb, int zone) {
   const bool diffusive = pd.MOD_SOLVER < 3;
   const bool ke = !diffusive && k_epsilon_run();
@@ -217,8 +213,17 @@ void ask_zone_values(WordBuf& wb, int zone) {
         continue;
     }
     IcZone values = icd.ic_zone[zone];
+    // the words as numbers: after the first refused one nothing more is read, and the
+    // question is asked again
+    bool refused = false;
+    const auto real = [&refused](const std::string& word, std::string_view message) {
+      const std::optional<double> v = refused ? std::nullopt : answer_real(word, message, 1);
+      refused = !v;
+      return v.value_or(0.0);
+    };
     if (diffusive) {
-      values.HH = real_or_stop(wb.words[0], "Wrong entry for HH!");
+      values.HH = real(wb.words[0], "Wrong entry for HH!");
+      if (refused) continue;
       if (key_match(wb.words[1], "EN", 2)) {
         values.HH /= zan::feet_per_metre;
       } else if (!key_match(wb.words[1], "SI", 2)) {
@@ -227,9 +232,10 @@ void ask_zone_values(WordBuf& wb, int zone) {
       }
     } else {
       const char* uvh = "Wrong entry for Uin, Vin or Hin!";
-      values.U = real_or_stop(wb.words[0], uvh);
-      values.V = real_or_stop(wb.words[1], uvh);
-      values.HH = real_or_stop(wb.words[2], uvh);
+      values.U = real(wb.words[0], uvh);
+      values.V = real(wb.words[1], uvh);
+      values.HH = real(wb.words[2], uvh);
+      if (refused) continue;
       if (key_match(wb.words[3], "EN", 2)) {
         values.U /= zan::feet_per_metre;
         values.V /= zan::feet_per_metre;
@@ -237,10 +243,11 @@ void ask_zone_values(WordBuf& wb, int zone) {
       }
       int next = 4;
       if (ke) {
-        values.TK = real_or_stop(wb.words[next++], "Wrong entry for Tkin or Edin!");
-        values.ED = real_or_stop(wb.words[next++], "Wrong entry for Tkin or Edin!");
+        values.TK = real(wb.words[next++], "Wrong entry for Tkin or Edin!");
+        values.ED = real(wb.words[next++], "Wrong entry for Tkin or Edin!");
       }
-      if (temperature) values.T = real_or_stop(wb.words[next++], "Wrong entry for Temperature_In!");
+      if (temperature) values.T = real(wb.words[next++], "Wrong entry for Temperature_In!");
+      if (refused) continue;
       if (three_d_sediment()) {
         const int given = wb.nwords - needed;
         if (given != 1 && given < pd.sed_nfract) {
@@ -249,7 +256,7 @@ void ask_zone_values(WordBuf& wb, int zone) {
             continue;
         }
         std::fill(values.conc.begin(), values.conc.end(), std::string{});
-        store_concentrations(wb, needed + 1, values);
+        if (!store_concentrations(wb, needed + 1, values)) continue;
       }
     }
     icd.ic_zone[zone] = values;
@@ -272,9 +279,10 @@ void ask_zone_concentrations(WordBuf& wb, int zone) {
       if (complain_or_stop(" Wrong number of [Ci] values entry! Try Again", "Wrong number of [Ci] values entry", zone))
         continue;
     }
-    IcZone& values = icd.ic_zone[zone];
+    IcZone values = icd.ic_zone[zone];
     std::fill(values.conc.begin() + 1, values.conc.end(), std::string("0.0"));
-    store_concentrations(wb, 1, values);
+    if (!store_concentrations(wb, 1, values)) continue;
+    icd.ic_zone[zone] = values;
     echo_answer("// Zonal Constant Initial Condition for Sediment Concentration: Ci");
     return;
   }

@@ -40,13 +40,13 @@ void ask_class_count(WordBuf& wb) {
       input_error("one integer is needed");
       continue;
     }
-    int err = 0;
-    const int nclass = word_to_int(wb.words[0], err);
-    if (nclass < 1) {
+    const auto nclass = answer_int(wb.words[0], "one integer is needed");
+    if (!nclass) continue;
+    if (*nclass < 1) {
       input_error("land_nclass < 1 is detected");
       continue;
     }
-    rough.NCLASS = nclass;
+    rough.NCLASS = *nclass;
     break;
   }
   if (pd.IGFORM == 4 && msh.max_mat_id > rough.NCLASS)
@@ -78,10 +78,10 @@ void ask_class_properties(WordBuf& wb, int k) {
       input_error("2 or 4 values are needed");
       continue;
     }
-    double v[4] = {0.0, 0.0, 0.0, 0.0};
-    int err = 0;
-    for (int i = 0; i < values; ++i) v[i] = word_to_real(wb.words[i], err);
-    rough.landuse_prop.push_back({v[0], v[1], v[2], v[3]});
+    auto v = answer_reals(wb, 0, values, "Wrong entry for MANNING INTERCEPT CUSLE PUSLE!");
+    if (!v) continue;
+    v->resize(4, 0.0);
+    rough.landuse_prop.push_back({(*v)[0], (*v)[1], (*v)[2], (*v)[3]});
     if (k == 1)
       echo_answer("// For each Land USe Class: Manning Intercept CUSLE PUSLE");
     else
@@ -106,8 +106,9 @@ int ask_distribution(WordBuf& wb) {
       input_error("input: ICHOICE [FILENAME] needed");
       continue;
     }
-    int err = 0;
-    const int choice = word_to_int(wb.words[0], err);
+    const auto given = answer_int(wb.words[0], "ICHOICE from 1 to 2 should be the input");
+    if (!given) continue;
+    const int choice = *given;
     if (choice < classes_from_grid || choice > classes_from_materials) {
       input_error("ICHOICE from 1 to 2 should be the input");
       continue;

@@ -184,15 +184,18 @@ std::optional<Value> first_word_value(const std::string& word, int material, std
   return Value{std::max(first_n, n_of_a_depth_table_min), true};
 }
 
-// A number word that is taken as it reads (0 when it is not a number).
-double real_of(const std::string& word) {
-  int err = 0;
-  return word_to_real(word, err);
+// P_GRAIN and N_VEG, the words after N_BARE of a mobile-bed answer, as numbers. They are
+// checked before the first word is taken, since a depth file named there is read at once;
+// after a file name they are not used. Empty when one is refused (answer_reals).
+std::optional<std::vector<double>> numbers_after_n_bare(const WordBuf& wb, int words) {
+  int not_number = 0;
+  word_to_real(wb.words[0], not_number);
+  if (not_number != 0 || words < 2) return std::vector<double>{};
+  return answer_reals(wb, 1, words - 1, "Wrong entry for P_GRAIN or N_VEG!");
 }
 
-// P_GRAIN from its word: the d90 multiplier as entered, or minus a percentage of 30 to 100.
-void set_p_grain(const std::string& word) {
-  const double p = real_of(word);
+// P_GRAIN as entered: the d90 multiplier, or a percentage of 30 to 100 kept negated.
+void set_p_grain(double p) {
   if (rough.grain_method == grain_percentage) {
     if (p < p_grain_lowest || p > p_grain_highest)
       fatal_stop("In sec_land_use: Grain stress percentage <30 or >100 is not allowed", 1);
@@ -255,12 +258,14 @@ void ask_constant(WordBuf& wb) {
       input_error("Wrong number of entries; try again");
       continue;
     }
+    const auto after = numbers_after_n_bare(wb, words);
+    if (!after) continue;
     const std::optional<Value> v = first_word_value(wb.words[0], 1, "Stopped in sec_blo: mod_wshear/=1 for a file");
     if (!v) continue;
     for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.MANNING[ic] = v->value;
-    if (!v->from_file && words >= 2) set_p_grain(wb.words[1]);
+    if (!after->empty()) set_p_grain((*after)[0]);
     if (rough.MOD_Manning_Veg == 1) {
-      const double n_veg = v->from_file ? 0.0 : real_of(wb.words[2]);
+      const double n_veg = after->size() >= 2 ? (*after)[1] : 0.0;
       std::fill(msh.MANNING_VEG.begin() + 1, msh.MANNING_VEG.end(), n_veg);
     }
     echo_answer("// Manning-n or ks(mm) Entry + P_grain and n_Veg");
@@ -286,13 +291,13 @@ int ask_material_count(WordBuf& wb) {
       input_error("one integer is needed");
       continue;
     }
-    int err = 0;
-    const int nmat = word_to_int(wb.words[0], err);
-    if (nmat < 1) {
+    const auto nmat = answer_int(wb.words[0], "one integer is needed");
+    if (!nmat) continue;
+    if (*nmat < 1) {
       input_error("n_mat_type < 1 is detected");
       continue;
     }
-    if (nmat != msh.max_mat_id) {
+    if (*nmat != msh.max_mat_id) {
       show({" Error:",
             zan::ffmt("(A,I4)",
                       " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
@@ -302,7 +307,7 @@ int ask_material_count(WordBuf& wb) {
       continue;
     }
     echo_answer("// Number of Material Types in 2DM");
-    return nmat;
+    return *nmat;
   }
 }
 
@@ -359,19 +364,21 @@ void ask_per_material(WordBuf& wb) {
         n_of[m] = landuse_mark;
         break;
       }
+      const auto after = numbers_after_n_bare(wb, words);
+      if (!after) continue;
       const std::optional<Value> v =
           first_word_value(wb.words[0], m, "Stopped in sec_blo: filename cannot be used besides n");
       if (!v) continue;
-      if (!v->from_file && mobile_bed()) {
-        const double p = real_of(wb.words[1]);
+      if (!after->empty() && mobile_bed()) {
+        const double p = (*after)[0];
         if (!first_p_grain) {
-          set_p_grain(wb.words[1]);
+          set_p_grain(p);
           first_p_grain = p;
         } else if (p - *first_p_grain > p_grain_tolerance) {
           input_error("Only ONE P_GRAIN value is used in all zones; re-enter P_GRAIN");
           continue;
         }
-        if (rough.MOD_Manning_Veg == 1) n_veg_of[m] = real_of(wb.words[2]);
+        if (rough.MOD_Manning_Veg == 1 && after->size() >= 2) n_veg_of[m] = (*after)[1];
       }
       n_of[m] = v->value;
       break;

@@ -132,9 +132,10 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
     }
     if (refuse_file_name(wb.words[0], "File Name too long! upto 300 characters allowed", "2DM file does not exist"))
       continue;
+    const auto ids = answer_ints(wb, 1, nzone, "Wrong entry for the material IDs!");
+    if (!ids) continue;
     spo.zone_file = wb.words[0];
-    int err = 0;
-    for (int t = 1; t <= nzone; ++t) spo.drop_zone_id[t] = word_to_int(wb.words[t], err);
+    for (int t = 1; t <= nzone; ++t) spo.drop_zone_id[t] = (*ids)[static_cast<std::size_t>(t - 1)];
     echo_answer("// 2DM_File ID1 ID2 ... Material ID in 2DM matches the Sediment Dropping Zone ID");
     break;
   }

@@ -112,14 +112,15 @@ int ask_source(WordBuf& wb, int k, int listed) {
     }
     // compared as room left, so that a huge count cannot overflow the sum
     if (ncell > spo.NMASS * cells_per_mass_source - listed) fatal_stop("Lmass array size exceeded in sec_blo", 1);
-    double rate = word_to_real(wb.words[1], err);
+    auto rate = answer_real(wb.words[1], "Wrong entry for QRATE!");
+    if (!rate) continue;
     if (key_match(wb.words[2], "CFS", 3)) {
-      rate /= zan::cubic_feet_per_cubic_metre;
+      *rate /= zan::cubic_feet_per_cubic_metre;
     } else if (!key_match(wb.words[2], "CMS", 3)) {
       input_error("CFS or CMS should be used");
       continue;
     }
-    spo.mass_sources[k] = {ncell, rate};
+    spo.mass_sources[k] = {ncell, *rate};
     echo_answer("// Momemtumless-SOurce/Sink: Ncell Qrate Unit");
     return ncell;
   }
@@ -250,12 +251,13 @@ void ask_infiltration_parameters(WordBuf& wb, int k) {
       input_error("4 values are needed");
       continue;
     }
-    int err = 0;
-    BedZone zone{};
-    zone.H_COND = word_to_real(wb.words[0], err);
-    zone.S_HEAD = word_to_real(wb.words[1], err);
-    zone.M_DEFICIT = word_to_real(wb.words[2], err);
-    zone.T_END = word_to_real(wb.words[3], err);
+    const auto v = answer_reals(wb, 0, 4, "Wrong entry for H_COND S_HEAD M_DEFICIT TIME_END!");
+    if (!v) continue;
+    BedZone zone;
+    zone.H_COND = (*v)[0];
+    zone.S_HEAD = (*v)[1];
+    zone.M_DEFICIT = (*v)[2];
+    zone.T_END = (*v)[3];
     soil.bed_zone_list.push_back(zone);
     if (k == 1)
       echo_answer(
@@ -361,10 +363,17 @@ void ask_drawdown_record(WordBuf& wb) {
       input_error("9 inputs needed, Try again");
       continue;
     }
-    int err = 0;
-    d.CELL_ID_WSE = word_to_int(wb.words[0], err);
-    d.ID_INLET = word_to_int(wb.words[1], err);
-    d.ID_EXIT = word_to_int(wb.words[2], err);
+    const auto cell = answer_int(wb.words[0], "Wrong entry for WSE_CELL_ID!");
+    if (!cell) continue;
+    const auto inlet = answer_int(wb.words[1], "Wrong entry for ID_INLET!");
+    if (!inlet) continue;
+    const auto exit = answer_int(wb.words[2], "Wrong entry for ID_EXIT!");
+    if (!exit) continue;
+    const auto wse_min = answer_real(wb.words[7], "Wrong entry for WSE_MIN!");
+    if (!wse_min) continue;
+    d.CELL_ID_WSE = *cell;
+    d.ID_INLET = *inlet;
+    d.ID_EXIT = *exit;
     d.FN_S = wb.words[3];
     d.UNIT_S = unit_code(wb.words[4]);
     d.FN_D = wb.words[5];
@@ -373,7 +382,7 @@ void ask_drawdown_record(WordBuf& wb) {
       input_error("EN or SI should be used for UNIT input");
       continue;
     }
-    d.WSE_MIN = word_to_real(wb.words[7], err);
+    d.WSE_MIN = *wse_min;
     const int unit_w = unit_code(wb.words[8]);
     if (unit_w == 0) {
       input_error("EN or SI should be used for UNIT_W input");
@@ -411,8 +420,7 @@ std::optional<int> ask_optional_integer(WordBuf& wb, const std::vector<std::stri
       input_error(question.one_word);
       continue;
     }
-    int err = 0;
-    return word_to_int(wb.words[0], err);
+    if (const auto value = answer_int(wb.words[0], question.one_word)) return value;
   }
 }
 

@@ -71,12 +71,11 @@ void ask_special_options(WordBuf& wb);
 struct OptionalInteger {
   std::string_view empty_label;       // echo label of the empty answer
   std::string_view empty_echo = " ";  // its echoed answer line
-  std::string_view one_word;          // message that refuses more than one word
+  std::string_view one_word;          // message that refuses more than one word, or a word that is no integer
   std::string_view key = "00";        // its card
 };
 
-// Asks `prompt` until one integer (a word that is not one gives 0) or an empty line is
-// given. The empty line is echoed here and gives nothing; the integer is echoed by the
+// Asks `prompt` until one integer or an empty line is given. The empty line is echoed here and gives nothing; the integer is echoed by the
 // caller, whose label depends on it.
 std::optional<int> ask_optional_integer(WordBuf& wb, const std::vector<std::string>& prompt,
                                         const OptionalInteger& question);

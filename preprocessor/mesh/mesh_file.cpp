@@ -47,6 +47,38 @@ void stop_at_line(std::string_view message, const MeshFileLine& at, long code) {
   fatal_stop(std::string(message) + " (line " + zan::fmt_I(at.line, 0) + " of " + at.file + ")", code);
 }
 
+namespace {
+
+// Word k of the line, empty when the line has fewer words.
+std::string_view word_or_none(const MeshRecord& rec, int k) {
+  return k >= 1 && k <= rec.nwords ? word(rec, k) : std::string_view{};
+}
+
+// The value of word k when it converted (err 0); else the stop that names it.
+template <class T>
+T number_or_stop(T value, int err, const MeshRecord& rec, int k, zan::NumberKind kind, std::string_view routine,
+                 const MeshFileLine& at) {
+  if (err == 0) return value;
+  const std::string_view w = word_or_none(rec, k);
+  stop_at_line("Stopped in " + std::string(routine) + ": " +
+                   (w.empty() ? "word " + zan::fmt_I(k, 0) + " is missing" : zan::not_a_number(w, kind)),
+               at, 1);
+}
+
+}  // namespace
+
+int int_word(const MeshRecord& rec, int k, std::string_view routine, const MeshFileLine& at) {
+  int err = 0;
+  const int v = word_to_int(word_or_none(rec, k), err);
+  return number_or_stop(v, err, rec, k, zan::NumberKind::integer, routine, at);
+}
+
+double real_word(const MeshRecord& rec, int k, std::string_view routine, const MeshFileLine& at) {
+  int err = 0;
+  const double v = word_to_real(word_or_none(rec, k), err);
+  return number_or_stop(v, err, rec, k, zan::NumberKind::real, routine, at);
+}
+
 void refuse_long_line(std::string_view routine, const MeshFileLine& at) {
   if (at.too_long) stop_at_line("Stopped in " + std::string(routine) + ": more than 40 words or 400 characters", at, 2);
 }

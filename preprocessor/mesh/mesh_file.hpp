@@ -41,6 +41,11 @@ bool read_mesh_line(MeshRecord& rec, MeshFileLine& at);
 // Ends the run through the fatal stop with `message` followed by the file and the line.
 [[noreturn]] void stop_at_line(std::string_view message, const MeshFileLine& at, long code);
 
+// Word k of `rec` as an integer (a real); a word that is not a whole, finite number of its
+// kind, or a missing word, stops the run naming the word, the file and the line.
+int int_word(const MeshRecord& rec, int k, std::string_view routine, const MeshFileLine& at);
+double real_word(const MeshRecord& rec, int k, std::string_view routine, const MeshFileLine& at);
+
 // Stops when the line read last did not fit the reader (more than 40 words or 400
 // characters), so that no word of a card the reader uses is lost.
 void refuse_long_line(std::string_view routine, const MeshFileLine& at);

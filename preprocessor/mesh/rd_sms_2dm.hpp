@@ -18,7 +18,10 @@
 //                                 the card whose node is negated (-vk, node vk) ends the
 //                                 string, and an integer right after it is the string's id
 //                                 (1..MAXBOD); strings without an id are numbered in the
-//                                 order they end. Cards may stand anywhere in the file.
+//                                 order they end. Cards may stand anywhere in the file;
+//                                 a string still open at the end of the file is refused.
+// Every id and coordinate must be a whole, finite number of its kind: a word that is not
+// stops the run naming the word, the file and the line.
 // The layout is 11 when NUM_MATERIALS_PER_ELEM or MESHNAME stands before the first element
 // card, else 10.1 (code 101).
 #pragma once
@@ -44,13 +47,14 @@ inline constexpr int sms_store_no_nodestrings = 2;
 void rd_sms_2dm2(int mode);
 
 // What one NS card holds: node ids in words 2..last_node; `ends` when the card holds the
-// negated end node; then `has_id` and `id` for an integer word right after it.
+// negated end node; then `has_id` and `id` for an integer word right after it (any other
+// word there is a name). A node word that is not an integer stops the run naming it.
 struct SmsNodestringCard {
   int last_node = 0;
   bool ends = false;
   bool has_id = false;
   int id = 0;
 };
-SmsNodestringCard sms_nodestring_card(const MeshRecord& rec);
+SmsNodestringCard sms_nodestring_card(const MeshRecord& rec, std::string_view routine, const MeshFileLine& at);
 
 }  // namespace pre

@@ -21,13 +21,12 @@
 
 namespace pre {
 
-SmsNodestringCard sms_nodestring_card(const MeshRecord& rec) {
+SmsNodestringCard sms_nodestring_card(const MeshRecord& rec, std::string_view routine, const MeshFileLine& at) {
   SmsNodestringCard card;
   card.last_node = rec.nwords;
   int err = 0;
   for (int k = 2; k <= rec.nwords; ++k) {
-    const int v = word_to_int(word(rec, k), err);
-    if (err != 0 || v >= 0) continue;
+    if (int_word(rec, k, routine, at) >= 0) continue;
     card.last_node = k;
     card.ends = true;
     if (k < rec.nwords) {
@@ -47,8 +46,7 @@ constexpr const char* routine = "rd_sms_2dm2";
 // Appends the cell of an element card with its material (the word after the vertices).
 void store_element(const MeshRecord& rec, int vertices, const MeshFileLine& at) {
   const int ic = store_cell(rec, vertices, routine, at);
-  int err = 0;
-  msh.CELL_TYPE[ic] = checked_material(word_to_int(word(rec, vertices + 3), err), routine, at);
+  msh.CELL_TYPE[ic] = checked_material(int_word(rec, vertices + 3, routine, at), routine, at);
   msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
 }
 
@@ -67,12 +65,11 @@ void rd_sms_2dm2(int mode) {
   MeshFileLine at;
   MeshRecord rec;
   open_mesh_file(zan::trim(pd.hydro_file), at, "Error in reading 2DM file in rd_sms_2dm2");
-  int err = 0;
   while (read_mesh_line(rec, at)) {
     const std::string_view card = word(rec, 1);
     if (is_card(card, "MESH2D")) continue;
     if (msh.mesh_version == sms_layout_11 && is_card(card, "NUM_MATERIALS_PER_ELEM")) {
-      const int n = word_to_int(word(rec, 2), err);
+      const int n = int_word(rec, 2, routine, at);
       if (n < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file in rd_sms_2dm2!", n);
     } else if (is_card(card, "E4Q")) {
       store_element(rec, 4, at);
@@ -81,12 +78,12 @@ void rd_sms_2dm2(int mode) {
     } else if (is_card(card, "ND")) {
       store_vertex(rec, routine, at);
     } else if (mode == sms_store_all && is_card(card, "NS")) {
-      const SmsNodestringCard ns = sms_nodestring_card(rec);
+      const SmsNodestringCard ns = sms_nodestring_card(rec, routine, at);
       for (int k = 2; k <= ns.last_node; ++k) {
         if (static_cast<int>(string_nodes.size()) >= nodes_capacity)
           fatal_stop("Array exceeded in rd_sms_2dm2 NBDP", static_cast<long>(string_nodes.size()) + 1);
         // the end node is written negated
-        const long long node = word_to_int(word(rec, k), err);
+        const long long node = int_word(rec, k, routine, at);
         string_nodes.push_back(checked_vertex(std::llabs(node), routine, at));
       }
       if (!ns.ends) continue;

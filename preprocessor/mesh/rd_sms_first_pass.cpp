@@ -4,6 +4,7 @@
 // before the second pass. The two layouts differ only in the element word counts (layout
 // 11 takes the material columns from NUM_MATERIALS_PER_ELEM) and in their messages.
 // The file format is described in rd_sms_2dm.hpp.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,10 @@ const Layout layout_11 = {
 }
 
 // An element card: its id must be the running cell number.
-void count_element(const MeshRecord& rec, int vertices, const char* id_message) {
-  int err = 0;
+void count_element(const MeshRecord& rec, int vertices, const char* id_message, const char* routine,
+                   const MeshFileLine& at) {
   ++msh.NCELLT;
-  if (word_to_int(word(rec, 2), err) != msh.NCELLT) fatal_stop(id_message, 1);
+  if (int_word(rec, 2, routine, at) != msh.NCELLT) fatal_stop(id_message, 1);
   msh.NCLVT += vertices;
 }
 
@@ -103,12 +104,12 @@ void first_pass(const Layout& layout) {
   // material columns of the element cards; layout 10.1 has exactly one
   int nmat = layout.material_count_card ? 0 : 1;
   int strings = 0, string_nodes = 0;
+  std::optional<MeshFileLine> open_string;  // where the nodestring not yet ended began
 
   MeshFileLine at;
   MeshRecord rec;
   open_mesh_file(zan::trim(pd.hydro_file), at, std::string("Error in reading 2DM file in ") + layout.routine);
   bool header = true;
-  int err = 0;
   while (read_mesh_line(rec, at)) {
     const std::string_view card = word(rec, 1);
     const int w = rec.nwords;
@@ -116,34 +117,37 @@ void first_pass(const Layout& layout) {
     header = false;
     if (layout.material_count_card && is_card(card, "NUM_MATERIALS_PER_ELEM")) {
       refuse_long_line(layout.routine, at);
-      nmat = word_to_int(word(rec, 2), err);
+      nmat = int_word(rec, 2, layout.routine, at);
       if (nmat < 1) fatal_stop("NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", nmat);
     } else if (is_card(card, "E4Q")) {
       refuse_long_line(layout.routine, at);
       // nmat + 6 to nmat + 9 words, compared without adding to nmat, which may be huge
       if (w - 6 < nmat) fatal_stop(layout.e4q_too_few, w);
       if (w - 9 > nmat) stop_with_notice(layout.e4q_too_many);
-      count_element(rec, 4, layout.e4q_id);
+      count_element(rec, 4, layout.e4q_id, layout.routine, at);
     } else if (is_card(card, "E3T")) {
       refuse_long_line(layout.routine, at);
       if (w - 5 < nmat) fatal_stop(layout.e3t_too_few, w);
       if (w - 7 > nmat) stop_with_notice(layout.e3t_too_many);
-      count_element(rec, 3, layout.e3t_id);
+      count_element(rec, 3, layout.e3t_id, layout.routine, at);
     } else if (is_card(card, "E8Q") || is_card(card, "E6T")) {
       stop_with_notice(layout.quadratic_card);
     } else if (is_card(card, "ND")) {
       refuse_long_line(layout.routine, at);
       if (w < 5) fatal_stop(nd_message, w);
       ++msh.NVERTT;
-      if (word_to_int(word(rec, 2), err) != msh.NVERTT) fatal_stop(nd_message, 1);
+      if (int_word(rec, 2, layout.routine, at) != msh.NVERTT) fatal_stop(nd_message, 1);
     } else if (is_card(card, "NS")) {
       refuse_long_line(layout.routine, at);
-      const SmsNodestringCard ns = sms_nodestring_card(rec);
+      const SmsNodestringCard ns = sms_nodestring_card(rec, layout.routine, at);
       string_nodes += ns.last_node - 1;
       if (ns.ends) {
         ++strings;
         msh.NBDF += string_nodes - 1;
         string_nodes = 0;
+        open_string.reset();
+      } else if (!open_string && ns.last_node >= 2) {
+        open_string = at;
       }
     }
   }
@@ -155,6 +159,11 @@ void first_pass(const Layout& layout) {
   zan::say(zan::ffmt("(4I10)", strings, msh.NCELLT, msh.NVERTT, msh.NBDF));
   zan::say("     (You may check SMS GET INFO to see the consistency");
   zan::say("      and check each NodeString to compare with N_bdf)");
+  // a string the file never ends would be lost with its boundary
+  if (open_string)
+    stop_at_line(std::string("Stopped in ") + layout.routine + ": nodestring " + zan::fmt_I(strings + 1, 0) +
+                     " has no end node (a negated node id) before the end of the file",
+                 *open_string, strings + 1);
   if (strings < 1) fatal_stop("No nodestring boundaires are defined in the 2DM mesh file!", 1);
   if (msh.NCELLT < 1 || msh.NVERTT < 1 || msh.NBDF < 1)
     fatal_stop("Zero N_cell or N_node or N_bdf is detected! n_cell=", msh.NCELLT);

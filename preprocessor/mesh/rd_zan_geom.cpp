@@ -66,13 +66,12 @@ void close_string(Strings& s, bool at_end_of_file) {
 // Appends node words first.. of the line to the open string.
 void append_nodes(Strings& s, const MeshRecord& rec, int first, const MeshFileLine& at) {
   const std::size_t capacity = msh.X.size() - 1;
-  int err = 0;
   for (int k = first; k <= rec.nwords; ++k) {
     if (s.string_nodes.size() >= capacity)
       fatal_stop(s.open == Strings::boundary ? "Array exceeded in rd_zan_geom numNodesInString"
                                              : "Array exceeded in rd_zan_geom numNodesInStringM",
                  static_cast<long>(s.string_nodes.size()) + 1);
-    s.string_nodes.push_back(checked_vertex(word_to_int(word(rec, k), err), routine, at));
+    s.string_nodes.push_back(checked_vertex(int_word(rec, k, routine, at), routine, at));
   }
 }
 
@@ -90,7 +89,6 @@ void rd_zan_geom() {
   MeshFileLine at;
   MeshRecord rec;
   open_zangeom(at);
-  int err = 0;
   while (read_mesh_line(rec, at)) {
     const std::string_view record = word(rec, 1);
     if (is_card(record, "ZANGEOM")) continue;
@@ -103,7 +101,7 @@ void rd_zan_geom() {
     } else if (is_card(record, "NODESTRING") || is_card(record, "BCSTRING") || is_card(record, "MONITORSTRING")) {
       close_string(strings, false);
       strings.open = is_card(record, "MONITORSTRING") ? Strings::monitor : Strings::boundary;
-      strings.id = word_to_int(word(rec, 2), err);
+      strings.id = int_word(rec, 2, routine, at);
       strings.opened_at = at;
       append_nodes(strings, rec, 3, at);
     } else if (strings.open != Strings::none) {

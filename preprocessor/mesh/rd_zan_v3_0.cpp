@@ -35,7 +35,6 @@ void rd_zan_v3_0() {
   MeshFileLine at;
   MeshRecord rec;
   open_zangeom(at);
-  int err = 0;
   while (read_mesh_line(rec, at)) {
     const std::string_view record = word(rec, 1);
     if (at.records == 1 && !is_card(record, "ZANGEOM")) fatal_stop("The file may not be an ZANGEOM file!", 1);
@@ -43,7 +42,8 @@ void rd_zan_v3_0() {
       refuse_long_line("rd_zan_v3_0", at);
       close_string();
       ++msh.NCELLT;
-      if (word_to_int(word(rec, 2), err) != msh.NCELLT) fatal_stop("Element ID is not consecutive in rd_zan_v3_0!", 1);
+      if (int_word(rec, 2, "rd_zan_v3_0", at) != msh.NCELLT)
+        fatal_stop("Element ID is not consecutive in rd_zan_v3_0!", 1);
       const int vertices = rec.nwords - 2;
       if (vertices < 3) stop_at_line("Stopped in rd_zan_v3_0 ELEM: a cell needs 3 vertices or more", at, vertices);
       msh.NCLVT += vertices;
@@ -51,7 +51,7 @@ void rd_zan_v3_0() {
       close_string();
       if (rec.nwords < 5) fatal_stop("Stopped in rd_zan_v3_0 NODE", rec.nwords);
       ++msh.NVERTT;
-      if (word_to_int(word(rec, 2), err) != msh.NVERTT) fatal_stop("Stopped in rd_zan_v3_0 NODE", 1);
+      if (int_word(rec, 2, "rd_zan_v3_0", at) != msh.NVERTT) fatal_stop("Stopped in rd_zan_v3_0 NODE", 1);
     } else if (is_card(record, "NODESTRING") || is_card(record, "BCSTRING") || is_card(record, "MONITORSTRING")) {
       refuse_long_line("rd_zan_v3_0", at);
       close_string();

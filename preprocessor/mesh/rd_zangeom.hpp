@@ -16,6 +16,8 @@
 // A string stays open until the next ELEM, NODE or string record or the end of the file; a
 // line of other words while no string is open is ignored. Ids of each string kind run from
 // 1 without gaps, each given once; a string needs at least one node id.
+// Every id and coordinate must be a whole, finite number of its kind: a word that is not
+// stops the run naming the word, the file and the line (also in the ZANMAT file).
 #pragma once
 #include <string_view>
 #include <vector>

@@ -1,9 +1,9 @@
 // rd_zanmat: the material id of every cell from a ZANMAT file (or its sediment form, or a
 // zone file of that layout). Cards apply in file order, so later ones overwrite earlier
-// ones. A cell id outside the mesh, a cell list before any material is named, a material id
-// too low to write or a number of materials that is not 1 or more stops the run with the
-// file and the line. The format
-// is described in rd_zangeom.hpp.
+// ones. A word that is not an integer, a cell id outside the mesh, a cell list before any
+// material is named, a material id too low to write or a number of materials that is not 1
+// or more stops the run with the file and the line. The format is described in
+// rd_zangeom.hpp.
 #include <algorithm>
 #include <string>
 
@@ -23,9 +23,8 @@ namespace {
 // Gives the material to the cells named by words first.. of the line.
 void assign_cells(const MeshRecord& rec, int first, int material, std::vector<int>& cells, const MeshFileLine& at) {
   const int ncell = static_cast<int>(cells.size()) - 1;
-  int err = 0;
   for (int k = first; k <= rec.nwords; ++k) {
-    const int ic = word_to_int(word(rec, k), err);
+    const int ic = int_word(rec, k, "rd_zanmat", at);
     if (ic < 1 || ic > ncell)
       stop_at_line("Stopped in rd_zanmat: cell id " + std::string(word(rec, k)) +
                        " is not a cell of the mesh (1 to " + zan::fmt_I(ncell, 0) + ")",
@@ -46,7 +45,6 @@ void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id) 
   largest_id = 1;
   bool material_named = false;
   int material = 0;
-  int err = 0;
   while (read_mesh_line(rec, at)) {
     refuse_long_line("rd_zanmat", at);
     const std::string_view card = word(rec, 1);
@@ -54,17 +52,17 @@ void rd_zanmat(std::string_view file, std::vector<int>& cells, int& largest_id) 
         is_card(card, "SEDMATNAME"))
       continue;
     if (is_card(card, "NMATERIALS") || is_card(card, "NSEDMATERIALS")) {
-      const int count = word_to_int(word(rec, 2), err);
-      if (err != 0 || count < 1)
+      const int count = int_word(rec, 2, "rd_zanmat", at);
+      if (count < 1)
         stop_at_line("Stopped in rd_zanmat: the number of materials " + std::string(word(rec, 2)) + " is not 1 or more",
                      at, count);
       largest_id = count - 1;
     } else if (is_card(card, "DEFAULTMATERIAL")) {
-      material = checked_material(word_to_int(word(rec, 2), err), "rd_zanmat", at);
+      material = checked_material(int_word(rec, 2, "rd_zanmat", at), "rd_zanmat", at);
       material_named = true;
       std::fill(cells.begin() + 1, cells.end(), material);
     } else if (is_card(card, "MATERIAL") || is_card(card, "SEDMATERIAL")) {
-      material = checked_material(word_to_int(word(rec, 2), err), "rd_zanmat", at);
+      material = checked_material(int_word(rec, 2, "rd_zanmat", at), "rd_zanmat", at);
       material_named = true;
       assign_cells(rec, 3, material, cells, at);
     } else {

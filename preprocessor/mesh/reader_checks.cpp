@@ -33,9 +33,7 @@ int store_cell(const MeshRecord& rec, int vertices, std::string_view routine, co
   const int first = msh.LCLVT1[ic];
   if (ic + 1 >= static_cast<int>(msh.LCLVT1.size()) || first + vertices >= static_cast<int>(msh.LCLVT2.size()))
     stop_at_line("Stopped in " + std::string(routine) + ": more cells than the first reading found", at, ic);
-  int err = 0;
-  for (int k = 1; k <= vertices; ++k)
-    msh.LCLVT2[first + k] = checked_vertex(word_to_int(word(rec, k + 2), err), routine, at);
+  for (int k = 1; k <= vertices; ++k) msh.LCLVT2[first + k] = checked_vertex(int_word(rec, k + 2, routine, at), routine, at);
   msh.LCLVT1[ic + 1] = first + vertices;
   msh.NCLVT += vertices;
   msh.NCELLT = ic;
@@ -46,10 +44,9 @@ void store_vertex(const MeshRecord& rec, std::string_view routine, const MeshFil
   const int iv = msh.NVERTT + 1;
   if (iv >= static_cast<int>(msh.X.size()))
     stop_at_line("Stopped in " + std::string(routine) + ": more vertices than the first reading found", at, iv);
-  int err = 0;
-  msh.X[iv] = word_to_real(word(rec, 3), err);
-  msh.Y[iv] = word_to_real(word(rec, 4), err);
-  msh.ELEV[iv] = word_to_real(word(rec, 5), err);
+  msh.X[iv] = real_word(rec, 3, routine, at);
+  msh.Y[iv] = real_word(rec, 4, routine, at);
+  msh.ELEV[iv] = real_word(rec, 5, routine, at);
   msh.NVERTT = iv;
 }
 

@@ -22,7 +22,7 @@ inline constexpr int lowest_material_id = -999999;
 int checked_material(int material, std::string_view routine, const MeshFileLine& at);
 
 // Appends the next cell: `vertices` vertex ids from word 3 of the record on. Returns the
-// cell number.
+// cell number. A word that is not a number stops the run (int_word, real_word).
 int store_cell(const MeshRecord& rec, int vertices, std::string_view routine, const MeshFileLine& at);
 
 // Appends the next vertex: x, y and bed elevation from words 3, 4 and 5.

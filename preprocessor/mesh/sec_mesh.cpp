@@ -132,9 +132,9 @@ void ask_mesh_unit(WordBuf& wb) {
     }
     double gscale = unit->gscale;
     if (gscale == 0.0) {
-      int err = 0;
-      gscale = word_to_real(wb.words[1], err);
-      if (err != 0) fatal_stop("Wrong entry for ,GSCALE r, option!", 1);
+      const auto given = answer_real(wb.words[1], "Wrong entry for ,GSCALE r, option!", 1);
+      if (!given) continue;
+      gscale = *given;
       // the coordinates are divided by it when the case file is written
       if (gscale <= 0.0) {
         input_error("GSCALE r must be above zero!");

@@ -12,7 +12,7 @@
 //   anything else                  skipped (MESH2D, NUM_MATERIALS_PER_ELEM, MESHNAME, ...)
 // The k-th element card is cell k (the id on the card is not used, except by the overbank
 // reader, which takes it as the cell number, 1..NCELLT); a zone word that is not an integer
-// gives zone 0. All but the overbank reader need exactly NCELLT element cards.
+// stops the run naming it. All but the overbank reader need exactly NCELLT element cards.
 #pragma once
 #include <functional>
 #include <string_view>

@@ -24,7 +24,6 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan,
   }
   MeshRecord rec;
   int cards = 0;
-  int err = 0;
   while (read_mesh_line(rec, at)) {
     refuse_long_line(scan.routine, at);
     const std::string_view card = word(rec, 1);
@@ -39,7 +38,7 @@ int scan_zone_2dm(std::string_view file, const ZoneScan& scan,
     if (rec.nwords < zone_word)
       stop_at_line("Stopped in " + std::string(scan.routine) + ": element card without its material id", at, 1);
     ++cards;
-    element(ZoneCard{cards, word(rec, 2), word_to_int(word(rec, zone_word), err)}, at);
+    element(ZoneCard{cards, word(rec, 2), int_word(rec, zone_word, scan.routine, at)}, at);
   }
   zan::unit_close(unit_aux);
   return cards;

@@ -73,8 +73,8 @@ void obstruction_cards(WordBuf& wb) {
   struc.N_OBSTR = 0;
   for (const char* card : {"NUMDECKOBSTRUCTION", "NUMPIEROBSTRUCTION", "NOBSTR"}) {
     if (!read_answer(wb, card, {}, {.optional_card = true}) || wb.nwords == 0) continue;
-    int err = 0;
-    if (word_to_int(wb.words[0], err) > 0) not_ready("sec_str obstructions");
+    if (answer_int(wb.words[0], std::string("Wrong entry for ") + card + "!").value_or(0) > 0)
+      not_ready("sec_str obstructions");
   }
   echo_text(obstruction_count_label, zan::fmt_I(struc.N_OBSTR, 2));
 }

@@ -56,10 +56,27 @@ bool match_keyword(std::string_view word, std::string_view key, int nmin) {
   return zan::keyword_match(w, key, std::max(w.size(), static_cast<std::size_t>(std::max(nmin, 0))));
 }
 
-double rread(std::string_view word) {
+namespace {
+
+[[noreturn]] void unreadable_word(std::string_view reader, std::string_view word, int unit) {
+  const std::string place = unit == no_unit ? std::string{} : zan::unit_place(unit);
+  plain_stop("\n *** Error in reading input data\n     when " + std::string(reader) + " tries to read WORD=" +
+             std::string(word) + (place.empty() ? "" : "\n     at " + place));
+}
+
+}  // namespace
+
+double rread(std::string_view word, int unit) {
   int err = 0;
   const double value = zan::word_to_real(word, err);
-  if (err != 0) plain_stop("\n *** Error in reading input data\n     when RREAD tries to read WORD=" + std::string(word));
+  if (err != 0) unreadable_word("RREAD", word, unit);
+  return value;
+}
+
+int iread(std::string_view word, int unit) {
+  int err = 0;
+  const int value = zan::word_to_int(word, err);
+  if (err != 0) unreadable_word("WORD_TO_INT", word, unit);
   return value;
 }
 

@@ -50,9 +50,15 @@ void split_aline(std::string_view line, int& nw, WordList& words);
 // blanks, leading blanks included) is compared (zan::keyword_match).
 bool match_keyword(std::string_view word, std::string_view key, int nmin);
 
+inline constexpr int no_unit = -1;
+
 // The word read as a real field with no implied decimals ("25" gives 25.0); a word that is
-// not a number stops the run with the reader's message (the grammar of zan::word_to_real).
-// Integers: zan::word_to_int.
-double rread(std::string_view word);
+// not a whole, finite number stops the run with the reader's message (the grammar of
+// zan::word_to_real), which names the file and the line when the word comes from the line
+// of `unit` read last.
+double rread(std::string_view word, int unit = no_unit);
+// The word read as an integer (zan::word_to_int); a word that is not one stops the run as
+// rread does.
+int iread(std::string_view word, int unit = no_unit);
 
 }  // namespace sol

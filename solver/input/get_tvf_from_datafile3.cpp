@@ -21,17 +21,20 @@ namespace {
 
 bool wind_comment(std::string_view line) { return line.starts_with("//") || line.starts_with("!"); }
 
-// Time and values of one data line; false when the line does not hold them all.
-bool read_data_line(std::string_view line, std::vector<double>& row) {
+// Time and values of one data line; what is wrong with the line when it does not hold
+// them all as finite numbers, else an empty text.
+std::string read_data_line(std::string_view line, std::vector<double>& row) {
   std::vector<zan::LdTarget> targets;
   for (double& v : row) {
     v = std::numeric_limits<double>::quiet_NaN();  // a value the line leaves out stays NaN
     targets.emplace_back(&v);
   }
-  if (zan::list_read_text(line, targets) != zan::ReadStatus::ok) return false;
+  zan::ReadFault fault;
+  if (zan::list_read_text(line, targets, &fault) == zan::ReadStatus::error)
+    return zan::not_a_number(fault.value, fault.kind);
   for (double v : row)
-    if (std::isnan(v)) return false;
-  return true;
+    if (std::isnan(v)) return "a value is left out";
+  return {};
 }
 
 }  // namespace
@@ -53,11 +56,11 @@ void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
     ++line_no;
     const std::string_view text = zan::trim(line);
     if (text.empty() || (times.empty() && wind_comment(text))) continue;
-    if (!read_data_line(text, row)) {
+    if (const std::string fault = read_data_line(text, row); !fault.empty()) {
       zan::unit_close(unit_wind);
-      error_stop(
-          "Stopped in coast_wind_shear: wind data file " + name + " does not read at line " + std::to_string(line_no),
-          line_no);
+      error_stop("Stopped in coast_wind_shear: wind data file " + name + " does not read at line " +
+                     std::to_string(line_no) + ": " + fault,
+                 line_no);
     }
     if (!times.empty() && row[0] <= times.back()) continue;
     times.push_back(row[0]);

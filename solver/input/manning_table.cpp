@@ -36,7 +36,7 @@ int read_table_file(const std::string& file_name, int p, int Np) {
   while (zan::unit_read_line(unit_manning, line)) {
     const std::string_view text = zan::trim(line);
     if (is_comment_line(text)) continue;
-    for_each_word(text, [&](std::string_view word) { values.push_back(rread(word)); });
+    for_each_word(text, [&](std::string_view word) { values.push_back(rread(word, unit_manning)); });
   }
   zan::unit_close(unit_manning);
   if (values.size() % 2 != 0)

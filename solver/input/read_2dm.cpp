@@ -6,6 +6,9 @@
 //   (mode 4: at BEGPARAMDEF); other cards are skipped. Nodes are taken in card order.
 //   Nodal dataset: two lines, "word NVERT", one line, then the node values in node order
 //   (the first word of the first value line is not a value); -999 marks a node without one.
+// Every id and value must be a whole, finite number of its kind: a word that is not stops
+// the run naming it, the file and the line; so does a nodestring of mode 4 left without
+// its end node.
 #include "solver/input/read_2dm.hpp"
 
 #include <algorithm>
@@ -33,14 +36,11 @@ const double no_value = static_cast<double>(-998.9f);  // node values at or belo
 constexpr double missing_cell = -999.0;
 
 double node_value(std::string_view word) {
-  const double z = rread(word);
+  const double z = rread(word, unit_aux);
   return case_data.init_wse_unit >= 1 ? z / zan::feet_per_metre : z;
 }
 
-int word_int(std::string_view word) {
-  int err = 0;
-  return zan::word_to_int(word, err);
-}
+int word_int(std::string_view word) { return iread(word, unit_aux); }
 
 void open_or_stop(const std::string& file, const std::string& what) {
   if (!zan::unit_open(unit_aux, file, zan::FileStatus::old)) plain_stop("\n" + what + file, zan::To::both);
@@ -62,6 +62,7 @@ struct Nodestrings {
   std::span<int> list = islice(pool.is.ISCR);
   std::size_t length = 0;
   int closed = 0;
+  std::string begun_at;  // where the string being collected began
 
   void append(int node, const char* overflow_message) {
     if (length >= static_cast<std::size_t>(run.NVERT)) error_stop(overflow_message, static_cast<long>(length + 1));
@@ -69,6 +70,7 @@ struct Nodestrings {
   }
   void card(int nw, const WordList& words) {
     if (nw < 2) return;  // a card without nodes
+    if (length == 0) begun_at = zan::unit_place(unit_aux);
     const bool last_card = word_int(words[static_cast<std::size_t>(nw - 2)]) < 0;
     if (!last_card) {
       for (int i = 1; i < nw; ++i)
@@ -90,6 +92,13 @@ struct Nodestrings {
     }
     ++closed;
     length = 0;
+  }
+  // A string not ended where the nodestrings end would be lost without a word.
+  void refuse_open_string() const {
+    if (length > 0)
+      error_stop("Stopped in read_2dm.f90: nodestring " + std::to_string(closed + 1) +
+                     " has no end node (a negated node id); it begins at " + begun_at,
+                 closed + 1);
   }
 };
 
@@ -137,8 +146,8 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
       } else {
         if (nodes > run.NVERT + extra_nodes) error_stop("mesh node number is exceeded in read_2dm.f90 NWDS", nodes);
         if (stored) {
-          strings.x[entry_of(nodes)] = rread(w[2]);
-          strings.y[entry_of(nodes)] = rread(w[3]);
+          strings.x[entry_of(nodes)] = rread(w[2], unit_aux);
+          strings.y[entry_of(nodes)] = rread(w[3], unit_aux);
         }
       }
     } else if (ns) {  // mode 4
@@ -146,6 +155,7 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
     }
   }
   zan::unit_close(unit_aux);
+  if (mode == mode_habitat_lines) strings.refuse_open_string();
   if (mode == mode_materials || mode == mode_pressure_zones) {
     zan::say("");
     zan::say(zan::ffmt("(A,I4)", " ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) = ", MAT));

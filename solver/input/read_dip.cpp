@@ -2,7 +2,11 @@
 //   any text, then "&DATAC", then items NAME = value (or NAME(i) = values for an array
 //   from element i on), separated by blanks, commas or line ends, then "/" (or "&END").
 //   Names are not case-sensitive; values are list-directed (repeat counts r*v, null values,
-//   quoted or plain text); "!" starts a comment to the end of the line.
+//   quoted or plain text); "!" starts a comment to the end of the line. The values of an
+//   item must fit it (one for a scalar; for an array no more than the elements from i on),
+//   and each must be a whole, finite number of the item's type; a null value leaves its
+//   element as it was; an item in hours must stay finite in seconds. Anything else stops the
+//   run naming the item.
 // Items that live for one reading only (schemes, solvers, relaxation, damping, INTERVAL,
 // TIME_INTERVAL, TOTAL_SIMULATION_TIME, ...) act through the rules applied after reading.
 #include "solver/input/read_dip.hpp"
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/console.hpp"
@@ -187,26 +192,37 @@ std::size_t values_end(const std::string& text, std::size_t p, bool& group_end) 
   return text.size();
 }
 
-// Reads the group into the items; false on any error of form or value.
-bool read_group(const std::string& text, std::vector<Item>& items) {
+// The text from p up to the next blank, comma or line end, for a message.
+std::string text_at(const std::string& text, std::size_t p) {
+  const std::size_t end = text.find_first_of(" \t\r\n,", p);
+  return text.substr(p, end == std::string::npos ? std::string::npos : end - p);
+}
+
+// Reads the group into the items. On an error of form or value, what to name in the
+// message: the item whose values do not fit it (too many for the item, or one that is not
+// a whole, finite number of its type), an item the group does not have, the text that is
+// no item, or the missing end of the group.
+std::optional<std::string> read_group(const std::string& text, std::vector<Item>& items) {
   std::size_t p = 0;
   for (;;) {
     while (p < text.size() && (is_blank(text[p]) || text[p] == ',')) ++p;
-    if (p >= text.size()) return false;  // the group never ends
-    if (text[p] == '/' || text[p] == '&') return true;
+    if (p >= text.size()) return std::string("no \"/\" ends the group");
+    if (text[p] == '/' || text[p] == '&') return std::nullopt;
     std::string name;
     long long index = 0;
     std::size_t after = 0;
-    if (!item_head(text, p, name, index, after)) return false;
+    if (!item_head(text, p, name, index, after)) return text_at(text, p);
+    // the item as the file names it, its element included
+    const std::string item_name = zan::upcased(zan::trim(std::string_view(text).substr(p, after - 1 - p)));
     const auto item = std::find_if(items.begin(), items.end(), [&](const Item& it) { return name == it.name; });
-    if (item == items.end() || index < 1 || index > static_cast<long long>(item->elements.size())) return false;
+    if (item == items.end() || index < 1 || index > static_cast<long long>(item->elements.size())) return item_name;
     bool group_end = false;
     const std::size_t end = values_end(text, after, group_end);
     const std::span<const zan::LdTarget> targets(item->elements.data() + (index - 1),
                                                  item->elements.size() - static_cast<std::size_t>(index - 1));
     std::string values = text.substr(after, end - after);
     std::replace(values.begin(), values.end(), '\n', ' ');
-    if (zan::list_read_text(values, targets) == zan::ReadStatus::error) return false;
+    if (zan::list_read_all(values, targets) == zan::ReadStatus::error) return item_name;
     p = end;
   }
 }
@@ -266,6 +282,16 @@ double first_print_after(double time, double c) {
   while (!after_time(n) && std::isfinite(n)) n = next(n);
   while (n > 1.0f && after_time(previous(n))) n = previous(n);
   return static_cast<double>(n) * c;
+}
+
+// An item in hours whose time in seconds is beyond the range of a double: its name, for
+// the stop.
+std::optional<std::string> hours_beyond_range(const OneReading& r) {
+  if (r.TIME_INTERVAL > 1e-10 && !std::isfinite(zan::seconds_per_hour * r.TIME_INTERVAL))
+    return std::string("TIME_INTERVAL");
+  if (r.TOTAL_SIMULATION_TIME > 1e-10 && !std::isfinite(zan::seconds_per_hour * r.TOTAL_SIMULATION_TIME))
+    return std::string("TOTAL_SIMULATION_TIME");
+  return std::nullopt;
 }
 
 void apply_output_and_end_time(const OneReading& r) {
@@ -353,12 +379,14 @@ void read_dip() {
   const std::size_t start = group_start(text);
   if (start == std::string::npos) return;
   std::vector<Item> items = group_items(r);
-  if (!read_group(text.substr(start), items)) {
+  std::optional<std::string> wrong = read_group(text.substr(start), items);
+  if (!wrong) wrong = hours_beyond_range(r);
+  if (wrong) {
     zan::say("", zan::To::summary);
     zan::say(" *** Error detected in casename_DIP.dat file", zan::To::summary);
     zan::say("");
     zan::say(" *** Error detected in casename_DIP.dat file");
-    error_stop("Wrong parameters in *_DIP file", 1);
+    error_stop("Wrong parameters in *_DIP file: " + *wrong, 1);
   }
   for (std::string* t : {&r.SED_VELOCITY, &r.ST_MODE, &r.SECONDARY_FLOW, &r.GRAVITY_EFFECT})
     if (t->size() > text_item_length) t->resize(text_item_length);

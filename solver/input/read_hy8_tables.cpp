@@ -104,10 +104,9 @@ Hy8Table read_table(bool forward, int crossing, const std::string& file, long lo
     error_stop(forward ? "Stopped in read_input2.f90 HY8 Forward_TABLE Line error"
                        : "Stopped in read_input2.f90 HY8 Reverse_TABLE Line error",
                nw);
-  int err = 0;
   Hy8Table t;
-  t.rows = zan::word_to_int(w[1], err);
-  t.cols = zan::word_to_int(w[2], err);
+  t.rows = iread(w[1], unit_aux);
+  t.cols = iread(w[2], unit_aux);
   if (t.rows < 1 || t.cols < 1)
     error_stop(forward ? "Stopped in read_input2.f90: Number of Row or Col < 1 in Forward Table"
                        : "Stopped in read_input2.f90: Number of Row or Col < 1 in Reverse Table",
@@ -118,10 +117,15 @@ Hy8Table read_table(bool forward, int crossing, const std::string& file, long lo
   std::vector<zan::LdTarget> row(static_cast<std::size_t>(t.cols));
   for (int i = 1; i <= t.rows; ++i) {
     for (int j = 1; j <= t.cols; ++j) row[entry_of(j)] = &t.at(i, j);
-    if (zan::list_read(next_line, row) != zan::ReadStatus::ok)
+    zan::ReadFault fault;
+    const zan::ReadStatus status = zan::list_read(next_line, row, &fault);
+    if (status != zan::ReadStatus::ok)
       error_stop("Stopped in read_input2.f90: row " + std::to_string(i) +
                      (forward ? " of the forward" : " of the reverse") + " table of crossing " +
-                     std::to_string(crossing) + " does not read in " + file,
+                     std::to_string(crossing) + " does not read in " + file +
+                     (status == zan::ReadStatus::end
+                          ? ": the file ends"
+                          : " (" + zan::unit_place(unit_aux) + "): " + zan::not_a_number(fault.value, fault.kind)),
                  i);
     const double factor = i == 1 ? unit_factor * unit_factor * unit_factor : unit_factor;
     for (int j = 1; j <= t.cols; ++j) t.at(i, j) /= factor;

@@ -234,9 +234,15 @@ void read_drawdown_curve(const std::string& file_name, int n, int unit_flag, con
     if (data.empty() || data.starts_with("//") || data.starts_with("!")) continue;
     if (++k > n) break;
     double a = 0.0, z = 0.0;
-    if (zan::ld_read_text(data, a, z) != zan::ReadStatus::ok) {
+    const zan::LdTarget targets[] = {&a, &z};
+    zan::ReadFault fault;
+    if (const zan::ReadStatus status = zan::list_read_text(data, targets, &fault); status != zan::ReadStatus::ok) {
+      const std::string place = zan::unit_place(unit_curve);
       zan::unit_close(unit_curve);
-      error_stop(std::string("Stopped in read_input1.f90: bad data line in ") + kind + " file " + file_name, k);
+      error_stop(std::string("Stopped in read_input1.f90: bad data line in ") + kind + " file " + file_name + " (" +
+                     place + "): " +
+                     (status == zan::ReadStatus::end ? "a value is left out" : zan::not_a_number(fault.value, fault.kind)),
+                 k);
     }
     if (unit_flag == 2) {
       a /= zan::cubic_feet_per_cubic_metre;

@@ -6,6 +6,7 @@
 //   One file per gauge (NFILE >= 2): lines of time and intensity; not supported past reading
 //   the first gauge's file.
 // Intensities are stored in m/s (x 0.0254 / 3600). At most 999,999 data lines per file.
+// A value that is not a finite number stops the run naming it, the file and the line.
 #include "solver/input/read_input2_exp.hpp"
 
 #include <string>
@@ -56,11 +57,14 @@ GaugeFile read_gauge_file(std::string_view file_name, std::size_t per_line) {
   for (double& v : row) targets.emplace_back(&v);
   for (;;) {
     data_seen = false;
-    const zan::ReadStatus status = zan::list_read(next_line, targets);
+    zan::ReadFault fault;
+    const zan::ReadStatus status = zan::list_read(next_line, targets, &fault);
     if (status == zan::ReadStatus::end && !data_seen) break;
     if (status != zan::ReadStatus::ok)  // a bad value, or a last line with too few values
       error_stop("Stopped in read_input2_exp.f90: rain gauge file " + path + " does not read at line " +
-                     std::to_string(line_no),
+                     std::to_string(line_no) + ": " +
+                     (status == zan::ReadStatus::end ? std::string("the file ends before every gauge has its value")
+                                                     : zan::not_a_number(fault.value, fault.kind)),
                  line_no);
     if (++data.lines > max_rain_lines) {
       zan::unit_close(unit_rain);

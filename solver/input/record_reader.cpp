@@ -1,6 +1,7 @@
 // Label lines, list-directed reads and text lines of <case>.DAT (unit 1). A record that
-// does not read (a value of the wrong kind, or the end of the file) stops the run with
-// the label of the record and the line where the read ended.
+// does not read (a value that is not a whole, finite number of its kind, or the end of the
+// file) stops the run with the value, the label of the record and the line where the read
+// ended.
 #include "solver/input/record_reader.hpp"
 
 #include <functional>
@@ -20,16 +21,20 @@ bool next_case_line(std::string& line) {
   return true;
 }
 
-[[noreturn]] void bad_record(zan::ReadStatus status) {
-  const std::string what = status == zan::ReadStatus::end ? "end of file" : "unreadable value";
+// A record that did not read: the end of the file, or the value refused (a number that is
+// not a whole, finite number of its target's kind).
+[[noreturn]] void bad_record(zan::ReadStatus status, const zan::ReadFault& fault = {}) {
+  const std::string what =
+      status == zan::ReadStatus::end ? "end of file" : "value " + zan::not_a_number(fault.value, fault.kind);
   error_stop("Stopped in " + case_data.reader + ": " + what + " in " + case_data.file_name + " at line " +
                  std::to_string(case_data.line_no) + " after label " + case_data.label,
              case_data.line_no);
 }
 
 void read_each(std::size_t count, const std::function<zan::LdTarget(std::size_t)>& target) {
-  const zan::ReadStatus status = zan::list_read_each(next_case_line, count, target);
-  if (status != zan::ReadStatus::ok) bad_record(status);
+  zan::ReadFault fault;
+  const zan::ReadStatus status = zan::list_read_each(next_case_line, count, target, &fault);
+  if (status != zan::ReadStatus::ok) bad_record(status, fault);
 }
 
 template <class T>
@@ -46,8 +51,9 @@ void skip_values(std::size_t n) {
 }  // namespace
 
 void read_targets(std::span<const zan::LdTarget> targets) {
-  const zan::ReadStatus status = zan::list_read(next_case_line, targets);
-  if (status != zan::ReadStatus::ok) bad_record(status);
+  zan::ReadFault fault;
+  const zan::ReadStatus status = zan::list_read(next_case_line, targets, &fault);
+  if (status != zan::ReadStatus::ok) bad_record(status, fault);
 }
 
 void read_label() {

@@ -65,16 +65,20 @@ struct TwoCase {
   double a, b;  // -7: left unchanged
 };
 
-// READ(text,*) a, b into two reals; -7 marks a value left unchanged.
-TEST(ListRead, RealsMatchGfortran) {
-  const double inf = std::numeric_limits<double>::infinity();
+// READ(text,*) a, b into two reals; -7 marks a value left unchanged. Numbers that are not
+// finite, which gfortran reads as infinity or NaN, are refused.
+TEST(ListRead, RealsMatchGfortranWhenFinite) {
   const TwoCase cases[] = {
       {"5. 6", zan::ReadStatus::ok, 5, 6},
-      {"1e400 2", zan::ReadStatus::ok, inf, 2},
-      {"-1e400 1e-400", zan::ReadStatus::ok, -inf, 0},
+      {"1e400 2", zan::ReadStatus::error, -7, -7},
+      {"2 -1e400", zan::ReadStatus::error, 2, -7},
+      {"1e-400 -2", zan::ReadStatus::ok, 0, -2},
       {"1.0+5 2", zan::ReadStatus::ok, 1e5, 2},
       {"1.0-2,3", zan::ReadStatus::ok, 0.01, 3},
-      {"inf -Infinity", zan::ReadStatus::ok, inf, -inf},
+      {"inf 1", zan::ReadStatus::error, -7, -7},
+      {"1 -Infinity", zan::ReadStatus::error, 1, -7},
+      {"NaN 1", zan::ReadStatus::error, -7, -7},
+      {"2*inf", zan::ReadStatus::error, -7, -7},
       {"+4 -5", zan::ReadStatus::ok, 4, -5},
       {"2*7", zan::ReadStatus::ok, 7, 7},
       {"3* 8", zan::ReadStatus::ok, -7, -7},
@@ -105,10 +109,6 @@ TEST(ListRead, RealsMatchGfortran) {
     EXPECT_EQ(a, c.a) << c.text;
     EXPECT_EQ(b, c.b) << c.text;
   }
-  double a = -7, b = -7;
-  EXPECT_EQ(zan::ld_read_text("nan 3", a, b), zan::ReadStatus::ok);
-  EXPECT_TRUE(std::isnan(a));
-  EXPECT_EQ(b, 3);
 }
 
 struct IntCase {
@@ -235,6 +235,70 @@ TEST(ListRead, ArraysReadTargetByTarget) {
     EXPECT_EQ(read, expected) << n;
   }
   EXPECT_EQ(by_index.next, by_table.next);
+}
+
+// A refused value comes back as it stands, with the kind its target takes, so that a reader
+// can name it; a null value is no fault and leaves its target alone.
+TEST(ListRead, ARefusedValueIsNamedWithItsKind) {
+  const struct {
+    const char* text;
+    const char* value;
+    zan::NumberKind kind;
+  } cases[] = {
+      {"1 9x.85", "9x.85", zan::NumberKind::real}, {"1.5 2", "1.5", zan::NumberKind::integer},
+      {"1 inf", "inf", zan::NumberKind::real},     {"'7' 1", "7", zan::NumberKind::integer},
+      {"0*5 1", "0*5", zan::NumberKind::integer},  {"1 3*1e400", "1e400", zan::NumberKind::real},
+  };
+  for (const auto& c : cases) {
+    int i = -7;
+    double a = -7;
+    zan::ReadFault fault;
+    const zan::LdTarget targets[] = {&i, &a};
+    EXPECT_EQ(zan::list_read_text(c.text, targets, &fault), zan::ReadStatus::error) << c.text;
+    EXPECT_EQ(fault.value, c.value) << c.text;
+    EXPECT_EQ(fault.kind, c.kind) << c.text;
+    EXPECT_FALSE(fault.surplus) << c.text;
+  }
+  Lines input{{"1 2", "3", "4 1e999 6"}};
+  double row[3] = {-7, -7, -7};
+  const zan::LdTarget targets[] = {&row[0], &row[1], &row[2]};
+  zan::ReadFault fault;
+  EXPECT_EQ(zan::list_read(input.source(), targets, &fault), zan::ReadStatus::ok);
+  EXPECT_EQ(zan::list_read(input.source(), targets, &fault), zan::ReadStatus::error);
+  EXPECT_EQ(fault.value, "1e999");
+  EXPECT_EQ(row[0], 4);
+}
+
+// A text that is one item's values: more values than targets is an error naming the first
+// one too many; nulls, a '/' and the end of the text after the last target are not.
+TEST(ListRead, AllOfATextGoesToTheTargets) {
+  const struct {
+    const char* text;
+    zan::ReadStatus status;
+    const char* surplus;  // the value named, for an error
+    int a, b;             // -7: left unchanged
+  } cases[] = {
+      {"1, 2", zan::ReadStatus::ok, "", 1, 2},
+      {"1 2 , ", zan::ReadStatus::ok, "", 1, 2},
+      {"1, 2,, ,", zan::ReadStatus::ok, "", 1, 2},
+      {"1 / 3 4", zan::ReadStatus::ok, "", 1, -7},
+      {"2*5 / 6", zan::ReadStatus::ok, "", 5, 5},
+      {"1 2 3", zan::ReadStatus::error, "3", 1, 2},
+      {"3*4", zan::ReadStatus::error, "4", 4, 4},
+      {"1 2 GRAVITY_EFFECT 'bad'", zan::ReadStatus::error, "GRAVITY_EFFECT", 1, 2},
+      {"1 2 'x", zan::ReadStatus::error, "'x", 1, 2},
+      {"1", zan::ReadStatus::end, "", 1, -7},
+  };
+  for (const auto& c : cases) {
+    int a = -7, b = -7;
+    zan::ReadFault fault;
+    const zan::LdTarget targets[] = {&a, &b};
+    EXPECT_EQ(zan::list_read_all(c.text, targets, &fault), c.status) << c.text;
+    EXPECT_EQ(fault.value, c.surplus) << c.text;
+    EXPECT_EQ(fault.surplus, c.status == zan::ReadStatus::error) << c.text;
+    EXPECT_EQ(a, c.a) << c.text;
+    EXPECT_EQ(b, c.b) << c.text;
+  }
 }
 
 }  // namespace

@@ -50,17 +50,21 @@ TEST_F(UnitsTest, WriteReadBackspaceRewind) {
   ASSERT_TRUE(zan::unit_read_line(11, line));
   EXPECT_EQ(line, "second");
   zan::unit_backspace(11);
+  EXPECT_EQ(zan::unit_place(11), "line 1 of " + p.string());
   ASSERT_TRUE(zan::unit_read_line(11, line));
   EXPECT_EQ(line, "second");
   ASSERT_TRUE(zan::unit_read_line(11, line));
   EXPECT_EQ(line, "third");
   EXPECT_FALSE(zan::unit_read_line(11, line));
+  EXPECT_EQ(zan::unit_place(11), "line 3 of " + p.string());
   zan::unit_backspace(11);  // after the end: the last line again
   ASSERT_TRUE(zan::unit_read_line(11, line));
   EXPECT_EQ(line, "third");
   zan::unit_rewind(11);
   ASSERT_TRUE(zan::unit_read_line(11, line));
   EXPECT_EQ(line, "first");
+  EXPECT_EQ(zan::unit_place(11), "line 1 of " + p.string());
+  EXPECT_EQ(zan::unit_place(12), "");
 }
 
 TEST_F(UnitsTest, WindowsLineEndsAreRemoved) {

@@ -12,38 +12,16 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/scripts.hpp"
-#include "tests/support/work_folder.hpp"
 
 namespace e2etest {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A private folder for the programs' files; nothing of the test program's own state is used.
-struct ProgramsTest : ::testing::Test {
-  fs::path dir;
-
-  void SetUp() override {
-    dir = testsupport::private_folder("e2e_programs_");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs `program` on case `name` in the folder, no keyboard input, its output in
-  // <program>.out and <program>.err; returns its exit status (-1 when it did not exit).
-  int run(const std::string& program, const std::string& name) const {
-    const std::string base = (dir / fs::path(program).filename()).string();
-    const std::string command = "cd '" + dir.string() + "' && '" + program + "' " + name + " < /dev/null > '" + base +
-                                ".out' 2> '" + base + ".err'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+struct ProgramsTest : ProgramFolderTest {
   // Runs `program` on case `name` in the folder, no keyboard input, with every file it writes
   // limited to `limit` bytes (set in the child between fork and exec; the file-size signal
   // at its default, so that only the program's own handling keeps it alive). Its screen and
@@ -78,10 +56,6 @@ struct ProgramsTest : ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string output(const std::string& program, const char* stream) const {
-    return testsupport::read_file(dir / (fs::path(program).filename().string() + stream));
-  }
-
   // Both programs on case `name`, the solver for three time steps: its last one writes the
   // results, unless the run stops with `stop`.
   void expect_both_programs(const std::string& name, const std::string& stop = "") const {
@@ -97,11 +71,8 @@ struct ProgramsTest : ::testing::Test {
     if (stop.empty())
       for (const char* file : {"_RES.dat", "_RST1.dat", "_TSO.dat"})
         EXPECT_TRUE(fs::exists(dir / (name + file))) << name + file << output(ZAN2D, ".out");
-    for (const std::string& program : {std::string(ZAN2D_PRE), std::string(ZAN2D)}) {
-      const std::string err = output(program, ".err");
-      for (const char* report : {"Sanitizer", "runtime error"})
-        EXPECT_EQ(err.find(report), std::string::npos) << program << ":\n" << err;
-    }
+    expect_no_sanitizer_report(ZAN2D_PRE);
+    expect_no_sanitizer_report(ZAN2D);
   }
 };
 

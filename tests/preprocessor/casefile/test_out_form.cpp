@@ -4,8 +4,10 @@
 // with the writers it calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,29 @@ TEST_F(CaseFileTest, ValueTooWideForItsFieldStopsNamingTheRecord) {
   EXPECT_EQ(
       record(write_case(), "// There are zones whose Manning Coefficient is a function of water depth: ID Np Fname"),
       Lines{"       1      12  n*depth.dat"});
+}
+
+// A value that is not finite (hours beyond the range of a double once they are seconds, a
+// coordinate divided by a tiny mesh scale) is never written as Infinity or NaN.
+TEST_F(CaseFileTest, ValueThatIsNotFiniteStopsNamingTheRecord) {
+  const struct {
+    std::function<void()> make;
+    std::string label;
+  } cases[] = {
+      {[] { pd.TOTAL_SIMU_TIME = 1e305 * zan::seconds_per_hour; },
+       "// TSTART(s) DT(s) DT_CHAN(s) TOTAL_SIMU_TIME(hr) GSCALE A_TURB"},
+      {[] { msh.X[2] = std::numeric_limits<double>::quiet_NaN(); }, "// MESH: X Y Bed_Elev from non-raster mesh"},
+      {[] { pd.MOD_STORAGE = 1; msh.CELL_STORAGE = {0.0, 1.0, -HUGE_VAL}; }, "// CELL_STORAGE"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.make();
+    const zan::Stop stop = stop_writing();
+    EXPECT_EQ(stop.what(), "Stopped in out_form: a value is not a finite number in the record \"" + c.label + "\"");
+    EXPECT_NE(partial.find(c.label + "\n"), std::string::npos) << c.label;
+    EXPECT_EQ(partial.find("Infinity"), std::string::npos) << c.label;
+    EXPECT_EQ(partial.find("NaN"), std::string::npos) << c.label;
+  }
 }
 
 TEST_F(CaseFileTest, CellStorageIsWrittenAsReals) {

@@ -43,6 +43,38 @@ TEST_F(PreTest, InputErrorRetriesOnTheKeyboardAndStopsOtherwise) {
   EXPECT_EQ(s.detail, "detail");
 }
 
+// A number answer that is not a whole, finite number: on the keyboard the complaint names
+// the word and the caller asks again; from a script the run stops, with the fatal frame
+// and code where the question gives one.
+TEST_F(PreTest, NumbersOfAnswersAreWholeAndFiniteOrRefused) {
+  pd.answer_from_keyboard = true;
+  EXPECT_EQ(pre::answer_real("1.5d3", "Wrong entry for ANU!"), 1500.0);
+  EXPECT_EQ(pre::answer_int("+2", "Wrong entry!"), 2);
+  EXPECT_EQ(screen.str(), "");
+  EXPECT_EQ(pre::answer_real("0.5x", "Wrong entry for INTERVAL!"), std::nullopt);
+  EXPECT_EQ(pre::answer_int("1.0", "Wrong entry for NPOINT!", 1), std::nullopt);
+  EXPECT_EQ(screen.str(),
+            "\n *** Wrong entry for INTERVAL!    \"0.5x\" is not a finite number Try Again!\n"
+            "\n *** Wrong entry for NPOINT!    \"1.0\" is not an integer Try Again!\n");
+
+  pd.answer_from_keyboard = false;
+  const zan::Stop answer = stop_of([] { pre::answer_real("nan", "Wrong entry for INTERVAL!"); });
+  EXPECT_EQ(answer.kind, zan::Stop::answer);
+  EXPECT_STREQ(answer.what(), "Wrong entry for INTERVAL!");
+  EXPECT_EQ(answer.detail, "\"nan\" is not a finite number");
+  const zan::Stop fatal = stop_of([] { pre::answer_int("3*", "Wrong entry for N_VTCELL!", 12); });
+  EXPECT_EQ(fatal.kind, zan::Stop::fatal);
+  EXPECT_STREQ(fatal.what(), "Wrong entry for N_VTCELL!");
+  EXPECT_EQ(fatal.code, 12);
+
+  // the words of an answer go together: one refused word keeps none of them
+  pd.answer_from_keyboard = true;
+  WordBuf wb;
+  pre::split_words("1 2 inf 4", wb);
+  EXPECT_EQ(pre::answer_reals(wb, 0, 2, "Wrong entry for X and Y!"), (std::vector<double>{1, 2}));
+  EXPECT_EQ(pre::answer_reals(wb, 1, 3, "Wrong entry for X and Y!"), std::nullopt);
+}
+
 TEST_F(PreTest, ScriptEndSwitchesToTheKeyboardAndAsksAgain) {
   pd.MODE_TYPE = 2;
   open_script("// label\nfrom-script\n");

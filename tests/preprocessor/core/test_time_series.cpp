@@ -78,11 +78,16 @@ TEST_F(TimeSeriesTest, RefusedTimeSeriesFiles) {
   } cases[] = {
       {"", "Time_Series data file does not exist!", 6, true},
       {"// only comments\nCURVE\n", "Time_Series data file has no data rows!", 1, true},
-      {"0 1\n// a comment after the first row\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
-      {"0 1\n1 x\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
-      {"0 1\n1,,3\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
-      {"0 1\n1 1e400\n", "Error in reading the numbers of series.dat (line 2)", 1, false},
-      {"-1d999 1\n", "Error in reading the numbers of series.dat (line 1)", 1, false},
+      {"0 1\n// a comment after the first row\n",
+       "Error in reading the numbers of series.dat (line 2): a value is left out", 1, false},
+      {"0 1\n1 x\n", "Error in reading the numbers of series.dat (line 2): \"x\" is not a finite number", 1, false},
+      {"0 1\n1,,3\n", "Error in reading the numbers of series.dat (line 2): a value is left out", 1, false},
+      {"0 1\n1 1e400\n", "Error in reading the numbers of series.dat (line 2): \"1e400\" is not a finite number", 1,
+       false},
+      {"-1d999 1\n", "Error in reading the numbers of series.dat (line 1): \"-1d999\" is not a finite number", 1,
+       false},
+      {"0 1\n0.5 NaN\n", "Error in reading the numbers of series.dat (line 2): \"NaN\" is not a finite number", 1,
+       false},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -147,7 +152,7 @@ TEST_F(TimeSeriesTest, GeneralFunctionFiles) {
          file("bad.dat", "1 2\nWEIR 3\n");
          pre::get_func("bad.dat");
        },
-       "Error in reading the numbers of bad.dat (line 2)", 1},
+       "Error in reading the numbers of bad.dat (line 2): \"WEIR\" is not a finite number", 1},
       {[&] {
          gfunc.POINTER_FUNC = pre::max_func_points;
          file("two.dat", "1 2\n3 4\n");

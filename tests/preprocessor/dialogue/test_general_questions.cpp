@@ -147,11 +147,6 @@ TEST_F(GeneralTest, MonitorPointsOverSeveralLines) {
             std::string::npos);
   EXPECT_TRUE(shown(" ==> COORDINATES-OF-ALL-MONITOR-POINTS:"));
   EXPECT_TRUE(shown(" ==> MORE-COORDINATES-OF-MONITOR-POINTS:"));
-
-  SetUp();
-  answer("x\nDIFF_EX\nabc\n0 5 24\n");  // a count that is not a number is 0
-  EXPECT_EQ(pd.NPOINT, 0);
-  EXPECT_FALSE(shown("COORDINATES"));
 }
 
 TEST_F(GeneralTest, WrongMonitorPoints) {
@@ -164,6 +159,7 @@ TEST_F(GeneralTest, WrongMonitorPoints) {
           {"2\n1 2 3\n", "Even number of data are needed OR data are more than needed", zan::Stop::answer},
           {"2\n1 2\n3 4 5 6\n", "Even number of data are needed OR data are more than needed", zan::Stop::answer},
           {"2\n1 x\n", "Wrong entry for X and Y!", zan::Stop::fatal},
+          {"abc\n", "Wrong entry for NPOINT!", zan::Stop::answer},
       });
 }
 

@@ -114,7 +114,7 @@ TEST_F(SecBloTest, WrongRoughnessAnswers) {
                  zan::Stop::answer},
                 {"VARY\n3\n", "max_mat_id", zan::Stop::answer},
                 {"VARY\n0\n", "n_mat_type < 1 is detected", zan::Stop::answer},
-                {"VARY\ntwo\n", "n_mat_type < 1 is detected", zan::Stop::answer},
+                {"VARY\ntwo\n", "one integer is needed", zan::Stop::answer},
                 {"VARY\n2 2\n", "one integer is needed", zan::Stop::answer},
                 {"VARY\n2\n0.02 0.5\n", "1 or 4 entries are needed", zan::Stop::answer},
                 // dynamic-wave runs have no LANDUSE word: it names a file

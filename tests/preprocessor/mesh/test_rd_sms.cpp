@@ -112,8 +112,22 @@ TEST_F(SmsTest, FirstPassRefusals) {
           {"MESH2D\nND 1 0 0 0\nND 3 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 1},
           {"MESH2D\nND 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 4},
           {"MESH2D\n" + strip_cells + strip_nodes, "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+          // a nodestring still open at the end of the file, named with the line it began on
           {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 2\n",
-           "No nodestring boundaires are defined in the 2DM mesh file!", 1},
+           "Stopped in rd_sms_v10p1_1: nodestring 1 has no end node (a negated node id) before the end of the file "
+           "(line 11 of mesh.2dm)",
+           1},
+          {"MESH2D\nMESHNAME m\n" + strip_cells + strip_nodes + "NS 1 -2 1\nNS 2 3\nNS 4 5\n// end\n",
+           "Stopped in rd_sms_v11_1: nodestring 2 has no end node (a negated node id) before the end of the file "
+           "(line 13 of mesh.2dm)",
+           2},
+          // words that are no number of their kind, named with the line
+          {"MESH2D\nE3T 1x 1 2 5 1\n", "Stopped in rd_sms_v10p1_1: \"1x\" is not an integer (line 2 of mesh.2dm)", 1},
+          {"MESH2D\nND 1.0 0 0 0\n", "Stopped in rd_sms_v10p1_1: \"1.0\" is not an integer (line 2 of mesh.2dm)", 1},
+          {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 x -3\n",
+           "Stopped in rd_sms_v10p1_1: \"x\" is not an integer (line 11 of mesh.2dm)", 1},
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM one\n",
+           "Stopped in rd_sms_v11_1: \"one\" is not an integer (line 2 of mesh.2dm)", 1},
           {"MESH2D\n" + strip_nodes + "NS 1 -2\n", "Zero N_cell or N_node or N_bdf is detected! n_cell=", 0},
           {"MESH2D\n" + strip_cells + strip_nodes + "NS -1\n",
            "Zero N_cell or N_node or N_bdf is detected! n_cell=", 3},
@@ -175,8 +189,20 @@ TEST_F(SmsTest, SecondPassRefusals) {
 }
 
 TEST_F(SmsTest, IdsOutsideTheMeshAndRepeatedNodestringsStopNamingTheLine) {
+  const auto with_node = [](const std::string& node) {
+    return "MESH2D\n" + strip_cells + strip_nodes.substr(0, strip_nodes.find("ND 6")) + node + "\nNS 1 -2\n";
+  };
   expect_stops(
       {
+          // coordinates and materials that are no number of their kind
+          {with_node("ND 6 1 1 9x.85"), "Stopped in rd_sms_2dm2: \"9x.85\" is not a finite number (line 10 of mesh.2dm)", 1},
+          {with_node("ND 6 inf 1 6"), "Stopped in rd_sms_2dm2: \"inf\" is not a finite number (line 10 of mesh.2dm)", 1},
+          {with_node("ND 6 1 3* 6"), "Stopped in rd_sms_2dm2: \"3*\" is not a finite number (line 10 of mesh.2dm)", 1},
+          {with_node("ND 6 + 1 6"), "Stopped in rd_sms_2dm2: \"+\" is not a finite number (line 10 of mesh.2dm)", 1},
+          {with_node("ND 6 1 1 1e400"), "Stopped in rd_sms_2dm2: \"1e400\" is not a finite number (line 10 of mesh.2dm)",
+           1},
+          {"MESH2D\nE3T 1 1 2 5 1x\n" + strip_cells.substr(14) + strip_nodes + "NS 1 -2\n",
+           "Stopped in rd_sms_2dm2: \"1x\" is not an integer (line 2 of mesh.2dm)", 1},
           {"MESH2D\nE3T 1 1 2 7 1\nE3T 2 2 6 5 1\nE4Q 3 2 3 4 6 2\n" + strip_nodes + "NS 1 -2\n",
            "Stopped in rd_sms_2dm2: vertex id 7 is not a vertex of the mesh (1 to 6) (line 2 of mesh.2dm)", 7},
           {"MESH2D\n" + strip_cells + strip_nodes + "NS 1 0 -2\n",

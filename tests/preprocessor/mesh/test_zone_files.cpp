@@ -49,10 +49,10 @@ TEST_F(ZoneFileTest, ZonesFollowTheCardOrder) {
   EXPECT_EQ(cell_zones(), zones);
   EXPECT_NE(screen.str().find(" Info about the 2DM file:\n Total number of IC Mesh Zones =  3\n"), std::string::npos);
 
-  // quadrilaterals and triangles, comments, other cards, a zone word that is no integer
+  // quadrilaterals and triangles, comments, other cards
   SetUp();
   read_ic_zones(
-      "MESH2D\n// zones of the reach\nMESHNAME \"zones\"\nE4Q 9 1 2 3 4 2\nE3T 8 1 2 3 A\nE3T 7 1 2 3 2.5\n"
+      "MESH2D\n// zones of the reach\nMESHNAME \"zones\"\nE4Q 9 1 2 3 4 2\nE3T 8 1 2 3 0\nE3T 7 1 2 3 +0\n"
       "E9Q 1 1 2 3 4 5 6 7 8 9 3\nE3T 6 1 2 3 1\nE4Q 5 1 2 3 4 1 9\nE3T 4,1,2,3,2\nE3T 3 1 2 3 1\nE3T 2 1 2 3 2\n"
       "E3T 1 1 2 3 1\nND 1 0 0 0\nE3T 10 1 2 3 5\n",
       2);
@@ -111,6 +111,9 @@ TEST_F(ZoneFileTest, StopsOfTheReaders) {
        "Stopped in rd_zone_ic: element card without its material id (line 2 of zones.2dm)", 1},
       {"E4Q 1 2 3 4 5\n", block_prop,
        "Stopped in rd_block_prop: element card without its material id (line 1 of zones.2dm)", 1},
+      // a zone word that is no integer
+      {"MESH2D\nE3T 1 1 2 3 A\n", ic(1), "Stopped in rd_zone_ic: \"A\" is not an integer (line 2 of zones.2dm)", 1},
+      {"E4Q 1 2 3 4 5 2.5\n", bank_dep, "Stopped in rd_block_prop: \"2.5\" is not an integer (line 1 of zones.2dm)", 1},
       // zones that number no zone of the table: below 0, or beyond the zones a ZANMAT file declares
       {zone_2dm({1, 2, 1, 2, -10, 1, 2, 1, 2}), ic(2),
        "Stopped in rd_zone_ic: zone -10 is below 0 (line 7 of zones.2dm)", -10},

@@ -29,8 +29,6 @@ TEST_F(SecStrTest, NoStructures) {
   } cases[] = {
       {"\n\n", std::string(no_pressure_zones) + "// Any In-Stream Flow Obstructions? (empty-line or 0 = NO)\n \n"},
       {"\n0\n", std::string(no_pressure_zones) + "// Number of In-Stream Flow Obstructions:\n0\n"},
-      // a count that is no integer counts as none
-      {"\nnone\n", std::string(no_pressure_zones) + "// Number of In-Stream Flow Obstructions:\nnone\n"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -48,6 +46,7 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
   expect_refusals([] {}, {
                              {"a b\n", "3 entries are needed: FNAME N_ZONE FORMAT", zan::Stop::answer},
                              {"\n1 2\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
+                             {"\nnone\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
                              {"\n-1\n", "N_OBSTR < 0 coccured in sec_str; try again!", zan::Stop::fatal, -1},
                              {"ceiling.dat 2 2DM\n", "Not ready in sec_str pressure zones", zan::Stop::fatal},
                              {"\n3\n", "Not ready in sec_str obstructions", zan::Stop::fatal},

@@ -100,10 +100,15 @@ TEST_F(ManningTest, FilesThatDoNotFitTheirZoneStop) {
   }
 }
 
-TEST_F(ManningTest, AWordThatIsNotANumberStopsTheRun) {
-  zone(2, "0 0.06\n1 n/a\n");
-  soltest::expect_stop([&] { sol::manning_table(cell_type, cell_manning); },
-                       "\n *** Error in reading input data\n     when RREAD tries to read WORD=n/a");
+TEST_F(ManningTest, AWordThatIsNotAFiniteNumberStopsTheRunNamingTheLine) {
+  for (const char* word : {"n/a", "inf", "1e400"}) {
+    SetUp();
+    zone(2, "0 0.06\n1 " + std::string(word) + "\n");
+    soltest::expect_stop([&] { sol::manning_table(cell_type, cell_manning); },
+                         "\n *** Error in reading input data\n     when RREAD tries to read WORD=" + std::string(word) +
+                             "\n     at line 2 of m7.dat");
+    TearDown();
+  }
 }
 
 }  // namespace

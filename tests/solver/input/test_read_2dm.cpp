@@ -134,6 +134,19 @@ TEST_F(Read2dmTest, CardAndCountChecksTable) {
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 2\nNS -4 7", "Array size is exceeded in read_2DM.f90 #2", 5},
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 -9 7", "Stopped in read_2dm.f90: nodestring node outside the mesh",
        9},
+      // a nodestring not ended before BEGPARAMDEF (or the end of the file)
+      {sol::mode_habitat_lines, "NS 2 -1 9\n", "NS 2 1\n",
+       "Stopped in read_2dm.f90: nodestring 2 has no end node (a negated node id); it begins at line 11 of aux.2dm",
+       2},
+      // words that are no number of their kind, named with their line
+      {sol::mode_node_values, "ND 4 0 2 13.0", "ND 4 0 2 9x.85",
+       "\n *** Error in reading input data\n     when RREAD tries to read WORD=9x.85\n     at line 8 of aux.2dm", 1},
+      {sol::mode_habitat_lines, "ND 4 0 2 13.0", "ND 4 inf 2 13.0",
+       "\n *** Error in reading input data\n     when RREAD tries to read WORD=inf\n     at line 8 of aux.2dm", 1},
+      {sol::mode_materials, "E3T 2 1 3 4 2", "E3T 2 1 3 4 1x",
+       "\n *** Error in reading input data\n     when WORD_TO_INT tries to read WORD=1x\n     at line 4 of aux.2dm", 1},
+      {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 x -4 7",
+       "\n *** Error in reading input data\n     when WORD_TO_INT tries to read WORD=x\n     at line 10 of aux.2dm", 1},
   };
   for (const auto& r : rows) {
     SetUp();

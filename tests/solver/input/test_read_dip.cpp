@@ -54,6 +54,12 @@ TEST_F(DipTest, EntriesAndTheirEffects) {
       {"USER = 5 6 3*7", [] {
          EXPECT_EQ(run.USER[1], 5); EXPECT_EQ(run.USER[2], 6); EXPECT_EQ(run.USER[5], 7); EXPECT_EQ(run.USER[6], 0);
        }},
+      // the values that end an array exactly, null values and the signs and exponents of numbers
+      {"USER(29) = 1, 2,, RUSER(1) = 1.5d3 -0 +2", [] {
+         EXPECT_EQ(run.USER[29], 1); EXPECT_EQ(run.USER[30], 2); EXPECT_DOUBLE_EQ(run.RUSER[1], 1500.0);
+         EXPECT_TRUE(std::signbit(run.RUSER[2])); EXPECT_DOUBLE_EQ(run.RUSER[3], 2.0);
+       }},
+      {"EPS = , IPRT = 2", [] { EXPECT_DOUBLE_EQ(run.EPS, 1.0e-6); EXPECT_EQ(run.IPRT, 2); }},
       {"ISCHEME = 3", [] {
          EXPECT_EQ(run.SCHEME_VAR[1], 3); EXPECT_EQ(run.SCHEME_VAR[3], 3); EXPECT_EQ(run.SCHEME_VAR[run.NVT], 3);
          EXPECT_EQ(run.SCHEME_VAR[run.NVK], 1); EXPECT_EQ(run.SCHEME_MAX, 3);
@@ -111,6 +117,35 @@ TEST_F(DipTest, EntriesAndTheirEffects) {
   }
 }
 
+// A group that gives every item, some by element, over lines with comments.
+TEST_F(DipTest, AFullGroupSetsEveryItem) {
+  write_file(dir / "case_DIP.dat", soltest::read_file(soltest::fixture("full_DIP.dat")));
+  run.TIME = 4000.0;
+  sol::read_dip();
+  EXPECT_EQ(run.IPRT, 1);
+  EXPECT_EQ(run.NITER, 12);
+  EXPECT_EQ(run.TIME_ORDER, 2);
+  EXPECT_EQ(run.NTSTEP_SED, 20);
+  EXPECT_DOUBLE_EQ(run.DT_CHAN, 1.0);
+  EXPECT_DOUBLE_EQ(run.EPS, 1.0e-5);
+  EXPECT_DOUBLE_EQ(run.Q_MIN_SKIP, -1.0e20);
+  EXPECT_DOUBLE_EQ(run.TOTAL_SIMU_TIME, 6.0 * 3600.0);
+  EXPECT_DOUBLE_EQ(run.prt.time_int, 900.0);
+  EXPECT_EQ(run.SCHEME_VAR[1], 3);
+  EXPECT_EQ(run.SOLVER_VAR[run.NVH], 9);
+  EXPECT_DOUBLE_EQ(run.DAMP_VAR[1], 0.8);
+  EXPECT_DOUBLE_EQ(run.DAMP_VAR[run.NVT], 0.9);
+  EXPECT_EQ(run.USER[5], 0);
+  EXPECT_EQ(run.USER[6], 1);
+  EXPECT_EQ(run.USER[9], 1);
+  EXPECT_EQ(run.USER[10], 2);
+  EXPECT_DOUBLE_EQ(run.RUSER[3], 0.25);
+  EXPECT_EQ(run.mod_transport_mode, 0);
+  EXPECT_EQ(run.mod_secondary_flow, 1);
+  EXPECT_EQ(run.mod_gravity_effect, 2);
+  EXPECT_DOUBLE_EQ(run.FLAT_BANK_HEIGHT, 0.3048);
+}
+
 TEST_F(DipTest, IntervalReplacesATimeInterval) {
   run.prt.time_int = 600.0;
   dip("&DATAC INTERVAL = 10 /");
@@ -134,9 +169,22 @@ TEST_F(DipTest, StopsTable) {
       {"ST_MODE = 'mi'", "Wrong ST_Mode setup in *_DIP file", 1},
       {"SECONDARY_FLOW = 'maybe'", "Wrong Secondary_Flow setup in *_DIP file", 1},
       {"SED_VELOCITY = 'n'", "Wrong Sed_Velocity setup in *_DIP file", 1},
-      {"NO_SUCH_ITEM = 1", "Wrong parameters in *_DIP file", 1},
-      {"IPRT = 2.5", "Wrong parameters in *_DIP file", 1},
-      {"USER(31) = 1", "Wrong parameters in *_DIP file", 1},
+      // the item named: unknown, beyond its array, given values that do not fit it or that are
+      // no whole, finite number of its type
+      {"NO_SUCH_ITEM = 1", "Wrong parameters in *_DIP file: NO_SUCH_ITEM", 1},
+      {"IPRT = 2.5", "Wrong parameters in *_DIP file: IPRT", 1},
+      {"user(31) = 1", "Wrong parameters in *_DIP file: USER(31)", 1},
+      {"USER(30) = 1, 2, 3", "Wrong parameters in *_DIP file: USER(30)", 1},
+      {"RUSER = 21*1.0", "Wrong parameters in *_DIP file: RUSER", 1},
+      {"IPRT = 2 GRAVITY_EFFECT 'bad'", "Wrong parameters in *_DIP file: IPRT", 1},
+      {"EPS = 1e400", "Wrong parameters in *_DIP file: EPS", 1},
+      {"DTNEW = inf", "Wrong parameters in *_DIP file: DTNEW", 1},
+      {"RUSER(3) = NaN", "Wrong parameters in *_DIP file: RUSER(3)", 1},
+      // hours beyond the range of a double once they are seconds
+      {"TIME_INTERVAL = 1e305", "Wrong parameters in *_DIP file: TIME_INTERVAL", 1},
+      {"NTSTEP = -1, TOTAL_SIMULATION_TIME = 1e306", "Wrong parameters in *_DIP file: TOTAL_SIMULATION_TIME", 1},
+      {"IPRT = 1 = 2", "Wrong parameters in *_DIP file: IPRT", 1},
+      {"= 2", "Wrong parameters in *_DIP file: =", 1},
   };
   for (const auto& r : rows) {
     SetUp();
@@ -145,6 +193,9 @@ TEST_F(DipTest, StopsTable) {
     soltest::expect_stop([] { sol::read_dip(); }, r.message, r.code);
     TearDown();
   }
+  SetUp();
+  dip("&DATAC EPS = 1e-5\n");
+  soltest::expect_stop([] { sol::read_dip(); }, "Wrong parameters in *_DIP file: no \"/\" ends the group", 1);
   SetUp();
   run.prt.user_for_print = 3;
   dip("&DATAC TIME_INTERVAL = 1 /\n");

@@ -140,9 +140,18 @@ TEST_F(Hy8TableTest, HeaderAndTableMessagesTable) {
       {"REVERSE_TABLE 2 2", "FORWARD_TABLE 2 2", "Stopped in read_input2.f90 HY8 Reverse_TABLE Line error", 3},
       {"REVERSE_TABLE 2 2", "REV 2 -1", "Stopped in read_input2.f90: Number of Row or Col < 1 in Reverse Table", 1},
       {"100 101 102", "100 101 x",
-       "Stopped in read_input2.f90: row 2 of the forward table of crossing 1 does not read in t.table", 2},
+       "Stopped in read_input2.f90: row 2 of the forward table of crossing 1 does not read in t.table (line 9 of "
+       "t.table): \"x\" is not a finite number",
+       2},
+      {"100 101 102", "100 1e999 102",
+       "Stopped in read_input2.f90: row 2 of the forward table of crossing 1 does not read in t.table (line 9 of "
+       "t.table): \"1e999\" is not a finite number",
+       2},
       {"100 100.5\n", "100\n",
-       "Stopped in read_input2.f90: row 2 of the reverse table of crossing 1 does not read in t.table", 2},
+       "Stopped in read_input2.f90: row 2 of the reverse table of crossing 1 does not read in t.table: the file ends",
+       2},
+      {"FORWARD_TABLE 2 3", "FORWARD_TABLE two 3",
+       "\n *** Error in reading input data\n     when WORD_TO_INT tries to read WORD=two\n     at line 7 of t.table", 1},
       {"HY8-N_Crossings 1", "HY8-N_Crossings 2", "Stopped in read_input2.f90: the HY8 Table File ends too early", 2},
       // counts no table file can hold stop before anything is allocated for them
       {"HY8-N_Crossings 1", "HY8-N_Crossings 2000000000",

@@ -312,9 +312,18 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
       {"basic", "\n T     0   4", "\n F     0   4", "Stopped in read_input1.f90 TWOD: a case file of the three-dimensional layout",
        1},
       {"basic", "   0   0   0   0\n// ITRANS", "   0   0   0   x\n// ITRANS",
-       "Stopped in read_input1.f90: unreadable value in case.DAT at line 19 after label "
+       "Stopped in read_input1.f90: value \"x\" is not an integer in case.DAT at line 19 after label "
        "// NZTB N_OVERBANK MOD_MANNING MOD_Manning_Veg",
        19},
+      // numbers that are not finite
+      {"basic", "   0.0000000E+00   2.0000000E+00", "   0.0000000E+00   nan",
+       "Stopped in read_input1.f90: value \"nan\" is not a finite number in case.DAT at line 25 after label "
+       "// TSTART(s) DT(s) DT_CHAN(s) TOTAL_SIMU_TIME(hr) GSCALE A_TURB",
+       25},
+      {"basic", "   9.0000000E-01   0.0000000E+00", "   1e400   0.0000000E+00",
+       "Stopped in read_input1.f90: value \"1e400\" is not a finite number in case.DAT at line 29 after label "
+       "// Initial Condition Field: WSE U V TK ED Temperature [Conci]",
+       29},
       // the class count widens every boundary-face row of the second pass
       {"watershed", "   1   1   2   0   1\n   3\n", "   1   1   2   0   1\n  -5\n",
        "Stopped in read_input1.f90: MSED_NFRACT outside 0 to 50", -5},
@@ -391,7 +400,14 @@ TEST_F(FirstPassTest, DrawdownCurveFilesTable) {
       {"0 0\n100 1\n", "Mismatch in the number of data in the file", 2},
       {"0 0\n100 1\n300 2\n400 3\n", "Mismatch in the number of data in the file", 4},
       {"0 0\n100 1\n100 1\n", "Stopped in read_input1.f90: equal consecutive levels in Storage-Capacity-Curve file", 3},
-      {"0 0\n100 1\n300\n", "Stopped in read_input1.f90: bad data line in Storage-Capacity-Curve file storage.dat", 3},
+      {"0 0\n100 1\n300\n",
+       "Stopped in read_input1.f90: bad data line in Storage-Capacity-Curve file storage.dat (line 3 of storage.dat): "
+       "a value is left out",
+       3},
+      {"0 0\n// a note\n100 inf\n",
+       "Stopped in read_input1.f90: bad data line in Storage-Capacity-Curve file storage.dat (line 3 of storage.dat): "
+       "\"inf\" is not a finite number",
+       2},
   };
   for (const auto& r : rows) {
     SetUp();

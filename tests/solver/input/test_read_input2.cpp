@@ -554,8 +554,8 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        2000000000},
       {"basic",
        {{"    3.00000000E-02    3.50000000E-02", "    3.00000000E-02    x"}},
-       "Stopped in read_input2.f90: unreadable value in case.DAT at line 75 after label // MANNING Roughness "
-       "Coefficeint",
+       "Stopped in read_input2.f90: value \"x\" is not a finite number in case.DAT at line 75 after label "
+       "// MANNING Roughness Coefficeint",
        75},
       // fixed-column fields: a flag that is not a number, or a blank one where it is needed
       {"options",

@@ -56,19 +56,25 @@ TEST_F(RainTest, AnEmptyFileGivesNoPoints) {
   EXPECT_TRUE(case_data.rain_time.empty());
 }
 
-// A line that does not read never counts as data.
-TEST_F(RainTest, LinesThatDoNotReadStopNamingTheLine) {
+// A line that does not read never counts as data; the value refused is named.
+TEST_F(RainTest, LinesThatDoNotReadStopNamingTheLineAndTheValue) {
+  const std::string ends = "the file ends before every gauge has its value";
   const struct {
     std::string text;
     long line;
-  } rows[] = {{"1 2\nx 3\n4 5\n", 2}, {"1 2\n3\n", 2}, {"1 2\n\n3 4 5\n1 *\n", 4}};
+    std::string what;
+  } rows[] = {{"1 2\nx 3\n4 5\n", 2, "\"x\" is not a finite number"},
+              {"1 2\n3\n", 2, ends},
+              {"1 2\n\n3 4 5\n1 *\n", 4, "\"*\" is not a finite number"},
+              {"1 2\nnan 3\n", 2, "\"nan\" is not a finite number"},
+              {"1 2\n3 -1e400\n", 2, "\"-1e400\" is not a finite number"}};
   for (const auto& r : rows) {
     SetUp();
     write_file(dir / "rain.dat", r.text);
-    soltest::expect_stop(
-        sol::read_input2_exp,
-        "Stopped in read_input2_exp.f90: rain gauge file rain.dat does not read at line " + std::to_string(r.line),
-        r.line);
+    soltest::expect_stop(sol::read_input2_exp,
+                         "Stopped in read_input2_exp.f90: rain gauge file rain.dat does not read at line " +
+                             std::to_string(r.line) + ": " + r.what,
+                         r.line);
     TearDown();
   }
 }

@@ -50,10 +50,17 @@ TEST_F(WindFileTest, Stops) {
       {"// no data\n\n", 5, count_stop, 0},
       {"0 1 0\n10 1 0\n20 1 0\n", 2, count_stop, 3},
       {"0 1 0\n0 2 0\n", 5, "Stopped in coast_wind_shear: at least two data lines are needed", 1},
-      {"// t s d\n0 1 0\n10 1\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 3", 3},
-      {"0 1 0\n10 one 0\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2", 2},
-      {"0 1 0\n10 / 1 0\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2", 2},
-      {"0 1 0\n// more\n10 1 0\n", 5, "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2",
+      {"// t s d\n0 1 0\n10 1\n", 5,
+       "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 3: a value is left out", 3},
+      {"0 1 0\n10 one 0\n", 5,
+       "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2: \"one\" is not a finite number", 2},
+      {"0 1 0\n10 / 1 0\n", 5,
+       "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2: a value is left out", 2},
+      {"0 1 0\n// more\n10 1 0\n", 5,
+       "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2: a value is left out", 2},
+      {"0 1 0\n10 1e400 0\n", 5,
+       "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 2: \"1e400\" is not a finite "
+       "number",
        2},
   };
   for (const auto& r : rows) {
