@@ -9,7 +9,6 @@
 #include "common/units.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/results/output_results.hpp"
 #include "solver/results/output_variables.hpp"
 #include "solver/results/output_xmdf.hpp"
 
