@@ -7,6 +7,7 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/results/output_xmdf.hpp"
 
 namespace sol {
 
@@ -33,9 +34,11 @@ void output_results() {
     case 3:
       not_ready("output_sms_vertex");
     case 4:
-      not_ready("output_xmdf");
+      output_xmdf();
+      break;
     case 5:
-      not_ready("output_xmdf_cell");
+      output_xmdf_cell();
+      break;
     case 6:
       not_ready("output_vtk_legacy");
     default:

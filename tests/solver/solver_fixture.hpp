@@ -21,6 +21,7 @@
 #include "solver/input/read_input2.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/output_xmdf.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace soltest {
@@ -65,6 +66,7 @@ inline void fresh_module_data() {
   sol::reset_maxima();
   sol::monitor = {};
   sol::monitor_plot = {};
+  sol::xmdf = {};
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();

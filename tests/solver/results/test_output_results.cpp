@@ -1,11 +1,12 @@
-// The result dispatcher on the shared fixture: the map writer chosen by IGRAPH, the formats
-// that stop with "Not ready in", the face-velocity file after the map, and the count of the
-// cells under pressure flow.
+// The result dispatcher on the shared fixture: the map writer chosen by IGRAPH (the ZANC file
+// against its golden file, the two XMDF files made), the formats that stop with "Not ready
+// in", the face-velocity file after the map, and the count of the cells under pressure flow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "solver/results/output_results.hpp"
 #include "tests/solver/results/results_fixture.hpp"
@@ -31,14 +32,18 @@ TEST_F(DispatcherTest, MapWriterByFormat) {
   EXPECT_EQ(soltest::read_file(dir / "case_ZANC4.dat"),
             soltest::read_file(soltest::fixture("results/case_ZANC_si.dat")));
 
+  for (const auto& [IGRAPH, file] : {std::pair{4, "case_XMDF.h5"}, std::pair{5, "case_XMDFC.h5"}}) {
+    SetUp();
+    run.IGRAPH = IGRAPH;
+    sol::output_results();
+    EXPECT_TRUE(fs::exists(dir / file)) << IGRAPH;
+    EXPECT_EQ(files(), 2) << IGRAPH;
+  }
+
   const struct {
     int IGRAPH;
     const char* writer;
-  } not_ready[] = {{2, "output_tecplot"},
-                   {3, "output_sms_vertex"},
-                   {4, "output_xmdf"},
-                   {5, "output_xmdf_cell"},
-                   {6, "output_vtk_legacy"}};
+  } not_ready[] = {{2, "output_tecplot"}, {3, "output_sms_vertex"}, {6, "output_vtk_legacy"}};
   for (const auto& f : not_ready) {
     SetUp();
     run.IGRAPH = f.IGRAPH;
