@@ -33,12 +33,20 @@ TEST_F(DispatcherTest, MapWriterByFormat) {
 
   const struct {
     int IGRAPH;
+    const char* file;
+  } text_maps[] = {{2, "case_TEC4.dat"}, {3, "case_ZANN4.dat"}, {6, "case_ascii4.vtk"}};
+  for (const auto& f : text_maps) {
+    SetUp();
+    run.IGRAPH = f.IGRAPH;
+    sol::output_results();
+    EXPECT_TRUE(fs::exists(dir / f.file)) << f.IGRAPH;
+    EXPECT_EQ(files(), 2) << f.IGRAPH;
+  }
+
+  const struct {
+    int IGRAPH;
     const char* writer;
-  } not_ready[] = {{2, "output_tecplot"},
-                   {3, "output_sms_vertex"},
-                   {4, "output_xmdf"},
-                   {5, "output_xmdf_cell"},
-                   {6, "output_vtk_legacy"}};
+  } not_ready[] = {{4, "output_xmdf"}, {5, "output_xmdf_cell"}};
   for (const auto& f : not_ready) {
     SetUp();
     run.IGRAPH = f.IGRAPH;
@@ -53,11 +61,18 @@ TEST_F(DispatcherTest, MapWriterByFormat) {
   }
 }
 
+// The map first, then the face velocities: a map that stops leaves no face-velocity file.
 TEST_F(DispatcherTest, FaceVelocityFileAfterTheMap) {
   run.IGRAPH = 1;
   run.PRT_FaceV = true;
-  soltest::expect_stop([] { sol::output_results(); }, "Not ready in output_faceV", 1);
+  sol::output_results();
   EXPECT_TRUE(fs::exists(dir / "case_ZANC4.dat"));
+  EXPECT_TRUE(fs::exists(dir / "case_faceV4.dat"));
+  run.ITAPE_int[0] = 5;
+  fs::create_directory(dir / "case_ZANC5.dat");  // the map cannot be written
+  soltest::expect_stop([] { sol::output_results(); },
+                       "\n *** ERROR: unable to open ZANC output file named case_ZANC5.dat");
+  EXPECT_FALSE(fs::exists(dir / "case_faceV5.dat"));
 }
 
 struct PressureZoneTest : DispatcherTest {
