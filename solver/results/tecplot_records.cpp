@@ -15,7 +15,7 @@ void tecplot_variables(int unit, std::span<const std::string> headers) {
   items.push_back(zan::farg(" VARIABLES ="));
   for (const std::string& h : headers) items.push_back(zan::farg(h));
   std::string out;
-  zan::fortran_write(out, "(A,30A16)", items);
+  zan::fortran_write(out, "(A,30(1X,A16))", items);
   zan::unit_write(unit, out);
 }
 

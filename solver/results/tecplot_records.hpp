@@ -1,8 +1,9 @@
 // The records of the Tecplot ASCII files of the solver (result maps, set-up dumps, views):
 // one finite-element zone of quadrilaterals over the whole mesh, or ordered I-J zones, with
 // the values in blocks, one variable after the other.
-//   VARIABLES  " VARIABLES =" and 16-character headers, FORMAT (A,30A16): the headers past
-//              the 30th continue on the next lines in the same fields
+//   VARIABLES  " VARIABLES =" and the 16-character headers, each after a blank, FORMAT
+//              (A,30(1X,A16)), so that a header filling its field stays apart from the one
+//              before it; the headers past the 30th continue on the next lines
 //   ZONE       ZONE T="Zone-Un-1",N=<vertices>,E=<cells>,ET=QUADRILATERAL,F=FEBLOCK
 //   DT         DT=(DOUBLE DOUBLE ... ), one DOUBLE per variable
 //   VARLOCATION  cell-centred variables `first`..nvar: "VARLOCATION=(first=CELLCENTERED,",

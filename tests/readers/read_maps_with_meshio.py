@@ -86,7 +86,7 @@ def expect_same(name, got, expected):
 
 
 def main():
-    pre, solver, source = sys.argv[1:4]
+    pre, solver, source = (os.path.abspath(a) for a in sys.argv[1:4])
     top = tempfile.mkdtemp(prefix="zan_meshio_")
     try:
         dip = "&DATAC NTSTEP = 3, VERTEX = 0 /"

@@ -109,7 +109,7 @@ TEST_F(TecplotTest, EnglishUnits) {
     run.VERTEX = vertex;
     const tecplottest::Zone z = write().zones.at(0);
     EXPECT_NEAR(z.blocks.at(10).at(0), 50.0, 1e-9) << vertex;
-    EXPECT_NEAR(z.blocks.at(0).at(1), resultstest::ft, 1e-9) << vertex;  // x of vertex 2
+    EXPECT_NEAR(z.blocks.at(0).at(1), resultstest::ft, 1e-7) << vertex;  // x of vertex 2, 9 digits
   }
 }
 
@@ -169,18 +169,21 @@ TEST_F(TecplotTest, NamesByOutputIndexAndStops) {
   }
 }
 
-// The VARIABLES record: thirty 16-character headers on its first line, the rest on the next.
+// The VARIABLES record: thirty 16-character headers, each after a blank, on its first line,
+// the rest on the next; headers that fill their fields stay apart.
 TEST_F(TecplotTest, VariablesContinueAfterThirtyHeaders) {
   std::vector<std::string> headers;
   for (int k = 1; k <= 33; ++k) headers.push_back(std::string(13, ' ') + "V" + std::to_string(k + 10));
+  headers[1] = "B_Stres_lb_p_ft2";
+  headers[2] = "Tot_Infil_Dep_ft";
   ASSERT_TRUE(zan::unit_open(sol::unit_map, dir / "variables.dat", zan::FileStatus::unknown));
   sol::tecplot_variables(sol::unit_map, headers);
   zan::unit_close(sol::unit_map);
   const std::vector<std::string> lines = tecplottest::lines_of(read_file(dir / "variables.dat"));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), 12u + 30 * 16);
-  EXPECT_EQ(lines[0].substr(0, 12 + 16), " VARIABLES =             V11");
-  EXPECT_EQ(lines[1], "             V41             V42             V43");
+  EXPECT_EQ(lines[0].size(), 12u + 30 * 17);
+  EXPECT_EQ(lines[0].substr(0, 12 + 3 * 17), " VARIABLES =              V11 B_Stres_lb_p_ft2 Tot_Infil_Dep_ft");
+  EXPECT_EQ(lines[1], "              V41              V42              V43");
 }
 
 struct TecplotMixedTest : resultstest::MixedMapTest {};

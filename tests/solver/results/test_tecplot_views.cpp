@@ -73,6 +73,7 @@ TEST_F(ViewsTest, DumpsOfCellFields) {
 TEST_F(ViewsTest, CellRolesAndSediment) {
   const sol::OneBased<int> type = cell_type();
   type(2) = 2;
+  resultstest::set_output_table({1, 2, 3}, true);  // the mesh in feet
   sol::output_special_zones();
   expect_golden("river_SPEC.dat", "river_SPEC.dat");
 
