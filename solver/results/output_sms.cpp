@@ -34,7 +34,7 @@ void output_sms(const CellResultFields& f) {
     add_map_value(line, f.CELL_ELEV(c) * fz);
     for (int k = 0; k < values.n; ++k)
       add_map_value(line, cell_result_value(values.column[static_cast<std::size_t>(k)].position, c, f,
-                                        factor[static_cast<std::size_t>(k)]));
+                                            factor[static_cast<std::size_t>(k)]));
     zan::unit_write(unit_map, line);
   }
   zan::unit_close(unit_map);

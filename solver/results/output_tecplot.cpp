@@ -55,7 +55,8 @@ std::vector<TecColumn> tecplot_columns(const CellResultFields& f) {
     const OutputColumn col = selected.column[static_cast<std::size_t>(k)];
     if (col.position > pos_bed && !has_cell_value(col.position)) continue;
     if (col.position > pos_bed) check_cell_value_data(col.position, f, "output_tecplot");
-    cols.push_back({col.position, case_data.output_variable_table[entry_of(col.entry)].header, output_factor(col.entry)});
+    const std::string& header = case_data.output_variable_table[entry_of(col.entry)].header;
+    cols.push_back({col.position, header, output_factor(col.entry)});
   }
   if (run.USER[26] >= 1)
     for (const auto& [code, name] : {std::pair{col_ax, "AX"}, {col_ay, "AY"}, {col_am, "AM"}})

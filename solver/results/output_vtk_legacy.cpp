@@ -50,7 +50,8 @@ void output_vtk_legacy(const CellResultFields& f) {
   open_map(unit_map, name, " *** ERROR: unable to open VTK output file named ");
   const MeshView m = mesh_view();
 
-  zan::unit_write(unit_map, "# vtk DataFile Version 3.0\nResults from ZAN-2D Modeling Run\nASCII\nDATASET UNSTRUCTURED_GRID");
+  zan::unit_write(unit_map,
+                  "# vtk DataFile Version 3.0\nResults from ZAN-2D Modeling Run\nASCII\nDATASET UNSTRUCTURED_GRID");
   zan::unit_write(unit_map, "POINTS " + count_text(m.NVERT) + " double");
   std::string out;
   for (int iv = 1; iv <= m.NVERT; ++iv) {

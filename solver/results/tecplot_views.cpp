@@ -63,7 +63,8 @@ void tecplt(int count, OneBased<const int> LCLVT1, OneBased<const int> LCLVT2, O
   const OneBased<const double> both[] = {VAR1, VAR2};
   const std::span<const OneBased<const double>> vars(both, count == 2 ? 2 : 1);
   cell_dump(unit_tecplt, " TITLE = \"Output: Unstructured\"",
-            count == 2 ? " VARIABLES = \"X\" \"Y\" \"ELEV\" \"VAR1\" \"VAR2\"" : " VARIABLES = \"X\" \"Y\" \"ELEV\" \"VAR1\"",
+            count == 2 ? " VARIABLES = \"X\" \"Y\" \"ELEV\" \"VAR1\" \"VAR2\""
+                       : " VARIABLES = \"X\" \"Y\" \"ELEV\" \"VAR1\"",
             LCLVT1, LCLVT2, X, Y, ELEV, vars);
   zan::unit_close(unit_tecplt);
 }
@@ -95,7 +96,8 @@ void output_special_zones() {
   for (const Slice& s : {is.cell_type, is.cell_soil, is.cell_land}) {
     const std::span<const int> codes = islice(s);
     std::fill(role.begin(), role.end(), 0.0);  // a run without soil classes: SOIL 0
-    if (codes.size() >= role.size()) std::copy(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(role.size()), role.begin());
+    if (codes.size() >= role.size())
+      std::copy(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(role.size()), role.begin());
     tecplot_block(unit_map, role);
   }
   tecplot_cells(unit_map, int_view(is.LCLVT1), int_view(is.LCLVT2), run.NCELL, "Stopped in output_special NVTX");

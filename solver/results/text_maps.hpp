@@ -56,9 +56,9 @@ void output_faceV(OneBased<const int> LFCVT2, OneBased<const double> u, OneBased
 
 // The face velocity components of the current cell fields, by momentum interpolation in
 // velf1's output mode (water-surface gradient in SUX, SUY, face values and normal velocities
-// in SCR1, the components in SCR2, SCR3), then output_faceV. A mobile-bed run writes the components that its last face-velocity
-// computation kept. The overland solvers stop in the gradient ("Stopped in gradient_nv.f90
-// MOD_SOL").
+// in SCR1, the components in SCR2, SCR3), then output_faceV. A mobile-bed run writes the
+// components that its last face-velocity computation kept. The overland solvers stop in the
+// gradient ("Stopped in gradient_nv.f90 MOD_SOL").
 void face_velocity_file();
 
 // Tecplot dump of one or two cell fields (count 1 or 2) under the caller's file name, with

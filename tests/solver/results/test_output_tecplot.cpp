@@ -51,7 +51,10 @@ TEST_F(TecplotTest, BlocksAsTheZoneDeclaresThem) {
       {0, {1, 2, 3, 4}, 0, {}},
       {0, {1, 2, 3, 4, 5}, 0, {"VARLOCATION=(5=CELLCENTERED)"}},
       {0, {1, 2, 3, 5, 6}, 0, {"VARLOCATION=(4=CELLCENTERED,", " 5=CELLCENTERED)"}},
-      {0, {1, 2, 3, 4, 5}, 1, {"VARLOCATION=(5=CELLCENTERED,", " 6=CELLCENTERED,", " 7=CELLCENTERED,", " 8=CELLCENTERED)"}},
+      {0,
+       {1, 2, 3, 4, 5},
+       1,
+       {"VARLOCATION=(5=CELLCENTERED,", " 6=CELLCENTERED,", " 7=CELLCENTERED,", " 8=CELLCENTERED)"}},
       {1, {1, 2, 3, 4, 5}, 1, {}},
   };
   for (const auto& c : cases) {
@@ -81,7 +84,9 @@ TEST_F(TecplotTest, BlocksAsTheZoneDeclaresThem) {
 // bed 0.5, above the water of cell 2.
 TEST_F(TecplotTest, VertexValuesWhereWaterMeetsTheBed) {
   const tecplottest::Zone z = write().zones.at(0);
-  const auto at = [&](int column, int vertex) { return z.blocks.at(static_cast<std::size_t>(column - 1)).at(static_cast<std::size_t>(vertex - 1)); };
+  const auto at = [&](int column, int vertex) {
+    return z.blocks.at(static_cast<std::size_t>(column - 1)).at(static_cast<std::size_t>(vertex - 1));
+  };
   // vertex 1 (0,0) touches cell 1 alone
   EXPECT_DOUBLE_EQ(at(4, 1), 1.25);
   EXPECT_DOUBLE_EQ(at(5, 1), 1.25);
@@ -193,7 +198,8 @@ TEST_F(TecplotMixedTest, TrianglesRepeatTheirThirdVertex) {
   const tecplottest::File f = write_and_read(2, dir);
   const tecplottest::Zone& z = f.zones.at(0);
   EXPECT_EQ(z.ET, "QUADRILATERAL");
-  EXPECT_EQ(z.elements, (std::vector<std::vector<int>>{{1, 2, 6, 6}, {1, 6, 5, 5}, {7, 8, 9, 9}, {2, 3, 7, 6}, {3, 4, 8, 7}}));
+  const std::vector<std::vector<int>> elements{{1, 2, 6, 6}, {1, 6, 5, 5}, {7, 8, 9, 9}, {2, 3, 7, 6}, {3, 4, 8, 7}};
+  EXPECT_EQ(z.elements, elements);
 }
 
 // A cell of five vertices: first, it stops the map before any zone; later, at the

@@ -107,7 +107,8 @@ TEST_F(VtkTest, NamesAndStops) {
   EXPECT_TRUE(fs::exists(dir / "case_ascii.vtk"));
   run.ITRANS = 1;
   fs::create_directory(dir / "case_ascii4.vtk");
-  soltest::expect_stop([&] { write_vtk(4, dir); }, "\n *** ERROR: unable to open VTK output file named case_ascii4.vtk");
+  soltest::expect_stop([&] { write_vtk(4, dir); },
+                       "\n *** ERROR: unable to open VTK output file named case_ascii4.vtk");
   run.MOD_SOLVER = 1;
   soltest::expect_stop([&] { write_vtk(5, dir); }, "Not ready in landflow_velocity", 1);
 }
