@@ -8,6 +8,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/results/output_xmdf.hpp"
+#include "solver/results/text_maps.hpp"
 
 namespace sol {
 
@@ -30,9 +31,11 @@ void output_results() {
       output_sms(cell_result_fields());
       break;
     case 2:
-      not_ready("output_tecplot");
+      output_tecplot(cell_result_fields());
+      break;
     case 3:
-      not_ready("output_sms_vertex");
+      output_sms_vertex(cell_result_fields());
+      break;
     case 4:
       output_xmdf();
       break;
@@ -40,11 +43,12 @@ void output_results() {
       output_xmdf_cell();
       break;
     case 6:
-      not_ready("output_vtk_legacy");
+      output_vtk_legacy(cell_result_fields());
+      break;
     default:
       break;  // no map format chosen
   }
-  if (run.PRT_FaceV) not_ready("output_faceV");
+  if (run.PRT_FaceV) face_velocity_file();
 }
 
 }  // namespace sol

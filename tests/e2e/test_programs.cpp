@@ -82,6 +82,31 @@ TEST_F(ProgramsTest, TheExample) {
   expect_both_programs("river_reach");
 }
 
+// The example with each text map format and the face velocities appended to its output
+// answer: both programs run to the end, and the last step leaves its map and its
+// face-velocity file.
+TEST_F(ProgramsTest, TheExampleWithTheTextMapsAndFaceVelocities) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  const std::size_t answer = script.find("\nZANC SI\n");
+  ASSERT_NE(answer, std::string::npos);
+  const struct {
+    const char* format;
+    const char* map;
+  } formats[] = {{"TEC", "river_reach_TEC1.dat"}, {"ZANN", "river_reach_ZANN1.dat"}, {"PARA", "river_reach_ascii1.vtk"}};
+  for (const auto& f : formats) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    std::string edited = script;
+    edited.replace(answer, 9, std::string("\n") + f.format + " SI FACE\n");
+    testsupport::write_file(dir / "river_reach_SIF.dat", edited);
+    expect_both_programs("river_reach");
+    EXPECT_GT(fs::file_size(dir / f.map), 10000u) << f.format;
+    EXPECT_GT(fs::file_size(dir / "river_reach_faceV1.dat"), 10000u) << f.format;
+  }
+}
+
 // The example set up from its control file, with the standard input closed: the questions
 // without a card take their empty answer (no maxima file, no pressure zones), the run ends
 // with the case file, and that case file is the one of the example's script with the same
