@@ -5,9 +5,9 @@
 // against the exact solution, and what each flow adds (momentum and shock or front of the
 // dam breaks, the shorelines, the water kept), then the observed order between sizes.
 // Usage: verification ZAN2D_PRE ZAN2D FOLDER [study ...]; studies: tests (every flow of the
-// end-to-end tests, on their meshes and one finer), dam-wet, dam-dry, dam-dry-c2 (the dam
-// breaks of 1000 m by 20 m for 50 s at 2, 1 and 0.5 m cells); all by default. FOLDER is
-// emptied for every run.
+// end-to-end tests, on their meshes and finer; or one group: tests-dams, tests-shoreline,
+// tests-bumps), dam-wet, dam-dry, dam-dry-c2 (the dam breaks of 1000 m by 20 m for 50 s at
+// 2, 1 and 0.5 m cells); all by default. FOLDER is emptied for every run.
 #include <sys/resource.h>
 #include <sys/time.h>
 
@@ -238,14 +238,17 @@ int main(int argc, char** argv) {
   solver = fs::absolute(argv[2]).string();
   folder = fs::absolute(argv[3]);
   const std::vector<std::string> studies(argv + 4, argv + argc);
-  const std::vector<Mesh> test_dams{{2, 0}, {1, 0}, {1, 0.25}}, large_dams{{2, 0}, {1, 0}, {0.5, 0}};
-  if (wanted(studies, "tests")) {
-    dam_study("Wet-bed dam break, 200 m x 4 m, 2.0 on 0.5 m, 10 s, Courant 1.8", exact::DamBreak{}, test_dams);
+  const std::vector<Mesh> test_dams{{2, 0}, {1, 0}, {0.5, 0}, {0.5, 0.25}}, large_dams{{2, 0}, {1, 0}, {0.5, 0}};
+  if (wanted(studies, "tests") || wanted(studies, "tests-dams")) {
+    dam_study("Wet-bed dam break, 200 m x 4 m, 2.0 on 0.5 m, 10 s, Courant 1", exact::DamBreak{}, test_dams);
     exact::DamBreak dry;
     dry.shallow = 0;
     dry.courant = 0.9;
     dam_study("Dry-bed dam break, 200 m x 4 m, 2.0 m, 10 s, Courant 0.9", dry, test_dams);
+  }
+  if (wanted(studies, "tests") || wanted(studies, "tests-shoreline"))
     shoreline_study({{10, 0}, {5, 0}, {5, 0.25}, {2.5, 0}});
+  if (wanted(studies, "tests") || wanted(studies, "tests-bumps")) {
     bump_study("Subcritical flow over a bump, q 4.42 m2/s, exit 2 m, 150 s", exact::BumpFlow{},
                {{0.5, 0}, {0.25, 0}, {0.25, 0.25}, {0.125, 0}});
     bump_study("Transcritical flow over a bump, q 1.53 m2/s, 100 s", exact::BumpFlow::transcritical(),

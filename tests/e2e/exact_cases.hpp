@@ -323,7 +323,7 @@ inline double mean_error(const std::vector<double>& area, const std::vector<doub
 // `deep` on the left, `shallow` on the right (0: a dry bed), run for `seconds` at Courant
 // `courant` on sqrt(g deep).
 struct DamBreak {
-  double L = 200, W = 4, deep = 2.0, shallow = 0.5, seconds = 10, courant = 1.8;
+  double L = 200, W = 4, deep = 2.0, shallow = 0.5, seconds = 10, courant = 1.0;
   double dam() const { return L / 2; }
   Rectangle channel(double dx, double jitter) const {
     Rectangle r;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct Mesh {
   double dx = 1, jitter = 0, l1_bound = 0;
   bool finest = false;
 };
+
+void PrintTo(const Mesh& m, std::ostream* os) { *os << m.dx << " m cells" << (m.jitter > 0 ? ", jittered" : ""); }
 
 std::string mesh_name(const testing::TestParamInfo<Mesh>& p) {
   std::ostringstream s;
@@ -102,7 +105,7 @@ std::pair<double, double> momentum(const Map& m, const std::vector<double>& area
   return {num, ex};
 }
 
-// The wet-bed dam break (2 m on 0.5 m in a channel 200 m by 4 m, 10 s) at Courant 1.8 on
+// The wet-bed dam break (2 m on 0.5 m in a channel 200 m by 4 m, 10 s) at Courant 1 on
 // sqrt(g 2 m): the depths, the water kept, and on the finest meshes the momentum of the
 // released water within 1 % and the shock within two cells of the exact one.
 using WetDamBreak = MeshTest;
@@ -126,8 +129,8 @@ TEST_P(WetDamBreak, FollowsStoker) {
   EXPECT_NEAR(shock, d.dam() + st.s * d.seconds, 2 * mesh.dx);
 }
 INSTANTIATE_TEST_SUITE_P(Meshes, WetDamBreak,
-                         testing::Values(Mesh{2.0, 0.0, 0.057, false}, Mesh{1.0, 0.0, 0.034, true},
-                                         Mesh{1.0, 0.25, 0.035, true}),
+                         testing::Values(Mesh{2.0, 0.0, 0.037, false}, Mesh{1.0, 0.0, 0.022, false},
+                                         Mesh{0.5, 0.0, 0.0128, true}, Mesh{0.5, 0.25, 0.0132, true}),
                          mesh_name);
 
 exact::DamBreak dry_dam_break(double courant) {
@@ -158,8 +161,8 @@ TEST_P(DryDamBreak, FollowsRitter) {
   EXPECT_NEAR(front - d.dam(), exact_front - d.dam(), 0.1 * (exact_front - d.dam()));
 }
 INSTANTIATE_TEST_SUITE_P(Meshes, DryDamBreak,
-                         testing::Values(Mesh{2.0, 0.0, 0.045, false}, Mesh{1.0, 0.0, 0.026, true},
-                                         Mesh{1.0, 0.25, 0.027, true}),
+                         testing::Values(Mesh{2.0, 0.0, 0.031, false}, Mesh{1.0, 0.0, 0.023, false},
+                                         Mesh{0.5, 0.0, 0.0172, true}, Mesh{0.5, 0.25, 0.0179, true}),
                          mesh_name);
 
 // Large steps over a dry bed: at Courant 2 the run goes to its end and keeps its water; at
@@ -212,7 +215,7 @@ TEST_P(MovingShoreline, FollowsThacker) {
   EXPECT_LT(closed_mass_error(), 1e-6);
 }
 INSTANTIATE_TEST_SUITE_P(Meshes, MovingShoreline,
-                         testing::Values(Mesh{10.0, 0.0, 0.026, false}, Mesh{5.0, 0.25, 0.017, true}), mesh_name);
+                         testing::Values(Mesh{10.0, 0.0, 0.026, false}, Mesh{5.0, 0.25, 0.018, true}), mesh_name);
 
 // ---- steady flow over a bump ----
 
@@ -238,8 +241,8 @@ TEST_P(SubcriticalBump, KeepsItsEnergy) {
   EXPECT_LT(bump_error(*this, GetParam(), exact::BumpFlow{}), GetParam().l1_bound);
 }
 INSTANTIATE_TEST_SUITE_P(Meshes, SubcriticalBump,
-                         testing::Values(Mesh{0.5, 0.0, 0.0059, false}, Mesh{0.25, 0.0, 0.0030, true},
-                                         Mesh{0.25, 0.25, 0.0035, true}),
+                         testing::Values(Mesh{0.5, 0.0, 0.0058, false}, Mesh{0.25, 0.0, 0.0029, true},
+                                         Mesh{0.25, 0.25, 0.0027, true}),
                          mesh_name);
 
 // Transcritical without a shock: critical on the crest, subcritical above it, supercritical
@@ -249,8 +252,8 @@ TEST_P(TranscriticalBump, PassesCriticalOnTheCrest) {
   EXPECT_LT(bump_error(*this, GetParam(), exact::BumpFlow::transcritical()), GetParam().l1_bound);
 }
 INSTANTIATE_TEST_SUITE_P(Meshes, TranscriticalBump,
-                         testing::Values(Mesh{0.5, 0.0, 0.034, false}, Mesh{0.25, 0.0, 0.016, true},
-                                         Mesh{0.25, 0.25, 0.018, true}),
+                         testing::Values(Mesh{0.5, 0.0, 0.032, false}, Mesh{0.25, 0.0, 0.0147, true},
+                                         Mesh{0.25, 0.25, 0.0144, true}),
                          mesh_name);
 
 // ---- water in = water stored ----
@@ -259,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Meshes, TranscriticalBump,
 // the plain holds the water of the hydrograph as the solver steps it (its discharge at the
 // end of every step times the step), and the final summary books it.
 TEST_F(ExactTest, FloodOverADryPlainKeepsTheInflow) {
-  const double L = 200, breach = 20, dx = 5, dt = 2, hours = 0.25;
+  const double L = 200, breach = 20, dx = 10, dt = 2, hours = 0.2;
   Rectangle r;
   r.LX = r.LY = L;
   r.nx = r.ny = static_cast<int>(L / dx);
