@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -142,6 +143,38 @@ TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
       fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
     testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
     expect_both_programs(c.name, c.stop);
+  }
+}
+
+// The example reach with its exit on a normal-depth level (the discharge taken at the exit)
+// or on a rating curve: both programs run, and the exit's log is in Output_MISC with its
+// header and the line of the first step.
+TEST_F(ProgramsTest, ExitsThatFindTheirLevelOnTheExampleReach) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string given_level = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n10.2 SI\n";
+  const struct {
+    std::string name, exit, log, title;
+  } cases[] = {
+      {"normal", "EXIT-ND\n// EXIT-ND Parameters\n-1 0.001\n", "normal_NormalD1.dat",
+       "// Output at the EXIT_NORMAL boundary"},
+      {"rating", "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\nreach_rating.dat SI\n",
+       "rating_EXITH_RC1.dat", "// Output at the exit boundary where Rating Curve is given as boundary condition"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const char* f : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / f, dir / f);
+    testsupport::write_file(dir / "reach_rating.dat",
+                            "RATING_CURVE\n// discharge (m3/s)  water surface (m)\n0 9.85\n20 10.45\n60 10.9\n200 11.8\n");
+    std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+    const std::size_t at = script.find(given_level);
+    ASSERT_NE(at, std::string::npos);
+    script.replace(at, given_level.size(), c.exit);
+    testsupport::write_file(dir / (c.name + "_SIF.dat"), script);
+    expect_both_programs(c.name);
+    const std::string log = testsupport::read_file(dir / "Output_MISC" / c.log);
+    EXPECT_EQ(log.substr(0, 3 + c.title.size() + 4), "//\n" + c.title + "\n//\n") << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;  // the header and step 1
   }
 }
 
