@@ -129,13 +129,13 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
   // Every element of the SimpleChannel mesh has material 0, so no cell takes part in the flow
   // and an inlet has no wet face for its discharge; the exit on a rating curve of the second
-  // case needs the time-dependent boundary values first.
+  // case has its level set and its log made before that.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
     std::string stop;
   } cases[] = {{"channel", channel_script(), channel_inputs, "An Inlet is dry but Q is specified!"},
-               {"rating", rating_script(), rating_inputs, "Not ready in bc_tdbc"}};
+               {"rating", rating_script(), rating_inputs, "An Inlet is dry but Q is specified!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -144,6 +144,7 @@ TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
     testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
     expect_both_programs(c.name, c.stop);
   }
+  EXPECT_TRUE(fs::exists(dir / "Output_MISC" / "rating_EXITH_RC1.dat"));
 }
 
 // The example reach with its exit on a normal-depth level (the discharge taken at the exit)

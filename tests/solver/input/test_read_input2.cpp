@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "common/fortran_format.hpp"
 #include "solver/input/manning_table.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -611,7 +612,7 @@ TEST_F(SecondPassTest, RecordsThatNoComputationUsesAreReadPast) {
 // The options fixture with the time-dependent boundary records `records` (N_tdbc of them).
 soltest::Edits with_tdbc(int N_tdbc, const std::string& records) {
   return {{"        3        2        2   0   0   2   3   1",
-           "        3        2        2" + zan::fmt_I(N_tdbc, 4) + "   0   2   3   1"},
+           "        3        2        2" + zan::fmt_I(N_tdbc, 5) + "   0   2   3   1"},
           {"       1       1       4       2\n// Lmass",
            "       1       1       4       2\n// Ltdbc(IDBD IVAR ID_TVF):\n" + records + "\n// Lmass"}};
 }
@@ -633,7 +634,7 @@ TEST_F(SecondPassTest, TimeDependentBoundaryRecords) {
 // Exit records that name what the case lacks, or would divide by zero, stop when read.
 TEST_F(SecondPassTest, ExitRecordsAreCheckedWhenRead) {
   std::string thousand;
-  for (int k = 0; k < 1000; ++k) thousand += "    2   -1    1\n";
+  for (int k = 0; k < 1000; ++k) thousand += k == 0 ? "    2   -1    1" : "\n    2   -1    1";
   const std::string ltdbc = "Stopped in read_input2.f90: LTDBC record ";
   const std::string sources =
       ": -999 (a water-level series), -1 (the exit), 0 (the first discharge inlet) or a monitor line 1 to 2 expected";
@@ -664,14 +665,14 @@ TEST_F(SecondPassTest, ExitRecordsAreCheckedWhenRead) {
        " *** monitor-line face of LTDBC record(1) = 6 is not in 1 to 5\n"},
       {"options", {{"   2   1.0000000E-01   1.0000000E+00\n", "   5   1.0000000E-01   1.0000000E+00\n"}},
        "Stopped in read_input2.f90: critical-depth exit 1 names boundary id 5, which no boundary face has", 1},
-      {"options", {{"   2   1   2.0000000E-03", "   2   3   2.0000000E-03"}},
+      {"options", {{"   2   2   2.0000000E-03", "   2   3   2.0000000E-03"}},
        "Stopped in read_input2.f90: normal-depth exit 2 takes its discharge from monitor line 3, and the case has 2",
        2},
       {"options", {{"   1   0   1.0000000E-03", "   1   0   0.0000000E+00"}},
        "Stopped in read_input1.f90: normal-depth exit 1 (boundary id 1) has a bed slope of   0.0000E+00; it must be "
        "above 0",
        1},
-      {"options", {{"   2   1   2.0000000E-03", "   2   1  -2.0000000E-03"}},
+      {"options", {{"   2   2   2.0000000E-03", "   2   2  -2.0000000E-03"}},
        "Stopped in read_input1.f90: normal-depth exit 2 (boundary id 2) has a bed slope of  -2.0000E-03; it must be "
        "above 0",
        2},
@@ -683,7 +684,9 @@ TEST_F(SecondPassTest, ExitRecordsAreCheckedWhenRead) {
   for (const auto& r : rows) {
     SetUp();
     expect_both_passes_stop(r.fixture, r.edits, r.message, r.code);
-    if (!r.listed.empty()) EXPECT_NE(summary().find(r.listed), std::string::npos) << r.listed;
+    if (!r.listed.empty()) {
+      EXPECT_NE(summary().find(r.listed), std::string::npos) << r.listed;
+    }
     TearDown();
   }
 }

@@ -68,14 +68,20 @@ struct ExitPhysicsTest : soltest::SolverTest {
   }
 };
 
-// The exit takes its discharge from its own faces (the flow it lets out) or from the inlet;
-// from its own faces it starts at its lowest level, as no water has left yet, and its level
-// climbs 1 % of the way a step.
+// The exit takes its discharge from the inlet or from its own faces (the flow it lets out).
+// From its own faces it starts at its lowest level, as no water has left yet, and its level
+// climbs 1 % of the way a step: it takes some 550 steps, here on cells of 40 by 5 m.
 TEST_F(ExitPhysicsTest, NormalDepthExitHoldsTheNormalDepth) {
-  for (const auto& [Q_method, passes] : {std::pair{0, 100}, std::pair{-1, 700}}) {
+  for (const auto& [Q_method, passes] : {std::pair{0, 100}, std::pair{-1, 600}}) {
     SCOPED_TRACE(Q_method);
     SetUp();
     flowcase::Channel c = sloping_channel();
+    if (Q_method < 0) {
+      c.nx = 15;
+      c.dx = 40.0;
+      c.ny = 2;
+      c.dy = 5.0;
+    }
     run.n_EXIT_NORMAL = 1;
     sol::ExitNormal e;
     e.IDBD = 2;
@@ -113,7 +119,7 @@ TEST_F(ExitPhysicsTest, RatingCurveExitOnTheNormalDepthCurveSettlesThere) {
     }
   };
   ASSERT_TRUE(flowcase::start_channel(c, dir));
-  march(300);
+  march(150);
   const double h = normal_depth(c, c.Q);
   expect_depth_in_middle_third(c, h);
   EXPECT_NEAR(exit_face_level() - c.bed(c.length(), 0.0), h, 0.005 * h);
