@@ -34,9 +34,10 @@ struct TdbcTables {
 // One call at TIME. Rating curves first, each in record order: the discharge Q (IVAR -1: the
 // outflow through the boundary's wet faces; 0: Q_NOW of the first discharge inlet; k > 0:
 // through monitor line k), clipped at 0; its level h from the general function ID_TVF; Q_TDBC
-// of the boundary relaxed towards h by 0.1 (IVAR -1) or 0.25 (IVAR > 0), by 0.01 when NITER <= 1,
-// when it then moves by at least 1e-4 |h|; taken at once for IVAR 0 and in the first two calls
-// of a cold start. Then every face gets its level, at least its bed RBND(NVZB) + 1.1 WD_MIN.
+// of the boundary relaxed towards h by 0.1 (IVAR -1) or 0.25 (IVAR > 0); with NITER <= 1 by
+// 0.01, and not at all while it lies within 1e-4 |h| of h; taken at once for IVAR 0 and in the
+// first two calls of a cold start. Then every face gets its level, at least its bed
+// RBND(NVZB) + 1.1 WD_MIN.
 void bc_tdbc(const MeshView& m, const BoundaryTable& bt, std::span<const InletQ> inlet_q, const DischargeSources& s,
              const ExitFlow& f, const TdbcTables& t);
 
