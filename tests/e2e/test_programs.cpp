@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -56,12 +57,14 @@ struct ProgramsTest : ProgramFolderTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Both programs on case `name`, the solver for three time steps: its last one writes the
+  // Both programs on case `name`, the preprocessor with `options` before the name, the solver
+  // for three time steps (with the further parameters `dip`): its last one writes the
   // results, unless the run stops with `stop`.
-  void expect_both_programs(const std::string& name, const std::string& stop = "") const {
-    EXPECT_EQ(run(ZAN2D_PRE, name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  void expect_both_programs(const std::string& name, const std::string& stop = "", const std::string& options = "",
+                            const std::string& dip = "") const {
+    EXPECT_EQ(run(ZAN2D_PRE, options + name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
     ASSERT_TRUE(fs::exists(dir / (name + ".DAT"))) << name;
-    testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC NTSTEP = 3 /\n");
+    testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC NTSTEP = 3 " + dip + "/\n");
     EXPECT_EQ(run(ZAN2D, name), stop.empty() ? 0 : 1) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
     const std::string expected = stop.empty() ? " ==> ZAN is successfully executed" : stop;
     EXPECT_NE(output(ZAN2D, ".out").find(expected), std::string::npos) << output(ZAN2D, ".out");
@@ -216,13 +219,13 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
   // Every element of the SimpleChannel mesh has material 0, so no cell takes part in the flow
   // and an inlet has no wet face for its discharge; the exit on a rating curve of the second
-  // case needs the time-dependent boundary values first.
+  // case has its level set and its log made before that.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
     std::string stop;
   } cases[] = {{"channel", channel_script(), channel_inputs, "An Inlet is dry but Q is specified!"},
-               {"rating", rating_script(), rating_inputs, "Not ready in bc_tdbc"}};
+               {"rating", rating_script(), rating_inputs, "An Inlet is dry but Q is specified!"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -230,6 +233,69 @@ TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
       fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
     testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
     expect_both_programs(c.name, c.stop);
+  }
+  EXPECT_TRUE(fs::exists(dir / "Output_MISC" / "rating_EXITH_RC1.dat"));
+}
+
+// The example reach with its exit on a normal-depth level (the discharge taken at the exit),
+// on a rating curve (the discharge at the exit, or with --all-options at the inlet), or drawn
+// down as the outlet of a reservoir (--all-options): both programs run, and the exit's log
+// holds its header and a line for every step (ITIME_FREQ 1).
+TEST_F(ProgramsTest, ExitsThatFindTheirLevelOnTheExampleReach) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string example = testsupport::read_file(input / "river_reach_SIF.dat");
+  const auto with_exit = [&](const std::string& exit) {
+    const std::string given_level = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n10.2 SI\n";
+    std::string script = example;
+    const std::size_t at = script.find(given_level);
+    if (at != std::string::npos) script.replace(at, given_level.size(), exit);
+    return script;
+  };
+  // --all-options asks the module family after the description
+  const auto with_module = [](std::string script) {
+    const std::size_t at = script.find("// Solver Selection");
+    if (at != std::string::npos) script.insert(at, "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n");
+    return script;
+  };
+  const std::string drawdown =
+      "// Simulation Description (not used by ZAN):\n\"Drawdown of the reach\"\n"
+      "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\nFLOW\n0\nUNSTEADY\n0 2 2\nPARA\n0.7\n"
+      "METER\nriver_reach.2dm SMS\nZONAL\n1\n0 0 10.2 SI\nVARY\n2\n0.03\n0.06\n"
+      "// special options: no sources or infiltration; one drawdown exit\n1\n\n\n1\n1\n"
+      "1 1 2 storage.dat SI discharge.dat SI 9.5 SI\nOFF OFF OFF OFF\n"  // the level of cell 1 upstream
+      "INLET-Q\nriver_reach_inflow.dat SI\nEXIT-Q\nDISCHARGE 1 SI\nMONITOR\n\n\n\nZANC SI\n\n0.5\n";
+  const struct {
+    std::string name, script, options, log, header;
+  } cases[] = {
+      {"normal", with_exit("EXIT-ND\n// EXIT-ND Parameters\n-1 0.001\n"), "", "Output_MISC/normal_NormalD1.dat",
+       "//\n// Output at the EXIT_NORMAL boundary\n//\n"
+       " Time(hours)   Discharge(cms)  Water-Elevation(m) Z_MIN(m) Z_MAX(m)\n"},
+      {"rating", with_exit("EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\nreach_rating.dat SI\n"), "",
+       "Output_MISC/rating_EXITH_RC1.dat",
+       "//\n// Output at the exit boundary where Rating Curve is given as boundary condition\n//\n"
+       " Time(hours)   Discharge(cms)  Water-Elevation(meter)\n"},
+      {"inlet", with_module(with_exit("EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\ninlet_rating.dat SI\n")),
+       "--all-options ", "Output_MISC/inlet_EXITH_RC1.dat",
+       "//\n// Output at the exit boundary where Rating Curve is given as boundary condition\n//\n"
+       " Time(hours)   Discharge(cms)  Water-Elevation(meter)\n"},
+      {"drawdown", drawdown, "--all-options ", "drawdown_DD1.dat",
+       "    Time(hr)    q_out_desired(cms) q_dis_cap(cms) wse_reserv(m)   q_inflow(cms) dd_rate(m/day) \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const char* f : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / f, dir / f);
+    const std::string rating = "// discharge (m3/s)  water surface (m)\n0 9.85\n20 10.45\n60 10.9\n200 11.8\n";
+    testsupport::write_file(dir / "reach_rating.dat", "RATING_CURVE\n" + rating);
+    testsupport::write_file(dir / "inlet_rating.dat", "RATING_CURVE 0\n" + rating);
+    testsupport::write_file(dir / "storage.dat", "// volume (m3) level (m)\n0 9.0\n5e4 10.0\n2e5 11.0\n");
+    testsupport::write_file(dir / "discharge.dat", "! discharge (m3/s) level (m)\n0 9.0\n30 10.0\n80 11.0\n");
+    testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
+    expect_both_programs(c.name, "", c.options, "ITIME_FREQ = 1 ");
+    const std::string log = testsupport::read_file(dir / c.log);
+    EXPECT_EQ(log.substr(0, c.header.size()), c.header) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::count(c.header.begin(), c.header.end(), '\n') + 3)
+        << log;
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
+#include "solver/boundaries/bc_tdbc.hpp"
+#include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -63,6 +65,8 @@ inline void fresh_module_data() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
+  sol::tdbc_faces = {};
+  sol::normal_exits = sol::critical_exits = {};
   sol::reset_maxima();
   sol::monitor = {};
   sol::monitor_plot = {};

@@ -34,6 +34,10 @@ struct Channel {
   double DT = 1.0;  // [s]
   int NITER = 20;
   double EPS = 1e-4;
+  // Sets further boundary records (exit kinds and their tables) once the pools hold the
+  // mesh, before the run driver prepares the run; the counts that size the pools are set
+  // before start_channel.
+  std::function<void()> boundaries;
 
   double length() const { return nx * dx; }
   double width() const { return ny * dy; }
@@ -115,6 +119,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
     return false;
   run.misc_folder = (folder / "Output_MISC").string() + "/";
   std::filesystem::create_directories(run.misc_folder);
+  if (c.boundaries) c.boundaries();
   sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
   sol::bc_type_adjust(bt);
   sol::set_lbnd_ilink(m, bt);
