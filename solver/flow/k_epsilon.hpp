@@ -5,8 +5,9 @@
 // of the next iteration comes from them. Both equations are integrated over the depth h:
 //   d(h k)/dt + ... = h nu_t G + P_kb - h epsilon
 //   d(h eps)/dt + ... = (CE1 h nu_t G - CE2 h eps) eps / k + P_eb
-// with the production G of the horizontal velocity gradients and the bed sources P_kb, P_eb
-// of the bed shear; walls fix the cell beside them at the values of the law of the wall.
+// with the production G of the horizontal velocity gradients, the bed sources P_kb, P_eb of
+// the bed shear, and eps / k taken as omega = CMU k / nu_t; walls fix the cell beside them at
+// the values of the law of the wall.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/mesh/mesh_view.hpp"
@@ -41,7 +42,7 @@ struct KEpsilonCells {
 // m4/s4] and the implicit part SP <= 0 [m2/s]; 0 in cells other than wet ones (cell_type 1,
 // at least WD_MIN deep). The bed produces c_f |V|^3 of k and C_eps c_f^(5/4) |V|^4 / h of
 // epsilon, c_f = 9.808 n^2 / h^(1/3), C_eps = 3.6 CE2 sqrt(CMU); the RNG model (MOD_TURB 4)
-// takes C1* = CE1 - eta (1 - eta / 4.38) / (1 + 0.015 eta^3), eta = sqrt(G) k / epsilon, in place
+// takes C1* = CE1 - eta (1 - eta / 4.38) / (1 + 0.015 eta^3), eta = sqrt(G) / omega, in place
 // of CE1. Any other mode stops the run.
 void src_ke(int mode, const KEpsilonCells& cells, OneBased<double> SU, OneBased<double> SP);
 
