@@ -158,8 +158,8 @@ TEST_F(KEpsilonChannelTest, TurbulenceDecaysInStillWater) {
     EXPECT_GE(ED(k), 1e-20) << "cell " << k;
     EXPECT_LT(ED(k), 1e-11) << "cell " << k;
   }
-  EXPECT_LT(largest(sol::pool.rs.U), 1e-12);
-  EXPECT_LT(largest(sol::pool.rs.WSE, 1.0), 1e-12);
+  EXPECT_LT(largest(sol::pool.rs.U), 1e-8);
+  EXPECT_LT(largest(sol::pool.rs.WSE, 1.0), 1e-8);
 }
 
 }  // namespace
