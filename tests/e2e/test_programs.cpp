@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,61 @@ TEST_F(ProgramsTest, TheExampleWithTheTextMapsAndFaceVelocities) {
     EXPECT_GT(fs::file_size(dir / f.map), 10000u) << f.format;
     EXPECT_GT(fs::file_size(dir / "river_reach_faceV1.dat"), 10000u) << f.format;
   }
+}
+
+// `text` with `from` (which must occur) replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t p = text.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  if (p != std::string::npos) text.replace(p, from.size(), to);
+  return text;
+}
+
+// The example with the k-epsilon model in place of the parabolic one (the zone's initial k
+// and epsilon given with it) runs its two hours to the end. The preprocessor offers no eddy
+// viscosity in the maps, so the case file is given that column (position 20) by hand. Every
+// cell of every map holds a finite k, epsilon and viscosity, within the bounds of the model.
+TEST_F(ProgramsTest, TheExampleWithKEpsilonRunsToItsEnd) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
+  std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  script = replaced(script, "PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n", "KE\n");
+  script = replaced(script, "\n0 0 10.2 SI\n", "\n0 0 10.2 SI 0.001 0.0001\n");
+  testsupport::write_file(dir / "river_reach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+
+  std::string dat = testsupport::read_file(dir / "river_reach.DAT");
+  dat = replaced(dat, "\n  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 1 1 0", "\n  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 1 1 1");
+  dat = replaced(dat, "\n      12       5\n", "\n      13       5\n");
+  dat = replaced(dat, "    T_DR_m2_p_s3\n  1.00000000E+00", "    T_DR_m2_p_s3    T_VIS_m2_p_s\n  1.00000000E+00  1.00000000E+00");
+  testsupport::write_file(dir / "river_reach.DAT", dat);
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
+  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
+  expect_no_sanitizer_report(ZAN2D);
+
+  int maps = 0;
+  for (; fs::exists(dir / ("river_reach_ZANC" + std::to_string(maps + 1) + ".dat")); ++maps) {
+    SCOPED_TRACE(maps + 1);
+    std::istringstream lines(testsupport::read_file(dir / ("river_reach_ZANC" + std::to_string(maps + 1) + ".dat")));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("T_KE_m2_p_s2,       T_DR_m2_p_s3,       T_VIS_m2_p_s,"), std::string::npos) << line;
+    int cells = 0;
+    while (std::getline(lines, line)) {
+      std::vector<double> v;
+      std::istringstream fields(line);
+      for (std::string f; std::getline(fields, f, ',');) v.push_back(std::strtod(f.c_str(), nullptr));
+      ASSERT_GE(v.size(), 14u) << line;
+      const double k = v[11], eps = v[12], vis = v[13];
+      EXPECT_TRUE(std::isfinite(k) && std::isfinite(eps) && std::isfinite(vis)) << line;
+      EXPECT_GE(k, 0.0) << line;
+      EXPECT_GE(eps, 0.0) << line;
+      EXPECT_TRUE(vis >= 0.0 && vis <= 1.0 + 1e-6) << line;
+      ++cells;
+    }
+    EXPECT_EQ(cells, 160);
+  }
+  EXPECT_EQ(maps, 4);  // every half hour
 }
 
 // The example set up from its control file, with the standard input closed: the questions

@@ -31,6 +31,8 @@ struct Channel {
   bool exit = false;
   double exit_level = 0.0;  // [m]
   int ITRANS = 1;
+  int MOD_TURB = 0;              // turbulence model
+  bool symmetry_sides = false;  // SYMM faces along both sides in place of walls
   double DT = 1.0;  // [s]
   int NITER = 20;
   double EPS = 1e-4;
@@ -45,7 +47,7 @@ struct Channel {
 };
 
 // The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and 7 (EXIT-H) at
-// x = L where asked for, the rest WALL.
+// x = L where asked for, SYMM along the sides when asked for, the rest WALL.
 inline meshtest::MeshInput channel_mesh(const Channel& c) {
   meshtest::MeshInput mesh = meshtest::grid(c.nx, c.ny, c.triangles, 1.0);
   for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) {
@@ -62,6 +64,8 @@ inline meshtest::MeshInput channel_mesh(const Channel& c) {
     } else if (c.exit && xa == c.length() && xb == c.length()) {
       row[0] = sol::EXIT_H;
       row[3] = 2;
+    } else if (c.symmetry_sides && xa != xb) {
+      row[0] = sol::SYMM;
     }
   }
   return mesh;
@@ -75,6 +79,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   using sol::case_data;
   const meshtest::MeshInput mesh = channel_mesh(c);
   run.ITRANS = c.ITRANS;
+  run.MOD_TURB = c.MOD_TURB;
   run.NITER = c.NITER;
   run.EPS = c.EPS;
   run.DT = run.DTNEW = c.DT;
