@@ -36,10 +36,9 @@ struct Channel {
   bool exit = false;
   int exit_type = sol::EXIT_H;  // or sol::EXIT_AD
   double exit_level = 0.0;  // [m]
-  int MOD_TURB = 0;
+  int MOD_TURB = 0;              // turbulence model
   double ANU = 0.0, ANUT = 0.0;  // laminar and constant eddy viscosity [m2/s]
   int ITRANS = 1;
-  int MOD_TURB = 0;              // turbulence model
   bool symmetry_sides = false;  // SYMM faces along both sides in place of walls
   double DT = 1.0;  // [s]
   int NITER = 20;
