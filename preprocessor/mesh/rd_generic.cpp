@@ -18,7 +18,6 @@
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
-#include "preprocessor/mesh/mesh_topology.hpp"
 
 namespace pre {
 
@@ -117,8 +116,6 @@ void read_boundary_faces() {
   const std::size_t width = static_cast<std::size_t>(nfield);
   read_mesh_values(generic_at, rows.size() * width,
                    [&](std::size_t k) { return zan::LdTarget(&rows[k / width][k % width]); }, "rd_generic2");
-  VertexCells vc;
-  vertex_cells(vc);
   for (int ib = 1; ib <= msh.NBDF; ++ib) {
     const std::array<int, max_fields>& fields = rows[static_cast<std::size_t>(ib - 1)];
     const int jf = fields[1];
@@ -126,18 +123,8 @@ void read_boundary_faces() {
       stop_at_line("Stopped in rd_generic2 BD: boundary face " + num(ib) + " names face " + num(jf) +
                        ", which is not a face of the mesh (1 to " + num(msh.NFACET) + ")",
                    generic_at, ib);
-    const int a = msh.LFCVT2[2 * jf - 1], b = msh.LFCVT2[2 * jf];
-    int cell = 0;
-    for (const int ic : cells_around(vc, a))
-      if (cell_has_vertices(ic, a, b)) {
-        cell = ic;
-        break;
-      }
-    if (cell == 0)
-      stop_at_line("Stopped in rd_generic2 BD: boundary face " + num(ib) + " (face " + num(jf) +
-                       ") is a side of no cell",
-                   generic_at, ib);
-    msh.LBND[ib] = BndRow{wall ? face_type_wall : -1, jf, cell, fields[3], fields[4]};
+    // the inner cell comes from the connectivity, whatever the file gives
+    msh.LBND[ib] = BndRow{wall ? face_type_wall : -1, jf, 0, fields[3], fields[4]};
   }
 }
 

@@ -19,8 +19,8 @@
 //                            (replaced), the face (1..nf) and further fields (cell, boundary
 //                            id, mark) as a boundary-face row; fields beyond k are 0
 // The counts of a block must be those of SIZE. Every boundary face gets one type: WALL with
-// the dynamic-wave solver, FIX-H of zero depth otherwise; its inner cell is the first cell
-// (in cell order) holding both its vertices, whatever the file gives.
+// the dynamic-wave solver, FIX-H of zero depth otherwise; its inner cell is found by the
+// connectivity of the mesh section, whatever the file gives.
 // A value that is not a whole, finite number of its kind, one left out, and a file that ends
 // early stop the run naming the file and the line.
 #pragma once

@@ -54,6 +54,7 @@ TEST_F(GenericTest, TheGeneratorsFileReadsBackIntoTheSameLists) {
     EXPECT_EQ(msh.NFCVT, 10);
     EXPECT_EQ(msh.LCLVT1, (std::vector<int>{0, 0, 3, 6}));
     EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 3, 1, 3, 4}));
+    ASSERT_EQ(msh.NFACET, 5);
     EXPECT_EQ(std::vector<int>(msh.Lfcvt1.begin(), msh.Lfcvt1.begin() + 7), (std::vector<int>{0, 0, 2, 4, 6, 8, 10}));
     EXPECT_EQ(std::vector<int>(msh.LFCVT2.begin(), msh.LFCVT2.begin() + 11),
               (std::vector<int>{0, 1, 2, 2, 3, 3, 1, 3, 4, 4, 1}));

@@ -72,6 +72,7 @@ TEST_F(RestartMeshTest, WetCellsTheirVerticesAndTheOpenBoundaryFaces) {
   // the taken rows as faces 1..4, then the wet region's other outer faces as walls
   EXPECT_EQ(rows(), (std::vector<std::vector<int>>{
                         {2, 1, 1, 1}, {4, 2, 2, 2}, {2, 3, 1, 1}, {1, 4, 2, 3}, {9, 6, 1, 0}, {9, 7, 2, 0}}));
+  ASSERT_EQ(msh.NFACET, 7);
   EXPECT_EQ(std::vector<int>(msh.LFCVT2.begin() + 1, msh.LFCVT2.begin() + 15),
             (std::vector<int>{1, 2, 2, 3, 5, 4, 6, 5, 2, 5, 4, 1, 3, 6}));
   // face 5 (2 -> 5) between the cells: the first on its left by its vertex off the face

@@ -101,7 +101,7 @@ TEST_F(TabsTest, FacesConnectivityAndTheOuterFacesOfNoLine) {
     pd.MOD_SOLVER = solver;
     read_tabs(bc);
     const int outer = solver == 3 ? 9 : -1;
-    EXPECT_EQ(msh.NFACET, 8);
+    ASSERT_EQ(msh.NFACET, 8);
     EXPECT_EQ(rows(), (std::vector<std::vector<int>>{
                           {1, 1, 1, 1}, {3, 2, 3, 2}, {3, 3, 2, 2}, {2, 4, 3, 3}, {outer, 6, 1, 0}, {outer, 8, 3, 0}}));
     // face 5 (2 -> 5) between the triangles, cell 1 on its left; face 6 (5 -> 1) an outer face
