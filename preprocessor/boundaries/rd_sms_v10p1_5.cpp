@@ -101,8 +101,9 @@ struct Pass {
   void gp_card() {
     const std::string_view p = rec.nwords >= 2 ? word(rec, 2) : std::string_view{};
     if (is_parameter(p, "SIMULATION_DESCRIPTION", 14)) {
-      // the rest of the line after the parameter name
-      const std::size_t after = static_cast<std::size_t>(p.data() + p.size() - rec.text.data());
+      // the rest of the line after the parameter name and its closing quote
+      std::size_t after = static_cast<std::size_t>(p.data() + p.size() - rec.text.data());
+      if (after < rec.text.size() && rec.text[after] == '"') ++after;
       std::string job(zan::trim(std::string_view(rec.text).substr(std::min(after, rec.text.size()))));
       if (job.size() >= 2 && job.front() == '"' && job.back() == '"') job = job.substr(1, job.size() - 2);
       pd.JobName = job;
