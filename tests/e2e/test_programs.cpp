@@ -91,7 +91,7 @@ std::string write_stop_block(const std::string& file) {
 
 // The case file of the channel (about 19 KiB) passes an 8 KiB limit; the solver's run summary
 // (about 2.4 KiB, the other files far less) passes a 1 KiB limit only when it is closed at
-// the end of the run, after the stop of the run (the channel's inlet has no wet face).
+// the end of the run, after the stop of the run (at the k-epsilon equations the script asks for).
 TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
   testsupport::write_file(dir / "channel_SIF.dat", channel_script());
@@ -102,7 +102,7 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
 
   ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
   EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
-  const std::size_t run_stop = solver_shown.find("An Inlet is dry but Q is specified!");
+  const std::size_t run_stop = solver_shown.find("Not ready in solve_k");
   const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
   ASSERT_NE(write_stop, std::string::npos) << solver_shown;
   EXPECT_LT(run_stop, write_stop) << solver_shown;
@@ -126,14 +126,13 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 }
 
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
-  // Every element of the SimpleChannel mesh has material 0, so no cell takes part in the flow
-  // and an inlet has no wet face for its discharge; the exit on a rating curve of the second
-  // case needs the time-dependent boundary values first.
+  // The first case stops at the k-epsilon equations its script asks for; the exit on a rating
+  // curve of the second case needs the time-dependent boundary values first.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
     std::string stop;
-  } cases[] = {{"channel", channel_script(), channel_inputs, "An Inlet is dry but Q is specified!"},
+  } cases[] = {{"channel", channel_script(), channel_inputs, "Not ready in solve_k"},
                {"rating", rating_script(), rating_inputs, "Not ready in bc_tdbc"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
