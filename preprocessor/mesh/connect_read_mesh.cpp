@@ -1,7 +1,9 @@
 // connect_read_mesh: the face-to-cell and cell-to-face lists of a mesh whose reader made its
 // boundary-face rows (TABS, GENERIC and restart meshes), and the closing of its boundary, so
 // that the wall faces around inactive cells, the final touch and the solver find every face
-// of the mesh with its cells and every outer face with a row, as on a nodestring mesh.
+// of the mesh with its cells and every outer face with a row, as on a nodestring mesh. A
+// flow boundary of the file along inactive cells only is refused.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,23 @@ std::vector<int> face_cells_by_ind2d1() {
   vertex_cells(vc);
   for (int jf = 1; jf <= msh.NFACET; ++jf) ind2d1(jf, 2 * (jf - 1), msh.NCELLT, vc, face_hits, cell_nface);
   return cell_nface;
+}
+
+// A flow boundary of the file (any kind but SYMM and WALL) whose faces all lie on inactive
+// cells (material 0 or below) could carry no flow.
+void refuse_inactive_boundaries(int rows, std::string_view routine) {
+  std::vector<int> state(MAXBOD + 1, 0);  // per boundary id: 1 faces on inactive cells only, 2 one on an active cell
+  for (int ib = 1; ib <= rows; ++ib) {
+    const BndRow& row = msh.LBND[ib];
+    if (row.BD_ID < 1 || row.BD_ID > MAXBOD || row.Itype == face_type_symm || row.Itype == face_type_wall) continue;
+    int& s = state[static_cast<std::size_t>(row.BD_ID)];
+    s = std::max(s, msh.CELL_TYPE[row.Icell] >= 1 ? 2 : 1);
+  }
+  for (int id = 1; id <= MAXBOD; ++id)
+    if (state[static_cast<std::size_t>(id)] == 1)
+      fatal_stop("Stopped in " + std::string(routine) + ": every cell along boundary " + num(id) +
+                     " of the mesh file is inactive (material id 0 or below), so the boundary could carry no flow",
+                 id);
 }
 
 }  // namespace
@@ -77,6 +96,7 @@ void connect_read_mesh(FaceCellSearch search, std::string_view routine) {
     msh.LBND[++msh.NBDF] = BndRow{outer_code, jf, cell, 0, 0};
   }
   check_cell_faces(cell_nface);
+  refuse_inactive_boundaries(reader_rows, routine);
   msh.vertex_order.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
   for (int iv = 1; iv <= msh.NVERTT; ++iv) msh.vertex_order[iv] = iv;
   if (msh.NBDF > reader_rows)

@@ -75,7 +75,8 @@ void ind2d1(int jf, int p, int ncell, const VertexCells& vc, std::vector<int>& f
 // `routine`), every outer face without a row made a default row (WALL with the dynamic-wave
 // solver, FIX-H of zero depth otherwise; boundary id 0; its values come with the table),
 // both entries of LFCCL of a one-cell face its cell, LCLFC1 = LCLVT1 and the vertex order
-// the identity.
+// the identity. A boundary of the file other than SYMM and WALL whose faces all lie on
+// inactive cells stops the run.
 enum class FaceCellSearch { centroid, third_vertex };
 void connect_read_mesh(FaceCellSearch search, std::string_view routine);
 

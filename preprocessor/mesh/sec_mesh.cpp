@@ -194,6 +194,16 @@ void start_single_block(int igform) {
   allocate_single_block();
 }
 
+// A mesh whose cells are all inactive (material 0 or below, as some mesh tools write every
+// cell) can carry no flow.
+void refuse_inactive_mesh() {
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    if (msh.CELL_TYPE[ic] >= 1) return;
+  fatal_stop("Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or below), so no water can flow; "
+             "give the cells of the flow material ids of 1 or more",
+             0);
+}
+
 void read_sms_2dm() {
   if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
   start_single_block(4);
@@ -204,6 +214,7 @@ void read_sms_2dm() {
     rd_sms_v11_1();
   allocate_nodestring_mesh();
   rd_sms_2dm2(sms_store_all);
+  refuse_inactive_mesh();
 }
 
 void read_zangeom(WordBuf& wb) {
@@ -220,6 +231,7 @@ void read_zangeom(WordBuf& wb) {
   allocate_nodestring_mesh();
   rd_zan_geom();
   rd_zanmat(zan::trim(pd.zanmat_file), msh.CELL_TYPE, msh.max_mat_id);
+  refuse_inactive_mesh();
 }
 
 // A quadrilateral 2DM mesh to be turned into structured blocks: its element materials
@@ -240,6 +252,7 @@ void read_sms_tabs() {
   rd_sms_tabs1();
   allocate_nodestring_mesh();
   rd_sms_tabs2();
+  refuse_inactive_mesh();
   mesh_lfcvt();
   connect_read_mesh(FaceCellSearch::centroid, "rd_sms_tabs2");
 }
@@ -249,6 +262,7 @@ void read_zanm() {
   rd_zanm(1);
   allocate_nodestring_mesh();
   rd_zanm(2);
+  refuse_inactive_mesh();
 }
 
 // The cells are triangles and the faces come with the file.
@@ -274,17 +288,6 @@ void read_restart_mesh() {
   std::fill(msh.CELL_TYPE.begin() + 1, msh.CELL_TYPE.end(), 1);
   mesh_lfcvt();
   connect_read_mesh(FaceCellSearch::third_vertex, "rd_pko1");
-}
-
-// A mesh whose cells are all inactive (material 0 or below, as some mesh tools write every
-// cell) can carry no flow.
-void refuse_inactive_mesh() {
-  if (pd.IGFORM == 0 || pd.IGFORM == 1 || pd.IGFORM == -1) return;  // structured and raster meshes mark cells otherwise
-  for (int ic = 1; ic <= msh.NCELLT; ++ic)
-    if (msh.CELL_TYPE[ic] >= 1) return;
-  fatal_stop("Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or below), so no water can flow; "
-             "give the cells of the flow material ids of 1 or more",
-             0);
 }
 
 void echo_mesh_file() {
@@ -331,7 +334,6 @@ void sec_mesh(WordBuf& wb) {
   }
   echo_mesh_file();
   allocate_zone_and_face_marks();
-  refuse_inactive_mesh();
 }
 
 }  // namespace pre

@@ -160,6 +160,36 @@ TEST_F(TabsTest, Refusals) {
       });
 }
 
+// A continuity line along inactive cells only could carry no flow, unless it is a symmetry
+// line; one active cell along it is enough.
+TEST_F(TabsTest, FlowLinesAlongInactiveCells) {
+  std::string inactive_first = geometry;
+  inactive_first.replace(inactive_first.find("0 0 0 5 0"), 9, "0 0 0 0 0");
+  const struct {
+    std::string bc;
+    bool refused;
+  } cases[] = {
+      {"GCL 1 1 2 -1\n", true},
+      {"GCL 1 1 2 -1\nBQL 1 9\n", true},
+      {"GCL 1 1 2 -1\nBQL 1 0\n", false},
+      {"GCL 1 1 2 3 -1\n", false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (c.refused) {
+      const zan::Stop stop = meshtest::stop_of([&] { read_tabs(c.bc, inactive_first); });
+      EXPECT_STREQ(stop.what(), "Stopped in rd_sms_tabs2: every cell along boundary 1 of the mesh file is inactive "
+                                "(material id 0 or below), so the boundary could carry no flow")
+          << c.bc;
+      EXPECT_EQ(stop.code, 1);
+    } else {
+      read_tabs(c.bc, inactive_first);
+      EXPECT_EQ(msh.CELL_TYPE[1], 0) << c.bc;
+    }
+    TearDown();
+  }
+}
+
 TEST_F(TabsTest, BothFilesMustExist) {
   for (const char* present : {"mesh.BC", "mesh.GEO"}) {
     SetUp();
