@@ -20,6 +20,7 @@ enum class WordRules {
 struct WordPlace {
   std::size_t first = 0;  // position (from 0) of its first character
   std::size_t size = 0;   // its characters; 0 for a quote opened at the end of the line
+  bool quoted = false;    // it was given in double quotes (quoted rules)
 };
 
 inline constexpr std::size_t no_word_limit = std::numeric_limits<std::size_t>::max();
@@ -64,10 +65,10 @@ bool walk_words(std::string_view line, WordRules rules, std::size_t max_words, T
     }
     while (i < n && c[i] != '"') ++i;
     if (i == n) {  // no closing quote: the rest of the line
-      take(WordPlace{start, n - start});
+      take(WordPlace{start, n - start, true});
       return false;
     }
-    take(WordPlace{start, i - start});
+    take(WordPlace{start, i - start, true});
     ++words;
     ++i;
   }

@@ -19,7 +19,14 @@ void fatal_stop(std::string_view message, long code) {
 
 void not_ready(std::string_view routine) { fatal_stop("Not ready in " + std::string(routine), 1); }
 
+void refuse_empty_answer(std::string_view message) {
+  fatal_stop("No control-file card answers the question " + pd.unanswered_question +
+                 " and it has no empty answer: " + std::string(message),
+             1);
+}
+
 void input_error(std::string_view message, std::string_view detail) {
+  if (!pd.unanswered_question.empty()) refuse_empty_answer(message);
   if (!pd.answer_from_keyboard) throw zan::Stop(zan::Stop::answer, std::string(message), std::string(detail));
   zan::say("");
   zan::say(" *** " + std::string(message) + "    " + std::string(detail) + " Try Again!");

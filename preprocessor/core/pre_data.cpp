@@ -1,6 +1,7 @@
 // Start-up values of the preprocessor module data: a fresh PreData that keeps the mode,
-// case name, control file and input unit; the output-variable table with its SI and EN
-// headers and factors (positions 1 to 10 selected). The naming of the run's files.
+// case name, control file, input unit and the --all-options switch; the output-variable
+// table with its SI and EN headers and factors (positions 1 to 10 selected). The naming of
+// the run's files.
 #include "preprocessor/core/pre_data.hpp"
 
 #include "common/conversions.hpp"
@@ -51,6 +52,7 @@ void set_pre_data_defaults() {
   fresh.case_name = pd.case_name;
   fresh.hydro_file = pd.hydro_file;
   fresh.unit_in = pd.unit_in;
+  fresh.all_options = pd.all_options;
   pd = std::move(fresh);
 
   pd.n_outvar = n_out_positions;
@@ -74,7 +76,7 @@ std::string case_file(std::string_view suffix) { return pd.case_name + std::stri
 
 void set_start_flags() {
   pd.IOUTP = 0;
-  pd.hide_flag = 2;
+  pd.hide_flag = pd.all_options ? 0 : 2;
 }
 
 }  // namespace pre

@@ -54,6 +54,7 @@ struct PreData {
   int unit_in = unit_keyboard;  // where answers come from: 5 keyboard, 25 script or control file
   int hide_flag = 2;  // hidden questions are offered only when 0
   int IOUTP = 0;      // output-structure option, always 0
+  bool all_options = false;  // command-line option --all-options: hide_flag 0 for the whole run
 
   // case identity
   std::string case_name;    // up to 40 characters; every output file is named from it
@@ -65,6 +66,9 @@ struct PreData {
   std::string line_buf;  // text of the last answer (see wordrd)
   int eof_flag = 0;      // 1 when the last read met the end of its input or found no card
   bool answer_from_keyboard = true;  // the last answer was typed on the keyboard
+  // Title of a question without a card whose empty answer a control-file run took (no
+  // terminal to ask), until the answer is echoed; blank otherwise.
+  std::string unanswered_question;
 
   // run options
   int MOD_MODULE = 1;  // 1 RIVER, 2 WATERSHED, 3 COAST, 4 3D
@@ -157,9 +161,9 @@ inline bool k_epsilon_run() {
 }
 
 // Start-up values of pd (the module data of every subsystem are reset together by
-// set_defaults); keeps MODE_TYPE, case_name, hydro_file and the input unit.
+// set_defaults); keeps MODE_TYPE, case_name, hydro_file, the input unit and all_options.
 void set_pre_data_defaults();
-// IOUTP 0 and hide_flag 2.
+// IOUTP 0 and hide_flag 2, or 0 when the command line gave --all-options.
 void set_start_flags();
 
 // <case><suffix>: every file of the run is named from the whole case name.

@@ -1,12 +1,14 @@
 // Question protocol: the prompt on the screen, the answer from the script, keyboard or
 // control-file card, the switch to the keyboard at the end of a script, a card missing
-// from the control file asked on a terminal or stopped naming the card, and the echo of
+// from the control file asked on a terminal or stopped naming the card, the empty answer
+// of a question without a card in a control-file run without a terminal, and the echo of
 // each accepted answer to <case>_SOF.dat.
 #include "preprocessor/core/question.hpp"
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "common/console.hpp"
 #include "common/text.hpp"
@@ -30,6 +32,22 @@ std::string prompt_title(const std::vector<std::string>& prompt) {
   return prompt.empty() ? std::string{} : std::string(zan::trim(prompt.front()));
 }
 
+// An empty answer: no words (all of them blank) and a blank answer line.
+void take_empty_answer(WordBuf& wb) {
+  split_words("", wb);
+  pd.line_buf.clear();
+  pd.eof_flag = 0;
+  pd.answer_from_keyboard = false;
+}
+
+// The screen line of an empty answer that a control-file run took for a question without
+// a card, once the question has accepted it.
+void note_empty_answer() {
+  if (pd.unanswered_question.empty()) return;
+  zan::say(" *** No control-file card answers the question " + pd.unanswered_question + ": its empty answer is taken");
+  pd.unanswered_question.clear();
+}
+
 void read_keyboard(WordBuf& wb, std::string_view key) {
   wordrd(2, key, wb, unit_keyboard);
   if (pd.eof_flag == 1) fatal_stop("end of keyboard input", 1);
@@ -45,6 +63,8 @@ void show(const std::vector<std::string>& lines) {
 bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::string>& prompt,
                  const AnswerOptions& options) {
   const int mode = options.mode >= 0 ? options.mode : pd.MODE_TYPE;
+  // the question without a card whose empty answer was taken last and not accepted (echoed)
+  const std::string not_accepted = std::exchange(pd.unanswered_question, std::string{});
   for (;;) {
     show(prompt);
     if (mode % 100 == 3 && pd.unit_in != unit_keyboard) {
@@ -56,12 +76,23 @@ bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::strin
         }
         pd.eof_flag = 0;
         if (options.optional_card) return false;
+        const std::string missing = "Card " + std::string(key) + " is missing in the control file";
+        if (!keyboard_is_terminal()) fatal_stop(missing, 1);
+        zan::say(" *** " + missing + "; enter the answer on the keyboard");
+        read_keyboard(wb, key);
+        return true;
       }
-      const std::string missing = key == "00" ? "No control-file card answers the question " + prompt_title(prompt)
-                                              : "Card " + std::string(key) + " is missing in the control file";
-      if (!keyboard_is_terminal()) fatal_stop(missing, 1);
-      zan::say(" *** " + missing + "; enter the answer on the keyboard");
-      read_keyboard(wb, key);
+      const std::string title = prompt_title(prompt);
+      if (keyboard_is_terminal()) {
+        zan::say(" *** No control-file card answers the question " + title + "; enter the answer on the keyboard");
+        read_keyboard(wb, key);
+        return true;
+      }
+      // Nobody to ask: the empty answer, which the question takes or refuses as it would
+      // take or refuse an empty script line.
+      pd.unanswered_question = title;
+      if (title == not_accepted) refuse_empty_answer("asked again after its empty answer");
+      take_empty_answer(wb);
       return true;
     }
     if (pd.unit_in == unit_keyboard) {
@@ -100,6 +131,7 @@ const Keyword* find_keyword(std::span<const Keyword> table, std::string_view wor
 }
 
 bool complain_or_stop(std::string_view complaint, std::string_view fatal_message, long code) {
+  if (!pd.unanswered_question.empty()) refuse_empty_answer(fatal_message);
   if (!pd.answer_from_keyboard) fatal_stop(fatal_message, code);
   zan::say(complaint);
   return true;
@@ -113,6 +145,7 @@ template <class T>
 std::optional<T> number_or_refusal(T value, int err, std::string_view word, zan::NumberKind kind,
                                    std::string_view message, std::optional<long> fatal_code) {
   if (err == 0) return value;
+  if (!pd.unanswered_question.empty()) refuse_empty_answer(message);
   if (fatal_code && !pd.answer_from_keyboard) fatal_stop(message, *fatal_code);
   input_error(message, zan::not_a_number(word, kind));
   return std::nullopt;
@@ -153,16 +186,25 @@ std::optional<std::vector<double>> answer_reals(const WordBuf& wb, int first, in
   return numbers_of<double>(wb, first, count, [&](std::string_view w) { return answer_real(w, message, fatal_code); });
 }
 
+std::string answer_word(const WordBuf& wb, int k) {
+  const std::size_t w = static_cast<std::size_t>(k - 1);
+  return wb.quoted[w] ? '"' + wb.words[w] + '"' : wb.words[w];
+}
+
 void echo_answer(std::string_view label) {
   zan::unit_write(unit_echo, label);
   echo_line();
 }
 
 void echo_text(std::string_view label, std::string_view text) {
+  note_empty_answer();
   zan::unit_write(unit_echo, label);
   zan::unit_write(unit_echo, text);
 }
 
-void echo_line() { zan::unit_write(unit_echo, zan::trim_right(pd.line_buf)); }
+void echo_line() {
+  note_empty_answer();
+  zan::unit_write(unit_echo, zan::trim_right(pd.line_buf));
+}
 
 }  // namespace pre

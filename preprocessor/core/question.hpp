@@ -26,15 +26,20 @@ struct AnswerOptions {
 
 // Writes `prompt` and reads one answer into `wb`. At the end of a script the section's
 // end-of-input line is written and the question is asked again on the keyboard. In FULL
-// mode a card missing from the control file (or a question without a card, key "00") is
-// asked on the keyboard when it is a terminal, and otherwise ends the run naming the card.
-// The end of the keyboard input ends the run. Returns false only for an optional card that
-// the control file lacks.
+// mode a card missing from the control file, or a question without a card (key "00"), is
+// asked on the keyboard when it is a terminal. Without one, a missing card ends the run
+// naming the card, and a question without a card gets the empty answer (no words, blank
+// pd.line_buf): the question takes it where an empty answer has a meaning, and its echo
+// says so on the screen; where it refuses it (input_error, complain_or_stop, answer_int
+// and the like, or asking again), the run stops naming the question. The end of the
+// keyboard input ends the run. Returns false only for an optional card that the control
+// file lacks.
 bool read_answer(WordBuf& wb, std::string_view key, const std::vector<std::string>& prompt,
                  const AnswerOptions& options = {});
 
 // Writes the label line and the accepted answer (pd.line_buf without trailing blanks) to
-// the answer echo.
+// the answer echo. The echo functions accept the answer: an empty answer that a control-file
+// run took for a question without a card is said on the screen here.
 void echo_answer(std::string_view label);
 
 // Writes the label line and `text` as the answer line: the echo of an answer the program
@@ -44,6 +49,10 @@ void echo_text(std::string_view label, std::string_view text);
 // Writes the accepted answer alone (pd.line_buf without trailing blanks): the later lines
 // of an answer whose label stands once, before its first line.
 void echo_line();
+
+// Word k (counted from 1) of an answer as an echo line writes it back: in double quotes when
+// the answer quoted it, so that the echo reads back as the same word.
+std::string answer_word(const WordBuf& wb, int k);
 
 // Writes lines to the screen.
 void show(const std::vector<std::string>& lines);

@@ -55,7 +55,10 @@ void search_ids(int mode, int& id1, int& id2) {
 bool take_id(WordBuf& wb, int id) {
   int err = 0;
   if (wb.nwords == 0 || word_to_int(wb.words[0], err) != id || err != 0) return false;
-  for (int k = 1; k < wb.nwords; ++k) wb.words[k - 1] = wb.words[k];
+  for (int k = 1; k < wb.nwords; ++k) {
+    wb.words[k - 1] = wb.words[k];
+    wb.quoted[k - 1] = wb.quoted[k];
+  }
   --wb.nwords;
   return true;
 }
@@ -85,7 +88,7 @@ void keyword_search(int mode, std::string_view key, WordBuf& wb, int unit) {
     pd.line_buf.clear();
     for (int k = 0; k < wb.nwords; ++k) {
       if (k > 0) pd.line_buf += ' ';
-      pd.line_buf += wb.words[k];
+      pd.line_buf += wb.quoted[k] ? '"' + wb.words[k] + '"' : wb.words[k];
     }
     return;
   }
@@ -95,6 +98,7 @@ void keyword_search(int mode, std::string_view key, WordBuf& wb, int unit) {
 }  // namespace
 
 void wordrd(int mode, std::string_view key, WordBuf& wb, int unit) {
+  pd.unanswered_question.clear();  // this answer is read, not taken empty
   if (mode % 100 == 3)
     keyword_search(mode, key, wb, unit);
   else
@@ -109,8 +113,12 @@ bool split_words(std::string_view text, WordBuf& wb) {
     const zan::WordPlace& w = places[k];
     wb.words[k].assign(text.data() + w.first, w.size);
     wb.word_cols[k] = {static_cast<int>(w.first) + 1, static_cast<int>(w.first + w.size)};
+    wb.quoted[k] = w.quoted;
   }
-  for (std::size_t k = found.count; k < wb.words.size(); ++k) wb.words[k].clear();
+  for (std::size_t k = found.count; k < wb.words.size(); ++k) {
+    wb.words[k].clear();
+    wb.quoted[k] = false;
+  }
   return found.overflow;
 }
 

@@ -24,13 +24,17 @@ inline constexpr int max_comment_lines = 100;   // comment lines in a row before
 struct WordBuf {
   std::array<std::string, max_words> words;            // the words, without quotes; word k at entry k-1 (see word)
   std::array<std::array<int, 2>, max_words> word_cols{};  // first and last column (1-based) of each word
+  std::array<bool, max_words> quoted{};                // the word was given in double quotes
   int nwords = 0;                                      // words found, 0 to 40
 };
 
 // Word k of `wb`, counted from 1 as the file formats count the words of a line.
 inline const std::string& word(const WordBuf& wb, int k) { return wb.words[static_cast<std::size_t>(k - 1)]; }
 
-// Reads one answer into `wb`, pd.line_buf and pd.eof_flag (see the file comment).
+// Reads one answer into `wb`, pd.line_buf and pd.eof_flag (see the file comment). After a
+// keyword search pd.line_buf holds the words after the card keyword and its ids, joined by
+// single blanks, each word that the card quoted in its double quotes again, so that the
+// line reads back as the same words.
 void wordrd(int mode, std::string_view key, WordBuf& wb, int unit);
 
 // Splits `text` (at most 400 characters) into words; returns true on overflow (a 41st word).

@@ -313,12 +313,14 @@ void ask_drawdown_exits(WordBuf& wb) {
   if (exits) echo_answer("// Number of EXIT_Q through which drawdown occurs");
 }
 
-// Data lines of a capacity file, which the solver reads; here they are only counted.
-//   comment lines   lines that begin (after blanks) with "//" or "!", anywhere
+// Data lines of a capacity file, which the solver reads; here they are only counted, as
+// the solver counts them, since it refuses a count that differs from its own.
+//   comment lines   lines that begin (after blanks and tabs) with "//" or "!", anywhere
+//   blank lines     lines of blanks and tabs only, anywhere
 //   V Z             storage-capacity file: volume and water elevation per line;
 //   Q Z             discharge-capacity file: discharge and water elevation per line;
 //                   in SI (m3, m3/s, m) or EN (ft3, ft3/s, ft) units as answered
-// Every other line counts, a blank one too.
+// Every other line counts.
 int count_capacity_lines(const std::string& file, std::string_view kind) {
   const std::string name(zan::trim_left(file));
   if (!zan::file_exists(name) || !zan::unit_open(unit_capacity, name, zan::FileStatus::old))
@@ -326,8 +328,8 @@ int count_capacity_lines(const std::string& file, std::string_view kind) {
   int lines = 0;
   std::string line;
   while (zan::unit_read_line(unit_capacity, line)) {
-    const std::string_view text = zan::trim_left(line);
-    if (!text.starts_with("//") && !text.starts_with("!")) ++lines;
+    const std::string_view text = zan::trim(line);
+    if (!text.empty() && !text.starts_with("//") && !text.starts_with("!")) ++lines;
   }
   zan::unit_close(unit_capacity);
   zan::say(zan::ffmt("(A,I6)", "Number of data points in " + std::string(kind) + " file: ", lines));

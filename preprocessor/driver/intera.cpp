@@ -1,12 +1,15 @@
 // Question driver of one preprocessor run: the case name (CASE card, command line or
-// keyboard, "case" when empty), the old <case>.DAT removed, the script, run summary and
-// answer echo opened, then the general questions, every section, the mesh indexing and
-// boundary completion in one fixed order, and last the output driver.
+// keyboard, "case" when empty), the old <case>.DAT removed, the script (refused when it
+// was made with --all-options and this run has not the option), run summary and answer
+// echo (its first line recording --all-options) opened, then the general questions, every
+// section, the mesh indexing and boundary completion in one fixed order, and last the
+// output driver.
 #include "preprocessor/driver/intera.hpp"
 
 #include "preprocessor/dialogue/general_sections.hpp"
 
 #include <filesystem>
+#include <string_view>
 
 #include "common/console.hpp"
 #include "common/exec_date.hpp"
@@ -71,6 +74,20 @@ void remove_old_case_file() {
   if (!std::filesystem::remove(dat, ec)) fatal_stop("unable to remove existing DAT file!", 1);
 }
 
+// The first line of the answer file of a run with --all-options, which asks the hidden
+// questions too: its answers replay only in such a run.
+constexpr std::string_view all_options_mark = "// Answers of zan2d_pre --all-options (hidden questions included)";
+
+// A script whose first line records --all-options holds answers to hidden questions, which
+// a run without the option does not ask: it is refused before any answer is read.
+void refuse_all_options_script(const std::string& sif) {
+  std::string first;
+  if (pd.hide_flag == 0 || !zan::unit_read_line(pd.unit_in, first)) return;
+  zan::unit_rewind(pd.unit_in);
+  if (first.starts_with("//") && first.find("--all-options") != std::string::npos)
+    fatal_stop(sif + " was made with the option --all-options: run zan2d_pre --all-options to replay it", 1);
+}
+
 void open_run_files() {
   if (pd.MODE_TYPE == 2 && pd.unit_in != unit_keyboard) {
     const std::string sif = case_file("_SIF.dat");
@@ -78,6 +95,7 @@ void open_run_files() {
       throw zan::Stop(zan::Stop::plain, " casenmae_SIF.dat file does not exist. Program Stopped");
     if (!zan::unit_open(pd.unit_in, sif, zan::FileStatus::old))
       throw zan::Stop(zan::Stop::plain, "\n *** ERROR: unable to open _SIF.dat file! " + sif);
+    refuse_all_options_script(sif);
   }
   const std::string out = case_file("_OUT.dat");
   if (!zan::unit_open(unit_summary, out, zan::FileStatus::unknown))
@@ -87,6 +105,7 @@ void open_run_files() {
   const std::string sof = case_file("_SOF.dat");
   if (!zan::unit_open(unit_echo, sof, zan::FileStatus::unknown))
     throw zan::Stop(zan::Stop::plain, "\n *** ERROR: unable to open _SOF.dat file! " + sof);
+  if (pd.hide_flag == 0) zan::unit_write(unit_echo, all_options_mark);
 }
 
 // Boundary-value table: five flow values per face for the dynamic-wave solver, otherwise

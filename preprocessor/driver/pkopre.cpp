@@ -1,8 +1,13 @@
-// Preprocessor main program: reads the command line, writes the banner, settles the mode
-// (PARTIAL or FULL) and the input method (keyboard, script, grid generation), checks the
-// FULL-mode control file and the mesh and material files it names, and runs the question
-// driver or the grid generator.
+// Preprocessor main program: reads the command line (the options --all-options, which
+// opens the hidden questions for the whole run, and --help, and the mode, method, case or
+// control-file arguments in their places), writes the banner, settles the mode (PARTIAL or
+// FULL) and the input method (keyboard, script, grid generation), checks the FULL-mode
+// control file and the mesh and material files it names, and runs the question driver or
+// the grid generator.
 #include "preprocessor/driver/pkopre.hpp"
+
+#include <string_view>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -24,6 +29,24 @@ namespace pre {
 namespace {
 
 enum InputMethod { not_chosen = 0, interactive = 1, script = 2, grid_generation = 3 };
+
+const std::vector<std::string> usage_lines = {
+    "Usage: zan2d_pre [--all-options] [MODE [METHOD | CASE | CONTROL_FILE]]",
+    "       zan2d_pre [--all-options] CASE",
+    "  (no arguments)     asks the mode (PARTIAL or FULL) and the input method",
+    "  2 1                PARTIAL mode, answers typed on the keyboard",
+    "  2 2, 2 CASE        PARTIAL mode, answers from CASE_SIF.dat (2 2 asks the case name)",
+    "  CASE               PARTIAL mode, answers from CASE_SIF.dat",
+    "  3 CONTROL_FILE     FULL mode, answers from the cards of a DODODUDE control file",
+    "  --all-options      also asks the questions and offers the options that are hidden",
+    "                     by default (module family, reservoir drawdown, rating-curve",
+    "                     options, weir exits, more mesh formats, ...); the answer file",
+    "                     records it, and a script made with it is replayed only with it",
+    "  --help             writes this text",
+};
+
+// An argument that begins with "--" is an option; the others keep their places in order.
+bool is_option(std::string_view arg) { return arg.starts_with("--"); }
 
 std::string keyboard_line() {
   std::string line;
@@ -156,12 +179,27 @@ void pkopre(std::span<const std::string> args) {
   int method = not_chosen;
   pd.hydro_file.clear();
   pd.case_name.clear();
+  pd.all_options = false;
   bool batch = false;
+  std::size_t place = 0;  // of the argument among those that are not options
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string arg(zan::trim_right(args[i]));
     zan::say(zan::ffmt("(A,I3,A)", "Command line argument number:", static_cast<int>(i + 1), " = "));
     zan::say(arg);
-    if (i == 0) {
+    if (is_option(arg)) {
+      if (arg == "--all-options") {
+        pd.all_options = true;
+      } else if (arg == "--help") {
+        show(usage_lines);
+        return;
+      } else {
+        std::string text = "Unknown option " + arg;
+        for (const std::string& line : usage_lines) text += "\n" + line;
+        throw zan::Stop(zan::Stop::plain, text);
+      }
+      continue;
+    }
+    if (place++ == 0) {
       if (arg.size() == 1 && arg[0] >= '1' && arg[0] <= '3') {
         pd.MODE_TYPE = arg[0] - '0';
       } else {

@@ -163,7 +163,8 @@ std::string format_of_name(const std::string& name) {
   return end == "2DM" ? "SMS" : "ZANGEOM";
 }
 
-Route ask_mesh_file(WordBuf& wb) {
+// The route of the mesh-file answer; `name_echo` is its file name as the echo writes it.
+Route ask_mesh_file(WordBuf& wb, std::string& name_echo) {
   for (;;) {
     read_answer(wb, "GRID", mesh_file_prompt());
     if (wb.nwords != 1 && wb.nwords != 2) {
@@ -181,6 +182,7 @@ Route ask_mesh_file(WordBuf& wb) {
       input_error("Mesh File does not Exist intera");
       continue;
     }
+    name_echo = answer_word(wb, 1);
     for (const FormatWord& f : format_words)
       if (key_match(format, f.key, f.nmin)) return f.route;
     input_error("Wrong Mesh Format");
@@ -290,18 +292,21 @@ void read_restart_mesh() {
   connect_read_mesh(FaceCellSearch::third_vertex, "rd_pko1");
 }
 
-void echo_mesh_file() {
+// The mesh-file answer, its name quoted as it was answered, so that a name with blanks
+// replays as one word.
+void echo_mesh_file(const std::string& name_echo) {
   std::string format = msh.mesh_format_word;
   format.resize(format_word_length, ' ');
   zan::unit_write(unit_echo, "// Mesh FILE_NAME and FORMAT(SMS...)");
-  zan::unit_write(unit_echo, std::string(zan::trim(pd.hydro_file)) + " " + format);
+  zan::unit_write(unit_echo, name_echo + " " + format);
 }
 
 }  // namespace
 
 void sec_mesh(WordBuf& wb) {
   ask_mesh_unit(wb);
-  switch (ask_mesh_file(wb)) {
+  std::string name_echo;
+  switch (ask_mesh_file(wb, name_echo)) {
     case Route::raster:
       start_single_block(0);
       rd_raster_header();
@@ -332,7 +337,7 @@ void sec_mesh(WordBuf& wb) {
       read_generic();
       break;
   }
-  echo_mesh_file();
+  echo_mesh_file(name_echo);
   allocate_zone_and_face_marks();
 }
 

@@ -39,6 +39,20 @@ void set_turbulence_constants() {
   }
 }
 
+// A time-accurate run (unsteady, several outer iterations a step) ends each step after a few
+// iterations, so relaxation would decide its result: a relaxed momentum predictor leaves part
+// of each step's change of momentum undone (a flood wave loses it), a relaxed level takes
+// only part of the water the corrected fluxes carry (an inflow loses it). Its time term makes
+// the rows diagonally dominant, so neither is relaxed (the momentum of thin water is, see
+// final). The depth change of the upwind cell moves a face flux by u L per metre of level,
+// CONV / h_f: the flux CONV itself overstates that in deep water and understates it in thin
+// water, where the corrections then overshoot at a wetting front.
+void time_accurate_iterations() {
+  run.URF_VAR[run.NVU] = run.URF_VAR[run.NVV] = 0.0;
+  run.RLX_VAR[run.NVH] = 1.0;
+  run.USER[5] = 1;
+}
+
 }  // namespace
 
 void set_parameter() {
@@ -86,6 +100,7 @@ void set_parameter() {
     run.RLX_VAR.fill(1.0);
     run.RLX_VAR[run.NVH] = run.NITER > 1 ? 0.75 : 0.5;
     run.RLX_VAR[run.NVVIS] = run.NITER > 1 ? 0.2 : 0.1;
+    if (run.ITRANS == 1 && run.NITER > 1) time_accurate_iterations();
   } else {
     run.URF_VAR.fill(0.0);
     run.RLX_VAR.fill(1.0);

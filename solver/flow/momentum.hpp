@@ -76,15 +76,25 @@ void bc_uv(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, c
 void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& storage, OneBased<const double> S_MASS,
             const PressureZones& zones, const MomentumRows& rows);
 
+// Water a wet cell holds beyond what its face fluxes CONV (and the sources) brought it over
+// the step, R [m3/s] > 0, as the iterations leave it before they converge (a cell filled in
+// one iteration through fluxes of the one before): it came in through the inflow faces and
+// brings their inflow-weighted mean velocity, SP -= R, SUX += R (u_in - U), likewise V. An
+// unsteady run only; at convergence R = 0.
+void src_fill(const MeshView& m, const VelocityLevels& vel, const WaterStorage& w, OneBased<const double> S_MASS,
+              OneBased<const double> CONV, OneBased<const int> cell_type, const MomentumRows& rows);
+
 // Dry and inactive cells (cell_type < 1): no links, no sources, DIAG 0, SP -1, U = V = 0.
 void zero_dry_uv(const MeshView& m, OneBased<const int> cell_type, OneBased<double> U, OneBased<double> V,
                  const MomentumRows& rows);
 
-// ressum(NVU), ressum(NVV) = sum |SU| / sum (DIAG - SP) |U|, at most 1; a row without a
-// diagonal becomes an identity row; DIAG = (DIAG - SP)(1 + URF_VAR(NVU)), the relaxed diagonal;
-// in wet cells PCFU1 = g h A / DIAG (momentum interpolation of the face velocities) and
-// PCFU2 = g h A / (DIAG - sum a) (velocity correction of the water-surface correction), 0 elsewhere.
+// ressum(NVU), ressum(NVV) = sum |SU| / sum (DIAG - SP) |(U, V)|, at most 1; a row without a
+// diagonal becomes an identity row; DIAG = (DIAG - SP)(1 + r), the relaxed diagonal, with
+// r = URF_VAR(NVU), or at least 1 in the thin water of an unsteady run (depth WD or WDO of `w`
+// below 10 WD_MIN); in wet cells PCFU1 = g h A / DIAG (momentum interpolation of the face
+// velocities) and PCFU2 = g h A / (DIAG - sum a) (velocity correction of the water-surface
+// correction), 0 elsewhere.
 void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> U, OneBased<const double> V,
-           OneBased<const double> WD, const MomentumRows& rows, OneBased<double> PCFU1, OneBased<double> PCFU2);
+           const WaterStorage& w, const MomentumRows& rows, OneBased<double> PCFU1, OneBased<double> PCFU2);
 
 }  // namespace sol

@@ -1,8 +1,12 @@
 // prop_wse_wd: depth WD = WSE - CELL_ELEV of every cell (at most ceiling - bed under a
 // pressure ceiling), then wet/dry state. A face between a wet and a dry cell is closed unless
 // the wet side's water stands above both the dry side's and the face bed (mean of its two
-// vertex beds plus WD_MIN); then it is a wetting face and the dry cell becomes wet. Depths in
-// m; cell and face numbers fit the marks only while NCELL <= 99,000,000.
+// vertex beds plus WD_MIN); then it is a wetting face and the dry cell becomes wet. A cell that
+// dries keeps its level and its water, which the mass balance counts and the continuity of
+// its next wetting starts from; it may even stand a little below the bed, where the last
+// correction of a thin cell overshot: that shortfall is water the cell owes. Only the levels
+// of the initial state are lifted to the bed where they lie below it. Depths in m; cell and
+// face numbers fit the marks only while NCELL <= 99,000,000.
 #include <algorithm>
 #include <cstdlib>
 
@@ -87,8 +91,23 @@ void face_marks(const MeshView& m, const WetDryFields& f) {
 }
 
 // The dry cell of a wetting face becomes wet with the turbulence and temperature of its
-// wet neighbour.
-void wet_from(int c, int from, const WetDryFields& f) {
+// wet neighbour. A cell that owes water is first paid for by the neighbour, from what it
+// holds above WD_MIN; one that still owes stays dry until another wetting face pays the rest.
+void wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
+  const double owed = (m.CELL_ELEV(c) - f.WSE(c)) * m.VOL(c);  // [m3]
+  if (owed > 0.0) {
+    if (run.N_PRESS != 0) return;
+    const double paid = std::min(owed, std::max(f.WD(from) - run.WD_MIN, 0.0) * m.VOL(from));
+    f.WSE(from) -= paid / m.VOL(from);
+    f.WD(from) -= paid / m.VOL(from);
+    if (paid < owed) {
+      f.WSE(c) += paid / m.VOL(c);
+      f.WD(c) += paid / m.VOL(c);
+      return;
+    }
+    f.WSE(c) = m.CELL_ELEV(c);
+    f.WD(c) = 0.0;
+  }
   f.cell_type(c) = cell_wet;
   if (run.MOD_TURB > 2) {
     f.TK(c) = f.TK(from);
@@ -102,13 +121,16 @@ void wetting(const MeshView& m, const WetDryFields& f) {
     if (f.dryf(jf) >= 0) continue;
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
     if (f.cell_type(c1) == cell_dry)
-      wet_from(c1, c2, f);
+      wet_from(m, c1, c2, f);
     else if (f.cell_type(c2) == cell_dry)
-      wet_from(c2, c1, f);
+      wet_from(m, c2, c1, f);
   }
-  for (int jf = 1; jf <= m.NFACE; ++jf)
-    if (f.dryf(jf) == dryf_both_dry && f.cell_type(m.cell1(jf)) == cell_wet && f.cell_type(m.cell2(jf)) == cell_wet)
-      f.dryf(jf) = 0;
+  for (int jf = 1; jf <= m.NFACE; ++jf) {
+    const int c1 = m.cell1(jf), c2 = m.cell2(jf);
+    if (f.dryf(jf) == dryf_both_dry && f.cell_type(c1) == cell_wet && f.cell_type(c2) == cell_wet) f.dryf(jf) = 0;
+    // a cell still owing water takes none through its wetting face yet
+    if (f.dryf(jf) < 0 && (f.cell_type(c1) < 1 || f.cell_type(c2) < 1)) f.dryf(jf) = -f.dryf(jf);
+  }
 }
 
 void reset_cells(const MeshView& m, const WetDryFields& f) {
@@ -117,10 +139,8 @@ void reset_cells(const MeshView& m, const WetDryFields& f) {
       f.WD(c) = std::max(f.WD(c), smallest_depth);
       continue;
     }
-    f.WD(c) = 0.0;
     f.U(c) = 0.0;
     f.V(c) = 0.0;
-    f.WSE(c) = m.CELL_ELEV(c);
     if (run.MOD_TURB > 2) {
       f.TK(c) = reset_turbulence;
       f.ED(c) = reset_turbulence;
@@ -140,13 +160,15 @@ WetDryFields wet_dry_fields() {
           real_view(rs.TT),       real_view(rs.cell_ceiling), {}};
 }
 
-void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f) {
+void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f, WetDryCall call) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of prop_wse_wd", zan::To::summary);
   }
   if (run.MOD_SOLVER != 3) error_stop("Stopped in prop_wse_to-wd", 1);
   if (m.NCELL > dryf_both_dry) error_stop("Stopped in prop_wse_wd", m.NCELL);
+  if (call == WetDryCall::initial)  // a level below the bed at the start: no water, nothing owed
+    for (int c = 1; c <= m.NCELL; ++c) f.WSE(c) = std::max(f.WSE(c), m.CELL_ELEV(c));
   depths(m, f);
   boundary_cells(m, bt, f);
   face_marks(m, f);

@@ -3,6 +3,8 @@
 // the cell, m = h A (plus the slot volume of a pressurised cell): first order
 // m1 (u - u_o) / dt; second order ((N - O) u - N u_o + O u_oo) / dt with N = tcoef2 m1 and
 // O = tcoef3 m2. Water added by a mass source enters at rest: -q A u for q > 0.
+#include <algorithm>
+
 #include "common/console.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/flow/momentum.hpp"
@@ -64,7 +66,8 @@ void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& st
   links_to_neighbours(m, vel, rows);
   if (run.ITRANS == 1) {
     const auto water = [&](int i) {
-      return OldWater{storage.WDO(i) * storage.VOLO(i), storage.WDOO(i) * storage.VOLOO(i)};
+      // a dry cell keeps what water it holds, which may be below its bed: no mass to move
+      return OldWater{std::max(storage.WDO(i), 0.0) * storage.VOLO(i), std::max(storage.WDOO(i), 0.0) * storage.VOLOO(i)};
     };
     // a pressurised cell adds the water of its slot, for which the previous level WSEO is kept
     const auto with_slot = [&](int i) {
@@ -98,6 +101,36 @@ void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& st
     prt_array(rows.SUX.all().first(n), " SUX in RHS_UV");
     prt_array(rows.SUY.all().first(n), " SUY in RHS_UV");
     zan::say("END of RHS_UV", zan::To::summary);
+  }
+}
+
+void src_fill(const MeshView& m, const VelocityLevels& vel, const WaterStorage& w, OneBased<const double> S_MASS,
+              OneBased<const double> CONV, OneBased<const int> cell_type, const MomentumRows& rows) {
+  if (run.ITRANS != 1) return;
+  const bool sources =
+      !S_MASS.empty() && (run.MOD_TURBIDITY > 0 || run.NMASS > 0 || run.MOD_RAIN > 0 || run.MOD_INFIL > 0);
+  const bool second_order = run.TIME_ORDER_NOW == 2;
+  for (int i = 1; i <= m.NCELL; ++i) {
+    if (cell_type(i) < 1) continue;
+    const double now = w.WD(i) * w.VOL(i), old = w.WDO(i) * w.VOLO(i);
+    const double stored = second_order ? run.tcoef1 * now - run.tcoef2 * old + run.tcoef3 * w.WDOO(i) * w.VOLOO(i)
+                                       : now - old;
+    double inflow = 0, u_in = 0, v_in = 0, net_out = 0;
+    for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
+      const double q = m.LOUT(s) * CONV(m.LCLFC2(s));  // out of the cell positive
+      net_out += q;
+      if (q >= 0) continue;
+      const int nb = m.LCLFC3(s);
+      inflow -= q;
+      u_in -= q * vel.U(nb);
+      v_in -= q * vel.V(nb);
+    }
+    const double R = stored * run.RDT + net_out - (sources ? S_MASS(i) * m.VOL(i) : 0.0);  // [m3/s]
+    if (R <= 0) continue;
+    const double u = inflow > 0 ? u_in / inflow : vel.U(i), v = inflow > 0 ? v_in / inflow : vel.V(i);
+    rows.SP(i) -= R;
+    rows.SUX(i) += R * (u - vel.U(i));
+    rows.SUY(i) += R * (v - vel.V(i));
   }
 }
 

@@ -85,9 +85,11 @@ void solve_uv() {
   if (run.N_INTERNAL > 0) not_ready("structure_internal_2");
 
   const VelocityLevels levels{U, V, real_view(rs.UO), real_view(rs.VO), real_view(rs.UOO), real_view(rs.VOO)};
-  rhs_uv(m, levels, water_storage(), real_view(rs.S_MASS), pressure_zones(), rows);
+  const WaterStorage storage = water_storage();
+  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows);
+  src_fill(m, levels, storage, real_view(rs.S_MASS), CONV, cell_type, rows);
   zero_dry_uv(m, cell_type, U, V, rows);
-  final(m, cell_type, U, V, WD, rows, real_view(rs.PCFU1), real_view(rs.PCFU2));
+  final(m, cell_type, U, V, storage, rows, real_view(rs.PCFU1), real_view(rs.PCFU2));
 
   const LinkMatrix A = link_matrix(m, rows.ACOEF);
   const OneBased<double> SP = rows.SP, AP = real_view(rs.AP);

@@ -21,7 +21,7 @@ void speed(int mode, const BoundaryTable& bt, OneBased<const double> WD, OneBase
   const bool reduced = run.MOD_TURBIDITY != 0;
   const auto celerity = [&](int c) {
     const double g = reduced ? std::max(turbidity.RG_SED * turbidity.conc_tot(c), 1e-10) : run.GRAV;
-    return std::sqrt(g * WD(c)) + 1e-20;
+    return std::sqrt(g * std::max(WD(c), 0.0)) + 1e-20;
   };
   if (mode == 1) {
     for (int b = 1; b <= bt.NBDF; ++b) {

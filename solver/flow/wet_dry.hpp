@@ -30,12 +30,19 @@ struct WetDryFields {
 // The fields of the pools (no bed temperature: the temperature block brings it).
 WetDryFields wet_dry_fields();
 
+// Which state prop_wse_wd sets: that of an outer iteration, or an initial state, whose levels
+// below the bed hold no water.
+enum class WetDryCall { iteration, initial };
+
 // Depths from WSE - CELL_ELEV (limited under pressure ceilings), dry cells (WD < WD_MIN) -2,
 // inlet cells with water above their bed 1, cells of exits whose level is not above the face
 // bed plus WD_MIN -3, the face marks dryf, dry cells wetted from a higher wet neighbour
-// (taking its k, epsilon and temperature), and every cell that is not wet reset: WD 0,
-// U V 0, WSE at its bed, k and epsilon 1e-30, temperature of the upper bed layer.
-void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f);
+// (taking its k, epsilon and temperature), and every cell that is not wet reset: U V 0, k and
+// epsilon 1e-30, temperature of the upper bed layer. A dry cell keeps its level and its depth
+// WSE - CELL_ELEV, below WD_MIN and in an iteration even below 0; in an initial state a level
+// below the bed is lifted to it (WD 0).
+void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f,
+                 WetDryCall call = WetDryCall::iteration);
 
 // EXIT-H rows of a dry start (ITYPE exactly 7 or -3, inner cell c > 0): closed (-3, level
 // -9999) while the saved level RBND(NVHB) stands above WSE(c) and no level is set; otherwise

@@ -1,6 +1,8 @@
-// wind_series_value, wind_at_time and coast_wind_friction. The wind table holds the kept
-// points of the wind data file, series 1 (speed) and 2 (direction) one after the other; the
-// drag law's coefficients are single-precision values, as the wave model has always used them.
+// wind_series_value, wind_direction_value, wind_at_time and coast_wind_friction. The wind
+// table holds the kept points of the wind data file, series 1 (speed) and 2 (direction) one
+// after the other. A direction turns along the shorter arc between two points: from 350 to 10
+// degrees through 0, never back through 180. The drag law's coefficients are
+// single-precision values, as the wave model has always used them.
 #include "solver/flow/wind_forcing.hpp"
 
 #include <algorithm>
@@ -29,11 +31,26 @@ double wind_series_value(double t, int k, const WindRecord& wind) {
   return spline_eval(x, y, {}, linear_fit, t);
 }
 
+double wind_direction_value(double t, const WindRecord& wind) {
+  constexpr int k = 2;
+  const auto [first, count] = wind.wind_ltvf[entry_of(k)];
+  if (count < 2) return wind_series_value(t, k, wind);  // the lookup refuses a single point
+  const std::span<const double> x = std::span<const double>(wind.wind_time).subspan(entry_of(first), count);
+  const std::span<const double> y = std::span<const double>(wind.wind_value).subspan(entry_of(first), count);
+  if (t <= x.front()) return y.front();
+  if (t >= x.back()) return y.back();
+  const std::size_t i = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), t) - x.begin()) - 1;
+  const double turn = std::remainder(y[i + 1] - y[i], 360.0);  // in [-180, 180]
+  const double d = y[i] + turn * (t - x[i]) / (x[i + 1] - x[i]);
+  const double a = std::fmod(d, 360.0);
+  return a < 0.0 ? a + 360.0 : a;
+}
+
 void wind_at_time() {
   WindRecord& wind = case_data.wind;
   if (wind.NP <= 0) return;
   wind.WSpeed = wind_series_value(run.TIME, 1, wind);
-  wind.Angle = wind_series_value(run.TIME, 2, wind) * run.PI / 180.0;
+  wind.Angle = wind_direction_value(run.TIME, wind) * run.PI / 180.0;
 }
 
 WindFriction coast_wind_friction(double U10, int ITIME) {

@@ -11,6 +11,11 @@ namespace sol {
 // outside the table.
 double wind_series_value(double t, int k, const WindRecord& wind);
 
+// The wind direction [deg] at time t: series 2 of the table, turning along the shorter arc
+// between the two points around t (350 to 10 through 0), in [0, 360); the first and the last
+// direction outside the table.
+double wind_direction_value(double t, const WindRecord& wind);
+
 // WSpeed and Angle [rad] of the wind-shear term at TIME, when the wind comes from a data
 // file (NP > 0); otherwise the case file's constant wind stays.
 void wind_at_time();

@@ -64,6 +64,17 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
            OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
            OneBased<double> U, OneBased<double> V, OneBased<double> VELF);
 
+// The water of every active cell (cell_type not 0) at the end of an unsteady step from its
+// continuity with the final fluxes CONV and the sources S_MASS: WD = W / VOL, WSE = CELL_ELEV
+// + WD, W = WDO VOLO + DT (S_MASS VOL - net outflow), or the second-order form of rhsp.
+void close_water_balance(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
+                         OneBased<const double> CONV, OneBased<double> WSE, OneBased<double> WD,
+                         OneBased<const int> cell_type);
+
+// The same on the pools, then the wet/dry state of the new levels; only in an unsteady run of
+// the full 2-D solver without pressure zones.
+void close_water_balance();
+
 // ---- velocity limiters ----
 
 // Wet cells at a wet/dry edge whose wet, unmarked neighbours stand lower keep at most half

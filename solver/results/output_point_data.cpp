@@ -1,8 +1,8 @@
 // output_point_data: Output_MISC/<case>_PT<n>.dat per monitor point n, the cell-centred
 // values of the cell that holds the point, in output units (SI value times the factor of the
 // variable's entry in the output table). Header "  Time(hours)    " (with steps skipped at
-// low inlet discharge "  Time(hours)   " and " Time_Actual(hr)"), then the 16-character
-// header of each column; data lines "(1P,20E16.8)" (with the actual time "(1P,21E16.8)"):
+// low inlet discharge "  Time(hours)   " and " Time_Actual(hr)"), then the title of each
+// column right-aligned in 15 characters and a blank; data lines "(1P,20E16.8)" (with the actual time "(1P,21E16.8)"):
 // time [h], [actual time [h]], the values. Columns are the selected positions that have a
 // quantity: 1-3 x, y, bed; 4 water surface; 5 depth; 6, 7 velocity; 8 speed; 9 Froude
 // number; 10 bed shear; 11 temperature; 12 infiltration depth; 18-20 k, epsilon, eddy
@@ -13,6 +13,7 @@
 
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -26,7 +27,7 @@ namespace sol {
 
 namespace {
 
-constexpr std::size_t header_width = 16;
+constexpr std::size_t title_width = 15;  // then a blank: the 16 columns of a value
 
 const MonitorFileTexts point_texts{" *** ERROR: unable to open _PTi.dat file! name: ",
                                    " *** WARNING: unable to open _PTi.dat file! name: ",
@@ -51,9 +52,11 @@ std::string point_columns() {
       error_stop("Stopped in output_point_data: more output variables selected than headers given", col.entry);
     const OutputVariable& entry = case_data.output_variable_table[entry_of(col.entry)];
     monitor.columns[entry_of(++monitor.n_columns)] = {col.position, entry.factor};
-    std::string header = entry.header;
-    header.resize(header_width, ' ');
-    headers += header;
+    // the title right-aligned in the 15 columns before the blank that ends its value's field
+    // (the time header is 17 wide), so titles never run together
+    std::string title(zan::trim(entry.header));
+    if (title.size() > title_width) title.resize(title_width);
+    headers += std::string(title_width - title.size(), ' ') + title + ' ';
   }
   return headers;
 }

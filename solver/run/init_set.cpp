@@ -76,7 +76,7 @@ void dynamic_state(const MeshView& m, const BoundaryTable& bt) {
   }
   if (run.init_method == 4 || run.init_method == -4) initial_file(m, f.WSE);
   uti_init_wse(m, bt, f.cell_press, f.WSE);
-  prop_wse_wd(m, bt, f);
+  prop_wse_wd(m, bt, f, WetDryCall::initial);
   if (run.IPRT > 8) {
     prt_array(rslice(rs.U), "  U in INI_SET");
     prt_array(rslice(rs.V), "  V in INI_SET");

@@ -81,6 +81,7 @@ void iterate_time_step(const IterationSteps& steps) {
     not_a_number_guard();
     if (run.ITER >= run.NITER) break;
   }
+  steps.closing();
   if (run.MOD_INFIL > 0) infiltration_rate();
 }
 

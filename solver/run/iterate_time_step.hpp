@@ -2,6 +2,7 @@
 // residuals of the water surface and the velocities fall below EPS, at most NITER of them;
 // a residual that diverges or is not a number stops the run.
 #pragma once
+#include "solver/flow/wse_correction.hpp"
 #include "solver/results/output_residual.hpp"
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/not_ready_steps.hpp"
@@ -9,11 +10,13 @@
 namespace sol {
 
 // What every iteration runs besides the loop's own tests: the outer iteration, which leaves
-// the residuals in ressum, and the residual history. The run takes flow_iteration and
-// output_residual; a test passes its own.
+// the residuals in ressum, and the residual history; and after the last iteration the closing
+// of the water balance. The run takes flow_iteration, output_residual and
+// close_water_balance; a test passes its own.
 struct IterationSteps {
   void (*outer_iteration)() = flow_iteration;
   void (*residual_history)() = [] { output_residual(residual_flow, 0.0, 0); };
+  void (*closing)() = [] { close_water_balance(); };
 };
 
 // The largest of max(ressum(NVH), 0), ressum(NVU), ressum(NVV) over the active equations;
@@ -25,7 +28,8 @@ double convergence_measure();
 // run above 1.1e20 (" *** FATAL ERROR" and "     Implicit Solution Diverged at ITIME=" in the
 // run summary) or when the water-surface residual is not a number or 2^31 or more; an outer
 // iteration; steady outputs every prt%interval iterations; the residual history; the
-// monitor points of a steady run; until ITER = NITER. Infiltration after the loop.
+// monitor points of a steady run; until ITER = NITER. Then the closing of the step and
+// infiltration.
 void iterate_time_step(const IterationSteps& steps = {});
 
 }  // namespace sol

@@ -1,5 +1,6 @@
-// Mass balance: stored volume sum(WD VOL) over the wet cells, boundary discharges per boundary
-// id with their cumulative volumes, the step's imbalance (storage change rate + net outflow)
+// Mass balance: stored volume sum(WD VOL) over the wet cells (and the dry cells of the full 2-D
+// solver, which keep their water), boundary discharges per boundary id with their cumulative
+// volumes, the step's imbalance (storage change rate + net outflow)
 // and the cumulative error |V0 + R - I - Vnet - V| / max(Vin + R + V, 1e-20) [-]; the
 // progress line "(I10,1P,2E16.4,...,I12)" of <case>_INF.dat (unit 8). m3, m3/s, out positive.
 #include "solver/run/mass_balance.hpp"
@@ -60,9 +61,12 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
   if (run.MOD_CHAN > 0) not_ready("total_volume_chan channel cells");
   run.vol_total_prev = run.vol_total;
   run.vol_chan_prev = run.vol_chan;
+  // a dry cell of the full 2-D solver keeps its water (less than WD_MIN deep, or owed below
+  // its bed), which belongs to the balance as much as that of the wet cells
+  const bool dry_cells_hold_water = run.MOD_SOLVER == 3;
   double total = 0.0;
   for (int c = 1; c <= cell_type.size(); ++c)
-    if (cell_type(c) > 0) total += WD(c) * VOL(c);
+    if (cell_type(c) > 0 || (dry_cells_hold_water && cell_type(c) != 0)) total += WD(c) * VOL(c);
   run.vol_total = total;
   run.vol_chan = 0.0;
 }

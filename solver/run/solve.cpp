@@ -94,7 +94,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     if (run.MOD_EROSION == 2) copy_field(rslice(pool.rs.ELEV), rslice(pool.rs.ELEV_INI));
     if (run.init_method == 3) {
       rwtape(1, 4);
-      prop_wse_wd(m, bt, wet_dry_fields());
+      prop_wse_wd(m, bt, wet_dry_fields(), WetDryCall::initial);
     } else {
       init_set(m, bt);
     }
@@ -488,7 +488,7 @@ bool prepare_run() {
   }
   if (run.USER[17] > 0 && run.MOD_SOLVER == 3) {
     for (double& z : rslice(pool.rs.WSE)) z -= foot;
-    prop_wse_wd(m, bt, wet_dry_fields());
+    prop_wse_wd(m, bt, wet_dry_fields(), WetDryCall::initial);
   }
   if (run.MOD_TEMPERATURE > 0 && run.IREST == 0) init_tem();
   mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));

@@ -29,9 +29,18 @@ struct ProgramFolderTest : ::testing::Test {
   // `keyboard` (a file of the folder; none when empty), its output in <program>.out and
   // <program>.err; returns its exit status (-1 when it did not exit).
   int run(const std::string& program, const std::string& args, const std::string& keyboard = {}) const {
+    return run_with(program, args, keyboard.empty() ? "< /dev/null" : "< '" + (dir / keyboard).string() + "'");
+  }
+
+  // run with the standard input closed, as a batch job may start a program.
+  int run_without_input(const std::string& program, const std::string& args) const {
+    return run_with(program, args, "0<&-");
+  }
+
+  // run with the shell redirection `input` of the standard input.
+  int run_with(const std::string& program, const std::string& args, const std::string& input) const {
     const std::string base = (dir / fs::path(program).filename()).string();
-    const std::string input = keyboard.empty() ? "/dev/null" : "'" + (dir / keyboard).string() + "'";
-    const std::string command = "cd '" + dir.string() + "' && '" + program + "' " + args + " < " + input + " > '" +
+    const std::string command = "cd '" + dir.string() + "' && '" + program + "' " + args + " " + input + " > '" +
                                 base + ".out' 2> '" + base + ".err'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -393,6 +393,20 @@ void expect_same_special_options() {
             n_overbank == 0 ? std::vector<int>{}
                             : std::vector<int>(pre::spo.overbank.begin() + 1, pre::spo.overbank.begin() + 1 + n_overbank));
 
+  // the drawdown's boundary ids become discharge records in the second pass
+  EXPECT_EQ(run.n_Drawdown, pre::spo.n_Drawdown);
+  ASSERT_EQ(case_data.drawdown.size(), static_cast<std::size_t>(pre::spo.n_Drawdown > 0 ? 1 : 0));
+  if (pre::spo.n_Drawdown > 0) {
+    const sol::Drawdown& read = case_data.drawdown[0];
+    const pre::Drawdown& d = pre::spo.drawdown_list[1];
+    EXPECT_EQ(read.WSE_CELL_ID, d.CELL_ID_WSE);
+    EXPECT_EQ(read.n_storage, d.Np_S);
+    EXPECT_EQ(read.n_discharge, d.Np_D);
+    EXPECT_EQ(case_data.sc_volume.size(), static_cast<std::size_t>(d.Np_S));
+    EXPECT_EQ(case_data.dc_q.size(), static_cast<std::size_t>(d.Np_D));
+    expect_close(read.WSE_MIN, d.WSE_MIN, "lowest drawdown level");
+  }
+
   EXPECT_EQ(run.WIND_SHEAR, pre::spo.WIND_SHEAR > 0 ? 1 : 0);
   if (pre::spo.WIND_SHEAR > 0) {
     EXPECT_EQ(case_data.wind.NP, pre::spo.NP);
@@ -510,9 +524,12 @@ void RoundTripTest::copy_inputs(const std::vector<std::string>& files) const {
   for (const std::string& f : files) fs::copy_file(data_file(f), dir / fs::path(f).filename());
 }
 
-bool RoundTripTest::run_preprocessor(const std::string& name, const std::string& script) {
+bool RoundTripTest::run_preprocessor(const std::string& name, const std::string& script,
+                                     const std::vector<std::string>& options) {
   testsupport::write_file(dir / (name + "_SIF.dat"), script);
-  const int status = pre::pre_main(std::vector<std::string>{name});
+  std::vector<std::string> args = options;
+  args.push_back(name);
+  const int status = pre::pre_main(args);
   EXPECT_EQ(status, 0) << screen.str() << error.str();
   return status == 0;
 }

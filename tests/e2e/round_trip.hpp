@@ -47,8 +47,10 @@ struct RoundTripTest : testsupport::WorkFolderTest {
 
   // Copies `files` (paths below tests/data) into the working folder.
   void copy_inputs(const std::vector<std::string>& files) const;
-  // Writes <name>_SIF.dat and runs zan2d_pre's driver on it; true when it ends with status 0.
-  bool run_preprocessor(const std::string& name, const std::string& script);
+  // Writes <name>_SIF.dat and runs zan2d_pre's driver on it, with the command-line
+  // `options` before the case name; true when it ends with status 0.
+  bool run_preprocessor(const std::string& name, const std::string& script,
+                        const std::vector<std::string>& options = {});
 };
 
 }  // namespace e2etest

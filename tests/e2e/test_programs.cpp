@@ -82,6 +82,69 @@ TEST_F(ProgramsTest, TheExample) {
   expect_both_programs("river_reach");
 }
 
+// The example set up from its control file, with the standard input closed: the questions
+// without a card take their empty answer (no maxima file, no pressure zones), the run ends
+// with the case file, and that case file is the one of the example's script with the same
+// answers (its maxima answer empty), and the one the control-file run's answer echo gives
+// as a script. The solver reads it through.
+TEST_F(ProgramsTest, TheExampleFromItsControlFileWithoutAKeyboard) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const auto fresh_example = [&] {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  };
+  fresh_example();
+  ASSERT_EQ(run_without_input(ZAN2D_PRE, "3 river_reach.dododude"), 0) << output(ZAN2D_PRE, ".out")
+                                                                        << output(ZAN2D_PRE, ".err");
+  const std::string shown = output(ZAN2D_PRE, ".out");
+  for (const char* title : {"OUTPUT-MAXIMUM-VARIABLES", "PRESSURE-ZONE-SETUP_BY-FILE"})
+    EXPECT_NE(shown.find(std::string(" *** No control-file card answers the question ") + title +
+                         ": its empty answer is taken"),
+              std::string::npos)
+        << shown;
+  expect_no_sanitizer_report(ZAN2D_PRE);
+  const std::string from_cards = testsupport::read_file(dir / "river_reach.DAT");
+  const std::string echo = testsupport::read_file(dir / "river_reach_SOF.dat");
+  EXPECT_NE(echo.find("// Output File _MAX.dat is requested? (empty means NO)\n\n"), std::string::npos) << echo;
+  // the solver reads the case through
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 3 /\n");
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
+
+  std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  const std::string maxima = "// Output File _MAX.dat is requested: Time_Start(hr) Time_End(hr)\n0 2\n";
+  ASSERT_NE(script.find(maxima), std::string::npos);
+  script.replace(script.find(maxima), maxima.size(), "// Output File _MAX.dat is requested? (empty means NO)\n\n");
+  const struct {
+    const char* what;
+    std::string script;
+  } scripts[] = {{"the example's script", script}, {"the control-file run's answer echo", echo}};
+  for (const auto& s : scripts) {
+    fresh_example();
+    testsupport::write_file(dir / "river_reach_SIF.dat", s.script);
+    ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << s.what << output(ZAN2D_PRE, ".err");
+    EXPECT_EQ(testsupport::read_file(dir / "river_reach.DAT"), from_cards) << s.what;
+  }
+}
+
+// A control-file run without a keyboard stops at a question without a card that refuses
+// the empty answer, naming the question: the bed slope of an EXIT-RIO exit.
+TEST_F(ProgramsTest, AQuestionWithoutCardThatNeedsAnAnswerStopsAControlFileRun) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  std::string control = testsupport::read_file(dir / "river_reach.dododude");
+  control.replace(control.find("BC 2 EXIT-H"), 11, "BC 2 EXIT-RIO");
+  testsupport::write_file(dir / "river_reach.dododude", control);
+  EXPECT_EQ(run_without_input(ZAN2D_PRE, "3 river_reach.dododude"), 1);
+  EXPECT_NE(output(ZAN2D_PRE, ".err")
+                .find("*    No control-file card answers the question Enter the bed_slope at the exit: SLOPE and it "
+                      "has no empty answer: One entry is needed for the bed_SLOPE! Try again."),
+            std::string::npos)
+      << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  EXPECT_FALSE(fs::exists(dir / "river_reach.DAT"));
+  expect_no_sanitizer_report(ZAN2D_PRE);
+}
+
 // The framed stop of a file that passed the file-size limit.
 std::string write_stop_block(const std::string& file) {
   return "********************************************\n*  Program stopped due to the following: \n"

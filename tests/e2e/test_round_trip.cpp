@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/dialogue/special_options.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "tests/e2e/round_trip.hpp"
@@ -18,9 +19,10 @@ namespace {
 
 struct CaseRoundTripTest : RoundTripTest {
   // Runs both programs on case `name` with `script` and the input files; compares the case.
-  void round_trip(const std::string& name, const std::string& script, const std::vector<std::string>& inputs) {
+  void round_trip(const std::string& name, const std::string& script, const std::vector<std::string>& inputs,
+                  const std::vector<std::string>& options = {}) {
     copy_inputs(inputs);
-    ASSERT_TRUE(run_preprocessor(name, script)) << name;
+    ASSERT_TRUE(run_preprocessor(name, script, options)) << name;
     expect_case_read(name, *this);
     expect_same_case();
   }
@@ -86,6 +88,30 @@ TEST_F(CaseRoundTripTest, SpecialOptions) {
   EXPECT_EQ(sol::case_data.mass_zone.size(), 1u);
   EXPECT_EQ(sol::case_data.soil_type.size(), 1u);
   EXPECT_DOUBLE_EQ(sol::case_data.soil_type[0].H_COND, 1e-6);  // m/s as answered
+}
+
+// A reservoir drawdown, which only a run with --all-options is asked, through a weir exit of
+// the example's reach: the curve files end in blank lines (and hold some between their
+// points), and the preprocessor counts their data lines as the solver reads them, so that
+// the solver takes both curves with the case file.
+TEST_F(CaseRoundTripTest, ReservoirDrawdownWithAllOptions) {
+  const fs::path input = example_input();
+  for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
+  testsupport::write_file(dir / "storage.dat", "// volume (m3) level (m)\n0 9.0\n\n5e4 10.0\n2e5 11.0\n\n\n");
+  testsupport::write_file(dir / "discharge.dat", "! discharge (m3/s) level (m)\n0 9.0\n30 10.0\n  \t\n80 11.0\n\n");
+  const std::string script =
+      "// Simulation Description (not used by ZAN):\n\"Drawdown of the reach\"\n"
+      "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\nFLOW\n0\nUNSTEADY\n0 2 2\nPARA\n0.7\n"
+      "METER\nriver_reach.2dm SMS\nZONAL\n1\n0 0 10.2 SI\nVARY\n2\n0.03\n0.06\n"
+      "// special options: no sources or infiltration; one drawdown exit\n1\n\n\n1\n1\n"
+      "80 1 2 storage.dat SI discharge.dat SI 9.5 SI\nOFF OFF OFF OFF\n"
+      "INLET-Q\nriver_reach_inflow.dat SI\nEXIT-Q\nWEIR 9.8 40 0.55 SI\nMONITOR\n\n\n\nZANC SI\n\n0.5\n";
+  round_trip("drawdown", script, {}, {"--all-options"});
+  EXPECT_NE(screen.str().find("     (3) WEIR      ZC LW CW UNIT"), std::string::npos);
+  EXPECT_EQ(pre::spo.drawdown_list[1].Np_S, 3);
+  EXPECT_EQ(pre::spo.drawdown_list[1].Np_D, 3);
+  EXPECT_EQ(sol::case_data.sc_wse, (std::vector<double>{9.0, 10.0, 11.0}));
+  EXPECT_EQ(sol::case_data.dc_q, (std::vector<double>{0.0, 30.0, 80.0}));
 }
 
 // Wind from a data file on the simple channel with exits at both ends: the preprocessor

@@ -1,5 +1,6 @@
 // The two error frames, input_error's keyboard retry, and the question protocol's
-// reactions to the end of a script, of the keyboard, and to a card missing in FULL mode.
+// reactions to the end of a script, of the keyboard, to a card missing in FULL mode and to
+// a FULL-mode question without a card.
 #include <gtest/gtest.h>
 
 #include "common/fatal.hpp"
@@ -109,15 +110,68 @@ TEST_F(PreTest, FullModeMissingCardStopsUnlessTheKeyboardIsATerminal) {
 
   EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "ANU", {" ==> ANU"}); }).what(),
                "Card ANU is missing in the control file");
-  EXPECT_STREQ(stop_of([&] { pre::read_answer(wb, "00", {"", " ==> MORE-COORDINATES"}); }).what(),
-               "No control-file card answers the question MORE-COORDINATES");
 
   zan::units.keyboard_is_terminal = true;
-  type("1.0e-6\n");
+  type("1.0e-6\n0 2\n");
   ASSERT_TRUE(pre::read_answer(wb, "ANU", {" ==> ANU"}));
   EXPECT_EQ(wb.words[0], "1.0e-6");
   EXPECT_TRUE(pd.answer_from_keyboard);
   EXPECT_TRUE(zan::unit_is_open(pre::unit_script));  // the control file stays open
+  // a question without a card is asked on the terminal too
+  ASSERT_TRUE(pre::read_answer(wb, "00", {"", " ==> OUTPUT-MAXIMUM-VARIABLES"}));
+  EXPECT_EQ(wb.nwords, 2);
+  EXPECT_TRUE(pd.answer_from_keyboard);
+  EXPECT_TRUE(shown(" *** No control-file card answers the question OUTPUT-MAXIMUM-VARIABLES; enter the answer on "
+                    "the keyboard\n"));
+}
+
+// Without a terminal a control-file run gives a question without a card its empty answer:
+// a question that takes it echoes it and says so on the screen; a question that refuses it,
+// in any of the ways questions refuse an answer, stops the run naming the question.
+TEST_F(PreTest, FullModeQuestionWithoutCardTakesItsEmptyAnswerOrStopsNamingIt) {
+  pd.MODE_TYPE = 3;
+  open_script("SIMTIME 0 1 2\n");
+  ASSERT_TRUE(zan::unit_open(pre::unit_echo, dir / "echo.dat", zan::FileStatus::unknown));
+  WordBuf wb;
+  ASSERT_TRUE(pre::read_answer(wb, "SIMTIME", {" ==> TIME"}));
+  ASSERT_TRUE(pre::read_answer(wb, "00", {"", " ==> OUTPUT-MAXIMUM-VARIABLES", "     ENTER ..."}));
+  EXPECT_EQ(wb.nwords, 0);
+  EXPECT_EQ(wb.words[0], "");  // nothing of the card read before
+  EXPECT_EQ(pd.line_buf, "");
+  EXPECT_FALSE(pd.answer_from_keyboard);
+  const std::string taken = " *** No control-file card answers the question OUTPUT-MAXIMUM-VARIABLES: its empty answer is taken\n";
+  EXPECT_FALSE(shown(taken));  // not before the question takes it
+  pre::echo_answer("// Output File _MAX.dat is requested? (empty means NO)");
+  EXPECT_TRUE(shown(taken));
+  zan::unit_close(pre::unit_echo);
+  EXPECT_EQ(pretest::read_file(dir / "echo.dat"), "// Output File _MAX.dat is requested? (empty means NO)\n\n");
+  // a card read after it is a card's answer again: its refusal is the card's own
+  ASSERT_TRUE(pre::read_answer(wb, "SIMTIME", {" ==> TIME"}));
+  EXPECT_EQ(stop_of([] { pre::input_error("Wrong entry"); }).kind, zan::Stop::answer);
+
+  const std::string named = "No control-file card answers the question BED-SLOPE and it has no empty answer: ";
+  const struct {
+    const char* how;
+    void (*refuse)(WordBuf&);
+    std::string message;
+  } refusals[] = {
+      {"input_error", [](WordBuf&) { pre::input_error("One entry is needed"); }, "One entry is needed"},
+      {"complain_or_stop", [](WordBuf&) { pre::complain_or_stop(" *** Try Again", "Wrong SLOPE command", 3); },
+       "Wrong SLOPE command"},
+      {"answer_real with a code", [](WordBuf& w) { pre::answer_real(w.words[0], "Wrong entry for SLOPE!", 1); },
+       "Wrong entry for SLOPE!"},
+      {"answer_int", [](WordBuf& w) { pre::answer_int(w.words[0], "Wrong entry for N!"); }, "Wrong entry for N!"},
+      // a question that says its own complaint and asks again
+      {"asked again", [](WordBuf& w) { pre::read_answer(w, "00", {"", " ==> BED-SLOPE"}); },
+       "asked again after its empty answer"},
+  };
+  for (const auto& r : refusals) {
+    ASSERT_TRUE(pre::read_answer(wb, "SIMTIME", {" ==> TIME"}));  // the run before the question
+    ASSERT_TRUE(pre::read_answer(wb, "00", {"", " ==> BED-SLOPE"})) << r.how;
+    const zan::Stop stop = stop_of([&] { r.refuse(wb); }, r.how);
+    EXPECT_EQ(stop.kind, zan::Stop::fatal) << r.how;
+    EXPECT_EQ(stop.what(), named + r.message) << r.how;
+  }
 }
 
 TEST_F(PreTest, EchoWritesLabelAndTrimmedAnswer) {

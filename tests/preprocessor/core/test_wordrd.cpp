@@ -52,6 +52,19 @@ TEST(SplitWords, ColumnsExcludeQuotes) {
   EXPECT_EQ(wb.word_cols[1], (std::array<int, 2>{5, 7}));
 }
 
+// Which words were given in quotes: a word right after a closing quote or before an
+// opening one is plain; a word is quoted even when it needs no quotes; a later split leaves
+// no mark behind.
+TEST(SplitWords, QuotedWordsAreMarked) {
+  WordBuf wb;
+  pre::split_words("\"a b\"c ab\"c d\" \"\" \"x\" \"open", wb);
+  ASSERT_EQ(wb.nwords, 6);
+  EXPECT_EQ(std::vector<bool>(wb.quoted.begin(), wb.quoted.begin() + 6),
+            (std::vector<bool>{true, false, false, true, true, true}));
+  pre::split_words("a b", wb);
+  EXPECT_FALSE(wb.quoted[0] || wb.quoted[1] || wb.quoted[3]);
+}
+
 TEST(SplitWords, FortyWordsFitTheFortyFirstOverflows) {
   std::string line;
   for (int i = 1; i <= 40; ++i) line += std::to_string(i) + " ";
@@ -134,7 +147,9 @@ TEST_F(PreTest, KeywordSearchFindsCardsByKeyAndIds) {
   ASSERT_EQ(wb.nwords, 2);
   EXPECT_EQ(wb.words[0], "INLET-Q");
   EXPECT_EQ(wb.words[1], "my file.dat");
-  EXPECT_EQ(pd.line_buf, "INLET-Q my file.dat");
+  EXPECT_EQ(wb.quoted[1], true);
+  // the answer line keeps the quotes, so that its echo reads back as the same two words
+  EXPECT_EQ(pd.line_buf, "INLET-Q \"my file.dat\"");
 
   pre::wordrd(403, "BC", wb, pre::unit_script);
   EXPECT_EQ(wb.words[0], "EXIT-H");

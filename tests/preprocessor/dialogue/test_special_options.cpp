@@ -155,7 +155,7 @@ TEST_F(SpecialOptionsTest, InfiltrationZones) {
 }
 
 TEST_F(SpecialOptionsTest, ReservoirDrawdown) {
-  file("storage.dat", "// volume elevation\n0 100\n1e6 101\n\n! note\n3e6 102\n");
+  file("storage.dat", "// volume elevation\n0 100\n1e6 101\n\n! note\n3e6 102\n \t\n\t// a comment\n\n");
   file("discharge.dat", "10 100\n20 101\n");
   hidden_options();
   answer("1\n\n\n1\n1\n7 1 2 storage.dat SI discharge.dat EN 3.2808333333333333 EN\n" + coastal_off);
@@ -166,11 +166,11 @@ TEST_F(SpecialOptionsTest, ReservoirDrawdown) {
   EXPECT_EQ(d.ID_EXIT, 2);
   EXPECT_EQ(d.UNIT_S, 1);
   EXPECT_EQ(d.UNIT_D, 2);
-  EXPECT_EQ(d.Np_S, 4);  // the blank line counts, the comment lines do not
+  EXPECT_EQ(d.Np_S, 3);  // the data lines: blank and comment lines do not count, as the solver skips them
   EXPECT_EQ(d.Np_D, 2);
   EXPECT_DOUBLE_EQ(d.WSE_MIN, 1.0);
   EXPECT_EQ(d.FN_S, "storage.dat");
-  EXPECT_TRUE(shown("Number of data points in Storage_Capacity file:      4\n"));
+  EXPECT_TRUE(shown("Number of data points in Storage_Capacity file:      3\n"));
 
   const struct {
     std::string answers, echo_tail;

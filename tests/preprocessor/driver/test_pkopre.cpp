@@ -52,6 +52,52 @@ TEST_F(MainTest, CommandLineTable) {
   }
 }
 
+// --all-options stands anywhere on the command line and the other arguments keep their
+// places; it shows the hidden questions and lines for the whole run, and the answer file
+// records it in its first line. An unknown option stops with the usage text; --help writes
+// the usage text and ends the run.
+TEST_F(MainTest, CommandLineOptions) {
+  const struct {
+    std::vector<std::string> args;
+    std::string keyboard;
+    bool all_options;
+    std::string case_name;
+  } cases[] = {
+      {{"--all-options"}, "part\n1\nrun1\nabout\n", true, "run1"},
+      {{"2", "--all-options", "1"}, "run2\nabout\n", true, "run2"},
+      {{"2", "1", "--all-options"}, "run3\nabout\n", true, "run3"},
+      {{"part"}, "", false, "part"},
+      {{}, "part\n1\nrun4\nabout\n", false, "run4"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (c.case_name == "part") write_file(dir / "part_SIF.dat", "// Simulation Description\nabout\n");
+    type(c.keyboard);
+    run(c.args);
+    EXPECT_EQ(status, 1) << c.case_name;  // the keyboard or the script ends
+    EXPECT_EQ(pd.case_name, c.case_name);
+    EXPECT_EQ(pd.hide_flag, c.all_options ? 0 : 2) << c.case_name;
+    EXPECT_EQ(shown("     3 --> Mesh Generation Only"), c.all_options && c.args.size() == 1) << c.case_name;
+    EXPECT_EQ(shown(" ==> ZAN-MODULE-SELECTION"), c.all_options) << c.case_name;
+    const std::string sof = read_file(dir / (c.case_name + "_SOF.dat"));
+    EXPECT_EQ(sof.starts_with("// Answers of zan2d_pre --all-options"), c.all_options) << sof;
+    EXPECT_NE(sof.find("// Simulation Description (not used by ZAN):\nabout\n"), std::string::npos) << sof;
+    TearDown();
+  }
+
+  SetUp();
+  run({"2", "--all", "1"});
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(shown("Unknown option --all\nUsage: zan2d_pre [--all-options]"));
+  EXPECT_FALSE(shown(" ==> CASE NAME"));
+
+  SetUp();
+  run({"--help"});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(shown("  --all-options      also asks the questions and offers the options that are hidden\n"));
+  EXPECT_FALSE(shown(" ==> SELECT PREPROCESSING MODE"));
+}
+
 TEST_F(MainTest, ModeDigitOneIsRefusedOnceThenAsked) {
   type("full\n");
   run({"1"});

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/conversions.hpp"
 #include "common/fatal.hpp"
@@ -69,6 +71,17 @@ struct RiverCaseTest : pretest::PreTest {
     return s.str();
   }
   std::string case_file;  // river.DAT of the last run
+
+  // Runs the preprocessor with `args` in the working folder as it stands, the screen and
+  // error output of this run alone kept (pre_main lets go of them at its end).
+  int run_again(const std::vector<std::string>& args) {
+    screen.str("");
+    error.str("");
+    zan::units.keyboard = &keyboard;
+    zan::units.screen = &screen;
+    zan::units.error = &error;
+    return pre::pre_main(args);
+  }
 
   // Runs the preprocessor on `script` as <case>_SIF.dat in a fresh folder with the mesh (a
   // path below tests/data) and the case's files; returns the answer echo.
@@ -172,6 +185,113 @@ TEST_F(RiverCaseTest, ExampleScriptWritesTheCaseFile) {
   EXPECT_EQ(pd.mon_cell.size(), 2u);
   EXPECT_EQ(pd.IGRAPH, 1);
   EXPECT_DOUBLE_EQ(pd.prt.time_int, 1800.0);
+}
+
+// The example's files in the working folder.
+void copy_example(const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(data_file("../../examples/river_reach/input")))
+    fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// The answer echo of a run, renamed to the script, replays it: the example, and a case
+// whose mesh file name has a blank, quoted in its answer, give the same case file again,
+// byte for byte.
+TEST_F(RiverCaseTest, AnswerEchoReplaysToTheSameCaseFile) {
+  const std::string example_script = pretest::read_file(data_file("../../examples/river_reach/input/river_reach_SIF.dat"));
+  const std::string mesh_answer = "river_reach.2dm SMS\n";
+  std::string blank_name_script = example_script;
+  blank_name_script.replace(blank_name_script.find(mesh_answer), mesh_answer.size(), "\"river reach.2dm\" SMS\n");
+  const struct {
+    const char* what;
+    std::string script;
+  } cases[] = {{"the example", example_script}, {"a mesh name with a blank", blank_name_script}};
+  for (const auto& c : cases) {
+    std::string case_files[2], echoes[2];
+    for (int run = 0; run < 2; ++run) {
+      SetUp();
+      copy_example(dir);
+      fs::copy_file(dir / "river_reach.2dm", dir / "river reach.2dm");
+      pretest::write_file(dir / "river_reach_SIF.dat", run == 0 ? c.script : echoes[0]);
+      ASSERT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 0) << c.what << error.str();
+      case_files[run] = pretest::read_file(dir / "river_reach.DAT");
+      echoes[run] = pretest::read_file(dir / "river_reach_SOF.dat");
+      TearDown();
+    }
+    EXPECT_FALSE(case_files[0].empty()) << c.what;
+    EXPECT_EQ(case_files[1], case_files[0]) << c.what;
+    EXPECT_EQ(echoes[1], echoes[0]) << c.what;
+  }
+}
+
+// The example's script for a run with --all-options: the module family follows the
+// description; every other hidden question that a river run without special options meets
+// keeps its answer.
+std::string example_with_all_options() {
+  std::string script = pretest::read_file(data_file("../../examples/river_reach/input/river_reach_SIF.dat"));
+  const std::string run_type = "// Solver Selection";
+  script.insert(script.find(run_type), "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n");
+  return script;
+}
+
+// With --all-options the example meets the hidden questions and option lines (the module
+// family, the hidden special options and boundary types, the rating-curve options of an
+// exit's water-level file, the hidden mesh formats), answered here so that the case is the
+// example's own, and its answer echo records the option. That echo is refused by a run
+// without the option, naming it, before any file of the run is rewritten; with the option
+// it replays.
+TEST_F(RiverCaseTest, AllOptionsAsksTheHiddenQuestionsAndItsScriptNeedsTheOption) {
+  const char* hidden_lines[] = {" ==> ZAN-MODULE-SELECTION", "           4. Reservior Drawdown Modeling",
+                                "     EXIT-Q-SPECIAL       : a gated EXIT for 2D turbidity current sluice",
+                                "                    (2) RATING_CURVE  OPTION", "                 = PLOT3D"};
+  copy_example(dir);
+  ASSERT_EQ(run_again({"river_reach"}), 0) << error.str();
+  const std::string example_case = pretest::read_file(dir / "river_reach.DAT");
+  for (const char* hidden : hidden_lines) EXPECT_FALSE(shown(hidden)) << hidden;
+
+  pretest::write_file(dir / "river_reach_SIF.dat", example_with_all_options());
+  ASSERT_EQ(run_again({"--all-options", "river_reach"}), 0) << error.str();
+  for (const char* hidden : hidden_lines) EXPECT_TRUE(shown(hidden)) << hidden;
+  EXPECT_EQ(pd.MOD_MODULE, 1);
+  EXPECT_EQ(pretest::read_file(dir / "river_reach.DAT"), example_case);
+  const std::string echo = pretest::read_file(dir / "river_reach_SOF.dat");
+  EXPECT_EQ(echo.substr(0, echo.find('\n')), "// Answers of zan2d_pre --all-options (hidden questions included)");
+  EXPECT_NE(echo.find("// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n"), std::string::npos);
+
+  fs::copy_file(dir / "river_reach_SOF.dat", dir / "river_reach_SIF.dat", fs::copy_options::overwrite_existing);
+  const std::string summary = pretest::read_file(dir / "river_reach_OUT.dat");
+  EXPECT_EQ(run_again({"river_reach"}), 1);
+  EXPECT_NE(error.str().find("river_reach_SIF.dat was made with the option --all-options: run zan2d_pre "
+                             "--all-options to replay it"),
+            std::string::npos)
+      << error.str();
+  EXPECT_FALSE(shown(" ==> SIMULATION DESCRIPTION:"));
+  EXPECT_EQ(pretest::read_file(dir / "river_reach_SOF.dat"), echo);
+  EXPECT_EQ(pretest::read_file(dir / "river_reach_OUT.dat"), summary);
+
+  ASSERT_EQ(run_again({"river_reach", "--all-options"}), 0) << error.str();
+  EXPECT_EQ(pretest::read_file(dir / "river_reach.DAT"), example_case);
+  EXPECT_EQ(pretest::read_file(dir / "river_reach_SOF.dat"), echo);
+}
+
+// The guide for modellers walks through the example's script answer by answer: the answers
+// it quotes (an empty one as "(empty line)") are the script's answer lines, all of them, in
+// their order.
+TEST(ModellersGuide, QuotesTheExampleScriptAnswerByAnswer) {
+  std::istringstream script(pretest::read_file(data_file("../../examples/river_reach/input/river_reach_SIF.dat")));
+  std::vector<std::string> answers;
+  for (std::string line; std::getline(script, line);)
+    if (!line.starts_with("//")) answers.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+
+  std::istringstream guide(pretest::read_file(data_file("../../docs/answer-scripts.md")));
+  std::vector<std::string> quoted;
+  bool in_walkthrough = false;
+  for (std::string line; std::getline(guide, line);) {
+    if (line.starts_with("## ")) in_walkthrough = line == "## The example's script, answer by answer";
+    if (!in_walkthrough) continue;
+    if (line.starts_with("| (empty line) |")) quoted.push_back("");
+    if (line.starts_with("| `")) quoted.push_back(line.substr(3, line.find('`', 3) - 3));
+  }
+  EXPECT_EQ(quoted, answers);
 }
 
 // The sections of other modules ask nothing in a flow-only river run; when their module is

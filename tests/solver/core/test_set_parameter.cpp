@@ -18,32 +18,36 @@ struct SetParameterTest : ::testing::Test {
 
 TEST_F(SetParameterTest, SolverModesTable) {
   const struct {
-    int solver, turb, temperature, igform, erosion, nfract, rain, niter;
+    int solver, turb, temperature, igform, erosion, nfract, rain, itrans, niter;
     int NVU, NVT, NRBD;
     double WD_MIN;
     int n_res;
     int solver_h, sweep_h, sweep_other;
     double rlx_h, rlx_vis, urf_u;
-    int user7, user12;
+    int user5, user7, user12;
     double cmu;
   } rows[] = {
-      // laminar dynamic wave, unstructured: ResH ResU ResV
-      {3, 0, 0, 4, 0, 0, 0, 10, 2, 8, 7, 0.001, 3, 2, 200, 50, 0.75, 0.2, 1.0, 1, 1, 0.09},
-      // k-epsilon with temperature on a structured mesh, one iteration per step
-      {3, 3, 2, 1, 0, 0, 0, 1, 2, 8, 8, 0.001, 5, 4, 30, 8, 0.5, 0.1, 1.0, 0, 1, 0.09},
-      // RNG
-      {3, 4, 0, 4, 0, 0, 0, 5, 2, 8, 7, 0.001, 5, 2, 200, 50, 0.75, 0.2, 1.0, 1, 1, 0.085},
+      // laminar dynamic wave, unstructured, steady: ResH ResU ResV
+      {3, 0, 0, 4, 0, 0, 0, 0, 10, 2, 8, 7, 0.001, 3, 2, 200, 50, 0.75, 0.2, 1.0, 0, 1, 1, 0.09},
+      // the same unsteady: time accurate, neither the momentum nor the level relaxed, and the
+      // upwind depth change linearised per metre of level
+      {3, 0, 0, 4, 0, 0, 0, 1, 3, 2, 8, 7, 0.001, 3, 2, 200, 50, 1.0, 0.2, 0.0, 1, 1, 1, 0.09},
+      // k-epsilon with temperature on a structured mesh, one iteration per step (relaxed)
+      {3, 3, 2, 1, 0, 0, 0, 1, 1, 2, 8, 8, 0.001, 5, 4, 30, 8, 0.5, 0.1, 1.0, 0, 0, 1, 0.09},
+      // RNG, unsteady
+      {3, 4, 0, 4, 0, 0, 0, 1, 5, 2, 8, 7, 0.001, 5, 2, 200, 50, 1.0, 0.2, 0.0, 1, 1, 1, 0.085},
       // implicit overland without rain, structured
-      {2, 0, 0, 1, 0, 0, 0, 3, 5, 11, 3, 0.0001, 1, 4, 60, 8, 1.0, 1.0, 0.0, 1, 1, 0.09},
+      {2, 0, 0, 1, 0, 0, 0, 1, 3, 5, 11, 3, 0.0001, 1, 4, 60, 8, 1.0, 1.0, 0.0, 0, 1, 1, 0.09},
       // explicit overland watershed erosion with rain and 3 size classes; code 5 turbulence
-      {1, 5, 0, 1, 20, 3, 2, 1, 5, 11, 6, 1e-10, 1, 2, 200, 50, 1.0, 1.0, 0.0, 0, 2, 0.09},
+      {1, 5, 0, 1, 20, 3, 2, 1, 1, 5, 11, 6, 1e-10, 1, 2, 200, 50, 1.0, 1.0, 0.0, 0, 0, 2, 0.09},
   };
   for (const auto& r : rows) {
     soltest::fresh_module_data();
     run.MOD_SOLVER = r.solver, run.MOD_TURB = r.turb, run.MOD_TEMPERATURE = r.temperature, run.IGFORM = r.igform;
     run.MOD_EROSION = r.erosion, run.MSED_NFRACT = r.nfract, run.MOD_RAIN = r.rain, run.NITER = r.niter;
+    run.ITRANS = r.itrans;
     sol::set_parameter();
-    SCOPED_TRACE(testing::Message() << "MOD_SOLVER " << r.solver << " MOD_TURB " << r.turb);
+    SCOPED_TRACE(testing::Message() << "MOD_SOLVER " << r.solver << " MOD_TURB " << r.turb << " ITRANS " << r.itrans);
     EXPECT_EQ(run.NVH, 1);
     EXPECT_EQ(run.NVU, r.NVU);
     EXPECT_EQ(run.NVT, r.NVT);
@@ -57,6 +61,7 @@ TEST_F(SetParameterTest, SolverModesTable) {
     EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVH], r.rlx_h);
     EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVVIS], r.rlx_vis);
     EXPECT_DOUBLE_EQ(run.URF_VAR[run.NVU], r.urf_u);
+    EXPECT_EQ(run.USER[5], r.user5);
     EXPECT_EQ(run.USER[7], r.user7);
     EXPECT_EQ(run.USER[12], r.user12);
     EXPECT_DOUBLE_EQ(run.CMU, r.cmu);

@@ -398,7 +398,9 @@ TEST_F(MomentumTest, MassSourceActsOnce) {
 
 // Cell 1 wet with links 1 and 0.5 and SP -1; cell 2 dry; cell 3 wet with no diagonal.
 TEST_F(MomentumTest, DryRowsRelaxedDiagonalAndCouplingCoefficients) {
+  run.ITRANS = 0;
   run.URF_VAR[static_cast<std::size_t>(run.NVU)] = 0.5;
+  const sol::WaterStorage storage{cview(wd), cview(wd), cview(wd), m.VOL, m.VOL, m.VOL};
   const double w = 1.5;
   std::vector<int> types{1, -2, 1};
   std::vector<double> pcfu1(3, -1.0), pcfu2(3, -1.0);
@@ -420,7 +422,7 @@ TEST_F(MomentumTest, DryRowsRelaxedDiagonalAndCouplingCoefficients) {
     SCOPED_TRACE(su3);
     prepare(su3);
     sol::zero_dry_uv(m, iview(types), view(u), view(v), rows());
-    sol::final(m, iview(types), cview(u), cview(v), cview(wd), rows(), view(pcfu1), view(pcfu2));
+    sol::final(m, iview(types), cview(u), cview(v), storage, rows(), view(pcfu1), view(pcfu2));
     // the dry cell: identity row, no velocity, no coefficients
     EXPECT_EQ(u[1], 0.0);
     EXPECT_EQ(v[1], 0.0);
@@ -441,17 +443,67 @@ TEST_F(MomentumTest, DryRowsRelaxedDiagonalAndCouplingCoefficients) {
     EXPECT_EQ(suy[2], 0.0);
     EXPECT_EQ(acoef[static_cast<std::size_t>(slot(3, east) - 1)], 0.0);
     EXPECT_DOUBLE_EQ(pcfu1[2], run.GRAV * 4.0);
-    // the residuals, before the identity rows: sum |SU| / sum (sum a - SP) |U|, at most 1
-    EXPECT_DOUBLE_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], std::min(1.0, (3.0 + su3) / (2.0 * 2.0)));
-    EXPECT_DOUBLE_EQ(run.ressum[static_cast<std::size_t>(run.NVV)], std::min(1.0, (1.0 + su3) / (2.0 * 1.0)));
+    // the residuals, before the identity rows: sum |SU| / sum (sum a - SP) |(U, V)|, at most
+    // 1; both scaled by the cell's speed, sqrt(5) in cell 1
+    const double scale = 2.0 * std::sqrt(5.0);
+    EXPECT_DOUBLE_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], std::min(1.0, (3.0 + su3) / scale));
+    EXPECT_DOUBLE_EQ(run.ressum[static_cast<std::size_t>(run.NVV)], std::min(1.0, (1.0 + su3) / scale));
   }
   // every velocity 0: the denominator's floor and the cap
   u = v = {0, 0, 0};
   sux = {1e-12, 0, 0};
   suy = {0, 0, 0};
-  sol::final(m, iview(types), cview(u), cview(v), cview(wd), rows(), view(pcfu1), view(pcfu2));
+  sol::final(m, iview(types), cview(u), cview(v), storage, rows(), view(pcfu1), view(pcfu2));
   EXPECT_DOUBLE_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], 0.01);
   EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVV)], 0.0);
+}
+
+// A flow along x: the V residual is measured against the same speed as the U residual, so
+// it falls as the flow converges instead of staying near 1 for want of a V to divide by.
+TEST_F(MomentumTest, ResidualsOfAFlowAlongAnAxisShareOneSpeedScale) {
+  run.ITRANS = 0;
+  const sol::WaterStorage storage{cview(wd), cview(wd), cview(wd), m.VOL, m.VOL, m.VOL};
+  std::vector<int> types{1, 1, 1};
+  std::vector<double> pcfu1(3), pcfu2(3);
+  acoef.assign(acoef.size(), 0.0);
+  diag = {1.0, 1.0, 1.0};
+  sp = {-1.0, -1.0, -1.0};
+  u = {2.0, 2.0, 2.0};
+  v = {1e-9, -1e-9, 0.0};
+  sux = {1e-3, 1e-3, 1e-3};
+  suy = {1e-4, 1e-4, 1e-4};
+  wd = {1.0, 1.0, 1.0};
+  sol::final(m, iview(types), cview(u), cview(v), storage, rows(), view(pcfu1), view(pcfu2));
+  EXPECT_NEAR(run.ressum[static_cast<std::size_t>(run.NVU)], 3e-3 / 12.0, 1e-15);
+  EXPECT_NEAR(run.ressum[static_cast<std::size_t>(run.NVV)], 3e-4 / 12.0, 1e-15);
+}
+
+// An unsteady run does not relax its momentum rows, save where the water is thin now or was
+// at the step before (under 10 WD_MIN): there r = 1 holds a front's velocity. PCFU2 is
+// g h A / (a' - sum a) with the row's own r.
+TEST_F(MomentumTest, UnsteadyRowsAreRelaxedOnlyInThinWater) {
+  run.ITRANS = 1;
+  run.WD_MIN = 0.001;
+  run.URF_VAR[static_cast<std::size_t>(run.NVU)] = 0.0;
+  std::vector<int> types{1, 1, 1};
+  std::vector<double> pcfu1(3), pcfu2(3);
+  const std::vector<double> wdo{1.0, 0.005, 1.0};
+  wd = {1.0, 1.0, 0.005};  // cell 2 was thin a step ago, cell 3 is thin now
+  const sol::WaterStorage storage{cview(wd), cview(wdo), cview(wdo), m.VOL, m.VOL, m.VOL};
+  acoef.assign(acoef.size(), 0.0);
+  diag = {1.0, 1.0, 1.0};
+  sp = {-2.0, -2.0, -2.0};
+  sux = suy = u = v = {0, 0, 0};
+  sol::final(m, iview(types), cview(u), cview(v), storage, rows(), view(pcfu1), view(pcfu2));
+  EXPECT_DOUBLE_EQ(diag[0], 3.0);
+  EXPECT_DOUBLE_EQ(diag[1], 6.0);
+  EXPECT_DOUBLE_EQ(diag[2], 6.0);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    const double G = run.GRAV * wd[static_cast<std::size_t>(c)] * m.VOL(c + 1);
+    EXPECT_DOUBLE_EQ(pcfu1[static_cast<std::size_t>(c)], G / diag[static_cast<std::size_t>(c)]);
+    EXPECT_DOUBLE_EQ(pcfu2[static_cast<std::size_t>(c)], G / (diag[static_cast<std::size_t>(c)] - 1.0));
+  }
 }
 
 // solve_uv on the pools: a lake of level 2 over a bed rising 0.1 per metre, walls all

@@ -50,8 +50,9 @@ TEST_F(WetDryTest, StripWithABump) {
   EXPECT_DOUBLE_EQ(wd[1], wd_min);
   EXPECT_DOUBLE_EQ(wd[2], 0.8 - m.CELL_ELEV(3));
   EXPECT_DOUBLE_EQ(wd[4], 0.000999);  // wetted: keeps its depth
-  EXPECT_EQ((std::vector<double>{wd[5], wd[6], wd[7]}), (std::vector<double>{0, 0, 0}));
-  EXPECT_EQ(wse[7], m.CELL_ELEV(8));  // the exit cell is reset to its bed
+  // the dry cells keep their water, the exit cell without a level too: none is lost
+  EXPECT_EQ((std::vector<double>{wd[5], wd[6], wd[7]}), (std::vector<double>{0, 0.000999, 0.5}));
+  EXPECT_EQ((std::vector<double>{wse[5], wse[6], wse[7]}), (std::vector<double>{0, 0.000999, 0.5}));
   EXPECT_EQ(reals(sol::pool.rs.TK), (std::vector<double>{1, 2, 3, 4, 4, 1e-30, 1e-30, 1e-30}));
   EXPECT_EQ(reals(sol::pool.rs.ED)[4], 40.0);
   EXPECT_EQ(reals(sol::pool.rs.U), (std::vector<double>{1, 1, 1, 1, 1, 0, 0, 0}));
@@ -68,6 +69,48 @@ TEST_F(WetDryTest, ExitCellIsNeverWettedFromItsNeighbour) {
 
   bt.RBND(run.NVH, exit) = 0.3;  // a level: the cell can be wetted again
   sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
+  EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1}));
+}
+
+// A cell whose last correction overshot below its bed owes that water. Wetted from a higher
+// neighbour, it is paid for by it first; a neighbour too shallow to pay all (it gives only
+// what it holds above WD_MIN) leaves the cell dry and their face closed. Water is neither
+// made nor lost; only an initial state lifts a level below the bed.
+TEST_F(WetDryTest, OwedWaterIsPaidByTheWettingNeighbour) {
+  const auto water = [&] {
+    double w = 0;
+    for (int c = 1; c <= m.NCELL; ++c) w += (field(sol::pool.rs.WSE)(c) - m.CELL_ELEV(c)) * m.VOL(c);
+    return w;
+  };
+  const struct {
+    const char* what;
+    double wet_level;
+    std::vector<int> types;
+    double wse2;
+  } rows[] = {
+      {"paid in full", 0.5, {1, 1, -2}, 0.0},
+      {"paid in part", 0.0015, {1, -2, -2}, -0.01 + 0.0005 * 1.0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    load_strip(3);
+    set(sol::pool.rs.WSE, {r.wet_level, -0.01, 0.0});
+    const double before = water();
+    sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
+    EXPECT_EQ(ints(sol::pool.is.cell_type), r.types);
+    EXPECT_NEAR(field(sol::pool.rs.WSE)(2), r.wse2, 1e-15);
+    EXPECT_NEAR(water(), before, 1e-15);
+    const int mark = sol::int_view(sol::pool.is.dryf)(face_between(1, 2));
+    EXPECT_EQ(mark, r.types[1] == 1 ? -1 : 1);
+    EXPECT_GE(field(sol::pool.rs.WD)(1), run.WD_MIN);
+    TearDown();
+  }
+  SetUp();
+  load_strip(2);
+  set(sol::pool.rs.WSE, {0.5, -0.3});
+  sol::prop_wse_wd(m, bt, sol::wet_dry_fields(), sol::WetDryCall::initial);
+  EXPECT_EQ(reals(sol::pool.rs.WSE), (std::vector<double>{0.5, 0.0}));  // nothing paid for it
   EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1}));
 }
 

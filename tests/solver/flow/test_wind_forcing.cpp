@@ -1,6 +1,7 @@
 // Wind forcing: the wind of the wind-shear term at a time from the wind table (held before
-// the first and after the last point, interpolated between), the constant wind of a case
-// without a data file, and the drag law of the wave model's wind input at its worked values.
+// the first and after the last point, interpolated between, directions along the shorter
+// arc), the constant wind of a case without a data file, and the drag law of the wave
+// model's wind input at its worked values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +31,20 @@ TEST_F(SolverTest, WindAtTime) {
     sol::wind_at_time();
     EXPECT_DOUBLE_EQ(w.WSpeed, r.speed);
     EXPECT_DOUBLE_EQ(w.Angle, r.degrees * std::numbers::pi / 180.0);
+  }
+
+  // a wind veering through north turns along the shorter arc: 350 to 10 degrees passes 0
+  // (not 180), and back again
+  w.wind_time = {0, 600, 1200, 0, 600, 1200};
+  w.wind_value = {4, 4, 4, 350, 10, 340};
+  const struct {
+    double t, degrees;
+  } turns[] = {{150, 355}, {300, 0}, {450, 5}, {900, 355}, {1050, 347.5}};
+  for (const auto& r : turns) {
+    SCOPED_TRACE(r.t);
+    run.TIME = r.t;
+    sol::wind_at_time();
+    EXPECT_NEAR(w.Angle, r.degrees * std::numbers::pi / 180.0, 1e-12);
   }
 
   w.NP = 0;  // a constant wind keeps the case file's values

@@ -83,7 +83,8 @@ TEST_F(DipTest, EntriesAndTheirEffects) {
          EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVH], 0.3); EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVVIS], 0.4);
          EXPECT_DOUBLE_EQ(run.URF_VAR[run.NVV], 0.6); EXPECT_DOUBLE_EQ(run.URF_VAR[run.NVE], 0.7);
        }},
-      {"RELAX_H = -1", [] { EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVH], 0.75); }},
+      // a value not above 1e-20 leaves the unrelaxed level of a time-accurate run
+      {"RELAX_H = -1", [] { EXPECT_DOUBLE_EQ(run.RLX_VAR[run.NVH], 1.0); }},
       {"ITIME_FREQ = 7", [] { EXPECT_EQ(run.ITIME_FREQ, 7); EXPECT_EQ(run.itime_freq_sed, 7); }},
       {"NTSTEP_SED = 3, VERTEX = 0", [] { EXPECT_EQ(run.NTSTEP_SED, 3); EXPECT_EQ(run.VERTEX, 0); }},
       {"NTSTEP = 100", [] { EXPECT_EQ(run.NTSTEP, 100); EXPECT_DOUBLE_EQ(run.TOTAL_SIMU_TIME, -1.0); }},

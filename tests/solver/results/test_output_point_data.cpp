@@ -3,6 +3,8 @@
 // continuing after a hot start, the history and its thinning, and the stops.
 #include <gtest/gtest.h>
 
+#include "common/text.hpp"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -80,6 +82,34 @@ TEST_F(PointTest, EnglishUnitsAndTemperature) {
   EXPECT_DOUBLE_EQ(monitor.monitor_hist_value[0][0], 1.5 * ft);
   const std::string header = misc_file("case_PT1.dat").substr(0, 17 + 16 * 10);
   EXPECT_EQ(header.substr(17 + 16 * 9), "  Temperature_F ");
+}
+
+// The case file stores each title right-aligned in its 16 characters; the header gives it the
+// 15 columns before the blank that ends its values' field, so that titles stand over their
+// values and a title of 16 characters does not run into the one before it.
+TEST_F(PointTest, TitlesStandOverTheirValues) {
+  load_case();
+  monitortest::select_outputs({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true);
+  for (int k = 1; k <= 10; ++k) {
+    std::string& header = case_data.output_variable_table[sol::entry_of(k)].header;
+    const std::string title(zan::trim(header));
+    header = std::string(16 - title.size(), ' ') + title;  // as the preprocessor writes it
+  }
+  points_in({1});
+  at_step(1, 3600.0);
+  sol::output_point_data();
+  const std::string text = misc_file("case_PT1.dat");
+  const std::string header = text.substr(0, text.find('\n'));
+  const std::string line = text.substr(text.find('\n') + 1);
+  EXPECT_EQ(header.substr(17 + 16 * 8), "         Froude B_Stres_lb_p_ft ");
+  // the last character of each title is in the column of the last digit of its values
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    const std::size_t end = 16 + 16 * static_cast<std::size_t>(k) - 1;
+    EXPECT_NE(header[end], ' ');
+    EXPECT_EQ(header[end + 1], ' ');
+    EXPECT_NE(line[end], ' ');
+  }
 }
 
 // Steps skipped at low inlet discharge: the actual time follows the time, in both the header

@@ -35,7 +35,8 @@ void still_water() {
   run.ressum[run.NVH] = run.ressum[run.NVU] = run.ressum[run.NVV] = 0.0;
 }
 void no_history() {}
-const sol::IterationSteps test_steps{still_water, no_history};
+void no_closing() {}  // the test sets the levels itself
+const sol::IterationSteps test_steps{still_water, no_history, no_closing};
 
 struct DriverTest : meshtest::StripTest {
   void SetUp() override {

@@ -79,15 +79,16 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
       "     Total Solution Domain Area (m^2)  =   1.000E+00\n"
       "\n ==> Smallest Angle between Cell-to-Cell-Base-Vector and Face =   6.343E+01\n";
   EXPECT_LT(layout, out.find(mesh_report));
-  // the dry start of the case: water only in the cell behind its exit, 1.1 WD_MIN deep
+  // the dry start of the case: water 1.1 WD_MIN deep in the two cells behind its exits, one
+  // of them dry (its exit closed until the water reaches the exit level), which keeps it
   const std::size_t volume = out.find(
-      "\n ==> Total water volume (m3) at t=tstart:\n     Within-Channel=   0.0000E+00; On-Overland=   5.5000E-04\n");
+      "\n ==> Total water volume (m3) at t=tstart:\n     Within-Channel=   0.0000E+00; On-Overland=   1.1000E-03\n");
   ASSERT_NE(volume, std::string::npos);
   EXPECT_LT(out.find(mesh_report), volume);
   // the face fluxes of the initial state: none on the dry bed, so the imbalance is the water
-  // stored over one step of 2 s
+  // stored over one step of 2 s, in each of the two cells
   const std::size_t imbalance =
-      out.find("\n Mass Imbalance in CONVEC: ImbMax ImbSum =         2.750E-04    2.750E-04\n");
+      out.find("\n Mass Imbalance in CONVEC: ImbMax ImbSum =         2.750E-04    5.500E-04\n");
   ASSERT_NE(imbalance, std::string::npos);
   EXPECT_LT(volume, imbalance);
   EXPECT_EQ(out.substr(out.size() - done.size()), done);
