@@ -124,8 +124,8 @@ void wall_roughness_cards(WordBuf& wb) {
   zan::unit_write(unit_echo, "  ");
 }
 
-// The user's boundary lines (ID B-TYPE [Q] [UNIT] [DIS]), each re-typing the rows of its id,
-// until an empty answer; in FULL mode the BC cards 1, 2, .. until one is missing.
+// The user's boundary lines (ID B-TYPE [Q] [UNIT] [DIS]), each handed to `bound`, until an
+// empty answer; in FULL mode the BC cards 1, 2, .. until one is missing.
 void boundary_lines(WordBuf& wb) {
   const std::string stars(86, '*');
   show({"", " *********** IMPORTANT NOTE for BOUNDARY SEGMENT Definition *************************",
@@ -210,6 +210,16 @@ void uniform_values(WordBuf& wb) {
   }
 }
 
+// With the dynamic-wave solver, the extra roughness of walls: FULL mode from the cards,
+// otherwise asked.
+void ask_wall_roughness(WordBuf& wb) {
+  if (pd.MOD_SOLVER != 3) return;
+  if (pd.MODE_TYPE == 3)
+    wall_roughness_cards(wb);
+  else
+    wall_roughness(wb);
+}
+
 void overland_exit_patch(WordBuf& wb) {
   const std::vector<std::string> prompt = {
       "",
@@ -278,23 +288,13 @@ void watershed_exit_cell(WordBuf& wb) {
 void sec_bou(WordBuf& wb) {
   if (pd.IGFORM == 4) {
     nodestring_boundaries(wb);
-    if (pd.MOD_SOLVER == 3) {
-      if (pd.MODE_TYPE == 3)
-        wall_roughness_cards(wb);
-      else
-        wall_roughness(wb);
-    }
+    ask_wall_roughness(wb);
   } else if (pd.IGFORM != 0) {
     if (pd.IGFORM == 1 || pd.IGFORM == -1) not_ready("bc_dflt");
     if (pd.IGFORM == 3) copy_tabs_levels();
     boundary_lines(wb);
     uniform_values(wb);
-    if (pd.MOD_SOLVER == 3) {
-      if (pd.MODE_TYPE == 3)
-        wall_roughness_cards(wb);
-      else
-        wall_roughness(wb);
-    }
+    ask_wall_roughness(wb);
   } else if (pd.MOD_CHAN == 0) {
     overland_exit_patch(wb);
   }

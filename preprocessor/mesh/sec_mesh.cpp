@@ -202,7 +202,7 @@ void refuse_inactive_mesh() {
   for (int ic = 1; ic <= msh.NCELLT; ++ic)
     if (msh.CELL_TYPE[ic] >= 1) return;
   fatal_stop("Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or below), so no water can flow; "
-             "give the cells of the flow material ids of 1 or more",
+             "give the cells where water flows material ids of 1 or more",
              0);
 }
 

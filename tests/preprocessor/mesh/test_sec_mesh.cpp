@@ -157,8 +157,8 @@ TEST_F(SecMeshTest, MeshesWithoutAnActiveCellAreRefused) {
     if (c.refused) {
       const zan::Stop stop = stop_after(answers);
       EXPECT_EQ(stop.what(), std::string("Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or "
-                                         "below), so no water can flow; give the cells of the flow material ids of 1 "
-                                         "or more"))
+                                         "below), so no water can flow; give the cells where water flows material "
+                                         "ids of 1 or more"))
           << c.text;
       EXPECT_EQ(stop.code, 0);
     } else {
@@ -207,7 +207,7 @@ TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
   const std::string no_nodestrings = "No nodestring boundaires are defined in the 2DM mesh file!";
   const std::string inactive =
       "Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or below), so no water can flow; give "
-      "the cells of the flow material ids of 1 or more";
+      "the cells where water flows material ids of 1 or more";
   const struct {
     std::string file, format;
     int vertices, cells, corners, nodestrings, faces;
