@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/boundaries/boundary_logs.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -61,20 +61,25 @@ const ExitLogKind weir_logs{9,
                             " *** ERROR: unable to open _EXITQ_WEIRi.dat file in bc_msot1.f90! name: ",
                             " *** ERROR: unable to open _EXITQ_WEIRi.dat file! name: "};
 
+BoundaryLogTexts log_texts(const ExitLogKind& kind) {
+  return {"Stopped in bc_mdot1.f90 IREST",
+          {"//", kind.title, "//",
+           run.UNIT == 2 ? "  Time(hours)     Water_Elev(ft)  Discharge(CFS)"
+                         : "  Time(hours)     Water_Elev(m)   Discharge(CMS)"},
+          {},
+          kind.warning,
+          kind.notice,
+          kind.notice,
+          kind.first_error,
+          kind.error};
+}
+
 // An exit's log gets a line at the exit's first step and whenever ITIME is a positive
 // multiple of ITIME_FREQ.
 bool log_due(InletQ& q) {
   const bool first = q.log_opened == 0;
   q.log_opened = 1;
   return first || (run.ITIME > 0 && run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FREQ == 0);
-}
-
-// A log that cannot be opened at its end is started anew, without header lines.
-void open_new_after_failure(const ExitLogKind& kind, int unit, const std::string& path) {
-  zan::say("", zan::To::both);
-  zan::say(std::string(kind.warning) + path, zan::To::both);
-  zan::say(kind.notice, zan::To::both);
-  if (!zan::unit_open(unit, path, zan::FileStatus::unknown)) plain_stop(std::string(kind.error) + path);
 }
 
 void write_exit_log(const ExitLogKind& kind, int index, bool first, double t, double level, double Q,
@@ -88,21 +93,10 @@ void write_exit_log(const ExitLogKind& kind, int index, bool first, double t, do
   const int unit = base + index;
   const std::string path =
       run.misc_folder + case_data.casename + kind.suffix + zan::ffmt("(I0)", index) + ".dat";
-  if (first) {
-    if (run.IREST < 0) error_stop("Stopped in bc_mdot1.f90 IREST", run.IREST);
-    if (run.IREST > 0 && zan::file_exists(path)) {
-      if (!zan::unit_open(unit, path, zan::FileStatus::append)) open_new_after_failure(kind, unit, path);
-    } else {
-      if (!zan::unit_open(unit, path, zan::FileStatus::unknown)) plain_stop(std::string(kind.first_error) + path);
-      zan::unit_write(unit, "//");
-      zan::unit_write(unit, kind.title);
-      zan::unit_write(unit, "//");
-      zan::unit_write(unit, run.UNIT == 2 ? "  Time(hours)     Water_Elev(ft)  Discharge(CFS)"
-                                          : "  Time(hours)     Water_Elev(m)   Discharge(CMS)");
-    }
-  } else if (!zan::unit_open(unit, path, zan::FileStatus::append)) {
-    open_new_after_failure(kind, unit, path);
-  }
+  if (first)
+    open_boundary_log(unit, path, log_texts(kind));
+  else
+    reopen_boundary_log(unit, path, log_texts(kind));
   const bool english = run.UNIT == 2;
   zan::unit_write(unit, zan::ffmt("(1P,3E16.8)", t / zan::seconds_per_hour,
                                   english ? level * zan::feet_per_metre : level,
@@ -188,13 +182,6 @@ double given_discharge(const InletQ& q, double t, const DischargeSources& s) {
   return q.Q;
 }
 
-double rating_curve(int f, double level, const DischargeSources& s) {
-  const std::size_t row = 3 * entry_of(f);
-  const std::size_t first = entry_of(s.LFUNC[row]), n = static_cast<std::size_t>(s.LFUNC[row + 1]);
-  return function_g(1, level, s.XFUNC.subspan(first, n), s.YFUNC.subspan(first, n), s.YFUNC2.subspan(first, n),
-                    s.LFUNC[row + 2]);
-}
-
 void discharges(double t, const MeshView& m, const BoundaryTable& bt, const InletTable& inlets,
                 const DischargeSources& sources, const ExitCells& cells) {
   const bool unrelaxed = run.ITRANS == 1 && run.ITIME <= 1;
@@ -217,7 +204,7 @@ void discharges(double t, const MeshView& m, const BoundaryTable& bt, const Inle
         if (!line_wet) {
           q.Q_NOW = 0.0;
         } else {
-          const double Q_new = rating_curve(q.ID_FUNC, level, sources);
+          const double Q_new = general_function(q.ID_FUNC, level, sources);
           q.Q_NOW = unrelaxed ? Q_new : 0.9 * Q_new + 0.1 * q.Q_NOW;
         }
       }
@@ -250,6 +237,13 @@ void temperatures(double t, const BoundaryTable& bt, const InletTable& inlets, c
 
 }  // namespace
 
+double general_function(int f, double x, const DischargeSources& s) {
+  const std::size_t row = 3 * entry_of(f);
+  const std::size_t first = entry_of(s.LFUNC[row]), n = static_cast<std::size_t>(s.LFUNC[row + 1]);
+  return function_g(1, x, s.XFUNC.subspan(first, n), s.YFUNC.subspan(first, n), s.YFUNC2.subspan(first, n),
+                    s.LFUNC[row + 2]);
+}
+
 void bc_mdot1(int mode, double t, double& Q_out, const MeshView& m, const BoundaryTable& bt, const InletTable& inlets,
               const DischargeSources& sources, const ExitCells& cells) {
   switch (mode) {
@@ -272,12 +266,16 @@ void bc_mdot1(int mode, double t, double& Q_out, const MeshView& m, const Bounda
   }
 }
 
+DischargeSources discharge_sources() {
+  const RealSlices& rs = pool.rs;
+  return {islice(pool.is.LTVF), rslice(rs.TVF_PERI), rslice(rs.TVFT), rslice(rs.TVFY),
+          rslice(rs.TVFY2),     pool.LFUNC,          pool.XFUNC,      pool.YFUNC,
+          pool.YFUNC2,          case_data.monitor_line};
+}
+
 void bc_mdot1(int mode, double t, double& Q_out) {
   const RealSlices& rs = pool.rs;
-  const DischargeSources sources{islice(pool.is.LTVF), rslice(rs.TVF_PERI), rslice(rs.TVFT), rslice(rs.TVFY),
-                                 rslice(rs.TVFY2),     pool.LFUNC,          pool.XFUNC,      pool.YFUNC,
-                                 pool.YFUNC2,          case_data.monitor_line};
-  bc_mdot1(mode, t, Q_out, mesh_view(), boundary_table(), inlet_table(), sources,
+  bc_mdot1(mode, t, Q_out, mesh_view(), boundary_table(), inlet_table(), discharge_sources(),
            {int_view(pool.is.cell_type), real_view(rs.WSE), real_view(rs.WD)});
 }
 

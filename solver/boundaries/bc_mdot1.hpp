@@ -25,11 +25,18 @@ struct DischargeSources {
   std::span<const MonitorLine> monitor_line;
 };
 
+// The tables of the run.
+DischargeSources discharge_sources();
+
 // The cell state the exit levels are taken from.
 struct ExitCells {
   OneBased<const int> cell_type;
   OneBased<const double> WSE, WD;  // [m]
 };
+
+// General function f (1-based) of the sources at x, by its fit code (linear held constant
+// outside the table, or its cubic spline).
+double general_function(int f, double x, const DischargeSources& s);
 
 // Mode 1 (each time step, t = TIME): Q_NOW of every record. A rating-curve exit (ID_FUNC > 0)
 // takes the function's discharge at the length-weighted mean water surface of its wet faces

@@ -268,7 +268,16 @@ void read_special_exits() {
     e.Slope = std::atan(e.Slope);
   }
   case_data.exit_normal.assign(table_length(run.n_EXIT_NORMAL, "n_EXIT_NORMAL"), ExitNormal{});
-  for (ExitNormal& e : case_data.exit_normal) read_values({&e.IDBD, &e.Q_method, &e.BED_SLOPE, &e.WSE_MIN});
+  for (std::size_t i = 0; i < case_data.exit_normal.size(); ++i) {
+    ExitNormal& e = case_data.exit_normal[i];
+    read_values({&e.IDBD, &e.Q_method, &e.BED_SLOPE, &e.WSE_MIN});
+    // the normal depth goes as S^(-3/10): a bed slope of 0 or less has none
+    if (!(e.BED_SLOPE > 0.0))
+      error_stop("Stopped in read_input1.f90: normal-depth exit " + std::to_string(i + 1) + " (boundary id " +
+                     std::to_string(e.IDBD) + ") has a bed slope of " + zan::ffmt("(1PE12.4)", e.BED_SLOPE) +
+                     "; it must be above 0",
+                 static_cast<long>(i + 1));
+  }
 }
 
 // R14, R14a: initial-condition zones (six values each for the dynamic-wave solver, the

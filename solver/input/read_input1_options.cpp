@@ -311,6 +311,15 @@ void read_modeling_options() {
       error_stop("Stopped in read_input1.f90: special exit type " + std::to_string(written_type) +
                      " (2 EXIT-Q-SPECIAL or 3 EXIT-Q-GATE expected)",
                  static_cast<long>(k + 1));
+    // the opening law and the gate factor divide by the heights of their ranges
+    if (!(e.Z_top > e.Z_base))
+      error_stop("Stopped in read_input1.f90: special exit " + std::to_string(k + 1) +
+                     " has its top Z_top at or below its base Z_base",
+                 static_cast<long>(k + 1));
+    if (e.ITYPE == 2 && e.Multiplier > 1.0 && !(e.Z_max > e.Z_min))
+      error_stop("Stopped in read_input1.f90: special exit " + std::to_string(k + 1) +
+                     " has its gate level Z_max at or below Z_min",
+                 static_cast<long>(k + 1));
   }
 }
 

@@ -12,7 +12,8 @@
 //   flag (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
 //   CELL_TYPE material (NCELL); [CELL_INFIL or CELL_SOIL (NCELL)]; [NCLASS > 1: CELL_LAND];
 //   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids and type codes are checked before
-//   use; the drawdown's boundary ids become inlet_q records.
+//   use (a k-epsilon run takes no FIX-H and no BLOCK-FACE face); the drawdown's boundary ids
+//   become inlet_q records.
 #include "solver/input/read_input2.hpp"
 
 #include <algorithm>
@@ -270,6 +271,21 @@ void check_inlet_sources(IdCheck& check) {
   }
 }
 
+// The faces of the monitor lines that time-dependent levels and normal-depth exits take
+// their discharges from.
+void check_line_faces(IdCheck& check) {
+  const auto faces = [&](const char* what, std::size_t index, int line) {
+    if (line < 1 || line > run.nline || line > static_cast<int>(case_data.monitor_line.size())) return;
+    for (int id : case_data.monitor_line[entry_of(line)].Face_ID)
+      if (id != no_line_face) check.entry(what, index, std::abs(id), run.NFACE);
+  };
+  const std::span<const int> ltdbc = islice(pool.is.LTDBC);
+  for (std::size_t r = 0; r + 2 < ltdbc.size(); r += 3)
+    if (ltdbc[r + 1] != tdbc_series) faces("monitor-line face of LTDBC record", r / 3 + 1, ltdbc[r + 1]);
+  for (std::size_t i = 0; i < case_data.exit_normal.size(); ++i)
+    faces("monitor-line face of normal-depth exit", i + 1, case_data.exit_normal[i].Q_method);
+}
+
 void check_ids() {
   const IntSlices& is = pool.is;
   IdCheck check;
@@ -298,10 +314,75 @@ void check_ids() {
   for (std::size_t k = 0; k < case_data.exit_special.size(); ++k)
     check.entry("special exit INLET_Q record", k + 1, case_data.exit_special[k].ID_Q, run.N_inletQ);
   check_inlet_sources(check);
+  check_line_faces(check);
   if (check.bad > 0)
     error_stop(
         "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)",
         check.bad);
+}
+
+// The time-dependent boundary records (IDBD IVAR ID_TVF): a boundary id of the case; a
+// water-level series (IVAR -999) one of its time-value functions; a rating curve one of its
+// general functions and its discharge from the exit itself (-1), the first discharge inlet (0,
+// when there is one) or a monitor line (1 .. nline). At most 999 rating curves, as their log
+// names hold three digits.
+void check_tdbc_records() {
+  const std::span<const int> ltdbc = islice(pool.is.LTDBC);
+  long rating_curves = 0;
+  for (std::size_t r = 0; r + 2 < ltdbc.size(); r += 3) {
+    const int IDBD = ltdbc[r], IVAR = ltdbc[r + 1], ID_TVF = ltdbc[r + 2];
+    const long j = static_cast<long>(r / 3 + 1);
+    const std::string record = "Stopped in read_input2.f90: LTDBC record " + std::to_string(j) + " ";
+    const auto outside = [](int id, int high) { return id < 1 || id > high; };
+    if (outside(IDBD, run.Nbound))
+      error_stop(record + "names boundary id " + std::to_string(IDBD) + ", not one of 1 to " +
+                     std::to_string(run.Nbound),
+                 j);
+    if (IVAR == tdbc_series) {
+      if (outside(ID_TVF, run.NTVF))
+        error_stop(record + "names time-value function " + std::to_string(ID_TVF) + ", not one of 1 to " +
+                       std::to_string(run.NTVF),
+                   j);
+      continue;
+    }
+    ++rating_curves;
+    if (IVAR < -1 || IVAR > run.nline)
+      error_stop(record + "takes its discharge from " + std::to_string(IVAR) +
+                     ": -999 (a water-level series), -1 (the exit), 0 (the first discharge inlet) or a monitor line 1 "
+                     "to " + std::to_string(run.nline) + " expected",
+                 j);
+    if (IVAR == 0 && run.N_inletQ < 1)
+      error_stop(record + "takes its discharge from the first discharge inlet, and the case has none", j);
+    if (outside(ID_TVF, run.n_func_case))
+      error_stop(record + "names general function " + std::to_string(ID_TVF) + ", not one of 1 to " +
+                     std::to_string(run.n_func_case),
+                 j);
+  }
+  if (rating_curves > max_exit_logs)
+    error_stop("Stopped in read_input2.f90: more than 999 EXIT-H boundaries with a rating curve", rating_curves);
+}
+
+// A critical-depth exit needs faces of its boundary id for its section; a normal-depth exit
+// that takes its discharge from a monitor line needs the line.
+void check_depth_exits() {
+  const BoundaryTable bt = boundary_table();
+  for (std::size_t i = 0; i < case_data.exit_cr.size(); ++i) {
+    const int id = case_data.exit_cr[i].IDBD;
+    bool found = false;
+    for (int b = 1; b <= run.NBDF_MESH && !found; ++b) found = bt.row(b).BD_ID == id;
+    if (!found)
+      error_stop("Stopped in read_input2.f90: critical-depth exit " + std::to_string(i + 1) + " names boundary id " +
+                     std::to_string(id) + ", which no boundary face has",
+                 static_cast<long>(i + 1));
+  }
+  for (std::size_t i = 0; i < case_data.exit_normal.size(); ++i) {
+    const int line = case_data.exit_normal[i].Q_method;
+    if (line > run.nline)
+      error_stop("Stopped in read_input2.f90: normal-depth exit " + std::to_string(i + 1) +
+                     " takes its discharge from monitor line " + std::to_string(line) + ", and the case has " +
+                     std::to_string(run.nline),
+                 static_cast<long>(i + 1));
+  }
 }
 
 // The inlet_q record of the discharge boundary with boundary id `id`: the record of the first
@@ -325,6 +406,23 @@ void drawdown_records() {
                    *id);
       *id = record;
     }
+  }
+}
+
+// The k and epsilon equations have no boundary terms at a fixed-level (FIX-H) or a
+// block-interface (BLOCK-FACE) face: a two-equation run with one stops here, naming its
+// boundary, rather than at its first iteration after the whole set-up.
+void refuse_k_epsilon_faces() {
+  if (run.MOD_SOLVER != 3 || run.MOD_TURB < 3) return;
+  const std::span<const int> lbnd = islice(pool.is.LBND);
+  for (int b = 1; b <= run.NBDF_MESH; ++b) {
+    const auto row = boundary_row(lbnd, b);
+    const int type = row.type();
+    if (type != FIX_H && type != BLOCK_FACE) continue;
+    error_stop("Stopped in read_input2.f90: boundary " + std::to_string(row.BD_ID) + " (boundary face " +
+                   std::to_string(b) + ") is " + (type == FIX_H ? "FIX-H" : "BLOCK-FACE") +
+                   ", which the k-epsilon model does not take",
+               row.BD_ID);
   }
 }
 
@@ -357,6 +455,9 @@ void read_input2() {
   read_inlet_records();
   read_cell_lists();
   check_ids();
+  check_tdbc_records();
+  check_depth_exits();
+  refuse_k_epsilon_faces();
   keep_inlet_profiles();
   drawdown_records();
   read_input2_structures();

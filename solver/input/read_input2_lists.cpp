@@ -32,7 +32,6 @@ constexpr int channel_slots = 49999;  // node slots of all links together
 constexpr double end_shift = 1e-20;   // moves the end abscissae of a table just outward
 constexpr double natural_end = 1e30;  // end slope that gives a natural spline end
 constexpr int cubic_fit = 2;          // fit code of a cubic-spline table
-constexpr int max_exit_logs = 999;    // exits of one kind: their log names hold three digits
 
 // A table of `n` points from position `first` (1-based) must lie inside a table of `size`.
 bool fits(int first, int n, std::size_t size) {

@@ -5,6 +5,8 @@
 
 namespace sol {
 
+inline constexpr int max_exit_logs = 999;  // exits of one kind: their log names hold three digits
+
 void read_channel_network();
 void read_time_value_functions();
 void read_general_functions();

@@ -7,6 +7,8 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/results/output_xmdf.hpp"
+#include "solver/results/text_maps.hpp"
 
 namespace sol {
 
@@ -29,19 +31,24 @@ void output_results() {
       output_sms(cell_result_fields());
       break;
     case 2:
-      not_ready("output_tecplot");
+      output_tecplot(cell_result_fields());
+      break;
     case 3:
-      not_ready("output_sms_vertex");
+      output_sms_vertex(cell_result_fields());
+      break;
     case 4:
-      not_ready("output_xmdf");
+      output_xmdf();
+      break;
     case 5:
-      not_ready("output_xmdf_cell");
+      output_xmdf_cell();
+      break;
     case 6:
-      not_ready("output_vtk_legacy");
+      output_vtk_legacy(cell_result_fields());
+      break;
     default:
       break;  // no map format chosen
   }
-  if (run.PRT_FaceV) not_ready("output_faceV");
+  if (run.PRT_FaceV) face_velocity_file();
 }
 
 }  // namespace sol

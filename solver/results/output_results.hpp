@@ -9,12 +9,12 @@ namespace sol {
 
 inline constexpr int unit_map = 11;  // a result file written whole within one call
 
-// IGRAPH: 1 ZANC cell file (output_sms); 2 Tecplot, 3 ZANN vertex file, 4 XMDF, 5 XMDF cell
-// file, 6 legacy VTK stop with "Not ready in " and the writer's name; any other value writes
-// no map. First, with pressure zones (N_PRESS > 0), the line " ==> Pressurized Zone Info:
-// Number of Cells Pressurized = " (I6, after an empty line) to the run summary and the
-// screen, counting the wet active cells of a zone; last, with PRT_FaceV, the face-velocity
-// file, which stops with "Not ready in output_faceV".
+// IGRAPH: 1 ZANC cell file (output_sms), 2 Tecplot, 3 ZANN vertex file, 6 legacy VTK
+// (text_maps.hpp), 4 XMDF vertex file (output_xmdf), 5 XMDF cell file (output_xmdf_cell);
+// any other value writes no map. First, with pressure zones (N_PRESS > 0), the line
+// " ==> Pressurized Zone Info: Number of Cells Pressurized = " (I6, after an empty line) to
+// the run summary and the screen, counting the wet active cells of a zone; last, with
+// PRT_FaceV, the face-velocity file (face_velocity_file).
 void output_results();
 
 // Cells with WD > WD_MIN, cell_type > 0 and cell_press > 0.

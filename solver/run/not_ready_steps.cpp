@@ -27,11 +27,6 @@ void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 void init_tem() { not_ready("init_tem"); }
 
-void bc_exitQ_special() { not_ready("bc_exitQ_special"); }
-void bc_drawdown() { not_ready("bc_drawdown"); }
-void bc_tdbc() { not_ready("bc_tdbc"); }
-void bc_exit_cr() { not_ready("bc_exit_cr"); }
-void bc_exit_normal() { not_ready("bc_exit_normal"); }
 void bc_ztb2() { not_ready("bc_ztb2"); }
 void structure_weir() { not_ready("structure_weir"); }
 void structure_gate() { not_ready("structure_gate"); }

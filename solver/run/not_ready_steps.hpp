@@ -29,11 +29,6 @@ void habitat_main();        // the habitat analysis of a restored flow field
 void init_tem();            // initial temperature field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
-void bc_exitQ_special();
-void bc_drawdown();
-void bc_tdbc();  // time-dependent boundary values
-void bc_exit_cr();
-void bc_exit_normal();
 void bc_ztb2();  // internal gates
 void structure_weir();
 void structure_gate();

@@ -25,6 +25,8 @@
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
+#include "solver/boundaries/bc_tdbc.hpp"
+#include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -518,6 +520,8 @@ void reset_both_programs() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
+  sol::tdbc_faces = {};
+  sol::normal_exits = sol::critical_exits = {};
 }
 
 void RoundTripTest::copy_inputs(const std::vector<std::string>& files) const {

@@ -11,7 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,12 +60,14 @@ struct ProgramsTest : ProgramFolderTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Both programs on case `name`, the solver for three time steps: its last one writes the
+  // Both programs on case `name`, the preprocessor with `options` before the name, the solver
+  // for three time steps (with the further parameters `dip`): its last one writes the
   // results, unless the run stops with `stop`.
-  void expect_both_programs(const std::string& name, const std::string& stop = "") const {
-    EXPECT_EQ(run(ZAN2D_PRE, name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  void expect_both_programs(const std::string& name, const std::string& stop = "", const std::string& options = "",
+                            const std::string& dip = "") const {
+    EXPECT_EQ(run(ZAN2D_PRE, options + name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
     ASSERT_TRUE(fs::exists(dir / (name + ".DAT"))) << name;
-    testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC NTSTEP = 3 /\n");
+    testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC NTSTEP = 3 " + dip + "/\n");
     EXPECT_EQ(run(ZAN2D, name), stop.empty() ? 0 : 1) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
     const std::string expected = stop.empty() ? " ==> ZAN is successfully executed" : stop;
     EXPECT_NE(output(ZAN2D, ".out").find(expected), std::string::npos) << output(ZAN2D, ".out");
@@ -80,6 +86,86 @@ TEST_F(ProgramsTest, TheExample) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
   expect_both_programs("river_reach");
+}
+
+// The example with each text map format and the face velocities appended to its output
+// answer: both programs run to the end, and the last step leaves its map and its
+// face-velocity file.
+TEST_F(ProgramsTest, TheExampleWithTheTextMapsAndFaceVelocities) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  const std::size_t answer = script.find("\nZANC SI\n");
+  ASSERT_NE(answer, std::string::npos);
+  const struct {
+    const char* format;
+    const char* map;
+  } formats[] = {{"TEC", "river_reach_TEC1.dat"}, {"ZANN", "river_reach_ZANN1.dat"}, {"PARA", "river_reach_ascii1.vtk"}};
+  for (const auto& f : formats) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    std::string edited = script;
+    edited.replace(answer, 9, std::string("\n") + f.format + " SI FACE\n");
+    testsupport::write_file(dir / "river_reach_SIF.dat", edited);
+    expect_both_programs("river_reach");
+    EXPECT_GT(fs::file_size(dir / f.map), 10000u) << f.format;
+    EXPECT_GT(fs::file_size(dir / "river_reach_faceV1.dat"), 10000u) << f.format;
+  }
+}
+
+// `text` with `from` (which must occur) replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t p = text.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  if (p != std::string::npos) text.replace(p, from.size(), to);
+  return text;
+}
+
+// The example with the k-epsilon model in place of the parabolic one (the zone's initial k
+// and epsilon given with it) runs its two hours to the end. The preprocessor offers no eddy
+// viscosity in the maps, so the case file is given that column (position 20) by hand. Every
+// cell of every map holds a finite k, epsilon and viscosity, within the bounds of the model.
+TEST_F(ProgramsTest, TheExampleWithKEpsilonRunsToItsEnd) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
+  std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  script = replaced(script, "PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n", "KE\n");
+  script = replaced(script, "\n0 0 10.2 SI\n", "\n0 0 10.2 SI 0.001 0.0001\n");
+  testsupport::write_file(dir / "river_reach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+
+  std::string dat = testsupport::read_file(dir / "river_reach.DAT");
+  dat = replaced(dat, "\n  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 1 1 0", "\n  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 1 1 1");
+  dat = replaced(dat, "\n      12       5\n", "\n      13       5\n");
+  dat = replaced(dat, "    T_DR_m2_p_s3\n  1.00000000E+00", "    T_DR_m2_p_s3    T_VIS_m2_p_s\n  1.00000000E+00  1.00000000E+00");
+  testsupport::write_file(dir / "river_reach.DAT", dat);
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
+  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
+  expect_no_sanitizer_report(ZAN2D);
+
+  int maps = 0;
+  for (; fs::exists(dir / ("river_reach_ZANC" + std::to_string(maps + 1) + ".dat")); ++maps) {
+    SCOPED_TRACE(maps + 1);
+    std::istringstream lines(testsupport::read_file(dir / ("river_reach_ZANC" + std::to_string(maps + 1) + ".dat")));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("T_KE_m2_p_s2,       T_DR_m2_p_s3,       T_VIS_m2_p_s,"), std::string::npos) << line;
+    int cells = 0;
+    while (std::getline(lines, line)) {
+      std::vector<double> v;
+      std::istringstream fields(line);
+      for (std::string f; std::getline(fields, f, ',');) v.push_back(std::strtod(f.c_str(), nullptr));
+      ASSERT_GE(v.size(), 14u) << line;
+      const double k = v[11], eps = v[12], vis = v[13];
+      EXPECT_TRUE(std::isfinite(k) && std::isfinite(eps) && std::isfinite(vis)) << line;
+      EXPECT_GE(k, 0.0) << line;
+      EXPECT_GE(eps, 0.0) << line;
+      EXPECT_TRUE(vis >= 0.0 && vis <= 1.0 + 1e-6) << line;
+      ++cells;
+    }
+    EXPECT_EQ(cells, 160);
+  }
+  EXPECT_EQ(maps, 4);  // every half hour
 }
 
 // The example set up from its control file, with the standard input closed: the questions
@@ -152,9 +238,9 @@ std::string write_stop_block(const std::string& file) {
          file + " (File too large)\n*      Error Code is:        1\n********************************************\n";
 }
 
-// The case file of the channel (about 19 KiB) passes an 8 KiB limit; the solver's run summary
-// (about 2.4 KiB, the other files far less) passes a 1 KiB limit only when it is closed at
-// the end of the run, after the stop of the run (at the k-epsilon equations the script asks for).
+// The case file of the channel (about 19 KiB) passes an 8 KiB limit. With a 1 KiB limit the
+// solver's restart file of the first output time stops the run, and its run summary passes
+// the limit only when it is closed after that stop.
 TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
   testsupport::write_file(dir / "channel_SIF.dat", channel_script());
@@ -165,7 +251,7 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
 
   ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
   EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
-  const std::size_t run_stop = solver_shown.find("Not ready in solve_k");
+  const std::size_t run_stop = solver_shown.find(write_stop_block("channel_RST1.dat"));
   const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
   ASSERT_NE(write_stop, std::string::npos) << solver_shown;
   EXPECT_LT(run_stop, write_stop) << solver_shown;
@@ -189,14 +275,13 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 }
 
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
-  // The first case stops at the k-epsilon equations its script asks for; the exit on a rating
-  // curve of the second case needs the time-dependent boundary values first.
+  // Both run their three steps to the end: the inlet on its hydrograph with the exit at a
+  // constant level, and with the exit on a rating curve taken at a monitor line.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
     std::string stop;
-  } cases[] = {{"channel", channel_script(), channel_inputs, "Not ready in solve_k"},
-               {"rating", rating_script(), rating_inputs, "Not ready in bc_tdbc"}};
+  } cases[] = {{"channel", channel_script(), channel_inputs, ""}, {"rating", rating_script(), rating_inputs, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -204,6 +289,69 @@ TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
       fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
     testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
     expect_both_programs(c.name, c.stop);
+  }
+  EXPECT_TRUE(fs::exists(dir / "Output_MISC" / "rating_EXITH_RC1.dat"));
+}
+
+// The example reach with its exit on a normal-depth level (the discharge taken at the exit),
+// on a rating curve (the discharge at the exit, or with --all-options at the inlet), or drawn
+// down as the outlet of a reservoir (--all-options): both programs run, and the exit's log
+// holds its header and a line for every step (ITIME_FREQ 1).
+TEST_F(ProgramsTest, ExitsThatFindTheirLevelOnTheExampleReach) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string example = testsupport::read_file(input / "river_reach_SIF.dat");
+  const auto with_exit = [&](const std::string& exit) {
+    const std::string given_level = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n10.2 SI\n";
+    std::string script = example;
+    const std::size_t at = script.find(given_level);
+    if (at != std::string::npos) script.replace(at, given_level.size(), exit);
+    return script;
+  };
+  // --all-options asks the module family after the description
+  const auto with_module = [](std::string script) {
+    const std::size_t at = script.find("// Solver Selection");
+    if (at != std::string::npos) script.insert(at, "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n");
+    return script;
+  };
+  const std::string drawdown =
+      "// Simulation Description (not used by ZAN):\n\"Drawdown of the reach\"\n"
+      "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\nFLOW\n0\nUNSTEADY\n0 2 2\nPARA\n0.7\n"
+      "METER\nriver_reach.2dm SMS\nZONAL\n1\n0 0 10.2 SI\nVARY\n2\n0.03\n0.06\n"
+      "// special options: no sources or infiltration; one drawdown exit\n1\n\n\n1\n1\n"
+      "1 1 2 storage.dat SI discharge.dat SI 9.5 SI\nOFF OFF OFF OFF\n"  // the level of cell 1 upstream
+      "INLET-Q\nriver_reach_inflow.dat SI\nEXIT-Q\nDISCHARGE 1 SI\nMONITOR\n\n\n\nZANC SI\n\n0.5\n";
+  const struct {
+    std::string name, script, options, log, header;
+  } cases[] = {
+      {"normal", with_exit("EXIT-ND\n// EXIT-ND Parameters\n-1 0.001\n"), "", "Output_MISC/normal_NormalD1.dat",
+       "//\n// Output at the EXIT_NORMAL boundary\n//\n"
+       " Time(hours)   Discharge(cms)  Water-Elevation(m) Z_MIN(m) Z_MAX(m)\n"},
+      {"rating", with_exit("EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\nreach_rating.dat SI\n"), "",
+       "Output_MISC/rating_EXITH_RC1.dat",
+       "//\n// Output at the exit boundary where Rating Curve is given as boundary condition\n//\n"
+       " Time(hours)   Discharge(cms)  Water-Elevation(meter)\n"},
+      {"inlet", with_module(with_exit("EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\ninlet_rating.dat SI\n")),
+       "--all-options ", "Output_MISC/inlet_EXITH_RC1.dat",
+       "//\n// Output at the exit boundary where Rating Curve is given as boundary condition\n//\n"
+       " Time(hours)   Discharge(cms)  Water-Elevation(meter)\n"},
+      {"drawdown", drawdown, "--all-options ", "drawdown_DD1.dat",
+       "    Time(hr)    q_out_desired(cms) q_dis_cap(cms) wse_reserv(m)   q_inflow(cms) dd_rate(m/day) \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const char* f : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / f, dir / f);
+    const std::string rating = "// discharge (m3/s)  water surface (m)\n0 9.85\n20 10.45\n60 10.9\n200 11.8\n";
+    testsupport::write_file(dir / "reach_rating.dat", "RATING_CURVE\n" + rating);
+    testsupport::write_file(dir / "inlet_rating.dat", "RATING_CURVE 0\n" + rating);
+    testsupport::write_file(dir / "storage.dat", "// volume (m3) level (m)\n0 9.0\n5e4 10.0\n2e5 11.0\n");
+    testsupport::write_file(dir / "discharge.dat", "! discharge (m3/s) level (m)\n0 9.0\n30 10.0\n80 11.0\n");
+    testsupport::write_file(dir / (c.name + "_SIF.dat"), c.script);
+    expect_both_programs(c.name, "", c.options, "ITIME_FREQ = 1 ");
+    const std::string log = testsupport::read_file(dir / c.log);
+    EXPECT_EQ(log.substr(0, c.header.size()), c.header) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::count(c.header.begin(), c.header.end(), '\n') + 3)
+        << log;
   }
 }
 

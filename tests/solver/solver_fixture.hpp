@@ -10,6 +10,8 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
+#include "solver/boundaries/bc_tdbc.hpp"
+#include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -21,6 +23,7 @@
 #include "solver/input/read_input2.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/output_xmdf.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace soltest {
@@ -62,9 +65,12 @@ inline void fresh_module_data() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
+  sol::tdbc_faces = {};
+  sol::normal_exits = sol::critical_exits = {};
   sol::reset_maxima();
   sol::monitor = {};
   sol::monitor_plot = {};
+  sol::xmdf = {};
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();

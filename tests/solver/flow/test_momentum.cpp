@@ -381,6 +381,47 @@ TEST_F(MomentumTest, RightHandSideTimeTermAndMassSources) {
   EXPECT_EQ(sux[1], links_u);
 }
 
+// Cell 2 takes 0.5 m3/s from cell 1 (U 1, V 0.5) and passes 0.2 m3/s to cell 3 over a step of
+// 2 s. Water it holds beyond that (the iterations filled it through fluxes they have not yet
+// caught up with) came in with cell 1's velocity: SP -= R, SU += R (u_in - u). Water it
+// holds short of that, or a steady run, changes nothing.
+TEST_F(MomentumTest, WaterBeyondTheFluxesBringsTheInflowsMomentum) {
+  std::vector<double> conv(static_cast<std::size_t>(m.NFACE), 0.0), wdo{1.0, 1.0, 1.0}, s_mass{0, 0, 0};
+  conv[static_cast<std::size_t>(west - 1)] = -m.LOUT(slot(2, west)) * 0.5;
+  conv[static_cast<std::size_t>(east - 1)] = m.LOUT(slot(2, east)) * 0.2;
+  std::vector<int> types{1, 1, 1};
+  u = {1.0, 3.0, 0.0};
+  v = {0.5, 0.0, 0.0};
+  const sol::VelocityLevels levels{cview(u), cview(v), cview(u), cview(v), cview(u), cview(v)};
+  run.RDT = 0.5;
+  run.TIME_ORDER_NOW = 1;
+  const struct {
+    const char* what;
+    int ITRANS;
+    double wd2, source;  // depth of cell 2 now [m], its source [m/s]
+    double R;            // [m3/s]
+  } cases[] = {
+      {"filled beyond its fluxes", 1, 2.0, 0.0, (2.0 - 1.0) * 0.5 + 0.2 - 0.5},
+      {"a source's water is not the inflow's", 1, 2.0, 0.1, (2.0 - 1.0) * 0.5 + 0.2 - 0.5 - 0.1},
+      {"as its fluxes brought it", 1, 1.6, 0.0, 0.0},
+      {"short of its fluxes", 1, 1.2, 0.0, 0.0},
+      {"steady", 0, 2.0, 0.0, 0.0},
+  };
+  run.NMASS = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.ITRANS = c.ITRANS;
+    wd = {1.0, c.wd2, 1.0};
+    s_mass[1] = c.source / m.VOL(2);
+    sp = sux = suy = {0, 0, 0};
+    const sol::WaterStorage storage{cview(wd), cview(wdo), cview(wdo), m.VOL, m.VOL, m.VOL};
+    sol::src_fill(m, levels, storage, cview(s_mass), cview(conv), iview(types), rows());
+    EXPECT_NEAR(sp[1], -c.R, 1e-15);
+    EXPECT_NEAR(sux[1], c.R * (1.0 - 3.0), 1e-15);
+    EXPECT_NEAR(suy[1], c.R * (0.5 - 0.0), 1e-15);
+  }
+}
+
 // A mass-source zone's water takes momentum out once: src_uv leaves it to rhs_uv.
 TEST_F(MomentumTest, MassSourceActsOnce) {
   run.ITRANS = 0;

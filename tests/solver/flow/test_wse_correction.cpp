@@ -234,6 +234,40 @@ TEST_F(StorageTest, RowWithoutDiagonalAndMovedMesh) {
   soltest::expect_stop([&] { assemble(); }, "stopped in rhsp.f90", 1);
 }
 
+// The closing of an unsteady step: each cell's water from its old water and the step's final
+// fluxes (0.3 m3/s from cell 1 to cell 2, 0.1 m3/s out at the east end), whatever level the
+// iterations left, dry cells too; a source adds its water; a cell out of the flow is left
+// alone.
+TEST_F(StorageTest, ClosingPutsTheFluxesWaterInTheCells) {
+  at(conv, east_face) = m.LOUT(east_slot) * 0.1;
+  at(conv, east) = m.LOUT(slot(2, east)) * 0.1;  // 0.1 on from cell 2 to 3, 0.1 out of 3
+  std::vector<int> cell_type{1, -2, 0};
+  run.DT = 2.0;
+  run.NMASS = 1;
+  const struct {
+    const char* what;
+    int order;
+    double w1, w2;  // the water [m3] of cells 1 and 2 after the closing
+  } cases[] = {
+      {"first order", 1, 1.0 + 2.0 * (0.01 - 0.3), 1.0 + 2.0 * (0.3 - 0.1)},
+      {"second order", 2, (2.0 * 1.0 - 0.5 * 0.9 + 2.0 * (0.01 - 0.3)) / 1.5, (2.0 - 0.5 + 2.0 * 0.2) / 1.5},
+  };
+  run.tcoef1 = 1.5;
+  run.tcoef2 = 2.0;
+  run.tcoef3 = 0.5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.TIME_ORDER_NOW = c.order;
+    std::vector<double> depth{0.3, 0.7, 5.0}, level{9, 9, 9};
+    sol::close_water_balance(m, {cview(depth), cview(wdo), cview(wdoo), cview(vol), cview(vol), cview(vol)},
+                             cview(s_mass), cview(conv), view(level), view(depth), iview(cell_type));
+    EXPECT_NEAR(depth[0], c.w1, 1e-15);
+    EXPECT_NEAR(depth[1], c.w2, 1e-15);
+    EXPECT_EQ(depth[2], 5.0);
+    for (int k = 1; k <= 2; ++k) EXPECT_DOUBLE_EQ(level[static_cast<std::size_t>(k - 1)], m.CELL_ELEV(k) + depth[k - 1]);
+  }
+}
+
 // The reference of the residual grows over the first five iterations of an unsteady step
 // and then stays; a restarted steady run keeps the reference it has.
 TEST(ResidPcorrTest, Reference) {

@@ -193,7 +193,7 @@ TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
   ASSERT_EQ(case_data.exit_cr.size(), 1u);
   EXPECT_DOUBLE_EQ(case_data.exit_cr[0].Slope, std::numbers::pi / 4);
   ASSERT_EQ(case_data.exit_normal.size(), 2u);
-  EXPECT_EQ(case_data.exit_normal[1].Q_method, 1);
+  EXPECT_EQ(case_data.exit_normal[1].Q_method, 2);
   EXPECT_DOUBLE_EQ(case_data.exit_normal[1].WSE_MIN, 0.25);
   ASSERT_EQ(case_data.init_zone.size(), 2u);
   EXPECT_DOUBLE_EQ(case_data.init_zone[1].WSE, -0.3);

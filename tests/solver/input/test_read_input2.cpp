@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "common/fortran_format.hpp"
 #include "solver/input/manning_table.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -474,6 +475,38 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
   }
 }
 
+// The k and epsilon equations have no terms for FIX-H and BLOCK-FACE faces: a two-equation
+// run with one stops when the case file is read, naming the boundary; other models read it.
+TEST_F(SecondPassTest, KEpsilonRunsRefuseFacesTheyHaveNoTermsFor) {
+  const struct {
+    const char* turbulence;
+    const char* row;
+    std::string message;  // empty: read
+    long code;
+  } rows[] = {
+      {"   0   3", "          1         4         2         2",
+       "Stopped in read_input2.f90: boundary 2 (boundary face 3) is FIX-H, which the k-epsilon model does not take", 2},
+      {"   0   4", "         -1         4         2         2",
+       "Stopped in read_input2.f90: boundary 2 (boundary face 3) is FIX-H, which the k-epsilon model does not take", 2},
+      {"   0   3", "         10         4         2         0",
+       "Stopped in read_input2.f90: boundary 0 (boundary face 3) is BLOCK-FACE, which the k-epsilon model does not "
+       "take",
+       0},
+      {"   0   2", "          1         4         2         2", "", 0},
+      {"   0   3", "          7         4         2         2", "", 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.turbulence) + " /" + r.row);
+    SetUp();
+    case_from("basic", {{"   0   2\n// NBLOCK", std::string(r.turbulence) + "\n// NBLOCK"},
+                        {"          7         4         2         2", r.row}});
+    EXPECT_EQ(both_passes(), r.message.empty()) << stop_message;
+    EXPECT_EQ(stop_message, r.message);
+    EXPECT_EQ(stop_code, r.code);
+    TearDown();
+  }
+}
+
 TEST_F(SecondPassTest, StopsOfThePassTable) {
   const struct {
     std::string fixture;
@@ -606,6 +639,88 @@ TEST_F(SecondPassTest, RecordsThatNoComputationUsesAreReadPast) {
   EXPECT_EQ(ints(pool.is.cell_init), (std::vector<int>{1, 1}));
   EXPECT_EQ(ints(pool.is.cell_soil), (std::vector<int>{2, 1}));
   EXPECT_EQ(case_data.rain_gauge[0].np, 0);
+}
+
+// The options fixture with the time-dependent boundary records `records` (N_tdbc of them).
+soltest::Edits with_tdbc(int N_tdbc, const std::string& records) {
+  return {{"        3        2        2   0   0   2   3   1",
+           "        3        2        2" + zan::fmt_I(N_tdbc, 5) + "   0   2   3   1"},
+          {"       1       1       4       2\n// Lmass",
+           "       1       1       4       2\n// Ltdbc(IDBD IVAR ID_TVF):\n" + records + "\n// Lmass"}};
+}
+
+// A water-level series of boundary 1 and rating curves of boundary 2 with their discharge at
+// the exit, the first inlet and monitor line 2 are read as written; a gated exit (no gate
+// factor) may have Z_max at or below Z_min.
+TEST_F(SecondPassTest, TimeDependentBoundaryRecords) {
+  soltest::Edits edits = with_tdbc(4, "    1 -999    2    2   -1    1    2    0    1    2    2    1");
+  edits.push_back({"  9.00000000E+00  1.10000000E+01  2.0", "  9.00000000E+00  8.00000000E+00  2.0"});
+  case_from("options", edits);
+  copy_fixture("storage.dat");
+  copy_fixture("discharge.dat");
+  ASSERT_TRUE(both_passes()) << stop_message;
+  EXPECT_EQ(ints(pool.is.LTDBC), (std::vector<int>{1, -999, 2, 2, -1, 1, 2, 0, 1, 2, 2, 1}));
+  EXPECT_EQ(case_data.exit_special[0].Z_max, 8.0);
+}
+
+// Exit records that name what the case lacks, or would divide by zero, stop when read.
+TEST_F(SecondPassTest, ExitRecordsAreCheckedWhenRead) {
+  std::string thousand;
+  for (int k = 0; k < 1000; ++k) thousand += k == 0 ? "    2   -1    1" : "\n    2   -1    1";
+  const std::string ltdbc = "Stopped in read_input2.f90: LTDBC record ";
+  const std::string sources =
+      ": -999 (a water-level series), -1 (the exit), 0 (the first discharge inlet) or a monitor line 1 to 2 expected";
+  const struct {
+    std::string fixture;
+    soltest::Edits edits;
+    std::string message;
+    long code;
+    std::string listed = {};  // a line of the run summary
+  } rows[] = {
+      {"options", with_tdbc(1, "    4   -1    1"), ltdbc + "1 names boundary id 4, not one of 1 to 3", 1},
+      {"options", with_tdbc(2, "    2   -1    1    0   -1    1"), ltdbc + "2 names boundary id 0, not one of 1 to 3",
+       2},
+      {"options", with_tdbc(1, "    2   -2    1"), ltdbc + "1 takes its discharge from -2" + sources, 1},
+      {"options", with_tdbc(1, "    2    3    1"), ltdbc + "1 takes its discharge from 3" + sources, 1},
+      {"options", with_tdbc(1, "    2 -999    3"), ltdbc + "1 names time-value function 3, not one of 1 to 2", 1},
+      {"options", with_tdbc(1, "    2 -999    0"), ltdbc + "1 names time-value function 0, not one of 1 to 2", 1},
+      {"options", with_tdbc(1, "    2   -1    2"), ltdbc + "1 names general function 2, not one of 1 to 1", 1},
+      {"options", with_tdbc(1000, thousand),
+       "Stopped in read_input2.f90: more than 999 EXIT-H boundaries with a rating curve", 1000},
+      {"watershed",
+       {watershed_turbulence,
+        {"        1        0        0   0", "        1        0        0   1"},
+        {"// HY8 TABLE FILE", "// Ltdbc(IDBD IVAR ID_TVF):\n    1    0    1\n// HY8 TABLE FILE"}},
+       ltdbc + "1 takes its discharge from the first discharge inlet, and the case has none", 1},
+      {"options", with_tdbc(1, "    2    1    1"),  // the faces of monitor line 1 are 1 to 9 of 5
+       "Stopped in read_input2.f90: ids out of range in the mesh and boundary lists (listed in the run summary)", 4,
+       " *** monitor-line face of LTDBC record(1) = 6 is not in 1 to 5\n"},
+      {"options", {{"   2   1.0000000E-01   1.0000000E+00\n", "   5   1.0000000E-01   1.0000000E+00\n"}},
+       "Stopped in read_input2.f90: critical-depth exit 1 names boundary id 5, which no boundary face has", 1},
+      {"options", {{"   2   2   2.0000000E-03", "   2   3   2.0000000E-03"}},
+       "Stopped in read_input2.f90: normal-depth exit 2 takes its discharge from monitor line 3, and the case has 2",
+       2},
+      {"options", {{"   1   0   1.0000000E-03", "   1   0   0.0000000E+00"}},
+       "Stopped in read_input1.f90: normal-depth exit 1 (boundary id 1) has a bed slope of   0.0000E+00; it must be "
+       "above 0",
+       1},
+      {"options", {{"   2   2   2.0000000E-03", "   2   2  -2.0000000E-03"}},
+       "Stopped in read_input1.f90: normal-depth exit 2 (boundary id 2) has a bed slope of  -2.0000E-03; it must be "
+       "above 0",
+       2},
+      {"options", {{"  1.00000000E+01  1.20000000E+01  1.5", "  1.20000000E+01  1.20000000E+01  1.5"}},
+       "Stopped in read_input1.f90: special exit 1 has its top Z_top at or below its base Z_base", 1},
+      {"options", {{"   3   2  1.00000000E+01", "   2   2  1.00000000E+01"}, {"  1.10000000E+01  2.0", "  9.00000000E+00  2.0"}},
+       "Stopped in read_input1.f90: special exit 1 has its gate level Z_max at or below Z_min", 1},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    expect_both_passes_stop(r.fixture, r.edits, r.message, r.code);
+    if (!r.listed.empty()) {
+      EXPECT_NE(summary().find(r.listed), std::string::npos) << r.listed;
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// The result dispatcher on the shared fixture: the map writer chosen by IGRAPH, the formats
-// that stop with "Not ready in", the face-velocity file after the map, and the count of the
-// cells under pressure flow.
+// The result dispatcher on the shared fixture: the map writer chosen by IGRAPH (the ZANC file
+// against its golden file, the two XMDF files and the text maps made), the face-velocity file
+// after the map, and the count of the cells under pressure flow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "solver/results/output_results.hpp"
 #include "tests/solver/results/results_fixture.hpp"
@@ -31,20 +32,26 @@ TEST_F(DispatcherTest, MapWriterByFormat) {
   EXPECT_EQ(soltest::read_file(dir / "case_ZANC4.dat"),
             soltest::read_file(soltest::fixture("results/case_ZANC_si.dat")));
 
+  for (const auto& [IGRAPH, file] : {std::pair{4, "case_XMDF.h5"}, std::pair{5, "case_XMDFC.h5"}}) {
+    SetUp();
+    run.IGRAPH = IGRAPH;
+    sol::output_results();
+    EXPECT_TRUE(fs::exists(dir / file)) << IGRAPH;
+    EXPECT_EQ(files(), 2) << IGRAPH;
+  }
+
   const struct {
     int IGRAPH;
-    const char* writer;
-  } not_ready[] = {{2, "output_tecplot"},
-                   {3, "output_sms_vertex"},
-                   {4, "output_xmdf"},
-                   {5, "output_xmdf_cell"},
-                   {6, "output_vtk_legacy"}};
-  for (const auto& f : not_ready) {
+    const char* file;
+  } text_maps[] = {{2, "case_TEC4.dat"}, {3, "case_ZANN4.dat"}, {6, "case_ascii4.vtk"}};
+  for (const auto& f : text_maps) {
     SetUp();
     run.IGRAPH = f.IGRAPH;
-    soltest::expect_stop([] { sol::output_results(); }, std::string("Not ready in ") + f.writer, 1);
-    EXPECT_EQ(files(), 1) << f.IGRAPH;
+    sol::output_results();
+    EXPECT_TRUE(fs::exists(dir / f.file)) << f.IGRAPH;
+    EXPECT_EQ(files(), 2) << f.IGRAPH;
   }
+
   for (const int none : {0, 7}) {
     SetUp();
     run.IGRAPH = none;
@@ -53,11 +60,18 @@ TEST_F(DispatcherTest, MapWriterByFormat) {
   }
 }
 
+// The map first, then the face velocities: a map that stops leaves no face-velocity file.
 TEST_F(DispatcherTest, FaceVelocityFileAfterTheMap) {
   run.IGRAPH = 1;
   run.PRT_FaceV = true;
-  soltest::expect_stop([] { sol::output_results(); }, "Not ready in output_faceV", 1);
+  sol::output_results();
   EXPECT_TRUE(fs::exists(dir / "case_ZANC4.dat"));
+  EXPECT_TRUE(fs::exists(dir / "case_faceV4.dat"));
+  run.ITAPE_int[0] = 5;
+  fs::create_directory(dir / "case_ZANC5.dat");  // the map cannot be written
+  soltest::expect_stop([] { sol::output_results(); },
+                       "\n *** ERROR: unable to open ZANC output file named case_ZANC5.dat");
+  EXPECT_FALSE(fs::exists(dir / "case_faceV5.dat"));
 }
 
 struct PressureZoneTest : DispatcherTest {

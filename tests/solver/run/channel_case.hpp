@@ -31,9 +31,15 @@ struct Channel {
   bool exit = false;
   double exit_level = 0.0;  // [m]
   int ITRANS = 1;
+  int MOD_TURB = 0;              // turbulence model
+  bool symmetry_sides = false;  // SYMM faces along both sides in place of walls
   double DT = 1.0;  // [s]
   int NITER = 20;
   double EPS = 1e-4;
+  // Sets further boundary records (exit kinds and their tables) once the pools hold the
+  // mesh, before the run driver prepares the run; the counts that size the pools are set
+  // before start_channel.
+  std::function<void()> boundaries;
 
   double length() const { return nx * dx; }
   double width() const { return ny * dy; }
@@ -41,7 +47,7 @@ struct Channel {
 };
 
 // The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and 7 (EXIT-H) at
-// x = L where asked for, the rest WALL.
+// x = L where asked for, SYMM along the sides when asked for, the rest WALL.
 inline meshtest::MeshInput channel_mesh(const Channel& c) {
   meshtest::MeshInput mesh = meshtest::grid(c.nx, c.ny, c.triangles, 1.0);
   for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) {
@@ -58,6 +64,8 @@ inline meshtest::MeshInput channel_mesh(const Channel& c) {
     } else if (c.exit && xa == c.length() && xb == c.length()) {
       row[0] = sol::EXIT_H;
       row[3] = 2;
+    } else if (c.symmetry_sides && xa != xb) {
+      row[0] = sol::SYMM;
     }
   }
   return mesh;
@@ -71,6 +79,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   using sol::case_data;
   const meshtest::MeshInput mesh = channel_mesh(c);
   run.ITRANS = c.ITRANS;
+  run.MOD_TURB = c.MOD_TURB;
   run.NITER = c.NITER;
   run.EPS = c.EPS;
   run.DT = run.DTNEW = c.DT;
@@ -115,6 +124,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
     return false;
   run.misc_folder = (folder / "Output_MISC").string() + "/";
   std::filesystem::create_directories(run.misc_folder);
+  if (c.boundaries) c.boundaries();
   sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
   sol::bc_type_adjust(bt);
   sol::set_lbnd_ilink(m, bt);
