@@ -238,9 +238,9 @@ std::string write_stop_block(const std::string& file) {
          file + " (File too large)\n*      Error Code is:        1\n********************************************\n";
 }
 
-// The case file of the channel (about 19 KiB) passes an 8 KiB limit; the solver's run summary
-// (about 2.4 KiB, the other files far less) passes a 1 KiB limit only when it is closed at
-// the end of the run, after the stop of the run (the channel's inlet has no wet face).
+// The case file of the channel (about 19 KiB) passes an 8 KiB limit. With a 1 KiB limit the
+// solver's restart file of the first output time stops the run, and its run summary passes
+// the limit only when it is closed after that stop.
 TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
   testsupport::write_file(dir / "channel_SIF.dat", channel_script());
@@ -251,7 +251,7 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
 
   ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
   EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
-  const std::size_t run_stop = solver_shown.find("An Inlet is dry but Q is specified!");
+  const std::size_t run_stop = solver_shown.find(write_stop_block("channel_RST1.dat"));
   const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
   ASSERT_NE(write_stop, std::string::npos) << solver_shown;
   EXPECT_LT(run_stop, write_stop) << solver_shown;
@@ -275,15 +275,13 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 }
 
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
-  // Every element of the SimpleChannel mesh has material 0, so no cell takes part in the flow
-  // and an inlet has no wet face for its discharge; the exit on a rating curve of the second
-  // case has its level set and its log made before that.
+  // Both run their three steps to the end: the inlet on its hydrograph with the exit at a
+  // constant level, and with the exit on a rating curve taken at a monitor line.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
     std::string stop;
-  } cases[] = {{"channel", channel_script(), channel_inputs, "An Inlet is dry but Q is specified!"},
-               {"rating", rating_script(), rating_inputs, "An Inlet is dry but Q is specified!"}};
+  } cases[] = {{"channel", channel_script(), channel_inputs, ""}, {"rating", rating_script(), rating_inputs, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
