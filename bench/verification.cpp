@@ -102,7 +102,7 @@ void prepare() {
 double mass_error(const Run& r) {
   return std::abs(exact::summary_value(r.summary, " Mass Conservation Error in Volume (m3)")) /
          std::max(exact::summary_value(r.summary, " Initial Water Volume (m3) in Domain") +
-                      exact::summary_value(r.summary, " Total Water Volume into   domain from Inlets (m3)"),
+                      exact::summary_value(r.summary, " Total Water Volume into   domain at boundaries (m3)"),
                   1e-30);
 }
 

@@ -3,8 +3,11 @@
 // code in 8 columns, 44 asterisks, two empty lines; screen first, then <case>_OUT.dat.
 #include "solver/core/error_stop.hpp"
 
+#include <cctype>
+
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/core/run_data.hpp"
 
 namespace sol {
 
@@ -17,6 +20,35 @@ void not_ready(std::string_view routine) { error_stop("Not ready in " + std::str
 void plain_stop(std::string_view text, zan::To to) {
   zan::say(text, to);
   throw zan::Stop(zan::Stop::plain, std::string(text));
+}
+
+void diverged_stop(std::string_view reason) {
+  const std::string text = "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
+                           zan::ffmt("(A,1PE12.4)", ", TIME(hr)=", run.TIME / 3600.0) + "\n     " +
+                           std::string(reason);
+  zan::say(text, zan::To::summary);
+  plain_stop(text);
+}
+
+bool holds_bad_number(std::string_view line) {
+  if (line.find("**") != std::string_view::npos) return true;
+  // "NaN", "Inf" or "Infinity" as a word of its own: labels such as "Infiltrated" hold none.
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  for (std::size_t i = 0; i + 3 <= line.size(); ++i) {
+    std::string word(3, ' ');
+    for (std::size_t k = 0; k < 3; ++k) word[k] = lower(line[i + k]);
+    if (word != "nan" && word != "inf") continue;
+    if (i > 0 && letter(line[i - 1])) continue;
+    std::size_t end = i + 3;
+    if (word == "inf" && line.size() >= i + 8) {
+      std::string rest(5, ' ');
+      for (std::size_t k = 0; k < 5; ++k) rest[k] = lower(line[i + 3 + k]);
+      if (rest == "inity") end = i + 8;
+    }
+    if (end == line.size() || !letter(line[end])) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> error_stop_block(std::string_view message, long code) {

@@ -17,6 +17,16 @@ namespace sol {
 // Writes `text` ('\n' separates lines) to `to`, then ends the run without a frame.
 [[noreturn]] void plain_stop(std::string_view text, zan::To to = zan::To::screen);
 
+// The run has diverged: " *** FATAL ERROR", "     Implicit Solution Diverged at ITIME=" with
+// ITIME (I6) and the time in hours, and `reason`, on the screen and in the run summary; a
+// plain stop (non-zero exit status).
+[[noreturn]] void diverged_stop(std::string_view reason);
+
+// A line about to go to a result file that holds a field of asterisks (a number too wide for
+// its field) or a word of its own that is no number (NaN, Inf, Infinity): such a file would
+// be unreadable.
+bool holds_bad_number(std::string_view line);
+
 // The lines of the framed block of a fatal stop.
 std::vector<std::string> error_stop_block(std::string_view message, long code);
 // What the main program writes for a stop: the framed block to the screen and then to the

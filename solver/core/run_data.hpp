@@ -37,6 +37,10 @@ struct DipStamp {
   long long bytes = -1;    // its size then
 };
 
+// Elements of ITAPE_real that carry, through restart files, the water that has crossed the
+// boundaries since the start by direction [m3]: in (positive) and out.
+inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1;
+
 struct RunData {
   // ---- physical constants (set_constants) ----
   double PI = 0.0;         // 3.141592653589793
@@ -105,7 +109,7 @@ struct RunData {
   int next_unit = 1000;           // next free unit for per-object output files
   std::array<int, n_object_families> first_object_unit{};  // first unit of each family
   std::array<int, 20> ITAPE_int{};      // ITAPE (element 0) and the restart bookkeeping
-  std::array<double, 20> ITAPE_real{};  // real restart bookkeeping
+  std::array<double, 20> ITAPE_real{};  // real restart bookkeeping (tape_in_volume, tape_out_volume)
   double mass_err = 0.0;  // cumulative relative mass-conservation error
 
   // ---- mass balance: water stored on the cells and in the channels [m3] ----

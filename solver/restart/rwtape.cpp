@@ -1,11 +1,15 @@
 // rwtape: opens the restart file of the call, writes its records and closes it, each step
-// checked. An output index above 99999 gets its index line and a warning instead of a file.
+// checked, and then adds its line to the index <case>_TSO.dat, so that the index names only
+// files written whole (one that cannot be is removed). An output index above 99999 gets its
+// index line and a warning instead of a file.
 // A state this program cannot describe whole (modules whose data it does not hold) is
 // refused before anything is written, so no restart file is ever cut short.
 #include "solver/restart/rwtape.hpp"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -43,6 +47,7 @@ void index_limit_warning(int itape) {
   }
 }
 
+// A restart file that cannot be written whole is removed: a cut file would be read as a state.
 void write_restart_file(const std::string& name) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {
@@ -50,10 +55,17 @@ void write_restart_file(const std::string& name) {
     zan::say(" *** ERROR: unable to open RESTART file! name: " + name, zan::To::summary);
     plain_stop("\n *** ERROR:RESTART file does not exit! Use irest=i if _RSTi.dat is used. name: " + name);
   }
-  write_restart_records(out, name);
-  errno = 0;
-  out.close();  // the last records reach the disk here, or fail
-  if (!out) zan::write_failure(name, errno);
+  try {
+    write_restart_records(out, name);
+    errno = 0;
+    out.close();  // the last records reach the disk here, or fail
+    if (!out) zan::write_failure(name, errno);
+  } catch (const zan::Stop&) {
+    out.close();
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    throw;
+  }
 }
 
 }  // namespace
@@ -94,15 +106,16 @@ void rwtape(int IOP, int /*MODE*/) {
   switch (IOP) {
     case 1:
       not_ready("rwtape");
-    case 2: {
+    case 2: {  // the file first, then its line: the index names only files written whole
       check_held_state();
-      write_restart_index();
       const int itape = run.ITAPE_int[0];
       if (itape > max_restart_index) {
+        write_restart_index();
         index_limit_warning(itape);
         return;
       }
       write_restart_file(restart_file_name(itape));
+      write_restart_index();
       return;
     }
     case 3:

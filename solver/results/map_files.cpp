@@ -2,6 +2,8 @@
 // of the comma-separated maps.
 #include "solver/results/map_files.hpp"
 
+#include <cmath>
+
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -56,8 +58,15 @@ std::string comma_map_header(std::string_view label, const OutputColumns& values
 
 void add_map_value(std::string& line, double v) {
   constexpr int width = 19, decimals = 9;
+  constexpr double too_wide = 999999999.5;  // F19.9 holds nine digits before the point
+  if (!std::isfinite(v)) diverged_stop("A map would hold a value that is no number.");
   line += ',';
-  zan::put_F(line, v, width, decimals);
+  // a finite value too wide for the fixed field keeps its width in the exponent form, which
+  // every reader of the comma-separated map takes, instead of a field of asterisks
+  if (std::abs(v) >= too_wide)
+    zan::put_E(line, v, width, decimals + 1, 0, 1);
+  else
+    zan::put_F(line, v, width, decimals);
 }
 
 }  // namespace sol

@@ -32,7 +32,8 @@ OutputColumns value_columns(const CellResultFields& f, std::string_view writer);
 // right-aligned in 20 columns.
 std::string comma_map_header(std::string_view label, const OutputColumns& values);
 
-// ",value" with the value in F19.9.
+// ",value" with the value in F19.9; one too wide for it in 1PE19.10, and one that is no
+// number stops the run as diverged.
 void add_map_value(std::string& line, double v);
 
 }  // namespace sol

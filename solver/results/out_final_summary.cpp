@@ -1,6 +1,9 @@
 // out_final_summary: the water balance of the whole run, closing <case>_OUT.dat. With w_i the
-// volume out through patch i: V_in = sum of -w_i < 0, V_out = sum of w_i >= 0, V_net = sum w_i;
-// E = V_0 - V_1 + V_rain - V_inf - V_net [m3], and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent.
+// volume out through patch i: V_net = sum w_i; V_in and V_out the water that crossed the
+// boundaries into and out of the domain, face by face and step by step (a patch through which
+// water both entered and left counts each way); E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
+// and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent. In a time-accurate run an error above 1 % of
+// the water that entered and the water at the start is warned of on the screen too.
 #include "solver/results/out_final_summary.hpp"
 
 #include <algorithm>
@@ -19,10 +22,17 @@ namespace {
 
 constexpr double tiny_rain = 1e-40;       // [m3], divisor guard of the rain percentages
 constexpr double tiny_reference = 1e-20;  // [m3], divisor guard of the error percentage
+constexpr double warned_error = 0.01;     // share of the water in and at the start
 
 void line(const std::string& text) { zan::say(text, zan::To::summary); }
 
-std::string volume_line(const char* label, double v) { return zan::ffmt("(A,1PE13.4)", label, v); }
+// A line of figures; one that would hold a value that is no number stops the run.
+std::string checked(std::string text) {
+  if (holds_bad_number(text)) diverged_stop("The final summary would hold a value that is no number.");
+  return text;
+}
+
+std::string volume_line(const char* label, double v) { return checked(zan::ffmt("(A,1PE13.4)", label, v)); }
 
 // Depth times area summed over the cells [m3].
 double cell_volume(OneBased<const double> depth, OneBased<const double> VOL) {
@@ -42,8 +52,8 @@ void patch_lines() {
   int patch = 0;
   for (const BdBudget& b : case_data.bd_budget) {
     line("");
-    line(zan::ffmt("(A,I3,A,1PE13.4)", " Boundary patch =", ++patch,
-                   " Total Water Volume (m^3) out of the boundary =", b.VOL));
+    line(checked(zan::ffmt("(A,I3,A,1PE13.4)", " Boundary patch =", ++patch,
+                           " Total Water Volume (m^3) out of the boundary =", b.VOL)));
     line(volume_line("                      Flux in m^3/s at the end of the computation =", b.Q));
   }
 }
@@ -63,14 +73,9 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   if (watershed_outlet) not_ready("out_final_summary watershed outlet");
   if (run.MOD_EROSION == 20) not_ready("out_final_summary sediment volumes");
 
-  double v_in = 0.0, v_out = 0.0, v_net = 0.0;
-  for (const BdBudget& b : case_data.bd_budget) {
-    if (b.VOL < 0.0)
-      v_in -= b.VOL;
-    else
-      v_out += b.VOL;
-    v_net += b.VOL;
-  }
+  double v_net = 0.0;
+  for (const BdBudget& b : case_data.bd_budget) v_net += b.VOL;
+  const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
   const double v_inf = run.MOD_INFIL > 0 ? cell_volume(CELL_INFIL_DEP, VOL) : 0.0;
@@ -92,8 +97,8 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   line(volume_line(" Initial Water Volume (m3) in Domain ............................. =", v0));
   line(volume_line(" Final Water Volume (m3)   in Domain ............................. =", v1));
   line("");
-  line(volume_line(" Total Water Volume into   domain from Inlets (m3) ............... =", v_in));
-  line(volume_line(" Total Water Volume out of domain from  Exits (m3) ............... =", v_out));
+  line(volume_line(" Total Water Volume into   domain at boundaries (m3) ............. =", v_in));
+  line(volume_line(" Total Water Volume out of domain at boundaries (m3) ............. =", v_out));
   if (run.MOD_RAIN > 0) {
     line("");
     line(volume_line(" Total Rainfall Volume (m3) into domain .......................... =", v_rain));
@@ -106,9 +111,15 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   }
   line("");
   line(volume_line(" Mass Conservation Error in Volume (m3) .......................... =", error));
-  line(zan::ffmt("(A,F7.2,A)", " Percentage of above Error relative to (InputVolume+FinalInDomain) =",
-                 std::abs(error) / std::max(v_in + v1 + v_rain, tiny_reference) * 100.0, "%"));
+  line(checked(zan::ffmt("(A,F7.2,A)", " Percentage of above Error relative to (InputVolume+FinalInDomain) =",
+                         std::abs(error) / std::max(v_in + v1 + v_rain, tiny_reference) * 100.0, "%")));
   line(" [errors are due to: convergence accuracy ...]");
+  if (run.ITRANS == 1 && std::abs(error) > warned_error * (v_in + v0 + v_rain)) {
+    const std::string warning =
+        " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start";
+    zan::say("", zan::To::both);
+    zan::say(warning, zan::To::both);
+  }
 }
 
 }  // namespace sol

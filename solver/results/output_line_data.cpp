@@ -164,6 +164,7 @@ void output_line_data() {
     zan::put_E(text, V * s.line_q, 16, 8, 0, 1);
     zan::put_E(text, L * s.line_wse, 16, 8, 0, 1);
     if (run.MOD_TEMPERATURE > 0) zan::put_E(text, s.line_temp, 16, 8, 0, 1);
+    if (holds_bad_number(text)) diverged_stop("A monitor-line file would hold a value that is no number.");
     zan::unit_write(monitor.line_unit_base + i, text);
   }
 }

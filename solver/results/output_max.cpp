@@ -50,6 +50,7 @@ void output_max(OneBased<const double> CELL_X, OneBased<const double> CELL_Y) {
     }
     for (std::size_t j = n_maxima; j < 2 * n_maxima; ++j)
       zan::put_E(line, col[j][i] / zan::seconds_per_hour, 16, 6, 0, 1);
+    if (holds_bad_number(line)) diverged_stop("The maxima file would hold a value that is no number.");
     zan::unit_write(unit_map, line);
   }
   zan::unit_close(unit_map);

@@ -215,6 +215,7 @@ void output_point_data() {
     zan::put_E(line, *hours, 16, 8, 0, 1);
     if (run.Q_MIN_SKIP > 0.0) zan::put_E(line, run.TIME_Actual / 3600.0, 16, 8, 0, 1);
     put_point_values(line, p, c);
+    if (holds_bad_number(line)) diverged_stop("A monitor-point file would hold a value that is no number.");
     zan::unit_write(monitor.point_unit_base + n, line);
     if (n == 1) add_history_time(*hours);
     if (n <= 2) monitor.monitor_hist_value[entry_of(n)][entry_of(monitor.monitor_hist_count)] = history_value(p, c);

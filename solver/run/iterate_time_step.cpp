@@ -28,10 +28,7 @@ constexpr double floor_measure = 1e-60;
 constexpr int dip_every = 20;                 // iterations between readings of the parameter list
 constexpr double int32_range = 2147483648.0;  // 2^31: a residual this large or larger is taken as not a number
 
-[[noreturn]] void diverged() {
-  plain_stop("\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6),
-             zan::To::summary);
-}
+[[noreturn]] void diverged() { diverged_stop("The residuals of the outer iterations grew beyond 1.1e20."); }
 
 // The water-surface residual must be a number below 2^31.
 void not_a_number_guard() {

@@ -25,8 +25,9 @@ double convergence_measure();
 
 // ressum(1..29) = 1e20, then ITER = 1, 2, ...: the parameter list again at every 20th
 // iteration; leave when the measure of the iteration before is below EPS or 1e-60; stop the
-// run above 1.1e20 (" *** FATAL ERROR" and "     Implicit Solution Diverged at ITIME=" in the
-// run summary) or when the water-surface residual is not a number or 2^31 or more; an outer
+// run above 1.1e20 (" *** FATAL ERROR" and "     Implicit Solution Diverged at ITIME=" with
+// the step, time and reason, on the screen and in the run summary) or when the water-surface
+// residual is not a number or 2^31 or more; an outer
 // iteration; steady outputs every prt%interval iterations; the residual history; the
 // monitor points of a steady run; until ITER = NITER. Then the closing of the step and
 // infiltration.

@@ -74,12 +74,17 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
 void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
   for (BdBudget& budget : case_data.bd_budget) budget.Q = 0.0;
   const int nbound = static_cast<int>(case_data.bd_budget.size());
+  double in = 0.0, out = 0.0;  // [m3/s] by direction, face by face
   for (int b = 1; b <= bt.NBDF; ++b) {
     const int id = bt.row(b).BD_ID;
-    if (id >= 1 && id <= nbound)
-      case_data.bd_budget[static_cast<std::size_t>(id - 1)].Q += boundary_face_discharge(b, m, bt, flow);
+    if (id < 1 || id > nbound) continue;
+    const double q = boundary_face_discharge(b, m, bt, flow);
+    case_data.bd_budget[static_cast<std::size_t>(id - 1)].Q += q;
+    (q < 0.0 ? in : out) += std::abs(q);
   }
   for (BdBudget& budget : case_data.bd_budget) budget.VOL += budget.Q * run.DT;
+  run.ITAPE_real[tape_in_volume] += in * run.DT;
+  run.ITAPE_real[tape_out_volume] += out * run.DT;
 }
 
 StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
@@ -122,6 +127,24 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
                  std::max(v_in + rain + stored, 1e-20);
 }
 
+MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
+                         OneBased<const double> CELL_INFIL_DEP) {
+  double v_net = 0.0;
+  for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
+  const auto volume_of = [&](OneBased<const double> depth) {
+    double v = 0.0;
+    for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
+    return v;
+  };
+  const double rain = run.MOD_RAIN > 0 ? volume_of(CELL_TOTRAIN_DEP) : 0.0;
+  const double infiltration = run.MOD_INFIL > 0 ? volume_of(CELL_INFIL_DEP) : 0.0;
+  const double start = run.vol_init + run.vol_chan_init;
+  MassError e;
+  e.error = std::abs(start + rain - infiltration - v_net - run.vol_total - run.vol_chan);
+  e.reference = start + rain + run.ITAPE_real[tape_in_volume];
+  return e;
+}
+
 void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type) {
   const int wet_cells =
       static_cast<int>(std::count_if(cell_type.all().begin(), cell_type.all().end(), [](int t) { return t > 0; }));
@@ -132,6 +155,7 @@ void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type) {
   zan::put_E(line, std::abs(flux.imbalance) / run.q_scale, 16, 4, 0, 1);
   zan::put_E(line, run.mass_err, 16, 4, 0, 1);
   zan::put_I(line, wet_cells, 12);
+  if (holds_bad_number(line)) diverged_stop("The progress line of _INF.dat would hold a value that is no number.");
   zan::unit_write(unit_inf, line);
 }
 

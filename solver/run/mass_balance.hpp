@@ -27,8 +27,17 @@ double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt
 void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL);
 
 // Discharge Q of every boundary id 1..Nbound from its rows (other ids add nothing), and its
-// cumulative volume VOL += Q DT.
+// cumulative volume VOL += Q DT; the water that crossed those faces in and out, face by face,
+// added to ITAPE_real(tape_in_volume) and ITAPE_real(tape_out_volume).
 void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
+
+// The cumulative mass error of the run |V0 + R - I - Vnet - V| [m3] and the water it is
+// measured against, V0 + R + the water that entered through the boundaries [m3].
+struct MassError {
+  double error = 0.0, reference = 0.0;
+};
+MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
+                         OneBased<const double> CELL_INFIL_DEP);
 
 struct StepFlux {
   double net = 0.0;        // net outflow of the live rows of wet cells [m3/s]

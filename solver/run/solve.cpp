@@ -12,6 +12,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "common/units.hpp"
 #include "solver/boundaries/bc_mdot1.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
@@ -31,6 +32,7 @@
 #include "solver/flow/wse_correction.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
+#include "solver/input/read_input2.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -375,6 +377,46 @@ void channels() {
   }
 }
 
+// ---- the checks of a pass ----
+
+// A step that leaves a water surface, depth or velocity that is not a number has diverged.
+void check_finite_state() {
+  if (run.MOD_SOLVER != 3) return;
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const OneBased<const double> WSE = real_view(rs.WSE), WD = real_view(rs.WD), U = real_view(rs.U),
+                               V = real_view(rs.V);
+  for (int c = 1; c <= run.NCELL; ++c) {
+    if (cell_type(c) == 0) continue;
+    if (std::isfinite(WSE(c)) && std::isfinite(WD(c)) && std::isfinite(U(c)) && std::isfinite(V(c))) continue;
+    diverged_stop("Cell " + std::to_string(c) + " holds a water surface, depth or velocity that is not a number.");
+  }
+}
+
+// A step whose cumulative mass error exceeds the water that entered plus the water at the
+// start has diverged, whatever its residuals say. A steady run's volumes follow its pseudo
+// time only once it has converged, so only time-accurate runs are held to the balance.
+void check_mass_error() {
+  if (run.ITRANS != 1) return;
+  const RealSlices& rs = pool.rs;
+  const MassError e = run_mass_error(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+  if (e.error <= e.reference || e.error < 1e-12) return;
+  diverged_stop(zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", "The mass error of", e.error,
+                          " m3 exceeds the water that entered plus the water at the start,", e.reference, " m3."));
+}
+
+// What a modeller watches during a run is at most one progress interval old: the run
+// summary, the progress lines, the monitor files and the screen reach their files.
+void flush_watched_files() {
+  zan::unit_flush(zan::unit_summary);
+  zan::unit_flush(unit_inf);
+  if (monitor.points_open)
+    for (int n = 1; n <= run.NPOINT; ++n) zan::unit_flush(monitor.point_unit_base + n);
+  if (monitor.lines_open)
+    for (int i = 1; i <= run.nline; ++i) zan::unit_flush(monitor.line_unit_base + i);
+  zan::unit_flush(zan::unit_screen);
+}
+
 // ---- volumes and outputs of a pass ----
 
 void progress_line(const MeshView& m, const BoundaryTable& bt) {
@@ -438,6 +480,7 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
     output_special();
   }
   uti_total_volume(m, bt, boundary_flow());
+  check_mass_error();
   if (unsteady) {
     unsteady_outputs(m, bt);
     if (run.NPOINT > 0) {
@@ -445,6 +488,7 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
       qwin_monitor_plot();
     }
     if (run.nline > 0) output_line_data();
+    if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) flush_watched_files();
   } else {
     rwtape(3, 1);
     output_results();
@@ -521,6 +565,7 @@ bool time_loop_pass(const IterationSteps& steps) {
     if (!prepare_step(m, bt, s)) return driver.end_flag > 0;
   }
   flow(steps);
+  check_finite_state();
   wet_flags();
   temperature();
   sediment();

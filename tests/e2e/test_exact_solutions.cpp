@@ -180,7 +180,10 @@ TEST_F(ExactTest, DryDamBreakAtLargeSteps) {
       ASSERT_GT(m.size(), 0u);
       EXPECT_LT(closed_mass_error(), 1e-9);
     } else {
-      EXPECT_NE(output(ZAN2D, ".out").find("The code diverged"), std::string::npos) << output(ZAN2D, ".out");
+      const std::string shown = output(ZAN2D, ".out");
+      EXPECT_TRUE(shown.find("The code diverged") != std::string::npos ||
+                  shown.find("Implicit Solution Diverged at ITIME=") != std::string::npos)
+          << shown;
     }
     expect_finite_results("dam");
     TearDown();
@@ -297,7 +300,7 @@ TEST_F(ExactTest, FloodOverADryPlainKeepsTheInflow) {
   };
   double inflow = 0;
   for (int n = 1; n * dt <= hours * 3600 + 1e-9; ++n) inflow += discharge(n * dt) * dt;
-  EXPECT_NEAR(exact::summary_value(summary, " Total Water Volume into   domain from Inlets (m3)") / inflow, 1.0,
+  EXPECT_NEAR(exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)") / inflow, 1.0,
               1e-4);  // the summary's four digits
   EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")) / inflow, 1e-6);
   EXPECT_NE(summary.find("(InputVolume+FinalInDomain) =   0.00%"), std::string::npos);

@@ -231,6 +231,120 @@ TEST_F(ProgramsTest, AQuestionWithoutCardThatNeedsAnAnswerStopsAControlFileRun) 
   expect_no_sanitizer_report(ZAN2D_PRE);
 }
 
+// Files of the folder (below it too) that hold a number a reader could not take: NaN,
+// Infinity, or a field of asterisks on a line of figures (banners have no digits).
+std::vector<std::string> files_with_bad_numbers(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || ext == ".out" || ext == ".err") continue;  // the programs' screens
+    std::istringstream lines(testsupport::read_file(entry.path()));
+    for (std::string line; std::getline(lines, line);) {
+      const bool figures = std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (line.find("NaN") != std::string::npos || line.find("Infinity") != std::string::npos ||
+          line.find("nan") == 0 || (figures && line.find("**") != std::string::npos)) {
+        found.push_back(entry.path().filename().string() + ": " + line);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// The example with a step 100 times its own, and with an inflow 1,000 times its own: each
+// run stops as diverged, with a non-zero exit status and the step and hour of the stop on the
+// screen and in the run summary, and leaves no file holding a number that is none.
+TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  std::string inflow = testsupport::read_file(input / "river_reach_inflow.dat");
+  for (const char* q : {"  20.0\n", "  60.0\n", "  40.0\n"})
+    while (inflow.find(q) != std::string::npos) inflow.replace(inflow.find(q), 7, std::string(q).insert(4, "000"));
+  const struct {
+    const char* what;
+    std::string script, inflow;
+  } cases[] = {{"a step of 200 s", replaced(script, "\n0 2 2\n", "\n0 200 2\n"), testsupport::read_file(input / "river_reach_inflow.dat")},
+               {"an inflow of 20,000 m3/s", script, inflow}};
+  ASSERT_NE(inflow.find("  60000.0\n"), std::string::npos) << inflow;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    testsupport::write_file(dir / "river_reach_SIF.dat", c.script);
+    testsupport::write_file(dir / "river_reach_inflow.dat", c.inflow);
+    ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+    EXPECT_EQ(run(ZAN2D, "river_reach"), 1) << output(ZAN2D, ".out");
+    const std::string shown = output(ZAN2D, ".out");
+    EXPECT_NE(shown.find(" *** FATAL ERROR\n     Implicit Solution Diverged at ITIME="), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("successfully executed"), std::string::npos) << shown;
+    EXPECT_NE(testsupport::read_file(dir / "river_reach_OUT.dat").find("Implicit Solution Diverged at ITIME="),
+              std::string::npos);
+    EXPECT_EQ(files_with_bad_numbers(dir), std::vector<std::string>{});
+    expect_no_sanitizer_report(ZAN2D);
+  }
+}
+
+// Complete lines of `file` (those its writer ended), the title line included.
+std::vector<std::string> complete_lines(const fs::path& file) {
+  const std::string text = fs::exists(file) ? testsupport::read_file(file) : std::string();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << file << " ends in a cut line";
+  return lines;
+}
+
+// The example killed (SIGKILL: nothing of the program runs after it) once its run log shows
+// three progress lines: the run log, the monitor-point and monitor-line files and the run
+// summary hold every line up to then, whole.
+TEST_F(ProgramsTest, AKilledRunLeavesItsProgressLines) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+  const std::string folder = dir.string();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int keyboard = open("/dev/null", O_RDONLY);
+    const int shown = open((folder + "/zan2d.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(folder.c_str()) != 0 || keyboard < 0 || shown < 0 || dup2(keyboard, 0) < 0 || dup2(shown, 1) < 0 ||
+        dup2(shown, 2) < 0)
+      _exit(126);
+    execl(ZAN2D, ZAN2D, "river_reach", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  const fs::path log = dir / "river_reach_INF.dat";
+  bool seen = false;
+  for (int tries = 0; tries < 6000 && !seen; ++tries) {  // at most ten minutes
+    if (fs::exists(log)) {
+      const std::string text = testsupport::read_file(log);
+      seen = std::count(text.begin(), text.end(), '\n') >= 4;  // the title and three lines
+    }
+    if (!seen) usleep(100000);
+    int status = 0;
+    if (!seen && waitpid(child, &status, WNOHANG) == child) FAIL() << "the run ended before its third progress line";
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(seen) << output(ZAN2D, ".out");
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  const std::vector<std::string> progress = complete_lines(log);
+  ASSERT_GE(progress.size(), 4u);
+  const double last_hour = std::stod(progress.back().substr(10, 16));
+  for (const char* monitor : {"river_reach_PT1.dat", "river_reach_PT2.dat", "river_reach_LN1.dat"}) {
+    SCOPED_TRACE(monitor);
+    const std::vector<std::string> lines = complete_lines(dir / "Output_MISC" / monitor);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_GE(std::stod(lines.back().substr(0, 16)), last_hour * (1 - 1e-4)) << lines.back();  // five digits in the log
+  }
+  const std::string summary = testsupport::read_file(dir / "river_reach_OUT.dat");
+  EXPECT_NE(summary.find(" *       End of Input Parameters and Variables Summary      *"), std::string::npos);
+  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is running"), std::string::npos) << output(ZAN2D, ".out");
+}
+
 // The framed stop of a file that passed the file-size limit.
 std::string write_stop_block(const std::string& file) {
   return "********************************************\n*  Program stopped due to the following: \n"
@@ -238,9 +352,9 @@ std::string write_stop_block(const std::string& file) {
          file + " (File too large)\n*      Error Code is:        1\n********************************************\n";
 }
 
-// The case file of the channel (about 19 KiB) passes an 8 KiB limit. With a 1 KiB limit the
-// solver's restart file of the first output time stops the run, and its run summary passes
-// the limit only when it is closed after that stop.
+// The case file of the channel (about 19 KiB) passes an 8 KiB limit. With a 16 KiB limit the
+// example's restart file of its first output time (about 56 KiB) stops the solver. The
+// restart file that could not be written whole is removed, and the index does not name it.
 TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
   testsupport::write_file(dir / "channel_SIF.dat", channel_script());
@@ -249,12 +363,16 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   EXPECT_NE(pre_shown.find(write_stop_block("channel.DAT")), std::string::npos) << pre_shown;
   EXPECT_EQ(pre_shown.find("successfully executed"), std::string::npos) << pre_shown;
 
-  ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
-  EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
-  const std::size_t run_stop = solver_shown.find(write_stop_block("channel_RST1.dat"));
-  const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
-  ASSERT_NE(write_stop, std::string::npos) << solver_shown;
-  EXPECT_LT(run_stop, write_stop) << solver_shown;
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+  EXPECT_EQ(run_limited(ZAN2D, "river_reach", 16 * 1024, solver_shown), 1) << solver_shown;
+  EXPECT_NE(solver_shown.find(write_stop_block("river_reach_RST1.dat")), std::string::npos) << solver_shown;
+  EXPECT_NE(testsupport::read_file(dir / "river_reach_OUT.dat").find("river_reach_RST1.dat (File too large)"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "river_reach_RST1.dat"));
+  const fs::path index = dir / "river_reach_TSO.dat";
+  if (fs::exists(index)) EXPECT_EQ(testsupport::read_file(index).find("i_Index"), std::string::npos);
   for (const std::string& shown : {pre_shown, solver_shown})
     for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
 }

@@ -24,3 +24,37 @@ TEST_F(SolverTest, FatalBlockGoesToScreenAndSummary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The divergence stop: its lines on the screen and in the summary, the step and the hour.
+TEST_F(SolverTest, DivergedStopNamesStepAndTime) {
+  ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
+  sol::run.ITIME = 42;
+  sol::run.TIME = 5400.0;
+  const zan::Stop stop = testsupport::stop_of([] { sol::diverged_stop("Cell 3 is no number."); });
+  EXPECT_NE(stop.code, 0);
+  zan::unit_close(zan::unit_summary);
+  const std::string text =
+      "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=    42, TIME(hr)=  1.5000E+00\n"
+      "     Cell 3 is no number.\n";
+  EXPECT_EQ(screen.str(), text);
+  EXPECT_EQ(soltest::read_file(dir / "case_OUT.dat"), text);
+}
+
+// Lines of figures that a reader of result files could not take, and labels that look like
+// such words but are none.
+TEST(HoldsBadNumber, FieldsOfAsterisksAndWordsThatAreNoNumber) {
+  struct Case {
+    const char* line;
+    bool bad;
+  };
+  for (const Case c : {Case{"   1.0000E+00  -3.2000E-01", false}, Case{"   1.0000E+00 ***********", true},
+                       Case{"        NaN   1.0", true}, Case{"  -Infinity", true}, Case{"  inf", true},
+                       Case{"1.0 -nan", true}, Case{" Total Infiltrated Volume (m3) =   4.0E+02", false},
+                       Case{" (InputVolume+FinalInDomain) =   0.01%", false}, Case{" Nancy 1.0", false},
+                       Case{"", false}})
+    EXPECT_EQ(sol::holds_bad_number(c.line), c.bad) << '"' << c.line << '"';
+}
+
+}  // namespace

@@ -121,6 +121,8 @@ struct ResultsTest : meshtest::StripTest {
 
     case_data.bd_budget = {{-1.0, -3600.0}, {0.98, 3500.5}};
     run.Nbound = 2;
+    run.ITAPE_real[sol::tape_in_volume] = 3600.0;  // what crossed the boundaries, by direction
+    run.ITAPE_real[sol::tape_out_volume] = 3500.5;
     run.vol_init = 10.0;
     run.vol_total = 109.0;
     run.vol_total_prev = 108.9;

@@ -4,6 +4,7 @@
 // the watershed parts that stop.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "solver/results/out_final_summary.hpp"
@@ -49,9 +50,10 @@ TEST_F(RainSummaryTest, RainAndInfiltrationLines) {
   const std::string rainfall = " Total Rainfall Volume (m3) into domain .......................... =   4.0000E+03";
   const std::string infiltration_label = " Total Infiltrated Volume (m3) lost from domain................... =";
   const std::string infiltrated = infiltration_label + "   4.0000E+02";
-  const std::string exits_label = " Total Water Volume out of domain from  Exits (m3) ............... =";
+  const std::string exits_label = " Total Water Volume out of domain at boundaries (m3) ............. =";
   depths(1000.0, 100.0);
   case_data.bd_budget[1].VOL = 4000.0;  // 400 m3 net out: 10 % of the rain
+  run.ITAPE_real[sol::tape_out_volume] = 4000.0;
   std::string text = written();
   EXPECT_TRUE(has(text, exits_label + "   4.0000E+03\n\n" + rainfall + "\n" + infiltrated + "\n\n" +
                             " Percentage of V_exit to V_rain ........... =   10.00%\n" +
@@ -81,11 +83,41 @@ TEST_F(RainSummaryTest, RainAndInfiltrationLines) {
 
 TEST_F(SummaryTest, NoPatchesAndAnEmptyDomain) {
   case_data.bd_budget.clear();
+  run.ITAPE_real = {};
   run.vol_init = run.vol_total = 0.0;
   const std::string text = written();
   EXPECT_FALSE(has(text, "Boundary patch")) << text;
-  EXPECT_TRUE(has(text, " Total Water Volume into   domain from Inlets (m3) ............... =   0.0000E+00\n")) << text;
+  EXPECT_TRUE(has(text, " Total Water Volume into   domain at boundaries (m3) ............. =   0.0000E+00\n")) << text;
   EXPECT_TRUE(has(text, " Percentage of above Error relative to (InputVolume+FinalInDomain) =   0.00%\n")) << text;
+}
+
+// The golden run loses 0.5 m3 of 3610; a final volume of 60 m3 loses 49.5 m3 (1.4 %) and
+// is warned of on the screen and in the summary, 80 m3 loses 29.5 m3 (0.8 %) and is not;
+// a steady run's pseudo-time balance is never warned of.
+TEST_F(SummaryTest, MassErrorAboveOnePercentIsWarned) {
+  const std::string warning = "*** WARNING: the mass conservation error exceeds 1 %";
+  struct Case {
+    double final_volume;
+    int itrans;
+    bool warned;
+  };
+  for (const Case c : {Case{109.0, 1, false}, Case{80.0, 1, false}, Case{60.0, 1, true}, Case{60.0, 0, false}}) {
+    SetUp();
+    run.vol_total = c.final_volume;
+    run.ITRANS = c.itrans;
+    const std::string text = written();
+    EXPECT_EQ(has(text, warning), c.warned) << c.final_volume << " " << c.itrans << "\n" << text;
+    EXPECT_EQ(shown(warning), c.warned) << c.final_volume << " " << c.itrans;
+  }
+}
+
+// A volume that is no number stops the run as diverged instead of writing NaN or asterisks.
+TEST_F(SummaryTest, ANonNumberStopsAsDiverged) {
+  run.vol_total = std::numeric_limits<double>::quiet_NaN();
+  const zan::Stop stop = testsupport::stop_of([&] { written(); });
+  EXPECT_NE(std::string(stop.what()).find("Implicit Solution Diverged"), std::string::npos) << stop.what();
+  EXPECT_NE(stop.code, 0);
+  EXPECT_FALSE(has(summary(), "nan")) << summary();
 }
 
 TEST_F(SummaryTest, MobileBedTitles) {

@@ -10,6 +10,7 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/results/output_results.hpp"
+#include "solver/results/map_files.hpp"
 #include "tests/solver/results/results_fixture.hpp"
 
 namespace {
@@ -112,6 +113,31 @@ TEST_F(ZancTest, Stops) {
     soltest::expect_stop([&] { write(3); }, s.message, 1);
   }
   EXPECT_FALSE(fs::exists(dir / "case_ZANC3.dat"));
+}
+
+}  // namespace
+
+namespace {
+
+// Values of a comma-separated map: the fixed field, a finite value too wide for it in the
+// exponent form of the same width (never asterisks), and a value that is no number stopping
+// the run as diverged.
+TEST(MapValue, FixedFieldWideValuesAndNonNumbers) {
+  struct Case {
+    double v;
+    const char* written;
+  };
+  for (const Case c : {Case{1.5, ",        1.500000000"}, Case{-999.0, ",     -999.000000000"},
+                       Case{123456789.25, ",123456789.250000000"}, Case{1.3148e9, ",   1.3148000000E+09"},
+                       Case{-2.5e12, ",  -2.5000000000E+12"}}) {
+    std::string line;
+    sol::add_map_value(line, c.v);
+    EXPECT_EQ(line, c.written) << c.v;
+    EXPECT_EQ(line.size(), 20u) << c.v;
+  }
+  std::string line;
+  const zan::Stop stop = testsupport::stop_of([&] { sol::add_map_value(line, std::nan("")); });
+  EXPECT_NE(std::string(stop.what()).find("Implicit Solution Diverged"), std::string::npos) << stop.what();
 }
 
 }  // namespace

@@ -84,8 +84,11 @@ TEST_F(IterationTest, OnlyTheActiveFlowEquationsDecide) {
 TEST_F(IterationTest, DivergenceStopsTheRun) {
   EXPECT_FALSE(iterate(1e-3, 2e20));
   EXPECT_EQ(outer_iterations, 1);  // the iteration that diverged has run
-  EXPECT_EQ(summary(), "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=     7\n");
-  EXPECT_EQ(screen.str(), "");
+  const std::string stop =
+      "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=     7, TIME(hr)=  0.0000E+00\n"
+      "     The residuals of the outer iterations grew beyond 1.1e20.\n";
+  EXPECT_EQ(summary(), stop);
+  EXPECT_EQ(screen.str(), stop);
 }
 
 TEST_F(IterationTest, WaterSurfaceResidualThatIsNotANumberStopsTheRun) {
