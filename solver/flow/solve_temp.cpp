@@ -112,7 +112,11 @@ void solve_temp(const MetValues& met, double t) {
   std::fill_n(diagonal.first, ncell, 0.0);
   gen_getrhs(run.NVT, m, diagonal, ACOEF, SUX, SP, TT, real_view(rs.TTO), real_view(rs.TTOO), water_storage(),
              run.DT_TEM);
+  // Dry and inactive cells keep their temperature, and so do cells shallower than WD_MIN: one
+  // wetted in the step's last correction held no water before it, and without a link or a
+  // source its row would read 0 = 0.
   zero_dry_coef(m, cell_type, ACOEF, SUX, diagonal);
+  zero_dry_coef(m, wet, ACOEF, SUX, diagonal);
   gen_resid(run.NVT, SUX, TT, diagonal);
   gen_lineq(run.NVT, run.ITER, link_matrix(m, ACOEF), {diagonal, SUX, real_view(rs.fp), SP, real_view(rs.AP)},
             solver_work());

@@ -92,7 +92,8 @@ void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, 
 // right-hand side over the step DT, the solve and the update of TT, then the upper bed
 // layer. A face through which water enters takes the temperature of its discharge record
 // (RBND(NVT) of an LMDOT face, set for the step) or, without one, the cell's own. The wet
-// flags are ISCR (the run driver's). Outside the full 2-D solver the run stops.
+// flags are ISCR (the run driver's); only cells wet by them and by cell_type are solved.
+// Outside the full 2-D solver the run stops.
 void solve_temp(const MetValues& met, double t);
 
 }  // namespace sol

@@ -342,4 +342,35 @@ TEST_F(TemperatureTest, BoundaryTemperatures) {
                        "Stopped in solve_temp.f90", 1);
 }
 
+// One step of the equation on the strip, 10 s, no source: cells 1 and 2 (1 m deep, 15 and
+// 16 C) exchange heat by diffusion alone; cell 3, wetted in the step's last correction, holds
+// 1e-10 m and held nothing before, behind a wetting face that diffusion does not cross: it
+// keeps its 30 C instead of a row that reads 0 = 0.
+TEST_F(TemperatureTest, StepBesideACellJustWetted) {
+  run.MOD_TEMPERATURE = 2;
+  load_strip();
+  run.DT = 10.0;
+  const sol::RealSlices& rs = sol::pool.rs;
+  const sol::OneBased<double> T = real(rs.TT), WD = real(rs.WD), WDO = real(rs.WDO), VIS = real(rs.VIS);
+  const sol::OneBased<int> wet_flag = sol::int_view(sol::pool.is.ISCR);
+  const std::vector<double> depth{1.0, 1.0, 1e-10}, before{15.0, 16.0, 30.0};
+  for (int c = 1; c <= 3; ++c) {
+    T(c) = before[static_cast<std::size_t>(c - 1)];
+    WD(c) = depth[static_cast<std::size_t>(c - 1)];
+    WDO(c) = c < 3 ? 1.0 : 0.0;
+    VIS(c) = 0.01;
+    wet_flag(c) = c < 3 ? 1 : 0;
+  }
+  dryf()(east) = -1;  // wetting
+  sol::TemperatureBlock& tb = sol::case_data.temperature;
+  tb.bed_temp_top.assign(3, 0.0);
+  tb.bed_temp_deep.assign(3, 0.0);
+  sol::solve_temp(sol::MetValues{}, 10.0);
+  EXPECT_EQ(T(3), 30.0);
+  EXPECT_GT(T(1), 15.0);
+  EXPECT_LT(T(2), 16.0);
+  const double A1 = real(rs.VOL)(1), A2 = real(rs.VOL)(2);
+  EXPECT_NEAR(A1 * T(1) + A2 * T(2), A1 * 15.0 + A2 * 16.0, 1e-6);
+}
+
 }  // namespace
