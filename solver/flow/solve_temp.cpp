@@ -6,8 +6,8 @@
 // the shade weights, then the vertex weights and the cross-diffusion fluxes; SCR4 the
 // short-wave absorbed at the bed. The boundary terms: EXIT-EX zero gradient; SYMM and WALL
 // no heat; INLET-SC, INLET-V, EXIT-H and EXIT-AD take, where water enters, the temperature
-// of the face's discharge record and otherwise the cell's own (no heat carried in or out
-// beyond the outflow itself).
+// of the face's discharge record (unless that record is an exit) and otherwise the cell's
+// own (no heat carried in or out beyond the outflow itself).
 #include <algorithm>
 
 #include "common/console.hpp"
@@ -30,6 +30,15 @@ bool carries_heat_across(int type) {
   return type == INLET_SC || type == INLET_V || type == EXIT_H || type == EXIT_AD;
 }
 
+// The preprocessor marks the discharge exits of a temperature case by this temperature series.
+constexpr int exit_without_temperature = -9999;
+
+// An exit by discharge, rating curve or weir gives no temperature to water that enters
+// through it (its T_GIVEN is no inflow temperature).
+bool gives_temperature(const InletQ& q) {
+  return q.ID_TS_T != exit_without_temperature && q.ID_FUNC <= 0 && q.ID_WEIR == 0;
+}
+
 }  // namespace
 
 void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, OneBased<double> ACOEF,
@@ -42,7 +51,8 @@ void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, 
   for (int i = 1; i <= inlets.pairs(); ++i) {
     const int b = inlets.row(i);
     const BoundaryRow row = bt.row(b);
-    if (!row.live() || !carries_heat_across(row.type()) || !inflow(row)) continue;
+    if (!row.live() || !carries_heat_across(row.type()) || !inflow(row) || !gives_temperature(inlets.record(i)))
+      continue;
     const int c = row.cell();
     SU(c) += ACOEF(row.ILINK) * (bt.RBND(run.NVT, b) - TT(c));
   }

@@ -82,7 +82,8 @@ Saturation saturation_pressure(double T);
 // The boundary terms of the temperature equation, with a the link of a boundary row's slot
 // (then 0): EXIT-EX SP -= a (zero gradient); SYMM and WALL nothing; INLET-SC, INLET-V, EXIT-H
 // and EXIT-AD SP -= a and, where water enters (LOUT CONV <= 0) through a face of a discharge
-// record (an LMDOT pair), SU += a (RBND(NVT) - TT); any other type stops the run.
+// record (an LMDOT pair) that is no exit (a temperature series other than -9999, no rating
+// curve, no weir), SU += a (RBND(NVT) - TT); any other type stops the run.
 void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, OneBased<double> ACOEF,
           OneBased<double> SU, OneBased<double> SP, OneBased<const double> TT, OneBased<const double> CONV);
 
@@ -90,8 +91,8 @@ void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, 
 // meteorological values, at time t [s] for the sun and the series: TTO = TT, the sources,
 // higher-order convection, diffusion with cross diffusion, links, the boundary terms, the
 // right-hand side over the step DT, the solve and the update of TT, then the upper bed
-// layer. A face through which water enters takes the temperature of its discharge record
-// (RBND(NVT) of an LMDOT face, set for the step) or, without one, the cell's own. The wet
+// layer. A face through which water enters takes the temperature of its inflow record
+// (RBND(NVT) of an LMDOT face, set for the step) or, at an exit, the cell's own. The wet
 // flags are ISCR (the run driver's); only cells wet by them and by cell_type are solved.
 // Outside the full 2-D solver the run stops.
 void solve_temp(const MetValues& met, double t);

@@ -294,8 +294,9 @@ TEST_F(TemperatureTest, SurfaceLosses) {
 
 // The boundary terms on the east face of a strip of three cells, link a = 2.5: a face of a
 // discharge record at 20 C into a cell at 15 C adds a (20 - 15) to SU and a to the diagonal;
-// out of the cell only a to the diagonal; an exit through which water enters brings the cell's
-// own temperature (not 0 C); walls and symmetry lines carry nothing; FIX-H stops.
+// out of the cell only a to the diagonal; an exit through which water enters, a level exit or
+// the record of an exit by discharge, rating curve or weir, brings the cell's own temperature
+// (not the record's 20 C, nor 0 C); walls and symmetry lines carry nothing; FIX-H stops.
 TEST_F(TemperatureTest, BoundaryTemperatures) {
   run.MOD_TEMPERATURE = 2;
   load_strip();
@@ -305,16 +306,24 @@ TEST_F(TemperatureTest, BoundaryTemperatures) {
   std::vector<int> lmdot{b, 1};
   const sol::OneBased<double> ACOEF = real(sol::pool.rs.ACOEF), CONV = real(sol::pool.rs.CONV);
   const sol::OneBased<double> T = real(sol::pool.rs.TT);
+  const auto inlet = [](sol::InletQ&) {};
+  const auto discharge_exit = [](sol::InletQ& q) { q.ID_TS_T = -9999; };
+  const auto rating_curve = [](sol::InletQ& q) { q.ID_FUNC = 1; };
+  const auto weir = [](sol::InletQ& q) { q.ID_WEIR = -1; };
   const struct {
     const char* what;
     int type;
     bool record;
     double outflow;  // [m3/s] out of cell 3
     double SU, SP;
+    void (*kind)(sol::InletQ&) = nullptr;  // what the record is
   } rows[] = {
-      {"inflow of a record", sol::INLET_V, true, -1.0, 12.5, -2.5},
-      {"no flow through a record's face", sol::INLET_V, true, 0.0, 12.5, -2.5},
-      {"outflow through a record's face", sol::INLET_V, true, 1.0, 0.0, -2.5},
+      {"inflow of a record", sol::INLET_V, true, -1.0, 12.5, -2.5, inlet},
+      {"no flow through a record's face", sol::INLET_V, true, 0.0, 12.5, -2.5, inlet},
+      {"outflow through a record's face", sol::INLET_V, true, 1.0, 0.0, -2.5, inlet},
+      {"inflow at a discharge exit", sol::INLET_V, true, -1.0, 0.0, -2.5, discharge_exit},
+      {"inflow at a rating-curve exit", sol::INLET_V, true, -1.0, 0.0, -2.5, rating_curve},
+      {"inflow at an exit weir", sol::INLET_V, true, -1.0, 0.0, -2.5, weir},
       {"inflow at a level exit", sol::EXIT_H, false, -1.0, 0.0, -2.5},
       {"inflow at an EXIT-AD", sol::EXIT_AD, false, -1.0, 0.0, -2.5},
       {"zero gradient", sol::EXIT_EX, false, -1.0, 0.0, -2.5},
@@ -323,6 +332,8 @@ TEST_F(TemperatureTest, BoundaryTemperatures) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
+    records[0] = {};
+    if (r.kind != nullptr) r.kind(records[0]);
     bt.row(b).ITYPE = r.type;
     bt.RBND(run.NVT, b) = r.record ? 20.0 : 0.0;
     CONV(east_face) = m.LOUT(s) * r.outflow;
