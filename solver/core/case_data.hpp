@@ -3,8 +3,9 @@
 // boundary budgets, special exits, initial zones, rain gauges, land use, soil, hydrograph
 // points, monitor points and lines, mass sources, drawdown with its curves, coastal waves),
 // and the tables of the second pass that are not pool slices (channel network, overbank
-// cells, output variables, maximum window, water quality, wind, rain series, habitat lines).
-// One instance, `sol::case_data`, lives for the whole run. SI units (m, s, m3/s).
+// cells, output variables, maximum window, water quality, wind, rain series, habitat lines),
+// and the temperature block appended to the case file with the per-cell values of the
+// temperature module. One instance, `sol::case_data`, lives for the whole run. SI units (m, s, m3/s).
 #pragma once
 #include <array>
 #include <string>
@@ -213,6 +214,50 @@ struct HabitatLine {
   std::vector<double> x, y;
 };
 
+// A shade point of the temperature block: the bank object nearest a cell shades it.
+struct ShadePoint {
+  double X = 0.0, Y = 0.0;       // [m]
+  double Azi = 0.0;              // azimuth of the river axis, clockwise from north [rad]
+  double Shade_Height = 0.0;     // height of the shading object [m]
+  double Distance = 0.0;         // from the object to the near edge of the water [m]
+  double river_width = 0.0;      // width of the water behind that edge [m], > 0
+};
+
+// A point of the initial temperature field.
+struct InitialTemperaturePoint {
+  double X = 0.0, Y = 0.0;  // [m], compared with the cell centres
+  double TEM = 0.0;         // [C]
+};
+
+// Positions of the six meteorological series in TemperatureBlock::met_id.
+inline constexpr int met_cc = 0, met_tair = 1, met_tdew = 2, met_pair = 3, met_ws = 4, met_solar = 5;
+inline constexpr int n_met_series = 6;
+
+// The temperature block (read_temp_param) and the state the temperature module keeps per
+// cell. The two bed layers are one array each: bed_temp_top, bed_temp_deep.
+struct TemperatureBlock {
+  double start_day = 0.0;      // day of the year at time 0; below 0.5 no solar, bed-absorption or loss terms
+  double Latitude = 0.0;       // [rad] (degrees in the file)
+  double Longitude = 0.0;      // [deg]
+  double Time_Fog_Lift = 0.0;  // hour of the day before which all water counts as shaded [h]
+  std::vector<ShadePoint> shade_point;  // N_point of them
+  double Shade_solar = 0.0;            // share of the solar radiation that reaches shaded water
+  double Shade_air_temperature = 0.0;  // share of (Tair - TDew) by which the air over shaded water is cooler
+  double bed_top_sol = 0.0;   // share of the short-wave absorbed in the top 0.6 m of water
+  double bed_albedo = 0.0;    // share of the short-wave reaching the bed that the bed reflects
+  double bed_extinc = 0.0;    // extinction of the short-wave below 0.6 m [1/m]
+  double bed_thk_top = 0.0;   // thickness of the upper bed layer [m] (cm in the file)
+  double bed_thk_deep = 0.0;  // thickness of the lower bed layer [m] (cm in the file)
+  double AA = 0.0, BB = 0.0;  // wind function AA + BB WS of evaporation and conduction
+  std::array<int, n_met_series> met_id{};  // time-value functions of CC Tair TDew Pair WS Solar; <= 0 none
+  std::vector<InitialTemperaturePoint> initial_point;  // np of them
+
+  // ---- per cell, cell c at entry_of(c) ----
+  std::vector<int> cell_shade_point;  // the shade point (1-based) nearest the cell; empty without shade points
+  std::vector<double> bed_temp_top;   // temperature of the upper bed layer [C]
+  std::vector<double> bed_temp_deep;  // temperature of the lower bed layer [C]
+};
+
 struct CaseData {
   std::string file_name;        // the case file
   long long file_bytes = 0;     // its size in bytes, the bound of every table length it gives
@@ -267,6 +312,9 @@ struct CaseData {
   // ---- habitat module ----
   int panel_zero_shift = 0;  // 1: panel materials start at 0 and are shifted by one
   std::array<HabitatLine, 3> habitat_line;  // first three nodestrings of a mode-4 2DM file
+
+  // ---- temperature module ----
+  TemperatureBlock temperature;
 };
 
 inline CaseData case_data;

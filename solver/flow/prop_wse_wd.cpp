@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "common/console.hpp"
+#include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
@@ -155,10 +156,11 @@ void reset_cells(const MeshView& m, const WetDryFields& f) {
 WetDryFields wet_dry_fields() {
   const IntSlices& is = pool.is;
   const RealSlices& rs = pool.rs;
+  const std::span<const double> bed_temp_top = case_data.temperature.bed_temp_top;
   return {int_view(is.cell_type), int_view(is.cell_press),    int_view(is.dryf),
           real_view(rs.WD),       real_view(rs.WSE),          real_view(rs.U),
           real_view(rs.V),        real_view(rs.TK),           real_view(rs.ED),
-          real_view(rs.TT),       real_view(rs.cell_ceiling), {}};
+          real_view(rs.TT),       real_view(rs.cell_ceiling), bed_temp_top};
 }
 
 void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f, WetDryCall call) {

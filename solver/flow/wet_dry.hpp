@@ -27,7 +27,7 @@ struct WetDryFields {
   OneBased<const double> bed_temp_top;  // temperature of the upper bed layer [C]
 };
 
-// The fields of the pools (no bed temperature: the temperature block brings it).
+// The fields of the pools, with the upper bed layer of the temperature module.
 WetDryFields wet_dry_fields();
 
 // Which state prop_wse_wd sets: that of an outer iteration, or an initial state, whose levels

@@ -6,8 +6,9 @@
 //   10 LCLVT1 (NCELL+1); 11 LCLVT2; 12 LCLFC2; 13 LCLFC3; 14 LACAC; 15 LFCVT2; 16 LFCCL;
 //   17 LOUT; 18 SCHEME_MAX; [19 LFCCL2 when SCHEME_MAX >= 3]; 20 cell_land; 21 mesh_moved;
 //   22 X; 23 Y; 24 ELEV; 25 VOL; 26 ACTIVE_VAR(1..30); 27-32 WSE U V TK ED TT of the active
-//   equations; 33 MOD_TEMPERATURE; 36 MOD_SOLVER; [full 2-D: 37 WD, 38 VIS, 39 CONV, 40 the
-//   constant 2, 41 dryf, 42 cell_type]; 43 VELF; 44 MOD_SOLVER, NGBD NBDF; [45 GBND];
+//   equations; 33 MOD_TEMPERATURE; [34 bed_temp_top, 35 bed_temp_deep [C] when it is above 0];
+//   36 MOD_SOLVER; [full 2-D: 37 WD, 38 VIS, 39 CONV, 40 the constant 2, 41 dryf,
+//   42 cell_type]; 43 VELF; 44 MOD_SOLVER, NGBD NBDF; [45 GBND];
 //   46 NBDF NIBD NRBD; 47 LBND; 48 RBND; 49 Nbound; [50 Q_TDBC, 51 boundary volumes [m3]];
 //   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; 56 N_CULV N_HY8 N_GATE;
 //   60 N_INTERNAL and the links with a discharge history; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
@@ -16,7 +17,7 @@
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; then MOD_TURBIDITY.
-// Records 34-35, 55, 57-59, 61-64, 73-75, the mobile-bed records and the turbidity field
+// Records 55, 57-59, 61-64, 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them).
 #include <initializer_list>
 #include <span>
@@ -119,6 +120,11 @@ void flow_fields(RecordWriter& w) {
   if (active(run.NVE)) real_slice(w, rs.ED, ncell, "ED");
   if (active(run.NVT)) real_slice(w, rs.TT, ncell, "TT");
   ints(w, {run.MOD_TEMPERATURE});
+  if (run.MOD_TEMPERATURE > 0) {
+    const TemperatureBlock& tb = case_data.temperature;
+    values_record<double>(w, tb.bed_temp_top, ncell, "bed_temp_top");
+    values_record<double>(w, tb.bed_temp_deep, ncell, "bed_temp_deep");
+  }
   ints(w, {run.MOD_SOLVER});
   if (run.MOD_SOLVER == 3) {
     real_slice(w, rs.WD, ncell, "WD");

@@ -72,7 +72,10 @@ void dynamic_state(const MeshView& m, const BoundaryTable& bt) {
       f.TK(c) = std::max(z.TK, 1e-5);
       f.ED(c) = std::max(z.ED, 1e-7);
     }
-    if (run.MOD_TEMPERATURE > 0) f.TT(c) = z.T;
+    if (run.MOD_TEMPERATURE > 0) {
+      TemperatureBlock& tb = case_data.temperature;
+      f.TT(c) = tb.bed_temp_top[entry_of(c)] = tb.bed_temp_deep[entry_of(c)] = z.T;  // water and both bed layers
+    }
   }
   if (run.init_method == 4 || run.init_method == -4) initial_file(m, f.WSE);
   uti_init_wse(m, bt, f.cell_press, f.WSE);

@@ -1,6 +1,7 @@
 // The initial state of a cold start: the flow fields from the initial-condition zones, an
 // initial water-surface or depth file and the boundary conditions, then depths and the
-// wet/dry state; the initial volumes of the mass balance; rain and infiltration cleared.
+// wet/dry state; the initial volumes of the mass balance; rain and infiltration cleared; the
+// initial temperature field.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/mesh/mesh_view.hpp"
@@ -21,5 +22,10 @@ void init_set(const MeshView& m, const BoundaryTable& bt);
 // (a cell filled before lowered to a later, lower level, never below its bed); the cells of
 // inlet faces (INLET-SC, INLET-V) at least d deep.
 void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_press, OneBased<double> WSE);
+
+// The initial temperature of a cold start: every cell takes TEM of the initial temperature
+// point nearest its centre (CELL_X, CELL_Y; the first of equally near points), or without
+// points the temperature of initial-condition zone 1; both bed layers take the cell's TT.
+void init_tem(OneBased<const double> CELL_X, OneBased<const double> CELL_Y, OneBased<double> TT);
 
 }  // namespace sol

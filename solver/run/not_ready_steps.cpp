@@ -5,7 +5,6 @@
 
 namespace sol {
 
-void read_temp_param() { not_ready("read_temp_param"); }
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
@@ -25,7 +24,6 @@ void hy8_stop_link() { not_ready("hy8_stop_link"); }
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
-void init_tem() { not_ready("init_tem"); }
 
 void bc_ztb2() { not_ready("bc_ztb2"); }
 void structure_weir() { not_ready("structure_weir"); }
@@ -39,7 +37,6 @@ void tain_cell_int() { not_ready("tain_cell_int"); }
 void infiltration_rate() { not_ready("infiltration_rate"); }
 void solve_landflow_exp() { not_ready("solve_landflow_exp"); }
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
-void solve_temp() { not_ready("solve_temp"); }
 void landflow_velocity() { not_ready("landflow_velocity"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }

@@ -5,7 +5,6 @@
 namespace sol {
 
 // ---- start-up ----
-void read_temp_param();          // temperature block
 void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
@@ -26,7 +25,6 @@ void hy8_stop_link();
 void set_chann1();          // channel network mapped to the cells
 void set_chann2(int mode);  // channel-land interface faces
 void habitat_main();        // the habitat analysis of a restored flow field
-void init_tem();            // initial temperature field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
 void bc_ztb2();  // internal gates
@@ -42,7 +40,6 @@ void tain_cell_int();
 void infiltration_rate();
 void solve_landflow_exp();
 void solve_landflow_imp();
-void solve_temp();
 void landflow_velocity();
 void landflow_sed_exp();
 void solve_sed_imp_tload();

@@ -16,6 +16,7 @@
 #include "solver/boundaries/bc_mdot1.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
+#include "solver/boundaries/tem_met_series.hpp"
 #include "solver/boundaries/discharge_exits.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
@@ -27,6 +28,7 @@
 #include "solver/flow/face_values.hpp"
 #include "solver/flow/mass_source.hpp"
 #include "solver/flow/speed.hpp"
+#include "solver/flow/temperature.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wind_forcing.hpp"
 #include "solver/flow/wse_correction.hpp"
@@ -311,13 +313,25 @@ void wet_flags() {
   for (int c = 1; c <= run.NCELL; ++c) flag(c) = cell_type(c) != 0 && WD(c) >= run.WD_MIN ? 1 : 0;
 }
 
+// The inflow temperatures and the meteorological values at the step's time, then the step.
+// The steady module (MOD_TEMPERATURE 1) takes the series at t = DT, near their start, whatever
+// the simulated time.
+void temperature_step() {
+  const double t = run.MOD_TEMPERATURE == 1 ? run.DT : run.TIME;
+  if (run.N_inletQ > 0) {
+    double unused = 0.0;
+    bc_mdot1(2, t, unused);
+  }
+  solve_temp(tem_met_series(t), t);
+}
+
 void temperature() {
   if (run.MOD_TEMPERATURE == 1) {
     if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 TEMPERATURE", 1);
-    if (driver.end_flag > 0) solve_temp();
+    if (driver.end_flag > 0) temperature_step();
   } else if (run.MOD_TEMPERATURE == 2) {
     if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 TEMPERATURE", 2);
-    solve_temp();
+    temperature_step();
   }
 }
 
@@ -537,7 +551,8 @@ bool prepare_run() {
     for (double& z : rslice(pool.rs.WSE)) z -= foot;
     prop_wse_wd(m, bt, wet_dry_fields(), WetDryCall::initial);
   }
-  if (run.MOD_TEMPERATURE > 0 && run.IREST == 0) init_tem();
+  if (run.MOD_TEMPERATURE > 0 && run.IREST == 0)
+    init_tem(real_view(pool.rs.CELL_X), real_view(pool.rs.CELL_Y), real_view(pool.rs.TT));
   mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));
   if (run.N_max > 0) maxima_init(run.NCELL);
   if (run.IREST == 0) run.sed_step_count = -1;

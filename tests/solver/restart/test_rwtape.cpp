@@ -1,8 +1,8 @@
 // Restart files on the strip, read back record by record by a reader that follows the file
 // by the switches and counts it holds and checks the length of every record: an unsteady
 // file with monitor history, lines, boundaries, inlets, user times and the water-quality
-// record; a steady file; an overland run; the names by index and the index limit; the index
-// file; the states the program refuses to write.
+// record; a steady file; a temperature run; an overland run; the names by index and the index
+// limit; the index file; the states the program refuses to write.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +27,8 @@ struct ReadBack {
   std::vector<int> counts;  // record 1
   int ITAPE = 0;
   std::vector<double> hist_time, hist_point2;
+  std::vector<double> TT;                        // record 32
+  std::vector<double> bed_temp_top, bed_temp_deep;  // records 34, 35
   int MOD_SOLVER = 0;            // record 36
   std::vector<int> solver_again;  // MOD_SOLVER of records 44 and 69
   std::vector<double> boundary_volumes;
@@ -93,9 +95,13 @@ ReadBack read_back(const std::string& name) {
   for (int k = 0; k < 3; ++k) f.reals(nvert);
   f.reals(ncell);
   const std::vector<int> active = f.ints(sol::n_var_slots);
-  for (int code : {run.NVH, run.NVU, run.NVV, run.NVK, run.NVE, run.NVT})
+  for (int code : {run.NVH, run.NVU, run.NVV, run.NVK, run.NVE})
     if (active[sol::entry_of(code)] == 1) f.reals(ncell);
-  if (f.one_int() > 0) throw zan::Stop(zan::Stop::plain, "a temperature record in the file");
+  if (active[sol::entry_of(run.NVT)] == 1) b.TT = f.reals(ncell);
+  if (f.one_int() > 0) {
+    b.bed_temp_top = f.reals(ncell);
+    b.bed_temp_deep = f.reals(ncell);
+  }
   b.MOD_SOLVER = f.one_int();
   if (b.MOD_SOLVER == 3) {
     f.reals(ncell);
@@ -236,6 +242,23 @@ TEST_F(RestartTest, SteadyFileRewrittenInPlace) {
   EXPECT_FALSE(std::filesystem::exists("case_RST1.dat"));
 }
 
+// A temperature run carries the water temperature and, after the temperature switch, the
+// temperatures of the two bed layers.
+TEST_F(RestartTest, TemperatureRunWithItsBedLayers) {
+  run.MOD_TEMPERATURE = 2;
+  load_case();
+  set(sol::pool.rs.TT, {14.0, 15.0, 16.0});
+  case_data.temperature.bed_temp_top = {12.0, 12.5, 13.0};
+  case_data.temperature.bed_temp_deep = {10.0, 10.5, 11.0};
+  run.ITAPE_int[0] = 1;
+  sol::rwtape(2, 1);
+  read("case_RST1.dat");
+  EXPECT_EQ(back.TT, (std::vector<double>{14.0, 15.0, 16.0}));
+  EXPECT_EQ(back.bed_temp_top, (std::vector<double>{12.0, 12.5, 13.0}));
+  EXPECT_EQ(back.bed_temp_deep, (std::vector<double>{10.0, 10.5, 11.0}));
+  EXPECT_EQ(back.MOD_SOLVER, 3);
+}
+
 // An overland run writes no records of the full 2-D solver, yet records 44 and 69 hold its
 // solver mode, and its rain fields follow.
 TEST_F(RestartTest, OverlandRunSkipsTheFullSolverRecords) {
@@ -315,7 +338,6 @@ TEST_F(RestartTest, RefusedStates) {
   };
   const std::vector<Case> cases{
       {"reading", [] {}, 1, "Not ready in rwtape"},
-      {"temperature", [] { run.MOD_TEMPERATURE = 1; }, 2, "Not ready in rwtape temperature"},
       {"culvert", [] { run.N_CULV = 1; }, 3, "Not ready in rwtape structures"},
       {"internal gate", [] { run.NZTB = 1; }, 3, "Not ready in rwtape structures"},
       {"mobile bed", [] { run.MOD_EROSION = 2; }, 3, "Not ready in rwtape sediment"},

@@ -1,0 +1,137 @@
+// solve_temp: one step of the depth-averaged temperature equation
+//   d(h T)/dt + div(q T) = div(h nu/SIGT grad T) + S / rho_c
+// in correction form with the equation kit, the face fluxes CONV of the step's flow frozen.
+// The scratch slices carry, in turn: SCR1 the short-wave entering the water, the higher-order
+// corrections, the face diffusivities, then the diagonal; SCR2 the vertex temperatures; SCR3
+// the shade weights, then the vertex weights and the cross-diffusion fluxes; SCR4 the
+// short-wave absorbed at the bed. The boundary terms: EXIT-EX zero gradient; SYMM and WALL
+// no heat; INLET-SC, INLET-V, EXIT-H and EXIT-AD take, where water enters, the temperature
+// of the face's discharge record (unless that record is an exit) and otherwise the cell's
+// own (no heat carried in or out beyond the outflow itself).
+#include <algorithm>
+
+#include "common/console.hpp"
+#include "solver/core/boundary_table.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/flow/bc_mdot.hpp"
+#include "solver/flow/equation_kit.hpp"
+#include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/temperature.hpp"
+#include "solver/mesh/gradients.hpp"
+
+namespace sol {
+
+namespace {
+
+bool carries_heat_across(int type) {
+  return type == INLET_SC || type == INLET_V || type == EXIT_H || type == EXIT_AD;
+}
+
+// The preprocessor marks the discharge exits of a temperature case by this temperature series.
+constexpr int exit_without_temperature = -9999;
+
+// An exit by discharge, rating curve or weir gives no temperature to water that enters
+// through it (its T_GIVEN is no inflow temperature).
+bool gives_temperature(const InletQ& q) {
+  return q.ID_TS_T != exit_without_temperature && q.ID_FUNC <= 0 && q.ID_WEIR == 0;
+}
+
+}  // namespace
+
+void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, OneBased<double> ACOEF,
+          OneBased<double> SU, OneBased<double> SP, OneBased<const double> TT, OneBased<const double> CONV) {
+  if (run.IPRT >= 3) {
+    zan::say("", zan::To::summary);
+    zan::say("START of BC_T", zan::To::summary);
+  }
+  const auto inflow = [&](const BoundaryRow& row) { return m.LOUT(row.ILINK) * CONV(row.IFACE) <= 0.0; };
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    const int b = inlets.row(i);
+    const BoundaryRow row = bt.row(b);
+    if (!row.live() || !carries_heat_across(row.type()) || !inflow(row) || !gives_temperature(inlets.record(i)))
+      continue;
+    const int c = row.cell();
+    SU(c) += ACOEF(row.ILINK) * (bt.RBND(run.NVT, b) - TT(c));
+  }
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live()) continue;
+    const int c = row.cell();
+    double& a = ACOEF(row.ILINK);
+    switch (row.type()) {
+      case EXIT_EX:
+      case INLET_SC:
+      case INLET_V:
+      case EXIT_H:
+      case EXIT_AD:
+        SP(c) -= a;
+        break;
+      case SYMM:
+      case WALL:
+        break;
+      default:
+        error_stop("Stopped in solve_temp.f90", 1);
+    }
+    a = 0.0;
+  }
+  if (run.IPRT > 8) {
+    prt_array(SU.all().first(static_cast<std::size_t>(m.NCELL)), " SU in bc_t");
+    prt_array(SP.all().first(static_cast<std::size_t>(m.NCELL)), " SP in bc_t");
+  }
+  if (run.IPRT >= 3) zan::say("END of bc_t", zan::To::summary);
+}
+
+void solve_temp(const MetValues& met, double t) {
+  if (run.MOD_SOLVER != 3) error_stop("Stopped in solve_temp.f90; mod_solver/=3", run.MOD_SOLVER);
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  const std::size_t ncell = static_cast<std::size_t>(m.NCELL);
+  run.DT_TEM = run.DT;
+
+  const OneBased<double> TT = real_view(rs.TT), SUX = real_view(rs.SUX), SP = real_view(rs.SP);
+  const OneBased<double> ACOEF = real_view(rs.ACOEF), VIS = real_view(rs.VIS), WD = real_view(rs.WD);
+  const OneBased<double> SCR1 = real_view(rs.SCR1), SCR2 = real_view(rs.SCR2), SCR3 = real_view(rs.SCR3),
+                         SCR4 = real_view(rs.SCR4);
+  const OneBased<const double> VOL = real_view(rs.VOL), CONV = real_view(rs.CONV);
+  const OneBased<const int> wet = int_view(is.ISCR), cell_type = int_view(is.cell_type);
+  const FlowFields flow = flow_fields(rs.SCR7);
+  TemperatureBlock& tb = case_data.temperature;
+
+  const std::span<double> TTO = rslice(rs.TTO);
+  if (TTO.data() != TT.first) std::copy_n(TT.first, ncell, TTO.data());
+  std::fill_n(SUX.first, ncell, 0.0);
+  std::fill_n(SP.first, ncell, 0.0);
+
+  src_solar_rms(tb, met, wet, SCR1, SUX, VOL, SCR3, t);
+  src_bed_rms(tb, wet, SCR1, SUX, SP, TT, WD, VOL, SCR4, run.DT);
+  src_loss_rms(tb, met, wet, TT, SUX, SP, VOL, SCR3);
+  if (run.SCHEME_VAR[static_cast<std::size_t>(run.NVT)] > 1)
+    srchof(run.NVT, m, bt, cell_type, flow.dryf, TT, SCR1, SUX, CONV);
+  face_vis2(run.NVT, m, bt, flow.dryf, VIS, WD, SCR1);
+  cell_to_vertex2(2, run.NVT, cell_type, TT, SCR2, SCR3, m, bt, flow);
+  src_crs(run.NVT, m, bt, flow.dryf, SCR1, SCR2, SUX, SCR3);
+  gen_links(3, run.NVT, m, bt, {}, ACOEF, SCR1, CONV, WD, VIS);
+  bc_t(m, bt, inlet_table(), ACOEF, SUX, SP, TT, CONV);
+
+  const OneBased<double> diagonal = SCR1;
+  std::fill_n(diagonal.first, ncell, 0.0);
+  gen_getrhs(run.NVT, m, diagonal, ACOEF, SUX, SP, TT, real_view(rs.TTO), real_view(rs.TTOO), water_storage(),
+             run.DT_TEM);
+  // Dry and inactive cells keep their temperature, and so do cells shallower than WD_MIN: one
+  // wetted in the step's last correction held no water before it, and without a link or a
+  // source its row would read 0 = 0.
+  zero_dry_coef(m, cell_type, ACOEF, SUX, diagonal);
+  zero_dry_coef(m, wet, ACOEF, SUX, diagonal);
+  gen_resid(run.NVT, SUX, TT, diagonal);
+  gen_lineq(run.NVT, run.ITER, link_matrix(m, ACOEF), {diagonal, SUX, real_view(rs.fp), SP, real_view(rs.AP)},
+            solver_work());
+  gen_fcorr(run.NVT, TT, real_view(rs.fp));
+  bed_conduction_step(tb, wet, TT, run.DT);
+}
+
+}  // namespace sol
