@@ -37,6 +37,10 @@ inline constexpr double shear_stress_en_per_si = 0.020886216916731568;
 inline constexpr double shear_stress_en_per_si_max_file = 0.02088621774532139;
 inline constexpr double fahrenheit_per_celsius = 1.8;  // [degF/degC]; temperature differences
 inline constexpr double fahrenheit_at_zero_celsius = 32.0;  // [degF]; the offset of the Fahrenheit scale
+inline constexpr double joules_per_kilocalorie = 4184.0;    // [J/kcal]; solar flux files in kcal/m2/hr
+
+// [degC] of a temperature in degF: EN temperatures of inflow boundaries and their files.
+inline constexpr double celsius_of_fahrenheit(double t) { return (t - fahrenheit_at_zero_celsius) * 5.0 / 9.0; }
 
 static_assert(feet_per_metre == 3.2808333333333333);
 static_assert(metres_per_foot == 0.3048006096012192);

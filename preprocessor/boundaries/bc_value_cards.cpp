@@ -1,11 +1,11 @@
 // The value cards of the flow boundaries of a nodestring mesh and what they store. Words
 // after the card keyword (FULL mode: after the keyword and the nodestring number):
-//   IQPARAMS      INLET-Q, INOUT-Q   Q UNIT [V_DIS]
+//   IQPARAMS      INLET-Q, INOUT-Q   Q UNIT [V_DIS]; with temperature Q SC UNIT [V_DIS]
 //   EWSPARAMS     EXIT-H, FIX-H      W UNIT                 (EXIT-RIO: then the bed slope)
 //   EQPARAMS      EXIT-Q             DISCHARGE Qvalue UNIT | RATING Fname UNIT [M_ID] | WEIR ZC LW CW UNIT [HEAD]
 //   EQSPECIALPARAMS EXIT-Q-SPECIAL   Q Z_base Z_top Multiplier Z_min Z_max Exponent UNIT
 //   EQGATEPARAMS  EXIT-Q-GATE        DISCHARGE|RATING Qvalue|Fname Z_sill Z_top UNIT [M_ID]
-//   ISUPCRPARAMS  INLET-SC           Q W UNIT [V_DIS]
+//   ISUPCRPARAMS  INLET-SC           Q W UNIT [V_DIS]; with temperature Q W SC UNIT [V_DIS]
 //   NDPARAMS      EXIT-ND            LOCATION BED_SLOPE [WSE_MIN]
 // Q in m3/s (ft3/s with the unit word EN), W, ZC, LW and elevations in m (ft); a Q or W that
 // is not a number names a file: a time series (time in hours, value) or a rating curve
@@ -13,6 +13,8 @@
 // begins with RATING_CURVE or RC_INLETQ). ENDAY and SIDAY give series times in days, ENS and
 // SIS water-surface series times in seconds; on a time series ENS and ENDAY are English units
 // like EN, elsewhere only EN itself is. V_DIS: V velocity, Q v*h, C conveyance, P profile.
+// SC, the inflow temperature of INLET-Q and INLET-SC (INOUT-Q does not use it), is a
+// constant in Celsius (Fahrenheit with EN) or a time series of temperatures.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -43,14 +45,6 @@ bool discharge_exit(const BcType& type) {
 bool has_discharge(const BcType& type) {
   return discharge_exit(type) || is(type, BcWord::INLET_Q) || is(type, BcWord::INOUT_Q) || is(type, BcWord::INLET_SC);
 }
-
-// The unit word EN: feet and cubic feet per second.
-bool english(const std::string& unit) { return key_match(unit, "EN", 2); }
-// A time series (discharge or water surface) takes any unit word of up to five letters that
-// begins with EN (EN, ENS, ENDAY) as English: its time-unit variants are English too.
-bool english_series(const std::string& unit) { return key_match(unit, "ENDAY", 2); }
-bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
-bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
 
 // The word at entry i read as a real; card_numbers_read has checked it.
 double real_word(const CardWords& card, std::size_t i) {
@@ -302,6 +296,31 @@ void ask_rio_slope(WordBuf& wb) {
 
 }  // namespace
 
+bool english(const std::string& unit) { return key_match(unit, "EN", 2); }
+bool english_series(const std::string& unit) { return key_match(unit, "ENDAY", 2); }
+bool days(const std::string& unit) { return key_match(unit, "ENDAY", 5) || key_match(unit, "SIDAY", 5); }
+bool seconds(const std::string& unit) { return key_match(unit, "ENS", 3) || key_match(unit, "SIS", 3); }
+
+void inflow_temperature(const CardWords& card, int w) {
+  InletQ& rec = bnd.INLET_Q.back();
+  const std::string& sc = card[static_cast<std::size_t>(w - 2)];
+  const std::string& unit = unit_word(card, w);
+  int err = 0;
+  const double t = word_to_real(sc, err);
+  if (err == 0) {
+    rec.t_value = english(unit) ? zan::celsius_of_fahrenheit(t) : t;
+    return;
+  }
+  get_tvf_pre(sc, tvf, max_tvf, max_tvf_points);
+  rec.t_series = tvf.NTVF;
+  // every boundary reads its own copy of a file, so each point is converted once
+  const Points p = last_series();
+  for (int k = p.first; k < p.first + p.count; ++k) {
+    if (days(unit)) p.x[k] *= zan::hours_per_day;
+    if (english_series(unit)) p.y[k] = zan::celsius_of_fahrenheit(p.y[k]);
+  }
+}
+
 CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
   check_modules(type);
   const int w = min_words(type);
@@ -325,7 +344,7 @@ double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card)
   if (has_discharge(type)) discharge(type, card, w);
   if (is(type, BcWord::EXIT_Q_SPECIAL) || is(type, BcWord::EXIT_Q_GATE)) special_exit(type, card, w);
   if (temperature()) {
-    if (is(type, BcWord::INLET_Q) || is(type, BcWord::INLET_SC)) not_ready("bound_2dm inflow temperature");
+    if (is(type, BcWord::INLET_Q) || is(type, BcWord::INLET_SC)) inflow_temperature(card, w);
     if (is(type, BcWord::EXIT_Q) || is(type, BcWord::EXIT_Q_SPECIAL)) bnd.INLET_Q.back().t_series = -9999;
   }
   double W = 0.0;

@@ -155,7 +155,7 @@ void flow_boundary(WordBuf& wb, int m, const BcType& type, const VertexCells& vc
   if (type.id == BcWord::EXIT_CR) fatal_stop("Not Ready in bound_2dm EXIT_CR", 1);
   if (type.id == BcWord::EXIT_ND) ask_normal_depth(wb, m);
   make_boundary_faces(m, code, W, vc);
-  if (pd.mod_WQ >= 1 && carries_inflow(type)) not_ready("bound_2dm water-quality inflow");
+  if (pd.mod_WQ >= 1 && carries_inflow(type)) ask_wq_inflow_values(wb);
 }
 
 void bank_line(int m) {
@@ -225,6 +225,7 @@ void reset_boundary_records() {
   bnd.bank_line_ns.assign(1, 0);
   bnd.bank_prof_ns.assign(1, 0);
   bnd.N_INTERNAL = bnd.N_BD_having_FixedValues = 0;
+  bnd.wq_boundary_of_id.assign(MAXBOD + 1, 0);
   bnd.ZTB.assign(1, ZtbRecord{});
   bnd.internal_list.assign(1, InternalStructure{});
   bnd.exit_cr_table.assign(1, ExitCr{});

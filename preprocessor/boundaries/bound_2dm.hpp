@@ -63,11 +63,32 @@ bool is_flow_boundary(const BcType& type);
 // Words of a value card, word k at entry k-1.
 using CardWords = std::vector<std::string>;
 
+// Unit words of the value cards. EN: feet, cubic feet per second, degrees Fahrenheit.
+bool english(const std::string& unit);
+// A time series takes any unit word of up to five letters that begins with EN (EN, ENS,
+// ENDAY) as English: its time-unit variants are English too.
+bool english_series(const std::string& unit);
+bool days(const std::string& unit);     // SIDAY, ENDAY: series times in days
+bool seconds(const std::string& unit);  // SIS, ENS: water-surface series times in seconds
+
 // Prompt, read and echo of the value card of nodestring m (types of bc_kind <= 4).
 CardWords ask_value_card(WordBuf& wb, int m, const BcType& type);
 // Stores the card's discharge, exit and water-surface values for the boundary just counted
 // (bnd.BD_ID); returns the constant water surface W [m] (0 when it comes from a file).
 double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card);
+// The temperature (or scalar) word of an INLET-Q or INLET-SC card, word w-1 of a card
+// whose unit word is word w: a constant [deg C] or a time series, into the boundary's
+// discharge record (the last INLET_Q); Fahrenheit with EN.
+void inflow_temperature(const CardWords& card, int w);
+// The sediment words of an inflow card whose QS word is word w-1 (unit word w): CAPACITY,
+// one constant rate per size class, or a rate file whose header is scanned here, as a new
+// sediment inlet. Returns the position of the card's unit word, which constant rates move
+// behind the rates.
+int sediment_inflow(const CardWords& card, int w);
+// The water-quality values of the advected variables at the inflow boundary just made
+// (bnd.BD_ID), one answer line per variable: SYMM, a constant or a time-series file.
+void ask_wq_inflow_values(WordBuf& wb);
+
 // The EXIT-ND card of nodestring m.
 void ask_normal_depth(WordBuf& wb, int m);
 // The screen text of a value card: the prompt and its help.

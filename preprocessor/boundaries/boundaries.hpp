@@ -32,9 +32,11 @@ void bc_rough(const WordBuf& wb, int IDBD);
 // boundary-face row typed.
 void check_err();
 
-// The boundary-face rows of discharge boundaries (face-type code 4 or 5; with mode 1 the
-// code is taken without its sign), each as the pair (row, INLET_Q record) appended to
-// `list`; nothing when `count` (the number of discharge boundaries) is not positive.
+// The boundary-face rows of inflow boundaries, each as a pair appended to `list`; nothing
+// when `count` (the number of boundaries of the list) is not positive. Mode 1: rows whose
+// face-type code without its sign is 4 or 5 (the discharge boundaries, exits included),
+// paired with their INLET_Q record. Mode 2: rows whose code is 4 or 5 (the inflows),
+// paired with their water-quality boundary number.
 void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capacity);
 
 }  // namespace pre

@@ -22,6 +22,7 @@ inline constexpr int max_bank_lines = 100;        // bank lines of bank option 1
 inline constexpr int max_bank_profiles = 500;     // BANK_PROF nodestrings
 inline constexpr int max_discharge_faces = 5000;  // entries (two per face) of the discharge-face list
 inline constexpr int no_face = -99999999;         // Face_ID of a line segment without a mesh face
+inline constexpr int max_sed_inlets = 100;        // inflow boundaries with sediment rates
 
 // Boundary record of a nodestring or boundary line (bnd_patch).
 struct PatchRecord {
@@ -53,6 +54,16 @@ struct InletQ {
   double ZC = 0.0;       // weir crest elevation [m] (weir form)
   double LW = 0.0;       // weir length [m]
   double CW = 0.0;       // weir discharge coefficient
+};
+
+// The sediment inflow of an inflow boundary.
+struct SedInlet {
+  // 0 constant rates, 1 CAPACITY (the solver's capacity formula), 2 time-series file, 3
+  // rating-curve file; -2 and -3 for files that declare DIFFERENT_SIZE_CLASSES
+  int BC_TYPE = 0;
+  std::string fname;          // the file of BC_TYPE 2, 3, -2, -3 (read by the solver)
+  int UNIT = 1;               // unit of the file: 1 SI, 2 EN; 1 for constants and CAPACITY
+  std::vector<double> rates;  // constant rate of size class i at entry i [m3/s]
 };
 
 // A water-surface boundary whose value comes from a file.
@@ -164,6 +175,13 @@ struct BoundaryData {
   int N_INTERNAL = 0;  // internal structures: INTERNAL nodestrings, then two per merged link
   std::vector<InternalStructure> internal_list = std::vector<InternalStructure>(1);
   int N_BD_having_FixedValues = 0;  // inflow boundaries with water-quality values
+  // water-quality boundary number (1..N_BD_having_FixedValues) of each boundary number, 0 none
+  std::vector<int> wq_boundary_of_id = std::vector<int>(MAXBOD + 1);
+
+  int qs_nbd = 0;  // inflow boundaries with sediment rates
+  std::vector<SedInlet> qs_bd = std::vector<SedInlet>(1);
+  int n_tvf = 0, size_tvf = 0;    // sediment time-series columns (one per size class) and their values
+  int n_func = 0, size_func = 0;  // the same for sediment rating curves
 
   std::vector<int> structure_zone;  // per cell: the structure whose zone holds it, 0 none
 

@@ -1,7 +1,8 @@
 // check_err and bc_mdot: the last consistency checks of the boundaries before anything is
 // written (gauge cells active, every row typed, no FIX-H row for the dynamic-wave solver),
-// and the list of boundary-face rows that carry a discharge (two integers per face: the row
-// and the INLET_Q record of its boundary) for the case file.
+// and the lists of inflow boundary-face rows (two integers per face): the row and the
+// INLET_Q record of its boundary for the case file, or the row and the water-quality
+// boundary number for the water-quality input file.
 #include <cstdlib>
 #include <vector>
 
@@ -45,7 +46,8 @@ void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capa
     if (2 * (N_faces + 1) > capacity) fatal_stop("Stopped in bc_mdot MAX_MDOT", 1);
     ++N_faces;
     list.push_back(ib);
-    list.push_back(bnd.inlet_of_id[static_cast<std::size_t>(msh.LBND[ib].BD_ID)]);
+    const std::size_t id = static_cast<std::size_t>(msh.LBND[ib].BD_ID);
+    list.push_back(mode == 2 ? bnd.wq_boundary_of_id[id] : bnd.inlet_of_id[id]);
   }
 }
 

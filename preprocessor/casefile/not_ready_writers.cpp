@@ -9,15 +9,10 @@ namespace pre {
 
 void out_stl() { not_ready("out_stl"); }
 void out_ZAN1D_geo() { not_ready("out_ZAN1D_geo"); }
-// the appended blocks close the case file that out_form left open
-void out_tem_param() {
-  zan::unit_close(unit_aux);
-  not_ready("out_tem_param");
-}
+// the sediment block closes the case file that out_form left open
 void out_nsed_solver() {
   zan::unit_close(unit_aux);
   not_ready("out_nsed_solver");
 }
-void out_wq_input() { not_ready("out_wq_input"); }
 
 }  // namespace pre

@@ -6,7 +6,7 @@
 //   (2I8) output variables, N_max; (40A) their headers, 16 characters each, right-adjusted;
 //          (1P,40E16.8) their unit factors
 //   [N_max > 0] (1P,2E18.8) Time_start Time_end [h]
-//   [mod_WQ > 0] (I10,1P,E18.8) mod_WQ, wq_time_duration [h]
+//   [mod_WQ > 0] (I10,1P,E18.8) mod_WQ, the coupling period TIME_PERIOD [h]
 //   [wind shear] (I8,1P,3E18.8) NP CD WSpeed [m/s] Angle [deg]; (A) the wind file
 //   [stored MOD_EROSION 1] three banner lines; list-directed dmethod diam_ref dmm; (6I4)
 //          first class's capacity formula, sed_nfract, layers of bed zone 1; (1P,2E17.8)
@@ -99,7 +99,7 @@ void wrt_output_selection() {
   }
   if (pd.mod_WQ > 0) {
     wrt_label("// WQ Parameter: mod_WQ wq_time_duration(hr) ");
-    wrt("(I10,1P,E18.8)", pd.mod_WQ, wq.wq_time_duration);
+    wrt("(I10,1P,E18.8)", pd.mod_WQ, wq.TIME_PERIOD);
   }
   if (spo.WIND_SHEAR > 0) {
     wrt_label("// Coastal extra Flow/Current Wind_Shear parameters: NP CD WSpeed Angle File_Name");

@@ -1,12 +1,13 @@
 // wrt_watershed_records and wrt_sources_and_exits: the coastal wave parameters, the
 // watershed inputs and the output controls of <case>.DAT (records 23 to 35), and the mass
 // sources, the reservoir drawdown and the gated exits (records 40 to 44).
-//   [MOD_MODULE 3] (1P,E18.8,2I6) dt_wave [s] n_theta n_sigma; (1P,4E18.8) Ang_mean and the
-//          direction bounds [deg], S_Para; (1P,3E18.8) F_peak F_min F_max [Hz]; (2I4)
-//          spectrum kind, spreading switch; (1P,2E18.8) F_std, Wave_Height [m]; (A) spectrum
-//          file in 300 characters; sources (I4,1P,2E18.8) wind option, speed [m/s], direction
-//          [deg]; (I4,1P,4E18.8) white capping; (2I4) quadruplet, triad; (I4,1P,2E18.8)
-//          breaking C1 C2; (I4,1P,E18.8) bed friction
+//   [MOD_MODULE 3] (1P,E18.8,2I6) dt_wave [s] n_theta n_sigma; (1P,4E18.8) Ang_Mean and the
+//          direction bounds [deg], S_Para; (1P,3E18.8) Freq_Peak Freq_Min Freq_Max [Hz]; (2I4)
+//          freq_type (spectrum kind), ang_type (1: COS2S spreading with S_Para); (1P,2E18.8)
+//          Freq_STD, Wave_Height [m]; (A) spectrum file in 300 characters; sources
+//          (I4,1P,2E18.8) wind switch, speed [m/s], direction [deg]; (I4,1P,4E18.8) white
+//          capping WC_COEF WC_Del WC_p WC_n; (2I4) quadruplet, triad; (I4,1P,2E18.8) breaking
+//          C1 C2; (I4,1P,E18.8) bed friction
 //   [MOD_CHAN 1 or 2] (I10) channel nodes; (I10) the watershed exit cell
 //   (1P,3E16.7) RAIN_START RAIN_END [h] CONST_INTENSITY [mm/h]
 //   [MOD_RAIN 2] (2I4) NGAUGE NFILE; per gauge (1P,2E16.7) X Y [m]; per file (A) its name (40 characters)
@@ -52,21 +53,20 @@ int raster_cell(int i, int j) {
 }
 
 void wrt_waves() {
-  const WaveData& w = wave;
+  const WaveParam& w = wave_param;
   wrt_label("// Wave Module Parameters: dt_wave n_theta n_sigma ...");
   wrt("(1P,E18.8,2I6)", w.dt_wave, w.n_theta, w.n_sigma);
-  wrt("(1P,4E18.8)", w.Ang_mean, w.Ang_low, w.Ang_high, w.S_Para);
-  wrt("(1P,3E18.8)", w.F_peak, w.F_min, w.F_max);
-  wrt("(2I4)", w.spectrum_kind, w.spread_switch);
-  wrt("(1P,2E18.8)", w.F_std, w.Wave_Height);
+  wrt("(1P,4E18.8)", w.Ang_Mean, w.ang_min, w.ang_max, w.S_Para);
+  wrt("(1P,3E18.8)", w.Freq_Peak, w.Freq_Min, w.Freq_Max);
+  wrt("(2I4)", w.freq_type, w.ang_type);
+  wrt("(1P,2E18.8)", w.Freq_STD, w.Wave_Height);
   wrt_line(full_length(w.spectrum_file, file_name_length));
   wrt_label("// Wave Module Sources: Wind; White-Capping; Quadruplet; Triad; Breaking; Friction");
-  wrt("(I4,1P,2E18.8)", w.wind_option, w.wind_speed, w.wind_direction);
-  wrt("(I4,1P,4E18.8)", w.white_capping_option, w.white_capping[0], w.white_capping[1], w.white_capping[2],
-      w.white_capping[3]);
-  wrt("(2I4)", w.quadruplet_option, w.triad_option);
-  wrt("(I4,1P,2E18.8)", w.breaking_option, w.C1, w.C2);
-  wrt("(I4,1P,E18.8)", w.friction_option, w.Friction_Coef);
+  wrt("(I4,1P,2E18.8)", w.wind_on, w.WIND_SPEED, w.WIND_DIRECTION);
+  wrt("(I4,1P,4E18.8)", w.wc_on, w.WC_COEF, w.WC_Del, w.WC_p, w.WC_n);
+  wrt("(2I4)", w.quad_on, w.triad_on);
+  wrt("(I4,1P,2E18.8)", w.break_on, w.BREAK_C1, w.BREAK_C2);
+  wrt("(I4,1P,E18.8)", w.fric_on, w.FRIC_COEF);
 }
 
 void wrt_channel_size() {

@@ -31,6 +31,15 @@ bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> tit
   }
 }
 
+namespace {
+
+[[noreturn]] void refuse_row(const TableFile& f, std::string_view what) {
+  fatal_stop("Error in reading the numbers of " + f.name + " (line " + zan::fmt_I(f.line, 0) + "): " + std::string(what),
+             1);
+}
+
+}  // namespace
+
 bool read_table_row(TableFile& f, std::span<double> values) {
   // a value left out (a null value, or a "/" that ends the row early) is not taken from
   // the row before: such a row is refused like one that is not numbers
@@ -57,7 +66,32 @@ bool read_table_row(TableFile& f, std::span<double> values) {
       what = zan::not_a_number(fault.value, fault.kind);
       break;
   }
-  fatal_stop("Error in reading the numbers of " + f.name + " (line " + zan::fmt_I(f.line, 0) + "): " + what, 1);
+  refuse_row(f, what);
+}
+
+bool read_table_line(TableFile& f, std::span<double> values) {
+  std::string line;
+  do {
+    if (!zan::unit_read_line(f.unit, line)) return false;
+    ++f.line;
+  } while (zan::trim(line).empty());
+  f.targets.clear();
+  for (double& v : values) {
+    v = std::numeric_limits<double>::quiet_NaN();
+    f.targets.emplace_back(&v);
+  }
+  zan::ReadFault fault;
+  const std::string count = zan::fmt_I(static_cast<long>(values.size()), 0);
+  switch (zan::list_read_all(line, f.targets, &fault)) {
+    case zan::ReadStatus::ok:
+      if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) return true;
+      refuse_row(f, "a value is left out");
+    case zan::ReadStatus::end:
+      refuse_row(f, "fewer than " + count + " values");
+    case zan::ReadStatus::error:
+      refuse_row(f, fault.surplus ? "more than " + count + " values" : zan::not_a_number(fault.value, fault.kind));
+  }
+  return false;
 }
 
 }  // namespace pre

@@ -30,4 +30,10 @@ bool skip_table_header(TableFile& f, std::initializer_list<std::string_view> tit
 // value left out, stops the run naming the file, the line and the value.
 bool read_table_row(TableFile& f, std::span<double> values);
 
+// Reads the next line that is not blank as one row of exactly values.size() numbers; false
+// at the end of the file. A row never continues on the next line: a line with fewer
+// values, more values or a value that is not a finite number stops the run naming the file
+// and the line.
+bool read_table_line(TableFile& f, std::span<double> values);
+
 }  // namespace pre

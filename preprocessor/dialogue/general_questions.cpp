@@ -18,6 +18,7 @@
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/wave_data.hpp"
 
 namespace pre {
 
@@ -672,6 +673,8 @@ void ask_general_questions(WordBuf& wb) {
   pd.NITER = 3;
   if (pd.MOD_EROSION < 2 && pd.MOD_SOLVER == 3) ask_steady_or_unsteady(wb);
   ask_time_parameters(wb);
+  // a wave time step answered empty is the flow time step
+  if (pd.MOD_MODULE == 3 && wave_param.dt_wave <= 0.0) wave_param.dt_wave = pd.DT;
   if (pd.MOD_EROSION == 2 && pd.MOD_TURBIDITY == 0 && pd.hide_flag == 0) ask_quasi_unsteady(wb);
   if (pd.MOD_SOLVER == 3) {
     pd.MOD_VIS = 1;

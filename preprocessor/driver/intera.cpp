@@ -153,7 +153,7 @@ void intera() {
   sec_bou(wb);
   sec_str(wb);
   sec_fin(wb);
-  if (pd.MOD_TEMPERATURE > 0) sec_tem(wb);
+  if (pd.MOD_TEMPERATURE > 0) sec_tem(wb, icd.ic_zone[1].T);
   if (icd.init_nzone > 1) rd_zone_ic(icd.ic_zone_file, icd.init_nzone);
 
   if (pd.IGFORM == 1 || pd.IGFORM == -1) {

@@ -33,7 +33,7 @@ void set_defaults() {
   rain = RainData{};
   chan = ChannelData{};
   sed = SedimentData{};
-  wave = WaveData{};
+  wave_param = WaveParam{};
   wq = WaterQualityData{};
 }
 

@@ -15,6 +15,13 @@ void sec_init_storage(WordBuf& wb);  // initial storage
 void sec_soil_type(WordBuf& wb);     // soil and bed
 void sec_chan(WordBuf& wb);          // channel
 void sec_bank_option(WordBuf& wb);   // bank erosion
-void sec_tem(WordBuf& wb);           // temperature
+// temperature; a constant initial temperature answered here goes to `zone1_temperature`
+// (the temperature of initial-condition zone 1 [deg C])
+void sec_tem(WordBuf& wb, double& zone1_temperature);
+
+// The meteorological data question of the temperature and water-quality sections: the file's
+// six series become time-value functions (the flow set in a temperature run, the
+// water-quality set otherwise) whose numbers go to tem_param.met_tvf.
+void rd_meteo_input(WordBuf& wb);
 
 }  // namespace pre

@@ -5,10 +5,7 @@
 
 namespace pre {
 
-void sec_wave(WordBuf&) { not_ready("sec_wave"); }
-void sec_WQ(WordBuf&) { not_ready("sec_WQ"); }
 void sec_rain(WordBuf&) { not_ready("sec_rain"); }
 void sec_sed(WordBuf&) { not_ready("sec_sed"); }
-void sec_tem(WordBuf&) { not_ready("sec_tem"); }
 
 }  // namespace pre

@@ -1,37 +1,38 @@
 // Data of the coastal wave module as the wave section leaves it: the wave time step, the
-// direction and frequency grid, the boundary spectrum and the option and coefficients of
-// every source term. Directions in degrees, frequencies in Hz, heights in metres.
+// direction and frequency grid, the initial and boundary spectrum and the switch and
+// coefficients of every source term. Directions in degrees, frequencies in Hz, heights in
+// metres, all as answered; switches and distribution codes are the values of the case file.
 #pragma once
-#include <array>
 #include <string>
 
 namespace pre {
 
-struct WaveData {
-  double dt_wave = 0.0;   // wave time step [s]
-  int n_theta = 0;        // directions
-  int n_sigma = 0;        // frequencies
-  double Ang_mean = 0.0;  // mean wave direction [deg]
-  // direction bounds Ang_mean - Ang_Half and Ang_mean + Ang_Half [deg], kept in place of the half-width
-  double Ang_low = 0.0, Ang_high = 0.0;
-  double S_Para = 0.0;    // directional spreading parameter
-  int spread_switch = 0;  // 1 when S_Para was given
-  int spectrum_kind = 0;  // 0 none, 1 Gaussian, 2 JONSWAP, 10 user spectrum from a file
-  double F_peak = 0.0, F_std = 0.0, F_min = 0.0, F_max = 0.0;  // frequencies [Hz]
-  double Wave_Height = 0.0;                                    // significant wave height [m]
-  std::string spectrum_file;                                   // user spectrum (kind 10)
-  // source terms: option and coefficients
-  int wind_option = 0;
-  double wind_speed = 0.0, wind_direction = 0.0;  // [m/s], [deg]
-  int white_capping_option = 0;
-  std::array<double, 4> white_capping{};  // Cwc, p, n and a fourth coefficient
-  int quadruplet_option = 0, triad_option = 0;
-  int breaking_option = 0;
-  double C1 = 0.0, C2 = 0.0;
-  int friction_option = 0;
-  double Friction_Coef = 0.0;
+struct WaveParam {
+  double dt_wave = 0.0;  // wave time step [s]
+  int n_theta = 0;       // direction nodes
+  double Ang_Mean = 0.0;  // mean (peak) wave direction from the x axis [deg]
+  // ends of the direction domain, Ang_Mean - Ang_Half and Ang_Mean + Ang_Half [deg]
+  double ang_min = 0.0, ang_max = 0.0;
+  int ang_type = 0;      // initial energy distribution in direction: 0 HAT, 1 COS2S
+  double S_Para = 0.0;   // spreading parameter s of the COS2S distribution
+  int freq_type = 0;     // frequency distribution: 0 NO_WAVE, 1 GAUSSIAN, 2 JONSWAP, 10 USER file
+  double Freq_Peak = 0.0, Freq_STD = 0.0;  // peak (mean) frequency, Gaussian standard deviation [Hz]
+  double Freq_Min = 0.0, Freq_Max = 0.0;   // frequency range of the spectrum [Hz]
+  int n_sigma = 0;                         // frequency nodes
+  double Wave_Height = 0.0;                // significant height of the incoming waves [m]
+  std::string spectrum_file;               // USER energy spectrum (Hz, m2/Hz); "NO_USE" otherwise
+  // source terms: switch 1 ACTIVE, 0 INACTIVE, and coefficients
+  int wind_on = 0;
+  double WIND_SPEED = 0.0, WIND_DIRECTION = 0.0;  // 10 m above the sea [m/s], from the x axis [deg]
+  int wc_on = 0;
+  double WC_COEF = 0.0, WC_Del = 0.0, WC_p = 0.0, WC_n = 0.0;  // white capping
+  int quad_on = 0, triad_on = 0;
+  int break_on = 0;
+  double BREAK_C1 = 0.0, BREAK_C2 = 0.0;  // depth-induced breaking
+  int fric_on = 0;
+  double FRIC_COEF = 0.0;  // bed friction [m2/s3]
 };
 
-inline WaveData wave;
+inline WaveParam wave_param;
 
 }  // namespace pre

@@ -492,20 +492,19 @@ void expect_same_channel_network() {
 
 void expect_same_waves() {
   if (pd.MOD_MODULE != 3) return;
-  const pre::WaveData& s = pre::wave;
+  const pre::WaveParam& s = pre::wave_param;
   const sol::WaveParams& r = case_data.wave;
   EXPECT_EQ((std::vector<int>{r.n_theta, r.n_sigma, r.freq_type, r.angle_type, r.wind_input, r.white_capping,
                               r.quadruplets, r.triads, r.breaking, r.bed_friction}),
-            (std::vector<int>{s.n_theta, s.n_sigma, s.spectrum_kind, s.spread_switch, s.wind_option,
-                              s.white_capping_option, s.quadruplet_option, s.triad_option, s.breaking_option,
-                              s.friction_option}));
+            (std::vector<int>{s.n_theta, s.n_sigma, s.freq_type, s.ang_type, s.wind_on, s.wc_on, s.quad_on,
+                              s.triad_on, s.break_on, s.fric_on}));
   const std::pair<double, double> values[] = {
-      {r.dt_wave, s.dt_wave},     {r.Ang_Mean, s.Ang_mean},         {r.Ang_Min, s.Ang_low},
-      {r.Ang_Max, s.Ang_high},    {r.S_Para, s.S_Para},             {r.Freq_Peak, s.F_peak},
-      {r.Freq_Min, s.F_min},      {r.Freq_Max, s.F_max},            {r.Freq_STD, s.F_std},
-      {r.Wave_Height, s.Wave_Height}, {r.wind_speed, s.wind_speed}, {r.wind_direction, s.wind_direction},
-      {r.white_capping_coef[0], s.white_capping[0]}, {r.white_capping_coef[3], s.white_capping[3]},
-      {r.breaking_coef[0], s.C1}, {r.breaking_coef[1], s.C2},       {r.friction_coef, s.Friction_Coef}};
+      {r.dt_wave, s.dt_wave},     {r.Ang_Mean, s.Ang_Mean},         {r.Ang_Min, s.ang_min},
+      {r.Ang_Max, s.ang_max},     {r.S_Para, s.S_Para},             {r.Freq_Peak, s.Freq_Peak},
+      {r.Freq_Min, s.Freq_Min},   {r.Freq_Max, s.Freq_Max},         {r.Freq_STD, s.Freq_STD},
+      {r.Wave_Height, s.Wave_Height}, {r.wind_speed, s.WIND_SPEED}, {r.wind_direction, s.WIND_DIRECTION},
+      {r.white_capping_coef[0], s.WC_COEF}, {r.white_capping_coef[3], s.WC_n},
+      {r.breaking_coef[0], s.BREAK_C1}, {r.breaking_coef[1], s.BREAK_C2}, {r.friction_coef, s.FRIC_COEF}};
   for (std::size_t k = 0; k < std::size(values); ++k) expect_close(values[k].first, values[k].second, at("wave value", k + 1));
   EXPECT_EQ(r.spectrum_file, zan::trim(s.spectrum_file));
 }

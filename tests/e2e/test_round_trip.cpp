@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/fortran_format.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "tests/e2e/round_trip.hpp"
@@ -112,6 +114,39 @@ TEST_F(CaseRoundTripTest, ReservoirDrawdownWithAllOptions) {
   EXPECT_EQ(pre::spo.drawdown_list[1].Np_D, 3);
   EXPECT_EQ(sol::case_data.sc_wse, (std::vector<double>{9.0, 10.0, 11.0}));
   EXPECT_EQ(sol::case_data.dc_q, (std::vector<double>{0.0, 30.0, 80.0}));
+}
+
+// A water-quality run, which only a run with --all-options is asked: the case file carries
+// the coupling period for the solver, <case>_WQ_input.dat the rest for the outside program,
+// its inflow faces paired with the inflow's water-quality boundary.
+TEST_F(CaseRoundTripTest, WaterQualityCaseWithAllOptions) {
+  testsupport::write_file(dir / "wq_ic.dat", "// x y nh4 temp\n0 2.5 0.1 14\n20 2.5 0.2 15\n");
+  testsupport::write_file(dir / "wq_inflow.csv", "// time,value\n0,0.1\n2,0.3\n");
+  const std::string script =
+      "\"Channel for the water-quality program\"\nRIVER\nWQ\n"
+      "// water quality: time, no meteorological file, equilibrium temperature, variables, RiVU\n"
+      "60 0.5 4\n\n0.5 20 2 24\n3 2\nNH4 1.0 wq_ic.dat 1\nDO 1.0 8\nTEMP -999 wq_ic.dat 2\n\n"
+      "1\n5 2.5\nUNSTEADY\n0 5 2\nPARA\n0.7\nMETER\nsimple_channel.2dm SMS\nZONAL\n1\n0 0 0.4 SI\n"
+      "CONSTANT\n0.03\n\n"
+      "// the inflow with the values of the two advected variables\n"
+      "INLET-Q\nchannel_inflow.dat SI\nNH4 wq_inflow.csv\nDO 7.5\nEXIT-H\n0.4 SI\nMONITOR\n" +
+      closing_answers("ZANC SI");
+  round_trip("wq", script, {"casefile/simple_channel.2dm", "boundary-fixtures/channel_inflow.dat"},
+             {"--all-options"});
+  EXPECT_EQ(sol::case_data.mod_WQ, 1);
+  EXPECT_EQ(sol::case_data.wq_time_duration, 0.5);
+  const std::string wq = testsupport::read_file(dir / "wq_WQ_input.dat");
+  const int faces = pre::msh.numNodesInString[1] - 1;
+  const std::string pairs_label = "// BD Auxillary Array: L_fixed() = (IBDF IDBD) at each boundary face of the BD\n";
+  std::string pairs;
+  for (int f = 1; f <= faces; ++f) pairs += zan::ffmt("(2I4)", f, 1);
+  EXPECT_NE(wq.find("// Boundary Condition: N_BD_having_FixedValues  N_of_BDF_having_FixedValues\n" +
+                    zan::ffmt("(2I10)", 1, faces) + "\n"),
+            std::string::npos);
+  EXPECT_NE(wq.find(pairs_label + pairs + "\n"), std::string::npos) << wq;
+  EXPECT_NE(wq.find("// State Variable Initial Condition from Data File: N_of_Row N_of_Column)\n       2       4\n"),
+            std::string::npos);
+  EXPECT_NE(wq.find("// Monitor Line Info: Number_of_Lines & then [Nface] + [Face_ID()]\n   1\n"), std::string::npos);
 }
 
 // Wind from a data file on the simple channel with exits at both ends: the preprocessor

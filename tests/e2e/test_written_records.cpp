@@ -89,7 +89,7 @@ TEST_F(WrittenRecordsTest, RiverRunExitsDrawdownAndSpecialOptions) {
   pre::spo.N_OVERBANK = 1;
   pre::spo.overbank = {0, 2};
   pd.mod_WQ = 1;
-  pre::wq.wq_time_duration = 0.5;
+  pre::wq.TIME_PERIOD = 0.5;
   pre::spo.WIND_SHEAR = 1;
   pre::spo.CD = 1.3e-3;
   pre::spo.WSpeed = 10.0;
@@ -151,8 +151,8 @@ TEST_F(WrittenRecordsTest, WatershedMobileBedWithTwoDimensionalChannels) {
 TEST_F(WrittenRecordsTest, CoastalRun) {
   pd.MOD_MODULE = 3;
   casefiletest::coastal_wave_parameters();
-  pre::wave.spectrum_kind = 10;  // the spectrum of a user file
-  pre::wave.spectrum_file = "user spectrum.dat";
+  pre::wave_param.freq_type = 10;  // the spectrum of a user file
+  pre::wave_param.spectrum_file = "user spectrum.dat";
   pre::spo.WIND_SHEAR = 1;
   pre::spo.CD = 1.5e-3;
   pre::spo.WSpeed = 8.0;

@@ -247,7 +247,6 @@ TEST_F(ValueCardTest, RefusedCardsAndStops) {
     long code;
   } modules[] = {
       {2, 0, "INLET-Q\n5 0.1 SI\n", "Not ready in bound_2dm sediment inflow", 1},
-      {0, 2, "INLET-Q\n5 20 SI\n", "Not ready in bound_2dm inflow temperature", 1},
       {2, 2, "INLET-Q\n", " Sediment with Temperature or WQ module is not ready; bound_2dm #1", 1},
       {5, 0, "INLET-SC\n", "Wrong mod_erosion in bound_2dm #3", 5},
       {2, 2, "INLET-SC\n", "Sediment with Temperature or SCalar module is not ready; bound_2dm #2", 1},

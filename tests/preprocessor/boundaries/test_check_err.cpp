@@ -32,6 +32,7 @@ struct CheckErrTest : BoundaryTest {
       const int id = static_cast<int>(k) % pre::MAXBOD + 1;
       msh.LBND[k + 1] = {codes[k], static_cast<int>(k) + 1, 1, id, 0};
       bnd.inlet_of_id[static_cast<std::size_t>(id)] = 10 * id;
+      bnd.wq_boundary_of_id[static_cast<std::size_t>(id)] = 100 * id;
     }
     msh.NBDF = static_cast<int>(codes.size());
   }
@@ -98,9 +99,10 @@ TEST_F(CheckErrTest, DischargeFaces) {
   pre::bc_mdot(1, 3, n, list, 5000);
   EXPECT_EQ(n, 4);
   EXPECT_EQ(list, (std::vector<int>{1, 10, 2, 20, 3, 30, 5, 50}));
+  // the inflows alone, with their water-quality boundaries
   pre::bc_mdot(2, 3, n, list, 5000);
   EXPECT_EQ(n, 2);
-  EXPECT_EQ(list, (std::vector<int>{1, 10, 3, 30}));
+  EXPECT_EQ(list, (std::vector<int>{1, 100, 3, 300}));
   pre::bc_mdot(1, 0, n, list, 5000);
   EXPECT_EQ(n, 0);
   EXPECT_TRUE(list.empty());

@@ -33,31 +33,34 @@ using structuretest::structure_pair;
 
 // The wave parameters of a coastal run: a Gaussian spectrum and every source term on.
 inline void coastal_wave_parameters() {
-  pre::WaveData& w = pre::wave;
+  pre::WaveParam& w = pre::wave_param;
   w.dt_wave = 60.0;
   w.n_theta = 36;
   w.n_sigma = 25;
-  w.Ang_mean = 270.0;
-  w.Ang_low = 240.0;
-  w.Ang_high = 300.0;
+  w.Ang_Mean = 270.0;
+  w.ang_min = 240.0;
+  w.ang_max = 300.0;
   w.S_Para = 10.0;
-  w.spectrum_kind = w.spread_switch = 1;
-  w.F_peak = 0.1;
-  w.F_min = 0.05;
-  w.F_max = 0.5;
-  w.F_std = 0.02;
+  w.freq_type = w.ang_type = 1;
+  w.Freq_Peak = 0.1;
+  w.Freq_Min = 0.05;
+  w.Freq_Max = 0.5;
+  w.Freq_STD = 0.02;
   w.Wave_Height = 1.5;
-  w.wind_option = 1;
-  w.wind_speed = 10.0;
-  w.wind_direction = 45.0;
-  w.white_capping_option = 1;
-  w.white_capping = {2.36e-5, 4.0, 1.0, 0.0};
-  w.triad_option = 1;
-  w.breaking_option = 1;
-  w.C1 = 1.0;
-  w.C2 = 0.73;
-  w.friction_option = 1;
-  w.Friction_Coef = 0.067;
+  w.wind_on = 1;
+  w.WIND_SPEED = 10.0;
+  w.WIND_DIRECTION = 45.0;
+  w.wc_on = 1;
+  w.WC_COEF = 2.36e-5;
+  w.WC_Del = 4.0;
+  w.WC_p = 1.0;
+  w.WC_n = 0.0;
+  w.triad_on = 1;
+  w.break_on = 1;
+  w.BREAK_C1 = 1.0;
+  w.BREAK_C2 = 0.73;
+  w.fric_on = 1;
+  w.FRIC_COEF = 0.067;
 }
 
 // An implicit diffusive watershed run with erosion on the two-cell mesh: rain from 1 h to

@@ -254,13 +254,13 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
       {[] { msh.LBND[3].Itype = 0; }, "There are BDFaces not defined by BOUNDARY check_err", false},
       {[] { pd.stl_flag = 1; }, "Not ready in out_stl", false},
       {[] { pd.MOD_CHAN = 2; }, "Not ready in out_ZAN1D_geo", false},
-      {[] { pd.MOD_TEMPERATURE = 2; }, "Not ready in out_tem_param", true},
+      {[] { pd.MOD_TEMPERATURE = 2; }, "", true},
       {[] {
          pd.MOD_EROSION = 2;
          pd.sed_nfract = 1;
        },
        "Not ready in out_nsed_solver", true},
-      {[] { pd.mod_WQ = 1; }, "Not ready in out_wq_input", true},
+      {[] { pd.mod_WQ = 1; }, "", true},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -52,7 +52,7 @@ TEST_F(CaseFileTest, MaximaWaterQualityAndWindRecords) {
   pd.Time_start = 1.5;
   pd.Time_end = 2.0;
   pd.mod_WQ = 1;
-  pre::wq.wq_time_duration = 0.5;
+  pre::wq.TIME_PERIOD = 0.5;
   pre::spo.WIND_SHEAR = 1;
   pre::spo.NP = 2;
   pre::spo.CD = 0.0013;

@@ -11,6 +11,8 @@
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/wave_data.hpp"
+#include "preprocessor/modules/wq_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 
 namespace {
@@ -73,8 +75,12 @@ TEST_F(GeneralTest, RunTypes) {
     EXPECT_EQ(pd.TWOD, -1) << c.run_type;
     TearDown();
   }
+  // the water-quality section comes right after the run type, before the monitor points
   SetUp();
-  EXPECT_STREQ(stop_answering("x\nWQ\n").what(), "Not ready in sec_WQ");
+  answer("x\nWQ\n60 1 24\n\n0.5 20 2 24\n0 0\n\n0\nUNS\n0 5 24\nLAM\n");
+  EXPECT_EQ(pd.mod_WQ, 1);
+  EXPECT_EQ(pre::wq.N_PERIOD, 24);
+  EXPECT_LT(screen.str().find(" ==> RiVU-EXTRA-INPUT"), screen.str().find(" ==> MONITOR-POINT-INFORMATION:"));
 }
 
 TEST_F(GeneralTest, WrongRunTypesAreAskedAgainOnTheKeyboard) {
@@ -270,10 +276,19 @@ TEST_F(GeneralTest, HiddenModuleFamilies) {
   EXPECT_EQ(pd.MOD_MODULE, 2);
   EXPECT_TRUE(shown("       SED_DIFF_IM --> Diffusive Wave Implicit Solver (Runoff + Soil Erosion)"));
 
-  SetUp();
-  pd.hide_flag = 0;
-  EXPECT_STREQ(stop_answering("x\nCOAST\n").what(), "Not ready in sec_wave");
-  EXPECT_EQ(pd.MOD_SOLVER, 3);
+  // a coastal run: the wave section in place of the run type; a wave time step answered
+  // empty is the flow time step asked afterwards
+  const std::string waves = "HAT 0 180 72\nNO_WAVE 0.05 0.5 30\nINACTIVE\nINACTIVE 1\nINAC\nINAC\nINAC\nINAC\n";
+  for (const auto& [dt_wave, expected] : {std::pair{std::string("\n"), 5.0}, std::pair{std::string("2\n"), 2.0}}) {
+    SetUp();
+    pd.hide_flag = 0;
+    answer("x\nCOAST\n" + dt_wave + waves + "0\nUNS\n0 5 24\nLAM\n");
+    EXPECT_EQ(pd.MOD_SOLVER, 3);
+    EXPECT_EQ(pd.MOD_EROSION, 0);
+    EXPECT_FALSE(shown(" ==> SOLVER-SELECTION"));
+    EXPECT_EQ(pre::wave_param.dt_wave, expected) << dt_wave;
+    EXPECT_EQ(pre::wave_param.n_theta, 72);
+  }
   SetUp();
   pd.hide_flag = 0;
   EXPECT_STREQ(stop_answering("x\nRIVERS\n").what(), "Wrong Entry! RIVER WATERSHED COAST or 3D is needed");

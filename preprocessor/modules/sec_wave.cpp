@@ -1,0 +1,308 @@
+// sec_wave: the spectral wave model of a coastal run, asked right after the module family
+// in place of the run type: the wave time step, the direction space with its initial
+// energy distribution, the frequency space with the initial and boundary spectrum (or a
+// user spectrum file, which the solver reads), and whether each of the six source terms
+// is used, with its coefficients. Values are stored as answered. An empty wave time step
+// leaves dt_wave 0, which the time parameters asked later replace by the flow time step.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/text.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/wave_data.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr double default_spreading = 250.0;  // S_Para of a COS2S answer without its fifth word
+
+constexpr Keyword direction_types[] = {{"HAT", 3, 0}, {"COS2S", 3, 1}};
+
+constexpr int no_wave = 0, gaussian = 1, jonswap = 2, user_spectrum = 10;
+// tested in this order
+constexpr Keyword frequency_types[] = {
+    {"NO_WAVE", 5, no_wave}, {"GAUSSIAN", 5, gaussian}, {"JONSWAP", 7, jonswap}, {"USER", 4, user_spectrum}};
+
+void ask_time_step(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> WAVE-MODULE-TIME-STEP",
+      "     Enter: DT_Wave",
+      "     Where:",
+      "        DT_Wave = time step in second used by the wave module",
+      "     OR: press ENTER key if it is the same as the Flow Module time step",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      wave_param.dt_wave = 0.0;
+      echo_text("// DT_Wave Entry: Empty means the same as flow DT", "");
+      return;
+    }
+    if (wb.nwords > 1) {
+      input_error("One entry is needed! DT_Wave");
+      continue;
+    }
+    const auto dt = answer_real(word(wb, 1), "Wrong entry for DT_Wave!");
+    if (!dt) continue;
+    // the flow step is divided into wave steps
+    if (*dt <= 0.0) {
+      input_error("DT_Wave must be above 0!");
+      continue;
+    }
+    wave_param.dt_wave = *dt;
+    echo_answer("// DT_Wave Entry: in second");
+    return;
+  }
+}
+
+void ask_direction_space(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> WAVE-ANGLE-SPACE-PARAMETERS",
+      "     Enter following parameters:",
+      "        TYPE  Ang_Mean  Ang_Half  N_nodes  [S_Para]",
+      "     Where:",
+      "        TYPE     = HAT or COS2S --> initial energy distribution function in angle space",
+      "        Ang_Mean = Mean/Peak Wave Propogation Angle in deg (relative to X-axis)",
+      "        Ang_Half = Half Angle of the domain (deg); Angle domain = Ang_mean-Ang_half to Ang_mean+Ang_half",
+      "        N_nodes  = Number of mesh points in the Angle Space",
+      "        [S_Para] = S parameter used if COS(2S) distribution is chosen S_Para=250 by default",
+  };
+  constexpr std::string_view wrong = "Wrong entry for Ang_Mean Ang_Half N_nodes [S_Para]!";
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords < 4) {
+      input_error("At least 4 entries are needed!");
+      continue;
+    }
+    const Keyword* type = find_keyword(direction_types, word(wb, 1));
+    if (type == nullptr) {
+      input_error("HAT or CONS2S must be the 1st entry; try again");
+      continue;
+    }
+    const auto angles = answer_reals(wb, 1, 2, wrong);
+    if (!angles) continue;
+    const auto nodes = answer_int(word(wb, 4), wrong);
+    if (!nodes) continue;
+    std::optional<double> spreading = default_spreading;
+    if (type->value == 1 && wb.nwords >= 5) spreading = answer_real(word(wb, 5), wrong);
+    if (!spreading) continue;
+    WaveParam& w = wave_param;
+    w.Ang_Mean = (*angles)[0];
+    w.ang_min = w.Ang_Mean - (*angles)[1];
+    w.ang_max = w.Ang_Mean + (*angles)[1];
+    w.n_theta = *nodes;
+    w.ang_type = type->value;
+    if (type->value == 1) w.S_Para = *spreading;
+    echo_answer("// Coast: Angle Space parameters: TYPE Ang_mean(deg) Ang_Half(deg) N_nodes [S_Para]");
+    return;
+  }
+}
+
+void ask_frequency_space(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> WAVE-FREQUENCY-SPACE-PARAMETERS",
+      "     Enter one of the following options:",
+      "        GAUSSIAN  Freq_Peak Freq_STD Freq_Min Freq_Max N_nodes Wave_Height",
+      "        JONSWAP   Freq_Peak          Freq_Min Freq_Max N_nodes Wave_Height",
+      "        USER      Filename           Freq_Min Freq_Max N_nodes",
+      "        NO_WAVE                      Freq_Min Freq_Max N_nodes",
+      "     Where:",
+      "        Freq_Peak = Peak or Mean Frequency (Hz) of the Wave Energy Spectrum",
+      "        Freq_STD  = Standard Deviation (Hz) of the Wave Gaussian Spectrum",
+      "        Freq_Min  = Minimum  frequency (Hz) of the spectrum",
+      "        Freq_Max  = Maximum  frequency (Hz) of the spectrum",
+      "        N_nodes   = Number of mesh points in the Frequency Space",
+      "        Wave_Height = Significant Wave Height (m) for the incoming wave at open boundaries",
+      "     GAUSSIAN or JONSWAP --> The distribution function used for Initial and/or Boundary Condition ",
+      "     USER                --> User provide a file, Filename, that contains Freq ~ E_wave data set",
+      "         Format: initial lines starting with // are comments; followeded by pair of (Freq W_wave) data",
+      "         Freq = Frequency in Hz; W_wave = Wave energy variance density in m2/Hz",
+      "     NO_WAVE             --> No wave is present initially",
+  };
+  constexpr std::string_view wrong = "Wrong entry for the frequency space parameters!";
+  WaveParam& w = wave_param;
+  for (;;) {
+    w.freq_type = no_wave;
+    w.spectrum_file = "NO_USE";
+    read_answer(wb, "00", prompt);
+    const Keyword* type = wb.nwords > 0 ? find_keyword(frequency_types, word(wb, 1)) : nullptr;
+    if (type == nullptr) {
+      input_error("NO_WAVE, GAUSSIAN or JONSWAP must be the 1st entry; try again");
+      continue;
+    }
+    // the words after the type (after the file name of USER): the reals before the node
+    // count, the count, the reals after it
+    int reals_before = 2, reals_after = 0;
+    const char* too_few = "At least 4 entries are needed!";
+    if (type->value == gaussian) {
+      reals_before = 4;
+      reals_after = 1;
+      too_few = "At least 7 entries are needed!";
+    } else if (type->value == jonswap) {
+      reals_before = 3;
+      reals_after = 1;
+      too_few = "At least 6 entries are needed!";
+    } else if (type->value == user_spectrum) {
+      too_few = "At least 5 entries are needed!";
+    }
+    const int first = type->value == user_spectrum ? 2 : 1;  // USER: word 2 is the file
+    if (wb.nwords < first + reals_before + 1 + reals_after) {
+      input_error(too_few);
+      continue;
+    }
+    const auto before = answer_reals(wb, first, reals_before, wrong);
+    if (!before) continue;
+    const auto nodes = answer_int(word(wb, first + reals_before + 1), wrong);
+    if (!nodes) continue;
+    const auto after = answer_reals(wb, first + reals_before + 1, reals_after, wrong);
+    if (!after) continue;
+    if (type->value == user_spectrum) {
+      const std::string name(zan::trim(word(wb, 2)));
+      if (refuse_file_name(name, "FileName too long! up to 300 characters allowed",
+                           "The wave spectrum file does not exist!"))
+        continue;
+      w.spectrum_file = name;
+    }
+    const std::vector<double>& b = *before;
+    w.freq_type = type->value;
+    w.Freq_Peak = w.Freq_STD = w.Wave_Height = 0.0;
+    if (type->value == gaussian) {
+      w.Freq_Peak = b[0];
+      w.Freq_STD = b[1];
+    } else if (type->value == jonswap) {
+      w.Freq_Peak = b[0];
+    }
+    w.Freq_Min = b[b.size() - 2];
+    w.Freq_Max = b[b.size() - 1];
+    w.n_sigma = *nodes;
+    if (reals_after > 0) w.Wave_Height = (*after)[0];
+    echo_answer("// Coast Frequency Space parameters: TYPE [F_peak] [F_std] F_min F_max N_sigma [Wave_Height(m)]");
+    return;
+  }
+}
+
+// One source term: its switch and the coefficients an ACTIVE answer gives.
+struct SourceTerm {
+  const char* heading;
+  const char* option_line;
+  std::vector<std::string> notes;
+  int& on;
+  std::vector<double*> coefficients;  // words 2 onward of an ACTIVE answer
+  std::vector<double> inactive;       // what INACTIVE sets them to (fewer: the rest unchanged)
+  const char* too_few;
+  const char* label;
+};
+
+constexpr Keyword switches[] = {{"ACTIVE", 6, 1}, {"INACTIVE", 4, 0}};
+
+void ask_source_term(WordBuf& wb, const SourceTerm& term) {
+  std::vector<std::string> prompt = {"", term.heading, "     Enter one of the following options:", term.option_line,
+                                     "     Where:"};
+  prompt.insert(prompt.end(), term.notes.begin(), term.notes.end());
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    const Keyword* option = wb.nwords > 0 ? find_keyword(switches, word(wb, 1)) : nullptr;
+    if (option == nullptr) {
+      input_error("ACTIVE or INACTIVE must be the 1st entry; try again");
+      continue;
+    }
+    const int n = static_cast<int>(term.coefficients.size());
+    if (option->value == 1) {
+      if (wb.nwords < n + 1) {
+        input_error(term.too_few);
+        continue;
+      }
+      const auto v = answer_reals(wb, 1, n, "Wrong entry for the coefficients of the term!");
+      if (!v) continue;
+      for (int k = 0; k < n; ++k) *term.coefficients[static_cast<std::size_t>(k)] = (*v)[static_cast<std::size_t>(k)];
+    } else {
+      for (std::size_t k = 0; k < term.inactive.size(); ++k) *term.coefficients[k] = term.inactive[k];
+    }
+    term.on = option->value;
+    echo_answer(term.label);
+    return;
+  }
+}
+
+void ask_source_terms(WordBuf& wb) {
+  WaveParam& w = wave_param;
+  const std::string active = "        OPTION = ACTIVE or INACTIVE for if the term is used or not used";
+  const SourceTerm terms[] = {
+      {" ==> WIND-INDUCED-WAVE-GENERATION-TERM",
+       "        OPTION  [WIND_SPEED]  [WIND_DIRECTION]  ",
+       {active, "        WIND_SPEED     = Wind Speed (m/s) measured 10 m above the sea surface",
+        "        WIND_DIRECTION = Wind Direction (Deg) relative to the X axis",
+        "     WIND_SPEED and WIND_DIRECTION are used only if OPTION=ACTIVE "},
+       w.wind_on,
+       {&w.WIND_SPEED, &w.WIND_DIRECTION},
+       {0.0, 0.0},
+       "At least 3 entries are needed!",
+       "// WAVE balance equation source terms: WIND: OPTION SPEED DIRECTION"},
+      {" ==> WHITE-CAPPING-DISSIPATION-TERM",
+       "        OPTION  WC_COEF  WC_Del  WC_p  WC_n",
+       {active + "; If used, 3 parameters below",
+        "        WC_COEF = Constant in the Hasselmann equation (4.1e-5 by default)",
+        "        WC_Del  = Constant in the Hasselmann equation (0.5 by default; 0, 0.5 or 1.0 may be used)",
+        "        WC_p    = Exponent in the Hasselmann equation (4.0 by default)",
+        "        WC_n    = a coefficient in the Hasselmann equation (1 by default; 0 or 1 may be used)"},
+       w.wc_on,
+       {&w.WC_COEF, &w.WC_Del, &w.WC_p, &w.WC_n},
+       {0.0, 0.5, 1.0},
+       "At least 5 entries are needed!",
+       "// WAVE balance equation source terms: White Capping: OPTION Cwc p n"},
+      {" ==> Quadruplet-Wave-Interaction-Term",
+       "        OPTION  ",
+       {"        OPTION = ACTIVE or INACTIVE for if the term is activated"},
+       w.quad_on,
+       {},
+       {},
+       "",
+       "// WAVE balance equation source terms: Quadruplet: OPTION "},
+      {" ==> Triad-Wave-Interaction-Term",
+       "        OPTION  ",
+       {"        OPTION = ACTIVE or INACTIVE with the Triad term"},
+       w.triad_on,
+       {},
+       {},
+       "",
+       "// WAVE balance equation source terms: Triad: OPTION "},
+      {" ==> BREAKING-WAVE-DISSIPATION-TERM",
+       "        OPTION  [BREAK_C1]  [BREAK_C2]  ",
+       {active, "        BREAK_C1 = Coefficient #1 in the wave breaking equation (0.73)",
+        "        BREAK_C2 = Coefficient #2 in the wave breaking equation (1.0)"},
+       w.break_on,
+       {&w.BREAK_C1, &w.BREAK_C2},
+       {0.73, 1.0},
+       "At least 3 entries are needed!",
+       "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2"},
+      {" ==> BED-FRICTION-DISSIPATION-TERM",
+       "        OPTION  [FRIC_COEF]",
+       {active, "        FRIC_COEF = Bed friction coefficient (0.03 to 0.16 m^2/s^3; Mean=0.038)"},
+       w.fric_on,
+       {&w.FRIC_COEF},
+       {0.038},
+       "At least 2 entries are needed!",
+       "// WAVE balance equation source terms: Bed Friction: OPTION Friction_Coef"},
+  };
+  show({"", " * Following is the options to choose the wave balance equation source terms"});
+  for (const SourceTerm& term : terms) ask_source_term(wb, term);
+}
+
+}  // namespace
+
+void sec_wave(WordBuf& wb) {
+  ask_time_step(wb);
+  ask_direction_space(wb);
+  ask_frequency_space(wb);
+  ask_source_terms(wb);
+}
+
+}  // namespace pre

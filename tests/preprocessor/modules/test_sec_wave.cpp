@@ -1,0 +1,149 @@
+// The coastal wave section: the wave time step, the direction and frequency spaces with
+// their distribution words, the six source terms ACTIVE and INACTIVE, the refused answers
+// and the echo replaying the section.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/wave_data.hpp"
+#include "tests/preprocessor/dialogue/section_fixture.hpp"
+
+namespace {
+
+using pre::wave_param;
+using sectiontest::Refusal;
+
+const std::string all_inactive = "INACTIVE\nINACTIVE\nINACTIVE\nINACTIVE\nINACTIVE\nINACTIVE\n";
+
+struct WaveSectionTest : sectiontest::SectionTest {
+  void SetUp() override {
+    SectionTest::SetUp();
+    section = pre::sec_wave;
+    pre::pd.MOD_MODULE = 3;
+  }
+};
+
+TEST_F(WaveSectionTest, DirectionSpace) {
+  const struct {
+    std::string answer;
+    int type;
+    double mean, low, high, s;
+    int nodes;
+  } cases[] = {
+      {"COS2S 90 30 36 100", 1, 90, 60, 120, 100, 36},
+      {"HAT 0 180 72", 0, 0, -180, 180, 0, 72},
+      {"cos 90 30 36", 1, 90, 60, 120, 250, 36},  // the spreading parameter named as the default
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    answer("10\n" + c.answer + "\nNO_WAVE 0.05 0.5 30\n" + all_inactive);
+    const pre::WaveParam& w = wave_param;
+    EXPECT_EQ(w.ang_type, c.type) << c.answer;
+    EXPECT_EQ((std::vector<double>{w.Ang_Mean, w.ang_min, w.ang_max, w.S_Para}),
+              (std::vector<double>{c.mean, c.low, c.high, c.s}))
+        << c.answer;
+    EXPECT_EQ(w.n_theta, c.nodes) << c.answer;
+    EXPECT_EQ(w.dt_wave, 10.0);
+    TearDown();
+  }
+}
+
+TEST_F(WaveSectionTest, FrequencySpace) {
+  const struct {
+    std::string answer;
+    int type;
+    double peak, std, low, high, height;
+    int nodes;
+    std::string file;
+  } cases[] = {
+      {"JONSWAP 0.1 0.05 0.5 30 1.5", 2, 0.1, 0, 0.05, 0.5, 1.5, 30, "NO_USE"},
+      {"NO_WAVE 0.05 0.5 30", 0, 0, 0, 0.05, 0.5, 0, 30, "NO_USE"},
+      {"GAUSS 0.1 0.02 0.05 0.5 25 2", 1, 0.1, 0.02, 0.05, 0.5, 2, 25, "NO_USE"},
+      {"USER spectrum.dat 0.05 0.5 20", 10, 0, 0, 0.05, 0.5, 0, 20, "spectrum.dat"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    file("spectrum.dat", "// f E\n0.1 1.0\n");
+    answer("\nHAT 0 180 72\n" + c.answer + "\n" + all_inactive);
+    const pre::WaveParam& w = wave_param;
+    EXPECT_EQ(w.freq_type, c.type) << c.answer;
+    EXPECT_EQ((std::vector<double>{w.Freq_Peak, w.Freq_STD, w.Freq_Min, w.Freq_Max, w.Wave_Height}),
+              (std::vector<double>{c.peak, c.std, c.low, c.high, c.height}))
+        << c.answer;
+    EXPECT_EQ(w.n_sigma, c.nodes) << c.answer;
+    EXPECT_EQ(w.spectrum_file, c.file) << c.answer;
+    TearDown();
+  }
+}
+
+TEST_F(WaveSectionTest, SourceTerms) {
+  answer("\nHAT 0 180 72\nNO_WAVE 0.05 0.5 30\n" + all_inactive);
+  pre::WaveParam w = wave_param;
+  EXPECT_EQ(w.dt_wave, 0.0);
+  EXPECT_EQ((std::vector<int>{w.wind_on, w.wc_on, w.quad_on, w.triad_on, w.break_on, w.fric_on}),
+            (std::vector<int>(6, 0)));
+  EXPECT_EQ((std::vector<double>{w.WIND_SPEED, w.WIND_DIRECTION, w.WC_COEF, w.WC_Del, w.WC_p, w.WC_n, w.BREAK_C1,
+                                 w.BREAK_C2, w.FRIC_COEF}),
+            (std::vector<double>{0, 0, 0, 0.5, 1.0, 0, 0.73, 1.0, 0.038}));
+
+  SetUp();
+  const std::string active =
+      "ACTIVE 10 45\nACTIVE 4.1e-5 0.5 4 1\nACTIVE\nactive\nACTIVE 0.8 1.1\nACTIVE 0.067\n";
+  answer("\nHAT 0 180 72\nNO_WAVE 0.05 0.5 30\n" + active);
+  w = wave_param;
+  EXPECT_EQ((std::vector<int>{w.wind_on, w.wc_on, w.quad_on, w.triad_on, w.break_on, w.fric_on}),
+            (std::vector<int>(6, 1)));
+  EXPECT_EQ((std::vector<double>{w.WIND_SPEED, w.WIND_DIRECTION, w.WC_COEF, w.WC_Del, w.WC_p, w.WC_n, w.BREAK_C1,
+                                 w.BREAK_C2, w.FRIC_COEF}),
+            (std::vector<double>{10, 45, 4.1e-5, 0.5, 4, 1, 0.8, 1.1, 0.067}));
+  EXPECT_TRUE(shown(" * Following is the options to choose the wave balance equation source terms"));
+  EXPECT_TRUE(shown(" ==> BED-FRICTION-DISSIPATION-TERM"));
+
+  // the echo replays the section
+  const std::string echoed = echo();
+  EXPECT_NE(echoed.find("// DT_Wave Entry: Empty means the same as flow DT\n\n"), std::string::npos);
+  SetUp();
+  answer(echoed);
+  EXPECT_EQ(echo(), echoed);
+  EXPECT_EQ(wave_param.FRIC_COEF, 0.067);
+}
+
+TEST_F(WaveSectionTest, RefusedAnswers) {
+  const auto prepare = [this] { file("spectrum.dat", "0.1 1\n"); };
+  const std::string steps = "\nHAT 0 180 72\n";
+  const std::string spaces = steps + "NO_WAVE 0.05 0.5 30\n";
+  expect_refusals(
+      prepare,
+      {
+          {"1 2\n", "One entry is needed! DT_Wave", zan::Stop::answer},
+          {"0\n", "DT_Wave must be above 0!", zan::Stop::answer},
+          {"\nHAT 0 180\n", "At least 4 entries are needed!", zan::Stop::answer},
+          {"\nCONS 0 180 72\n", "HAT or CONS2S must be the 1st entry; try again", zan::Stop::answer},
+          {steps + "JONS 0.1 0.05 0.5 30 1.5\n", "NO_WAVE, GAUSSIAN or JONSWAP must be the 1st entry; try again",
+           zan::Stop::answer},
+          {steps + "\n", "NO_WAVE, GAUSSIAN or JONSWAP must be the 1st entry; try again", zan::Stop::answer},
+          {steps + "GAUSSIAN 0.1 0.02 0.05 0.5 25\n", "At least 7 entries are needed!", zan::Stop::answer},
+          {steps + "JONSWAP 0.1 0.05 0.5 30\n", "At least 6 entries are needed!", zan::Stop::answer},
+          {steps + "USER spectrum.dat 0.05 0.5\n", "At least 5 entries are needed!", zan::Stop::answer},
+          {steps + "NO_WAVE 0.05 0.5\n", "At least 4 entries are needed!", zan::Stop::answer},
+          {steps + "USER missing.dat 0.05 0.5 20\n", "The wave spectrum file does not exist!", zan::Stop::answer},
+          {spaces + "\n", "ACTIVE or INACTIVE must be the 1st entry; try again", zan::Stop::answer},
+          {spaces + "ACTIV 10 45\n", "ACTIVE or INACTIVE must be the 1st entry; try again", zan::Stop::answer},
+          {spaces + "ACTIVE\n", "At least 3 entries are needed!", zan::Stop::answer},
+          {spaces + "INACTIVE\nACTIVE 1 2 3\n", "At least 5 entries are needed!", zan::Stop::answer},
+          {spaces + "INAC\nINAC\nINAC\nINAC\nACTIVE 1\n", "At least 3 entries are needed!", zan::Stop::answer},
+          {spaces + "INAC\nINAC\nINAC\nINAC\nINAC\nACTIVE\n", "At least 2 entries are needed!", zan::Stop::answer},
+      });
+}
+
+TEST_F(WaveSectionTest, MissingSpectrumFileAskedAgainOnTheKeyboard) {
+  file("spectrum.dat", "0.1 1\n");
+  type_answers("\nHAT 0 180 72\nUSER missing.dat 0.05 0.5 20\nUSER spectrum.dat 0.05 0.5 20\n" + all_inactive);
+  EXPECT_TRUE(shown("The wave spectrum file does not exist!"));
+  EXPECT_EQ(wave_param.spectrum_file, "spectrum.dat");
+}
+
+}  // namespace
