@@ -284,7 +284,7 @@ void check_time_control(std::string_view r9_label) {
                1);
   if (!(run.TOTAL_SIMU_TIME > 0.0)) error_stop(stop + "the end time " + end + " is not above 0" + no_count, 1);
   const double steps = (run.TOTAL_SIMU_TIME - run.TSTART) / run.DT;
-  if (by_end_time && !(steps < static_cast<double>(std::numeric_limits<decltype(run.ITIME)>::max())))
+  if (by_end_time && !(steps <= static_cast<double>(std::numeric_limits<decltype(run.ITIME)>::max())))
     error_stop(stop + "the end time " + end + " lies " + fmt::format("{:.4g}", steps) + " steps of DT = " +
                    fmt::format("{}", run.DT) + " s after TSTART = " + fmt::format("{}", run.TSTART) +
                    " s, more than the step counter holds (" +
