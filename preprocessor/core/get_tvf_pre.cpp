@@ -7,12 +7,16 @@
 //                    hours (stored in seconds) and the value in the unit its user expects;
 //                    extra numbers on a line are ignored, a row may continue on the next line
 // get_tvf2 reads rows of ncol numbers instead: ... time value, the last two being used.
-// Times are kept in file order; a file without data rows is refused.
+// Times are kept in file order and may not go back (a time given twice makes a step); a
+// file without data rows is refused.
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
+#include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/data_table.hpp"
@@ -57,7 +61,13 @@ void read_tvf(std::string_view file, TvfSet& set, int ncol, int max_functions, i
       if (set.NTVFSZ + k - 1 > places) fatal_stop("Too many points in time series file get_tvf", points);
       if (!read_table_row(f, row)) break;
       if (row_limit && k >= max_tvf2_rows) fatal_stop("Stopped in get_tvf: Error in reading TVF data file", 1);
-      set.TVFT.push_back(row[ncol - 2] * zan::seconds_per_hour);
+      const double time = row[ncol - 2] * zan::seconds_per_hour;
+      // a time given twice is a step; a time before the one above it has no place in the series
+      if (points > 0 && time < set.TVFT.back())
+        fatal_stop("Time_Series data file " + name + " goes back in time at line " + zan::fmt_I(f.line, 0) + ": " +
+                       fmt::format("{}", row[ncol - 2]) + " hours",
+                   f.line);
+      set.TVFT.push_back(time);
       set.TVFY.push_back(row[ncol - 1]);
       ++points;
     }

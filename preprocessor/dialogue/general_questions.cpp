@@ -3,7 +3,10 @@
 // vertical cells of a 3-D run, monitor points, steady or unsteady flow, time parameters,
 // quasi-unsteady sediment, viscosity and turbulence model. Times are answered in hours
 // (start, duration, intervals) or seconds (time steps) and stored in seconds.
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,8 @@ namespace {
 constexpr int max_monitor_points = 99;
 constexpr double default_viscosity = 1.0e-6;  // kinematic viscosity of water [m2/s]
 constexpr double default_a_turb = 0.7;        // constant of the parabolic turbulence model
+// The solver counts its time steps in a 4-byte integer.
+constexpr int max_time_steps = std::numeric_limits<std::int32_t>::max();
 
 // Output-table positions (1..40) written to result files.
 void select_positions(std::initializer_list<int> positions) {
@@ -442,6 +447,17 @@ void ask_steady_or_unsteady(WordBuf& wb) {
   }
 }
 
+// An end time [s] the solver's run reaches from `start` in steps of `dt` (> 0): after the
+// start, above 0 (the solver takes an end time of 0 or below for none) and no more steps
+// away than its step counter holds. The complaint, or nothing.
+std::optional<std::string> end_time_fault(double start, double dt, double end) {
+  if (!(end > start)) return "T_SIMU should be after TSTART!";
+  if (!(end > 0.0)) return "T_SIMU should be above 0!";
+  if (!((end - start) / dt <= max_time_steps))
+    return "Too many time steps: (T_SIMU - TSTART)/DT should be at most " + std::to_string(max_time_steps) + "!";
+  return std::nullopt;
+}
+
 void ask_time_parameters(WordBuf& wb) {
   const std::vector<std::string> prompt = {
       "",
@@ -469,18 +485,32 @@ void ask_time_parameters(WordBuf& wb) {
       input_error("4th parameter [FLAG] should be 1 or 2!");
       continue;
     }
+    const double start = *tstart * zan::seconds_per_hour;
+    if (!(*dt > 0.0)) {
+      input_error("DT should be above 0!");
+      continue;
+    }
     if (*flag == 1) {  // T_SIMU is a number of time steps
       const auto steps = answer_int(wb.words[2], "Wrong entry for NTSTEP!", 1);
       if (!steps) continue;
+      if (*steps < 1) {
+        input_error("NTSTEP should be 1 or more!");
+        continue;
+      }
       pd.NTSTEP = *steps;
       pd.TOTAL_SIMU_TIME = -1.0;
-    } else {  // T_SIMU is the simulated time in hours
+    } else {  // T_SIMU is the time in hours at which the run ends
       const auto hours = answer_real(wb.words[2], "Wrong entry for TOTAL_SImulation_Time!", 1);
       if (!hours) continue;
-      pd.TOTAL_SIMU_TIME = *hours * zan::seconds_per_hour;
+      const double end = *hours * zan::seconds_per_hour;
+      if (const std::optional<std::string> fault = end_time_fault(start, *dt, end)) {
+        input_error(*fault);
+        continue;
+      }
+      pd.TOTAL_SIMU_TIME = end;
       pd.NTSTEP = -1;
     }
-    pd.TSTART = *tstart * zan::seconds_per_hour;
+    pd.TSTART = start;
     pd.DT = *dt;
     pd.DT_CHAN = *dt;
     echo_answer("// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]");

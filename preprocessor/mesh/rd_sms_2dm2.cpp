@@ -1,7 +1,8 @@
 // rd_sms_2dm2: second pass over a 2DM file of either layout. Stores the vertices, the
 // cell-vertex lists with the cell materials and (mode 1) the nodestrings, into arrays the
 // mesh section allocated from the first pass. Every vertex id of a cell or nodestring is
-// checked against the vertex count, and a nodestring id may be given only once.
+// checked against the vertex count, and a nodestring id may be given only once. Cells given
+// clockwise are turned counter-clockwise, and the screen and the run summary say how many.
 // The file format is described in rd_sms_2dm.hpp.
 #include <algorithm>
 #include <cstdlib>
@@ -100,6 +101,13 @@ void rd_sms_2dm2(int mode) {
 
   if (strings != largest_id)
     fatal_stop("Node String ID in 2DM mesh file is not consecutive starting from 1! RD_SMS_2DM", largest_id);
+  // cells and vertices may come in any order, so the cells are turned once all are read
+  if (const int turned = turn_clockwise_cells(); turned > 0) {
+    zan::say("", zan::To::both);
+    zan::say(" *** " + std::to_string(turned) + " of the " + std::to_string(msh.NCELLT) +
+                 " cells in the 2DM mesh file are given clockwise; they are turned counter-clockwise",
+             zan::To::both);
+  }
   msh.Nbound = strings;
   zan::say("");
   zan::say(" *** Number of Node-Strings = Number of Boundary Segments + Monitor Lines:");

@@ -1,9 +1,11 @@
 // Checks and stores shared by the second passes of the nodestring-mesh readers: a vertex id
 // must name an allocated vertex, a cell or vertex beyond the first pass's counts stops the
 // run, and a nodestring id may be stored once. Every stop names the file and the line, so a
-// bad id never writes outside the arrays the mesh section sized.
+// bad id never writes outside the arrays the mesh section sized. A cell's orientation is
+// the sign of its area (the shoelace sum over its vertices, positive counter-clockwise).
 #include "preprocessor/mesh/reader_checks.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "common/fortran_format.hpp"
@@ -48,6 +50,25 @@ void store_vertex(const MeshRecord& rec, std::string_view routine, const MeshFil
   msh.Y[iv] = real_word(rec, 4, routine, at);
   msh.ELEV[iv] = real_word(rec, 5, routine, at);
   msh.NVERTT = iv;
+}
+
+int turn_clockwise_cells() {
+  int turned = 0;
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    const std::span<const int> v = cell_vertices(ic);
+    // taken relative to the first vertex, so that far-off coordinates keep the small area's digits
+    const double x0 = msh.X[v[0]], y0 = msh.Y[v[0]];
+    double twice_area = 0.0;
+    for (std::size_t k = 1; k + 1 < v.size(); ++k) {
+      const int a = v[k], b = v[k + 1];
+      twice_area += (msh.X[a] - x0) * (msh.Y[b] - y0) - (msh.X[b] - x0) * (msh.Y[a] - y0);
+    }
+    if (!(twice_area < 0.0)) continue;
+    const auto first = msh.LCLVT2.begin() + msh.LCLVT1[ic];
+    std::reverse(first + 2, first + 1 + static_cast<std::ptrdiff_t>(v.size()));
+    ++turned;
+  }
+  return turned;
 }
 
 void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes) {

@@ -1,7 +1,7 @@
 // Checks and stores shared by the readers of nodestring meshes: a vertex id named by a
 // cell or a nodestring must be a vertex of the mesh, a material id may not be too low to
-// write, a nodestring (or monitor-line) id may be given only once, and the second pass may
-// not store more than the first one counted.
+// write, a nodestring (or monitor-line) id may be given only once, the second pass may not
+// store more than the first one counted, and cells given clockwise are turned.
 #pragma once
 #include <string_view>
 #include <vector>
@@ -27,6 +27,11 @@ int store_cell(const MeshRecord& rec, int vertices, std::string_view routine, co
 
 // Appends the next vertex: x, y and bed elevation from words 3, 4 and 5.
 void store_vertex(const MeshRecord& rec, std::string_view routine, const MeshFileLine& at);
+
+// Turns every cell of msh whose vertices run clockwise (negative area) counter-clockwise,
+// as the faces and the solver's geometry take them: its first vertex stays, the others are
+// listed in reverse order. Returns the number of cells turned.
+int turn_clockwise_cells();
 
 // Clears a pair of nodestring tables (ids 1..MAXBOD).
 void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes);

@@ -1,11 +1,14 @@
 // manning_table and manning_update. A Manning table file (unit 88) holds comment lines
-// ("//" or "!") and then Np pairs of water depth [m] (ascending) and Manning n, any number
-// of values per line (lines of any length), to the end of the file. Zone z becomes general
-// function n_func_case + z, linear, its points after those in use; a cell of material ID
-// takes the table of the first zone with that ID.
+// ("//" or "!") and then Np pairs of water depth [m] (ascending) and Manning n (above 0),
+// any number of values per line (lines of any length), to the end of the file. Zone z
+// becomes general function n_func_case + z, linear, its points after those in use; a cell
+// of material ID takes the table of the first zone with that ID.
 #include "solver/input/manning_table.hpp"
 
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -43,6 +46,13 @@ int read_table_file(const std::string& file_name, int p, int Np) {
     error_stop("Stopped in manning_table.f90: a depth without its Manning n in " + name,
                static_cast<long>(values.size()));
   const int pairs = static_cast<int>(values.size() / 2);
+  for (int k = 1; k <= pairs; ++k) {
+    const double n = values[2 * entry_of(k) + 1];
+    if (!(n > 0.0))
+      error_stop("Stopped in manning_table.f90: the Manning n " + fmt::format("{}", n) + " of point " +
+                     std::to_string(k) + " in " + name + " is not above 0",
+                 k);
+  }
   for (int k = 1; k <= pairs && k <= Np; ++k) {
     const std::size_t at = entry_of(p + k);  // point k of the function, after the p points before it
     if (at >= pool.XFUNC.size()) break;

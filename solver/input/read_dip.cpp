@@ -5,8 +5,9 @@
 //   quoted or plain text); "!" starts a comment to the end of the line. The values of an
 //   item must fit it (one for a scalar; for an array no more than the elements from i on),
 //   and each must be a whole, finite number of the item's type; a null value leaves its
-//   element as it was; an item in hours must stay finite in seconds. Anything else stops the
-//   run naming the item.
+//   element as it was; an item in hours must stay finite in seconds; the eddy viscosity ANUT
+//   and the parabolic model's A_TURB are not below 0. Anything else stops the run naming the
+//   item.
 // Items that live for one reading only (schemes, solvers, relaxation, damping, INTERVAL,
 // TIME_INTERVAL, TOTAL_SIMULATION_TIME, ...) act through the rules applied after reading.
 #include "solver/input/read_dip.hpp"
@@ -17,7 +18,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -296,6 +301,14 @@ std::optional<std::string> hours_beyond_range(const OneReading& r) {
   return std::nullopt;
 }
 
+// An eddy viscosity below 0 (the constant one, ANUT, or the parabolic model's factor
+// A_TURB): the item and its value, for the stop.
+std::optional<std::string> negative_viscosity() {
+  for (const auto& [name, value] : {std::pair{"ANUT", run.ANUT}, std::pair{"A_TURB", run.A_TURB}})
+    if (value < 0.0) return std::string(name) + " = " + fmt::format("{}", value) + " is below 0";
+  return std::nullopt;
+}
+
 void apply_output_and_end_time(const OneReading& r) {
   if (r.INTERVAL > 0) {
     if (run.prt.time_int > 1e-10) {
@@ -383,6 +396,7 @@ void read_dip() {
   std::vector<Item> items = group_items(r);
   std::optional<std::string> wrong = read_group(text.substr(start), items);
   if (!wrong) wrong = hours_beyond_range(r);
+  if (!wrong) wrong = negative_viscosity();
   if (wrong) {
     zan::say("", zan::To::summary);
     zan::say(" *** Error detected in casename_DIP.dat file", zan::To::summary);

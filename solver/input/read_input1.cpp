@@ -11,13 +11,16 @@
 //   TC_THICKNESS]; R13 n_EXIT_CR n_EXIT_NORMAL and one line per exit; R14 initial zones;
 //   [R14a restart file name]; R15 NTVF NTVFTB NTVFSZ; R16 N_FUNC POINTER_FUNC; [R16a coastal
 //   waves: parameters and source terms]. R1 TWOD must be T: the three-dimensional layout is
-//   refused.
+//   refused. ANU and A_TURB may not be negative, and an unsteady run must reach its end: a
+//   step DT above 0, and a step count or an end time after TSTART within the step counter.
 #include "solver/input/read_input1.hpp"
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -247,9 +250,52 @@ void summarise_run_kind() {
   summary(zan::ffmt("(5X,A,I8)", " Number of iterations within each time step:", run.NITER));
 }
 
+// A value of a record in a stop: its name, value and unit, and the record's label.
+std::string record_value(std::string_view name, double value, std::string_view unit, std::string_view label) {
+  return std::string(name) + " = " + fmt::format("{}", value) + std::string(unit) + " (record \"" +
+         std::string(zan::trim(label)) + "\")";
+}
+
+// The viscosities: the laminar one and the parabolic model's constant, a factor of the eddy
+// viscosity, are not below 0 (a negative viscosity makes the momentum equations anti-diffusive).
+void check_viscosities() {
+  for (const auto& [name, value] : {std::pair{"ANU", run.ANU}, std::pair{"A_TURB", run.A_TURB}})
+    if (value < 0.0)
+      error_stop("Stopped in read_input1.f90: " + record_value(name, value, "", case_data.label) + " is below 0", 1);
+}
+
+// A run that ends: a time step above 0, and either a step count NTSTEP of 1 or more (record
+// R9) or an end time TOTAL_SIMU_TIME after TSTART and above 0 (the end test takes an end time
+// of 0 or below for none) that the step counter reaches; an end time given beside a step
+// count also lies after TSTART. A steady run (ITRANS not 1) makes one pass whatever they say.
+void check_time_control(std::string_view r9_label) {
+  const std::string_view r11_label = case_data.label;
+  const std::string stop = "Stopped in read_input1.f90: ";
+  if (!(run.DT > 0.0)) error_stop(stop + record_value("DT", run.DT, " s", r11_label) + " is not above 0", 1);
+  if (run.ITRANS != 1) return;
+  const bool by_end_time = run.NTSTEP < 1;
+  const std::string end = record_value("TOTAL_SIMU_TIME", run.TOTAL_SIMU_TIME, " s", r11_label);
+  const std::string no_count =
+      by_end_time ? " and " + record_value("NTSTEP", run.NTSTEP, "", r9_label) + " gives no step count" : "";
+  if (!by_end_time && !(run.TOTAL_SIMU_TIME > 0.0)) return;
+  if (!(run.TOTAL_SIMU_TIME > run.TSTART))
+    error_stop(stop + "the end time " + end + " is not after TSTART = " + fmt::format("{}", run.TSTART) + " s" +
+                   no_count,
+               1);
+  if (!(run.TOTAL_SIMU_TIME > 0.0)) error_stop(stop + "the end time " + end + " is not above 0" + no_count, 1);
+  const double steps = (run.TOTAL_SIMU_TIME - run.TSTART) / run.DT;
+  if (by_end_time && !(steps <= static_cast<double>(std::numeric_limits<decltype(run.ITIME)>::max())))
+    error_stop(stop + "the end time " + end + " lies " + fmt::format("{:.4g}", steps) + " steps of DT = " +
+                   fmt::format("{}", run.DT) + " s after TSTART = " + fmt::format("{}", run.TSTART) +
+                   " s, more than the step counter holds (" +
+                   std::to_string(std::numeric_limits<decltype(run.ITIME)>::max()) + ")",
+               1);
+}
+
 void read_time_control() {
   read_label();
   read_values({&run.TSTART, &run.DT, &run.DT_CHAN, &run.TOTAL_SIMU_TIME, &run.ANU, &run.GSCALE, &run.A_TURB});
+  check_viscosities();
   run.DT_TEM = run.DTNEW = run.DT;
   run.TIME = run.TIME_Actual = run.wq_next_time = run.TSTART;
   summary(zan::ffmt("(5X,A,1P,4E13.4)", " Tstart(s) DT(s) DT_CHAN(s) Total_simu_time(hr): ", run.TSTART, run.DT,
@@ -381,6 +427,7 @@ void read_parameter_records() {
 
   int case_irest = 0;
   read_label();
+  const std::string r9_label = case_data.label;
   read_values({&run.ITRANS, &run.NTSTEP, &run.NITER, &case_irest, &run.IGRAPH, &run.UNIT});
   if (run.IREST == irest_marker) run.IREST = case_irest;
 
@@ -395,6 +442,7 @@ void read_parameter_records() {
   summarise_run_kind();
 
   read_time_control();
+  check_time_control(r9_label);
   if (run.MOD_TURBIDITY > 0) {
     read_label();
     read_values({&run.TC_DAMP, &run.TC_THICKNESS});

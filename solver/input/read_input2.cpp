@@ -12,16 +12,19 @@
 //   flag (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
 //   CELL_TYPE material (NCELL); [CELL_INFIL or CELL_SOIL (NCELL)]; [NCLASS > 1: CELL_LAND];
 //   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids and type codes are checked before
-//   use (a k-epsilon run takes no FIX-H and no BLOCK-FACE face); the drawdown's boundary ids
-//   become inlet_q records.
+//   use (a k-epsilon run takes no FIX-H and no BLOCK-FACE face), every active cell has a
+//   Manning n above 0; the drawdown's boundary ids become inlet_q records.
 #include "solver/input/read_input2.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/fortran_format.hpp"
 #include "common/fortran_read.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
@@ -189,9 +192,25 @@ void read_soil_codes() {
   }
 }
 
+// Every active cell (material above 0) has a Manning n above 0: friction divides by it, and
+// one below 0 would drive the flow. The cells without one are counted, the first named.
+void check_manning(std::span<const double> n, std::span<const int> cell_type, std::string_view label) {
+  std::size_t first = 0, bad = 0;
+  for (std::size_t c = 0; c < n.size(); ++c) {
+    if (cell_type[c] <= 0 || n[c] > 0.0) continue;
+    if (bad++ == 0) first = c;
+  }
+  if (bad == 0) return;
+  const std::string more = bad > 1 ? " (and " + std::to_string(bad - 1) + " more cells)" : "";
+  error_stop("Stopped in read_input2.f90: cell " + std::to_string(first + 1) + more + " has the Manning n " +
+                 fmt::format("{}", n[first]) + " (record \"" + std::string(zan::trim(label)) + "\"), not above 0",
+             static_cast<long>(first + 1));
+}
+
 void read_cell_arrays() {
   IntSlices& is = pool.is;
   read_label();
+  const std::string manning_label = case_data.label;
   read_list(rslice(pool.rs.N_MANN));
   if (run.MOD_Manning_Veg > 0) {
     read_label();
@@ -203,6 +222,7 @@ void read_cell_arrays() {
   read_label();
   std::span<int> cell_type = islice(is.cell_type);
   read_list(cell_type);
+  check_manning(rslice(pool.rs.N_MANN), cell_type, manning_label);
   if (run.MOD_MANNING == 0)
     for (int& t : cell_type)
       if (t > 0) t = 1;

@@ -13,9 +13,14 @@
 //   [N_tdbc > 0] LTDBC (3 N_tdbc); [NMASS > 0] per zone its cells; [N_OVERBANK > 0] cells.
 #include "solver/input/read_input2_lists.hpp"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "common/text.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -47,6 +52,25 @@ void read_pairs(std::span<double> x, std::span<double> y) {
     targets.emplace_back(&y[i]);
   }
   read_targets(targets);
+}
+
+// The first point of `x` that does not come after the one before it (or, with `repeats`,
+// that comes before it), counted from 1; 0 when there is none.
+std::size_t out_of_order(std::span<const double> x, bool repeats) {
+  for (std::size_t i = 1; i < x.size(); ++i)
+    if (repeats ? x[i] < x[i - 1] : !(x[i] > x[i - 1])) return i + 1;
+  return 0;
+}
+
+// Stops naming function `f` of the record `label` (`what`: its kind) and the point k of
+// abscissae `x` that is out of order.
+[[noreturn]] void refuse_order(std::string_view what, std::size_t f, std::string_view label, std::span<const double> x,
+                               std::size_t k, std::string_view rule) {
+  error_stop("Stopped in read_input2.f90: " + std::string(what) + " " + std::to_string(f) + " (record \"" +
+                 std::string(zan::trim(label)) + "\"): point " + std::to_string(k) + " at " +
+                 fmt::format("{}", x[k - 1]) + " follows point " + std::to_string(k - 1) + " at " +
+                 fmt::format("{}", x[k - 2]) + "; " + std::string(rule),
+             static_cast<long>(f));
 }
 
 }  // namespace
@@ -83,14 +107,18 @@ void read_channel_network() {
   case_data.CHAN_NODE_PROP = std::move(slots);
 }
 
-// Tables of positive type get natural-spline second derivatives, their end abscissae moved
-// outward by 1e-20; a negative type is an analytic series whose coefficients stand in t.
+// The times of a linear table (type 1) may not go back (a time given twice is a step); those
+// of a spline (type 2) must increase, as its second derivatives divide by every interval.
+// A spline gets natural-spline second derivatives, a linear table none (it does not use
+// them); both have their end abscissae moved outward by 1e-20. A negative type is an
+// analytic series whose coefficients stand in t.
 void read_time_value_functions() {
   if (run.NTVF <= 0) return;
   std::span<int> ltvf = islice(pool.is.LTVF);
   std::span<double> t = rslice(pool.rs.TVFT), y = rslice(pool.rs.TVFY), y2 = rslice(pool.rs.TVFY2);
   std::span<double> work = rslice(pool.rs.SCR1);
   read_label();
+  const std::string label = case_data.label;
   for (std::size_t f = 0; f < count_of(run.NTVF); ++f) read_values({&ltvf[3 * f], &ltvf[3 * f + 1], &ltvf[3 * f + 2]});
   read_list(rslice(pool.rs.TVF_PERI));
   for (std::size_t f = 0; f < count_of(run.NTVF); ++f) {
@@ -98,11 +126,19 @@ void read_time_value_functions() {
     if (!fits(first, n, t.size()))
       error_stop("Stopped in read_input2.f90: time-value function outside its table", static_cast<long>(f + 1));
     const std::size_t s = entry_of(first), m = static_cast<std::size_t>(n);
-    read_pairs(t.subspan(s, m), y.subspan(s, m));
+    const std::span<double> times = t.subspan(s, m);
+    read_pairs(times, y.subspan(s, m));
     if (type <= 0 || m == 0) continue;
-    t[s] -= end_shift;
-    t[s + m - 1] += end_shift;
-    spline_setup(t.subspan(s, m), y.subspan(s, m), y2.subspan(s, m), work.first(m), natural_end, natural_end);
+    const bool spline = type == cubic_fit;
+    if (const std::size_t k = out_of_order(times, !spline))
+      refuse_order("time-value function", f + 1, label, times, k,
+                   spline ? "the times of a spline must increase" : "the times of a series may not go back");
+    times.front() -= end_shift;
+    times.back() += end_shift;
+    if (spline)
+      spline_setup(times, y.subspan(s, m), y2.subspan(s, m), work.first(m), natural_end, natural_end);
+    else
+      std::fill(y2.begin() + static_cast<std::ptrdiff_t>(s), y2.begin() + static_cast<std::ptrdiff_t>(s + m), 0.0);
   }
 }
 
@@ -110,6 +146,7 @@ void read_general_functions() {
   if (run.n_func_case <= 0) return;
   std::vector<int>& lfunc = pool.LFUNC;
   read_label();
+  const std::string label = case_data.label;
   for (std::size_t f = 0; f < count_of(run.n_func_case); ++f)
     read_values({&lfunc[3 * f], &lfunc[3 * f + 1], &lfunc[3 * f + 2]});
   for (std::size_t f = 0; f < count_of(run.n_func_case); ++f) {
@@ -121,6 +158,8 @@ void read_general_functions() {
                             y = std::span<double>(pool.YFUNC).subspan(s, m);
     read_pairs(x, y);
     if (lfunc[3 * f + 2] == cubic_fit) {
+      if (const std::size_t k = out_of_order(x, false))
+        refuse_order("general function", f + 1, label, x, k, "the abscissae of a spline must increase");
       std::vector<double> work(m);
       spline_setup(x, y, std::span<double>(pool.YFUNC2).subspan(s, m), work, natural_end, natural_end);
     }

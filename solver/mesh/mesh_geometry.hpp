@@ -26,9 +26,10 @@ void mesh_process(const MeshView& m, const BoundaryTable& bt, const FaceScratch&
                   OneBased<double> cell_press_area);
 
 // z at (x, y) from the plane of the first fan triangle (V1, Vk, Vk+1) of the polygon
-// `vertices` that holds the point; no such triangle stops the run.
+// `vertices` (of cell `cell`) that holds the point; no such triangle stops the run naming
+// the cell, its vertices and whether they run clockwise.
 double inter_poly(double x, double y, OneBased<const double> X, OneBased<const double> Y, OneBased<const double> Z,
-                  std::span<const int> vertices);
+                  std::span<const int> vertices, int cell);
 // The value at (x, y) of the plane through the three corners, counter-clockwise.
 double inter_TRIA(double x, double y, double x1, double x2, double x3, double y1, double y2, double y3, double z1,
                   double z2, double z3);

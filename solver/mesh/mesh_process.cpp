@@ -230,7 +230,7 @@ void mesh_process(const MeshView& m, const BoundaryTable& bt, const FaceScratch&
     raster_vertex_elevations(m, scratch.DX);  // D is formed later
   } else {
     for (int c = 1; c <= m.NCELL; ++c)
-      m.CELL_ELEV(c) = inter_poly(m.CELL_X(c), m.CELL_Y(c), m.X, m.Y, m.ELEV, m.cell_vertices(c));
+      m.CELL_ELEV(c) = inter_poly(m.CELL_X(c), m.CELL_Y(c), m.X, m.Y, m.ELEV, m.cell_vertices(c), c);
   }
   double smallest = 0, largest = 0, total = 0;
   check_cell_areas(m, smallest, largest, total);
@@ -260,13 +260,16 @@ void mesh_process(const MeshView& m, const BoundaryTable& bt, const FaceScratch&
 }
 
 double inter_poly(double x, double y, OneBased<const double> X, OneBased<const double> Y, OneBased<const double> Z,
-                  std::span<const int> vertices) {
+                  std::span<const int> vertices, int cell) {
   const int a = vertices[0];
   const double xa = X(a), ya = Y(a);
+  double twice_area = 0;
   for (std::size_t k = 1; k + 1 < vertices.size(); ++k) {
     const int b = vertices[k], c = vertices[k + 1];
     const double xb = X(b), yb = Y(b), xc = X(c), yc = Y(c);
-    if ((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya) <= 0) continue;
+    const double fan = (xb - xa) * (yc - ya) - (xc - xa) * (yb - ya);
+    twice_area += fan;
+    if (fan <= 0) continue;
     // twice the areas of the triangles the point makes with each side
     const double wa = (xb - x) * (yc - y) - (xc - x) * (yb - y);
     const double wb = (xc - x) * (ya - y) - (xa - x) * (yc - y);
@@ -274,7 +277,12 @@ double inter_poly(double x, double y, OneBased<const double> X, OneBased<const d
     const double margin = -1e-5 * std::abs(wa + wb + wc);
     if (wa >= margin && wb >= margin && wc >= margin) return inter_TRIA(x, y, xa, xb, xc, ya, yb, yc, Z(a), Z(b), Z(c));
   }
-  error_stop("Failed to interpolate in mesh_process.f90 inter_poly()", a);
+  std::string listed;
+  for (const int v : vertices) listed.append(" ").append(std::to_string(v));
+  error_stop("Failed to interpolate in mesh_process.f90 inter_poly(): cell " + std::to_string(cell) + " (vertices" +
+                 listed + ") " +
+                 (twice_area < 0 ? "runs clockwise" : "does not hold its centre in a triangle of its own vertices"),
+             cell);
 }
 
 double inter_TRIA(double x, double y, double x1, double x2, double x3, double y1, double y2, double y3, double z1,

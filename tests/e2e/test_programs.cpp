@@ -15,6 +15,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,103 @@ TEST_F(ProgramsTest, TheExampleWithTheTextMapsAndFaceVelocities) {
     EXPECT_GT(fs::file_size(dir / f.map), 10000u) << f.format;
     EXPECT_GT(fs::file_size(dir / "river_reach_faceV1.dat"), 10000u) << f.format;
   }
+}
+
+// The example's mesh with every cell given clockwise (its vertices listed in reverse, as a
+// mesh editor that walks the other way writes them): the preprocessor turns the cells and
+// says how many, and both programs run to the end with the results of the mesh as given.
+TEST_F(ProgramsTest, AMeshOfClockwiseCellsGivesTheResultsOfItsCounterClockwiseCopy) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  // the files of the run that hold results, by name
+  const auto results = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& file : fs::recursive_directory_iterator(dir)) {
+      const std::string name = fs::relative(file.path(), dir).string();
+      if (!file.is_regular_file() || name.ends_with("_OUT.dat") || name.ends_with(".out") || name.ends_with(".err"))
+        continue;
+      files[name] = testsupport::read_file(file.path());
+    }
+    return files;
+  };
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  expect_both_programs("river_reach");
+  const std::map<std::string, std::string> given = results();
+  EXPECT_EQ(output(ZAN2D_PRE, ".out").find("clockwise"), std::string::npos);
+
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  std::istringstream mesh(testsupport::read_file(input / "river_reach.2dm"));
+  std::string turned;
+  int cells = 0;
+  for (std::string line; std::getline(mesh, line);) {
+    std::istringstream words(line);
+    std::string card;
+    int id = 0, material = 0;
+    words >> card;
+    const int corners = card == "E3T" ? 3 : card == "E4Q" ? 4 : 0;
+    if (corners > 0) {
+      std::vector<int> v(static_cast<std::size_t>(corners));
+      words >> id;
+      for (int& k : v) words >> k;
+      words >> material;
+      line = card + " " + std::to_string(id);
+      for (auto k = v.rbegin(); k != v.rend(); ++k) line += " " + std::to_string(*k);
+      line += " " + std::to_string(material);
+      ++cells;
+    }
+    turned += line + "\n";
+  }
+  ASSERT_EQ(cells, 160);
+  testsupport::write_file(dir / "river_reach.2dm", turned);
+  expect_both_programs("river_reach");
+  EXPECT_NE(output(ZAN2D_PRE, ".out")
+                .find(" *** 160 of the 160 cells in the 2DM mesh file are given clockwise; they are turned "
+                      "counter-clockwise\n"),
+            std::string::npos)
+      << output(ZAN2D_PRE, ".out");
+  // the maps, monitor files and run log as written; the case file lists each cell from
+  // another vertex and the restart file holds the values to the last bit, where the order of
+  // the sums over a cell's faces may differ
+  std::map<std::string, std::string> from_turned = results();
+  EXPECT_EQ(from_turned.size(), given.size());
+  for (const auto& [name, text] : given) {
+    if (name == "river_reach.2dm") continue;
+    if (name.ends_with(".DAT") || name.ends_with("_RST1.dat"))
+      EXPECT_EQ(from_turned[name].size(), text.size()) << name;
+    else
+      EXPECT_TRUE(from_turned[name] == text) << name << " differs";
+  }
+  EXPECT_GT(given.at("river_reach_ZANC1.dat").size(), 10000u);
+}
+
+// The example's inlet hydrograph turning negative after the reach has filled: an INLET-Q
+// boundary whose series gives a negative discharge draws the water out there (+ for in, -
+// for out) until its cells run dry. The run goes to its end with its balance closed at every
+// progress line.
+TEST_F(ProgramsTest, AnInletWhoseSeriesTurnsNegativeKeepsItsBalanceClosed) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  testsupport::write_file(dir / "river_reach_inflow.dat",
+                          "// time (hours) and discharge (m3/s)\n0 60\n0.1 60\n0.12 -40\n0.3 -40\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 540 /\n");  // 0.3 hours
+  ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  // the progress lines: step, time, net outflow over the discharge scale, the step's and the
+  // cumulative mass error, the wet cells
+  std::istringstream lines(testsupport::read_file(dir / "river_reach_INF.dat"));
+  std::string header;
+  std::getline(lines, header);
+  int rows = 0, wet = 0;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    std::istringstream words(line);
+    double step = 0, hours = 0, net = 0, imbalance = 0, cumulative = 0;
+    ASSERT_TRUE(words >> step >> hours >> net >> imbalance >> cumulative >> wet) << line;
+    EXPECT_LT(cumulative, 1e-6) << line;
+  }
+  EXPECT_EQ(rows, 5);
+  EXPECT_LT(wet, 160);  // the cells at the inlet ran dry
 }
 
 // `text` with `from` (which must occur) replaced by `to`.

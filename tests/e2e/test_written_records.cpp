@@ -39,6 +39,7 @@ struct WrittenRecordsTest : casefiletest::CaseFileTest {
   // The discharge-face list, <case>.DAT, then the solver's start-up on it: it must read both
   // passes.
   void round_trip() {
+    pd.TOTAL_SIMU_TIME = 3600.0;  // the time question's answer: the solver refuses a run without an end
     pre::bc_mdot(1, bnd.N_inletQ, bnd.N_Qbdf, bnd.LQBDF, pre::max_discharge_faces);
     write_case();
     expect_case_read("case", *this);

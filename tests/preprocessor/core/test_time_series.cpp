@@ -1,6 +1,7 @@
 // Time-series and general function files: header and comment lines, hours to seconds,
 // rows that continue or run long, the tables after several files, the limits of the sets,
-// and files that are refused (missing, without data rows, with a row that is not numbers).
+// and files that are refused (missing, without data rows, with a row that is not numbers,
+// with a time before the one above it).
 #include <gtest/gtest.h>
 
 #include "common/conversions.hpp"
@@ -32,6 +33,7 @@ TEST_F(TimeSeriesTest, TimeSeriesFiles) {
       {"0 1 99\n1\n2\n", {0, zan::seconds_per_hour}, {1, 2}},  // extra numbers ignored; a row may go on on the next line
       {"0 1\n1\n", {0}, {1}},                 // a row cut short by the end of the file
       {"\n0 1\n\n2 3\n", {0, 7200}, {1, 3}},  // blank lines between rows
+      {"0 1\n1 1\n1 2\n", {0, 3600, 3600}, {1, 1, 2}},  // a time given twice: a step
   };
   for (const auto& c : cases) {
     SetUp();
@@ -87,6 +89,8 @@ TEST_F(TimeSeriesTest, RefusedTimeSeriesFiles) {
       {"-1d999 1\n", "Error in reading the numbers of series.dat (line 1): \"-1d999\" is not a finite number", 1,
        false},
       {"0 1\n0.5 NaN\n", "Error in reading the numbers of series.dat (line 2): \"NaN\" is not a finite number", 1,
+       false},
+      {"// hours\n0 1\n2 2\n1.5 3\n", "Time_Series data file series.dat goes back in time at line 4: 1.5 hours", 4,
        false},
   };
   for (const auto& c : cases) {

@@ -109,6 +109,7 @@ TEST_F(GeneralTest, TimeParameters) {
       {"0 5 1000 1", 0, 5, -1, 1000},
       {"1.5 0.5 2 2", 1.5 * zan::seconds_per_hour, 0.5, 2 * zan::seconds_per_hour, -1},
       {"0,10,1.0E1", 0, 10, 10 * zan::seconds_per_hour, -1},
+      {"-1 5 0.5", -zan::seconds_per_hour, 5, 0.5 * zan::seconds_per_hour, -1},  // T_SIMU is the end time
   };
   for (const auto& c : cases) {
     SetUp();
@@ -132,14 +133,32 @@ TEST_F(GeneralTest, WrongTimeParameters) {
                                          {"0 5 24 3\n", "4th parameter [FLAG] should be 1 or 2!", zan::Stop::answer},
                                          {"0 5 2.5 1\n", "Wrong entry for NTSTEP!", zan::Stop::fatal},
                                          {"0 5 x\n", "Wrong entry for TOTAL_SImulation_Time!", zan::Stop::fatal},
+                                         // runs that would never end, or step backwards
+                                         {"0 0 2\n", "DT should be above 0!", zan::Stop::answer},
+                                         {"0 -2 2\n", "DT should be above 0!", zan::Stop::answer},
+                                         {"0 2 0\n", "T_SIMU should be after TSTART!", zan::Stop::answer},
+                                         {"0 2 -1\n", "T_SIMU should be after TSTART!", zan::Stop::answer},
+                                         {"2 5 1\n", "T_SIMU should be after TSTART!", zan::Stop::answer},
+                                         {"-2 5 0\n", "T_SIMU should be above 0!", zan::Stop::answer},
+                                         {"0 5 0 1\n", "NTSTEP should be 1 or more!", zan::Stop::answer},
+                                         {"0 5 -3 1\n", "NTSTEP should be 1 or more!", zan::Stop::answer},
+                                         {"0 1e-12 2\n",
+                                          "Too many time steps: (T_SIMU - TSTART)/DT should be at most 2147483647!",
+                                          zan::Stop::answer},
                                      });
   SetUp();
   pd.unit_in = pre::unit_keyboard;
-  type("x\nDIFF_EX\n0\n0 5\n0 5 24 3\n0 5 24\n");
+  type("x\nDIFF_EX\n0\n0 5\n0 5 24 3\n0 0 2\n0 2 0\n0 5 24\n");
   pre::ask_general_questions(wb);
   EXPECT_TRUE(shown("\n *** Error: Wrong number of arguments. Try Again\n"));
   EXPECT_TRUE(shown(" *** 4th parameter [FLAG] should be 1 or 2!      Try Again!"));
+  EXPECT_TRUE(shown(" *** DT should be above 0!      Try Again!"));
+  EXPECT_TRUE(shown(" *** T_SIMU should be after TSTART!      Try Again!"));
   EXPECT_DOUBLE_EQ(pd.TOTAL_SIMU_TIME, 24 * zan::seconds_per_hour);
+  EXPECT_DOUBLE_EQ(pd.DT, 5.0);
+  // only the accepted answer is echoed
+  EXPECT_NE(echo().find("TSTART DT T_SIMU [FLAG]\n0 5 24\n"), std::string::npos) << echo();
+  EXPECT_EQ(echo().find("0 2 0"), std::string::npos) << echo();
 }
 
 TEST_F(GeneralTest, MonitorPointsOverSeveralLines) {

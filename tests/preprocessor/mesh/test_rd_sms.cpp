@@ -69,6 +69,24 @@ TEST_F(SmsTest, SecondPassStoresVerticesCellsAndMaterials) {
   EXPECT_TRUE(shown(" *** Number_of_NodeStrings N_cell N_node N_bdf:\n         1         3         6         2\n"));
   EXPECT_TRUE(shown(" *** Maximum Material ID in 2DM mesh file =    2\n"));
   EXPECT_TRUE(shown("     Number is:      1\n"));
+  EXPECT_FALSE(shown("clockwise"));
+}
+
+// Cells given clockwise are turned round their first vertex, which the faces and the
+// solver's geometry take counter-clockwise; the screen says how many.
+TEST_F(SmsTest, CellsGivenClockwiseAreTurned) {
+  read_2dm("MESH2D\nE3T 1 1 5 2 1\nE3T 2 2 6 5 1\nE4Q 3 6 4 3 2 2\n" + strip_nodes + "NS 1 2 -3\n");
+  EXPECT_EQ(msh.LCLVT1, (std::vector<int>{0, 0, 3, 6, 10}));
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 5, 2, 6, 5, 6, 2, 3, 4}));
+  EXPECT_EQ(msh.CELL_TYPE, (std::vector<int>{0, 1, 1, 2}));
+  EXPECT_TRUE(shown("\n *** 2 of the 3 cells in the 2DM mesh file are given clockwise; they are turned "
+                    "counter-clockwise\n"));
+
+  // far from the origin, the area of a small cell keeps its sign
+  SetUp();
+  read_2dm("MESH2D\nE3T 1 1 3 2 1\nND 1 6500000.0 4300000.0 0\nND 2 6500000.001 4300000.0 0\n"
+           "ND 3 6500000.0 4300000.001 0\nNS 1 2 -3\n");
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(SmsTest, NodestringsInTheFormsMeshEditorsWrite) {

@@ -79,7 +79,7 @@ TEST_F(ManningTest, AZoneThatNoCellCarriesIsReadAndUnused) {
   EXPECT_EQ(pool.YFUNC[4], 0.03);
 }
 
-TEST_F(ManningTest, FilesThatDoNotFitTheirZoneStop) {
+TEST_F(ManningTest, FilesThatDoNotFitTheirZoneOrHoldNoRoughnessStop) {
   const struct {
     int np;
     std::string text;  // empty: no file
@@ -90,6 +90,10 @@ TEST_F(ManningTest, FilesThatDoNotFitTheirZoneStop) {
       {1, "0 0.06\n1 0.03\n", "Mismatch in number of data point of n~WD in manning_table.f90", 2},
       {2, "0 0.06\n1\n", "Stopped in manning_table.f90: a depth without its Manning n in m7.dat", 3},
       {2, "", "Manning!WD Data File does not exist in manning_table.f90", 1},
+      // friction divides by n: none, or a negative one, is no roughness
+      {2, "0 0.06\n1 0\n", "Stopped in manning_table.f90: the Manning n 0 of point 2 in m7.dat is not above 0", 2},
+      {2, "0 -0.03\n1 0.03\n", "Stopped in manning_table.f90: the Manning n -0.03 of point 1 in m7.dat is not above 0",
+       1},
   };
   for (const auto& r : rows) {
     SetUp();

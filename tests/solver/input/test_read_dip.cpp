@@ -184,6 +184,9 @@ TEST_F(DipTest, StopsTable) {
       // hours beyond the range of a double once they are seconds
       {"TIME_INTERVAL = 1e305", "Wrong parameters in *_DIP file: TIME_INTERVAL", 1},
       {"NTSTEP = -1, TOTAL_SIMULATION_TIME = 1e306", "Wrong parameters in *_DIP file: TOTAL_SIMULATION_TIME", 1},
+      // a negative eddy viscosity makes the momentum equations anti-diffusive
+      {"ANUT = -0.01", "Wrong parameters in *_DIP file: ANUT = -0.01 is below 0", 1},
+      {"A_TURB = -0.7", "Wrong parameters in *_DIP file: A_TURB = -0.7 is below 0", 1},
       {"IPRT = 1 = 2", "Wrong parameters in *_DIP file: IPRT", 1},
       {"= 2", "Wrong parameters in *_DIP file: =", 1},
   };

@@ -1,10 +1,12 @@
 // First pass over <case>.DAT on case files in the preprocessor's layout: records, derived
 // values, the input summary, the flag checks and limits with their messages, and the
-// drawdown curve files.
+// drawdown curve files, and the time controls and viscosities refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+
+#include <fmt/format.h>
 
 #include "common/conversions.hpp"
 #include "solver/input/read_input1.hpp"
@@ -124,6 +126,64 @@ TEST_F(FirstPassTest, FlagChecksTable) {
   for (const auto& r : rows) {
     SetUp();
     expect_first_pass_stop("basic", r.from, r.to, r.message, r.code);
+    TearDown();
+  }
+}
+
+// The time control of an unsteady run must reach an end; a run that never ends, or steps
+// backwards, or asks for more steps than its counter holds, stops naming the record. The
+// viscosities may not be negative.
+TEST_F(FirstPassTest, TimeControlsThatNeverEndAndNegativeViscositiesAreRefused) {
+  const std::string r9 = "  1     100      10  0  1  0\n", r11_values = "   0.0000000E+00   2.0000000E+00   1.0000000E+00"
+                                                                       "   7.2000000E+03   1.0000000E-06   1.0000000E+00"
+                                                                       "   7.0000000E-01\n";
+  const std::string r9_label = "(record \"// ITRANS NTSTEP NITER IREST IGRAPH UNIT\")";
+  const std::string r11_label = "(record \"// TSTART(s) DT(s) DT_CHAN(s) TOTAL_SIMU_TIME(hr) GSCALE A_TURB\")";
+  // ITRANS and NTSTEP; TSTART, DT, TOTAL_SIMU_TIME, ANU and A_TURB
+  const auto record = [&](int itrans, int steps, double tstart, double dt, double end, double anu = 1e-6,
+                          double a_turb = 0.7) {
+    return soltest::Edits{{r9, fmt::format("  {}  {}  10  0  1  0\n", itrans, steps)},
+                          {r11_values, fmt::format("  {}  {}  1.0  {}  {}  1.0  {}\n", tstart, dt, end, anu, a_turb)}};
+  };
+  const std::string stop = "Stopped in read_input1.f90: ";
+  const struct {
+    soltest::Edits edits;
+    std::string message;  // empty: accepted
+  } rows[] = {
+      {record(1, 100, 0, 0, -1), stop + "DT = 0 s " + r11_label + " is not above 0"},
+      {record(1, -1, 0, -2, 7200), stop + "DT = -2 s " + r11_label + " is not above 0"},
+      {record(2, 1, 0, -2, 7200), stop + "DT = -2 s " + r11_label + " is not above 0"},
+      {record(1, -1, 0, 2, 0),
+       stop + "the end time TOTAL_SIMU_TIME = 0 s " + r11_label + " is not after TSTART = 0 s and NTSTEP = -1 " +
+           r9_label + " gives no step count"},
+      {record(1, 0, 3600, 2, 1800),
+       stop + "the end time TOTAL_SIMU_TIME = 1800 s " + r11_label + " is not after TSTART = 3600 s and NTSTEP = 0 " +
+           r9_label + " gives no step count"},
+      // an end time beside a step count ends the run too
+      {record(1, 100, 3600, 2, 1800),
+       stop + "the end time TOTAL_SIMU_TIME = 1800 s " + r11_label + " is not after TSTART = 3600 s"},
+      // an end time at or below 0 is none
+      {record(1, -1, -3600, 2, 0),
+       stop + "the end time TOTAL_SIMU_TIME = 0 s " + r11_label + " is not above 0 and NTSTEP = -1 " + r9_label +
+           " gives no step count"},
+      {record(1, -1, 0, 1e-12, 7200),
+       stop + "the end time TOTAL_SIMU_TIME = 7200 s " + r11_label +
+           " lies 7.2e+15 steps of DT = 1e-12 s after TSTART = 0 s, more than the step counter holds (2147483647)"},
+      {record(1, 1, 0, 1e-12, 7200), ""},  // the step count ends it first
+      {record(1, 100, 0, 2, -1), ""},
+      {record(2, -1, 0, 2, -1), ""},  // a steady run makes its one pass
+      {record(1, -1, 0, 2, 2), ""},
+      {record(1, 100, 0, 2, 7200, -1e-6), stop + "ANU = -1e-06 " + r11_label + " is below 0"},
+      {record(1, 100, 0, 2, 7200, 1e-6, -0.7), stop + "A_TURB = -0.7 " + r11_label + " is below 0"},
+      {record(1, 100, 0, 2, 7200, 0, 0), ""},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    write_file(dir / "case.DAT", soltest::edited_fixture("basic.DAT", r.edits));
+    const bool read = first_pass();
+    EXPECT_EQ(read, r.message.empty()) << r.edits[1].second << stop_message;
+    EXPECT_EQ(stop_message, r.message);
+    if (!read) EXPECT_EQ(stop_code, 1);
     TearDown();
   }
 }

@@ -601,12 +601,67 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
          "// Initial WSE/WD is from a file: UNIT(0=meter;1=ft) FNAME\n   wse.2dm\n// cell_init array"}},
        "Stopped in read_input2.f90: bad unit flag of the initial WSE/WD file at line 77",
        77},
+      // a spline's second derivatives divide by every interval of its times
+      {"options",
+       {{"1.00000000E+00  1.00000000E+00  2.00000000E+00  4.00000000E+00",
+         "1.00000000E+00  1.00000000E+00  1.00000000E+00  4.00000000E+00"}},
+       "Stopped in read_input2.f90: time-value function 2 (record \"// ENTRY: LTVF TVF_PERI TVFT TVFY arrays:\"): "
+       "point 3 at 1 follows point 2 at 1; the times of a spline must increase",
+       2},
+      {"options",
+       {{"    0.00000000E+00  1.00000000E+00  3.60000000E+03  2.00000000E+00",
+         "    3.60000000E+03  1.00000000E+00  0.00000000E+00  2.00000000E+00"}},
+       "Stopped in read_input2.f90: time-value function 1 (record \"// ENTRY: LTVF TVF_PERI TVFT TVFY arrays:\"): "
+       "point 2 at 0 follows point 1 at 3600; the times of a series may not go back",
+       1},
+      {"options",
+       {{"         1         3         1\n    0.00000000E+00  0.00000000E+00  1.00000000E+00",
+         "         1         3         2\n    0.00000000E+00  0.00000000E+00  0.00000000E+00"}},
+       "Stopped in read_input2.f90: general function 1 (record \"// ENTRY: LFUNC(Pointer;np;ifit) & XFUNC YFUNC "
+       "arrays:\"): point 2 at 0 follows point 1 at 0; the abscissae of a spline must increase",
+       1},
+      // friction divides by the Manning n of every active cell
+      {"basic",
+       {{"    3.00000000E-02    3.50000000E-02", "    0.00000000E+00   -3.50000000E-02"}},
+       "Stopped in read_input2.f90: cell 1 (and 1 more cells) has the Manning n 0 (record \"// MANNING Roughness "
+       "Coefficeint\"), not above 0",
+       1},
+      {"basic",
+       {{"    3.00000000E-02    3.50000000E-02", "    3.00000000E-02   -3.50000000E-02"}},
+       "Stopped in read_input2.f90: cell 2 has the Manning n -0.035 (record \"// MANNING Roughness Coefficeint\"), "
+       "not above 0",
+       2},
   };
   for (const auto& r : rows) {
     SetUp();
     expect_both_passes_stop(r.fixture, r.edits, r.message, r.code);
     TearDown();
   }
+}
+
+// A case found by the fuzz target of the case file: its inflow spline gives one time twice.
+TEST_F(SecondPassTest, ASplineWithTwoEqualTimesStopsNamingItsRecord) {
+  expect_both_passes_stop("spline_equal_times", {},
+                          "Stopped in read_input2.f90: time-value function 1 (record \"// ENTRY: LTVF TVF_PERI TVFT "
+                          "TVFY arrays:\"): point 3 at 3600 follows point 2 at 3600; the times of a spline must increase",
+                          1);
+}
+
+// A linear series may give a time twice (a step in its values); its second derivatives are
+// none, where a spline through the same points would divide by the empty interval. An
+// inactive cell needs no Manning n.
+TEST_F(SecondPassTest, ALinearSeriesMayStepAndAnInactiveCellHaveNoRoughness) {
+  case_from("options", {{"    0.00000000E+00  1.00000000E+00  3.60000000E+03  2.00000000E+00",
+                         "    0.00000000E+00  1.00000000E+00  0.00000000E+00  2.00000000E+00"},
+                        {"    3.00000000E-02    4.00000000E-02\n", "    3.00000000E-02    0.00000000E+00\n"},
+                        {"// CELL_TYPE\n       1       2\n", "// CELL_TYPE\n       1       0\n"}});
+  for (const char* file : {"storage.dat", "discharge.dat", "hy8 tables.table"}) copy_fixture(file);
+  ASSERT_TRUE(both_passes()) << stop_message;
+  const std::vector<double> y2 = reals(pool.rs.TVFY2);
+  EXPECT_EQ(y2[0], 0.0);
+  EXPECT_EQ(y2[1], 0.0);
+  for (const double v : y2) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_EQ(reals(pool.rs.TVFT)[1], 1e-20);  // the end moved out
 }
 
 // The preprocessor writes the name as it stands after the unit flag: blanks and slashes are

@@ -110,11 +110,14 @@ TEST_F(MeshTest, AShortEdgeIsReportedAndTheRunGoesOn) {
 }
 
 TEST_F(MeshTest, UnusableMeshesStopTheRun) {
-  // a square listed clockwise has no fan triangle to take its centre's bed from
-  load(MeshInput{{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}, {{1, 4, 3, 2}}, {{1, 4}, {4, 3}, {3, 2}, {2, 1}},
+  // a square listed clockwise has no fan triangle to take its centre's bed from: the stop
+  // names the cell and its vertices
+  load(MeshInput{{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}, {{2, 1, 4, 3}}, {{2, 1}, {1, 4}, {4, 3}, {3, 2}},
                  {{9, 1, 1, 0}, {9, 2, 1, 0}, {9, 3, 1, 0}, {9, 4, 1, 0}}});
   connect();
-  soltest::expect_stop([&] { geometry(); }, "Failed to interpolate in mesh_process.f90 inter_poly()", 1);
+  soltest::expect_stop([&] { geometry(); },
+                       "Failed to interpolate in mesh_process.f90 inter_poly(): cell 1 (vertices 2 1 4 3) runs clockwise",
+                       1);
   // on a raster mesh it is a cell of negative area
   run.IGFORM = 0;
   open_summary();
