@@ -21,10 +21,6 @@ void final_touch();   // monitor-point cells, signed line faces, inactive struct
 // On return Nbound is the number of flow boundaries.
 void bound_2dm(WordBuf& wb);
 
-// A boundary line of a mesh whose file gives its boundary faces (ID B-TYPE [Q] [UNIT]
-// [DIS]): the type of the rows of that id.
-void bound(const WordBuf& wb);
-
 // Roughness height (word 1, in mm) of the walls of boundary number IDBD, into AROUGH [m].
 void bc_rough(const WordBuf& wb, int IDBD);
 
@@ -34,7 +30,8 @@ void check_err();
 
 // The boundary-face rows of discharge boundaries (face-type code 4 or 5; with mode 1 the
 // code is taken without its sign), each as the pair (row, INLET_Q record) appended to
-// `list`; nothing when `count` (the number of discharge boundaries) is not positive.
+// `list`; nothing when `count` (the number of discharge boundaries) is not positive. Rows of
+// a boundary without a discharge record (an INLET-SC line given no discharge) take none.
 void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capacity);
 
 }  // namespace pre
