@@ -1,6 +1,7 @@
 // Cases on multi-block structured meshes go through both built programs: a PLOT3D grid of
-// two blocks whose interface the modeller pairs, and a 2DM mesh of quadrilaterals in two
-// blocks (material ids 1 and 2) whose interface the preprocessor finds. Both describe one
+// two blocks whose interface the modeller pairs (the other sides walls), and a 2DM mesh of
+// quadrilaterals in two blocks (material ids 1 and 2) whose interface the preprocessor finds
+// (the other sides symmetry). Both describe one
 // straight channel 80 m long and 10 m wide, 10 m by 5 m cells, the bed falling 1 in 1000;
 // the case files carry the joined mesh, and the solver reads them up to its line solver.
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ std::string script(const std::string& mesh_answer, const std::string& lines, con
          "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n" +
          lines +
          "\n// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID\n2\n// Steady-Uniform-Boundary-Condition-Value\n1.2\n"
-         "\n\n\n\n\n// Results-Output-Format-and-Unit\nTEC SI STL\n// Output File _MAX.dat is requested?\n\n"
+         "\n\n\n\n// Results-Output-Format-and-Unit\nTEC SI STL\n// Output File _MAX.dat is requested?\n\n"
          "// Intermediate Result Output Control\n0.5\n" +
          pairs;
 }
@@ -59,8 +60,8 @@ struct StructuredMeshTest : ProgramFolderTest {
     return dat.substr(from, dat.find('\n', from) - from);
   }
   // The two blocks as one mesh: 30 points of which 27 distinct vertices, 44 block faces;
-  // 20 outer faces left as boundary rows: 2 inlet, 2 exit, 16 walls.
-  void expect_joined(const std::string& dat) const {
+  // 20 outer faces left as boundary rows: 2 inlet, 2 exit, 16 of the default `side` type.
+  void expect_joined(const std::string& dat, int side) const {
     EXPECT_EQ(record(dat, "// NBLOCK NVPL3D NFPL3D"), "         2        30        44");
     std::istringstream mesh(record(dat, "// MESH: X Y Bed_Elev from non-raster mesh"));
     int first = 0;
@@ -77,11 +78,11 @@ struct StructuredMeshTest : ProgramFolderTest {
     const std::size_t lbnd = dat.find("// LBND : Itype Iface Icell BD_ID\n");
     ASSERT_NE(lbnd, std::string::npos);
     std::istringstream rows(dat.substr(lbnd + 34, dat.find("// RBND", lbnd) - lbnd - 34));
-    int inlet = 0, exit = 0, wall = 0, other = 0;
-    for (int t, f, c, b; rows >> t >> f >> c >> b;) (t == 4 ? inlet : t == 7 ? exit : t == 9 ? wall : other)++;
+    int inlet = 0, exit = 0, sides = 0, other = 0;
+    for (int t, f, c, b; rows >> t >> f >> c >> b;) (t == 4 ? inlet : t == 7 ? exit : t == side ? sides : other)++;
     EXPECT_EQ(inlet, 2);
     EXPECT_EQ(exit, 2);
-    EXPECT_EQ(wall, 16);
+    EXPECT_EQ(sides, 16);
     EXPECT_EQ(other, 0);
   }
 };
@@ -104,7 +105,7 @@ TEST_F(StructuredMeshTest, Plot3dGridOfTwoBlocks) {
   const std::string dat =
       run_both("plot3d", script("channel.p3d PLOT3D", open_ends + "3 BLOCK-FACE 1 5 5 1 3\n4 BLOCK-FACE 2 1 1 1 3\n",
                                 "// Block-Interface-Patching\n3 4\n\n"));
-  expect_joined(dat);
+  expect_joined(dat, 9);
 }
 
 TEST_F(StructuredMeshTest, QuadrilateralMeshOfTwoBlocks) {
@@ -120,7 +121,7 @@ TEST_F(StructuredMeshTest, QuadrilateralMeshOfTwoBlocks) {
     for (int i = 0; i <= 8; ++i) mesh << "ND " << v(i, j) << ' ' << 10 * i << ' ' << 5 * j << ' ' << 1.0 - 0.01 * i << '\n';
   testsupport::write_file(dir / "quads.2dm", mesh.str());
   const std::string dat = run_both("quads", script("quads.2dm STR-SMS", open_ends, ""));
-  expect_joined(dat);
+  expect_joined(dat, 3);
   EXPECT_TRUE(fs::exists(dir / "tempmesh_PFG.dat"));
 }
 
