@@ -21,10 +21,6 @@ void final_touch();   // monitor-point cells, signed line faces, inactive struct
 // On return Nbound is the number of flow boundaries.
 void bound_2dm(WordBuf& wb);
 
-// A boundary line of a mesh whose file gives its boundary faces (ID B-TYPE [Q] [UNIT]
-// [DIS]): the type of the rows of that id.
-void bound(const WordBuf& wb);
-
 // Roughness height (word 1, in mm) of the walls of boundary number IDBD, into AROUGH [m].
 void bc_rough(const WordBuf& wb, int IDBD);
 
@@ -35,8 +31,9 @@ void check_err();
 // The boundary-face rows of inflow boundaries, each as a pair appended to `list`; nothing
 // when `count` (the number of boundaries of the list) is not positive. Mode 1: rows whose
 // face-type code without its sign is 4 or 5 (the discharge boundaries, exits included),
-// paired with their INLET_Q record. Mode 2: rows whose code is 4 or 5 (the inflows),
-// paired with their water-quality boundary number.
+// paired with their INLET_Q record; rows of a boundary without a discharge record (an
+// INLET-SC line given no discharge) take none. Mode 2: rows whose code is 4 or 5 (the
+// inflows), paired with their water-quality boundary number.
 void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capacity);
 
 }  // namespace pre

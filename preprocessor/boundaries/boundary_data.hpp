@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/structured_mesh.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 
 namespace pre {
@@ -23,14 +25,6 @@ inline constexpr int max_bank_profiles = 500;     // BANK_PROF nodestrings
 inline constexpr int max_discharge_faces = 5000;  // entries (two per face) of the discharge-face list
 inline constexpr int no_face = -99999999;         // Face_ID of a line segment without a mesh face
 inline constexpr int max_sed_inlets = 100;        // inflow boundaries with sediment rates
-
-// Boundary record of a nodestring or boundary line (bnd_patch).
-struct PatchRecord {
-  int side = 0;                        // structured meshes: 1 the patch runs along J, 2 along I
-  int I1 = 0, IL = 0, J1 = 0, JL = 0;  // structured meshes: index range
-  int ITYPE = 0;                       // face-type code; -1 for nodestrings that make no boundary faces
-  int IBLOCK = 0;                      // structured meshes: block
-};
 
 // A monitor line (Flag 0) or an exit line (Flag 1).
 struct PrtLine {
@@ -142,6 +136,19 @@ struct BoundaryData {
   int BD_ID = 0;          // boundary numbers given so far (flow-boundary nodestrings)
   int n_nodestrings = 0;  // nodestrings of the mesh when the boundary dialogue started
   std::vector<PatchRecord> bnd_patch = std::vector<PatchRecord>(MAXBOD + 1);  // by boundary id 0..500
+  // boundary lines of the meshes that take them: the id of line n at entry n (n = 1..Nbound)
+  std::vector<int> bd_id_list = std::vector<int>(1);
+  // block interfaces: pairs 1..n_patch_pairs; block_face_lines is set by a BLOCK-FACE
+  // boundary line, which makes the output section ask the pairs even on a one-block mesh
+  int n_patch_pairs = 0;
+  std::vector<PatchPair> patch_pairs = std::vector<PatchPair>(max_patch_pairs + 1);
+  bool block_face_lines = false;
+  int sd_profile_flag = 0;  // 1 when a discharge boundary line asks for the SD distribution (pf_plane)
+  // time-value functions (entry n): a discharge boundary line takes its discharge from it;
+  // its values were turned into SI units by a boundary line; the same for general functions
+  std::vector<char> tvf_used = std::vector<char>(max_tvf + 1);
+  std::vector<char> tvf_in_si = std::vector<char>(max_tvf + 1);
+  std::vector<char> func_in_si = std::vector<char>(max_func + 1);
   std::vector<int> bd_of_string = std::vector<int>(MAXBOD + 1);    // boundary number of each nodestring, 0 none
   std::vector<int> line_of_string = std::vector<int>(MAXBOD + 1);  // prt_line record of each nodestring, 0 none
   int Nrough = 0;                                                  // wall-roughness answers accepted

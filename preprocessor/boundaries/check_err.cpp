@@ -43,11 +43,15 @@ void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capa
   for (int ib = 1; ib <= msh.NBDF; ++ib) {
     const int code = mode == 1 ? std::abs(msh.LBND[ib].Itype) : msh.LBND[ib].Itype;
     if (code != 4 && code != 5) continue;
+    const int id = msh.LBND[ib].BD_ID;
+    if (id < 0 || id > MAXBOD) continue;
+    const int inlet = bnd.inlet_of_id[static_cast<std::size_t>(id)];
+    // an INLET-SC line without a discharge has its faces' velocities from its values
+    if (mode != 2 && inlet == 0) continue;
     if (2 * (N_faces + 1) > capacity) fatal_stop("Stopped in bc_mdot MAX_MDOT", 1);
     ++N_faces;
     list.push_back(ib);
-    const std::size_t id = static_cast<std::size_t>(msh.LBND[ib].BD_ID);
-    list.push_back(mode == 2 ? bnd.wq_boundary_of_id[id] : bnd.inlet_of_id[id]);
+    list.push_back(mode == 2 ? bnd.wq_boundary_of_id[static_cast<std::size_t>(id)] : inlet);
   }
 }
 

@@ -1,11 +1,13 @@
 // sec_bou: the boundary section. On a nodestring mesh it asks the type and values of every
 // nodestring (bound_2dm), builds the faces and the cell-face connectivity, whose outer
-// edges left over become default boundaries, and runs the bank set-up. On the meshes whose
-// files give their boundary faces (TABS, GENERIC, restart meshes) the rows of the file stand
-// (a TABS row takes the water surface of its BHL card) and the user's boundary lines and
-// uniform values follow. Then, with the dynamic-wave solver, the extra roughness of wall
-// boundaries (height in mm). A RASTER watershed gives its overland exit patch; a watershed
-// coupled to a channel its exit cell.
+// edges left over become default boundaries, and runs the bank set-up. On a structured
+// mesh every block side becomes a default patch (on a converted quadrilateral mesh the
+// sides that meet another block are paired first); on the meshes whose files give their
+// boundary faces (TABS, GENERIC, restart meshes) the rows of the file stand (a TABS row
+// takes the water surface of its BHL card). Then the user's boundary lines and uniform
+// values (boundary_lines.hpp), with the dynamic-wave solver the extra roughness of wall
+// boundaries (height in mm), and with --all-options the profiles of SD inflows. A RASTER
+// watershed gives its overland exit patch; a watershed coupled to a channel its exit cell.
 #include <string>
 #include <vector>
 
@@ -14,12 +16,14 @@
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/boundaries/boundary_lines.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/mesh/rd_sms_tabs.hpp"
+#include "preprocessor/mesh/structured_mesh.hpp"
 
 namespace pre {
 
@@ -124,9 +128,38 @@ void wall_roughness_cards(WordBuf& wb) {
   zan::unit_write(unit_echo, "  ");
 }
 
-// The user's boundary lines (ID B-TYPE [Q] [UNIT] [DIS]), each handed to `bound`, until an
-// empty answer; in FULL mode the BC cards 1, 2, .. until one is missing.
+std::vector<std::string> boundary_line_prompt(bool structured) {
+  std::vector<std::string> lines = {
+      "",
+      zan::ffmt("(A,I3)", " ==> BOUNDARY-SEGMENT-DEFINITION-#:", msh.Nbound + 1),
+      "     Press  ENTER key if all have been done",
+  };
+  if (structured)
+    lines.insert(lines.end(), {"  or Enter: ID B-TYPE IBLOCK I1 I2 J1 J2 [Q] [UNIT] [DIS]",
+                               "       ID     = boundary ID (1, 2, ... in the order the boundaries are given)",
+                               "       IBLOCK = block the boundary lies on",
+                               "       I1 I2  = first and last node along I (I1 = I2 on a line of constant I)",
+                               "       J1 J2  = first and last node along J (J1 = J2 on a line of constant J)"});
+  else
+    lines.insert(lines.end(), {"  or Enter: ID B-TYPE [Q] [UNIT] [DIS]",
+                               "       ID     = boundary ID of the mesh file (the nodestring ID of the mesh)"});
+  lines.insert(lines.end(), {
+                                "       [Q]    = discharge: a real value or TVFn (time-value function n)",
+                                "       [UNIT] = CFS or CMS",
+                                "       [DIS]  = V, VH or SD",
+                                "     B-TYPE is one of the following:",
+                                pd.MOD_SOLVER == 3
+                                    ? "       INLET-Q INLET-SC EXIT-H EIXT-CR WALL SYMM EXIT-Q EXIT-EX BLOCK-FACE"
+                                    : "           INLET-Q FIX-H EXIT-EX SYMM",
+                            });
+  return lines;
+}
+
+// The user's boundary lines, each handed to `bound`, until an empty answer; in FULL mode
+// the BC cards 1, 2, .. until one is missing. A refused line is asked again on the
+// keyboard and stops a script.
 void boundary_lines(WordBuf& wb) {
+  const bool structured = structured_mesh(pd.IGFORM);
   const std::string stars(86, '*');
   show({"", " *********** IMPORTANT NOTE for BOUNDARY SEGMENT Definition *************************",
         pd.MOD_RAIN > 0       ? "(1) All boundary segments have been setup automaticaly as FIX-H with zero depth"
@@ -135,35 +168,92 @@ void boundary_lines(WordBuf& wb) {
         "(2) Only boundaries other than the above default should be specified below", stars});
   zan::say(" *** List of BOUNDARY SEGMENTS specified by the user:", zan::To::summary);
   zan::say("     Below over-write the Default Boundary Specification", zan::To::summary);
-  zan::say(" BD-PATCH: ITYPE BD-ID", zan::To::summary);
+  zan::say(structured ? " BD-PATCH: ITYPE IBLOCK I1 IL J1 JL" : " BD-PATCH: ITYPE BD-ID", zan::To::summary);
   zan::unit_write(unit_echo, "// User defined boundary segments");
   for (int k = 1;; ++k) {
-    const std::vector<std::string> prompt = {
-        "",
-        zan::ffmt("(A,I3)", " ==> BOUNDARY-SEGMENT-DEFINITION-#:", msh.Nbound + 1),
-        "     Press  ENTER key if all have been done",
-        "  or Enter: ID B-TYPE [Q] [UNIT] [DIS]",
-        "       ID     = boundary ID of the mesh file (the nodestring ID of the mesh)",
-        "       [Q]    = discharge: a real value or TVFn (time-value function n)",
-        "       [UNIT] = CFS or CMS",
-        "       [DIS]  = V, VH or SD",
-        "     B-TYPE is one of the following:",
-        pd.MOD_SOLVER == 3 ? "       INLET-Q INLET-SC EXIT-H EIXT-CR WALL SYMM EXIT-Q EXIT-EX BLOCK-FACE"
-                           : "           INLET-Q FIX-H EXIT-EX SYMM",
-    };
-    const bool card = read_answer(wb, "BC", prompt,
+    const bool card = read_answer(wb, "BC", boundary_line_prompt(structured),
                                   {.mode = pd.MODE_TYPE == 3 ? 100 * k + 3 : -1, .optional_card = pd.MODE_TYPE == 3});
     if (!card || wb.nwords == 0) {
       echo_text("// Define-More-Boundary-Patches (empty-line=DONE)", " ");
       return;
     }
-    if (wb.nwords < 2) {
-      input_error("Wrong Number of Entries sec_bou 2");
+    if (wb.nwords < (structured ? 7 : 2)) {
+      input_error(structured ? "Wrong Number of Entries for BD PATCH" : "Wrong Number of Entries sec_bou 2");
       --k;
       continue;
     }
     ++msh.Nbound;
-    bound(wb);
+    int id = 0, err = 0;
+    bound(wb, id, err);
+    if (err != 0) {
+      --msh.Nbound;
+      input_error("Wrong Entry for BD PATCH");
+      --k;
+      continue;
+    }
+    bnd.bd_id_list.resize(static_cast<std::size_t>(msh.Nbound) + 1, 0);
+    bnd.bd_id_list[static_cast<std::size_t>(msh.Nbound)] = id;
+    if (!structured) continue;
+    // the running end as a node index
+    const PatchRecord& p = bnd.bnd_patch[static_cast<std::size_t>(id)];
+    zan::say(zan::ffmt("(6X,I4,A,8X,6I4)", id, ":", p.ITYPE, p.IBLOCK, p.I1, p.Ixyz == 2 ? p.IL + 1 : p.IL, p.J1,
+                       p.Ixyz == 1 ? p.JL + 1 : p.JL),
+             zan::To::summary);
+  }
+}
+
+// The value line of boundary `id` (face-type code `code`): its prompt and the number of
+// leading flow values (0: the boundary takes no values).
+struct ValueLine {
+  int kind = 0;
+  std::string line;
+};
+
+ValueLine value_line(int code) {
+  const bool ke = k_epsilon_run(), dynamic = pd.MOD_SOLVER == 3, mobile = pd.MOD_EROSION >= 2;
+  switch (code) {
+    case 1:
+    case 7:
+    case 8:
+      return {1, "     Enter: WSE [UNIT]    (WSE may also be TVFn, a series, or FUNCn, a rating curve, at EXIT-H)"};
+    case 4:
+      if (!dynamic)
+        return {1, pd.MOD_EROSION == 2 ? "     Enter:  WSE C1 C2 ... Cnf    if temporally constant concentrations"
+                                       : "     Enter ONE value:  WSE"};
+      if (mobile)
+        return ke ? ValueLine{3, "     Enter:  WSE TK ED qs1 qs2 ... qsnf [UNIT]"}
+                  : ValueLine{1, "     Enter:  WSE qs1 qs2 ... qsnf [UNIT]"};
+      return ke ? ValueLine{3, "     Enter:  WSE TK ED [UNIT]"} : ValueLine{1, "     Enter:  WSE [UNIT]"};
+    case 5:
+      return ke ? ValueLine{5, "     Enter: WSE U V TK ED [UNIT]"} : ValueLine{3, "     Enter:  WSE U V [UNIT]"};
+    case 6:
+      if (mobile)
+        return ke ? ValueLine{5, "     Enter:  WSE U V TK ED q1 q2 ... qnf    if constant sediment rates"}
+                  : ValueLine{3, "     Enter:  WSE U V q1 q2 ... qnf    if constant sediment rates"};
+      return ke ? ValueLine{5, "     Enter 5 values:  WSE U V TK ED"} : ValueLine{3, "     Enter THREE values:  WSE U V"};
+    default:
+      return {};
+  }
+}
+
+// The values of boundary `id`, asked until bc_set takes them.
+void ask_values(WordBuf& wb, int id, const ValueLine& v) {
+  const std::vector<std::string> prompt = {"", zan::ffmt("(A,I4)", " ==> SPATIALLY-UNIFORM-BC-VALUES-FOR", id), v.line,
+                                           "       UNIT = EN for feet (ft/s, cfs); SI when it is left out"};
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      complain_or_stop(" no arguments entered. Try again !", "Wrong Entry for STEADY-UNIF-BC");
+      continue;
+    }
+    int err = 0;
+    bc_set(wb, v.kind, id, pd.sed_nfract, err);
+    if (err != 0) {
+      input_error("Wrong Entry for STEADY-UNIF-BC");
+      continue;
+    }
+    echo_answer("// Steady-Uniform-Boundary-Condition-Value");
+    return;
   }
 }
 
@@ -196,17 +286,41 @@ void uniform_values(WordBuf& wb) {
       continue;
     }
     echo_answer("// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID");
-    switch (bnd.bnd_patch[static_cast<std::size_t>(*id)].ITYPE) {
-      case 1:
-      case 4:
-      case 5:
-      case 6:
-      case 7:
-      case 8:
-        not_ready("bc_set");
-      default:
-        zan::say(" !!! No BC is needed for the selected boundary!");
+    const ValueLine v = value_line(bnd.bnd_patch[static_cast<std::size_t>(*id)].ITYPE);
+    if (v.kind == 0) {
+      zan::say(" !!! No BC is needed for the selected boundary!");
+      continue;
     }
+    ask_values(wb, *id, v);
+  }
+}
+
+// With --all-options, the inflow profiles of the discharge boundaries whose discharge is
+// spread by the SD distribution, until an empty answer.
+void inlet_profiles(WordBuf& wb) {
+  if (pd.hide_flag != 0 || bnd.sd_profile_flag != 1) return;
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> SPATIALLY-DISTRIBUTED-VELOCITY-PROFILE",
+      "     Press ENTER key if all profiles have been given",
+      "  or Enter: ID X0 Y0 FILENAME",
+      "       ID       = boundary ID of an inflow with the SD distribution",
+      "       X0 Y0    = start point from which distances along the boundary are measured",
+      "       FILENAME = profile file: three comment lines, the number of points, then",
+      "                  one line per point: distance value",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords == 0) {
+      echo_text("// Spatially-Distributed-Velocity-Profile (empty-line=DONE)", " ");
+      return;
+    }
+    if (wb.nwords < 4) {
+      input_error("4 entries are needed: ID X0 Y0 FILENAME");
+      continue;
+    }
+    pf_plane(wb);
+    echo_answer("// Spatially-Distributed-Velocity-Profile: ID X0 Y0 FILENAME");
   }
 }
 
@@ -290,11 +404,19 @@ void sec_bou(WordBuf& wb) {
     nodestring_boundaries(wb);
     ask_wall_roughness(wb);
   } else if (pd.IGFORM != 0) {
-    if (pd.IGFORM == 1 || pd.IGFORM == -1) not_ready("bc_dflt");
+    if (structured_mesh(pd.IGFORM)) {
+      bc_dflt(msh.face_bdf, msh.LP1, msh.MP1, msh.blk_face_ofs, msh.blk_cell_ofs);
+      if (pd.IGFORM == -1) {
+        bc_str_sms();
+        fcell();
+        msh.Nbound = 0;  // the user's boundary lines count from 1
+      }
+    }
     if (pd.IGFORM == 3) copy_tabs_levels();
     boundary_lines(wb);
     uniform_values(wb);
     ask_wall_roughness(wb);
+    inlet_profiles(wb);
   } else if (pd.MOD_CHAN == 0) {
     overland_exit_patch(wb);
   }

@@ -6,6 +6,7 @@
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/mesh/tecplt_pre.hpp"
 
 namespace pre {
 

@@ -32,7 +32,6 @@ void wrt_block_numbering();        // record 70
 void wrt_output_selection();       // records 71 to 76
 
 // writers the driver calls when the case asks for them
-void out_stl();          // STL view of the mesh
 void out_ZAN1D_geo();    // geometry file of the one-dimensional channel model
 void out_tem_param();    // temperature block appended to <case>.DAT
 void out_nsed_solver();  // sediment block appended to <case>.DAT

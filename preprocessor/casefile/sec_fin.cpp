@@ -14,6 +14,7 @@
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/core/question.hpp"
@@ -347,6 +348,47 @@ void ask_gauges(WordBuf& wb) {
   for (int g = 1; g <= pd.prt.nhydrog; ++g) ask_gauge(wb, g);
 }
 
+// The block interfaces. On a converted quadrilateral mesh the pairs the boundary section
+// found are rebuilt in order from their two ids; on another mesh of more than one block, or
+// one with a BLOCK-FACE boundary line, the pairs are asked until an empty answer.
+void ask_block_interfaces(WordBuf& wb) {
+  if (pd.IGFORM == -1 && bnd.n_patch_pairs > 0) {
+    std::vector<PatchPair> found(bnd.patch_pairs.begin() + 1, bnd.patch_pairs.begin() + 1 + bnd.n_patch_pairs);
+    bnd.n_patch_pairs = 0;
+    for (const PatchPair& pair : found)
+      if (patch2(pair.idA, pair.idB) != 0) fatal_stop("Error in set_fin PATCHfound for the patching", 1);
+    return;
+  }
+  if (msh.NBLOCK <= 1 && !bnd.block_face_lines) return;
+  bnd.n_patch_pairs = 0;
+  for (;;) {
+    const std::vector<std::string> prompt = {
+        "",
+        zan::ffmt("(A,I3)", " ==> BLOCK-INTERFACE-PAIRING:", bnd.n_patch_pairs + 1),
+        "     Enter: CARRIAGE-RET if all pairs are done",
+        "  or Enter: ID1 ID2",
+        "     ID1 ID2: boundary IDs of block_interface pair to be patched",
+        "     NOTE: boundary patch ID1 should be smaller or equal to ID2",
+    };
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_save});
+    if (wb.nwords == 0) {
+      echo_text("// Block-Interface-Patching", " ");
+      return;
+    }
+    if (wb.nwords != 2) {
+      complain_or_stop(" *** 2 Arguments needed. Try Again", "2 Arguments needed for BLOCK-INTERFACE-PAIRING");
+      continue;
+    }
+    const auto ids = answer_ints(wb, 0, 2, "Error found for the patching");
+    if (!ids) continue;
+    if (patch2((*ids)[0], (*ids)[1]) != 0) {
+      input_error("Error found for the patching", "Check your mesh & try again");
+      continue;
+    }
+    echo_answer("// Block-Interface-Patching");
+  }
+}
+
 }  // namespace
 
 void sec_fin(WordBuf& wb) {
@@ -356,8 +398,7 @@ void sec_fin(WordBuf& wb) {
   ask_output_control(wb);
   pd.prt.nhydrog = 0;
   if (pd.MOD_MODULE == 2 && (pd.MOD_CHAN == 1 || pd.MOD_CHAN == 2) && pd.MOD_COUP == 1) ask_gauges(wb);
-  // block interfaces of multi-block meshes
-  if (msh.NBLOCK > 1) not_ready("patch2");
+  ask_block_interfaces(wb);
 }
 
 }  // namespace pre

@@ -75,11 +75,14 @@ void wrt_coordinates() {
   }
   wrt_label("// MESH: X Y Bed_Elev from non-raster mesh");
   const std::span<const int> order = entries(msh.vertex_order, msh.NVERTT);
-  check_records(msh.X.size(), msh.NVERTT, "NVERTT");
+  // on a multi-block structured mesh vertex_order names points of the blocks, of which
+  // there are NVPL3D (more than NVERTT where blocks are joined)
+  const int points = msh.NVPL3D > 0 ? msh.NVPL3D : msh.NVERTT;
+  check_records(msh.X.size(), points, "NVERTT");
   int i = 0;
   for (const int v : order) {  // the vertex written i-th
     ++i;
-    if (v < 1 || v > msh.NVERTT) fatal_stop("Stopped in out_form: vertex_order names no vertex", i);
+    if (v < 1 || v > points) fatal_stop("Stopped in out_form: vertex_order names no vertex", i);
     const zan::FArg items[] = {zan::farg(i), zan::farg(msh.X[v] / g), zan::farg(msh.Y[v] / g),
                                zan::farg(msh.ELEV[v] / g)};
     wrt_items(line, items);

@@ -16,6 +16,7 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/casefile/sec_fin.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -24,8 +25,8 @@
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/driver/pkopre.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
-#include "preprocessor/mesh/not_ready_readers.hpp"
 #include "preprocessor/mesh/sec_mesh.hpp"
+#include "preprocessor/mesh/structured_mesh.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "preprocessor/structures/sec_str.hpp"
@@ -156,10 +157,12 @@ void intera() {
   if (pd.MOD_TEMPERATURE > 0) sec_tem(wb, icd.ic_zone[1].T);
   if (icd.init_nzone > 1) rd_zone_ic(icd.ic_zone_file, icd.init_nzone);
 
-  if (pd.IGFORM == 1 || pd.IGFORM == -1) {
-    glvert();
-    indx_struc();
-    blk_zone_flags();
+  if (structured_mesh(pd.IGFORM)) {
+    glvert(bnd.bnd_patch, bnd.patch_pairs, bnd.n_patch_pairs);
+    indx_struc(bnd.bnd_patch);
+    // the dialogue cuts no cells, and its initial-condition zones come from the zone file
+    // (rd_zone_ic), not from ranges of block cells
+    blk_zone_flags(msh.cut_records, {});
   } else if (pd.IGFORM == 7) {
     fatal_stop("To be recovered from OLD pre", 1);
   }

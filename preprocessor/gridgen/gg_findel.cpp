@@ -5,7 +5,9 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/structured_mesh.hpp"
 
 namespace pre {
 
@@ -72,7 +74,14 @@ bool gg_findel(int& cell, double x, double y, int ncell, const std::vector<doubl
 
 int cell_of_point_or_stop(double x, double y, long code) {
   int cell = 0;
-  if (gg_findel(cell, x, y, msh.NCELLT, msh.X, msh.Y, msh.LCLVT1, msh.LCLVT2)) return cell;
+  if (structured_mesh(pd.IGFORM)) {
+    // the block cells by their points, which X and Y number before and after the indexing
+    std::vector<int> start, points;
+    block_cell_points(start, points);
+    if (gg_findel(cell, x, y, static_cast<int>(start.size()) - 2, msh.X, msh.Y, start, points)) return cell;
+  } else if (gg_findel(cell, x, y, msh.NCELLT, msh.X, msh.Y, msh.LCLVT1, msh.LCLVT2)) {
+    return cell;
+  }
   zan::say("*** Error Message:");
   zan::say("Could not find a mesh cell which contains the monitoring point!");
   zan::say("Check if you have the right input of (X Y) coordinates for a monitoring points");

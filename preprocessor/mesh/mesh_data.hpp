@@ -44,6 +44,11 @@ struct BndRow {
   int edge_mark = 0;  // -1 on the default patches of structured blocks
 };
 
+// A range of cells (i, j) of one structured block, both ends included.
+struct IndexRange {
+  int block = 0, I1 = 0, IL = 0, J1 = 0, JL = 0;
+};
+
 struct MeshData {
   // counts
   int NCELLT = 0;  // cells
@@ -56,7 +61,7 @@ struct MeshData {
   int NBLOCK = 0;  // structured blocks; 1 for unstructured meshes
   int NVPL3D = 0;  // points of all structured blocks (0 for unstructured meshes)
   int NFPL3D = 0;  // block faces of all structured blocks
-  int NCUT = 0;    // cut records of structured blocks; the dialogue defines none
+  int NCUT = 0;    // cut records of structured blocks (cut_records); the dialogue defines none
 
   int mesh_version = 0;          // 2DM layout (101 = 10.1, 11) or ZANGEOM version (30)
   std::string mesh_format_word;  // first 10 characters of the format word of the mesh answer
@@ -91,6 +96,14 @@ struct MeshData {
   // structured numbering (NVPL3D points, NFPL3D block faces, NCELLT cells, entry 0 unused):
   // the vertex, face and cell number of each point, block face and block cell
   std::vector<int> LVERTF, LFACEF, LCELLF;
+  // the point (block face) that each point (block face) is joined to across a block
+  // interface; its own number where it represents its group (structured_mesh.hpp)
+  std::vector<int> vert_link, face_link;
+  // ranges of block cells taken out of the mesh, NCUT of them (structured_mesh.hpp)
+  std::vector<IndexRange> cut_records;
+  // a 2DM mesh of quadrilaterals turned into blocks: the cell that element e of the 2DM
+  // file became (entry e); empty for every other mesh
+  std::vector<int> cell_of_element;
 
   // RASTER meshes: per raster cell its bed elevation at the centre [mesh-file units], and
   // per active cell (entries 1..NCELLT) its raster cell
@@ -125,6 +138,14 @@ inline std::span<const int> cell_vertices(const std::vector<int>& LCLVT1, const 
 }
 // The same for the mesh of msh.
 inline std::span<const int> cell_vertices(int ic) { return cell_vertices(msh.LCLVT1, msh.LCLVT2, ic); }
+
+// The cell that element k (counted from 1) of a 2DM file of this mesh describes, as zone
+// files name cells: k itself, or on a mesh turned into blocks the cell element k became;
+// 0 when the mesh has no such cell.
+inline int cell_of_zone_element(int k) {
+  if (msh.cell_of_element.empty()) return k >= 1 && k <= msh.NCELLT ? k : 0;
+  return k >= 1 && k < static_cast<int>(msh.cell_of_element.size()) ? msh.cell_of_element[static_cast<std::size_t>(k)] : 0;
+}
 
 // Empties the mesh data and allocates the boundary-face table.
 void set_mesh_defaults();

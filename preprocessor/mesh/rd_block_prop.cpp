@@ -35,7 +35,7 @@ void rd_block_prop(int mark, int& nzone, std::vector<int>& zones, std::string_vi
     const int cards = scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine& at) {
       if (card.zone < 0)
         stop_at_line("Stopped in rd_block_prop: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);
-      if (card.k <= msh.NCELLT) zones[card.k] = card.zone;
+      if (const int ic = cell_of_zone_element(card.k); ic > 0) zones[ic] = card.zone;
       nzone = std::max(nzone, card.zone);
     });
     if (cards != msh.NCELLT)

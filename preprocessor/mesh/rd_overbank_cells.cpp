@@ -3,6 +3,7 @@
 // so it must be a cell of the mesh; quadratic elements are skipped. Format in zone_files.hpp.
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 
 namespace pre {
@@ -16,11 +17,12 @@ void rd_overbank_cells(std::string_view file, int& N_OVERBANK, int ncell, std::v
   int marked_cards = 0;
   int err = 0;
   scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine& at) {
-    const int ic = word_to_int(card.id_word, err);
-    if (err != 0 || ic < 1 || ic > ncell)
+    const int id = word_to_int(card.id_word, err);
+    const int ic = err == 0 ? cell_of_zone_element(id) : 0;
+    if (ic < 1 || ic > ncell)
       stop_at_line("Stopped in rd_overbank_cells: element id " + std::string(card.id_word) +
                        " is not a cell of the mesh (1 to " + zan::fmt_I(ncell, 0) + ")",
-                   at, ic);
+                   at, id);
     overbank[ic] = card.zone == material ? 1 : 0;
     if (card.zone == material) ++marked_cards;
   });

@@ -36,8 +36,10 @@ inline constexpr int sms_layout_11 = 11;
 void rd_sms_version();
 
 // First passes: check every card and leave NCELLT, NVERTT, NCLVT and NBDF (the segments of
-// all nodestrings) set; NFACET is NBDF after the 10.1 pass and 0 after the 11 pass.
-void rd_sms_v10p1_1();
+// all nodestrings) set; NFACET is NBDF after the 10.1 pass and 0 after the 11 pass. A mesh
+// without a nodestring is refused unless nodestrings_needed is false (the quadrilateral mesh
+// turned into blocks, whose boundaries are given by block and index range).
+void rd_sms_v10p1_1(bool nodestrings_needed = true);
 void rd_sms_v11_1();
 
 // Second pass: recounts and stores vertices, cells with their materials (CELL_TYPE,

@@ -103,7 +103,7 @@ void count_element(const MeshRecord& rec, int vertices, const char* id_message, 
   msh.NCLVT += vertices;
 }
 
-void first_pass(const Layout& layout) {
+void first_pass(const Layout& layout, bool nodestrings_needed) {
   const std::string nd_message = std::string("Stopped in ") + layout.routine + " ND";
   zan::say("");
   zan::say(" *** 1st Read of 2DM Mesh File for error checking.");
@@ -172,6 +172,10 @@ void first_pass(const Layout& layout) {
     stop_at_line(std::string("Stopped in ") + layout.routine + ": nodestring " + zan::fmt_I(strings + 1, 0) +
                      " has no end node (a negated node id) before the end of the file",
                  *open_string, strings + 1);
+  if (!nodestrings_needed) {
+    if (msh.NCELLT < 1 || msh.NVERTT < 1) fatal_stop("Zero N_cell or N_node is detected! n_cell=", msh.NCELLT);
+    return;
+  }
   if (strings < 1) fatal_stop("No nodestring boundaires are defined in the 2DM mesh file!", 1);
   if (msh.NCELLT < 1 || msh.NVERTT < 1 || msh.NBDF < 1)
     fatal_stop("Zero N_cell or N_node or N_bdf is detected! n_cell=", msh.NCELLT);
@@ -179,8 +183,8 @@ void first_pass(const Layout& layout) {
 
 }  // namespace
 
-void rd_sms_v10p1_1() { first_pass(layout_10p1); }
+void rd_sms_v10p1_1(bool nodestrings_needed) { first_pass(layout_10p1, nodestrings_needed); }
 
-void rd_sms_v11_1() { first_pass(layout_11); }
+void rd_sms_v11_1() { first_pass(layout_11, true); }
 
 }  // namespace pre

@@ -21,7 +21,7 @@ void rd_zone_ic(std::string_view file, int init_nzone) {
     // a zone below 0 names no zone record (and would run into its neighbour in the case file)
     if (card.zone < 0)
       stop_at_line("Stopped in rd_zone_ic: zone " + zan::fmt_I(card.zone, 0) + " is below 0", at, card.zone);
-    if (card.k <= msh.NCELLT) msh.cell_init[card.k] = card.zone;
+    if (const int ic = cell_of_zone_element(card.k); ic > 0) msh.cell_init[ic] = card.zone;
     largest = std::max(largest, card.zone);
   });
   if (largest != init_nzone) fatal_stop("Stopped in rd_block_prop N_ZONE", largest);

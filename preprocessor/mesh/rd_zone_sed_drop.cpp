@@ -17,7 +17,7 @@ std::vector<int> read_mesh_zones(std::string_view file, std::string_view start, 
   const ZoneScan scan{"rd_block_prop", " *** ERROR: unable to open 2DM file named ",
                       "Stopped in rd_block_prop Quatratic Elements were used in 2DM; use LINEAR ELEMENT"};
   const int cards = scan_zone_2dm(file, scan, [&](const ZoneCard& card, const MeshFileLine&) {
-    if (card.k <= msh.NCELLT) zones[card.k] = card.zone;
+    if (const int ic = cell_of_zone_element(card.k); ic > 0) zones[ic] = card.zone;
   });
   if (cards != msh.NCELLT) fatal_stop(count_stop, cards);
   return zones;

@@ -3,8 +3,9 @@
 // mesh kind IGFORM), then runs the format's first pass, allocates the mesh arrays once from
 // its counts and runs the second pass. Meshes whose files give their boundary faces (TABS,
 // GENERIC, restart meshes) get their faces and connectivity here; nodestring meshes get
-// theirs with their boundaries. A mesh without an active cell is refused. Coordinates stay
-// in mesh-file units.
+// theirs with their boundaries; structured meshes (PLOT3D files, and 2DM meshes of
+// quadrilaterals turned into blocks) get theirs once the blocks are joined, after every
+// section. A mesh without an active cell is refused. Coordinates stay in mesh-file units.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,12 +23,14 @@
 #include "preprocessor/mesh/mesh_file.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/mesh/not_ready_readers.hpp"
+#include "preprocessor/mesh/plot3d.hpp"
 #include "preprocessor/mesh/rd_generic.hpp"
 #include "preprocessor/mesh/rd_pko.hpp"
 #include "preprocessor/mesh/rd_sms_2dm.hpp"
 #include "preprocessor/mesh/rd_sms_tabs.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
 #include "preprocessor/mesh/rd_zanm.hpp"
+#include "preprocessor/mesh/structured_mesh.hpp"
 
 namespace pre {
 
@@ -236,17 +239,43 @@ void read_zangeom(WordBuf& wb) {
   refuse_inactive_mesh();
 }
 
-// A quadrilateral 2DM mesh to be turned into structured blocks: its element materials
-// number the blocks, and every cell must be a quadrilateral.
-void read_str_sms() {
-  rd_sms_v10p1_1();
+// A multi-block structured mesh from the PLOT3D file named by hydro_file: the block sizes,
+// the mesh sized from them, the coordinates of every point.
+void read_plot3d(const WordBuf& wb) {
+  rd_plot3d1(wb);
+  allocate_block_mesh();
+  rd_plot3d_grid(wb, 0, msh.X, msh.Y, msh.ELEV, msh.LP1, msh.MP1, msh.blk_vert_ofs);
+}
+
+// A quadrilateral 2DM mesh turned into structured blocks: its element materials number the
+// blocks (1 to the largest), and every cell must be a quadrilateral. The blocks go to
+// tempmesh_PFG.dat, which is then read as a PLOT3D mesh; the answer echo, written before,
+// names the 2DM file (in 45 columns or more).
+void read_str_sms(const WordBuf& wb, const std::string& name_echo) {
+  rd_sms_v10p1_1(false);
   allocate_nodestring_mesh();
   rd_sms_2dm2(sms_store_no_nodestrings);
-  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+  msh.NBLOCK = 0;
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
     if (msh.LCLVT1[ic + 1] - msh.LCLVT1[ic] != 4)
       fatal_stop("Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell", ic);
+    if (msh.CELL_TYPE[ic] < 1)
+      fatal_stop("Stopped in sec_mesh STR-SMS: the material id of a cell, its block number, is below 1; cell", ic);
+    msh.NBLOCK = std::max(msh.NBLOCK, msh.CELL_TYPE[ic]);
+  }
+  msh.LP1.assign(static_cast<std::size_t>(msh.NBLOCK) + 1, 0);
+  msh.MP1 = msh.LP1;
+  sms_to_plot3d(msh.NBLOCK, msh.LP1, msh.MP1, msh.CELL_TYPE, msh.LCLVT2, msh.NCELLT, msh.X, msh.Y, msh.ELEV,
+                msh.cell_of_element);
+  std::string name = name_echo;
+  name.resize(std::max<std::size_t>(name.size(), 45), ' ');
+  std::string format = msh.mesh_format_word;
+  format.resize(format_word_length, ' ');
+  zan::unit_write(unit_echo, "// Mesh FILE-NAME and FORMAT");
+  zan::unit_write(unit_echo, name + " " + format);
+  pd.hydro_file = std::string(tempmesh_file);
   pd.IGFORM = -1;
-  sms_to_plot3d();
+  read_plot3d(wb);
 }
 
 void read_sms_tabs() {
@@ -313,10 +342,10 @@ void sec_mesh(WordBuf& wb) {
       break;
     case Route::plot3d:
       pd.IGFORM = 1;
-      rd_plot3d1(wb);
+      read_plot3d(wb);
       break;
     case Route::str_sms:
-      read_str_sms();
+      read_str_sms(wb, name_echo);
       break;
     case Route::sms_tabs:
       read_sms_tabs();
@@ -337,7 +366,7 @@ void sec_mesh(WordBuf& wb) {
       read_generic();
       break;
   }
-  echo_mesh_file(name_echo);
+  if (pd.IGFORM != -1) echo_mesh_file(name_echo);
   allocate_zone_and_face_marks();
 }
 

@@ -9,7 +9,13 @@
 //   [VARLOCATION=(4=CELLCENTERED)]
 //   X of every vertex, then Y, then ELEV (mesh-file units), [then VAR of every cell]
 //   the four vertex numbers of every cell, one cell per line
-// A structured mesh stops with "Not ready in tecplt_pre: structured mesh".
+// Multi-block structured mesh (mark 1 only; mark 2 stops after the variables line), one
+// ordered zone per block b:
+//   TITLE = "PKOPre Mesh Output: Structured"
+//   VARIABLES = "X" "Y" "ELEV"
+//   ZONE T="Zone-b",I= LP1 ,J= MP1 ,K= 1 ,F=BLOCK
+//   DT=(DOUBLE DOUBLE DOUBLE)
+//   X of the block's points (I fastest), then Y, then ELEV
 #include "preprocessor/mesh/tecplt_pre.hpp"
 
 #include <string>
@@ -24,11 +30,11 @@ namespace pre {
 
 namespace {
 
-// Values 1..n of `v` as 1P5E16.8 lines.
-void write_values(const std::vector<double>& v, int n) {
+// Values first+1..first+n of `v` as 1P5E16.8 lines.
+void write_values(const std::vector<double>& v, int n, int first = 0) {
   std::vector<zan::FArg> items;
   items.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) items.push_back(zan::farg(v[i]));
+  for (int i = first + 1; i <= first + n; ++i) items.push_back(zan::farg(v[static_cast<std::size_t>(i)]));
   std::string out;
   zan::fortran_write(out, "(1P5E16.8)", items);
   zan::unit_write(unit_aux, out);
@@ -48,9 +54,19 @@ void tecplt_pre(int mark, const std::vector<int>& LCLVT1, const std::vector<int>
   zan::unit_write(unit_aux, zan::ld_write(with_variable ? "VARIABLES = \"X\" \"Y\" \"ELEV\" \"VAR\""
                                                         : "VARIABLES = \"X\" \"Y\" \"ELEV\""));
   if (structured) {
+    if (with_variable) {
+      zan::unit_close(unit_aux);
+      fatal_stop("Stopped in tecplt", 1);
+    }
+    for (int b = 1; b <= msh.NBLOCK; ++b) {
+      const int L = msh.LP1[b], M = msh.MP1[b];
+      zan::unit_write(unit_aux, zan::ld_write("ZONE T=\"Zone-" + std::to_string(b) + "\",I=", L, ",J=", M, ",K=", 1,
+                                              ",F=BLOCK"));
+      zan::unit_write(unit_aux, zan::ld_write("DT=(DOUBLE DOUBLE DOUBLE)"));
+      for (const std::vector<double>* v : {&msh.X, &msh.Y, &msh.ELEV}) write_values(*v, L * M, msh.blk_vert_ofs[b]);
+    }
     zan::unit_close(unit_aux);
-    if (with_variable) fatal_stop("Stopped in tecplt", 1);
-    not_ready("tecplt_pre: structured mesh");
+    return;
   }
   zan::unit_write(
       unit_aux, zan::ld_write("ZONE T=\"Zone-Un-1\",N=", msh.NVERTT, ",E=", msh.NCELLT, ",ET=QUADRILATERAL,F=FEBLOCK"));

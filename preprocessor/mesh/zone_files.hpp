@@ -11,8 +11,10 @@
 //   ND ...                         the first node card ends the file for these readers
 //   anything else                  skipped (MESH2D, NUM_MATERIALS_PER_ELEM, MESHNAME, ...)
 // The k-th element card is cell k (the id on the card is not used, except by the overbank
-// reader, which takes it as the cell number, 1..NCELLT); a zone word that is not an integer
-// stops the run naming it. All but the overbank reader need exactly NCELLT element cards.
+// reader, which takes it as the cell number, 1..NCELLT); on a quadrilateral mesh turned into
+// blocks element k is the cell it became (cell_of_zone_element). A zone word that is not an
+// integer stops the run naming it. All but the overbank reader need exactly NCELLT element
+// cards.
 #pragma once
 #include <functional>
 #include <string_view>

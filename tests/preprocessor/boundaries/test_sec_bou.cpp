@@ -1,7 +1,7 @@
 // The boundary section around the nodestring dialogue: the extra roughness of walls named by
 // their nodestring, its refused answers and control-file cards, the bank set-up, the
 // boundary lines and uniform values of the meshes whose files give their boundary faces, the
-// mesh kinds whose boundaries stop with "Not ready in", and the watershed exit questions.
+// bank options that stop with "Not ready in", and the watershed exit questions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,14 +75,12 @@ TEST_F(SecBouTest, RefusedRoughnessAndOtherStops) {
       {[] { pd.MOD_BANK_ERO = 1; }, "Not ready in bank_init_user", 1},
       {[] { pd.MOD_BANK_ERO = 4; }, "Not ready in bank_init_segments", 1},
       {[] { pd.MOD_BANK_ERO = -1; }, "Stopped in sec_bou MOD_BANK_ERO", -1},
-      {[] { pd.IGFORM = 1; }, "Not ready in bc_dflt", 1},
-      {[] { pd.IGFORM = 6; }, "Not ready in bound", 1},
   };
   for (const auto& c : cases) {
     SetUp();
     prepare();
     c.set();
-    const zan::Stop stop = stop_answering(pd.IGFORM == 6 ? "1 WALL\n" : types);
+    const zan::Stop stop = stop_answering(types);
     EXPECT_EQ(stop.what(), c.message);
     EXPECT_EQ(stop.code, c.code);
     TearDown();
@@ -130,7 +128,7 @@ TEST_F(FileBoundariesTest, RefusedAnswers) {
   expect_refusals([this] { prepare_tabs(); },
                   {
                       {"WALL\n", "Wrong Number of Entries sec_bou 2", zan::Stop::answer},
-                      {"1 WALL\n", "Not ready in bound", zan::Stop::fatal},
+                      {"1 WALL\n", "IGFORM wrong in bound", zan::Stop::fatal, 3},
                       {"\n3\n", "Boundary-ID is outside the range", zan::Stop::answer},
                       {"\n-1\n", "Boundary-ID is outside the range", zan::Stop::answer},
                       {"\none\n", "Boundary-ID is outside the range", zan::Stop::answer},
@@ -140,7 +138,9 @@ TEST_F(FileBoundariesTest, RefusedAnswers) {
   SetUp();
   prepare_tabs();
   bnd.bnd_patch[1].ITYPE = 7;
-  EXPECT_STREQ(stop_answering("\n1\n").what(), "Not ready in bc_set");
+  const zan::Stop stop = stop_answering("\n1\n1.5\n");
+  EXPECT_STREQ(stop.what(), "Stopped in bc_set");
+  EXPECT_EQ(stop.code, 4);
 }
 
 // FULL mode: the WALLROUGHNESS card of a wall where the control file has one.

@@ -252,7 +252,7 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
   } cases[] = {
       {[] {}, "", true},
       {[] { msh.LBND[3].Itype = 0; }, "There are BDFaces not defined by BOUNDARY check_err", false},
-      {[] { pd.stl_flag = 1; }, "Not ready in out_stl", false},
+      {[] { pd.stl_flag = 1; }, "", true},  // the STL view beside the case file
       {[] { pd.MOD_CHAN = 2; }, "Not ready in out_ZAN1D_geo", false},
       {[] { pd.MOD_TEMPERATURE = 2; }, "", true},
       {[] {
@@ -275,6 +275,7 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
     EXPECT_EQ(stopped, c.stop);
     const std::filesystem::path dat = dir / "case.DAT";
     EXPECT_EQ(std::filesystem::exists(dat), c.case_file) << c.stop;
+    EXPECT_EQ(std::filesystem::exists(dir / "case.stl"), pd.stl_flag == 1) << c.stop;
     // a case file that was begun is complete
     if (c.case_file) {
       EXPECT_NE(pretest::read_file(dat).find("// Output Variable Selection"), std::string::npos) << c.stop;

@@ -93,7 +93,7 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
   pretest::write_file(dir / "quads.2dm",
                       "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
   const struct {
-    std::string answer, outcome;  // outcome: the stop message, or "read"
+    std::string answer, outcome;  // outcome: the stop message, "read", or "blocks" (turned into blocks)
   } cases[] = {
       {"mesh.2dm", "read"},
       {"mesh.2dm SMS", "read"},
@@ -103,12 +103,12 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
       {"mesh.2dm SMS-TAB", "GEO file does not exist in rd_sms_tabs1"},
       {"missing SMS-TABS", "GEO file does not exist in rd_sms_tabs1"},
       {"mesh.2dm rast", "Not ready in rd_raster_header"},
-      {"mesh.2dm PLOT3D", "Not ready in rd_plot3d1"},
+      {"mesh.2dm PLOT3D", "Stopped in rd_plot3d1: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
       {"mesh.2dm ZAN",
        "Stopped in rd_pko1: record of 1213416781 bytes is cut short after 58 bytes (record 1, the sizes of mesh.2dm)"},
       {"mesh.2dm zanm", "The file may not be a ZANM mesh file!"},
       {"mesh.2dm GENE", "Stopped in rd_generic1: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
-      {"quads.2dm STR-SMS", "Not ready in sms_to_plot3d"},
+      {"quads.2dm STR-SMS", "blocks"},
       {"mesh.2dm STR-SMS", "Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell"},
       {"mesh.2dm ZANGEO", "Wrong Mesh Format"},
       {"mesh.2dm SMS extra", "2 entires are needed: Filename Format; try again!"},
@@ -120,9 +120,9 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
     SetUp();
     pretest::write_file(dir / "quads.2dm",
                         "MESH2D\nE4Q 1 1 2 3 4 1\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n");
-    if (c.outcome == "read") {
+    if (c.outcome == "read" || c.outcome == "blocks") {
       read_mesh("METER\n" + c.answer + "\n");
-      EXPECT_EQ(pd.IGFORM, 4) << c.answer;
+      EXPECT_EQ(pd.IGFORM, c.outcome == "read" ? 4 : -1) << c.answer;
       EXPECT_EQ(msh.NCELLT, 1) << c.answer;
     } else {
       EXPECT_EQ(stop_after("METER\n" + c.answer + "\n").what(), c.outcome) << c.answer.substr(0, 40);
