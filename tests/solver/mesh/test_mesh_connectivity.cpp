@@ -169,6 +169,49 @@ TEST_F(MeshTest, ABadCellIsNamedByItsBlockOnAStructuredMesh) {
   EXPECT_EQ(screen.str(), "     Problem cell at      2\n     Iblock I J =   1   2   1\n");
 }
 
+// Three blocks whose faces the cells number as they first meet them: the second block sits
+// on the first, whose top edge numbered the second's bottom faces, and the third lies west of
+// both, its east faces numbered by them. Every cell still lists its sides west, east, south,
+// north, each with its own side sign; the link slots of the boundary rows follow.
+TEST_F(MeshTest, StructuredCellsListTheirSidesWestEastSouthNorth) {
+  const std::vector<meshtest::BlockRect> blocks{{2, 0, 3, 2}, {2, 2, 3, 2}, {0, 0, 2, 4}};
+  load(meshtest::block_grid(blocks));
+  ASSERT_EQ(run.IGFORM, 1);
+  connect();
+  sol::set_lbnd_ilink(m, bt);
+  const meshtest::BlockNumbering grid(blocks);
+  for (int j = 0; j < grid.ny; ++j)
+    for (int i = 0; i < grid.nx; ++i) {
+      const int c = grid.at(i, j), first = m.first_slot(c);
+      SCOPED_TRACE(c);
+      const auto beyond = [&](int ii, int jj) { return grid.at(ii, jj) > 0 ? grid.at(ii, jj) : c; };
+      EXPECT_EQ(m.LCLFC3(first), beyond(i - 1, j));
+      EXPECT_EQ(m.LCLFC3(first + 1), beyond(i + 1, j));
+      EXPECT_EQ(m.LCLFC3(first + 2), beyond(i, j - 1));
+      EXPECT_EQ(m.LCLFC3(first + 3), beyond(i, j + 1));
+      for (int s = first; s < first + 4; ++s) {
+        EXPECT_EQ(m.LOUT(s), m.cell1(m.LCLFC2(s)) == c ? 1 : -1);
+        EXPECT_EQ(m.LCLFC2(m.LACAC(s)), m.LCLFC2(s));
+      }
+    }
+  for (int b = 1; b <= bt.NBDF; ++b) EXPECT_EQ(m.LCLFC2(bt.row(b).ILINK), bt.row(b).IFACE);
+
+  // a triangle among the cells of a structured mesh
+  SetUp();
+  MeshInput mixed{{0, 1, 1, 0, 2}, {0, 0, 1, 1, 0.5}, {}, {{1, 2, 3, 4}, {2, 5, 3}}, {}, {}};
+  meshtest::derive_faces(mixed);
+  mixed.LP1 = {3};
+  mixed.MP1 = {2};
+  mixed.Lvert = {1, 2, 5, 4, 3, 5};
+  load(mixed);
+  soltest::expect_stop(
+      [&] {
+        sol::mesh_connectivity(m, bt, cell_type(), sol::int_view(sol::pool.is.LP1), sol::int_view(sol::pool.is.MP1));
+      },
+      "bad mesh ! Stopped in mesh_connectivity.f90", 3);
+  EXPECT_EQ(screen.str(), "     Problem cell at      2\n     Iblock I J =   1   2   1\n");
+}
+
 TEST_F(MeshTest, RaisedPrintLevelsDumpTheLists) {
   load(meshtest::two_triangles());
   open_summary();
