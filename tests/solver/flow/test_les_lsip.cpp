@@ -148,11 +148,19 @@ TEST_F(LsipTest, ZeroRightHandSideAndOneSweep) {
 // The sweeps stop when the largest |FP| stops changing, whatever the residual: a cell of its
 // own with a large value reaches it in the first sweep, so the second ends the solve while
 // the block beside it is still far from its solution; alone, that block sweeps on to it.
+// The change is measured against the first sweep's, so the same system with its right-hand
+// side scaled by 2^-40 sweeps as often to the same solution scaled.
 TEST_F(LsipTest, SweepsStopOnTheLargestCorrectionNotOnTheResidual) {
   BlockSystem alone({{0, 0, 6, 6}}, 1.0, 1.0, 0.0, smooth, zero);
   const std::vector<double> exact_alone = alone.sys.dense_solve(alone.sys.b);
-  EXPECT_GT(alone.solve(run.NVH).sweeps, 10);
+  const int sweeps = alone.solve(run.NVH).sweeps;
+  EXPECT_GT(sweeps, 10);
   EXPECT_LT(BlockSystem::largest_difference(alone.sys.x, exact_alone), 1e-9);
+  const std::vector<double> x = alone.sys.x;
+  const double scale = std::ldexp(1.0, -40);
+  for (double& v : alone.sys.b) v *= scale;
+  EXPECT_EQ(alone.solve(run.NVH).sweeps, sweeps);
+  for (std::size_t k = 0; k < x.size(); ++k) EXPECT_EQ(alone.sys.x[k], x[k] * scale);
 
   BlockSystem s({{0, 0, 6, 6}, {7, 0, 1, 1}}, 1.0, 1.0, 0.0,
                 [](double x, double y) { return x > 7 ? 1e3 : smooth(x, y); }, zero);
@@ -164,9 +172,10 @@ TEST_F(LsipTest, SweepsStopOnTheLargestCorrectionNotOnTheResidual) {
 }
 
 // Matrices that are not diagonally dominant: sweeps that grow the correction slowly fail
-// after the last sweep, when its change exceeds the first; sweeps that grow it fast end as
-// soon as the change passes 10000 times the first. Rows without a diagonal and a right-hand
-// side that is not a number fail too, even in a single sweep.
+// after the last sweep, when its change exceeds the first (here twice the first after three
+// sweeps, while after two it was still below it and the solve returned); sweeps that grow it
+// fast end as soon as the change passes 10000 times the first. Rows without a diagonal and a
+// right-hand side that is not a number fail too, even in a single sweep.
 TEST_F(LsipTest, FailuresStopTheRun) {
   struct Case {
     const char* what;
@@ -179,7 +188,14 @@ TEST_F(LsipTest, FailuresStopTheRun) {
   const std::vector<BlockRect> two{{0, 0, 4, 4}, {4, 0, 2, 4}};
   open_summary();
   run.IPRT = 1;
-  for (const Case& c : {Case{"slowly growing", two, -1.0, 1.0, 8, "ISWP=  8"},
+  run.MAXSWEEP_VAR[run.NVU] = 2;
+  BlockSystem below(two, 1.0, 1.0, -0.8, zero, smooth);
+  below.sys.b[0] = 1.0;
+  const sol::LsipReport rep = below.solve(run.NVU);
+  EXPECT_GT(rep.DIFMAX, 0.5 * rep.DIFMX1);
+  EXPECT_LT(rep.DIFMAX, rep.DIFMX1);
+  for (const Case& c : {Case{"just past the first", two, -0.8, 1.0, 3, "ISWP=  3"},
+                        Case{"slowly growing", two, -1.0, 1.0, 8, "ISWP=  8"},
                         Case{"fast growing", two, -2.0, 1.0, 8, "ISWP=  2"},
                         Case{"no diagonal", two, -4.0, 1.0, 8, "ISWP=  2"},
                         Case{"a cell without a diagonal", {{0, 0, 1, 1}}, -8.0, 1.0, 1, "ISWP=  1"},
