@@ -4,8 +4,9 @@
 // bed falling 1 in 1000, the flow coming up to speed from rest. Reports the cell-iterations
 // per second (cells times outer iterations over the wall time of the passes, one core), the
 // share of that time spent in the linear solves, and the memory allocations made during the
-// timed passes, which must be none.
-// Usage: flow_bench [NX [NY [PASSES]]]
+// timed passes, which must be none. MOD_TURB chooses the turbulence model (0, laminar, unless
+// given; 3 and 4 add the k and epsilon equations to every outer iteration).
+// Usage: flow_bench [NX [NY [PASSES [MOD_TURB]]]]
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   c.nx = argc > 1 ? std::atoi(argv[1]) : 500;
   c.ny = argc > 2 ? std::atoi(argv[2]) : 100;
   const int passes = argc > 3 ? std::atoi(argv[3]) : 20;
+  c.MOD_TURB = argc > 4 ? std::atoi(argv[4]) : 0;
   c.dx = c.dy = 2.0;
   c.triangles = true;
   c.slope = 0.001;
@@ -92,8 +94,8 @@ int main(int argc, char** argv) {
   const long long allocated = allocations;
 
   const double cell_iterations = static_cast<double>(sol::run.NCELL) * static_cast<double>(outer_iterations);
-  std::printf("cells %d, passes %d, outer iterations %lld, %.3f s\n", sol::run.NCELL, passes, outer_iterations,
-              seconds);
+  std::printf("cells %d, MOD_TURB %d, passes %d, outer iterations %lld, %.3f s\n", sol::run.NCELL, sol::run.MOD_TURB,
+              passes, outer_iterations, seconds);
   std::printf("cell-iterations per second: %.3g\n", cell_iterations / seconds);
   std::printf("share of the linear solves: %.0f %%\n", 100.0 * solve_seconds / seconds);
   std::printf("allocations during the passes: %lld\n", allocated);

@@ -2,7 +2,8 @@
 // directed along the nodestring, and a row of the boundary-face table (face-type code, face,
 // inner cell, boundary number) with its default values: the water surface W [m] and, with
 // the dynamic-wave solver, zero velocities and small turbulence. So the boundary faces are
-// faces 1..NBDF in nodestring order, which the face builder keeps.
+// faces 1..NBDF in nodestring order, which the face builder keeps. A flow boundary whose
+// segments all lie on inactive cells is refused before its values are asked.
 #include <string>
 #include <vector>
 
@@ -56,6 +57,21 @@ void make_boundary_faces(int m, int code, double W, const VertexCells& vc) {
     else
       add_boundary_row(row, {W}, "bound_2dm");
   }
+}
+
+void refuse_inactive_boundary(int m, std::string_view type, const VertexCells& vc) {
+  const std::vector<int>& nodes = msh.nodesInString[m];
+  bool on_cells = false;
+  for (int j = 1; j < msh.numNodesInString[m]; ++j) {
+    const int ic = inner_cell(nodes[j], nodes[j + 1], vc);
+    if (ic == 0) continue;
+    if (msh.CELL_TYPE[ic] >= 1) return;
+    on_cells = true;
+  }
+  if (on_cells)
+    fatal_stop("Stopped in bound_2dm: every cell along nodestring " + zan::fmt_I(m, 0) + " (" + std::string(type) +
+                   ") is inactive (material id 0 or below), so the boundary could carry no flow",
+               m);
 }
 
 }  // namespace pre

@@ -145,6 +145,8 @@ bool carries_inflow(const BcType& type) {
 }
 
 void flow_boundary(WordBuf& wb, int m, const BcType& type, const VertexCells& vc) {
+  const int code = row_code(type);
+  if (code != face_type_wall && code != face_type_symm) refuse_inactive_boundary(m, type.word, vc);
   CardWords card;
   if (type.bc_kind <= 4) card = ask_value_card(wb, m, type);
   if (++bnd.BD_ID > MAXBOD) fatal_stop("No. of Boundaries exceeds MAXBOD in bound_2dm", 1);
@@ -152,7 +154,7 @@ void flow_boundary(WordBuf& wb, int m, const BcType& type, const VertexCells& vc
   const double W = card.empty() ? 0.0 : store_flow_values(wb, type, card);
   if (type.id == BcWord::EXIT_CR) fatal_stop("Not Ready in bound_2dm EXIT_CR", 1);
   if (type.id == BcWord::EXIT_ND) ask_normal_depth(wb, m);
-  make_boundary_faces(m, row_code(type), W, vc);
+  make_boundary_faces(m, code, W, vc);
   if (pd.mod_WQ >= 1 && carries_inflow(type)) not_ready("bound_2dm water-quality inflow");
 }
 

@@ -78,4 +78,8 @@ std::vector<std::string> value_card_prompt(const BcType& type);
 // cell of a segment is searched among the cells of its first node.
 void make_boundary_faces(int m, int code, double W, const VertexCells& vc);
 
+// Stops when every segment of nodestring m that lies on a cell lies on an inactive one
+// (material 0 or below): a flow boundary there could carry no flow. `type` names it.
+void refuse_inactive_boundary(int m, std::string_view type, const VertexCells& vc);
+
 }  // namespace pre

@@ -21,6 +21,10 @@ void final_touch();   // monitor-point cells, signed line faces, inactive struct
 // On return Nbound is the number of flow boundaries.
 void bound_2dm(WordBuf& wb);
 
+// A boundary line of a mesh whose file gives its boundary faces (ID B-TYPE [Q] [UNIT]
+// [DIS]): the type of the rows of that id.
+void bound(const WordBuf& wb);
+
 // Roughness height (word 1, in mm) of the walls of boundary number IDBD, into AROUGH [m].
 void bc_rough(const WordBuf& wb, int IDBD);
 

@@ -1,6 +1,7 @@
 // check_err and bc_mdot: the last consistency checks of the boundaries before anything is
-// written, and the list of boundary-face rows that carry a discharge (two integers per
-// face: the row and the INLET_Q record of its boundary) for the case file.
+// written (gauge cells active, every row typed, no FIX-H row for the dynamic-wave solver),
+// and the list of boundary-face rows that carry a discharge (two integers per face: the row
+// and the INLET_Q record of its boundary) for the case file.
 #include <cstdlib>
 #include <vector>
 
@@ -23,8 +24,15 @@ void check_err() {
                  k);
     if (msh.CELL_TYPE[ic] < 1) fatal_stop("one gage cell is INACTIVE! check_err", 1);
   }
-  for (int ib = 1; ib <= msh.NBDF; ++ib)
-    if (msh.LBND[ib].Itype == 0) fatal_stop("There are BDFaces not defined by BOUNDARY check_err", 1);
+  for (int ib = 1; ib <= msh.NBDF; ++ib) {
+    const BndRow& row = msh.LBND[ib];
+    if (row.Itype == 0) fatal_stop("There are BDFaces not defined by BOUNDARY check_err", 1);
+    // a FIX-H row left by a mesh file (TABS, restart meshes) which the dynamic-wave solver cannot take
+    if (pd.MOD_SOLVER == 3 && std::abs(row.Itype) == 1)
+      fatal_stop("FIX-H is for diffusive wave solver only! Use EXIT-H instead; boundary id " + zan::fmt_I(row.BD_ID, 0) +
+                     " of the mesh is FIX-H in check_err",
+                 row.BD_ID);
+  }
 }
 
 void bc_mdot(int mode, int count, int& N_faces, std::vector<int>& list, int capacity) {

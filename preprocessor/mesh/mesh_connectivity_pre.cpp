@@ -3,7 +3,8 @@
 // cells around its first vertex; a cell lies on the left of the face (LFCCL first entry,
 // LOUT +1) when its area centroid c satisfies (b-a) x (c-a) >= 0 for the face a->b, else on
 // the right (second entry, LOUT -1). Every outer edge that no boundary nodestring covers
-// becomes a default boundary row.
+// becomes a default boundary row. The face search serves the meshes whose readers make the
+// boundary rows as well (connect_read_mesh).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -66,9 +67,28 @@ void cell_centroids(std::vector<double>& cx, std::vector<double>& cy) {
 
 }  // namespace
 
-void mesh_connectivity_pre() {
-  zan::say("");
-  zan::say(" *** START mesh_connectivity Computation");
+[[noreturn]] void stop_zero_length(int jf, int a, int b) {
+  fatal_stop("Stopped in mesh_connectivity: face " + num(jf) + " from vertex " + num(a) + " to vertex " + num(b) +
+                 " has zero length",
+             jf);
+}
+
+void add_face_cell(int jf, int ic, bool left, std::vector<int>& cell_nface) {
+  int& slot = msh.LFCCL[left ? 2 * jf - 1 : 2 * jf];
+  if (slot != 0)
+    fatal_stop("Stopped in mesh_connectivity: cells " + num(slot) + " and " + num(ic) +
+                   " lie on the same side of face " + num(jf) + " (overlapping cells)",
+               jf);
+  slot = ic;
+  const int first = msh.LCLVT1[ic];
+  const int k = ++cell_nface[ic];
+  if (k > msh.LCLVT1[ic + 1] - first)
+    fatal_stop("Stopped in mesh_connectivity: cell " + num(ic) + " has more faces than vertices (duplicate faces)", ic);
+  msh.LCLFC2[first + k] = jf;
+  msh.LOUT[first + k] = left ? 1 : -1;
+}
+
+std::vector<int> face_cells_by_centroid() {
   const int nface = msh.NFACET;
   std::vector<int> cell_nface(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   msh.LFCCL.assign(2 * static_cast<std::size_t>(nface) + 1, 0);
@@ -82,33 +102,32 @@ void mesh_connectivity_pre() {
     if (a < 1 || a > msh.NVERTT || b < 1 || b > msh.NVERTT) fatal_stop("No cell found in mesh_connectivity 5", 5);
     const double dx = msh.X[b] - msh.X[a], dy = msh.Y[b] - msh.Y[a];
     const double length = std::sqrt(dx * dx + dy * dy);
-    if (length == 0.0)
-      fatal_stop("Stopped in mesh_connectivity: face " + num(jf) + " from vertex " + num(a) + " to vertex " + num(b) +
-                     " has zero length",
-                 jf);
+    if (length == 0.0) stop_zero_length(jf, a, b);
     int found = 0;  // cells of the face found so far
     for (const int ic : cells_around(vc, a)) {
-      const int first = msh.LCLVT1[ic], n = msh.LCLVT1[ic + 1] - first;  // the cell's faces: LCLFC2[first+1 .. first+n]
+      const int n = msh.LCLVT1[ic + 1] - msh.LCLVT1[ic];
       if (n > max_cell_vertices) fatal_stop("Stopped in mesh_connectivity NVTA", 2);
       if (!cell_has_vertices(ic, a, b)) continue;
       const double side = (dy / length) * (cx[ic] - msh.X[a]) - (dx / length) * (cy[ic] - msh.Y[a]);
-      const bool left = side <= 0;
-      int& slot = msh.LFCCL[left ? 2 * jf - 1 : 2 * jf];
-      if (slot != 0)
-        fatal_stop("Stopped in mesh_connectivity: cells " + num(slot) + " and " + num(ic) +
-                       " lie on the same side of face " + num(jf) + " (overlapping cells)",
-                   jf);
-      slot = ic;
-      const int k = ++cell_nface[ic];
-      if (k > n)
-        fatal_stop("Stopped in mesh_connectivity: cell " + num(ic) + " has more faces than vertices (duplicate faces)",
-                   ic);
-      msh.LCLFC2[first + k] = jf;
-      msh.LOUT[first + k] = left ? 1 : -1;
+      add_face_cell(jf, ic, side <= 0, cell_nface);
       if (++found == 2) break;
     }
     if (found == 0) fatal_stop("No cell found in mesh_connectivity 5", 5);
   }
+  return cell_nface;
+}
+
+void check_cell_faces(const std::vector<int>& cell_nface) {
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    if (cell_nface[ic] != msh.LCLVT1[ic + 1] - msh.LCLVT1[ic])
+      fatal_stop("Stopped in mesh_connectivity: an edge of cell " + num(ic) + " is shared by more than two cells", ic);
+}
+
+void mesh_connectivity_pre() {
+  zan::say("");
+  zan::say(" *** START mesh_connectivity Computation");
+  const int nface = msh.NFACET;
+  const std::vector<int> cell_nface = face_cells_by_centroid();
 
   // Close the boundary: nodestring faces must be outer edges; other outer edges get a default row.
   const int nodestring_faces = msh.NBDF;
@@ -129,9 +148,7 @@ void mesh_connectivity_pre() {
                        {0.0, 0.0, 0.0, 1.0e-5, 1.0e-7}, "mesh_connectivity");
     msh.LFCCL[2 * jf - 1] = msh.LFCCL[2 * jf] = cell;
   }
-  for (int ic = 1; ic <= msh.NCELLT; ++ic)
-    if (cell_nface[ic] != msh.LCLVT1[ic + 1] - msh.LCLVT1[ic])
-      fatal_stop("Stopped in mesh_connectivity: an edge of cell " + num(ic) + " is shared by more than two cells", ic);
+  check_cell_faces(cell_nface);
 }
 
 }  // namespace pre

@@ -108,6 +108,9 @@ struct MeshData {
 
   // boundary-face table: MaxBdf rows, rows 1..NBDF in use; RBND (pre::pd) holds their values
   std::vector<BndRow> LBND;
+  // TABS meshes: the water surface of a BHL card [mesh-file units] of each row the reader
+  // made (entry 0 unused), NaN where none; copied into RBND once the table exists
+  std::vector<double> tabs_level;
 };
 
 inline MeshData msh;

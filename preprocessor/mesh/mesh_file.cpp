@@ -4,6 +4,10 @@
 // the line), but the words stay views of the line.
 #include "preprocessor/mesh/mesh_file.hpp"
 
+#include <cmath>
+#include <limits>
+#include <variant>
+
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "common/word_split.hpp"
@@ -17,7 +21,7 @@ void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view fa
   if (!zan::unit_open(unit_aux, at.file, zan::FileStatus::old)) fatal_stop(failure, 1);
 }
 
-bool read_mesh_line(MeshRecord& rec, MeshFileLine& at) {
+bool read_mesh_line(MeshRecord& rec, MeshFileLine& at, BlankLines blank_lines) {
   std::string& text = rec.text;
   int comments = 0;
   for (;;) {
@@ -39,7 +43,7 @@ bool read_mesh_line(MeshRecord& rec, MeshFileLine& at) {
     });
     for (int k = rec.nwords; k < before; ++k) rec.words[static_cast<std::size_t>(k)] = {};
     at.too_long = cut || overflow;
-    if (rec.nwords > 0) return true;
+    if (rec.nwords > 0 || blank_lines == BlankLines::keep) return true;
   }
 }
 
@@ -77,6 +81,40 @@ double real_word(const MeshRecord& rec, int k, std::string_view routine, const M
   int err = 0;
   const double v = word_to_real(word_or_none(rec, k), err);
   return number_or_stop(v, err, rec, k, zan::NumberKind::real, routine, at);
+}
+
+void read_mesh_values(MeshFileLine& at, std::size_t count, const std::function<zan::LdTarget(std::size_t)>& target,
+                      std::string_view routine) {
+  // a target still holding its mark after the read was given no value
+  constexpr int int_mark = std::numeric_limits<int>::min();
+  const auto mark = [](const zan::LdTarget& t) {
+    if (int* const* i = std::get_if<int*>(&t)) **i = int_mark;
+    if (double* const* d = std::get_if<double*>(&t)) **d = std::numeric_limits<double>::quiet_NaN();
+  };
+  const auto marked = [](const zan::LdTarget& t) {
+    if (int* const* i = std::get_if<int*>(&t)) return **i == int_mark;
+    if (double* const* d = std::get_if<double*>(&t)) return std::isnan(**d);
+    return false;
+  };
+  for (std::size_t k = 0; k < count; ++k) mark(target(k));
+  const auto next_line = [&](std::string& line) {
+    if (!zan::unit_read_line(unit_aux, line)) return false;
+    ++at.line;
+    return true;
+  };
+  zan::ReadFault fault;
+  const std::string where = "Stopped in " + std::string(routine) + ": ";
+  switch (zan::list_read_each(next_line, count, target, &fault)) {
+    case zan::ReadStatus::ok:
+      break;
+    case zan::ReadStatus::end:
+      stop_at_line(where + "the file ends before " + zan::fmt_I(static_cast<long>(count), 0) + " values are read", at,
+                   1);
+    case zan::ReadStatus::error:
+      stop_at_line(where + zan::not_a_number(fault.value, fault.kind), at, 1);
+  }
+  for (std::size_t k = 0; k < count; ++k)
+    if (marked(target(k))) stop_at_line(where + "a value is left out", at, 1);
 }
 
 void refuse_long_line(std::string_view routine, const MeshFileLine& at) {

@@ -1,12 +1,16 @@
 // Line reading of mesh and material files: the next line that holds words, split as an
 // answer is, with its line number so that every complaint names the file and the line.
 // Lines that begin with "//" are comments; blank lines and lines that are only a "!" note
-// hold no words and are skipped, so they never repeat the card before them.
+// hold no words and are skipped, so they never repeat the card before them (a reader whose
+// format refuses them asks for them). Blocks of plain numbers are read list-directed.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "common/list_read.hpp"
 #include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
@@ -35,8 +39,17 @@ inline std::string_view word(const MeshRecord& rec, int k) { return rec.words[st
 void open_mesh_file(std::string_view name, MeshFileLine& at, std::string_view failure);
 
 // Reads the next line that holds words into `rec`; false at the end of the file. More than
-// 100 comment lines in a row stop the run, as they do in the answer reader.
-bool read_mesh_line(MeshRecord& rec, MeshFileLine& at);
+// 100 comment lines in a row stop the run, as they do in the answer reader. With
+// `blank_lines` keep, a line without words is returned too (rec.nwords 0).
+enum class BlankLines { skip, keep };
+bool read_mesh_line(MeshRecord& rec, MeshFileLine& at, BlankLines blank_lines = BlankLines::skip);
+
+// Reads `count` values list-directed from the next lines of the file (a record goes on over
+// lines as needed; "//" lines are not comments there), target(k) taking value k (an int* or
+// a double*). A value that is not a whole, finite number of its kind, a value left out (a
+// null value or a "/") and the end of the file stop the run naming the file and the line.
+void read_mesh_values(MeshFileLine& at, std::size_t count, const std::function<zan::LdTarget(std::size_t)>& target,
+                      std::string_view routine);
 
 // Ends the run through the fatal stop with `message` followed by the file and the line.
 [[noreturn]] void stop_at_line(std::string_view message, const MeshFileLine& at, long code);

@@ -9,10 +9,6 @@ namespace pre {
 void rd_raster_header() { not_ready("rd_raster_header"); }
 void rd_plot3d1(WordBuf&) { not_ready("rd_plot3d1"); }
 void sms_to_plot3d() { not_ready("sms_to_plot3d"); }
-void rd_sms_tabs1(WordBuf&) { not_ready("rd_sms_tabs1"); }
-void rd_zanm(int, WordBuf&) { not_ready("rd_zanm"); }
-void rd_pko1() { not_ready("rd_pko1"); }
-void rd_generic1() { not_ready("rd_generic1"); }
 void rd_landuse_grid() { not_ready("rd_landuse_grid"); }
 void rd_landuse_class() { not_ready("rd_landuse_class"); }
 void glvert() { not_ready("glvert"); }

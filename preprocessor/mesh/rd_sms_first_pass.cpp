@@ -25,7 +25,6 @@ namespace {
 
 const std::string quadratic_line = "    Quadratic Element option is used in SMS but ZAN-2D uses Linear";
 const std::string go_back_line = "    Element. Go back to SMS, change from Quadratic to Linear with";
-const std::string module_line = "    Linear<->Quadratic under ELEMENT in the MESH Module.";
 const std::string run_again_line = "    Linear<->Quadratic under ELEMENT in the MESH Module. Then run ZAN-2D again";
 
 // A stop that writes a notice to the screen first.
@@ -40,10 +39,10 @@ struct Layout {
   const char* routine;
   bool material_count_card;  // NUM_MATERIALS_PER_ELEM sets the material columns
   const char* e4q_too_few;   // coded with the word count
-  NoticeStop e4q_too_many;
+  const char* e4q_too_many;  // coded 4
   const char* e4q_id;
   const char* e3t_too_few;
-  NoticeStop e3t_too_many;
+  const char* e3t_too_many;  // coded 3
   const char* e3t_id;
   NoticeStop quadratic_card;
   bool faces_are_segments;  // NFACET is left equal to NBDF
@@ -53,10 +52,10 @@ const Layout layout_10p1 = {
     "rd_sms_v10p1_1",
     false,
     "Stopped in rd_sms_v10p1_1 E4Q",
-    {{"*** ERROR STOP:", quadratic_line, go_back_line, module_line}, "Stopped in rd_sms_v10p1_1", 4},
+    "Stopped in rd_sms_v10p1_1",
     "Element ID non-consecutive in rd_sms_v10p1_1",
     "Stopped in rd_sms_v10p1_1 E3T",
-    {{"*** ERROR STOP:", quadratic_line, go_back_line, run_again_line}, "Stopped in rd_sms_v10p1_1", 3},
+    "Stopped in rd_sms_v10p1_1",
     "Element ID non-consecutive in rd_sms_v10p1_1",
     {{"*** Error Message:", quadratic_line, go_back_line, run_again_line}, "Stopped in rd_sms_v10p1_1", 68},
     true,
@@ -66,16 +65,10 @@ const Layout layout_11 = {
     "rd_sms_v11_1",
     true,
     "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)",
-    {{"*** ERROR STOP:", "    Quadratic Element option is PROBABLY used in SMS! ZAN-2D uses Linear",
-      "    Element. Go back to SMS, change ELEMENT from Quadratic to Linear as follows:", module_line},
-     "Stopped in rd_sms_v11_1 QUA",
-     4},
+    "Stopped in rd_sms_v11_1 QUA",
     "Element ID is not consecutive in rd_sms_v11_1!",
     "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)",
-    {{"*** ERROR STOP:", quadratic_line, "    Element. Go back to SMS, change element from Quadratic to Linear with",
-      run_again_line},
-     "Stopped in rd_sms_v11_1",
-     3},
+    "Stopped in rd_sms_v11_1",
     "Element ID non-consecutive in rd_sms_v11_1",
     {{"*** Error Message:", quadratic_line, go_back_line, run_again_line}, "Stopped in rd_sms_v11_1", 68},
     false,
@@ -85,6 +78,21 @@ const Layout layout_11 = {
   zan::say("");
   show(stop.notice);
   fatal_stop(stop.message, stop.code);
+}
+
+// An element card with fewer or more words than its node ids and material columns allow:
+// the layout's message with the words found and the line. E3T and E4Q are linear cards,
+// so the notice of too many words speaks of the material columns.
+[[noreturn]] void stop_on_word_count(const char* message, int code, bool too_many, std::string_view card,
+                                     int nodes, int nmat, int w, const MeshFileLine& at) {
+  if (too_many) {
+    zan::say("");
+    show({"*** ERROR STOP:",
+          "    An " + std::string(card) + " card holds its id, " + zan::fmt_I(nodes, 0) + " node ids and " +
+              zan::fmt_I(nmat, 0) + " material column(s), and at most " + zan::fmt_I(nodes - 1, 0) + " more words;",
+          "    check the material columns (NUM_MATERIALS_PER_ELEM) of the mesh file."});
+  }
+  stop_at_line(std::string(message) + ": " + zan::fmt_I(w, 0) + " words", at, code);
 }
 
 // An element card: its id must be the running cell number.
@@ -122,13 +130,13 @@ void first_pass(const Layout& layout) {
     } else if (is_card(card, "E4Q")) {
       refuse_long_line(layout.routine, at);
       // nmat + 6 to nmat + 9 words, compared without adding to nmat, which may be huge
-      if (w - 6 < nmat) fatal_stop(layout.e4q_too_few, w);
-      if (w - 9 > nmat) stop_with_notice(layout.e4q_too_many);
+      if (w - 6 < nmat) stop_on_word_count(layout.e4q_too_few, w, false, card, 4, nmat, w, at);
+      if (w - 9 > nmat) stop_on_word_count(layout.e4q_too_many, 4, true, "E4Q", 4, nmat, w, at);
       count_element(rec, 4, layout.e4q_id, layout.routine, at);
     } else if (is_card(card, "E3T")) {
       refuse_long_line(layout.routine, at);
-      if (w - 5 < nmat) fatal_stop(layout.e3t_too_few, w);
-      if (w - 7 > nmat) stop_with_notice(layout.e3t_too_many);
+      if (w - 5 < nmat) stop_on_word_count(layout.e3t_too_few, w, false, card, 3, nmat, w, at);
+      if (w - 7 > nmat) stop_on_word_count(layout.e3t_too_many, 3, true, "E3T", 3, nmat, w, at);
       count_element(rec, 3, layout.e3t_id, layout.routine, at);
     } else if (is_card(card, "E8Q") || is_card(card, "E6T")) {
       stop_with_notice(layout.quadratic_card);

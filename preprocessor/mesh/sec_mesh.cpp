@@ -1,7 +1,11 @@
 // sec_mesh: the mesh section. Asks the unit of the mesh coordinates (GRIDUNIT, which sets
 // GSCALE, mesh units per metre) and the mesh file with its format (GRID, which sets the
 // mesh kind IGFORM), then runs the format's first pass, allocates the mesh arrays once from
-// its counts and runs the second pass. Coordinates stay in mesh-file units.
+// its counts and runs the second pass. Meshes whose files give their boundary faces (TABS,
+// GENERIC, restart meshes) get their faces and connectivity here; nodestring meshes get
+// theirs with their boundaries. A mesh without an active cell is refused. Coordinates stay
+// in mesh-file units.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +20,14 @@
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
+#include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/mesh/not_ready_readers.hpp"
+#include "preprocessor/mesh/rd_generic.hpp"
+#include "preprocessor/mesh/rd_pko.hpp"
 #include "preprocessor/mesh/rd_sms_2dm.hpp"
+#include "preprocessor/mesh/rd_sms_tabs.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
+#include "preprocessor/mesh/rd_zanm.hpp"
 
 namespace pre {
 
@@ -187,6 +196,16 @@ void start_single_block(int igform) {
   allocate_single_block();
 }
 
+// A mesh whose cells are all inactive (material 0 or below, as some mesh tools write every
+// cell) can carry no flow.
+void refuse_inactive_mesh() {
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    if (msh.CELL_TYPE[ic] >= 1) return;
+  fatal_stop("Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or below), so no water can flow; "
+             "give the cells where water flows material ids of 1 or more",
+             0);
+}
+
 void read_sms_2dm() {
   if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
   start_single_block(4);
@@ -197,6 +216,7 @@ void read_sms_2dm() {
     rd_sms_v11_1();
   allocate_nodestring_mesh();
   rd_sms_2dm2(sms_store_all);
+  refuse_inactive_mesh();
 }
 
 void read_zangeom(WordBuf& wb) {
@@ -213,6 +233,7 @@ void read_zangeom(WordBuf& wb) {
   allocate_nodestring_mesh();
   rd_zan_geom();
   rd_zanmat(zan::trim(pd.zanmat_file), msh.CELL_TYPE, msh.max_mat_id);
+  refuse_inactive_mesh();
 }
 
 // A quadrilateral 2DM mesh to be turned into structured blocks: its element materials
@@ -226,6 +247,49 @@ void read_str_sms() {
       fatal_stop("Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell", ic);
   pd.IGFORM = -1;
   sms_to_plot3d();
+}
+
+void read_sms_tabs() {
+  start_single_block(3);
+  rd_sms_tabs1();
+  allocate_nodestring_mesh();
+  rd_sms_tabs2();
+  refuse_inactive_mesh();
+  mesh_lfcvt();
+  connect_read_mesh(FaceCellSearch::centroid, "rd_sms_tabs2");
+}
+
+void read_zanm() {
+  start_single_block(4);
+  rd_zanm(1);
+  allocate_nodestring_mesh();
+  rd_zanm(2);
+  refuse_inactive_mesh();
+}
+
+// The cells are triangles and the faces come with the file.
+void read_generic() {
+  start_single_block(2);
+  rd_generic1();
+  msh.NCLVT = 3 * msh.NCELLT;
+  msh.NFCVT = 2 * msh.NFACET;
+  allocate_nodestring_mesh();
+  if (msh.NFACET > msh.NCLFC) {
+    msh.Lfcvt1.assign(static_cast<std::size_t>(msh.NFACET) + 2, 0);
+    msh.LFCVT2.assign(2 * static_cast<std::size_t>(msh.NFACET) + 1, 0);
+  }
+  std::fill(msh.CELL_TYPE.begin() + 1, msh.CELL_TYPE.end(), 1);
+  rd_generic2();
+  connect_read_mesh(FaceCellSearch::centroid, "rd_generic2");
+}
+
+// The wet cells of a restart file of the watershed model, every one active.
+void read_restart_mesh() {
+  start_single_block(6);
+  rd_pko1();
+  std::fill(msh.CELL_TYPE.begin() + 1, msh.CELL_TYPE.end(), 1);
+  mesh_lfcvt();
+  connect_read_mesh(FaceCellSearch::third_vertex, "rd_pko1");
 }
 
 // The mesh-file answer, its name quoted as it was answered, so that a name with blanks
@@ -255,8 +319,7 @@ void sec_mesh(WordBuf& wb) {
       read_str_sms();
       break;
     case Route::sms_tabs:
-      start_single_block(3);
-      rd_sms_tabs1(wb);
+      read_sms_tabs();
       break;
     case Route::sms_2dm:
       read_sms_2dm();
@@ -265,16 +328,13 @@ void sec_mesh(WordBuf& wb) {
       read_zangeom(wb);
       break;
     case Route::zanm:
-      start_single_block(4);
-      rd_zanm(1, wb);
+      read_zanm();
       break;
     case Route::zan:
-      start_single_block(6);
-      rd_pko1();
+      read_restart_mesh();
       break;
     case Route::generic:
-      start_single_block(2);
-      rd_generic1();
+      read_generic();
       break;
   }
   echo_mesh_file(name_echo);

@@ -2,7 +2,10 @@
 // the upwind cell plus b = 1 - DAMP_VAR(NVH) times the increment of the scheme of the water
 // surface (with the pressure slot, USER(21), a pressurised cell's depth gains RATIO_SLOT
 // (WSE - ceiling)). At the boundary the depth is the given or the cell's level over the face
-// bed RBND(NVZB); inlets and walls keep at least 1.16 WD_MIN, other faces below WD_MIN none.
+// bed RBND(NVZB); an open exit (and a supercritical EXIT-AD) takes the level the momentum
+// equations see there, extrapolated to the face (the cell's own with USER(2) = 1), so that on
+// a sloping bed a flow leaves at its own depth; inlets and walls keep at least 1.16 WD_MIN,
+// other faces below WD_MIN none.
 #include <algorithm>
 
 #include "common/console.hpp"
@@ -58,6 +61,8 @@ double boundary_depth(const MeshView& m, const BoundaryTable& bt, int b, const F
       h = outflow ? bt.RBND(run.NVH, b) - zb : WSE(c) - zb;
       break;
     case EXIT_EX:
+      h = (run.USER[2] == 1 ? WSE(c) : face_extrap_face(WSE, c, f, m)) - zb;
+      break;
     case SYMM:
       h = WSE(c) - zb;
       break;

@@ -93,10 +93,11 @@ void face_marks(const MeshView& m, const WetDryFields& f) {
 // The dry cell of a wetting face becomes wet with the turbulence and temperature of its
 // wet neighbour. A cell that owes water is first paid for by the neighbour, from what it
 // holds above WD_MIN; one that still owes stays dry until another wetting face pays the rest.
+// (Under a pressure ceiling the depth is not the level over the bed: such cells pay nothing.)
 void wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
   const double owed = (m.CELL_ELEV(c) - f.WSE(c)) * m.VOL(c);  // [m3]
-  if (owed > 0.0) {
-    if (run.N_PRESS != 0) return;
+  const bool zoned = run.N_PRESS != 0 && (f.cell_press(c) != 0 || f.cell_press(from) != 0);
+  if (owed > 0.0 && !zoned) {
     const double paid = std::min(owed, std::max(f.WD(from) - run.WD_MIN, 0.0) * m.VOL(from));
     f.WSE(from) -= paid / m.VOL(from);
     f.WD(from) -= paid / m.VOL(from);

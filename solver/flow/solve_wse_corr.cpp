@@ -31,12 +31,14 @@ void pcoef(const MeshView& m, OneBased<const int> dryf, OneBased<const double> P
   }
 }
 
-double resid_pcorr(OneBased<const double> SU) {
+double resid_pcorr(OneBased<const double> SU, double moved) {
   double S = 0;
   for (int i = 1; i <= run.NCELL; ++i) S += std::abs(SU(i));
   const bool reference_fixed = run.ITRANS != 1 && run.IREST != 0;
   if (run.ITER <= run.resid_ref_iters && !reference_fixed) run.RES_REF_H = std::max(run.RES_REF_H, S);
-  const double r = S / (run.RES_REF_H + 1e-20);
+  // measured against the water the faces move too: in a settled flow the step's first
+  // residuals are round-off, and against them alone the residual never falls below EPS
+  const double r = S / (std::max(run.RES_REF_H, moved) + 1e-20);
   run.ressum[static_cast<std::size_t>(run.NVH)] = r;
   return r;
 }
@@ -64,7 +66,9 @@ void solve_wse_corr() {
   if (run.N_INTERNAL > 0) not_ready("internal_mass_src");
   rhsp(m, storage, real_view(rs.S_MASS), WSE, zones, CONV, rows);
   zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
-  resid_pcorr(rows.SU);
+  double moved = 0;  // [m3/s]
+  for (int f = 1; f <= m.NFACE; ++f) moved += std::abs(CONV(f));
+  resid_pcorr(rows.SU, moved);
   gen_lineq(run.NVH, run.ITER, link_matrix(m, rows.ACOEF), {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)},
             solver_work());
 

@@ -50,10 +50,11 @@ void bcp(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, One
 void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double> S_MASS, OneBased<const double> WSE,
           const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows);
 
-// ressum(NVH) = sum |SU| / (RES_REF_H + 1e-20); RES_REF_H grows to the largest sum of the
-// first resid_ref_iters iterations of the step (of the run when steady; not in a restarted
-// steady run). Returns the residual.
-double resid_pcorr(OneBased<const double> SU);
+// ressum(NVH) = sum |SU| / (max(RES_REF_H, moved) + 1e-20), `moved` the sum of |CONV| over
+// the faces [m3/s]; RES_REF_H grows to the largest sum of the first resid_ref_iters
+// iterations of the step (of the run when steady; not in a restarted steady run). Returns
+// the residual.
+double resid_pcorr(OneBased<const double> SU, double moved);
 
 // The solved correction HC applied: WSE += RLX_VAR(NVH) HC in every cell; VELF += COEFP d_f
 // with d_f = HC_1 - HC_2 inside, LOUT HC_P at the given levels of INLET-SC, EXIT-H and a

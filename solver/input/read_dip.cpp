@@ -265,6 +265,8 @@ void apply_schemes_and_solvers(const OneReading& r) {
   if (r.RELAX_H > 1e-20) run.RLX_VAR[run.NVH] = r.RELAX_H;
   if (r.RELAX_VIS > 1e-20) run.RLX_VAR[run.NVVIS] = r.RELAX_VIS;
   if (r.RELAX_UV > 1e-20) run.URF_VAR[run.NVU] = run.URF_VAR[run.NVV] = r.RELAX_UV;
+  // Stored, but nothing reads URF_VAR of k and epsilon: their corrections are applied with
+  // RLX_VAR(NVK) and RLX_VAR(NVE), so RELAX_TURB leaves the k-epsilon equations as they are.
   if (r.RELAX_TURB > 1e-20) run.URF_VAR[run.NVK] = run.URF_VAR[run.NVE] = r.RELAX_TURB;
 }
 

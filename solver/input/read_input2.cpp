@@ -12,7 +12,8 @@
 //   flag (0 m, 1 ft) in columns 1-2, file name from column 4]; cell_init zone (NCELL);
 //   CELL_TYPE material (NCELL); [CELL_INFIL or CELL_SOIL (NCELL)]; [NCLASS > 1: CELL_LAND];
 //   [MOD_STORAGE > 0: CELL_STORAGE (NCELL reals)]. The ids and type codes are checked before
-//   use; the drawdown's boundary ids become inlet_q records.
+//   use (a k-epsilon run takes no FIX-H and no BLOCK-FACE face); the drawdown's boundary ids
+//   become inlet_q records.
 #include "solver/input/read_input2.hpp"
 
 #include <algorithm>
@@ -408,6 +409,23 @@ void drawdown_records() {
   }
 }
 
+// The k and epsilon equations have no boundary terms at a fixed-level (FIX-H) or a
+// block-interface (BLOCK-FACE) face: a two-equation run with one stops here, naming its
+// boundary, rather than at its first iteration after the whole set-up.
+void refuse_k_epsilon_faces() {
+  if (run.MOD_SOLVER != 3 || run.MOD_TURB < 3) return;
+  const std::span<const int> lbnd = islice(pool.is.LBND);
+  for (int b = 1; b <= run.NBDF_MESH; ++b) {
+    const auto row = boundary_row(lbnd, b);
+    const int type = row.type();
+    if (type != FIX_H && type != BLOCK_FACE) continue;
+    error_stop("Stopped in read_input2.f90: boundary " + std::to_string(row.BD_ID) + " (boundary face " +
+                   std::to_string(b) + ") is " + (type == FIX_H ? "FIX-H" : "BLOCK-FACE") +
+                   ", which the k-epsilon model does not take",
+               row.BD_ID);
+  }
+}
+
 void write_dumps() {
   const std::span<const double> x = rslice(pool.rs.X), y = rslice(pool.rs.Y);
   prt_array(x, "  X  in read_input2");
@@ -439,6 +457,7 @@ void read_input2() {
   check_ids();
   check_tdbc_records();
   check_depth_exits();
+  refuse_k_epsilon_faces();
   keep_inlet_profiles();
   drawdown_records();
   read_input2_structures();

@@ -4,7 +4,9 @@
 // correction in SUX), the linear face velocity of the uncorrected cells (SCR6), the corrected
 // cells, the water-surface gradient (SUX, SUY), the face velocity by momentum interpolation,
 // the face depth (SCR1) and flux, and the water-surface correction. SCR7 holds the celerity
-// of the EXIT-AD cells from the predictor to the face depth.
+// of the EXIT-AD cells from the predictor to the face depth. The two-equation turbulence
+// models close the iteration with k and epsilon, PCFU1 and PCFU2 carrying nu_t and the
+// production from one to the other.
 #include "solver/run/flow_iteration.hpp"
 
 #include "solver/core/error_stop.hpp"
@@ -12,6 +14,7 @@
 #include "solver/flow/bc_mdot.hpp"
 #include "solver/flow/eddy_viscosity.hpp"
 #include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/k_epsilon.hpp"
 #include "solver/flow/momentum.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wse_correction.hpp"
@@ -57,7 +60,9 @@ void flow_iteration() {
   face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
   convec(m, SCR1, water_storage(), WSE, zones, CONV);
   solve_wse_corr();
-  if (run.MOD_TURB >= 3) not_ready("solve_k");
+  const TurbulenceOfIteration turbulence = turbulence_of_iteration();
+  solve_k(turbulence);
+  solve_e(turbulence);
 }
 
 }  // namespace sol

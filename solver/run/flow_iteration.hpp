@@ -4,8 +4,9 @@
 namespace sol {
 
 // Inlet discharges, viscosity and wall shear, momentum predictor, face velocities, face depths
-// and fluxes and the water-surface correction on the pools; leaves ressum(NVH), ressum(NVU)
-// and ressum(NVV) of this iteration.
+// and fluxes and the water-surface correction on the pools, then k and epsilon in the
+// two-equation turbulence models; leaves ressum(NVH), ressum(NVU) and ressum(NVV) of this
+// iteration, and ressum(NVK), ressum(NVE) with those models.
 void flow_iteration();
 
 }  // namespace sol

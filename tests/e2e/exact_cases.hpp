@@ -307,6 +307,18 @@ inline double bump(double x) { return x > 8 && x < 12 ? 0.2 - 0.05 * (x - 10) * 
 
 // ---- the cases ----
 
+// A rectangle from x0 of LX by LY in squares of dx (the counts rounded), jittered by `jitter`.
+inline Rectangle rectangle(double x0, double LX, double LY, double dx, double jitter) {
+  Rectangle r;
+  r.x0 = x0;
+  r.LX = LX;
+  r.LY = LY;
+  r.nx = static_cast<int>(std::lround(LX / dx));
+  r.ny = static_cast<int>(std::lround(LY / dx));
+  r.jitter = jitter;
+  return r;
+}
+
 // The area-weighted mean of |value - exact| over the cells.
 inline double mean_error(const std::vector<double>& area, const std::vector<double>& value,
                          const std::function<double(std::size_t)>& exact_value) {
@@ -326,12 +338,7 @@ struct DamBreak {
   double L = 200, W = 4, deep = 2.0, shallow = 0.5, seconds = 10, courant = 1.0;
   double dam() const { return L / 2; }
   Rectangle channel(double dx, double jitter) const {
-    Rectangle r;
-    r.LX = L;
-    r.LY = W;
-    r.nx = static_cast<int>(std::lround(L / dx));
-    r.ny = static_cast<int>(std::lround(W / dx));
-    r.jitter = jitter;
+    Rectangle r = rectangle(0, L, W, dx, jitter);
     const double x0 = dam();
     r.material = [x0](double x, double) { return x < x0 ? 1 : 2; };
     const int i = r.nx * 9 / 10;
@@ -357,13 +364,7 @@ struct Shoreline {
   Thacker th;
   double L = 600, W = 20;
   Rectangle channel(double dx, double jitter) const {
-    Rectangle r;
-    r.x0 = -L;
-    r.LX = 2 * L;
-    r.LY = W;
-    r.nx = static_cast<int>(std::lround(2 * L / dx));
-    r.ny = static_cast<int>(std::lround(W / dx));
-    r.jitter = jitter;
+    Rectangle r = rectangle(-L, 2 * L, W, dx, jitter);
     const Thacker t = th;
     r.bed = [t](double x, double) { return t.bed(x); };
     r.strings = {{{0, 0}, {0, r.ny}}};
@@ -408,12 +409,7 @@ struct BumpFlow {
   }
   double depth(double x) const { return bernoulli_depth(q, energy(), bump(x), subcritical || x < 10); }
   Rectangle channel(double dx, double jitter) const {
-    Rectangle r;
-    r.LX = L;
-    r.LY = W;
-    r.nx = static_cast<int>(std::lround(L / dx));
-    r.ny = static_cast<int>(std::lround(W / dx));
-    r.jitter = jitter;
+    Rectangle r = rectangle(0, L, W, dx, jitter);
     r.bed = [](double x, double) { return bump(x); };
     const int nx = r.nx, ny = r.ny;
     std::vector<std::pair<int, int>> in, out, south, north;

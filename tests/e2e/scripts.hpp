@@ -31,17 +31,17 @@ inline std::string closing_answers(const std::string& format) {
          "\n// Output File _MAX.dat is requested?\n\n// Intermediate Result Output Control\n0.5\n";
 }
 
-// The simple channel (a real mesh): an inlet on a hydrograph, an exit at a constant level, a
-// monitor point, Tecplot results.
+// The simple channel (a real mesh, its cells given material 1): an inlet on a hydrograph, an
+// exit at a constant level, a monitor point, Tecplot results.
 inline std::string channel_script() {
   return general_answers("1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n12 2.5\n") +
-         "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n" + dry_constant_n +
+         "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel_active.2dm SMS\n" + dry_constant_n +
          "// Boundary Type (INLET-Q EXIT-H etc)\nINLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n"
          "channel_inflow.dat SI\n// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n"
          "// Boundary Values (Q W QS TEM H_rough etc)\n0.35 SI\n" +
          closing_answers("TEC SI");
 }
-inline const std::vector<std::string> channel_inputs = {"meshes/SimpleChannel.2dm",
+inline const std::vector<std::string> channel_inputs = {"mesh-fixtures/SimpleChannel_active.2dm",
                                                         "boundary-fixtures/channel_inflow.dat"};
 
 // The channel with a monitor line across it, in feet: the exit on a rating curve, two monitor

@@ -38,7 +38,7 @@ std::string geom_script() {
 }
 
 const std::string sif = "channel_SIF.dat";
-const std::string mesh = "SimpleChannel.2dm";
+const std::string mesh = "SimpleChannel_active.2dm";
 const std::string dat = "channel.DAT";
 const std::string dip = "channel_DIP.dat";
 const std::string time_record = "   0.0000000E+00   5.0000000E+00";  // TSTART DT of channel.DAT
@@ -47,19 +47,19 @@ const Row rows[] = {
     // the mesh: elevations, coordinates, materials, nodestrings
     {"elevation", Run::script, "channel", mesh, "ND       1  0.000000  0.000000  0.000000",
      "ND       1  0.000000  0.000000  9x.85",
-     "Stopped in rd_sms_2dm2: \"9x.85\" is not a finite number (line 79 of SimpleChannel.2dm)"},
-    {"material", Run::script, "channel", mesh, "E3T       1      30       4      31       0",
+     "Stopped in rd_sms_2dm2: \"9x.85\" is not a finite number (line 79 of SimpleChannel_active.2dm)"},
+    {"material", Run::script, "channel", mesh, "E3T       1      30       4      31       1",
      "E3T       1      30       4      31       1x",
-     "Stopped in rd_sms_2dm2: \"1x\" is not an integer (line 2 of SimpleChannel.2dm)"},
+     "Stopped in rd_sms_2dm2: \"1x\" is not an integer (line 2 of SimpleChannel_active.2dm)"},
     {"a sign alone", Run::script, "channel", mesh, "ND       2 20.000000", "ND       2 +",
-     "Stopped in rd_sms_2dm2: \"+\" is not a finite number (line 80 of SimpleChannel.2dm)"},
+     "Stopped in rd_sms_2dm2: \"+\" is not a finite number (line 80 of SimpleChannel_active.2dm)"},
     {"a repeat count", Run::script, "channel", mesh, "ND       2 20.000000", "ND       2 3*",
-     "Stopped in rd_sms_2dm2: \"3*\" is not a finite number (line 80 of SimpleChannel.2dm)"},
+     "Stopped in rd_sms_2dm2: \"3*\" is not a finite number (line 80 of SimpleChannel_active.2dm)"},
     {"infinity", Run::script, "channel", mesh, "ND       2 20.000000", "ND       2 inf",
-     "Stopped in rd_sms_2dm2: \"inf\" is not a finite number (line 80 of SimpleChannel.2dm)"},
+     "Stopped in rd_sms_2dm2: \"inf\" is not a finite number (line 80 of SimpleChannel_active.2dm)"},
     {"open nodestring", Run::script, "channel", mesh, "NS 2 52 47 -3 outflow_boundary", "NS 2 52 47 3",
      "Stopped in rd_sms_v10p1_1: nodestring 2 has no end node (a negated node id) before the end of the file "
-     "(line 134 of SimpleChannel.2dm)"},
+     "(line 134 of SimpleChannel_active.2dm)"},
     {"numbers in all their forms", Run::script, "channel", mesh, "ND       2 20.000000  0.000000  0.000000",
      "ND       2 2.0E1  -0  1.5d-1", ""},
     {"ZANGEOM elevation", Run::script, "geom", "channel.zangeom", "NODE 1 0.000000 0.000000 0.000000",

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,61 @@ TEST_F(ProgramsTest, TheExampleWithTheTextMapsAndFaceVelocities) {
   }
 }
 
+// `text` with `from` (which must occur) replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t p = text.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  if (p != std::string::npos) text.replace(p, from.size(), to);
+  return text;
+}
+
+// The example with the k-epsilon model in place of the parabolic one (the zone's initial k
+// and epsilon given with it) runs its two hours to the end. The preprocessor offers no eddy
+// viscosity in the maps, so the case file is given that column (position 20) by hand. Every
+// cell of every map holds a finite k, epsilon and viscosity, within the bounds of the model.
+TEST_F(ProgramsTest, TheExampleWithKEpsilonRunsToItsEnd) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
+  std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  script = replaced(script, "PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n", "KE\n");
+  script = replaced(script, "\n0 0 10.2 SI\n", "\n0 0 10.2 SI 0.001 0.0001\n");
+  testsupport::write_file(dir / "river_reach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+
+  std::string dat = testsupport::read_file(dir / "river_reach.DAT");
+  dat = replaced(dat, "\n  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 1 1 0", "\n  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 1 1 1");
+  dat = replaced(dat, "\n      12       5\n", "\n      13       5\n");
+  dat = replaced(dat, "    T_DR_m2_p_s3\n  1.00000000E+00", "    T_DR_m2_p_s3    T_VIS_m2_p_s\n  1.00000000E+00  1.00000000E+00");
+  testsupport::write_file(dir / "river_reach.DAT", dat);
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
+  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
+  expect_no_sanitizer_report(ZAN2D);
+
+  int maps = 0;
+  for (; fs::exists(dir / ("river_reach_ZANC" + std::to_string(maps + 1) + ".dat")); ++maps) {
+    SCOPED_TRACE(maps + 1);
+    std::istringstream lines(testsupport::read_file(dir / ("river_reach_ZANC" + std::to_string(maps + 1) + ".dat")));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("T_KE_m2_p_s2,       T_DR_m2_p_s3,       T_VIS_m2_p_s,"), std::string::npos) << line;
+    int cells = 0;
+    while (std::getline(lines, line)) {
+      std::vector<double> v;
+      std::istringstream fields(line);
+      for (std::string f; std::getline(fields, f, ',');) v.push_back(std::strtod(f.c_str(), nullptr));
+      ASSERT_GE(v.size(), 14u) << line;
+      const double k = v[11], eps = v[12], vis = v[13];
+      EXPECT_TRUE(std::isfinite(k) && std::isfinite(eps) && std::isfinite(vis)) << line;
+      EXPECT_GE(k, 0.0) << line;
+      EXPECT_GE(eps, 0.0) << line;
+      EXPECT_TRUE(vis >= 0.0 && vis <= 1.0 + 1e-6) << line;
+      ++cells;
+    }
+    EXPECT_EQ(cells, 160);
+  }
+  EXPECT_EQ(maps, 4);  // every half hour
+}
+
 // The example set up from its control file, with the standard input closed: the questions
 // without a card take their empty answer (no maxima file, no pressure zones), the run ends
 // with the case file, and that case file is the one of the example's script with the same
@@ -180,9 +238,9 @@ std::string write_stop_block(const std::string& file) {
          file + " (File too large)\n*      Error Code is:        1\n********************************************\n";
 }
 
-// The case file of the channel (about 19 KiB) passes an 8 KiB limit; the solver's run summary
-// (about 2.4 KiB, the other files far less) passes a 1 KiB limit only when it is closed at
-// the end of the run, after the stop of the run (the channel's inlet has no wet face).
+// The case file of the channel (about 19 KiB) passes an 8 KiB limit. With a 1 KiB limit the
+// solver's restart file of the first output time stops the run, and its run summary passes
+// the limit only when it is closed after that stop.
 TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
   testsupport::write_file(dir / "channel_SIF.dat", channel_script());
@@ -193,7 +251,7 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
 
   ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".err");
   EXPECT_EQ(run_limited(ZAN2D, "channel", 1024, solver_shown), 1) << solver_shown;
-  const std::size_t run_stop = solver_shown.find("An Inlet is dry but Q is specified!");
+  const std::size_t run_stop = solver_shown.find(write_stop_block("channel_RST1.dat"));
   const std::size_t write_stop = solver_shown.find(write_stop_block("channel_OUT.dat"));
   ASSERT_NE(write_stop, std::string::npos) << solver_shown;
   EXPECT_LT(run_stop, write_stop) << solver_shown;
@@ -217,15 +275,13 @@ TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
 }
 
 TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
-  // Every element of the SimpleChannel mesh has material 0, so no cell takes part in the flow
-  // and an inlet has no wet face for its discharge; the exit on a rating curve of the second
-  // case has its level set and its log made before that.
+  // Both run their three steps to the end: the inlet on its hydrograph with the exit at a
+  // constant level, and with the exit on a rating curve taken at a monitor line.
   const struct {
     std::string name, script;
     std::vector<std::string> inputs;
     std::string stop;
-  } cases[] = {{"channel", channel_script(), channel_inputs, "An Inlet is dry but Q is specified!"},
-               {"rating", rating_script(), rating_inputs, "An Inlet is dry but Q is specified!"}};
+  } cases[] = {{"channel", channel_script(), channel_inputs, ""}, {"rating", rating_script(), rating_inputs, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();

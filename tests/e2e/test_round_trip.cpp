@@ -116,19 +116,20 @@ TEST_F(CaseRoundTripTest, ReservoirDrawdownWithAllOptions) {
 
 // Wind from a data file on the simple channel with exits at both ends: the preprocessor
 // counts the file's lines, the solver reads its table with the case file and, in the first
-// step (t = 5 s), takes the wind halfway between the first two points; the first outer
-// iteration stops at the k-epsilon equations. The run driver has changed the case by then
-// (the dry start closes the exits), so it is not compared.
+// step (t = 5 s), takes the wind halfway between the first two points; the parameter list
+// ends the run after that step. The run driver has changed the case by then (the dry start
+// closes the exits), so it is not compared.
 TEST_F(CaseRoundTripTest, WindFromADataFile) {
-  copy_inputs({"meshes/SimpleChannel.2dm"});
+  copy_inputs({"mesh-fixtures/SimpleChannel_active.2dm"});
   testsupport::write_file(dir / "wind.dat", "// time speed direction\n0 2 0\n10 4 90\n3600 4 90\n");
   const std::string dry_with_wind =
       "DRY\nCONSTANT\n0.03\n// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n1\n\n\nON OFF OFF OFF\n"
       "0.0015 wind.dat\n";
-  ASSERT_TRUE(run_preprocessor("wind", general_answers("0\n") + "SimpleChannel.2dm SMS\n" + dry_with_wind +
+  ASSERT_TRUE(run_preprocessor("wind", general_answers("0\n") + "SimpleChannel_active.2dm SMS\n" + dry_with_wind +
                                            "EXIT-H\n0.35 SI\nEXIT-H\n0.35 SI\n" + closing_answers("TEC SI")));
-  EXPECT_EQ(run_solver("wind", *this), 1);
-  EXPECT_NE(screen.str().find("Not ready in solve_k"), std::string::npos) << screen.str();
+  testsupport::write_file(dir / "wind_DIP.dat", "&DATAC NTSTEP = 1 /\n");
+  run_solver("wind", *this);  // the status tells whether the Tecplot map of the last step could be written
+  EXPECT_EQ(sol::run.ITIME, 1) << screen.str();
   const sol::WindRecord& w = sol::case_data.wind;
   EXPECT_EQ(sol::run.WIND_SHEAR, 1);
   EXPECT_EQ(w.NP, 3);

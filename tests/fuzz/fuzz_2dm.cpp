@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   zanfuzz::enter_work_folder(argc, argv, "2dm", {"boundary-fixtures"});
   std::string script = e2etest::channel_script();
-  script.replace(script.find("SimpleChannel.2dm"), 17, "fuzz.2dm");
+  const std::string mesh = "SimpleChannel_active.2dm";
+  script.replace(script.find(mesh), mesh.size(), "fuzz.2dm");
   const auto bytes = reinterpret_cast<const std::uint8_t*>(script.data());
   zanfuzz::write_input("fuzz_SIF.dat", bytes, script.size());
   return 0;

@@ -122,6 +122,40 @@ TEST_F(FacesTest, TwoNodestringsAndTheEdgesTheyLeave) {
   }
 }
 
+// A flow boundary along inactive cells only could carry no flow: refused naming its
+// nodestring before its values are asked; a wall there, or one active cell, is taken.
+TEST_F(FacesTest, FlowBoundaryAlongInactiveCellsOnly) {
+  const struct {
+    std::vector<int> inactive;
+    std::string answers;
+    bool refused;
+  } cases[] = {
+      {{1, 2, 3}, "WALL\nEXIT-H\n", true},
+      {{1, 2, 3}, "WALL\nINLET-Q\n", true},
+      {{1, 3}, "WALL\nEXIT-H\n10 EN\n\n", false},
+      {{1, 2, 3}, "EXIT-EX\nWALL\n\n", false},
+      {{1, 2, 3}, "WALL\nWALL\n\n", false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    prepare(3);
+    for (const int ic : c.inactive) msh.CELL_TYPE[ic] = 0;
+    if (!c.refused) {
+      answer(c.answers);
+      EXPECT_EQ(msh.Nbound, 2) << c.answers;
+      TearDown();
+      continue;
+    }
+    const zan::Stop stop = stop_answering(c.answers);
+    const std::string type = c.answers.substr(5, c.answers.size() - 6);
+    EXPECT_EQ(stop.what(), "Stopped in bound_2dm: every cell along nodestring 2 (" + type +
+                               ") is inactive (material id 0 or below), so the boundary could carry no flow")
+        << c.answers;
+    EXPECT_EQ(stop.code, 2);
+    TearDown();
+  }
+}
+
 // A 4 x 2 grid with an exit on the left edge, a monitor line up the middle and other
 // nodestrings that make no faces.
 struct LinesTest : BoundaryTest {

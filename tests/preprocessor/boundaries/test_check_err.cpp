@@ -1,4 +1,5 @@
-// The final checks (gauge cells active and inside the mesh, every boundary-face row typed)
+// The final checks (gauge cells active and inside the mesh, every boundary-face row typed,
+// no FIX-H row for the dynamic-wave solver)
 // and the list of discharge faces with its two modes and its capacity.
 #include <gtest/gtest.h>
 
@@ -66,6 +67,12 @@ TEST_F(CheckErrTest, Stops) {
          rows({4, 9, 0, 3});
        },
        "There are BDFaces not defined by BOUNDARY check_err", 1},
+      // a FIX-H row that a mesh file left, of zero depth or at a level, which the
+      // dynamic-wave solver cannot take
+      {[] { rows({4, -1}); },
+       "FIX-H is for diffusive wave solver only! Use EXIT-H instead; boundary id 2 of the mesh is FIX-H in check_err", 2},
+      {[] { rows({1, 9}); },
+       "FIX-H is for diffusive wave solver only! Use EXIT-H instead; boundary id 1 of the mesh is FIX-H in check_err", 1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -77,6 +84,10 @@ TEST_F(CheckErrTest, Stops) {
   }
   gauge(12);
   rows({4, 9});
+  pre::check_err();
+  // the diffusive solvers take FIX-H rows
+  pd.MOD_SOLVER = 1;
+  rows({-1, 1, 3});
   pre::check_err();
 }
 

@@ -1,8 +1,10 @@
 // The boundary section around the nodestring dialogue: the extra roughness of walls named by
-// their nodestring, its refused answers and control-file cards, the bank set-up, the mesh
-// kinds whose boundaries stop with "Not ready in", and the watershed exit questions.
+// their nodestring, its refused answers and control-file cards, the bank set-up, the
+// boundary lines and uniform values of the meshes whose files give their boundary faces, the
+// mesh kinds whose boundaries stop with "Not ready in", and the watershed exit questions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,17 +76,71 @@ TEST_F(SecBouTest, RefusedRoughnessAndOtherStops) {
       {[] { pd.MOD_BANK_ERO = 4; }, "Not ready in bank_init_segments", 1},
       {[] { pd.MOD_BANK_ERO = -1; }, "Stopped in sec_bou MOD_BANK_ERO", -1},
       {[] { pd.IGFORM = 1; }, "Not ready in bc_dflt", 1},
-      {[] { pd.IGFORM = 3; }, "Not ready in bound", 1},
+      {[] { pd.IGFORM = 6; }, "Not ready in bound", 1},
   };
   for (const auto& c : cases) {
     SetUp();
     prepare();
     c.set();
-    const zan::Stop stop = stop_answering(types);
+    const zan::Stop stop = stop_answering(pd.IGFORM == 6 ? "1 WALL\n" : types);
     EXPECT_EQ(stop.what(), c.message);
     EXPECT_EQ(stop.code, c.code);
     TearDown();
   }
+}
+
+// A mesh whose file gives its boundary faces (here TABS rows on the bottom edge of a 2 x 1
+// grid): the rows stand, a BHL level becomes the first value of its rows, and empty answers
+// end the boundary lines, the uniform values and the wall roughness.
+struct FileBoundariesTest : SecBouTest {
+  void prepare_tabs() {
+    grid(2, 1);
+    pd.IGFORM = 3;
+    pd.GSCALE = 2.0;
+    msh.Nbound = 2;
+    msh.NBDF = 2;
+    msh.LBND[1] = pre::BndRow{1, 1, 1, 1, 0};
+    msh.LBND[2] = pre::BndRow{3, 2, 2, 2, 0};
+    msh.tabs_level = {0.0, 10.5, std::nan("")};
+  }
+};
+
+TEST_F(FileBoundariesTest, RowsOfTheFileStandAndEmptyAnswersEndTheLists) {
+  prepare_tabs();
+  answer("\n\n\n");
+  EXPECT_EQ(boundarytest::values(1), (std::vector<double>{5.25, -1, -1, -1, -1}));
+  EXPECT_EQ(boundarytest::values(2), (std::vector<double>{-1, -1, -1, -1, -1}));
+  EXPECT_EQ(msh.Nbound, 2);
+  EXPECT_EQ(msh.LBND[1].Itype, 1);
+  EXPECT_TRUE(shown("(1) All boundary segments have been setup automaticaly as WALL;"));
+  EXPECT_NE(echo().find("// User defined boundary segments\n// Define-More-Boundary-Patches (empty-line=DONE)\n \n"
+                        "// Steady-Uniform BC (empty-line=DONE)\n \n"
+                        "// Wall-Roughess-Height-Specification (empty-line=DONE)\n \n"),
+            std::string::npos);
+  // a boundary that takes no values is said so, and the question comes again
+  SetUp();
+  prepare_tabs();
+  answer("\n2\n\n\n");
+  EXPECT_TRUE(shown(" !!! No BC is needed for the selected boundary!"));
+  EXPECT_NE(echo().find("// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID\n2\n// Steady-Uniform BC (empty-line=DONE)"),
+            std::string::npos);
+}
+
+TEST_F(FileBoundariesTest, RefusedAnswers) {
+  expect_refusals([this] { prepare_tabs(); },
+                  {
+                      {"WALL\n", "Wrong Number of Entries sec_bou 2", zan::Stop::answer},
+                      {"1 WALL\n", "Not ready in bound", zan::Stop::fatal},
+                      {"\n3\n", "Boundary-ID is outside the range", zan::Stop::answer},
+                      {"\n-1\n", "Boundary-ID is outside the range", zan::Stop::answer},
+                      {"\none\n", "Boundary-ID is outside the range", zan::Stop::answer},
+                      {"\n\n1\n", "The boundary is not a wall!", zan::Stop::answer},
+                  });
+  // a boundary that takes values
+  SetUp();
+  prepare_tabs();
+  bnd.bnd_patch[1].ITYPE = 7;
+  EXPECT_STREQ(stop_answering("\n1\n").what(), "Not ready in bc_set");
 }
 
 // FULL mode: the WALLROUGHNESS card of a wall where the control file has one.

@@ -113,8 +113,8 @@ TEST_F(RiverCaseTest, ScriptsWriteTheCaseFileAndTheirEchoReplays) {
     std::string mesh, points, answers;
     int cells;
   } cases[] = {
-      {"meshes/SimpleChannel.2dm", "0\n",
-       "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel.2dm SMS\n" + channel_start +
+      {"mesh-fixtures/SimpleChannel_active.2dm", "0\n",
+       "// Mesh FILE_NAME and FORMAT(SMS...)\nSimpleChannel_active.2dm SMS\n" + channel_start +
            "// Boundary Values (Q W QS TEM H_rough etc)\n0.35 SI\n" + closing_answers,
        77},
       // the exit on a rating curve, a monitor line across the channel and two monitor points

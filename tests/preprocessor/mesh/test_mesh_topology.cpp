@@ -3,6 +3,7 @@
 // the stops on meshes that would overflow a cell's face slots or divide by zero.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -254,6 +255,81 @@ TEST_F(TopologyTest, BoundaryRowsStopAtTheTableCapacity) {
   EXPECT_STREQ(stop.what(), "Stopped in mesh_connectivity: more boundary faces than MaxBdf");
   EXPECT_EQ(stop.code, pre::MaxBdf + 1);
   EXPECT_EQ(msh.NBDF, pre::MaxBdf);
+}
+
+// ind2d1 on one face: the cells holding both its vertices, each on the side where its first
+// other vertex lies, whatever way round the cell is listed; a face of one cell keeps a 0.
+TEST_F(TopologyTest, Ind2d1SidesByTheVertexOffTheFace) {
+  const Points square = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  const struct {
+    Cells cells;
+    int a, b;
+    std::pair<int, int> lfccl;
+    std::vector<int> lout;  // per cell, the side sign of its one face
+    int hits;
+  } cases[] = {
+      {{{1, 2, 3}, {2, 4, 3}}, 2, 3, {1, 2}, {1, -1}, 2},
+      {{{1, 2, 3}, {2, 4, 3}}, 3, 2, {2, 1}, {-1, 1}, 2},
+      {{{1, 2, 3}, {2, 3, 4}}, 2, 3, {1, 2}, {1, -1}, 2},  // the second listed clockwise
+      {{{3, 2, 1}, {2, 4, 3}}, 2, 3, {1, 2}, {1, -1}, 2},  // the first listed clockwise
+      {{{1, 2, 3}, {2, 4, 3}}, 1, 2, {1, 0}, {1, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    make_mesh(square, c.cells);
+    msh.NFACET = 1;
+    msh.LFCVT2[1] = c.a, msh.LFCVT2[2] = c.b;
+    msh.LCLFC1 = msh.LCLVT1;
+    msh.LFCCL.assign(3, 0);
+    pre::VertexCells vc;
+    pre::vertex_cells(vc);
+    std::vector<int> hits(2, 0), cell_nface(3, 0);
+    pre::ind2d1(1, 0, msh.NCELLT, vc, hits, cell_nface);
+    EXPECT_EQ(face_cells(1), c.lfccl) << c.a << "-" << c.b;
+    EXPECT_EQ(hits[1], c.hits) << c.a << "-" << c.b;
+    for (int ic = 1; ic <= 2; ++ic)
+      EXPECT_EQ(cell_nface[ic] == 1 ? msh.LOUT[msh.LCLVT1[ic] + 1] : 0, c.lout[ic - 1]) << c.a << "-" << c.b << " cell " << ic;
+    TearDown();
+  }
+}
+
+TEST_F(TopologyTest, Ind2d1Stops) {
+  // cells of up to 20 vertices are searched; a face of zero length has no side
+  for (const int n : {20, 21}) {
+    SetUp();
+    Points ring;
+    std::vector<int> cell;
+    for (int k = 0; k < n; ++k) {
+      ring.emplace_back(std::cos(2 * M_PI * k / n), std::sin(2 * M_PI * k / n));
+      cell.push_back(k + 1);
+    }
+    make_mesh(ring, {cell});
+    msh.NFACET = 1;
+    msh.LFCVT2[1] = 1, msh.LFCVT2[2] = 2;
+    msh.LFCCL.assign(3, 0);
+    pre::VertexCells vc;
+    pre::vertex_cells(vc);
+    std::vector<int> hits(2, 0), cell_nface(2, 0);
+    if (n == 20) {
+      pre::ind2d1(1, 0, 1, vc, hits, cell_nface);
+      EXPECT_EQ(face_cells(1), std::make_pair(1, 0));
+    } else {
+      const zan::Stop stop = stop_of([&] { pre::ind2d1(1, 0, 1, vc, hits, cell_nface); });
+      EXPECT_STREQ(stop.what(), "Stooped in mesh_connectivity NVTA");
+      EXPECT_EQ(stop.code, 2);
+    }
+    TearDown();
+  }
+  SetUp();
+  make_mesh({{0, 0}, {1, 0}, {0, 0}}, {{1, 2, 3}});
+  msh.NFACET = 1;
+  msh.LFCVT2[1] = 3, msh.LFCVT2[2] = 1;
+  msh.LFCCL.assign(3, 0);
+  pre::VertexCells vc;
+  pre::vertex_cells(vc);
+  std::vector<int> hits(2, 0), cell_nface(2, 0);
+  const zan::Stop stop = stop_of([&] { pre::ind2d1(1, 0, 1, vc, hits, cell_nface); });
+  EXPECT_STREQ(stop.what(), "Stopped in mesh_connectivity: face 1 from vertex 3 to vertex 1 has zero length");
 }
 
 }  // namespace

@@ -104,10 +104,10 @@ TEST_F(SmsTest, FirstPassRefusals) {
   expect_stops(
       {
           {"\nMESH2D\n" + strip_cells, "The file is not be a 2DM file! Check your mesh file and try again.", 1},
-          {"MESH2D\nE4Q 1 1 2 3\n" + strip_nodes, "Stopped in rd_sms_v10p1_1 E4Q", 5},
-          {"MESH2D\nE4Q 1 1 2 3 4 1 0 0 0 9\n", "Stopped in rd_sms_v10p1_1", 4},
-          {"MESH2D\nE3T 1 1 2\n", "Stopped in rd_sms_v10p1_1 E3T", 4},
-          {"MESH2D\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v10p1_1", 3},
+          {"MESH2D\nE4Q 1 1 2 3\n" + strip_nodes, "Stopped in rd_sms_v10p1_1 E4Q: 5 words (line 2 of mesh.2dm)", 5},
+          {"MESH2D\nE4Q 1 1 2 3 4 1 0 0 0 9\n", "Stopped in rd_sms_v10p1_1: 11 words (line 2 of mesh.2dm)", 4},
+          {"MESH2D\nE3T 1 1 2\n", "Stopped in rd_sms_v10p1_1 E3T: 4 words (line 2 of mesh.2dm)", 4},
+          {"MESH2D\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v10p1_1: 9 words (line 2 of mesh.2dm)", 3},
           {"MESH2D\nE3T 1 1 2 5 1\nE3T 3 2 6 5 1\n", "Element ID non-consecutive in rd_sms_v10p1_1", 1},
           {"MESH2D\nND 1 0 0 0\nND 3 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 1},
           {"MESH2D\nND 1 0 0\n", "Stopped in rd_sms_v10p1_1 ND", 4},
@@ -134,14 +134,16 @@ TEST_F(SmsTest, FirstPassRefusals) {
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 0\n", "NUMBER_OF_MATERIALS_PER_ELEM is <1 in 2DM file!", 0},
           // the largest material count a file can give is compared without overflowing
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 2147483647\nE4Q 1 1 2 3 4 1\n",
-           "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)", 7},
+           "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1): 7 words (line 3 of mesh.2dm)", 7},
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 2147483647\nE3T 1 1 2 3 1\n",
-           "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)", 6},
+           "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1): 6 words (line 3 of mesh.2dm)", 6},
           {"MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4\n",
-           "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1)", 6},
-          {"MESH2D\nNUM_MATERIALS_PER_ELEM 2\nE4Q 1 1 2 3 4 1 2 0 0 0 9\n", "Stopped in rd_sms_v11_1 QUA", 4},
-          {"MESH2D\nMESHNAME m\nE3T 1 1 2\n", "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1)", 4},
-          {"MESH2D\nMESHNAME m\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v11_1", 3},
+           "Mismatch in number of materials in E4Q & DEFINED (rd_sms_v11_1): 6 words (line 3 of mesh.2dm)", 6},
+          {"MESH2D\nNUM_MATERIALS_PER_ELEM 2\nE4Q 1 1 2 3 4 1 2 0 0 0 9\n",
+           "Stopped in rd_sms_v11_1 QUA: 12 words (line 3 of mesh.2dm)", 4},
+          {"MESH2D\nMESHNAME m\nE3T 1 1 2\n",
+           "Mismatch in number of materials in E3t & DEFINED (rd_sms_v11_1): 4 words (line 3 of mesh.2dm)", 4},
+          {"MESH2D\nMESHNAME m\nE3T 1 1 2 3 1 0 0 9\n", "Stopped in rd_sms_v11_1: 9 words (line 3 of mesh.2dm)", 3},
           {"MESH2D\nMESHNAME m\nE4Q 2 1 2 3 4 1\n", "Element ID is not consecutive in rd_sms_v11_1!", 1},
           {"MESH2D\nMESHNAME m\nE6T 1 1 2 3 4 5 6 1\n", "Stopped in rd_sms_v11_1", 68},
       },
@@ -158,6 +160,8 @@ TEST_F(SmsTest, CardsTooLongToReadWholeAreRefused) {
                [&](const std::string& input) { read_2dm(input); });
 }
 
+// Quadratic element cards are refused as such; a linear card with more words than its
+// material columns allow is refused naming its columns, not called quadratic.
 TEST_F(SmsTest, QuadraticElementsAreRefusedWithTheirNotice) {
   const zan::Stop stop = stop_of([&] { read_mesh_file(meshtest::data_file("meshes/triangleE6T.2dm")); });
   EXPECT_STREQ(stop.what(), "Stopped in rd_sms_v10p1_1");
@@ -167,12 +171,23 @@ TEST_F(SmsTest, QuadraticElementsAreRefusedWithTheirNotice) {
             "    Element. Go back to SMS, change from Quadratic to Linear with\n"
             "    Linear<->Quadratic under ELEMENT in the MESH Module. Then run ZAN-2D again\n"));
 
-  SetUp();
-  stop_of([&] { read_2dm("MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4 1 0 0 0 9\n"); });
-  EXPECT_TRUE(
-      shown("*** ERROR STOP:\n    Quadratic Element option is PROBABLY used in SMS! ZAN-2D uses Linear\n"
-            "    Element. Go back to SMS, change ELEMENT from Quadratic to Linear as follows:\n"
-            "    Linear<->Quadratic under ELEMENT in the MESH Module.\n"));
+  const struct {
+    std::string cards, notice;
+  } linear[] = {
+      {"NUM_MATERIALS_PER_ELEM 1\nE4Q 1 1 2 3 4 1 0 0 0 9\n",
+       "    An E4Q card holds its id, 4 node ids and 1 material column(s), and at most 3 more words;\n"},
+      {"E3T 1 1 2 3 1 0 0 9\n", "    An E3T card holds its id, 3 node ids and 1 material column(s), and at most 2 more words;\n"},
+      {"NUM_MATERIALS_PER_ELEM 3\nE3T 1 1 2 3 1 2 3 0 0 9\n",
+       "    An E3T card holds its id, 3 node ids and 3 material column(s), and at most 2 more words;\n"},
+  };
+  for (const auto& c : linear) {
+    SetUp();
+    stop_of([&] { read_2dm("MESH2D\n" + c.cards); });
+    EXPECT_TRUE(shown("*** ERROR STOP:\n" + c.notice +
+                      "    check the material columns (NUM_MATERIALS_PER_ELEM) of the mesh file.\n"))
+        << c.cards;
+    EXPECT_FALSE(shown("Quadratic")) << c.cards;
+  }
 }
 
 TEST_F(SmsTest, SecondPassRefusals) {

@@ -99,13 +99,15 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
       {"mesh.2dm SMS", "read"},
       {"mesh.2dm sms-2d", "read"},
       {"mesh.2dm SMSXYZ", "read"},
-      {"mesh.2dm SMS-TAB", "Not ready in rd_sms_tabs1"},
-      {"missing SMS-TABS", "Not ready in rd_sms_tabs1"},
+      // the other formats' readers refuse a 2DM file, each with its own message
+      {"mesh.2dm SMS-TAB", "GEO file does not exist in rd_sms_tabs1"},
+      {"missing SMS-TABS", "GEO file does not exist in rd_sms_tabs1"},
       {"mesh.2dm rast", "Not ready in rd_raster_header"},
       {"mesh.2dm PLOT3D", "Not ready in rd_plot3d1"},
-      {"mesh.2dm ZAN", "Not ready in rd_pko1"},
-      {"mesh.2dm zanm", "Not ready in rd_zanm"},
-      {"mesh.2dm GENE", "Not ready in rd_generic1"},
+      {"mesh.2dm ZAN",
+       "Stopped in rd_pko1: record of 1213416781 bytes is cut short after 58 bytes (record 1, the sizes of mesh.2dm)"},
+      {"mesh.2dm zanm", "The file may not be a ZANM mesh file!"},
+      {"mesh.2dm GENE", "Stopped in rd_generic1: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
       {"quads.2dm STR-SMS", "Not ready in sms_to_plot3d"},
       {"mesh.2dm STR-SMS", "Stopped in sec_mesh STR-SMS: a cell is not a quadrilateral; cell"},
       {"mesh.2dm ZANGEO", "Wrong Mesh Format"},
@@ -124,6 +126,44 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
       EXPECT_EQ(msh.NCELLT, 1) << c.answer;
     } else {
       EXPECT_EQ(stop_after("METER\n" + c.answer + "\n").what(), c.outcome) << c.answer.substr(0, 40);
+    }
+    TearDown();
+  }
+}
+
+// A mesh whose cells are all inactive (material 0 or below, as some mesh tools write every
+// cell) can carry no flow, whatever its format; one active cell is enough.
+TEST_F(SecMeshTest, MeshesWithoutAnActiveCellAreRefused) {
+  const std::string square_2dm = "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nNS 1 -2\n";
+  const std::string square_zanm = "ZAN-MESH\nVERTEX 4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\nLINE 1\nLN 0 2\n0 1\n";
+  const std::string square_geo = "GNN 1 0 0 0\nGNN 2 1 0 0\nGNN 3 1 1 0\nGNN 4 0 1 0\n";
+  const struct {
+    std::string file, text, format;
+    bool refused;
+  } cases[] = {
+      {"m.2dm", square_2dm + "E3T 1 1 2 3 0\nE3T 2 1 3 4 0\n", "SMS", true},
+      {"m.2dm", square_2dm + "E3T 1 1 2 3 -3\nE3T 2 1 3 4 0\n", "SMS", true},
+      {"m.2dm", square_2dm + "E3T 1 1 2 3 0\nE3T 2 1 3 4 1\n", "SMS", false},
+      {"m.zanm", square_zanm + "CELL 2\n3 0 1 2 -1\n3 0 2 3 -1\n", "ZANM", true},
+      {"m.zanm", square_zanm + "CELL 2\n3 0 1 2 -1\n3 0 2 3 0\n", "ZANM", false},
+      {"m", "GE 1 1 0 2 0 3 0 0 0 0 0\nGE 2 1 0 3 0 4 0 0 0 0 0\n" + square_geo, "SMS-TABS", true},
+      {"m", "GE 1 1 0 2 0 3 0 0 0 2 0\nGE 2 1 0 3 0 4 0 0 0 0 0\n" + square_geo, "SMS-TABS", false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    pretest::write_file(dir / (c.format == "SMS-TABS" ? c.file + ".GEO" : c.file), c.text);
+    pretest::write_file(dir / "m.BC", "GCL 1 1 2 -1\n");
+    const std::string answers = "METER\n" + c.file + " " + c.format + "\n";
+    if (c.refused) {
+      const zan::Stop stop = stop_after(answers);
+      EXPECT_EQ(stop.what(), std::string("Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or "
+                                         "below), so no water can flow; give the cells where water flows material "
+                                         "ids of 1 or more"))
+          << c.text;
+      EXPECT_EQ(stop.code, 0);
+    } else {
+      read_mesh(answers);
+      EXPECT_EQ(msh.NCELLT, 2) << c.text;
     }
     TearDown();
   }
@@ -165,6 +205,9 @@ TEST_F(SecMeshTest, FullModeTakesTheUnitFromTheMeshFileAndRefuses2dm) {
 // faces and connectivity (boundary faces along the given nodestrings), or is refused.
 TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
   const std::string no_nodestrings = "No nodestring boundaires are defined in the 2DM mesh file!";
+  const std::string inactive =
+      "Stopped in sec_mesh: every cell of the mesh is inactive (material id 0 or below), so no water can flow; give "
+      "the cells where water flows material ids of 1 or more";
   const struct {
     std::string file, format;
     int vertices, cells, corners, nodestrings, faces;
@@ -172,7 +215,7 @@ TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
     std::string refusal;
     long code;
   } cases[] = {
-      {"meshes/SimpleChannel.2dm", "SMS", 54, 77, 231, 2, 130, {1, 2}, "", 0},
+      {"mesh-fixtures/SimpleChannel_active.2dm", "SMS", 54, 77, 231, 2, 130, {1, 2}, "", 0},
       {"meshes/SimpleGeometry.2dm", "SMS", 9, 9, 27, 2, 17, {1, 2}, "", 0},
       {"meshes/3Slopes_Counter.2dm", "SMS", 11261, 21030, 63090, 2, 32290, {1, 2}, "", 0},
       {"mesh-fixtures/quad_and_triangle_ns.2dm", "SMS", 5, 2, 7, 1, 6, {1}, "", 0},
@@ -182,6 +225,8 @@ TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
       {"meshes/quad_and_triangle.2dm", "SMS", 0, 0, 0, 0, 0, {}, no_nodestrings, 1},
       {"meshes/multi_material.2dm", "SMS", 0, 0, 0, 0, 0, {}, no_nodestrings, 1},
       {"meshes/triangleE6T.2dm", "SMS", 0, 0, 0, 0, 0, {}, "Stopped in rd_sms_v10p1_1", 68},
+      // every cell of the real mesh has material 0, as the tool that wrote it leaves them
+      {"meshes/SimpleChannel.2dm", "SMS", 0, 0, 0, 0, 0, {}, inactive, 0},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -215,11 +260,11 @@ TEST_F(SecMeshTest, RealMeshesReadAndConnectOrAreRefused) {
 }
 
 TEST_F(SecMeshTest, NodestringsOfTheRealMeshes) {
-  read_mesh_file(data_file("meshes/SimpleChannel.2dm"));
+  read_mesh_file(data_file("mesh-fixtures/SimpleChannel_active.2dm"));
   EXPECT_EQ(msh.mesh_version, 101);
   EXPECT_EQ(msh.nodesInString[1], (std::vector<int>{0, 1, 29, 31, 4}));
   EXPECT_EQ(msh.nodesInString[2], (std::vector<int>{0, 2, 52, 47, 3}));
-  EXPECT_EQ(msh.max_mat_id, 0);
+  EXPECT_EQ(msh.max_mat_id, 1);
 
   SetUp();
   read_mesh_file(data_file("meshes/SimpleGeometry.2dm"));
@@ -258,7 +303,7 @@ TEST_F(SecMeshTest, ScriptRunsGetPastTheMeshSection) {
     std::string mesh_answer;
     int cells;
   } cases[] = {
-      {"\"" + data_file("meshes/SimpleChannel.2dm") + "\"", 77},
+      {"\"" + data_file("mesh-fixtures/SimpleChannel_active.2dm") + "\"", 77},
       {"\"" + data_file("mesh-fixtures/channel.zangeom") + "\"", 77},
   };
   for (const auto& c : cases) {

@@ -106,12 +106,16 @@ TEST_F(ViscosityTest, Relaxation) {
     update();
     EXPECT_DOUBLE_EQ(vis[0], 1e-6 + (r.blended ? 0.2 * 0.05 + 0.8 * 0.01 : 0.05));
   }
-  // mode 3 returns the fresh value and leaves VIS alone
+  // mode 3, the eddy viscosity of the k equation, returns the fresh value and leaves VIS alone
   run.ITER = 2;
-  vis = {0.5, 0.5, 0.5};
-  update(3);
-  EXPECT_EQ(vist[0], 0.05);
-  EXPECT_EQ(vis, std::vector<double>(3, 0.5));
+  for (const auto& [MOD_TURB, fresh] : {std::pair{1, 0.05}, std::pair{3, run.CMU * 0.02 * 0.02 / 0.001}}) {
+    SCOPED_TRACE(MOD_TURB);
+    run.MOD_TURB = MOD_TURB;
+    vis = {0.5, 0.5, 0.5};
+    update(3);
+    EXPECT_DOUBLE_EQ(vist[0], fresh);
+    EXPECT_EQ(vis, std::vector<double>(3, 0.5));
+  }
 }
 
 TEST_F(ViscosityTest, RefusedModels) {

@@ -139,6 +139,20 @@ TEST_F(FaceFluxTest, BoundaryDepthByType) {
   const double extrapolated = sol::face_extrap_face(real(sol::pool.rs.WSE), 3, east_wall, m);
   ASSERT_GT(extrapolated, 4.0);
   EXPECT_NEAR(depth(east_wall), extrapolated - 0.5, 1e-14);
+  // open exits with outflow: the level extrapolated to the face, the one the momentum
+  // equations see there, or the cell's own with USER(2) = 1
+  const int east_row = row_of_face(east_wall);
+  real(sol::pool.rs.VELF)(east_wall) = m.LOUT(bt.row(east_row).ILINK);
+  for (const int type : {sol::EXIT_EX, sol::EXIT_AD})  // the celerity 0 makes EXIT-AD supercritical
+    for (const int user2 : {2, 1}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", USER(2) " << user2);
+      bt.row(east_row).ITYPE = type;
+      run.USER[2] = user2;
+      face_wd();
+      EXPECT_NEAR(depth(east_wall), (user2 == 1 ? 4.0 : extrapolated) - 0.5, 1e-14);
+    }
+  bt.row(east_row).ITYPE = sol::WALL;
+  run.USER[2] = 2;
   EXPECT_EQ(depth(outer_face(1, -1, 0)), 1.0 - 0.5);
   // the gate sides keep the interior depth
   EXPECT_EQ(depth(west), real(sol::pool.rs.WD)(m.cell1(west)));

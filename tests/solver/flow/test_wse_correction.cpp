@@ -286,11 +286,18 @@ TEST(ResidPcorrTest, Reference) {
     run.IREST = c.IREST;
     run.ITER = c.ITER;
     run.RES_REF_H = c.reference_before;
-    const double r = sol::resid_pcorr(std::span<const double>(su));
+    const double r = sol::resid_pcorr(std::span<const double>(su), 0.0);
     EXPECT_EQ(run.RES_REF_H, c.reference_after) << c.ITER;
     EXPECT_DOUBLE_EQ(r, 3.0 / (c.reference_after + 1e-20));
     EXPECT_EQ(run.ressum[run.NVH], r);
   }
+  // the water the faces move is the reference when it is the larger: a settled flow, whose
+  // residuals are all round-off, converges
+  run.ITRANS = 1;
+  run.ITER = 2;
+  run.RES_REF_H = 3.0;
+  EXPECT_DOUBLE_EQ(sol::resid_pcorr(std::span<const double>(su), 3e6), 3.0 / (3e6 + 1e-20));
+  EXPECT_DOUBLE_EQ(sol::resid_pcorr(std::span<const double>(su), 1.0), 3.0 / (3.0 + 1e-20));
 }
 
 // A 3 by 3 square grid, every cell 1 m deep and moving at 0.1 m/s east unless a case says.

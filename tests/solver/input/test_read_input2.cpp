@@ -475,6 +475,38 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
   }
 }
 
+// The k and epsilon equations have no terms for FIX-H and BLOCK-FACE faces: a two-equation
+// run with one stops when the case file is read, naming the boundary; other models read it.
+TEST_F(SecondPassTest, KEpsilonRunsRefuseFacesTheyHaveNoTermsFor) {
+  const struct {
+    const char* turbulence;
+    const char* row;
+    std::string message;  // empty: read
+    long code;
+  } rows[] = {
+      {"   0   3", "          1         4         2         2",
+       "Stopped in read_input2.f90: boundary 2 (boundary face 3) is FIX-H, which the k-epsilon model does not take", 2},
+      {"   0   4", "         -1         4         2         2",
+       "Stopped in read_input2.f90: boundary 2 (boundary face 3) is FIX-H, which the k-epsilon model does not take", 2},
+      {"   0   3", "         10         4         2         0",
+       "Stopped in read_input2.f90: boundary 0 (boundary face 3) is BLOCK-FACE, which the k-epsilon model does not "
+       "take",
+       0},
+      {"   0   2", "          1         4         2         2", "", 0},
+      {"   0   3", "          7         4         2         2", "", 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.turbulence) + " /" + r.row);
+    SetUp();
+    case_from("basic", {{"   0   2\n// NBLOCK", std::string(r.turbulence) + "\n// NBLOCK"},
+                        {"          7         4         2         2", r.row}});
+    EXPECT_EQ(both_passes(), r.message.empty()) << stop_message;
+    EXPECT_EQ(stop_message, r.message);
+    EXPECT_EQ(stop_code, r.code);
+    TearDown();
+  }
+}
+
 TEST_F(SecondPassTest, StopsOfThePassTable) {
   const struct {
     std::string fixture;

@@ -2,12 +2,14 @@
 // triangles, or rectangles in structured blocks side by side) as a whole flow case in the
 // pools, set up the way the main program and the run driver set up a case before the time
 // loop: bed falling along x with `slope` plus a `bump`, walls along both sides, an INLET-Q of
-// discharge Q over the faces at x = 0 (boundary id 1) and an EXIT-H at `exit_level` over the
-// faces at x = L (boundary id 2), each when asked for, WALL faces there otherwise. The
-// physics tests and the flow benchmark march it in time.
+// discharge Q (or of a hydrograph) over the faces at x = 0 (boundary id 1) and an exit at
+// `exit_level` (EXIT-H, or EXIT-AD) over the faces at x = L (boundary id 2), each when asked
+// for, WALL faces there otherwise. The physics tests and the flow benchmark march it in time.
 #pragma once
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -29,11 +31,17 @@ struct Channel {
   std::function<double(double, double)> bump;   // added to the bed at each vertex (x, y) [m]
   double manning = 0.03;
   double initial = 1.0;  // initial level [m]; below 0: minus a depth above the bed
+  double initial_u = 0.0;  // initial velocity along x [m/s]
   bool inlet = false;
   double Q = 0.0;        // inlet discharge [m3/s]
+  std::vector<std::array<double, 2>> hydrograph;  // (time [s], discharge [m3/s]), linear; empty: Q
   bool exit = false;
+  int exit_type = sol::EXIT_H;  // or sol::EXIT_AD
   double exit_level = 0.0;  // [m]
+  int MOD_TURB = 0;              // turbulence model
+  double ANU = 0.0, ANUT = 0.0;  // laminar and constant eddy viscosity [m2/s]
   int ITRANS = 1;
+  bool symmetry_sides = false;  // SYMM faces along both sides in place of walls
   double DT = 1.0;  // [s]
   int NITER = 20;
   double EPS = 1e-4;
@@ -47,8 +55,8 @@ struct Channel {
   double bed(double x, double y) const { return -slope * x + (bump ? bump(x, y) : 0.0); }
 };
 
-// The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and 7 (EXIT-H) at
-// x = L where asked for, the rest WALL.
+// The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and the exit type at
+// x = L where asked for, SYMM along the sides when asked for, the rest WALL.
 inline meshtest::MeshInput channel_mesh(const Channel& c) {
   std::vector<meshtest::BlockRect> blocks;
   for (const int columns : c.block_columns)
@@ -66,8 +74,10 @@ inline meshtest::MeshInput channel_mesh(const Channel& c) {
       row[0] = sol::INLET_Q;
       row[3] = 1;
     } else if (c.exit && xa == c.length() && xb == c.length()) {
-      row[0] = sol::EXIT_H;
+      row[0] = c.exit_type;
       row[3] = 2;
+    } else if (c.symmetry_sides && xa != xb) {
+      row[0] = sol::SYMM;
     }
   }
   return mesh;
@@ -81,6 +91,9 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   using sol::case_data;
   const meshtest::MeshInput mesh = channel_mesh(c);
   run.ITRANS = c.ITRANS;
+  run.MOD_TURB = c.MOD_TURB;
+  run.ANU = c.ANU;
+  run.ANUT = c.ANUT;
   run.NITER = c.NITER;
   run.EPS = c.EPS;
   run.DT = run.DTNEW = c.DT;
@@ -94,11 +107,17 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
     run.N_inletQ = 1;
     run.N_Qbdf = inlet_faces;
   }
+  if (!c.hydrograph.empty()) {
+    run.NTVF = 1;
+    run.NTVFSZ = static_cast<int>(c.hydrograph.size()) + 1;
+  }
   meshtest::load(mesh);
+  sol::check_solver_setup(sol::islice(sol::pool.is.LBND), {});  // marks an EXIT-AD exit
 
   case_data.casename = "case";
   case_data.init_zone.assign(1, {});
   case_data.init_zone[0].WSE = c.initial;
+  case_data.init_zone[0].U = c.initial_u;
   case_data.bd_budget.assign(2, {});
   for (int& z : sol::islice(sol::pool.is.cell_init)) z = 1;
   for (double& n : sol::rslice(sol::pool.rs.N_MANN)) n = c.manning;
@@ -112,12 +131,25 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
       lmdot(2 * ++pair - 1) = b;
       lmdot(2 * pair) = 1;
     }
-    if (row.ITYPE == sol::EXIT_H) bt.RBND(run.NVH, b) = c.exit_level;
+    if (row.ITYPE == sol::EXIT_H || row.ITYPE == sol::EXIT_AD) bt.RBND(run.NVH, b) = c.exit_level;
   }
   if (run.N_inletQ > 0) {
     case_data.inlet_q.assign(1, {});
     case_data.inlet_q[0].Q = c.Q;
     case_data.inlet_q[0].v_dist = 1;
+  }
+  if (run.N_inletQ > 0 && !c.hydrograph.empty()) {
+    const int n = static_cast<int>(c.hydrograph.size());
+    const sol::OneBased<int> ltvf = sol::int_view(sol::pool.is.LTVF);
+    ltvf(1) = 1;
+    ltvf(2) = n;
+    ltvf(3) = 1;  // linear between the points
+    const sol::OneBased<double> t = sol::real_view(sol::pool.rs.TVFT), q = sol::real_view(sol::pool.rs.TVFY);
+    for (int k = 1; k <= n; ++k) {
+      t(k) = c.hydrograph[static_cast<std::size_t>(k - 1)][0];
+      q(k) = c.hydrograph[static_cast<std::size_t>(k - 1)][1];
+    }
+    case_data.inlet_q[0].ID_TS_Q = 1;
   }
 
   if (!zan::unit_open(zan::unit_summary, folder / "case_OUT.dat", zan::FileStatus::unknown) ||

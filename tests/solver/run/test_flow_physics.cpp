@@ -109,7 +109,7 @@ flowcase::Channel normal_depth_channel(int ITRANS) {
   c.inlet = c.exit = true;
   c.ITRANS = ITRANS;
   c.DT = 30.0;
-  c.NITER = ITRANS == 1 ? 30 : 600;  // the steady pass runs them all: V, which is 0, keeps its residual up
+  c.NITER = ITRANS == 1 ? 30 : 600;
   c.EPS = 1e-6;
   return c;
 }
@@ -134,6 +134,8 @@ TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
       if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
         EXPECT_NEAR(WD(k) / h_normal, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
     for (int i = 1; i < c.nx; ++i) EXPECT_NEAR(flux_through(i * c.dx) / c.Q, 1.0, 1e-3) << "x = " << i * c.dx;
+    // the flow along x converged, V and the level too: the last step stopped on EPS
+    EXPECT_LT(run.ITER, c.NITER);
   }
 }
 
