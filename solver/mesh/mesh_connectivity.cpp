@@ -223,8 +223,8 @@ void mesh_connectivity(const MeshView& m, const BoundaryTable& bt, OneBased<cons
     find_face_cells(m, matches, slots);
     close_boundary(m, bt, cell_type, matches);
     check_counts(m, matches, slots);
-    if (run.IGFORM == 1) order_block_slots(m, LP1, MP1);
   }
+  if (run.IGFORM == 1) order_block_slots(m, LP1, MP1);
   neighbours(m, cell_type, LP1, MP1);
   back_references(m);
   if (run.IPRT > 2) {
