@@ -1,6 +1,7 @@
-// The generated mesh of the benchmarks: a fresh run with n by n squares, each split into two
-// triangles along a diagonal (2 n^2 cells), in the pools as the second pass of the case file
-// leaves them, and the two set-up steps the main program and the run driver run once.
+// The generated meshes of the benchmarks: a fresh run with n by n squares, each split into two
+// triangles along a diagonal (2 n^2 cells), or in two structured blocks, in the pools as the
+// second pass of the case file leaves them, and the set-up steps the main program and the run
+// driver run once.
 #pragma once
 #include "solver/core/set_default.hpp"
 #include "solver/mesh/boundary_setup.hpp"
@@ -20,11 +21,24 @@ inline void load_grid(int n) {
   meshtest::load(meshtest::grid(n, n, true));
 }
 
+// Fresh module data and n by n squares in two structured blocks side by side, each of n / 2
+// (and n - n / 2) by n squares, in the pools with the block lists and their line-solver windows.
+inline void load_blocks(int n) {
+  sol::run = sol::RunData{};
+  sol::pool = sol::PoolData{};
+  sol::set_constants();
+  sol::set_default_solver();
+  sol::set_default_params();
+  meshtest::load(meshtest::block_grid({{0, 0, n / 2, n}, {n / 2, 0, n - n / 2, n}}));
+  sol::set_block_lines(sol::int_view(sol::pool.is.LP1), sol::int_view(sol::pool.is.MP1));
+}
+
 // Connectivity with the link slots of the boundary rows.
 inline void connect() {
   const sol::MeshView m = sol::mesh_view();
   const sol::BoundaryTable bt = sol::boundary_table();
-  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
+  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), sol::int_view(sol::pool.is.LP1),
+                         sol::int_view(sol::pool.is.MP1));
   sol::set_lbnd_ilink(m, bt);
 }
 

@@ -1,9 +1,10 @@
 // The linear solvers on a generated convection-diffusion system: upwind links of a rotating
-// flow plus diffusion (gen_links mode 2) on n by n squares split into triangles, with a time
-// term on the diagonal, as an equation of the outer iteration hands them over. Reports
-// nanoseconds per cell per solver iteration (an SOR sweep, a CGS iteration) and per kernel
-// call, each also in units of a plain memory-bound pass over the same arrays timed in the
-// same run.
+// flow plus diffusion (gen_links mode 2) on n by n squares split into triangles, or on n by n
+// squares in two structured blocks side by side, with a time term on the diagonal, as an
+// equation of the outer iteration hands them over. Reports nanoseconds per cell per solver
+// iteration (an SOR sweep, a CGS iteration, a sweep of the line solver of the blocks) and per
+// kernel call, each also in units of a plain memory-bound pass over the same arrays timed in
+// the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,9 +17,10 @@
 
 namespace {
 
-// The system of one mesh size, built once and kept for all benchmarks of that size.
+// The system of one mesh, built once and kept for all benchmarks on it.
 struct System {
-  int n = 0;  // squares per side
+  int n = 0;            // squares per side
+  bool blocks = false;  // squares in two structured blocks, not triangles
   sol::MeshView m;
   sol::LinkMatrix A;
   std::vector<double> d, b, x, D, y, backup;
@@ -32,12 +34,17 @@ double ns_since(Clock::time_point t0) { return std::chrono::duration<double, std
 
 void stream_pass(const sol::LinkMatrix& A, const double* d, const double* x, double* y);
 
-System& system_of(int n) {
+System& system_of(int n, bool blocks = false) {
   static System s;
-  if (s.n == n) return s;
+  if (s.n == n && s.blocks == blocks) return s;
   s = System{};
   s.n = n;
-  benchmesh::load_grid(n);
+  s.blocks = blocks;
+  if (blocks) {
+    benchmesh::load_blocks(n);
+  } else {
+    benchmesh::load_grid(n);
+  }
   benchmesh::connect();
   benchmesh::geometry();
   const sol::MeshView m = sol::mesh_view();
@@ -171,12 +178,52 @@ void les_cgs(benchmark::State& state) {
   });
 }
 
+// The same on the squares of two structured blocks: the memory-bound pass, CGS with the
+// preconditioner USER(29) = state.range(1), and the line solver of the blocks with at most
+// state.range(1) sweeps. A solver iteration of the line solver is a sweep; its timed work
+// includes the gather, the factorisation of every block and the scatter.
+void blocks_stream(benchmark::State& state) {
+  System& s = system_of(static_cast<int>(state.range(0)), true);
+  s.x.assign(s.x.size(), 1.0);
+  per_cell_iteration(state, s, [&] {
+    stream_pass(s.A, s.d.data(), s.x.data(), s.y.data());
+    return 1;
+  });
+}
+
+void blocks_cgs(benchmark::State& state) {
+  System& s = system_of(static_cast<int>(state.range(0)), true);
+  sol::run.USER[29] = static_cast<int>(state.range(1));
+  per_cell_iteration(state, s, [&] {
+    s.backup = s.b;
+    return sol::les_cgs(sol::run.NVU, 1, s.A, std::span<const double>(s.d), view(s.D), view(s.backup), s.work,
+                        view(s.x))
+        .count;
+  });
+}
+
+void blocks_lsip(benchmark::State& state) {
+  System& s = system_of(static_cast<int>(state.range(0)), true);
+  sol::run.MAXSWEEP_VAR[static_cast<std::size_t>(sol::run.NVU)] = static_cast<int>(state.range(1));
+  const sol::BlockLayout blocks = sol::block_layout();
+  const sol::LsipWork work = sol::lsip_work();
+  per_cell_iteration(state, s, [&] {
+    return sol::les_lsip(sol::run.NVU, 1, blocks, s.A, std::span<const double>(s.d), std::span<const double>(s.b),
+                         view(s.x), work)
+        .sweeps;
+  });
+}
+
 // 224 and 708 squares a side: 100,352 and 1,002,528 cells.
 BENCHMARK(stream)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 BENCHMARK(matvec)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 BENCHMARK(dilu_solve)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 BENCHMARK(les_sor)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond);
 BENCHMARK(les_cgs)->Args({224, 0})->Args({224, 3})->Args({708, 0})->Args({708, 3})->Unit(benchmark::kMillisecond);
+// 1000 squares a side in two blocks of 500 by 1000: 1,000,000 cells.
+BENCHMARK(blocks_stream)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(blocks_cgs)->Args({1000, 0})->Args({1000, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(blocks_lsip)->Args({1000, 1})->Args({1000, 8})->Args({1000, 30})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -124,6 +124,10 @@ struct LineqSlices {
 
 // The work vectors the solvers take from the pool: SCR2 .. SCR7.
 CgsVectors solver_work();
+// The blocks of a structured mesh, and the work areas of its line solver in the windows that
+// set_block_lines laid out over SCR2 .. SCR5, SCR7 and SP.
+BlockLayout block_layout();
+LsipWork lsip_work();
 
 // The correction of equation `code` into s.solution by its solver SOLVER_VAR(code): 1 SOR,
 // 2 CGS (SOR on the restored right-hand side when CGS fails), 4 the structured-mesh solver.

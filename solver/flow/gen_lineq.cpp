@@ -10,8 +10,31 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/flow/equation_kit.hpp"
+#include "solver/mesh/mesh_data.hpp"
 
 namespace sol {
+
+BlockLayout block_layout() {
+  const IntSlices& is = pool.is;
+  return {run.NBLOCK, int_view(is.LP1), int_view(is.MP1), int_view(is.Lcell)};
+}
+
+// The work areas of the line solver in the windows that set_block_lines laid out over the
+// scratch slices (where block 1 starts, each area runs on over the blocks after it; the
+// solver needs none of the line areas in SCR6). The diagonal copy lies in SP, which the
+// water-surface correction hands over as its diagonal, so that copying it is copying each
+// entry onto itself.
+LsipWork lsip_work() {
+  const BlockStarts& t = mesh_data.block_starts;
+  const int n = run.NCELL;
+  const auto area = [n](int start) {
+    assert(start >= 1 && static_cast<std::size_t>(start - 1 + n) <= pool.real_work.size());
+    return OneBased<double>(std::span<double>(pool.real_work.data() + (start - 1), static_cast<std::size_t>(n)));
+  };
+  return {area(t.scr2_1[0]), area(t.scr2_2[0]), area(t.scr3_1[0]), area(t.scr3_2[0]),
+          area(t.sp[0]),     area(t.scr4_1[0]), area(t.scr4_2[0]), area(t.scr5_1[0]),
+          area(t.scr5_2[0]), area(t.scr7_1[0]), area(t.scr7_2[0])};
+}
 
 CgsVectors solver_work() {
   const RealSlices& rs = pool.rs;
@@ -46,7 +69,8 @@ int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, con
       break;
     }
     case 4:
-      not_ready("les_lsip");
+      les_lsip(code, iter, block_layout(), A, s.diagonal, s.rhs, s.solution, lsip_work());
+      break;
     default:
       error_stop("Stopped in gen_lineq.f", solver);
   }

@@ -3,9 +3,12 @@
 // search is linear in the mesh size. A cell owns face P->Q when exactly two of its vertex
 // entries are P or Q; it is the face's first cell (LOUT +1) when its area centroid lies left
 // of P->Q or on it, s = [dy (cx - xP) - dx (cy - yP)] / L <= 0, else the second (LOUT -1).
-// The side follows from the centroid alone, so clockwise cells get the same signs.
+// The side follows from the centroid alone, so clockwise cells get the same signs. The slots
+// of a cell stand in ascending face number; a structured cell's in the order west, east,
+// south, north.
 #include "solver/mesh/mesh_connectivity.hpp"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -146,6 +149,38 @@ void report_problem_cell(int c, OneBased<const int> LP1, OneBased<const int> MP1
   }
 }
 
+// A structured cell lists its corners (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1); its
+// slots are put in the order of its sides west, east, south, north, the order in which the
+// line solver of structured meshes reads a cell's links. The face search leaves them in
+// ascending face number, which is another order where a block's faces took the numbers of
+// a neighbouring block's at their common edge. A cell whose faces are not its four sides is
+// a bad mesh.
+void order_block_slots(const MeshView& m, OneBased<const int> LP1, OneBased<const int> MP1) {
+  const auto bad_cell = [&](int c) {
+    report_problem_cell(c, LP1, MP1);
+    error_stop("bad mesh ! Stopped in mesh_connectivity.f90", 3);
+  };
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (m.vertex_count(c) != 4) bad_cell(c);
+    const std::span<const int> v = m.cell_vertices(c);
+    const std::array<std::array<int, 2>, 4> sides{{{v[0], v[3]}, {v[1], v[2]}, {v[0], v[1]}, {v[3], v[2]}}};
+    std::array<int, 4> face{}, out{};
+    const int first = m.first_slot(c);
+    for (int s = first; s < first + 4; ++s) {
+      const int f = m.LCLFC2(s), p = m.vertex1(f), q = m.vertex2(f);
+      int k = 0;
+      while (k < 4 && !((sides[k][0] == p && sides[k][1] == q) || (sides[k][0] == q && sides[k][1] == p))) ++k;
+      if (k == 4 || face[k] != 0) bad_cell(c);
+      face[k] = f;
+      out[k] = m.LOUT(s);
+    }
+    for (int k = 0; k < 4; ++k) {
+      m.LCLFC2(first + k) = face[k];
+      m.LOUT(first + k) = out[k];
+    }
+  }
+}
+
 void neighbours(const MeshView& m, OneBased<const int> cell_type, OneBased<const int> LP1, OneBased<const int> MP1) {
   for (int c = 1; c <= m.NCELL; ++c) {
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
@@ -189,6 +224,7 @@ void mesh_connectivity(const MeshView& m, const BoundaryTable& bt, OneBased<cons
     close_boundary(m, bt, cell_type, matches);
     check_counts(m, matches, slots);
   }
+  if (run.IGFORM == 1) order_block_slots(m, LP1, MP1);
   neighbours(m, cell_type, LP1, MP1);
   back_references(m);
   if (run.IPRT > 2) {

@@ -18,7 +18,7 @@ struct MeshView {
   OneBased<int> LCLVT2;  // vertices of every cell, counter-clockwise
   OneBased<int> LFCVT2;  // first and second vertex of each face (2 NFACE); the face runs from the first
   OneBased<int> LFCCL;   // first (left) and second (right) cell of each face (2 NFACE); at a boundary face both the inner cell
-  OneBased<int> LCLFC2;  // face of each cell-face slot, ascending within a cell
+  OneBased<int> LCLFC2;  // face of each cell-face slot, ascending within a cell (structured: west, east, south, north)
   OneBased<int> LOUT;    // side sign of each slot: +1 in the face's first cell, -1 in its second
   OneBased<int> LCLFC3;  // neighbour across each slot's face; the cell itself at a boundary face
   OneBased<int> LACAC;   // slot of the same face in the neighbour's list

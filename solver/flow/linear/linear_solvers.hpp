@@ -1,9 +1,12 @@
 // Linear solvers of the correction systems d_P x_P - sum_s ACOEF(s) x(LCLFC3(s)) = b_P, one
 // row per cell with its links in a contiguous slot range: les_sor, Gauss-Seidel sweeps with
-// over-relaxation 0.95 in passes of 20, and les_cgs, conjugate gradient squared with a
-// diagonal or a diagonal incomplete-factorisation (DILU) preconditioner. Both start from
-// x = 0 and allocate nothing: every vector is a slice the caller lends.
+// over-relaxation 0.95 in passes of 20; les_cgs, conjugate gradient squared with a diagonal
+// or a diagonal incomplete-factorisation (DILU) preconditioner; and, on structured meshes,
+// les_lsip, the strongly implicit line solver over the blocks. All start from x = 0 and
+// allocate nothing: every vector is a slice the caller lends.
 #pragma once
+#include <string_view>
+
 #include "solver/core/pool_view.hpp"
 
 namespace sol {
@@ -64,6 +67,73 @@ void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBas
                  OneBased<double> work);
 // The sum of x_i y_i over the first n entries.
 double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n);
+
+// ---- the strongly implicit line solver of structured meshes ----
+
+// The blocks of a structured mesh. Block b has NI = LP1(b) - 1 cells along I and
+// NJ = MP1(b) - 1 along J; positions run block after block, row after row (J), I fastest, so
+// (i, j) is the ((j - 1) NI + i)-th position of its block, and Lcell gives the cell at each
+// position (the start-up check holds it to the identity). A structured cell's four slots are
+// west (i - 1), east (i + 1), south (j - 1) and north (j + 1), in this order.
+struct BlockLayout {
+  int NBLOCK = 0;
+  OneBased<const int> LP1, MP1;  // points of each block in I and J
+  OneBased<const int> Lcell;     // cell at each position
+};
+
+// The work areas of les_lsip, one value per position (NCELL) each. The factors of the
+// blocks stay in them after a solve; BW, BE, BS, BN and RD as the row solves of the sweeps
+// take them (see les_lsip.cpp), not as lsip_x leaves them.
+struct LsipWork {
+  OneBased<double> BW, BE;    // west and east links, then their factorised couplings
+  OneBased<double> BS;        // south link, then the whole south coupling aS + BSW + BSE
+  OneBased<double> BN;        // north link, then its factorised coupling
+  OneBased<double> R;         // diagonal, then the working right-hand side
+  OneBased<double> B;         // right-hand side
+  OneBased<double> FP;        // solution
+  OneBased<double> RD;        // reciprocal of the factorised diagonal
+  OneBased<double> BSW, BSE;  // partial-cancellation coefficients
+  OneBased<double> T;         // sums over the links that leave the block, times the neighbours' FP
+};
+
+// One block's windows in the work areas: NI NJ positions after the `cells_before` of the
+// blocks before it, position (i, j) at entry (j - 1) NI + i.
+struct LsipBlock {
+  OneBased<double> BW, BE, BS, BN, R, B, FP, RD, BSW, BSE, T;
+};
+LsipBlock lsip_block(const LsipWork& work, int cells_before, int NI, int NJ);
+
+struct LsipReport {
+  int sweeps = 0;     // sweeps done
+  double DIFMX1 = 0;  // largest |FP| after the first sweep
+  double DIFMAX = 0;  // change of the largest |FP| over the last sweep
+};
+
+// X for the system of equation `code` on the blocks: each block factorised once
+// (lsip_x), then swept until the largest |FP| stops changing, at most MAXSWEEP_VAR(code)
+// sweeps; from the second sweep on the links that leave a block carry its neighbours' latest
+// values. A last change above the first sweep's, or a value that is no longer a number,
+// stops the run. aP may be the same slice as work.R. `code` and `iter` are also printed.
+LsipReport les_lsip(int code, int iter, const BlockLayout& blocks, const LinkMatrix& A, OneBased<const double> aP,
+                    OneBased<const double> RHS, OneBased<double> X, const LsipWork& work);
+
+// The incomplete factorisation of one block in place: its links and diagonal become BW, BE,
+// BS, BN, RD, BSW and BSE, with the cancellation parameter alpha of equation NV (0.99 for
+// the water surface and 0.9999 for the other equations of the full 2-D solver, 0.5 for
+// every equation of the overland solvers).
+void lsip_x(const LsipBlock& blk, int NI, int NJ, int NV);
+
+// clear: the block copies of the links that leave each block (west of a row's first cell,
+// east of its last, south of the first row, north of the last) become 0. sums: T of each
+// position at a block's edge becomes the sum of those links, as assembled in ACOEF, times
+// FP of the cell across them; T elsewhere is left as it is.
+enum class BlockLink { clear, sums };
+void lsip_block_link(BlockLink mode, const BlockLayout& blocks, const LinkMatrix& A, const LsipWork& work);
+
+// Diagnostic print of the values a(i, j), entry (j - 1) NI + i, for i = I1P .. ILP and
+// j = JLP down to J1P to the run summary, at most 11 columns to a group, under a heading
+// when the title is not blank.
+void lsip_field_print(OneBased<const double> a, int NI, int I1P, int ILP, int J1P, int JLP, std::string_view title);
 
 // The run-summary line of a solve at IPRT >= 1: `label` ("SOR" or "CGS"), the code, ITIME,
 // the iteration number, the passes or iterations done and the two residual norms.

@@ -370,8 +370,6 @@ TEST_F(KitTest, LinearSolveStep) {
   run.MOD_EROSION = 20;
   kittest::System s = grid();
   EXPECT_GT(solve(run.NVK, s), 1);
-  run.SOLVER_VAR[static_cast<std::size_t>(run.NVU)] = 4;
-  soltest::expect_stop([&] { solve(run.NVU, s); }, "Not ready in les_lsip", 1);
   run.SOLVER_VAR[static_cast<std::size_t>(run.NVU)] = 3;
   soltest::expect_stop([&] { solve(run.NVU, s); }, "Stopped in gen_lineq.f", 3);
 }

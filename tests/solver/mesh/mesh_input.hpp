@@ -1,8 +1,10 @@
 // Meshes made in the tests and the benchmark, loaded into the solver's pools as the second
 // pass leaves them: cell-vertex lists, face-vertex pairs, coordinates, boundary rows of the
-// case file (type, face, cell, boundary id) and every cell active. Faces can be derived from
-// the cells, and a grid of squares (or of squares split into triangles) generated.
+// case file (type, face, cell, boundary id), every cell active, and the block lists of a
+// structured mesh. Faces can be derived from the cells, and a grid of squares (or of squares
+// split into triangles) or of rectangular blocks generated.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -21,6 +23,8 @@ struct MeshInput {
   std::vector<std::vector<int>> cells;        // vertices of each cell
   std::vector<std::array<int, 2>> faces;      // first and second vertex of each face
   std::vector<std::array<int, 4>> rows;       // boundary rows as the case file gives them: type, face, cell, boundary id
+  std::vector<int> LP1{}, MP1{}, Lvert{};     // a structured mesh's blocks: points in I and J, and the vertex of
+                                              // each point; empty for an unstructured mesh
 };
 
 // Faces in the order the cells first meet them, directed as that cell lists its vertices;
@@ -78,14 +82,74 @@ inline MeshInput grid(int nx, int ny, bool triangles, double h = 1.0, double x0 
   return mesh;
 }
 
+// A grid of cells cut into rectangular blocks: cells i0 .. i0 + ni - 1 along I and
+// j0 .. j0 + nj - 1 along J of the grid, counted from 0.
+struct BlockRect {
+  int i0 = 0, j0 = 0, ni = 0, nj = 0;
+};
+
+// The cell number of each grid cell (i, j) as a structured mesh numbers the blocks' cells:
+// block after block, row after row, I fastest; `at(i, j)` is 0 where no block covers (i, j).
+struct BlockNumbering {
+  int nx = 0, ny = 0;  // the grid spans cells 0 .. nx - 1 and 0 .. ny - 1
+  std::vector<int> cell;
+  explicit BlockNumbering(const std::vector<BlockRect>& blocks) {
+    for (const BlockRect& b : blocks) {
+      nx = std::max(nx, b.i0 + b.ni);
+      ny = std::max(ny, b.j0 + b.nj);
+    }
+    cell.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
+    int c = 0;
+    for (const BlockRect& b : blocks)
+      for (int j = b.j0; j < b.j0 + b.nj; ++j)
+        for (int i = b.i0; i < b.i0 + b.ni; ++i) cell[static_cast<std::size_t>(j * nx + i)] = ++c;
+  }
+  int at(int i, int j) const {
+    return i < 0 || j < 0 || i >= nx || j >= ny ? 0 : cell[static_cast<std::size_t>(j * nx + i)];
+  }
+};
+
+// The structured mesh of rectangles dx by dy over the blocks, corner (i, j) of the grid at
+// (i dx, j dy): each cell lists its corners (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1);
+// vertices are numbered as the blocks first reach them, and blocks share the vertices of
+// their common edges. Bed z = 0.
+inline MeshInput block_grid(const std::vector<BlockRect>& blocks, double dx = 1.0, double dy = 1.0) {
+  MeshInput mesh;
+  std::unordered_map<std::uint64_t, int> vertex_of;
+  const auto vertex = [&](int i, int j) {
+    const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32 | static_cast<std::uint32_t>(j);
+    const auto [it, added] = vertex_of.emplace(key, static_cast<int>(mesh.x.size()) + 1);
+    if (added) {
+      mesh.x.push_back(i * dx);
+      mesh.y.push_back(j * dy);
+      mesh.z.push_back(0.0);
+    }
+    return it->second;
+  };
+  for (const BlockRect& b : blocks) {
+    mesh.LP1.push_back(b.ni + 1);
+    mesh.MP1.push_back(b.nj + 1);
+    for (int j = b.j0; j <= b.j0 + b.nj; ++j)
+      for (int i = b.i0; i <= b.i0 + b.ni; ++i) mesh.Lvert.push_back(vertex(i, j));
+    for (int j = b.j0; j < b.j0 + b.nj; ++j)
+      for (int i = b.i0; i < b.i0 + b.ni; ++i)
+        mesh.cells.push_back({vertex(i, j), vertex(i + 1, j), vertex(i + 1, j + 1), vertex(i, j + 1)});
+  }
+  derive_faces(mesh);
+  return mesh;
+}
+
 // Counts of the run, the pools planned and allocated for them, and the mesh lists, the
-// coordinates, the boundary rows (field 3 and field 5 the cell) and cell_type 1 in them.
-// The solver settings of `MOD_SOLVER` (3 full 2-D, 1 or 2 overland) on an unstructured mesh
-// are set first.
+// coordinates, the boundary rows (field 3 and field 5 the cell) and cell_type 1 in them; for
+// a structured mesh also its block lists, with Lcell the identity. The solver settings of
+// `MOD_SOLVER` (3 full 2-D, 1 or 2 overland) on the mesh are set first.
 inline void load(const MeshInput& mesh, int MOD_SOLVER = 3) {
   using sol::run;
   run.MOD_SOLVER = MOD_SOLVER;
-  run.IGFORM = 4;  // an unstructured mesh
+  const bool structured = !mesh.LP1.empty();
+  run.IGFORM = structured ? 1 : 4;  // 4: an unstructured mesh
+  run.NBLOCK = static_cast<int>(mesh.LP1.size());
+  run.NVPL3D = static_cast<int>(mesh.Lvert.size());
   run.NCELL = static_cast<int>(mesh.cells.size());
   run.NVERT = static_cast<int>(mesh.x.size());
   run.NFACE = static_cast<int>(mesh.faces.size());
@@ -126,6 +190,13 @@ inline void load(const MeshInput& mesh, int MOD_SOLVER = 3) {
     row.BD_ID = r[3];
   }
   for (int& t : sol::islice(sol::pool.is.cell_type)) t = 1;
+  if (!structured) return;
+  const sol::IntSlices& is = sol::pool.is;
+  std::copy(mesh.LP1.begin(), mesh.LP1.end(), sol::islice(is.LP1).begin());
+  std::copy(mesh.MP1.begin(), mesh.MP1.end(), sol::islice(is.MP1).begin());
+  std::copy(mesh.Lvert.begin(), mesh.Lvert.end(), sol::islice(is.Lvert).begin());
+  const std::span<int> lcell = sol::islice(is.Lcell);
+  for (std::size_t c = 0; c < lcell.size(); ++c) lcell[c] = static_cast<int>(c) + 1;
 }
 
 }  // namespace meshtest

@@ -3,6 +3,7 @@
 // lists given by the case file, and the table of meshes and boundary tables it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -166,6 +167,68 @@ TEST_F(MeshTest, ABadCellIsNamedByItsBlockOnAStructuredMesh) {
   const std::vector<int> lp1{3}, mp1{2};  // one block of 2 by 1 cells
   soltest::expect_stop([&] { sol::mesh_connectivity(m, bt, cell_type(), std::span<const int>(lp1), std::span<const int>(mp1)); },
                        "bad mesh ! Stopped in mesh_connectivity.f90", 3);
+  EXPECT_EQ(screen.str(), "     Problem cell at      2\n     Iblock I J =   1   2   1\n");
+}
+
+// Three blocks whose faces the cells number as they first meet them: the second block sits
+// on the first, whose top edge numbered the second's bottom faces, and the third lies west of
+// both, its east faces numbered by them. Every cell still lists its sides west, east, south,
+// north, each with its own side sign; the link slots of the boundary rows follow. So it does
+// when the case file gave the lists (IOUTP 1) with every cell's slots reversed.
+TEST_F(MeshTest, StructuredCellsListTheirSidesWestEastSouthNorth) {
+  const std::vector<meshtest::BlockRect> blocks{{2, 0, 3, 2}, {2, 2, 3, 2}, {0, 0, 2, 4}};
+  const meshtest::BlockNumbering grid(blocks);
+  const auto expect_sides = [&] {
+    sol::set_lbnd_ilink(m, bt);
+    for (int j = 0; j < grid.ny; ++j)
+      for (int i = 0; i < grid.nx; ++i) {
+        const int c = grid.at(i, j), first = m.first_slot(c);
+        SCOPED_TRACE(c);
+        const auto beyond = [&](int ii, int jj) { return grid.at(ii, jj) > 0 ? grid.at(ii, jj) : c; };
+        EXPECT_EQ(m.LCLFC3(first), beyond(i - 1, j));
+        EXPECT_EQ(m.LCLFC3(first + 1), beyond(i + 1, j));
+        EXPECT_EQ(m.LCLFC3(first + 2), beyond(i, j - 1));
+        EXPECT_EQ(m.LCLFC3(first + 3), beyond(i, j + 1));
+        for (int s = first; s < first + 4; ++s) {
+          EXPECT_EQ(m.LOUT(s), m.cell1(m.LCLFC2(s)) == c ? 1 : -1);
+          EXPECT_EQ(m.LCLFC2(m.LACAC(s)), m.LCLFC2(s));
+        }
+      }
+    for (int b = 1; b <= bt.NBDF; ++b) EXPECT_EQ(m.LCLFC2(bt.row(b).ILINK), bt.row(b).IFACE);
+  };
+  load(meshtest::block_grid(blocks));
+  ASSERT_EQ(run.IGFORM, 1);
+  connect();
+  expect_sides();
+
+  const V lfccl = values(m.LFCCL);
+  V lclfc2 = values(m.LCLFC2), lout = values(m.LOUT);
+  for (std::size_t k = 0; k < lclfc2.size(); k += 4) {
+    std::reverse(lclfc2.begin() + static_cast<std::ptrdiff_t>(k), lclfc2.begin() + static_cast<std::ptrdiff_t>(k + 4));
+    std::reverse(lout.begin() + static_cast<std::ptrdiff_t>(k), lout.begin() + static_cast<std::ptrdiff_t>(k + 4));
+  }
+  SetUp();
+  load(meshtest::block_grid(blocks));
+  run.IOUTP = 1;
+  std::copy(lclfc2.begin(), lclfc2.end(), m.LCLFC2.all().begin());
+  std::copy(lout.begin(), lout.end(), m.LOUT.all().begin());
+  std::copy(lfccl.begin(), lfccl.end(), m.LFCCL.all().begin());
+  connect();
+  expect_sides();
+
+  // a triangle among the cells of a structured mesh
+  SetUp();
+  MeshInput mixed{{0, 1, 1, 0, 2}, {0, 0, 1, 1, 0.5}, {}, {{1, 2, 3, 4}, {2, 5, 3}}, {}, {}};
+  meshtest::derive_faces(mixed);
+  mixed.LP1 = {3};
+  mixed.MP1 = {2};
+  mixed.Lvert = {1, 2, 5, 4, 3, 5};
+  load(mixed);
+  soltest::expect_stop(
+      [&] {
+        sol::mesh_connectivity(m, bt, cell_type(), sol::int_view(sol::pool.is.LP1), sol::int_view(sol::pool.is.MP1));
+      },
+      "bad mesh ! Stopped in mesh_connectivity.f90", 3);
   EXPECT_EQ(screen.str(), "     Problem cell at      2\n     Iblock I J =   1   2   1\n");
 }
 

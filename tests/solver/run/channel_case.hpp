@@ -1,10 +1,10 @@
-// A rectangular channel of nx by ny cells (squares of dx by dy, or each split into two
-// triangles) as a whole flow case in the pools, set up the way the main program and the run
-// driver set up a case before the time loop: bed falling along x with `slope` plus a `bump`,
-// walls along both sides, an INLET-Q of discharge Q (or of a hydrograph) over the faces at
-// x = 0 (boundary id 1) and an exit at `exit_level` (EXIT-H, or EXIT-AD) over the faces at
-// x = L (boundary id 2), each when asked for, WALL faces there otherwise. The physics tests
-// and the flow benchmark march it in time.
+// A rectangular channel of nx by ny cells (rectangles of dx by dy, or each split into two
+// triangles, or rectangles in structured blocks side by side) as a whole flow case in the
+// pools, set up the way the main program and the run driver set up a case before the time
+// loop: bed falling along x with `slope` plus a `bump`, walls along both sides, an INLET-Q of
+// discharge Q (or of a hydrograph) over the faces at x = 0 (boundary id 1) and an exit at
+// `exit_level` (EXIT-H, or EXIT-AD) over the faces at x = L (boundary id 2), each when asked
+// for, WALL faces there otherwise. The physics tests and the flow benchmark march it in time.
 #pragma once
 #include <array>
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "solver/input/read_input2.hpp"
 #include "solver/mesh/boundary_setup.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/solver/mesh/mesh_input.hpp"
 
@@ -25,6 +26,7 @@ struct Channel {
   int nx = 20, ny = 4;
   double dx = 10.0, dy = 2.5;  // [m]
   bool triangles = true;
+  std::vector<int> block_columns;  // a structured mesh: the cells along x of each block, left to right, summing to nx
   double slope = 0.0;                           // bed drop per metre along x
   std::function<double(double, double)> bump;   // added to the bed at each vertex (x, y) [m]
   double manning = 0.03;
@@ -56,7 +58,10 @@ struct Channel {
 // The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and the exit type at
 // x = L where asked for, SYMM along the sides when asked for, the rest WALL.
 inline meshtest::MeshInput channel_mesh(const Channel& c) {
-  meshtest::MeshInput mesh = meshtest::grid(c.nx, c.ny, c.triangles, 1.0);
+  std::vector<meshtest::BlockRect> blocks;
+  for (const int columns : c.block_columns)
+    blocks.push_back({blocks.empty() ? 0 : blocks.back().i0 + blocks.back().ni, 0, columns, c.ny});
+  meshtest::MeshInput mesh = blocks.empty() ? meshtest::grid(c.nx, c.ny, c.triangles, 1.0) : meshtest::block_grid(blocks);
   for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) {
     mesh.x[iv] *= c.dx;
     mesh.y[iv] *= c.dy;
@@ -153,7 +158,9 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   run.misc_folder = (folder / "Output_MISC").string() + "/";
   std::filesystem::create_directories(run.misc_folder);
   if (c.boundaries) c.boundaries();
-  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});
+  const sol::OneBased<int> LP1 = sol::int_view(sol::pool.is.LP1), MP1 = sol::int_view(sol::pool.is.MP1);
+  if (run.IGFORM == 1) sol::set_block_lines(LP1, MP1);
+  sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), LP1, MP1);
   sol::bc_type_adjust(bt);
   sol::set_lbnd_ilink(m, bt);
   return sol::prepare_run();
