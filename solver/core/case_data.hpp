@@ -109,10 +109,17 @@ struct SoilType {
   double T_END = 0.0;    // [h]
 };
 
+inline constexpr int hydrograph_classes = 20;  // sediment classes a hydrograph point keeps
+
+// A hydrograph point. On a land cell (cell_type 1) the overland solvers keep its friction
+// term and the special series compute its discharge per unit width [m2/s]; on a channel cell
+// the channel solvers store its discharge [m3/s] and its sediment discharge by class [m3/s].
 struct HydroGPoint {
   int ICELL = 0;
-  double AREA = 0.0;
-  double friction = 0.0;  // n sqrt(Sf) of the cell, kept by gradient while the cell is a land cell
+  double AREA = 0.0;      // drained area as the case file gives it; no series reads it
+  double friction = 0.0;  // n sqrt(Sf) of the cell, kept while the cell is a land cell
+  double discharge = 0.0;
+  std::array<double, hydrograph_classes> sed_discharge{};
 };
 
 struct MonitorPoint {

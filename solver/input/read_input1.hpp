@@ -8,6 +8,12 @@
 
 namespace sol {
 
+// The hydrograph series of the overland solvers, opened here when the case names hydrograph
+// points and kept open to the end of the run: discharges, and sediment discharges of a
+// watershed erosion run.
+inline constexpr int unit_qw = 31;  // <case>_QW.dat
+inline constexpr int unit_qs = 32;  // <case>_QS.dat
+
 // `args` are the command-line arguments without the program name.
 void read_input1(std::span<const std::string> args);
 

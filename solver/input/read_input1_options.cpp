@@ -28,8 +28,6 @@ namespace sol {
 
 namespace {
 
-constexpr int unit_qw = 31;
-constexpr int unit_qs = 32;
 constexpr int unit_dd = 492;
 
 void summary(std::string_view text) { zan::unit_write(zan::unit_summary, text); }
