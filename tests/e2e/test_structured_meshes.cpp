@@ -3,7 +3,7 @@
 // quadrilaterals in two blocks (material ids 1 and 2) whose interface the preprocessor finds
 // (the other sides symmetry). Both describe one
 // straight channel 80 m long and 10 m wide, 10 m by 5 m cells, the bed falling 1 in 1000;
-// the case files carry the joined mesh, and the solver reads them up to its line solver.
+// the case files carry the joined mesh, and the solver runs them with its line solver.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -39,15 +39,16 @@ std::string script(const std::string& mesh_answer, const std::string& lines, con
 const std::string open_ends = "1 INLET-Q 1 1 1 1 3 2 CMS\n2 EXIT-H 2 5 5 1 3\n";
 
 struct StructuredMeshTest : ProgramFolderTest {
-  // The preprocessor on the case, then the solver, which stops at its line solver.
+  // The preprocessor on the case, then the solver for three steps through its line solver.
   std::string run_both(const std::string& name, const std::string& text) const {
     testsupport::write_file(dir / (name + "_SIF.dat"), text);
     EXPECT_EQ(run(ZAN2D_PRE, name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
     const std::string dat = testsupport::read_file(dir / (name + ".DAT"));
     EXPECT_TRUE(fs::exists(dir / (name + ".stl")));
     testsupport::write_file(dir / (name + "_DIP.dat"), "&DATAC NTSTEP = 3 /\n");
-    EXPECT_NE(run(ZAN2D, name), 0);
-    EXPECT_NE(output(ZAN2D, ".out").find("Not ready in les_lsip"), std::string::npos) << output(ZAN2D, ".out");
+    EXPECT_EQ(run(ZAN2D, name), 0) << output(ZAN2D, ".out");
+    EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos)
+        << output(ZAN2D, ".out");
     expect_no_sanitizer_report(ZAN2D_PRE);
     expect_no_sanitizer_report(ZAN2D);
     return dat;
