@@ -571,7 +571,8 @@ void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test
   if (status != 0) EXPECT_NE(test.screen.str().find("Not ready in"), std::string::npos) << name << test.screen.str();
   // both passes are read when the run log is open
   EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
-  EXPECT_EQ(sol::case_data.reader, "read_input2.f90") << name;
+  // a temperature case has its block read after the second pass
+  EXPECT_EQ(sol::case_data.reader, sol::run.MOD_TEMPERATURE > 0 ? "read_temp_param" : "read_input2.f90") << name;
 }
 
 void expect_same_case() {

@@ -3,7 +3,9 @@
 // both passes over the case file and hold every record as the preprocessor meant it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "common/fortran_format.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/temperature_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "tests/e2e/round_trip.hpp"
@@ -147,6 +150,65 @@ TEST_F(CaseRoundTripTest, WaterQualityCaseWithAllOptions) {
   EXPECT_NE(wq.find("// State Variable Initial Condition from Data File: N_of_Row N_of_Column)\n       2       4\n"),
             std::string::npos);
   EXPECT_NE(wq.find("// Monitor Line Info: Number_of_Lines & then [Nface] + [Face_ID()]\n   1\n"), std::string::npos);
+}
+
+// A temperature run, whose questions only a run with --all-options is asked: the block the
+// preprocessor appends is read back by the solver into the values the answers and files gave
+// (angles in radians, bed layers in metres), and the case then runs to its end with the
+// temperature in its maps.
+TEST_F(CaseRoundTripTest, TemperatureCaseWithAllOptions) {
+  copy_inputs({"casefile/simple_channel.2dm", "casefile/tem_shade.dat", "casefile/tem_meteo.dat",
+               "casefile/tem_init.dat", "boundary-fixtures/channel_inflow.dat"});
+  round_trip("tem_channel", testsupport::read_file(data_file("casefile/tem_channel_SIF.dat")), {}, {"--all-options"});
+  const pre::TemParam& p = pre::tem_param;
+  const sol::TemperatureBlock& t = sol::case_data.temperature;
+  const auto near = [](double read, double stored, const std::string& what) {
+    EXPECT_NEAR(read, stored, 1e-6 * std::max(1.0, std::abs(stored))) << what;
+  };
+  EXPECT_EQ(sol::run.MOD_TEMPERATURE, 2);  // unsteady
+  near(t.start_day, p.start_day, "start day");
+  near(t.Latitude, p.LATITUDE * sol::run.PI / 180.0, "latitude");
+  near(t.Longitude, p.LONGITUDE, "longitude");
+  near(t.Time_Fog_Lift, p.FOG_LIFT, "fog lift");
+  near(t.Shade_solar, p.FR_SOLAR, "FR_SOLAR");
+  near(t.Shade_air_temperature, p.FR_AIR_T, "FR_AIR_T");
+  near(t.bed_top_sol, p.FR_TOP, "FR_TOP");
+  near(t.bed_albedo, p.FR_BED, "FR_BED");
+  near(t.bed_extinc, p.EXTINC, "EXTINC");
+  near(t.AA, p.AA, "AA");
+  near(t.BB, p.BB, "BB");
+  near(t.bed_thk_top, p.BED_THK_TOP / 100.0, "top bed layer");
+  near(t.bed_thk_deep, p.BED_THK_BOT / 100.0, "deep bed layer");
+  for (std::size_t k = 0; k < p.met_tvf.size(); ++k) EXPECT_EQ(t.met_id[k], p.met_tvf[k]) << "series " << k + 1;
+  ASSERT_EQ(p.n_shade, 2);
+  ASSERT_EQ(t.shade_point.size(), 2u);
+  for (int k = 1; k <= p.n_shade; ++k) {
+    const pre::ShadePoint& s = p.shade_pt[static_cast<std::size_t>(k)];
+    const sol::ShadePoint& r = t.shade_point[static_cast<std::size_t>(k - 1)];
+    const std::string at = "shade point " + std::to_string(k);
+    near(r.X, s.X, at + " X");
+    near(r.Y, s.Y, at + " Y");
+    near(r.Azi, s.AZI * sol::run.PI / 180.0, at + " azimuth");
+    near(r.Shade_Height, s.H, at + " height");
+    near(r.Distance, s.D, at + " distance");
+    near(r.river_width, s.W, at + " width");
+  }
+  ASSERT_EQ(p.n_init_tem, 2);
+  ASSERT_EQ(t.initial_point.size(), 2u);
+  for (int k = 1; k <= p.n_init_tem; ++k) {
+    const pre::InitTemPoint& s = p.init_tem_pt[static_cast<std::size_t>(k)];
+    const sol::InitialTemperaturePoint& r = t.initial_point[static_cast<std::size_t>(k - 1)];
+    near(r.X, s.X, "initial point X");
+    near(r.Y, s.Y, "initial point Y");
+    near(r.TEM, s.TEM, "initial point temperature");
+  }
+
+  // the whole run, 2 h of 5 s steps, on the case file as written
+  reset_both_programs();
+  ASSERT_EQ(run_solver("tem_channel", *this), 0) << screen.str();
+  EXPECT_NE(screen.str().find("successfully executed"), std::string::npos) << screen.str();
+  const std::string map = testsupport::read_file(dir / "tem_channel_ZANC4.dat");
+  EXPECT_NE(map.find("Temperature_C"), std::string::npos) << map.substr(0, 400);
 }
 
 // Wind from a data file on the simple channel with exits at both ends: the preprocessor
