@@ -3,7 +3,8 @@
 // quadrilaterals in two blocks (material ids 1 and 2) whose interface the preprocessor finds
 // (the other sides symmetry). Both describe one
 // straight channel 80 m long and 10 m wide, 10 m by 5 m cells, the bed falling 1 in 1000;
-// the case files carry the joined mesh, and the solver runs them with its line solver.
+// the case files carry the joined mesh, and the solver runs them with its line solver to
+// their maps.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -51,7 +52,34 @@ struct StructuredMeshTest : ProgramFolderTest {
         << output(ZAN2D, ".out");
     expect_no_sanitizer_report(ZAN2D_PRE);
     expect_no_sanitizer_report(ZAN2D);
+    expect_map(name);
     return dat;
+  }
+  // The Tecplot map of the last step: one zone of 5 by 3 vertices per block, in block
+  // order, with the 12 variables of the case; after three steps the inflow has wetted the
+  // upstream end of block 1 and has not reached the exit end of block 2.
+  void expect_map(const std::string& name) const {
+    const std::string map = testsupport::read_file(dir / (name + "_TEC1.dat"));
+    for (const char* block : {"Zone-1", "Zone-2"}) {
+      const std::string head = std::string("ZONE T=\"") + block + "\",I=5,J=3,DATAPACKING=BLOCK\n";
+      const std::size_t at = map.find(head);
+      ASSERT_NE(at, std::string::npos) << map.substr(0, 600);
+      std::istringstream numbers(map.substr(map.find('\n', at + head.size()) + 1));
+      std::vector<double> v;
+      for (double x; v.size() < 12 * 15 && numbers >> x;) v.push_back(x);
+      ASSERT_EQ(v.size(), 180u) << block;
+      const auto depth = [&v](int i, int j) { return v[4 * 15 + (j - 1) * 5 + (i - 1)]; };
+      const auto bed = [&v](int i, int j) { return v[2 * 15 + (j - 1) * 5 + (i - 1)]; };
+      for (int j = 1; j <= 3; ++j) {
+        if (block == std::string("Zone-1")) {
+          EXPECT_DOUBLE_EQ(bed(1, j), 1.0);
+          EXPECT_GT(depth(1, j), 0.01) << "inlet end, row " << j;
+        } else {
+          EXPECT_NEAR(bed(5, j), 0.92, 1e-12);
+          EXPECT_EQ(depth(5, j), 0.0) << "exit end, row " << j;
+        }
+      }
+    }
   }
   // The line after `label` in the case file.
   static std::string record(const std::string& dat, const std::string& label) {
