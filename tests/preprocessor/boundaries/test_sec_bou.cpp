@@ -87,6 +87,40 @@ TEST_F(SecBouTest, RefusedRoughnessAndOtherStops) {
   }
 }
 
+// Meshes whose boundary rows carry no boundary number take no wall roughness: a structured
+// mesh, a GENERIC mesh and any other kind each stop with their own message and code, and the
+// rows keep the roughness they had.
+TEST_F(SecBouTest, WallRoughnessOnMeshesWithoutBoundaryNumbers) {
+  const struct {
+    int IGFORM;
+    std::string message;
+    long code;
+  } cases[] = {
+      {1, "Stopped in bc_rough Not Ready", 1},
+      {-1, "Stopped in bc_rough Not Ready", 1},
+      {2, "Stopped in bc_set", 3},
+      {3, "Stopped in bc_rough ASSIGN", 4},
+      {5, "Stopped in bc_rough ASSIGN", 4},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    prepare();
+    pd.IGFORM = c.IGFORM;
+    pre::WordBuf wb;
+    wb.words[0] = "50";
+    wb.nwords = 1;
+    try {
+      pre::bc_rough(wb, 1);
+      ADD_FAILURE() << "IGFORM " << c.IGFORM << " took the roughness";
+    } catch (const zan::Stop& stop) {
+      EXPECT_EQ(stop.what(), c.message) << "IGFORM " << c.IGFORM;
+      EXPECT_EQ(stop.code, c.code) << "IGFORM " << c.IGFORM;
+    }
+    EXPECT_EQ(roughness_of_rows(), std::vector<double>(static_cast<std::size_t>(msh.NBDF), 0.0));
+    TearDown();
+  }
+}
+
 // A mesh whose file gives its boundary faces (here TABS rows on the bottom edge of a 2 x 1
 // grid): the rows stand, a BHL level becomes the first value of its rows, and empty answers
 // end the boundary lines, the uniform values and the wall roughness.
