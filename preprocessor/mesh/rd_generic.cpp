@@ -18,6 +18,7 @@
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
+#include "preprocessor/mesh/reader_checks.hpp"
 
 namespace pre {
 
@@ -170,6 +171,7 @@ void rd_generic1() {
 void rd_generic2() {
   read_nodes();
   read_cells();
+  turn_clockwise_cells_of("GENERIC");
   read_faces();
   read_boundary_faces();
   zan::unit_close(unit_aux);

@@ -102,12 +102,7 @@ void rd_sms_2dm2(int mode) {
   if (strings != largest_id)
     fatal_stop("Node String ID in 2DM mesh file is not consecutive starting from 1! RD_SMS_2DM", largest_id);
   // cells and vertices may come in any order, so the cells are turned once all are read
-  if (const int turned = turn_clockwise_cells(); turned > 0) {
-    zan::say("", zan::To::both);
-    zan::say(" *** " + std::to_string(turned) + " of the " + std::to_string(msh.NCELLT) +
-                 " cells in the 2DM mesh file are given clockwise; they are turned counter-clockwise",
-             zan::To::both);
-  }
+  turn_clockwise_cells_of("2DM");
   msh.Nbound = strings;
   zan::say("");
   zan::say(" *** Number of Node-Strings = Number of Boundary Segments + Monitor Lines:");

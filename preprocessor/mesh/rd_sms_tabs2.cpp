@@ -138,6 +138,7 @@ void rd_sms_tabs2() {
   msh.NCELLT = msh.NVERTT = msh.NFACET = msh.NBDF = msh.NCLVT = msh.Nbound = msh.max_mat_id = 0;
   msh.tabs_level.assign(1, no_level);
   read_geometry();
+  turn_clockwise_cells_of("TABS");
   read_continuity_lines();
 }
 

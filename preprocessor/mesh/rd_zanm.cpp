@@ -147,6 +147,7 @@ void rd_zanm(int pass) {
   zan::unit_close(unit_aux);
 
   if (pass == 2) {
+    turn_clockwise_cells_of("ZANM");
     zan::say("");
     zan::say(" *** Number of Boundary-Lines NcellT NvertT Nbdf:");
     zan::say(zan::ffmt("(4I10)", b, msh.NCELLT, msh.NVERTT, msh.NBDF));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
@@ -69,6 +70,15 @@ int turn_clockwise_cells() {
     ++turned;
   }
   return turned;
+}
+
+void turn_clockwise_cells_of(std::string_view kind) {
+  const int turned = turn_clockwise_cells();
+  if (turned == 0) return;
+  zan::say("", zan::To::both);
+  zan::say(" *** " + std::to_string(turned) + " of the " + std::to_string(msh.NCELLT) + " cells in the " +
+               std::string(kind) + " mesh file are given clockwise; they are turned counter-clockwise",
+           zan::To::both);
 }
 
 void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes) {

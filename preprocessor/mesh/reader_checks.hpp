@@ -33,6 +33,10 @@ void store_vertex(const MeshRecord& rec, std::string_view routine, const MeshFil
 // listed in reverse order. Returns the number of cells turned.
 int turn_clockwise_cells();
 
+// turn_clockwise_cells, and when it turned any, says on the screen and in the summary how
+// many cells of the `kind` mesh file (2DM, TABS, ...) were given clockwise.
+void turn_clockwise_cells_of(std::string_view kind);
+
 // Clears a pair of nodestring tables (ids 1..MAXBOD).
 void start_nodestring_tables(std::vector<int>& num_nodes, std::vector<std::vector<int>>& nodes);
 

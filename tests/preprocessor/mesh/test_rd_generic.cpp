@@ -76,6 +76,19 @@ TEST_F(GenericTest, TheGeneratorsFileReadsBackIntoTheSameLists) {
   }
 }
 
+// A triangle given clockwise is turned round its first vertex, as the 2DM reader turns it;
+// the faces of the file stay as given.
+TEST_F(GenericTest, CellsGivenClockwiseAreTurned) {
+  Generic g;
+  g.elem.replace(g.elem.find("1         2         3"), 21, "1         3         2");
+  read_generic(g.text());
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 3, 1, 3, 4}));
+  EXPECT_EQ(std::vector<int>(msh.LFCVT2.begin(), msh.LFCVT2.begin() + 11),
+            (std::vector<int>{0, 1, 2, 2, 3, 3, 1, 3, 4, 4, 1}));
+  EXPECT_TRUE(shown("\n *** 1 of the 2 cells in the GENERIC mesh file are given clockwise; they are turned "
+                    "counter-clockwise\n"));
+}
+
 TEST_F(GenericTest, Refusals) {
   const auto with = [](auto edit) {
     Generic g;

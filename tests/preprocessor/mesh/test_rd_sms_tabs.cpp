@@ -52,6 +52,19 @@ TEST_F(TabsTest, CellsAndVerticesOfTheGeometryFile) {
   EXPECT_TRUE(shown(" *** Number-of-Node-Strings Ncellt Nvertt Nbdf:\n         1         3         6         1\n"));
 }
 
+// A cell given clockwise is turned round its first vertex, as the 2DM reader turns it, and
+// the screen says so; the row of the continuity line on its edge still names it.
+TEST_F(TabsTest, CellsGivenClockwiseAreTurned) {
+  std::string geo = geometry;
+  geo.replace(geo.find("GE 1 1 0 2 0 5"), 14, "GE 1 1 0 5 0 2");
+  read_tabs("GCL 1 1 2 -1\n", geo);
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 5, 2, 6, 5, 2, 3, 4, 6}));
+  EXPECT_TRUE(shown("\n *** 1 of the 3 cells in the TABS mesh file are given clockwise; they are turned "
+                    "counter-clockwise\n"));
+  ASSERT_GE(msh.NBDF, 1);
+  EXPECT_EQ(msh.LBND[1].Icell, 1);
+}
+
 // Each continuity line's segments become faces 1.. with a row on the first cell holding both
 // nodes; a card types the rows of the lines with its id read before it.
 TEST_F(TabsTest, ContinuityLinesAndTheirCards) {

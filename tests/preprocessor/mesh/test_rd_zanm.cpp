@@ -57,6 +57,14 @@ TEST_F(ZanmTest, CellsLinesAndTheLinesBetweenRecords) {
   EXPECT_TRUE(shown(" *** Number of Boundary-Lines NcellT NvertT Nbdf:\n         2         2         5         3\n"));
 }
 
+// A cell given clockwise is turned round its first vertex, as the 2DM reader turns it.
+TEST_F(ZanmTest, CellsGivenClockwiseAreTurned) {
+  read_zanm("ZAN-MESH\n" + vertices + "CELL 2\n3 0 2 1 0\n3 0 2 3 0\nLINE 1\nLN 0 2\n0 1\nEND\n");
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 3, 1, 3, 4}));
+  EXPECT_TRUE(shown(" *** 1 of the 2 cells in the ZANM mesh file are given clockwise; they are turned "
+                    "counter-clockwise\n"));
+}
+
 TEST_F(ZanmTest, Refusals) {
   const std::string cell = "CELL 1\n3 0 1 2 0\n";
   const std::string line = "LINE 1\nLN 0 2\n0 1\n";
