@@ -17,6 +17,7 @@
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/reader_checks.hpp"
 
 namespace pre {
 
@@ -193,6 +194,7 @@ void rd_pko1() {
     msh.LCLVT1[ic + 1] = k_new;
     msh.CELL_LAND[ic] = s.land[static_cast<std::size_t>(c - 1)];
   }
+  turn_clockwise_cells_of("restart");
 
   // open boundary faces of wet cells; the patch of each boundary id in order of appearance
   f.record = "record 30, the boundary rows";

@@ -82,6 +82,19 @@ TEST_F(RestartMeshTest, WetCellsTheirVerticesAndTheOpenBoundaryFaces) {
                     "BOUNDARY PATCH ID FOUND:   FIX-H =   3\n"));
 }
 
+// A wet cell the file gives clockwise is turned round its first vertex, as the 2DM reader
+// turns it; its faces and their sides come out as for the counter-clockwise file.
+TEST_F(RestartMeshTest, CellsGivenClockwiseAreTurned) {
+  SiblingRestart s = strip();
+  s.cells[1] = {2, 7, 8, 3};
+  read_restart(s);
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 5, 4, 2, 3, 6, 5}));
+  EXPECT_EQ(std::vector<int>(msh.LFCCL.begin() + 1, msh.LFCCL.end()),
+            (std::vector<int>{1, 1, 2, 2, 1, 1, 2, 2, 1, 2, 1, 1, 2, 2}));
+  EXPECT_TRUE(shown(" *** 1 of the 2 cells in the restart mesh file are given clockwise; they are turned "
+                    "counter-clockwise\n"));
+}
+
 // The optional records are passed over as their flags announce, whatever they hold.
 TEST_F(RestartMeshTest, OptionalRecords) {
   const struct {
