@@ -110,6 +110,7 @@ void rd_zan_geom() {
   }
   close_string(strings, true);
   zan::unit_close(unit_aux);
+  turn_clockwise_cells_of("ZANGEOM");
 
   if (strings.largest_id != strings.nodestrings)
     fatal_stop("Node String ID in ZANGEOM file is not consecutive starting from 1! rd_zan_geom", strings.largest_id);

@@ -43,6 +43,16 @@ TEST_F(ZangeomTest, StringsOverSeveralLinesAndBothKinds) {
   EXPECT_TRUE(shown("         3         4        10         2         2\n"));
 }
 
+// A cell given clockwise is turned round its first vertex, as the 2DM reader turns it.
+TEST_F(ZangeomTest, CellsGivenClockwiseAreTurned) {
+  std::string geometry = square;
+  geometry.replace(geometry.find("ELEM 2 1 3 4"), 12, "ELEM 2 1 4 3");
+  read_zangeom("ZANGEOM 30\n" + geometry + "NODESTRING 1 1 2\n");
+  EXPECT_EQ(msh.LCLVT2, (std::vector<int>{0, 1, 2, 3, 1, 3, 4}));
+  EXPECT_TRUE(shown(" *** 1 of the 2 cells in the ZANGEOM mesh file are given clockwise; they are turned "
+                    "counter-clockwise\n"));
+}
+
 TEST_F(ZangeomTest, VersionLine) {
   const struct {
     std::string header;
