@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/scripts.hpp"
 
@@ -433,20 +435,48 @@ std::vector<std::string> files_with_bad_numbers(const fs::path& folder) {
   return found;
 }
 
-// The example with a step 100 times its own, and with an inflow 1,000 times its own: each
-// run stops as diverged, with a non-zero exit status and the step and hour of the stop on the
-// screen and in the run summary, and leaves no file holding a number that is none.
+// The mesh of a 2DM file with its coordinates turned into degrees of latitude and longitude
+// (as a mesh made in geographic coordinates is given), read as metres all the same.
+std::string in_degrees(const std::string& mesh) {
+  std::istringstream in(mesh);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string card, id;
+    double x = 0, y = 0;
+    if (words >> card >> id >> x >> y && card == "ND") {
+      std::string rest;
+      std::getline(words, rest);
+      line = fmt::format("ND {} {:.15g} {:.15g}{}", id, x / 111320.0, y / 111320.0, rest);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The example with a step 100 times its own, with an inflow 1,000 times its own, and on its
+// mesh given in degrees: each run stops as diverged, with a non-zero exit status and the step
+// and hour of the stop on the screen and in the run summary, and leaves no file holding a
+// number that is none.
 TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
   std::string inflow = testsupport::read_file(input / "river_reach_inflow.dat");
   for (const char* q : {"  20.0\n", "  60.0\n", "  40.0\n"})
     while (inflow.find(q) != std::string::npos) inflow.replace(inflow.find(q), 7, std::string(q).insert(4, "000"));
+  const std::string own_inflow = testsupport::read_file(input / "river_reach_inflow.dat");
+  const std::string own_mesh = testsupport::read_file(input / "river_reach.2dm");
+  const auto degrees = [](double v) { return fmt::format("{:.15g}", v / 111320.0); };
   const struct {
     const char* what;
-    std::string script, inflow;
-  } cases[] = {{"a step of 200 s", replaced(script, "\n0 2 2\n", "\n0 200 2\n"), testsupport::read_file(input / "river_reach_inflow.dat")},
-               {"an inflow of 20,000 m3/s", script, inflow}};
+    std::string script, inflow, mesh;
+  } cases[] = {
+      {"a step of 200 s", replaced(script, "\n0 2 2\n", "\n0 200 2\n"), own_inflow, own_mesh},
+      {"an inflow of 20,000 m3/s", script, inflow, own_mesh},
+      {"a mesh in degrees",
+       replaced(script, "\n52.0 18.0 157.0 24.0\n",
+                "\n" + degrees(52) + " " + degrees(18) + " " + degrees(157) + " " + degrees(24) + "\n"),
+       own_inflow, in_degrees(own_mesh)}};
   ASSERT_NE(inflow.find("  60000.0\n"), std::string::npos) << inflow;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -454,6 +484,7 @@ TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
     for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
     testsupport::write_file(dir / "river_reach_SIF.dat", c.script);
     testsupport::write_file(dir / "river_reach_inflow.dat", c.inflow);
+    testsupport::write_file(dir / "river_reach.2dm", c.mesh);
     ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
     EXPECT_EQ(run(ZAN2D, "river_reach"), 1) << output(ZAN2D, ".out");
     const std::string shown = output(ZAN2D, ".out");
