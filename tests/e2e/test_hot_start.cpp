@@ -2,9 +2,9 @@
 // restart file of its end (IREST = 2 in the parameter list) give the same restart file at
 // 2 h, the same maps at every output time, the same index file, the same monitor-point,
 // monitor-line and exit-log files, and the same water balance of the final summary (the
-// maxima file covers each run's own part and is left out). Cases: the example reach with a
-// rating-curve exit and k-epsilon turbulence, and with the temperature module, each written
-// by the preprocessor from the example's script. Both runs take first-order time steps.
+// maxima file covers each run's own part and is left out). Cases: a generated flood over a
+// dry plain; the example reach with a rating-curve exit and k-epsilon turbulence, and with
+// the temperature module. Both runs take first-order time steps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/temperature_case.hpp"
@@ -107,6 +108,32 @@ TEST_F(HotStartTest, ExampleWithRatingCurveAndKEpsilon) {
   ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
   expect_same_continuation("river_reach", "ITIME_FREQ = 10", 3600, 1800, 2, 4);
   EXPECT_TRUE(fs::exists(dir / "whole/Output_MISC/river_reach_EXITH_RC1.dat"));
+}
+
+// A generated case: a flood through a breach over a dry, tilted plain on a jittered mesh, so
+// that the wet and dry state of the cells and faces goes on from the file.
+TEST_F(HotStartTest, GeneratedFloodOverADryPlain) {
+  exact::Rectangle r;
+  r.LX = r.LY = 100;
+  r.nx = r.ny = 10;
+  r.jitter = 0.2;
+  r.bed = [](double x, double y) { return 0.001 * (x + y); };
+  r.strings.emplace_back();
+  for (int i = 4; i <= 6; ++i) r.strings[0].push_back({i, 0});
+  exact::write_2dm(dir / "plain.2dm", r);
+  testsupport::write_file(dir / "plain_inflow.dat", "// time (hours) and discharge (m3/s)\n0 0\n0.05 4\n0.4 1\n");
+  exact::Case c;
+  c.name = "plain";
+  c.mesh = "plain.2dm";
+  c.dt = 2;
+  c.hours = 0.4;
+  c.manning = 0.05;
+  c.interval = 0.1;
+  c.points = {{50, 20}, {30, 60}};
+  c.boundaries = {{"INLET-Q", "plain_inflow.dat SI"}};
+  testsupport::write_file(dir / "plain_SIF.dat", exact::script(c));
+  ASSERT_EQ(run(ZAN2D_PRE, "plain"), 0) << output(ZAN2D_PRE, ".out");
+  expect_same_continuation("plain", "ITIME_FREQ = 10", 720, 360, 2, 4);
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.
