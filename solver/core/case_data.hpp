@@ -274,6 +274,7 @@ struct CaseData {
   std::string label;            // last label line read
   std::string reader = "read_input1.f90";  // pass named when a record does not read
   std::string ic_restart_file;  // restart file of an initial condition (init_method 3)
+  std::string zero_file;        // restart file of the bed ZEROing of a mobile-bed run
   int watershed_exit_cell = 0;  // first field of the watershed outlet record
   int written_erosion = 0;      // MOD_EROSION as the case file gives it, before the flow-only override
 

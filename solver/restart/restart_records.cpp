@@ -1,7 +1,9 @@
-// The records of a restart file, in order; every switch and count is written, the records
-// it governs only when it is on or positive, so a reader follows the file by what it holds.
+// The records of a restart file, in order, and their writing; every switch and count is
+// written, the records it governs only when it is on or positive, so a reader follows the
+// file by what it holds.
 //   1 NCELL NVERT NFACE NCLVT NCLFC ITIME; 2 TIME DT TIME_PRT_NEXT TIME_Actual RES_REF_H [s];
-//   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 spare integers; 5 20 spare reals;
+//   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers; 5 20 reals, the first two
+//   the water that has entered and left through the boundaries [m3];
 //   6 history count n, NPOINT; [n > 0: 7 history times [h], 8 point 1, 9 point 2 (NPOINT > 1)];
 //   10 LCLVT1 (NCELL+1); 11 LCLVT2; 12 LCLFC2; 13 LCLFC3; 14 LACAC; 15 LFCVT2; 16 LFCCL;
 //   17 LOUT; 18 SCHEME_MAX; [19 LFCCL2 when SCHEME_MAX >= 3]; 20 cell_land; 21 mesh_moved;
@@ -18,17 +20,17 @@
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; then MOD_TURBIDITY.
 // Records 55, 57-59, 61-64, 73-75, the mobile-bed records and the turbidity field
-// belong to modules whose runs stop before they write a restart file (rwtape refuses them).
-#include <initializer_list>
+// belong to modules whose runs stop before they write a restart file (rwtape refuses them);
+// the table keeps their places so that the reader stops at them by name.
 #include <span>
 #include <string>
 #include <type_traits>
 
-#include "common/unformatted.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
 
@@ -36,125 +38,51 @@ namespace sol {
 
 namespace {
 
-struct RecordWriter {
-  std::ostream& out;
-  const std::string& name;
-  zan::URecord r;
-};
+using C = RestartCounts;
+using zan::URecord;
 
-void end_record(RecordWriter& w) {
-  zan::write_record(w.out, w.r, w.name);
-  zan::clear(w.r);
-}
-
-void ints(RecordWriter& w, std::initializer_list<int> values) {
-  for (int v : values) zan::put_i32(w.r, v);
-  end_record(w);
-}
-
-void reals(RecordWriter& w, std::initializer_list<double> values) {
-  for (double v : values) zan::put_f64(w.r, v);
-  end_record(w);
-}
-
-// The first `count` values of `values` as one record.
+// The first `count` values of `values`.
 template <class T>
-void values_record(RecordWriter& w, std::span<const T> values, long long count, const char* what) {
+void put_first(URecord& r, std::span<const T> values, long long count, const char* what) {
   if (count < 0 || static_cast<unsigned long long>(count) > values.size())
     error_stop(std::string("Stopped in rwtape: the run holds fewer values than the record of ") + what, count);
   const std::span<const T> first = values.first(static_cast<std::size_t>(count));
   if constexpr (std::is_same_v<T, int>)
-    zan::put_i32s(w.r, first);
+    zan::put_i32s(r, first);
   else
-    zan::put_f64s(w.r, first);
-  end_record(w);
+    zan::put_f64s(r, first);
 }
 
-void int_slice(RecordWriter& w, const Slice& s, long long count, const char* what) {
-  values_record<int>(w, islice(s), count, what);
+void put_ints(URecord& r, std::initializer_list<int> values) {
+  for (int v : values) zan::put_i32(r, v);
 }
-void real_slice(RecordWriter& w, const Slice& s, long long count, const char* what) {
-  values_record<double>(w, rslice(s), count, what);
-}
-
-void monitor_history(RecordWriter& w) {
-  const int n = monitor.monitor_hist_count;
-  ints(w, {n, run.NPOINT});
-  if (n <= 0) return;
-  values_record<double>(w, monitor.monitor_hist_time, n, "monitor_hist_time");
-  values_record<double>(w, monitor.monitor_hist_value[0], n, "monitor_hist_value");
-  if (run.NPOINT > 1) values_record<double>(w, monitor.monitor_hist_value[1], n, "monitor_hist_value");
+void put_reals(URecord& r, std::initializer_list<double> values) {
+  for (double v : values) zan::put_f64(r, v);
 }
 
-void mesh_lists(RecordWriter& w) {
-  const IntSlices& is = pool.is;
-  const long long ncell = run.NCELL, nclfc = run.NCLFC, nface2 = 2LL * run.NFACE;
-  int_slice(w, is.LCLVT1, ncell + 1, "LCLVT1");
-  int_slice(w, is.LCLVT2, run.NCLVT, "LCLVT2");
-  int_slice(w, is.LCLFC2, nclfc, "LCLFC2");
-  int_slice(w, is.LCLFC3, nclfc, "LCLFC3");
-  int_slice(w, is.LACAC, nclfc, "LACAC");
-  int_slice(w, is.LFCVT2, nface2, "LFCVT2");
-  int_slice(w, is.LFCCL, nface2, "LFCCL");
-  int_slice(w, is.LOUT, nclfc, "LOUT");
-  ints(w, {run.SCHEME_MAX});
-  if (run.SCHEME_MAX >= 3) int_slice(w, is.LFCCL2, nface2, "LFCCL2");
-  int_slice(w, is.cell_land, ncell, "cell_land");
-  ints(w, {run.mesh_moved});
-  const RealSlices& rs = pool.rs;
-  real_slice(w, rs.X, run.NVERT, "X");
-  real_slice(w, rs.Y, run.NVERT, "Y");
-  real_slice(w, rs.ELEV, run.NVERT, "ELEV");
-  real_slice(w, rs.VOL, ncell, "VOL");
+// Values k of a count record, from its start, for the counts; the record is left unread.
+int int_at(URecord& r, std::size_t k) {
+  r.pos = 4 * k;
+  const int v = zan::take_i32(r);
+  r.pos = 0;
+  return v;
 }
 
-void flow_fields(RecordWriter& w) {
-  const RealSlices& rs = pool.rs;
-  const long long ncell = run.NCELL;
-  values_record<int>(w, std::span<const int>(run.ACTIVE_VAR).subspan(1), n_var_slots, "ACTIVE_VAR");
-  const auto active = [](int code) { return run.ACTIVE_VAR[static_cast<std::size_t>(code)] == 1; };
-  if (active(run.NVH)) real_slice(w, rs.WSE, ncell, "WSE");
-  if (active(run.NVU)) real_slice(w, rs.U, ncell, "U");
-  if (active(run.NVV)) real_slice(w, rs.V, ncell, "V");
-  if (active(run.NVK)) real_slice(w, rs.TK, ncell, "TK");
-  if (active(run.NVE)) real_slice(w, rs.ED, ncell, "ED");
-  if (active(run.NVT)) real_slice(w, rs.TT, ncell, "TT");
-  ints(w, {run.MOD_TEMPERATURE});
-  if (run.MOD_TEMPERATURE > 0) {
-    const TemperatureBlock& tb = case_data.temperature;
-    values_record<double>(w, tb.bed_temp_top, ncell, "bed_temp_top");
-    values_record<double>(w, tb.bed_temp_deep, ncell, "bed_temp_deep");
-  }
-  ints(w, {run.MOD_SOLVER});
-  if (run.MOD_SOLVER == 3) {
-    real_slice(w, rs.WD, ncell, "WD");
-    real_slice(w, rs.VIS, ncell, "VIS");
-    real_slice(w, rs.CONV, run.NFACE, "CONV");
-    ints(w, {2});
-    int_slice(w, pool.is.dryf, run.NFACE, "dryf");
-    int_slice(w, pool.is.cell_type, ncell, "cell_type");
-  }
-  real_slice(w, rs.VELF, run.NFACE, "VELF");
-}
+#define SLICE_I(name) [](URecord& r, long long n) { put_first<int>(r, islice(pool.is.name), n, #name); }
+#define SLICE_R(name) [](URecord& r, long long n) { put_first<double>(r, rslice(pool.rs.name), n, #name); }
 
-void boundary_table_records(RecordWriter& w) {
-  const long long nbdf = run.NBDF;
-  ints(w, {run.MOD_SOLVER, run.NGBD * run.NBDF});
-  if (run.MOD_SOLVER == 3) real_slice(w, pool.rs.GBND, run.NGBD * nbdf, "GBND");
-  ints(w, {run.NBDF, run.NIBD, run.NRBD});
-  int_slice(w, pool.is.LBND, run.NIBD * nbdf, "LBND");
-  real_slice(w, pool.rs.RBND, run.NRBD * nbdf, "RBND");
-  ints(w, {run.Nbound});
-  if (run.Nbound <= 0) return;
-  real_slice(w, pool.rs.Q_TDBC, run.Nbound, "Q_TDBC");
-  if (static_cast<int>(case_data.bd_budget.size()) < run.Nbound)
-    error_stop("Stopped in rwtape: the run holds fewer values than the record of bd_budget", run.Nbound);
-  for (int id = 1; id <= run.Nbound; ++id) zan::put_f64(w.r, case_data.bd_budget[entry_of(id)].VOL);
-  end_record(w);
-}
+long long one(const C&) { return 1; }
+long long ncell(const C& c) { return c.NCELL; }
+long long nvert(const C& c) { return c.NVERT; }
+long long nface(const C& c) { return c.NFACE; }
+long long nclfc(const C& c) { return c.NCLFC; }
+long long two_faces(const C& c) { return 2LL * c.NFACE; }
+long long ncell_classes(const C&) { return 0; }  // the sizes of the modules not held
+
+bool active(const C& c, int code) { return c.active[entry_of(code)] == 1; }
 
 // Line i whole: Nface, Flag, the face ids padded with zeros to 2214 places, then its sums.
-void put_line_record(zan::URecord& r, int i) {
+void put_line_record(URecord& r, int i) {
   const MonitorLine& line = case_data.monitor_line[entry_of(i)];
   if (line.Nface < 0 || line.Nface > max_monitor_line_faces ||
       static_cast<std::size_t>(line.Nface) > line.Face_ID.size())
@@ -171,82 +99,276 @@ void put_line_record(zan::URecord& r, int i) {
   zan::put_f64s(r, s.line_qs_volume);
 }
 
+void put_lines(URecord& r, long long n) {
+  if (static_cast<long long>(case_data.monitor_line.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer monitor lines than nline", static_cast<int>(n));
+  for (int i = 1; i <= n; ++i) put_line_record(r, i);
+}
+
 // An inlet record whole: its six integers, then its ten reals, in declaration order.
-void put_inlet_record(zan::URecord& r, const InletQ& q) {
-  for (int v : {q.ID_TS_Q, q.ID_TS_T, q.ID_FUNC, q.ID_monitor, q.v_dist, q.ID_WEIR}) zan::put_i32(r, v);
-  for (double v : {q.Q_NOW, q.T_NOW, q.Q, q.T_GIVEN, q.ZC, q.reserved1, q.LW, q.CW, q.reserved2, q.reserved3})
-    zan::put_f64(r, v);
+void put_inlets(URecord& r, long long n) {
+  if (static_cast<long long>(case_data.inlet_q.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer inlet records than N_inletQ", static_cast<int>(n));
+  for (long long k = 1; k <= n; ++k) {
+    const InletQ& q = case_data.inlet_q[entry_of(k)];
+    put_ints(r, {q.ID_TS_Q, q.ID_TS_T, q.ID_FUNC, q.ID_monitor, q.v_dist, q.ID_WEIR});
+    put_reals(r, {q.Q_NOW, q.T_NOW, q.Q, q.T_GIVEN, q.ZC, q.reserved1, q.LW, q.CW, q.reserved2, q.reserved3});
+  }
 }
 
-void object_records(RecordWriter& w) {
-  ints(w, {run.nline});
-  if (run.nline > 0) {
-    if (static_cast<int>(case_data.monitor_line.size()) < run.nline)
-      error_stop("Stopped in rwtape: the run holds fewer monitor lines than nline", run.nline);
-    for (int i = 1; i <= run.nline; ++i) put_line_record(w.r, i);
-    end_record(w);
-  }
-  ints(w, {run.NZTB, run.NBDF_ZTB, run.NBDF_MESH});
-  ints(w, {run.N_CULV, run.N_HY8, run.N_GATE});
-  ints(w, {run.N_INTERNAL, 0});  // no internal link without its set-up, so none keeps a history
+void put_boundary_volumes(URecord& r, long long n) {
+  if (static_cast<long long>(case_data.bd_budget.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer values than the record of bd_budget", static_cast<int>(n));
+  for (long long id = 1; id <= n; ++id) zan::put_f64(r, case_data.bd_budget[entry_of(id)].VOL);
 }
 
-void overland_records(RecordWriter& w) {
-  const RealSlices& rs = pool.rs;
-  const long long ncell = run.NCELL;
-  ints(w, {run.MOD_INFIL});
-  if (run.MOD_INFIL > 0) real_slice(w, rs.CELL_INFIL_DEP, ncell, "CELL_INFIL_DEP");
-  ints(w, {run.MOD_CHAN});
-  if (run.MOD_CHAN > 0) real_slice(w, rs.CELL_CHAN_DEPTH, ncell, "CELL_CHAN_DEPTH");
-  ints(w, {run.MOD_SOLVER, run.MOD_STORAGE, run.MOD_RAIN});
-  if (run.MOD_SOLVER != 3 && run.MOD_RAIN > 0) {
-    real_slice(w, rs.CELL_RAIN_INT, ncell, "CELL_RAIN_INT");
-    real_slice(w, rs.CELL_TOTRAIN_DEP, ncell, "CELL_TOTRAIN_DEP");
-    real_slice(w, rs.CELL_INTERCEPT, ncell, "CELL_INTERCEPT");
-  }
-  if (run.MOD_SOLVER != 3 && run.MOD_STORAGE > 0) real_slice(w, rs.CELL_STORAGE, ncell, "CELL_STORAGE");
-  ints(w, {run.MOD_EROSION, run.MOD_CHAN});
-}
+// The water-quality record follows when the run couples to the water-quality program, so a
+// hot start takes up the coupling clock where the file left it.
+bool water_quality_written() { return run.USER[14] > 0 || case_data.mod_WQ > 0; }
 
-void run_control_records(RecordWriter& w) {
-  const int u = run.prt.user_for_print;
-  ints(w, {u});
-  if (u > 0) values_record<int>(w, case_data.user_done, u, "user_done");
-  ints(w, {run.N_inletQ});
-  if (run.N_inletQ > 0) {
-    if (static_cast<int>(case_data.inlet_q.size()) < run.N_inletQ)
-      error_stop("Stopped in rwtape: the run holds fewer inlet records than N_inletQ", run.N_inletQ);
-    for (int k = 1; k <= run.N_inletQ; ++k) put_inlet_record(w.r, case_data.inlet_q[entry_of(k)]);
-    end_record(w);
-  }
-  // the file itself says whether the water-quality record follows
-  const bool water_quality = run.USER[14] > 0;
-  ints(w, {water_quality ? 1 : 0});
-  if (water_quality) {
-    zan::put_i32(w.r, case_data.mod_WQ);
-    zan::put_f64(w.r, run.wq_next_time);
-    end_record(w);
-  }
-  ints(w, {run.MOD_EROSION});
-  ints(w, {run.MOD_TURBIDITY});
-}
+const RestartRecord table[] = {
+    {1, "1 (NCELL NVERT NFACE NCLVT NCLFC ITIME)", RestartItem::i32, [](const C&) { return 6LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.NCELL, run.NVERT, run.NFACE, run.NCLVT, run.NCLFC, run.ITIME}); },
+     [](C& c, URecord& r) {
+       c.NCELL = int_at(r, 0);
+       c.NVERT = int_at(r, 1);
+       c.NFACE = int_at(r, 2);
+       c.NCLVT = int_at(r, 3);
+       c.NCLFC = int_at(r, 4);
+       c.ITIME = int_at(r, 5);
+     }},
+    {2, "2 (TIME DT TIME_PRT_NEXT TIME_Actual RES_REF_H)", RestartItem::f64, [](const C&) { return 5LL; }, nullptr,
+     [](URecord& r, long long) { put_reals(r, {run.TIME, run.DT, run.next_print_time, run.TIME_Actual, run.RES_REF_H}); },
+     nullptr},
+    {3, "3 (volumes)", RestartItem::f64, [](const C&) { return 6LL; }, nullptr,
+     [](URecord& r, long long) {
+       put_reals(r, {run.vol_total, run.vol_chan, run.vol_total_prev, run.vol_chan_prev, run.vol_init, run.vol_chan_init});
+     },
+     nullptr},
+    {4, "4 (ITAPE)", RestartItem::i32, [](const C&) { return 20LL; }, nullptr,
+     [](URecord& r, long long n) { put_first<int>(r, run.ITAPE_int, n, "ITAPE"); }, nullptr},
+    {5, "5 (tape values)", RestartItem::f64, [](const C&) { return 20LL; }, nullptr,
+     [](URecord& r, long long n) { put_first<double>(r, run.ITAPE_real, n, "ITAPE"); }, nullptr},
+    {6, "6 (monitor_hist_count NPOINT)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {monitor.monitor_hist_count, run.NPOINT}); },
+     [](C& c, URecord& r) {
+       c.hist_count = int_at(r, 0);
+       c.NPOINT = int_at(r, 1);
+     }},
+    {7, "7 (monitor_hist_time)", RestartItem::f64, [](const C& c) -> long long { return c.hist_count; },
+     [](const C& c) { return c.hist_count > 0; },
+     [](URecord& r, long long n) { put_first<double>(r, monitor.monitor_hist_time, n, "monitor_hist_time"); }, nullptr},
+    {8, "8 (monitor_hist_value of point 1)", RestartItem::f64, [](const C& c) -> long long { return c.hist_count; },
+     [](const C& c) { return c.hist_count > 0; },
+     [](URecord& r, long long n) { put_first<double>(r, monitor.monitor_hist_value[0], n, "monitor_hist_value"); },
+     nullptr},
+    {9, "9 (monitor_hist_value of point 2)", RestartItem::f64, [](const C& c) -> long long { return c.hist_count; },
+     [](const C& c) { return c.hist_count > 0 && c.NPOINT > 1; },
+     [](URecord& r, long long n) { put_first<double>(r, monitor.monitor_hist_value[1], n, "monitor_hist_value"); },
+     nullptr},
+    {10, "10 (LCLVT1)", RestartItem::i32, [](const C& c) { return c.NCELL + 1LL; }, nullptr, SLICE_I(LCLVT1), nullptr},
+    {11, "11 (LCLVT2)", RestartItem::i32, [](const C& c) -> long long { return c.NCLVT; }, nullptr, SLICE_I(LCLVT2),
+     nullptr},
+    {12, "12 (LCLFC2)", RestartItem::i32, nclfc, nullptr, SLICE_I(LCLFC2), nullptr},
+    {13, "13 (LCLFC3)", RestartItem::i32, nclfc, nullptr, SLICE_I(LCLFC3), nullptr},
+    {14, "14 (LACAC)", RestartItem::i32, nclfc, nullptr, SLICE_I(LACAC), nullptr},
+    {15, "15 (LFCVT2)", RestartItem::i32, two_faces, nullptr, SLICE_I(LFCVT2), nullptr},
+    {16, "16 (LFCCL)", RestartItem::i32, two_faces, nullptr, SLICE_I(LFCCL), nullptr},
+    {17, "17 (LOUT)", RestartItem::i32, nclfc, nullptr, SLICE_I(LOUT), nullptr},
+    {18, "18 (SCHEME_MAX)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.SCHEME_MAX}); },
+     [](C& c, URecord& r) { c.SCHEME_MAX = int_at(r, 0); }},
+    {19, "19 (LFCCL2)", RestartItem::i32, two_faces, [](const C& c) { return c.SCHEME_MAX >= 3; }, SLICE_I(LFCCL2),
+     nullptr},
+    {20, "20 (cell_land)", RestartItem::i32, ncell, nullptr, SLICE_I(cell_land), nullptr},
+    {21, "21 (mesh_moved)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.mesh_moved}); },
+     nullptr},
+    {22, "22 (X)", RestartItem::f64, nvert, nullptr, SLICE_R(X), nullptr},
+    {23, "23 (Y)", RestartItem::f64, nvert, nullptr, SLICE_R(Y), nullptr},
+    {24, "24 (ELEV)", RestartItem::f64, nvert, nullptr, SLICE_R(ELEV), nullptr},
+    {25, "25 (VOL)", RestartItem::f64, ncell, nullptr, SLICE_R(VOL), nullptr},
+    {26, "26 (ACTIVE_VAR)", RestartItem::i32, [](const C&) -> long long { return n_var_slots; }, nullptr,
+     [](URecord& r, long long n) { put_first<int>(r, std::span<const int>(run.ACTIVE_VAR).subspan(1), n, "ACTIVE_VAR"); },
+     [](C& c, URecord& r) {
+       for (int k = 0; k < n_var_slots; ++k) c.active[static_cast<std::size_t>(k)] = int_at(r, static_cast<std::size_t>(k));
+     }},
+    {27, "27 (WSE)", RestartItem::f64, ncell, [](const C& c) { return active(c, run.NVH); }, SLICE_R(WSE), nullptr},
+    {28, "28 (U)", RestartItem::f64, ncell, [](const C& c) { return active(c, run.NVU); }, SLICE_R(U), nullptr},
+    {29, "29 (V)", RestartItem::f64, ncell, [](const C& c) { return active(c, run.NVV); }, SLICE_R(V), nullptr},
+    {30, "30 (TK)", RestartItem::f64, ncell, [](const C& c) { return active(c, run.NVK); }, SLICE_R(TK), nullptr},
+    {31, "31 (ED)", RestartItem::f64, ncell, [](const C& c) { return active(c, run.NVE); }, SLICE_R(ED), nullptr},
+    {32, "32 (TT)", RestartItem::f64, ncell, [](const C& c) { return active(c, run.NVT); }, SLICE_R(TT), nullptr},
+    {33, "33 (MOD_TEMPERATURE)", RestartItem::i32, one, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.MOD_TEMPERATURE}); },
+     [](C& c, URecord& r) { c.MOD_TEMPERATURE = int_at(r, 0); }},
+    {34, "34 (bed_temp_top)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_TEMPERATURE > 0; },
+     [](URecord& r, long long n) { put_first<double>(r, case_data.temperature.bed_temp_top, n, "bed_temp_top"); },
+     nullptr},
+    {35, "35 (bed_temp_deep)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_TEMPERATURE > 0; },
+     [](URecord& r, long long n) { put_first<double>(r, case_data.temperature.bed_temp_deep, n, "bed_temp_deep"); },
+     nullptr},
+    {36, "36 (MOD_SOLVER)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_SOLVER}); },
+     [](C& c, URecord& r) { c.MOD_SOLVER = int_at(r, 0); }},
+    {37, "37 (WD)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_SOLVER == 3; }, SLICE_R(WD), nullptr},
+    {38, "38 (VIS)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_SOLVER == 3; }, SLICE_R(VIS), nullptr},
+    {39, "39 (CONV)", RestartItem::f64, nface, [](const C& c) { return c.MOD_SOLVER == 3; }, SLICE_R(CONV), nullptr},
+    {40, "40 (the constant 2)", RestartItem::i32, one, [](const C& c) { return c.MOD_SOLVER == 3; },
+     [](URecord& r, long long) { put_ints(r, {2}); }, nullptr},
+    {41, "41 (dryf)", RestartItem::i32, nface, [](const C& c) { return c.MOD_SOLVER == 3; }, SLICE_I(dryf), nullptr},
+    {42, "42 (cell_type)", RestartItem::i32, ncell, [](const C& c) { return c.MOD_SOLVER == 3; }, SLICE_I(cell_type),
+     nullptr},
+    {43, "43 (VELF)", RestartItem::f64, nface, nullptr, SLICE_R(VELF), nullptr},
+    {44, "44 (MOD_SOLVER NGBD*NBDF)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.MOD_SOLVER, run.NGBD * run.NBDF}); },
+     [](C& c, URecord& r) {
+       c.solver_44 = int_at(r, 0);
+       c.gbnd_count = int_at(r, 1);
+     }},
+    {45, "45 (GBND)", RestartItem::f64, [](const C& c) -> long long { return c.gbnd_count; },
+     [](const C& c) { return c.solver_44 == 3; }, SLICE_R(GBND), nullptr},
+    {46, "46 (NBDF NIBD NRBD)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.NBDF, run.NIBD, run.NRBD}); },
+     [](C& c, URecord& r) {
+       c.NBDF = int_at(r, 0);
+       c.NIBD = int_at(r, 1);
+       c.NRBD = int_at(r, 2);
+     }},
+    {47, "47 (LBND)", RestartItem::i32, [](const C& c) { return 1LL * c.NIBD * c.NBDF; }, nullptr, SLICE_I(LBND),
+     nullptr},
+    {48, "48 (RBND)", RestartItem::f64, [](const C& c) { return 1LL * c.NRBD * c.NBDF; }, nullptr, SLICE_R(RBND),
+     nullptr},
+    {49, "49 (Nbound)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.Nbound}); },
+     [](C& c, URecord& r) { c.Nbound = int_at(r, 0); }},
+    {50, "50 (Q_TDBC)", RestartItem::f64, [](const C& c) -> long long { return c.Nbound; },
+     [](const C& c) { return c.Nbound > 0; }, SLICE_R(Q_TDBC), nullptr},
+    {51, "51 (boundary volumes)", RestartItem::f64, [](const C& c) -> long long { return c.Nbound; },
+     [](const C& c) { return c.Nbound > 0; }, put_boundary_volumes, nullptr},
+    {52, "52 (nline)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.nline}); },
+     [](C& c, URecord& r) { c.nline = int_at(r, 0); }},
+    {53, "53 (monitor line records)", RestartItem::line, [](const C& c) -> long long { return c.nline; },
+     [](const C& c) { return c.nline > 0; }, put_lines, nullptr},
+    {54, "54 (NZTB NBDF_ZTB NBDF_MESH)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.NZTB, run.NBDF_ZTB, run.NBDF_MESH}); },
+     [](C& c, URecord& r) {
+       c.NZTB = int_at(r, 0);
+       c.NBDF_ZTB = int_at(r, 1);
+       c.NBDF_MESH = int_at(r, 2);
+     }},
+    {55, "55 (internal-gate records)", RestartItem::ztb, [](const C& c) -> long long { return c.NZTB; },
+     [](const C& c) { return c.NZTB > 0; }, nullptr, nullptr, "rwtape structures"},
+    {56, "56 (N_CULV N_HY8 N_GATE)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.N_CULV, run.N_HY8, run.N_GATE}); },
+     [](C& c, URecord& r) {
+       c.N_CULV = int_at(r, 0);
+       c.N_HY8 = int_at(r, 1);
+       c.N_GATE = int_at(r, 2);
+     }},
+    {57, "57-59 (structure discharges)", RestartItem::f64, ncell_classes,
+     [](const C& c) { return c.N_CULV > 0 || c.N_HY8 > 0 || c.N_GATE > 0; }, nullptr, nullptr, "rwtape structures"},
+    {60, "60 (N_INTERNAL structure_internal_n_qfile)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
+     // no internal link without its set-up, so none keeps a history
+     [](URecord& r, long long) { put_ints(r, {run.N_INTERNAL, 0}); },
+     [](C& c, URecord& r) {
+       c.N_INTERNAL = int_at(r, 0);
+       c.n_qfile = int_at(r, 1);
+     }},
+    {61, "61-64 (internal links)", RestartItem::f64, ncell_classes,
+     [](const C& c) { return c.N_INTERNAL > 0 || c.n_qfile > 0; }, nullptr, nullptr, "rwtape structures"},
+    {65, "65 (MOD_INFIL)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_INFIL}); },
+     [](C& c, URecord& r) { c.MOD_INFIL = int_at(r, 0); }},
+    {66, "66 (CELL_INFIL_DEP)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_INFIL > 0; },
+     SLICE_R(CELL_INFIL_DEP), nullptr},
+    {67, "67 (MOD_CHAN)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_CHAN}); },
+     [](C& c, URecord& r) { c.MOD_CHAN = int_at(r, 0); }},
+    {68, "68 (CELL_CHAN_DEPTH)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_CHAN > 0; },
+     SLICE_R(CELL_CHAN_DEPTH), nullptr},
+    {69, "69 (MOD_SOLVER MOD_STORAGE MOD_RAIN)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.MOD_SOLVER, run.MOD_STORAGE, run.MOD_RAIN}); },
+     [](C& c, URecord& r) {
+       c.solver_69 = int_at(r, 0);
+       c.MOD_STORAGE = int_at(r, 1);
+       c.MOD_RAIN = int_at(r, 2);
+     }},
+    {70, "70 (CELL_RAIN_INT)", RestartItem::f64, ncell, [](const C& c) { return c.solver_69 != 3 && c.MOD_RAIN > 0; },
+     SLICE_R(CELL_RAIN_INT), nullptr},
+    {170, "70 (CELL_TOTRAIN_DEP)", RestartItem::f64, ncell,
+     [](const C& c) { return c.solver_69 != 3 && c.MOD_RAIN > 0; }, SLICE_R(CELL_TOTRAIN_DEP), nullptr},
+    {270, "70 (CELL_INTERCEPT)", RestartItem::f64, ncell,
+     [](const C& c) { return c.solver_69 != 3 && c.MOD_RAIN > 0; }, SLICE_R(CELL_INTERCEPT), nullptr},
+    {71, "71 (CELL_STORAGE)", RestartItem::f64, ncell, [](const C& c) { return c.solver_69 != 3 && c.MOD_STORAGE > 0; },
+     SLICE_R(CELL_STORAGE), nullptr},
+    {72, "72 (MOD_EROSION MOD_CHAN)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.MOD_EROSION, run.MOD_CHAN}); },
+     [](C& c, URecord& r) {
+       c.erosion_72 = int_at(r, 0);
+       c.chan_72 = int_at(r, 1);
+     }},
+    {73, "73-75 (watershed erosion)", RestartItem::f64, ncell_classes, [](const C& c) { return c.erosion_72 == 20; },
+     nullptr, nullptr, "rwtape sediment"},
+    {76, "76 (user output times)", RestartItem::i32, one, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.prt.user_for_print}); },
+     [](C& c, URecord& r) { c.user_times = int_at(r, 0); }},
+    {77, "77 (done flags of the user output times)", RestartItem::i32,
+     [](const C& c) -> long long { return c.user_times; }, [](const C& c) { return c.user_times > 0; },
+     [](URecord& r, long long n) { put_first<int>(r, case_data.user_done, n, "user_done"); }, nullptr},
+    {78, "78 (N_inletQ)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.N_inletQ}); },
+     [](C& c, URecord& r) { c.N_inletQ = int_at(r, 0); }},
+    {79, "79 (inlet-discharge records)", RestartItem::inlet, [](const C& c) -> long long { return c.N_inletQ; },
+     [](const C& c) { return c.N_inletQ > 0; }, put_inlets, nullptr},
+    {80, "80 (water-quality switch)", RestartItem::i32, one, nullptr,
+     [](URecord& r, long long) { put_ints(r, {water_quality_written() ? 1 : 0}); },
+     [](C& c, URecord& r) { c.water_quality = int_at(r, 0); }},
+    {rec_wq, "80a (mod_WQ WQ_TIME_NEXT)", RestartItem::wq, one, [](const C& c) { return c.water_quality == 1; },
+     [](URecord& r, long long) {
+       zan::put_i32(r, case_data.mod_WQ);
+       zan::put_f64(r, run.wq_next_time);
+     },
+     nullptr},
+    {81, "81 (MOD_EROSION)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_EROSION}); },
+     [](C& c, URecord& r) { c.MOD_EROSION = int_at(r, 0); }},
+    {rec_mobile_bed, "S1-S19 (mobile-bed records)", RestartItem::f64, ncell_classes,
+     [](const C& c) { return c.MOD_EROSION == 2; }, nullptr, nullptr, "rwtape sediment"},
+    {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,
+     [](URecord& r, long long) { put_ints(r, {run.MOD_TURBIDITY}); },
+     [](C& c, URecord& r) { c.MOD_TURBIDITY = int_at(r, 0); }},
+    {rec_conc_tot, "conc_tot", RestartItem::f64, ncell, [](const C& c) { return c.MOD_TURBIDITY > 0; }, nullptr, nullptr,
+     "rwtape turbidity current"},
+};
+
+#undef SLICE_I
+#undef SLICE_R
 
 }  // namespace
 
+std::size_t item_bytes(RestartItem item) {
+  switch (item) {
+    case RestartItem::i32: return 4;
+    case RestartItem::f64: return 8;
+    case RestartItem::line: return line_record_bytes;
+    case RestartItem::inlet: return inlet_record_bytes;
+    case RestartItem::ztb: return 5616;
+    case RestartItem::sed_inflow: return 816;
+    case RestartItem::wq: return 12;
+  }
+  return 1;
+}
+
+std::span<const RestartRecord> restart_table() { return table; }
+
 void write_restart_records(std::ostream& out, const std::string& name) {
-  RecordWriter w{out, name, {}};
-  ints(w, {run.NCELL, run.NVERT, run.NFACE, run.NCLVT, run.NCLFC, run.ITIME});
-  reals(w, {run.TIME, run.DT, run.next_print_time, run.TIME_Actual, run.RES_REF_H});
-  reals(w, {run.vol_total, run.vol_chan, run.vol_total_prev, run.vol_chan_prev, run.vol_init, run.vol_chan_init});
-  values_record<int>(w, run.ITAPE_int, static_cast<long long>(run.ITAPE_int.size()), "ITAPE");
-  values_record<double>(w, run.ITAPE_real, static_cast<long long>(run.ITAPE_real.size()), "ITAPE");
-  monitor_history(w);
-  mesh_lists(w);
-  flow_fields(w);
-  boundary_table_records(w);
-  object_records(w);
-  overland_records(w);
-  run_control_records(w);
+  RestartCounts counts;
+  URecord r;
+  for (const RestartRecord& rec : table) {
+    if (rec.present && !rec.present(counts)) continue;
+    if (!rec.put) not_ready(rec.module);  // refused before the file is opened; kept as a guard
+    const long long n = rec.count(counts);
+    zan::clear(r);
+    rec.put(r, n);
+    // the table and the values agree, or the reader could not follow the file
+    if (r.bytes.size() != static_cast<std::size_t>(n) * item_bytes(rec.item))
+      error_stop(std::string("Stopped in rwtape: the record ") + rec.label + " does not hold its count", rec.id);
+    if (rec.note) rec.note(counts, r);
+    zan::write_record(out, r, name);
+  }
 }
 
 }  // namespace sol

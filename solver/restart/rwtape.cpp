@@ -3,7 +3,8 @@
 // files written whole (one that cannot be is removed). An output index above 99999 gets its
 // index line and a warning instead of a file.
 // A state this program cannot describe whole (modules whose data it does not hold) is
-// refused before anything is written, so no restart file is ever cut short.
+// refused before anything is written, so no restart file is ever cut short. Reading is in
+// rwtape_read.cpp.
 #include "solver/restart/rwtape.hpp"
 
 #include <cerrno>
@@ -16,10 +17,9 @@
 #include "common/units.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/restart/rwtape_read.hpp"
 
 namespace sol {
-
-namespace {
 
 // The modules whose records the restart file would carry from data this program does not hold.
 void check_held_state() {
@@ -29,6 +29,8 @@ void check_held_state() {
   if (run.MOD_TURBIDITY > 0) not_ready("rwtape turbidity current");
   if (run.USER[14] > 0 && case_data.mod_WQ == 0) error_stop("Stopped in rwtape WQ", 1);
 }
+
+namespace {
 
 // An integer in a field of `width`, or wider when it needs more digits.
 std::string whole_integer(long long v, int width) {
@@ -101,10 +103,11 @@ void write_restart_index() {
   zan::unit_close(unit_tso);
 }
 
-void rwtape(int IOP, int /*MODE*/) {
+void rwtape(int IOP, int MODE) {
   switch (IOP) {
     case 1:
-      not_ready("rwtape");
+      rwtape_read(MODE);
+      return;
     case 2: {  // the file first, then its line: the index names only files written whole
       check_held_state();
       const int itape = run.ITAPE_int[0];

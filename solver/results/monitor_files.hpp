@@ -28,4 +28,9 @@ struct MonitorFileTexts {
 // a header. A file that cannot be made stops the run.
 bool open_monitor_file(int unit, const std::string& name, const MonitorFileTexts& texts);
 
+// Creates a per-object output folder (Output_MISC, and the water-quality coupling folder), or
+// says that it exists and will be overwritten. A folder that cannot be created (a plain file
+// of that name, say) stops the run naming it.
+void make_output_misc_dir(const std::string& folder);
+
 }  // namespace sol

@@ -164,7 +164,9 @@ PassClock pass_clock() {
   k.TOTAL_SIMU_TIME = run.TOTAL_SIMU_TIME;
   k.NTSTEP = run.NTSTEP;
   k.one_step = run.MOD_EROSION == 2 && run.FIXED_BED > 0;
-  k.TIME_ORDER = run.TIME_ORDER == 2 && older_level_held() ? 2 : 1;
+  // the first pass of a run holds no older level of its own: a hot start's file has one
+  // time level, so its first step is taken in first order as a new run's is
+  k.TIME_ORDER = run.TIME_ORDER == 2 && older_level_held() && driver.passes > 0 ? 2 : 1;
   k.TIME_DAMP = run.TIME_DAMP;
   k.tcoef1 = run.tcoef1;
   k.tcoef2 = run.tcoef2;
@@ -453,6 +455,9 @@ void bank_print_warning() {
     zan::say(line);
 }
 
+// The monitor writers come before the restart file of the step, so that the file holds the
+// point history and the line volumes with this step in them and a hot start continues the
+// monitor files from the next step on.
 void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
   if (run.MOD_EROSION == 1 && run.IOUT > 0) nsed_fall_velocity();
   if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);
@@ -462,6 +467,11 @@ void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
     track_maxima(int_view(is.cell_type), real_view(rs.WSE), real_view(rs.WD), real_view(rs.U), real_view(rs.V),
                  real_view(rs.N_MANN));
   }
+  if (run.NPOINT > 0) {
+    output_point_data();
+    qwin_monitor_plot();
+  }
+  if (run.nline > 0) output_line_data();
   if (run.IOUT > 0) {
     if (run.IOUT != 4) {
       ++run.ITAPE_int[0];
@@ -475,14 +485,13 @@ void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
 void water_quality_file() {
   if (case_data.mod_WQ <= 0 || (run.TIME <= run.wq_next_time && driver.end_flag <= 0)) return;
   ratape_part();
-  const double w = case_data.wq_time_duration * 3600.0;
-  const double k = w > 0.0 ? std::trunc((0.1 - run.TSTART + run.wq_next_time) / w) : 0.0;  // index of the file
-  if (k > 0.0) {
+  const long long i = wq_index();
+  if (i >= 1) {
     zan::say("");
-    zan::say(zan::ffmt("(A,I4,A,1PE12.3)", " ==> WQ Info: _WQFi.dat file is created; i =",
-                       static_cast<long long>(std::min(k, 1e15)), " at time(hr) = ", run.TIME / 3600.0));
+    zan::say(zan::ffmt("(A,I4,A,1PE12.3)", " ==> WQ Info: _WQFi.dat file is created; i =", i, " at time(hr) = ",
+                       run.TIME / 3600.0));
   }
-  run.wq_next_time += w;
+  run.wq_next_time += case_data.wq_time_duration * 3600.0;
 }
 
 void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
@@ -498,11 +507,6 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
   check_mass_error();
   if (unsteady) {
     unsteady_outputs(m, bt);
-    if (run.NPOINT > 0) {
-      output_point_data();
-      qwin_monitor_plot();
-    }
-    if (run.nline > 0) output_line_data();
     if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) flush_watched_files();
   } else {
     rwtape(3, 1);
@@ -532,7 +536,9 @@ bool prepare_run() {
   }
   if (run.MOD_SOLVER == 3) clear_flow_state(m);
   bc_face_init(m, bt);
-  if (run.N_tdbc > 0) bc_tdbc();
+  // a hot start takes the relaxed levels from its file; a call here would log the file's
+  // step a second time in the exit logs it continues
+  if (run.N_tdbc > 0 && run.IREST < 1) bc_tdbc();
   if (run.n_EXIT_NORMAL > 0) bc_exit_normal();
   if (run.n_EXIT_CR > 0) error_stop("Stopped in solve.f90; not ready for Critical BC", 1);
   if (run.MOD_CHAN > 0) {
@@ -576,6 +582,7 @@ bool time_loop_pass(const IterationSteps& steps) {
   } else {
     choose_time_step();
     const PassSchedule s = pass_schedule(pass_clock());
+    ++driver.passes;
     take_schedule(s);
     copyv();
     if (!prepare_step(m, bt, s)) return driver.end_flag > 0;

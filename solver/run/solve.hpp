@@ -11,6 +11,7 @@ namespace sol {
 struct DriverData {
   double DTold = 0.0;  // step of the pass before [s]
   int end_flag = 0;    // of the pass last run: 0 go on, 1 fixed-bed run, 2 step count, 3 end time
+  int passes = 0;      // unsteady passes this program has scheduled
 };
 
 inline DriverData driver;

@@ -33,6 +33,7 @@
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/maxima.hpp"
+#include "solver/results/monitor_files.hpp"
 #include "solver/results/out_final_summary.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
@@ -80,7 +81,8 @@ void set_up_structures_and_banks() {
   if (run.N_INTERNAL > 0) structure_internal_init();
   if (run.NZTB > 0) bc_ztb1();
   set_lbnd_ilink(mesh_view(), boundary_table());
-  if (run.SCHEME_MAX >= 3 && run.IREST == 0) indhod(mesh_view());
+  // a hot start brings the opposite faces with the lists, unless its file was of a lower scheme
+  if (run.SCHEME_MAX >= 3 && (run.IREST == 0 || !restart_read.lfccl2_restored)) indhod(mesh_view());
   switch (run.MOD_BANK_ERO) {
     case 1: bank_type_one_init(); break;
     case 2: bank_erosion_init(); break;
@@ -93,22 +95,6 @@ void set_up_structures_and_banks() {
 }
 
 }  // namespace
-
-void make_output_misc_dir(const std::string& folder) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) {
-    zan::say("");
-    zan::say(" ==> Output_MISC directory exists; content will be over-written");
-    return;
-  }
-  // a plain file of that name, or a folder that cannot be made, leaves the per-object files
-  // nowhere to go
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec))
-    error_stop("unable to create folder! name: " + folder, 1);
-  zan::say("");
-  zan::say(" ==> Output_MISC directory is new and created");
-}
 
 double cpu_time() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "solver/results/monitor_files.hpp"  // make_output_misc_dir
+
 namespace sol {
 
 // The whole run, from the floating-point mode to the timing lines. `args` are the
@@ -20,10 +22,6 @@ void start_up(std::span<const std::string> args);
 // a stop writes its block (screen, then run summary while it can take it). Returns the exit
 // status, 0 only for a finished run.
 int zan2d_main(std::span<const std::string> args);
-
-// Creates the per-object output folder, or says that it exists and will be overwritten. A
-// folder that cannot be created (a plain file of that name, say) stops the run naming it.
-void make_output_misc_dir(const std::string& folder);
 
 double cpu_time();    // processor time of the process [s]
 double wall_clock();  // wall-clock time [s] from a monotonic clock

@@ -327,8 +327,7 @@ TEST_F(RestartTest, IndexFile) {
             header + "     i_Index  ITIME  TIME(hr) TIME_Actual(hr) =     5        50      2.50      2.00\n");
 }
 
-// States whose records this program does not hold, and reading, end the run before a file
-// is made.
+// States whose records this program does not hold end the run before a file is made.
 TEST_F(RestartTest, RefusedStates) {
   struct Case {
     const char* what;
@@ -337,7 +336,6 @@ TEST_F(RestartTest, RefusedStates) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"reading", [] {}, 1, "Not ready in rwtape"},
       {"culvert", [] { run.N_CULV = 1; }, 3, "Not ready in rwtape structures"},
       {"internal gate", [] { run.NZTB = 1; }, 3, "Not ready in rwtape structures"},
       {"mobile bed", [] { run.MOD_EROSION = 2; }, 3, "Not ready in rwtape sediment"},

@@ -1,0 +1,66 @@
+// The one table of the restart records, in file order, that the writer and the reader both
+// walk. Each entry says when its record is present and how many items it holds, both from
+// the switches and counts stored earlier in the same file (RestartCounts), which a count
+// record sets from its own bytes whether it was just composed or just read; so the reader
+// follows the file exactly as the writer laid it out.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "common/unformatted.hpp"
+#include "solver/core/run_data.hpp"
+
+namespace sol {
+
+// The switches and counts of one file, as its records state them.
+struct RestartCounts {
+  int NCELL = 0, NVERT = 0, NFACE = 0, NCLVT = 0, NCLFC = 0, ITIME = 0;  // record 1
+  int hist_count = 0, NPOINT = 0;                                        // record 6
+  int SCHEME_MAX = 0;                                                    // record 18
+  std::array<int, n_var_slots> active{};                                 // record 26, code k at k-1
+  int MOD_TEMPERATURE = 0;                                               // record 33
+  int MOD_SOLVER = 0;                                                    // record 36
+  int solver_44 = 0, gbnd_count = 0;                                     // record 44
+  int NBDF = 0, NIBD = 0, NRBD = 0;                                      // record 46
+  int Nbound = 0;                                                        // record 49
+  int nline = 0;                                                         // record 52
+  int NZTB = 0, NBDF_ZTB = 0, NBDF_MESH = 0;                             // record 54
+  int N_CULV = 0, N_HY8 = 0, N_GATE = 0;                                 // record 56
+  int N_INTERNAL = 0, n_qfile = 0;                                       // record 60
+  int MOD_INFIL = 0;                                                     // record 65
+  int MOD_CHAN = 0;                                                      // record 67
+  int solver_69 = 0, MOD_STORAGE = 0, MOD_RAIN = 0;                      // record 69
+  int erosion_72 = 0, chan_72 = 0;                                       // record 72
+  int user_times = 0;                                                    // record 76
+  int N_inletQ = 0;                                                      // record 78
+  int water_quality = 0;                                                 // record 80
+  int MOD_EROSION = 0;                                                   // record 81
+  int MOD_TURBIDITY = 0;                                                 // the turbidity switch
+};
+
+// Items of a record: 4-byte integers, 8-byte reals, or whole fixed records.
+enum class RestartItem { i32, f64, line, inlet, ztb, sed_inflow, wq };
+
+std::size_t item_bytes(RestartItem item);
+
+// Record ids beyond the numbered records of the layout.
+inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT
+inline constexpr int rec_mobile_bed = 82;  // the mobile-bed records S1 .. S19
+inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY
+inline constexpr int rec_conc_tot = 84;    // the turbidity concentration
+
+struct RestartRecord {
+  int id;             // record number (rec_* beyond 81)
+  const char* label;  // number and content, for messages
+  RestartItem item;
+  long long (*count)(const RestartCounts&);  // items of the record
+  bool (*present)(const RestartCounts&);     // nullptr: always written
+  void (*put)(zan::URecord&, long long count);  // nullptr: a module whose data this program does not hold
+  void (*note)(RestartCounts&, zan::URecord&);  // a switch or count record: its values into the counts
+  const char* module = nullptr;                  // the "Not ready in" name of a record without put
+};
+
+std::span<const RestartRecord> restart_table();
+
+}  // namespace sol

@@ -1,0 +1,150 @@
+// The hot start, bit for bit: a run of 2 h and a run of 1 h followed by a hot start from the
+// restart file of its end (IREST = 2 in the parameter list) give the same restart file at
+// 2 h, the same maps at every output time, the same index file, the same monitor-point,
+// monitor-line and exit-log files, and the same water balance of the final summary (the
+// maxima file covers each run's own part and is left out). Cases: a generated flood over a
+// dry plain; the example reach with a rating-curve exit and k-epsilon turbulence, and with
+// the temperature module. Both runs take first-order time steps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/program_runs.hpp"
+#include "tests/e2e/round_trip.hpp"
+#include "tests/e2e/temperature_case.hpp"
+
+namespace e2etest {
+namespace {
+
+struct HotStartTest : ProgramFolderTest {
+  // Runs `program` on `name` in `folder`; its screen output in <program>.out there.
+  static int run_in(const fs::path& folder, const std::string& program, const std::string& name) {
+    const std::string base = (folder / fs::path(program).filename()).string();
+    const std::string command = "cd '" + folder.string() + "' && '" + program + "' " + name + " < /dev/null > '" +
+                                base + ".out' 2> '" + base + ".err'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string screen(const fs::path& folder) { return testsupport::read_file(folder / "zan2d.out"); }
+
+  // A folder holding the case files of `dir` (everything but folders).
+  fs::path case_copy(const std::string& sub) const {
+    const fs::path folder = dir / sub;
+    fs::create_directories(folder);
+    for (const auto& file : fs::directory_iterator(dir))
+      if (file.is_regular_file()) fs::copy_file(file.path(), folder / file.path().filename());
+    return folder;
+  }
+
+  static void solver_run(const fs::path& folder, const std::string& name, const std::string& dip) {
+    testsupport::write_file(folder / (name + "_DIP.dat"), "&DATAC " + dip + " /\n");
+    ASSERT_EQ(run_in(folder, ZAN2D, name), 0) << screen(folder) << testsupport::read_file(folder / "zan2d.err");
+    const std::string err = testsupport::read_file(folder / "zan2d.err");
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+  }
+
+  // The water balance of the final summary in the run summary.
+  static std::string final_balance(const fs::path& folder, const std::string& name) {
+    const std::string summary = testsupport::read_file(folder / (name + "_OUT.dat"));
+    const std::size_t from = summary.find(" **         SUMMARY OF FINAL RESULT OUTPUT");
+    const std::size_t to = summary.find(" [errors are due to", from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : summary.substr(from, to - from);
+  }
+
+  // The whole run in `steps` steps against the run of the first `split` steps continued from
+  // its restart file `index`; `last` is the index of the end. The index file, the last restart
+  // file, every map and every text file of Output_MISC must be the same byte for byte.
+  void expect_same_continuation(const std::string& name, const std::string& dip, int steps, int split, int index,
+                                int last) {
+    const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+    solver_run(whole, name, dip + " NTSTEP = " + std::to_string(steps));
+    solver_run(parts, name, dip + " NTSTEP = " + std::to_string(split));
+    ASSERT_TRUE(fs::exists(parts / (name + "_RST" + std::to_string(index) + ".dat")));
+    solver_run(parts, name, dip + " NTSTEP = " + std::to_string(steps) + " IREST = " + std::to_string(index));
+    EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+
+    std::vector<std::string> files{name + "_TSO.dat", name + "_RST" + std::to_string(last) + ".dat"};
+    for (int i = 1; i <= last; ++i) files.push_back(name + "_ZANC" + std::to_string(i) + ".dat");
+    for (const auto& file : fs::directory_iterator(whole / "Output_MISC"))
+      if (file.path().extension() == ".dat") files.push_back("Output_MISC/" + file.path().filename().string());
+    for (const std::string& file : files) {
+      ASSERT_TRUE(fs::exists(whole / file)) << file;
+      ASSERT_TRUE(fs::exists(parts / file)) << file;
+      EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
+    }
+    const std::string balance = final_balance(whole, name);
+    EXPECT_FALSE(balance.empty());
+    EXPECT_EQ(balance, final_balance(parts, name));
+  }
+};
+
+// The text `from` of `text` replaced by `to`; throws when it is missing.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("no " + from);
+  return text.replace(at, from.size(), to);
+}
+
+// The example reach with its exit on a rating curve (the exit log and the relaxed level
+// Q_TDBC go on) and k-epsilon turbulence.
+TEST_F(HotStartTest, ExampleWithRatingCurveAndKEpsilon) {
+  const fs::path input = example_input();
+  for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
+  std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  script = replaced(script, "PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n", "KE\n");
+  script = replaced(script, "\n0 0 10.2 SI\n", "\n0 0 10.2 SI 0.001 0.0001\n");
+  script = replaced(script, "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n10.2 SI\n",
+                    "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\nreach_rating.dat SI\n");
+  testsupport::write_file(dir / "river_reach_SIF.dat", script);
+  testsupport::write_file(dir / "reach_rating.dat",
+                          "RATING_CURVE\n// discharge (m3/s)  water surface (m)\n0 9.85\n20 10.45\n60 10.9\n200 11.8\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+  expect_same_continuation("river_reach", "ITIME_FREQ = 10", 3600, 1800, 2, 4);
+  EXPECT_TRUE(fs::exists(dir / "whole/Output_MISC/river_reach_EXITH_RC1.dat"));
+}
+
+// A generated case: a flood through a breach over a dry, tilted plain on a jittered mesh, so
+// that the wet and dry state of the cells and faces goes on from the file.
+TEST_F(HotStartTest, GeneratedFloodOverADryPlain) {
+  exact::Rectangle r;
+  r.LX = r.LY = 100;
+  r.nx = r.ny = 10;
+  r.jitter = 0.2;
+  r.bed = [](double x, double y) { return 0.001 * (x + y); };
+  r.strings.emplace_back();
+  for (int i = 4; i <= 6; ++i) r.strings[0].push_back({i, 0});
+  exact::write_2dm(dir / "plain.2dm", r);
+  testsupport::write_file(dir / "plain_inflow.dat", "// time (hours) and discharge (m3/s)\n0 0\n0.05 4\n0.4 1\n");
+  exact::Case c;
+  c.name = "plain";
+  c.mesh = "plain.2dm";
+  c.dt = 2;
+  c.hours = 0.4;
+  c.manning = 0.05;
+  c.interval = 0.1;
+  c.points = {{50, 20}, {30, 60}};
+  c.boundaries = {{"INLET-Q", "plain_inflow.dat SI"}};
+  testsupport::write_file(dir / "plain_SIF.dat", exact::script(c));
+  ASSERT_EQ(run(ZAN2D_PRE, "plain"), 0) << output(ZAN2D_PRE, ".out");
+  expect_same_continuation("plain", "ITIME_FREQ = 10", 720, 360, 2, 4);
+}
+
+// The example with water temperature: the water and both bed layers go on from the file.
+TEST_F(HotStartTest, ExampleWithWaterTemperature) {
+  for (const auto& file : fs::directory_iterator(example_input()))
+    fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+  testsupport::write_file(dir / "river_reach.DAT",
+                          example_with_temperature(testsupport::read_file(dir / "river_reach.DAT")));
+  expect_same_continuation("river_reach", "", 3600, 1800, 2, 4);
+}
+
+}  // namespace
+}  // namespace e2etest

@@ -1,0 +1,367 @@
+// Restart files read back: the hot start restores what the writer wrote (fields, history,
+// line sums, boundary volumes, inlets, user times, tape volumes, coupling clock); every count
+// the run must share and every record length is checked, naming the record; a file of another
+// mesh, a missing file, another solver mode. The initial condition (overland file, cut-away
+// fill, bed warning), ZEROing on a fixture file, and the water-quality coupling files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/unformatted.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/restart/rwtape_read.hpp"
+#include "tests/solver/results/monitor_fixture.hpp"
+
+namespace {
+
+using monitortest::MonitorTest;
+using sol::case_data;
+using sol::monitor;
+using sol::pool;
+using sol::run;
+
+struct ReadTest : MonitorTest {
+  void SetUp() override {
+    MonitorTest::SetUp();
+    sol::restart_read = {};
+    sol::wq_coupling = {};
+  }
+
+  // The strip with two monitor points and their history, an exit line and a monitor line
+  // with its sums, two boundaries on rating curves, an inlet, two user times and the
+  // water-quality coupling, at step 10, 1 h.
+  void load_full_state() {
+    run.Nbound = 2;
+    load_case();
+    monitortest::select_outputs({1, 2, 3, 4}, false);
+    points_in({1, 2});
+    monitor.monitor_hist_count = 3;
+    monitor.monitor_hist_time = {0.5, 1.0, 1.5};
+    monitor.monitor_hist_value = {std::vector<double>{1.5, 1.5, 1.5}, std::vector<double>{1.6, 1.7, 1.8}};
+    lines_of({line(1, {4, 5}), line(0, {-2, 7})});
+    monitor.line_sums.assign(2, {});
+    monitor.line_sums[1].line_volume = 12.5;
+    case_data.bd_budget = {{0.1, -30.0}, {0.2, 45.0}};
+    set(pool.rs.Q_TDBC, {3.25, 4.5});
+    run.N_inletQ = 1;
+    case_data.inlet_q.assign(1, {});
+    case_data.inlet_q[0].Q_NOW = 2.5;
+    run.prt.user_for_print = 2;
+    case_data.user_times = {3600.0, 7200.0};
+    case_data.user_done = {1, 0};
+    case_data.mod_WQ = 1;
+    case_data.wq_time_duration = 1.0;
+    run.wq_next_time = 7200.0;
+    run.ITAPE_real[sol::tape_in_volume] = 500.0;
+    run.ITAPE_real[sol::tape_out_volume] = 400.0;
+    run.vol_init = 12.0;
+    at_step(10, 3600.0);
+    run.DT = 2.0;
+  }
+
+  // Writes case_RST<itape>.dat of the state.
+  static void write(int itape) {
+    run.ITAPE_int[0] = itape;
+    sol::rwtape(2, 1);
+  }
+
+  // What a continued run holds before its reading: the case values, not the file's.
+  static void forget_state() {
+    set(pool.rs.WSE, {0.0, 0.0, 0.0});
+    set(pool.rs.U, {0.0, 0.0, 0.0});
+    set(pool.rs.Q_TDBC, {0.0, 0.0});
+    monitor.monitor_hist_count = 0;
+    monitor.line_sums.assign(2, {});
+    case_data.bd_budget[0].VOL = case_data.bd_budget[1].VOL = 0.0;
+    case_data.inlet_q[0].Q_NOW = 0.0;
+    case_data.user_done = {0, 0};
+    run.wq_next_time = 0.0;
+    run.ITAPE_int = {};
+    run.ITAPE_real = {};
+    run.vol_init = 0.0;
+    at_step(0, 0.0);
+  }
+
+  bool hot_start(int irest) {
+    run.IREST = irest;
+    return runs([] {
+      sol::rwtape(1, 1);
+      sol::rwtape(1, 2);
+    });
+  }
+
+  // Replaces the 4-byte integer at byte `at` of file `name`.
+  static void patch_int(const std::string& name, std::streamoff at, int value) {
+    std::fstream f(name, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(at);
+    const unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    f.write(reinterpret_cast<const char*>(b), 4);
+  }
+};
+
+TEST_F(ReadTest, HotStartRestoresTheState) {
+  load_full_state();
+  open_summary();
+  set(pool.rs.U, {0.3, 0.6, 0.1});
+  write(3);
+  forget_state();
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(run.ITIME, 10);
+  EXPECT_EQ(run.TIME, 3600.0);
+  EXPECT_EQ(run.DTNEW, 2.0);
+  EXPECT_EQ(sol::restart_read.itime_restart, 10);
+  EXPECT_EQ(run.ITAPE_int[0], 3);  // the next output is index 4
+  EXPECT_EQ(run.ITAPE_real[sol::tape_in_volume], 500.0);
+  EXPECT_EQ(run.ITAPE_real[sol::tape_out_volume], 400.0);
+  EXPECT_EQ(run.vol_init, 12.0);
+  EXPECT_EQ(reals(pool.rs.WSE), (std::vector<double>{1.5, 1.7, 0.5005}));
+  EXPECT_EQ(reals(pool.rs.U), (std::vector<double>{0.3, 0.6, 0.1}));
+  EXPECT_EQ(reals(pool.rs.Q_TDBC), (std::vector<double>{3.25, 4.5}));
+  EXPECT_EQ(monitor.monitor_hist_count, 3);
+  EXPECT_EQ(monitor.monitor_hist_value[1][2], 1.8);
+  EXPECT_EQ(monitor.line_sums[1].line_volume, 12.5);
+  EXPECT_EQ(case_data.monitor_line[1].Face_ID, (std::vector<int>{-2, 7}));
+  EXPECT_EQ(case_data.bd_budget[1].VOL, 45.0);
+  EXPECT_EQ(case_data.inlet_q[0].Q_NOW, 2.5);
+  EXPECT_EQ(case_data.user_done, (std::vector<int>{1, 0}));
+  EXPECT_EQ(run.wq_next_time, 7200.0);  // so the coupling files already written stay
+  EXPECT_NE(summary().find(" ==> Start Reading Restart File"), std::string::npos);
+  EXPECT_TRUE(shown("     Time(Hours) of the _RSTi File:    1.000E+00"));
+}
+
+// Each count the continued run must share, and a damaged length, stop naming the record and
+// both values; the checks of the layout keep their own messages.
+TEST_F(ReadTest, MismatchesStopNamingTheRecord) {
+  struct Case {
+    const char* what;
+    void (*change)();
+    std::string message;
+    long code;
+  };
+  const std::vector<Case> cases{
+      {"line count",
+       [] {
+         run.nline = 1;
+         case_data.monitor_line.resize(1);
+       },
+       "Stopped in rwtape: record 52 (nline) of the restart file holds nline = 2, the run has 1", 2},
+      {"inlet count",
+       [] {
+         run.N_inletQ = 2;
+         case_data.inlet_q.resize(2);
+       },
+       "Stopped in rwtape: record 78 (N_inletQ) of the restart file holds N_inletQ = 1, the run has 2", 1},
+      {"boundary ids", [] { run.Nbound = 3; }, "Stopped in rwtape nbound", 2},
+      {"boundary table", [] { run.NRBD = 8; }, "Stopped in rwtape NBDF NIBD NRBD", 1},
+      {"user times", [] { run.prt.user_for_print = 1; }, "User Times for Printout cannot be changed for HotStart run",
+       2},
+      {"solver mode", [] { run.MOD_SOLVER = 2; },
+       "Stopped in rwtape: the restart file is of MOD_SOLVER = 3, the run of MOD_SOLVER = 2", 1},
+      {"coupling", [] { case_data.mod_WQ = 2; }, "Stopped in rwtape WQ#1", 1},
+      {"sediment model", [] { run.MOD_EROSION = 1; },
+       "Mismatch of Sediment Model bwteen inputfile and RST file MOD_EROSION", 0},
+      {"history length", [] { patch_int("case_RST1.dat", 396, 4); },
+       "Stopped in rwtape: record 7 (monitor_hist_time) of the restart file holds 24 bytes where its counts make 32",
+       7},
+      // records 1 to 10 of the strip take 528 bytes
+      {"cut file", [] { std::filesystem::resize_file("case_RST1.dat", 528); },
+       "Stopped in rwtape: the restart file case_RST1.dat ends before record 11 (LCLVT2)", 11},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    load_full_state();
+    write(1);
+    c.change();
+    EXPECT_FALSE(hot_start(1)) << c.what;
+    EXPECT_EQ(stop_message, c.message) << c.what;
+    EXPECT_EQ(stop_code, c.code) << c.what;
+  }
+}
+
+TEST_F(ReadTest, MeshMismatchAndMissingFile) {
+  load_full_state();
+  open_summary();
+  write(1);
+  ++run.NCLFC;
+  EXPECT_FALSE(hot_start(1));
+  EXPECT_TRUE(shown("*  NcellT NvertT NfaceT Nclfc Nclvt in RST file are:\n"
+                    "                3        8       10       12       12\n"
+                    "*  But in input file, they are:\n"
+                    "                3        8       10       13       12\n"))
+      << screen.str();
+  EXPECT_TRUE(shown("*** Mesh topology has to be the same for irest>=1, init_method=3, or ZEROing"));
+  EXPECT_NE(summary().find("*** Mesh topology has to be the same for irest>=1 or init_method=3"), std::string::npos);
+  screen.str("");
+  EXPECT_FALSE(hot_start(7));
+  EXPECT_TRUE(shown("\n *** ERROR: RESTART file does not exist! Use irest=i if _RSTi.dat is used. Name: case_RST7.dat"));
+}
+
+// ---- initial condition ----
+
+struct InitialConditionTest : ReadTest {
+  // The strip's restart file with the cells of `active` (1 or 0) active, read as the initial
+  // condition of a run where every cell is active; true when it ends without a stop.
+  bool initial_condition(const std::vector<int>& active) {
+    load_full_state();
+    const sol::OneBased<int> cell_type = sol::int_view(pool.is.cell_type);
+    for (int c = 1; c <= 3; ++c) cell_type(c) = active[sol::entry_of(c)];
+    set(pool.rs.WSE, {1.5, 1.7, 1.9});
+    write(1);
+    for (int c = 1; c <= 3; ++c) cell_type(c) = 1;
+    set(pool.rs.WSE, {0.0, 0.0, 0.0});
+    run.ITAPE_int = {};
+    return read_initial_condition();
+  }
+  bool read_initial_condition() {
+    for (int& z : sol::islice(pool.is.cell_init)) z = 1;
+    case_data.init_zone.assign(1, {});
+    case_data.init_zone[0].WSE = -0.25;  // a depth of 0.25 m
+    case_data.ic_restart_file = "case_RST1.dat";
+    run.init_method = 3;
+    return runs([] {
+      sol::rwtape(1, 3);
+      sol::rwtape(1, 4);
+    });
+  }
+};
+
+TEST_F(InitialConditionTest, CutAwayCellsFilledPassByPass) {
+  struct Case {
+    std::vector<int> active;
+    std::vector<double> WSE;
+    const char* line;
+  };
+  const std::vector<Case> cases{
+      {{1, 1, 1}, {1.5, 1.7, 1.9}, nullptr},
+      {{1, 0, 0}, {1.5, 1.5, 1.5}, " *** Number of iterations in rwtape for Cut-Away WSE initilization =   1"},
+      // cell 1 comes first in the list but waits for cell 2, filled later in the first pass
+      {{0, 0, 1}, {1.9, 1.9, 1.9}, " *** Number of iterations in rwtape for Cut-Away WSE initilization =   2"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_TRUE(initial_condition(c.active)) << stop_message;
+    EXPECT_EQ(reals(pool.rs.WSE), c.WSE);
+    if (c.line)
+      EXPECT_TRUE(shown(c.line)) << screen.str();
+    else
+      EXPECT_FALSE(shown("Cut-Away")) << screen.str();
+  }
+  EXPECT_EQ(run.ITIME, 0);
+  EXPECT_EQ(run.ITAPE_int[0], 0);  // the new run numbers its outputs from 1
+}
+
+TEST_F(InitialConditionTest, UnfillableRegionStops) {
+  EXPECT_FALSE(initial_condition({0, 0, 0}));
+  EXPECT_EQ(stop_message,
+            "Stopped in rwtape Cut-Away: 3 cut-away cells have no neighbour chain to a cell active in the restart file");
+}
+
+// An overland file holds depths: the full 2-D run adds the bed. A bed that differs from the
+// run's is warned of and the run keeps its own.
+TEST_F(InitialConditionTest, OverlandFileAndBedWarning) {
+  case_data.casename = "case";
+  load_strip(3, -1.0, 0.0, 1);
+  set(pool.rs.WD, {0.2, 0.3, 0.0});
+  const sol::OneBased<double> elev = sol::real_view(pool.rs.ELEV);
+  for (int v = 1; v <= elev.size(); ++v) elev(v) = 0.5;
+  run.ITAPE_int[0] = 1;
+  sol::rwtape(2, 1);
+  const std::string file = soltest::read_file(dir / "case_RST1.dat");
+  SetUp();
+  soltest::write_file(dir / "case_RST1.dat", file);
+  load_case();  // full 2-D, beds 1.0 0.8 0.5, vertex beds 0
+  ASSERT_TRUE(read_initial_condition()) << stop_message << screen.str();
+  EXPECT_EQ(reals(pool.rs.WSE), (std::vector<double>{1.2, 1.1, 0.5}));
+  EXPECT_TRUE(shown("*** Warning: Bed Elevation in the initial condition RST file is not"));
+  EXPECT_TRUE(shown("    The largest difference is    5.000E-01"));
+  EXPECT_EQ(sol::real_view(pool.rs.ELEV)(1), 0.0);
+}
+
+// ---- ZEROing ----
+
+TEST_F(ReadTest, ZeroingTakesTheBedOfAMobileBedFile) {
+  load_case();
+  const sol::OneBased<double> elev = sol::real_view(pool.rs.ELEV);
+  for (int v = 1; v <= elev.size(); ++v) elev(v) = 0.25 * v;
+  write(1);
+  const std::vector<double> file_bed = reals(pool.rs.ELEV);
+  case_data.zero_file = "case_RST1.dat";
+  for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;
+  EXPECT_FALSE(runs([] { sol::rwtape(1, 7); }));
+  EXPECT_EQ(stop_message, "Stopped in rwtaoe: The ZEROing RST file is not a sediment run!");
+  EXPECT_EQ(stop_code, 0);
+  // the same file as a mobile-bed run's: record 81 (the last but one, 12 bytes each) says 2
+  const auto size = static_cast<std::streamoff>(std::filesystem::file_size("case_RST1.dat"));
+  patch_int("case_RST1.dat", size - 20, 2);
+  for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;
+  EXPECT_FALSE(runs([] { sol::rwtape(1, 7); }));
+  EXPECT_EQ(reals(pool.rs.ELEV), file_bed);
+  EXPECT_EQ(stop_message, "Not ready in rwtape sediment");  // the bed gradation records
+  EXPECT_TRUE(shown(" ==> Start Reading RST File for Bed Layer Gradation and Elevation ZEROing"));
+}
+
+// ---- water-quality coupling files ----
+
+// The records of a coupling file: the byte count of each.
+std::vector<std::size_t> record_sizes(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::vector<std::size_t> sizes;
+  zan::URecord r;
+  while (zan::read_record(in, r, zan::any_length, name.string())) sizes.push_back(r.bytes.size());
+  return sizes;
+}
+
+std::vector<double> last_reals(const std::filesystem::path& name, int from_end) {
+  std::ifstream in(name, std::ios::binary);
+  std::vector<zan::URecord> records;
+  zan::URecord r;
+  while (zan::read_record(in, r, zan::any_length, name.string())) records.push_back(r);
+  zan::URecord& last = records[records.size() - static_cast<std::size_t>(from_end)];
+  std::vector<double> v(last.bytes.size() / 8);
+  zan::take_f64s(last, v);
+  return v;
+}
+
+TEST_F(ReadTest, CouplingFiles) {
+  load_case();
+  run.run_folder = dir.string();
+  case_data.mod_WQ = 1;
+  case_data.wq_time_duration = 1.0;
+  run.TSTART = 600.0;
+  struct Index {
+    double next;
+    long long i;
+  };
+  for (const Index& k : {Index{600.0, 0}, Index{4199.85, 0}, Index{4199.95, 1}, Index{7800.0, 2}}) {
+    run.wq_next_time = k.next;
+    EXPECT_EQ(sol::wq_index(), k.i) << k.next;
+  }
+  run.wq_next_time = 600.0;
+  sol::ratape_part();
+  EXPECT_FALSE(std::filesystem::exists(dir / "Output_WQ_RST"));
+  const std::filesystem::path folder = dir / "Output_WQ_RST";
+  run.wq_next_time = 4200.0;
+  sol::ratape_part();
+  run.wq_next_time = 7800.0;
+  sol::ratape_part();
+  const std::vector<std::size_t> first = record_sizes(folder / "case_WQF1.dat");
+  ASSERT_EQ(first.size(), 26u);  // two, the 17 mesh records, the seven of the state
+  EXPECT_EQ(first[0], 28u);
+  EXPECT_EQ(first[2], 4u * (run.NCELL + 1));
+  EXPECT_EQ(record_sizes(folder / "case_WQF2.dat").size(), 9u);
+  // cell 3 is dry: no speed, no shear velocity
+  const std::vector<double> speed = last_reals(folder / "case_WQF2.dat", 2);
+  EXPECT_DOUBLE_EQ(speed[0], 0.5);
+  EXPECT_EQ(speed[2], 0.0);
+  EXPECT_EQ(last_reals(folder / "case_WQF2.dat", 1)[2], 0.0);
+  EXPECT_GT(last_reals(folder / "case_WQF2.dat", 1)[0], 0.0);
+  const std::string made = " ==> Output_MISC directory is new and created";
+  EXPECT_EQ(screen.str().find(made), screen.str().rfind(made));
+  EXPECT_NE(screen.str().find(made), std::string::npos);
+}
+
+}  // namespace
