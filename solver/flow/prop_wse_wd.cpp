@@ -29,6 +29,10 @@ void depths(const MeshView& m, const WetDryFields& f) {
   const bool floor_depth = run.WD_MIN < smallest_depth;
   for (int c = 1; c <= m.NCELL; ++c) {
     const double d = f.WSE(c) - m.CELL_ELEV(c);
+    // an exit holds its cell dry (-3) for one call only: the boundary step below sets it again
+    // while the exit has no level; a cell kept at -3 once its exit is closed (SYMM) could never
+    // be wetted, so its level would never reach the exit's and the exit would never open
+    if (f.cell_type(c) == cell_dry_exit) f.cell_type(c) = cell_dry;
     if (pressure && f.cell_press(c) != 0) {
       const double g = f.cell_ceiling(c) - m.CELL_ELEV(c);
       f.WD(c) = std::min(d, g);
@@ -42,7 +46,7 @@ void depths(const MeshView& m, const WetDryFields& f) {
 }
 
 // Inlet cells with water above their bed are wet; cells of exits without a level above the
-// face bed cannot be wetted.
+// face bed cannot be wetted in this call.
 void boundary_cells(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f) {
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);

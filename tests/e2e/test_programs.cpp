@@ -581,6 +581,36 @@ TEST_F(ProgramsTest, CasesOnTheSimpleChannel) {
   EXPECT_TRUE(fs::exists(dir / "Output_MISC" / "rating_EXITH_RC1.dat"));
 }
 
+// The simple channel started dry, in half-second steps, through the filling and past the
+// moment its wet front reaches the exit: the exit opens, so that by step 120 every cell is
+// wet and the exit carries the inflow (Net_Q/INLET_Q, outflow less inflow over inflow, far
+// from -1, which is no outflow at all); no step loses or makes water.
+TEST_F(ProgramsTest, TheChannelExitOpensWhenTheWetFrontReachesIt) {
+  for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
+  std::string script = channel_script();
+  const std::string steps = "0 5 2\n";
+  ASSERT_NE(script.find(steps), std::string::npos);
+  script.replace(script.find(steps), steps.size(), "0 0.5 2\n");
+  testsupport::write_file(dir / "channel_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "channel_DIP.dat", "&DATAC NTSTEP = 120 ITIME_FREQ = 1 /\n");
+  ASSERT_EQ(run(ZAN2D, "channel"), 0) << output(ZAN2D, ".out");
+
+  const std::vector<std::string> lines = complete_lines(dir / "channel_INF.dat");
+  ASSERT_EQ(lines.size(), 121u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::istringstream in(lines[i]);
+    int step = 0, wet = 0;
+    double hours = 0, net = 0, error = 0, cumulative = 0;
+    ASSERT_TRUE(in >> step >> hours >> net >> error >> cumulative >> wet) << lines[i];
+    EXPECT_LT(std::abs(cumulative), 1e-6) << lines[i];
+    if (step < 120) continue;
+    EXPECT_EQ(wet, 77) << lines[i];
+    EXPECT_LT(std::abs(net), 0.5) << lines[i];
+  }
+  expect_no_sanitizer_report(ZAN2D);
+}
+
 // The example reach with its exit on a normal-depth level (the discharge taken at the exit),
 // on a rating curve (the discharge at the exit, or with --all-options at the inlet), or drawn
 // down as the outlet of a reservoir (--all-options): both programs run, and the exit's log

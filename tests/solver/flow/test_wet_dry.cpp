@@ -1,6 +1,7 @@
 // Wet and dry state: prop_wse_wd on a strip with a bump (depths at and below WD_MIN, wetting
 // from a higher neighbour with its k and epsilon, ridge faces, inlet cells, an exit without a
-// level), under pressure ceilings, outside the full 2-D solver; bc_exit_switch of a dry start.
+// level, the exit cell of a dry start wetted by the front), under pressure ceilings, outside
+// the full 2-D solver; bc_exit_switch of a dry start.
 #include <gtest/gtest.h>
 
 #include "solver/flow/wet_dry.hpp"
@@ -70,6 +71,39 @@ TEST_F(WetDryTest, ExitCellIsNeverWettedFromItsNeighbour) {
   bt.RBND(run.NVH, exit) = 0.3;  // a level: the cell can be wetted again
   sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
   EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1}));
+}
+
+// A dry start gives the cell of an EXIT-H face 1.1 WD_MIN of water and the state -3 while the
+// exit has no level. Once the exit switch has closed the face (a SYMM face until the water
+// reaches the exit level), the cell is an ordinary dry cell again: the wet front coming down
+// the channel wets it, and the exit can open. A cell kept at -3 with its water would never
+// be wetted, its level never reach the exit's, and the exit never open.
+TEST_F(WetDryTest, ExitCellOfADryStartIsWettedByTheFront) {
+  load_strip(2);
+  const int exit = set_end(2, 2.0, sol::EXIT_H);
+  bt.RBND(run.NVH, exit) = sol::free_exit_level;
+  bt.RBND(run.NVHB, exit) = 0.35;
+  bt.RBND(run.NVZB, exit) = 0.0;
+  set(sol::pool.rs.WSE, {0.0, 1.1 * run.WD_MIN});
+  sol::prop_wse_wd(m, bt, sol::wet_dry_fields(), sol::WetDryCall::initial);
+  EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{-2, -3}));
+
+  sol::bc_exit_switch(bt, field(sol::pool.rs.WSE));
+  ASSERT_EQ(bt.row(exit).ITYPE, sol::closed_exit);
+  sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
+  EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{-2, -2}));  // dry, no longer held by its exit
+
+  field(sol::pool.rs.WSE)(1) = 0.4;  // the front arrives
+  sol::int_view(sol::pool.is.cell_type)(1) = sol::cell_wet;
+  sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
+  EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1}));
+  EXPECT_EQ(sol::int_view(sol::pool.is.dryf)(face_between(1, 2)), -1);  // 1 spills into the exit cell
+  EXPECT_DOUBLE_EQ(field(sol::pool.rs.WD)(2), 1.1 * run.WD_MIN);     // its water kept
+
+  field(sol::pool.rs.WSE)(2) = 0.35;  // filled to the exit level: the exit opens
+  sol::bc_exit_switch(bt, field(sol::pool.rs.WSE));
+  EXPECT_EQ(bt.row(exit).ITYPE, sol::EXIT_H);
+  EXPECT_EQ(bt.RBND(run.NVH, exit), 0.35);
 }
 
 // A cell whose last correction overshot below its bed owes that water. Wetted from a higher

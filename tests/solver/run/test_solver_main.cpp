@@ -43,10 +43,12 @@ struct MainTest : SolverTest {
 
 TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
-  write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 /\n");
+  // one step: the fixture's 15 m3/s fill its two half-square-metre cells above the exit level
+  // in it; the open exit would then empty a cell many times over in a 2 s step
+  write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 NTSTEP = 1 /\n");
   run_main("basic");
   EXPECT_EQ(status, 0);
-  // the run gets through the set-up, the initial state and its steps to its timing lines
+  // the run gets through the set-up, the initial state and its step to its timing lines
   const std::string start = banner +
                             "\n ==> ZAN is running; do not close the window until it is completed\n"
                             "     Check _INF.dat or monitor point files for solution progress and convergence\n"
@@ -113,12 +115,12 @@ TEST_F(MainTest, EveryFailureExitsWithStatusOne) {
 
 TEST_F(MainTest, ParameterListOverridesTheCaseFileAfterTheSettings) {
   write_file(dir / "basic.DAT", read_file(soltest::fixture("basic.DAT")));
-  write_file(dir / "basic_DIP.dat", "&DATAC NTSTEP = 5, RELAX_H = 0.3 /\n");
+  write_file(dir / "basic_DIP.dat", "&DATAC NTSTEP = 1, RELAX_H = 0.3 /\n");  // one step, as above
   run_main("basic");
-  EXPECT_EQ(sol::run.NTSTEP, 5);
+  EXPECT_EQ(sol::run.NTSTEP, 1);
   EXPECT_DOUBLE_EQ(sol::run.RLX_VAR[sol::run.NVH], 0.3);
   EXPECT_DOUBLE_EQ(sol::run.TOTAL_SIMU_TIME, -1.0);  // a step count now limits the run
-  EXPECT_EQ(sol::run.ITIME, 5);
+  EXPECT_EQ(sol::run.ITIME, 1);
   EXPECT_EQ(status, 0);
 }
 
