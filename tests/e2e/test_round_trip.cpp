@@ -116,6 +116,24 @@ TEST_F(CaseRoundTripTest, ReservoirDrawdownWithAllOptions) {
   EXPECT_EQ(sol::case_data.dc_q, (std::vector<double>{0.0, 30.0, 80.0}));
 }
 
+// A watershed run on a RASTER mesh with an inactive cell: rain from a gauge file, the
+// Green-Ampt model on two soil zones from classed points, land use from a class grid and a
+// dynamic-wave channel of two cross-sections, with its geometry file. The solver reads the
+// per-cell arrays of the active cells through their raster cells.
+TEST_F(CaseRoundTripTest, RasterWatershed) {
+  round_trip("ws", testsupport::read_file(data_file("watershed/ws_SIF.dat")),
+             {"watershed/ws.ras", "watershed/land.asc", "watershed/soil.pts", "watershed/rain.dat"},
+             {"--all-options"});
+  EXPECT_EQ(pre::msh.NCELLT, 5);
+  EXPECT_EQ(sol::run.NCELL, 5);
+  EXPECT_EQ(sol::run.MOD_RAIN, 2);
+  EXPECT_EQ(sol::run.MOD_INFIL, 1);
+  EXPECT_EQ(sol::run.soil_ntype, 2);
+  EXPECT_EQ(sol::run.NCLASS, 2);
+  EXPECT_EQ(sol::case_data.rain_gauge.at(0).file, "rain.dat");
+  EXPECT_TRUE(fs::exists(dir / "ws_GEO.DAT"));
+}
+
 // A water-quality run, which only a run with --all-options is asked: the case file carries
 // the coupling period for the solver, <case>_WQ_input.dat the rest for the outside program,
 // its inflow faces paired with the inflow's water-quality boundary.
