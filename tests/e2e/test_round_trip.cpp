@@ -10,6 +10,8 @@
 
 #include "common/fortran_format.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
+#include "common/units.hpp"
+#include "preprocessor/driver/pkopre.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -132,6 +134,39 @@ TEST_F(CaseRoundTripTest, RasterWatershed) {
   EXPECT_EQ(sol::run.NCLASS, 2);
   EXPECT_EQ(sol::case_data.rain_gauge.at(0).file, "rain.dat");
   EXPECT_TRUE(fs::exists(dir / "ws_GEO.DAT"));
+}
+
+// The same run from a control file: the questions without a card of their own are answered
+// on the keyboard, the mesh unit is the GRIDUNIT card of the mesh file (after the raster's
+// records). It writes the same case file.
+TEST_F(CaseRoundTripTest, RasterWatershedFromAControlFile) {
+  const std::vector<std::string> inputs = {"watershed/ws.ras", "watershed/land.asc", "watershed/soil.pts",
+                                           "watershed/rain.dat"};
+  copy_inputs(inputs);
+  ASSERT_TRUE(run_preprocessor("ws", testsupport::read_file(data_file("watershed/ws_SIF.dat")), {"--all-options"}));
+  const std::string from_script = testsupport::read_file(dir / "ws.DAT");
+  const std::string geo_from_script = testsupport::read_file(dir / "ws_GEO.DAT");
+
+  SetUp();
+  copy_inputs(inputs);
+  testsupport::write_file(dir / "ws.ras", testsupport::read_file(dir / "ws.ras") + "GRIDUNIT METER\n");
+  testsupport::write_file(dir / "ws.dododude",
+                          "CASE ws\nDESCRIPTION \"raster watershed\"\nGRID ws.ras RASTER\nMODULES WATERSHED\n"
+                          "RUNTYPE DIFF_EX\nNUMMONITORPTS 0\nSIMTIME 0 10 1\n"
+                          "Precip 0 0.5\nINPUT_M GAGES\nGAGE-R 1 1\nGAGE-LOC 1 15 10 SI\nGAGE-FILE 1 rain.dat\n"
+                          "INITCONDOPTION DRY\nINFIL GREEN\nNUMSUBSURFACEZONES 2\nSUBSURFACEBEDFILE soil.pts POINT\n"
+                          "CHANN DYNAMIC\nCOUP CELL\nOUTPUTFORMAT TEC SI\nOUTPUTINTERVAL 0.5\n");
+  zan::units.keyboard_is_terminal = true;
+  // storage; Green-Ampt of two zones; land use; the special options; the cross-sections; the
+  // exit; pressure zones and obstructions; the output option; the gauges
+  type("0\n1 10 0.3\n0.5 20 0.4\n2\n0.03 0.001\n0.06 0.002\n1 land.asc\n\n-1\n2\n"
+       "2 1 2.0 0.5 1 0.03 1.05\n3 1 2.0 0.5 1 0.03 1.05\n3 1\n\n\n\n\n\n\n");
+  const int status = pre::pre_main(std::vector<std::string>{"--all-options", "3", "ws.dododude"});
+  ASSERT_EQ(status, 0) << screen.str() << error.str();
+  EXPECT_EQ(testsupport::read_file(dir / "ws.DAT"), from_script);
+  EXPECT_EQ(testsupport::read_file(dir / "ws_GEO.DAT"), geo_from_script);
+  expect_case_read("ws", *this);
+  expect_same_case();
 }
 
 // A water-quality run, which only a run with --all-options is asked: the case file carries
