@@ -134,6 +134,9 @@ TEST_F(CaseRoundTripTest, RasterWatershed) {
   EXPECT_EQ(sol::run.NCLASS, 2);
   EXPECT_EQ(sol::case_data.rain_gauge.at(0).file, "rain.dat");
   EXPECT_TRUE(fs::exists(dir / "ws_GEO.DAT"));
+  // cell k is raster cell k+1: its n is that of the class of its raster cell
+  EXPECT_EQ(std::vector<double>(pre::msh.MANNING.begin() + 1, pre::msh.MANNING.begin() + 6),
+            (std::vector<double>{0.03, 0.06, 0.03, 0.06, 0.06}));
 }
 
 // The same run from a control file: the questions without a card of their own are answered
@@ -163,6 +166,9 @@ TEST_F(CaseRoundTripTest, RasterWatershedFromAControlFile) {
        "2 1 2.0 0.5 1 0.03 1.05\n3 1 2.0 0.5 1 0.03 1.05\n3 1\n\n\n\n\n\n\n");
   const int status = pre::pre_main(std::vector<std::string>{"--all-options", "3", "ws.dododude"});
   ASSERT_EQ(status, 0) << screen.str() << error.str();
+  // every question with a card found it, the gauge cards by their number
+  EXPECT_EQ(screen.str().find("is missing in the control file"), std::string::npos) << screen.str();
+  EXPECT_NE(screen.str().find(" ==> RAIN-GAGE-LOCATION-INFO for ID=   1"), std::string::npos);
   EXPECT_EQ(testsupport::read_file(dir / "ws.DAT"), from_script);
   EXPECT_EQ(testsupport::read_file(dir / "ws_GEO.DAT"), geo_from_script);
   expect_case_read("ws", *this);
