@@ -19,6 +19,7 @@
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/channel.hpp"
 #include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/sediment_data.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 
 namespace pre {
@@ -383,6 +384,123 @@ double ask_zone_manning(WordBuf& wb, int zone) {
   }
 }
 
+// Reads the pairs (d_i, P_i) of a CUMULATIVE answer; an inconsistent distribution ends the
+// run with its report.
+std::vector<double> cumulative_answer(const WordBuf& wb) {
+  const int n = (wb.nwords - 2) / 2;
+  zan::say("");
+  zan::say(zan::ffmt("(A,I2)", " ==> Number of Diameters in the cumulative distribution data = ", n));
+  const auto values = answer_reals(wb, 2, 2 * n, "Wrong entry for the (di Pi) pairs");
+  if (!values) return {};
+  std::vector<double> d(static_cast<std::size_t>(n)), P(d.size());
+  bool wrong = false;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    d[i] = (*values)[2 * i];
+    P[i] = (*values)[2 * i + 1];
+    if (i > 0 && (d[i] <= d[i - 1] || P[i] < P[i - 1])) wrong = true;
+  }
+  if (wrong || P.back() < 99.9)
+    throw zan::Stop(zan::Stop::plain,
+                    "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d in increasing order\n" +
+                        zan::ffmt("(A,I2,A,1P,E12.4)", " your current last p at ", n, " =", P.back()));
+  std::vector<double> upper(static_cast<std::size_t>(pd.sed_nfract));
+  for (std::size_t k = 0; k < upper.size(); ++k) upper[k] = sed.DIAM_upp[k + 1];
+  return cumulative_to_fractions(d, P, sed.DIAM_low[1], upper);
+}
+
+// The sediment answer of 2-D channel zone `zone`: OVERLAND, or the capacity formula and the
+// bed composition of the 2-D channel bed zone `bed`.
+void ask_channel_bed(WordBuf& wb, int zone, BedZone& bed) {
+  const std::vector<std::string> prompt = {
+      "",
+      zan::ffmt("(A,I4)", " ==> 2D-CHANNEL-SEDIMENT-EROSION-PARAMETERS-in-MATERIAL-ID:", zone),
+      "     Enter one of the following three options:",
+      "        OVERLAND",
+      "        CAPACITY  FRACTION    v_1 v_2 ... v_sed_nclass",
+      "        CAPACITY  CUMULATIVE  d1 P1 d2 P2 ... dn Pn",
+      "     Where:",
+      "        NOUSE     = No entry is needed as the ZONE is overland or properties are from SoilType",
+      "        CAPACITY  = EH  if Engelund-Hansen capacity eqn is used in 2D channel cells",
+      "                    Note: Other capacity equations are to be added in future",
+      "                  The info after CAPACITY is channel bed gradation/composition input:",
+      "        FRACTION  = Fraction Input   --> v_i = volume fraction for size i",
+      "        CUMULATIVE= Cumulative Input --> diameter~percentage (di pi) data set",
+      "",
+      "        v_i = Volume fraction of i_th sediment size class; SUM of v_i is 1 or 100",
+      "        di  = Sediment diameter in mm",
+      "        Pi  = Percentage of sediments smaller than di; Pn=100 is anticipated)",
+      "              [up to 19 data points of (di Pi) is allowed]",
+  };
+  const auto echo = [zone](std::string_view label) {
+    if (zone == 1)
+      echo_answer(label);
+    else
+      echo_line();
+  };
+  for (;;) {
+    read_answer(wb, "2DCHANSED", prompt, {.mode = pd.MODE_TYPE == 3 ? 100 * zone + 3 : pd.MODE_TYPE});
+    if (wb.nwords == 0) {
+      input_error("At least one entry is needed!");
+      continue;
+    }
+    if (key_match(word(wb, 1), "OVERLAND", 5)) {
+      echo("// 2D Channel Sediment Erosion Parameters: Capacity Composition");
+      return;
+    }
+    if (wb.nwords < 3) {
+      input_error("At least 3 entries are needed starting with CAPACITY");
+      continue;
+    }
+    if (!key_match(word(wb, 1), "EH", 2)) {
+      input_error("Wrong entry. Only EH CAPACITY eqn is allowed at present");
+      continue;
+    }
+    std::vector<double> fractions;
+    std::string_view label;
+    if (key_match(word(wb, 2), "FRACTION", 3)) {
+      if (wb.nwords - 2 != pd.sed_nfract) {
+        input_error("sed_nclass number of vi-values are needed!");
+        continue;
+      }
+      const auto v = answer_reals(wb, 2, pd.sed_nfract, "sed_nclass number of vi-values are needed!");
+      if (!v) continue;
+      double sum = 0.0;
+      bool negative = false;
+      for (const double x : *v) {
+        sum += x;
+        negative = negative || x < 0.0;
+      }
+      // the values are divided by their sum
+      if (negative || !(sum > 0.0)) {
+        input_error("FRACTION values must be 0 or more with a sum above 0");
+        continue;
+      }
+      for (const double x : *v) fractions.push_back(x / sum);
+      label = "// 2D Channel Erosion Parameters: CAPACITY FRACTION V1 V2 ... Vsed_nclass";
+    } else if (key_match(word(wb, 2), "CUMULATIVE", 3)) {
+      if ((wb.nwords - 2) / 2 < 2) {
+        input_error("At least 2 data pairs are needed for cumulative distribution!");
+        continue;
+      }
+      fractions = cumulative_answer(wb);
+      if (fractions.empty()) continue;
+      label = "// 2D Channel Erosion Parameters: CAPACITY CUMULATIVE (di Pi)_pairs";
+    } else {
+      fatal_stop("2nd Entry should be:  FRACTION or CUMULATIVE; Stopped in sec_chan", 1);
+    }
+    bed.cap_formula = 2;  // Engelund-Hansen
+    bed.nlay = 2;
+    bed.Composition.assign(3, std::vector<double>(static_cast<std::size_t>(pd.sed_nfract) + 1, 0.0));
+    for (std::size_t k = 0; k < fractions.size(); ++k) bed.Composition[1][k + 1] = fractions[k];
+    zan::say("", zan::To::summary);
+    std::string line = "     Bed Fractions of Size Class = ";
+    for (std::size_t k = 0; k < fractions.size() && k < 20; ++k) line += zan::ffmt("(F8.5)", fractions[k]);
+    zan::say(line, zan::To::summary);
+    echo(label);
+    return;
+  }
+}
+
 void channel_zones(WordBuf& wb) {
   if (ask_zone_option(wb) == 0) {
     pd.MOD_CHAN = -3;
@@ -408,8 +526,10 @@ void channel_zones(WordBuf& wb) {
       msh.CELL_SOIL[entry] = channel_zone;
     }
   }
-  // the channel bed of mobile-bed runs needs the size classes of the sediment section
-  if (pd.MOD_EROSION == 2) not_ready("sec_chan");
+  // the channel bed of mobile-bed runs: every zone answers, the last EH answer decides
+  if (pd.MOD_EROSION == 2)
+    for (int m = 1; m <= msh.max_mat_id; ++m)
+      ask_channel_bed(wb, m, soil.bed_zone_list[static_cast<std::size_t>(channel_zone)]);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/channel.hpp"
 #include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/sediment_data.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
 
@@ -405,13 +406,74 @@ TEST_F(ChannelTest, TwoDimensionalZones) {
                       {"2D\n1\n0\n", "n_mat_type < 1 is detected", zan::Stop::answer},
                       {"2D\n1\n3\n0.03 1\n", "Wrong entry", zan::Stop::answer},
                   });
-  // the channel bed of a mobile-bed run needs the sediment size classes
-  expect_refusals(
-      [] {
-        strip_mesh({1, 1, 1, 1, 1});
-        pd.MOD_EROSION = 2;
-      },
-      {{"2D\n1\n1\n0.03\n", "Not ready in sec_chan", zan::Stop::fatal}});
+}
+
+// The channel bed zone of a mobile-bed run, from two size classes 0.1-1 mm and 1-10 mm.
+struct ChannelBedTest : ChannelTest {
+  void SetUp() override {
+    ChannelTest::SetUp();
+    strip_mesh({1, 1, 2, 2, 2});
+    pd.MOD_EROSION = 2;
+    pd.sed_nfract = 2;
+    pre::sed.DIAM_low[1] = 0.1;
+    pre::sed.DIAM_upp[1] = 1.0;
+    pre::sed.DIAM_upp[2] = 10.0;
+  }
+  std::vector<double> channel_bed() const {
+    const pre::BedZone& z = soil.bed_zone_list.at(static_cast<std::size_t>(soil.soil_ntype) + 1);
+    EXPECT_EQ(z.cap_formula, 2);
+    EXPECT_EQ(z.nlay, 2);
+    return {z.Composition.at(1).at(1), z.Composition.at(1).at(2)};
+  }
+};
+
+TEST_F(ChannelBedTest, FractionsAndCumulativeDistribution) {
+  const struct {
+    std::string answers;
+    std::vector<double> fractions;
+  } cases[] = {
+      {"EH FRACTION 30 70\nOVERLAND\n", {0.3, 0.7}},
+      {"OVERLAND\nEH FRA 0.3 0.7\n", {0.3, 0.7}},
+      // the last zone answered with EH decides
+      {"EH FRACTION 1 1\nEH CUMULATIVE 0.1 0 10 100\n", {0.5, 0.5}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    answer("2D\n1\n2\n0.03\n0.04\n" + c.answers);
+    const std::vector<double> f = channel_bed();
+    EXPECT_NEAR(f[0], c.fractions[0], 1e-12) << c.answers;
+    EXPECT_NEAR(f[1], c.fractions[1], 1e-12) << c.answers;
+  }
+  SetUp();
+  answer("2D\n1\n2\n0.03\n0.04\nOVERLAND\nEH FRACTION 30 70\n");
+  EXPECT_EQ(echo().substr(echo().find("// 2D Channel Sediment")),
+            "// 2D Channel Sediment Erosion Parameters: Capacity Composition\nOVERLAND\nEH FRACTION 30 70\n");
+
+  const std::string before = "2D\n1\n2\n0.03\n0.04\n";
+  expect_refusals([] {},
+                  {
+                      {before + "\n", "At least one entry is needed!", zan::Stop::answer},
+                      {before + "EH 1\n", "At least 3 entries are needed starting with CAPACITY", zan::Stop::answer},
+                      {before + "KR FRACTION 1 1\n", "Wrong entry. Only EH CAPACITY eqn is allowed at present",
+                       zan::Stop::answer},
+                      {before + "EH FRACTION 1\n", "sed_nclass number of vi-values are needed!", zan::Stop::answer},
+                      {before + "EH FRACTION -1 2\n", "FRACTION values must be 0 or more with a sum above 0",
+                       zan::Stop::answer},
+                      {before + "EH FRACTION 0 0\n", "FRACTION values must be 0 or more with a sum above 0",
+                       zan::Stop::answer},
+                      {before + "EH CUMULATIVE 1 50\n", "At least 2 data pairs are needed for cumulative distribution!",
+                       zan::Stop::answer},
+                      {before + "EH CUMULATIVE 0.1 0 10 99\n",
+                       "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d in increasing order\n"
+                       " your current last p at  2 =  9.9000E+01",
+                       zan::Stop::plain},
+                      {before + "EH CUMULATIVE 0.1 0 0.1 100\n",
+                       "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d in increasing order\n"
+                       " your current last p at  2 =  1.0000E+02",
+                       zan::Stop::plain},
+                      {before + "EH GRADATION 1 1\n", "2nd Entry should be:  FRACTION or CUMULATIVE; Stopped in sec_chan",
+                       zan::Stop::fatal},
+                  });
 }
 
 TEST(CumulativeDistribution, LogInterpolation) {
