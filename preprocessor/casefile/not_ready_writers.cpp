@@ -7,7 +7,6 @@
 
 namespace pre {
 
-void out_ZAN1D_geo() { not_ready("out_ZAN1D_geo"); }
 // the sediment block closes the case file that out_form left open
 void out_nsed_solver() {
   zan::unit_close(unit_aux);

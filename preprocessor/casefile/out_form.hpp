@@ -37,4 +37,9 @@ void out_tem_param();    // temperature block appended to <case>.DAT
 void out_nsed_solver();  // sediment block appended to <case>.DAT
 void out_wq_input();     // input file of the water-quality program
 
+// The side files of a RASTER case for the sibling raster watershed model (boundary faces
+// and channel nodes, cell centres with bed elevation, soil type and land-use class); no
+// step of a preprocessing run calls it.
+void out_misc();
+
 }  // namespace pre

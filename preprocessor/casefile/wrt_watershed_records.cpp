@@ -10,7 +10,7 @@
 //          C1 C2; (I4,1P,E18.8) bed friction
 //   [MOD_CHAN 1 or 2] (I10) channel nodes; (I10) the watershed exit cell
 //   (1P,3E16.7) RAIN_START RAIN_END [h] CONST_INTENSITY [mm/h]
-//   [MOD_RAIN 2] (2I4) NGAUGE NFILE; per gauge (1P,2E16.7) X Y [m]; per file (A) its name (40 characters)
+//   [MOD_RAIN 2] (2I4) NGAUGE NFILE; per gauge (1P,2E16.7) X Y [m]; per file (A) its name (300 characters)
 //   (I4) NCLASS; [NCLASS > 0] per class (1P,4E16.7) MANNING INTERCEPT CUSLE PUSLE
 //   (I4) soil zones n (one more for the 2-D channel zone of MOD_CHAN 3); [MOD_INFIL > 0] per
 //          zone (1P,4E16.7) H_COND [m/s] S_HEAD [m] M_DEFICIT T_END [h]; [watershed mobile bed]
@@ -41,8 +41,6 @@
 namespace pre {
 
 namespace {
-
-constexpr std::size_t gauge_file_length = 40;
 
 // The active cell of raster cell (i, j).
 int raster_cell(int i, int j) {
@@ -91,7 +89,7 @@ void wrt_rain() {
   wrt_label("// Rain Gage Info: (X Y) in meter for each gage");
   for (int k = 1; k <= rain.NGAUGE; ++k) wrt("(1P,2E16.7)", rain.rain_gage[k].X, rain.rain_gage[k].Y);
   wrt_label("// Rain Gage Info: Data File Name for each gage");
-  for (int k = 1; k <= rain.NFILE; ++k) wrt_line(full_length(rain.rain_gage[k].file, gauge_file_length));
+  for (int k = 1; k <= rain.NFILE; ++k) wrt_line(full_length(rain.rain_gage[k].file, file_name_length));
 }
 
 void wrt_land_and_soil() {

@@ -14,7 +14,7 @@
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
-#include "preprocessor/mesh/not_ready_readers.hpp"
+#include "preprocessor/mesh/rd_raster.hpp"
 
 namespace pre {
 
@@ -135,24 +135,24 @@ void ask_landuse_classes(WordBuf& wb) {
   ask_class_count(wb);
   for (int k = 1; k <= rough.NCLASS; ++k) ask_class_properties(wb, k);
   if (rough.NCLASS == 1) {
-    std::fill(msh.CELL_LAND.begin() + 1, msh.CELL_LAND.end(), 1);
+    for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.CELL_LAND[cell_entry(ic)] = 1;
   } else {
     switch (ask_distribution(wb)) {
       case classes_from_grid:
-        rd_landuse_grid();
+        rd_landuse_grid(rough.landuse_file, rough.NCLASS);
         break;
       case classes_from_points:
-        rd_landuse_class();
+        rd_landuse_class(rough.landuse_file, rough.NCLASS);
         break;
       case classes_from_materials:
-        for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.CELL_LAND[ic] = msh.CELL_TYPE[ic];
+        for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.CELL_LAND[cell_entry(ic)] = msh.CELL_TYPE[cell_entry(ic)];
         break;
       default:
         fatal_stop("Stopped in sec_blo ICHOICE", 1);
     }
   }
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-    const int k = msh.CELL_LAND[ic];
+    const int k = msh.CELL_LAND[cell_entry(ic)];
     if (k < 1 || k > rough.NCLASS) fatal_stop("CELL_LAND<=0 or >land_nclass occurred in sec_blo", k);
     msh.MANNING[ic] = rough.landuse_prop[k].MANNING;
   }

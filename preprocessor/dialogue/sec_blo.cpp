@@ -340,7 +340,7 @@ int material_words() {
 
 void ask_per_material(WordBuf& wb) {
   msh.max_mat_id = 0;
-  for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[ic]);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.max_mat_id = std::max(msh.max_mat_id, msh.CELL_TYPE[cell_entry(ic)]);
   if (msh.max_mat_id > material_id_highest)
     fatal_stop("Material ID in the mesh file is above 9999; renumber the materials", msh.max_mat_id);
   const int nmat = ask_material_count(wb);
@@ -390,7 +390,7 @@ void ask_per_material(WordBuf& wb) {
   }
   const bool vegetation = rough.MOD_Manning_Veg == 1;
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-    const int m = msh.CELL_TYPE[ic];
+    const int m = msh.CELL_TYPE[cell_entry(ic)];
     if (m < 1) {
       msh.MANNING[ic] = n_of_inactive_cells;
       if (vegetation) msh.MANNING_VEG[ic] = 0.0;

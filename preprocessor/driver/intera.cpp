@@ -168,7 +168,8 @@ void intera() {
   }
 
   add_nbdf();
-  if (pd.IGFORM != 1 && pd.IGFORM != -1) add_wall_bdf();
+  // a RASTER mesh has faces only where an active cell lies on a side
+  if (pd.IGFORM != 1 && pd.IGFORM != -1 && pd.IGFORM != 0) add_wall_bdf();
   final_touch();
   out_driver();
 }

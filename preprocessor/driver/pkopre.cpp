@@ -118,12 +118,16 @@ void run_grid_generation() {
   out_mesh_tec(grid_generation);
 }
 
-// GRID and HYDROMAT cards: exactly one word naming an existing, readable file.
+// GRID and HYDROMAT cards: one word naming an existing, readable file; a GRID card may add
+// the format word RASTER (`words` 2), for a RASTER mesh, which has no material file.
 std::string control_file_entry(std::string_view key, std::string_view none_message,
-                               std::string_view missing_message, std::string_view unreadable_message) {
+                               std::string_view missing_message, std::string_view unreadable_message,
+                               bool* raster = nullptr) {
   WordBuf wb;
   wordrd(pd.MODE_TYPE, key, wb, unit_script);
-  if (pd.eof_flag != 0 || wb.nwords != 1) fatal_stop(none_message, 1);
+  const bool raster_word = raster != nullptr && wb.nwords == 2 && key_match(wb.words[1], "RASTER", 4);
+  if (pd.eof_flag != 0 || (wb.nwords != 1 && !raster_word)) fatal_stop(none_message, 1);
+  if (raster != nullptr) *raster = raster_word;
   const std::string name = wb.words[0];
   if (!zan::file_exists(name)) fatal_stop(missing_message, 1);
   if (!zan::unit_open(unit_aux, name, zan::FileStatus::old)) fatal_stop(unreadable_message, 1);
@@ -148,12 +152,14 @@ void set_up_full_mode() {
   if (!zan::unit_open(unit_script, std::string(zan::trim(pd.hydro_file)), zan::FileStatus::old))
     fatal_stop("unable to open dododude file!", 1);
 
+  bool raster = false;
   pd.hydro_file = control_file_entry("GRID", "no specified zangeom file!", "specified zangeom file does not exist",
-                                     "unable to open zangeometry file!");
-  zan::say("DODODUDE File references ZANGEOM File:");
+                                     "unable to open zangeometry file!", &raster);
+  zan::say(raster ? "DODODUDE File references RASTER File:" : "DODODUDE File references ZANGEOM File:");
   zan::say(pd.hydro_file);
-  pd.zanmat_file = control_file_entry("HYDROMAT", "no specified material file!", "specified zanmat file does not exist",
-                                      "unable to open zanmat file!");
+  if (!raster)
+    pd.zanmat_file = control_file_entry("HYDROMAT", "no specified material file!",
+                                        "specified zanmat file does not exist", "unable to open zanmat file!");
   pd.unit_in = unit_script;
 }
 

@@ -66,7 +66,9 @@ struct MeshData {
   int mesh_version = 0;          // 2DM layout (101 = 10.1, 11) or ZANGEOM version (30)
   std::string mesh_format_word;  // first 10 characters of the format word of the mesh answer
   int max_mat_id = 0;            // largest material id of the cells
-  int blk_im = 0;                // cells along I of a RASTER mesh
+  int blk_im = 0, blk_jm = 0;    // cells along I and J of a RASTER mesh
+  double raster_x0 = 0.0, raster_y0 = 0.0;  // lower-left corner of a RASTER mesh [mesh-file units]
+  double raster_cell_size = 0.0;            // side of its square cells [mesh-file units]
 
   // vertices [mesh-file units; GSCALE is applied when the case file is written]
   std::vector<double> X, Y;  // coordinates
@@ -105,10 +107,13 @@ struct MeshData {
   // file became (entry e); empty for every other mesh
   std::vector<int> cell_of_element;
 
-  // RASTER meshes: per raster cell its bed elevation at the centre [mesh-file units], and
-  // per active cell (entries 1..NCELLT) its raster cell
+  // RASTER meshes: per raster cell its bed elevation at the centre [mesh-file units], per
+  // active cell (entries 1..NCELLT) its raster cell, and per raster vertex its mesh vertex
+  // (0 for a vertex that touches no active cell). LCELLF holds the mesh cell of every raster
+  // cell (0 for an inactive one).
   std::vector<double> raster_bed_elev;
   std::vector<int> raster_index;
+  std::vector<int> Lvert;
 
   // nodestrings (boundary lines and, in 2DM meshes, monitor lines) by id 1..MAXBOD
   int Nbound = 0;                               // number of nodestrings
@@ -138,6 +143,14 @@ inline std::span<const int> cell_vertices(const std::vector<int>& LCLVT1, const 
 }
 // The same for the mesh of msh.
 inline std::span<const int> cell_vertices(int ic) { return cell_vertices(msh.LCLVT1, msh.LCLVT2, ic); }
+
+// The entry of cell ic in the per-cell arrays that a RASTER mesh keeps indexed by raster
+// cell (CELL_TYPE, CELL_LAND, CELL_SOIL, CELL_STORAGE, the channel link and node of every
+// cell, raster_bed_elev): its raster cell there, ic itself on every other mesh. MANNING,
+// cell_init and the lists stay indexed by cell.
+inline int cell_entry(int ic) {
+  return msh.raster_index.empty() ? ic : msh.raster_index[static_cast<std::size_t>(ic)];
+}
 
 // The cell that element k (counted from 1) of a 2DM file of this mesh describes, as zone
 // files name cells: k itself, or on a mesh turned into blocks the cell element k became;

@@ -22,10 +22,10 @@
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
-#include "preprocessor/mesh/not_ready_readers.hpp"
 #include "preprocessor/mesh/plot3d.hpp"
 #include "preprocessor/mesh/rd_generic.hpp"
 #include "preprocessor/mesh/rd_pko.hpp"
+#include "preprocessor/mesh/rd_raster.hpp"
 #include "preprocessor/mesh/rd_sms_2dm.hpp"
 #include "preprocessor/mesh/rd_sms_tabs.hpp"
 #include "preprocessor/mesh/rd_zangeom.hpp"
@@ -338,7 +338,7 @@ void sec_mesh(WordBuf& wb) {
   switch (ask_mesh_file(wb, name_echo)) {
     case Route::raster:
       start_single_block(0);
-      rd_raster_header();
+      read_raster_mesh();
       break;
     case Route::plot3d:
       pd.IGFORM = 1;

@@ -5,7 +5,6 @@
 
 namespace pre {
 
-void sec_rain(WordBuf&) { not_ready("sec_rain"); }
 void sec_sed(WordBuf&) { not_ready("sec_sed"); }
 
 }  // namespace pre

@@ -1,16 +1,44 @@
 // sec_init_storage: the initial water storage in ponds and lakes of a rainfall run. Runs
-// without rain start with no storage and are asked nothing; a rainfall run stops with
-// "Not ready in sec_init_storage".
+// without rain start with no storage and are asked nothing. Zero storage everywhere is the
+// one choice this program sets up; the zonal and file choices end the run.
+#include <string>
+#include <vector>
+
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 
-void sec_init_storage(WordBuf&) {
+void sec_init_storage(WordBuf& wb) {
   pd.MOD_STORAGE = 0;
   if (pd.MOD_RAIN <= 0) return;
-  not_ready("sec_init_storage");
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> INITIAL-WATER-STORAGE-INPUT-METHOD",
+      "     (Watershed Modeling Only: for ponds,lakes,etc.)",
+      "     Enter one of the following choices:",
+      "        0 --> zero storage depth everywhere",
+      "        1 --> constant water elevation in selected mesh zones",
+  };
+  for (;;) {
+    read_answer(wb, "00", prompt);
+    if (wb.nwords != 1) {
+      input_error("0 1 or 2 is needed");
+      continue;
+    }
+    const auto choice = answer_int(word(wb, 1), "0 1 or 2 should be the input");
+    if (!choice) continue;
+    if (*choice < 0 || *choice > 2) {
+      input_error("0 1 or 2 should be the input");
+      continue;
+    }
+    echo_answer("// Initial Storage Depth INput Method(0=0-dep,2=from-file,1=zonal-constant)");
+    if (*choice == 1) fatal_stop("Not ready in sec_blo ISELECT==2", 1);
+    if (*choice == 2) fatal_stop("Not ready in sec_blo ISELECT=1", 1);
+    return;
+  }
 }
 
 }  // namespace pre

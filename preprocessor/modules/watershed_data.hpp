@@ -9,7 +9,7 @@
 namespace pre {
 
 struct RainGage {
-  std::string file;         // data file, at most 40 characters
+  std::string file;         // data file (at most 300 characters)
   double X = 0.0, Y = 0.0;  // position [m]
 };
 

@@ -1,6 +1,6 @@
 // read_input1_options: records R17 to R27b of the first pass of <case>.DAT, as written:
 //   [MOD_CHAN 1 or 2: R17 CHAN_NNODET, R18 EXIT%IJ]; R19 RAIN_START RAIN_END [h]
-//   CONST_INTENSITY [mm/h]; [R19a NGAUGE NFILE; R19b X Y per gauge; R19c (A40) a file name
+//   CONST_INTENSITY [mm/h]; [R19a NGAUGE NFILE; R19b X Y per gauge; R19c (A300) a file name
 //   per line]; R20 NCLASS; [R20a MANNING INTERCEPT [m] CUSLE PUSLE per class]; R21 soil_ntype;
 //   [R21a H_COND [m/s] S_HEAD [m] M_DEFICIT T_END [h]]; [watershed run with a mobile bed
 //   (MOD_EROSION written 2 or 20): R21b capacity code, R21c KUSLE per soil type];
@@ -78,7 +78,7 @@ void read_rain_records() {
   read_label();
   for (int k = 0; k < run.NFILE; ++k) {
     std::string& file = case_data.rain_gauge[static_cast<std::size_t>(k)].file;
-    zan::ffread(read_text_line(), "(A40)", file);
+    zan::ffread(read_text_line(), "(A300)", file);
     file = std::string(zan::trim(file));
   }
 }

@@ -201,7 +201,8 @@ void expect_same_cell_arrays() {
     // the solver keeps active (1) and inactive cells, and the initial state marks the active
     // ones wet (1) or dry (-2, -3 at an exit); a material with a Manning-versus-depth table
     // gives its cells that table, the general function after those of the case file
-    const int material = msh.CELL_TYPE[ic];
+    // the arrays a RASTER mesh keeps by raster cell are read through cell_entry
+    const int material = msh.CELL_TYPE[pre::cell_entry(ic)];
     const int t = type[ic - 1];
     if (material > 0)
       EXPECT_TRUE(t == sol::cell_wet || t == sol::cell_dry || t == sol::cell_dry_exit) << "type of cell " << ic << ": " << t;
@@ -220,14 +221,17 @@ void expect_same_cell_arrays() {
   }
   if (pd.MOD_MODULE == 2 && !soil.empty()) {
     for (int ic = 1; ic <= msh.NCELLT; ++ic)
-      EXPECT_EQ(soil[ic - 1], pre::soil.soil_ntype > 1 ? msh.CELL_SOIL[ic] : 1) << "soil zone of cell " << ic;
+      EXPECT_EQ(soil[ic - 1], pre::soil.soil_ntype > 1 ? msh.CELL_SOIL[pre::cell_entry(ic)] : 1)
+          << "soil zone of cell " << ic;
   }
   const std::span<const int> land = ints(pool.is.cell_land);
   for (int ic = 1; ic <= msh.NCELLT; ++ic)
-    EXPECT_EQ(land[ic - 1], pre::rough.NCLASS > 1 ? msh.CELL_LAND[ic] : 1) << "land use of cell " << ic;
+    EXPECT_EQ(land[ic - 1], pre::rough.NCLASS > 1 ? msh.CELL_LAND[pre::cell_entry(ic)] : 1)
+        << "land use of cell " << ic;
   if (pd.MOD_STORAGE > 0) {
     const std::span<const double> storage = reals(pool.rs.CELL_STORAGE);
-    for (int ic = 1; ic <= msh.NCELLT; ++ic) expect_close(storage[ic - 1], msh.CELL_STORAGE[ic], at("storage", ic));
+    for (int ic = 1; ic <= msh.NCELLT; ++ic)
+      expect_close(storage[ic - 1], msh.CELL_STORAGE[pre::cell_entry(ic)], at("storage", ic));
   }
 }
 
@@ -468,8 +472,8 @@ void expect_same_channel_network() {
   EXPECT_EQ(case_data.watershed_exit_cell, bnd.exit.ij);
   const std::span<const int> link = ints(pool.is.cell_link), node = ints(pool.is.cell_node);
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
-    EXPECT_EQ(link[ic - 1], pre::chan.cell_chan_link[ic]) << "channel link of cell " << ic;
-    EXPECT_EQ(node[ic - 1], pre::chan.cell_chan_node[ic]) << "channel node of cell " << ic;
+    EXPECT_EQ(link[ic - 1], pre::chan.cell_chan_link[pre::cell_entry(ic)]) << "channel link of cell " << ic;
+    EXPECT_EQ(node[ic - 1], pre::chan.cell_chan_node[pre::cell_entry(ic)]) << "channel node of cell " << ic;
   }
   int nodes = 0;
   for (int k = 1; k <= pre::chan.CHAN_NLINK; ++k) {

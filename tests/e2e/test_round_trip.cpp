@@ -12,6 +12,8 @@
 
 #include "common/fortran_format.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
+#include "common/units.hpp"
+#include "preprocessor/driver/pkopre.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/temperature_data.hpp"
 #include "solver/core/case_data.hpp"
@@ -117,6 +119,63 @@ TEST_F(CaseRoundTripTest, ReservoirDrawdownWithAllOptions) {
   EXPECT_EQ(pre::spo.drawdown_list[1].Np_D, 3);
   EXPECT_EQ(sol::case_data.sc_wse, (std::vector<double>{9.0, 10.0, 11.0}));
   EXPECT_EQ(sol::case_data.dc_q, (std::vector<double>{0.0, 30.0, 80.0}));
+}
+
+// A watershed run on a RASTER mesh with an inactive cell: rain from a gauge file, the
+// Green-Ampt model on two soil zones from classed points, land use from a class grid and a
+// dynamic-wave channel of two cross-sections, with its geometry file. The solver reads the
+// per-cell arrays of the active cells through their raster cells.
+TEST_F(CaseRoundTripTest, RasterWatershed) {
+  round_trip("ws", testsupport::read_file(data_file("watershed/ws_SIF.dat")),
+             {"watershed/ws.ras", "watershed/land.asc", "watershed/soil.pts", "watershed/rain.dat"},
+             {"--all-options"});
+  EXPECT_EQ(pre::msh.NCELLT, 5);
+  EXPECT_EQ(sol::run.NCELL, 5);
+  EXPECT_EQ(sol::run.MOD_RAIN, 2);
+  EXPECT_EQ(sol::run.MOD_INFIL, 1);
+  EXPECT_EQ(sol::run.soil_ntype, 2);
+  EXPECT_EQ(sol::run.NCLASS, 2);
+  EXPECT_EQ(sol::case_data.rain_gauge.at(0).file, "rain.dat");
+  EXPECT_TRUE(fs::exists(dir / "ws_GEO.DAT"));
+  // cell k is raster cell k+1: its n is that of the class of its raster cell
+  EXPECT_EQ(std::vector<double>(pre::msh.MANNING.begin() + 1, pre::msh.MANNING.begin() + 6),
+            (std::vector<double>{0.03, 0.06, 0.03, 0.06, 0.06}));
+}
+
+// The same run from a control file: the questions without a card of their own are answered
+// on the keyboard, the mesh unit is the GRIDUNIT card of the mesh file (after the raster's
+// records). It writes the same case file.
+TEST_F(CaseRoundTripTest, RasterWatershedFromAControlFile) {
+  const std::vector<std::string> inputs = {"watershed/ws.ras", "watershed/land.asc", "watershed/soil.pts",
+                                           "watershed/rain.dat"};
+  copy_inputs(inputs);
+  ASSERT_TRUE(run_preprocessor("ws", testsupport::read_file(data_file("watershed/ws_SIF.dat")), {"--all-options"}));
+  const std::string from_script = testsupport::read_file(dir / "ws.DAT");
+  const std::string geo_from_script = testsupport::read_file(dir / "ws_GEO.DAT");
+
+  SetUp();
+  copy_inputs(inputs);
+  testsupport::write_file(dir / "ws.ras", testsupport::read_file(dir / "ws.ras") + "GRIDUNIT METER\n");
+  testsupport::write_file(dir / "ws.dododude",
+                          "CASE ws\nDESCRIPTION \"raster watershed\"\nGRID ws.ras RASTER\nMODULES WATERSHED\n"
+                          "RUNTYPE DIFF_EX\nNUMMONITORPTS 0\nSIMTIME 0 10 1\n"
+                          "Precip 0 0.5\nINPUT_M GAGES\nGAGE-R 1 1\nGAGE-LOC 1 15 10 SI\nGAGE-FILE 1 rain.dat\n"
+                          "INITCONDOPTION DRY\nINFIL GREEN\nNUMSUBSURFACEZONES 2\nSUBSURFACEBEDFILE soil.pts POINT\n"
+                          "CHANN DYNAMIC\nCOUP CELL\nOUTPUTFORMAT TEC SI\nOUTPUTINTERVAL 0.5\n");
+  zan::units.keyboard_is_terminal = true;
+  // storage; Green-Ampt of two zones; land use; the special options; the cross-sections; the
+  // exit; pressure zones and obstructions; the output option; the gauges
+  type("0\n1 10 0.3\n0.5 20 0.4\n2\n0.03 0.001\n0.06 0.002\n1 land.asc\n\n-1\n2\n"
+       "2 1 2.0 0.5 1 0.03 1.05\n3 1 2.0 0.5 1 0.03 1.05\n3 1\n\n\n\n\n\n\n");
+  const int status = pre::pre_main(std::vector<std::string>{"--all-options", "3", "ws.dododude"});
+  ASSERT_EQ(status, 0) << screen.str() << error.str();
+  // every question with a card found it, the gauge cards by their number
+  EXPECT_EQ(screen.str().find("is missing in the control file"), std::string::npos) << screen.str();
+  EXPECT_NE(screen.str().find(" ==> RAIN-GAGE-LOCATION-INFO for ID=   1"), std::string::npos);
+  EXPECT_EQ(testsupport::read_file(dir / "ws.DAT"), from_script);
+  EXPECT_EQ(testsupport::read_file(dir / "ws_GEO.DAT"), geo_from_script);
+  expect_case_read("ws", *this);
+  expect_same_case();
 }
 
 // A water-quality run, which only a run with --all-options is asked: the case file carries

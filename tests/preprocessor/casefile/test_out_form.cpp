@@ -16,6 +16,7 @@
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 
 namespace casefiletest {
@@ -253,7 +254,13 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
       {[] {}, "", true},
       {[] { msh.LBND[3].Itype = 0; }, "There are BDFaces not defined by BOUNDARY check_err", false},
       {[] { pd.stl_flag = 1; }, "", true},  // the STL view beside the case file
-      {[] { pd.MOD_CHAN = 2; }, "Not ready in out_ZAN1D_geo", false},
+      {[] {
+         pd.MOD_CHAN = 2;  // the geometry file of the channel model beside the case file
+         pd.MOD_COUP = 1;
+         pre::chan.cell_chan_link.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
+         pre::chan.cell_chan_node = pre::chan.cell_chan_link;
+       },
+       "", true},
       {[] { pd.MOD_TEMPERATURE = 2; }, "", true},
       {[] {
          pd.MOD_EROSION = 2;
@@ -276,6 +283,7 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
     const std::filesystem::path dat = dir / "case.DAT";
     EXPECT_EQ(std::filesystem::exists(dat), c.case_file) << c.stop;
     EXPECT_EQ(std::filesystem::exists(dir / "case.stl"), pd.stl_flag == 1) << c.stop;
+    EXPECT_EQ(std::filesystem::exists(dir / "case_GEO.DAT"), pd.MOD_CHAN == 2) << c.stop;
     // a case file that was begun is complete
     if (c.case_file) {
       EXPECT_NE(pretest::read_file(dat).find("// Output Variable Selection"), std::string::npos) << c.stop;

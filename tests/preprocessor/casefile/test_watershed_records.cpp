@@ -76,7 +76,7 @@ TEST_F(CaseFileTest, WatershedRunRecords) {
   EXPECT_EQ(record(dat, "// Rain Gage Info: (X Y) in meter for each gage"),
             (Lines{"   1.0000000E+02   2.0000000E+02", "   3.0050000E+02   4.0000000E+02"}));
   EXPECT_EQ(record(dat, "// Rain Gage Info: Data File Name for each gage"),
-            (Lines{"g1.dat" + std::string(34, ' '), "gauge_two.dat" + std::string(27, ' ')}));
+            (Lines{"g1.dat" + std::string(294, ' '), "gauge_two.dat" + std::string(287, ' ')}));
   EXPECT_EQ(record(dat, "// Landuse Properties: MANNING INTERCEPT CUSLE PUSLE"),
             (Lines{"   3.0000000E-02   1.0000000E-03   5.0000000E-01   1.0000000E+00",
                    "   5.0000000E-02   2.0000000E-03   2.0000000E-01   8.0000000E-01"}));

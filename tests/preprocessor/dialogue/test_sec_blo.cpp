@@ -298,9 +298,10 @@ TEST_F(LanduseTest, ClassesGiveTheCellsTheirN) {
             "0.03 0.001 0.2 0.9\n0.06 0 0.1 1\n// Landuse Class Distribution Method (ICHOICE FILE-NAME)\n3\n"
             "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n");
 
-  // the class grid names a reader that stops with "Not ready in"
+  // a class grid gives the classes of raster cells: this mesh has none
   SetUp();
-  EXPECT_STREQ(stop_answering("2\n0.03 0\n0.06 0\n1 classes.asc\n").what(), "Not ready in rd_landuse_grid");
+  EXPECT_STREQ(stop_answering("2\n0.03 0\n0.06 0\n1 classes.asc\n").what(),
+               "Stopped in rd_landuse_grid: a land-use class grid needs a RASTER mesh");
   EXPECT_EQ(rough.landuse_file, "classes.asc");
 }
 
@@ -315,7 +316,8 @@ TEST_F(LanduseTest, WrongClassAnswers) {
                             {"2\n0.03 0\n0.06 0\n1\n", "input: ICHOICE [FILENAME] needed", zan::Stop::answer},
                             {"2\n0.03 0\n0.06 0\n4\n", "ICHOICE from 1 to 2 should be the input", zan::Stop::answer},
                             {"2\n0.03 0\n0.06 0\n2 none.dat\n", "LANDUSE CLASS file does not exist", zan::Stop::answer},
-                            {"2\n0.03 0\n0.06 0\n2 classes.asc\n", "Not ready in rd_landuse_class", zan::Stop::fatal},
+                            {"2\n0.03 0\n0.06 0\n2 classes.asc\n", "EOF encountered prematurely in LANDUSE CLASS file",
+                             zan::Stop::fatal},
                             // a huge count asks for classes until the answers run out
                             {"2000000000\n0.03 0\n", "end of keyboard input", zan::Stop::fatal},
                         });

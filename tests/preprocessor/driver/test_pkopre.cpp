@@ -173,6 +173,9 @@ TEST_F(MainTest, FullModeChecksTheControlFileAndItsFiles) {
       {"GRIDUNIT FEET\nGRID \"mesh file.geo\"\n", true, true, "specified zangeom file does not exist"},
       {"GRID \"mesh file.geo\"\n", true, true, "no specified material file!"},
       {"GRID \"mesh file.geo\"\nHYDROMAT m.mat\n", true, false, "specified zanmat file does not exist"},
+      // a RASTER mesh has no material file
+      {"GRID \"mesh file.geo\" RAST\nCASE full1\n", true, false, "Card RUNTYPE is missing in the control file"},
+      {"GRID \"mesh file.geo\" RAS\nCASE full1\n", true, false, "no specified zangeom file!"},
       {"GRID \"mesh file.geo\"\nHYDROMAT m.mat\nCASE full1\n", true, true, "Card RUNTYPE is missing in the control file"},
   };
   for (const auto& c : cases) {

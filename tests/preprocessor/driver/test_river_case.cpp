@@ -295,17 +295,14 @@ TEST(ModellersGuide, QuotesTheExampleScriptAnswerByAnswer) {
 }
 
 // The sections of other modules ask nothing in a flow-only river run; when their module is
-// on they stop with "Not ready in".
+// on they stop with "Not ready in" (the soil section: its bed layers).
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
   const struct {
     const char* name;
     void (*section)(pre::WordBuf&);
     void (*module_on)();
   } cases[] = {
-      {"sec_init_storage", pre::sec_init_storage, [] { pd.MOD_RAIN = 1; }},
-      {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_RAIN = 2; }},
       {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_EROSION = 1; }},
-      {"sec_chan", pre::sec_chan, [] { pd.MOD_MODULE = 2; }},
       {"sec_bank_option", pre::sec_bank_option,
        [] {
          pd.MOD_EROSION = 2;

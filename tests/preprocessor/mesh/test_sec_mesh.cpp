@@ -102,7 +102,7 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
       // the other formats' readers refuse a 2DM file, each with its own message
       {"mesh.2dm SMS-TAB", "GEO file does not exist in rd_sms_tabs1"},
       {"missing SMS-TABS", "GEO file does not exist in rd_sms_tabs1"},
-      {"mesh.2dm rast", "Not ready in rd_raster_header"},
+      {"mesh.2dm rast", "Error in reading RASTER mesh file: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
       {"mesh.2dm PLOT3D", "Stopped in rd_plot3d1: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
       {"mesh.2dm ZAN",
        "Stopped in rd_pko1: record of 1213416781 bytes is cut short after 58 bytes (record 1, the sizes of mesh.2dm)"},

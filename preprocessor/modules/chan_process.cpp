@@ -1,0 +1,80 @@
+// chan_process: the cells of one channel reach in their order from upstream down; and
+// cumulative_to_fractions: a cumulative size distribution as size-class fractions.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/channel.hpp"
+
+namespace pre {
+
+namespace {
+
+// True when cells a and b share exactly two vertices, an edge.
+bool share_edge(int a, int b) {
+  int shared = 0;
+  for (const int v : cell_vertices(a)) {
+    const auto other = cell_vertices(b);
+    shared += std::count(other.begin(), other.end(), v) > 0 ? 1 : 0;
+  }
+  return shared == 2;
+}
+
+}  // namespace
+
+std::vector<int> chan_process(int k, int first_cell) {
+  zan::say("");
+  zan::say("===> Warning from chan_process: Use of cell_type() may not be general");
+  std::vector<int> cells;
+  for (int ic = 1; ic <= msh.NCELLT; ++ic)
+    if (msh.CELL_TYPE[static_cast<std::size_t>(cell_entry(ic))] == k) {
+      if (static_cast<int>(cells.size()) >= max_reach_cells) fatal_stop("stopped in chan_process", 1);
+      cells.push_back(ic);
+    }
+  if (cells.empty()) fatal_stop("No cells are found in cell_type() meacthing the given the reach; chan_process", k);
+  const auto first = std::find(cells.begin(), cells.end(), first_cell);
+  if (first == cells.end()) fatal_stop("1st Icell of the reach is not found in cell_type(); chan_process", k);
+  std::iter_swap(cells.begin(), first);
+  for (std::size_t b = 0; b + 1 < cells.size(); ++b) {
+    const auto next = std::find_if(cells.begin() + static_cast<std::ptrdiff_t>(b) + 1, cells.end(),
+                                   [&](int c) { return share_edge(cells[b], c); });
+    if (next == cells.end()) fatal_stop("No downstream cell is found chan_process", 1);
+    std::iter_swap(cells.begin() + static_cast<std::ptrdiff_t>(b) + 1, next);
+  }
+  return cells;
+}
+
+std::vector<double> cumulative_to_fractions(std::span<const double> d, std::span<const double> P, double lower,
+                                            std::span<const double> upper) {
+  const std::size_t n = d.size();
+  std::vector<double> logd(n), p(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    logd[i] = std::log(i == 0 && d[0] <= 1e-20 ? 1e-6 : d[i]);
+    p[i] = P[i] / 100.0;
+  }
+  const double L0 = std::log(lower);
+  std::vector<double> F(upper.size()), f(upper.size());
+  for (std::size_t k = 0; k < upper.size(); ++k) {
+    const double U = std::log(upper[k]);
+    if (U <= logd[0]) {
+      F[k] = p[0] * (U - L0) / (logd[0] - L0);
+    } else if (U >= logd[n - 1]) {
+      F[k] = 1.0;
+    } else {
+      std::size_t j = 0;
+      while (j + 1 < n && logd[j + 1] < U) ++j;
+      if (j + 1 >= n) fatal_stop("Stopped in sec_blo M_F", static_cast<long>(n));
+      F[k] = p[j] + (p[j + 1] - p[j]) * (U - logd[j]) / (logd[j + 1] - logd[j]);
+    }
+  }
+  if (!F.empty()) F.back() = 1.0;
+  for (std::size_t k = 0; k < F.size(); ++k) f[k] = k == 0 ? F[0] : F[k] - F[k - 1];
+  return f;
+}
+
+}  // namespace pre

@@ -1,0 +1,25 @@
+// The parts of the channel section that work on their own: the cells of one reach in their
+// order along the channel, and a cumulative size distribution turned into the fractions of
+// the sediment size classes.
+#pragma once
+#include <span>
+#include <vector>
+
+namespace pre {
+
+inline constexpr int max_reach_cells = 10000;  // cells of one reach
+inline constexpr int max_channel_nodes = 50000;  // nodes of a network given as reaches
+
+// The cells of reach k: every cell whose material id (CELL_TYPE) is k, first_cell first and
+// then each next cell the first remaining one that shares an edge with the one before.
+// Stops when the material has no cells, first_cell is not one of them, or the cells do not
+// form one chain from first_cell.
+std::vector<int> chan_process(int k, int first_cell);
+
+// Fractions of the size classes whose bounds (mm) are lower (of class 1) and upper[0..n-1]
+// from the cumulative distribution "percentage P[i] finer than diameter d[i] (mm)",
+// interpolated in the logarithm of the diameter; the last class takes what is left.
+std::vector<double> cumulative_to_fractions(std::span<const double> d, std::span<const double> P, double lower,
+                                            std::span<const double> upper);
+
+}  // namespace pre

@@ -1,0 +1,229 @@
+// sec_rain: the rainfall of a watershed run: its period (an empty answer or a period that
+// does not end after it starts means no rain), and either one constant intensity or rain
+// gauges with their positions and data files, which the solver reads. Gauge positions are
+// kept in metres. In a control file the card of gauge (file) k is "GAGE-LOC k" ("GAGE-FILE k").
+#include <string>
+#include <vector>
+
+#include "common/conversions.hpp"
+#include "common/fortran_format.hpp"
+#include "common/text.hpp"
+#include "preprocessor/core/fatal_stop.hpp"
+#include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/question.hpp"
+#include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
+
+namespace pre {
+
+namespace {
+
+constexpr int rain_constant = 1, rain_gauges = 2;
+
+constexpr Keyword methods[] = {{"CONSTANT", 5, rain_constant}, {"GAGES", 4, rain_gauges}};
+constexpr Keyword gauge_units[] = {{"SI", 2, 0}, {"EN", 2, 1}};
+
+// The reader mode of the card of item k: its number follows the card in a control file.
+int item_mode(int k) { return pd.MODE_TYPE == 3 ? 100 * k + 3 : pd.MODE_TYPE; }
+
+void ask_period(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> PRECIPITATION-DURATION",
+      "     Enter  CARRIAGE-RETURN  if there is no precipitation event during simulation",
+      "  or Enter: RAIN_START RAIN_END",
+      "     where:",
+      "        RAIN_START = rainfall start time in hour",
+      "        RAIN_END   = rainfall   end time in hour",
+      "     NOTE: if RAIN_START>RAIN_END, there is no rainfall!",
+      "           Without a rainfall, it is a non-watershed application.",
+  };
+  for (;;) {
+    read_answer(wb, "Precip", prompt, {.eof_line = eof_line_run_save});
+    if (wb.nwords != 0 && wb.nwords != 2) {
+      input_error("two entries are needed: Rain_Start Rain_End");
+      continue;
+    }
+    if (wb.nwords == 0) {
+      rain.RAIN_START = 1e-20;
+      rain.RAIN_END = 0.0;
+    } else {
+      const auto period = answer_reals(wb, 0, 2, "two entries are needed: Rain_Start Rain_End");
+      if (!period) continue;
+      const double start_hours = pd.TSTART / zan::seconds_per_hour;
+      if ((*period)[0] < start_hours || (*period)[1] < start_hours) {
+        input_error("Both rain_start rain_end < tstart");
+        continue;
+      }
+      rain.RAIN_START = (*period)[0];
+      rain.RAIN_END = (*period)[1];
+    }
+    pd.MOD_RAIN = rain.RAIN_START < rain.RAIN_END ? 1 : 0;
+    echo_answer("// Precipitation Time Period: Rain_Start Rain_end in hours");
+    return;
+  }
+}
+
+void ask_method(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> PRECIPITATION-DATA-INPUT-METHOD",
+      "     Enter:  P_METHOD",
+      "     P_METHOD = CONSTANT --> Constant intensity during the period",
+      "              = GAGES    --> Time Series data from Rainfall gages",
+      "                (A data file rainfall data file for all gages as input)",
+  };
+  for (;;) {
+    read_answer(wb, "INPUT_M", prompt, {.eof_line = eof_line_run_save});
+    if (wb.nwords == 0) {
+      input_error("1 or 2 entries are needed");
+      continue;
+    }
+    const Keyword* method = find_keyword(methods, word(wb, 1));
+    if (method == nullptr) {
+      input_error("Wrong input! CONST or GAGE");
+      continue;
+    }
+    pd.MOD_RAIN = method->value;
+    echo_answer("// Precipitation Data Input Method: Constant, Gage ...");
+    return;
+  }
+}
+
+void ask_constant(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> CONSTANT-RAINFALL-INTENSITY",
+      "     Enter: RAIN_CONST",
+      "        RAIN_CONST = constant rainfall intensity in mm/hour",
+  };
+  for (;;) {
+    read_answer(wb, "CONST-R", prompt, {.eof_line = eof_line_run_save});
+    if (wb.nwords == 0) {
+      input_error("one value is needed: Rain_Const");
+      continue;
+    }
+    const auto value = answer_real(word(wb, 1), "one value is needed: Rain_Const");
+    if (!value) continue;
+    if (*value < 0.0) {
+      input_error("Negative rain_const detected");
+      continue;
+    }
+    rain.CONST_INTENSITY = *value;
+    echo_answer("// Constant Rain-Fall intensity (mm/hr)");
+    return;
+  }
+}
+
+void ask_gauge_counts(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> RAINFALL-INTENSITY-DATA-from-RainGage",
+      "     Enter: N_GAGE N_FILE",
+      "     WHERE",
+      "        N_GAGE = number of rain gages",
+      "        N_FILE = number of files for the time series data",
+      "                (N_FILE=1 or =N_GAGE is required)",
+      "     Rainfall File Format:",
+      "     Time(hr) Int1(mm/hr) Int2(mm/hr) ... Int_N_GAGE(mm/hr)",
+      "     NOTE: piecewise constant interpolation is used between points",
+  };
+  for (;;) {
+    read_answer(wb, "GAGE-R", prompt, {.eof_line = eof_line_run_save});
+    if (wb.nwords != 2) {
+      input_error("two entries are needed: N_GAGE N_FILE");
+      continue;
+    }
+    const auto counts = answer_ints(wb, 0, 2, "Wrong N_gage N_FILE input");
+    if (!counts) continue;
+    const int ngauge = (*counts)[0], nfile = (*counts)[1];
+    // every file name goes with a gauge, and the solver needs a gauge
+    if (ngauge < 1 || (nfile != 1 && nfile != ngauge)) {
+      input_error("Wrong N_gage N_FILE input");
+      continue;
+    }
+    rain.NGAUGE = ngauge;
+    rain.NFILE = nfile;
+    echo_answer("// Rain_Ngage Rain_Nfile");
+    rain.rain_gage.assign(static_cast<std::size_t>(ngauge) + 1, RainGage{});
+    return;
+  }
+}
+
+void ask_gauge_location(WordBuf& wb, int k) {
+  const std::vector<std::string> prompt = {
+      "",
+      zan::ffmt("(A,I4)", " ==> RAIN-GAGE-LOCATION-INFO for ID=", k),
+      "     Enter: Xi Yi UNIT",
+      "     WHERE",
+      "       Xi Yi are the coordinates of the gauge point",
+      "       UNIT = SI or EN for meters or feet",
+  };
+  for (;;) {
+    read_answer(wb, "GAGE-LOC", prompt, {.mode = item_mode(k), .eof_line = eof_line_run_save});
+    if (wb.nwords != 3) {
+      input_error("3 entries are needed: X Y UNIT");
+      continue;
+    }
+    const auto xy = answer_reals(wb, 0, 2, "3 entries are needed: X Y UNIT");
+    if (!xy) continue;
+    const Keyword* unit = find_keyword(gauge_units, word(wb, 3));
+    if (unit == nullptr) {
+      input_error("Wrong input! SI or EN is needed");
+      continue;
+    }
+    const double scale = unit->value == 1 ? zan::feet_per_metre : 1.0;
+    rain.rain_gage[static_cast<std::size_t>(k)].X = (*xy)[0] / scale;
+    rain.rain_gage[static_cast<std::size_t>(k)].Y = (*xy)[1] / scale;
+    if (k == 1)
+      echo_answer("// Rain Gage Location Info: (x y) UNIT");
+    else
+      echo_line();
+    return;
+  }
+}
+
+void ask_gauge_file(WordBuf& wb, int k) {
+  const std::vector<std::string> prompt = {
+      "",
+      zan::ffmt("(A,I4)", " ==> RAINFALL-DATA-FILE-NAME for ID=", k),
+      "     Enter: FILENAME",
+      "     WHERE",
+      "     FILENAME is the file containing the rainfall time series data",
+  };
+  for (;;) {
+    read_answer(wb, "GAGE-FILE", prompt, {.mode = item_mode(k), .eof_line = eof_line_run_save});
+    if (wb.nwords != 1) {
+      input_error("one file name is needed");
+      continue;
+    }
+    const std::string name(zan::trim(word(wb, 1)));
+    if (name.size() > max_file_name) {
+      input_error("FileName too long! upto 300 characters allowed");
+      continue;
+    }
+    rain.rain_gage[static_cast<std::size_t>(k)].file = name;
+    if (k == 1)
+      echo_answer("// Rainfall Time Series File Name (data at all rain gages):");
+    else
+      echo_line();
+    return;
+  }
+}
+
+}  // namespace
+
+void sec_rain(WordBuf& wb) {
+  ask_period(wb);
+  if (pd.MOD_RAIN == 0) return;
+  ask_method(wb);
+  if (pd.MOD_RAIN == rain_constant) {
+    ask_constant(wb);
+    return;
+  }
+  ask_gauge_counts(wb);
+  for (int k = 1; k <= rain.NGAUGE; ++k) ask_gauge_location(wb, k);
+  for (int k = 1; k <= rain.NFILE; ++k) ask_gauge_file(wb, k);
+}
+
+}  // namespace pre

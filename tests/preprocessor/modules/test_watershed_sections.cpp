@@ -1,0 +1,499 @@
+// The sections of a watershed run: rain (period, constant intensity, gauges with their
+// units and files), initial storage, the infiltration model with its soil zones and zone
+// file, and the channel network (solver, time step, reaches chained along their cells,
+// cross-sections one by one, 2-D channel zones), with their refused answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/conversions.hpp"
+#include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/channel.hpp"
+#include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/sediment_data.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
+#include "tests/preprocessor/dialogue/section_fixture.hpp"
+
+namespace {
+
+using pre::chan;
+using pre::msh;
+using pre::pd;
+using pre::rain;
+using pre::soil;
+using sectiontest::Refusal;
+
+// ---- rain ------------------------------------------------------------------------------------
+
+struct RainTest : sectiontest::SectionTest {
+  void SetUp() override {
+    SectionTest::SetUp();
+    pd.MOD_MODULE = 2;
+    section = pre::sec_rain;
+  }
+};
+
+TEST_F(RainTest, PeriodAndMethod) {
+  const struct {
+    std::string answers;
+    double tstart;  // [s]
+    int mod_rain;
+    double start, end, intensity;
+  } cases[] = {
+      {"\n", 0.0, 0, 1e-20, 0.0, 0.0},
+      {"2 2\n", 0.0, 0, 2.0, 2.0, 0.0},     // an equal pair is no rain
+      {"2 5\nCONST\n12.5\n", 0.0, 1, 2.0, 5.0, 12.5},
+      {"2 5\nconstant\n0\n", 0.0, 1, 2.0, 5.0, 0.0},
+      {"1.5 3\nCONSTANT\n1\n", 3600.0, 1, 1.5, 3.0, 1.0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    pd.TSTART = c.tstart;
+    answer(c.answers);
+    EXPECT_EQ(pd.MOD_RAIN, c.mod_rain) << c.answers;
+    EXPECT_EQ(rain.RAIN_START, c.start) << c.answers;
+    EXPECT_EQ(rain.RAIN_END, c.end) << c.answers;
+    EXPECT_EQ(rain.CONST_INTENSITY, c.intensity) << c.answers;
+    TearDown();
+  }
+  SetUp();
+  answer("\n");
+  EXPECT_EQ(echo(), "// Precipitation Time Period: Rain_Start Rain_end in hours\n\n");
+  EXPECT_FALSE(shown("PRECIPITATION-DATA-INPUT-METHOD"));
+}
+
+TEST_F(RainTest, Gauges) {
+  answer("0 5\nGAGE\n2 2\n3.2808333333333333 0 EN\n10 20 SI\ng1.dat\n" + std::string(50, 'g') + "\n");
+  EXPECT_EQ(pd.MOD_RAIN, 2);
+  EXPECT_EQ(rain.NGAUGE, 2);
+  EXPECT_EQ(rain.NFILE, 2);
+  EXPECT_DOUBLE_EQ(rain.rain_gage[1].X, 1.0);
+  EXPECT_EQ(rain.rain_gage[1].Y, 0.0);
+  EXPECT_EQ(rain.rain_gage[2].X, 10.0);
+  EXPECT_EQ(rain.rain_gage[2].Y, 20.0);
+  EXPECT_EQ(rain.rain_gage[1].file, "g1.dat");
+  EXPECT_EQ(rain.rain_gage[2].file, std::string(50, 'g'));  // a file name keeps its 50 characters
+  EXPECT_TRUE(shown(" ==> RAIN-GAGE-LOCATION-INFO for ID=   2"));
+  EXPECT_EQ(echo(), "// Precipitation Time Period: Rain_Start Rain_end in hours\n0 5\n"
+                    "// Precipitation Data Input Method: Constant, Gage ...\nGAGE\n// Rain_Ngage Rain_Nfile\n2 2\n"
+                    "// Rain Gage Location Info: (x y) UNIT\n3.2808333333333333 0 EN\n10 20 SI\n"
+                    "// Rainfall Time Series File Name (data at all rain gages):\ng1.dat\n" +
+                        std::string(50, 'g') + "\n");
+
+  // one file for three gauges
+  SetUp();
+  answer("0 5\nGAGES\n3 1\n1 1 SI\n2 2 SI\n3 3 SI\nall.dat\n");
+  EXPECT_EQ(rain.NFILE, 1);
+  EXPECT_EQ(rain.rain_gage[1].file, "all.dat");
+  EXPECT_EQ(rain.rain_gage[3].X, 3.0);
+}
+
+TEST_F(RainTest, WrongAnswers) {
+  const auto none = [] {};
+  expect_refusals(none, {
+                            {"1\n", "two entries are needed: Rain_Start Rain_End", zan::Stop::answer},
+                            {"1 x\n", "two entries are needed: Rain_Start Rain_End", zan::Stop::answer},
+                            {"0 5\n\n", "1 or 2 entries are needed", zan::Stop::answer},
+                            {"0 5\nCONS\n", "Wrong input! CONST or GAGE", zan::Stop::answer},
+                            {"0 5\nCONST\n\n", "one value is needed: Rain_Const", zan::Stop::answer},
+                            {"0 5\nCONST\n-1\n", "Negative rain_const detected", zan::Stop::answer},
+                            {"0 5\nGAGE\n3\n", "two entries are needed: N_GAGE N_FILE", zan::Stop::answer},
+                            {"0 5\nGAGE\n3 2\n", "Wrong N_gage N_FILE input", zan::Stop::answer},
+                            {"0 5\nGAGE\n0 1\n", "Wrong N_gage N_FILE input", zan::Stop::answer},
+                            {"0 5\nGAGE\n0 0\n", "Wrong N_gage N_FILE input", zan::Stop::answer},
+                            {"0 5\nGAGE\n1 1\n1 2\n", "3 entries are needed: X Y UNIT", zan::Stop::answer},
+                            {"0 5\nGAGE\n1 1\n1 2 FT\n", "Wrong input! SI or EN is needed", zan::Stop::answer},
+                            {"0 5\nGAGE\n1 1\n1 2 SI\na b\n", "one file name is needed", zan::Stop::answer},
+                            {"0 5\nGAGE\n1 1\n1 2 SI\n" + std::string(301, 'f') + "\n",
+                             "FileName too long! upto 300 characters allowed", zan::Stop::answer},
+                        });
+  // a period that starts before the run
+  expect_refusals([] { pd.TSTART = 3600.0; },
+                  {{"0.5 3\n", "Both rain_start rain_end < tstart", zan::Stop::answer}});
+}
+
+// In a control file the cards of gauge k carry its number.
+TEST_F(RainTest, ControlFileCardsByItem) {
+  file("case.ctl", "Precip 0 5\nINPUT_M GAGES\nGAGE-R 2 2\nGAGE-LOC 2 20 0 SI\nGAGE-LOC 1 10 0 SI\n"
+                   "GAGE-FILE 2 second.dat\nGAGE-FILE 1 first.dat\n");
+  ASSERT_TRUE(zan::unit_open(pre::unit_script, dir / "case.ctl", zan::FileStatus::old));
+  pd.unit_in = pre::unit_script;
+  pd.MODE_TYPE = 3;
+  pre::sec_rain(wb);
+  EXPECT_EQ(rain.rain_gage[1].X, 10.0);
+  EXPECT_EQ(rain.rain_gage[2].X, 20.0);
+  EXPECT_EQ(rain.rain_gage[1].file, "first.dat");
+  EXPECT_EQ(rain.rain_gage[2].file, "second.dat");
+}
+
+// ---- initial storage ---------------------------------------------------------------------------
+
+TEST_F(RainTest, InitialStorage) {
+  section = pre::sec_init_storage;
+  pd.MOD_STORAGE = 3;
+  answer("");
+  EXPECT_EQ(pd.MOD_STORAGE, 0);  // no rain: nothing asked
+  EXPECT_FALSE(shown("INITIAL-WATER-STORAGE"));
+
+  SetUp();
+  section = pre::sec_init_storage;
+  pd.MOD_RAIN = 1;
+  answer("0\n");
+  EXPECT_EQ(pd.MOD_STORAGE, 0);
+  EXPECT_EQ(echo(), "// Initial Storage Depth INput Method(0=0-dep,2=from-file,1=zonal-constant)\n0\n");
+
+  expect_refusals(
+      [this] {
+        section = pre::sec_init_storage;
+        pd.MOD_RAIN = 1;
+      },
+      {
+          {"1\n", "Not ready in sec_blo ISELECT==2", zan::Stop::fatal},
+          {"2\n", "Not ready in sec_blo ISELECT=1", zan::Stop::fatal},
+          {"3\n", "0 1 or 2 should be the input", zan::Stop::answer},
+          {"-1\n", "0 1 or 2 should be the input", zan::Stop::answer},
+          {"0 1\n", "0 1 or 2 is needed", zan::Stop::answer},
+      });
+}
+
+// ---- soil zones and infiltration ---------------------------------------------------------------
+
+struct SoilTest : sectiontest::SectionTest {
+  void SetUp() override {
+    SectionTest::SetUp();
+    pd.MOD_MODULE = 2;
+    pd.MOD_RAIN = 1;
+    strip_mesh({1, 1, 1, 1});
+    msh.CELL_SOIL.assign(5, 0);
+    section = pre::sec_soil_type;
+    // the zones of the four cells: 2 1 2 1
+    file("zones.2dm", "MESH2D\nE3T 1 1 2 3 2\nE3T 2 2 3 4 1\nE3T 3 3 4 5 2\nE3T 4 4 5 6 1\nND 1 0 0 0\n");
+  }
+};
+
+TEST_F(SoilTest, InfiltrationZones) {
+  answer("GREEN\nZONAL\n2\n1 10 0.3\n0.5 20 0.4\nzones.2dm 2DM\n");
+  EXPECT_EQ(pd.MOD_INFIL, 1);
+  EXPECT_EQ(soil.soil_ntype, 2);
+  ASSERT_EQ(soil.bed_zone_list.size(), 4u);  // two zones and the 2-D channel zone
+  EXPECT_EQ(soil.bed_zone_list[2].H_COND, 0.5);
+  EXPECT_EQ(soil.bed_zone_list[2].S_HEAD, 20.0);
+  EXPECT_EQ(soil.bed_zone_list[2].M_DEFICIT, 0.4);
+  EXPECT_EQ(soil.bed_zone_list[1].T_END, 1e10);
+  // the channel zone keeps the values of a new record
+  EXPECT_EQ(soil.bed_zone_list[3].S_HEAD, 2.0);
+  EXPECT_EQ(soil.bed_zone_list[3].M_DEFICIT, 0.33);
+  EXPECT_EQ(soil.bed_zone_list[3].cap_formula, 1);
+  EXPECT_EQ(msh.CELL_SOIL, (std::vector<int>{0, 2, 1, 2, 1}));
+  EXPECT_EQ(echo(), "// Infiltration Model: ZERO GREEN ...)\nGREEN\n"
+                    "// Soil Type Spatial Distribution Method (UNI ZON POINT)\nZONAL\n"
+                    "// Number of Soil Type Zones\n2\n"
+                    "// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:\n1 10 0.3\n0.5 20 0.4\n"
+                    "// Soil-Type Zonal ID File: FileName FORMAT\nzones.2dm 2DM\n");
+
+  // one uniform zone: no zone file, the cells keep their zone
+  SetUp();
+  answer("GREEN\nUNI\n1 10 0.3\n");
+  EXPECT_EQ(soil.soil_ntype, 1);
+  EXPECT_EQ(soil.bed_zone_list.size(), 3u);
+  EXPECT_EQ(msh.CELL_SOIL, std::vector<int>(5, 0));
+  EXPECT_FALSE(shown("SOIL-TYPE-SPATIAL-DISTRUBUTION-FILE-ENTRY"));
+
+  // no infiltration and no sediment: nothing more
+  SetUp();
+  answer("ZERO\n");
+  EXPECT_EQ(pd.MOD_INFIL, 0);
+  EXPECT_EQ(soil.soil_ntype, 0);
+  EXPECT_FALSE(shown("SOIL-TYPE/BED-PROPERTY"));
+}
+
+TEST_F(SoilTest, WrongAnswers) {
+  const auto none = [] {};
+  expect_refusals(
+      none,
+      {
+          {"\n", "Wrong entry. Use ZERO or GREEN", zan::Stop::answer},
+          {"GREN\n", "Wrong input! Use: ZERO GREEN etc", zan::Stop::answer},
+          {"GREEN\nZON UNI\n", "one value is needed", zan::Stop::answer},
+          {"GREEN\nZO\n", "Wrong entry! Select one of UNI ZON POINT as input", zan::Stop::answer},
+          {"GREEN\nZONAL\n0\n", "N_ZONE>0 is required!", zan::Stop::answer},
+          {"GREEN\nUNI\n1 10\n", "3 values are needed", zan::Stop::answer},
+          {"GREEN\nZONAL\n2\n1 1 1\n1 1 1\nzones.2dm\n", "Two entries needed", zan::Stop::answer},
+          {"GREEN\nZONAL\n2\n1 1 1\n1 1 1\nzones.2dm SMS\n",
+           "Wrong format entered; ZANSEDMAT 2DM or POINT is the entry", zan::Stop::answer},
+          {"GREEN\nZONAL\n2\n1 1 1\n1 1 1\nnone.2dm 2DM\n", "Bed gradation file does not exist", zan::Stop::answer},
+          // the file's zones must be those answered
+          {"GREEN\nZONAL\n1\n1 1 1\nzones.2dm 2DM\n",
+           "Stopped in sec_soil_type: the zone file zones.2dm names zone 2, but only 1 soil zones were given",
+           zan::Stop::fatal, 2},
+          {"GREEN\nPOINT\n", "Not ready in sec_soil_type", zan::Stop::fatal},
+      });
+  // bed layers of sediment runs
+  expect_refusals([] { pd.MOD_EROSION = 1; }, {{"GREEN\n", "Not ready in sec_soil_type", zan::Stop::fatal}});
+  // an active cell without a zone
+  expect_refusals(
+      [this] {
+        file("zones.2dm", "MESH2D\nE3T 1 1 2 3 2\nE3T 2 2 3 4 0\nE3T 3 3 4 5 2\nE3T 4 4 5 6 1\nND 1 0 0 0\n");
+      },
+      {{"GREEN\nZONAL\n2\n1 1 1\n1 1 1\nzones.2dm 2DM\n",
+        "Stopped in sec_soil_type: the zone file zones.2dm gives active cell 2 no soil zone (zone 0)", zan::Stop::fatal,
+        2}});
+}
+
+// ---- channel network ---------------------------------------------------------------------------
+
+struct ChannelTest : sectiontest::SectionTest {
+  void SetUp() override {
+    SectionTest::SetUp();
+    pd.MOD_MODULE = 2;
+    pd.DT = 10.0;
+    // a strip of triangles: cells 1, 2, 3 of material 2 in a row, cells 4 and 5 of material 1
+    strip_mesh({2, 2, 2, 1, 1});
+    msh.CELL_SOIL.assign(6, 0);
+    section = pre::sec_chan;
+  }
+};
+
+TEST_F(ChannelTest, SolverTimeStepAndCoupling) {
+  answer("NOUSE\n");
+  EXPECT_EQ(pd.MOD_CHAN, 0);
+  EXPECT_EQ(pd.MOD_COUP, 1);
+  EXPECT_FALSE(shown("COUPLING-METHOD"));
+
+  const struct {
+    std::string dt_chan;
+    const char* shown;
+  } steps[] = {{"2.5", " *** dt_chan entered gives n=   4"}, {"3", " *** dt_chan entered gives n=   3"}};
+  for (const auto& s : steps) {
+    SetUp();
+    answer("DIFFUSIVE\n" + s.dt_chan + "\nCELL\n1\n4 1 2 0.5 1 0.03 1.1\n");
+    EXPECT_EQ(pd.DT_CHAN, std::stod(s.dt_chan));
+    EXPECT_EQ(pd.MOD_CHAN, 1);
+    EXPECT_TRUE(shown(s.shown)) << s.dt_chan;
+  }
+
+  // the dynamic solver asks no time step
+  SetUp();
+  answer("DYNAMIC\nCELL\n1\n4 1 2 0.5 1 0.03 1.1\n");
+  EXPECT_EQ(pd.MOD_CHAN, 2);
+  EXPECT_FALSE(shown("TIME-STEP-for-the-EXPLICIT"));
+  EXPECT_EQ(echo(), "// Channel Network Solver: NoUSE DIF DYN 2D)\nDYNAMIC\n"
+                    "// Channel Coupling Method: CELL EDGE ...)\nCELL\n"
+                    "// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)\n1\n"
+                    "// Reach Parameters: Icell_frist Type Width Depth Slope Manning Sinuo [Z_weir]\n"
+                    "4 1 2 0.5 1 0.03 1.1\n");
+}
+
+// A reach is the chain of the cells of its material from the cell given first.
+TEST_F(ChannelTest, ReachesFollowTheirCells) {
+  strip_mesh({1, 1, 1, 2, 2});
+  answer("DYNAMIC\nCELL\n2\n3 1 2 0.5 1 0.03 1.1\n5 7 3 0.6 0 0.04 1.2 99.5\n");
+  EXPECT_EQ(chan.CHAN_NLINK, 2);
+  EXPECT_EQ(chan.chan_link[1].nnode, 3);
+  EXPECT_EQ(chan.chan_link[2].first, 3);
+  EXPECT_EQ(chan.chan_link[2].nnode, 2);
+  std::vector<int> cells;
+  for (std::size_t n = 1; n < chan.CHAN_NODE_PROP.size(); ++n) cells.push_back(chan.CHAN_NODE_PROP[n].ICELL);
+  // each reach from the cell given first along the strip
+  EXPECT_EQ(cells, (std::vector<int>{3, 2, 1, 5, 4}));
+  EXPECT_EQ(chan.CHAN_NODE_PROP[4].TYPE, 7);
+  EXPECT_EQ(chan.CHAN_NODE_PROP[5].Z_weir, 99.5);
+  EXPECT_EQ(chan.CHAN_NODE_PROP[1].Z_weir, -9999.0);
+  EXPECT_EQ(chan.cell_chan_link[4], 2);
+  EXPECT_EQ(chan.cell_chan_node[4], 2);
+  EXPECT_EQ(chan.cell_chan_node[1], 3);
+}
+
+TEST_F(ChannelTest, ReachOrderAndStops) {
+  const struct {
+    std::vector<int> materials;
+    int reach, first;
+    std::vector<int> order;
+    std::string stop;
+    long code;
+  } cases[] = {
+      {{1, 2, 2, 2, 1}, 2, 2, {2, 3, 4}, "", 0},
+      {{1, 2, 2, 2, 1}, 2, 4, {4, 3, 2}, "", 0},
+      // from the middle the chain cannot reach both ends
+      {{1, 2, 2, 2, 1}, 2, 3, {}, "No downstream cell is found chan_process", 1},
+      {{1, 2, 2, 2, 1}, 3, 3, {}, "No cells are found in cell_type() meacthing the given the reach; chan_process", 3},
+      {{1, 2, 2, 2, 1}, 2, 1, {}, "1st Icell of the reach is not found in cell_type(); chan_process", 2},
+      // cells 1 and 3 of a strip share one vertex only
+      {{2, 1, 2, 1, 1}, 2, 1, {}, "No downstream cell is found chan_process", 1},
+  };
+  for (const auto& c : cases) {
+    strip_mesh(c.materials);
+    if (c.stop.empty()) {
+      EXPECT_EQ(pre::chan_process(c.reach, c.first), c.order);
+    } else {
+      const zan::Stop stop = testsupport::stop_of([&] { pre::chan_process(c.reach, c.first); }, c.stop);
+      EXPECT_EQ(stop.what(), c.stop);
+      EXPECT_EQ(stop.code, c.code) << c.stop;
+    }
+  }
+}
+
+TEST_F(ChannelTest, CrossSectionsOneByOne) {
+  answer("DYNAMIC\nCELL\n-1\n2\n5 1 2 0.5 1 0.03 1.1\n1 1 3 0.6 0 0.04 1.2\n");
+  EXPECT_EQ(chan.CHAN_NLINK, 1);
+  EXPECT_EQ(chan.chan_link[1].nnode, 2);
+  EXPECT_EQ(chan.CHAN_NODE_PROP[2].ICELL, 1);
+  EXPECT_EQ(chan.CHAN_NODE_PROP[2].WIDTH, 3.0);
+  EXPECT_EQ(chan.CHAN_NODE_PROP[2].Z_weir, -9999.0);
+  EXPECT_EQ(chan.cell_chan_link[5], 1);
+  EXPECT_EQ(chan.cell_chan_node[1], 2);
+  EXPECT_EQ(echo(), "// Channel Network Solver: NoUSE DIF DYN 2D)\nDYNAMIC\n"
+                    "// Channel Coupling Method: CELL EDGE ...)\nCELL\n"
+                    "// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)\n-1\n"
+                    "// Number of channel cells/XS of the channel network:\n2\n"
+                    "// Channel XS Properties: Icell Type Width Depth Slope Manning Sinuo\n"
+                    "5 1 2 0.5 1 0.03 1.1\n1 1 3 0.6 0 0.04 1.2\n");
+}
+
+TEST_F(ChannelTest, WrongAnswers) {
+  const auto none = [] {};
+  expect_refusals(
+      none, {
+                {"\n", "One entry is needed: NOUSE DIFF ...", zan::Stop::answer},
+                {"D\n", "Wrong input! Use: NOUSE DIF DYN 2D", zan::Stop::answer},
+                {"DIFF\n\n", "One entry needed: DT_CHAN", zan::Stop::answer},
+                {"DIFF\n0\n", "DT_CHAN must be above 0", zan::Stop::answer},
+                {"DIFF\n-2\n", "DT_CHAN must be above 0", zan::Stop::answer},
+                {"DYN\nCEL\n", "Wrong input! Use: NOUSE DIFF etc", zan::Stop::answer},
+                {"DYN\nEDGE\n", "EDGE option is not ready", zan::Stop::fatal},
+                {"DYN\nCELL\n0\n", "chan_nlink>0 or -1 is teh entry; Try again", zan::Stop::answer},
+                {"DYN\nCELL\n-2\n", "chan_nlink>0 or -1 is teh entry; Try again", zan::Stop::answer},
+                {"DYN\nCELL\n1\n2 1 2 0.5 1 0.03\n", "At least 7 parameters are needed", zan::Stop::answer},
+                {"DYN\nCELL\n1\n6 1 2 0.5 1 0.03 1\n", "0<ICELL<NcellT is needed", zan::Stop::answer},
+                {"DYN\nCELL\n1\n0 1 2 0.5 1 0.03 1\n", "0<ICELL<NcellT is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n0\n", "chan_nnode>0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n1\n2 1 2 0.5 1 0.03 1 5\n", "SEVEN parameters is needed", zan::Stop::answer},
+                {"DYN\nCELL\n2\n4 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n", "No downstream cell is found chan_process",
+                 zan::Stop::fatal},
+                {"DYN\nCELL\n1\n1 1 2 0.5 1 0.03 1\n",
+                 "1st Icell of the reach is not found in cell_type(); chan_process", zan::Stop::fatal},
+            });
+}
+
+TEST_F(ChannelTest, TwoDimensionalZones) {
+  answer("2D\n0\n");
+  EXPECT_EQ(pd.MOD_CHAN, -3);
+  EXPECT_EQ(pd.MOD_COUP, 1);
+  EXPECT_FALSE(shown("NUMBER-OF-MATERIAL-TYPES"));
+
+  SetUp();
+  strip_mesh({0, 2, 2, 1, 3});
+  msh.CELL_SOIL.assign(6, 1);
+  msh.MANNING.assign(6, 0.05);
+  soil.soil_ntype = 1;
+  answer("2D\n1\n3\n0\nOVERLAND\n20\n");
+  EXPECT_EQ(pd.MOD_CHAN, 3);
+  EXPECT_EQ(pd.MOD_COUP, 1);
+  // material 0: 0.025; zone 1 clamped up to 1e-6, zone 2 keeps its land-use n, zone 3 down to 10
+  EXPECT_EQ(msh.MANNING, (std::vector<double>{0.05, 0.025, 0.05, 0.05, 1e-6, 10.0}));
+  EXPECT_EQ(msh.CELL_SOIL, (std::vector<int>{1, 1, 1, 1, 2, 2}));
+  ASSERT_GE(soil.bed_zone_list.size(), 3u);  // the channel zone exists
+  EXPECT_EQ(echo(), "// Channel Network Solver: NoUSE DIF DYN 2D)\n2D\n"
+                    "// 2D Channel Network Input Option (0=same as LanUse & SoilType; 1=Own Inputs)\n1\n"
+                    "// Number of Material Types in 2DM\n3\n"
+                    "// 2D Channel Manning-n in each channel zone\n0\nOVERLAND\n20\n");
+
+  expect_refusals([] { strip_mesh({1, 2, 2, 1, 3}); },
+                  {
+                      {"2D\n2\n", "0 or 1 should be the input", zan::Stop::answer},
+                      {"2D\n1\n2\n", "max_mat_id", zan::Stop::answer},
+                      {"2D\n1\n0\n", "n_mat_type < 1 is detected", zan::Stop::answer},
+                      {"2D\n1\n3\n0.03 1\n", "Wrong entry", zan::Stop::answer},
+                  });
+}
+
+// The channel bed zone of a mobile-bed run, from two size classes 0.1-1 mm and 1-10 mm.
+struct ChannelBedTest : ChannelTest {
+  void SetUp() override {
+    ChannelTest::SetUp();
+    strip_mesh({1, 1, 2, 2, 2});
+    pd.MOD_EROSION = 2;
+    pd.sed_nfract = 2;
+    pre::sed.DIAM_low[1] = 0.1;
+    pre::sed.DIAM_upp[1] = 1.0;
+    pre::sed.DIAM_upp[2] = 10.0;
+  }
+  std::vector<double> channel_bed() const {
+    const pre::BedZone& z = soil.bed_zone_list.at(static_cast<std::size_t>(soil.soil_ntype) + 1);
+    EXPECT_EQ(z.cap_formula, 2);
+    EXPECT_EQ(z.nlay, 2);
+    return {z.Composition.at(1).at(1), z.Composition.at(1).at(2)};
+  }
+};
+
+TEST_F(ChannelBedTest, FractionsAndCumulativeDistribution) {
+  const struct {
+    std::string answers;
+    std::vector<double> fractions;
+  } cases[] = {
+      {"EH FRACTION 30 70\nOVERLAND\n", {0.3, 0.7}},
+      {"OVERLAND\nEH FRA 0.3 0.7\n", {0.3, 0.7}},
+      // the last zone answered with EH decides
+      {"EH FRACTION 1 1\nEH CUMULATIVE 0.1 0 10 100\n", {0.5, 0.5}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    answer("2D\n1\n2\n0.03\n0.04\n" + c.answers);
+    const std::vector<double> f = channel_bed();
+    EXPECT_NEAR(f[0], c.fractions[0], 1e-12) << c.answers;
+    EXPECT_NEAR(f[1], c.fractions[1], 1e-12) << c.answers;
+  }
+  SetUp();
+  answer("2D\n1\n2\n0.03\n0.04\nOVERLAND\nEH FRACTION 30 70\n");
+  EXPECT_EQ(echo().substr(echo().find("// 2D Channel Sediment")),
+            "// 2D Channel Sediment Erosion Parameters: Capacity Composition\nOVERLAND\nEH FRACTION 30 70\n");
+
+  const std::string before = "2D\n1\n2\n0.03\n0.04\n";
+  expect_refusals([] {},
+                  {
+                      {before + "\n", "At least one entry is needed!", zan::Stop::answer},
+                      {before + "EH 1\n", "At least 3 entries are needed starting with CAPACITY", zan::Stop::answer},
+                      {before + "KR FRACTION 1 1\n", "Wrong entry. Only EH CAPACITY eqn is allowed at present",
+                       zan::Stop::answer},
+                      {before + "EH FRACTION 1\n", "sed_nclass number of vi-values are needed!", zan::Stop::answer},
+                      {before + "EH FRACTION -1 2\n", "FRACTION values must be 0 or more with a sum above 0",
+                       zan::Stop::answer},
+                      {before + "EH FRACTION 0 0\n", "FRACTION values must be 0 or more with a sum above 0",
+                       zan::Stop::answer},
+                      {before + "EH CUMULATIVE 1 50\n", "At least 2 data pairs are needed for cumulative distribution!",
+                       zan::Stop::answer},
+                      {before + "EH CUMULATIVE 0.1 0 10 99\n",
+                       "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d in increasing order\n"
+                       " your current last p at  2 =  9.9000E+01",
+                       zan::Stop::plain},
+                      {before + "EH CUMULATIVE 0.1 0 0.1 100\n",
+                       "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d in increasing order\n"
+                       " your current last p at  2 =  1.0000E+02",
+                       zan::Stop::plain},
+                      {before + "EH GRADATION 1 1\n", "2nd Entry should be:  FRACTION or CUMULATIVE; Stopped in sec_chan",
+                       zan::Stop::fatal},
+                  });
+}
+
+TEST(CumulativeDistribution, LogInterpolation) {
+  const struct {
+    std::vector<double> d, P;
+    double lower;
+    std::vector<double> upper, fractions;
+  } cases[] = {
+      // half of the log range below 1 mm
+      {{0.1, 10}, {0, 100}, 0.1, {1, 10}, {0.5, 0.5}},
+      // a class bound below the first diameter: from the lower bound up to it
+      {{1, 10}, {50, 100}, 0.1, {0.316227766016838, 10}, {0.25, 0.75}},
+      // the last class takes what is left; a first diameter of 0 is taken as 1e-6 mm
+      {{0, 1, 100}, {0, 40, 100}, 0.01, {1, 10, 50}, {0.4, 0.3, 0.3}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> f = pre::cumulative_to_fractions(c.d, c.P, c.lower, c.upper);
+    ASSERT_EQ(f.size(), c.fractions.size());
+    for (std::size_t k = 0; k < f.size(); ++k) EXPECT_NEAR(f[k], c.fractions[k], 1e-12) << k;
+  }
+}
+
+}  // namespace
