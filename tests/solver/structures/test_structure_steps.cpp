@@ -218,6 +218,16 @@ TEST_F(StructureStepsTest, SideLevels) {
   side = up_level();
   EXPECT_DOUBLE_EQ(side.level, (2.0 + 2.5) / 2.0);
   EXPECT_DOUBLE_EQ(side.wet_length, 9.0);  // always the structure faces
+  // shallower on average than 1.15 WD_MIN: dry, however many faces add to the sums
+  for (int j = 0; j < 2; ++j) {
+    level(cell(9, j), 0.95 * 1.15 * run.WD_MIN);  // wet cells, above WD_MIN
+    level(cell(10, j), 0.95 * 1.15 * run.WD_MIN);
+  }
+  EXPECT_TRUE(up_level().dry);
+  level(cell(9, 0), 2.0);
+  dry(cell(10, 0));
+  level(cell(9, 1), 2.0);
+  level(cell(10, 1), 3.0);
   // a BCDATA string of one vertex measures nothing: the side is dry
   w.bcdata.N_Up = 1;
   side = up_level();
@@ -343,6 +353,37 @@ TEST_F(StructureStepsTest, WeirLaw) {
   w.crest.d = {5.0, 5.0, 5.0000005};
   expect_stop([&] { sol::weir_discharge(w, 102.0, 0.0, 8.0, 0.001); },
               "Stopped in structure_weir: Wrong distance data in the Weir Crest File", 1);
+}
+
+// The weir's length and levels as the law takes them: a dry downstream side below datum 0
+// still takes the spill, and a weir spilling out of the mesh uses its whole upstream length.
+TEST_F(StructureStepsTest, DryDownstreamSideAndExternalLength) {
+  sol::WeirData low = weir(column(20), column(21));
+  low.Zc = -4.0;
+  flowcase::Channel c = channel({20, 21}, low);
+  c.bump = [](double, double) { return -5.0; };
+  c.initial = -5.0;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  for (int j = 0; j < ny; ++j) {
+    sol::real_view(sol::pool.rs.WSE)(cell(19, j)) = -3.0;
+    sol::real_view(sol::pool.rs.WD)(cell(19, j)) = 2.0;
+    sol::int_view(sol::pool.is.cell_type)(cell(19, j)) = sol::cell_wet;
+    dry(cell(21, j));
+    sol::real_view(sol::pool.rs.WSE)(cell(21, j)) = -5.0;
+  }
+  run.ITIME = 1;
+  sol::structure_weir();
+  // L is the mean of the wet lengths: 10 m upstream, none on the dry side
+  EXPECT_NEAR(the_weir().faces.Q_Structure, sol::weir_discharge(the_weir(), -3.0, -99999.0, 5.0, run.WD_MIN), 1e-12);
+  EXPECT_GT(the_weir().faces.Q_Structure, 1.0);
+
+  TearDown();
+  SetUp();
+  start(weir(column(39), column(40), 0.5), {39, 40});
+  for (int j = 0; j < ny; ++j) level(cell(38, j), 2.0);
+  run.ITIME = 1;
+  sol::structure_weir();
+  EXPECT_NEAR(the_weir().faces.Q_Structure, sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN), 1e-12);
 }
 
 TEST_F(StructureStepsTest, RelaxedStore) {
