@@ -5,8 +5,11 @@
 // per second (cells times outer iterations over the wall time of the passes, one core), the
 // share of that time spent in the linear solves, and the memory allocations made during the
 // timed passes, which must be none. MOD_TURB chooses the turbulence model (0, laminar, unless
-// given; 3 and 4 add the k and epsilon equations to every outer iteration).
-// Usage: flow_bench [NX [NY [PASSES [MOD_TURB]]]]
+// given; 3 and 4 add the k and epsilon equations to every outer iteration). WEIRS cuts the
+// channel by that many BROAD weirs, evenly spaced, each a one-column structure zone with its
+// crest 0.2 m above the bed; the time of the structure steps (the weir law once a step and
+// the face discharges in every outer iteration) is reported per step.
+// Usage: flow_bench [NX [NY [PASSES [MOD_TURB [WEIRS]]]]]
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include "solver/flow/equation_kit.hpp"
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
+#include "solver/structures/structures.hpp"
 #include "tests/solver/run/channel_case.hpp"
 
 namespace {
@@ -27,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 std::atomic<long long> allocations{0};
 long long outer_iterations = 0;
 double solve_seconds = 0.0;
+double structure_seconds = 0.0;
 
 void counted_iteration() {
   ++outer_iterations;
@@ -57,12 +62,60 @@ extern "C" int __wrap__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesER
   return r;
 }
 
+// The structure steps, timed the same way.
+extern "C" void __real__ZN3sol14structure_fluxEv();
+extern "C" void __wrap__ZN3sol14structure_fluxEv() {
+  const Clock::time_point start = Clock::now();
+  __real__ZN3sol14structure_fluxEv();
+  structure_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+extern "C" void __real__ZN3sol14structure_weirEv();
+extern "C" void __wrap__ZN3sol14structure_weirEv() {
+  const Clock::time_point start = Clock::now();
+  __real__ZN3sol14structure_weirEv();
+  structure_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+namespace {
+
+// n weirs across the channel, the i-th between the columns of vertices at 50 (2 i + 1) / n
+// per cent of its length and the next.
+void cut_by_weirs(flowcase::Channel& c, int n) {
+  std::vector<int> columns;
+  for (int k = 0; k < n; ++k) columns.push_back(c.nx * (2 * k + 1) / (2 * n));
+  c.zone.clear();
+  for (const int i : columns) c.zone.insert(c.zone.end(), {i * c.dx, (i + 1) * c.dx});
+  c.structures = [columns, &c] {
+    sol::run.N_WEIR = static_cast<int>(columns.size());
+    sol::structures.weir_data.clear();
+    for (const int i : columns) {
+      sol::WeirData w;
+      w.nodes.Number_of_Nodes_Upstream = w.nodes.Number_of_Nodes_Downstream = c.ny + 1;
+      for (int j = 0; j <= c.ny; ++j) {
+        w.nodes.Node_List_Up.push_back(j * (c.nx + 1) + i + 1);
+        w.nodes.Node_List_Dn.push_back(j * (c.nx + 1) + i + 2);
+      }
+      w.Zc = c.bed((i + 0.5) * c.dx, 0.0) + 0.2;
+      w.Lw = c.width();
+      w.Cw = 0.544;
+      w.a = 7.25;
+      w.b = 0.5;
+      w.ZD = -999.0;
+      sol::structures.weir_data.push_back(w);
+    }
+    sol::structure_init();
+  };
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   flowcase::Channel c;
   c.nx = argc > 1 ? std::atoi(argv[1]) : 500;
   c.ny = argc > 2 ? std::atoi(argv[2]) : 100;
   const int passes = argc > 3 ? std::atoi(argv[3]) : 20;
   c.MOD_TURB = argc > 4 ? std::atoi(argv[4]) : 0;
+  const int weirs = argc > 5 ? std::atoi(argv[5]) : 0;
   c.dx = c.dy = 2.0;
   c.triangles = true;
   c.slope = 0.001;
@@ -74,6 +127,7 @@ int main(int argc, char** argv) {
   c.DT = 2.0;
   c.NITER = 10;
   c.EPS = 1e-6;
+  if (weirs > 0) cut_by_weirs(c, weirs);
 
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zan_flow_bench";
   std::filesystem::create_directories(folder);
@@ -87,6 +141,7 @@ int main(int argc, char** argv) {
 
   outer_iterations = 0;
   solve_seconds = 0.0;
+  structure_seconds = 0.0;
   allocations = 0;
   const Clock::time_point start = Clock::now();
   for (int k = 0; k < passes; ++k) sol::time_loop_pass(steps);
@@ -98,6 +153,9 @@ int main(int argc, char** argv) {
               passes, outer_iterations, seconds);
   std::printf("cell-iterations per second: %.3g\n", cell_iterations / seconds);
   std::printf("share of the linear solves: %.0f %%\n", 100.0 * solve_seconds / seconds);
+  if (weirs > 0)
+    std::printf("weirs %d: structure steps %.3g ms per step, %.2f %% of the time\n", weirs,
+                1000.0 * structure_seconds / passes, 100.0 * structure_seconds / seconds);
   std::printf("allocations during the passes: %lld\n", allocated);
   std::filesystem::remove_all(folder);
   return allocated == 0 ? 0 : 2;

@@ -177,9 +177,9 @@ void special_nodestring(const WordBuf& wb, int m, const BcType& type) {
       bnd.line_of_string[m] = add_line(0, m, msh.numNodesInString[m], msh.nodesInString[m]);
       return;
     case BcWord::BCDATA:
-      if (++bnd.n_bcdata > max_bcdata) fatal_stop("Number of BCDATA exceeds 100 in bound_2dm", bnd.n_bcdata);
-      bnd.bcdata_label.push_back(wb.nwords >= 2 ? wb.words[1] : zan::fmt_I(m, 4));
-      bnd.bcdata_ns.push_back(m);
+      if (++struc.n_bcdata > max_bcdata) fatal_stop("Number of BCDATA exceeds 100 in bound_2dm", struc.n_bcdata);
+      struc.bcdata_label.push_back(wb.nwords >= 2 ? wb.words[1] : zan::fmt_I(m, 4));
+      struc.bcdata_string.push_back(m);
       return;
     case BcWord::WEIR:
       ++struc.N_WEIR;

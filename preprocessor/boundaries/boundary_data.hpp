@@ -169,9 +169,6 @@ struct BoundaryData {
   int n_EXIT_CR = 0;
   std::vector<ExitCr> exit_cr_table = std::vector<ExitCr>(1);
 
-  int n_bcdata = 0;
-  std::vector<std::string> bcdata_label = std::vector<std::string>(1);  // label of each BCDATA nodestring
-  std::vector<int> bcdata_ns = std::vector<int>(1);                     // its nodestring id
   int n_bank_line = 0;
   std::vector<int> bank_line_ns = std::vector<int>(1);  // bank option 1: nodestring of each bank line
   int n_bank_prof = 0;

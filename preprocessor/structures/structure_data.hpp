@@ -38,7 +38,7 @@ struct CrestProfile {
 struct WeirRecord {
   StructurePair pair;
   int HEAD = 0;               // 1: total head upstream
-  double Zc = 0.0, ZD = 0.0;  // crest elevation and downstream bed elevation [m]
+  double Zc = 0.0, ZD = 0.0;  // crest elevation and imposed downstream water surface (-999 none) [m]
   double Lw = 0.0, Cw = 0.0;  // crest length [m] and discharge coefficient
   double a = 0.0, b = 0.0;    // submergence parameters
   double VX = 0.0, VY = 0.0;  // direction of the downstream velocity
@@ -50,7 +50,7 @@ struct GateRecord {
   StructurePair pair;
   int HEAD = 0;
   int ID_FUNC = 0;             // general function of the gate opening, 0 none
-  double ZC = 0.0, ZD = 0.0;   // sill elevation and downstream bed elevation [m]
+  double ZC = 0.0, ZD = 0.0;   // sill elevation and imposed downstream water surface (-999 none) [m]
   double ZH = 0.0, LW = 0.0;   // gate opening height and gate width [m]
   double Cgc = 0.0, CW = 0.0;  // gate and weir discharge coefficients
   double a = 0.0, b = 0.0;
@@ -61,7 +61,7 @@ struct GateRecord {
 struct CulvertRecord {
   StructurePair pair;
   int HEAD = 0;
-  double ZI = 0.0, ZD = 0.0;  // invert elevation and downstream bed elevation [m]
+  double ZI = 0.0, ZD = 0.0;  // invert elevation and imposed downstream water surface (-999 none) [m]
   double Dc = 0.0, Lc = 0.0;  // barrel height and length [m]
   double Ac = 0.0, Rc = 0.0;  // barrel area [m2] and hydraulic radius [m]
   double Slp = 0.0;           // barrel slope
@@ -125,6 +125,10 @@ struct LinkRecord {
 };
 
 struct StructureData {
+  // BCDATA nodestrings, which the boundary section labels and the structures section names
+  int n_bcdata = 0;
+  std::vector<std::string> bcdata_label = std::vector<std::string>(1);  // label of each, entry k from 1
+  std::vector<int> bcdata_string = std::vector<int>(1);                 // its nodestring id
   // nodestrings typed as each kind (boundary dialogue), then structures of the kind
   int N_WEIR = 0, N_GATE = 0, N_CULV = 0, N_HY8 = 0, N_LINKS = 0;
   int N_PRESS = 0;           // pressure zones; negative when they come from a ceiling file

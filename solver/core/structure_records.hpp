@@ -26,6 +26,15 @@ struct Bcdata {
   std::vector<int> BCDATA_Up, BCDATA_Dn;
 };
 
+// What the set-up and the per-step routines add to a weir, gate, culvert or HY-8 record:
+// the boundary-face rows of its two nodestrings and the discharge it carries.
+struct StructureFaces {
+  // entry k (from 0) is the LBND row of the face between vertices k+1 and k+2 of the string
+  std::vector<int> IBDF_Up, IBDF_Dn;
+  int DN_EXTERNAL = 0;       // 1: the downstream string lies on the outer edge of the mesh
+  double Q_Structure = 0.0;  // stored discharge [m3/s], positive from upstream to downstream
+};
+
 // Crest profile along a weir: NP_CREST points of distance d and crest elevation Zcrest [m].
 struct CrestProfile {
   int NP_CREST = 0;
@@ -67,16 +76,18 @@ struct LinkData {
 
 struct WeirData {
   StructureNodes nodes;
+  StructureFaces faces;
   int HEAD = 0;  // 1: side levels include the velocity head
   double Zc = 0.0, Lw = 0.0, Cw = 0.0, a = 0.0, b = 0.0;  // crest [m], length [m], coefficient, exponents
-  double ZD = 0.0;  // imposed downstream level [m]; <= -998.99 not given
+  double ZD = 0.0;  // imposed downstream water surface [m]; <= -998.99 not given
   double VX = 0.0, VY = 0.0;  // direction of the released water
-  Bcdata bcdata;
+  Bcdata bcdata;  // after set-up entry k (from 0) of a list of n holds the face of vertices k+1, k+2
   CrestProfile crest;
 };
 
 struct GateData {
   StructureNodes nodes;
+  StructureFaces faces;
   int HEAD = 0;  // 1: side levels include the velocity head
   int ID_FUNC = 0;  // general function of the discharge
   double ZC = 0.0, ZH = 0.0;  // crest and opening height [m]
@@ -89,6 +100,7 @@ struct GateData {
 
 struct CulvData {
   StructureNodes nodes;
+  StructureFaces faces;
   int HEAD = 0;  // 1: side levels include the velocity head
   double Nc = 0.0;    // number of barrels
   double Ac = 0.0;    // full area of one barrel [m2]
@@ -114,6 +126,7 @@ struct Hy8Data {
   std::string UNIT;     // unit word given with WSE_DN (2 characters), kept only
   std::string CROSSING_ID;  // crossing name, upper case
   StructureNodes nodes;
+  StructureFaces faces;
   int HEAD = 0;  // 1: side levels include the velocity head
   double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
@@ -154,6 +167,9 @@ struct StructureRecords {
   std::string hy8_table_file;  // HY-8 table or project file, quotes included
   std::string hy8_exe;         // location of the HY-8 program, quotes included
   std::string ceiling_file;    // ceiling file of pressure zones (N_PRESS < 0)
+  // water that left the mesh through structures whose downstream string is on its outer
+  // edge since the start of the run [m3]
+  double external_volume = 0.0;
 };
 
 inline StructureRecords structures;

@@ -15,6 +15,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 
 namespace sol {
 
@@ -75,6 +76,7 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
 
   double v_net = 0.0;
   for (const BdBudget& b : case_data.bd_budget) v_net += b.VOL;
+  v_net += structures.external_volume;  // through structures out of the mesh, on no boundary
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;

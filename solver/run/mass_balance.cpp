@@ -15,6 +15,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/structures/structures.hpp"
 
 namespace sol {
 
@@ -83,6 +84,12 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
     (q < 0.0 ? in : out) += std::abs(q);
   }
   for (BdBudget& budget : case_data.bd_budget) budget.VOL += budget.Q * run.DT;
+  if (run.N_WEIR > 0 && run.MOD_SOLVER == 3) {
+    // water a structure passes out of the mesh leaves through faces of no boundary id
+    const double q = external_structure_outflow(m, bt, flow.CONV);
+    structures.external_volume += q * run.DT;
+    out += q;
+  }
   run.ITAPE_real[tape_in_volume] += in * run.DT;
   run.ITAPE_real[tape_out_volume] += out * run.DT;
 }
@@ -122,6 +129,7 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
   };
   const double rain = run.MOD_RAIN > 0 ? volume_of(CELL_TOTRAIN_DEP) : 0.0;
   const double infiltration = run.MOD_INFIL > 0 ? volume_of(CELL_INFIL_DEP) : 0.0;
+  v_out += structures.external_volume;
   const double stored = run.vol_total + run.vol_chan;
   run.mass_err = std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) - stored) /
                  std::max(v_in + rain + stored, 1e-20);
@@ -131,6 +139,7 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
                          OneBased<const double> CELL_INFIL_DEP) {
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
+  v_net += structures.external_volume;
   const auto volume_of = [&](OneBased<const double> depth) {
     double v = 0.0;
     for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);

@@ -8,7 +8,6 @@ namespace sol {
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
-void structure_init() { not_ready("structure_init"); }
 void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
 void structure_obstruction_init() { not_ready("structure_obstruction_init"); }
@@ -26,7 +25,6 @@ void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 
 void bc_ztb2() { not_ready("bc_ztb2"); }
-void structure_weir() { not_ready("structure_weir"); }
 void structure_gate() { not_ready("structure_gate"); }
 void structure_culv() { not_ready("structure_culv"); }
 void structure_hy8() { not_ready("structure_hy8"); }

@@ -8,7 +8,6 @@ namespace sol {
 void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
-void structure_init();           // weirs, gates, culverts, HY-8 crossings
 void structure_pressure_flow();
 void pressure_ceiling_input();
 void structure_obstruction_init();
@@ -28,7 +27,6 @@ void habitat_main();        // the habitat analysis of a restored flow field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
 void bc_ztb2();  // internal gates
-void structure_weir();
 void structure_gate();
 void structure_culv();
 void structure_hy8();

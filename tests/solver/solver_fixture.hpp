@@ -24,6 +24,7 @@
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_xmdf.hpp"
+#include "solver/structures/structures.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace soltest {
@@ -65,6 +66,7 @@ inline void fresh_module_data() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
+  sol::weir_logs = {};
   sol::tdbc_faces = {};
   sol::normal_exits = sol::critical_exits = {};
   sol::reset_maxima();

@@ -21,6 +21,7 @@ using boundarytest::vertex;
 using pre::bnd;
 using pre::msh;
 using pre::pd;
+using pre::struc;
 using sectiontest::Refusal;
 
 constexpr double feet = zan::feet_per_metre;
@@ -183,8 +184,8 @@ TEST_F(LinesTest, LinesCountsAndLabels) {
   EXPECT_EQ(bnd.line_of_string[3], 0);
   EXPECT_EQ(pre::struc.N_WEIR, 2);
   EXPECT_EQ(pre::struc.N_LINKS, 1);
-  EXPECT_EQ(bnd.bcdata_label, (std::vector<std::string>{"", "   6", "OUT"}));
-  EXPECT_EQ(bnd.bcdata_ns, (std::vector<int>{0, 6, 7}));
+  EXPECT_EQ(struc.bcdata_label, (std::vector<std::string>{"", "   6", "OUT"}));
+  EXPECT_EQ(struc.bcdata_string, (std::vector<int>{0, 6, 7}));
   EXPECT_EQ(bnd.bnd_patch[1].ITYPE, 7);
   EXPECT_EQ(bnd.bnd_patch[3].ITYPE, -1);
   EXPECT_EQ(echo(),

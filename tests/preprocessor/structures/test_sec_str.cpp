@@ -1,6 +1,6 @@
-// The structures section of a case without structure nodestrings: the pressure-zone file
-// and the obstruction count, what an empty answer or 0 gives, refused answers, and the
-// structures that stop with "Not ready in".
+// The structures section of a case without weirs: the pressure-zone file and the
+// obstruction count, what an empty answer or 0 gives, refused answers, and the structures
+// that stop with "Not ready in".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +55,7 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
     int* count;
     const char* message;
   } kinds[] = {
-      {&struc.N_WEIR, "Not ready in sec_str weirs"},           {&struc.N_GATE, "Not ready in sec_str gates"},
+      {&struc.N_GATE, "Not ready in sec_str gates"},
       {&struc.N_CULV, "Not ready in sec_str culverts"},        {&struc.N_HY8, "Not ready in sec_str HY-8 crossings"},
       {&struc.N_PRESS, "Not ready in sec_str pressure zones"}, {&struc.N_LINKS, "Not ready in sec_str internal links"},
   };

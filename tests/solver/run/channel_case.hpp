@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "common/units.hpp"
@@ -49,11 +51,30 @@ struct Channel {
   // mesh, before the run driver prepares the run; the counts that size the pools are set
   // before start_channel.
   std::function<void()> boundaries;
+  // Structure zones, each a pair (x0, x1) [m]: the cells whose centroid lies between them take
+  // no part in the flow (cell_type 0); a zone's faces towards the active cells are SYMM rows
+  // of boundary id 0 on the active side, as the preprocessor leaves a structure's
+  // nodestrings. Empty: no zone.
+  std::vector<double> zone;
+  // Sets up the structures once the connectivity is in place, before the run driver.
+  std::function<void()> structures;
 
   double length() const { return nx * dx; }
   double width() const { return ny * dy; }
   double bed(double x, double y) const { return -slope * x + (bump ? bump(x, y) : 0.0); }
 };
+
+// Cell k (from 1) of the mesh lies in one of the channel's structure zones.
+inline bool in_zone(const Channel& c, const meshtest::MeshInput& mesh, int k) {
+  if (c.zone.empty()) return false;
+  const std::vector<int>& v = mesh.cells[static_cast<std::size_t>(k - 1)];
+  double x = 0.0;
+  for (const int iv : v) x += mesh.x[static_cast<std::size_t>(iv - 1)];
+  x /= static_cast<double>(v.size());
+  for (std::size_t z = 0; z + 1 < c.zone.size(); z += 2)
+    if (x > c.zone[z] && x < c.zone[z + 1]) return true;
+  return false;
+}
 
 // The channel's mesh with its boundary rows: type 4 (INLET-Q) at x = 0 and the exit type at
 // x = L where asked for, SYMM along the sides when asked for, the rest WALL.
@@ -66,6 +87,25 @@ inline meshtest::MeshInput channel_mesh(const Channel& c) {
     mesh.x[iv] *= c.dx;
     mesh.y[iv] *= c.dy;
     mesh.z[iv] = c.bed(mesh.x[iv], mesh.y[iv]);
+  }
+  if (!c.zone.empty()) {
+    std::map<std::pair<int, int>, std::size_t> face_of;
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+      face_of[{std::min(mesh.faces[f][0], mesh.faces[f][1]), std::max(mesh.faces[f][0], mesh.faces[f][1])}] = f;
+    std::vector<std::array<int, 2>> cells_of(mesh.faces.size(), {0, 0});
+    for (std::size_t k = 0; k < mesh.cells.size(); ++k) {
+      const std::vector<int>& v = mesh.cells[k];
+      for (std::size_t j = 0; j < v.size(); ++j) {
+        const int p = v[j], q = v[(j + 1) % v.size()];
+        std::array<int, 2>& cells = cells_of[face_of.at({std::min(p, q), std::max(p, q)})];
+        cells[cells[0] == 0 ? 0 : 1] = static_cast<int>(k) + 1;
+      }
+    }
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+      const int a = cells_of[f][0], b = cells_of[f][1];
+      if (b == 0 || in_zone(c, mesh, a) == in_zone(c, mesh, b)) continue;
+      mesh.rows.push_back({sol::SYMM, static_cast<int>(f) + 1, in_zone(c, mesh, a) ? b : a, 0});
+    }
   }
   for (std::array<int, 4>& row : mesh.rows) {
     const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
@@ -112,6 +152,8 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
     run.NTVFSZ = static_cast<int>(c.hydrograph.size()) + 1;
   }
   meshtest::load(mesh);
+  for (int k = 1; k <= run.NCELL; ++k)
+    if (in_zone(c, mesh, k)) sol::int_view(sol::pool.is.cell_type)(k) = 0;
   sol::check_solver_setup(sol::islice(sol::pool.is.LBND), {});  // marks an EXIT-AD exit
 
   case_data.casename = "case";
@@ -161,6 +203,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   const sol::OneBased<int> LP1 = sol::int_view(sol::pool.is.LP1), MP1 = sol::int_view(sol::pool.is.MP1);
   if (run.IGFORM == 1) sol::set_block_lines(LP1, MP1);
   sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), LP1, MP1);
+  if (c.structures) c.structures();
   sol::bc_type_adjust(bt);
   sol::set_lbnd_ilink(m, bt);
   return sol::prepare_run();

@@ -1,0 +1,119 @@
+// The in-stream structures (weirs, gates, culverts, HY-8 crossings): their set-up from the
+// node lists of the case file, the water level measured on each side, the discharge stored
+// once per step and imposed on the structure faces in every outer iteration, the weir law,
+// and the per-structure logs in Output_MISC.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "solver/core/boundary_table.hpp"
+#include "solver/core/structure_records.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+inline constexpr double structure_gravity = 9.808;           // [m/s2]
+inline constexpr double structure_sqrt_g = 3.1317726609701415;  // sqrt(9.808)
+inline constexpr double zd_not_given = -998.99;  // a ZD at or below it is no imposed level
+inline constexpr double dry_side_level = -99999.0;  // the level a dry side is computed with [m]
+inline constexpr int MxVtFc = 20;                // faces meeting at one vertex
+inline constexpr int structure_kind_weir = 1, structure_kind_gate = 2, structure_kind_culvert = 3,
+                     structure_kind_hy8 = 4;
+
+// The parts of a weir, gate, culvert or HY-8 record that set-up, the side levels and the
+// face discharges read and write.
+struct StructureRef {
+  StructureNodes& nodes;
+  Bcdata& bcdata;
+  StructureFaces& faces;
+  double ZD;  // imposed downstream water surface [m]
+  int HEAD;   // 1: levels include the velocity head
+  double VX, VY;  // direction of the released water
+};
+StructureRef structure_ref(WeirData& w);
+
+// The cell fields the structure routines read and write.
+struct StructureCells {
+  OneBased<int> cell_type;
+  OneBased<double> WD, WSE, U, V, TK, ED;
+};
+StructureCells structure_cells();  // the slices of the pools
+
+// Set-up of every structure before the time loop: IBDF_Up, IBDF_Dn, DN_EXTERNAL and the
+// BCDATA faces of each record, and the LBND rows of the structure faces (INLET-V, or WALL for
+// downstream faces on the outer edge of the mesh). Steady runs are refused, and so are the
+// kinds whose discharge this program does not compute.
+void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type);
+void structure_init();  // on the pools and the records of the case
+
+// The face of mesh vertices a and b from the vertex-to-face table, 0 when they share none or
+// more than one face.
+struct VertexFaces {
+  std::vector<int> count, table;  // faces of vertex v: table[MxVtFc*(v-1) + k], k < count[v-1]
+};
+VertexFaces vertex_faces(const MeshView& m);
+int shared_face(const VertexFaces& vf, int a, int b);
+
+// The water level of one side of a structure, measured on its structure faces (rows) or on
+// its BCDATA faces when it has them; a ZD above -998.99 replaces the downstream level.
+struct SideLevel {
+  double wet_length = 0.0;  // length of the wet structure faces [m]
+  double level = 0.0;       // [m]; 0 on a dry side
+  bool dry = true;
+};
+SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                     std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD);
+// Both sides of structure s.
+struct StructureLevels {
+  SideLevel up, dn;
+};
+StructureLevels structure_levels(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                                 const StructureRef& s);
+
+// The relaxed store of a new discharge: Q itself at the first step of an unsteady run,
+// 0.9 Q + 0.1 of the stored value otherwise.
+void store_discharge(double& Q_Structure, double Q_new);
+
+// In every outer iteration, the stored discharge of each structure of one kind as velocities
+// on its withdrawal and receiving faces; dry receiving cells are wetted. A stop names the
+// number of structures in the list.
+void structure_flux(std::span<const StructureRef> list, const MeshView& m, const BoundaryTable& bt,
+                    const StructureCells& cells);
+void structure_flux();  // every weir of the case, on the pools
+
+// The weir law: the free-flow discharge Cw sqrt(g) L h^1.5 reduced by the submergence factor
+// (1 - r^a)^b, over one crest or over the segments of a crest profile stretched to L.
+double weir_submergence(double H_up, double H_dn, double zc, double a, double b);
+double weir_discharge(const WeirData& w, double H_up, double H_dn, double L, double WD_MIN);
+double weir_crest_value(const WeirData& w);  // the crest of the log: Zc, or the mean of the profile's last two
+
+// Logs of one kind: <case>_<suffix><i>.dat in Output_MISC on units base + i.
+struct StructureLogs {
+  bool open = false;
+  int unit_base = 0;
+};
+inline StructureLogs weir_logs;
+struct StructureLogTexts {
+  std::string too_many;    // the stop for a kind of more than 999
+  std::string irest_stop;  // the stop for IREST < 0
+  std::string suffix;      // WEIR, GATE, CULV, HY
+  std::string title;       // the title line of the header
+  std::string columns;     // the column titles
+};
+// Opens the logs of a kind on a new unit block by the rules of every structure log: new
+// with their header, or continued at their end on a hot start.
+void open_structure_logs(StructureLogs& logs, int count, const StructureLogTexts& texts);
+bool structure_log_due();  // ITIME a multiple of ITIME_FREQ
+// One data line: the time in hours and the values, each (1PE16.7).
+void write_structure_log(int unit, std::span<const double> values);
+
+// Once per step: the discharge of every weir from its side levels, stored and logged.
+void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+void structure_weir();  // on the pools and the records of the case
+
+// The water the structures took out of the mesh in this step through downstream strings on
+// its outer edge [m3/s], from the face fluxes of their upstream rows.
+double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV);
+
+}  // namespace sol

@@ -1,0 +1,449 @@
+// The steps of a weir one by one on the 40 by 10 channel with its structure zone between
+// x = 20 and 21: the face matching of the set-up and its stops, the side levels, the
+// discharge on the faces, the weir law, the relaxed store and the log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/flow/wet_dry.hpp"
+#include "solver/structures/structures.hpp"
+#include "tests/solver/mesh/mesh_input.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+using soltest::expect_stop;
+
+constexpr int nx = 40, ny = 10;
+
+int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
+int cell(int i, int j) { return j * nx + i + 1; }
+
+std::vector<int> column(int i, int j0 = 0, int j1 = ny) {
+  std::vector<int> v;
+  for (int j = j0; j <= j1; ++j) v.push_back(vertex(i, j));
+  return v;
+}
+
+sol::WeirData weir(std::vector<int> up, std::vector<int> dn, double ZD = -999.0) {
+  sol::WeirData w;
+  w.nodes.Number_of_Nodes_Upstream = static_cast<int>(up.size());
+  w.nodes.Number_of_Nodes_Downstream = static_cast<int>(dn.size());
+  w.nodes.Node_List_Up = std::move(up);
+  w.nodes.Node_List_Dn = std::move(dn);
+  w.Zc = 1.0;
+  w.Cw = 0.544;
+  w.a = 7.25;
+  w.b = 0.5;
+  w.ZD = ZD;
+  return w;
+}
+
+struct StructureStepsTest : soltest::SolverTest {
+  std::function<void()> before_init;  // edits of the mesh rows or records before structure_init
+  flowcase::Channel channel(std::vector<double> zone, const sol::WeirData& w) {
+    flowcase::Channel c;
+    c.nx = nx;
+    c.ny = ny;
+    c.dx = c.dy = 1.0;
+    c.triangles = false;
+    c.initial = 1.5;
+    c.zone = std::move(zone);
+    c.structures = [this, w] {
+      run.N_WEIR = 1;
+      sol::structures.weir_data = {w};
+      if (before_init) before_init();
+      sol::structure_init();
+    };
+    return c;
+  }
+  void start(const sol::WeirData& w, std::vector<double> zone = {20.0, 21.0}) {
+    ASSERT_TRUE(flowcase::start_channel(channel(std::move(zone), w), dir));
+  }
+  sol::WeirData& the_weir() { return sol::structures.weir_data.at(0); }
+  static int face(int a, int b) { return sol::shared_face(sol::vertex_faces(sol::mesh_view()), a, b); }
+  // The level of cell (i, j) with its depth over the flat bed at 0.
+  static void level(int c, double wse) {
+    sol::real_view(sol::pool.rs.WSE)(c) = wse;
+    sol::real_view(sol::pool.rs.WD)(c) = wse;
+    sol::int_view(sol::pool.is.cell_type)(c) = wse >= run.WD_MIN ? sol::cell_wet : sol::cell_dry;
+  }
+  static void dry(int c) {
+    level(c, 0.0);
+    sol::int_view(sol::pool.is.cell_type)(c) = sol::cell_dry;
+  }
+};
+
+TEST_F(StructureStepsTest, SetUpTurnsTheStringsIntoVelocityFaces) {
+  start(weir(column(20), column(21)));
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::WeirData& w = the_weir();
+  EXPECT_EQ(w.faces.DN_EXTERNAL, 0);
+  for (int k = 0; k < ny; ++k) {
+    const sol::BoundaryRow up = bt.row(w.faces.IBDF_Up[static_cast<std::size_t>(k)]);
+    const sol::BoundaryRow dn = bt.row(w.faces.IBDF_Dn[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(up.ITYPE, sol::INLET_V);
+    EXPECT_EQ(up.IFACE, face(vertex(20, k), vertex(20, k + 1)));
+    EXPECT_EQ(up.ICELL, cell(19, k));
+    EXPECT_EQ(up.BD_ID, 0);
+    EXPECT_EQ(sol::mesh_view().LCLFC2(up.ILINK), up.IFACE);
+    EXPECT_EQ(dn.ITYPE, sol::INLET_V);
+    EXPECT_EQ(dn.ICELL, cell(21, k));
+  }
+}
+
+TEST_F(StructureStepsTest, SetUpStops) {
+  std::vector<int> five_hundred = column(20);
+  five_hundred.resize(500, vertex(20, ny));
+  std::vector<int> five_hundred_one = five_hundred;
+  five_hundred_one.push_back(vertex(20, ny));
+  const struct {
+    sol::WeirData w;
+    std::vector<double> zone;
+    std::string message;
+    long code;
+  } cases[] = {
+      {weir({vertex(20, 0), vertex(20, 2)}, column(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
+      {weir({vertex(20, 0), vertex(20, 0)}, column(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
+      {weir(column(10), column(21)), {20, 21}, "Stopped in structure_culvert ICELL eror#5", cell(9, 0)},
+      {weir(column(20), {vertex(21, 0), vertex(22, 1)}), {20, 21}, "IFACE match does not found in structure_culvert #2", 1},
+      {weir(column(20), column(10)), {20, 21},
+       "A downstream Structure nodestring has not set right; structure_culvert ICELL error#2", cell(9, 0)},
+      {weir(column(39), column(40), -999.0), {39, 40},
+       "Downstream Water Elevation is needed SINCE structure downstream is at external BD; structure_culvert", 1},
+      {weir(five_hundred_one, column(21)), {20, 21}, "Number of nodestring nodes exceeds 500 in structure_culvert #1", 500},
+      {weir(five_hundred, column(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    expect_stop([&] { flowcase::start_channel(channel(c.zone, c.w), dir); }, c.message, c.code);
+    TearDown();
+  }
+  // a structure face that no row of the mesh boundary names
+  SetUp();
+  before_init = [] {
+    const sol::BoundaryTable bt = sol::boundary_table();
+    const int f = face(vertex(20, 0), vertex(20, 1)), other = face(vertex(20, 1), vertex(20, 2));
+    for (int b = 1; b <= bt.NBDF_MESH; ++b)
+      if (bt.row(b).IFACE == f) bt.row(b).IFACE = other;
+  };
+  expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column(20), column(21))), dir); },
+              "Stopped in structure_culvert Wrong IBDF #6", 1);
+  TearDown();
+  // steady runs and the kinds this program does not compute
+  const struct {
+    int* field;
+    int value;
+    std::string message;
+  } refusals[] = {
+      {&run.ITRANS, 0, "Stopped in structure_init: structures need an unsteady run"},
+      {&run.N_GATE, 1, "Not ready in structure_gate"},
+      {&run.N_CULV, 1, "Not ready in structure_culv"},
+      {&run.N_HY8, 1, "Not ready in structure_hy8"},
+  };
+  for (const auto& r : refusals) {
+    SetUp();
+    before_init = [&r] { *r.field = r.value; };
+    expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column(20), column(21))), dir); }, r.message);
+    TearDown();
+  }
+}
+
+TEST_F(StructureStepsTest, ExternalDownstreamStringBecomesWall) {
+  start(weir(column(39), column(40), 101.5), {39, 40});
+  EXPECT_EQ(the_weir().faces.DN_EXTERNAL, 1);
+  EXPECT_EQ(sol::boundary_table().row(the_weir().faces.IBDF_Dn[0]).ITYPE, sol::WALL);
+  // -998.99 is no level for the side, but not missing for the set-up
+  TearDown();
+  SetUp();
+  start(weir(column(39), column(40), -998.99), {39, 40});
+  EXPECT_EQ(the_weir().faces.DN_EXTERNAL, 1);
+}
+
+// A fan of 21 triangles around one vertex: 21 faces meet there.
+TEST_F(StructureStepsTest, TwentyOneFacesAtAVertexStop) {
+  meshtest::MeshInput mesh;
+  mesh.x = {0.0};
+  mesh.y = {0.0};
+  mesh.z = {0.0};
+  const int n = 21;
+  for (int k = 0; k < n; ++k) {
+    mesh.x.push_back(std::cos(2 * M_PI * k / n));
+    mesh.y.push_back(std::sin(2 * M_PI * k / n));
+    mesh.z.push_back(0.0);
+  }
+  for (int k = 0; k < n; ++k) mesh.cells.push_back({1, 2 + k, 2 + (k + 1) % n});
+  meshtest::derive_faces(mesh);
+  meshtest::load(mesh);
+  expect_stop([] { sol::vertex_faces(sol::mesh_view()); }, "MxVtFc limit has been exceeded in structure_culvert");
+}
+
+TEST_F(StructureStepsTest, SideLevels) {
+  start(weir(column(20), column(21)));
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  sol::WeirData& w = the_weir();
+  const auto up_level = [&] { return sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w)).up; };
+  const auto dn_level = [&] { return sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w)).dn; };
+
+  // structure faces: wet cells weighted by their face, dry ones left out of level and length
+  for (int j = 0; j < ny; ++j) level(cell(19, j), j < 5 ? 2.0 : 3.0);
+  dry(cell(19, 9));
+  sol::SideLevel side = up_level();
+  EXPECT_FALSE(side.dry);
+  EXPECT_DOUBLE_EQ(side.wet_length, 9.0);
+  EXPECT_DOUBLE_EQ(side.level, (5 * 2.0 + 4 * 3.0) / 9.0);
+
+  // HEAD in still water changes nothing; moving water adds its velocity head
+  w.HEAD = 1;
+  EXPECT_DOUBLE_EQ(up_level().level, (5 * 2.0 + 4 * 3.0) / 9.0);
+  for (int j = 0; j < ny; ++j) sol::real_view(sol::pool.rs.U)(cell(19, j)) = 2.0;
+  EXPECT_NEAR(up_level().level, (5 * 2.0 + 4 * 3.0) / 9.0 + 0.5 * 4.0 / 9.808, 1e-12);
+  w.HEAD = 0;
+
+  // a BCDATA string across the channel at x = 10: one wet cell, or the mean of two
+  w.bcdata.N_Up = 3;
+  w.bcdata.BCDATA_Up = {face(vertex(10, 0), vertex(10, 1)), face(vertex(10, 1), vertex(10, 2)), vertex(10, 2)};
+  level(cell(9, 0), 2.0);
+  dry(cell(10, 0));
+  level(cell(9, 1), 2.0);
+  level(cell(10, 1), 3.0);
+  side = up_level();
+  EXPECT_DOUBLE_EQ(side.level, (2.0 + 2.5) / 2.0);
+  EXPECT_DOUBLE_EQ(side.wet_length, 9.0);  // always the structure faces
+  // shallower on average than 1.15 WD_MIN: dry, however many faces add to the sums
+  for (int j = 0; j < 2; ++j) {
+    level(cell(9, j), 0.95 * 1.15 * run.WD_MIN);  // wet cells, above WD_MIN
+    level(cell(10, j), 0.95 * 1.15 * run.WD_MIN);
+  }
+  EXPECT_TRUE(up_level().dry);
+  level(cell(9, 0), 2.0);
+  dry(cell(10, 0));
+  level(cell(9, 1), 2.0);
+  level(cell(10, 1), 3.0);
+  // a BCDATA string of one vertex measures nothing: the side is dry
+  w.bcdata.N_Up = 1;
+  side = up_level();
+  EXPECT_TRUE(side.dry);
+  EXPECT_EQ(side.level, 0.0);
+  w.bcdata.N_Up = 0;
+
+  // ZD replaces the downstream level; -998.99 is not given
+  for (int j = 0; j < ny; ++j) level(cell(21, j), 1.25);
+  w.ZD = 1.75;
+  EXPECT_DOUBLE_EQ(dn_level().level, 1.75);
+  w.ZD = -998.99;
+  EXPECT_DOUBLE_EQ(dn_level().level, 1.25);
+  // a side shallower than 1.15 WD_MIN is dry
+  for (int j = 0; j < ny; ++j) level(cell(21, j), 1.1 * run.WD_MIN);
+  EXPECT_TRUE(dn_level().dry);
+}
+
+TEST_F(StructureStepsTest, DischargeOnTheFaces) {
+  // strings of three vertices: two faces a side, of depths 1 and 2
+  start(weir(column(20, 0, 2), column(21, 0, 2)));
+  const sol::BoundaryTable bt = sol::boundary_table();
+  sol::WeirData& w = the_weir();
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      if (i != 20) level(cell(i, j), j == 0 ? 1.0 : 2.0);
+  const auto flux = [&] {
+    sol::structure_flux();
+  };
+  const auto u = [&](int k, bool up) { return bt.RBND(run.NVU, (up ? w.faces.IBDF_Up : w.faces.IBDF_Dn)[static_cast<std::size_t>(k)]); };
+  const auto v = [&](int k, bool up) { return bt.RBND(run.NVV, (up ? w.faces.IBDF_Up : w.faces.IBDF_Dn)[static_cast<std::size_t>(k)]); };
+
+  // one velocity on every wet face: the discharge shared in proportion to the flow areas
+  w.faces.Q_Structure = 4.0;
+  flux();
+  EXPECT_NEAR(u(0, true), 4.0 / 3.0, 1e-12);  // 4 m3/s over 1 + 2 m2, out of the upstream cells (+x)
+  EXPECT_NEAR(u(1, true), 4.0 / 3.0, 1e-12);
+  EXPECT_DOUBLE_EQ(v(0, true), 0.0);
+  EXPECT_NEAR(u(0, false), 4.0 / 3.0, 1e-12);  // into the downstream cells along the normal
+  EXPECT_NEAR(u(1, false), 4.0 / 3.0, 1e-12);
+
+  // below 0.001 m3/s nothing moves and a dry receiving cell stays dry
+  dry(cell(21, 0));
+  w.faces.Q_Structure = 0.0009;
+  flux();
+  for (const bool up : {true, false})
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(u(k, up), 0.0);
+      EXPECT_EQ(v(k, up), 0.0);
+    }
+  EXPECT_EQ(sol::int_view(sol::pool.is.cell_type)(cell(21, 0)), sol::cell_dry);
+
+  // water arriving on a dry cell wets it to 1.16 WD_MIN
+  w.faces.Q_Structure = 4.0;
+  flux();
+  EXPECT_EQ(sol::int_view(sol::pool.is.cell_type)(cell(21, 0)), 1);
+  EXPECT_NEAR(sol::real_view(sol::pool.rs.WD)(cell(21, 0)), 1.16 * run.WD_MIN, 1e-15);
+
+  // backflow: out through the downstream faces, in through the upstream ones along (VX, VY)
+  level(cell(21, 0), 1.0);
+  w.faces.Q_Structure = -4.0;
+  w.VX = -0.6;
+  w.VY = 0.8;
+  flux();
+  EXPECT_NEAR(u(0, false), -4.0 / 3.0, 1e-12);
+  EXPECT_NEAR(u(0, true), -4.0 / 3.0, 1e-12);  // normal component 4/3 into the upstream cell (-x)
+  EXPECT_NEAR(v(0, true), 0.8 / 0.6 * 4.0 / 3.0, 1e-12);
+
+  // a direction against the receiving face stops; one of no length is the normal
+  w.faces.Q_Structure = 4.0;
+  w.VX = -1.0;
+  w.VY = 0.0;
+  expect_stop(flux, "Stopped in structure_weir", 1);
+  w.VX = w.VY = 0.0;
+  flux();
+  EXPECT_NEAR(u(0, false), 4.0 / 3.0, 1e-12);
+}
+
+TEST_F(StructureStepsTest, NoBackflowOutOfTheMesh) {
+  start(weir(column(39), column(40), 1.0), {39, 40});
+  the_weir().faces.Q_Structure = -1.0;
+  expect_stop([] { sol::structure_flux(); }, "No backflow is allowed if downstream structure BD is at external", 1);
+}
+
+TEST_F(StructureStepsTest, WeirLaw) {
+  sol::WeirData w;
+  w.Zc = 100.0;
+  w.Cw = 0.577;
+  w.a = 7.25;
+  w.b = 0.5;
+  EXPECT_NEAR(sol::weir_discharge(w, 101.0, 0.0, 10.0, 0.001), 18.0703, 5e-5);
+  EXPECT_NEAR(sol::weir_discharge(w, 101.0, 100.0, 10.0, 0.001), 18.0703, 5e-5);  // H_dn at the crest: free
+  sol::WeirData low_crest = w;
+  low_crest.Zc = 1.0;
+  EXPECT_GT(sol::weir_discharge(low_crest, 1.5, 0.0, 10.0, 0.5), 0.0);  // h = WD_MIN flows
+  EXPECT_EQ(sol::weir_discharge(low_crest, 1.4999, 0.0, 10.0, 0.5), 0.0);
+
+  const struct {
+    double a, b, f;
+  } types[] = {{7.25, 0.5, 0.895357}, {16.4, 0.432, 0.988796}, {15.4, 0.608, 0.980309}, {1.5, 0.385, 0.616307}};
+  for (const auto& t : types) EXPECT_NEAR(sol::weir_submergence(101.0, 100.8, 100.0, t.a, t.b), t.f, 5e-7) << t.a;
+  EXPECT_EQ(sol::weir_submergence(101.0, 101.0, 100.0, 7.25, 0.5), 0.0);
+
+  // a profile of two points acts as one segment of the whole length at the mean crest
+  w.crest.NP_CREST = 2;
+  w.crest.d = {0.0, 10.0};
+  w.crest.Zcrest = {100.0, 102.0};
+  sol::WeirData one = w;
+  one.crest = {};
+  one.Zc = 101.0;
+  EXPECT_NEAR(sol::weir_discharge(w, 102.0, 0.0, 20.0, 0.001), sol::weir_discharge(one, 102.0, 0.0, 20.0, 0.001), 1e-12);
+  EXPECT_EQ(sol::weir_discharge(w, 101.5, 0.0, 20.0, 0.5), 0.0);  // a segment at WD_MIN passes nothing
+  EXPECT_DOUBLE_EQ(sol::weir_crest_value(w), 101.0);
+  // segments are stretched to L in proportion to their distances
+  w.crest.NP_CREST = 3;
+  w.crest.d = {0.0, 1.0, 4.0};
+  w.crest.Zcrest = {100.0, 100.0, 102.0};
+  sol::WeirData low = one, high = one;
+  low.Zc = 100.0;
+  high.Zc = 101.0;
+  EXPECT_NEAR(sol::weir_discharge(w, 102.0, 0.0, 8.0, 0.001),
+              sol::weir_discharge(low, 102.0, 0.0, 2.0, 0.001) + sol::weir_discharge(high, 102.0, 0.0, 6.0, 0.001), 1e-12);
+  w.crest.d = {5.0, 5.0, 5.0000005};
+  expect_stop([&] { sol::weir_discharge(w, 102.0, 0.0, 8.0, 0.001); },
+              "Stopped in structure_weir: Wrong distance data in the Weir Crest File", 1);
+}
+
+// The weir's length and levels as the law takes them: a dry downstream side below datum 0
+// still takes the spill, and a weir spilling out of the mesh uses its whole upstream length.
+TEST_F(StructureStepsTest, DryDownstreamSideAndExternalLength) {
+  sol::WeirData low = weir(column(20), column(21));
+  low.Zc = -4.0;
+  flowcase::Channel c = channel({20, 21}, low);
+  c.bump = [](double, double) { return -5.0; };
+  c.initial = -5.0;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  for (int j = 0; j < ny; ++j) {
+    sol::real_view(sol::pool.rs.WSE)(cell(19, j)) = -3.0;
+    sol::real_view(sol::pool.rs.WD)(cell(19, j)) = 2.0;
+    sol::int_view(sol::pool.is.cell_type)(cell(19, j)) = sol::cell_wet;
+    dry(cell(21, j));
+    sol::real_view(sol::pool.rs.WSE)(cell(21, j)) = -5.0;
+  }
+  run.ITIME = 1;
+  sol::structure_weir();
+  // L is the mean of the wet lengths: 10 m upstream, none on the dry side
+  EXPECT_NEAR(the_weir().faces.Q_Structure, sol::weir_discharge(the_weir(), -3.0, -99999.0, 5.0, run.WD_MIN), 1e-12);
+  EXPECT_GT(the_weir().faces.Q_Structure, 1.0);
+
+  TearDown();
+  SetUp();
+  start(weir(column(39), column(40), 0.5), {39, 40});
+  for (int j = 0; j < ny; ++j) level(cell(38, j), 2.0);
+  run.ITIME = 1;
+  sol::structure_weir();
+  EXPECT_NEAR(the_weir().faces.Q_Structure, sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN), 1e-12);
+}
+
+TEST_F(StructureStepsTest, RelaxedStore) {
+  double q = 5.0;
+  run.ITRANS = 1;
+  run.ITIME = 1;
+  sol::store_discharge(q, 10.0);
+  EXPECT_EQ(q, 10.0);
+  run.ITIME = 2;
+  sol::store_discharge(q, 20.0);
+  EXPECT_DOUBLE_EQ(q, 19.0);
+}
+
+TEST_F(StructureStepsTest, LogLinesAndHotStart) {
+  start(weir(column(20), column(21)));
+  for (int j = 0; j < ny; ++j) level(cell(19, j), 2.0);
+  for (int j = 0; j < ny; ++j) level(cell(21, j), 0.5);
+  run.ITIME_FREQ = 2;
+  run.ITIME = 1;
+  run.TIME = 1800.0;
+  sol::structure_weir();
+  const double Q = sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN);
+  EXPECT_DOUBLE_EQ(the_weir().faces.Q_Structure, Q);
+  run.ITIME = 2;
+  run.TIME = 3600.0;
+  sol::structure_weir();
+  EXPECT_DOUBLE_EQ(the_weir().faces.Q_Structure, Q);
+  zan::unit_flush(sol::weir_logs.unit_base + 1);
+  const std::string path = (dir / "Output_MISC" / "case_WEIR1.dat").string();
+  EXPECT_EQ(soltest::read_file(path), "//\n// Information at the 1D Weir\n//\n"
+                                      "   Time(hr)        Discharge(cms)  WSE_up(m)       WSE_dn(m)       Elev_crest(m) \n" +
+                                          zan::ffmt("(1P,5E16.7)", 1.0, Q, 2.0, 0.5, 1.0) + "\n");
+  EXPECT_EQ(zan::ffmt("(1P,E16.7)", 1.5), "   1.5000000E+00");
+
+  // English units, a dry upstream side logged as 0; a hot start continues the log
+  zan::unit_close(sol::weir_logs.unit_base + 1);
+  sol::weir_logs = {};
+  run.UNIT = 2;
+  run.IREST = 3;
+  for (int j = 0; j < ny; ++j) dry(cell(19, j));
+  run.ITIME = 4;
+  sol::structure_weir();
+  zan::unit_flush(sol::weir_logs.unit_base + 1);
+  const std::string text = soltest::read_file(path);
+  EXPECT_EQ(text.substr(text.size() - 81), zan::ffmt("(1P,5E16.7)", 3600.0 / 3600.0, 0.0, 0.0, 0.5 * 3.2808333333333333,
+                                                     3.2808333333333333) + "\n");
+  EXPECT_EQ(text.find("// Information"), text.rfind("// Information"));  // no second header
+
+  // a new run of English units writes the English titles; IREST < 0 stops
+  zan::unit_close(sol::weir_logs.unit_base + 1);
+  sol::weir_logs = {};
+  run.IREST = 0;
+  sol::structure_weir();
+  zan::unit_flush(sol::weir_logs.unit_base + 1);
+  EXPECT_NE(soltest::read_file(path).find("   Time(hr)        Discharge(cfs)  WSE_up(ft)      WSE_dn(ft)      Elev_crest(ft)\n"),
+            std::string::npos);
+  zan::unit_close(sol::weir_logs.unit_base + 1);
+  sol::weir_logs = {};
+  run.IREST = -1;
+  expect_stop([] { sol::structure_weir(); }, "Stopped in structure_weir IREST Issue", -1);
+}
+
+}  // namespace

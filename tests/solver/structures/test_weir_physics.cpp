@@ -1,0 +1,209 @@
+// Weirs marched in process on a channel of 40 by 10 squares of 1 m cut by a one-cell
+// structure zone between x = 20 and 21 (or along its last column, the downstream string on
+// the mesh edge): free flow over the crest at the weir law's head, submerged flow at the
+// submergence factor of the logged levels, and water kept: the stored discharge leaves
+// through the withdrawal faces and enters through the receiving faces in every iteration.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/units.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/mesh/face_extrap.hpp"
+#include "solver/run/flow_iteration.hpp"
+#include "solver/run/iterate_time_step.hpp"
+#include "solver/run/mass_balance.hpp"
+#include "solver/structures/structures.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+
+constexpr int nx = 40, ny = 10;
+
+// Vertex (i, j) of the channel's grid of squares.
+int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
+
+std::vector<int> column(int i) {
+  std::vector<int> v;
+  for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
+  return v;
+}
+
+// A BROAD weir with its crest 1 m above the flat bed between the strings at x = i and i + 1.
+sol::WeirData broad_weir(int i, double ZD = -999.0) {
+  sol::WeirData w;
+  w.nodes.Number_of_Nodes_Upstream = w.nodes.Number_of_Nodes_Downstream = ny + 1;
+  w.nodes.Node_List_Up = column(i);
+  w.nodes.Node_List_Dn = column(i + 1);
+  w.Zc = 1.0;
+  w.Lw = 10.0;
+  w.Cw = 0.544;
+  w.a = 7.25;
+  w.b = 0.5;
+  w.ZD = ZD;
+  return w;
+}
+
+struct Check {
+  bool faces = false;     // check the face fluxes after every outer iteration
+  double worst = 0.0;     // largest relative miss of a chain's flux [-]
+  double passed = 0.0;    // volume the weir passed [m3]
+} check;
+
+// The discharge out of the mesh through a chain of faces as the flow takes it from their
+// velocities: face length times the face depth (the level at the face over its bed, at
+// least 1.16 WD_MIN) times the outward normal velocity.
+double chain_flux(const std::vector<int>& rows, int n) {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
+  double q = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const int b = rows[static_cast<std::size_t>(k)];
+    const sol::BoundaryRow row = bt.row(b);
+    const int f = row.IFACE, c = row.ICELL;
+    const double h = std::max(std::max(sol::face_extrap_face(WSE, c, f, m), WSE(c)) - bt.RBND(run.NVZB, b),
+                              1.16 * run.WD_MIN);
+    const double un = m.LOUT(row.ILINK) * (bt.RBND(run.NVU, b) * m.UNX(f) + bt.RBND(run.NVV, b) * m.UNY(f));
+    q += m.AREA(f) * h * un;
+  }
+  return q;
+}
+
+// The structure faces as an outer iteration starts, then the iteration.
+void checked_iteration() {
+  if (check.faces) {
+    sol::structure_flux();
+    const sol::WeirData& w = sol::structures.weir_data.at(0);
+    const double Q = w.faces.Q_Structure;
+    if (Q >= 0.001) {
+      check.worst = std::max(check.worst, std::abs(chain_flux(w.faces.IBDF_Up, ny) - Q) / Q);
+      if (w.faces.DN_EXTERNAL == 0)
+        check.worst = std::max(check.worst, std::abs(chain_flux(w.faces.IBDF_Dn, ny) + Q) / Q);
+    }
+  }
+  sol::flow_iteration();
+}
+
+void no_history() {}
+const sol::IterationSteps weir_steps{checked_iteration, no_history};
+
+struct WeirPhysicsTest : soltest::SolverTest {
+  flowcase::Channel channel(std::vector<double> zone, sol::WeirData w) {
+    flowcase::Channel c;
+    c.nx = nx;
+    c.ny = ny;
+    c.dx = c.dy = 1.0;
+    c.triangles = false;
+    c.manning = 0.02;
+    c.inlet = true;
+    c.Q = 5.0;
+    c.initial = 1.3;
+    c.DT = 1.0;
+    c.NITER = 40;
+    c.EPS = 1e-8;
+    c.zone = std::move(zone);
+    c.structures = [w] {
+      run.N_WEIR = 1;
+      sol::structures.weir_data = {w};
+      sol::structure_init();
+    };
+    return c;
+  }
+  void start(const flowcase::Channel& c) {
+    check = {};
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    run.ITIME_FREQ = 10;
+  }
+  void march(int passes) {
+    for (int k = 0; k < passes; ++k) {
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(weir_steps); })) << stop_message << " at pass " << k;
+      check.passed += sol::structures.weir_data.at(0).faces.Q_Structure * run.DT;
+    }
+  }
+  // The last line of the weir's log: time, Q, H_up, H_dn, crest.
+  std::vector<double> last_log_line() {
+    zan::unit_flush(sol::weir_logs.unit_base + 1);
+    std::istringstream in(soltest::read_file(dir / "Output_MISC" / "case_WEIR1.dat"));
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    std::istringstream words(last);
+    std::vector<double> v;
+    for (double x; words >> x;) v.push_back(x);
+    return v;
+  }
+  static double water_volume() {
+    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL);
+    const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
+    double v = 0;
+    for (int c = 1; c <= run.NCELL; ++c)
+      if (type(c) != 0) v += WD(c) * VOL(c);
+    return v;
+  }
+};
+
+constexpr double C = 0.544 * sol::structure_sqrt_g;  // 1.70368
+
+TEST_F(WeirPhysicsTest, FreeFlowPassesTheInflowAtTheWeirLawsHead) {
+  flowcase::Channel c = channel({20.0, 21.0}, broad_weir(20));
+  c.exit = true;
+  c.exit_level = 0.5;
+  start(c);
+  march(400);
+  const std::vector<double> log = last_log_line();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_NEAR(log[1] / 5.0, 1.0, 0.01);
+  EXPECT_NEAR((log[2] - 1.0) / std::pow(5.0 / (C * 10.0), 2.0 / 3.0), 1.0, 0.02);
+  EXPECT_LT(log[3], 1.0);  // free: the tailwater stays below the crest
+  EXPECT_DOUBLE_EQ(log[4], 1.0);
+}
+
+TEST_F(WeirPhysicsTest, SubmergedFlowFollowsTheSubmergenceFactor) {
+  flowcase::Channel c = channel({20.0, 21.0}, broad_weir(20));
+  c.exit = true;
+  c.exit_level = 1.375;
+  c.initial = 1.45;
+  start(c);
+  march(500);
+  const std::vector<double> log = last_log_line();
+  ASSERT_EQ(log.size(), 5u);
+  const double h = log[2] - 1.0, r = (log[3] - 1.0) / h;
+  EXPECT_NEAR(r, 0.8, 0.05);
+  const double f = std::pow(1.0 - std::pow(r, 7.25), 0.5);
+  EXPECT_NEAR(log[1] / (f * C * 10.0 * std::pow(h, 1.5)), 1.0, 0.01);
+  EXPECT_NEAR(log[1] / 5.0, 1.0, 0.01);
+}
+
+TEST_F(WeirPhysicsTest, TheFacesCarryTheStoredDischargeAndNoWaterIsLost) {
+  for (const bool edge : {false, true}) {
+    SCOPED_TRACE(edge ? "downstream string on the mesh edge" : "downstream string inside");
+    SetUp();
+    flowcase::Channel c = edge ? channel({39.0, 40.0}, broad_weir(39, 0.5)) : channel({20.0, 21.0}, broad_weir(20));
+    c.exit = !edge;
+    c.exit_level = 0.5;
+    start(c);
+    const double before = water_volume();
+    check.faces = true;
+    march(150);
+    EXPECT_EQ(sol::structures.weir_data.at(0).faces.DN_EXTERNAL, edge ? 1 : 0);
+    EXPECT_GT(check.passed, 100.0);  // the weir flowed
+    EXPECT_LT(check.worst, 1e-12);
+    const double in = -sol::case_data.bd_budget[0].VOL, out = sol::case_data.bd_budget[1].VOL;
+    const double left = out + sol::structures.external_volume;
+    EXPECT_LT(std::abs(before + in - left - water_volume()) / check.passed, 1e-6);
+    if (edge) {
+      EXPECT_NEAR(sol::structures.external_volume / check.passed, 1.0, 0.02);
+    }
+    const sol::MassError e = sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {});
+    EXPECT_LT(e.error / check.passed, 1e-6);
+    TearDown();
+  }
+}
+
+}  // namespace
