@@ -285,7 +285,26 @@ void take_field(const RestartRecord& rec, zan::URecord& r, int code, const Slice
   if (run.ACTIVE_VAR[static_cast<std::size_t>(code)] == 1) into_reals(rec, r, s);
 }
 
+// The flow fields of records 26 to 32, which a hot start and an initial condition take
+// alike; false for any other record.
+bool take_flow_fields(const RestartRecord& rec, zan::URecord& r) {
+  const RealSlices& rs = pool.rs;
+  switch (rec.id) {
+    case 26:
+      for (int k = 0; k < n_var_slots; ++k) restart_read.restart_buf[static_cast<std::size_t>(k)] = zan::take_i32(r);
+      return true;
+    case 27: into_reals(rec, r, rs.WSE); return true;
+    case 28: take_field(rec, r, run.NVU, rs.U); return true;
+    case 29: take_field(rec, r, run.NVV, rs.V); return true;
+    case 30: take_field(rec, r, run.NVK, rs.TK); return true;
+    case 31: take_field(rec, r, run.NVE, rs.ED); return true;
+    case 32: take_field(rec, r, run.NVT, rs.TT); return true;
+    default: return false;
+  }
+}
+
 void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
+  if (take_flow_fields(rec, r)) return;
   const IntSlices& is = pool.is;
   const RealSlices& rs = pool.rs;
   const RestartCounts& c = tape.counts;
@@ -296,15 +315,6 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
     case 23: into_reals(rec, r, rs.Y); return;
     case 24: into_reals(rec, r, rs.ELEV); return;
     case 25: into_reals(rec, r, rs.VOL); return;
-    case 26:
-      for (int k = 0; k < n_var_slots; ++k) restart_read.restart_buf[static_cast<std::size_t>(k)] = zan::take_i32(r);
-      return;
-    case 27: into_reals(rec, r, rs.WSE); return;
-    case 28: take_field(rec, r, run.NVU, rs.U); return;
-    case 29: take_field(rec, r, run.NVV, rs.V); return;
-    case 30: take_field(rec, r, run.NVK, rs.TK); return;
-    case 31: take_field(rec, r, run.NVE, rs.ED); return;
-    case 32: take_field(rec, r, run.NVT, rs.TT); return;
     case 33:
       if (c.MOD_TEMPERATURE > 0 && c.MOD_TEMPERATURE != run.MOD_TEMPERATURE)
         error_stop("Stopped in rwtape MOD_TEMP", run.MOD_TEMPERATURE);
@@ -499,21 +509,13 @@ void initial_condition_ends() {
 }
 
 void take_initial_condition(const RestartRecord& rec, zan::URecord& r) {
+  if (take_flow_fields(rec, r)) return;
   const RealSlices& rs = pool.rs;
   const RestartCounts& c = tape.counts;
   switch (rec.id) {
     case 20: into_ints(rec, r, pool.is.cell_land); return;
     case 24: bed_difference_warning(r); return;
     case 25: zone_state(); return;
-    case 26:
-      for (int k = 0; k < n_var_slots; ++k) restart_read.restart_buf[static_cast<std::size_t>(k)] = zan::take_i32(r);
-      return;
-    case 27: into_reals(rec, r, rs.WSE); return;
-    case 28: take_field(rec, r, run.NVU, rs.U); return;
-    case 29: take_field(rec, r, run.NVV, rs.V); return;
-    case 30: take_field(rec, r, run.NVK, rs.TK); return;
-    case 31: take_field(rec, r, run.NVE, rs.ED); return;
-    case 32: take_field(rec, r, run.NVT, rs.TT); return;
     case 36:
       if (run.MOD_SOLVER != 3 && c.MOD_SOLVER == 3) error_stop("Stopped in rwtape", 1);
       if (run.MOD_SOLVER == 3 && c.MOD_SOLVER != 3) {  // the file's WSE held depths
