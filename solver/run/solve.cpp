@@ -46,10 +46,10 @@
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/pass_schedule.hpp"
-#include "solver/structures/structures.hpp"
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
+#include "solver/structures/structures.hpp"
 
 namespace sol {
 
