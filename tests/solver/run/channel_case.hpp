@@ -64,6 +64,32 @@ struct Channel {
   double bed(double x, double y) const { return -slope * x + (bump ? bump(x, y) : 0.0); }
 };
 
+// Manning's normal depth of discharge Q on the channel's width and slope [m].
+inline double normal_depth(const Channel& c, double Q) {
+  return std::pow(c.manning * Q / c.width() / std::sqrt(c.slope), 0.6);
+}
+
+// A channel of quadrilaterals, 600 m by 10 m, slope 0.001, Manning n 0.03, 2 m3/s from its
+// inlet: its normal depth is (n q / sqrt(S))^(3/5) = 0.369 m. It starts at rest at that depth,
+// which its exit holds; 30 s steps of up to 30 iterations to 1e-6.
+inline Channel normal_depth_channel() {
+  Channel c;
+  c.nx = 30;
+  c.dx = 20.0;
+  c.ny = 4;
+  c.triangles = false;
+  c.slope = 0.001;
+  c.manning = 0.03;
+  c.Q = 2.0;
+  c.inlet = c.exit = true;
+  c.DT = 30.0;
+  c.NITER = 30;
+  c.EPS = 1e-6;
+  c.initial = -normal_depth(c, c.Q);
+  c.exit_level = c.bed(c.length(), 0.0) + normal_depth(c, c.Q);
+  return c;
+}
+
 // Cell k (from 1) of the mesh lies in one of the channel's structure zones.
 inline bool in_zone(const Channel& c, const meshtest::MeshInput& mesh, int k) {
   if (c.zone.empty()) return false;

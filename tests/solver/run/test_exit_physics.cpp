@@ -21,27 +21,12 @@ using sol::run;
 void no_history() {}
 const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
 
-// Manning's normal depth of Q in the wide channel [m].
-double normal_depth(const flowcase::Channel& c, double Q) {
-  return std::pow(c.manning * Q / (c.width() * std::sqrt(c.slope)), 0.6);
-}
+using flowcase::normal_depth;
 
 // 600 m of slope 0.001, 10 m wide, Manning n 0.03, 2 m3/s: normal depth 0.369 m. The channel
 // starts at that depth at rest.
 flowcase::Channel sloping_channel() {
-  flowcase::Channel c;
-  c.nx = 30;
-  c.dx = 20.0;
-  c.ny = 4;
-  c.triangles = false;
-  c.slope = 0.001;
-  c.manning = 0.03;
-  c.Q = 2.0;
-  c.inlet = c.exit = true;
-  c.DT = 30.0;
-  c.NITER = 30;
-  c.EPS = 1e-6;
-  c.initial = -normal_depth(c, c.Q);
+  flowcase::Channel c = flowcase::normal_depth_channel();
   c.exit_level = 0.0;  // the exit finds its own level
   return c;
 }

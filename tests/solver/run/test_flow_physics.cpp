@@ -98,19 +98,9 @@ double flux_through(double x) {
 // at rest, so the flow must come up to speed through the whole reach: in time, or in the
 // iterations of a steady run's one pass.
 flowcase::Channel normal_depth_channel(int ITRANS) {
-  flowcase::Channel c;
-  c.nx = 30;
-  c.dx = 20.0;
-  c.ny = 4;
-  c.triangles = false;
-  c.slope = 0.001;
-  c.manning = 0.03;
-  c.Q = 2.0;
-  c.inlet = c.exit = true;
+  flowcase::Channel c = flowcase::normal_depth_channel();
   c.ITRANS = ITRANS;
-  c.DT = 30.0;
   c.NITER = ITRANS == 1 ? 30 : 600;
-  c.EPS = 1e-6;
   return c;
 }
 
@@ -119,9 +109,7 @@ TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
     SCOPED_TRACE(ITRANS == 1 ? "unsteady" : "steady");
     SetUp();
     flowcase::Channel c = normal_depth_channel(ITRANS);
-    const double h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
-    c.initial = -h_normal;
-    c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+    const double h_normal = flowcase::normal_depth(c, c.Q);
     start(c);
     if (ITRANS == 1) {
       march(100);

@@ -30,22 +30,10 @@ struct KEpsilonChannelTest : soltest::SolverTest {
   double h_normal = 0.0;
 
   void start(int MOD_TURB) {
-    c.nx = 30;
-    c.dx = 20.0;
-    c.ny = 4;
-    c.triangles = false;
+    c = flowcase::normal_depth_channel();
     c.symmetry_sides = true;
-    c.slope = 0.001;
-    c.manning = 0.03;
-    c.Q = 2.0;
-    c.inlet = c.exit = true;
-    c.DT = 30.0;
-    c.NITER = 30;
-    c.EPS = 1e-6;
     c.MOD_TURB = MOD_TURB;
-    h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
-    c.initial = -h_normal;
-    c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+    h_normal = flowcase::normal_depth(c, c.Q);
     ASSERT_TRUE(flowcase::start_channel(c, dir));
   }
   void march(int passes) {

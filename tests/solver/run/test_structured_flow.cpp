@@ -27,22 +27,9 @@ struct StructuredFlowTest : soltest::SolverTest {};
 // in the channel, with the mesh given as `block_columns` (none: unstructured).
 std::vector<double> depths_down_the_channel(const std::vector<int>& block_columns, double& h_normal,
                                             const std::filesystem::path& dir) {
-  flowcase::Channel c;
-  c.nx = 30;
-  c.dx = 20.0;
-  c.ny = 4;
-  c.triangles = false;
+  flowcase::Channel c = flowcase::normal_depth_channel();
   c.block_columns = block_columns;
-  c.slope = 0.001;
-  c.manning = 0.03;
-  c.Q = 2.0;
-  c.inlet = c.exit = true;
-  c.DT = 30.0;
-  c.NITER = 30;
-  c.EPS = 1e-6;
-  h_normal = std::pow(c.manning * c.Q / c.width() / std::sqrt(c.slope), 0.6);
-  c.initial = -h_normal;
-  c.exit_level = c.bed(c.length(), 0.0) + h_normal;
+  h_normal = flowcase::normal_depth(c, c.Q);
   EXPECT_TRUE(flowcase::start_channel(c, dir));
   EXPECT_EQ(run.IGFORM, block_columns.empty() ? 4 : 1);
   EXPECT_EQ(run.SOLVER_VAR[static_cast<std::size_t>(run.NVH)], block_columns.empty() ? 2 : 4);
