@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,19 @@ using structuretest::structure_link;
 using structuretest::structure_pair;
 
 // The wave parameters of a coastal run: a Gaussian spectrum and every source term on.
+// The message of the stop that `write` ends with, empty when it ends without one; the file
+// units are reset either way.
+inline std::string stop_message(const std::function<void()>& write) {
+  std::string stopped;
+  try {
+    write();
+  } catch (const zan::Stop& stop) {
+    stopped = stop.what();
+  }
+  zan::units_reset();
+  return stopped;
+}
+
 inline void coastal_wave_parameters() {
   pre::WaveParam& w = pre::wave_param;
   w.dt_wave = 60.0;

@@ -272,14 +272,7 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
   for (const auto& c : cases) {
     SetUp();
     c.make();
-    std::string stopped;
-    try {
-      pre::out_driver();
-    } catch (const zan::Stop& stop) {
-      stopped = stop.what();
-    }
-    zan::units_reset();
-    EXPECT_EQ(stopped, c.stop);
+    EXPECT_EQ(stop_message(pre::out_driver), c.stop);
     const std::filesystem::path dat = dir / "case.DAT";
     EXPECT_EQ(std::filesystem::exists(dat), c.case_file) << c.stop;
     EXPECT_EQ(std::filesystem::exists(dir / "case.stl"), pd.stl_flag == 1) << c.stop;

@@ -125,14 +125,7 @@ TEST_F(TemBlockTest, MeteorologicalSeriesItNames) {
     series(c.series);
     if (c.short_id > 0) pre::tvf.LTVF[static_cast<std::size_t>(c.short_id)][1] = 1;
     pre::tem_param.met_tvf = c.ids;
-    std::string stopped;
-    try {
-      write_block();
-    } catch (const zan::Stop& stop) {
-      stopped = stop.what();
-      zan::units_reset();
-    }
-    EXPECT_EQ(stopped, c.stop);
+    EXPECT_EQ(stop_message([this] { write_block(); }), c.stop);
   }
 }
 

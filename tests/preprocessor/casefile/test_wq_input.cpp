@@ -144,14 +144,7 @@ TEST_F(WqInputTest, RefusedValues) {
   for (const auto& c : cases) {
     SetUp();
     c.make();
-    std::string stopped;
-    try {
-      write_wq();
-    } catch (const zan::Stop& stop) {
-      stopped = stop.what();
-      zan::units_reset();
-    }
-    EXPECT_EQ(stopped, c.stop);
+    EXPECT_EQ(stop_message([this] { write_wq(); }), c.stop);
   }
 }
 
