@@ -167,8 +167,8 @@ void les_sor(benchmark::State& state) {
 
 // CGS with the preconditioner USER(29) = state.range(1) (0 DILU, 3 diagonal); the timed work
 // includes the copy of the right-hand side that les_cgs overwrites, and its set-up.
-void les_cgs(benchmark::State& state) {
-  System& s = system_of(static_cast<int>(state.range(0)));
+void cgs_on(benchmark::State& state, bool blocks) {
+  System& s = system_of(static_cast<int>(state.range(0)), blocks);
   sol::run.USER[29] = static_cast<int>(state.range(1));
   per_cell_iteration(state, s, [&] {
     s.backup = s.b;
@@ -177,6 +177,8 @@ void les_cgs(benchmark::State& state) {
         .count;
   });
 }
+
+void les_cgs(benchmark::State& state) { cgs_on(state, false); }
 
 // The same on the squares of two structured blocks: the memory-bound pass, CGS with the
 // preconditioner USER(29) = state.range(1), and the line solver of the blocks with at most
@@ -191,16 +193,7 @@ void blocks_stream(benchmark::State& state) {
   });
 }
 
-void blocks_cgs(benchmark::State& state) {
-  System& s = system_of(static_cast<int>(state.range(0)), true);
-  sol::run.USER[29] = static_cast<int>(state.range(1));
-  per_cell_iteration(state, s, [&] {
-    s.backup = s.b;
-    return sol::les_cgs(sol::run.NVU, 1, s.A, std::span<const double>(s.d), view(s.D), view(s.backup), s.work,
-                        view(s.x))
-        .count;
-  });
-}
+void blocks_cgs(benchmark::State& state) { cgs_on(state, true); }
 
 void blocks_lsip(benchmark::State& state) {
   System& s = system_of(static_cast<int>(state.range(0)), true);
