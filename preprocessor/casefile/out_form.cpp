@@ -44,14 +44,7 @@ void out_form() {
   if (!zan::unit_open(unit_aux, case_file(".DAT"), zan::FileStatus::unknown))
     fatal_stop("Stopped in out_form OPEN ERROR", 1);
   case_text = CaseText{};
-  case_text.unit = unit_aux;
-  try {
-    wrt_records();
-  } catch (...) {
-    flush_case_text(unit_aux);  // a stop leaves the file as far as it was written
-    throw;
-  }
-  flush_case_text(unit_aux);
+  write_case_text(unit_aux, wrt_records);
   if (pd.MOD_TEMPERATURE < 1 && pd.MOD_EROSION < 2) zan::unit_close(unit_aux);
 }
 

@@ -81,14 +81,7 @@ void wrt_tem_records() {
 }  // namespace
 
 void out_tem_param() {
-  case_text.unit = unit_aux;
-  try {
-    wrt_tem_records();
-  } catch (...) {
-    flush_case_text(unit_aux);  // a stop leaves the file as far as it was written
-    throw;
-  }
-  flush_case_text(unit_aux);
+  write_case_text(unit_aux, wrt_tem_records);
   zan::unit_close(unit_aux);
 }
 

@@ -192,18 +192,13 @@ void out_wq_input() {
     throw zan::Stop(zan::Stop::plain,
                     "\n *** ERROR: unable to open _WQ.dat file! name: " + full_length(name, open_message_name_length));
   case_text = CaseText{};
-  case_text.unit = unit_aux;
-  try {
+  write_case_text(unit_aux, [&] {
     wrt_time_and_meteorology();
     wrt_state_variables();
     wrt_boundary_values(n_faces, l_fixed);
     wrt_series();
     wrt_monitors();
-  } catch (...) {
-    flush_case_text(unit_aux);  // a stop leaves the file as far as it was written
-    throw;
-  }
-  flush_case_text(unit_aux);
+  });
   zan::unit_close(unit_aux);
 }
 

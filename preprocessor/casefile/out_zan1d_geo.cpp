@@ -65,18 +65,17 @@ void out_ZAN1D_geo() {
   if (!zan::unit_open(unit_geo, name, zan::FileStatus::unknown))
     fatal_stop("Stopped in out_ZAN1D_geo() in out_form File Open Error", 1);
   case_text = CaseText{};
-  case_text.unit = unit_geo;
   try {
-    check_records(chan.chan_link.size(), chan.CHAN_NLINK, "CHAN_NLINK");
-    wrt_label("// Total number of reaches:");
-    wrt("(2X,I4)", chan.CHAN_NLINK);
-    for (int r = 1; r <= chan.CHAN_NLINK; ++r) wrt_reach(r);
+    write_case_text(unit_geo, [] {
+      check_records(chan.chan_link.size(), chan.CHAN_NLINK, "CHAN_NLINK");
+      wrt_label("// Total number of reaches:");
+      wrt("(2X,I4)", chan.CHAN_NLINK);
+      for (int r = 1; r <= chan.CHAN_NLINK; ++r) wrt_reach(r);
+    });
   } catch (...) {
-    flush_case_text(unit_geo);  // a stop leaves the file as far as it was written
     zan::unit_close(unit_geo);
     throw;
   }
-  flush_case_text(unit_geo);
   zan::unit_close(unit_geo);
   case_text = CaseText{};
 }

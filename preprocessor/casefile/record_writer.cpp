@@ -141,4 +141,15 @@ void flush_case_text(int unit) {
   buf.clear();
 }
 
+void write_case_text(int unit, const std::function<void()>& records) {
+  case_text.unit = unit;
+  try {
+    records();
+  } catch (...) {
+    flush_case_text(unit);
+    throw;
+  }
+  flush_case_text(unit);
+}
+
 }  // namespace pre

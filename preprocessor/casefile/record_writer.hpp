@@ -4,6 +4,7 @@
 // for its field stops the run naming the record, so that no field of asterisks reaches the
 // solver.
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,5 +69,9 @@ std::string_view trimmed(std::string_view text);
 
 // Writes the buffer to `unit` and empties it.
 void flush_case_text(int unit);
+
+// Runs `records` with the buffer going to `unit`, then writes what they composed; a stop on
+// the way still leaves the file as far as it was written.
+void write_case_text(int unit, const std::function<void()>& records);
 
 }  // namespace pre
