@@ -45,6 +45,13 @@ double overland_face_discharge(int b, const MeshView& m, const BoundaryTable& bt
   }
 }
 
+// The water of a depth over every cell [m3].
+double depth_volume(OneBased<const double> depth, OneBased<const double> VOL) {
+  double v = 0.0;
+  for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
+  return v;
+}
+
 }  // namespace
 
 BoundaryFlow boundary_flow() {
@@ -122,13 +129,8 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
     else
       v_in -= budget.VOL;
   }
-  const auto volume_of = [&](OneBased<const double> depth) {
-    double v = 0.0;
-    for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
-    return v;
-  };
-  const double rain = run.MOD_RAIN > 0 ? volume_of(CELL_TOTRAIN_DEP) : 0.0;
-  const double infiltration = run.MOD_INFIL > 0 ? volume_of(CELL_INFIL_DEP) : 0.0;
+  const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   v_out += structures.external_volume;
   const double stored = run.vol_total + run.vol_chan;
   run.mass_err = std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) - stored) /
@@ -140,13 +142,8 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
   v_net += structures.external_volume;
-  const auto volume_of = [&](OneBased<const double> depth) {
-    double v = 0.0;
-    for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
-    return v;
-  };
-  const double rain = run.MOD_RAIN > 0 ? volume_of(CELL_TOTRAIN_DEP) : 0.0;
-  const double infiltration = run.MOD_INFIL > 0 ? volume_of(CELL_INFIL_DEP) : 0.0;
+  const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;
   MassError e;
   e.error = std::abs(start + rain - infiltration - v_net - run.vol_total - run.vol_chan);
