@@ -25,8 +25,6 @@ void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 
 void bc_ztb2() { not_ready("bc_ztb2"); }
-void structure_gate() { not_ready("structure_gate"); }
-void structure_culv() { not_ready("structure_culv"); }
 void structure_hy8() { not_ready("structure_hy8"); }
 void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }

@@ -27,8 +27,6 @@ void habitat_main();        // the habitat analysis of a restored flow field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
 void bc_ztb2();  // internal gates
-void structure_gate();
-void structure_culv();
 void structure_hy8();
 void structure_internal();
 void uti_intp_rain();

@@ -138,8 +138,13 @@ void structure_flux() {
   const MeshView m = mesh_view();
   const BoundaryTable bt = boundary_table();
   const StructureCells cells = structure_cells();
-  const int count = static_cast<int>(structures.weir_data.size());
-  for (WeirData& w : structures.weir_data) impose(structure_ref(w), count, m, bt, cells);
+  const auto kind = [&](auto& records) {
+    const int count = static_cast<int>(records.size());
+    for (auto& r : records) impose(structure_ref(r), count, m, bt, cells);
+  };
+  kind(structures.weir_data);
+  kind(structures.gate_data);
+  kind(structures.culv_data);
 }
 
 }  // namespace sol

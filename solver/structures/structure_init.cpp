@@ -1,10 +1,11 @@
-// structure_init: the structure faces of every weir before the time loop. Each nodestring is
+// structure_init: the structure faces of every weir, gate and culvert before the time loop. Each nodestring is
 // a chain of mesh boundary faces found from its consecutive vertices through a vertex-to-face
 // table; their LBND rows become velocity boundaries (INLET-V) of the cell beside them, or
 // WALL rows where a downstream string lies on the outer edge of the mesh, which then needs
 // an imposed downstream level. The BCDATA strings are turned into their faces in place.
 // Structures move water once per step, so a steady run, which skips the per-step updates,
-// is refused; gates, culverts and HY-8 crossings stop here as well.
+// is refused; HY-8 crossings stop here as well. Gate and culvert values that would make
+// their laws no number stop with the structure's number.
 #include "solver/structures/structures.hpp"
 
 #include "solver/core/error_stop.hpp"
@@ -101,6 +102,26 @@ void set_up(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell
     bcdata_faces(vf, s.bcdata.BCDATA_Dn, s.bcdata.N_Dn, "IFACE match does not found in structure_culvert #15");
 }
 
+// A rating gate needs its general function; a formula gate, like a weir, exponents above 0.
+void check_gate(const GateData& g, int index) {
+  if (g.ID_FUNC >= 1) {
+    if (g.ID_FUNC > run.N_FUNC)
+      error_stop("Stopped in structure_init: the rating curve of a gate is no general function of the case", index);
+  } else if (!(g.a > 0.0 && g.b > 0.0)) {
+    error_stop("Stopped in structure_init: gate exponents a and b must be above 0", index);
+  }
+}
+
+// The inlet and outlet laws divide by these or raise them to powers; an overtopping weir
+// needs exponents above 0.
+void check_culvert(const CulvData& c, int index) {
+  for (const double v : {c.Nc, c.Ac, c.Dc, c.Lc, c.Rc, c.K_p, c.M, c.C_p})
+    if (!(v > 0.0))
+      error_stop("Stopped in structure_init: culvert Nc, Ac, Dc, Lc, Rc, K_p, M and C_p must be above 0", index);
+  if (c.crest.NP_CREST >= 1 && !(c.a > 0.0 && c.b > 0.0))
+    error_stop("Stopped in structure_init: culvert overtopping exponents a and b must be above 0", index);
+}
+
 }  // namespace
 
 StructureRef structure_ref(WeirData& w) { return {w.nodes, w.bcdata, w.faces, w.ZD, w.HEAD, w.VX, w.VY}; }
@@ -145,8 +166,6 @@ int shared_face(const VertexFaces& vf, int a, int b) {
 
 void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type) {
   if (run.ITRANS != 1) error_stop("Stopped in structure_init: structures need an unsteady run", run.ITRANS);
-  if (run.N_GATE > 0) not_ready("structure_gate");
-  if (run.N_CULV > 0) not_ready("structure_culv");
   if (run.N_HY8 > 0) not_ready("structure_hy8");
   const VertexFaces vf = vertex_faces(m);
   int index = 0;
@@ -155,7 +174,19 @@ void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const i
     // a submergence exponent of 0 or below makes (1 - r^a)^b no number
     if (!(w.a > 0.0 && w.b > 0.0)) error_stop("Stopped in structure_init: weir exponents a and b must be above 0", index);
   }
+  index = 0;
+  for (GateData& g : structures.gate_data) {
+    set_up(m, bt, cell_type, vf, structure_ref(g), ++index);
+    check_gate(g, index);
+  }
+  index = 0;
+  for (CulvData& c : structures.culv_data) {
+    set_up(m, bt, cell_type, vf, structure_ref(c), ++index);
+    check_culvert(c, index);
+  }
   weir_logs = {};
+  gate_logs = {};
+  culv_logs = {};
   structures.external_volume = 0.0;
 }
 

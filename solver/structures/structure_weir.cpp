@@ -37,7 +37,8 @@ StructureLogTexts weir_log_texts(bool english) {
           english ? std::string("   Time(hr)     ") + "   Discharge(cfs)" + "  WSE_up(ft)   " + "   WSE_dn(ft)   " +
                         "   Elev_crest(ft)"
                   : std::string("   Time(hr)     ") + "   Discharge(cms)" + "  WSE_up(m)    " + "   WSE_dn(m)    " +
-                        "   Elev_crest(m) "};
+                        "   Elev_crest(m) ",
+          {}};
 }
 
 }  // namespace
@@ -81,11 +82,13 @@ void open_structure_logs(StructureLogs& logs, int count, const StructureLogTexts
   const std::string warning = " *** WARNING: unable to open " + file;
   const std::string notice = "     New _" + t.suffix + "i.dat file is opened and used.";
   const std::string error = "\n *** ERROR: unable to open " + file;  // after an empty line
-  const BoundaryLogTexts texts{t.irest_stop.c_str(), {"//", t.title, "//", t.columns}, {}, warning.c_str(),
-                               notice.c_str(),       notice.c_str(), error.c_str(),      error.c_str()};
-  for (int i = 1; i <= count; ++i)
+  for (int i = 1; i <= count; ++i) {
+    const std::string& columns = t.columns_each.empty() ? t.columns : t.columns_each[static_cast<std::size_t>(i - 1)];
+    const BoundaryLogTexts texts{t.irest_stop.c_str(), {"//", t.title, "//", columns}, {}, warning.c_str(),
+                                 notice.c_str(),       notice.c_str(), error.c_str(),    error.c_str()};
     open_boundary_log(logs.unit_base + i,
                       run.misc_folder + case_data.casename + "_" + t.suffix + std::to_string(i) + ".dat", texts);
+  }
   logs.open = true;
 }
 
@@ -128,13 +131,18 @@ void structure_weir() { structure_weir(mesh_view(), boundary_table(), structure_
 
 double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV) {
   double q = 0.0;
-  for (const WeirData& w : structures.weir_data) {
-    if (w.faces.DN_EXTERNAL != 1) continue;
-    for (int k = 0; k < w.nodes.Number_of_Nodes_Upstream - 1; ++k) {
-      const BoundaryRow row = bt.row(w.faces.IBDF_Up[static_cast<std::size_t>(k)]);
-      q += m.LOUT(row.ILINK) * CONV(row.IFACE);
+  const auto kind = [&](const auto& records) {
+    for (const auto& w : records) {
+      if (w.faces.DN_EXTERNAL != 1) continue;
+      for (int k = 0; k < w.nodes.Number_of_Nodes_Upstream - 1; ++k) {
+        const BoundaryRow row = bt.row(w.faces.IBDF_Up[static_cast<std::size_t>(k)]);
+        q += m.LOUT(row.ILINK) * CONV(row.IFACE);
+      }
     }
-  }
+  };
+  kind(structures.weir_data);
+  kind(structures.gate_data);
+  kind(structures.culv_data);
   return q;
 }
 

@@ -32,6 +32,8 @@ struct StructureRef {
   double VX, VY;  // direction of the released water
 };
 StructureRef structure_ref(WeirData& w);
+StructureRef structure_ref(GateData& g);
+StructureRef structure_ref(CulvData& c);
 
 // The cell fields the structure routines read and write.
 struct StructureCells {
@@ -80,7 +82,7 @@ void store_discharge(double& Q_Structure, double Q_new);
 // number of structures in the list.
 void structure_flux(std::span<const StructureRef> list, const MeshView& m, const BoundaryTable& bt,
                     const StructureCells& cells);
-void structure_flux();  // every weir of the case, on the pools
+void structure_flux();  // every weir, gate and culvert of the case, on the pools
 
 // The weir law: the free-flow discharge Cw sqrt(g) L h^1.5 reduced by the submergence factor
 // (1 - r^a)^b, over one crest or over the segments of a crest profile stretched to L.
@@ -100,6 +102,7 @@ struct StructureLogTexts {
   std::string suffix;      // WEIR, GATE, CULV, HY
   std::string title;       // the title line of the header
   std::string columns;     // the column titles
+  std::vector<std::string> columns_each;  // when not empty: the column titles of log i at i-1
 };
 // Opens the logs of a kind on a new unit block by the rules of every structure log: new
 // with their header, or continued at their end on a hot start.
@@ -111,6 +114,42 @@ void write_structure_log(int unit, std::span<const double> values);
 // Once per step: the discharge of every weir from its side levels, stored and logged.
 void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
 void structure_weir();  // on the pools and the records of the case
+
+// The gate laws: a rating gate takes its discharge from general function ID_FUNC at H_up
+// (nothing when H_up <= 0); a formula gate passes f Cgc LW ZH sqrt(2g h)/sqrt(1 + Cgc ZH/h)
+// under its lip while H_up > ZC + ZH and f CW sqrt(g) LW h^1.5 over its sill from ZC + WD_MIN
+// up to ZC + ZH, h = H_up - ZC and f the weir's submergence factor. A dry side comes as
+// dry_side_level.
+double gate_discharge(const GateData& g, double H_up, double H_dn, double WD_MIN);
+double rating_gate_discharge(const GateData& g, double H_up);  // on the run's general functions
+inline StructureLogs gate_logs;
+
+// Once per step: the discharge of every gate, stored and logged.
+void structure_gate(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+void structure_gate();  // on the pools and the records of the case
+
+// A culvert's barrels: the inlet-control discharge (the smaller of the unsubmerged and the
+// submerged inlet forms) and the outlet-control discharge of full barrels, the smaller
+// passing; a tie is inlet control. Water at or below the invert passes nothing.
+struct BarrelFlow {
+  double Q = 0.0;  // [m3/s]
+  bool inlet_control = false;
+};
+double culvert_loss_sum(const CulvData& c);  // K = 1 + Ke + 2g nc^2 Lc / Rc^(4/3)
+double culvert_inlet_discharge(const CulvData& c, double HW);
+BarrelFlow culvert_barrel(const CulvData& c, double H_up, double H_dn);
+// The overtopping weir of a culvert: none, a constant crest Ztop, or a crest profile.
+struct OvertopFlow {
+  double Q = 0.0;  // [m3/s]
+  bool overtopped = false;
+};
+OvertopFlow culvert_overtop(const CulvData& c, double H_up, double H_dn, double WD_MIN);
+inline StructureLogs culv_logs;
+bool culvert_log_due();  // ITIME 1, 1 + ITIME_FREQ, 1 + 2 ITIME_FREQ, ...
+
+// Once per step: the discharge of every culvert, stored and logged.
+void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+void structure_culv();  // on the pools and the records of the case
 
 // The water the structures took out of the mesh in this step through downstream strings on
 // its outer edge [m3/s], from the face fluxes of their upstream rows.

@@ -66,7 +66,7 @@ inline void fresh_module_data() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
-  sol::weir_logs = {};
+  sol::weir_logs = sol::gate_logs = sol::culv_logs = {};
   sol::tdbc_faces = {};
   sol::normal_exits = sol::critical_exits = {};
   sol::reset_maxima();

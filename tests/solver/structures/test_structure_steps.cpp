@@ -144,8 +144,6 @@ TEST_F(StructureStepsTest, SetUpStops) {
     std::string message;
   } refusals[] = {
       {&run.ITRANS, 0, "Stopped in structure_init: structures need an unsteady run"},
-      {&run.N_GATE, 1, "Not ready in structure_gate"},
-      {&run.N_CULV, 1, "Not ready in structure_culv"},
       {&run.N_HY8, 1, "Not ready in structure_hy8"},
   };
   for (const auto& r : refusals) {

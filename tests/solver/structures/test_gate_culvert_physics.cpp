@@ -1,0 +1,408 @@
+// Gates and culverts marched in process on the channel of 40 by 10 squares of 1 m cut by the
+// one-cell structure zone between x = 20 and 21: free and submerged flow under a gate at the
+// levels the sluice law gives, a culvert in outlet and in inlet control at the levels of its
+// barrel laws, and water kept: the faces carry the stored discharge in every iteration and
+// the domain's volume balances.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/units.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/flow/wet_dry.hpp"
+#include "solver/mesh/face_extrap.hpp"
+#include "solver/run/flow_iteration.hpp"
+#include "solver/run/iterate_time_step.hpp"
+#include "solver/run/mass_balance.hpp"
+#include "solver/structures/structures.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+
+constexpr int nx = 40, ny = 10;
+constexpr double g = sol::structure_gravity;
+
+int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
+
+std::vector<int> column(int i) {
+  std::vector<int> v;
+  for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
+  return v;
+}
+
+template <class Record>
+void strings(Record& r) {
+  r.nodes.Number_of_Nodes_Upstream = r.nodes.Number_of_Nodes_Downstream = ny + 1;
+  r.nodes.Node_List_Up = column(20);
+  r.nodes.Node_List_Dn = column(21);
+  r.ZD = -999.0;
+}
+
+// A 5 m gate on the bed, opened 0.5 m, BROAD exponents.
+sol::GateData sluice_gate() {
+  sol::GateData gt;
+  strings(gt);
+  gt.ID_FUNC = -10;
+  gt.ZC = 0.0;
+  gt.ZH = 0.5;
+  gt.Cgc = 0.6;
+  gt.CW = 0.544;
+  gt.a = 7.25;
+  gt.b = 0.5;
+  gt.LW = 5.0;
+  return gt;
+}
+
+// One box barrel 2 m wide and 1 m high, 20 m long, its invert at `ZI`.
+sol::CulvData box_culvert(double ZI) {
+  sol::CulvData c;
+  strings(c);
+  c.Nc = 1.0;
+  c.Ac = 2.0;
+  c.Dc = 1.0;
+  c.ZI = ZI;
+  c.Slp = 0.0;
+  c.m_in = -0.5;
+  c.K_p = 0.5;
+  c.M = 0.667;
+  c.C_p = 1.0;
+  c.Y = 0.7;
+  c.Ke = 0.5;
+  c.nc = 0.013;
+  c.Lc = 20.0;
+  c.Rc = 2.0 / 6.0;
+  return c;
+}
+
+// The faces of the one structure of the case.
+sol::StructureFaces& the_faces() {
+  return sol::structures.gate_data.empty() ? sol::structures.culv_data.at(0).faces
+                                           : sol::structures.gate_data.at(0).faces;
+}
+
+struct Check {
+  bool faces = false;   // check the face fluxes after every outer iteration
+  double worst = 0.0;   // largest relative miss of a chain's flux [-]
+  double passed = 0.0;  // volume the structure passed [m3]
+} check;
+
+// The discharge out of the mesh through a chain of faces as the flow takes it.
+double chain_flux(const std::vector<int>& rows) {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
+  double q = 0.0;
+  for (int k = 0; k < ny; ++k) {
+    const sol::BoundaryRow row = bt.row(rows[static_cast<std::size_t>(k)]);
+    const int f = row.IFACE, c = row.ICELL;
+    const double h = std::max(std::max(sol::face_extrap_face(WSE, c, f, m), WSE(c)) -
+                                  bt.RBND(run.NVZB, rows[static_cast<std::size_t>(k)]),
+                              1.16 * run.WD_MIN);
+    const int b = rows[static_cast<std::size_t>(k)];
+    q += m.AREA(f) * h * m.LOUT(row.ILINK) * (bt.RBND(run.NVU, b) * m.UNX(f) + bt.RBND(run.NVV, b) * m.UNY(f));
+  }
+  return q;
+}
+
+void checked_iteration() {
+  if (check.faces) {
+    sol::structure_flux();
+    const sol::StructureFaces& s = the_faces();
+    if (s.Q_Structure >= 0.001) {
+      check.worst = std::max(check.worst, std::abs(chain_flux(s.IBDF_Up) - s.Q_Structure) / s.Q_Structure);
+      check.worst = std::max(check.worst, std::abs(chain_flux(s.IBDF_Dn) + s.Q_Structure) / s.Q_Structure);
+    }
+  }
+  sol::flow_iteration();
+}
+
+void no_history() {}
+const sol::IterationSteps steps{checked_iteration, no_history};
+
+struct GateCulvertPhysicsTest : soltest::SolverTest {
+  flowcase::Channel channel(std::function<void()> structure) {
+    flowcase::Channel c;
+    c.nx = nx;
+    c.ny = ny;
+    c.dx = c.dy = 1.0;
+    c.triangles = false;
+    c.manning = 0.02;
+    c.inlet = c.exit = true;
+    c.DT = 1.0;
+    c.NITER = 40;
+    c.EPS = 1e-8;
+    c.zone = {20.0, 21.0};
+    c.structures = [structure] {
+      structure();
+      sol::structure_init();
+    };
+    return c;
+  }
+  flowcase::Channel gate_channel(const sol::GateData& gt) {
+    return channel([gt] {
+      run.N_GATE = 1;
+      sol::structures.gate_data = {gt};
+    });
+  }
+  flowcase::Channel culvert_channel(const sol::CulvData& cv) {
+    return channel([cv] {
+      run.N_CULV = 1;
+      sol::structures.culv_data = {cv};
+    });
+  }
+  void start(const flowcase::Channel& c) {
+    check = {};
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    run.ITIME_FREQ = 10;
+  }
+  void march(int passes) {
+    for (int k = 0; k < passes; ++k) {
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(steps); })) << stop_message << " at pass " << k;
+      check.passed += the_faces().Q_Structure * run.DT;
+    }
+  }
+  // The words of the last line of a log.
+  std::vector<std::string> last_log_line(const std::string& name, int unit) {
+    zan::unit_flush(unit);
+    std::istringstream in(soltest::read_file(dir / "Output_MISC" / name));
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    std::istringstream words(last);
+    std::vector<std::string> v;
+    for (std::string w; words >> w;) v.push_back(w);
+    return v;
+  }
+  std::vector<double> gate_log() {
+    std::vector<double> v;
+    for (const std::string& w : last_log_line("case_GATE1.dat", sol::gate_logs.unit_base + 1)) v.push_back(std::stod(w));
+    return v;
+  }
+  static double water_volume() {
+    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL);
+    const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
+    double v = 0;
+    for (int c = 1; c <= run.NCELL; ++c)
+      if (type(c) != 0) v += WD(c) * VOL(c);
+    return v;
+  }
+  // The volume balance of the domain relative to the volume the structure passed.
+  void expect_water_kept(double before) {
+    EXPECT_LT(check.worst, 1e-12);
+    const double in = -sol::case_data.bd_budget[0].VOL, out = sol::case_data.bd_budget[1].VOL;
+    EXPECT_LT(std::abs(before + in - out - water_volume()) / check.passed, 1e-6);
+    const sol::MassError e = sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {});
+    EXPECT_LT(e.error / check.passed, 1e-6);
+  }
+};
+
+// The sluice law of the gate: Q at head h over the sill.
+double sluice(const sol::GateData& gt, double h) {
+  return gt.Cgc * gt.LW * gt.ZH * std::sqrt(2.0 * g * h) / std::sqrt(1.0 + gt.Cgc * gt.ZH / h);
+}
+
+TEST_F(GateCulvertPhysicsTest, FreeSluiceFlowHoldsTheHeadOfTheLaw) {
+  const sol::GateData gt = sluice_gate();
+  flowcase::Channel c = gate_channel(gt);
+  c.Q = 10.0;
+  c.initial = 2.5;
+  c.exit_level = 0.5;
+  start(c);
+  march(400);
+  const std::vector<double> log = gate_log();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_NEAR(log[1] / 10.0, 1.0, 0.01);
+  double lo = 0.6, hi = 10.0;  // the head that passes 10 m3/s
+  for (int k = 0; k < 100; ++k) (sluice(gt, 0.5 * (lo + hi)) < 10.0 ? lo : hi) = 0.5 * (lo + hi);
+  EXPECT_NEAR(lo, 2.534, 5e-4);
+  EXPECT_NEAR(log[2] / lo, 1.0, 0.02);
+  EXPECT_LT(log[3], 0.5 * log[2]);
+  EXPECT_EQ(log[4], 0.0);
+}
+
+TEST_F(GateCulvertPhysicsTest, SubmergedGateFollowsTheWeirFactor) {
+  const sol::GateData gt = sluice_gate();
+  flowcase::Channel c = gate_channel(gt);
+  c.Q = 10.0;
+  c.initial = 3.0;
+  c.exit_level = 2.4;
+  start(c);
+  march(500);
+  const std::vector<double> log = gate_log();
+  ASSERT_EQ(log.size(), 5u);
+  const double h = log[2], r = log[3] / h;
+  EXPECT_GT(r, 0.7);  // deep in the submerged range
+  const double f = std::pow(1.0 - std::pow(r, gt.a), gt.b);
+  EXPECT_LT(f, 0.97);
+  EXPECT_NEAR(log[1] / (f * sluice(gt, h)), 1.0, 0.01);
+  EXPECT_NEAR(log[1] / 10.0, 1.0, 0.01);
+}
+
+TEST_F(GateCulvertPhysicsTest, TailwaterAtTheUpstreamLevelPassesNothing) {
+  flowcase::Channel c = gate_channel(sluice_gate());
+  c.inlet = false;
+  c.initial = 2.0;
+  c.exit_level = 2.0;
+  start(c);
+  march(20);
+  EXPECT_EQ(check.passed, 0.0);
+  const std::vector<double> log = gate_log();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_NEAR(log[2], 2.0, 1e-9);
+  EXPECT_NEAR(log[3], 2.0, 1e-9);
+}
+
+TEST_F(GateCulvertPhysicsTest, CulvertInOutletControlLosesKTimesTheVelocityHead) {
+  const sol::CulvData cv = box_culvert(0.0);
+  flowcase::Channel c = culvert_channel(cv);
+  c.Q = 5.0;
+  c.initial = 2.6;
+  c.exit_level = 2.0;
+  start(c);
+  march(400);
+  const std::vector<std::string> log = last_log_line("case_CULV1.dat", sol::culv_logs.unit_base + 1);
+  ASSERT_EQ(log.size(), 7u);
+  const double Q = std::stod(log[1]), dH = std::stod(log[2]) - std::stod(log[3]);
+  EXPECT_NEAR(Q / 5.0, 1.0, 0.01);
+  const double V = Q / (cv.Nc * cv.Ac);
+  EXPECT_NEAR(dH / (sol::culvert_loss_sum(cv) * V * V / (2.0 * g)), 1.0, 0.02);
+  EXPECT_EQ(log[5], "F");  // no overtopping weir
+  EXPECT_EQ(log[6], "F");  // outlet control
+}
+
+TEST_F(GateCulvertPhysicsTest, CulvertInInletControlHoldsTheInletHead) {
+  const sol::CulvData cv = box_culvert(1.0);
+  flowcase::Channel c = culvert_channel(cv);
+  c.Q = 5.0;
+  c.initial = 1.45;
+  c.exit_level = 0.3;
+  start(c);
+  march(400);
+  const std::vector<std::string> log = last_log_line("case_CULV1.dat", sol::culv_logs.unit_base + 1);
+  ASSERT_EQ(log.size(), 7u);
+  const double Q = std::stod(log[1]), HW = std::stod(log[2]) - cv.ZI;
+  EXPECT_LT(std::stod(log[3]), cv.ZI);  // the tailwater lies below the barrel
+  EXPECT_NEAR(Q / 5.0, 1.0, 0.01);
+  const double q = Q / (cv.Nc * cv.Ac * std::sqrt(g * cv.Dc));
+  const double unsubmerged = cv.K_p * std::pow(q, cv.M), submerged = cv.C_p * q * q + cv.Y + cv.m_in * cv.Slp;
+  // the form in force is the one that needs the larger head for Q
+  EXPECT_NEAR(HW / cv.Dc / std::max(unsubmerged, HW / cv.Dc < cv.Y ? 0.0 : submerged), 1.0, 0.02);
+  EXPECT_EQ(log[6], "T");
+}
+
+TEST_F(GateCulvertPhysicsTest, FacesCarryTheStoredDischargeAndNoWaterIsLost) {
+  {
+    SCOPED_TRACE("gate");
+    flowcase::Channel c = gate_channel(sluice_gate());
+    c.Q = 10.0;
+    c.initial = 2.5;
+    c.exit_level = 0.5;
+    start(c);
+    const double before = water_volume();
+    check.faces = true;
+    march(120);
+    EXPECT_GT(check.passed, 500.0);
+    expect_water_kept(before);
+  }
+  TearDown();
+  SetUp();
+  {
+    SCOPED_TRACE("culvert with its overtopping weir");
+    sol::CulvData cv = box_culvert(0.0);
+    cv.crest.NP_CREST = 1;
+    cv.Ztop = 1.5;
+    cv.LW = 10.0;
+    cv.CW = 0.544;
+    cv.a = 7.25;
+    cv.b = 0.5;
+    flowcase::Channel c = culvert_channel(cv);
+    c.Q = 15.0;
+    c.initial = 2.0;
+    c.exit_level = 0.5;
+    start(c);
+    const double before = water_volume();
+    check.faces = true;
+    march(120);
+    EXPECT_GT(check.passed, 500.0);
+    expect_water_kept(before);
+    const std::vector<std::string> log = last_log_line("case_CULV1.dat", sol::culv_logs.unit_base + 1);
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[5], "T");  // the water stands over the deck
+  }
+}
+
+// A rating gate reads its curve at the upstream level whatever the water downstream, and
+// passes nothing from a dry upstream side.
+TEST_F(GateCulvertPhysicsTest, RatingGateTakesItsCurve) {
+  sol::GateData rating = sluice_gate();
+  rating.ID_FUNC = 1;
+  flowcase::Channel c = gate_channel(rating);
+  c.inlet = false;
+  c.initial = 1.5;
+  c.exit_level = 1.5;
+  c.boundaries = [] {
+    run.N_FUNC = 1;
+    sol::pool.LFUNC = {1, 3, 1};  // linear between the points
+    sol::pool.XFUNC = {0.0, 1.0, 2.0};
+    sol::pool.YFUNC = {0.0, 4.0, 10.0};
+    sol::pool.YFUNC2 = {0.0, 0.0, 0.0};
+  };
+  start(c);
+  run.ITIME = 1;
+  sol::structure_gate();
+  EXPECT_DOUBLE_EQ(the_faces().Q_Structure, 7.0);
+  const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
+  for (int j = 0; j < ny; ++j) {
+    const int cell = j * nx + 19 + 1;
+    sol::real_view(sol::pool.rs.WD)(cell) = 0.0;
+    sol::real_view(sol::pool.rs.WSE)(cell) = 0.0;
+    type(cell) = sol::cell_dry;
+  }
+  run.ITIME = 2;
+  sol::structure_gate();
+  EXPECT_DOUBLE_EQ(the_faces().Q_Structure, 0.7);  // 0.9 * 0 + 0.1 * 7
+}
+
+// Values that would make a law no number stop at set-up with the structure's number.
+TEST_F(GateCulvertPhysicsTest, SetUpRefusesValuesThatMakeTheLawsNoNumber) {
+  const std::string culvert_stop = "Stopped in structure_init: culvert Nc, Ac, Dc, Lc, Rc, K_p, M and C_p must be above 0";
+  const auto culvert_with = [](double sol::CulvData::*field, double value) {
+    sol::CulvData c = box_culvert(0.0);
+    c.*field = value;
+    return c;
+  };
+  for (double sol::CulvData::*field : {&sol::CulvData::Nc, &sol::CulvData::Ac, &sol::CulvData::Dc, &sol::CulvData::Lc,
+                                      &sol::CulvData::Rc, &sol::CulvData::K_p, &sol::CulvData::M, &sol::CulvData::C_p}) {
+    SetUp();
+    soltest::expect_stop([&] { flowcase::start_channel(culvert_channel(culvert_with(field, 0.0)), dir); }, culvert_stop,
+                         1);
+    TearDown();
+  }
+  SetUp();
+  sol::CulvData deck = box_culvert(0.0);
+  deck.crest.NP_CREST = 1;
+  deck.a = 0.0;
+  deck.b = 0.5;
+  soltest::expect_stop([&] { flowcase::start_channel(culvert_channel(deck), dir); },
+                       "Stopped in structure_init: culvert overtopping exponents a and b must be above 0", 1);
+  TearDown();
+  SetUp();
+  sol::GateData rating = sluice_gate();
+  rating.ID_FUNC = 1;  // the case has no general function
+  soltest::expect_stop([&] { flowcase::start_channel(gate_channel(rating), dir); },
+                       "Stopped in structure_init: the rating curve of a gate is no general function of the case", 1);
+  TearDown();
+  SetUp();
+  sol::GateData user = sluice_gate();
+  user.b = 0.0;
+  soltest::expect_stop([&] { flowcase::start_channel(gate_channel(user), dir); },
+                       "Stopped in structure_init: gate exponents a and b must be above 0", 1);
+}
+
+}  // namespace
