@@ -13,13 +13,14 @@
 //   42 cell_type]; 43 VELF; 44 MOD_SOLVER, NGBD NBDF; [45 GBND];
 //   46 NBDF NIBD NRBD; 47 LBND; 48 RBND; 49 Nbound; [50 Q_TDBC, 51 boundary volumes [m3]];
 //   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; 56 N_CULV N_HY8 N_GATE;
+//   [57 the stored discharge of each culvert, 59 of each gate [m3/s]];
 //   60 N_INTERNAL and the links with a discharge history; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
 //   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; then MOD_TURBIDITY.
-// Records 55, 57-59, 61-64, 73-75, the mobile-bed records and the turbidity field
+// Records 55, 58, 61-64, 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them);
 // the table keeps their places so that the reader stops at them by name.
 #include <span>
@@ -29,6 +30,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -115,6 +117,16 @@ void put_inlets(URecord& r, long long n) {
     put_reals(r, {q.Q_NOW, q.T_NOW, q.Q, q.T_GIVEN, q.ZC, q.reserved1, q.LW, q.CW, q.reserved2, q.reserved3});
   }
 }
+
+// The stored discharge of the first n records of a structure kind [m3/s].
+template <class Record>
+void put_discharges(URecord& r, const std::vector<Record>& records, long long n, const char* what) {
+  if (static_cast<long long>(records.size()) < n)
+    error_stop(std::string("Stopped in rwtape: the run holds fewer records than ") + what, static_cast<int>(n));
+  for (long long k = 1; k <= n; ++k) zan::put_f64(r, records[entry_of(k)].faces.Q_Structure);
+}
+void put_culvert_discharges(URecord& r, long long n) { put_discharges(r, structures.culv_data, n, "N_CULV"); }
+void put_gate_discharges(URecord& r, long long n) { put_discharges(r, structures.gate_data, n, "N_GATE"); }
 
 void put_boundary_volumes(URecord& r, long long n) {
   if (static_cast<long long>(case_data.bd_budget.size()) < n)
@@ -262,8 +274,12 @@ const RestartRecord table[] = {
        c.N_HY8 = int_at(r, 1);
        c.N_GATE = int_at(r, 2);
      }},
-    {57, "57-59 (structure discharges)", RestartItem::f64, ncell_classes,
-     [](const C& c) { return c.N_CULV > 0 || c.N_HY8 > 0 || c.N_GATE > 0; }, nullptr, nullptr, "rwtape structures"},
+    {57, "57 (culvert discharges)", RestartItem::f64, [](const C& c) -> long long { return c.N_CULV; },
+     [](const C& c) { return c.N_CULV > 0; }, put_culvert_discharges, nullptr},
+    {58, "58 (HY-8 crossings)", RestartItem::f64, [](const C& c) -> long long { return 3LL * c.N_HY8; },
+     [](const C& c) { return c.N_HY8 > 0; }, nullptr, nullptr, "rwtape structures"},
+    {59, "59 (gate discharges)", RestartItem::f64, [](const C& c) -> long long { return c.N_GATE; },
+     [](const C& c) { return c.N_GATE > 0; }, put_gate_discharges, nullptr},
     {60, "60 (N_INTERNAL structure_internal_n_qfile)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
      // no internal link without its set-up, so none keeps a history
      [](URecord& r, long long) { put_ints(r, {run.N_INTERNAL, 0}); },

@@ -18,6 +18,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -303,6 +304,13 @@ bool take_flow_fields(const RestartRecord& rec, zan::URecord& r) {
   }
 }
 
+// The stored discharges of a structure kind, whose count record 56 has matched to the run's.
+template <class Record>
+void take_discharges(const RestartRecord& rec, zan::URecord& r, std::vector<Record>& records) {
+  same_count(rec, "structures", items_of(rec, r), static_cast<long long>(records.size()));
+  for (Record& s : records) s.faces.Q_Structure = zan::take_f64(r);
+}
+
 void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
   if (take_flow_fields(rec, r)) return;
   const IntSlices& is = pool.is;
@@ -365,6 +373,8 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       if (c.N_CULV != run.N_CULV || c.N_HY8 != run.N_HY8 || c.N_GATE != run.N_GATE)
         error_stop("Stopped in rwtape In-Stream Structure", c.N_HY8);
       return;
+    case 57: take_discharges(rec, r, structures.culv_data); return;
+    case 59: take_discharges(rec, r, structures.gate_data); return;
     case 60:
       if (c.N_INTERNAL != run.N_INTERNAL) error_stop("Stopped in rwtape structure_n_internal", c.N_INTERNAL);
       if (c.n_qfile != 0) error_stop("Stopped in rwtape structure_internal_n_qfile", c.n_qfile);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/unformatted.hpp"
@@ -179,6 +180,39 @@ TEST_F(ReadTest, MismatchesStopNamingTheRecord) {
     EXPECT_FALSE(hot_start(1)) << c.what;
     EXPECT_EQ(stop_message, c.message) << c.what;
     EXPECT_EQ(stop_code, c.code) << c.what;
+  }
+}
+
+// The stored discharges of the culverts (record 57) and gates (record 59) come back on a hot
+// start, in record order; another number of either kind stops the run.
+TEST_F(ReadTest, StructureDischargesComeBack) {
+  const auto structures_of = [](int culverts, int gates) {
+    run.N_CULV = culverts;
+    run.N_GATE = gates;
+    sol::structures.culv_data.assign(static_cast<std::size_t>(culverts), {});
+    sol::structures.gate_data.assign(static_cast<std::size_t>(gates), {});
+  };
+  load_full_state();
+  structures_of(2, 1);
+  sol::structures.culv_data[0].faces.Q_Structure = 1.25;
+  sol::structures.culv_data[1].faces.Q_Structure = 2.5;
+  sol::structures.gate_data[0].faces.Q_Structure = 7.75;
+  write(2);
+  forget_state();
+  structures_of(2, 1);
+  ASSERT_TRUE(hot_start(2)) << stop_message;
+  EXPECT_EQ(sol::structures.culv_data[0].faces.Q_Structure, 1.25);
+  EXPECT_EQ(sol::structures.culv_data[1].faces.Q_Structure, 2.5);
+  EXPECT_EQ(sol::structures.gate_data[0].faces.Q_Structure, 7.75);
+
+  for (const auto& [culverts, gates] : {std::pair{1, 1}, std::pair{2, 0}}) {
+    SetUp();
+    load_full_state();
+    structures_of(2, 1);
+    write(2);
+    structures_of(culverts, gates);
+    EXPECT_FALSE(hot_start(2));
+    EXPECT_EQ(stop_message, "Stopped in rwtape In-Stream Structure");
   }
 }
 
