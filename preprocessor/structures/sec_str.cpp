@@ -1,9 +1,12 @@
 // sec_str: the structures section. Weirs first: their number (FULL mode: half the WEIR
 // strings), the nodestring pair of each with its optional BCDATA strings, and its
 // parameter card (crest or crest-profile file, downstream level, width, direction, unit,
-// TYPE or USER coefficients, HEAD). Then whether pressure zones come from a file (an empty
-// answer: none) and the number of flow obstructions (empty or 0: none). Gates, culverts,
-// HY-8 crossings, pressure zones, internal links and obstructions stop with "Not ready in".
+// TYPE or USER coefficients, HEAD). Gates next (geometry and coefficients, or a rating-curve
+// file of stage and discharge), then bridges and culverts (barrel card and overtopping card,
+// constant crest or crest-profile file). Then whether pressure zones come from a file (an
+// empty answer: none) and the number of flow obstructions (empty or 0: none). HY-8
+// crossings, pressure zones, internal links and obstructions stop with "Not ready in".
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include <cmath>
 
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -20,6 +24,7 @@
 #include "preprocessor/core/data_table.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
@@ -137,13 +142,25 @@ int wse_string(const WordBuf& wb, int k, std::vector<int>& nodes, const char* no
   return copy_string(struc.bcdata_string[static_cast<std::size_t>(j)], nodes, too_many);
 }
 
+// The texts of a crest-profile file's messages, which name the kind.
+struct CrestTexts {
+  const char* name;       // before the name of a missing file
+  const char* no_open;    // the stop for a file that cannot be opened
+  const char* too_many;   // the stop for a 1001st pair
+  const char* too_few;    // the stop for fewer than 2 pairs
+};
+const CrestTexts weir_crest_texts{"ZCrest Data File Name = ", "unable to open ZCrest file! sec_str",
+                                  "Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000",
+                                  "Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2"};
+
 // Reads a crest-profile file: pairs of distance (as given) and crest elevation (times f).
-void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i) {
+void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i,
+                        const CrestTexts& t = weir_crest_texts) {
   if (!zan::file_exists(name)) {
-    show({"", "ZCrest Data File Name = " + name});
+    show({"", t.name + name});
     fatal_stop("ZCrest file does not exist!", 6);
   }
-  if (!zan::unit_open(unit_crest, name, zan::FileStatus::old)) fatal_stop("unable to open ZCrest file! sec_str", i);
+  if (!zan::unit_open(unit_crest, name, zan::FileStatus::old)) fatal_stop(t.no_open, i);
   TableFile file{unit_crest, name};
   crest = CrestProfile{};
   crest.d.assign(1, 0.0);
@@ -152,7 +169,7 @@ void read_crest_profile(const std::string& name, double f, CrestProfile& crest, 
   if (skip_table_header(file)) {
     while (read_table_row(file, pair)) {
       if (crest.n == max_crest_points)
-        fatal_stop("Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000", i);
+        fatal_stop(t.too_many, i);
       ++crest.n;
       crest.d.push_back(pair[0]);
       crest.Zcrest.push_back(pair[1] * f);
@@ -160,7 +177,7 @@ void read_crest_profile(const std::string& name, double f, CrestProfile& crest, 
   }
   zan::unit_close(unit_crest);
   // one point or none would leave the crest at 0 m
-  if (crest.n < 2) fatal_stop("Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2", crest.n);
+  if (crest.n < 2) fatal_stop(t.too_few, crest.n);
 }
 
 struct Direction {
@@ -183,7 +200,8 @@ struct WeirCoefficients {
 };
 
 // The TYPE word k of a weir card and the words after it; empty after a refusal.
-std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k) {
+std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k,
+                                                  const char* wrong_type = "Wrong weir TYPE is enetred. Try again") {
   struct Row {
     const char* type;
     double Cw, a, b;
@@ -216,7 +234,7 @@ std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k) {
         break;
       }
     if (row == nullptr) {
-      input_error("Wrong weir TYPE is enetred. Try again");
+      input_error(wrong_type);
       return std::nullopt;
     }
     c = {row->Cw, row->a, row->b, 0};
@@ -399,12 +417,453 @@ void weirs(WordBuf& wb) {
   weir_parameter_cards(wb, n);
 }
 
+// ---- gates and culverts: the count and pair steps with the texts of each kind ----
+
+struct CountTexts {
+  std::vector<std::string> prompt;
+  const char* key;
+  const char* bad_answer;
+  const char* empty_label;  // the echo of an empty answer
+  const char* count_label;  // the echo of a count
+  const char* not_positive;
+  const char* not_enough;
+  const char* kind;  // in the stop for more than 100
+};
+
+// The number of structures of a kind whose nodestrings the boundary section typed as
+// `strings`; banner(n) goes to the screen when there are any.
+int ask_structure_count(WordBuf& wb, const CountTexts& t, int strings, const std::vector<std::string>& banner) {
+  int n = 0;
+  if (pd.MODE_TYPE == 3) {
+    show(t.prompt);
+    n = strings / 2;
+    echo_text(t.count_label, zan::fmt_I(n, 2));
+    if (n < 1) fatal_stop(t.not_positive, n);
+  } else {
+    for (;;) {
+      read_answer(wb, t.key, t.prompt, {.eof_line = eof_line_run_sif});
+      if (wb.nwords == 0) {
+        echo_text(t.empty_label, " ");
+        break;
+      }
+      if (wb.nwords > 1) {
+        input_error(t.bad_answer);
+        continue;
+      }
+      const std::optional<int> count = answer_int(wb.words[0], t.bad_answer);
+      if (!count) continue;
+      n = *count;
+      echo_text(t.count_label, first_characters(80));
+      if (n < 1) fatal_stop(t.not_positive, n);
+      break;
+    }
+  }
+  if (n != strings / 2) fatal_stop(t.not_enough, strings);
+  if (n > max_structures_of_kind) fatal_stop(std::string("Number of ") + t.kind + " exceeds 100 in sec_str", n);
+  if (n > 0 && pd.ITRANS != 1) fatal_stop("Stopped in structure_init: structures need an unsteady run", pd.ITRANS);
+  if (n > 0) {
+    const std::string stars(75, '*');
+    std::vector<std::string> lines = {"", stars};
+    lines.insert(lines.end(), banner.begin(), banner.end());
+    lines.push_back(stars);
+    show(lines);
+  }
+  return n;
+}
+
+struct PairTexts {
+  const char* key;
+  const char* partial_label;  // the echo before the first PARTIAL-mode card
+  const char* title;          // the prompt's first line, the structure number after it
+  const char* enter;
+  const char* full_banner;
+  const char* full_label;  // the echo of the joined FULL-mode cards
+  const char* up_too_many;
+  const char* dn_too_many;
+  const char* wse_up_too_many;
+  const char* wse_dn_too_many;
+  const char* up_label;  // no BCDATA label matches word 3
+  const char* dn_label;  // nor word 4
+};
+
+template <class Record>
+bool pair_strings(const WordBuf& wb, Record& r, const PairTexts& t) {
+  const std::optional<int> up = string_id(wb.words[0]);
+  if (!up) return false;
+  const std::optional<int> dn = string_id(wb.words[1]);
+  if (!dn) return false;
+  r.pair.Number_of_Nodes_Upstream = copy_string(*up, r.pair.nodes_up, t.up_too_many);
+  r.pair.Number_of_Nodes_Downstream = copy_string(*dn, r.pair.nodes_dn, t.dn_too_many);
+  return true;
+}
+
+// The nodestring pair of structures 1..n of `list` with their optional BCDATA strings.
+template <class Record>
+void read_pair_cards(WordBuf& wb, int n, std::vector<Record>& list, const PairTexts& t) {
+  if (pd.MODE_TYPE == 3) {
+    show({"", t.full_banner});
+    std::vector<std::string> pairs;
+    for (int i = 1; i <= n; ++i) {
+      for (;;) {
+        read_answer(wb, t.key, {}, {.mode = 100 * i + 3});
+        if (wb.nwords != 2) {
+          input_error("Wrong number of IDs are entered!");
+          continue;
+        }
+        if (pair_strings(wb, list[static_cast<std::size_t>(i)], t)) break;
+      }
+      pairs.emplace_back(zan::trim_right(pd.line_buf));
+    }
+    zan::unit_write(unit_echo, t.full_label);
+    for (const std::string& pair : pairs) zan::unit_write(unit_echo, pair);
+    return;
+  }
+  zan::unit_write(unit_echo, t.partial_label);
+  for (int i = 1; i <= n; ++i) {
+    Record& r = list[static_cast<std::size_t>(i)];
+    const std::vector<std::string> prompt = {
+        "",
+        t.title + zan::fmt_I(i, 4),
+        t.enter,
+        "     the pair of nodestrings bounds the zone that represents the structure",
+        "     (no flow is simulated inside the zone)",
+        "     UP_WSE and DOWN_WSE: NO or a BCDATA label; NO uses the structure-defining string itself",
+        "                          for the average water surface; a BCDATA string may lie",
+        "                          upstream of the structure-defining string"};
+    for (;;) {
+      read_answer(wb, t.key, prompt);
+      if (wb.nwords < 2) {
+        input_error("At least 2 entries are needed! Try Again");
+        continue;
+      }
+      if (pair_strings(wb, r, t)) break;
+    }
+    r.bcdata = BcDataLists{};
+    r.bcdata.N_Up = wse_string(wb, 3, r.bcdata.up, t.up_label, t.wse_up_too_many);
+    r.bcdata.N_Dn = wse_string(wb, 4, r.bcdata.dn, t.dn_label, t.wse_dn_too_many);
+    echo_line();
+  }
+}
+
+// ---- gates ----
+
+// Form 2: a rating-curve file of (stage, discharge) points read as the next general
+// function, converted from feet and cfs with UNIT EN; false after a refusal.
+bool rating_gate(const WordBuf& wb, GateRecord& g) {
+  const std::optional<Direction> direction =
+      read_direction(wb, 2, "Stopped in sec_str: Downstream gate velocity vector < 1.0e-10");
+  if (!direction) return false;
+  const std::string rating_file_name(word(wb, 1));
+  if (!zan::file_exists(rating_file_name)) fatal_stop("Data file does not exist!", 1);
+  get_func(rating_file_name);
+  const int n = gfunc.N_FUNC;
+  if (key_match(word(wb, 4), "EN", 2)) {
+    const std::array<int, 4>& f = gfunc.LFUNC[static_cast<std::size_t>(n)];
+    for (int k = f[0]; k < f[0] + f[1]; ++k) {
+      gfunc.XFUNC[static_cast<std::size_t>(k)] /= zan::feet_per_metre;
+      gfunc.YFUNC[static_cast<std::size_t>(k)] /= zan::cubic_feet_per_cubic_metre;
+    }
+  }
+  const StructurePair pair = g.pair;
+  const BcDataLists bcdata = g.bcdata;
+  g = GateRecord{};
+  g.pair = pair;
+  g.bcdata = bcdata;
+  g.ID_FUNC = n;
+  g.VX = direction->VX;
+  g.VY = direction->VY;
+  return true;
+}
+
+// Form 1: ZC ZD Hg Wg VX VY UNIT Cgc TYPE [CW a b] [HEAD]; false after a refusal.
+bool formula_gate(const WordBuf& wb, GateRecord& g) {
+  if (wb.nwords < 9) {
+    input_error("A minimum of 9 input parameters are needed");
+    return false;
+  }
+  const double f = length_factor(word(wb, 7));
+  const std::optional<std::vector<double>> v = answer_reals(wb, 0, 4, "ZC ZD Hg and Wg must be numbers");
+  if (!v) return false;
+  const std::optional<Direction> direction =
+      read_direction(wb, 5, "Stopped in sec_str: Downstream gate velocity vector < 1.0e-10");
+  if (!direction) return false;
+  const std::optional<double> Cgc = answer_real(word(wb, 8), "Cgc must be a number");
+  if (!Cgc) return false;
+  if (key_match(word(wb, 9), "USER", 4) && wb.nwords < 12) {
+    input_error("At least 12 input parameters are needed, Try again");
+    return false;
+  }
+  const std::optional<WeirCoefficients> c = weir_coefficients(wb, 9, "Wrong gate TYPE is enetred. Try again");
+  if (!c) return false;
+  g.ID_FUNC = -10;
+  g.ZC = (*v)[0] * f;
+  g.ZD = (*v)[1] > -998.99 ? (*v)[1] * f : (*v)[1];
+  g.ZH = (*v)[2] * f;
+  g.LW = (*v)[3] * f;
+  g.VX = direction->VX;
+  g.VY = direction->VY;
+  g.Cgc = *Cgc;
+  g.CW = c->Cw;
+  g.a = c->a;
+  g.b = c->b;
+  g.HEAD = c->HEAD;
+  return true;
+}
+
+void gate_parameter_cards(WordBuf& wb, int n) {
+  for (int i = 1; i <= n; ++i) {
+    GateRecord& g = struc.gate_list[static_cast<std::size_t>(i)];
+    const std::vector<std::string> prompt = {
+        "",
+        " --> PARAMETERS-for-InStream-GATEs = " + zan::fmt_I(i, 4),
+        "     Enter: One of the following two options:",
+        "        (1) ZC ZD Hg Wg VX VY UNIT Cgc TYPE [CW] [a] [b] [HEAD] ",
+        "        (2) FILE_NAME VX VY UINT       <-- It allows user-specified Rating Cuvre (Stage Q)",
+        "     ZC   = gate crest (sill) elevation",
+        "     ZD   = downstream water elevation if the downstream string is on the mesh boundary;",
+        "            -999 if the downstream string is inside the mesh",
+        "     Hg   = height of the gate opening above ZC",
+        "     Wg   = width of the gate opening",
+        "     VX VY= downstream velocity direction; DEF for the boundary normal",
+        "     UNIT = EN or SI for ZC, ZD, Hg and Wg (form 1), or for the stages and discharges",
+        "            of the rating-curve file (form 2)",
+        "     Cgc  = contraction coefficient of the flow under the gate, between 0.6 tp 1.0",
+        "     TYPE = PAVED GRAVEL SINGLE DOUBLE SHARP BROAD USER: the flow over the gate",
+        "     CW a b = USER only: free-flow discharge coefficient (0.54 recommended) and the two",
+        "            submergence parameters, both above 0",
+        "     HEAD = optional: total head is used upstream",
+        "     FILE_NAME = rating-curve file of (stage discharge) pairs"};
+    for (;;) {
+      read_answer(wb, "GATEPARAMS", prompt,
+                  {.mode = pd.MODE_TYPE == 3 ? 100 * i + 3 : -1, .eof_line = " end of run.SIF reached. Start on-screen input!"});
+      if (wb.nwords < 4) {
+        input_error("A minimum of 4 input parameters are needed");
+        continue;
+      }
+      if (wb.nwords == 4 ? rating_gate(wb, g) : formula_gate(wb, g)) break;
+    }
+    echo_answer("// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]");
+  }
+}
+
+void gates(WordBuf& wb) {
+  const int strings = struc.N_GATE;
+  const CountTexts count{{"", " ==> NUMBER-OF-GATES", "     Press  Enter  Key IF there are no more in-stream GATES to be added",
+                          "  or Enter: N_GATE", "    (N_GATE = total number of in-stream gates to be simulated)"},
+                         "NGATE",
+                         "one Integer N_GATE is needed",
+                         "// Any In-Stream GATEs? (empty-line or 0 = NO)",
+                         "// Number of In-Stream GATEs:",
+                         "N_GATE <= 0 coccured in sec_str; try again!",
+                         "Not enough pairs of nodetrsings are specified as GATEs in sec_str",
+                         "GATEs"};
+  const int n = ask_structure_count(wb, count, strings,
+                                    {"*  1D GATEs are present: Number of 1D GATEs = " + zan::fmt_I(strings / 2, 4),
+                                     "*  Each GATE is defined by a pair of internal BD strongs"});
+  struc.gate_list.assign(static_cast<std::size_t>(n) + 1, GateRecord{});
+  const PairTexts pairs{"GATENODESTRINGS",
+                        "// Structure GATE: BD String IDs & BCDATA for each Gate: UP_ID DN_ID [UP_WSE DN_WSE]",
+                        " ==> GATE-DEFINITION-for-GATE =",
+                        "     Enter: UP_Gate DOWN_Gate [UP_WSE DOWN_WSE]",
+                        " ==> Reading gate nodestring definitions (up and down stream)",
+                        "// Structure GATE: Nodestring ID Pairs of each gate (Toe_ID Top_ID ...)",
+                        "Number of nodes exceeded 500 in sec_str GATE_up",
+                        "Number of nodes exceeded 500 in sec_str GATE_dn",
+                        "Number of nodes exceeded 500 in sec_str WSE_up GATE",
+                        "Number of nodes exceeded 500 in sec_str WSE_down Gate",
+                        "Stopped in sec_str: upstream BCDATA Label cannot be matched GATE",
+                        "Stopped in sec_str: Downstream BCDATA Label cannot be matched Gate"};
+  if (pd.MODE_TYPE != 3 || n > 0) read_pair_cards(wb, n, struc.gate_list, pairs);
+  struc.N_GATE = n;
+  gate_parameter_cards(wb, n);
+}
+
+// ---- bridges and culverts ----
+
+// The barrel card: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]; false
+// after a refusal. The unit factor f of the card is returned for the overtopping card.
+bool barrel_card(const WordBuf& wb, CulvertRecord& c, double& f) {
+  if (wb.nwords < 18) {
+    input_error("A minimum of 18 input parameters are needed");
+    return false;
+  }
+  f = length_factor(word(wb, 10));
+  const std::optional<std::vector<double>> geometry = answer_reals(wb, 0, 7, "ZI ZD Dc Lc Ac Rc and Slp must be numbers");
+  if (!geometry) return false;
+  const std::optional<Direction> direction =
+      read_direction(wb, 8, "Stopped in sec_str: Downstream Bridge velocity vector < 1.0e-10");
+  if (!direction) return false;
+  const std::optional<std::vector<double>> k = answer_reals(wb, 10, 8, "Nc m_in K_p M C_p Y Ke and nc must be numbers");
+  if (!k) return false;
+  const std::vector<double>& v = *geometry;
+  // the barrel laws divide by these or raise them to powers
+  if (!(v[2] > 0.0 && v[3] > 0.0 && v[4] > 0.0 && v[5] > 0.0 && (*k)[0] > 0.0 && (*k)[2] > 0.0 && (*k)[3] > 0.0 &&
+        (*k)[4] > 0.0)) {
+    input_error("Nc Ac Dc Lc Rc K_p M and C_p must be above 0, Try again");
+    return false;
+  }
+  c.ZI = v[0] * f;
+  c.ZD = v[1] > -998.99 ? v[1] * f : v[1];
+  c.Dc = v[2] * f;
+  c.Lc = v[3] * f;
+  c.Ac = v[4] * f * f;
+  c.Rc = v[5] * f;
+  c.Slp = v[6];
+  c.VX = direction->VX;
+  c.VY = direction->VY;
+  c.Nc = (*k)[0];
+  c.m_in = (*k)[1];
+  c.K_p = (*k)[2];
+  c.M = (*k)[3];
+  c.C_p = (*k)[4];
+  c.Y = (*k)[5];
+  c.Ke = (*k)[6];
+  c.nc = (*k)[7];
+  c.HEAD = wb.nwords > 18 && key_match(word(wb, 19), "HEAD", 4) ? 1 : 0;
+  return true;
+}
+
+const CrestTexts culvert_crest_texts{"ZCrest Data File Name CULV = ", "unable to open ZCrest file! sec_str CULV",
+                                     "Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000 CULV",
+                                     "Stopped in sec_str BRIDGE: number of (D Zcrest) points are less than 2"};
+
+// The overtopping card: empty (no overtopping) or ZC LW TYPE [CW a b]; false after a refusal.
+bool overtop_card(const WordBuf& wb, CulvertRecord& c, double f, int i) {
+  if (wb.nwords == 0) {
+    c.Ztop = -999.0;
+    c.LW = c.CW = c.a = c.b = 0.0;
+    c.crest = CrestProfile{};
+    return true;
+  }
+  if (wb.nwords < 3) {
+    input_error("A minimum of 3 input parameters are needed");
+    return false;
+  }
+  const std::optional<double> LW = answer_real(word(wb, 2), "LW must be a number");
+  if (!LW) return false;
+  if (key_match(word(wb, 3), "USER", 4) && wb.nwords != 6) {
+    input_error("6 entries, Ztop LW TYPE CW a b, are needed, Try again");
+    return false;
+  }
+  const std::optional<WeirCoefficients> w = weir_coefficients(wb, 3);
+  if (!w) return false;
+  c.crest = CrestProfile{};
+  int err = 0;
+  const double zc = zan::word_to_real(word(wb, 1), err);
+  if (err == 0) {
+    c.Ztop = zc * f;
+    c.crest.n = 1;
+  } else {
+    c.Ztop = 0.0;
+    read_crest_profile(word(wb, 1), f, c.crest, i, culvert_crest_texts);
+  }
+  c.LW = *LW * f;
+  c.CW = w->Cw;
+  c.a = w->a;
+  c.b = w->b;
+  return true;
+}
+
+void culvert_parameter_cards(WordBuf& wb, int n) {
+  for (int i = 1; i <= n; ++i) {
+    CulvertRecord& c = struc.culvert_list[static_cast<std::size_t>(i)];
+    const std::vector<std::string> barrel_prompt = {
+        "",
+        " --> PARAMETERS-for-BRIDGE/CULVERT = " + zan::fmt_I(i, 4),
+        "     Enter Parameters: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]",
+        "     ZI   = invert elevation of the culvert entrance",
+        "     ZD   = downstream water elevation if the downstream string is on the mesh boundary;",
+        "            -999 if the downstream string is inside the mesh",
+        "     Dc   = interior height of a barrel",
+        "     Lc   = barrel length",
+        "     Ac   = full cross-section area of a barrel",
+        "     Rc   = hydraulic radius of a full barrel",
+        "     Slp  = barrel slope",
+        "     VX VY= downstream velocity direction; DEF for the boundary normal",
+        "     UNIT = EN or SI for ZI, ZD, Dc, Lc, Ac (square feet or metres) and Rc",
+        "     Nc   = number of identical barrels",
+        "     m_in = slope coefficient of the submerged inlet: 0.7 for a mitred inlet, -0.5 for others",
+        "     K_p M = unsubmerged inlet control: HW/Dc = K_p (Q/(Nc Ac sqrt(g Dc)))^M",
+        "     C_p Y = submerged inlet control:   HW/Dc = C_p (Q/(Nc Ac sqrt(g Dc)))^2 + Y + m_in Slp",
+        "            the relations are dimensionless; from published inlet tables in foot units",
+        "            (HW/D = K (Q/(A D^0.5))^M and HW/D = c (Q/(A D^0.5))^2 + Y) take",
+        "            K_p = K 5.672^M and C_p = 32.17 c",
+        "     Ke   = entrance loss coefficient under outlet control",
+        "     nc   = Manning roughness of a barrel",
+        "     HEAD = optional: total head is used upstream"};
+    double f = 1.0;
+    for (;;) {
+      read_answer(wb, "CULVERTPARAMS", barrel_prompt,
+                  {.mode = pd.MODE_TYPE == 3 ? 100 * i + 3 : -1, .eof_line = " end of run.SIF reached. Start on-screen input!"});
+      if (barrel_card(wb, c, f)) break;
+    }
+    echo_answer("// Structure CULVERT Parameters: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]");
+    const std::vector<std::string> overtop_prompt = {
+        "",
+        " --> OVERTOP-INPUTS-if-Bridge/Culvert-Overtop-is-simulated BRIDGE = " + zan::fmt_I(i, 4),
+        "     Press Enter Key if Culvert/Bridge Overtop is not simulated; Or enter the following:",
+        "           ZC LW TYPE [CW  a  b] ",
+        "     ZC   = crest elevation of the road or deck, or the name of a crest-profile file",
+        "            of (d Zcrest) pairs",
+        "     LW   = width of the deck across the flow",
+        "     TYPE = PAVED GRAVEL SINGLE DOUBLE SHARP BROAD USER",
+        "     CW a b = USER only: free-flow discharge coefficient and the two submergence",
+        "            parameters, both above 0",
+        "     the unit is that of the barrel card"};
+    for (;;) {
+      read_answer(wb, "CULVERTWEIRPARAMS", overtop_prompt,
+                  {.mode = pd.MODE_TYPE == 3 ? 100 * i + 3 : -1, .eof_line = " end of run.SIF reached. Start on-screen input!"});
+      if (overtop_card(wb, c, f, i)) break;
+    }
+    if (wb.nwords > 0)
+      echo_answer("// Structure Bridge/Culvert: Weir Parameters if Culvert Overtop is Simulation: Ztop LW TYPE [Cw a b] (empty=NO_OverTop)");
+    else if (pd.MODE_TYPE != 3)
+      echo_text("// Structure: Culvert - Weir Parameters if Culvert Overtop is Simulation: Ztop LW TYPE [Cw] [a] [b] (empty=NO_OverTop)",
+                " ");
+  }
+}
+
+void culverts(WordBuf& wb) {
+  const int strings = struc.N_CULV;
+  const CountTexts count{{"", " ==> NUMBER-OF-BRIDGE/CULVERT", "     Press  Enter Key IF there are no more BRIDGEs/CULVERTs to be added",
+                          "  or Enter: N_BRIDGE",
+                          "     where  N_BRIDGE = total number of Bridges/Culverts(Non-Hy8) to be simulated"},
+                         "NCULVERT",
+                         "one Integer N_CULVERT is needed",
+                         "// InStream CULVERTs/BRIDGEs? (new or more) (empty-line or 0 MEANs NO)",
+                         "// Number of InStream CULVERTs/Bridges:",
+                         "Error: N_CULVERT<=0 occured in sec_str; try again!",
+                         "Not enough pairs of nodetrsings are specified as CULVERTs in sec_str",
+                         "CULVERTs"};
+  const int n = ask_structure_count(
+      wb, count, strings,
+      {"*  Non-HY8 CULVERTs/BRIDGEs are present! (specified with internal nodestring pairs",
+       "*             Number of CULVERTs/Bridges = " + zan::fmt_I(strings / 2, 4),
+       "*  Each CULVERT is defined by a pair of internal culvert nodestrings"});
+  struc.culvert_list.assign(static_cast<std::size_t>(n) + 1, CulvertRecord{});
+  const PairTexts pairs{"CULVERTNODESTRINGS",
+                        "// Structure BRIDGE/CULVERT: BD String IDs and Optional BCDATA: UP_ID DN_ID [UP_WSE DN_WSE]",
+                        " ==> BRIDGE/CULVERT-DEFINITION-for-BRIDGE =",
+                        "     Enter: UP_Bridge DOWN_Bridge [UP_WSE DOWN_WSE]",
+                        " ==> Reading culvert nodestring definitions (up and down stream)",
+                        "// Structure CULVERT: Nodestring ID Pairs of each culvert (Toe_ID Top_ID ...)",
+                        "Number of nodes exceeded 500 in sec_str BRIDGE_up",
+                        "Number of nodes exceeded 500 in sec_str BRIDGE_dn",
+                        "Number of nodes exceeded 500 in sec_str WSE_up BRIDGE",
+                        "Number of nodes exceeded 500 in sec_str WSE_down BRIDGE",
+                        "Stopped in sec_str: upstream BCDATA Label cannot be matched BRIDGE",
+                        "Stopped in sec_str: Downstream BCDATA Label cannot be matched BRIDGE"};
+  if (pd.MODE_TYPE != 3 || n > 0) read_pair_cards(wb, n, struc.culvert_list, pairs);
+  struc.N_CULV = n;
+  culvert_parameter_cards(wb, n);
+}
+
 }  // namespace
 
 void sec_str(WordBuf& wb) {
   if (struc.N_WEIR > 0) weirs(wb);
-  if (struc.N_GATE > 0) not_ready("sec_str gates");
-  if (struc.N_CULV > 0) not_ready("sec_str culverts");
+  if (struc.N_GATE > 0) gates(wb);
+  if (struc.N_CULV > 0) culverts(wb);
   if (struc.N_HY8 > 0) not_ready("sec_str HY-8 crossings");
   if (struc.N_PRESS > 0) not_ready("sec_str pressure zones");
   pressure_zone_file(wb);

@@ -49,9 +49,9 @@ struct WeirRecord {
 struct GateRecord {
   StructurePair pair;
   int HEAD = 0;
-  int ID_FUNC = 0;             // general function of the gate opening, 0 none
+  int ID_FUNC = 0;             // -10: a gate of geometry and coefficients; else the general function of its rating curve
   double ZC = 0.0, ZD = 0.0;   // sill elevation and imposed downstream water surface (-999 none) [m]
-  double ZH = 0.0, LW = 0.0;   // gate opening height and gate width [m]
+  double ZH = 0.0, LW = 0.0;   // height of the gate lip above the sill and gate width [m]
   double Cgc = 0.0, CW = 0.0;  // gate and weir discharge coefficients
   double a = 0.0, b = 0.0;
   double VX = 0.0, VY = 0.0;
@@ -70,7 +70,8 @@ struct CulvertRecord {
   double m_in = 0.0, K_p = 0.0, M = 0.0, C_p = 0.0, Y = 0.0;  // inlet-control coefficients
   double Ke = 0.0;                                            // entrance loss coefficient
   double nc = 0.0;                                            // Manning n of the barrel
-  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;    // overtopping weir [m]
+  // overtopping weir: crest [m] (-999 none, 0 with a crest profile), deck width [m], coefficient, exponents
+  double Ztop = 0.0, LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;
   BcDataLists bcdata;
   CrestProfile crest;
 };
