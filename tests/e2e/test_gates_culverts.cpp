@@ -1,0 +1,139 @@
+// Gates and a culvert through both programs: a channel of 40 m by 10 m on a generated 2DM mesh
+// with an inlet, an exit, a formula gate, a rating gate and a culvert with an overtopping deck,
+// set up from an answer script and run to its end; the logs fill, and the restart file of an
+// output time holds the stored discharges of the culvert and of both gates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/unformatted.hpp"
+#include "solver/restart/restart_table.hpp"
+#include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/program_runs.hpp"
+#include "tests/support/work_folder.hpp"
+
+namespace e2etest {
+namespace {
+
+using exact::Case;
+using exact::Rectangle;
+
+struct GateCulvertCaseTest : ProgramFolderTest {
+  static Rectangle channel() {
+    Rectangle r;
+    r.LX = 40;
+    r.LY = 10;
+    r.nx = 40;
+    r.ny = 10;
+    for (const int i : {0, 40, 8, 9, 18, 19, 28, 29}) {
+      r.strings.emplace_back();
+      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
+    }
+    return r;
+  }
+  static std::string script() {
+    Case c;
+    c.name = "gates";
+    c.mesh = "gates.2dm";
+    c.dt = 1.0;
+    c.hours = 0.05;
+    c.zone_levels = {1.2};
+    c.manning = 0.02;
+    c.interval = 0.025;
+    c.boundaries = {{"INLET-Q", "5 SI"}, {"EXIT-H", "0.5 SI"}, {"GATE", ""}, {"GATE", ""},
+                    {"GATE", ""},        {"GATE", ""},         {"CULVERT", ""}, {"CULVERT", ""}};
+    std::string s = exact::script(c);
+    const std::string walls = "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n";
+    s.insert(s.find(walls) + walls.size(),
+             "// Number of In-Stream GATEs:\n2\n"
+             "// Structure GATE: BD String IDs & BCDATA for each Gate: UP_ID DN_ID [UP_WSE DN_WSE]\n3 4\n5 6\n"
+             "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
+             "0 -999 0.5 10 DEF DEF SI 0.6 BROAD\n"
+             "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
+             "rating.dat DEF DEF SI\n"
+             "// Number of InStream CULVERTs/Bridges:\n1\n"
+             "// Structure BRIDGE/CULVERT: BD String IDs and Optional BCDATA: UP_ID DN_ID [UP_WSE DN_WSE]\n7 8\n"
+             "// Structure CULVERT Parameters: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]\n"
+             "0 -999 0.6 20 1.2 0.25 0 DEF DEF SI 1 -0.5 0.5 0.667 1.0 0.7 0.5 0.013\n"
+             "// Structure Bridge/Culvert: Weir Parameters if Culvert Overtop is Simulation: Ztop LW TYPE [Cw a b] "
+             "(empty=NO_OverTop)\n0.9 10 BROAD\n");
+    return s;
+  }
+  // The lines of a log of Output_MISC.
+  std::vector<std::string> log_lines(const std::string& name) const {
+    std::istringstream in(testsupport::read_file(dir / "Output_MISC" / name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // The reals of restart record `id` of file `name`, walking the records by the counts it holds.
+  std::vector<double> restart_record(const std::string& name, int id) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    sol::RestartCounts counts;
+    zan::URecord r;
+    for (const sol::RestartRecord& rec : sol::restart_table()) {
+      if (rec.present && !rec.present(counts)) continue;
+      if (!zan::read_record(in, r, zan::any_length, name)) break;
+      if (rec.note) rec.note(counts, r);
+      if (rec.id != id) continue;
+      std::vector<double> v(r.bytes.size() / 8);
+      zan::take_f64s(r, v);
+      return v;
+    }
+    return {};
+  }
+};
+
+TEST_F(GateCulvertCaseTest, AScriptedCaseOfGatesAndACulvertRunsToItsEnd) {
+  exact::write_2dm(dir / "gates.2dm", channel());
+  testsupport::write_file(dir / "rating.dat", "// stage Q\n0 0\n1 2\n2 8\n3 20\n");
+  testsupport::write_file(dir / "gates_SIF.dat", script());
+  ASSERT_EQ(run(ZAN2D_PRE, "gates"), 0) << output(ZAN2D_PRE, ".out");
+  const std::string dat = testsupport::read_file(dir / "gates.DAT");
+  EXPECT_NE(dat.find("// Structure_GATE Info:"), std::string::npos);
+  EXPECT_NE(dat.find("// Structure_CULVert Info:"), std::string::npos);
+  testsupport::write_file(dir / "gates_DIP.dat", "&DATAC ITIME_FREQ = 10 NITER = 20 /\n");
+  ASSERT_EQ(run(ZAN2D, "gates"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+
+  // a line every 10 of the 180 steps; the culvert's from step 1 on
+  const std::vector<std::string> gate = log_lines("gates_GATE1.dat"), rating = log_lines("gates_GATE2.dat"),
+                                 culvert = log_lines("gates_CULV1.dat");
+  ASSERT_EQ(gate.size(), 4u + 18u);
+  ASSERT_EQ(rating.size(), 4u + 18u);
+  ASSERT_EQ(culvert.size(), 4u + 18u);
+  EXPECT_EQ(gate[1], "// Information at the 1D Gate");
+  EXPECT_EQ(rating[3], "   Time(hr)        Discharge(cms)  WSE_up(m)    ");
+  EXPECT_EQ(culvert[1], "// Information at 1D Culverts");
+  std::istringstream g(gate.back()), k(rating.back()), c(culvert.back());
+  std::vector<double> gv(5), kv(3), cv(5);
+  for (double& v : gv) g >> v;
+  for (double& v : kv) k >> v;
+  for (double& v : cv) c >> v;
+  std::string overtopped, inlet;
+  c >> overtopped >> inlet;
+  EXPECT_DOUBLE_EQ(gv[0], 0.05);
+  EXPECT_DOUBLE_EQ(cv[0], 171.0 / 3600.0);
+  EXPECT_GT(gv[1], 0.5);  // the gates and the culvert pass water
+  EXPECT_GT(kv[1], 0.5);
+  EXPECT_GT(cv[1], 0.5);
+  EXPECT_DOUBLE_EQ(gv[4], 0.0);  // the sill
+  EXPECT_DOUBLE_EQ(cv[4], 0.0);  // the invert
+  EXPECT_TRUE(overtopped == "T" || overtopped == "F") << culvert.back();
+  EXPECT_TRUE(inlet == "T" || inlet == "F") << culvert.back();
+
+  // the restart file of the last output time holds the stored discharges, the gates' as their logs give them
+  const std::vector<double> q_culvert = restart_record("gates_RST2.dat", 57), q_gates = restart_record("gates_RST2.dat", 59);
+  ASSERT_EQ(q_culvert.size(), 1u);
+  ASSERT_EQ(q_gates.size(), 2u);
+  EXPECT_GT(q_culvert[0], 0.5);  // its last log line is of step 171
+  EXPECT_NEAR(q_gates[0], gv[1], 1e-6 * gv[1]);
+  EXPECT_NEAR(q_gates[1], kv[1], 1e-6 * kv[1]);
+}
+
+}  // namespace
+}  // namespace e2etest
