@@ -150,6 +150,8 @@ TEST_F(ObstructionTest, DragCoefficientOfTheCoveredCells) {
       {"along the diagonal: W the side", block({diamond, diamond + 8}), 0.3, 0.3, std::sqrt(2.0) * 2.0},
       {"a block in still water: the mean side", block({3.0, 3.0, 7.0, 3.0, 7.0, 5.0, 3.0, 5.0}), 0.0, 0.0, 3.0 * 2.0},
       {"the same in a flow along x", block({3.0, 3.0, 7.0, 3.0, 7.0, 5.0, 3.0, 5.0}), 0.2, 0.0, 2.0 * 2.0},
+      {"a parallelogram across an oblique flow", block({3.0, 3.0, 7.0, 3.0, 8.0, 5.0, 4.0, 5.0}), 0.3, 0.1,
+       2.0 * 0.9 / std::sqrt(0.1)},
   };
   for (const double POROSITY : {0.0, 0.25, 1.0}) {
     for (const auto& r : rows_) {
