@@ -8,10 +8,14 @@
 // given; 3 and 4 add the k and epsilon equations to every outer iteration). WEIRS cuts the
 // channel by that many BROAD weirs, evenly spaced, each a one-column structure zone with its
 // crest 0.2 m above the bed; the time of the structure steps (the weir law once a step and
-// the face discharges in every outer iteration) is reported per step.
-// Usage: flow_bench [NX [NY [PASSES [MOD_TURB [WEIRS]]]]]
+// the face discharges in every outer iteration) is reported per step. PIERS sets that many
+// piers of radius 0.5 m on a regular grid over the channel; the time of their drag step
+// (structure_obstruction_source) is reported per outer iteration.
+// Usage: flow_bench [NX [NY [PASSES [MOD_TURB [WEIRS [PIERS]]]]]]
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +25,8 @@
 #include "solver/flow/equation_kit.hpp"
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
+#include "solver/flow/obstruction_drag.hpp"
+#include "solver/structures/obstructions.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/solver/run/channel_case.hpp"
 
@@ -32,6 +38,7 @@ std::atomic<long long> allocations{0};
 long long outer_iterations = 0;
 double solve_seconds = 0.0;
 double structure_seconds = 0.0;
+double obstruction_seconds = 0.0;
 
 void counted_iteration() {
   ++outer_iterations;
@@ -75,8 +82,44 @@ extern "C" void __wrap__ZN3sol14structure_weirEv() {
   __real__ZN3sol14structure_weirEv();
   structure_seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
+// The drag step of the obstructions, timed the same way.
+extern "C" void
+__real__ZN3sol28structure_obstruction_sourceERKNS_8MeshViewENS_8OneBasedIKiEENS3_IdEENS3_IKdEES8_S8_(
+    const sol::MeshView& m, sol::OneBased<const int> cell_obstr, sol::OneBased<double> DRAG,
+    sol::OneBased<const double> WSE, sol::OneBased<const double> U, sol::OneBased<const double> V);
+extern "C" void
+__wrap__ZN3sol28structure_obstruction_sourceERKNS_8MeshViewENS_8OneBasedIKiEENS3_IdEENS3_IKdEES8_S8_(
+    const sol::MeshView& m, sol::OneBased<const int> cell_obstr, sol::OneBased<double> DRAG,
+    sol::OneBased<const double> WSE, sol::OneBased<const double> U, sol::OneBased<const double> V) {
+  const Clock::time_point start = Clock::now();
+  __real__ZN3sol28structure_obstruction_sourceERKNS_8MeshViewENS_8OneBasedIKiEENS3_IdEENS3_IKdEES8_S8_(
+      m, cell_obstr, DRAG, WSE, U, V);
+  obstruction_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 namespace {
+
+// n piers of radius 0.5 m, CD 1.2, standing from below the bed to above the water, at the
+// centres of a grid of about n cells of equal sides over the channel.
+void set_piers(flowcase::Channel& c, int n) {
+  const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(n * c.length() / c.width()))));
+  const int rows = (n + columns - 1) / columns;
+  c.structures = [n, columns, rows, &c] {
+    sol::structures.obstr_data.clear();
+    for (int k = 0; k < n; ++k) {
+      sol::ObstrData o;
+      o.type = 1;
+      o.Xc = (k % columns + 0.5) * c.length() / columns;
+      o.Yc = (k / columns + 0.5) * c.width() / rows;
+      o.Radius = 0.5;
+      o.CD = 1.2;
+      o.Z_bot = c.bed(o.Xc, o.Yc) - 1.0;
+      o.Height = 10.0;
+      sol::structures.obstr_data.push_back(o);
+    }
+    sol::structure_obstruction_init();
+  };
+}
 
 // n weirs across the channel, the i-th between the columns of vertices at 50 (2 i + 1) / n
 // per cent of its length and the next.
@@ -116,6 +159,7 @@ int main(int argc, char** argv) {
   const int passes = argc > 3 ? std::atoi(argv[3]) : 20;
   c.MOD_TURB = argc > 4 ? std::atoi(argv[4]) : 0;
   const int weirs = argc > 5 ? std::atoi(argv[5]) : 0;
+  const int piers = argc > 6 ? std::atoi(argv[6]) : 0;
   c.dx = c.dy = 2.0;
   c.triangles = true;
   c.slope = 0.001;
@@ -128,6 +172,7 @@ int main(int argc, char** argv) {
   c.NITER = 10;
   c.EPS = 1e-6;
   if (weirs > 0) cut_by_weirs(c, weirs);
+  if (piers > 0 && weirs == 0) set_piers(c, piers);
 
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zan_flow_bench";
   std::filesystem::create_directories(folder);
@@ -135,6 +180,7 @@ int main(int argc, char** argv) {
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();
+  if (piers > 0 && weirs == 0) sol::run.N_OBSTR = piers;  // before the pools are planned
   if (!flowcase::start_channel(c, folder)) return 1;
   const sol::IterationSteps steps{counted_iteration, no_history};
   sol::time_loop_pass(steps);  // the first pass makes what a run makes once
@@ -142,6 +188,7 @@ int main(int argc, char** argv) {
   outer_iterations = 0;
   solve_seconds = 0.0;
   structure_seconds = 0.0;
+  obstruction_seconds = 0.0;
   allocations = 0;
   const Clock::time_point start = Clock::now();
   for (int k = 0; k < passes; ++k) sol::time_loop_pass(steps);
@@ -156,6 +203,11 @@ int main(int argc, char** argv) {
   if (weirs > 0)
     std::printf("weirs %d: structure steps %.3g ms per step, %.2f %% of the time\n", weirs,
                 1000.0 * structure_seconds / passes, 100.0 * structure_seconds / seconds);
+  if (sol::run.N_OBSTR > 0)
+    std::printf("piers %d: drag step %.3g ms per outer iteration, %.2f %% of the time\n", sol::run.N_OBSTR,
+                1000.0 * obstruction_seconds / static_cast<double>(outer_iterations),
+                100.0 * obstruction_seconds / seconds);
+  std::printf("seconds per outer iteration: %.4g\n", seconds / static_cast<double>(outer_iterations));
   std::printf("allocations during the passes: %lld\n", allocated);
   std::filesystem::remove_all(folder);
   return allocated == 0 ? 0 : 2;

@@ -4,8 +4,8 @@
 // TYPE or USER coefficients, HEAD). Gates next (geometry and coefficients, or a rating-curve
 // file of stage and discharge), then bridges and culverts (barrel card and overtopping card,
 // constant crest or crest-profile file). Then whether pressure zones come from a file (an
-// empty answer: none) and the number of flow obstructions (empty or 0: none). HY-8
-// crossings, pressure zones, internal links and obstructions stop with "Not ready in".
+// empty answer: none) and the flow obstructions (obstructions.hpp). HY-8 crossings, pressure
+// zones and internal links stop with "Not ready in".
 #include <array>
 #include <optional>
 #include <string>
@@ -28,13 +28,12 @@
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/structures/obstructions.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 
 namespace pre {
 
 namespace {
-
-constexpr std::string_view obstruction_count_label = "// Number of In-Stream Flow Obstructions:";
 
 void pressure_zone_file(WordBuf& wb) {
   const std::vector<std::string> prompt = {
@@ -64,34 +63,6 @@ void pressure_zone_file(WordBuf& wb) {
     }
     not_ready("sec_str pressure zones");
   }
-}
-
-void obstruction_count(WordBuf& wb) {
-  const std::vector<std::string> prompt = {
-      "", " ==> NUMBER-OF-FLOW-OBSTRUCTIONS", "     Press ENTER key if there are no in-stream Flow Obstructions",
-      "  or Enter: N_OBSTRUCTION", "     N_OBSTRUCTION = total number of in-stream Flow Obstructions to be simulated"};
-  struc.N_OBSTR = 0;
-  const std::optional<int> count =
-      ask_optional_integer(wb, prompt,
-                           {.empty_label = "// Any In-Stream Flow Obstructions? (empty-line or 0 = NO)",
-                            .one_word = "one Integer N_Obstruction is needed",
-                            .key = "NOBSTR"});
-  if (!count) return;
-  struc.N_OBSTR = *count;
-  echo_answer(obstruction_count_label);
-  if (struc.N_OBSTR < 0) fatal_stop("N_OBSTR < 0 coccured in sec_str; try again!", struc.N_OBSTR);
-  if (struc.N_OBSTR > 0) not_ready("sec_str obstructions");
-}
-
-// FULL mode: obstructions come from the deck, pier and NOBSTR cards, none of which is needed.
-void obstruction_cards(WordBuf& wb) {
-  struc.N_OBSTR = 0;
-  for (const char* card : {"NUMDECKOBSTRUCTION", "NUMPIEROBSTRUCTION", "NOBSTR"}) {
-    if (!read_answer(wb, card, {}, {.optional_card = true}) || wb.nwords == 0) continue;
-    if (answer_int(wb.words[0], std::string("Wrong entry for ") + card + "!").value_or(0) > 0)
-      not_ready("sec_str obstructions");
-  }
-  echo_text(obstruction_count_label, zan::fmt_I(struc.N_OBSTR, 2));
 }
 
 // ---- steps every structure kind shares ----

@@ -135,11 +135,13 @@ struct Hy8Data {
 
 struct ObstrData {
   int type = 0;          // 1 cylinder, 2 four-corner block
-  double POROSITY = 0.0;  // open fraction
+  double POROSITY = 0.0;  // fraction of voids, 0 to 1: the drag acts on 1 - POROSITY
   double Xc = 0.0, Yc = 0.0, Radius = 0.0;  // cylinder [m]
   double X1 = 0.0, Y1 = 0.0, X2 = 0.0, Y2 = 0.0, X3 = 0.0, Y3 = 0.0, X4 = 0.0, Y4 = 0.0;  // block corners [m]
   double Z_bot = 0.0, Height = 0.0;  // [m]
   double CD = 0.0;                   // drag coefficient
+  double F = 0.0;  // submerged frontal area across the flow [m2], each outer iteration
+  double A = 0.0;  // area of the covered cells [m2], each outer iteration
 };
 
 // One table of an HY-8 crossing, rows by columns, row-major; row 1 holds discharges [m3/s],

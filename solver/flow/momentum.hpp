@@ -32,6 +32,7 @@ struct MomentumCells {
   OneBased<const int> dryf;                           // wet/dry marks of the faces
   OneBased<const int> cell_press;                     // pressure zone, > 0 while pressurised
   OneBased<const double> WAVE_FORCE_X, WAVE_FORCE_Y;  // wave force over the cell [m4/s2]
+  OneBased<const double> DRAG;                        // obstruction drag coefficient, read when N_OBSTR >= 1
 };
 
 // U, V and their two older levels; the older levels are the current slices where the run
@@ -47,7 +48,8 @@ void solve_uv();
 
 // The forces at the current iterate: the water-surface slope force -g h sum(LOUT AREA n eta_f)
 // from the face levels FACE_WSE (without internal gates; face_wse gives it otherwise), bed
-// friction with the ceiling roughness of pressurised cells (SP is assigned here), wind stress
+// friction with the ceiling roughness of pressurised cells and the obstruction drag (SP is
+// assigned here), wind stress
 // and the wave forces. The Coriolis and atmospheric-pressure terms stop the run.
 void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows);
 

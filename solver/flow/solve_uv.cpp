@@ -2,13 +2,14 @@
 // iteration before frozen, it assembles the U and V equations for the change of the velocity
 // and solves U first, then V. The scratch slices carry, in turn: SCR2 the celerity of the
 // EXIT-AD cells, then face V and vertex values; SCR3 the face water surface, then vertex
-// weights; SCR4 the face diffusivity; SCR1 face U, face work, then the relaxed diagonal.
+// weights; SCR4 the obstruction drag of each cell, then the face diffusivity; SCR1 face U, face work, then the relaxed diagonal.
 #include <algorithm>
 
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/face_values.hpp"
 #include "solver/flow/momentum.hpp"
+#include "solver/flow/obstruction_drag.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/mesh/gradients.hpp"
 
@@ -54,7 +55,8 @@ void solve_uv() {
     gen_face_all(run.NVH, WSE, SCR3, m, bt, flow);
   else
     face_wse(1, run.NVH, WSE, SCR3, rows.SUX, rows.SUY, m, bt, flow);
-  if (run.N_OBSTR > 0) not_ready("structure_obstruction_source");
+  if (run.N_OBSTR > 0)
+    structure_obstruction_source(m, int_view(is.cell_obstr), SCR4, WSE, U, V);
   const MomentumCells cells{U,
                             V,
                             WD,
@@ -65,7 +67,8 @@ void solve_uv() {
                             flow.dryf,
                             int_view(is.cell_press),
                             real_view(rs.WAVE_FORCE_X),
-                            real_view(rs.WAVE_FORCE_Y)};
+                            real_view(rs.WAVE_FORCE_Y),
+                            SCR4};
   src_uv(m, cells, SCR3, rows);
 
   face_vis2(run.NVU, m, bt, flow.dryf, VIS, WD, SCR4);

@@ -2,8 +2,10 @@
 // Water-surface slope: -g h sum(LOUT AREA n eta_f), a ridge face (bed above both levels)
 // taking the cell's own level, so that it acts as a wall. Bed friction: F = |u| A g
 // (n^2 s + n_c^2) / h^(1/3), s = sqrt(1 + |grad z_b|^2) and n_c the ceiling roughness of a
-// pressurised cell, implicit through SP. Wind: c |W - u| (W - u) A with c = CD rho_air /
-// rho_water. Wave forces as the wave model integrated them over the cell.
+// pressurised cell, implicit through SP; the drag coefficient D of the obstructions over
+// the cell adds to g (n^2 s + n_c^2) / h^(1/3), a drag D |u| u A. Wind: c |W - u| (W - u) A
+// with c = CD rho_air / rho_water. Wave forces as the wave model integrated them over the
+// cell.
 #include <algorithm>
 #include <cmath>
 
@@ -34,10 +36,12 @@ void surface_slope_force(const MeshView& m, const MomentumCells& c, OneBased<con
 // F of every cell, with n_c2(i) the squared ceiling roughness of cell i.
 template <class Ceiling>
 void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Ceiling n_c2) {
+  const bool obstructed = run.N_OBSTR >= 1;
   for (int i = 1; i <= m.NCELL; ++i) {
     const double n = c.N_MANN(i);
     const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
-    const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third);
+    const double D = obstructed ? c.DRAG(i) : 0.0;
+    const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third) + D;
     const double F = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i)) * m.VOL(i) * C;
     rows.SUX(i) -= c.U(i) * F;
     rows.SUY(i) -= c.V(i) * F;

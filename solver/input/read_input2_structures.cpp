@@ -12,7 +12,7 @@
 //     CW a b; node lists; VX VY; BCDATA; crest;
 //   HY-8 crossings: WSE_DN UNIT "crossing name"; N_up N_dn HEAD; node lists; VX VY; BCDATA;
 //   the HY-8 table line (I3,2X,A320): N_HY8_TABLE, "table file"  "HY-8 program";
-//   obstructions: type POROSITY (no label); Xc Yc Radius Z_bot Height CD (type 1) or
+//   obstructions: type POROSITY (a fraction, 0 to 1) (no label); Xc Yc Radius Z_bot Height CD (type 1) or
 //     X1 Y1 X2 Y2 X3 Y3 X4 Y4 Z_bot Height CD (type 2).
 //   BCDATA: n_up n_dn, then each list when its count is above 0. Crest: a point count, then
 //   the distances d and the crest elevations Zcrest when the count reaches the kind's threshold
@@ -225,6 +225,9 @@ void read_obstructions() {
       read_values({&o.X1, &o.Y1, &o.X2, &o.Y2, &o.X3, &o.Y3, &o.X4, &o.Y4, &o.Z_bot, &o.Height, &o.CD});
     else
       error_stop("Stopped in read_input2.f90 OBSTRUCTION", static_cast<long>(k + 1));
+    // a share of voids outside [0, 1] would turn the drag into a push
+    if (!(o.POROSITY >= 0.0 && o.POROSITY <= 1.0))
+      error_stop("POROSITY must be a fraction from 0 to 1", static_cast<long>(k + 1));
   }
 }
 

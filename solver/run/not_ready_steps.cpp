@@ -10,7 +10,6 @@ void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
 void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
-void structure_obstruction_init() { not_ready("structure_obstruction_init"); }
 void structure_internal_init() { not_ready("structure_internal_init"); }
 void bc_ztb1() { not_ready("bc_ztb1"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }

@@ -10,7 +10,6 @@ void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
 void structure_pressure_flow();
 void pressure_ceiling_input();
-void structure_obstruction_init();
 void structure_internal_init();
 void bc_ztb1();  // boundary faces along internal-gate lines
 void bank_type_one_init();

@@ -1,6 +1,6 @@
 // The structures section of a case without weirs: the pressure-zone file and the
 // obstruction count, what an empty answer or 0 gives, refused answers, and the structures
-// that stop with "Not ready in".
+// that stop with "Not ready in". The obstructions themselves: test_sec_str_obstructions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +49,6 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
                              {"\nnone\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
                              {"\n-1\n", "N_OBSTR < 0 coccured in sec_str; try again!", zan::Stop::fatal, -1},
                              {"ceiling.dat 2 2DM\n", "Not ready in sec_str pressure zones", zan::Stop::fatal},
-                             {"\n3\n", "Not ready in sec_str obstructions", zan::Stop::fatal},
                          });
   const struct {
     int* count;

@@ -41,7 +41,7 @@ struct MomentumTest : KitTest {
   sol::MomentumRows rows() { return {view(acoef), view(sp), view(sux), view(suy), view(diag)}; }
   sol::MomentumCells cells() const {
     return {cview(u),       cview(v),          cview(wd),         cview(wse),    cview(n_mann), cview(slope_x),
-            cview(slope_y), iview(face_marks), iview(cell_press), cview(wave_x), cview(wave_y)};
+            cview(slope_y), iview(face_marks), iview(cell_press), cview(wave_x), cview(wave_y), {}};
   }
   void sources() { sol::src_uv(m, cells(), cview(face_wse), rows()); }
   // The midpoint of face f.
@@ -79,6 +79,29 @@ TEST_F(MomentumTest, BedFriction) {
     EXPECT_NEAR(sp[1], -F, F * 1e-6);
     EXPECT_NEAR(sux[1], 9 - 3 * F, F * 1e-5);
     EXPECT_NEAR(suy[1], 9 - 4 * F, F * 1e-5);
+  }
+}
+
+// An obstruction's drag coefficient D joins the friction: F = |u| A (g n^2 / h^(1/3) + D),
+// read only when the case has obstructions.
+TEST_F(MomentumTest, ObstructionDragJoinsTheFriction) {
+  const std::vector<double> drag{0.0, 0.3, 0.45};
+  u = {3, 3, 3};
+  v = {4, 4, 4};
+  wd = {8, 8, 8};
+  for (const int N_OBSTR : {0, 2}) {
+    SCOPED_TRACE(N_OBSTR);
+    run.N_OBSTR = N_OBSTR;
+    sol::MomentumCells c = cells();
+    c.DRAG = cview(drag);
+    sux = suy = {0, 0, 0};
+    sol::src_uv(m, c, cview(face_wse), rows());
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double F = 5.0 * (run.GRAV * 0.0009 / 2.0 + (N_OBSTR > 0 ? drag[i] : 0.0));
+      EXPECT_NEAR(sp[i], -F, 1e-8);  // h^(1/3) in the friction's single-precision exponent
+      EXPECT_NEAR(sux[i], -3 * F, 1e-8);
+      EXPECT_NEAR(suy[i], -4 * F, 1e-8);
+    }
   }
 }
 
@@ -601,8 +624,7 @@ TEST_F(LakeTest, StructuresAndTurbidityCurrentNotReady) {
   const struct {
     int* count;
     const char* message;
-  } rows_[] = {{&run.N_OBSTR, "Not ready in structure_obstruction_source"},
-               {&run.N_INTERNAL, "Not ready in structure_internal_2"},
+  } rows_[] = {{&run.N_INTERNAL, "Not ready in structure_internal_2"},
                {&run.MOD_TURBIDITY, "Not ready in solve_uv turbidity current"}};
   for (const auto& r : rows_) {
     *r.count = 1;

@@ -524,6 +524,9 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
        {{"   2     2.5000000E-01", "   3     2.5000000E-01"}},
        "Stopped in read_input2.f90 OBSTRUCTION",
        2},
+      // a porosity written as a percentage would turn the drag into a push
+      {"structures", {{"   2     2.5000000E-01", "   2     2.5000000E+01"}}, "POROSITY must be a fraction from 0 to 1", 2},
+      {"structures", {{"   2     2.5000000E-01", "   2    -2.5000000E-01"}}, "POROSITY must be a fraction from 0 to 1", 2},
       {"structures",
        {{"       2       2   1   0\n", "     501       2   1   0\n"}},
        "Stopped in read_input2.f90: structure node count outside 0 to 500",
