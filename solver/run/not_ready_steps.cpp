@@ -12,7 +12,6 @@ void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
 void structure_obstruction_init() { not_ready("structure_obstruction_init"); }
 void structure_internal_init() { not_ready("structure_internal_init"); }
-void bc_ztb1() { not_ready("bc_ztb1"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
@@ -24,7 +23,6 @@ void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 
-void bc_ztb2() { not_ready("bc_ztb2"); }
 void structure_gate() { not_ready("structure_gate"); }
 void structure_culv() { not_ready("structure_culv"); }
 void structure_hy8() { not_ready("structure_hy8"); }

@@ -45,6 +45,7 @@
 #include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
+#include "solver/structures/internal_gates.hpp"
 #include "solver/run/pass_schedule.hpp"
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
