@@ -167,10 +167,11 @@ void bank_line(int m) {
   bnd.bank_line_ns.push_back(m);
 }
 
-void special_nodestring(const WordBuf& wb, int m, const BcType& type) {
+void special_nodestring(WordBuf& wb, int m, const BcType& type) {
   switch (type.id) {
     case BcWord::GATE_ZERO:
-      not_ready("bound_2dm GATE-ZERO");
+      ask_gate_zero(wb, m);
+      return;
     case BcWord::INTERNAL:
       not_ready("bound_2dm INTERNAL");
     case BcWord::MONITORING:

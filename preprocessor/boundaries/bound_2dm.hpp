@@ -89,6 +89,8 @@ int sediment_inflow(const CardWords& card, int w);
 // (bnd.BD_ID), one answer line per variable: SYMM, a constant or a time-series file.
 void ask_wq_inflow_values(WordBuf& wb);
 
+// The GATE-ZERO card of nodestring m: a new ZTB record of a radial gate (types 2 to 5).
+void ask_gate_zero(WordBuf& wb, int m);
 // The EXIT-ND card of nodestring m.
 void ask_normal_depth(WordBuf& wb, int m);
 // The screen text of a value card: the prompt and its help.

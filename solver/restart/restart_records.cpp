@@ -12,15 +12,16 @@
 //   36 MOD_SOLVER; [full 2-D: 37 WD, 38 VIS, 39 CONV, 40 the constant 2, 41 dryf,
 //   42 cell_type]; 43 VELF; 44 MOD_SOLVER, NGBD NBDF; [45 GBND];
 //   46 NBDF NIBD NRBD; 47 LBND; 48 RBND; 49 Nbound; [50 Q_TDBC, 51 boundary volumes [m3]];
-//   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; 56 N_CULV N_HY8 N_GATE;
-//   [57 the stored discharge of each culvert, 59 of each gate [m3/s]];
+//   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; [55 the internal-gate
+//   records]; 56 N_CULV N_HY8 N_GATE; [57 the stored discharge of each culvert, 59 of each
+//   gate [m3/s]];
 //   60 N_INTERNAL and the links with a discharge history; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
 //   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; then MOD_TURBIDITY.
-// Records 55, 58, 61-64, 73-75, the mobile-bed records and the turbidity field
+// Records 58, 61-64, 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them);
 // the table keeps their places so that the reader stops at them by name.
 #include <span>
@@ -127,6 +128,30 @@ void put_discharges(URecord& r, const std::vector<Record>& records, long long n,
 }
 void put_culvert_discharges(URecord& r, long long n) { put_discharges(r, structures.culv_data, n, "N_CULV"); }
 void put_gate_discharges(URecord& r, long long n) { put_discharges(r, structures.gate_data, n, "N_GATE"); }
+// A gate record whole: NP TYPE flag, Qmax, the 320-character table file name, WSE_open, the
+// 500 places of the node list, the table count, its 200 times and 200 discharges, then C W B
+// BE T TE HE. Four zero bytes after the flag and after the table count keep every real on an
+// 8-byte place, as the record lies in memory: 5616 bytes.
+void put_gates(URecord& r, long long n) {
+  if (static_cast<long long>(case_data.ztb_data.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer internal gates than NZTB", static_cast<int>(n));
+  for (long long k = 1; k <= n; ++k) {
+    const ZtbData& g = case_data.ztb_data[entry_of(k)];
+    if (g.NP < 0 || g.NP > max_gate_nodes || static_cast<std::size_t>(g.NP) > g.Node_List.size() ||
+        g.table_np < 0 || g.table_np > max_gate_table)
+      error_stop("Stopped in rwtape: internal gate larger than its record", static_cast<int>(k));
+    put_ints(r, {g.NP, g.TYPE, g.state, 0});
+    zan::put_f64(r, g.Qmax);
+    zan::put_chars(r, g.filename, gate_file_name_length);
+    zan::put_f64(r, g.WSE);
+    zan::put_i32s(r, std::span<const int>(g.Node_List.data(), static_cast<std::size_t>(g.NP)));
+    for (int j = g.NP; j < max_gate_nodes; ++j) zan::put_i32(r, 0);
+    put_ints(r, {g.table_np, 0});
+    zan::put_f64s(r, std::span<const double>(g.table_x));
+    zan::put_f64s(r, std::span<const double>(g.table_y));
+    put_reals(r, {g.C, g.W, g.B, g.be, g.T, g.te, g.he});
+  }
+}
 
 void put_boundary_volumes(URecord& r, long long n) {
   if (static_cast<long long>(case_data.bd_budget.size()) < n)
@@ -266,7 +291,7 @@ const RestartRecord table[] = {
        c.NBDF_MESH = int_at(r, 2);
      }},
     {55, "55 (internal-gate records)", RestartItem::ztb, [](const C& c) -> long long { return c.NZTB; },
-     [](const C& c) { return c.NZTB > 0; }, nullptr, nullptr, "rwtape structures"},
+     [](const C& c) { return c.NZTB > 0; }, put_gates, nullptr},
     {56, "56 (N_CULV N_HY8 N_GATE)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.N_CULV, run.N_HY8, run.N_GATE}); },
      [](C& c, URecord& r) {

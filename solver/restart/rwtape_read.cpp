@@ -311,6 +311,37 @@ void take_discharges(const RestartRecord& rec, zan::URecord& r, std::vector<Reco
   for (Record& s : records) s.faces.Q_Structure = zan::take_f64(r);
 }
 
+// The gates' state goes on where the file left it: acting flag, Qmax, WSE_open and the Qmax
+// table. The line of each gate must be the case file's.
+void take_gates(const RestartRecord& rec, zan::URecord& r) {
+  const long long n = items_of(rec, r);
+  if (static_cast<long long>(case_data.ztb_data.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer internal gates than " + record_text(rec), n);
+  std::vector<int> nodes(static_cast<std::size_t>(max_gate_nodes));
+  for (long long k = 1; k <= n; ++k) {
+    ZtbData& g = case_data.ztb_data[entry_of(k)];
+    const int NP = zan::take_i32(r), TYPE = zan::take_i32(r);
+    const int state = zan::take_i32(r);
+    zan::take_i32(r);
+    const double Qmax = zan::take_f64(r);
+    zan::take_chars(r, gate_file_name_length);
+    const double WSE = zan::take_f64(r);
+    zan::take_i32s(r, nodes);
+    const int table_np = zan::take_i32(r);
+    zan::take_i32(r);
+    if (NP != g.NP || TYPE != g.TYPE || table_np < 0 || table_np > max_gate_table ||
+        !std::equal(g.Node_List.begin(), g.Node_List.begin() + g.NP, nodes.begin()))
+      error_stop("Stopped in rwtape ZTB", k);
+    g.state = state;
+    g.Qmax = Qmax;
+    g.WSE = WSE;
+    g.table_np = table_np;
+    zan::take_f64s(r, g.table_x);
+    zan::take_f64s(r, g.table_y);
+    for (int j = 0; j < 7; ++j) zan::take_f64(r);  // the case file's coefficients stand
+  }
+}
+
 void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
   if (take_flow_fields(rec, r)) return;
   const IntSlices& is = pool.is;
@@ -369,6 +400,7 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
     case 54:
       if (c.NZTB != run.NZTB || c.NBDF_MESH != run.NBDF_MESH) error_stop("Stopped in rwtape ZTB", c.NZTB);
       return;
+    case 55: take_gates(rec, r); return;
     case 56:
       if (c.N_CULV != run.N_CULV || c.N_HY8 != run.N_HY8 || c.N_GATE != run.N_GATE)
         error_stop("Stopped in rwtape In-Stream Structure", c.N_HY8);

@@ -83,7 +83,8 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
   for (BdBudget& budget : case_data.bd_budget) budget.Q = 0.0;
   const int nbound = static_cast<int>(case_data.bd_budget.size());
   double in = 0.0, out = 0.0;  // [m3/s] by direction, face by face
-  for (int b = 1; b <= bt.NBDF; ++b) {
+  // the two sides of an acting internal gate move water within the mesh, not across its edge
+  for (int b = 1; b <= bt.NBDF_MESH; ++b) {
     const int id = bt.row(b).BD_ID;
     if (id < 1 || id > nbound) continue;
     const double q = boundary_face_discharge(b, m, bt, flow);
@@ -104,7 +105,7 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
 StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
                            OneBased<const int> cell_type) {
   StepFlux s;
-  for (int b = 1; b <= bt.NBDF; ++b) {
+  for (int b = 1; b <= bt.NBDF_MESH; ++b) {
     const BoundaryRow row = bt.row(b);
     if (!row.live() || cell_type(row.cell()) <= 0) continue;
     const double q = boundary_face_discharge(b, m, bt, flow);

@@ -11,7 +11,6 @@ void read_bank_data() { not_ready("read_bank_data"); }
 void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
 void structure_internal_init() { not_ready("structure_internal_init"); }
-void bc_ztb1() { not_ready("bc_ztb1"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
@@ -23,7 +22,6 @@ void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 
-void bc_ztb2() { not_ready("bc_ztb2"); }
 void structure_hy8() { not_ready("structure_hy8"); }
 void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }

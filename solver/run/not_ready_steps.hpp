@@ -11,7 +11,6 @@ void read_bank_data();           // Bank_Data.in
 void structure_pressure_flow();
 void pressure_ceiling_input();
 void structure_internal_init();
-void bc_ztb1();  // boundary faces along internal-gate lines
 void bank_type_one_init();
 void bank_erosion_init();
 void bstem_init();
@@ -25,7 +24,6 @@ void set_chann2(int mode);  // channel-land interface faces
 void habitat_main();        // the habitat analysis of a restored flow field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
-void bc_ztb2();  // internal gates
 void structure_hy8();
 void structure_internal();
 void uti_intp_rain();

@@ -24,6 +24,7 @@
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_xmdf.hpp"
+#include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/support/work_folder.hpp"
 
@@ -67,6 +68,7 @@ inline void fresh_module_data() {
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
   sol::weir_logs = sol::gate_logs = sol::culv_logs = {};
+  sol::ztb_logs = {};
   sol::tdbc_faces = {};
   sol::normal_exits = sol::critical_exits = {};
   sol::reset_maxima();

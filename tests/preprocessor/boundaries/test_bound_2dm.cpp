@@ -219,7 +219,6 @@ TEST_F(LinesTest, LimitsAndTypesThatStop) {
                       {exit_first + "BANK_PROF\n", "Stopped in bound_2dm as BANK_PROF option is not used at present",
                        zan::Stop::fatal},
                       {"EXIT-CR\n", "Not Ready in bound_2dm EXIT_CR", zan::Stop::fatal},
-                      {exit_first + "GATE-ZERO\n", "Not ready in bound_2dm GATE-ZERO", zan::Stop::fatal},
                       {exit_first + "INTERNAL\n", "Not ready in bound_2dm INTERNAL", zan::Stop::fatal},
                   });
   // the 100th monitor or exit line
@@ -240,6 +239,56 @@ TEST_F(LinesTest, LimitsAndTypesThatStop) {
   EXPECT_EQ(long_line.what(), std::string("Stopped in bound_2dm: the line of nodestring 1 has more than 501 nodes"));
   EXPECT_EQ(long_line.code, 502);
   EXPECT_EQ(pd.prt.nline, 0);
+}
+
+// GATE-ZERO: a radial gate's card stored as entered with the nodestring's nodes and the
+// file name NO_FILE; short cards and TYPE 1 are refused, and the 11th gate stops.
+TEST_F(LinesTest, GateZeroCards) {
+  prepare();
+  const std::string gate1 = "5 0.7 10 2 0.72 8 0.16 0.62", gate2 = "2 0.6 3 1.5 0.7 6 0.15 0.6";
+  answer("EXIT-H\n1.5 SI\nGATE-ZERO\n" + gate1 + "\nGATE-ZERO\n" + gate2 + "\nMONITOR\nMONITOR\nMONITOR\nMONITOR\n");
+  ASSERT_EQ(bnd.NZTB, 2);
+  ASSERT_EQ(bnd.ZTB.size(), 3u);
+  const pre::ZtbRecord& g = bnd.ZTB[1];
+  EXPECT_EQ(g.TYPE, 5);
+  EXPECT_EQ(g.NP, 3);
+  EXPECT_EQ(g.nodes, (std::vector<int>{0, 3, 8, 13}));
+  EXPECT_EQ(g.fname, "NO_FILE");
+  EXPECT_EQ((std::vector<double>{g.C, g.W, g.B, g.BE, g.T, g.TE, g.HE}),
+            (std::vector<double>{0.7, 10, 2, 0.72, 8, 0.16, 0.62}));
+  EXPECT_EQ(bnd.ZTB[2].TYPE, 2);
+  EXPECT_EQ(bnd.ZTB[2].nodes, (std::vector<int>{0, 2, 7}));
+  EXPECT_EQ(msh.Nbound, 1);  // a gate line makes no boundary faces
+  EXPECT_TRUE(shown(" ==> INPUT PARAMETERS AT GATE = 2"));
+  EXPECT_NE(echo().find("GATE-ZERO\n// Gate-Parameters: TYPE C W(ft) B(ft) BE T(ft) TE HE\n" + gate1 + "\n"),
+            std::string::npos);
+
+  const std::string first = "EXIT-H\n1.5 SI\nGATE-ZERO\n";
+  expect_refusals([this] { prepare(); },
+                  {
+                      {first + "5 0.7 10 2 0.72 8 0.16\n", "At least 8 entries are needed!", zan::Stop::answer},
+                      {first + "1 0.7 10 2 0.72 8 0.16 0.62\n", "Gate TYPE must be 2, 3, 4 or 5! Try again.",
+                       zan::Stop::answer},
+                      {first + "6 0.7 10 2 0.72 8 0.16 0.62\n", "Gate TYPE must be 2, 3, 4 or 5! Try again.",
+                       zan::Stop::answer},
+                  });
+  // on the keyboard a card of 7 words is asked again
+  SetUp();
+  grid(1, 1);
+  nodestrings({{1, 2}});
+  type_answers("GATE-ZERO\n3 0.7 10 2 0.72 8 0.16\n3 0.7 10 2 0.72 8 0.16 0.62\n");
+  EXPECT_TRUE(shown(" *** At least 8 entries are needed!"));
+  ASSERT_EQ(bnd.NZTB, 1);
+  EXPECT_EQ(bnd.ZTB[1].HE, 0.62);
+  // the 11th gate
+  SetUp();
+  grid(1, 1);
+  nodestrings(std::vector<std::vector<int>>(11, {1, 2}));
+  std::string eleven;
+  for (int k = 0; k < 11; ++k) eleven += "GATE-ZERO\n" + gate1 + "\n";
+  const zan::Stop stop = stop_answering(eleven);
+  EXPECT_EQ(stop.what(), std::string("NZTB exceeds 10 in bound_2dm"));
+  EXPECT_EQ(stop.code, 11);
 }
 
 // A boundary nodestring that skips a node of the mesh edge stops with the screen lines that

@@ -139,9 +139,10 @@ inline MeshInput block_grid(const std::vector<BlockRect>& blocks, double dx = 1.
   return mesh;
 }
 
-// Counts of the run, the pools planned and allocated for them, and the mesh lists, the
-// coordinates, the boundary rows (field 3 and field 5 the cell) and cell_type 1 in them; for
-// a structured mesh also its block lists, with Lcell the identity. The solver settings of
+// Counts of the run (with room for the NBDF_ZTB internal-gate rows already counted), the
+// pools planned and allocated for them, and the mesh lists, the coordinates, the boundary
+// rows (field 3 and field 5 the cell) and cell_type 1 in them; for a structured mesh also its
+// block lists, with Lcell the identity. The solver settings of
 // `MOD_SOLVER` (3 full 2-D, 1 or 2 overland) on the mesh are set first.
 inline void load(const MeshInput& mesh, int MOD_SOLVER = 3) {
   using sol::run;
@@ -156,7 +157,8 @@ inline void load(const MeshInput& mesh, int MOD_SOLVER = 3) {
   run.NCLVT = 0;
   for (const std::vector<int>& v : mesh.cells) run.NCLVT += static_cast<int>(v.size());
   run.NCLFC = run.NCLVT;
-  run.NBDF = run.NBDF_MESH = static_cast<int>(mesh.rows.size());
+  run.NBDF_MESH = static_cast<int>(mesh.rows.size());
+  run.NBDF = run.NBDF_MESH + run.NBDF_ZTB;  // internal-gate rows follow the mesh's own
   sol::set_parameter();
   sol::set_memory();
   sol::allocate_pools();
@@ -181,7 +183,7 @@ inline void load(const MeshInput& mesh, int MOD_SOLVER = 3) {
     z(iv) = mesh.z.empty() ? 0.0 : mesh.z[static_cast<std::size_t>(iv - 1)];
   }
   const std::span<int> lbnd = sol::islice(sol::pool.is.LBND);
-  for (int b = 1; b <= run.NBDF; ++b) {
+  for (int b = 1; b <= run.NBDF_MESH; ++b) {
     const std::array<int, 4>& r = mesh.rows[static_cast<std::size_t>(b - 1)];
     const sol::BoundaryRow row = sol::boundary_row(lbnd, b);
     row.ITYPE = r[0];

@@ -134,6 +134,56 @@ TEST_F(ReadTest, HotStartRestoresTheState) {
   EXPECT_TRUE(shown("     Time(Hours) of the _RSTi File:    1.000E+00"));
 }
 
+// A gate's acting flag, Qmax, WSE_open and Qmax table go on from the file, in a record of
+// 5616 bytes; a file of another gate line stops.
+TEST_F(ReadTest, InternalGatesGoOnFromTheFile) {
+  load_full_state();
+  open_summary();
+  write(1);
+  const auto without = std::filesystem::file_size("case_RST1.dat");
+  sol::ZtbData g;
+  g.NP = 3;
+  g.TYPE = 1;
+  g.Node_List = {1, 2, 3};
+  g.state = 4;
+  g.Qmax = 2.5;
+  g.WSE = 10.25;
+  g.filename = "qmax.dat";
+  g.table_np = 2;
+  g.table_x[1] = 3600.0;
+  g.table_y[0] = 0.5;
+  g.table_y[1] = 1.5;
+  run.NZTB = 1;
+  case_data.ztb_data = {g};
+  write(2);
+  EXPECT_EQ(std::filesystem::file_size("case_RST2.dat"), without + 5616 + 8);
+  for (const bool other_line : {false, true}) {
+    SCOPED_TRACE(other_line ? "another line" : "the same line");
+    forget_state();
+    sol::ZtbData& h = case_data.ztb_data[0];
+    h.state = 0;
+    h.Qmax = -999.0;
+    h.WSE = -100000.0;
+    h.table_np = 0;
+    h.table_x = {};
+    h.table_y = {};
+    if (other_line) h.Node_List = {1, 2, 4};
+    if (other_line) {
+      EXPECT_FALSE(hot_start(2));
+      EXPECT_EQ(stop_message, "Stopped in rwtape ZTB");
+      continue;
+    }
+    ASSERT_TRUE(hot_start(2)) << stop_message;
+    EXPECT_EQ(h.state, 4);
+    EXPECT_EQ(h.Qmax, 2.5);
+    EXPECT_EQ(h.WSE, 10.25);
+    EXPECT_EQ(h.table_np, 2);
+    EXPECT_EQ(h.table_x[1], 3600.0);
+    EXPECT_EQ(h.table_y[0], 0.5);
+    EXPECT_EQ(h.table_y[1], 1.5);
+  }
+}
+
 // Each count the continued run must share, and a damaged length, stop naming the record and
 // both values; the checks of the layout keep their own messages.
 TEST_F(ReadTest, MismatchesStopNamingTheRecord) {
