@@ -18,6 +18,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -365,6 +366,16 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       if (c.N_CULV != run.N_CULV || c.N_HY8 != run.N_HY8 || c.N_GATE != run.N_GATE)
         error_stop("Stopped in rwtape In-Stream Structure", c.N_HY8);
       return;
+    case 58: {
+      if (items_of(rec, r) != 3LL * static_cast<long long>(structures.hy8_data.size()))
+        error_stop("Stopped in rwtape In-Stream Structure", c.N_HY8);
+      for (Hy8Data& h : structures.hy8_data) {
+        h.faces.Q_Structure = zan::take_f64(r);
+        h.H_up_previous = zan::take_f64(r);
+        h.H_dn_previous = zan::take_f64(r);
+      }
+      return;
+    }
     case 60:
       if (c.N_INTERNAL != run.N_INTERNAL) error_stop("Stopped in rwtape structure_n_internal", c.N_INTERNAL);
       if (c.n_qfile != 0) error_stop("Stopped in rwtape structure_internal_n_qfile", c.n_qfile);

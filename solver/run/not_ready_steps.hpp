@@ -18,7 +18,6 @@ void bank_erosion_init();
 void bstem_init();
 void bank5_init();
 void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
-void hy8_stop_link();
 
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells
@@ -29,7 +28,6 @@ void habitat_main();        // the habitat analysis of a restored flow field
 void bc_ztb2();  // internal gates
 void structure_gate();
 void structure_culv();
-void structure_hy8();
 void structure_internal();
 void uti_intp_rain();
 void tain_cell_int();

@@ -11,6 +11,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/mesh/face_extrap.hpp"
+#include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -140,6 +141,8 @@ void structure_flux() {
   const StructureCells cells = structure_cells();
   const int count = static_cast<int>(structures.weir_data.size());
   for (WeirData& w : structures.weir_data) impose(structure_ref(w), count, m, bt, cells);
+  const int n_hy8 = static_cast<int>(structures.hy8_data.size());
+  for (Hy8Data& h : structures.hy8_data) impose(structure_ref(h), n_hy8, m, bt, cells);
 }
 
 }  // namespace sol

@@ -4,12 +4,15 @@
 // WALL rows where a downstream string lies on the outer edge of the mesh, which then needs
 // an imposed downstream level. The BCDATA strings are turned into their faces in place.
 // Structures move water once per step, so a steady run, which skips the per-step updates,
-// is refused; gates, culverts and HY-8 crossings stop here as well.
+// is refused; gates and culverts stop here as well. Crossings computed by the running culvert
+// program start it here.
 #include "solver/structures/structures.hpp"
 
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/structures/hy8_link.hpp"
+#include "solver/structures/structure_hy8.hpp"
 
 namespace sol {
 
@@ -48,6 +51,15 @@ void write_row(const MeshView& m, const BoundaryTable& bt, int b, int type, int 
 // The BCDATA vertices k, k+1 become the face between them, entry k; the last keeps its vertex.
 void bcdata_faces(const VertexFaces& vf, std::vector<int>& list, int n, const char* stop) {
   for (int k = 1; k <= n - 1; ++k) list[static_cast<std::size_t>(k - 1)] = find_face(vf, list, k, stop);
+}
+
+// A name of the case file without the quote characters that enclose it.
+std::string unquoted(const std::string& name) {
+  const std::size_t a = name.find_first_not_of(' '), e = name.find_last_not_of(' ');
+  if (a == std::string::npos) return {};
+  std::string s = name.substr(a, e - a + 1);
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  return s;
 }
 
 void check_list(const std::vector<int>& list, int n) {
@@ -147,7 +159,6 @@ void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const i
   if (run.ITRANS != 1) error_stop("Stopped in structure_init: structures need an unsteady run", run.ITRANS);
   if (run.N_GATE > 0) not_ready("structure_gate");
   if (run.N_CULV > 0) not_ready("structure_culv");
-  if (run.N_HY8 > 0) not_ready("structure_hy8");
   const VertexFaces vf = vertex_faces(m);
   int index = 0;
   for (WeirData& w : structures.weir_data) {
@@ -155,8 +166,15 @@ void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const i
     // a submergence exponent of 0 or below makes (1 - r^a)^b no number
     if (!(w.a > 0.0 && w.b > 0.0)) error_stop("Stopped in structure_init: weir exponents a and b must be above 0", index);
   }
+  for (Hy8Data& h : structures.hy8_data) set_up(m, bt, cell_type, vf, structure_ref(h), ++index);
   weir_logs = {};
+  hy8_logs = {};
   structures.external_volume = 0.0;
+  if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) {
+    int ok = 0;
+    hy8_start(hy8_view, unquoted(structures.hy8_exe), unquoted(structures.hy8_table_file), ok);
+    if (ok == 0) error_stop("Error: failed to start HY8 for culvert modeling in structure_init", run.N_HY8);
+  }
 }
 
 void structure_init() { structure_init(mesh_view(), boundary_table(), int_view(pool.is.cell_type)); }

@@ -128,13 +128,15 @@ void structure_weir() { structure_weir(mesh_view(), boundary_table(), structure_
 
 double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV) {
   double q = 0.0;
-  for (const WeirData& w : structures.weir_data) {
-    if (w.faces.DN_EXTERNAL != 1) continue;
-    for (int k = 0; k < w.nodes.Number_of_Nodes_Upstream - 1; ++k) {
-      const BoundaryRow row = bt.row(w.faces.IBDF_Up[static_cast<std::size_t>(k)]);
+  const auto add = [&](const StructureNodes& nodes, const StructureFaces& faces) {
+    if (faces.DN_EXTERNAL != 1) return;
+    for (int k = 0; k < nodes.Number_of_Nodes_Upstream - 1; ++k) {
+      const BoundaryRow row = bt.row(faces.IBDF_Up[static_cast<std::size_t>(k)]);
       q += m.LOUT(row.ILINK) * CONV(row.IFACE);
     }
-  }
+  };
+  for (const WeirData& w : structures.weir_data) add(w.nodes, w.faces);
+  for (const Hy8Data& h : structures.hy8_data) add(h.nodes, h.faces);
   return q;
 }
 
