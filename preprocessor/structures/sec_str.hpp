@@ -7,4 +7,9 @@ namespace pre {
 
 void sec_str(WordBuf& wb);
 
+// The project file of live mode (struc.hy8_file): word 2 of each CROSSGUID line names the
+// next crossing of struc.hy8_list, up to struc.N_HY8 of them; fewer stop the run. `wb` is
+// scratch.
+void hy8_read(WordBuf& wb);
+
 }  // namespace pre

@@ -12,6 +12,7 @@ namespace sol {
 
 inline constexpr int max_structure_nodes = 500;  // nodes of one structure node list
 inline constexpr std::size_t crossing_name_length = 36;
+inline constexpr double hy8_no_level = -1e10;  // a previous crossing level of a new run [m]
 
 // Upstream and downstream nodestrings of a structure (mesh vertex ids, in string order).
 struct StructureNodes {
@@ -131,6 +132,8 @@ struct Hy8Data {
   double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   int table_index = 0;  // its table in hy8_tables, set by read_hy8_tables
+  // levels the last step used [m], averaged with the next step's; at or below -99998 none
+  double H_up_previous = hy8_no_level, H_dn_previous = hy8_no_level;
 };
 
 struct ObstrData {

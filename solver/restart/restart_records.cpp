@@ -13,15 +13,16 @@
 //   42 cell_type]; 43 VELF; 44 MOD_SOLVER, NGBD NBDF; [45 GBND];
 //   46 NBDF NIBD NRBD; 47 LBND; 48 RBND; 49 Nbound; [50 Q_TDBC, 51 boundary volumes [m3]];
 //   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; [55 the internal-gate
-//   records]; 56 N_CULV N_HY8 N_GATE; [57 the stored discharge of each culvert, 59 of each
-//   gate [m3/s]];
+//   records]; 56 N_CULV N_HY8 N_GATE; [57 the stored discharge of each culvert [m3/s]];
+//   [58 per crossing Q_Structure [m3/s] and the two levels of its last step [m]]; [59 the
+//   stored discharge of each gate [m3/s]];
 //   60 N_INTERNAL and the links with a discharge history; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
 //   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; then MOD_TURBIDITY.
-// Records 58, 61-64, 73-75, the mobile-bed records and the turbidity field
+// Records 61-64, 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them);
 // the table keeps their places so that the reader stops at them by name.
 #include <span>
@@ -33,6 +34,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
@@ -81,6 +83,13 @@ long long nface(const C& c) { return c.NFACE; }
 long long nclfc(const C& c) { return c.NCLFC; }
 long long two_faces(const C& c) { return 2LL * c.NFACE; }
 long long ncell_classes(const C&) { return 0; }  // the sizes of the modules not held
+
+// Per crossing: Q_Structure [m3/s], then the upstream and downstream levels of the last step [m].
+void put_crossings(URecord& r, long long count) {
+  if (count != 3LL * static_cast<long long>(structures.hy8_data.size()))
+    error_stop("Stopped in rwtape: the run holds fewer values than the record of hy8_data", count);
+  for (const Hy8Data& h : structures.hy8_data) put_reals(r, {h.faces.Q_Structure, h.H_up_previous, h.H_dn_previous});
+}
 
 bool active(const C& c, int code) { return c.active[entry_of(code)] == 1; }
 
@@ -301,8 +310,8 @@ const RestartRecord table[] = {
      }},
     {57, "57 (culvert discharges)", RestartItem::f64, [](const C& c) -> long long { return c.N_CULV; },
      [](const C& c) { return c.N_CULV > 0; }, put_culvert_discharges, nullptr},
-    {58, "58 (HY-8 crossings)", RestartItem::f64, [](const C& c) -> long long { return 3LL * c.N_HY8; },
-     [](const C& c) { return c.N_HY8 > 0; }, nullptr, nullptr, "rwtape structures"},
+    {58, "58 (crossing discharges and previous levels)", RestartItem::f64,
+     [](const C& c) { return 3LL * c.N_HY8; }, [](const C& c) { return c.N_HY8 > 0; }, put_crossings, nullptr},
     {59, "59 (gate discharges)", RestartItem::f64, [](const C& c) -> long long { return c.N_GATE; },
      [](const C& c) { return c.N_GATE > 0; }, put_gate_discharges, nullptr},
     {60, "60 (N_INTERNAL structure_internal_n_qfile)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,

@@ -407,6 +407,16 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       return;
     case 57: take_discharges(rec, r, structures.culv_data); return;
     case 59: take_discharges(rec, r, structures.gate_data); return;
+    case 58: {
+      if (items_of(rec, r) != 3LL * static_cast<long long>(structures.hy8_data.size()))
+        error_stop("Stopped in rwtape In-Stream Structure", c.N_HY8);
+      for (Hy8Data& h : structures.hy8_data) {
+        h.faces.Q_Structure = zan::take_f64(r);
+        h.H_up_previous = zan::take_f64(r);
+        h.H_dn_previous = zan::take_f64(r);
+      }
+      return;
+    }
     case 60:
       if (c.N_INTERNAL != run.N_INTERNAL) error_stop("Stopped in rwtape structure_n_internal", c.N_INTERNAL);
       if (c.n_qfile != 0) error_stop("Stopped in rwtape structure_internal_n_qfile", c.n_qfile);

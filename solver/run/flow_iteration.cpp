@@ -45,7 +45,7 @@ void flow_iteration() {
   const OneBased<double> VELF = real_view(rs.VELF), CONV = real_view(rs.CONV);
 
   if (run.N_Qbdf > 0) bc_mdot2();
-  if (run.N_WEIR > 0 || run.N_GATE > 0 || run.N_CULV > 0) structure_flux();
+  if (run.N_WEIR > 0 || run.N_GATE > 0 || run.N_CULV > 0 || run.N_HY8 > 0) structure_flux();
   viscosity_and_wall_shear(m, bt);
   if (run.MOD_TURBIDITY > 0) not_ready("turbidity_entrainment");
   solve_uv();

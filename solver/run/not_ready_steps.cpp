@@ -16,13 +16,11 @@ void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
 void pressure_cells_below_bed() { not_ready("pressure_cells_below_bed"); }
-void hy8_stop_link() { not_ready("hy8_stop_link"); }
 
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 
-void structure_hy8() { not_ready("structure_hy8"); }
 void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }

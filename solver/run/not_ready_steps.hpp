@@ -16,7 +16,6 @@ void bank_erosion_init();
 void bstem_init();
 void bank5_init();
 void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
-void hy8_stop_link();
 
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells
@@ -24,7 +23,6 @@ void set_chann2(int mode);  // channel-land interface faces
 void habitat_main();        // the habitat analysis of a restored flow field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
-void structure_hy8();
 void structure_internal();
 void uti_intp_rain();
 void tain_cell_int();

@@ -37,6 +37,7 @@
 #include "solver/results/out_final_summary.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
+#include "solver/structures/hy8_link.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/obstructions.hpp"
 #include "solver/structures/structures.hpp"
@@ -170,6 +171,7 @@ void solver_main(std::span<const std::string> args) {
 
 int zan2d_main(std::span<const std::string> args) {
   const int status = zan::run_program([args] { solver_main(args); }, write_stop);
+  hy8_stop_link();  // a run that stopped early still ends the culvert program it started
   zan::unit_flush(zan::unit_screen);
   zan::units_reset();
   return status;

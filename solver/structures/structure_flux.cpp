@@ -11,6 +11,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/mesh/face_extrap.hpp"
+#include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -145,6 +146,7 @@ void structure_flux() {
   kind(structures.weir_data);
   kind(structures.gate_data);
   kind(structures.culv_data);
+  kind(structures.hy8_data);
 }
 
 }  // namespace sol

@@ -4,13 +4,15 @@
 // WALL rows where a downstream string lies on the outer edge of the mesh, which then needs
 // an imposed downstream level. The BCDATA strings are turned into their faces in place.
 // Structures move water once per step, so a steady run, which skips the per-step updates,
-// is refused; HY-8 crossings stop here as well. Gate and culvert values that would make
-// their laws no number stop with the structure's number.
+// is refused. Gate and culvert values that would make their laws no number stop with the
+// structure's number. Crossings computed by the running culvert program start it here.
 #include "solver/structures/structures.hpp"
 
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/structures/hy8_link.hpp"
+#include "solver/structures/structure_hy8.hpp"
 
 namespace sol {
 
@@ -49,6 +51,15 @@ void write_row(const MeshView& m, const BoundaryTable& bt, int b, int type, int 
 // The BCDATA vertices k, k+1 become the face between them, entry k; the last keeps its vertex.
 void bcdata_faces(const VertexFaces& vf, std::vector<int>& list, int n, const char* stop) {
   for (int k = 1; k <= n - 1; ++k) list[static_cast<std::size_t>(k - 1)] = find_face(vf, list, k, stop);
+}
+
+// A name of the case file without the quote characters that enclose it.
+std::string unquoted(const std::string& name) {
+  const std::size_t a = name.find_first_not_of(' '), e = name.find_last_not_of(' ');
+  if (a == std::string::npos) return {};
+  std::string s = name.substr(a, e - a + 1);
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  return s;
 }
 
 void check_list(const std::vector<int>& list, int n) {
@@ -166,7 +177,6 @@ int shared_face(const VertexFaces& vf, int a, int b) {
 
 void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type) {
   if (run.ITRANS != 1) error_stop("Stopped in structure_init: structures need an unsteady run", run.ITRANS);
-  if (run.N_HY8 > 0) not_ready("structure_hy8");
   const VertexFaces vf = vertex_faces(m);
   int index = 0;
   for (WeirData& w : structures.weir_data) {
@@ -184,10 +194,18 @@ void structure_init(const MeshView& m, const BoundaryTable& bt, OneBased<const i
     set_up(m, bt, cell_type, vf, structure_ref(c), ++index);
     check_culvert(c, index);
   }
+  index = 0;
+  for (Hy8Data& h : structures.hy8_data) set_up(m, bt, cell_type, vf, structure_ref(h), ++index);
   weir_logs = {};
   gate_logs = {};
   culv_logs = {};
+  hy8_logs = {};
   structures.external_volume = 0.0;
+  if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) {
+    int ok = 0;
+    hy8_start(hy8_view, unquoted(structures.hy8_exe), unquoted(structures.hy8_table_file), ok);
+    if (ok == 0) error_stop("Error: failed to start HY8 for culvert modeling in structure_init", run.N_HY8);
+  }
 }
 
 void structure_init() { structure_init(mesh_view(), boundary_table(), int_view(pool.is.cell_type)); }

@@ -143,6 +143,7 @@ double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, On
   kind(structures.weir_data);
   kind(structures.gate_data);
   kind(structures.culv_data);
+  kind(structures.hy8_data);
   return q;
 }
 

@@ -54,7 +54,6 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
     int* count;
     const char* message;
   } kinds[] = {
-      {&struc.N_HY8, "Not ready in sec_str HY-8 crossings"},
       {&struc.N_PRESS, "Not ready in sec_str pressure zones"}, {&struc.N_LINKS, "Not ready in sec_str internal links"},
   };
   for (const auto& k : kinds) {

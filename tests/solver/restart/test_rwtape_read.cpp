@@ -5,6 +5,7 @@
 // fill, bed warning), ZEROing on a fixture file, and the water-quality coupling files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/unformatted.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
@@ -264,6 +266,42 @@ TEST_F(ReadTest, StructureDischargesComeBack) {
     EXPECT_FALSE(hot_start(2));
     EXPECT_EQ(stop_message, "Stopped in rwtape In-Stream Structure");
   }
+}
+
+// Record 58: each crossing's discharge and the two levels of its last step come back; a case
+// with another number of crossings stops.
+TEST_F(ReadTest, CrossingsKeepTheirDischargeAndLevels) {
+  const auto crossings = [](std::vector<std::array<double, 3>> v) {
+    run.N_HY8 = static_cast<int>(v.size());
+    sol::structures.hy8_data.assign(v.size(), {});
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      sol::structures.hy8_data[k].faces.Q_Structure = v[k][0];
+      sol::structures.hy8_data[k].H_up_previous = v[k][1];
+      sol::structures.hy8_data[k].H_dn_previous = v[k][2];
+    }
+  };
+  load_full_state();
+  crossings({{2.5, 101.25, 100.5}, {0.0, -99999.0, 99.75}});
+  write(2);
+  forget_state();
+  crossings({{0.0, 0.0, 0.0}, {1.0, 1.0, 1.0}});
+  ASSERT_TRUE(hot_start(2)) << stop_message;
+  const auto& h = sol::structures.hy8_data;
+  EXPECT_EQ(h[0].faces.Q_Structure, 2.5);
+  EXPECT_EQ(h[0].H_up_previous, 101.25);
+  EXPECT_EQ(h[0].H_dn_previous, 100.5);
+  EXPECT_EQ(h[1].faces.Q_Structure, 0.0);
+  EXPECT_EQ(h[1].H_up_previous, -99999.0);
+  EXPECT_EQ(h[1].H_dn_previous, 99.75);
+
+  SetUp();
+  load_full_state();
+  crossings({{2.5, 101.25, 100.5}});
+  write(2);
+  crossings({{0.0, 0.0, 0.0}, {1.0, 1.0, 1.0}});
+  EXPECT_FALSE(hot_start(2));
+  EXPECT_EQ(stop_message, "Stopped in rwtape In-Stream Structure");
+  EXPECT_EQ(stop_code, 1);
 }
 
 TEST_F(ReadTest, MeshMismatchAndMissingFile) {

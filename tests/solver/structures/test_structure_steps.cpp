@@ -137,14 +137,15 @@ TEST_F(StructureStepsTest, SetUpStops) {
   expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column(20), column(21))), dir); },
               "Stopped in structure_culvert Wrong IBDF #6", 1);
   TearDown();
-  // steady runs and the kinds this program does not compute
+  // steady runs, the kinds this program does not compute, a live crossing without its program
   const struct {
     int* field;
     int value;
     std::string message;
   } refusals[] = {
       {&run.ITRANS, 0, "Stopped in structure_init: structures need an unsteady run"},
-      {&run.N_HY8, 1, "Not ready in structure_hy8"},
+      // a crossing computed live whose program is not there
+      {&run.N_HY8, 1, "Error: failed to start HY8 for culvert modeling in structure_init"},
   };
   for (const auto& r : refusals) {
     SetUp();

@@ -1,0 +1,152 @@
+// structure_hy8: once per step, the discharge of every culvert crossing of the outside culvert
+// program. Table mode interpolates the crossing's forward table (or its reverse table for
+// flow back) at the levels of both sides, each averaged with the last step's; the live link
+// asks the running program, which knows no flow back. The new discharge is relaxed,
+// Q = 0.1 Q_new + 0.9 Q, and the log shows the stored discharge and the levels used.
+#include "solver/structures/structure_hy8.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/conversions.hpp"
+#include "common/units.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/mesh/face_extrap.hpp"
+#include "solver/structures/hy8_link.hpp"
+#include "solver/structures/hy8_table_flow.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double cfs_per_cms = 35.31445483391203;
+constexpr double no_previous = -99998.0;  // a previous level at or below it is none [m]
+constexpr double least_live_discharge = 1e-5;  // [m3/s]
+
+struct Sums {
+  double W = 0.0, D = 0.0, S = 0.0, Z = 0.0, V = 0.0;
+  void add(double w, double d, double s, double z, double v) {
+    W += w;
+    D += w * d;
+    S += w * s;
+    Z += w * z;
+    V += w * v;
+  }
+};
+
+double speed(const StructureCells& cells, int c) { return std::sqrt(cells.U(c) * cells.U(c) + cells.V(c) * cells.V(c)); }
+
+StructureLogTexts hy8_log_texts(bool english) {
+  return {"Stopped in structure_hy8 Number of HY8>999 occurred!", "Stopped in structure_hy8 IREST Issue", "HY",
+          "// Information at the HY8 Culvert",
+          english ? std::string("   Time(hr)     ") + "   Discharge(cfs)" + "  WSE_up(ft)   " + "   WSE_dn(ft)   "
+                  : std::string("   Time(hr)     ") + "   Discharge(cms)" + "  WSE_up(m)    " + "   WSE_dn(m)    "};
+}
+
+bool hy8_log_due() { return run.ITIME_FREQ == 1 || (run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FREQ == 1); }
+
+}  // namespace
+
+StructureRef structure_ref(Hy8Data& h) { return {h.nodes, h.bcdata, h.faces, h.WSE_DN, h.HEAD, h.VX, h.VY}; }
+
+double hy8_side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                      std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD) {
+  Sums sums;
+  if (!has_bcdata) {
+    for (const int b : rows) {
+      const BoundaryRow row = bt.row(b);
+      const int f = row.IFACE, c = row.ICELL;
+      const double zb = bt.RBND(run.NVZB, b);
+      const double hf = face_extrap_face(cells.WSE, c, f, m);
+      const double d = std::max(hf, cells.WSE(c)) - zb;  // over the face's own bed
+      if (cells.cell_type(c) <= 0 || d < 1.12 * run.WD_MIN) continue;
+      sums.add(m.AREA(f), d, cells.WSE(c), std::max(m.CELL_ELEV(c), zb), speed(cells, c));
+    }
+  }
+  for (const int f : bcdata_faces) {
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    const bool wet1 = cells.cell_type(c1) > 0, wet2 = cells.cell_type(c2) > 0;
+    if (!wet1 && !wet2) continue;
+    const auto value = [&](auto field) {
+      if (wet1 && wet2) return 0.5 * (field(c1) + field(c2));
+      return field(wet1 ? c1 : c2);
+    };
+    sums.add(m.AREA(f), value([&](int c) { return cells.WD(c); }), value([&](int c) { return cells.WSE(c); }),
+             value([&](int c) { return m.CELL_ELEV(c); }), value([&](int c) { return speed(cells, c); }));
+  }
+  // the mean depth over the wet length, not the length-weighted sum, tells a dry side
+  if (sums.D < 1e-10 || sums.W <= 0.0 || (sums.S - sums.Z) / sums.W < 1.15 * run.WD_MIN) return dry_side_level;
+  double level = std::max(sums.S / sums.W, sums.Z / sums.W);
+  if (HEAD == 1) {
+    const double v = sums.V / sums.W;
+    level += std::min(0.5 * v * v / structure_gravity, sums.D / sums.W);
+  }
+  return level;
+}
+
+double hy8_new_discharge(Hy8Data& h, double& H_up, double& H_dn, bool up_dry, bool dn_dry) {
+  if (h.WSE_DN > zd_not_given) {
+    if (up_dry || H_dn >= H_up) return 0.0;
+  } else {
+    if (up_dry && dn_dry) return 0.0;
+    if (up_dry && H_up + run.WD_MIN > H_dn) return 0.0;
+    if (dn_dry && H_dn + run.WD_MIN >= H_up) return 0.0;
+  }
+  if (run.N_HY8_TABLE == 1) {
+    if (run.ITIME > 1) {
+      if (h.H_up_previous > no_previous) H_up = 0.5 * (H_up + h.H_up_previous);
+      if (h.H_dn_previous > no_previous) H_dn = 0.5 * (H_dn + h.H_dn_previous);
+    }
+    if (std::abs(H_up - H_dn) < 0.001) return 0.0;
+    return hy8_table_flow(H_up, H_dn, h.table_index);
+  }
+  double Q = 0.0;
+  hy8_compute(hy8_view, h.CROSSING_ID, H_up, H_dn, Q);
+  return Q < least_live_discharge ? 0.0 : Q;  // the program gives no flow back
+}
+
+void store_hy8_discharge(double& Q_Structure, double Q_new) {
+  Q_Structure = run.ITIME > 1 ? 0.1 * Q_new + 0.9 * Q_Structure : Q_new;
+}
+
+void structure_hy8(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells) {
+  const int count = static_cast<int>(structures.hy8_data.size());
+  const bool english = run.UNIT == 2;
+  if (run.ITRANS == 1 && !hy8_logs.open) {
+    open_structure_logs(hy8_logs, count, hy8_log_texts(english));
+    if (run.IREST <= 0)
+      for (Hy8Data& h : structures.hy8_data) h.H_up_previous = h.H_dn_previous = hy8_no_level;
+  }
+  const bool log_due = hy8_logs.open && hy8_log_due();
+  const double G = english ? zan::feet_per_metre : 1.0;
+  const double GQ = english ? cfs_per_cms : 1.0;
+  const auto rows = [](const std::vector<int>& list, int nodes) {
+    return std::span<const int>(list.data(), static_cast<std::size_t>(std::max(nodes - 1, 0)));
+  };
+  const auto bcdata = [](const std::vector<int>& list, int N) {
+    return N < 1 ? std::span<const int>() : std::span<const int>(list.data(), static_cast<std::size_t>(N - 1));
+  };
+  int i = 0;
+  for (Hy8Data& h : structures.hy8_data) {
+    ++i;
+    double H_up = hy8_side_level(m, bt, cells, rows(h.faces.IBDF_Up, h.nodes.Number_of_Nodes_Upstream),
+                                 bcdata(h.bcdata.BCDATA_Up, h.bcdata.N_Up), h.bcdata.N_Up >= 1, h.HEAD);
+    double H_dn = h.WSE_DN;
+    if (h.WSE_DN <= zd_not_given)
+      H_dn = hy8_side_level(m, bt, cells, rows(h.faces.IBDF_Dn, h.nodes.Number_of_Nodes_Downstream),
+                            bcdata(h.bcdata.BCDATA_Dn, h.bcdata.N_Dn), h.bcdata.N_Dn >= 1, h.HEAD);
+    const double Q = hy8_new_discharge(h, H_up, H_dn, H_up == dry_side_level, H_dn == dry_side_level);
+    store_hy8_discharge(h.faces.Q_Structure, Q);
+    h.H_up_previous = H_up;
+    h.H_dn_previous = H_dn;
+    if (log_due) {
+      const double values[] = {h.faces.Q_Structure * GQ, H_up * G, H_dn * G};
+      write_structure_log(hy8_logs.unit_base + i, values);
+    }
+  }
+}
+
+void structure_hy8() { structure_hy8(mesh_view(), boundary_table(), structure_cells()); }
+
+}  // namespace sol

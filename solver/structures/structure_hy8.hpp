@@ -1,0 +1,35 @@
+// structure_hy8: the culvert crossings whose discharge comes from the outside culvert
+// program, from the tables it prepared (table mode) or from the running program through the
+// live link. Once per step each crossing's side levels give a new discharge, relaxed into
+// the stored one and logged in <case>_HY<i>.dat.
+#pragma once
+#include "solver/core/boundary_table.hpp"
+#include "solver/core/structure_records.hpp"
+#include "solver/mesh/mesh_view.hpp"
+#include "solver/structures/structures.hpp"
+
+namespace sol {
+
+inline StructureLogs hy8_logs;
+StructureRef structure_ref(Hy8Data& h);
+
+// The level of one side of a crossing: on its wet structure faces (the larger of the
+// extrapolated and the cell level over the face's own bed, from 1.12 WD_MIN), or on its
+// BCDATA faces; dry_side_level when the side is dry. With HEAD 1 the velocity head, at most
+// the mean depth, is added.
+double hy8_side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                      std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD);
+
+// The discharge of the step before it is stored [m3/s], from the measured levels, which
+// come back as the step stores them (averaged with the last step's and moved into the
+// table's range in table mode).
+double hy8_new_discharge(Hy8Data& h, double& H_up, double& H_dn, bool up_dry, bool dn_dry);
+
+// The store of a crossing: the new discharge itself at the first step, else 0.1 of it and
+// 0.9 of the stored value.
+void store_hy8_discharge(double& Q_Structure, double Q_new);
+
+void structure_hy8(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+void structure_hy8();  // on the pools and the records of the case
+
+}  // namespace sol
