@@ -11,7 +11,6 @@ void read_bank_data();           // Bank_Data.in
 void structure_pressure_flow();
 void pressure_ceiling_input();
 void structure_obstruction_init();
-void structure_internal_init();
 void bc_ztb1();  // boundary faces along internal-gate lines
 void bank_type_one_init();
 void bank_erosion_init();
@@ -30,7 +29,6 @@ void bc_ztb2();  // internal gates
 void structure_gate();
 void structure_culv();
 void structure_hy8();
-void structure_internal();
 void uti_intp_rain();
 void tain_cell_int();
 
