@@ -3,9 +3,10 @@
 // partner's discharge, now or from the partner's history after Time_lag; the weir kinds
 // (ITVF -10, -20) pass f Cw sqrt(g) L h^1.5 from the level at the record's string to the
 // level at its release's string; a constant (ITVF 0) or a time-value function (ITVF > 0);
-// a rating curve (ID_FUNC >= 1) of the mean level at the string. Weirs relax 0.1 new, 0.9
-// old, rating curves 0.2 new, 0.8 old, with the single-precision weights the system has
-// always used, except at the first step of an unsteady run.
+// a rating curve (ID_FUNC >= 1) of the mean level at the string; a crossing (ITVF -30) the
+// discharge of its HY-8 table between the two strings' levels. Weirs and crossings relax
+// 0.1 new, 0.9 old, rating curves 0.2 new, 0.8 old, with the single-precision weights the
+// system has always used, except at the first step of an unsteady run.
 #include "solver/structures/structure_internal.hpp"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/spline.hpp"
+#include "solver/structures/hy8_table_flow.hpp"
 
 namespace sol {
 
@@ -250,7 +252,17 @@ Logged weir_kind(const MeshView& m, const StructureCells& cells, int k) {
     Hd = dn.level;
   }
   double crest = l.ZC;
-  if (l.ITVF == internal_crossing) not_ready("structure_internal crossing table");
+  if (l.ITVF == internal_crossing) {
+    double Hu = up.level;
+    if (up.dry || Hu < Hd + run.WD_MIN) {
+      l.Q = 0.0;
+    } else {
+      // the lookup may raise the tailwater to the table's lowest, which the log then shows
+      const double Qn = hy8_table_flow(Hu, Hd, l.table_index);
+      relax(l.Q, Qn, weir_new, weir_old);
+    }
+    return {{l.Q, up.dry ? 0.0 : up.level, Hd}, 3};
+  }
   if (up.dry) {
     l.Q = 0.0;
     crest = crest_of(l);
@@ -343,7 +355,12 @@ void structure_internal_init(const MeshView& m, OneBased<const int> cell_type) {
         error_stop("Stopped in structure_internal: a steady run takes only constant internal discharges", k);
     }
   const VertexFaces vf = vertex_faces(m);
-  for (int k = 1; k <= count; ++k) set_up(m, cell_type, vf, record(k), k);
+  for (int k = 1; k <= count; ++k) {
+    set_up(m, cell_type, vf, record(k), k);
+    if (record(k).ITVF == internal_crossing && record(k).IB_ID < 1 &&
+        (record(k).table_index < 1 || record(k).table_index > static_cast<int>(structures.hy8_tables.size())))
+      error_stop("Stopped in structure_internal: an HY8 link has no crossing table", k);
+  }
   int n = 0;
   for (int k = 1; k <= count; ++k) {
     const LinkData& l = record(k);

@@ -279,6 +279,29 @@ TEST_F(InternalStepsTest, WeirsAndRatingCurvesRelaxWithTheirOwnWeights) {
   EXPECT_NEAR(link(2).Q, static_cast<double>(0.2f) * rating_Q + static_cast<double>(0.8f), 1e-12);
 }
 
+TEST_F(InternalStepsTest, ACrossingTableWithdrawal) {
+  sol::LinkData crossing = record(10);
+  crossing.ITVF = sol::internal_crossing;
+  // tailwater rows 0 and 2 m; headwaters of 0 and 1 m3/s
+  sol::Hy8Tables t;
+  t.forward = {3, 3, {0, 0, 1, 0.0, 0.8, 1.2, 2.0, 2.0, 2.2}};
+  t.reverse = {2, 2, {0, 1, 0.0, 0.5}};
+  crossing.table_index = 1;
+  sol::structures.hy8_tables = {t};
+  ASSERT_TRUE(start({crossing})) << stop_message;
+  // no release after it: a tailwater below the table, raised to its lowest row
+  ASSERT_TRUE(step(1, 10.0)) << stop_message;
+  EXPECT_NEAR(link(1).Q, 0.5, 1e-12);
+  link(1).Q = 1.0;
+  ASSERT_TRUE(step(2, 20.0)) << stop_message;
+  EXPECT_NEAR(link(1).Q, static_cast<double>(0.1f) * 0.5 + static_cast<double>(0.9f), 1e-12);
+
+  SetUp();
+  crossing.table_index = 0;
+  EXPECT_FALSE(start({crossing}));
+  EXPECT_EQ(stop_message, "Stopped in structure_internal: an HY8 link has no crossing table");
+}
+
 TEST_F(InternalStepsTest, ReleaseDirectionsAndWetting) {
   struct Case {
     const char* what;
