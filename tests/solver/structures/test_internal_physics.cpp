@@ -109,6 +109,9 @@ TEST_F(InternalPhysicsTest, AWithdrawalBesideADryCellTakesItsWholeDischarge) {
   const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
   const int dry = sol::structures.link_data[0].ICELL[0];
   ASSERT_LT(type(dry), 1);
+  // a film thinner than WD_MIN: water the withdrawal must not take
+  WD(dry) = 0.5 * run.WD_MIN;
+  sol::real_view(sol::pool.rs.WSE)(dry) = sol::real_view(sol::pool.rs.CELL_ELEV)(dry) + WD(dry);
   const double dry_depth = WD(dry);
   double last = water();
   for (int k = 0; k < 50; ++k) {
@@ -117,7 +120,7 @@ TEST_F(InternalPhysicsTest, AWithdrawalBesideADryCellTakesItsWholeDischarge) {
     EXPECT_NEAR((last - now) / (0.1 * run.DT), 1.0, 1e-9) << "pass " << k;
     last = now;
   }
-  EXPECT_EQ(WD(dry), dry_depth);
+  EXPECT_NEAR(WD(dry), dry_depth, 1e-12);
   for (int c2 = 1; c2 <= run.NCELL; ++c2)
     if (type(c2) > 0) EXPECT_GT(WD(c2), 0.0) << c2;
 }
