@@ -173,7 +173,8 @@ void special_nodestring(WordBuf& wb, int m, const BcType& type) {
       ask_gate_zero(wb, m);
       return;
     case BcWord::INTERNAL:
-      not_ready("bound_2dm INTERNAL");
+      internal_nodestring(wb, m);
+      return;
     case BcWord::MONITORING:
       bnd.line_of_string[m] = add_line(0, m, msh.numNodesInString[m], msh.nodesInString[m]);
       return;

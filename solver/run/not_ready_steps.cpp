@@ -10,7 +10,6 @@ void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
 void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
 void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
-void structure_internal_init() { not_ready("structure_internal_init"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
@@ -21,7 +20,6 @@ void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }
 
-void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }
 

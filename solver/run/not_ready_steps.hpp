@@ -10,7 +10,6 @@ void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
 void structure_pressure_flow();
 void pressure_ceiling_input();
-void structure_internal_init();
 void bank_type_one_init();
 void bank_erosion_init();
 void bstem_init();
@@ -23,7 +22,6 @@ void set_chann2(int mode);  // channel-land interface faces
 void habitat_main();        // the habitat analysis of a restored flow field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
-void structure_internal();
 void uti_intp_rain();
 void tain_cell_int();
 

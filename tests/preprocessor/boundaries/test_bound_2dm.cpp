@@ -219,7 +219,6 @@ TEST_F(LinesTest, LimitsAndTypesThatStop) {
                       {exit_first + "BANK_PROF\n", "Stopped in bound_2dm as BANK_PROF option is not used at present",
                        zan::Stop::fatal},
                       {"EXIT-CR\n", "Not Ready in bound_2dm EXIT_CR", zan::Stop::fatal},
-                      {exit_first + "INTERNAL\n", "Not ready in bound_2dm INTERNAL", zan::Stop::fatal},
                   });
   // the 100th monitor or exit line
   SetUp();

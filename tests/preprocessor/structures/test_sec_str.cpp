@@ -54,7 +54,7 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
     int* count;
     const char* message;
   } kinds[] = {
-      {&struc.N_PRESS, "Not ready in sec_str pressure zones"}, {&struc.N_LINKS, "Not ready in sec_str internal links"},
+      {&struc.N_PRESS, "Not ready in sec_str pressure zones"},
   };
   for (const auto& k : kinds) {
     SetUp();

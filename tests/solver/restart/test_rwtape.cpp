@@ -336,8 +336,6 @@ TEST_F(RestartTest, RefusedStates) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"HY-8 crossing", [] { run.N_HY8 = 1; }, 3, "Not ready in rwtape structures"},
-      {"internal link", [] { run.N_INTERNAL = 1; }, 3, "Not ready in rwtape structures"},
       {"mobile bed", [] { run.MOD_EROSION = 2; }, 3, "Not ready in rwtape sediment"},
       {"watershed erosion", [] { run.MOD_EROSION = 20; }, 3, "Not ready in rwtape sediment"},
       {"turbidity current", [] { run.MOD_TURBIDITY = 1; }, 3, "Not ready in rwtape turbidity current"},

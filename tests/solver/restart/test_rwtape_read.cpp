@@ -186,6 +186,33 @@ TEST_F(ReadTest, InternalGatesGoOnFromTheFile) {
   }
 }
 
+// The internal records' discharges and the lag histories come back, so that a lag goes on.
+TEST_F(ReadTest, HotStartKeepsInternalDischargesAndLagHistories) {
+  load_full_state();
+  run.N_INTERNAL = 2;
+  sol::structures.link_data.assign(2, {});
+  sol::structures.link_data[0].Q = 1.5;
+  sol::structures.link_data[1].Q = -1.25;
+  sol::structures.structure_internal_n_qfile = 1;
+  sol::structures.lag_history = {{3, {10.0, 20.0, 30.0}, {1.0, 2.0, 3.0}}};
+  write(2);
+  forget_state();
+  sol::structures.link_data[0].Q = sol::structures.link_data[1].Q = 0.0;
+  sol::structures.structure_internal_n_qfile = 0;
+  sol::structures.lag_history.clear();
+  ASSERT_TRUE(hot_start(2)) << stop_message;
+  EXPECT_EQ(sol::structures.link_data[0].Q, 1.5);
+  EXPECT_EQ(sol::structures.link_data[1].Q, -1.25);
+  ASSERT_EQ(sol::structures.structure_internal_n_qfile, 1);
+  ASSERT_EQ(sol::structures.lag_history.size(), 1u);
+  const sol::LagHistory& h = sol::structures.lag_history[0];
+  EXPECT_EQ(h.count, 3);
+  EXPECT_EQ(std::vector<double>(h.T.begin(), h.T.begin() + 3), (std::vector<double>{10.0, 20.0, 30.0}));
+  EXPECT_EQ(std::vector<double>(h.Qh.begin(), h.Qh.begin() + 3), (std::vector<double>{1.0, 2.0, 3.0}));
+  EXPECT_EQ(case_data.bd_budget[1].VOL, 45.0);  // the records after them read in their places
+  EXPECT_EQ(run.wq_next_time, 7200.0);
+}
+
 // Each count the continued run must share, and a damaged length, stop naming the record and
 // both values; the checks of the layout keep their own messages.
 TEST_F(ReadTest, MismatchesStopNamingTheRecord) {
