@@ -8,8 +8,6 @@ namespace sol {
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
-void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
-void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
 void structure_obstruction_init() { not_ready("structure_obstruction_init"); }
 void structure_internal_init() { not_ready("structure_internal_init"); }
 void bc_ztb1() { not_ready("bc_ztb1"); }
@@ -17,7 +15,6 @@ void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
-void pressure_cells_below_bed() { not_ready("pressure_cells_below_bed"); }
 void hy8_stop_link() { not_ready("hy8_stop_link"); }
 
 void set_chann1() { not_ready("set_chann1"); }

@@ -8,8 +8,6 @@ namespace sol {
 void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
-void structure_pressure_flow();
-void pressure_ceiling_input();
 void structure_obstruction_init();
 void structure_internal_init();
 void bc_ztb1();  // boundary faces along internal-gate lines
@@ -17,7 +15,6 @@ void bank_type_one_init();
 void bank_erosion_init();
 void bstem_init();
 void bank5_init();
-void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
 void hy8_stop_link();
 
 // ---- run driver: before the time loop ----

@@ -49,6 +49,7 @@
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
+#include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {

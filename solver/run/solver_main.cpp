@@ -37,6 +37,7 @@
 #include "solver/results/out_final_summary.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
+#include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
