@@ -48,7 +48,7 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
                              {"\n1 2\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
                              {"\nnone\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
                              {"\n-1\n", "N_OBSTR < 0 coccured in sec_str; try again!", zan::Stop::fatal, -1},
-                             {"ceiling.dat 2 2DM\n", "Not ready in sec_str pressure zones", zan::Stop::fatal},
+                             {"ceiling.dat 2 2DM\n", "The REZIduzivu or 2DM file does not exist! sec_str", zan::Stop::answer},
                              {"\n3\n", "Not ready in sec_str obstructions", zan::Stop::fatal},
                          });
   const struct {
@@ -57,7 +57,7 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
   } kinds[] = {
       {&struc.N_GATE, "Not ready in sec_str gates"},
       {&struc.N_CULV, "Not ready in sec_str culverts"},        {&struc.N_HY8, "Not ready in sec_str HY-8 crossings"},
-      {&struc.N_PRESS, "Not ready in sec_str pressure zones"}, {&struc.N_LINKS, "Not ready in sec_str internal links"},
+      {&struc.N_LINKS, "Not ready in sec_str internal links"},
   };
   for (const auto& k : kinds) {
     SetUp();
