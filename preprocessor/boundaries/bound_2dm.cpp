@@ -167,12 +167,13 @@ void bank_line(int m) {
   bnd.bank_line_ns.push_back(m);
 }
 
-void special_nodestring(const WordBuf& wb, int m, const BcType& type) {
+void special_nodestring(WordBuf& wb, int m, const BcType& type) {
   switch (type.id) {
     case BcWord::GATE_ZERO:
       not_ready("bound_2dm GATE-ZERO");
     case BcWord::INTERNAL:
-      not_ready("bound_2dm INTERNAL");
+      internal_nodestring(wb, m);
+      return;
     case BcWord::MONITORING:
       bnd.line_of_string[m] = add_line(0, m, msh.numNodesInString[m], msh.nodesInString[m]);
       return;

@@ -71,6 +71,10 @@ bool english_series(const std::string& unit);
 bool days(const std::string& unit);     // SIDAY, ENDAY: series times in days
 bool seconds(const std::string& unit);  // SIS, ENS: water-surface series times in seconds
 
+// The discharge card of INTERNAL nodestring m (a constant, a time series, a rating curve or
+// a weir) into a new internal structure with the string's nodes.
+void internal_nodestring(WordBuf& wb, int m);
+
 // Prompt, read and echo of the value card of nodestring m (types of bc_kind <= 4).
 CardWords ask_value_card(WordBuf& wb, int m, const BcType& type);
 // Stores the card's discharge, exit and water-surface values for the boundary just counted

@@ -2,14 +2,16 @@
 // strings), the nodestring pair of each with its optional BCDATA strings, and its
 // parameter card (crest or crest-profile file, downstream level, width, direction, unit,
 // TYPE or USER coefficients, HEAD). Then whether pressure zones come from a file (an empty
-// answer: none) and the number of flow obstructions (empty or 0: none). Gates, culverts,
-// HY-8 crossings, pressure zones, internal links and obstructions stop with "Not ready in".
+// answer: none), the internal links (pairs of LINK strings, the withdrawal and the release
+// of each) and the number of flow obstructions (empty or 0: none). Gates, culverts, HY-8
+// crossings, pressure zones and obstructions stop with "Not ready in".
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "preprocessor/structures/sec_str.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/console.hpp"
@@ -22,6 +24,7 @@
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/core/question.hpp"
+#include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/structures/structure_data.hpp"
@@ -108,17 +111,14 @@ int wse_string(const WordBuf& wb, int k, std::vector<int>& nodes, const char* no
   return copy_string(struc.bcdata_string[static_cast<std::size_t>(j)], nodes, too_many);
 }
 
-// The messages of a crest-profile file, by structure kind.
-struct CrestTexts {
-  const char* name_line = "ZCrest Data File Name = ";
-  const char* missing = "ZCrest file does not exist!";
-  const char* unopened = "unable to open ZCrest file! sec_str";
-  const char* too_many = "Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000";
-  const char* too_few = "Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2";
-};
+}  // namespace
+
+const CrestTexts weir_crest_texts{"ZCrest file does not exist!", "unable to open ZCrest file! sec_str",
+                                  "Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000",
+                                  "Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2"};
 
 // Reads a crest-profile file: pairs of distance (as given) and crest elevation (times f).
-void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i, const CrestTexts& t = {}) {
+void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i, const CrestTexts& t) {
   if (!zan::file_exists(name)) {
     show({"", t.name_line + name});
     fatal_stop(t.missing, 6);
@@ -131,8 +131,7 @@ void read_crest_profile(const std::string& name, double f, CrestProfile& crest, 
   double pair[2] = {0.0, 0.0};
   if (skip_table_header(file)) {
     while (read_table_row(file, pair)) {
-      if (crest.n == max_crest_points)
-        fatal_stop(t.too_many, i);
+      if (crest.n == max_crest_points) fatal_stop(t.too_many, i);
       ++crest.n;
       crest.d.push_back(pair[0]);
       crest.Zcrest.push_back(pair[1] * f);
@@ -142,6 +141,8 @@ void read_crest_profile(const std::string& name, double f, CrestProfile& crest, 
   // one point or none would leave the crest at 0 m
   if (crest.n < 2) fatal_stop(t.too_few, crest.n);
 }
+
+namespace {
 
 struct Direction {
   double VX = 0.0, VY = 0.0;
@@ -486,10 +487,10 @@ bool overflow_parameters(const WordBuf& wb, PressRecord& z, int i) {
   } else {
     z.Ztop = 0.0;
     read_crest_profile(std::string(word(wb, 1)), f, z.crest, i,
-                       {"ZCrest Data File Name 2DP = ", "ZCrest file for Pressure Zone does not exist!",
-                        "unable to open ZCrest file! sec_str PRESS",
+                       {"ZCrest file for Pressure Zone does not exist!", "unable to open ZCrest file! sec_str PRESS",
                         "Stopped in sec_str PRESS: Number of (d Zcrest) data point exceeded 1000",
-                        "Stopped in sec_str PRESS: number of (D Zcrest) points are less than 2"});
+                        "Stopped in sec_str PRESS: number of (D Zcrest) points are less than 2",
+                        "ZCrest Data File Name 2DP = "});
   }
   z.LW = *lw * f;
   z.VX = direction->VX;
@@ -745,6 +746,507 @@ void weirs(WordBuf& wb) {
   weir_parameter_cards(wb, n);
 }
 
+
+// ---- internal links ----
+
+constexpr int link_constant = 1, link_series = 2, link_weir = 3, link_rating = 4, link_crossing = 5;
+constexpr double cfs_per_cms = 35.31445483391204;       // cubic feet per cubic metre
+constexpr double feet_per_metre = 3.2808333333333333;  // for the levels of a rating curve
+constexpr double cfs_single = 0.028317016493759155;    // cubic metres per cubic foot as the FULL card takes it
+
+const CrestTexts link_crest_texts{"ZCrest file LINK does not exist!", "unable to open ZCrest file! sec_str LINK",
+                                  "Stopped in sec_str LINK: Number of (d Zcrest) data point exceeded 1000",
+                                  "Stopped in sec_str LINK: number of (D Zcrest) points are less than 2"};
+
+// The points of the last time-value function and of the last general function.
+void scale_last_series(double time_factor, double value_factor) {
+  const auto& entry = tvf.LTVF[static_cast<std::size_t>(tvf.NTVF)];
+  for (int k = entry[0]; k < entry[0] + entry[1]; ++k) {
+    tvf.TVFT[static_cast<std::size_t>(k)] *= time_factor;
+    tvf.TVFY[static_cast<std::size_t>(k)] *= value_factor;
+  }
+}
+void scale_last_function(double x_factor, double y_factor) {
+  const auto& entry = gfunc.LFUNC[static_cast<std::size_t>(gfunc.N_FUNC)];
+  for (int k = entry[0]; k < entry[0] + entry[1]; ++k) {
+    gfunc.XFUNC[static_cast<std::size_t>(k)] *= x_factor;
+    gfunc.YFUNC[static_cast<std::size_t>(k)] *= y_factor;
+  }
+}
+
+bool word_is(const WordBuf& wb, int k, const char* key, int nmin) { return wb.nwords >= k && key_match(word(wb, k), key, nmin); }
+
+int ask_link_count(WordBuf& wb) {
+  if (pd.MOD_EROSION > 1) fatal_stop("Not ready with LINK and Sediment in sec_str #3", pd.MOD_EROSION);
+  const std::vector<std::string> prompt = {
+      "", " ==> NUMBER-OF-LINKed-INTERNAL-BOUNDARY-PAIRs", "     Enter: N_LINKS",
+      "     N_LINKS = total number of pairs of Internal LINKs specified in BC-TYPE"};
+  int n = 0;
+  if (pd.MODE_TYPE == 3) {
+    show(prompt);
+    n = struc.N_LINKS / 2;
+    echo_text("// Number of Internal Links:", zan::fmt_I(n, 2));
+  } else {
+    for (;;) {
+      read_answer(wb, "NLINKS", prompt, {.eof_line = eof_line_run_sif});
+      if (wb.nwords != 1) {
+        input_error("one Integer N_LINKS is needed");
+        continue;
+      }
+      const std::optional<int> count = answer_int(wb.words[0], "one Integer N_LINKS is needed");
+      if (!count) continue;
+      n = *count;
+      echo_answer("// Number of Internal Links:");
+      break;
+    }
+  }
+  if (n < 1) fatal_stop("N_LINK <= 0 occured in sec_str; try again!", n);
+  if (n != struc.N_LINKS / 2)
+    fatal_stop("Not enough pairs of nodetrsings are specified for all internal links in sec_str", struc.N_LINKS);
+  const std::string stars(75, '*');
+  show({stars, "*  Internal LINKs have been specified using LINK Type with Nodestrings    *",
+        "*             Number of LINK Pairs = " + zan::fmt_I(n, 2), "*  Each link is defined by a pair of boundary strings                     *",
+        stars});
+  return n;
+}
+
+bool link_strings(const WordBuf& wb, LinkRecord& l, const char* too_many_up, const char* too_many_dn) {
+  const std::optional<int> up = string_id(wb.words[0]);
+  if (!up) return false;
+  const std::optional<int> dn = string_id(wb.words[1]);
+  if (!dn) return false;
+  l.pair.Number_of_Nodes_Upstream = copy_string(*up, l.pair.nodes_up, too_many_up);
+  l.pair.Number_of_Nodes_Downstream = copy_string(*dn, l.pair.nodes_dn, too_many_dn);
+  return true;
+}
+
+void link_pair_cards(WordBuf& wb, int n) {
+  if (pd.MODE_TYPE == 3) {
+    show({"", " ==> DEFINE-INTERNAL-LINK-Pairs-by-Nodestrings"});
+    std::vector<std::string> pairs;
+    for (int i = 1; i <= n; ++i) {
+      LinkRecord& l = struc.link_list[static_cast<std::size_t>(i)];
+      for (;;) {
+        read_answer(wb, "LINKNODESTRINGS", {}, {.mode = 100 * i + 3});
+        if (wb.nwords != 2) {
+          input_error("Wrong number of IDs are entered! Try Again");
+          continue;
+        }
+        if (link_strings(wb, l, "Number of nodes exceeded 500 in sec_str INTERNAL_up",
+                         "Number of nodes exceeded 500 in sec_str INTERNAL_dn"))
+          break;
+      }
+      pairs.emplace_back(zan::trim_right(pd.line_buf));
+    }
+    zan::unit_write(unit_echo, "// Internal Link: Nodestring ID Pairs of each link (Up_ID Down_ID ...)");
+    for (const std::string& pair : pairs) zan::unit_write(unit_echo, pair);
+    return;
+  }
+  zan::unit_write(unit_echo, "// Structure LINK: BD String IDs & BCDATA for each Weir: UP_ID DN_ID [UP_WSE DN_WSE]");
+  for (int i = 1; i <= n; ++i) {
+    LinkRecord& l = struc.link_list[static_cast<std::size_t>(i)];
+    const std::vector<std::string> prompt = {
+        "",
+        " ==> LINK-PAIR-DEFINITION-for-Link =" + zan::fmt_I(i, 4),
+        "     Enter: UP_Link DOWN_Link [UP_WSE DOWN_WSE]",
+        "     UP_Link and DOWN_Link: the LINK nodestrings where water is withdrawn and released",
+        "     UP_WSE and DOWN_WSE: NO or a BCDATA label; NO uses the link nodestring itself",
+        "                          for the average water surface"};
+    for (;;) {
+      read_answer(wb, "LINKNODESTRINGS", prompt);
+      if (wb.nwords < 2) {
+        input_error("At least 2 entries are needed! Try Again");
+        continue;
+      }
+      if (link_strings(wb, l, "Number of nodes exceeded 500 in sec_str LINK_up",
+                       "Number of nodes exceeded 500 in sec_str LINK_dn"))
+        break;
+    }
+    l.bcdata = BcDataLists{};
+    l.bcdata.N_Up = wse_string(wb, 3, l.bcdata.up, "Stopped in sec_str: upstream BCDATA Label cannot be matched LINK",
+                               "Number of nodes exceeded 500 in sec_str WSE_up LINK");
+    l.bcdata.N_Dn = wse_string(wb, 4, l.bcdata.dn, "Stopped in sec_str: Downstream BCDATA Label cannot be matched LINK2",
+                               "Number of nodes exceeded 500 in sec_str WSE_down LINK2");
+    echo_line();
+  }
+}
+
+// A crossing table of a link. The case file carries one table name: a link may name the
+// table the crossings or an earlier link named, not another, and crossings of the live
+// mode have no table to share.
+bool link_crossing_table(const std::string& table) {
+  if (!zan::file_exists(table)) {
+    if (pd.unit_in == unit_keyboard) show({" ==> The file name read-in is: " + table});
+    input_error("HY8 TABLE File does not exist");
+    return false;
+  }
+  if (struc.N_HY8 > 0 && struc.N_HY8_TABLE == 0)
+    fatal_stop("Stopped in sec_str: LINK HY8 cannot join HY8 crossings computed by the HY8 program", struc.N_HY8);
+  if (struc.N_HY8_TABLE == 0) {
+    struc.hy8_file = table;
+    struc.N_HY8_TABLE = 1;
+    return true;
+  }
+  const std::string_view kept = zan::trim_right(struc.hy8_file);
+  if (kept.size() == table.size() && str_eq_nocase(kept, table, table.size())) return true;
+  input_error("one crossing table file per case");
+  return false;
+}
+
+// The weir words of a LINKFLOWTYPE card; false after a refusal.
+bool weir_link_card(const WordBuf& wb, LinkRecord& l, int i) {
+  if (wb.nwords < 5) fatal_stop("Wrong number of entries with WEIR option sec_str", wb.nwords);
+  const double f = length_factor(word(wb, 4));
+  const std::optional<double> lw = answer_real(word(wb, 3), "LW must be a number");
+  if (!lw) return false;
+  WeirCoefficients c;
+  if (key_match(word(wb, 5), "WELL", 4)) {
+    if (wb.nwords < 6) {
+      input_error("6 input parameters are needed, Try again");
+      return false;
+    }
+    const std::optional<double> cw = answer_real(word(wb, 6), "CW must be a number");
+    if (!cw) return false;
+    c = {*cw, -1.0, 0.0, word_is(wb, 7, "HEAD", 4) ? 1 : 0};
+  } else if (key_match(word(wb, 5), "USER", 4)) {
+    if (wb.nwords < 8) {
+      input_error("8 input parameters are needed, Try again");
+      return false;
+    }
+    const std::optional<std::vector<double>> v = answer_reals(wb, 5, 3, "USER CW a b must be numbers");
+    if (!v) return false;
+    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
+    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
+      input_error("USER a and b must be above 0, Try again");
+      return false;
+    }
+    c = {(*v)[0], (*v)[1], (*v)[2], word_is(wb, 9, "HEAD", 4) ? 1 : 0};
+  } else {
+    const std::optional<WeirCoefficients> named = weir_coefficients(wb, 5);
+    if (!named) return false;
+    c = *named;
+  }
+  l.crest = CrestProfile{};
+  int err = 0;
+  const double zc = zan::word_to_real(word(wb, 2), err);
+  if (err == 0) {
+    l.ZC = zc * f;
+  } else {
+    l.ZC = 0.0;
+    read_crest_profile(word(wb, 2), f, l.crest, i, link_crest_texts);
+  }
+  l.flow_kind = link_weir;
+  l.LW = *lw * f;
+  l.CW = c.Cw;
+  l.a = c.a;
+  l.b = c.b;
+  l.HEAD = c.HEAD;
+  return true;
+}
+
+// A constant, a time series or a rating curve: word 2 a number or a file.
+void link_discharge(const WordBuf& wb, LinkRecord& l) {
+  int err = 0;
+  const double q = zan::word_to_real(word(wb, 2), err);
+  const std::string& unit = word(wb, 3);
+  if (err == 0) {
+    l.flow_kind = link_constant;
+    l.Q = key_match(unit, "EN", 2) ? q / cfs_per_cms : q;
+    return;
+  }
+  const std::string& file = word(wb, 2);
+  if (!zan::file_exists(file)) {
+    show({"", "Data File Name for LINK:" + file});
+    fatal_stop("Time_Series Q file or Rating Curve file does not exist!", 8);
+  }
+  if (key_match(word(wb, 1), "DISCHARGE", 3)) {
+    l.flow_kind = link_series;
+    get_tvf_pre(file, tvf, max_tvf, max_tvf_points);
+    l.flow_value = tvf.NTVF;
+    const bool days = key_match(unit, "SIDAY", 5) || key_match(unit, "ENDAY", 5);
+    const bool cfs = unit.size() <= 5 && key_match(unit, "ENDAY", 2);
+    scale_last_series(days ? 24.0 : 1.0, cfs ? 1.0 / cfs_per_cms : 1.0);
+  } else if (key_match(word(wb, 1), "RATING", 3)) {
+    l.flow_kind = link_rating;
+    get_func(file);
+    l.ID_FUNC = gfunc.N_FUNC;
+    if (wb.nwords >= 4) {
+      const std::optional<int> id = answer_int(word(wb, 4), "M_ID must be an integer");
+      l.ID_monitor = id.value_or(0);
+    }
+    if (key_match(unit, "EN", 2)) scale_last_function(1.0 / feet_per_metre, 1.0 / cfs_per_cms);
+  } else {
+    fatal_stop("Stopped in sec_str DISCHARGE or RATING may be used", 3);
+  }
+}
+
+// The withdrawal card of link i (PARTIAL mode); false after a refusal.
+bool link_flow_partial(const WordBuf& wb, LinkRecord& l, int i) {
+  if (wb.nwords < 3) {
+    input_error("Wrong number of entries N_VALUE! Try again.");
+    return false;
+  }
+  if (key_match(word(wb, 1), "HY8", 3)) {
+    const std::string table = word(wb, 3);
+    if (!link_crossing_table(table)) return false;
+    l.flow_kind = link_crossing;
+    l.crossing_name = word(wb, 2).substr(0, 36);
+    l.HEAD = word_is(wb, 4, "HEAD", 4) ? 1 : 0;
+    return true;
+  }
+  if (key_match(word(wb, 1), "WEIR", 4)) return weir_link_card(wb, l, i);
+  link_discharge(wb, l);
+  return true;
+}
+
+// The withdrawal cards of link i (FULL mode): the flow type, then its parameter card.
+void link_flow_full(WordBuf& wb, LinkRecord& l, int i) {
+  static constexpr Keyword kinds[] = {{"CONSTANT", 4, link_constant},
+                                      {"TIMESERIES", 4, link_series},
+                                      {"WEIR", 4, link_weir},
+                                      {"RATING", 4, link_rating}};
+  int kind = 0;
+  for (;;) {
+    read_answer(wb, "LINKFLOWTYPE",
+                {"", " --> INTERNAL-LINK-FLOW-TYPE: for Link = " + zan::fmt_I(i, 2), "     Enter:  QTYPE", "     where:",
+                 "     QTYPE = CONSTANT, Time_Series, RATING or WEIR"},
+                {.mode = 100 * i + 3});
+    if (wb.nwords < 1) {
+      input_error("1 input parameter is needed, Try again");
+      continue;
+    }
+    const Keyword* k = find_keyword(kinds, word(wb, 1));
+    if (k == nullptr) {
+      input_error("CONSTANT, TIMESERIES or WEIR should be used");
+      continue;
+    }
+    kind = k->value;
+    break;
+  }
+  const char* card = kind == link_constant ? "LINKCONSTANTFLOW"
+                     : kind == link_series ? "LINKTIMESERIESFLOW"
+                     : kind == link_rating ? "LINKRCFLOW"
+                                           : "LINKWEIRFLOW";
+  const char* layout = kind == link_constant ? "     Enter:  Q UNIT"
+                       : kind == link_series ? "     Enter:  TIMESERIES_CURVE UNIT"
+                       : kind == link_rating ? "     Enter:  RATING_CURVE UNIT"
+                                             : "     Enter:  Cw Zb Lw UNIT [HEAD]";
+  const int least = kind == link_weir ? 4 : 2;
+  for (;;) {
+    read_answer(wb, card, {"", " --> INTERNAL-LINK-FLOW-PARAMETERS: for Link = " + zan::fmt_I(i, 2), layout},
+                {.mode = 100 * i + 3});
+    if (wb.nwords < least) {
+      input_error(kind == link_weir ? "At least 4 input parameter is needed, Try again"
+                                    : "2 input parameter is needed, Try again");
+      continue;
+    }
+    break;
+  }
+  l.flow_kind = kind;
+  const std::string& unit = word(wb, 2);
+  const bool en = key_match(unit, "EN", 2);
+  std::string echo_word = "DISCHARGE ";
+  if (kind == link_constant) {
+    const std::optional<double> q = answer_real(word(wb, 1), "Q must be a number");
+    const double f = en ? feet_to_metres : 1.0;
+    l.Q = q.value_or(0.0) * f * f * f;
+  } else if (kind == link_series) {
+    if (!zan::file_exists(word(wb, 1))) {
+      show({"", "Data File Name for LINK:" + word(wb, 1)});
+      fatal_stop("Time_Series Q file or Rating Curve file does not exist!", 8);
+    }
+    get_tvf_pre(word(wb, 1), tvf, max_tvf, max_tvf_points);
+    l.flow_value = tvf.NTVF;
+    const bool days = key_match(unit, "SIDAY", 5) || key_match(unit, "ENDAY", 5);
+    scale_last_series(days ? 24.0 : 1.0, en ? cfs_single : 1.0);
+  } else if (kind == link_rating) {
+    echo_word = "RATING ";
+    if (!zan::file_exists(word(wb, 1))) {
+      show({"", "Data File Name for LINK:" + word(wb, 1)});
+      fatal_stop("Rating Curve file does not exist!", 8);
+    }
+    get_func(word(wb, 1));
+    l.ID_FUNC = gfunc.N_FUNC;
+    if (wb.nwords >= 4) l.ID_monitor = answer_int(word(wb, 4), "M_ID must be an integer").value_or(0);
+    if (en) scale_last_function(1.0 / feet_per_metre, 1.0 / cfs_per_cms);
+  } else {
+    echo_word = "WEIR ";
+    const std::optional<std::vector<double>> v = answer_reals(wb, 0, 3, "Cw Zb Lw must be numbers");
+    const double f = length_factor(word(wb, 4));
+    if (v) {
+      l.CW = (*v)[0];
+      l.ZC = (*v)[1] * f;
+      l.LW = (*v)[2] * f;
+    }
+    l.HEAD = word_is(wb, 5, "HEAD", 4) ? 1 : 0;
+    l.a = l.b = 0.0;  // free flow
+  }
+  echo_text("// Upstream lINK Q Info: DISCHARGE Q UNIT, or RATING FNAME UNIT, or WEIR ...",
+            echo_word + std::string(zan::trim_right(pd.line_buf)));
+}
+
+// The lag of the release: given in seconds, or LC n / (sqrt(S) (DC/2)^(2/3)) of a conduit of
+// length LC, height DC, slope S and roughness n. The exponent keeps the radius DC/2 to the
+// power 2/3, as lags computed so far were.
+double computed_lag(double LC, double DC, double S, double n) {
+  const double lag = LC * n / std::max(std::sqrt(S) * std::pow(DC * 0.5, 0.6666666666666666), 1e-10);
+  show({"Computed Time Lag (hour) = " + zan::ffmt("(1P,E13.5)", lag / 3600.0)});
+  return lag;
+}
+
+// The release card of link i (PARTIAL mode); false after a refusal.
+bool link_release_partial(const WordBuf& wb, LinkRecord& l) {
+  if (wb.nwords != 3 && wb.nwords != 4 && wb.nwords != 7 && wb.nwords != 8) {
+    input_error("3 or 7 input parameters are needed, Try again");
+    return false;
+  }
+  const std::optional<Direction> d = read_direction(wb, 1, "Stopped in sec_str: Downstream LINK velocity vector < 1.0e-10");
+  if (!d) return false;
+  if (wb.nwords <= 4) {
+    const std::optional<std::vector<double>> v = answer_reals(wb, 2, wb.nwords - 2, "TIME_Lag must be a number");
+    if (!v) return false;
+    l.Time_lag = (*v)[0];
+    if (wb.nwords == 4) l.Multiplier = (*v)[1];
+  } else {
+    const std::optional<std::vector<double>> v = answer_reals(wb, 2, 4, "LC DC SLP N must be numbers");
+    if (!v) return false;
+    // the square root of a falling conduit is no number
+    if ((*v)[2] < 0.0) {
+      input_error("SLP must be 0 or above, Try again");
+      return false;
+    }
+    const double f = length_factor(word(wb, 7));
+    l.Time_lag = computed_lag((*v)[0] * f, (*v)[1] * f, (*v)[2], (*v)[3]);
+    if (wb.nwords == 8) {
+      const std::optional<double> m = answer_real(word(wb, 8), "Multiplier must be a number");
+      if (!m) return false;
+      l.Multiplier = *m;
+    }
+  }
+  l.VX = d->VX;
+  l.VY = d->VY;
+  return true;
+}
+
+// The release cards of link i (FULL mode): the method with the direction, then the lag.
+void link_release_full(WordBuf& wb, LinkRecord& l, int i) {
+  bool computed = false;
+  for (;;) {
+    read_answer(wb, "LINKLAGTIMEMETHOD",
+                {"", " --> INTERNAL-LINK-DOWNSTREAM-PARAMTERS for Link = " + zan::fmt_I(i, 2), "     Enter:  METHOD VX VY",
+                 "     METHOD = SPECIFIED or COMPUTED time lag", "     VX VY  = direction of the released flow; DEF DEF for the normal"},
+                {.mode = 100 * i + 3});
+    if (wb.nwords < 3) {
+      input_error("3 input parameters are needed");
+      continue;
+    }
+    const std::optional<Direction> d = read_direction(wb, 2, "Stopped in sec_str: Downstream LINK velocity vector < 1.0e-10");
+    if (!d) continue;
+    computed = key_match(word(wb, 1), "COMPUTED", 4);
+    l.VX = d->VX;
+    l.VY = d->VY;
+    break;
+  }
+  const std::string heading = " --> INTERNAL-LINK-LAG-PARAMETERS: for Link = " + zan::fmt_I(i, 2);
+  if (!computed) {
+    for (;;) {
+      read_answer(wb, "LINKSPECIFIEDLAGTIME", {"", heading, "     Enter:  TIME", "     where:", "        TIME    = lag time in seconds"},
+                  {.mode = 100 * i + 3});
+      if (wb.nwords < 1) {
+        input_error("1 input parameter is needed");
+        continue;
+      }
+      const std::optional<double> t = answer_real(word(wb, 1), "TIME must be a number");
+      if (!t) continue;
+      l.Time_lag = *t;
+      break;
+    }
+    echo_answer("// Downstream Link Time Lag Info (Time or Computed)");
+    return;
+  }
+  for (;;) {
+    read_answer(wb, "LINKCOMPUTEDLAGTIME", {"", heading, "     Enter:  Lc Dc S N UNITS"}, {.mode = 100 * i + 3});
+    if (wb.nwords < 5) {
+      input_error("5 input parameters are needed");
+      continue;
+    }
+    const std::optional<std::vector<double>> v = answer_reals(wb, 0, 4, "Lc Dc S N must be numbers");
+    if (!v) continue;
+    if ((*v)[2] < 0.0) {
+      input_error("S must be 0 or above");
+      continue;
+    }
+    const double f = length_factor(word(wb, 5));
+    l.Time_lag = computed_lag((*v)[0] * f, (*v)[1] * f, (*v)[2], (*v)[3]);
+    break;
+  }
+  echo_line();
+}
+
+// What the pair card left stays; the rest of the link starts anew.
+void reset_link(LinkRecord& l) {
+  LinkRecord fresh;
+  fresh.pair = l.pair;
+  fresh.bcdata = l.bcdata;
+  fresh.Multiplier = 1.0;
+  l = fresh;
+}
+
+void links(WordBuf& wb) {
+  const int n = ask_link_count(wb);
+  struc.link_list.assign(static_cast<std::size_t>(n) + 1, LinkRecord{});
+  link_pair_cards(wb, n);
+  struc.N_LINKS = n;
+  const std::vector<std::string> flow_prompt = {
+      "",
+      " --> UPSTREAM-LINK-DISCHARGE-TYPE-and-RELATED-DATA LINK-PAIR-ID = ",
+      "     Enter one of the following options to compute the discharge at the upstream:",
+      "          (1) DISCHARGE Qvalue UNIT",
+      "          (2) RATING    Fname  UNIT [M_ID]",
+      "          (3) WEIR ZC LW UNIT TYPE [CW] [a b] [HEAD]",
+      "          (4) HY8  CROSSING_NAME  TABLE_NAME  [HEAD]",
+      "     Qvalue = a constant discharge or a time-series file of (time in hours, Q)",
+      "     Fname  = a rating-curve file of (WSE, Q); M_ID = monitor line of the WSE",
+      "     ZC     = crest elevation or a crest-profile file of (d Zcrest); LW = weir length",
+      "     UNIT   = SI or EN (SIDAY, ENDAY: series times in days)",
+      "     TYPE   = WELL (free weir with CW given), USER (CW a b given), PAVED GRAVEL SINGLE",
+      "              DOUBLE SHARP BROAD",
+      "     Files start with // comment lines"};
+  const std::vector<std::string> lag_prompt = {
+      "",
+      " --> DOWNSTREAM-LINK-INPUT-PARAMETERS Linked-PAIR = ",
+      "     Enter:  One of the Following Two Options",
+      "        (1) VX VY TIME_Lag",
+      "        (2) VX VY LC DC SLP N UNITS",
+      "     VX VY = direction of the released flow; DEF DEF for the normal of the nodestring",
+      "     TIME_Lag in seconds; LC DC SLP N: length, height, slope and Manning n of a conduit",
+      "     Note: TIME_Lag=LC*n/(DC/2)**(2/3)/Sqrt(S) is computed with Option 2"};
+  for (int i = 1; i <= n; ++i) {
+    LinkRecord& l = struc.link_list[static_cast<std::size_t>(i)];
+    reset_link(l);
+    if (pd.MODE_TYPE == 3) {
+      link_flow_full(wb, l, i);
+      link_release_full(wb, l, i);
+      continue;
+    }
+    std::vector<std::string> prompt = flow_prompt;
+    prompt[1] += zan::fmt_I(i, 2);
+    for (;;) {
+      read_answer(wb, "LINKFLOWTYPE", prompt);
+      if (link_flow_partial(wb, l, i)) break;
+      reset_link(l);
+    }
+    echo_answer("// Upstream lINK Q Method: DISCHARGE Q UNIT, or RATING FNAME UNIT, or WEIR ...");
+    prompt = lag_prompt;
+    prompt[1] += zan::fmt_I(i, 2);
+    for (;;) {
+      read_answer(wb, "LINKLAGTIMEPARAMETERS", prompt, {.eof_line = eof_line_run_sif});
+      if (link_release_partial(wb, l)) break;
+    }
+    echo_answer("// Downstream Link Parameters: VX VY + Time Lag Info (Time or Computed)");
+  }
+}
+
 }  // namespace
 
 void sec_str(WordBuf& wb) {
@@ -753,7 +1255,7 @@ void sec_str(WordBuf& wb) {
   if (struc.N_CULV > 0) not_ready("sec_str culverts");
   if (struc.N_HY8 > 0) not_ready("sec_str HY-8 crossings");
   pressure_zones(wb);
-  if (struc.N_LINKS > 0) not_ready("sec_str internal links");
+  if (struc.N_LINKS > 0) links(wb);
   if (pd.MODE_TYPE == 3)
     obstruction_cards(wb);
   else

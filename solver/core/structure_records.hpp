@@ -71,8 +71,21 @@ struct LinkData {
   int table_index = 0;        // its table in hy8_tables, set by read_hy8_tables
   std::vector<int> Node_List;  // the record's nodestring (vertex ids)
   double VX = 0.0, VY = 0.0;  // direction of the released water
-  Bcdata bcdata;
+  Bcdata bcdata;  // after set-up entry i (from 0) of a list of n holds the face of nodes i+1, i+2
   CrestProfile crest;
+  // Set up from Node_List: entry i (from 0) belongs to the segment from node i+1 to node i+2.
+  std::vector<int> IFACE;      // its face
+  std::vector<int> ICELL;      // the cell on the side the record acts on
+  std::vector<int> face_slot;  // the slot of IFACE among ICELL's faces (LCLFC2), which indexes LOUT
+  std::vector<double> share;   // water the face's cell gained from the record in the last correction [m3/s]
+};
+
+// The discharges a withdrawal record passed, kept for the release that gives them back
+// after its lag: T(1..count) [s] and Qh(1..count) [m3/s].
+inline constexpr int max_lag_points = 100000;
+struct LagHistory {
+  int count = 0;
+  std::vector<double> T, Qh;
 };
 
 struct WeirData {
@@ -171,6 +184,11 @@ struct StructureRecords {
   // water that left the mesh through structures whose downstream string is on its outer
   // edge since the start of the run [m3]
   double external_volume = 0.0;
+  // lag histories of the lagged releases, in record order
+  int structure_internal_n_qfile = 0;
+  std::vector<LagHistory> lag_history;
+  double internal_rate = 0.0;    // net discharge the internal records take out of the mesh now [m3/s]
+  double internal_volume = 0.0;  // and the net water they took since the start of the run [m3]
 };
 
 inline StructureRecords structures;

@@ -5,12 +5,14 @@
 // and the level takes a relaxed correction, so the levels they leave do not hold exactly the
 // water the fluxes brought; this closing puts it there. Interior fluxes cancel between their
 // two cells, so the water in the domain changes by the boundary fluxes and the sources alone,
-// the same fluxes the mass balance books. A cell whose outflow took more than it held is left
-// owing the difference below its bed (dry), which its next wetting repays.
+// the same fluxes the mass balance books, and by the shares of the internal records. A cell
+// whose outflow took more than it held is left owing the difference below its bed (dry),
+// which its next wetting repays.
 #include <algorithm>
 
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/internal_sources.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wse_correction.hpp"
 
@@ -31,6 +33,8 @@ void close_water_balance(const MeshView& m, const WaterStorage& w, OneBased<cons
     WD(i) = water / w.VOL(i);
     WSE(i) = m.CELL_ELEV(i) + WD(i);
   }
+  // the internal records' water enters and leaves through no face
+  if (run.N_INTERNAL > 0) internal_water(m, second_order ? run.DT / run.tcoef1 : run.DT, w.VOL, WD, WSE);
 }
 
 void close_water_balance() {

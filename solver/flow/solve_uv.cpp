@@ -8,6 +8,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/face_values.hpp"
+#include "solver/flow/internal_sources.hpp"
 #include "solver/flow/momentum.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/mesh/gradients.hpp"
@@ -82,7 +83,7 @@ void solve_uv() {
   gen_links(3, run.NVU, m, bt, {}, rows.ACOEF, SCR4, CONV, WD, VIS);
   if (run.exit_ad_flag == 1) speed(1, bt, WD, SCR2);
   bc_uv(m, bt, flow, rows);
-  if (run.N_INTERNAL > 0) not_ready("structure_internal_2");
+  if (run.N_INTERNAL > 0) structure_internal_2(m, internal_cells(), rows);
 
   const VelocityLevels levels{U, V, real_view(rs.UO), real_view(rs.VO), real_view(rs.UOO), real_view(rs.VOO)};
   const WaterStorage storage = water_storage();

@@ -12,6 +12,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/flow/bc_mdot.hpp"
+#include "solver/flow/internal_sources.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wse_correction.hpp"
@@ -63,7 +64,7 @@ void solve_wse_corr() {
   linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows);
   if (exit_ad) speed(1, bt, WD, SCR2);
   bcp(m, bt, flow, COEFP, rows);
-  if (run.N_INTERNAL > 0) not_ready("internal_mass_src");
+  if (run.N_INTERNAL > 0) internal_mass_src(m, cell_type, WD, rows.SU);
   rhsp(m, storage, real_view(rs.S_MASS), WSE, zones, CONV, rows);
   zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
   double moved = 0;  // [m3/s]

@@ -13,13 +13,14 @@
 //   42 cell_type]; 43 VELF; 44 MOD_SOLVER, NGBD NBDF; [45 GBND];
 //   46 NBDF NIBD NRBD; 47 LBND; 48 RBND; 49 Nbound; [50 Q_TDBC, 51 boundary volumes [m3]];
 //   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; 56 N_CULV N_HY8 N_GATE;
-//   60 N_INTERNAL and the links with a discharge history; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
+//   60 N_INTERNAL structure_internal_n_qfile; [61 the internal discharges; per lag history
+//   62 its count m, 63 its m times [s], 64 its m discharges]; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
 //   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; then MOD_TURBIDITY.
-// Records 55, 57-59, 61-64, 73-75, the mobile-bed records and the turbidity field
+// Records 55, 57-59, 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them);
 // the table keeps their places so that the reader stops at them by name.
 #include <span>
@@ -30,6 +31,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
@@ -66,6 +68,29 @@ int int_at(URecord& r, std::size_t k) {
   const int v = zan::take_i32(r);
   r.pos = 0;
   return v;
+}
+
+// Q of the first n internal records [m3/s].
+void put_internal_discharges(URecord& r, long long n) {
+  if (static_cast<long long>(structures.link_data.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer internal records than N_INTERNAL", static_cast<int>(n));
+  for (long long k = 0; k < n; ++k) zan::put_f64(r, structures.link_data[static_cast<std::size_t>(k)].Q);
+}
+
+// Per lag history: 62 its point count m, 63 its m times [s], 64 its m discharges [m3/s].
+void write_lag_histories(std::ostream& out, const std::string& name, URecord& r) {
+  for (const LagHistory& h : structures.lag_history) {
+    const std::size_t m = static_cast<std::size_t>(h.count);
+    zan::clear(r);
+    zan::put_i32(r, h.count);
+    zan::write_record(out, r, name);
+    zan::clear(r);
+    zan::put_f64s(r, std::span<const double>(h.T.data(), m));
+    zan::write_record(out, r, name);
+    zan::clear(r);
+    zan::put_f64s(r, std::span<const double>(h.Qh.data(), m));
+    zan::write_record(out, r, name);
+  }
 }
 
 #define SLICE_I(name) [](URecord& r, long long n) { put_first<int>(r, islice(pool.is.name), n, #name); }
@@ -265,14 +290,14 @@ const RestartRecord table[] = {
     {57, "57-59 (structure discharges)", RestartItem::f64, ncell_classes,
      [](const C& c) { return c.N_CULV > 0 || c.N_HY8 > 0 || c.N_GATE > 0; }, nullptr, nullptr, "rwtape structures"},
     {60, "60 (N_INTERNAL structure_internal_n_qfile)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
-     // no internal link without its set-up, so none keeps a history
-     [](URecord& r, long long) { put_ints(r, {run.N_INTERNAL, 0}); },
+     [](URecord& r, long long) { put_ints(r, {run.N_INTERNAL, structures.structure_internal_n_qfile}); },
      [](C& c, URecord& r) {
        c.N_INTERNAL = int_at(r, 0);
        c.n_qfile = int_at(r, 1);
      }},
-    {61, "61-64 (internal links)", RestartItem::f64, ncell_classes,
-     [](const C& c) { return c.N_INTERNAL > 0 || c.n_qfile > 0; }, nullptr, nullptr, "rwtape structures"},
+    // the lag histories, records 62-64 of each, follow record 61 (write_lag_histories)
+    {61, "61 (internal discharges)", RestartItem::f64, [](const C& c) -> long long { return c.N_INTERNAL; },
+     [](const C& c) { return c.N_INTERNAL > 0; }, put_internal_discharges, nullptr},
     {65, "65 (MOD_INFIL)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_INFIL}); },
      [](C& c, URecord& r) { c.MOD_INFIL = int_at(r, 0); }},
     {66, "66 (CELL_INFIL_DEP)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_INFIL > 0; },
@@ -368,6 +393,7 @@ void write_restart_records(std::ostream& out, const std::string& name) {
       error_stop(std::string("Stopped in rwtape: the record ") + rec.label + " does not hold its count", rec.id);
     if (rec.note) rec.note(counts, r);
     zan::write_record(out, r, name);
+    if (rec.id == 61) write_lag_histories(out, name, r);
   }
 }
 

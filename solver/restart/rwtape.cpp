@@ -23,7 +23,7 @@ namespace sol {
 
 // The modules whose records the restart file would carry from data this program does not hold.
 void check_held_state() {
-  if (run.N_CULV > 0 || run.N_HY8 > 0 || run.N_GATE > 0 || run.N_INTERNAL > 0 || run.NZTB > 0)
+  if (run.N_CULV > 0 || run.N_HY8 > 0 || run.N_GATE > 0 || run.NZTB > 0)
     not_ready("rwtape structures");
   if (run.MOD_EROSION == 2 || run.MOD_EROSION == 20) not_ready("rwtape sediment");
   if (run.MOD_TURBIDITY > 0) not_ready("rwtape turbidity current");

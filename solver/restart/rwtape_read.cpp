@@ -18,6 +18,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -50,6 +51,39 @@ long long items_of(const RestartRecord& rec, const zan::URecord& r) {
   return static_cast<long long>(r.bytes.size() / item_bytes(rec.item));
 }
 
+void take_hot_state(const RestartRecord& rec, zan::URecord& r);
+
+void take_internal_discharges(const RestartRecord& rec, zan::URecord& r) {
+  const long long n = items_of(rec, r);
+  if (static_cast<long long>(structures.link_data.size()) < n)
+    error_stop("Stopped in rwtape structure_n_internal", static_cast<int>(n));
+  for (long long k = 0; k < n; ++k) structures.link_data[static_cast<std::size_t>(k)].Q = zan::take_f64(r);
+}
+
+// The lag histories after record 61 (62 count m, 63 times, 64 discharges, per history),
+// which a hot start keeps for the set-up of the internal records; other readings pass them.
+void take_lag_histories(int n, bool keep) {
+  std::vector<LagHistory> read(static_cast<std::size_t>(n));
+  zan::URecord r;
+  for (LagHistory& h : read) {
+    if (!zan::read_record(tape.in, r, 4, tape.name))
+      error_stop("Stopped in rwtape: the restart file " + tape.name + " ends in its lag histories", 62);
+    h.count = zan::take_i32(r);
+    if (h.count < 0 || h.count > max_lag_points) error_stop("Stopped in rwtape structure_internal_n_qfile", h.count);
+    h.T.assign(max_lag_points, 0.0);
+    h.Qh.assign(max_lag_points, 0.0);
+    const std::size_t m = static_cast<std::size_t>(h.count);
+    for (std::vector<double>* series : {&h.T, &h.Qh}) {
+      if (!zan::read_record(tape.in, r, 8 * m, tape.name))
+        error_stop("Stopped in rwtape: the restart file " + tape.name + " ends in its lag histories", 63);
+      zan::take_f64s(r, std::span<double>(series->data(), m));
+    }
+  }
+  if (!keep) return;
+  structures.structure_internal_n_qfile = n;
+  structures.lag_history = std::move(read);
+}
+
 // Reads the records from the tape's position through record `last`, handing each record the
 // file holds to `take`. A record of a module this program does not hold stops the run.
 void read_through(int last, Take take) {
@@ -70,6 +104,7 @@ void read_through(int last, Take take) {
                    rec.id);
       if (rec.note) rec.note(tape.counts, tape.r);
       take(rec, tape.r);
+      if (rec.id == 61) take_lag_histories(tape.counts.n_qfile, take == take_hot_state);
     }
     if (rec.id == last) return;
   }
@@ -367,8 +402,9 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       return;
     case 60:
       if (c.N_INTERNAL != run.N_INTERNAL) error_stop("Stopped in rwtape structure_n_internal", c.N_INTERNAL);
-      if (c.n_qfile != 0) error_stop("Stopped in rwtape structure_internal_n_qfile", c.n_qfile);
+      if (c.n_qfile < 0) error_stop("Stopped in rwtape structure_internal_n_qfile", c.n_qfile);
       return;
+    case 61: take_internal_discharges(rec, r); return;
     case 66: into_reals(rec, r, rs.CELL_INFIL_DEP); return;
     case 68: into_reals(rec, r, rs.CELL_CHAN_DEPTH); return;
     case 70: into_reals(rec, r, rs.CELL_RAIN_INT); return;

@@ -77,6 +77,7 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   double v_net = 0.0;
   for (const BdBudget& b : case_data.bd_budget) v_net += b.VOL;
   v_net += structures.external_volume;  // through structures out of the mesh, on no boundary
+  v_net += structures.internal_volume;  // taken or given by the internal records
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;

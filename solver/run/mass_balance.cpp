@@ -97,6 +97,12 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
     structures.external_volume += q * run.DT;
     out += q;
   }
+  if (run.N_INTERNAL > 0) {
+    // water the internal records take out of the mesh or give to it crosses no boundary face
+    const double q = structures.internal_rate;
+    structures.internal_volume += q * run.DT;
+    (q < 0.0 ? in : out) += std::abs(q);
+  }
   run.ITAPE_real[tape_in_volume] += in * run.DT;
   run.ITAPE_real[tape_out_volume] += out * run.DT;
 }
@@ -113,6 +119,11 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
       s.outflow += q;
     else
       s.inflow -= q;
+  }
+  if (run.N_INTERNAL > 0) {
+    const double q = structures.internal_rate;
+    s.net += q;
+    (q < 0.0 ? s.inflow : s.outflow) += std::abs(q);
   }
   s.imbalance = (run.vol_total + run.vol_chan - run.vol_total_prev - run.vol_chan_prev) / run.DT + s.net;
   const double scale = std::max(s.inflow, s.outflow);
@@ -131,7 +142,7 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
   }
   const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
-  v_out += structures.external_volume;
+  v_out += structures.external_volume + structures.internal_volume;
   const double stored = run.vol_total + run.vol_chan;
   run.mass_err = std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) - stored) /
                  std::max(v_in + rain + stored, 1e-20);
@@ -141,7 +152,7 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
                          OneBased<const double> CELL_INFIL_DEP) {
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
-  v_net += structures.external_volume;
+  v_net += structures.external_volume + structures.internal_volume;
   const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;

@@ -9,7 +9,6 @@ void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
 void structure_obstruction_init() { not_ready("structure_obstruction_init"); }
-void structure_internal_init() { not_ready("structure_internal_init"); }
 void bc_ztb1() { not_ready("bc_ztb1"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
@@ -25,7 +24,6 @@ void bc_ztb2() { not_ready("bc_ztb2"); }
 void structure_gate() { not_ready("structure_gate"); }
 void structure_culv() { not_ready("structure_culv"); }
 void structure_hy8() { not_ready("structure_hy8"); }
-void structure_internal() { not_ready("structure_internal"); }
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }
 

@@ -9,7 +9,6 @@ void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
 void structure_obstruction_init();
-void structure_internal_init();
 void bc_ztb1();  // boundary faces along internal-gate lines
 void bank_type_one_init();
 void bank_erosion_init();
@@ -27,7 +26,6 @@ void bc_ztb2();  // internal gates
 void structure_gate();
 void structure_culv();
 void structure_hy8();
-void structure_internal();
 void uti_intp_rain();
 void tain_cell_int();
 

@@ -50,6 +50,7 @@
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
 #include "solver/structures/pressure_zones.hpp"
+#include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {

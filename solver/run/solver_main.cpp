@@ -38,6 +38,7 @@
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/structures/pressure_zones.hpp"
+#include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {

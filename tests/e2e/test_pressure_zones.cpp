@@ -1,6 +1,6 @@
 // Pressure-zone cases through both programs on a channel of 40 m by 10 m with an inlet and an
-// exit, set up from answer scripts: a deck between two PRESSURE strings, the same deck with
-// an overflow weir, two zones of a 2DM ceiling file and a REZIDUZIVU cell list. The still
+// exit, set up from answer scripts and run: a deck between two PRESSURE strings, the same
+// deck with an overflow weir, two zones of a 2DM ceiling file and a REZIDUZIVU cell list. The still
 // water starts above the ceilings, so the cells under them start pressurised.
 #include <gtest/gtest.h>
 
@@ -86,14 +86,14 @@ TEST_F(PressureCaseTest, DeckWithAnOverflowWeir) {
       script(true, std::string(deck_answers) +
                        "// Structure 2D Pressure Zone: Overflow WEIR Parameters: ZTOP ZD LW VX VY UNIT TYPE [Cw a b] "
                        "[HEAD] [UP_WSE DN_WSE]\n1.1 10 DEF DEF SI BROAD\n");
-  const int status = run_case(sif);
+  ASSERT_EQ(run_case(sif), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
   const std::string dat = testsupport::read_file(dir / "deck.DAT");
   EXPECT_NE(dat.find("1.1000000E+00   1.0000000E+01   5.4400000E-01   7.2500000E+00   5.0000000E-01"),
             std::string::npos);
-  // the overflow is an internal link pair, which this program does not compute
-  EXPECT_NE(status, 0);
-  EXPECT_NE(output(ZAN2D, ".out").find("Not ready in structure_internal_init"), std::string::npos)
-      << output(ZAN2D, ".out");
+  // the overflow is the case's first internal link: its log in Output_MISC
+  EXPECT_TRUE(std::filesystem::exists(dir / "Output_MISC" / "deck_INTERNAL1.dat"));
+  EXPECT_GT(pressurised(), 0);
 }
 
 TEST_F(PressureCaseTest, TwoZonesOfA2dmCeilingFile) {

@@ -220,7 +220,6 @@ TEST_F(LinesTest, LimitsAndTypesThatStop) {
                        zan::Stop::fatal},
                       {"EXIT-CR\n", "Not Ready in bound_2dm EXIT_CR", zan::Stop::fatal},
                       {exit_first + "GATE-ZERO\n", "Not ready in bound_2dm GATE-ZERO", zan::Stop::fatal},
-                      {exit_first + "INTERNAL\n", "Not ready in bound_2dm INTERNAL", zan::Stop::fatal},
                   });
   // the 100th monitor or exit line
   SetUp();

@@ -57,7 +57,6 @@ TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
   } kinds[] = {
       {&struc.N_GATE, "Not ready in sec_str gates"},
       {&struc.N_CULV, "Not ready in sec_str culverts"},        {&struc.N_HY8, "Not ready in sec_str HY-8 crossings"},
-      {&struc.N_LINKS, "Not ready in sec_str internal links"},
   };
   for (const auto& k : kinds) {
     SetUp();

@@ -597,12 +597,11 @@ TEST_F(LakeTest, TiltedLakeFlowsDownhill) {
   EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], 1.0);  // nothing moves yet: the cap
 }
 
-TEST_F(LakeTest, StructuresAndTurbidityCurrentNotReady) {
+TEST_F(LakeTest, ObstructionsAndTurbidityCurrentNotReady) {
   const struct {
     int* count;
     const char* message;
   } rows_[] = {{&run.N_OBSTR, "Not ready in structure_obstruction_source"},
-               {&run.N_INTERNAL, "Not ready in structure_internal_2"},
                {&run.MOD_TURBIDITY, "Not ready in solve_uv turbidity current"}};
   for (const auto& r : rows_) {
     *r.count = 1;

@@ -125,7 +125,9 @@ TEST_F(PressurePhysicsTest, FullReachFallsAtTheFrictionSlope) {
   EXPECT_NEAR(drop / 180.0, slope, 0.02 * slope);
   const sol::OneBased<int> press = sol::int_view(sol::pool.is.cell_press);
   for (int k = 1; k <= run.NCELL; ++k)
-    if (X(k) > 100 && X(k) < 500) EXPECT_EQ(press(k), 1) << k;
+    if (X(k) > 100 && X(k) < 500) {
+      EXPECT_EQ(press(k), 1) << k;
+    }
 }
 
 }  // namespace
