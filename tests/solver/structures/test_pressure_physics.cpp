@@ -1,16 +1,20 @@
 // Pressure zones marched in process on the channels of the flow tests: still water standing
-// above a ceiling stays at rest with the cells under it pressurised, and a reach running full
-// under a ceiling loses head at the friction slope of its bed and ceiling together.
+// above a ceiling stays at rest with the cells under it pressurised, a reach running full
+// under a ceiling loses head at the friction slope of its bed and ceiling together, and a
+// deck with an overflow weir shares a rising inflow between the two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "solver/core/pool_data.hpp"
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/structures/pressure_zones.hpp"
+#include "solver/structures/structure_internal.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -128,6 +132,90 @@ TEST_F(PressurePhysicsTest, FullReachFallsAtTheFrictionSlope) {
     if (X(k) > 100 && X(k) < 500) {
       EXPECT_EQ(press(k), 1) << k;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A deck 10 m long over a channel of 40 by 10 squares of 1 m, its ceiling 0.5 m above the flat
+// bed and the overflow crest at 1 m; the inflow rises from 1 to 15 m3/s over 200 s against
+// an exit held at 0.7 m, the water starting at 0.4 m. The deck's cells start free and end
+// pressurised; the water then passes under the deck and over the crest, the overflow at the
+// weir law of its logged levels.
+TEST_F(PressurePhysicsTest, OverflowWeirCarriesWhatTheDeckCannot) {
+  constexpr int nx = 40, ny = 10;
+  flowcase::Channel c;
+  c.nx = nx;
+  c.ny = ny;
+  c.dx = c.dy = 1.0;
+  c.triangles = false;
+  c.manning = 0.02;
+  c.initial = 0.4;
+  c.inlet = c.exit = true;
+  c.hydrograph = {{0.0, 1.0}, {200.0, 15.0}, {1e7, 15.0}};
+  c.exit_level = 0.7;
+  c.DT = 1.0;
+  c.NITER = 40;
+  c.EPS = 1e-7;
+  const auto column = [](int i) {
+    std::vector<int> v;
+    for (int j = 0; j <= ny; ++j) v.push_back(j * (nx + 1) + i + 1);
+    return v;
+  };
+  run.N_PRESS = 1;
+  c.structures = [&] {
+    sol::PressData z;
+    z.TYPE = 1;
+    z.nodes.Number_of_Nodes_Upstream = z.nodes.Number_of_Nodes_Downstream = ny + 1;
+    z.nodes.Node_List_Up = column(15);
+    z.nodes.Node_List_Dn = column(25);
+    z.ZC1 = z.ZC2 = 0.5;
+    z.Manning = 0.02;
+    z.Ztop = 1.0;
+    z.LW = 10.0;
+    z.CW = 0.544;
+    z.a = 7.25;
+    z.b = 0.5;
+    sol::structures.press_data = {z};
+    sol::structures.link_data.assign(2, {});
+    sol::structure_pressure_flow();
+    sol::structure_internal_init();
+  };
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  run.ITIME_FREQ = 1;
+  const sol::OneBased<int> press = sol::int_view(sol::pool.is.cell_press);
+  const sol::OneBased<double> X = sol::real_view(sol::pool.rs.CELL_X), U = sol::real_view(sol::pool.rs.U),
+                              WD = sol::real_view(sol::pool.rs.WD);
+  const auto deck_cells = [&](int sign) {
+    int n = 0;
+    for (int k = 1; k <= run.NCELL; ++k) n += X(k) > 15 && X(k) < 25 && press(k) * sign > 0;
+    return n;
+  };
+  EXPECT_EQ(deck_cells(-1), 10 * ny);
+  march(600);
+  EXPECT_EQ(deck_cells(1), 10 * ny);
+  // the discharge under the deck through the column of cells at x = 20.5
+  double under = 0;
+  for (int k = 1; k <= run.NCELL; ++k)
+    if (std::abs(X(k) - 20.5) < 0.1) under += U(k) * WD(k) * c.dy;
+  const double over = sol::structures.link_data[0].Q;
+  EXPECT_GT(over, 0.5);
+  EXPECT_NEAR((over + under) / 15.0, 1.0, 0.01) << over << " + " << under;
+  EXPECT_LT(run.mass_err, 1e-3);
+  // the last log line: time, Q, upstream and downstream level, crest
+  zan::unit_flush(sol::internal_logs.unit_base + 1);
+  std::istringstream log(soltest::read_file(dir / "Output_MISC" / "case_INTERNAL1.dat"));
+  std::vector<double> last;
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("//", 0) == 0 || line.find("Time(hr)") != std::string::npos) continue;
+    std::istringstream words(line);
+    last.clear();
+    for (double x; words >> x;) last.push_back(x);
+  }
+  ASSERT_EQ(last.size(), 5u);
+  EXPECT_LT(last[3], 1.0);  // free flow over the crest
+  EXPECT_NEAR(last[1] / (0.544 * sol::structure_sqrt_g * 10.0 * std::pow(last[2] - 1.0, 1.5)), 1.0, 0.01);
 }
 
 }  // namespace
