@@ -5,10 +5,10 @@
 // file of stage and discharge), then bridges and culverts (barrel card and overtopping card,
 // constant crest or crest-profile file), then the culvert crossings of the outside culvert
 // program: their table or project file, the program's location (live mode), their number
-// and one parameter card each. Then whether pressure zones come from a file (an empty
-// answer: none), the internal links (pairs of LINK strings, the withdrawal and the release
-// of each) and the flow obstructions (obstructions.hpp). Pressure zones stop with "Not ready
-// in".
+// and one parameter card each. Then the pressure zones (PRESSURE nodestring pairs with
+// their ceilings and overflow weirs, or a ceiling file; an empty answer: none), the
+// internal links (pairs of LINK strings, the withdrawal and the release of each) and the
+// flow obstructions (obstructions.hpp).
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -41,34 +41,6 @@ namespace pre {
 
 namespace {
 
-void pressure_zone_file(WordBuf& wb) {
-  const std::vector<std::string> prompt = {
-      "",
-      " ==> PRESSURE-ZONE-SETUP_BY-FILE",
-      "     Press  ENTER key if NO Pressure Zones will be set up using File Approach",
-      "     or Enter 3 entires:",
-      "        FNAME  N_ZONE  FORMAT",
-      "     where:",
-      "        FNAME  = a REZIduzivu file (cell ids with the ceiling elevation at the cell centre and the zone id)",
-      "                 or a 2DM mesh file whose cell material ids are zone ids",
-      "        N_ZONE = number of zones in the file",
-      "        FORMAT = REZIDUZIVU or 2DM",
-      "     Note: material ids 0 or above N_ZONE are free-surface cells;",
-      "           the Z values of a 2DM file may serve as ceiling elevations",
-  };
-  struc.N_PRESS = 0;
-  for (;;) {
-    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      echo_text("// Pressurized Zone exists? (empty-line or 0 == NO)", " ");
-      return;
-    }
-    if (wb.nwords != 3) {
-      input_error("3 entries are needed: FNAME N_ZONE FORMAT");
-      continue;
-    }
-    not_ready("sec_str pressure zones");
-  }
 }
 
 // ---- steps every structure kind shares ----
@@ -213,6 +185,372 @@ std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k,
   }
   if (wb.nwords > last && key_match(word(wb, last + 1), "HEAD", 4)) c.HEAD = 1;
   return c;
+}
+
+// ---- pressure zones ----
+
+constexpr double rezi_manning = static_cast<double>(0.02f);  // the ceiling n of a REZIDUZIVU zone
+
+// The length units of a zone's unit word per metre (ceilings given in feet are divided by
+// the feet in a metre); 0 for a word that is none of them. METERS is taken only where
+// `meters` allows it.
+double zone_unit_factor(std::string_view w, bool meters) {
+  if (key_match(w, "FOOT", 4) || key_match(w, "FEET", 4) || key_match(w, "EN", 2)) return zan::feet_per_metre;
+  if (key_match(w, "METER", 5) || key_match(w, "SI", 2) || (meters && key_match(w, "METERS", 5))) return 1.0;
+  return 0.0;
+}
+
+// File approach: returns the ceiling-file format (1 REZIDUZIVU, 2 2DM) and sets N_PRESS to
+// minus the zone count, or leaves it 0 after an empty answer.
+int pressure_zone_file(WordBuf& wb) {
+  const std::vector<std::string> prompt = {
+      "",
+      " ==> PRESSURE-ZONE-SETUP_BY-FILE",
+      "     Press  ENTER key if NO Pressure Zones will be set up using File Approach",
+      "     or Enter 3 entires:",
+      "        FNAME  N_ZONE  FORMAT",
+      "     where:",
+      "        FNAME  = a REZIduzivu file (cell ids with the ceiling elevation at the cell centre and the zone id)",
+      "                 or a 2DM mesh file whose cell material ids are zone ids",
+      "        N_ZONE = number of zones in the file",
+      "        FORMAT = REZIDUZIVU or 2DM",
+      "     Note: material ids 0 or above N_ZONE are free-surface cells;",
+      "           the Z values of a 2DM file may serve as ceiling elevations",
+  };
+  for (;;) {
+    struc.N_PRESS = 0;
+    read_answer(wb, "00", prompt, {.eof_line = eof_line_run_sif});
+    if (wb.nwords == 0) {
+      echo_text("// Pressurized Zone exists? (empty-line or 0 == NO)", " ");
+      return 0;
+    }
+    if (wb.nwords != 3) {
+      input_error("3 entries are needed: FNAME N_ZONE FORMAT");
+      continue;
+    }
+    const std::optional<int> zones = answer_int(word(wb, 2), "N_ZONE must be an integer");
+    if (!zones) continue;
+    // no zone, or a negative count that would read as zones of nodestrings without nodes
+    if (*zones < 1) {
+      input_error("N_ZONE must be 1 or more");
+      continue;
+    }
+    if (refuse_file_name(word(wb, 1), "FileName too long! up to 300 characters allowed",
+                         "The REZIduzivu or 2DM file does not exist! sec_str"))
+      continue;
+    // the format word is a beginning of REZIDUZIVU of 4 letters or more, or 2DM
+    int format = 0;
+    if (key_match(word(wb, 3), "REZIDUZIVU", 4)) format = 1;
+    if (key_match(word(wb, 3), "2DM", 3)) format = 2;
+    // without a format the zones would have no question to describe them
+    if (format == 0) {
+      input_error("FORMAT should be REZIDUZIVU or 2DM");
+      continue;
+    }
+    struc.ceiling_file = std::string(word(wb, 1));
+    struc.press_list.assign(static_cast<std::size_t>(*zones) + 1, PressRecord{});
+    struc.N_PRESS = -*zones;
+    echo_answer("// Pressurized Zone specified by files? If Yes, enter FileName N_Zone FORMAT");
+    return format;
+  }
+}
+
+// Nodestring approach: the zone count (FULL mode: half the PRESSURE strings) and the pairs.
+void pressure_zone_pairs(WordBuf& wb) {
+  const int strings = struc.N_PRESS;
+  const std::vector<std::string> prompt = {"", " ==> NUMBER-OF-PRESSURE-FLOW-ZONES",
+                                           "     Press ENTER Key IF there are no in-stream Pressure Zones",
+                                           "  or Enter: N_PRESS",
+                                           "    (N_PRESS = total number of Pressure Zones matching the PRESSURE pairs))"};
+  int n = 0;
+  if (pd.MODE_TYPE == 3) {
+    show(prompt);
+    n = strings / 2;
+    echo_text("// Number of In-Stream Pressure Zones:", zan::fmt_I(n, 2));
+    if (n < 1) fatal_stop("N_PRESS <= 0 coccured in sec_str; try again!", n);
+  } else {
+    for (;;) {
+      read_answer(wb, "NPRESSUREZONES", prompt, {.eof_line = eof_line_run_sif});
+      if (wb.nwords == 0) {
+        echo_text("// Any In-Stream Pressure Flow Zones? (empty-line or 0 = NO)", " ");
+        break;
+      }
+      if (wb.nwords > 1) {
+        input_error("one Integer N_PRESS is needed");
+        continue;
+      }
+      const std::optional<int> count = answer_int(wb.words[0], "one Integer N_PRESS is needed");
+      if (!count) continue;
+      n = *count;
+      echo_answer("// Number of In-Stream Pressure Zones:");
+      if (n < 1) fatal_stop("N_PRESS <= 0 coccured in sec_str; try again!", n);
+      break;
+    }
+  }
+  if (n != strings / 2)
+    fatal_stop("Not enough pairs of nodetrsings are specified for all Pressure Flow Zones in sec_str", strings);
+  if (n > max_structures_of_kind) fatal_stop("Number of Pressure Zones exceeds 100 in sec_str", n);
+  struc.N_PRESS = 0;
+  if (n == 0) return;
+  const std::string stars(75, '*');
+  show({stars, "*  Pressure Flow Zones have been specified using internal nodestrings",
+        "*             Number of Zones = " + zan::fmt_I(n, 2), "*  Each ZONE is defined by a pair of nodestrings", stars});
+  struc.press_list.assign(static_cast<std::size_t>(n) + 1, PressRecord{});
+
+  std::vector<int> up(static_cast<std::size_t>(n) + 1, 0), dn(up);
+  const auto take = [&](int i, std::string_view a, std::string_view b) {
+    const std::optional<int> u = string_id(a);
+    if (!u) return false;
+    const std::optional<int> d = string_id(b);
+    if (!d) return false;
+    up[static_cast<std::size_t>(i)] = *u;
+    dn[static_cast<std::size_t>(i)] = *d;
+    return true;
+  };
+  const char* pairs_label = "// Pressure Flow ZONE: Nodestring ID Pairs of each zone (Toe_ID Top_ID ...)";
+  if (pd.MODE_TYPE == 3) {
+    show({"", " ==> DEFINE-Each-Pressure-Flow_ZONE-with-a-Pair-of-Nodestrings"});
+    std::string pair_line;
+    for (int i = 1; i <= n; ++i) {
+      for (;;) {
+        read_answer(wb, "PRESSURENODESTRINGS", {}, {.mode = 100 * i + 3});
+        if (wb.nwords != 2) {
+          input_error("Wrong number of IDs are entered! Try Again");
+          continue;
+        }
+        if (take(i, word(wb, 1), word(wb, 2))) break;
+      }
+      if (!pair_line.empty()) pair_line += "  ";
+      pair_line += zan::trim_right(pd.line_buf);
+    }
+    echo_text(pairs_label, pair_line);
+  } else {
+    const std::vector<std::string> pair_prompt = {
+        "",
+        " ==> DEFINE-Pairs-of-Nodestrings-Forming-the-Pressure-Zone",
+        "     Enter: Up_ID1 Dn_ID1   Up_ID2 Dn_ID2 ...",
+        "     where:",
+        "     Up_IDi Dn_IDi = Upstream & Downstream NodeString IDs of the pressure ZONE",
+        "     NOTE: (1) The number of pairs has to be " + zan::fmt_I(n, 2),
+        "           (2) Direction of the nodestring direction: follow the right-hand rule"};
+    for (;;) {
+      read_answer(wb, "PRESSURENODESTRINGPAIRS", pair_prompt);
+      if (wb.nwords != 2 * n) {
+        input_error("Wrong number of IDs are entered! Try Again");
+        continue;
+      }
+      bool taken = true;
+      for (int i = 1; i <= n && taken; ++i) taken = take(i, word(wb, 2 * i - 1), word(wb, 2 * i));
+      if (taken) break;
+    }
+    echo_answer(pairs_label);
+  }
+  for (int i = 1; i <= n; ++i) {
+    StructurePair& p = struc.press_list[static_cast<std::size_t>(i)].pair;
+    p.Number_of_Nodes_Upstream =
+        copy_string(up[static_cast<std::size_t>(i)], p.nodes_up, "Number of nodes exceeded 500 in sec_str PRESS_up");
+    p.Number_of_Nodes_Downstream =
+        copy_string(dn[static_cast<std::size_t>(i)], p.nodes_dn, "Number of nodes exceeded 500 in sec_str PRESS_dn");
+  }
+  struc.N_PRESS = n;
+}
+
+// The ceiling card of zone i; false after a refusal.
+bool zone_parameters(const WordBuf& wb, PressRecord& z, bool from_file) {
+  if (wb.nwords < (from_file ? 2 : 5)) {
+    input_error("Wrong number of input parameters; Try again");
+    return false;
+  }
+  int type = 0;
+  if (key_match(word(wb, 1), "FLAT", 4)) type = 1;
+  if (key_match(word(wb, 1), "PARA", 4)) type = 2;
+  if (key_match(word(wb, 1), "2DM", 3)) type = 3;
+  if (type == 0) {
+    input_error("FLAT, PARA or 2DM should be the 1st entry");
+    return false;
+  }
+  if (!from_file) {
+    const std::optional<std::vector<double>> v = answer_reals(wb, 1, 3, "ZC1 ZC2 MANNING must be numbers");
+    if (!v) return false;
+    const double f = zone_unit_factor(word(wb, 5), false);
+    if (f == 0.0) fatal_stop("UNIT should be FOOT or METER", 1);
+    z.TYPE = type;
+    z.ZC1 = (*v)[0] / f;
+    z.ZC2 = (*v)[1] / f;
+    z.Manning = (*v)[2];
+    return true;
+  }
+  const std::optional<double> n = answer_real(word(wb, 2), "MANNING must be a number");
+  if (!n) return false;
+  double zc = 0.0;
+  if (wb.nwords >= 4) {
+    const std::optional<double> v = answer_real(word(wb, 3), "ZC must be a number");
+    if (!v) return false;
+    const double f = zone_unit_factor(word(wb, 4), true);
+    if (f == 0.0) fatal_stop("UNIT should be FOOT or METER", 2);
+    zc = *v / f;
+  }
+  z = PressRecord{};
+  z.TYPE = type;
+  z.Manning = *n;
+  z.ZC1 = zc;
+  z.Ztop = -999.0;
+  return true;
+}
+
+void zone_parameter_cards(WordBuf& wb, int format) {
+  const int n = std::abs(struc.N_PRESS);
+  for (int i = 1; i <= n; ++i) {
+    PressRecord& z = struc.press_list[static_cast<std::size_t>(i)];
+    if (format == 1) {
+      z = PressRecord{};
+      z.TYPE = 4;
+      z.Manning = rezi_manning;
+      z.Ztop = -999.0;
+      continue;
+    }
+    const bool from_file = format == 2;
+    std::vector<std::string> prompt = {"", " --> PRESSURE-ZONE-PARAMETERS for Zone = " + zan::fmt_I(i, 2)};
+    if (from_file) {
+      prompt.insert(prompt.end(), {"     Enter:  TYPE  MANNING  [ZC] [UNIT]",
+                                   "     TYPE    = FLAT (ceiling ZC everywhere) or 2DM (ceiling from the Z values of the file)",
+                                   "     ZC UNIT = ceiling elevation and its unit (FOOT or METER) for FLAT"});
+    } else {
+      prompt.insert(prompt.end(), {"     Enter:  TYPE  ZC1  ZC2  MANNING  UNIT",
+                                   "     TYPE    = FLAT: ceiling from ZC1 at the upstream to ZC2 at the downstream nodestring",
+                                   "               PARA: arch with ZC1 at the two ends and ZC2 in the middle",
+                                   "     UNIT    = FOOT or METER for ZC1 and ZC2"});
+    }
+    prompt.emplace_back("     MANNING = Manning Roughness Coefficient (n) along the Ceiling");
+    for (;;) {
+      read_answer(wb, "PRESSUREPARAMS", prompt,
+                  {.mode = pd.MODE_TYPE == 3 ? 100 * i + 3 : -1, .eof_line = eof_line_run_sif});
+      if (zone_parameters(wb, z, from_file)) break;
+    }
+    echo_answer(from_file ? "// Structure: PRESSURE ZONE --> TYPE MANNING [ZC] [UNIT]"
+                          : "// Structure: PRESSURE ZONE --> TYPE ZC_1 ZC_2 MANNING UNIT");
+  }
+}
+
+// The overflow card of zone i; false after a refusal.
+bool overflow_parameters(const WordBuf& wb, PressRecord& z, int i) {
+  if (wb.nwords < 6) {
+    input_error("Number of entries is incorrect; try again: ZCREST LW UNIT TYPE ...");
+    return false;
+  }
+  const bool user = key_match(word(wb, 6), "USER", 4);
+  if (user && wb.nwords < 9) {
+    input_error("Wrong number of entries: Ztop LW UNIT TYPE CW a b, Try again");
+    return false;
+  }
+  double f = 1.0;
+  if (key_match(word(wb, 5), "FOOT", 4) || key_match(word(wb, 5), "FEET", 4) || key_match(word(wb, 5), "EN", 2))
+    f = feet_to_metres;
+  else if (!key_match(word(wb, 5), "METER", 5) && !key_match(word(wb, 5), "SI", 2))
+    fatal_stop("UNIT should be EN or SI", 1);
+  const std::optional<double> lw = answer_real(word(wb, 2), "LW must be a number");
+  if (!lw) return false;
+  const std::optional<Direction> direction =
+      read_direction(wb, 3, "Stopped in sec_str: Downstream 2DPressureZone velocity vector < 1.0e-10");
+  if (!direction) return false;
+  const std::optional<WeirCoefficients> c = weir_coefficients(wb, 6);
+  if (!c) return false;
+  const int k0 = user ? 10 : 7;
+  int labels = k0, head = 0;
+  for (int k = k0; k <= wb.nwords; ++k)
+    if (key_match(word(wb, k), "HEAD", 4)) head = 1;
+  if (head == 1) labels = k0 + 1;
+  z.crest = CrestProfile{};
+  int err = 0;
+  const double ztop = zan::word_to_real(word(wb, 1), err);
+  if (err == 0) {
+    z.Ztop = ztop * f;
+  } else {
+    z.Ztop = 0.0;
+    read_crest_profile(std::string(word(wb, 1)), f, z.crest, i,
+                       {"ZCrest file for Pressure Zone does not exist!", "unable to open ZCrest file! sec_str PRESS",
+                        "Stopped in sec_str PRESS: Number of (d Zcrest) data point exceeded 1000",
+                        "Stopped in sec_str PRESS: number of (D Zcrest) points are less than 2",
+                        "ZCrest Data File Name 2DP = "});
+  }
+  z.LW = *lw * f;
+  z.VX = direction->VX;
+  z.VY = direction->VY;
+  z.CW = c->Cw;
+  z.a = c->a;
+  z.b = c->b;
+  z.HEAD = head;
+  z.bcdata.N_Up = wse_string(wb, labels, z.bcdata.up, "Stopped in sec_str: upstream BCDATA Label cannot be matched PRESS",
+                             "Number of nodes exceeded 500 in sec_str WSE_up PRESS");
+  z.bcdata.N_Dn = wse_string(wb, labels + 1, z.bcdata.dn,
+                             "Stopped in sec_str: Downstream BCDATA Label cannot be matched PRESS",
+                             "Number of nodes exceeded 500 in sec_str WSE_down PRESS");
+  return true;
+}
+
+void overflow_cards(WordBuf& wb) {
+  for (int i = 1; i <= struc.N_PRESS; ++i) {
+    PressRecord& z = struc.press_list[static_cast<std::size_t>(i)];
+    z.bcdata = BcDataLists{};
+    z.crest = CrestProfile{};
+    z.Ztop = -999.0;
+    z.LW = z.CW = z.a = z.b = 0.0;
+    z.ID_Monitor = z.HEAD = 0;
+    z.VX = z.VY = 0.0;
+    if (pd.MODE_TYPE == 3) {
+      const bool asked = read_answer(wb, "PRESSOVERTOP", {}, {.mode = 100 * i + 3, .optional_card = true}) &&
+                         wb.nwords == 1 && word(wb, 1) != "0";
+      if (!asked) {
+        echo_text("// Structure: 2D Pressure Zone Overtop WEIR Parameters: ZTOP DOWN VX VY LW UNIT TYPE [Cw a b] [HEAD] "
+                  "(empty=NO_OverTop)",
+                  "");
+        continue;
+      }
+    }
+    const std::vector<std::string> prompt = {
+        "",
+        " --> ENTER-WEIR-PARAMETERS-if-OVERFLOW-is-SIMULATED-over-the-Pressure-Zone ID=" + zan::fmt_I(i, 2),
+        "     Press ENTER Key if Overtop Flow is not simulated; Or Enter the following:",
+        "           ZC LW VX VY UNIT TYPE [CW a b] [HEAD] [UP_WSE DN_WSE]",
+        "     ZC    = crest elevation of the overflow above the zone, or a crest-profile file name",
+        "     LW    = weir width",
+        "     VX VY = downstream velocity direction; DEF for the boundary normal",
+        "     UNIT  = EN or SI for ZC and LW",
+        "     TYPE  = PAVED GRAVEL SINGLE DOUBLE SHARP BROAD USER; USER is followed by CW a b",
+        "     HEAD  = optional: total head is used upstream",
+        "     UP_WSE DN_WSE = NO or BCDATA labels of the strings the levels are taken on"};
+    bool overflow = false;
+    for (;;) {
+      z.Ztop = -999.0;
+      read_answer(wb, "PRESSWEIRPARAMS", prompt,
+                  {.mode = pd.MODE_TYPE == 3 ? 100 * i + 3 : -1, .eof_line = " end of run.SIF reached. Start on-screen input!"});
+      if (wb.nwords == 0) break;
+      if (overflow_parameters(wb, z, i)) {
+        overflow = true;
+        break;
+      }
+    }
+    if (!overflow) {
+      if (pd.MODE_TYPE != 3) echo_text("// Structure Pressure Zone: No  Overtop is used", " ");
+      continue;
+    }
+    // the overflow is a structure discharge of the time steps, which a steady run skips
+    if (pd.ITRANS != 1) fatal_stop("Stopped in structure_pressure_flow: an overflow weir needs an unsteady run", pd.ITRANS);
+    echo_answer(
+        "// Structure 2D Pressure Zone: Overflow WEIR Parameters: ZTOP ZD LW VX VY UNIT TYPE [Cw a b] [HEAD] [UP_WSE "
+        "DN_WSE]");
+  }
+}
+
+void pressure_zones(WordBuf& wb) {
+  int format = 0;
+  if (struc.N_PRESS > 0)
+    pressure_zone_pairs(wb);
+  else
+    format = pressure_zone_file(wb);
+  if (struc.N_PRESS == 0) return;
+  zone_parameter_cards(wb, format);
+  if (struc.N_PRESS > 0) overflow_cards(wb);
 }
 
 // ---- weirs ----
@@ -1602,8 +1940,7 @@ void sec_str(WordBuf& wb) {
   if (struc.N_GATE > 0) gates(wb);
   if (struc.N_CULV > 0) culverts(wb);
   if (struc.N_HY8 > 0) hy8_crossings(wb);
-  if (struc.N_PRESS > 0) not_ready("sec_str pressure zones");
-  pressure_zone_file(wb);
+  pressure_zones(wb);
   if (struc.N_LINKS > 0) links(wb);
   if (pd.MODE_TYPE == 3)
     obstruction_cards(wb);

@@ -49,6 +49,7 @@ struct PressData {
   int HEAD = 0;        // 1: the overflow weir uses the total head
   double ZC1 = 0.0, ZC2 = 0.0;  // ceiling elevations [m]
   double Manning = 0.0;         // Manning n of the ceiling
+  double ceiling_friction = 0.0;  // added to the bed n^2 of a pressurised cell, set at set-up
   double Ztop = 0.0;            // overflow crest [m]; below -998.9 no overflow weir
   double LW = 0.0, CW = 0.0, a = 0.0, b = 0.0;  // overflow weir width [m], coefficient, exponents
   double VX = 0.0, VY = 0.0;    // direction of the released water

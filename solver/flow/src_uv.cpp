@@ -1,11 +1,11 @@
 // src_uv: the forces on the depth-averaged flow of each cell (area A, velocity u, depth h).
 // Water-surface slope: -g h sum(LOUT AREA n eta_f), a ridge face (bed above both levels)
 // taking the cell's own level, so that it acts as a wall. Bed friction: F = |u| A g
-// (n^2 s + n_c^2) / h^(1/3), s = sqrt(1 + |grad z_b|^2) and n_c the ceiling roughness of a
-// pressurised cell, implicit through SP; the drag coefficient D of the obstructions over
-// the cell adds to g (n^2 s + n_c^2) / h^(1/3), a drag D |u| u A. Wind: c |W - u| (W - u) A
-// with c = CD rho_air / rho_water. Wave forces as the wave model integrated them over the
-// cell.
+// (n^2 s + f_c) / h^(1/3), s = sqrt(1 + |grad z_b|^2) and f_c the ceiling friction factor of
+// a pressurised cell's zone (n_c^2, sloping ceilings times their own slope factor), implicit
+// through SP; the drag coefficient D of the obstructions over the cell adds to
+// g (n^2 s + f_c) / h^(1/3), a drag D |u| u A. Wind: c |W - u| (W - u) A with
+// c = CD rho_air / rho_water. Wave forces as the wave model integrated them over the cell.
 #include <algorithm>
 #include <cmath>
 
@@ -33,7 +33,7 @@ void surface_slope_force(const MeshView& m, const MomentumCells& c, OneBased<con
   });
 }
 
-// F of every cell, with n_c2(i) the squared ceiling roughness of cell i.
+// F of every cell, with n_c2(i) the ceiling friction factor of cell i.
 template <class Ceiling>
 void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Ceiling n_c2) {
   const bool obstructed = run.N_OBSTR >= 1;
@@ -49,7 +49,7 @@ void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows&
   }
 }
 
-// The ceiling roughness acts on a cell while it is pressurised, by its zone's Manning n.
+// The ceiling roughness acts on a cell while it is pressurised, by its zone's friction factor.
 void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
   if (run.N_PRESS == 0) {
     bed_friction(m, c, rows, [](int) { return 0.0; });
@@ -57,8 +57,7 @@ void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows&
   }
   bed_friction(m, c, rows, [&](int i) {
     if (c.cell_press(i) <= 0) return 0.0;
-    const double n = structures.press_data[entry_of(c.cell_press(i))].Manning;
-    return n * n;
+    return structures.press_data[entry_of(c.cell_press(i))].ceiling_friction;
   });
 }
 

@@ -8,13 +8,10 @@ namespace sol {
 void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
-void structure_pressure_flow() { not_ready("structure_pressure_flow"); }
-void pressure_ceiling_input() { not_ready("pressure_ceiling_input"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
-void pressure_cells_below_bed() { not_ready("pressure_cells_below_bed"); }
 
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }

@@ -8,13 +8,10 @@ namespace sol {
 void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
-void structure_pressure_flow();
-void pressure_ceiling_input();
 void bank_type_one_init();
 void bank_erosion_init();
 void bstem_init();
 void bank5_init();
-void pressure_cells_below_bed();  // pressure-zone cells whose ceiling lies below the bed
 
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells

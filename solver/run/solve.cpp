@@ -51,6 +51,7 @@
 #include "solver/run/time_step_table.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_hy8.hpp"
+#include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 

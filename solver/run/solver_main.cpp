@@ -40,6 +40,7 @@
 #include "solver/structures/hy8_link.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/obstructions.hpp"
+#include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 

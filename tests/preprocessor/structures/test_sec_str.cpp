@@ -1,6 +1,6 @@
 // The structures section of a case without weirs: the pressure-zone file and the
-// obstruction count, what an empty answer or 0 gives, refused answers, and the structures
-// that stop with "Not ready in". The obstructions themselves: test_sec_str_obstructions.
+// obstruction count, what an empty answer or 0 gives and refused answers. The obstructions
+// themselves: test_sec_str_obstructions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,26 +42,14 @@ TEST_F(SecStrTest, NoStructures) {
   }
 }
 
-TEST_F(SecStrTest, RefusedAnswersAndStructuresNotBuilt) {
+TEST_F(SecStrTest, RefusedAnswers) {
   expect_refusals([] {}, {
                              {"a b\n", "3 entries are needed: FNAME N_ZONE FORMAT", zan::Stop::answer},
                              {"\n1 2\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
                              {"\nnone\n", "one Integer N_Obstruction is needed", zan::Stop::answer},
                              {"\n-1\n", "N_OBSTR < 0 coccured in sec_str; try again!", zan::Stop::fatal, -1},
-                             {"ceiling.dat 2 2DM\n", "Not ready in sec_str pressure zones", zan::Stop::fatal},
+                             {"ceiling.dat 2 2DM\n", "The REZIduzivu or 2DM file does not exist! sec_str", zan::Stop::answer},
                          });
-  const struct {
-    int* count;
-    const char* message;
-  } kinds[] = {
-      {&struc.N_PRESS, "Not ready in sec_str pressure zones"},
-  };
-  for (const auto& k : kinds) {
-    SetUp();
-    *k.count = 2;
-    EXPECT_EQ(stop_answering("\n\n").what(), std::string(k.message));
-    TearDown();
-  }
 }
 
 }  // namespace
