@@ -72,8 +72,8 @@ int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, con
       break;
     case 2: {
       const int n = A.NCELL;
-      std::copy_n(s.rhs.first, n, s.backup.first);
-      const CgsReport rep = les_cgs(code, iter, A, s.diagonal, s.scratch, s.rhs, work, s.solution, reuse_D);
+      const CgsReport rep =
+          les_cgs(code, iter, A, s.diagonal, s.scratch, s.rhs, work, s.solution, reuse_D, s.backup.first);
       if (run.USER[29] != diagonal_preconditioner) dilu_left_in = s.scratch.first;
       if (rep.failed) {
         std::copy_n(s.backup.first, n, s.rhs.first);

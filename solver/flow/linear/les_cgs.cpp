@@ -137,7 +137,7 @@ double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
 }
 
 CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
-                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D) {
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy) {
   const int n = A.NCELL;
   const int kind = run.USER[29] == diagonal_preconditioner ? diagonal_preconditioner : 0;
   CgsReport rep;
@@ -147,37 +147,60 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
          *q = work.q.first;
   const double* ds = d.first;
   const double* Ds = D.first;
+  double* bs = b.first;
 
-  // b becomes b~ = M^-1 b, from here on the fixed shadow residual
-  cgs_precond(kind, A, d, D, b, work.r);
-  const double* bt = b.first;
-  double rho0 = 0;
-  for (int i = 0; i < n; ++i) {
-    r[i] = p[i] = u[i] = bt[i];
-    xs[i] = 0.0;
-    rho0 += bt[i] * bt[i];
+  // b becomes b~ = M^-1 b, from here on the fixed shadow residual; the copy of b is taken
+  // on the way
+  if (kind == diagonal_preconditioner) {
+    for (int i = 0; i < n; ++i) {
+      if (b_copy) b_copy[i] = bs[i];
+      bs[i] = bs[i] / ds[i];
+    }
+  } else {
+    dilu_forward(A, Ds, r, [&](int P, int, const double*, const int*) {
+      if (b_copy) b_copy[P - 1] = bs[P - 1];
+      return bs[P - 1];
+    });
+    dilu_backward(A, Ds, r, bs);
   }
+  const double* bt = bs;
+  const double rho0 = cgs_dot(b, b, n);
   rep.R0 = std::sqrt(std::abs(rho0));
-  if (rho0 < negligible_rho) return rep;
+  if (rho0 < negligible_rho) {
+    for (int i = 0; i < n; ++i) xs[i] = 0.0;
+    return rep;
+  }
 
-  // Each dot product is summed in cell order in the loop that last writes its vector.
+  // r, p and u start as b~ and x as 0: the first iteration reads b~ in their place. Each dot
+  // product is summed in cell order in the loop that last writes its vector.
+  const double* pu = bt;
+  const double* pp = bt;
   double rho = rho0;
-  double bu = rho0;  // (b~, u), u = b~ at the start
+  double bu = rho0;  // (b~, u)
   for (;;) {
     ++rep.count;
-    precond_product(kind, A, ds, Ds, p, v, q);
+    precond_product(kind, A, ds, Ds, pp, v, q);
     const double alpha = bu / (cgs_dot(b, work.v, n) + breakdown_guard);
     for (int i = 0; i < n; ++i) {
-      q[i] = u[i] - alpha * v[i];
-      w[i] = alpha * (u[i] + q[i]);
+      q[i] = pu[i] - alpha * v[i];
+      w[i] = alpha * (pu[i] + q[i]);
     }
     precond_product(kind, A, ds, Ds, w, v, u);
     double rho_new = 0, e = 0;
-    for (int i = 0; i < n; ++i) {
-      r[i] -= v[i];
-      xs[i] += w[i];
-      rho_new += bt[i] * r[i];
-      e += r[i] * r[i];
+    if (rep.count == 1) {
+      for (int i = 0; i < n; ++i) {
+        r[i] = bt[i] - v[i];
+        xs[i] = 0.0 + w[i];
+        rho_new += bt[i] * r[i];
+        e += r[i] * r[i];
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        r[i] -= v[i];
+        xs[i] += w[i];
+        rho_new += bt[i] * r[i];
+        e += r[i] * r[i];
+      }
     }
     rep.R1 = std::sqrt(std::abs(e));
     if (e / rho0 < converged_ratio) break;
@@ -196,9 +219,11 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
     bu = 0;
     for (int i = 0; i < n; ++i) {
       u[i] = r[i] + beta * q[i];
-      p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * p[i];
+      p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * pp[i];
       bu += bt[i] * u[i];
     }
+    pu = u;
+    pp = p;
     rho = rho_new;
   }
   solver_summary_line("CGS", code, iter, rep.count, rep.R0, rep.R1);

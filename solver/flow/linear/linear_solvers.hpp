@@ -56,9 +56,11 @@ SorReport les_sor(int code, int iter, const LinkMatrix& A, OneBased<const double
 // x for the system, preconditioned by the kind USER(29) selects, D receiving the DILU
 // diagonal; b is left holding M^-1 b. A failure is reported, not fatal. With reuse_D, D
 // already holds the DILU diagonal of this matrix and diagonal (a second right-hand side of
-// the same system) and is not built again.
+// the same system) and is not built again. b_copy, when given, receives b before it is
+// overwritten (NCELL values).
 CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
-                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D = false);
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D = false,
+                  double* b_copy = nullptr);
 
 // y = A x.
 void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const double> x, OneBased<double> y);
