@@ -2,7 +2,7 @@
 // triangles by default: 500 by 100 squares of 2 m, each split in two), through the run
 // driver's passes as the program runs them: a discharge inlet, an exit at a fixed level, a
 // bed falling 1 in 1000, the flow coming up to speed from rest. Reports the cell-iterations
-// per second (cells times outer iterations over the wall time of the passes, one core), the
+// per second (cells times outer iterations over the CPU time of the passes, one core), the
 // share of that time spent in the linear solves, and the memory allocations made during the
 // timed passes, which must be none. MOD_TURB chooses the turbulence model (0, laminar, unless
 // given; 3 and 4 add the k and epsilon equations to every outer iteration). WEIRS cuts the
@@ -10,17 +10,23 @@
 // crest 0.2 m above the bed; the time of the structure steps (the weir law once a step and
 // the face discharges in every outer iteration) is reported per step. PIERS sets that many
 // piers of radius 0.5 m on a regular grid over the channel; the time of their drag step
-// (structure_obstruction_source) is reported per outer iteration.
+// (structure_obstruction_source) is reported per outer iteration. Against the memory the run
+// moves: the time per cell and outer iteration, the same scaled to a triad bandwidth of
+// 12.9 GB/s, and its ratio to one read of both work pools, the pass and the triad timed in
+// the same run (best of five).
 // Usage: flow_bench [NX [NY [PASSES [MOD_TURB [WEIRS [PIERS]]]]]]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <vector>
 
+#include "solver/core/pool_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/flow/equation_kit.hpp"
 #include "solver/run/flow_iteration.hpp"
@@ -32,7 +38,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: the machine the figures come from is shared, and the time the
+// other programs take from the core does not count.
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 std::atomic<long long> allocations{0};
 long long outer_iterations = 0;
@@ -62,25 +74,25 @@ extern "C" int __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesER
     int code, int iter, const sol::LinkMatrix& A, const sol::LineqSlices& s, const sol::CgsVectors& work);
 extern "C" int __wrap__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(
     int code, int iter, const sol::LinkMatrix& A, const sol::LineqSlices& s, const sol::CgsVectors& work) {
-  const Clock::time_point start = Clock::now();
+  const double start = cpu_seconds();
   const int r =
       __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(code, iter, A, s, work);
-  solve_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  solve_seconds += cpu_seconds() - start;
   return r;
 }
 
 // The structure steps, timed the same way.
 extern "C" void __real__ZN3sol14structure_fluxEv();
 extern "C" void __wrap__ZN3sol14structure_fluxEv() {
-  const Clock::time_point start = Clock::now();
+  const double start = cpu_seconds();
   __real__ZN3sol14structure_fluxEv();
-  structure_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  structure_seconds += cpu_seconds() - start;
 }
 extern "C" void __real__ZN3sol14structure_weirEv();
 extern "C" void __wrap__ZN3sol14structure_weirEv() {
-  const Clock::time_point start = Clock::now();
+  const double start = cpu_seconds();
   __real__ZN3sol14structure_weirEv();
-  structure_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  structure_seconds += cpu_seconds() - start;
 }
 // The drag step of the obstructions, timed the same way.
 extern "C" void
@@ -150,6 +162,52 @@ void cut_by_weirs(flowcase::Channel& c, int n) {
   };
 }
 
+// The memory the run moves at best: one read of both work pools (every array of the run is
+// a slice of them), and a triad a = b + s c over three arrays of that many bytes together,
+// each as the best of `rounds` timed runs. Seconds of the pass, and triad bytes per second
+// (24 bytes a triad element, as STREAM counts them).
+struct MemoryFloor {
+  double pass_seconds = 0;
+  double pool_bytes = 0;
+  double triad_bytes_per_second = 0;
+};
+
+MemoryFloor memory_floor(int rounds) {
+  const std::vector<double>& real = sol::pool.real_work;
+  const std::vector<int>& ints = sol::pool.int_work;
+  MemoryFloor f;
+  f.pool_bytes = 8.0 * static_cast<double>(real.size()) + 4.0 * static_cast<double>(ints.size());
+  double best = 1e30, sink = 0;
+  for (int k = 0; k < rounds; ++k) {
+    const double start = cpu_seconds();
+    // eight sums, so that the adds keep up with the memory
+    double s[8] = {};
+    const std::size_t whole = real.size() / 8 * 8;
+    for (std::size_t i = 0; i < whole; i += 8)
+      for (std::size_t k = 0; k < 8; ++k) s[k] += real[i + k];
+    for (std::size_t i = whole; i < real.size(); ++i) s[0] += real[i];
+    long long t = 0;
+    for (const int v : ints) t += v;
+    for (const double v : s) sink += v;
+    sink += static_cast<double>(t);
+    best = std::min(best, cpu_seconds() - start);
+  }
+  f.pass_seconds = best;
+  const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(f.pool_bytes / 24.0), 4u << 20);
+  std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 2.0);
+  best = 1e30;
+  for (int k = 0; k < rounds; ++k) {
+    const double start = cpu_seconds();
+    const double scale = 0.5 + 1e-3 * k;
+    for (std::size_t i = 0; i < n; ++i) a[i] = b[i] + scale * c[i];
+    best = std::min(best, cpu_seconds() - start);
+    sink += a[n / 2];
+  }
+  f.triad_bytes_per_second = 24.0 * static_cast<double>(n) / best;
+  if (sink == 42.0) std::puts("");  // keeps the loops
+  return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,16 +248,25 @@ int main(int argc, char** argv) {
   structure_seconds = 0.0;
   obstruction_seconds = 0.0;
   allocations = 0;
-  const Clock::time_point start = Clock::now();
+  const double start = cpu_seconds();
   for (int k = 0; k < passes; ++k) sol::time_loop_pass(steps);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = cpu_seconds() - start;
   const long long allocated = allocations;
 
+  const MemoryFloor floor = memory_floor(5);
   const double cell_iterations = static_cast<double>(sol::run.NCELL) * static_cast<double>(outer_iterations);
-  std::printf("cells %d, MOD_TURB %d, passes %d, outer iterations %lld, %.3f s\n", sol::run.NCELL, sol::run.MOD_TURB,
+  const double us_per = 1e6 * seconds / cell_iterations;
+  const double pass_us = 1e6 * floor.pass_seconds / sol::run.NCELL;
+  const double triad_GBs = 1e-9 * floor.triad_bytes_per_second;
+  std::printf("cells %d, MOD_TURB %d, passes %d, outer iterations %lld, %.3f CPU s\n", sol::run.NCELL, sol::run.MOD_TURB,
               passes, outer_iterations, seconds);
   std::printf("cell-iterations per second: %.3g\n", cell_iterations / seconds);
   std::printf("share of the linear solves: %.0f %%\n", 100.0 * solve_seconds / seconds);
+  std::printf("per cell and outer iteration: %.3f us; at a triad bandwidth of 12.9 GB/s: %.3f us\n", us_per,
+              us_per * triad_GBs / 12.9);
+  std::printf("memory-bound pass over the pools (%.0f B per cell): %.4f us per cell, %.1f passes per iteration\n",
+              floor.pool_bytes / sol::run.NCELL, pass_us, us_per / pass_us);
+  std::printf("triad: %.1f GB/s\n", triad_GBs);
   if (weirs > 0)
     std::printf("weirs %d: structure steps %.3g ms per step, %.2f %% of the time\n", weirs,
                 1000.0 * structure_seconds / passes, 100.0 * structure_seconds / seconds);

@@ -120,6 +120,9 @@ struct LineqSlices {
   OneBased<double> solution;  // the correction
   OneBased<double> scratch;   // the DILU diagonal of CGS
   OneBased<double> backup;    // a copy of the right-hand side
+  // The matrix and diagonal are those of the solve just before (U then V): a preconditioner
+  // that solve left in `scratch` is used again.
+  bool same_matrix = false;
 };
 
 // The work vectors the solvers take from the pool: SCR2 .. SCR7.

@@ -42,6 +42,16 @@ CgsVectors solver_work() {
           real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7)};
 }
 
+namespace {
+
+// What the last solve left for a second right-hand side of its matrix: the scratch slice
+// holding its DILU diagonal (null when none), and whether the line solver's work areas hold
+// its factors.
+const double* dilu_left_in = nullptr;
+bool lsip_factors_left = false;
+
+}  // namespace
+
 int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, const CgsVectors& work) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
@@ -51,6 +61,10 @@ int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, con
   int solver = run.SOLVER_VAR[static_cast<std::size_t>(code)];
   if (run.MOD_EROSION == 20 && code >= 4) solver = 2;
   const auto sor = [&] { les_sor(code, iter, A, s.diagonal, s.rhs, work.r, s.solution); };
+  const bool reuse_D = s.same_matrix && dilu_left_in == s.scratch.first;
+  const bool reuse_factors = s.same_matrix && lsip_factors_left;
+  dilu_left_in = nullptr;
+  lsip_factors_left = false;
   int count = 1;
   switch (solver) {
     case 1:
@@ -58,8 +72,9 @@ int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, con
       break;
     case 2: {
       const int n = A.NCELL;
-      std::copy_n(s.rhs.first, n, s.backup.first);
-      const CgsReport rep = les_cgs(code, iter, A, s.diagonal, s.scratch, s.rhs, work, s.solution);
+      const CgsReport rep =
+          les_cgs(code, iter, A, s.diagonal, s.scratch, s.rhs, work, s.solution, reuse_D, s.backup.first);
+      if (run.USER[29] != diagonal_preconditioner) dilu_left_in = s.scratch.first;
       if (rep.failed) {
         std::copy_n(s.backup.first, n, s.rhs.first);
         sor();
@@ -69,7 +84,8 @@ int gen_lineq(int code, int iter, const LinkMatrix& A, const LineqSlices& s, con
       break;
     }
     case 4:
-      les_lsip(code, iter, block_layout(), A, s.diagonal, s.rhs, s.solution, lsip_work());
+      les_lsip(code, iter, block_layout(), A, s.diagonal, s.rhs, s.solution, lsip_work(), reuse_factors);
+      lsip_factors_left = true;
       break;
     default:
       error_stop("Stopped in gen_lineq.f", solver);

@@ -98,7 +98,7 @@ void solve_uv() {
   const LinkMatrix A = link_matrix(m, rows.ACOEF);
   const OneBased<double> SP = rows.SP, AP = real_view(rs.AP);
   gen_lineq(run.NVU, run.ITER, A, {rows.DIAG, rows.SUX, real_view(rs.fp), SP, AP}, solver_work());
-  gen_lineq(run.NVV, run.ITER, A, {rows.DIAG, rows.SUY, rows.SUX, SP, AP}, solver_work());
+  gen_lineq(run.NVV, run.ITER, A, {rows.DIAG, rows.SUY, rows.SUX, SP, AP, true}, solver_work());
 }
 
 }  // namespace sol

@@ -36,24 +36,87 @@ void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const do
   }
 }
 
+// The DILU sweeps read only the neighbours that an in-order sweep has already reached (below P
+// going forward, above P going back): the terms of the others are the zeros of a cleared
+// vector, so leaving them out keeps every sum as it was and spares the clearing.
 void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const int* lac = A.LACAC.first;
   const double* a = A.ACOEF.first;
   double* Ds = D.first;
-  for (int P = 1; P <= A.NCELL; ++P) Ds[P - 1] = 0.0;
   for (int P = 1; P <= A.NCELL; ++P) {
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
     const int* lr = lac + first;
-    // neighbours above P still hold D = 0, so only the lower ones count
-    const double sigma = row_sum(off[P] - first, [&](int k) { return ar[k] * a[lr[k] - 1] * Ds[cr[k] - 1]; });
+    const double sigma = row_sum(off[P] - first, [&](int k) {
+      const int n = cr[k];
+      return n < P ? ar[k] * a[lr[k] - 1] * Ds[n - 1] : 0.0;
+    });
     const double pivot = d.first[P - 1] - sigma;
     Ds[P - 1] = pivot < min_pivot ? 1.0 / d.first[P - 1] : 1.0 / pivot;
   }
 }
+
+namespace {
+
+// Forward DILU sweep y_P = s_P + sum_{n < P} a_s D_n y_n, s_P = source(P, row).
+template <class Source>
+inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Source source) {
+  const int* off = A.LCLFC1.first;
+  const int* col = A.LCLFC3.first;
+  const double* a = A.ACOEF.first;
+  for (int P = 1; P <= A.NCELL; ++P) {
+    const int first = off[P - 1];
+    const int slots = off[P] - first;
+    const double* ar = a + first;
+    const int* cr = col + first;
+    y[P - 1] = source(P, slots, ar, cr) + row_sum(slots, [&](int k) {
+                 const int n = cr[k];
+                 return n < P ? ar[k] * Ds[n - 1] * y[n - 1] : 0.0;
+               });
+  }
+}
+
+// Backward DILU sweep z_P = D_P (y_P + sum_{n > P} a_s z_n).
+inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y, double* z) {
+  const int* off = A.LCLFC1.first;
+  const int* col = A.LCLFC3.first;
+  const double* a = A.ACOEF.first;
+  for (int P = A.NCELL; P >= 1; --P) {
+    const int first = off[P - 1];
+    const double* ar = a + first;
+    const int* cr = col + first;
+    z[P - 1] = Ds[P - 1] * (y[P - 1] + row_sum(off[P] - first, [&](int k) {
+                              const int n = cr[k];
+                              return n > P ? ar[k] * z[n - 1] : 0.0;
+                            }));
+  }
+}
+
+// v = M^-1 A x, `work` taking the forward sweep: the product of each row is formed where the
+// forward sweep needs it, so the matrix is read once for both.
+void precond_product(int kind, const LinkMatrix& A, const double* d, const double* Ds, const double* x, double* v,
+                     double* work) {
+  const auto Ax = [&](int P, int slots, const double* ar, const int* cr) {
+    return d[P - 1] * x[P - 1] - row_sum(slots, [&](int k) { return ar[k] * x[cr[k] - 1]; });
+  };
+  if (kind == diagonal_preconditioner) {
+    const int* off = A.LCLFC1.first;
+    const int* col = A.LCLFC3.first;
+    const double* a = A.ACOEF.first;
+    for (int P = 1; P <= A.NCELL; ++P) {
+      const int first = off[P - 1];
+      v[P - 1] = Ax(P, off[P] - first, a + first, col + first) / d[P - 1];
+    }
+    return;
+  }
+  dilu_forward(A, Ds, work, Ax);
+  dilu_backward(A, Ds, work, v);
+}
+
+}  // namespace
 
 void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
                  OneBased<double> work) {
@@ -63,27 +126,8 @@ void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBas
     for (int P = 1; P <= n; ++P) zs[P - 1] = zs[P - 1] / d.first[P - 1];
     return;
   }
-  const int* off = A.LCLFC1.first;
-  const int* col = A.LCLFC3.first;
-  const double* a = A.ACOEF.first;
-  const double* Ds = D.first;
-  double* y = work.first;
-  // forward: y_P = z_P + sum a_s D_n y_n, the neighbours above P still 0
-  for (int P = 1; P <= n; ++P) y[P - 1] = 0.0;
-  for (int P = 1; P <= n; ++P) {
-    const int first = off[P - 1];
-    const double* ar = a + first;
-    const int* cr = col + first;
-    y[P - 1] = zs[P - 1] + row_sum(off[P] - first, [&](int k) { return ar[k] * Ds[cr[k] - 1] * y[cr[k] - 1]; });
-  }
-  // backward: z_P = D_P (y_P + sum a_s z_n), the neighbours below P still 0
-  for (int P = 1; P <= n; ++P) zs[P - 1] = 0.0;
-  for (int P = n; P >= 1; --P) {
-    const int first = off[P - 1];
-    const double* ar = a + first;
-    const int* cr = col + first;
-    zs[P - 1] = Ds[P - 1] * (y[P - 1] + row_sum(off[P] - first, [&](int k) { return ar[k] * zs[cr[k] - 1]; }));
-  }
+  dilu_forward(A, D.first, work.first, [&](int P, int, const double*, const int*) { return zs[P - 1]; });
+  dilu_backward(A, D.first, work.first, zs);
 }
 
 double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
@@ -93,42 +137,71 @@ double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
 }
 
 CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
-                  OneBased<double> b, const CgsVectors& work, OneBased<double> x) {
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy) {
   const int n = A.NCELL;
   const int kind = run.USER[29] == diagonal_preconditioner ? diagonal_preconditioner : 0;
   CgsReport rep;
-  if (kind != diagonal_preconditioner) cgs_precond_setup(A, d, D);
+  if (kind != diagonal_preconditioner && !reuse_D) cgs_precond_setup(A, d, D);
   double* xs = x.first;
   double *r = work.r.first, *p = work.p.first, *v = work.v.first, *u = work.u.first, *w = work.w.first,
          *q = work.q.first;
-  for (int i = 0; i < n; ++i) xs[i] = 0.0;
+  const double* ds = d.first;
+  const double* Ds = D.first;
+  double* bs = b.first;
 
-  // b becomes b~ = M^-1 b, from here on the fixed shadow residual
-  cgs_precond(kind, A, d, D, b, work.r);
-  const double* bt = b.first;
-  for (int i = 0; i < n; ++i) r[i] = p[i] = u[i] = bt[i];
+  // b becomes b~ = M^-1 b, from here on the fixed shadow residual; the copy of b is taken
+  // on the way
+  if (kind == diagonal_preconditioner) {
+    for (int i = 0; i < n; ++i) {
+      if (b_copy) b_copy[i] = bs[i];
+      bs[i] = bs[i] / ds[i];
+    }
+  } else {
+    dilu_forward(A, Ds, r, [&](int P, int, const double*, const int*) {
+      if (b_copy) b_copy[P - 1] = bs[P - 1];
+      return bs[P - 1];
+    });
+    dilu_backward(A, Ds, r, bs);
+  }
+  const double* bt = bs;
   const double rho0 = cgs_dot(b, b, n);
   rep.R0 = std::sqrt(std::abs(rho0));
-  if (rho0 < negligible_rho) return rep;
+  if (rho0 < negligible_rho) {
+    for (int i = 0; i < n; ++i) xs[i] = 0.0;
+    return rep;
+  }
 
+  // r, p and u start as b~ and x as 0: the first iteration reads b~ in their place. Each dot
+  // product is summed in cell order in the loop that last writes its vector.
+  const double* pu = bt;
+  const double* pp = bt;
   double rho = rho0;
+  double bu = rho0;  // (b~, u)
   for (;;) {
     ++rep.count;
-    cgs_matvec(A, d, work.p, work.v);
-    cgs_precond(kind, A, d, D, work.v, work.q);
-    const double alpha = cgs_dot(b, work.u, n) / (cgs_dot(b, work.v, n) + breakdown_guard);
+    precond_product(kind, A, ds, Ds, pp, v, q);
+    const double alpha = bu / (cgs_dot(b, work.v, n) + breakdown_guard);
     for (int i = 0; i < n; ++i) {
-      q[i] = u[i] - alpha * v[i];
-      w[i] = alpha * (u[i] + q[i]);
+      q[i] = pu[i] - alpha * v[i];
+      w[i] = alpha * (pu[i] + q[i]);
     }
-    cgs_matvec(A, d, work.w, work.v);
-    cgs_precond(kind, A, d, D, work.v, work.u);
-    for (int i = 0; i < n; ++i) {
-      r[i] -= v[i];
-      xs[i] += w[i];
+    precond_product(kind, A, ds, Ds, w, v, u);
+    double rho_new = 0, e = 0;
+    if (rep.count == 1) {
+      for (int i = 0; i < n; ++i) {
+        r[i] = bt[i] - v[i];
+        xs[i] = 0.0 + w[i];
+        rho_new += bt[i] * r[i];
+        e += r[i] * r[i];
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        r[i] -= v[i];
+        xs[i] += w[i];
+        rho_new += bt[i] * r[i];
+        e += r[i] * r[i];
+      }
     }
-    const double rho_new = cgs_dot(b, work.r, n);
-    const double e = cgs_dot(work.r, work.r, n);
     rep.R1 = std::sqrt(std::abs(e));
     if (e / rho0 < converged_ratio) break;
     // a residual that overflowed or became NaN cannot recover: the iterate is not returned as a solution
@@ -143,10 +216,14 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
       break;
     }
     const double beta = rho_new / (rho + breakdown_guard);
+    bu = 0;
     for (int i = 0; i < n; ++i) {
       u[i] = r[i] + beta * q[i];
-      p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * p[i];
+      p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * pp[i];
+      bu += bt[i] * u[i];
     }
+    pu = u;
+    pp = p;
     rho = rho_new;
   }
   solver_summary_line("CGS", code, iter, rep.count, rep.R0, rep.R1);

@@ -228,7 +228,7 @@ void lsip_block_link(BlockLink mode, const BlockLayout& blocks, const LinkMatrix
 }
 
 LsipReport les_lsip(int code, int iter, const BlockLayout& blocks, const LinkMatrix& A, OneBased<const double> aP,
-                    OneBased<const double> RHS, OneBased<double> X, const LsipWork& w) {
+                    OneBased<const double> RHS, OneBased<double> X, const LsipWork& w, bool reuse_factors) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of LES_LSIP", zan::To::summary);
@@ -236,7 +236,15 @@ LsipReport les_lsip(int code, int iter, const BlockLayout& blocks, const LinkMat
   const int n = A.NCELL;
   const int* off = A.LCLFC1.first;
   const double* a = A.ACOEF.first;
-  for (int p = 1; p <= n; ++p) {
+  // the sweeps write only R, FP and T: the factors of the solve before stand for its matrix
+  if (reuse_factors) {
+    for (int p = 1; p <= n; ++p) {
+      w.B(p) = RHS(blocks.Lcell(p));
+      w.FP(p) = 0.0;
+      w.T(p) = 0.0;
+    }
+  }
+  for (int p = 1; p <= n && !reuse_factors; ++p) {
     const int c = blocks.Lcell(p);
     const double* links = a + off[c - 1];
     assert(off[c] - off[c - 1] == 4);
@@ -251,12 +259,14 @@ LsipReport les_lsip(int code, int iter, const BlockLayout& blocks, const LinkMat
     w.T(p) = 0.0;
   }
   // a block's edge links leave its line sweeps: they reach its right-hand side through T
-  lsip_block_link(BlockLink::clear, blocks, A, w);
-  for_blocks(blocks, [&](int NI, int NJ, int cells) {
-    const LsipBlock blk = lsip_block(w, cells, NI, NJ);
-    lsip_x(blk, NI, NJ, code);
-    prepare_rows(blk, NI, NJ);
-  });
+  if (!reuse_factors) {
+    lsip_block_link(BlockLink::clear, blocks, A, w);
+    for_blocks(blocks, [&](int NI, int NJ, int cells) {
+      const LsipBlock blk = lsip_block(w, cells, NI, NJ);
+      lsip_x(blk, NI, NJ, code);
+      prepare_rows(blk, NI, NJ);
+    });
+  }
 
   // The sweeps stop when the largest |FP| has stopped changing, measured against its value
   // after the first sweep: a test of the correction coming to rest, not of the residual of

@@ -54,9 +54,13 @@ SorReport les_sor(int code, int iter, const LinkMatrix& A, OneBased<const double
                   OneBased<double> r, OneBased<double> x);
 
 // x for the system, preconditioned by the kind USER(29) selects, D receiving the DILU
-// diagonal; b is left holding M^-1 b. A failure is reported, not fatal.
+// diagonal; b is left holding M^-1 b. A failure is reported, not fatal. With reuse_D, D
+// already holds the DILU diagonal of this matrix and diagonal (a second right-hand side of
+// the same system) and is not built again. b_copy, when given, receives b before it is
+// overwritten (NCELL values).
 CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
-                  OneBased<double> b, const CgsVectors& work, OneBased<double> x);
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D = false,
+                  double* b_copy = nullptr);
 
 // y = A x.
 void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const double> x, OneBased<double> y);
@@ -114,8 +118,10 @@ struct LsipReport {
 // sweeps; from the second sweep on the links that leave a block carry its neighbours' latest
 // values. A last change above the first sweep's, or a value that is no longer a number,
 // stops the run. aP may be the same slice as work.R. `code` and `iter` are also printed.
+// With reuse_factors the work areas still hold the factors of this matrix from the solve
+// before (a second right-hand side): only the sweeps run.
 LsipReport les_lsip(int code, int iter, const BlockLayout& blocks, const LinkMatrix& A, OneBased<const double> aP,
-                    OneBased<const double> RHS, OneBased<double> X, const LsipWork& work);
+                    OneBased<const double> RHS, OneBased<double> X, const LsipWork& work, bool reuse_factors = false);
 
 // The incomplete factorisation of one block in place: its links and diagonal become BW, BE,
 // BS, BN, RD, BSW and BSE, with the cancellation parameter alpha of equation NV (0.99 for

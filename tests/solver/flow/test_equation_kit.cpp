@@ -4,6 +4,7 @@
 // linear-solve step with its solver choice and the CGS failure that falls back to SOR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/flow/equation_kit.hpp"
@@ -372,6 +373,57 @@ TEST_F(KitTest, LinearSolveStep) {
   EXPECT_GT(solve(run.NVK, s), 1);
   run.SOLVER_VAR[static_cast<std::size_t>(run.NVU)] = 3;
   soltest::expect_stop([&] { solve(run.NVU, s); }, "Stopped in gen_lineq.f", 3);
+}
+
+// The V solve of the momentum step uses again the DILU diagonal that the U solve of the same
+// matrix left in the scratch slice, and gives what a solve building it again gives, to the
+// last bit; after a solve that left no DILU diagonal there (SOR, or the diagonal
+// preconditioner), or with the diagonal in another slice, it builds its own.
+TEST_F(KitTest, SecondRightHandSideOfTheSameMatrix) {
+  const std::vector<kittest::Row> rows = kittest::grid_rows(6, 5, 0.3, 2.0);
+  std::vector<double> d, b1, b2;
+  for (std::size_t c = 0; c < rows.size(); ++c) {
+    double sum = 0.1;
+    for (const auto& slot : rows[c]) sum += slot.second;
+    d.push_back(sum);
+    b1.push_back(std::sin(0.5 * static_cast<double>(c)));
+    b2.push_back(std::cos(0.9 * static_cast<double>(c)));
+  }
+  kittest::System s(rows, d, b1);
+  std::vector<double> D1(d.size(), 7.0), D2(d.size(), 7.0), backup(d.size(), 0.0);
+  const auto solve = [&](int code, const std::vector<double>& rhs, std::vector<double>& D, bool same) {
+    s.b = rhs;
+    sol::gen_lineq(code, 1, s.matrix(),
+                   {kittest::System::view(s.d), kittest::System::view(s.b), kittest::System::view(s.x),
+                    kittest::System::view(D), kittest::System::view(backup), same},
+                   s.work());
+    return s.x;
+  };
+  run.SOLVER_VAR.fill(2);
+  run.SOLVER_VAR[static_cast<std::size_t>(run.NVK)] = 1;
+  run.USER[29] = 0;
+  std::fill(D1.begin(), D1.end(), 7.0);
+  const std::vector<double> fresh = solve(run.NVV, b2, D1, false);
+  const struct {
+    const char* what;
+    int first_code;
+    int first_kind;
+    bool other_slice;
+  } cases[] = {
+      {"after the U solve", run.NVU, 0, false},
+      {"after SOR", run.NVK, 0, false},
+      {"after the diagonal preconditioner", run.NVU, sol::diagonal_preconditioner, false},
+      {"diagonal in another slice", run.NVU, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::fill(D1.begin(), D1.end(), 7.0);
+    std::fill(D2.begin(), D2.end(), 7.0);
+    run.USER[29] = c.first_kind;
+    solve(c.first_code, b1, D1, false);
+    run.USER[29] = 0;
+    EXPECT_EQ(solve(run.NVV, b2, c.other_slice ? D2 : D1, true), fresh);
+  }
 }
 
 // Cross diffusion on sheared cells: what a face takes from one cell it gives the other, so

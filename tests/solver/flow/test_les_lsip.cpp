@@ -109,6 +109,26 @@ TEST_F(LsipTest, BlocksReachTheSolutionOfOneBlock) {
   }
 }
 
+// A second right-hand side of the same matrix (V after U) solved on the factors the first
+// solve left in the work areas gives the solution of a solve that factorises again, to the
+// last bit, on blocks whose links cross between them.
+TEST_F(LsipTest, SecondRightHandSideOnTheFactorsLeft) {
+  const std::vector<BlockRect> blocks{{0, 0, 4, 3}, {4, 0, 4, 3}, {0, 3, 8, 3}};
+  const auto f2 = [](double x, double y) { return std::cos(0.4 * x) + 0.1 * y; };
+  BlockSystem first(blocks, 1.0, 0.5, 0.05, smooth, [](double x, double y) { return 0.1 * x - 0.05 * y * y; });
+  BlockSystem fresh(blocks, 1.0, 0.5, 0.05, smooth, f2);
+  first.solve(run.NVU);
+  fresh.solve(run.NVU);
+  first.sys.b = fresh.sys.b;
+  first.sys.x.assign(first.sys.x.size(), 7.0);
+  const sol::LsipReport rep =
+      sol::les_lsip(run.NVU, 1, first.layout(), first.sys.matrix(), kittest::System::view(std::as_const(first.sys.d)),
+                    kittest::System::view(std::as_const(first.sys.b)), kittest::System::view(first.sys.x),
+                    first.work(), true);
+  EXPECT_GT(rep.sweeps, 1);
+  EXPECT_EQ(first.sys.x, fresh.sys.x);
+}
+
 // Nothing to solve: x = 0 after two sweeps (one when MAXSWEEP is 1), and no failure. One
 // sweep is never a failure either. On a block of one row or one column the factorisation is
 // the matrix itself, and one sweep solves it; two one-row blocks side by side are each

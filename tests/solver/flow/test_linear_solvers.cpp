@@ -140,4 +140,144 @@ TEST_F(LinearSolverTest, DiluOfATriangularMatrixIsExact) {
   EXPECT_EQ(s.D, (std::vector<double>{1.0, 0.5, 0.25}));
 }
 
+// CGS written out plainly, one loop per step: the product, then the preconditioner on cleared
+// work vectors (the DILU diagonal built on a cleared D), each dot product in a loop of its
+// own. les_cgs must give the same iterates to the last bit.
+std::vector<double> plain_cgs(const System& s, int kind, int& count) {
+  const int n = s.n();
+  const auto slots = [&](int P) { return std::pair{s.offsets[P - 1], s.offsets[P]}; };
+  const auto col = [&](int k) { return static_cast<std::size_t>(s.columns[static_cast<std::size_t>(k)] - 1); };
+  const auto a = [&](int k) { return s.links[static_cast<std::size_t>(k)]; };
+  std::vector<double> D(static_cast<std::size_t>(n), 0.0);
+  for (int P = 1; P <= n; ++P) {
+    double sigma = 0;
+    for (auto [k, e] = slots(P); k < e; ++k)
+      sigma += a(k) * s.links[static_cast<std::size_t>(s.transposed[static_cast<std::size_t>(k)] - 1)] * D[col(k)];
+    const double pivot = s.d[static_cast<std::size_t>(P - 1)] - sigma;
+    D[static_cast<std::size_t>(P - 1)] = 1.0 / (pivot < 1e-20 ? s.d[static_cast<std::size_t>(P - 1)] : pivot);
+  }
+  const auto precond = [&](std::vector<double>& z) {
+    if (kind == sol::diagonal_preconditioner) {
+      for (int P = 0; P < n; ++P) z[static_cast<std::size_t>(P)] /= s.d[static_cast<std::size_t>(P)];
+      return;
+    }
+    std::vector<double> y(static_cast<std::size_t>(n), 0.0);
+    for (int P = 1; P <= n; ++P) {
+      double t = 0;
+      for (auto [k, e] = slots(P); k < e; ++k) t += a(k) * D[col(k)] * y[col(k)];
+      y[static_cast<std::size_t>(P - 1)] = z[static_cast<std::size_t>(P - 1)] + t;
+    }
+    std::fill(z.begin(), z.end(), 0.0);
+    for (int P = n; P >= 1; --P) {
+      double t = 0;
+      for (auto [k, e] = slots(P); k < e; ++k) t += a(k) * z[col(k)];
+      z[static_cast<std::size_t>(P - 1)] = D[static_cast<std::size_t>(P - 1)] * (y[static_cast<std::size_t>(P - 1)] + t);
+    }
+  };
+  const auto product = [&](const std::vector<double>& x) {
+    std::vector<double> y(static_cast<std::size_t>(n));
+    for (int P = 1; P <= n; ++P) {
+      double t = 0;
+      for (auto [k, e] = slots(P); k < e; ++k) t += a(k) * x[col(k)];
+      y[static_cast<std::size_t>(P - 1)] = s.d[static_cast<std::size_t>(P - 1)] * x[static_cast<std::size_t>(P - 1)] - t;
+    }
+    precond(y);
+    return y;
+  };
+  const auto dot = [](const std::vector<double>& x, const std::vector<double>& y) {
+    double t = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) t += x[i] * y[i];
+    return t;
+  };
+  std::vector<double> bt = s.b, x(static_cast<std::size_t>(n), 0.0);
+  precond(bt);
+  std::vector<double> r = bt, p = bt, u = bt, q(bt.size()), w(bt.size());
+  const double rho0 = dot(bt, bt);
+  double rho = rho0;
+  count = 0;
+  if (rho0 < 1e-24) return x;
+  for (;;) {
+    ++count;
+    std::vector<double> v = product(p);
+    const double alpha = dot(bt, u) / (dot(bt, v) + 1e-40);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      q[i] = u[i] - alpha * v[i];
+      w[i] = alpha * (u[i] + q[i]);
+    }
+    v = product(w);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      r[i] -= v[i];
+      x[i] += w[i];
+    }
+    const double rho_new = dot(bt, r);
+    if (dot(r, r) / rho0 < 1e-8 || count >= 200) return x;
+    const double beta = rho_new / (rho + 1e-40);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      u[i] = r[i] + beta * q[i];
+      p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * p[i];
+    }
+    rho = rho_new;
+  }
+}
+
+// Rows of three slots in a shuffled order, as on a triangle mesh: a ring of cells, each
+// linked to its two neighbours, every first and second of three also to a cell 4 away
+// (a boundary slot in the others), a time term on the diagonal.
+std::vector<Row> ring_rows(int n) {
+  std::vector<Row> rows(static_cast<std::size_t>(n));
+  const auto nb = [n](int c, int k) { return (c - 1 + k + n) % n + 1; };
+  for (int c = 1; c <= n; ++c) {
+    const double east = 0.3 + 0.2 * std::sin(c), far = 0.1 + 0.05 * std::cos(3.0 * c);
+    Row& row = rows[static_cast<std::size_t>(c - 1)];
+    if (c % 3 == 0) row = {{nb(c, 1), east}, {nb(c, -1), east}, {c, 0.0}};
+    else if (c % 3 == 1) row = {{nb(c, 4), far}, {nb(c, 1), east}, {nb(c, -1), east}};
+    else row = {{nb(c, -1), east}, {nb(c, -4), far}, {nb(c, 1), east}};
+  }
+  return rows;
+}
+
+// The fused product and preconditioner sweeps, the sweeps that skip the cleared halves and the
+// dot products summed where their vectors are written change no iterate: les_cgs matches
+// the plain algorithm bit for bit on rows of 3 and 4 slots with both preconditioners, after
+// as many iterations. A second right-hand side solved with the preconditioner of the first
+// (as V after U) matches a solve that builds it again.
+TEST_F(LinearSolverTest, CgsMatchesThePlainAlgorithmExactly) {
+  const auto with_time_term = [](const std::vector<Row>& rows, double dt_term) {
+    std::vector<double> d, b;
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+      double sum = 0;
+      for (const auto& slot : rows[c]) sum += slot.second;
+      d.push_back(sum + dt_term * (1.0 + 0.3 * std::cos(static_cast<double>(c))));
+      b.push_back(std::sin(0.7 * static_cast<double>(c)) + 0.2);
+    }
+    return System(rows, d, b);
+  };
+  const std::vector<System> systems{with_time_term(kittest::grid_rows(17, 11, 0.3, 2.0), 0.05),
+                                    with_time_term(ring_rows(150), 0.02)};
+  for (const System& base : systems) {
+    for (int kind : {sol::diagonal_preconditioner, 0}) {
+      SCOPED_TRACE(::testing::Message() << base.n() << " cells, USER(29) " << kind);
+      run.USER[29] = kind;
+      System s = base;
+      int plain_count = 0;
+      const std::vector<double> plain = plain_cgs(base, kind, plain_count);
+      const sol::CgsReport rep = cgs(s);
+      ASSERT_GT(plain_count, 2);
+      EXPECT_EQ(rep.count, plain_count);
+      EXPECT_EQ(s.x, plain);
+
+      // the same matrix with another right-hand side, its D kept from the solve above
+      System second = base;
+      for (std::size_t c = 0; c < second.b.size(); ++c) second.b[c] = std::cos(1.3 * static_cast<double>(c));
+      const System fresh_base = second;
+      second.D = s.D;
+      sol::les_cgs(2, 1, second.matrix(), System::view(second.d), System::view(second.D), System::view(second.b),
+                   second.work(), System::view(second.x), true);
+      System fresh = fresh_base;
+      cgs(fresh);
+      EXPECT_EQ(second.x, fresh.x);
+    }
+  }
+}
+
 }  // namespace
