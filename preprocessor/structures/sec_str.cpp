@@ -41,8 +41,6 @@ namespace pre {
 
 namespace {
 
-}
-
 // ---- steps every structure kind shares ----
 
 constexpr int unit_crest = 36;                        // crest-profile files

@@ -127,7 +127,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
   }
 }
 
-void start_up(std::span<const std::string> args) {
+void read_case(std::span<const std::string> args) {
   set_constants();
   set_default_solver();
   set_default_params();
@@ -143,6 +143,10 @@ void start_up(std::span<const std::string> args) {
   zan::say("     Check _INF.dat or monitor point files for solution progress and convergence");
   read_module_inputs();
   restore_state();
+}
+
+void start_up(std::span<const std::string> args) {
+  read_case(args);
   set_up_structures_and_banks();
 
   std::error_code ec;

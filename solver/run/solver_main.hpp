@@ -13,9 +13,12 @@ namespace sol {
 // command-line arguments without the program name. Fatal conditions throw zan::Stop.
 void solver_main(std::span<const std::string> args);
 
-// The start-up of a run before the run driver: constants and defaults, both passes over the
-// case file with the parameter list, the pools, the optional inputs, the restored state or
-// the connectivity, structures and banks, the Output_MISC folder and the solver checks.
+// The case as read: constants and defaults, both passes over the case file with the
+// parameter list, the pools, the optional inputs, the restored state or the connectivity.
+void read_case(std::span<const std::string> args);
+
+// The start-up of a run before the run driver: read_case, then the structures and banks,
+// the Output_MISC folder and the solver checks.
 void start_up(std::span<const std::string> args);
 
 // solver_main with the program's ending (zan::run_program): every file closed and checked,

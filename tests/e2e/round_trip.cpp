@@ -561,7 +561,7 @@ int read_case_in_solver(const std::string& name, testsupport::WorkFolderTest& te
   const std::vector<std::string> args{name};
   const int status = zan::run_program(
       [&] {
-        sol::start_up(args);
+        sol::read_case(args);  // the records as read, before any set-up turns them into faces
         if (then) then();
       },
       sol::write_stop);

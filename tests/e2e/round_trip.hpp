@@ -28,10 +28,10 @@ void reset_both_programs();
 // status.
 int run_solver(const std::string& name, testsupport::WorkFolderTest& test);
 
-// The solver's start-up alone on <name>.DAT, so that its module data holds the case as read,
-// before the run changes it, and then `then` (the geometry, say) while the run's files are
-// open; the exit status as the program would give it. A case of a module this program does
-// not run stops ("Not ready in") after both passes.
+// The solver's reading of <name>.DAT alone (read_case), so that its module data holds the
+// case as read, before any set-up turns records into faces, and then `then` (the geometry,
+// say) while the run's files are open; the exit status as the program would give it. A case
+// of a module this program does not run stops ("Not ready in") after both passes.
 int read_case_in_solver(const std::string& name, testsupport::WorkFolderTest& test,
                         const std::function<void()>& then = {});
 

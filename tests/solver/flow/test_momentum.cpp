@@ -52,7 +52,7 @@ struct MomentumTest : KitTest {
 // F = |u| A g (n^2 s + n_c^2) / max(h, 1e-10)^(1/3) on the diagonal and as -u F, -v F.
 TEST_F(MomentumTest, BedFriction) {
   sol::structures.press_data.resize(1);
-  sol::structures.press_data[0].Manning = 0.02;
+  sol::structures.press_data[0].ceiling_friction = 0.0004;  // n_c^2 of a flat ceiling, n_c 0.02
   const struct {
     double h, sx, sy;
     int N_PRESS, zone;
