@@ -1,7 +1,8 @@
 // The water level on one side of a structure and the relaxed store of its discharge. A side
 // is measured on its wet structure faces, area-weighted by face length, or on the faces of
 // its BCDATA string, where each face takes its wet cell or the mean of two wet cells. Its
-// level is the mean surface, at least the mean bed, plus the velocity head when HEAD is 1.
+// level is the mean surface, at least the mean bed, plus the velocity head when HEAD is 1
+// (for a culvert only while the side holds water: its depth sum above 0.001).
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +29,9 @@ double speed(const StructureCells& cells, int c) { return std::sqrt(cells.U(c) *
 }  // namespace
 
 SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells, std::span<const int> rows,
-                     std::span<const int> bcdata_faces, bool has_bcdata, int HEAD) {
+                     std::span<const int> bcdata_faces, bool has_bcdata, int HEAD, const SideRules& rules) {
   const double wet_depth = 1.15 * run.WD_MIN;
+  const double wet_face = rules.wet_face * run.WD_MIN;
   SideLevel side;
   Sums sums;
   for (const int b : rows) {
@@ -37,7 +39,7 @@ SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const Structure
     const int f = row.IFACE, c = row.ICELL;
     const double zf = std::max(m.CELL_ELEV(c), bt.RBND(run.NVZB, b));
     const double d = cells.WSE(c) - zf;
-    if (cells.cell_type(c) <= 0 || d < wet_depth) continue;
+    if (cells.cell_type(c) <= 0 || d < wet_face) continue;
     side.wet_length += m.AREA(f);
     if (!has_bcdata) sums.add(m.AREA(f), d, cells.WSE(c), zf, speed(cells, c));
   }
@@ -56,7 +58,7 @@ SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const Structure
   if (sums.D < 1e-10 || sums.W <= 0.0 || (sums.S - sums.Z) / sums.W < wet_depth) return side;
   side.dry = false;
   side.level = std::max(sums.S / sums.W, sums.Z / sums.W);
-  if (HEAD == 1) {
+  if (HEAD == 1 && (!rules.head_needs_depth || sums.D > 0.001)) {
     const double v = sums.V / sums.W;
     side.level += 0.5 * v * v / structure_gravity;
   }
@@ -64,19 +66,21 @@ SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const Structure
 }
 
 StructureLevels structure_levels(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
-                                 const StructureRef& s) {
+                                 const StructureRef& s, bool culvert) {
   const auto rows = [](const std::vector<int>& list, int nodes) {
     return std::span<const int>(list.data(), static_cast<std::size_t>(std::max(nodes - 1, 0)));
   };
   // a side with a BCDATA string of N >= 1 vertices is measured on its N - 1 faces only
-  const auto measure = [&](const std::vector<int>& ibdf, int nodes, const std::vector<int>& bc, int N) {
+  const auto measure = [&](const std::vector<int>& ibdf, int nodes, const std::vector<int>& bc, int N,
+                           const SideRules& rules) {
     const std::span<const int> faces =
         N < 1 ? std::span<const int>() : std::span<const int>(bc.data(), static_cast<std::size_t>(N - 1));
-    return side_level(m, bt, cells, rows(ibdf, nodes), faces, N >= 1, s.HEAD);
+    return side_level(m, bt, cells, rows(ibdf, nodes), faces, N >= 1, s.HEAD, rules);
   };
+  const SideRules up_rules{1.15, culvert}, dn_rules{culvert ? 1.12 : 1.15, culvert};
   StructureLevels lv;
-  lv.up = measure(s.faces.IBDF_Up, s.nodes.Number_of_Nodes_Upstream, s.bcdata.BCDATA_Up, s.bcdata.N_Up);
-  lv.dn = measure(s.faces.IBDF_Dn, s.nodes.Number_of_Nodes_Downstream, s.bcdata.BCDATA_Dn, s.bcdata.N_Dn);
+  lv.up = measure(s.faces.IBDF_Up, s.nodes.Number_of_Nodes_Upstream, s.bcdata.BCDATA_Up, s.bcdata.N_Up, up_rules);
+  lv.dn = measure(s.faces.IBDF_Dn, s.nodes.Number_of_Nodes_Downstream, s.bcdata.BCDATA_Dn, s.bcdata.N_Dn, dn_rules);
   if (s.ZD > zd_not_given) {
     lv.dn.level = s.ZD;
     lv.dn.dry = false;

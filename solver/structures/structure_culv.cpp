@@ -100,7 +100,7 @@ void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureC
   int i = 0;
   for (CulvData& c : structures.culv_data) {
     ++i;
-    const StructureLevels lv = structure_levels(m, bt, cells, structure_ref(c));
+    const StructureLevels lv = structure_levels(m, bt, cells, structure_ref(c), true);
     // a dry outlet leaves the culvert in inlet control
     const double H_up = lv.up.level, H_dn = lv.dn.dry ? dry_side_level : lv.dn.level;
     BarrelFlow barrel;

@@ -64,14 +64,22 @@ struct SideLevel {
   double level = 0.0;       // [m]; 0 on a dry side
   bool dry = true;
 };
+// A culvert measures its sides with two rules of its own: its downstream structure faces
+// count as wet from 1.12 WD_MIN (the side's dryness test keeps 1.15 WD_MIN), and the
+// velocity head is added only while the side's depth sum (length times depth) exceeds 0.001.
+struct SideRules {
+  double wet_face = 1.15;        // a structure face counts from this many WD_MIN
+  bool head_needs_depth = false;  // the velocity head only while the depth sum exceeds 0.001
+};
 SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
-                     std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD);
-// Both sides of structure s.
+                     std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD,
+                     const SideRules& rules = {});
+// Both sides of structure s; `culvert` applies the culvert's rules.
 struct StructureLevels {
   SideLevel up, dn;
 };
 StructureLevels structure_levels(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
-                                 const StructureRef& s);
+                                 const StructureRef& s, bool culvert = false);
 
 // The relaxed store of a new discharge: Q itself at the first step of an unsteady run,
 // 0.9 Q + 0.1 of the stored value otherwise.

@@ -243,6 +243,33 @@ TEST_F(StructureStepsTest, SideLevels) {
   // a side shallower than 1.15 WD_MIN is dry
   for (int j = 0; j < ny; ++j) level(cell(21, j), 1.1 * run.WD_MIN);
   EXPECT_TRUE(dn_level().dry);
+
+  // a culvert's outlet faces count from 1.12 WD_MIN, a weir's from 1.15 WD_MIN
+  const auto culvert_side = [&](bool up) {
+    const sol::StructureLevels lv = sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w), true);
+    return up ? lv.up : lv.dn;
+  };
+  for (int j = 0; j < ny; ++j) level(cell(21, j), 2.0);
+  level(cell(21, 0), 1.13 * run.WD_MIN);
+  EXPECT_DOUBLE_EQ(dn_level().wet_length, 9.0);
+  EXPECT_DOUBLE_EQ(culvert_side(false).wet_length, 10.0);
+  EXPECT_DOUBLE_EQ(culvert_side(false).level, (9 * 2.0 + 1.13 * run.WD_MIN) / 10.0);
+
+  // a culvert adds the velocity head only while the side's depth sum exceeds 0.001
+  const double WD_MIN = run.WD_MIN;
+  run.WD_MIN = 1e-4;
+  w.HEAD = 1;
+  for (int j = 0; j < ny; ++j) dry(cell(19, j));
+  sol::real_view(sol::pool.rs.U)(cell(19, 0)) = 2.0;
+  for (const double depth : {0.0005, 0.002}) {
+    SCOPED_TRACE(depth);
+    level(cell(19, 0), depth);
+    const double head = 0.5 * 4.0 / 9.808;
+    EXPECT_NEAR(up_level().level, depth + head, 1e-12);
+    EXPECT_NEAR(culvert_side(true).level, depth + (depth > 0.001 ? head : 0.0), 1e-12);
+  }
+  w.HEAD = 0;
+  run.WD_MIN = WD_MIN;
 }
 
 TEST_F(StructureStepsTest, DischargeOnTheFaces) {
