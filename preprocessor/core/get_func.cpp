@@ -1,4 +1,5 @@
-// get_func: one general function from a function file.
+// get_func: one general function from a function file; the scaling of the last time-value
+// function and of the last general function to the units of the case.
 //
 // Function file (unit 36), text, lines in any order:
 //   "//" or "!" lines, blank lines   comments, anywhere
@@ -77,6 +78,22 @@ void get_func(std::string_view file) {
   zan::say("");
   zan::say(" *** FUNCtion file is read in successfully");
   gfunc.POINTER_FUNC += points;
+}
+
+void scale_last_series(double time_factor, double value_factor) {
+  const auto& entry = tvf.LTVF[static_cast<std::size_t>(tvf.NTVF)];
+  for (int k = entry[0]; k < entry[0] + entry[1]; ++k) {
+    tvf.TVFT[static_cast<std::size_t>(k)] *= time_factor;
+    tvf.TVFY[static_cast<std::size_t>(k)] *= value_factor;
+  }
+}
+
+void scale_last_function(double x_factor, double y_factor) {
+  const auto& entry = gfunc.LFUNC[static_cast<std::size_t>(gfunc.N_FUNC)];
+  for (int k = entry[0]; k < entry[0] + entry[1]; ++k) {
+    gfunc.XFUNC[static_cast<std::size_t>(k)] *= x_factor;
+    gfunc.YFUNC[static_cast<std::size_t>(k)] *= y_factor;
+  }
 }
 
 }  // namespace pre

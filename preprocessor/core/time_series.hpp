@@ -56,4 +56,9 @@ void get_tvf2(std::string_view file, TvfSet& set, int ncol, int max_functions, i
 // "!", blank lines and title lines (RATING, RC_INLETQ, RC-INLETQ, SEDGRAD) may stand anywhere.
 void get_func(std::string_view file);
 
+// The points of the last time-value function of the flow set, times and values scaled (a
+// file in days or in foot units), and those of the last general function, x and y scaled.
+void scale_last_series(double time_factor, double value_factor);
+void scale_last_function(double x_factor, double y_factor);
+
 }  // namespace pre

@@ -1442,21 +1442,6 @@ const CrestTexts link_crest_texts{"ZCrest file LINK does not exist!", "unable to
                                   "Stopped in sec_str LINK: Number of (d Zcrest) data point exceeded 1000",
                                   "Stopped in sec_str LINK: number of (D Zcrest) points are less than 2"};
 
-// The points of the last time-value function and of the last general function.
-void scale_last_series(double time_factor, double value_factor) {
-  const auto& entry = tvf.LTVF[static_cast<std::size_t>(tvf.NTVF)];
-  for (int k = entry[0]; k < entry[0] + entry[1]; ++k) {
-    tvf.TVFT[static_cast<std::size_t>(k)] *= time_factor;
-    tvf.TVFY[static_cast<std::size_t>(k)] *= value_factor;
-  }
-}
-void scale_last_function(double x_factor, double y_factor) {
-  const auto& entry = gfunc.LFUNC[static_cast<std::size_t>(gfunc.N_FUNC)];
-  for (int k = entry[0]; k < entry[0] + entry[1]; ++k) {
-    gfunc.XFUNC[static_cast<std::size_t>(k)] *= x_factor;
-    gfunc.YFUNC[static_cast<std::size_t>(k)] *= y_factor;
-  }
-}
 
 bool word_is(const WordBuf& wb, int k, const char* key, int nmin) { return wb.nwords >= k && key_match(word(wb, k), key, nmin); }
 
