@@ -103,10 +103,10 @@ extern "C" void
 __wrap__ZN3sol28structure_obstruction_sourceERKNS_8MeshViewENS_8OneBasedIKiEENS3_IdEENS3_IKdEES8_S8_(
     const sol::MeshView& m, sol::OneBased<const int> cell_obstr, sol::OneBased<double> DRAG,
     sol::OneBased<const double> WSE, sol::OneBased<const double> U, sol::OneBased<const double> V) {
-  const Clock::time_point start = Clock::now();
+  const double start = cpu_seconds();
   __real__ZN3sol28structure_obstruction_sourceERKNS_8MeshViewENS_8OneBasedIKiEENS3_IdEENS3_IKdEES8_S8_(
       m, cell_obstr, DRAG, WSE, U, V);
-  obstruction_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  obstruction_seconds += cpu_seconds() - start;
 }
 
 namespace {
