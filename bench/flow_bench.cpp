@@ -22,6 +22,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <vector>
@@ -110,6 +111,23 @@ __wrap__ZN3sol28structure_obstruction_sourceERKNS_8MeshViewENS_8OneBasedIKiEENS3
 }
 
 namespace {
+
+// A fingerprint of the bits of the flow the passes leave (FNV-1a over U, V, WSE, WD and the
+// face fluxes): a change of the code that keeps every result leaves it as it was.
+unsigned long long state_fingerprint() {
+  const sol::RealSlices& rs = sol::pool.rs;
+  unsigned long long h = 14695981039346656037ull;
+  for (const sol::Slice* s : {&rs.U, &rs.V, &rs.WSE, &rs.WD, &rs.CONV})
+    for (const double x : sol::rslice(*s)) {
+      unsigned long long bits = 0;
+      std::memcpy(&bits, &x, sizeof bits);
+      for (int k = 0; k < 8; ++k) {
+        h ^= (bits >> (8 * k)) & 0xffu;
+        h *= 1099511628211ull;
+      }
+    }
+  return h;
+}
 
 // n piers of radius 0.5 m, CD 1.2, standing from below the bed to above the water, at the
 // centres of a grid of about n cells of equal sides over the channel.
@@ -252,6 +270,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < passes; ++k) sol::time_loop_pass(steps);
   const double seconds = cpu_seconds() - start;
   const long long allocated = allocations;
+  const unsigned long long state = state_fingerprint();
 
   const MemoryFloor floor = memory_floor(5);
   const double cell_iterations = static_cast<double>(sol::run.NCELL) * static_cast<double>(outer_iterations);
@@ -276,6 +295,7 @@ int main(int argc, char** argv) {
                 100.0 * obstruction_seconds / seconds);
   std::printf("seconds per outer iteration: %.4g\n", seconds / static_cast<double>(outer_iterations));
   std::printf("allocations during the passes: %lld\n", allocated);
+  std::printf("state after the passes (U, V, WSE, WD, CONV): %016llx\n", state);
   std::filesystem::remove_all(folder);
   return allocated == 0 ? 0 : 2;
 }
