@@ -24,15 +24,18 @@ void no_links(const MeshView& m, int i, OneBased<double> ACOEF) {
   for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) ACOEF(s) = 0.0;
 }
 
-// min(1, sum |SU| / max(sum (DIAG - SP) |(U, V)|, 1e-10)).
-double normalised_residual(int n, OneBased<const double> SU, OneBased<const double> U, OneBased<const double> V,
-                           const MomentumRows& rows) {
-  double su = 0, scale = 0;
+// min(1, sum |SU| / max(sum (DIAG - SP) |(U, V)|, 1e-10)) for SU = SUX and SUY: the scale is
+// the same for both, so it is summed once.
+void normalised_residuals(int n, OneBased<const double> U, OneBased<const double> V, const MomentumRows& rows) {
+  double sux = 0, suy = 0, scale = 0;
   for (int i = 1; i <= n; ++i) {
-    su += std::abs(SU(i));
+    sux += std::abs(rows.SUX(i));
+    suy += std::abs(rows.SUY(i));
     scale += (rows.DIAG(i) - rows.SP(i)) * std::hypot(U(i), V(i));
   }
-  return std::min(1.0, su / std::max(scale, 1e-10));
+  const double d = std::max(scale, 1e-10);
+  run.ressum[static_cast<std::size_t>(run.NVU)] = std::min(1.0, sux / d);
+  run.ressum[static_cast<std::size_t>(run.NVV)] = std::min(1.0, suy / d);
 }
 
 // The relaxation r of the row of cell i.
@@ -63,9 +66,9 @@ void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const doub
     zan::say("START of FINAL", zan::To::summary);
   }
   const int n = m.NCELL;
-  run.ressum[static_cast<std::size_t>(run.NVU)] = normalised_residual(n, rows.SUX, U, V, rows);
-  run.ressum[static_cast<std::size_t>(run.NVV)] = normalised_residual(n, rows.SUY, U, V, rows);
+  normalised_residuals(n, U, V, rows);
 
+  // each cell's row, then its coupling coefficients, which read only that row
   const double URF = run.URF_VAR[static_cast<std::size_t>(run.NVU)];
   for (int i = 1; i <= n; ++i) {
     const double urf = row_relaxation(i, URF, w);
@@ -79,13 +82,10 @@ void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const doub
       rows.SUX(i) = rows.SUY(i) = 0.0;
     }
     rows.DIAG(i) = (rows.DIAG(i) - rows.SP(i)) * relaxed;
-  }
-  for (int i = 1; i <= n; ++i) {
     if (cell_type(i) != 1) {
       PCFU1(i) = PCFU2(i) = 0.0;
       continue;
     }
-    const double urf = row_relaxation(i, URF, w);
     const double G = run.GRAV * w.WD(i) * m.VOL(i);
     PCFU1(i) = G / (rows.DIAG(i) + 1e-60);
     PCFU2(i) = G / (rows.DIAG(i) * urf / (1 + urf) - rows.SP(i) + 1e-60);

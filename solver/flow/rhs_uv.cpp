@@ -13,20 +13,20 @@ namespace sol {
 
 namespace {
 
-void links_to_neighbours(const MeshView& m, const VelocityLevels& vel, const MomentumRows& rows) {
-  for (int i = 1; i <= m.NCELL; ++i) {
-    double sum = 0, su = 0, sv = 0;
-    for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
-      const double a = rows.ACOEF(s);
-      const int nb = m.LCLFC3(s);
-      sum += a;
-      su += a * (vel.U(nb) - vel.U(i));
-      sv += a * (vel.V(nb) - vel.V(i));
-    }
-    rows.DIAG(i) = sum;
-    rows.SUX(i) += su;
-    rows.SUY(i) += sv;
+// The links of cell i to its neighbours: their sum is the diagonal, their differences join
+// the residual.
+inline void links_to_neighbours(const MeshView& m, const VelocityLevels& vel, const MomentumRows& rows, int i) {
+  double sum = 0, su = 0, sv = 0;
+  for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
+    const double a = rows.ACOEF(s);
+    const int nb = m.LCLFC3(s);
+    sum += a;
+    su += a * (vel.U(nb) - vel.U(i));
+    sv += a * (vel.V(nb) - vel.V(i));
   }
+  rows.DIAG(i) = sum;
+  rows.SUX(i) += su;
+  rows.SUY(i) += sv;
 }
 
 // The water of cell i one and two time levels back [m3].
@@ -34,11 +34,14 @@ struct OldWater {
   double m1 = 0, m2 = 0;
 };
 
+// The links and then the time term of every cell, in one pass: each reads and writes only
+// the cell's own row.
 template <class Water>
-void time_term(const MeshView& m, const VelocityLevels& vel, Water water, const MomentumRows& rows) {
+void links_and_time_term(const MeshView& m, const VelocityLevels& vel, Water water, const MomentumRows& rows) {
   const double rdt = run.RDT;
   if (run.TIME_ORDER_NOW == 2) {
     for (int i = 1; i <= m.NCELL; ++i) {
+      links_to_neighbours(m, vel, rows, i);
       const OldWater w = water(i);
       const double N = run.tcoef2 * w.m1, O = run.tcoef3 * w.m2;
       rows.SP(i) -= (N - O) * rdt;
@@ -47,6 +50,7 @@ void time_term(const MeshView& m, const VelocityLevels& vel, Water water, const 
     }
   } else {
     for (int i = 1; i <= m.NCELL; ++i) {
+      links_to_neighbours(m, vel, rows, i);
       const double m1 = water(i).m1;
       rows.SP(i) -= m1 * rdt;
       rows.SUX(i) -= m1 * (vel.U(i) - vel.UO(i)) * rdt;
@@ -63,8 +67,9 @@ void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& st
     zan::say("", zan::To::summary);
     zan::say("START of RHS_UV", zan::To::summary);
   }
-  links_to_neighbours(m, vel, rows);
-  if (run.ITRANS == 1) {
+  if (run.ITRANS != 1) {
+    for (int i = 1; i <= m.NCELL; ++i) links_to_neighbours(m, vel, rows, i);
+  } else {
     const auto water = [&](int i) {
       // a dry cell keeps what water it holds, which may be below its bed: no mass to move
       return OldWater{std::max(storage.WDO(i), 0.0) * storage.VOLO(i), std::max(storage.WDOO(i), 0.0) * storage.VOLOO(i)};
@@ -80,9 +85,9 @@ void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& st
       return w;
     };
     if (run.N_PRESS != 0 && run.USER[21] > 0)
-      time_term(m, vel, with_slot, rows);
+      links_and_time_term(m, vel, with_slot, rows);
     else
-      time_term(m, vel, water, rows);
+      links_and_time_term(m, vel, water, rows);
   }
   // The mass sources' water, the zones' included, enters at rest here and only here; water
   // that a sink takes leaves with the cell's velocity and so changes no velocity.
