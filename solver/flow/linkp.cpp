@@ -18,11 +18,6 @@ void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CO
     zan::say("", zan::To::summary);
     zan::say("START of LINKP", zan::To::summary);
   }
-  std::fill_n(rows.SU.first, m.NCELL, 0.0);
-  std::fill_n(rows.SP.first, m.NCELL, 0.0);
-  for (int f = 1; f <= m.NFACE; ++f) F(f) = HF(f) * COEFP(f) * m.AREA(f);
-  for (int s = 1; s <= m.LCLVT1(m.NCELL + 1); ++s) rows.ACOEF(s) = F(m.LCLFC2(s));
-
   const bool per_length = run.USER[5] != 0;
   for (int f = 1; f <= m.NFACE; ++f) F(f) = per_length ? CONV(f) / std::max(HF(f), 1e-10) : CONV(f);
   // Water entering through a boundary face brings no depth change of a neighbour: only the
@@ -34,20 +29,23 @@ void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CO
     F(row.IFACE) = sigma * std::max(0.0, sigma * F(row.IFACE));
   }
 
+  // one pass over the slots: the conductance link of each face and the upwind link, and the
+  // cell's diagonal source, on a right-hand side and SP that start from 0
   const bool unsteady = run.ITRANS == 1;
   for (int i = 1; i <= m.NCELL; ++i) {
     double inflow = 0, largest = 0;
     for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
       const int f = m.LCLFC2(s);
       const double q = m.LOUT(s) * F(f);  // outflow positive
-      rows.ACOEF(s) += std::max(0.0, -q);
+      rows.ACOEF(s) = HF(f) * COEFP(f) * m.AREA(f) + std::max(0.0, -q);
       inflow -= q;
       largest = std::max(largest, std::abs(per_length ? F(f) : CONV(f)));
     }
+    rows.SU(i) = 0.0;
     if (unsteady) {
-      rows.SP(i) += inflow;
+      rows.SP(i) = 0.0 + inflow;
     } else {
-      rows.SP(i) += std::min(0.0, inflow) - largest;
+      rows.SP(i) = 0.0 + (std::min(0.0, inflow) - largest);
     }
   }
 
