@@ -4,6 +4,7 @@
 // orders, the residual's reference, and the velocity limiters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/flow/wse_correction.hpp"
@@ -66,6 +67,10 @@ TEST_F(WseCorrectionTest, LinkpUnsteadyAndSteady) {
     run.ITRANS = c.ITRANS;
     run.USER[5] = c.USER5;
     flow_east(c.q, c.q_out);
+    // the slices hold what the momentum step left in them
+    std::fill(su.begin(), su.end(), 7.0);
+    std::fill(sp.begin(), sp.end(), -3.0);
+    std::fill(acoef.begin(), acoef.end(), 5.0);
     links();
     EXPECT_NEAR(sp[0], c.sp1, 1e-15);
     EXPECT_NEAR(sp[1], c.sp2, 1e-15);
