@@ -10,8 +10,8 @@
 // 2, 1 and 0.5 m cells); all these by default. Only when named: plain (a flood over a dry
 // plain of 1000 m by 2000 m at 5 m cells for 5 h, at steps of 2, 5 and 10 s, the three runs
 // at once; printed: CPU seconds, the volume balance, and the peak depth and arrival time at
-// six monitor points) and plain-quick (the same at 20 m cells). FOLDER is
-// emptied for every run.
+// six monitor points) and plain-quick (the same at 20 m cells). FOLDER is emptied for
+// every run.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
