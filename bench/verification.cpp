@@ -7,9 +7,15 @@
 // Usage: verification ZAN2D_PRE ZAN2D FOLDER [study ...]; studies: tests (every flow of the
 // end-to-end tests, on their meshes and finer; or one group: tests-dams, tests-shoreline,
 // tests-bumps), dam-wet, dam-dry, dam-dry-c2 (the dam breaks of 1000 m by 20 m for 50 s at
-// 2, 1 and 0.5 m cells); all by default. FOLDER is emptied for every run.
+// 2, 1 and 0.5 m cells); all these by default. Only when named: plain (a flood over a dry
+// plain of 1000 m by 2000 m at 5 m cells for 5 h, at steps of 2, 5 and 10 s, the three runs
+// at once; printed: CPU seconds, the volume balance, and the peak depth and arrival time at
+// six monitor points) and plain-quick (the same at 20 m cells). FOLDER is emptied for
+// every run.
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,9 +23,11 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/unformatted.hpp"
 #include "tests/e2e/exact_cases.hpp"
 
 namespace {
@@ -55,7 +63,7 @@ struct Run {
 };
 
 // Both programs on the case in FOLDER, whose mesh files the caller wrote.
-Run run(const exact::Case& c, const Rectangle& r) {
+Run run(const exact::Case& c) {
   Run out;
   {
     std::ofstream sif(folder / (c.name + "_SIF.dat"));
@@ -79,7 +87,6 @@ Run run(const exact::Case& c, const Rectangle& r) {
     return out;
   }
   out.map = exact::read_zanc(folder / (c.name + "_ZANC" + std::to_string(last) + ".dat"));
-  out.area = exact::cell_areas(r);
   std::istringstream residuals(read(folder / (c.name + "_RES.dat")));
   std::string line;
   std::getline(residuals, line);
@@ -91,6 +98,13 @@ Run run(const exact::Case& c, const Rectangle& r) {
     if (w.size() >= 4) ++out.iterations;
   }
   out.ok = true;
+  return out;
+}
+
+// The same on a mesh of the triangles of `r`, with their areas.
+Run run(const exact::Case& c, const Rectangle& r) {
+  Run out = run(c);
+  if (out.ok) out.area = exact::cell_areas(r);
   return out;
 }
 
@@ -220,11 +234,239 @@ void bump_study(const std::string& title, const exact::BumpFlow& b, const std::v
   orders(meshes, l1s);
 }
 
+// ---- a flood over a dry plain ----
+
+// The squares of `r` as quadrilaterals in a 2DM file, material 1: the vertices where
+// exact::grid puts them (jittered the same way), the bed and the nodestrings as write_2dm
+// writes them.
+void write_quads_2dm(const fs::path& file, const Rectangle& r) {
+  const exact::Grid m = exact::grid(r);
+  std::ofstream out(file);
+  out.precision(10);
+  out << "MESH2D\n";
+  int id = 0;
+  for (int j = 0; j < r.ny; ++j)
+    for (int i = 0; i < r.nx; ++i)
+      out << "E4Q " << ++id << ' ' << m.id(r, i, j) << ' ' << m.id(r, i + 1, j) << ' ' << m.id(r, i + 1, j + 1) << ' '
+          << m.id(r, i, j + 1) << " 1\n";
+  for (std::size_t v = 0; v < m.x.size(); ++v)
+    out << "ND " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << ' ' << r.bed(m.x[v], m.y[v]) << '\n';
+  for (const auto& s : r.strings)
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const int v = m.id(r, s[k].first, s[k].second);
+      out << (k % 10 == 0 ? "NS " : " ") << (k + 1 == s.size() ? -v : v);
+      if (k % 10 == 9 || k + 1 == s.size()) out << '\n';
+    }
+  if (!out) throw std::runtime_error("could not write " + file.string());
+}
+
+// A dry plain LX by LY of jittered quadrilaterals whose bed falls 1 per mille away from
+// its south side (y = 0), with walls all round but a breach in the middle of that side;
+// the breach's hydrograph rises from 0 to `peak` in the first tenth of the run and falls to
+// a fifth of it at the end (the shape of the end-to-end test's flood, scaled).
+struct Plain {
+  double LX = 1000, LY = 2000, dx = 5, breach = 20, peak = 20, hours = 5, manning = 0.05, jitter = 0.2;
+  double wet = 0.01;  // [m]: a point's water arrives when its depth first exceeds this
+  std::vector<std::pair<double, double>> points{{500, 50},  {500, 400},  {500, 1000},
+                                                {150, 250}, {850, 1300}, {500, 1800}};
+  std::vector<std::pair<double, double>> hydrograph() const {  // [h, m3/s]
+    return {{0.0, 0.0}, {0.1 * hours, peak}, {hours, 0.2 * peak}};
+  }
+  Rectangle plain() const {
+    Rectangle r = exact::rectangle(0, LX, LY, dx, jitter);
+    const double top = LY;
+    r.bed = [top](double, double y) { return 0.001 * (top - y); };
+    r.strings.emplace_back();
+    for (auto i = std::lround((LX - breach) / 2 / dx); i <= std::lround((LX + breach) / 2 / dx); ++i)
+      r.strings[0].push_back({static_cast<int>(i), 0});
+    return r;
+  }
+  // the discharge at `seconds` [m3/s], linear between the points of the hydrograph
+  double discharge(double seconds) const {
+    const double t = seconds / 3600;
+    const auto h = hydrograph();
+    for (std::size_t k = 1; k < h.size(); ++k)
+      if (t <= h[k].first)
+        return h[k - 1].second + (h[k].second - h[k - 1].second) * (t - h[k - 1].first) / (h[k].first - h[k - 1].first);
+    return h.back().second;
+  }
+  // the water the breach lets in over the run at steps of dt: the discharge at each step's end
+  double inflow(double dt) const {
+    double v = 0;
+    for (int n = 1; n * dt <= hours * 3600 + 1e-9; ++n) v += discharge(n * dt) * dt;
+    return v;
+  }
+  exact::Case flow_case(double dt) const {
+    exact::Case c;
+    c.name = "plain";
+    c.mesh = "plain.2dm";
+    c.dt = dt;
+    c.hours = hours;
+    c.manning = manning;
+    c.boundaries = {{"INLET-Q", "plain_inflow.dat SI"}};
+    c.points = points;
+    return c;
+  }
+};
+
+// What a run of the plain gives: its figures, then the peak depth [m] and the arrival time
+// [h] (below 0: never wet) of each monitor point.
+struct PlainRun {
+  bool ok = false;
+  std::size_t cells = 0;
+  int steps = 0, iterations = 0;
+  double cpu = 0, inflow = 0, into = 0, in_domain = 0, mass_error = 0;
+  std::vector<double> peak, arrival;
+};
+
+// Peak depth and arrival time from a monitor point's file: the column titled with the depth.
+void read_point(const fs::path& file, double wet, double& peak, double& arrival) {
+  std::ifstream in(file);
+  std::string text;
+  std::getline(in, text);
+  std::istringstream titles(text);
+  int column = -1, k = 0;
+  for (std::string t; titles >> t; ++k)
+    if (t.find("Depth") != std::string::npos || t.find("depth") != std::string::npos) column = k;
+  if (column < 0) throw std::runtime_error("no depth column in " + file.string());
+  peak = 0;
+  arrival = -1;
+  while (std::getline(in, text)) {
+    std::istringstream words(text);
+    std::vector<double> w;
+    for (double v; words >> v;) w.push_back(v);
+    if (static_cast<int>(w.size()) <= column) continue;
+    const double h = w[static_cast<std::size_t>(column)];
+    peak = std::max(peak, h);
+    if (arrival < 0 && h > wet) arrival = w[0];
+  }
+}
+
+PlainRun run_plain(const Plain& p, double dt) {
+  PlainRun out;
+  prepare();
+  const Rectangle r = p.plain();
+  write_quads_2dm(folder / "plain.2dm", r);
+  {
+    std::ofstream table(folder / "plain_inflow.dat");
+    table << "// Breach hydrograph: time (hours) and discharge (m3/s)\n";
+    table.precision(10);
+    for (const auto& [t, q] : p.hydrograph()) table << t << ' ' << q << '\n';
+  }
+  const exact::Case c = p.flow_case(dt);
+  const Run run_ = run(c);
+  if (!run_.ok) return out;
+  out.cells = run_.map.size();
+  out.steps = run_.steps;
+  out.iterations = run_.iterations;
+  out.cpu = run_.cpu;
+  out.inflow = p.inflow(dt);
+  out.into = exact::summary_value(run_.summary, " Total Water Volume into   domain at boundaries (m3)");
+  {  // the water in the domain to the full digits of the restart file (record 3: the stored
+     // volume, its two values before, then the initial volume)
+    std::ifstream rst(folder / "plain_RST1.dat", std::ios::binary);
+    zan::URecord record;
+    for (int k = 0; k < 3; ++k)
+      if (!zan::read_record(rst, record)) throw std::runtime_error("no restart file of the plain");
+    const double stored = zan::take_f64(record);
+    for (int k = 0; k < 3; ++k) zan::take_f64(record);
+    out.in_domain = stored - zan::take_f64(record);
+  }
+  out.mass_error = exact::summary_value(run_.summary, " Mass Conservation Error in Volume (m3)");
+  for (std::size_t n = 1; n <= p.points.size(); ++n) {
+    double peak = 0, arrival = -1;
+    read_point(folder / "Output_MISC" / ("plain_PT" + std::to_string(n) + ".dat"), p.wet, peak, arrival);
+    out.peak.push_back(peak);
+    out.arrival.push_back(arrival);
+  }
+  out.ok = true;
+  return out;
+}
+
+// The runs of the plain at each step, as separate processes at once, each in a folder of
+// its own under FOLDER; the figures come back through a file of each folder.
+void plain_study(const std::string& title, const Plain& p, const std::vector<double>& steps) {
+  const fs::path base = folder;
+  fs::create_directories(base);
+  std::fflush(stdout);
+  std::vector<pid_t> children;
+  for (double dt : steps) {
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("could not start a run of the plain");
+    if (child > 0) {
+      children.push_back(child);
+      continue;
+    }
+    int status = 1;
+    try {
+      folder = base / ("dt" + std::to_string(std::lround(dt * 1000)));
+      const PlainRun r = run_plain(p, dt);
+      std::ofstream f(base / (folder.filename().string() + ".txt"));
+      f.precision(17);
+      f << r.ok << ' ' << r.cells << ' ' << r.steps << ' ' << r.iterations << ' ' << r.cpu << ' ' << r.inflow << ' '
+        << r.into << ' ' << r.in_domain << ' ' << r.mass_error;
+      for (std::size_t n = 0; n < r.peak.size(); ++n) f << ' ' << r.peak[n] << ' ' << r.arrival[n];
+      f << '\n';
+      f.close();
+      status = f ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+    }
+    std::_Exit(status);
+  }
+  for (pid_t child : children) waitpid(child, nullptr, 0);
+  std::vector<PlainRun> runs;
+  for (double dt : steps) {
+    PlainRun r;
+    std::ifstream f(base / ("dt" + std::to_string(std::lround(dt * 1000)) + ".txt"));
+    f >> r.ok >> r.cells >> r.steps >> r.iterations >> r.cpu >> r.inflow >> r.into >> r.in_domain >> r.mass_error;
+    r.peak.resize(p.points.size());
+    r.arrival.resize(p.points.size());
+    for (std::size_t n = 0; n < p.points.size(); ++n) f >> r.peak[n] >> r.arrival[n];
+    r.ok = r.ok && static_cast<bool>(f);
+    runs.push_back(r);
+  }
+  std::printf("\n%s\n%8s %9s %6s %8s %8s %12s %12s %15s %12s\n", title.c_str(), "dt [s]", "cells", "steps", "iters",
+              "CPU [s]", "inflow [m3]", "in [m3]", "domain/inflow-1", "mass error");
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const PlainRun& r = runs[k];
+    if (!r.ok) {
+      std::printf("%8g  failed\n", steps[k]);
+      continue;
+    }
+    std::printf("%8g %9zu %6d %8d %8.1f %12.1f %12.4e %15.1e %12.1e\n", steps[k], r.cells, r.steps, r.iterations, r.cpu,
+                r.inflow, r.into, r.in_domain / r.inflow - 1, r.mass_error / r.inflow);
+  }
+  std::printf("   peak depth [m] and arrival [h] (depth first above %g m; - never) at the monitor points\n%16s",
+              p.wet, "point (x, y)");
+  for (double dt : steps) std::printf("   dt %-4g peak  arrival", dt);
+  std::printf("\n");
+  for (std::size_t n = 0; n < p.points.size(); ++n) {
+    std::printf("    (%4g, %4g)", p.points[n].first, p.points[n].second);
+    for (const PlainRun& r : runs) {
+      if (!r.ok) {
+        std::printf("  %22s", "-");
+        continue;
+      }
+      std::printf("  %12.4f", r.peak[n]);
+      if (r.arrival[n] < 0)
+        std::printf(" %9s", "-");
+      else
+        std::printf(" %9.3f", r.arrival[n]);
+    }
+    std::printf("\n");
+  }
+}
+
 bool wanted(const std::vector<std::string>& studies, const std::string& name) {
   if (studies.empty()) return true;
   for (const std::string& s : studies)
     if (s == name) return true;
   return false;
+}
+
+bool named(const std::vector<std::string>& studies, const std::string& name) {
+  return !studies.empty() && wanted(studies, name);
 }
 
 }  // namespace
@@ -268,5 +510,14 @@ int main(int argc, char** argv) {
   large.courant = 2.0;
   if (wanted(studies, "dam-dry-c2"))
     dam_study("Dry-bed dam break, 1000 m x 20 m, 2.0 m, 50 s, Courant 2", large, large_dams);
+  const Plain plain;
+  if (named(studies, "plain"))
+    plain_study("Flood over a dry plain, 1000 m x 2000 m, 5 m quadrilaterals, bed falling 1 per mille, Manning 0.05, "
+                "20 m3/s on a 20 m breach, 5 h",
+                plain, {2, 5, 10});
+  Plain quick;
+  quick.dx = 20;
+  if (named(studies, "plain-quick"))
+    plain_study("The same plain at 20 m cells (a check of the set-up)", quick, {2, 5, 10});
   return 0;
 }
