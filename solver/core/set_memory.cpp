@@ -12,6 +12,7 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "platform/large_pages.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -360,8 +361,17 @@ void set_memory() {
 void allocate_pools() {
   allocate_or_stop(
       [] {
-        pool.int_work.assign(static_cast<std::size_t>(std::max(pool.int_length, 0LL)), 0);
-        pool.real_work.assign(static_cast<std::size_t>(std::max(pool.real_length, 0LL)), 0.0);
+        // reserved first, so that the clearing pass touches the pools in large pages
+        const auto ints = static_cast<std::size_t>(std::max(pool.int_length, 0LL));
+        const auto reals = static_cast<std::size_t>(std::max(pool.real_length, 0LL));
+        pool.int_work = {};
+        pool.real_work = {};
+        pool.int_work.reserve(ints);
+        pool.real_work.reserve(reals);
+        zan::platform::advise_large_pages(pool.int_work.data(), ints * sizeof(int));
+        zan::platform::advise_large_pages(pool.real_work.data(), reals * sizeof(double));
+        pool.int_work.assign(ints, 0);
+        pool.real_work.assign(reals, 0.0);
       },
       "solver_main: not enough memory for the work pools");
 }
