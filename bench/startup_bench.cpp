@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/pool_data.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
@@ -45,6 +46,7 @@ double process_cpu() {
 
 enum Phase { first_pass, pools, second_pass, connectivity, geometry, weights, initial, step, restart, map, phases };
 double spent[phases];
+long faults[phases];  // minor page faults: first touches of fresh memory
 const char* const names[phases] = {"case file, first pass (read_input1)",
                                    "pools (allocate_pools)",
                                    "case file, second pass (read_input2)",
@@ -56,14 +58,23 @@ const char* const names[phases] = {"case file, first pass (read_input1)",
                                    "restart file (rwtape)",
                                    "cell map (output_sms)"};
 
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt;
+}
+
 template <class F>
 auto timed(Phase p, F&& f) {
-  const double t0 = thread_cpu();
   struct Add {
     Phase p;
-    double t0;
-    ~Add() { spent[p] += thread_cpu() - t0; }
-  } add{p, t0};
+    double t0 = thread_cpu();
+    long f0 = minor_faults();
+    ~Add() {
+      spent[p] += thread_cpu() - t0;
+      faults[p] += minor_faults() - f0;
+    }
+  } add{p};
   return f();
 }
 
@@ -131,11 +142,13 @@ int run_case(const std::string& folder) {
   }
   double timed_sum = 0;
   for (int p = 0; p < phases; ++p) {
-    std::printf("%-40s %7.3f s\n", names[p], spent[p]);
+    std::printf("%-40s %7.3f s %8ld page faults\n", names[p], spent[p], faults[p]);
     if (p != step) timed_sum += spent[p];
   }
   std::printf("%-40s %7.3f s\n", "the rest", cpu - timed_sum - spent[step]);
   std::printf("%-40s %7.3f s\n", "whole run", cpu);
+  std::printf("%-40s %7.1f MB\n", "work pools",
+              1e-6 * static_cast<double>(sol::pool.real_length * 8 + sol::pool.int_length * 4));
   std::printf("%-40s %7.3f s\n", "whole run without its step", cpu - spent[step]);
   return 0;
 }

@@ -1,7 +1,7 @@
-// Large pages through madvise on Linux; elsewhere the hint is dropped.
+// Anonymous mappings with the large-page hint on Linux; calloc elsewhere.
 #include "platform/large_pages.hpp"
 
-#include <cstdint>
+#include <cstdlib>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -9,15 +9,27 @@
 
 namespace zan::platform {
 
-void advise_large_pages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t large = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + large - 1) & ~(large - 1), last = (begin + bytes) & ~(large - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+void* zeroed_block(std::size_t bytes) {
+  if (bytes == 0) bytes = 1;
+#if defined(__linux__)
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+#if defined(MADV_HUGEPAGE)
+  if (bytes >= (std::size_t{2} << 20)) madvise(p, bytes, MADV_HUGEPAGE);  // a hint: refused, nothing changes
+#endif
+  return p;
 #else
-  (void)data;
+  return std::calloc(bytes, 1);
+#endif
+}
+
+void release_zeroed_block(void* data, std::size_t bytes) noexcept {
+  if (data == nullptr) return;
+#if defined(__linux__)
+  munmap(data, bytes == 0 ? 1 : bytes);
+#else
   (void)bytes;
+  std::free(data);
 #endif
 }
 

@@ -1,15 +1,18 @@
-// Large blocks of memory in the system's large pages where it offers them: the first touch of
-// a page costs a fault, and one fault per 2 MiB instead of per 4 KiB makes the first pass over
-// a large block several times cheaper (and the block needs fewer address-translation entries
-// while it is used).
+// Large blocks of memory whose pages the system gives at their first touch, in large pages
+// where it offers them. A fresh page of such a block is zero already: clearing it again
+// would touch every page of the block up front (on some machines the first touch costs
+// several milliseconds a megabyte), and pages a run never uses would cost it nothing. One
+// fault per 2 MiB instead of per 4 KiB also makes the first pass over a large block several
+// times cheaper, and the block needs fewer address-translation entries while it is used.
 #pragma once
 
 #include <cstddef>
 
 namespace zan::platform {
 
-// Ask for large pages over the whole large pages inside [data, data + bytes). A hint only:
-// where the system has no such pages, or refuses, nothing changes.
-void advise_large_pages(void* data, std::size_t bytes);
+// `bytes` zero bytes, none of them touched; nullptr when the system has no memory for them.
+void* zeroed_block(std::size_t bytes);
+// Gives back a block of zeroed_block with the same size.
+void release_zeroed_block(void* data, std::size_t bytes) noexcept;
 
 }  // namespace zan::platform

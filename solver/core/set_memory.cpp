@@ -12,7 +12,6 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "platform/large_pages.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -361,17 +360,11 @@ void set_memory() {
 void allocate_pools() {
   allocate_or_stop(
       [] {
-        // reserved first, so that the clearing pass touches the pools in large pages
-        const auto ints = static_cast<std::size_t>(std::max(pool.int_length, 0LL));
-        const auto reals = static_cast<std::size_t>(std::max(pool.real_length, 0LL));
+        // fresh blocks, zero without being cleared
         pool.int_work = {};
         pool.real_work = {};
-        pool.int_work.reserve(ints);
-        pool.real_work.reserve(reals);
-        zan::platform::advise_large_pages(pool.int_work.data(), ints * sizeof(int));
-        zan::platform::advise_large_pages(pool.real_work.data(), reals * sizeof(double));
-        pool.int_work.assign(ints, 0);
-        pool.real_work.assign(reals, 0.0);
+        pool.int_work.resize(static_cast<std::size_t>(std::max(pool.int_length, 0LL)));
+        pool.real_work.resize(static_cast<std::size_t>(std::max(pool.real_length, 0LL)));
       },
       "solver_main: not enough memory for the work pools");
 }

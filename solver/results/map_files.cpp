@@ -41,6 +41,60 @@ OutputColumns value_columns(const CellResultFields& f, std::string_view writer) 
 
 namespace {
 
+// v (finite, |v| below 999999999.5) in F19.9: the digits of the exact binary value rounded
+// to nine decimals, ties to even, as the general edit (and printf's %.9f) gives them, with
+// the minus sign of any negative value, zero included, and a "0" before the point. The
+// integer part is exact in a double; the fraction is m 2^-s with m below 2^53, so that
+// m 10^9 fits 128 bits and its rounding to an integer is exact. A field that does not fit
+// (nine digits and a minus sign) takes the general edit, which fills it with asterisks.
+__extension__ typedef unsigned __int128 wide_product;  // GNU C++: m 10^9 needs 83 bits
+
+void fixed_map_field(std::string& line, double v) {
+  constexpr int width = 19, decimals = 9;
+  constexpr unsigned long long billion = 1000000000ULL;
+  const bool minus = std::signbit(v);
+  const double a = std::fabs(v);
+  const double whole = std::trunc(a);
+  auto integer = static_cast<unsigned long long>(whole);
+  const double fraction = a - whole;  // exact
+  unsigned long long decimal = 0;
+  if (fraction > 0) {
+    int e = 0;
+    const double mant = std::frexp(fraction, &e);  // fraction = mant 2^e, mant in [0.5, 1)
+    const auto m = static_cast<unsigned long long>(std::ldexp(mant, 53));
+    const int s = 53 - e;  // fraction = m 2^-s, s > 53
+    if (s < 128) {
+      const wide_product p = static_cast<wide_product>(m) * billion;
+      wide_product q = p >> s;
+      const wide_product rest = p - (q << s), half = static_cast<wide_product>(1) << (s - 1);
+      if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+      decimal = static_cast<unsigned long long>(q);
+    }  // else below 2^-74: nine decimals of zeros, far from half a unit of the last
+    if (decimal == billion) {
+      decimal = 0;
+      ++integer;
+    }
+  }
+  char field[width];
+  char* f = field + width;
+  for (int k = 0; k < decimals; ++k) {
+    *--f = static_cast<char>('0' + decimal % 10);
+    decimal /= 10;
+  }
+  *--f = '.';
+  do {
+    *--f = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  } while (integer > 0 && f > field);
+  if (integer > 0 || (minus && f == field)) {
+    zan::put_F(line, v, width, decimals);
+    return;
+  }
+  if (minus) *--f = '-';
+  line.append(static_cast<std::size_t>(f - field), ' ');
+  line.append(f, static_cast<std::size_t>(field + width - f));
+}
+
 void add_title(std::string& line, std::string_view header) {
   const std::string title = std::string(header) + ",";
   zan::fortran_write(line, "(A20)", std::span<const zan::FArg>({zan::farg(title)}));
@@ -63,10 +117,30 @@ void add_map_value(std::string& line, double v) {
   line += ',';
   // a finite value too wide for the fixed field keeps its width in the exponent form, which
   // every reader of the comma-separated map takes, instead of a field of asterisks
-  if (std::abs(v) >= too_wide)
+  if (std::abs(v) >= too_wide) {
     zan::put_E(line, v, width, decimals + 1, 0, 1);
-  else
-    zan::put_F(line, v, width, decimals);
+    return;
+  }
+  fixed_map_field(line, v);
+}
+
+std::string& map_block() {
+  static std::string block;  // kept between output times: its pages are touched once a run
+  block.clear();
+  block.reserve(map_block_bytes + 4096);
+  return block;
+}
+
+void map_line_end(int unit, std::string& block) {
+  block += '\n';
+  if (block.size() >= map_block_bytes) map_block_write(unit, block);
+}
+
+void map_block_write(int unit, std::string& block) {
+  if (block.empty()) return;
+  // the unit ends what it writes with the last line's end
+  zan::unit_write(unit, std::string_view(block).substr(0, block.size() - 1));
+  block.clear();
 }
 
 }  // namespace sol
