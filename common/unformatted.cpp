@@ -33,12 +33,12 @@ std::string where(std::string_view name) {
 // Appends n values of `size` bytes each, from host order to little-endian.
 void append(URecord& r, const void* data, std::size_t size, std::size_t n) {
   const auto* src = static_cast<const unsigned char*>(data);
-  const std::size_t at = r.bytes.size();
-  r.bytes.resize(at + size * n);
-  unsigned char* dst = r.bytes.data() + at;
   if constexpr (std::endian::native == std::endian::little) {
-    if (n > 0) std::memcpy(dst, src, size * n);
+    r.bytes.insert(r.bytes.end(), src, src + size * n);  // copied once, not cleared first
   } else {
+    const std::size_t at = r.bytes.size();
+    r.bytes.resize(at + size * n);
+    unsigned char* dst = r.bytes.data() + at;
     for (std::size_t k = 0; k < n; ++k)
       for (std::size_t b = 0; b < size; ++b) dst[k * size + b] = src[k * size + size - 1 - b];
   }

@@ -430,7 +430,8 @@ std::span<const RestartRecord> restart_table() { return table; }
 
 void write_restart_records(std::ostream& out, const std::string& name) {
   RestartCounts counts;
-  URecord r;
+  // kept for the run: the pages of the largest record are touched at the first output time only
+  static URecord r;
   for (const RestartRecord& rec : table) {
     if (rec.present && !rec.present(counts)) continue;
     if (!rec.put) not_ready(rec.module);  // refused before the file is opened; kept as a guard

@@ -2,7 +2,9 @@
 // of the comma-separated maps.
 #include "solver/results/map_files.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
@@ -49,6 +51,30 @@ namespace {
 // (nine digits and a minus sign) takes the general edit, which fills it with asterisks.
 __extension__ typedef unsigned __int128 wide_product;  // GNU C++: m 10^9 needs 83 bits
 
+// Two decimal digits at a time.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last `count` decimal digits of n backwards, ending at f; returns the first.
+char* digits_backwards(char* f, unsigned long long n, int count) {
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<std::size_t>(n % 100) * 2;
+    n /= 100;
+    *--f = digit_pairs[pair + 1];
+    *--f = digit_pairs[pair];
+  }
+  if (count == 1) *--f = static_cast<char>('0' + n % 10);
+  return f;
+}
+
+int decimal_digits(unsigned long long n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
+
 void fixed_map_field(std::string& line, double v) {
   constexpr int width = 19, decimals = 9;
   constexpr unsigned long long billion = 1000000000ULL;
@@ -59,10 +85,12 @@ void fixed_map_field(std::string& line, double v) {
   const double fraction = a - whole;  // exact
   unsigned long long decimal = 0;
   if (fraction > 0) {
-    int e = 0;
-    const double mant = std::frexp(fraction, &e);  // fraction = mant 2^e, mant in [0.5, 1)
-    const auto m = static_cast<unsigned long long>(std::ldexp(mant, 53));
-    const int s = 53 - e;  // fraction = m 2^-s, s > 53
+    // fraction = m 2^-s, from its bits (s > 52 for a fraction below 1)
+    const auto bits = std::bit_cast<unsigned long long>(fraction);
+    const auto biased = static_cast<int>(bits >> 52);
+    const unsigned long long significand = bits & ((1ULL << 52) - 1);
+    const unsigned long long m = biased == 0 ? significand : significand | (1ULL << 52);
+    const int s = biased == 0 ? 1074 : 1075 - biased;
     if (s < 128) {
       const wide_product p = static_cast<wide_product>(m) * billion;
       wide_product q = p >> s;
@@ -75,24 +103,18 @@ void fixed_map_field(std::string& line, double v) {
       ++integer;
     }
   }
-  char field[width];
-  char* f = field + width;
-  for (int k = 0; k < decimals; ++k) {
-    *--f = static_cast<char>('0' + decimal % 10);
-    decimal /= 10;
-  }
-  *--f = '.';
-  do {
-    *--f = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  } while (integer > 0 && f > field);
-  if (integer > 0 || (minus && f == field)) {
+  const int before = decimal_digits(integer);
+  if (before + (minus ? 1 : 0) + 1 + decimals > width) {
     zan::put_F(line, v, width, decimals);
     return;
   }
+  char field[width];
+  std::memset(field, ' ', width);
+  char* f = digits_backwards(field + width, decimal, decimals);
+  *--f = '.';
+  f = digits_backwards(f, integer, before);
   if (minus) *--f = '-';
-  line.append(static_cast<std::size_t>(f - field), ' ');
-  line.append(f, static_cast<std::size_t>(field + width - f));
+  line.append(field, width);
 }
 
 void add_title(std::string& line, std::string_view header) {
