@@ -4,6 +4,7 @@
 // bad value exactly as the general reader alone gives them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/units.hpp"
