@@ -89,7 +89,8 @@ void read_each(std::size_t count, TargetAt target_at) {
       while (p < end && *p == ' ') ++p;
       if (p == end) break;
       const char* w = p;
-      while (p < end && *p != ' ') plain = plain && plain_char(*p++);
+      for (; p < end && *p != ' '; ++p)
+        if (!plain_char(*p)) plain = false;
       if (!plain || !give_plain(target_at(k), std::string_view(w, static_cast<std::size_t>(p - w)))) {
         plain = false;
         break;

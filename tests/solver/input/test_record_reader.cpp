@@ -80,7 +80,7 @@ TEST_F(RecordReaderTest, AValueThatDoesNotReadStopsWithItsLine) {
     const char* value;
   };
   for (const Case c : {Case{"1 2\n3 4.5\n", "4.5"}, Case{"1 2\n3 99999999999\n", "99999999999"},
-                       Case{"1 2\n3 -\n", "-"}, Case{"1 2\n3 x\n", "x"}}) {
+                       Case{"1 2\n3 -\n", "-"}, Case{"1 2\n3 x\n", "x"}, Case{"1 2\n3 nan 5\n", "nan"}}) {
     SCOPED_TRACE(c.lines);
     open(std::string("// LCLVT2\n") + c.lines);
     std::vector<int> values(4);
