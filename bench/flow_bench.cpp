@@ -191,8 +191,8 @@ struct MemoryFloor {
 };
 
 MemoryFloor memory_floor(int rounds) {
-  const std::vector<double>& real = sol::pool.real_work;
-  const std::vector<int>& ints = sol::pool.int_work;
+  const auto& real = sol::pool.real_work;
+  const auto& ints = sol::pool.int_work;
   MemoryFloor f;
   f.pool_bytes = 8.0 * static_cast<double>(real.size()) + 4.0 * static_cast<double>(ints.size());
   double best = 1e30, sink = 0;

@@ -33,12 +33,12 @@ std::string where(std::string_view name) {
 // Appends n values of `size` bytes each, from host order to little-endian.
 void append(URecord& r, const void* data, std::size_t size, std::size_t n) {
   const auto* src = static_cast<const unsigned char*>(data);
-  const std::size_t at = r.bytes.size();
-  r.bytes.resize(at + size * n);
-  unsigned char* dst = r.bytes.data() + at;
   if constexpr (std::endian::native == std::endian::little) {
-    if (n > 0) std::memcpy(dst, src, size * n);
+    r.bytes.insert(r.bytes.end(), src, src + size * n);  // copied once, not cleared first
   } else {
+    const std::size_t at = r.bytes.size();
+    r.bytes.resize(at + size * n);
+    unsigned char* dst = r.bytes.data() + at;
     for (std::size_t k = 0; k < n; ++k)
       for (std::size_t b = 0; b < size; ++b) dst[k * size + b] = src[k * size + size - 1 - b];
   }
@@ -98,13 +98,17 @@ void put_chars(URecord& r, std::string_view s, std::size_t len) {
 }
 
 void write_record(std::ostream& out, const URecord& r, std::string_view name) {
-  if (r.bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    record_stop(fmt::format("unformatted record of {} bytes is too long", r.bytes.size()));
+  write_record(out, std::span<const unsigned char>(r.bytes), name);
+}
+
+void write_record(std::ostream& out, std::span<const unsigned char> bytes, std::string_view name) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    record_stop(fmt::format("unformatted record of {} bytes is too long", bytes.size()));
   unsigned char marker[4];
-  marker_bytes(marker, static_cast<std::uint32_t>(r.bytes.size()));
+  marker_bytes(marker, static_cast<std::uint32_t>(bytes.size()));
   errno = 0;
   out.write(reinterpret_cast<const char*>(marker), 4);
-  out.write(reinterpret_cast<const char*>(r.bytes.data()), static_cast<std::streamsize>(r.bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.write(reinterpret_cast<const char*>(marker), 4);
   if (!out) write_failure(name, errno);
 }

@@ -40,6 +40,8 @@ void put_f64s(URecord& r, std::span<const double> v);
 // write_failure naming the file. Bytes still in the stream's buffer are the caller's to
 // check when it flushes or closes the stream.
 void write_record(std::ostream& out, const URecord& r, std::string_view name);
+// The same for a record whose bytes (little-endian values) lie elsewhere.
+void write_record(std::ostream& out, std::span<const unsigned char> bytes, std::string_view name);
 
 // ---- Reading ------------------------------------------------------------------------------
 inline constexpr std::size_t any_length = static_cast<std::size_t>(-1);

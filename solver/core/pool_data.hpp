@@ -5,9 +5,14 @@
 // start index and a length; an absent slice has start 1 and no length, or is a copy of the
 // slice it stands for (an alias). set_memory fills the slices; solver_main allocates the pools.
 #pragma once
+#include <cstddef>
+#include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/large_pages.hpp"
 
 namespace sol {
 
@@ -100,9 +105,37 @@ struct PlacedSlice {
   bool present = false;
 };
 
+// Storage of the work pools: blocks whose pages the system gives, zero, at their first touch,
+// so that a pool is not cleared (and every page of it touched) when it is made. An element
+// a vector adds without a value is left as the block holds it: zero in a fresh block, which
+// every growth beyond the capacity allocates (a vector that shrinks and grows again within
+// its capacity would find its old values there; the pools are only ever made whole).
+template <class T>
+struct ZeroedPages {
+  using value_type = T;
+  ZeroedPages() = default;
+  template <class U>
+  ZeroedPages(const ZeroedPages<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = zan::platform::zeroed_block(n * sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept { zan::platform::release_zeroed_block(p, n * sizeof(T)); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  friend bool operator==(const ZeroedPages&, const ZeroedPages&) { return true; }
+};
+
 struct PoolData {
-  std::vector<int> int_work;      // integer pool
-  std::vector<double> real_work;  // real pool; elements 1..MAXN are shared scratch
+  std::vector<int, ZeroedPages<int>> int_work;       // integer pool
+  std::vector<double, ZeroedPages<double>> real_work;  // real pool; elements 1..MAXN are shared scratch
   long long int_length = 0;       // planned integer pool length
   long long real_length = 0;      // planned real pool length
   int MAXN = 0;                   // max(NVERT, NFACE, NCELL)

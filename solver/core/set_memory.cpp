@@ -360,8 +360,11 @@ void set_memory() {
 void allocate_pools() {
   allocate_or_stop(
       [] {
-        pool.int_work.assign(static_cast<std::size_t>(std::max(pool.int_length, 0LL)), 0);
-        pool.real_work.assign(static_cast<std::size_t>(std::max(pool.real_length, 0LL)), 0.0);
+        // fresh blocks, zero without being cleared
+        pool.int_work = {};
+        pool.real_work = {};
+        pool.int_work.resize(static_cast<std::size_t>(std::max(pool.int_length, 0LL)));
+        pool.real_work.resize(static_cast<std::size_t>(std::max(pool.real_length, 0LL)));
       },
       "solver_main: not enough memory for the work pools");
 }

@@ -4,7 +4,11 @@
 // ended.
 #include "solver/input/record_reader.hpp"
 
+#include <charconv>
 #include <functional>
+#include <string_view>
+#include <system_error>
+#include <variant>
 
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -31,10 +35,82 @@ bool next_case_line(std::string& line) {
              case_data.line_no);
 }
 
-void read_each(std::size_t count, const std::function<zan::LdTarget(std::size_t)>& target) {
+// A number of the plain form the preprocessor writes: for an integer an optional minus and
+// digits, for a real also a point and an exponent with E. Its value is the one the general
+// reader gives the same text (the nearest double of the decimal value; an integer within
+// range). False for any other form (a leading plus, D exponents, signs as exponents, values
+// out of range), which the general reader then takes.
+template <class T>
+bool plain_number(std::string_view word, T* target) {
+  if (word.front() == '+') return false;
+  T v{};
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc{} || end != word.data() + word.size()) return false;
+  *target = v;
+  return true;
+}
+
+bool give_plain(const zan::LdTarget& target, std::string_view word) {
+  if (const auto* p = std::get_if<double*>(&target)) return plain_number(word, *p);
+  if (const auto* p = std::get_if<int*>(&target)) return plain_number(word, *p);
+  if (const auto* p = std::get_if<long long*>(&target)) return plain_number(word, *p);
+  return false;  // text
+}
+
+// Characters of the lines converted directly; anything else (commas, slashes, tabs, repeat
+// counts, quotes, letters other than the exponent's) goes to the general reader.
+constexpr bool plain_char(char c) {
+  return (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '-' || c == '+' || c == 'E' || c == 'e';
+}
+
+// One list-directed read of `count` values, target k given by target_at(k). The lines of
+// plain numbers separated by blanks (the case file's lists and tables) are split and
+// converted in place, without a copy or an allocation per value; the first line that holds
+// anything else goes, with the rest of the record, to the general list-directed reader,
+// which reads it again from its first value. Either way the rest of the record's last line
+// is dropped and a value that does not read stops the run with its line.
+template <class TargetAt>
+void read_each(std::size_t count, TargetAt target_at) {
   zan::ReadFault fault;
-  const zan::ReadStatus status = zan::list_read_each(next_case_line, count, target, &fault);
-  if (status != zan::ReadStatus::ok) bad_record(status, fault);
+  if (count == 0) {  // an empty list still takes one (empty) line
+    const zan::ReadStatus status = zan::list_read_each(next_case_line, 0, target_at, &fault);
+    if (status != zan::ReadStatus::ok) bad_record(status, fault);
+    return;
+  }
+  static std::string line;  // kept: the case file's lines are read into the same buffer
+  std::size_t k = 0;
+  while (k < count) {
+    if (!next_case_line(line)) bad_record(zan::ReadStatus::end);
+    const std::size_t first = k;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    bool plain = true;
+    while (k < count) {
+      while (p < end && *p == ' ') ++p;
+      if (p == end) break;
+      const char* w = p;
+      for (; p < end && *p != ' '; ++p)
+        if (!plain_char(*p)) plain = false;
+      if (!plain || !give_plain(target_at(k), std::string_view(w, static_cast<std::size_t>(p - w)))) {
+        plain = false;
+        break;
+      }
+      ++k;
+    }
+    if (plain) continue;
+    k = first;
+    bool again = true;  // the general reader starts on this line
+    const std::function<bool(std::string&)> next_line = [&again](std::string& text) {
+      if (!again) return next_case_line(text);
+      again = false;
+      text = line;
+      return true;
+    };
+    const zan::ReadStatus status =
+        zan::list_read_each(next_line, count - k, [&](std::size_t j) { return target_at(k + j); }, &fault);
+    if (status != zan::ReadStatus::ok) bad_record(status, fault);
+    return;
+  }
 }
 
 template <class T>
@@ -51,9 +127,7 @@ void skip_values(std::size_t n) {
 }  // namespace
 
 void read_targets(std::span<const zan::LdTarget> targets) {
-  zan::ReadFault fault;
-  const zan::ReadStatus status = zan::list_read(next_case_line, targets, &fault);
-  if (status != zan::ReadStatus::ok) bad_record(status, fault);
+  read_each(targets.size(), [targets](std::size_t k) { return targets[k]; });
 }
 
 void read_label() {

@@ -26,6 +26,7 @@
 // Records 73-75, the mobile-bed records and the turbidity field
 // belong to modules whose runs stop before they write a restart file (rwtape refuses them);
 // the table keeps their places so that the reader stops at them by name.
+#include <bit>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -47,12 +48,21 @@ namespace {
 using C = RestartCounts;
 using zan::URecord;
 
+// A record that is one slice of the pools goes to the file from the pool itself, where the
+// pool's bytes are those of the file (a little-endian machine): put_first leaves them here
+// instead of copying them into the record.
+std::span<const unsigned char> record_in_place;
+
 // The first `count` values of `values`.
 template <class T>
 void put_first(URecord& r, std::span<const T> values, long long count, const char* what) {
   if (count < 0 || static_cast<unsigned long long>(count) > values.size())
     error_stop(std::string("Stopped in rwtape: the run holds fewer values than the record of ") + what, count);
   const std::span<const T> first = values.first(static_cast<std::size_t>(count));
+  if (std::endian::native == std::endian::little && r.bytes.empty() && record_in_place.empty()) {
+    record_in_place = {reinterpret_cast<const unsigned char*>(first.data()), first.size_bytes()};
+    if (!record_in_place.empty()) return;
+  }
   if constexpr (std::is_same_v<T, int>)
     zan::put_i32s(r, first);
   else
@@ -436,12 +446,21 @@ void write_restart_records(std::ostream& out, const std::string& name) {
     if (!rec.put) not_ready(rec.module);  // refused before the file is opened; kept as a guard
     const long long n = rec.count(counts);
     zan::clear(r);
+    record_in_place = {};
     rec.put(r, n);
+    if (!record_in_place.empty() && (!r.bytes.empty() || rec.note)) {  // more than the slice, or read back
+      r.bytes.insert(r.bytes.begin(), record_in_place.begin(), record_in_place.end());
+      record_in_place = {};
+    }
+    const std::size_t bytes = record_in_place.empty() ? r.bytes.size() : record_in_place.size();
     // the table and the values agree, or the reader could not follow the file
-    if (r.bytes.size() != static_cast<std::size_t>(n) * item_bytes(rec.item))
+    if (bytes != static_cast<std::size_t>(n) * item_bytes(rec.item))
       error_stop(std::string("Stopped in rwtape: the record ") + rec.label + " does not hold its count", rec.id);
     if (rec.note) rec.note(counts, r);
-    zan::write_record(out, r, name);
+    if (record_in_place.empty())
+      zan::write_record(out, r, name);
+    else
+      zan::write_record(out, record_in_place, name);
     if (rec.id == 61) write_lag_histories(out, name, r);
   }
 }

@@ -4,6 +4,7 @@
 // <case>_TEC7.dat; a steady run rewrites one file without an index, <case>_TEC.dat. Names
 // are composed whole, whatever the length of the case name.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,15 @@ std::string comma_map_header(std::string_view label, const OutputColumns& values
 // ",value" with the value in F19.9; one too wide for it in 1PE19.10, and one that is no
 // number stops the run as diverged.
 void add_map_value(std::string& line, double v);
+
+// The lines of a large map are composed in one buffer kept for the run and go to the file
+// a megabyte at a time. map_block() gives the buffer, empty; map_line_end ends the line
+// composed at its end and writes the buffer once it holds a megabyte; map_block_write
+// writes what it holds (each write checked by the unit: a file that cannot take it stops
+// the run naming the file).
+inline constexpr std::size_t map_block_bytes = std::size_t{1} << 20;
+std::string& map_block();
+void map_line_end(int unit, std::string& block);
+void map_block_write(int unit, std::string& block);
 
 }  // namespace sol

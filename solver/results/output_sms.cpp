@@ -25,18 +25,18 @@ void output_sms(const CellResultFields& f) {
   for (int k = 0; k < values.n; ++k)
     factor[static_cast<std::size_t>(k)] = output_factor(values.column[static_cast<std::size_t>(k)].entry);
   const double fx = output_factor(pos_x), fy = output_factor(pos_y), fz = output_factor(pos_bed);
-  std::string line;
+  std::string& block = map_block();
   for (int c = 1; c <= f.cell_type.size(); ++c) {
-    line.clear();
-    zan::put_I(line, c, 8);
-    add_map_value(line, f.CELL_X(c) * fx);
-    add_map_value(line, f.CELL_Y(c) * fy);
-    add_map_value(line, f.CELL_ELEV(c) * fz);
+    zan::put_I(block, c, 8);
+    add_map_value(block, f.CELL_X(c) * fx);
+    add_map_value(block, f.CELL_Y(c) * fy);
+    add_map_value(block, f.CELL_ELEV(c) * fz);
     for (int k = 0; k < values.n; ++k)
-      add_map_value(line, cell_result_value(values.column[static_cast<std::size_t>(k)].position, c, f,
-                                            factor[static_cast<std::size_t>(k)]));
-    zan::unit_write(unit_map, line);
+      add_map_value(block, cell_result_value(values.column[static_cast<std::size_t>(k)].position, c, f,
+                                             factor[static_cast<std::size_t>(k)]));
+    map_line_end(unit_map, block);
   }
+  map_block_write(unit_map, block);
   zan::unit_close(unit_map);
 }
 

@@ -4,8 +4,12 @@
 // the stops.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include "common/fortran_format.hpp"
 #include "solver/core/run_data.hpp"
@@ -138,6 +142,75 @@ TEST(MapValue, FixedFieldWideValuesAndNonNumbers) {
   std::string line;
   const zan::Stop stop = testsupport::stop_of([&] { sol::add_map_value(line, std::nan("")); });
   EXPECT_NE(std::string(stop.what()).find("Implicit Solution Diverged"), std::string::npos) << stop.what();
+}
+
+}  // namespace
+
+namespace {
+
+// The map's own fixed field gives what the general F19.9 edit gives: random values of every
+// size up to the field's limit, both signs, ties at the ninth decimal (odd multiples of
+// 2^-10 and 2^-20), values that round up into the integer part, signed zeros and values
+// that need the field's every column or one more.
+TEST(MapValue, FixedFieldIsTheGeneralEdit) {
+  std::vector<double> values{0.0,           -0.0,          1e-300,          -1e-300,       4.9e-324,
+                             0.0000000004,  -0.0000000004, 0.0000000005,    0.9999999995,  -0.9999999995,
+                             0.99999999949, 1.0,           -1.0,            999999999.49,  -99999999.9999999,
+                             -99999999.5,   -123456789.5,  123456789.12345, 99999999.9999999995};
+  for (int j = -5000; j <= 5000; j += 7) {
+    values.push_back(j / 1024.0);
+    values.push_back(j / 1048576.0);
+    values.push_back(12345 + j / 1024.0);
+  }
+  std::mt19937_64 random(25);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 200000; ++k) {
+    const double v = std::pow(10.0, -12 + 21 * unit(random)) * (unit(random) < 0.5 ? -1 : 1);
+    if (std::abs(v) < 999999999.5) values.push_back(v);
+  }
+  for (const double v : values) {
+    std::string written, general = ",";
+    sol::add_map_value(written, v);
+    zan::put_F(general, v, 19, 9);
+    ASSERT_EQ(written, general) << std::hexfloat << v;
+  }
+}
+
+// Lines of a map composed in the kept buffer reach the file whole and in order when they
+// cross its megabyte (lines of every length from 1 to 400 characters, about 2.5 MB); a file
+// that cannot take a block stops the run naming it.
+TEST(MapValue, BlockOfLinesAcrossTheMegabyte) {
+  const fs::path dir = fs::temp_directory_path() / ("map_block_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "map.dat";
+  constexpr int unit = 77;
+  ASSERT_TRUE(zan::unit_open(unit, file, zan::FileStatus::unknown));
+  std::string expected;
+  std::string& block = sol::map_block();
+  for (int k = 0; expected.size() < 2'500'000; ++k) {
+    const std::string line(static_cast<std::size_t>(1 + k % 400), static_cast<char>('a' + k % 26));
+    block += line;
+    expected += line + '\n';
+    sol::map_line_end(unit, block);
+  }
+  sol::map_block_write(unit, block);
+  zan::unit_close(unit);
+  EXPECT_EQ(soltest::read_file(file), expected);
+  fs::remove_all(dir);
+
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(zan::unit_open(unit, "/dev/full", zan::FileStatus::unknown));
+  std::string& full = sol::map_block();
+  const zan::Stop stop = testsupport::stop_of([&] {
+    for (int k = 0; k < 20000; ++k) {
+      full += std::string(199, 'x');
+      sol::map_line_end(unit, full);
+    }
+    sol::map_block_write(unit, full);
+    zan::unit_close(unit);
+  });
+  EXPECT_NE(std::string(stop.what()).find("/dev/full"), std::string::npos) << stop.what();
+  zan::units_reset();
 }
 
 }  // namespace
