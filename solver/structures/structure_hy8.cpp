@@ -41,7 +41,8 @@ StructureLogTexts hy8_log_texts(bool english) {
   return {"Stopped in structure_hy8 Number of HY8>999 occurred!", "Stopped in structure_hy8 IREST Issue", "HY",
           "// Information at the HY8 Culvert",
           english ? std::string("   Time(hr)     ") + "   Discharge(cfs)" + "  WSE_up(ft)   " + "   WSE_dn(ft)   "
-                  : std::string("   Time(hr)     ") + "   Discharge(cms)" + "  WSE_up(m)    " + "   WSE_dn(m)    "};
+                  : std::string("   Time(hr)     ") + "   Discharge(cms)" + "  WSE_up(m)    " + "   WSE_dn(m)    ",
+          {}};
 }
 
 bool hy8_log_due() { return run.ITIME_FREQ == 1 || (run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FREQ == 1); }

@@ -572,7 +572,9 @@ int read_case_in_solver(const std::string& name, testsupport::WorkFolderTest& te
 
 void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test) {
   const int status = read_case_in_solver(name, test);
-  if (status != 0) EXPECT_NE(test.screen.str().find("Not ready in"), std::string::npos) << name << test.screen.str();
+  if (status != 0) {
+    EXPECT_NE(test.screen.str().find("Not ready in"), std::string::npos) << name << test.screen.str();
+  }
   // both passes are read when the run log is open
   EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
   // a temperature case has its block read after the second pass

@@ -183,7 +183,9 @@ TEST_F(FirstPassTest, TimeControlsThatNeverEndAndNegativeViscositiesAreRefused) 
     const bool read = first_pass();
     EXPECT_EQ(read, r.message.empty()) << r.edits[1].second << stop_message;
     EXPECT_EQ(stop_message, r.message);
-    if (!read) EXPECT_EQ(stop_code, 1);
+    if (!read) {
+      EXPECT_EQ(stop_code, 1);
+    }
     TearDown();
   }
 }

@@ -40,8 +40,9 @@ struct ExitPhysicsTest : soltest::SolverTest {
     const sol::MeshView m = sol::mesh_view();
     const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
     for (int k = 1; k <= m.NCELL; ++k)
-      if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
+      if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3) {
         EXPECT_NEAR(WD(k) / h, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
+      }
   }
   // The given level of the exit faces, which must all have the same.
   static double exit_face_level() {

@@ -119,8 +119,9 @@ TEST_F(FlowPhysicsTest, UniformFlowAtManningsNormalDepth) {
     const sol::MeshView m = sol::mesh_view();
     const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
     for (int k = 1; k <= m.NCELL; ++k)
-      if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3)
+      if (m.CELL_X(k) > c.length() / 3 && m.CELL_X(k) < 2 * c.length() / 3) {
         EXPECT_NEAR(WD(k) / h_normal, 1.0, 0.005) << "cell " << k << " at x = " << m.CELL_X(k);
+      }
     for (int i = 1; i < c.nx; ++i) EXPECT_NEAR(flux_through(i * c.dx) / c.Q, 1.0, 1e-3) << "x = " << i * c.dx;
     // the flow along x converged, V and the level too: the last step stopped on EPS
     EXPECT_LT(run.ITER, c.NITER);

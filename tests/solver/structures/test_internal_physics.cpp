@@ -122,7 +122,9 @@ TEST_F(InternalPhysicsTest, AWithdrawalBesideADryCellTakesItsWholeDischarge) {
   }
   EXPECT_NEAR(WD(dry), dry_depth, 1e-12);
   for (int c2 = 1; c2 <= run.NCELL; ++c2)
-    if (type(c2) > 0) EXPECT_GT(WD(c2), 0.0) << c2;
+    if (type(c2) > 0) {
+      EXPECT_GT(WD(c2), 0.0) << c2;
+    }
 }
 
 TEST_F(InternalPhysicsTest, EachRecordsMassSourceSumsToMinusItsDischarge) {
