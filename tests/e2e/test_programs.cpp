@@ -78,9 +78,11 @@ struct ProgramsTest : ProgramFolderTest {
     const std::string summary = testsupport::read_file(dir / (name + "_OUT.dat"));
     EXPECT_NE(summary.find(" *       End of Input Parameters and Variables Summary      *"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / (name + "_INF.dat"))) << output(ZAN2D, ".out");
-    if (stop.empty())
-      for (const char* file : {"_RES.dat", "_RST1.dat", "_TSO.dat"})
+    if (stop.empty()) {
+      for (const char* file : {"_RES.dat", "_RST1.dat", "_TSO.dat"}) {
         EXPECT_TRUE(fs::exists(dir / (name + file))) << name + file << output(ZAN2D, ".out");
+      }
+    }
     expect_no_sanitizer_report(ZAN2D_PRE);
     expect_no_sanitizer_report(ZAN2D);
   }
@@ -542,7 +544,9 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
             std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "river_reach_RST1.dat"));
   const fs::path index = dir / "river_reach_TSO.dat";
-  if (fs::exists(index)) EXPECT_EQ(testsupport::read_file(index).find("i_Index"), std::string::npos);
+  if (fs::exists(index)) {
+    EXPECT_EQ(testsupport::read_file(index).find("i_Index"), std::string::npos);
+  }
   for (const std::string& shown : {pre_shown, solver_shown})
     for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
 }
