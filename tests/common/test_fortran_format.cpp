@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "common/fatal.hpp"
+#include "tests/common/fortran_io_fixture.hpp"
 
 namespace {
 
-const std::string data_dir = std::string(ZAN_TEST_DATA) + "/fortran-io/";
+using fortraniotest::data_dir;
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "common/fatal.hpp"
+#include "tests/common/fortran_io_fixture.hpp"
 
 namespace {
 
-const std::string data_dir = std::string(ZAN_TEST_DATA) + "/fortran-io/";
+using fortraniotest::data_dir;
 
 // Checks one case written as: format TAB "text" TAB ios=N, then name=value for every item
 // in READ order (i j m integers, k an 8-byte integer, x y reals as ES24.16E3, Infinity or

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/fortran_io_fixture.hpp"
+
 namespace {
 
-const std::string data_dir = std::string(ZAN_TEST_DATA) + "/fortran-io/";
+using fortraniotest::data_dir;
 
 // A line source over a list of lines, like a file read line by line.
 struct Lines {

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct RealCase {
+struct RealFieldCase {
   const char* text;
   bool ok;
   double value;
 };
 
 TEST(TextFields, RealFieldsReadLikeFortran) {
-  const RealCase cases[] = {
+  const RealFieldCase cases[] = {
       {"15", true, 15.0},     {"1.5e3", true, 1500.0}, {"1.5D3", true, 1500.0}, {"-.5", true, -0.5},
       {"+4", true, 4.0},      {"5.", true, 5.0},       {"1.5+3", true, 1500.0}, {"2.5E-2", true, 0.025},
       {"1.5q1", true, 15.0},  {"", false, 0.0},        {"abc", false, 0.0},     {"1.5e", false, 0.0},
@@ -23,7 +23,7 @@ TEST(TextFields, RealFieldsReadLikeFortran) {
       // beyond the range of a double: refused; below it: zero
       {"1e400", false, 0.0},  {"-1d999", false, 0.0},  {"1+999", false, 0.0},  {"1e-400", true, 0.0},
   };
-  for (const RealCase& c : cases) {
+  for (const RealFieldCase& c : cases) {
     double v = -99.0;
     EXPECT_EQ(zan::read_real_field(c.text, v), c.ok) << c.text;
     EXPECT_DOUBLE_EQ(v, c.value) << c.text;
