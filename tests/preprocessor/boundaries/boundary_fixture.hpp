@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "common/conversions.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
@@ -19,6 +20,10 @@ namespace boundarytest {
 using pre::bnd;
 using pre::msh;
 using pre::pd;
+
+// The factors of the cards' English values: feet per metre, cubic feet per cubic metre.
+inline constexpr double feet = zan::feet_per_metre;
+inline constexpr double cfs = zan::cubic_feet_per_cubic_metre;
 
 // Vertex (i, j) of an n x m grid made by meshtest::make_grid.
 inline int vertex(int n, int i, int j) { return j * (n + 1) + i + 1; }

@@ -24,8 +24,8 @@ using pre::pd;
 using pre::wq;
 using sectiontest::Refusal;
 
-constexpr double feet = zan::feet_per_metre;
-constexpr double cfs = zan::cubic_feet_per_cubic_metre;
+using boundarytest::feet;
+using boundarytest::cfs;
 
 // A 4 x 1 channel; nodestring k is the k-th segment of its bottom edge (one face each).
 struct InflowTest : BoundaryTest {

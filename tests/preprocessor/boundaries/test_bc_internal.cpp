@@ -15,7 +15,7 @@ using boundarytest::bnd;
 using boundarytest::pd;
 
 constexpr double ft = 0.3048006096012192;
-constexpr double cfs = 35.31445483391204;
+using boundarytest::cfs;
 
 struct InternalTest : boundarytest::BoundaryTest {
   void prepare() {

@@ -21,8 +21,8 @@ using pre::bnd;
 using pre::msh;
 using pre::pd;
 
-constexpr double feet = zan::feet_per_metre;
-constexpr double cfs = zan::cubic_feet_per_cubic_metre;
+using boundarytest::feet;
+using boundarytest::cfs;
 constexpr double weir_feet = zan::metres_per_foot;
 
 // A 21 x 1 channel; nodestring k is the k-th segment of its bottom edge.

@@ -24,7 +24,7 @@ using pre::pd;
 using pre::struc;
 using sectiontest::Refusal;
 
-constexpr double feet = zan::feet_per_metre;
+using boundarytest::feet;
 
 TEST(BcTypeTable, AbbreviationsAndRefusals) {
   const struct {

@@ -21,8 +21,8 @@ using pre::bnd;
 using pre::msh;
 using pre::pd;
 
-constexpr double cfs = zan::cubic_feet_per_cubic_metre;
-constexpr double feet = zan::feet_per_metre;
+using boundarytest::cfs;
+using boundarytest::feet;
 
 // The 2DM strip of two triangles and a quadrilateral: vertices 1 (0,0) 2 (1,0) 3 (2,0)
 // 4 (2,1) 5 (0,1) 6 (1,1); nodestrings 1 the left edge, 2 the right edge, 3 across the middle.
