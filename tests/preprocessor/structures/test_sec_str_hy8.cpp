@@ -10,6 +10,7 @@
 #include "preprocessor/structures/sec_str.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
+#include "tests/preprocessor/structures/sec_str_fixture.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ using pre::msh;
 using pre::pd;
 using pre::struc;
 
-constexpr const char* end_of_section = "\n\n";  // no pressure-zone file, no obstructions
+using secstrtest::end_of_section;
 
 struct SecStrHy8Test : sectiontest::SectionTest {
   void SetUp() override {

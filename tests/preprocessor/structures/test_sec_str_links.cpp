@@ -21,8 +21,8 @@ using pre::struc;
 using sectiontest::Refusal;
 
 constexpr double cfs = 35.31445483391204;
-constexpr const char* no_pressure_zones = "\n";  // the pressure-zone file is asked before the links
-constexpr const char* end_of_section = "\n";     // no obstructions
+constexpr const char* no_zone_file = "\n";  // the pressure-zone file is asked before the links
+constexpr const char* no_obstructions = "\n";
 
 struct SecStrLinkTest : sectiontest::SectionTest {
   void SetUp() override {
@@ -43,7 +43,7 @@ struct SecStrLinkTest : sectiontest::SectionTest {
   static const pre::LinkRecord& link(int i) { return struc.link_list.at(static_cast<std::size_t>(i)); }
   // One link of strings 1 and 2 with the two cards.
   void one_link(const std::string& flow, const std::string& lag) {
-    answer(std::string(no_pressure_zones) + "1\n1 2\n" + flow + "\n" + lag + "\n" + end_of_section);
+    answer(std::string(no_zone_file) + "1\n1 2\n" + flow + "\n" + lag + "\n" + no_obstructions);
   }
 };
 
@@ -65,7 +65,7 @@ TEST_F(SecStrLinkTest, PairAndCardsEchoAsAScript) {
                     "// Downstream Link Parameters: VX VY + Time Lag Info (Time or Computed)\nDEF DEF 3600\n"
                     "// Any In-Stream Flow Obstructions? (empty-line or 0 = NO)\n \n");
   SetUp();
-  answer(std::string(no_pressure_zones) + "1\n1 2 GAUGE NO\nDISCHARGE 1 SI\nDEF DEF 0\n" + end_of_section);
+  answer(std::string(no_zone_file) + "1\n1 2 GAUGE NO\nDISCHARGE 1 SI\nDEF DEF 0\n" + no_obstructions);
   EXPECT_EQ(link(1).bcdata.N_Up, 3);
   EXPECT_EQ(link(1).bcdata.up, (std::vector<int>{0, 31, 32, 33}));
   EXPECT_EQ(link(1).bcdata.N_Dn, 0);

@@ -10,13 +10,14 @@
 #include "preprocessor/structures/sec_str.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
+#include "tests/preprocessor/structures/sec_str_fixture.hpp"
 
 namespace {
 
 using pre::pd;
 using pre::struc;
 
-constexpr double ft = 0.3048006096012192;
+using secstrtest::ft;
 
 // A record's shape and numbers: type, then Xc Yc Radius or the eight corners, Z_bot, Height,
 // CD, POROSITY.

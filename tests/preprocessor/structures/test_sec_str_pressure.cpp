@@ -9,6 +9,7 @@
 #include "preprocessor/structures/sec_str.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
+#include "tests/preprocessor/structures/sec_str_fixture.hpp"
 
 namespace {
 
@@ -16,7 +17,7 @@ using pre::msh;
 using pre::pd;
 using pre::struc;
 
-constexpr double ft = 0.3048006096012192;  // overflow lengths in feet times this
+using secstrtest::ft;  // overflow lengths in feet times this
 constexpr double fpm = 3.2808333333333333;  // ceilings in feet divided by this
 
 struct SecStrPressureTest : sectiontest::SectionTest {

@@ -9,6 +9,7 @@
 #include "preprocessor/structures/sec_str.hpp"
 #include "preprocessor/structures/structure_data.hpp"
 #include "tests/preprocessor/dialogue/section_fixture.hpp"
+#include "tests/preprocessor/structures/sec_str_fixture.hpp"
 
 namespace {
 
@@ -17,8 +18,8 @@ using pre::pd;
 using pre::struc;
 using sectiontest::Refusal;
 
-constexpr double ft = 0.3048006096012192;
-constexpr const char* end_of_section = "\n\n";  // no pressure-zone file, no obstructions
+using secstrtest::ft;
+using secstrtest::end_of_section;
 
 struct SecStrWeirTest : sectiontest::SectionTest {
   void SetUp() override {
