@@ -32,6 +32,9 @@ using pre::pd;
 using structuretest::structure_link;
 using structuretest::structure_pair;
 
+// The path of a file below tests/data.
+inline std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
+
 // The wave parameters of a coastal run: a Gaussian spectrum and every source term on.
 // The message of the stop that `write` ends with, empty when it ends without one; the file
 // units are reset either way.

@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
-
 struct GoldenCaseTest : CaseFileTest {
   // Runs the preprocessor on <name>_SIF.dat with the given input files (paths below tests/data).
   std::string run(const std::string& name, const std::vector<std::string>& inputs) {

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
-
 const std::string banner = "// =======================================";
 
 struct TemBlockTest : CaseFileTest {

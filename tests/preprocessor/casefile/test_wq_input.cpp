@@ -20,8 +20,6 @@ namespace {
 
 using pre::wq;
 
-std::string data_file(const std::string& relative) { return std::string(ZAN_TEST_DATA) + "/" + relative; }
-
 struct WqInputTest : CaseFileTest {
   void SetUp() override {
     CaseFileTest::SetUp();
