@@ -50,6 +50,13 @@ inline std::string edited_fixture(const std::string& name, const Edits& edits) {
   return text;
 }
 
+// `text` with its first `from` (which must occur) replaced by `to`.
+inline std::string edited(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t p = text.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  return p == std::string::npos ? text : text.replace(p, from.size(), to);
+}
+
 // Runs `call` and expects it to end the run through a stop with `message` (and `code`
 // unless it is left out).
 template <class F>

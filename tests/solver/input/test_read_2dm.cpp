@@ -32,11 +32,7 @@ const std::string mesh =
     "BEGPARAMDEF\n"
     "E3T 3 1 2 3 5\n";
 
-std::string edited(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t p = text.find(from);
-  EXPECT_NE(p, std::string::npos) << from;
-  return p == std::string::npos ? text : text.replace(p, from.size(), to);
-}
+using soltest::edited;
 
 struct Read2dmTest : SolverTest {
   const std::vector<int> lclvt1{0, 3, 6}, lclvt2{1, 2, 3, 1, 3, 4};

@@ -42,11 +42,7 @@ struct Hy8TableTest : SolverTest {
   }
 };
 
-std::string edited(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t p = text.find(from);
-  EXPECT_NE(p, std::string::npos) << from;
-  return p == std::string::npos ? text : text.replace(p, from.size(), to);
-}
+using soltest::edited;
 
 TEST_F(Hy8TableTest, EnglishTablesAreStoredInSiUnits) {
   crossings({"MAIN"});
