@@ -86,7 +86,7 @@ struct HotStartTest : ProgramFolderTest {
 };
 
 // The text `from` of `text` replaced by `to`; throws when it is missing.
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
+std::string replaced_or_throw(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
   if (at == std::string::npos) throw std::runtime_error("no " + from);
   return text.replace(at, from.size(), to);
@@ -98,9 +98,9 @@ TEST_F(HotStartTest, ExampleWithRatingCurveAndKEpsilon) {
   const fs::path input = example_input();
   for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
   std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
-  script = replaced(script, "PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n", "KE\n");
-  script = replaced(script, "\n0 0 10.2 SI\n", "\n0 0 10.2 SI 0.001 0.0001\n");
-  script = replaced(script, "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n10.2 SI\n",
+  script = replaced_or_throw(script, "PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n", "KE\n");
+  script = replaced_or_throw(script, "\n0 0 10.2 SI\n", "\n0 0 10.2 SI 0.001 0.0001\n");
+  script = replaced_or_throw(script, "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n10.2 SI\n",
                     "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\nreach_rating.dat SI\n");
   testsupport::write_file(dir / "river_reach_SIF.dat", script);
   testsupport::write_file(dir / "reach_rating.dat",
