@@ -11,6 +11,7 @@
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
@@ -18,14 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using sol::run;
 
-void no_history() {}
-const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+using runtest::flow_steps;
 
 using flowcase::normal_depth;
 
 // 600 m of slope 0.001, 10 m wide, Manning n 0.03, 2 m3/s: normal depth 0.369 m. The channel
 // starts at that depth at rest.
-flowcase::Channel sloping_channel() {
+flowcase::Channel free_exit_channel() {
   flowcase::Channel c = flowcase::normal_depth_channel();
   c.exit_level = 0.0;  // the exit finds its own level
   return c;
@@ -61,7 +61,7 @@ TEST_F(ExitPhysicsTest, NormalDepthExitHoldsTheNormalDepth) {
   for (const auto& [Q_method, passes] : {std::pair{0, 100}, std::pair{-1, 600}}) {
     SCOPED_TRACE(Q_method);
     SetUp();
-    flowcase::Channel c = sloping_channel();
+    flowcase::Channel c = free_exit_channel();
     if (Q_method < 0) {
       c.nx = 15;
       c.dx = 40.0;
@@ -87,7 +87,7 @@ TEST_F(ExitPhysicsTest, NormalDepthExitHoldsTheNormalDepth) {
 // The curve of the exit is the channel's normal depth over 0 to 4 m3/s in steps of 0.1, the
 // discharge taken at the exit's faces; the level settles where the normal-depth exit's does.
 TEST_F(ExitPhysicsTest, RatingCurveExitOnTheNormalDepthCurveSettlesThere) {
-  flowcase::Channel c = sloping_channel();
+  flowcase::Channel c = free_exit_channel();
   constexpr int points = 41;
   run.N_tdbc = 1;
   run.N_FUNC = 1;
@@ -115,7 +115,7 @@ TEST_F(ExitPhysicsTest, RatingCurveExitOnTheNormalDepthCurveSettlesThere) {
 
 // A critical-depth exit stops the run where the exits are first set, before any log.
 TEST_F(ExitPhysicsTest, ACriticalDepthExitStopsBeforeTheFirstStep) {
-  flowcase::Channel c = sloping_channel();
+  flowcase::Channel c = free_exit_channel();
   run.n_EXIT_CR = 1;
   sol::ExitCr e;
   e.IDBD = 2;

@@ -12,14 +12,15 @@
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-void no_history() {}
-const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+using runtest::flow_steps;
+using runtest::uneven;
 
 struct FlowPhysicsTest : soltest::SolverTest {
   void start(const flowcase::Channel& c) { ASSERT_TRUE(flowcase::start_channel(c, dir)); }
@@ -39,8 +40,6 @@ struct FlowPhysicsTest : soltest::SolverTest {
   }
 };
 
-// An uneven bed, everywhere below the water: a hump and a trough across the channel.
-double uneven(double x, double y) { return 0.4 * std::sin(x / 17.0) * std::cos(y / 3.0) + 0.1 * std::cos(x / 7.0); }
 
 TEST_F(FlowPhysicsTest, LakeAtRestStaysAtRest) {
   for (const bool triangles : {true, false}) {

@@ -7,11 +7,14 @@
 #include <limits>
 
 #include "solver/run/iterate_time_step.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::run;
+
+using runtest::no_history;
 
 int outer_iterations = 0;
 double next_h = 0.0, next_uv = 0.0;  // what every outer iteration leaves in ressum(NVH) and (NVU), (NVV)
@@ -21,7 +24,6 @@ void outer_iteration() {
   run.ressum[run.NVH] = next_h;
   run.ressum[run.NVU] = run.ressum[run.NVV] = next_uv;
 }
-void no_history() {}
 
 struct IterationTest : soltest::SolverTest {
   void SetUp() override {

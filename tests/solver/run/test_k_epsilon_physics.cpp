@@ -13,14 +13,14 @@
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-void no_history() {}
-const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+using runtest::flow_steps;
 
 // 2 m3/s down a 600 m channel 10 m wide of slope 0.001 and Manning n 0.03, its sides symmetry
 // lines, starting at the normal depth at rest with the exit held at it: normal depth

@@ -19,22 +19,24 @@
 #include "solver/run/solve.hpp"
 #include "solver/run/time_step_table.hpp"
 #include "tests/solver/flow/strip_fixture.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 
 namespace {
 
 using sol::case_data;
 using sol::run;
 
-int outer_iterations = 0;
+using runtest::no_history;
+
+int still_water_iterations = 0;
 double fill_level = -1.0;  // an outer iteration of the test raises every cell to it when >= 0
 
 void still_water() {
-  ++outer_iterations;
+  ++still_water_iterations;
   if (fill_level >= 0.0)
     for (double& z : sol::rslice(sol::pool.rs.WSE)) z = fill_level;
   run.ressum[run.NVH] = run.ressum[run.NVU] = run.ressum[run.NVV] = 0.0;
 }
-void no_history() {}
 void no_closing() {}  // the test sets the levels itself
 const sol::IterationSteps test_steps{still_water, no_history, no_closing};
 
@@ -43,7 +45,7 @@ struct DriverTest : meshtest::StripTest {
     StripTest::SetUp();
     sol::driver = {};
     sol::time_step_table = {};
-    outer_iterations = 0;
+    still_water_iterations = 0;
     fill_level = -1.0;
   }
   // Three cells of bed 0 with water at `level` in zone 1.
@@ -98,7 +100,7 @@ TEST_F(DriverTest, UnsteadyPassesOfStillWater) {
   EXPECT_TRUE(std::filesystem::exists(dir / "case_RST1.dat"));
   EXPECT_EQ(run.IOUT, 5);
   EXPECT_EQ(sol::driver.end_flag, 3);
-  EXPECT_EQ(outer_iterations, 4);
+  EXPECT_EQ(still_water_iterations, 4);
   EXPECT_EQ(reals(sol::pool.rs.WDO), (std::vector<double>{0.5, 0.5, 0.5}));
   const std::vector<std::string> lines = progress_lines();
   ASSERT_EQ(lines.size(), 4u);
@@ -150,7 +152,7 @@ TEST_F(DriverTest, SteadyRunMakesOnePassThroughTheAliasedLevels) {
   EXPECT_TRUE(pass());
   EXPECT_TRUE(std::filesystem::exists(dir / "case_RST.dat"));
   EXPECT_EQ((std::vector<int>{run.ITIME, run.NTSTEP, run.IOUT, sol::driver.end_flag}), (std::vector<int>{1, 1, 5, 2}));
-  EXPECT_EQ(outer_iterations, 1);
+  EXPECT_EQ(still_water_iterations, 1);
   const std::vector<double> s = reals(sol::pool.rs.S_MASS);
   for (double v : s) EXPECT_DOUBLE_EQ(v, 0.1);
   EXPECT_EQ(reals(sol::pool.rs.UO), reals(sol::pool.rs.U));

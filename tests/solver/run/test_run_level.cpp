@@ -19,6 +19,7 @@
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/results/results_fixture.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
@@ -28,23 +29,24 @@ using sol::run;
 
 constexpr double g = 9.807;  // [m/s2], the solver's gravity
 
-int outer_iterations = 0;
+using runtest::no_history;
+
+int counted_iterations = 0;
 void counted_iteration() {
-  ++outer_iterations;
+  ++counted_iterations;
   sol::flow_iteration();
 }
-void no_history() {}
-const sol::IterationSteps flow_steps{counted_iteration, no_history};
+const sol::IterationSteps counted_steps{counted_iteration, no_history};
 
 struct RunLevelTest : soltest::SolverTest {
   void SetUp() override {
     SolverTest::SetUp();
     sol::driver = {};
-    outer_iterations = 0;
+    counted_iterations = 0;
   }
   void start(const flowcase::Channel& c) { ASSERT_TRUE(flowcase::start_channel(c, dir)); }
   void march(int passes) {
-    for (int k = 0; k < passes; ++k) ASSERT_FALSE(sol::time_loop_pass(flow_steps)) << "pass " << k;
+    for (int k = 0; k < passes; ++k) ASSERT_FALSE(sol::time_loop_pass(counted_steps)) << "pass " << k;
   }
 };
 
@@ -369,15 +371,15 @@ TEST_F(RunLevelTest, StepsSkippedAtLowInflowKeepTheOutputTimes) {
   for (const auto& p : passes) {
     SCOPED_TRACE(p.TIME);
     const std::vector<double> level = field(sol::pool.rs.WSE);
-    const int iterations = outer_iterations;
-    const bool last = sol::time_loop_pass(flow_steps);
+    const int iterations = counted_iterations;
+    const bool last = sol::time_loop_pass(counted_steps);
     EXPECT_EQ(last, p.TIME == 120);
     EXPECT_EQ(run.TIME, p.TIME);
     EXPECT_EQ(run.ITIME, p.ITIME);
     EXPECT_EQ(run.TIME_Actual, p.TIME_Actual);
     EXPECT_EQ(run.ITAPE_int[0], p.maps);
     const bool skipped = p.TIME >= 40 && p.TIME <= 80;
-    EXPECT_EQ(outer_iterations == iterations, skipped);
+    EXPECT_EQ(counted_iterations == iterations, skipped);
     if (skipped) {
       EXPECT_EQ(field(sol::pool.rs.WSE), level);
     }
@@ -436,7 +438,7 @@ TEST_F(RunLevelTest, RestartFileHoldsTheRunsTimesAndVolumes) {
   std::vector<PassState> written;
   for (int k = 1; k <= 7; ++k) {
     const double before = stored_water();
-    ASSERT_FALSE(sol::time_loop_pass(flow_steps));
+    ASSERT_FALSE(sol::time_loop_pass(counted_steps));
     if (run.IOUT == 0) continue;
     PassState s;
     s.ITIME = run.ITIME;

@@ -10,14 +10,14 @@
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-void no_history() {}
-const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+using runtest::flow_steps;
 
 struct StructuredFlowTest : soltest::SolverTest {};
 

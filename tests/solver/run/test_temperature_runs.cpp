@@ -16,6 +16,7 @@
 #include "solver/run/init_set.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
@@ -23,8 +24,8 @@ namespace {
 using sol::case_data;
 using sol::run;
 
-void no_history() {}
-const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+using runtest::flow_steps;
+using runtest::uneven;
 
 // ---- the initial field ----
 
@@ -103,8 +104,6 @@ struct TemperatureRunTest : soltest::SolverTest {
     return heat;
   }
 };
-
-double uneven(double x, double y) { return 0.4 * std::sin(x / 17.0) * std::cos(y / 3.0) + 0.1 * std::cos(x / 7.0); }
 
 // A tilted surface sloshes in a closed basin over an uneven bed; the temperature, warm at one
 // end and cold at the other, is carried and spread by the water. With no source (start day 0,
