@@ -20,22 +20,19 @@
 #include "solver/run/mass_balance.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-constexpr int nx = 40, ny = 10;
+using gridtest::column;
+using gridtest::nx;
+using gridtest::ny;
+using runtest::no_history;
 constexpr double g = sol::structure_gravity;
-
-int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
-
-std::vector<int> column(int i) {
-  std::vector<int> v;
-  for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
-  return v;
-}
 
 template <class Record>
 void strings(Record& r) {
@@ -87,14 +84,14 @@ sol::StructureFaces& the_faces() {
                                            : sol::structures.gate_data.at(0).faces;
 }
 
-struct Check {
+struct GateCheck {
   bool faces = false;   // check the face fluxes after every outer iteration
   double worst = 0.0;   // largest relative miss of a chain's flux [-]
   double passed = 0.0;  // volume the structure passed [m3]
-} check;
+} gate_check;
 
 // The discharge out of the mesh through a chain of faces as the flow takes it.
-double chain_flux(const std::vector<int>& rows) {
+double gate_chain_flux(const std::vector<int>& rows) {
   const sol::MeshView m = sol::mesh_view();
   const sol::BoundaryTable bt = sol::boundary_table();
   const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
@@ -111,20 +108,21 @@ double chain_flux(const std::vector<int>& rows) {
   return q;
 }
 
-void checked_iteration() {
-  if (check.faces) {
+void gate_checked_iteration() {
+  if (gate_check.faces) {
     sol::structure_flux();
     const sol::StructureFaces& s = the_faces();
     if (s.Q_Structure >= 0.001) {
-      check.worst = std::max(check.worst, std::abs(chain_flux(s.IBDF_Up) - s.Q_Structure) / s.Q_Structure);
-      check.worst = std::max(check.worst, std::abs(chain_flux(s.IBDF_Dn) + s.Q_Structure) / s.Q_Structure);
+      gate_check.worst =
+          std::max(gate_check.worst, std::abs(gate_chain_flux(s.IBDF_Up) - s.Q_Structure) / s.Q_Structure);
+      gate_check.worst =
+          std::max(gate_check.worst, std::abs(gate_chain_flux(s.IBDF_Dn) + s.Q_Structure) / s.Q_Structure);
     }
   }
   sol::flow_iteration();
 }
 
-void no_history() {}
-const sol::IterationSteps steps{checked_iteration, no_history};
+const sol::IterationSteps gate_steps{gate_checked_iteration, no_history};
 
 struct GateCulvertPhysicsTest : soltest::SolverTest {
   flowcase::Channel channel(std::function<void()> structure) {
@@ -158,14 +156,14 @@ struct GateCulvertPhysicsTest : soltest::SolverTest {
     });
   }
   void start(const flowcase::Channel& c) {
-    check = {};
+    gate_check = {};
     ASSERT_TRUE(flowcase::start_channel(c, dir));
     run.ITIME_FREQ = 10;
   }
   void march(int passes) {
     for (int k = 0; k < passes; ++k) {
-      ASSERT_TRUE(runs([] { sol::time_loop_pass(steps); })) << stop_message << " at pass " << k;
-      check.passed += the_faces().Q_Structure * run.DT;
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(gate_steps); })) << stop_message << " at pass " << k;
+      gate_check.passed += the_faces().Q_Structure * run.DT;
     }
   }
   // The words of the last line of a log.
@@ -194,11 +192,11 @@ struct GateCulvertPhysicsTest : soltest::SolverTest {
   }
   // The volume balance of the domain relative to the volume the structure passed.
   void expect_water_kept(double before) {
-    EXPECT_LT(check.worst, 1e-12);
+    EXPECT_LT(gate_check.worst, 1e-12);
     const double in = -sol::case_data.bd_budget[0].VOL, out = sol::case_data.bd_budget[1].VOL;
-    EXPECT_LT(std::abs(before + in - out - water_volume()) / check.passed, 1e-6);
+    EXPECT_LT(std::abs(before + in - out - water_volume()) / gate_check.passed, 1e-6);
     const sol::MassError e = sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {});
-    EXPECT_LT(e.error / check.passed, 1e-6);
+    EXPECT_LT(e.error / gate_check.passed, 1e-6);
   }
 };
 
@@ -251,7 +249,7 @@ TEST_F(GateCulvertPhysicsTest, TailwaterAtTheUpstreamLevelPassesNothing) {
   c.exit_level = 2.0;
   start(c);
   march(20);
-  EXPECT_EQ(check.passed, 0.0);
+  EXPECT_EQ(gate_check.passed, 0.0);
   const std::vector<double> log = gate_log();
   ASSERT_EQ(log.size(), 5u);
   EXPECT_NEAR(log[2], 2.0, 1e-9);
@@ -305,9 +303,9 @@ TEST_F(GateCulvertPhysicsTest, FacesCarryTheStoredDischargeAndNoWaterIsLost) {
     c.exit_level = 0.5;
     start(c);
     const double before = water_volume();
-    check.faces = true;
+    gate_check.faces = true;
     march(120);
-    EXPECT_GT(check.passed, 500.0);
+    EXPECT_GT(gate_check.passed, 500.0);
     expect_water_kept(before);
   }
   TearDown();
@@ -327,9 +325,9 @@ TEST_F(GateCulvertPhysicsTest, FacesCarryTheStoredDischargeAndNoWaterIsLost) {
     c.exit_level = 0.5;
     start(c);
     const double before = water_volume();
-    check.faces = true;
+    gate_check.faces = true;
     march(120);
-    EXPECT_GT(check.passed, 500.0);
+    EXPECT_GT(gate_check.passed, 500.0);
     expect_water_kept(before);
     const std::vector<std::string> log = last_log_line("case_CULV1.dat", sol::culv_logs.unit_base + 1);
     ASSERT_EQ(log.size(), 7u);

@@ -24,21 +24,18 @@
 #include "solver/structures/hy8_link.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-constexpr int nx = 40, ny = 10;
-
-int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
-
-std::vector<int> column(int i) {
-  std::vector<int> v;
-  for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
-  return v;
-}
+using gridtest::column;
+using gridtest::nx;
+using gridtest::ny;
+using runtest::no_history;
 
 // One barrel: area 1 m2, hydraulic radius 0.25 m, length 10 m, n 0.015, entrance loss 0.5.
 constexpr double Nc = 1.0, Ac = 1.0, Rc = 0.25, Lc = 10.0, nc = 0.015, Ke = 0.5;
@@ -80,7 +77,7 @@ struct Tally {
   double passed = 0.0;  // volume the crossing passed [m3]
 } tally;
 
-double chain_flux(const std::vector<int>& rows, int n) {
+double crossing_chain_flux(const std::vector<int>& rows, int n) {
   const sol::MeshView m = sol::mesh_view();
   const sol::BoundaryTable bt = sol::boundary_table();
   const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
@@ -95,21 +92,20 @@ double chain_flux(const std::vector<int>& rows, int n) {
   return q;
 }
 
-void checked_iteration() {
+void tallied_iteration() {
   if (tally.faces) {
     sol::structure_flux();
     const sol::Hy8Data& h = sol::structures.hy8_data.at(0);
     const double Q = h.faces.Q_Structure;
     if (Q >= 0.001) {
-      tally.worst = std::max(tally.worst, std::abs(chain_flux(h.faces.IBDF_Up, ny) - Q) / Q);
-      tally.worst = std::max(tally.worst, std::abs(chain_flux(h.faces.IBDF_Dn, ny) + Q) / Q);
+      tally.worst = std::max(tally.worst, std::abs(crossing_chain_flux(h.faces.IBDF_Up, ny) - Q) / Q);
+      tally.worst = std::max(tally.worst, std::abs(crossing_chain_flux(h.faces.IBDF_Dn, ny) + Q) / Q);
     }
   }
   sol::flow_iteration();
 }
 
-void no_history() {}
-const sol::IterationSteps crossing_steps{checked_iteration, no_history};
+const sol::IterationSteps crossing_steps{tallied_iteration, no_history};
 
 struct Hy8PhysicsTest : soltest::SolverTest {
   void TearDown() override {

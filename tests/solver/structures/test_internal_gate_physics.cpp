@@ -16,24 +16,25 @@
 #include "solver/run/mass_balance.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-constexpr int nx = 30, ny = 4, gate_column = 15;
+constexpr int channel_nx = 30, channel_ny = 4, gate_column = 15;
 
 // The gate line from south to north, so that side 1 is the upstream (west) side.
 std::vector<int> gate_line() {
   std::vector<int> v;
-  for (int j = 0; j <= ny; ++j) v.push_back(j * (nx + 1) + gate_column + 1);
+  for (int j = 0; j <= channel_ny; ++j) v.push_back(j * (channel_nx + 1) + gate_column + 1);
   return v;
 }
 
 sol::ZtbData radial_gate(int TYPE, double B) {
   sol::ZtbData g;
-  g.NP = ny + 1;
+  g.NP = channel_ny + 1;
   g.TYPE = TYPE;
   g.Node_List = gate_line();
   g.C = 0.7;
@@ -48,7 +49,7 @@ sol::ZtbData radial_gate(int TYPE, double B) {
 
 sol::ZtbData qmax_gate(double Qmax) {
   sol::ZtbData g;
-  g.NP = ny + 1;
+  g.NP = channel_ny + 1;
   g.TYPE = sol::gate_qmax;
   g.Node_List = gate_line();
   g.Qmax = Qmax;
@@ -57,9 +58,9 @@ sol::ZtbData qmax_gate(double Qmax) {
   return g;
 }
 
-void no_history() {}
+using runtest::no_history;
 void plain_iteration() { sol::flow_iteration(); }
-const sol::IterationSteps steps{plain_iteration, no_history};
+const sol::IterationSteps plain_steps{plain_iteration, no_history};
 
 struct GatePhysicsTest : soltest::SolverTest {
   static flowcase::Channel channel(double Q, double exit_depth) {
@@ -81,7 +82,7 @@ struct GatePhysicsTest : soltest::SolverTest {
   }
   void march(int passes) {
     for (int k = 0; k < passes; ++k)
-      ASSERT_TRUE(runs([] { sol::time_loop_pass(steps); })) << stop_message << " at pass " << k;
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(plain_steps); })) << stop_message << " at pass " << k;
   }
   // The last line of gate 1's log.
   std::vector<double> last_log_line() {
@@ -110,7 +111,7 @@ struct GatePhysicsTest : soltest::SolverTest {
     const sol::BoundaryTable bt = sol::boundary_table();
     const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV);
     double q = 0;
-    for (int i = 1; i <= ny; ++i) {
+    for (int i = 1; i <= channel_ny; ++i) {
       const sol::BoundaryRow row = bt.row(sol::gate_row(sol::case_data.ztb_data, bt.NBDF_MESH, 1, i, 1));
       q += m.LOUT(row.ILINK) * CONV(row.IFACE);
     }

@@ -18,7 +18,7 @@ namespace {
 using sol::run;
 
 // Vertex (i, j) of the 2 by 2 grid.
-int vertex(int i, int j) { return j * 3 + i + 1; }
+int vertex_2x2(int i, int j) { return j * 3 + i + 1; }
 
 sol::ZtbData line_gate(int TYPE, std::vector<int> nodes) {
   sol::ZtbData g;
@@ -36,8 +36,8 @@ sol::ZtbData line_gate(int TYPE, std::vector<int> nodes) {
   return g;
 }
 
-std::vector<int> vertical() { return {vertex(1, 0), vertex(1, 1), vertex(1, 2)}; }
-std::vector<int> horizontal() { return {vertex(0, 1), vertex(1, 1), vertex(2, 1)}; }
+std::vector<int> vertical() { return {vertex_2x2(1, 0), vertex_2x2(1, 1), vertex_2x2(1, 2)}; }
+std::vector<int> horizontal() { return {vertex_2x2(0, 1), vertex_2x2(1, 1), vertex_2x2(2, 1)}; }
 
 struct GateTest : meshtest::MeshTest {
   std::vector<sol::ZtbData> gates;
@@ -135,8 +135,8 @@ TEST_F(GateTest, SetUpStops) {
     long code;  // -999: the face number, not checked
   };
   const Case cases[] = {
-      {"no face between the nodes", {vertex(0, 0), vertex(2, 2)}, 0, 1, "IFACE match does not found in bc_ztb1", 0},
-      {"a face of the mesh edge", {vertex(0, 0), vertex(1, 0)}, 0, 1, "Stopped in bc_ztb1: gate face on the mesh boundary", -999},
+      {"no face between the nodes", {vertex_2x2(0, 0), vertex_2x2(2, 2)}, 0, 1, "IFACE match does not found in bc_ztb1", 0},
+      {"a face of the mesh edge", {vertex_2x2(0, 0), vertex_2x2(1, 0)}, 0, 1, "Stopped in bc_ztb1: gate face on the mesh boundary", -999},
       {"rows the reader did not count", vertical(), 2, 1, "Stopped in bc_ztb1 NZTB", 1},
       {"a steady run", vertical(), 0, 0, "Stopped in bc_ztb1: internal gates need an unsteady run", 0},
   };

@@ -17,20 +17,15 @@
 #include "solver/structures/structure_internal.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-constexpr int nx = 40, ny = 10;
-
-int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
-
-std::vector<int> column(int i) {
-  std::vector<int> v;
-  for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
-  return v;
-}
+using gridtest::column;
+using gridtest::nx;
+using gridtest::ny;
 
 sol::LinkData constant_record(int i, double Q) {
   sol::LinkData l;

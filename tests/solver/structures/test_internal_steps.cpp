@@ -13,16 +13,17 @@
 #include "solver/structures/structure_internal.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-constexpr int nx = 40, ny = 10;
+using gridtest::nx;
+using gridtest::ny;
+using gridtest::vertex;
 
-int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
-
-std::vector<int> column(int i, bool reversed = false) {
+std::vector<int> column_nodes(int i, bool reversed = false) {
   std::vector<int> v;
   for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
   if (reversed) std::reverse(v.begin(), v.end());
@@ -32,7 +33,7 @@ std::vector<int> column(int i, bool reversed = false) {
 sol::LinkData record(int i, double Q = 0.0, int IB_ID = 0) {
   sol::LinkData l;
   l.Npoint = ny + 1;
-  l.Node_List = column(i);
+  l.Node_List = column_nodes(i);
   l.Q = Q;
   l.IB_ID = IB_ID;
   return l;
@@ -68,7 +69,7 @@ struct InternalStepsTest : soltest::SolverTest {
 
 TEST_F(InternalStepsTest, TheActingSideFollowsTheDrawingDirectionAndTheKind) {
   sol::LinkData drawn = record(20), reversed = record(20), release = record(20, 0.0, 1);
-  reversed.Node_List = column(20, true);
+  reversed.Node_List = column_nodes(20, true);
   ASSERT_TRUE(start({drawn, reversed, release})) << stop_message;
   for (int k = 1; k <= 3; ++k) {
     const sol::LinkData& l = link(k);

@@ -13,6 +13,7 @@
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/structures/obstructions.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
@@ -46,16 +47,16 @@ sol::ObstrData deck(double x0, double x1, double y0, double y1, double POROSITY 
   return o;
 }
 
-struct Check {
+struct DragCheck {
   bool on = false;
   int iterations = 0;
   double worst = 0.0;  // largest relative miss of a cell's drag coefficient
-} check;
+} drag_check;
 
 // Each body's frontal area as the fields give it, and its cells' drag coefficient
 // 0.5 CD F / A from structure_obstruction_source, compared before every outer iteration.
-void checked_iteration() {
-  if (check.on) {
+void drag_checked_iteration() {
+  if (drag_check.on) {
     const sol::MeshView m = sol::mesh_view();
     const sol::OneBased<const int> code = sol::int_view(sol::pool.is.cell_obstr);
     const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), U = sol::real_view(sol::pool.rs.U),
@@ -78,18 +79,18 @@ void checked_iteration() {
       const double W = o.type == 1 ? 2 * o.Radius
                                    : (std::abs(su) * (o.Y4 - o.Y1) + std::abs(sv) * (o.X2 - o.X1)) / speed;
       const double F = std::max(h, 0.0) * (1 - o.POROSITY) * W;
-      check.worst = std::max(check.worst, std::abs(o.F - F) / F);
+      drag_check.worst = std::max(drag_check.worst, std::abs(o.F - F) / F);
       for (int c = 1; c <= m.NCELL; ++c)
         if (code(c) == static_cast<int>(k + 1))
-          check.worst = std::max(check.worst, std::abs(drag[static_cast<std::size_t>(c - 1)] * A / (0.5 * o.CD * F) - 1));
+          drag_check.worst = std::max(drag_check.worst, std::abs(drag[static_cast<std::size_t>(c - 1)] * A / (0.5 * o.CD * F) - 1));
     }
-    ++check.iterations;
+    ++drag_check.iterations;
   }
   sol::flow_iteration();
 }
 
-void no_history() {}
-const sol::IterationSteps obstructed_steps{checked_iteration, no_history};
+using runtest::no_history;
+const sol::IterationSteps obstructed_steps{drag_checked_iteration, no_history};
 
 struct ObstructionPhysicsTest : soltest::SolverTest {
   // 120 m by 10 m of 2 m squares, flat and frictionless, 5 m3/s in, the exit held at 1 m:
@@ -117,7 +118,7 @@ struct ObstructionPhysicsTest : soltest::SolverTest {
     return c;
   }
   void start(const flowcase::Channel& c) {
-    check = {};
+    drag_check = {};
     ASSERT_TRUE(flowcase::start_channel(c, dir));
   }
   void march(int passes) {
@@ -150,10 +151,10 @@ TEST_F(ObstructionPhysicsTest, EveryIterationTakesEachBodysDragFromItsCells) {
     flowcase::Channel c = reach(ITRANS, {pier(40.0, 3.0, 0.6), pier(40.0, 7.0, 1.5), deck(70.0, 74.0, 2.0, 6.0)});
     c.NITER = ITRANS == 1 ? 30 : 200;
     start(c);
-    check.on = true;
+    drag_check.on = true;
     march(ITRANS == 1 ? 10 : 1);
-    EXPECT_GT(check.iterations, 10);
-    EXPECT_LT(check.worst, 1e-12);
+    EXPECT_GT(drag_check.iterations, 10);
+    EXPECT_LT(drag_check.worst, 1e-12);
     TearDown();
   }
 }

@@ -19,7 +19,7 @@ using sol::run;
 using soltest::expect_stop;
 
 constexpr int n = 10;
-int cell(int i, int j) { return j * n + i + 1; }  // the square whose lower left corner is (i, j)
+int square(int i, int j) { return j * n + i + 1; }  // the square whose lower left corner is (i, j)
 
 sol::ObstrData cylinder(double x, double y, double r, double CD = 1.2, double Z_bot = -10.0, double Height = 100.0) {
   sol::ObstrData o;
@@ -73,18 +73,18 @@ TEST_F(ObstructionTest, CoveredCells) {
     std::vector<sol::ObstrData> list;
     Marks marks;
   } rows_[] = {
-      {"a pier smaller than its cell: the cell of its centre", {cylinder(4.3, 5.6, 0.2)}, {{cell(4, 5), 1}}},
+      {"a pier smaller than its cell: the cell of its centre", {cylinder(4.3, 5.6, 0.2)}, {{square(4, 5), 1}}},
       {"a pier over five cell centres", {cylinder(4.5, 4.5, 1.0)},
-       {{cell(4, 3), 1}, {cell(3, 4), 1}, {cell(4, 4), 1}, {cell(5, 4), 1}, {cell(4, 5), 1}}},
+       {{square(4, 3), 1}, {square(3, 4), 1}, {square(4, 4), 1}, {square(5, 4), 1}, {square(4, 5), 1}}},
       {"overlapping piers: the later one in the thousands",
        {cylinder(4.5, 4.5, 0.6), cylinder(5.0, 4.5, 0.6)},
-       {{cell(4, 4), 2001}, {cell(5, 4), 2}}},
+       {{square(4, 4), 2001}, {square(5, 4), 2}}},
       {"a block over the centres inside it",
        {block({1.2, 1.2, 3.8, 1.2, 3.8, 2.8, 1.2, 2.8})},
-       {{cell(1, 1), 1}, {cell(2, 1), 1}, {cell(3, 1), 1}, {cell(1, 2), 1}, {cell(2, 2), 1}, {cell(3, 2), 1}}},
+       {{square(1, 1), 1}, {square(2, 1), 1}, {square(3, 1), 1}, {square(1, 2), 1}, {square(2, 2), 1}, {square(3, 2), 1}}},
       {"a block too thin for any centre: the cell of its corners' mean",
        {block({6.2, 7.1, 8.0, 7.1, 8.0, 7.3, 6.2, 7.3})},
-       {{cell(7, 7), 1}}},
+       {{square(7, 7), 1}}},
   };
   for (const auto& r : rows_) {
     SCOPED_TRACE(r.name);
@@ -187,10 +187,10 @@ TEST_F(ObstructionTest, TwoBodiesOnACellAddUp) {
   sol::structures.obstr_data = {cylinder(5.0, 5.0, 0.75), cylinder(5.0, 5.5, 0.25)};
   sol::structure_obstruction_init();
   // the second takes the lower of the two cells its centre touches, which the first holds
-  ASSERT_EQ(marked(), (Marks{{cell(4, 4), 1}, {cell(5, 4), 1}, {cell(4, 5), 2001}, {cell(5, 5), 1}}));
-  codes()(cell(4, 4)) = 0;  // the first on four cells, the second on two of them
-  codes()(cell(4, 6)) = 1;
-  codes()(cell(5, 5)) = 2001;
+  ASSERT_EQ(marked(), (Marks{{square(4, 4), 1}, {square(5, 4), 1}, {square(4, 5), 2001}, {square(5, 5), 1}}));
+  codes()(square(4, 4)) = 0;  // the first on four cells, the second on two of them
+  codes()(square(4, 6)) = 1;
+  codes()(square(5, 5)) = 2001;
   sol::structures.obstr_data[0].Radius = 0.5;
   const sol::MeshView m = sol::mesh_view();
   std::vector<double> drag(static_cast<std::size_t>(m.NCELL), -1.0);
@@ -202,13 +202,13 @@ TEST_F(ObstructionTest, TwoBodiesOnACellAddUp) {
   source();
   const double second = 0.5 * 1.2 * (2.0 * 0.25 * 2.0) / 2.0;
   const auto at = [&](int c) { return drag[static_cast<std::size_t>(c - 1)]; };
-  EXPECT_DOUBLE_EQ(at(cell(5, 4)), 0.3);
-  EXPECT_DOUBLE_EQ(at(cell(4, 6)), 0.3);
-  EXPECT_DOUBLE_EQ(at(cell(4, 5)), 0.3 + second);
-  EXPECT_DOUBLE_EQ(at(cell(5, 5)), 0.3 + second);
-  EXPECT_EQ(at(cell(4, 4)), 0.0);
+  EXPECT_DOUBLE_EQ(at(square(5, 4)), 0.3);
+  EXPECT_DOUBLE_EQ(at(square(4, 6)), 0.3);
+  EXPECT_DOUBLE_EQ(at(square(4, 5)), 0.3 + second);
+  EXPECT_DOUBLE_EQ(at(square(5, 5)), 0.3 + second);
+  EXPECT_EQ(at(square(4, 4)), 0.0);
   // a body no cell holds
-  codes()(cell(4, 5)) = codes()(cell(5, 5)) = 1;
+  codes()(square(4, 5)) = codes()(square(5, 5)) = 1;
   expect_stop(source, "No cells cover an obstruction in structure_obstruction; ID is error code below", 2);
 }
 

@@ -16,14 +16,15 @@
 #include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-void no_history() {}
-const sol::IterationSteps flow_steps{sol::flow_iteration, no_history};
+using runtest::flow_steps;
+using runtest::uneven;
 
 struct PressurePhysicsTest : soltest::SolverTest {
   // A FLAT zone of ceiling zc between the vertex columns i0 and i1 of channel c.
@@ -52,8 +53,6 @@ struct PressurePhysicsTest : soltest::SolverTest {
     for (int k = 0; k < passes; ++k) ASSERT_FALSE(sol::time_loop_pass(flow_steps)) << "pass " << k;
   }
 };
-
-double uneven(double x, double y) { return 0.4 * std::sin(x / 17.0) * std::cos(y / 3.0) + 0.1 * std::cos(x / 7.0); }
 
 TEST_F(PressurePhysicsTest, LakeAtRestUnderACeiling) {
   for (const bool triangles : {true, false}) {

@@ -15,18 +15,20 @@
 #include "tests/solver/mesh/mesh_input.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
 
 namespace {
 
 using sol::run;
 using soltest::expect_stop;
 
-constexpr int nx = 40, ny = 10;
+using gridtest::nx;
+using gridtest::ny;
+using gridtest::vertex;
 
-int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
 int cell(int i, int j) { return j * nx + i + 1; }
 
-std::vector<int> column(int i, int j0 = 0, int j1 = ny) {
+std::vector<int> column_span(int i, int j0 = 0, int j1 = ny) {
   std::vector<int> v;
   for (int j = j0; j <= j1; ++j) v.push_back(vertex(i, j));
   return v;
@@ -82,7 +84,7 @@ struct StructureStepsTest : soltest::SolverTest {
 };
 
 TEST_F(StructureStepsTest, SetUpTurnsTheStringsIntoVelocityFaces) {
-  start(weir(column(20), column(21)));
+  start(weir(column_span(20), column_span(21)));
   const sol::BoundaryTable bt = sol::boundary_table();
   const sol::WeirData& w = the_weir();
   EXPECT_EQ(w.faces.DN_EXTERNAL, 0);
@@ -100,7 +102,7 @@ TEST_F(StructureStepsTest, SetUpTurnsTheStringsIntoVelocityFaces) {
 }
 
 TEST_F(StructureStepsTest, SetUpStops) {
-  std::vector<int> five_hundred = column(20);
+  std::vector<int> five_hundred = column_span(20);
   five_hundred.resize(500, vertex(20, ny));
   std::vector<int> five_hundred_one = five_hundred;
   five_hundred_one.push_back(vertex(20, ny));
@@ -110,16 +112,16 @@ TEST_F(StructureStepsTest, SetUpStops) {
     std::string message;
     long code;
   } cases[] = {
-      {weir({vertex(20, 0), vertex(20, 2)}, column(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
-      {weir({vertex(20, 0), vertex(20, 0)}, column(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
-      {weir(column(10), column(21)), {20, 21}, "Stopped in structure_culvert ICELL eror#5", cell(9, 0)},
-      {weir(column(20), {vertex(21, 0), vertex(22, 1)}), {20, 21}, "IFACE match does not found in structure_culvert #2", 1},
-      {weir(column(20), column(10)), {20, 21},
+      {weir({vertex(20, 0), vertex(20, 2)}, column_span(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
+      {weir({vertex(20, 0), vertex(20, 0)}, column_span(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
+      {weir(column_span(10), column_span(21)), {20, 21}, "Stopped in structure_culvert ICELL eror#5", cell(9, 0)},
+      {weir(column_span(20), {vertex(21, 0), vertex(22, 1)}), {20, 21}, "IFACE match does not found in structure_culvert #2", 1},
+      {weir(column_span(20), column_span(10)), {20, 21},
        "A downstream Structure nodestring has not set right; structure_culvert ICELL error#2", cell(9, 0)},
-      {weir(column(39), column(40), -999.0), {39, 40},
+      {weir(column_span(39), column_span(40), -999.0), {39, 40},
        "Downstream Water Elevation is needed SINCE structure downstream is at external BD; structure_culvert", 1},
-      {weir(five_hundred_one, column(21)), {20, 21}, "Number of nodestring nodes exceeds 500 in structure_culvert #1", 500},
-      {weir(five_hundred, column(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
+      {weir(five_hundred_one, column_span(21)), {20, 21}, "Number of nodestring nodes exceeds 500 in structure_culvert #1", 500},
+      {weir(five_hundred, column_span(21)), {20, 21}, "Wrong IFACE matching occurred in structure_culvert #4", 1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -134,7 +136,7 @@ TEST_F(StructureStepsTest, SetUpStops) {
     for (int b = 1; b <= bt.NBDF_MESH; ++b)
       if (bt.row(b).IFACE == f) bt.row(b).IFACE = other;
   };
-  expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column(20), column(21))), dir); },
+  expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column_span(20), column_span(21))), dir); },
               "Stopped in structure_culvert Wrong IBDF #6", 1);
   TearDown();
   // steady runs, the kinds this program does not compute, a live crossing without its program
@@ -150,19 +152,19 @@ TEST_F(StructureStepsTest, SetUpStops) {
   for (const auto& r : refusals) {
     SetUp();
     before_init = [&r] { *r.field = r.value; };
-    expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column(20), column(21))), dir); }, r.message);
+    expect_stop([&] { flowcase::start_channel(channel({20, 21}, weir(column_span(20), column_span(21))), dir); }, r.message);
     TearDown();
   }
 }
 
 TEST_F(StructureStepsTest, ExternalDownstreamStringBecomesWall) {
-  start(weir(column(39), column(40), 101.5), {39, 40});
+  start(weir(column_span(39), column_span(40), 101.5), {39, 40});
   EXPECT_EQ(the_weir().faces.DN_EXTERNAL, 1);
   EXPECT_EQ(sol::boundary_table().row(the_weir().faces.IBDF_Dn[0]).ITYPE, sol::WALL);
   // -998.99 is no level for the side, but not missing for the set-up
   TearDown();
   SetUp();
-  start(weir(column(39), column(40), -998.99), {39, 40});
+  start(weir(column_span(39), column_span(40), -998.99), {39, 40});
   EXPECT_EQ(the_weir().faces.DN_EXTERNAL, 1);
 }
 
@@ -185,7 +187,7 @@ TEST_F(StructureStepsTest, TwentyOneFacesAtAVertexStop) {
 }
 
 TEST_F(StructureStepsTest, SideLevels) {
-  start(weir(column(20), column(21)));
+  start(weir(column_span(20), column_span(21)));
   const sol::MeshView m = sol::mesh_view();
   const sol::BoundaryTable bt = sol::boundary_table();
   sol::WeirData& w = the_weir();
@@ -274,7 +276,7 @@ TEST_F(StructureStepsTest, SideLevels) {
 
 TEST_F(StructureStepsTest, DischargeOnTheFaces) {
   // strings of three vertices: two faces a side, of depths 1 and 2
-  start(weir(column(20, 0, 2), column(21, 0, 2)));
+  start(weir(column_span(20, 0, 2), column_span(21, 0, 2)));
   const sol::BoundaryTable bt = sol::boundary_table();
   sol::WeirData& w = the_weir();
   for (int i = 0; i < nx; ++i)
@@ -333,7 +335,7 @@ TEST_F(StructureStepsTest, DischargeOnTheFaces) {
 }
 
 TEST_F(StructureStepsTest, NoBackflowOutOfTheMesh) {
-  start(weir(column(39), column(40), 1.0), {39, 40});
+  start(weir(column_span(39), column_span(40), 1.0), {39, 40});
   the_weir().faces.Q_Structure = -1.0;
   expect_stop([] { sol::structure_flux(); }, "No backflow is allowed if downstream structure BD is at external", 1);
 }
@@ -384,7 +386,7 @@ TEST_F(StructureStepsTest, WeirLaw) {
 // The weir's length and levels as the law takes them: a dry downstream side below datum 0
 // still takes the spill, and a weir spilling out of the mesh uses its whole upstream length.
 TEST_F(StructureStepsTest, DryDownstreamSideAndExternalLength) {
-  sol::WeirData low = weir(column(20), column(21));
+  sol::WeirData low = weir(column_span(20), column_span(21));
   low.Zc = -4.0;
   flowcase::Channel c = channel({20, 21}, low);
   c.bump = [](double, double) { return -5.0; };
@@ -405,7 +407,7 @@ TEST_F(StructureStepsTest, DryDownstreamSideAndExternalLength) {
 
   TearDown();
   SetUp();
-  start(weir(column(39), column(40), 0.5), {39, 40});
+  start(weir(column_span(39), column_span(40), 0.5), {39, 40});
   for (int j = 0; j < ny; ++j) level(cell(38, j), 2.0);
   run.ITIME = 1;
   sol::structure_weir();
@@ -424,7 +426,7 @@ TEST_F(StructureStepsTest, RelaxedStore) {
 }
 
 TEST_F(StructureStepsTest, LogLinesAndHotStart) {
-  start(weir(column(20), column(21)));
+  start(weir(column_span(20), column_span(21)));
   for (int j = 0; j < ny; ++j) level(cell(19, j), 2.0);
   for (int j = 0; j < ny; ++j) level(cell(21, j), 0.5);
   run.ITIME_FREQ = 2;

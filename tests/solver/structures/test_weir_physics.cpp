@@ -18,22 +18,18 @@
 #include "solver/run/mass_balance.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
 
 namespace {
 
 using sol::run;
 
-constexpr int nx = 40, ny = 10;
-
-// Vertex (i, j) of the channel's grid of squares.
-int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
-
-std::vector<int> column(int i) {
-  std::vector<int> v;
-  for (int j = 0; j <= ny; ++j) v.push_back(vertex(i, j));
-  return v;
-}
+using gridtest::column;
+using gridtest::nx;
+using gridtest::ny;
+using runtest::no_history;
 
 // A BROAD weir with its crest 1 m above the flat bed between the strings at x = i and i + 1.
 sol::WeirData broad_weir(int i, double ZD = -999.0) {
@@ -91,7 +87,6 @@ void checked_iteration() {
   sol::flow_iteration();
 }
 
-void no_history() {}
 const sol::IterationSteps weir_steps{checked_iteration, no_history};
 
 struct WeirPhysicsTest : soltest::SolverTest {
