@@ -4,11 +4,12 @@
 // bed falling 1 in 1000, the flow coming up to speed from rest. Reports the cell-iterations
 // per second (cells times outer iterations over the CPU time of the passes, one core), the
 // share of that time spent in the linear solves, the CGS iterations per solve of each
-// equation, and the memory allocations made during the timed passes, which must be none. MOD_TURB chooses the turbulence model (0, laminar, unless
-// given; 3 and 4 add the k and epsilon equations to every outer iteration). WEIRS cuts the
-// channel by that many BROAD weirs, evenly spaced, each a one-column structure zone with its
-// crest 0.2 m above the bed; the time of the structure steps (the weir law once a step and
-// the face discharges in every outer iteration) is reported per step. PIERS sets that many
+// equation, and the memory allocations made during the timed passes, which must be none.
+// MOD_TURB chooses the turbulence model (0, laminar, unless given; 3 and 4 add the k and
+// epsilon equations to every outer iteration). WEIRS cuts the channel by that many BROAD
+// weirs, evenly spaced, each a one-column structure zone with its crest 0.2 m above the bed;
+// the time of the structure steps (the weir law once a step and the face discharges in every
+// outer iteration) is reported per step. PIERS sets that many
 // piers of radius 0.5 m on a regular grid over the channel; the time of their drag step
 // (structure_obstruction_source) is reported per outer iteration. Against the memory the run
 // moves: the time per cell and outer iteration, the same scaled to a triad bandwidth of
