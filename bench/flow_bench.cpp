@@ -3,12 +3,13 @@
 // driver's passes as the program runs them: a discharge inlet, an exit at a fixed level, a
 // bed falling 1 in 1000, the flow coming up to speed from rest. Reports the cell-iterations
 // per second (cells times outer iterations over the CPU time of the passes, one core), the
-// share of that time spent in the linear solves, and the memory allocations made during the
-// timed passes, which must be none. MOD_TURB chooses the turbulence model (0, laminar, unless
-// given; 3 and 4 add the k and epsilon equations to every outer iteration). WEIRS cuts the
-// channel by that many BROAD weirs, evenly spaced, each a one-column structure zone with its
-// crest 0.2 m above the bed; the time of the structure steps (the weir law once a step and
-// the face discharges in every outer iteration) is reported per step. PIERS sets that many
+// share of that time spent in the linear solves, the CGS iterations per solve of each
+// equation, and the memory allocations made during the timed passes, which must be none.
+// MOD_TURB chooses the turbulence model (0, laminar, unless given; 3 and 4 add the k and
+// epsilon equations to every outer iteration). WEIRS cuts the channel by that many BROAD
+// weirs, evenly spaced, each a one-column structure zone with its crest 0.2 m above the bed;
+// the time of the structure steps (the weir law once a step and the face discharges in every
+// outer iteration) is reported per step. PIERS sets that many
 // piers of radius 0.5 m on a regular grid over the channel; the time of their drag step
 // (structure_obstruction_source) is reported per outer iteration. Against the memory the run
 // moves: the time per cell and outer iteration, the same scaled to a triad bandwidth of
@@ -16,6 +17,7 @@
 // the same run (best of five).
 // Usage: flow_bench [NX [NY [PASSES [MOD_TURB [WEIRS [PIERS]]]]]]
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -50,6 +52,8 @@ double cpu_seconds() {
 std::atomic<long long> allocations{0};
 long long outer_iterations = 0;
 double solve_seconds = 0.0;
+// solves and their CGS iterations (1 for a solve by another solver), by equation code
+std::array<long long, sol::n_var_slots + 1> solves{}, solver_iterations{};
 double structure_seconds = 0.0;
 double obstruction_seconds = 0.0;
 
@@ -79,6 +83,10 @@ extern "C" int __wrap__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesER
   const int r =
       __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(code, iter, A, s, work);
   solve_seconds += cpu_seconds() - start;
+  if (code >= 1 && code <= sol::n_var_slots) {
+    ++solves[static_cast<std::size_t>(code)];
+    solver_iterations[static_cast<std::size_t>(code)] += r;
+  }
   return r;
 }
 
@@ -263,6 +271,8 @@ int main(int argc, char** argv) {
 
   outer_iterations = 0;
   solve_seconds = 0.0;
+  solves.fill(0);
+  solver_iterations.fill(0);
   structure_seconds = 0.0;
   obstruction_seconds = 0.0;
   allocations = 0;
@@ -281,6 +291,13 @@ int main(int argc, char** argv) {
               passes, outer_iterations, seconds);
   std::printf("cell-iterations per second: %.3g\n", cell_iterations / seconds);
   std::printf("share of the linear solves: %.0f %%\n", 100.0 * solve_seconds / seconds);
+  std::printf("CGS iterations per solve, by equation code:");
+  for (int code = 1; code <= sol::n_var_slots; ++code) {
+    const std::size_t k = static_cast<std::size_t>(code);
+    if (solves[k] > 0)
+      std::printf(" %d: %.2f", code, static_cast<double>(solver_iterations[k]) / static_cast<double>(solves[k]));
+  }
+  std::printf("\n");
   std::printf("per cell and outer iteration: %.3f us; at a triad bandwidth of 12.9 GB/s: %.3f us\n", us_per,
               us_per * triad_GBs / 12.9);
   std::printf("memory-bound pass over the pools (%.0f B per cell): %.4f us per cell, %.1f passes per iteration\n",

@@ -1,12 +1,14 @@
 // The water level on one side of a structure and the relaxed store of its discharge. A side
 // is measured on its wet structure faces, area-weighted by face length, or on the faces of
 // its BCDATA string, where each face takes its wet cell or the mean of two wet cells. Its
-// level is the mean surface, at least the mean bed, plus the velocity head when HEAD is 1
-// (for a culvert only while the side holds water: its depth sum above 0.001).
+// level is the mean surface, at least the mean bed, plus the velocity head when HEAD is 1;
+// culverts and crossings of the outside culvert program measure by rules of their own
+// (SideRules).
 #include <algorithm>
 #include <cmath>
 
 #include "solver/core/run_data.hpp"
+#include "solver/mesh/face_extrap.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -37,9 +39,12 @@ SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const Structure
   for (const int b : rows) {
     const BoundaryRow row = bt.row(b);
     const int f = row.IFACE, c = row.ICELL;
-    const double zf = std::max(m.CELL_ELEV(c), bt.RBND(run.NVZB, b));
-    const double d = cells.WSE(c) - zf;
-    if (cells.cell_type(c) <= 0 || d < wet_face) continue;
+    if (cells.cell_type(c) <= 0) continue;
+    const double zb = bt.RBND(run.NVZB, b);
+    const double zf = std::max(m.CELL_ELEV(c), zb);
+    const double d = rules.depth_at_face ? std::max(face_extrap_face(cells.WSE, c, f, m), cells.WSE(c)) - zb
+                                         : cells.WSE(c) - zf;
+    if (d < wet_face) continue;
     side.wet_length += m.AREA(f);
     if (!has_bcdata) sums.add(m.AREA(f), d, cells.WSE(c), zf, speed(cells, c));
   }
@@ -60,7 +65,8 @@ SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const Structure
   side.level = std::max(sums.S / sums.W, sums.Z / sums.W);
   if (HEAD == 1 && (!rules.head_needs_depth || sums.D > 0.001)) {
     const double v = sums.V / sums.W;
-    side.level += 0.5 * v * v / structure_gravity;
+    const double head = 0.5 * v * v / structure_gravity;
+    side.level += rules.head_within_depth ? std::min(head, sums.D / sums.W) : head;
   }
   return side;
 }

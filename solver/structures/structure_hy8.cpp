@@ -12,7 +12,6 @@
 #include "common/conversions.hpp"
 #include "common/units.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/mesh/face_extrap.hpp"
 #include "solver/structures/hy8_link.hpp"
 #include "solver/structures/hy8_table_flow.hpp"
 
@@ -23,19 +22,6 @@ namespace {
 constexpr double cfs_per_cms = 35.31445483391203;
 constexpr double no_previous = -99998.0;  // a previous level at or below it is none [m]
 constexpr double least_live_discharge = 1e-5;  // [m3/s]
-
-struct Sums {
-  double W = 0.0, D = 0.0, S = 0.0, Z = 0.0, V = 0.0;
-  void add(double w, double d, double s, double z, double v) {
-    W += w;
-    D += w * d;
-    S += w * s;
-    Z += w * z;
-    V += w * v;
-  }
-};
-
-double speed(const StructureCells& cells, int c) { return std::sqrt(cells.U(c) * cells.U(c) + cells.V(c) * cells.V(c)); }
 
 StructureLogTexts hy8_log_texts(bool english) {
   return {"Stopped in structure_hy8 Number of HY8>999 occurred!", "Stopped in structure_hy8 IREST Issue", "HY",
@@ -53,37 +39,9 @@ StructureRef structure_ref(Hy8Data& h) { return {h.nodes, h.bcdata, h.faces, h.W
 
 double hy8_side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
                       std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD) {
-  Sums sums;
-  if (!has_bcdata) {
-    for (const int b : rows) {
-      const BoundaryRow row = bt.row(b);
-      const int f = row.IFACE, c = row.ICELL;
-      const double zb = bt.RBND(run.NVZB, b);
-      const double hf = face_extrap_face(cells.WSE, c, f, m);
-      const double d = std::max(hf, cells.WSE(c)) - zb;  // over the face's own bed
-      if (cells.cell_type(c) <= 0 || d < 1.12 * run.WD_MIN) continue;
-      sums.add(m.AREA(f), d, cells.WSE(c), std::max(m.CELL_ELEV(c), zb), speed(cells, c));
-    }
-  }
-  for (const int f : bcdata_faces) {
-    const int c1 = m.cell1(f), c2 = m.cell2(f);
-    const bool wet1 = cells.cell_type(c1) > 0, wet2 = cells.cell_type(c2) > 0;
-    if (!wet1 && !wet2) continue;
-    const auto value = [&](auto field) {
-      if (wet1 && wet2) return 0.5 * (field(c1) + field(c2));
-      return field(wet1 ? c1 : c2);
-    };
-    sums.add(m.AREA(f), value([&](int c) { return cells.WD(c); }), value([&](int c) { return cells.WSE(c); }),
-             value([&](int c) { return m.CELL_ELEV(c); }), value([&](int c) { return speed(cells, c); }));
-  }
-  // the mean depth over the wet length, not the length-weighted sum, tells a dry side
-  if (sums.D < 1e-10 || sums.W <= 0.0 || (sums.S - sums.Z) / sums.W < 1.15 * run.WD_MIN) return dry_side_level;
-  double level = std::max(sums.S / sums.W, sums.Z / sums.W);
-  if (HEAD == 1) {
-    const double v = sums.V / sums.W;
-    level += std::min(0.5 * v * v / structure_gravity, sums.D / sums.W);
-  }
-  return level;
+  constexpr SideRules crossing{.wet_face = 1.12, .depth_at_face = true, .head_within_depth = true};
+  const SideLevel side = side_level(m, bt, cells, rows, bcdata_faces, has_bcdata, HEAD, crossing);
+  return side.dry ? dry_side_level : side.level;
 }
 
 double hy8_new_discharge(Hy8Data& h, double& H_up, double& H_dn, bool up_dry, bool dn_dry) {

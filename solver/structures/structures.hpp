@@ -64,12 +64,17 @@ struct SideLevel {
   double level = 0.0;       // [m]; 0 on a dry side
   bool dry = true;
 };
-// A culvert measures its sides with two rules of its own: its downstream structure faces
-// count as wet from 1.12 WD_MIN (the side's dryness test keeps 1.15 WD_MIN), and the
-// velocity head is added only while the side's depth sum (length times depth) exceeds 0.001.
+// The rules by which a kind of structure measures its sides. A culvert's downstream
+// structure faces count as wet from 1.12 WD_MIN (the side's dryness test keeps 1.15 WD_MIN),
+// and its velocity head is added only while the side's depth sum (length times depth)
+// exceeds 0.001. A crossing of the outside culvert program takes a structure face's depth as
+// the higher of its extrapolated surface and its cell's over the face's own bed, wet from
+// 1.12 WD_MIN, and adds a velocity head of at most the mean depth.
 struct SideRules {
-  double wet_face = 1.15;        // a structure face counts from this many WD_MIN
-  bool head_needs_depth = false;  // the velocity head only while the depth sum exceeds 0.001
+  double wet_face = 1.15;          // a structure face counts from this many WD_MIN
+  bool head_needs_depth = false;   // the velocity head only while the depth sum exceeds 0.001
+  bool depth_at_face = false;      // a structure face's depth as a crossing takes it
+  bool head_within_depth = false;  // the velocity head at most the mean depth
 };
 SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
                      std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/units.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/wet_dry.hpp"
+#include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/solver/mesh/mesh_input.hpp"
 #include "tests/solver/run/channel_case.hpp"
@@ -272,6 +274,50 @@ TEST_F(StructureStepsTest, SideLevels) {
   }
   w.HEAD = 0;
   run.WD_MIN = WD_MIN;
+}
+
+// A crossing of the outside culvert program measures its structure faces by its own rules:
+// the depth over the face's own bed, wet from 1.12 WD_MIN, and a velocity head of at most the
+// mean depth. The weir's rules on the same side show that each rule makes the difference.
+TEST_F(StructureStepsTest, CrossingSideLevels) {
+  start(weir(column_span(20), column_span(21)));
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  sol::WeirData& w = the_weir();
+  const std::span<const int> rows(w.faces.IBDF_Up.data(), static_cast<std::size_t>(ny));
+  const auto crossing = [&] { return sol::hy8_side_level(m, bt, sol::structure_cells(), rows, {}, false, w.HEAD); };
+  const auto weir_side = [&] { return sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w)).up; };
+
+  // a cell barely wet over its own bed, its face's bed half a metre lower: only the crossing
+  // counts it (with the depth over the cell's bed it would be too shallow even from 1.12 WD_MIN)
+  for (int j = 0; j < ny; ++j) level(cell(19, j), 2.0);
+  const int b0 = rows[0];
+  ASSERT_EQ(bt.row(b0).ICELL, cell(19, 0));
+  const double bed = bt.RBND(run.NVZB, b0);
+  bt.RBND(run.NVZB, b0) = -0.5;
+  level(cell(19, 0), 1.05 * run.WD_MIN);
+  EXPECT_DOUBLE_EQ(weir_side().level, 2.0);
+  EXPECT_NEAR(crossing(), (9 * 2.0 + 1.05 * run.WD_MIN) / 10.0, 1e-12);
+  bt.RBND(run.NVZB, b0) = bed;
+  EXPECT_DOUBLE_EQ(crossing(), 2.0);
+  level(cell(19, 0), 1.13 * run.WD_MIN);  // from 1.12 WD_MIN over the face's bed
+  EXPECT_NEAR(crossing(), (9 * 2.0 + 1.13 * run.WD_MIN) / 10.0, 1e-12);
+  EXPECT_DOUBLE_EQ(weir_side().level, 2.0);
+
+  // shallow fast water: the weir adds the whole velocity head, the crossing at most the depth
+  w.HEAD = 1;
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < ny; ++j) {
+      level(cell(i, j), 0.01);
+      sol::real_view(sol::pool.rs.U)(cell(i, j)) = 2.0;
+    }
+  EXPECT_NEAR(weir_side().level, 0.01 + 0.5 * 4.0 / 9.808, 1e-12);
+  EXPECT_NEAR(crossing(), 0.02, 1e-9);
+  w.HEAD = 0;
+
+  // a dry side is the crossing's dry level
+  for (int j = 0; j < ny; ++j) dry(cell(19, j));
+  EXPECT_EQ(crossing(), sol::dry_side_level);
 }
 
 TEST_F(StructureStepsTest, DischargeOnTheFaces) {
