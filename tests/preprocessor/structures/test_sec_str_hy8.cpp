@@ -24,19 +24,9 @@ struct SecStrHy8Test : sectiontest::SectionTest {
   void SetUp() override {
     SectionTest::SetUp();
     section = pre::sec_str;
-    // nodestrings 1..8: 4 and 7 the crossing strings, 5 and 6 BCDATA UP and DOWN, 8 of 501 nodes
-    msh.numNodesInString.assign(9, 0);
-    msh.nodesInString.assign(9, std::vector<int>(1, 0));
-    for (int id = 1; id <= 7; ++id) {
-      msh.numNodesInString[id] = 3;
-      msh.nodesInString[id] = {0, 10 * id + 1, 10 * id + 2, 10 * id + 3};
-    }
-    msh.numNodesInString[8] = 501;
-    msh.nodesInString[8].assign(502, 1);
+    // 4 and 7 the crossing strings, 5 and 6 BCDATA UP and DOWN
+    secstrtest::eight_nodestrings("UP", "DOWN");
     struc.N_HY8 = 2;
-    struc.n_bcdata = 2;
-    struc.bcdata_label = {"", "UP", "DOWN"};
-    struc.bcdata_string = {0, 5, 6};
     file("culvert.table", "tables\n");
     file("a.b.table", "tables\n");
     file("x.table", "tables\n");

@@ -24,18 +24,8 @@ struct SecStrPressureTest : sectiontest::SectionTest {
   void SetUp() override {
     SectionTest::SetUp();
     section = pre::sec_str;
-    // nodestrings 1..8: 4 and 7 a zone's strings, 5 and 6 BCDATA OUT and OUTLET, 8 of 501 nodes
-    msh.numNodesInString.assign(9, 0);
-    msh.nodesInString.assign(9, std::vector<int>(1, 0));
-    for (int id = 1; id <= 7; ++id) {
-      msh.numNodesInString[id] = 3;
-      msh.nodesInString[id] = {0, 10 * id + 1, 10 * id + 2, 10 * id + 3};
-    }
-    msh.numNodesInString[8] = 501;
-    msh.nodesInString[8].assign(502, 1);
-    struc.n_bcdata = 2;
-    struc.bcdata_label = {"", "OUT", "OUTLET"};
-    struc.bcdata_string = {0, 5, 6};
+    // 4 and 7 a zone's strings, 5 and 6 BCDATA OUT and OUTLET
+    secstrtest::eight_nodestrings("OUT", "OUTLET");
   }
   const pre::PressRecord& zone(int i) const { return struc.press_list.at(static_cast<std::size_t>(i)); }
 };
