@@ -114,6 +114,41 @@ inline void write_2dm(const fs::path& file, const Rectangle& r, const std::funct
   if (!out) throw std::runtime_error("could not write " + file.string());
 }
 
+// The channel of the structure cases: 40 m by 10 m in squares of 1 m, with a nodestring up
+// each of the given columns of vertices (x = i m), south to north, in the order given.
+inline Rectangle structure_channel(const std::vector<int>& columns) {
+  Rectangle r;
+  r.LX = 40;
+  r.LY = 10;
+  r.nx = 40;
+  r.ny = 10;
+  for (const int i : columns) {
+    r.strings.emplace_back();
+    for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
+  }
+  return r;
+}
+
+// The mesh as a ZANGEOM file and a ZANMAT file of its one material, as a control-file run
+// reads them.
+inline void write_zangeom(const fs::path& geometry, const fs::path& materials, const Rectangle& r) {
+  const Grid m = grid(r);
+  std::ofstream geom(geometry);
+  geom << "ZANGEOM 30\nGRIDUNIT METER\n";
+  for (std::size_t k = 0; k < m.cells.size(); ++k)
+    geom << "ELEM " << k + 1 << ' ' << m.cells[k][0] << ' ' << m.cells[k][1] << ' ' << m.cells[k][2] << '\n';
+  for (std::size_t v = 0; v < m.x.size(); ++v) geom << "NODE " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << " 0\n";
+  for (std::size_t id = 0; id < r.strings.size(); ++id) {
+    geom << "NODESTRING " << id + 1;
+    for (const auto& [i, j] : r.strings[id]) geom << ' ' << m.id(r, i, j);
+    geom << '\n';
+  }
+  if (!geom) throw std::runtime_error("could not write " + geometry.string());
+  std::ofstream mat(materials);
+  mat << "ZANMAT\nNMATERIALS 1\nMATNAME 1 channel\nDEFAULTMATERIAL 1\n";
+  if (!mat) throw std::runtime_error("could not write " + materials.string());
+}
+
 // ---- answer scripts ----
 
 // What a case asks the preprocessor for. The initial state is ZONAL (one level per material
@@ -173,6 +208,16 @@ inline std::string script(const Case& c) {
     << "// Intermediate Result Output Control: INTERVAL(hour) OR List of T1 T2 ...  EMPTY means the end\n"
     << c.interval << '\n';
   return s.str();
+}
+
+// The script with `answers` after the empty answer of the wall-roughness question, where the
+// questions of the in-stream structures come.
+inline std::string with_structures(std::string script, const std::string& answers) {
+  const std::string walls = "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n";
+  const std::size_t at = script.find(walls);
+  if (at == std::string::npos) throw std::runtime_error("no wall-roughness answer in the script");
+  script.insert(at + walls.size(), answers);
+  return script;
 }
 
 // ---- results ----

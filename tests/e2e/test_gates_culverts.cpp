@@ -24,16 +24,7 @@ using exact::Rectangle;
 
 struct GateCulvertCaseTest : ProgramFolderTest {
   static Rectangle channel() {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {0, 40, 8, 9, 18, 19, 28, 29}) {
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    return r;
+    return exact::structure_channel({0, 40, 8, 9, 18, 19, 28, 29});
   }
   static std::string script() {
     Case c;
@@ -46,22 +37,20 @@ struct GateCulvertCaseTest : ProgramFolderTest {
     c.interval = 0.025;
     c.boundaries = {{"INLET-Q", "5 SI"}, {"EXIT-H", "0.5 SI"}, {"GATE", ""}, {"GATE", ""},
                     {"GATE", ""},        {"GATE", ""},         {"CULVERT", ""}, {"CULVERT", ""}};
-    std::string s = exact::script(c);
-    const std::string walls = "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n";
-    s.insert(s.find(walls) + walls.size(),
-             "// Number of In-Stream GATEs:\n2\n"
-             "// Structure GATE: BD String IDs & BCDATA for each Gate: UP_ID DN_ID [UP_WSE DN_WSE]\n3 4\n5 6\n"
-             "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
-             "0 -999 0.5 10 DEF DEF SI 0.6 BROAD\n"
-             "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
-             "rating.dat DEF DEF SI\n"
-             "// Number of InStream CULVERTs/Bridges:\n1\n"
-             "// Structure BRIDGE/CULVERT: BD String IDs and Optional BCDATA: UP_ID DN_ID [UP_WSE DN_WSE]\n7 8\n"
-             "// Structure CULVERT Parameters: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]\n"
-             "0 -999 0.6 20 1.2 0.25 0 DEF DEF SI 1 -0.5 0.5 0.667 1.0 0.7 0.5 0.013\n"
-             "// Structure Bridge/Culvert: Weir Parameters if Culvert Overtop is Simulation: Ztop LW TYPE [Cw a b] "
-             "(empty=NO_OverTop)\n0.9 10 BROAD\n");
-    return s;
+    return exact::with_structures(
+        exact::script(c),
+        "// Number of In-Stream GATEs:\n2\n"
+        "// Structure GATE: BD String IDs & BCDATA for each Gate: UP_ID DN_ID [UP_WSE DN_WSE]\n3 4\n5 6\n"
+        "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
+        "0 -999 0.5 10 DEF DEF SI 0.6 BROAD\n"
+        "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
+        "rating.dat DEF DEF SI\n"
+        "// Number of InStream CULVERTs/Bridges:\n1\n"
+        "// Structure BRIDGE/CULVERT: BD String IDs and Optional BCDATA: UP_ID DN_ID [UP_WSE DN_WSE]\n7 8\n"
+        "// Structure CULVERT Parameters: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]\n"
+        "0 -999 0.6 20 1.2 0.25 0 DEF DEF SI 1 -0.5 0.5 0.667 1.0 0.7 0.5 0.013\n"
+        "// Structure Bridge/Culvert: Weir Parameters if Culvert Overtop is Simulation: Ztop LW TYPE [Cw a b] "
+        "(empty=NO_OverTop)\n0.9 10 BROAD\n");
   }
   // The lines of a log of Output_MISC.
   std::vector<std::string> log_lines(const std::string& name) const {

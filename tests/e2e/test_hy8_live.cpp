@@ -27,16 +27,7 @@ struct Hy8LiveTest : ProgramFolderTest {
     ProgramFolderTest::TearDown();
   }
   static Rectangle channel() {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {0, 40, 5, 6}) {
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    return r;
+    return exact::structure_channel({0, 40, 5, 6});
   }
   static std::string script() {
     Case c;
@@ -47,15 +38,13 @@ struct Hy8LiveTest : ProgramFolderTest {
     c.zone_levels = {1.2};
     c.manning = 0.02;
     c.boundaries = {{"INLET-Q", "2 SI"}, {"EXIT-H", "1.0 SI"}, {"HY8", ""}, {"HY8", ""}};
-    std::string s = exact::script(c);
-    const std::string walls = "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n";
-    s.insert(s.find(walls) + walls.size(),
-             "// HY8: Crossing Flow Data File Name (Table) [DYNAMIC Mode is discouraged]\n\"road culvert.hy8\"  DYNAMIC\n"
-             "// HY8 Executable Location\n\"" ZAN_CULVERT_STANDIN "\"\n"
-             "// HY8: Number of HY8 culvert crossings:\n   1\n"
-             "// Structure HY8: BD String IDs & BCDATA for each Culvert: UP_ID DN_ID [UP_WSE DN_WSE]\n"
-             "3 4 \"Road Culvert\" -999 DEF DEF SI\n");
-    return s;
+    return exact::with_structures(
+        exact::script(c),
+        "// HY8: Crossing Flow Data File Name (Table) [DYNAMIC Mode is discouraged]\n\"road culvert.hy8\"  DYNAMIC\n"
+        "// HY8 Executable Location\n\"" ZAN_CULVERT_STANDIN "\"\n"
+        "// HY8: Number of HY8 culvert crossings:\n   1\n"
+        "// Structure HY8: BD String IDs & BCDATA for each Culvert: UP_ID DN_ID [UP_WSE DN_WSE]\n"
+        "3 4 \"Road Culvert\" -999 DEF DEF SI\n");
   }
 };
 

@@ -22,16 +22,7 @@ using exact::Rectangle;
 
 struct GateZeroCaseTest : ProgramFolderTest {
   void write_mesh() const {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {0, 40, 20}) {
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    exact::write_2dm(dir / "gate.2dm", r);
+    exact::write_2dm(dir / "gate.2dm", exact::structure_channel({0, 40, 20}));
   }
   static std::string gate_script() {
     Case c;

@@ -23,16 +23,7 @@ using exact::Rectangle;
 
 struct LinkCaseTest : ProgramFolderTest {
   static Rectangle basin() {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {5, 10, 30, 12, 28, 15, 25, 18, 22}) {
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    return r;
+    return exact::structure_channel({5, 10, 30, 12, 28, 15, 25, 18, 22});
   }
   static std::string script() {
     Case c;

@@ -23,16 +23,7 @@ constexpr const char* parameters_label =
 
 struct ObstructionCaseTest : ProgramFolderTest {
   static Rectangle channel() {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {0, 40}) {
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    return r;
+    return exact::structure_channel({0, 40});
   }
   // The case with the obstruction answers `answers` (count and cards).
   static std::string script(const std::string& answers) {
@@ -90,20 +81,7 @@ TEST_F(ObstructionCaseTest, AScriptedCaseRunsAndAPercentageIsRefused) {
 // The same channel from a control file: a deck of two segments and two piers from their
 // cards; the answer echo replays as a script to the same case file.
 TEST_F(ObstructionCaseTest, ControlFileAndItsEchoGiveTheSameCase) {
-  const Rectangle r = channel();
-  const exact::Grid m = exact::grid(r);
-  std::ostringstream geom;
-  geom << "ZANGEOM 30\nGRIDUNIT METER\n";
-  for (std::size_t k = 0; k < m.cells.size(); ++k)
-    geom << "ELEM " << k + 1 << ' ' << m.cells[k][0] << ' ' << m.cells[k][1] << ' ' << m.cells[k][2] << '\n';
-  for (std::size_t v = 0; v < m.x.size(); ++v) geom << "NODE " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << " 0\n";
-  for (std::size_t id = 0; id < r.strings.size(); ++id) {
-    geom << "NODESTRING " << id + 1;
-    for (const auto& [i, j] : r.strings[id]) geom << ' ' << m.id(r, i, j);
-    geom << '\n';
-  }
-  testsupport::write_file(dir / "piers.zangeom", geom.str());
-  testsupport::write_file(dir / "piers.zanmat", "ZANMAT\nNMATERIALS 1\nMATNAME 1 channel\nDEFAULTMATERIAL 1\n");
+  exact::write_zangeom(dir / "piers.zangeom", dir / "piers.zanmat", channel());
   testsupport::write_file(dir / "piers.dododude",
                           "CASE piers\nDESCRIPTION \"piers\"\nGRID piers.zangeom\nHYDROMAT piers.zanmat\nRUNTYPE FLOW\n"
                           "UNSTEADYOUTPUT UNSTEADY\nSIMTIME 0 1 0.01\nTURBULENCEMODEL PARA\nPARABOLICTURBULENCE 0.7\n"

@@ -20,17 +20,7 @@ using exact::Rectangle;
 
 struct PressureCaseTest : ProgramFolderTest {
   static Rectangle channel(bool strings) {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {0, 40, 15, 25}) {
-      if (i == 15 && !strings) break;
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    return r;
+    return exact::structure_channel(strings ? std::vector<int>{0, 40, 15, 25} : std::vector<int>{0, 40});
   }
   // The case's script with `structures` in place of the empty pressure-zone answer.
   std::string script(bool strings, const std::string& structures) const {

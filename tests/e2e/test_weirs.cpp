@@ -22,34 +22,12 @@ using exact::Rectangle;
 
 struct WeirCaseTest : ProgramFolderTest {
   static Rectangle channel() {
-    Rectangle r;
-    r.LX = 40;
-    r.LY = 10;
-    r.nx = 40;
-    r.ny = 10;
-    for (const int i : {0, 40, 20, 21}) {
-      r.strings.emplace_back();
-      for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
-    }
-    return r;
+    return exact::structure_channel({0, 40, 20, 21});
   }
   void write_mesh() const { exact::write_2dm(dir / "weir.2dm", channel()); }
   // The same mesh as ZANGEOM and ZANMAT files, as a control-file run reads it.
   void write_zangeom() const {
-    const Rectangle r = channel();
-    const exact::Grid m = exact::grid(r);
-    std::ostringstream geom;
-    geom << "ZANGEOM 30\nGRIDUNIT METER\n";
-    for (std::size_t k = 0; k < m.cells.size(); ++k)
-      geom << "ELEM " << k + 1 << ' ' << m.cells[k][0] << ' ' << m.cells[k][1] << ' ' << m.cells[k][2] << '\n';
-    for (std::size_t v = 0; v < m.x.size(); ++v) geom << "NODE " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << " 0\n";
-    for (std::size_t id = 0; id < r.strings.size(); ++id) {
-      geom << "NODESTRING " << id + 1;
-      for (const auto& [i, j] : r.strings[id]) geom << ' ' << m.id(r, i, j);
-      geom << '\n';
-    }
-    testsupport::write_file(dir / "weir.zangeom", geom.str());
-    testsupport::write_file(dir / "weir.zanmat", "ZANMAT\nNMATERIALS 1\nMATNAME 1 channel\nDEFAULTMATERIAL 1\n");
+    exact::write_zangeom(dir / "weir.zangeom", dir / "weir.zanmat", channel());
   }
   static std::string weir_script() {
     Case c;
@@ -60,13 +38,11 @@ struct WeirCaseTest : ProgramFolderTest {
     c.zone_levels = {1.2};
     c.manning = 0.02;
     c.boundaries = {{"INLET-Q", "5 SI"}, {"EXIT-H", "0.5 SI"}, {"WEIR", ""}, {"WEIR", ""}};
-    std::string s = exact::script(c);
-    const std::string walls = "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n";
-    s.insert(s.find(walls) + walls.size(),
-             "// Number of In-Stream WEIRs:\n1\n"
-             "// Structure WEIR: BD String IDs & BCDATA for each Weir: UP_ID DN_ID\n3 4\n"
-             "// Structure: Weir Parameters ZC ZD LW Vx Vy UNIT TYPE [Cw] [a] [b]\n1.0 -999 10 DEF DEF SI BROAD\n");
-    return s;
+    return exact::with_structures(
+        exact::script(c),
+        "// Number of In-Stream WEIRs:\n1\n"
+        "// Structure WEIR: BD String IDs & BCDATA for each Weir: UP_ID DN_ID\n3 4\n"
+        "// Structure: Weir Parameters ZC ZD LW Vx Vy UNIT TYPE [Cw] [a] [b]\n1.0 -999 10 DEF DEF SI BROAD\n");
   }
 };
 
