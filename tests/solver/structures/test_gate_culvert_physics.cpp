@@ -23,6 +23,7 @@
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 #include "tests/solver/structures/grid_fixture.hpp"
+#include "tests/solver/structures/structure_physics.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ using sol::run;
 using gridtest::column;
 using gridtest::nx;
 using gridtest::ny;
+using physicstest::water_volume;
 using runtest::no_history;
 constexpr double g = sol::structure_gravity;
 
@@ -168,26 +170,11 @@ struct GateCulvertPhysicsTest : soltest::SolverTest {
   }
   // The words of the last line of a log.
   std::vector<std::string> last_log_line(const std::string& name, int unit) {
-    zan::unit_flush(unit);
-    std::istringstream in(soltest::read_file(dir / "Output_MISC" / name));
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    std::istringstream words(last);
-    std::vector<std::string> v;
-    for (std::string w; words >> w;) v.push_back(w);
-    return v;
+    return physicstest::last_log_words(dir / "Output_MISC" / name, unit);
   }
   std::vector<double> gate_log() {
     std::vector<double> v;
     for (const std::string& w : last_log_line("case_GATE1.dat", sol::gate_logs.unit_base + 1)) v.push_back(std::stod(w));
-    return v;
-  }
-  static double water_volume() {
-    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL);
-    const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
-    double v = 0;
-    for (int c = 1; c <= run.NCELL; ++c)
-      if (type(c) != 0) v += WD(c) * VOL(c);
     return v;
   }
   // The volume balance of the domain relative to the volume the structure passed.

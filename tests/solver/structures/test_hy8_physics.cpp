@@ -27,6 +27,7 @@
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 #include "tests/solver/structures/grid_fixture.hpp"
+#include "tests/solver/structures/structure_physics.hpp"
 
 namespace {
 
@@ -35,6 +36,7 @@ using sol::run;
 using gridtest::column;
 using gridtest::nx;
 using gridtest::ny;
+using physicstest::water_volume;
 using runtest::no_history;
 
 // One barrel: area 1 m2, hydraulic radius 0.25 m, length 10 m, n 0.015, entrance loss 0.5.
@@ -155,24 +157,7 @@ struct Hy8PhysicsTest : soltest::SolverTest {
       tally.passed += sol::structures.hy8_data.at(0).faces.Q_Structure * run.DT;
     }
   }
-  std::vector<double> last_log_line() {
-    zan::unit_flush(sol::hy8_logs.unit_base + 1);
-    std::istringstream in(soltest::read_file(dir / "Output_MISC" / "case_HY1.dat"));
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    std::istringstream words(last);
-    std::vector<double> v;
-    for (double x; words >> x;) v.push_back(x);
-    return v;
-  }
-  static double water_volume() {
-    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL);
-    const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
-    double v = 0;
-    for (int c = 1; c <= run.NCELL; ++c)
-      if (type(c) != 0) v += WD(c) * VOL(c);
-    return v;
-  }
+  std::vector<double> last_log_line() { return physicstest::last_log_numbers(dir / "Output_MISC" / "case_HY1.dat", sol::hy8_logs.unit_base + 1); }
 };
 
 TEST_F(Hy8PhysicsTest, TableModePassesTheInflowAtTheOutletControlHead) {

@@ -18,6 +18,7 @@
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/structure_physics.hpp"
 
 namespace {
 
@@ -85,16 +86,7 @@ struct GatePhysicsTest : soltest::SolverTest {
       ASSERT_TRUE(runs([] { sol::time_loop_pass(plain_steps); })) << stop_message << " at pass " << k;
   }
   // The last line of gate 1's log.
-  std::vector<double> last_log_line() {
-    zan::unit_flush(sol::ztb_logs.unit_base + 1);
-    std::istringstream in(soltest::read_file(dir / "case_ZTB1.dat"));
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    std::istringstream words(last);
-    std::vector<double> v;
-    for (double x; words >> x;) v.push_back(x);
-    return v;
-  }
+  std::vector<double> last_log_line() { return physicstest::last_log_numbers(dir / "case_ZTB1.dat", sol::ztb_logs.unit_base + 1); }
   static std::vector<double> field(const sol::Slice& s) {
     const std::span<double> v = sol::rslice(s);
     return {v.begin(), v.end()};

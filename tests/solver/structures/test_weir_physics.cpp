@@ -21,6 +21,7 @@
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 #include "tests/solver/structures/grid_fixture.hpp"
+#include "tests/solver/structures/structure_physics.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ using sol::run;
 using gridtest::column;
 using gridtest::nx;
 using gridtest::ny;
+using physicstest::water_volume;
 using runtest::no_history;
 
 // A BROAD weir with its crest 1 m above the flat bed between the strings at x = i and i + 1.
@@ -123,24 +125,7 @@ struct WeirPhysicsTest : soltest::SolverTest {
     }
   }
   // The last line of the weir's log: time, Q, H_up, H_dn, crest.
-  std::vector<double> last_log_line() {
-    zan::unit_flush(sol::weir_logs.unit_base + 1);
-    std::istringstream in(soltest::read_file(dir / "Output_MISC" / "case_WEIR1.dat"));
-    std::string line, last;
-    while (std::getline(in, line)) last = line;
-    std::istringstream words(last);
-    std::vector<double> v;
-    for (double x; words >> x;) v.push_back(x);
-    return v;
-  }
-  static double water_volume() {
-    const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL);
-    const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
-    double v = 0;
-    for (int c = 1; c <= run.NCELL; ++c)
-      if (type(c) != 0) v += WD(c) * VOL(c);
-    return v;
-  }
+  std::vector<double> last_log_line() { return physicstest::last_log_numbers(dir / "Output_MISC" / "case_WEIR1.dat", sol::weir_logs.unit_base + 1); }
 };
 
 constexpr double C = 0.544 * sol::structure_sqrt_g;  // 1.70368
