@@ -30,7 +30,8 @@ void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CO
   }
 
   // one pass over the slots: the conductance link of each face and the upwind link, and the
-  // cell's diagonal source, on a right-hand side and SP that start from 0
+  // cell's diagonal source, on a right-hand side and SP that start from 0 (SP as 0 plus its
+  // source, so that an inflow of -0 leaves +0 as a sum onto a cleared SP did)
   const bool unsteady = run.ITRANS == 1;
   for (int i = 1; i <= m.NCELL; ++i) {
     double inflow = 0, largest = 0;
