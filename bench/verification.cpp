@@ -6,12 +6,13 @@
 // dam breaks, the shorelines, the water kept), then the observed order between sizes.
 // Usage: verification ZAN2D_PRE ZAN2D FOLDER [study ...]; studies: tests (every flow of the
 // end-to-end tests, on their meshes and finer; or one group: tests-dams, tests-shoreline,
-// tests-bumps), dam-wet, dam-dry, dam-dry-c2 (the dam breaks of 1000 m by 20 m for 50 s at
-// 2, 1 and 0.5 m cells); all these by default. Only when named: plain (a flood over a dry
-// plain of 1000 m by 2000 m at 5 m cells for 5 h, at steps of 2, 5 and 10 s, the three runs
-// at once; printed: CPU seconds, the volume balance, and the peak depth and arrival time at
-// six monitor points) and plain-quick (the same at 20 m cells). FOLDER is emptied for
-// every run.
+// tests-bumps), dam-wet, dam-dry, dam-dry-c2, dam-dry-c4 (the dam breaks of 1000 m by 20 m
+// for 50 s at 2, 1 and 0.5 m cells, the dry ones at Courant 0.9, 2 and 4); all these by
+// default. Only when named: plain (a flood over a dry plain of 1000 m by 2000 m at 5 m
+// cells for 5 h, at steps of 2, 5, 10, 20 and 30 s, the runs at once; printed: CPU seconds,
+// the volume balance, the peak depth and arrival time at six monitor points, and each
+// step's largest differences from the 2 s run) and plain-quick (the same at 20 m cells).
+// FOLDER is emptied for every run.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -456,6 +458,21 @@ void plain_study(const std::string& title, const Plain& p, const std::vector<dou
     }
     std::printf("\n");
   }
+  // each step against the first: the largest peak difference and arrival difference
+  std::printf("   against dt %g: largest peak difference [%%] and arrival difference [min]\n", steps[0]);
+  for (std::size_t k = 1; k < steps.size(); ++k) {
+    const PlainRun& r = runs[k];
+    if (!r.ok || !runs[0].ok) continue;
+    double peak = 0, arrival = 0;
+    for (std::size_t n = 0; n < p.points.size(); ++n) {
+      if (runs[0].peak[n] > 0) peak = std::max(peak, std::abs(r.peak[n] / runs[0].peak[n] - 1) * 100);
+      if (runs[0].arrival[n] >= 0 && r.arrival[n] >= 0)
+        arrival = std::max(arrival, std::abs(r.arrival[n] - runs[0].arrival[n]) * 60);
+      else if ((runs[0].arrival[n] >= 0) != (r.arrival[n] >= 0))
+        arrival = std::numeric_limits<double>::infinity();
+    }
+    std::printf("%8g %12.2f %12.1f\n", steps[k], peak, arrival);
+  }
 }
 
 bool wanted(const std::vector<std::string>& studies, const std::string& name) {
@@ -510,14 +527,17 @@ int main(int argc, char** argv) {
   large.courant = 2.0;
   if (wanted(studies, "dam-dry-c2"))
     dam_study("Dry-bed dam break, 1000 m x 20 m, 2.0 m, 50 s, Courant 2", large, large_dams);
+  large.courant = 4.0;
+  if (wanted(studies, "dam-dry-c4"))
+    dam_study("Dry-bed dam break, 1000 m x 20 m, 2.0 m, 50 s, Courant 4", large, large_dams);
   const Plain plain;
   if (named(studies, "plain"))
     plain_study("Flood over a dry plain, 1000 m x 2000 m, 5 m quadrilaterals, bed falling 1 per mille, Manning 0.05, "
                 "20 m3/s on a 20 m breach, 5 h",
-                plain, {2, 5, 10});
+                plain, {2, 5, 10, 20, 30});
   Plain quick;
   quick.dx = 20;
   if (named(studies, "plain-quick"))
-    plain_study("The same plain at 20 m cells (a check of the set-up)", quick, {2, 5, 10});
+    plain_study("The same plain at 20 m cells (a check of the set-up)", quick, {2, 5, 10, 20, 30});
   return 0;
 }

@@ -413,10 +413,10 @@ std::string in_degrees(const std::string& mesh) {
   return out;
 }
 
-// The example with a step 100 times its own, with an inflow 1,000 times its own, and on its
-// mesh given in degrees: each run stops as diverged, with a non-zero exit status and the step
-// and hour of the stop on the screen and in the run summary, and leaves no file holding a
-// number that is none.
+// The example with an inflow 1,000 times its own, and on its mesh given in degrees: each run
+// stops as diverged, with a non-zero exit status and the step and hour of the stop on the
+// screen and in the run summary, and leaves no file holding a number that is none. (A step
+// 100 times its own runs to its end: large steps hold.)
 TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
@@ -430,7 +430,6 @@ TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
     const char* what;
     std::string script, inflow, mesh;
   } cases[] = {
-      {"a step of 200 s", replaced(script, "\n0 2 2\n", "\n0 200 2\n"), own_inflow, own_mesh},
       {"an inflow of 20,000 m3/s", script, inflow, own_mesh},
       {"a mesh in degrees",
        replaced(script, "\n52.0 18.0 157.0 24.0\n",
@@ -613,6 +612,63 @@ TEST_F(ProgramsTest, TheChannelExitOpensWhenTheWetFrontReachesIt) {
     EXPECT_LT(std::abs(net), 0.5) << lines[i];
   }
   expect_no_sanitizer_report(ZAN2D);
+}
+
+// The simple channel started dry with its hydrograph for a quarter of an hour at steps of
+// 1, 5 and 10 s (Courant about 10 on the wave speed at 5 s): each run goes to its end
+// without losing water, once full its exit passes what its inlet brings within 0.5 %, and
+// the levels at its three monitor points stay within 2 cm of the 1 s run.
+TEST_F(ProgramsTest, TheChannelStartedDryHoldsAtLargeSteps) {
+  for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
+  std::string script = channel_script();
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    ASSERT_NE(script.find(from), std::string::npos) << from;
+    script.replace(script.find(from), from.size(), to);
+  };
+  replace("1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n12 2.5\n",
+          "3\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n4 2.5 10 2.5 16 2.5\n");
+  replace("0 5 2\n", "0 STEP 0.25\n");
+  std::map<int, std::vector<std::vector<double>>> levels;  // per step: the levels of the points by time
+  for (const int step : {1, 5, 10}) {
+    SCOPED_TRACE(testing::Message() << step << " s");
+    std::string s = script;
+    s.replace(s.find("STEP"), 4, std::to_string(step));
+    fs::remove_all(dir / "Output_MISC");
+    testsupport::write_file(dir / "channel_SIF.dat", s);
+    ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "channel_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    ASSERT_EQ(run(ZAN2D, "channel"), 0) << output(ZAN2D, ".out");
+    const std::vector<std::string> lines = complete_lines(dir / "channel_INF.dat");
+    ASSERT_EQ(lines.size(), 900u / step + 1);
+    double net = 0, cumulative = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      std::istringstream in(lines[i]);
+      int number = 0, wet = 0;
+      double hours = 0, error = 0;
+      ASSERT_TRUE(in >> number >> hours >> net >> error >> cumulative >> wet) << lines[i];
+      EXPECT_LT(std::abs(cumulative), 1e-6) << lines[i];
+    }
+    EXPECT_LT(std::abs(net), 0.005);
+    for (int n = 1; n <= 3; ++n) {
+      std::vector<std::vector<double>>& series = levels[n];
+      const std::vector<std::string> rows = complete_lines(dir / "Output_MISC" / ("channel_PT" + std::to_string(n) + ".dat"));
+      if (step == 1) series.assign(901, {});
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::string row = rows[i];
+        std::replace(row.begin(), row.end(), ',', ' ');
+        std::istringstream in(row);
+        double hours = 0, x = 0, y = 0, bed = 0, wse = 0;
+        ASSERT_TRUE(in >> hours >> x >> y >> bed >> wse) << rows[i];
+        const long second = std::lround(hours * 3600);
+        if (step == 1) {
+          series[static_cast<std::size_t>(second)] = {wse};
+        } else if (second >= 300 && wse > -998 && !series[static_cast<std::size_t>(second)].empty() &&
+                   series[static_cast<std::size_t>(second)][0] > -998) {
+          EXPECT_NEAR(wse, series[static_cast<std::size_t>(second)][0], 0.02) << "point " << n << " at " << second << " s";
+        }
+      }
+    }
+  }
 }
 
 // The example reach with its exit on a normal-depth level (the discharge taken at the exit),
