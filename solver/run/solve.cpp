@@ -493,9 +493,6 @@ void bank_print_warning() {
     zan::say(line);
 }
 
-// The monitor writers come before the restart file of the step, so that the file holds the
-// point history and the line volumes with this step in them and a hot start continues the
-// monitor files from the next step on.
 // The quantities of the morphological mode's maps, from the u* of the pass: SCR2 the speed,
 // SCR3 the unit discharge, SCR4 the total capacity (for its map column alone), SCR5 the
 // critical grain size, SCR6 the Shields number, SCR7 Yang's critical velocity.
@@ -537,6 +534,9 @@ void morphological_outputs() {
   yang_critical_velocity(real_view(rs.SCR7), ustar, wet);
 }
 
+// The monitor writers come before the restart file of the step, so that the file holds the
+// point history and the line volumes with this step in them and a hot start continues the
+// monitor files from the next step on.
 void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
   if (run.MOD_EROSION == 1 && run.IOUT > 0) morphological_outputs();
   if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);

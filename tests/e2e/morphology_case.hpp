@@ -6,10 +6,10 @@
 // and 0.5-1 mm, specific gravity 2.65, water at 20 C.
 #pragma once
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "common/fortran_format.hpp"
+#include "tests/e2e/case_edits.hpp"
 
 namespace e2etest {
 
@@ -21,11 +21,7 @@ inline const double morphology_d50_type2 = std::pow(0.25, 0.375) * std::pow(0.5,
 // The example's case file `text` as a morphological case; throws when a record to edit is
 // not where the example has it.
 inline std::string example_as_morphological(std::string text, bool capacity) {
-  const auto replace = [&](const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no record " + from);
-    text.replace(at, from.size(), to);
-  };
+  const auto replace = [&](const std::string& from, const std::string& to) { replace_record(text, from, to); };
   replace("MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   1   0   0   0\n");
   replace("// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   2\n");
   replace("  1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n  0 0 0 0 0 0 0 0 0 0\n",

@@ -30,6 +30,14 @@
 namespace e2etest {
 namespace {
 
+// The numbers of a line of a comma-separated map.
+std::vector<double> comma_values(const std::string& line) {
+  std::vector<double> v;
+  for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
+    v.push_back(std::stod(line.substr(at)));
+  return v;
+}
+
 struct ProgramsTest : ProgramFolderTest {
   // Runs `program` on case `name` in the folder, no keyboard input, with every file it writes
   // limited to `limit` bytes (set in the child between fork and exec; the file-size signal
@@ -119,9 +127,7 @@ TEST_F(ProgramsTest, TheExampleWithWaterTemperature) {
   double low = 1e30, high = -1e30;
   while (std::getline(map, line)) {
     ++cells;
-    std::vector<double> v;
-    for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
-      v.push_back(std::stod(line.substr(at)));
+    const std::vector<double> v = comma_values(line);
     ASSERT_EQ(v.size(), 12u) << line;
     if (v[4] == -999.0) continue;  // a dry cell (its temperature shows 0)
     ++wet;
@@ -161,9 +167,7 @@ TEST_F(ProgramsTest, TheExampleAsAMorphologicalCase) {
   int cells = 0, wet = 0;
   while (std::getline(map, line)) {
     ++cells;
-    std::vector<double> v;
-    for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
-      v.push_back(std::stod(line.substr(at)));
+    const std::vector<double> v = comma_values(line);
     ASSERT_EQ(v.size(), 15u) << line;
     EXPECT_NEAR(v[14], cells <= 80 ? morphology_d50_type1 : morphology_d50_type2, 1e-8) << line;
     if (v[4] == -999.0) continue;  // a dry cell
