@@ -1,6 +1,7 @@
 // error_stop, plain_stop and not_ready, and the framed block the main program writes when a
 // run ends through a fatal stop: two empty lines, 44 asterisks, the reason, the message, the
 // code in 8 columns, 44 asterisks, two empty lines; screen first, then <case>_OUT.dat.
+// sed_error_stop writes its own frame (one empty line before and after) itself.
 #include "solver/core/error_stop.hpp"
 
 #include <cctype>

@@ -4,8 +4,9 @@
 // for the whole run. Arrays are indexed (cell or face, layer, size class), each from 1, the
 // first index fastest; Table2 and Table3 view them so. SI units (m, s, kg/m3, diameters in m).
 // The parameter-list switches of the sediment step live in the run data (`run.SIGS`, ...),
-// as do ZEROing (`run.bed_zeroing`), the print interval (`run.itime_freq_sed`) and the
-// sub-step count (`run.sed_step_count`).
+// as do the quasi-unsteady interval (`run.quasi_uns_time_interval`), ZEROing
+// (`run.bed_zeroing`), the print interval (`run.itime_freq_sed`) and the sub-step count
+// (`run.sed_step_count`).
 #pragma once
 #include <array>
 #include <cassert>

@@ -4,7 +4,8 @@
 // velocity of its bed; every cell the fall velocity of every class. On regular
 // quadrilaterals uniform flow makes each cell's surface slope the bed slope and its u*
 // sqrt(g h S); on jittered ones the cells scatter about the uniform flow (neither the flow
-// of a skewed cell nor its Green-Gauss slope is exact), so u* holds it on average.
+// of a skewed cell nor its Green-Gauss slope is exact), so u* holds it on average. A steady
+// run's pass fills them for its maps as well.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,6 +105,24 @@ TEST_F(MorphologyPhysicsTest, ShearVelocityAndItsQuantitiesAtNormalDepth) {
       EXPECT_NEAR(w(k, 1), sol::fall_velocity_table(sed.DIAM_medium[0] * 1000.0, 20.0), 1e-15);
       EXPECT_NEAR(w(k, 2), sol::fall_velocity_table(sed.DIAM_medium[1] * 1000.0, 20.0), 1e-15);
     }
+  }
+}
+
+// A steady run's one pass writes its maps too: they find the quantities of its flow.
+TEST_F(MorphologyPhysicsTest, SteadyPassFillsTheMapQuantities) {
+  flowcase::Channel c = flowcase::normal_depth_channel();
+  c.ITRANS = 0;
+  c.NITER = 600;
+  run.MOD_EROSION = 1;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  morphological_bed();
+  run.USER[20] = 0;  // the whole bed shear
+  EXPECT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message;
+  const sol::OneBased<const double> ustar = sol::real_view(sol::pool.rs.PCFU1),
+                                    shields = sol::real_view(sol::pool.rs.SCR6);
+  for (int k = 1; k <= run.NCELL; ++k) {
+    EXPECT_GT(ustar(k), 0.0) << "cell " << k;
+    EXPECT_NEAR(shields(k) / (1000.0 * ustar(k) * ustar(k) / (1.65 * 9807.0 * 1e-3)), 1.0, 1e-12) << "cell " << k;
   }
 }
 
