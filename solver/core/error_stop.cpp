@@ -1,6 +1,7 @@
 // error_stop, plain_stop and not_ready, and the framed block the main program writes when a
 // run ends through a fatal stop: two empty lines, 44 asterisks, the reason, the message, the
 // code in 8 columns, 44 asterisks, two empty lines; screen first, then <case>_OUT.dat.
+// sed_error_stop writes its own frame (one empty line before and after) itself.
 #include "solver/core/error_stop.hpp"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 
 namespace sol {
 
@@ -20,6 +22,14 @@ void error_stop(std::string_view message, long code) {
 }
 
 void not_ready(std::string_view routine) { error_stop("Not ready in " + std::string(routine), 1); }
+
+void sed_error_stop(std::string_view message, long code) {
+  const std::vector<std::string> block = sed_error_stop_block(message, code);
+  for (const std::string& line : block) zan::say(line, zan::To::screen);
+  if (zan::unit_is_open(sed.sed_log_unit))
+    for (const std::string& line : block) zan::unit_write(sed.sed_log_unit, line);
+  throw zan::Stop(zan::Stop::plain, std::string(message), {}, code);
+}
 
 void plain_stop(std::string_view text, zan::To to) {
   zan::say(text, to);
@@ -86,6 +96,17 @@ std::vector<std::string> error_stop_block(std::string_view message, long code) {
           zan::ffmt("(A,I8)", "*      Error Code is: ", code),
           stars,
           "",
+          ""};
+}
+
+std::vector<std::string> sed_error_stop_block(std::string_view message, long code) {
+  const std::string stars(44, '*');
+  return {"",
+          stars,
+          "*  Program stopped due to the following: ",
+          "*    " + std::string(message),
+          zan::ffmt("(A,I8)", "*      Error Code is: ", code),
+          stars,
           ""};
 }
 

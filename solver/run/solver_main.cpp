@@ -27,6 +27,7 @@
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/input/read_input_sed.hpp"
 #include "solver/input/read_temp_param.hpp"
 #include "solver/mesh/boundary_setup.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"

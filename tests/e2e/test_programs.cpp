@@ -22,12 +22,21 @@
 
 #include <fmt/format.h>
 
+#include "tests/e2e/morphology_case.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/scripts.hpp"
 #include "tests/e2e/temperature_case.hpp"
 
 namespace e2etest {
 namespace {
+
+// The numbers of a line of a comma-separated map.
+std::vector<double> comma_values(const std::string& line) {
+  std::vector<double> v;
+  for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
+    v.push_back(std::stod(line.substr(at)));
+  return v;
+}
 
 struct ProgramsTest : ProgramFolderTest {
   // Runs `program` on case `name` in the folder, no keyboard input, with every file it writes
@@ -118,9 +127,7 @@ TEST_F(ProgramsTest, TheExampleWithWaterTemperature) {
   double low = 1e30, high = -1e30;
   while (std::getline(map, line)) {
     ++cells;
-    std::vector<double> v;
-    for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
-      v.push_back(std::stod(line.substr(at)));
+    const std::vector<double> v = comma_values(line);
     ASSERT_EQ(v.size(), 12u) << line;
     if (v[4] == -999.0) continue;  // a dry cell (its temperature shows 0)
     ++wet;
@@ -132,6 +139,67 @@ TEST_F(ProgramsTest, TheExampleWithWaterTemperature) {
   EXPECT_GT(low, 13.9);  // the cold initial water, warmed by the sun and the air
   EXPECT_LT(high, 18.1);  // the inflow
   EXPECT_GT(high - low, 0.5);
+}
+
+// The example reach as a morphological case (its case file turned to MOD_EROSION 1 with two
+// bed types and a sediment block written by hand): the solver runs it to its end. Every cell
+// of the map holds its bed type's d50, every wet one a critical grain size, a Shields number
+// and a critical velocity, the first two from one bed shear (their ratio 9807 D_ref /
+// 0.39232 with D_ref 0.5 mm); a monitor point the d50 of its cell. With the capacity selected the run
+// stops at its first output time.
+TEST_F(ProgramsTest, TheExampleAsAMorphologicalCase) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+  const std::string written = testsupport::read_file(dir / "river_reach.DAT");
+  testsupport::write_file(dir / "river_reach.DAT", example_as_morphological(written, false));
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 30 ITIME_FREQ = 10 /\n");
+  ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "river_reach_OUT.dat");
+  EXPECT_NE(summary.find("   Spatially Distributed with array CELL_BTYPE"), std::string::npos);
+  std::istringstream map(testsupport::read_file(dir / "river_reach_ZANC1.dat"));
+  std::string line;
+  ASSERT_TRUE(std::getline(map, line));
+  EXPECT_NE(line.find("B_Stress_n_p_m2,         D50_Cri_mm,       Shields_Para,    Vcri_Yang_m_p_s,             D50_mm,"),
+            std::string::npos)
+      << line;
+  int cells = 0, wet = 0;
+  while (std::getline(map, line)) {
+    ++cells;
+    const std::vector<double> v = comma_values(line);
+    ASSERT_EQ(v.size(), 15u) << line;
+    EXPECT_NEAR(v[14], cells <= 80 ? morphology_d50_type1 : morphology_d50_type2, 1e-8) << line;
+    if (v[4] == -999.0) continue;  // a dry cell
+    ++wet;
+    EXPECT_GT(v[11], 0.0) << line;
+    EXPECT_GT(v[13], 0.0) << line;
+    const double diam_ref = 0.5 * static_cast<double>(0.001f);  // as the block's millimetres are read
+    EXPECT_NEAR(v[11], v[12] * 9807.0 * diam_ref / 0.39231998443603516, 1e-8) << line;  // to the 9 decimals
+  }
+  EXPECT_EQ(cells, 160);
+  EXPECT_GT(wet, 100);
+  std::istringstream point(testsupport::read_file(dir / "Output_MISC/river_reach_PT1.dat"));
+  ASSERT_TRUE(std::getline(point, line));
+  EXPECT_NE(line.find("D50_mm"), std::string::npos) << line;
+  int rows = 0;
+  while (std::getline(point, line)) {
+    std::istringstream words(line);
+    std::vector<double> v;
+    for (double x; words >> x;) v.push_back(x);
+    ASSERT_EQ(v.size(), 12u) << line;
+    const double d50 = v.back();
+    EXPECT_TRUE(std::abs(d50 - morphology_d50_type1) < 1e-7 || std::abs(d50 - morphology_d50_type2) < 1e-7) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 3);
+
+  testsupport::write_file(dir / "river_reach.DAT", example_as_morphological(written, true));
+  fs::remove(dir / "river_reach_ZANC1.dat");
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 1);
+  EXPECT_NE(output(ZAN2D, ".out").find("*    Not ready in nsed_capacity"), std::string::npos) << output(ZAN2D, ".out");
+  EXPECT_FALSE(fs::exists(dir / "river_reach_ZANC1.dat"));
+  expect_no_sanitizer_report(ZAN2D);
 }
 
 // The example with each text map format and the face velocities appended to its output

@@ -15,6 +15,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/core/set_parameter.hpp"
@@ -74,6 +75,7 @@ inline void fresh_module_data() {
   sol::case_data = sol::CaseData{};
   sol::pool = sol::PoolData{};
   sol::structures = sol::StructureRecords{};
+  sol::sed = sol::SedimentData{};
   sol::weir_logs = sol::gate_logs = sol::culv_logs = {};
   sol::ztb_logs = {};
   sol::tdbc_faces = {};

@@ -511,7 +511,7 @@ TEST_F(XmdfTest, Stops) {
       int MOD_EROSION, MOD_BANK_ERO, position;
       const char* what;
     } sediment[] = {{2, 0, 31, "bed-layer D50"},
-                    {1, 0, 34, "bed-layer D50"},
+                    {20, 0, 34, "bed-layer D50"},
                     {2, 2, 32, "bed change of a moving mesh"},
                     {2, 0, 33, "suspended concentration"}};
     for (const auto& s : sediment) {
