@@ -23,9 +23,11 @@ void time_order(const PassClock& k, PassSchedule& s) {
 }
 
 // The time after this pass: origin + n DT with n counted, not DT added pass after pass, whose
-// roundings add up over thousands of steps.
+// roundings add up over thousands of steps. A count goes on while the step keeps its size and
+// the time is the count's own (a time set otherwise, a new run or event, starts a count).
 void advance_time(const PassClock& k, PassSchedule& s) {
-  const bool counted = k.origin_steps > 0 && k.origin_dt == k.DT;
+  const bool counted = k.origin_steps > 0 && k.origin_dt == k.DT &&
+                       k.time_origin + static_cast<double>(k.origin_steps) * k.origin_dt == k.TIME;
   s.time_origin = counted ? k.time_origin : k.TIME;
   s.origin_steps = (counted ? k.origin_steps : 0) + 1;
   s.origin_dt = k.DT;

@@ -14,7 +14,7 @@ struct PassClock {
   double TIME = 0.0;                           // model time before this pass [s]
   // The steps of the current size counted since the time they began, so that the time is
   // worked out from the count: origin_steps steps of origin_dt since time_origin (no count
-  // when origin_steps is 0, or DT has changed since).
+  // when origin_steps is 0, DT has changed since, or TIME is not the count's).
   double time_origin = 0.0, origin_dt = 0.0;
   long origin_steps = 0;
   double TIME_Actual = 0.0;                    // time of the steps solved before this pass [s]

@@ -112,13 +112,16 @@ TEST(PassSchedule, StepsAreCountedToTheEndTime) {
   EXPECT_EQ(maps, 200);
   EXPECT_EQ(s.IOUT, 5);
 
-  // a new step size starts a count of its own from the time it is taken
+  // a new step size starts a count of its own from the time it is taken, and so does a time
+  // set otherwise
   Passes changed = unsteady(0.2, 100);
   for (int k = 0; k < 10; ++k) changed.pass();
   changed.clock.DT = 0.3;
   for (int k = 0; k < 10; ++k) s = changed.pass();
   EXPECT_EQ(s.TIME, changed.clock.time_origin + 10 * 0.3);
   EXPECT_NEAR(s.TIME, 5.0, 1e-12);
+  changed.clock.TIME = 50.0;
+  EXPECT_EQ(changed.pass().TIME, 50.3);
 }
 
 TEST(PassSchedule, TimeAndSecondOrderCoefficients) {
