@@ -10,6 +10,8 @@
 
 #include "preprocessor/casefile/sec_fin.hpp"
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -143,12 +145,24 @@ void ask_maxima(WordBuf& wb) {
     if (!start) continue;
     const auto end = answer_real(wb.words[1], "Wrong entry for Time_Start and Time_End!");
     if (!end) continue;
+    if (*end < *start) {
+      input_error("Time_End must not be before Time_Start. Try again!");
+      continue;
+    }
     pd.N_max = maxima_variables;
     pd.Time_start = *start;
     pd.Time_end = *end;
     echo_answer("// Output File _MAX.dat is requested: Time_Start(hr) Time_End(hr)");
     return;
   }
+}
+
+// Maps come a step apart at most: an interval shorter than the time step is no interval the
+// run can keep. True after the complaint (input_error).
+bool refused_interval(double hours) {
+  if (!(hours > 0.0 && hours * zan::seconds_per_hour < pd.DT)) return false;
+  input_error(fmt::format("INTERVAL {} h is below the time step DT = {} s", hours, pd.DT));
+  return true;
 }
 
 void output_interval(double hours) {
@@ -198,6 +212,7 @@ void ask_output_times(WordBuf& wb) {
       // one value sets the interval; after a list it only ends the list
       const auto hours = answer_real(wb.words[0], "Wrong entry for INTERVAL!");
       if (!hours) continue;
+      if (!listing && refused_interval(*hours)) continue;
       if (!listing) output_interval(*hours);
       echo_answer(interval_label);
       return;
@@ -227,7 +242,9 @@ void output_time_cards(WordBuf& wb) {
   }
   if (option == 1) {
     if (read_answer(wb, "OUTPUTINTERVAL", {}, {.optional_card = true}) && wb.nwords == 1) {
-      output_interval(answer_real(wb.words[0], "Wrong entry for INTERVAL!").value_or(-1.0));
+      const double hours = answer_real(wb.words[0], "Wrong entry for INTERVAL!").value_or(-1.0);
+      if (refused_interval(hours)) return;
+      output_interval(hours);
       echo_answer(interval_label);
       return;
     }

@@ -80,6 +80,11 @@ void ask_class_properties(WordBuf& wb, int k) {
     }
     auto v = answer_reals(wb, 0, values, "Wrong entry for MANNING INTERCEPT CUSLE PUSLE!");
     if (!v) continue;
+    // friction divides by it: none, or a negative one driving the flow, has no meaning
+    if (!((*v)[0] > 0.0)) {
+      input_error("MANNING must be above 0");
+      continue;
+    }
     v->resize(4, 0.0);
     rough.landuse_prop.push_back({(*v)[0], (*v)[1], (*v)[2], (*v)[3]});
     if (k == 1)

@@ -240,11 +240,12 @@ void read_zangeom(WordBuf& wb) {
 }
 
 // A multi-block structured mesh from the PLOT3D file named by hydro_file: the block sizes,
-// the mesh sized from them, the coordinates of every point.
+// the mesh sized from them, the coordinates of every point, left-handed blocks turned.
 void read_plot3d(const WordBuf& wb) {
   rd_plot3d1(wb);
   allocate_block_mesh();
   rd_plot3d_grid(wb, 0, msh.X, msh.Y, msh.ELEV, msh.LP1, msh.MP1, msh.blk_vert_ofs);
+  if (pd.IGFORM == 1) turn_left_handed_blocks();  // the converted blocks come counter-clockwise
 }
 
 // A quadrilateral 2DM mesh turned into structured blocks: its element materials number the

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -897,6 +899,11 @@ bool formula_gate(const WordBuf& wb, GateRecord& g) {
   if (!direction) return false;
   const std::optional<double> Cgc = answer_real(word(wb, 8), "Cgc must be a number");
   if (!Cgc) return false;
+  // a lip at or below the sill, no width or no contraction pass nothing, or water backwards
+  if (!((*v)[2] > 0.0 && (*v)[3] > 0.0 && *Cgc > 0.0)) {
+    input_error("Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again");
+    return false;
+  }
   if (key_match(word(wb, 9), "USER", 4) && wb.nwords < 12) {
     input_error("At least 12 input parameters are needed, Try again");
     return false;
@@ -1031,6 +1038,12 @@ bool barrel_card(const WordBuf& wb, CulvertRecord& c, double& f) {
   return true;
 }
 
+// A deck crest below the barrels' top would be overtopped while the barrels still run part
+// full. The values are in metres; the margin lets a crest given at the top in feet pass.
+bool deck_below_barrel(double crest, double ZI, double Dc) {
+  return crest < ZI + Dc - 1e-12 * (std::fabs(ZI) + std::fabs(Dc));
+}
+
 const CrestTexts culvert_crest_texts{"ZCrest file does not exist!", "unable to open ZCrest file! sec_str CULV",
                                      "Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000 CULV",
                                      "Stopped in sec_str BRIDGE: number of (D Zcrest) points are less than 2",
@@ -1065,6 +1078,14 @@ bool overtop_card(const WordBuf& wb, CulvertRecord& c, double f, int i) {
   } else {
     c.Ztop = 0.0;
     read_crest_profile(word(wb, 1), f, c.crest, i, culvert_crest_texts);
+  }
+  const double lowest = c.crest.n == 1 ? c.Ztop : *std::min_element(c.crest.Zcrest.begin() + 1, c.crest.Zcrest.end());
+  if (deck_below_barrel(lowest, c.ZI, c.Dc)) {
+    input_error(fmt::format("The deck crest ZC {:.6g} m lies below the barrel top ZI + Dc = {:.6g} m; it must be at or "
+                            "above it, Try again",
+                            lowest, c.ZI + c.Dc));
+    c.crest = CrestProfile{};
+    return false;
   }
   c.LW = *LW * f;
   c.CW = w->Cw;

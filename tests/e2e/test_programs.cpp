@@ -297,31 +297,36 @@ TEST_F(ProgramsTest, AMeshOfClockwiseCellsGivesTheResultsOfItsCounterClockwiseCo
 
 // The example's inlet hydrograph turning negative after the reach has filled: an INLET-Q
 // boundary whose series gives a negative discharge draws the water out there (+ for in, -
-// for out) until its cells run dry. The run goes to its end with its balance closed at every
-// progress line.
+// for out), its balance closed at every progress line, until its cells no longer hold what a
+// step takes out: then the run stops naming the boundary and the time.
 TEST_F(ProgramsTest, AnInletWhoseSeriesTurnsNegativeKeepsItsBalanceClosed) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
   testsupport::write_file(dir / "river_reach_inflow.dat",
                           "// time (hours) and discharge (m3/s)\n0 60\n0.1 60\n0.12 -40\n0.3 -40\n");
   ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
-  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 540 /\n");  // 0.3 hours
-  ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 540 ITIME_FREQ = 10 /\n");  // 0.3 hours
+  ASSERT_EQ(run(ZAN2D, "river_reach"), 1) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
+  const std::string shown = output(ZAN2D, ".out");
+  EXPECT_NE(shown.find("*    Stopped in bc_mdot2.f90: discharge boundary 1 (boundary id 1) cannot withdraw "),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(" m3 and its cells hold "), std::string::npos) << shown;
   // the progress lines: step, time, net outflow over the discharge scale, the step's and the
   // cumulative mass error, the wet cells
   std::istringstream lines(testsupport::read_file(dir / "river_reach_INF.dat"));
   std::string header;
   std::getline(lines, header);
   int rows = 0, wet = 0;
+  double hours = 0;
   for (std::string line; std::getline(lines, line); ++rows) {
     std::istringstream words(line);
-    double step = 0, hours = 0, net = 0, imbalance = 0, cumulative = 0;
+    double step = 0, net = 0, imbalance = 0, cumulative = 0;
     ASSERT_TRUE(words >> step >> hours >> net >> imbalance >> cumulative >> wet) << line;
     EXPECT_LT(cumulative, 1e-6) << line;
   }
-  EXPECT_EQ(rows, 5);
-  EXPECT_LT(wet, 160);  // the cells at the inlet ran dry
+  EXPECT_GT(hours, 0.112) << "water was withdrawn before the stop";  // the series turns negative at 0.112 h
 }
 
 // `text` with `from` (which must occur) replaced by `to`.
@@ -616,6 +621,35 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
   }
   for (const std::string& shown : {pre_shown, solver_shown})
     for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
+}
+
+// The example under file-size limits that stop it at different files: at 24 KiB its first
+// restart file, at 64 KiB, with the monitor files and the progress and residual lines written
+// every step, one of those files. Either way the run ends with the framed stop naming the
+// file, and leaves no file cut short: no restart file or map under its temporary name, and
+// every text file of the run ending with a whole line.
+TEST_F(ProgramsTest, AFileSystemThatFillsUpLeavesNoCutFile) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+  for (const auto& [limit, parameters] :
+       {std::pair{rlim_t{24 * 1024}, ""}, std::pair{rlim_t{64 * 1024}, "ITIME_FREQ = 1"}}) {
+    SCOPED_TRACE(limit);
+    testsupport::write_file(dir / "river_reach_DIP.dat", std::string("&DATAC ") + parameters + " /\n");
+    std::string shown;
+    EXPECT_EQ(run_limited(ZAN2D, "river_reach", limit, shown), 1) << shown;
+    EXPECT_NE(shown.find("*    unable to write file! name: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" (File too large)\n*      Error Code is:        1\n"), std::string::npos) << shown;
+    for (const fs::path& folder : {dir, dir / "Output_MISC"})
+      for (const auto& f : fs::directory_iterator(folder)) {
+        const std::string name = f.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".part")) << name;
+        if (!f.is_regular_file() || name.find("_RST") != std::string::npos) continue;
+        const std::string text = testsupport::read_file(f.path());
+        EXPECT_TRUE(text.empty() || text.back() == '\n') << name << " ends in a cut line";
+      }
+    for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
+  }
 }
 
 // A plain file where the solver makes its Output_MISC folder stops the run naming the folder;
