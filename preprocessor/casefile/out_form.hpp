@@ -42,4 +42,12 @@ void out_wq_input();     // input file of the water-quality program
 // step of a preprocessing run calls it.
 void out_misc();
 
+// <case>.DAT in the input layout of the sibling raster model's CASC2D method (run options,
+// time control, exits, rainfall, land use, soil and erosion properties, print-out points and
+// the names of the mesh, soil, land-use and channel files), in place of the system's own; no
+// step of a preprocessing run calls it. A rainfall option other than constant or gauges
+// stops the run after the rainfall period, a one-dimensional channel without cell coupling
+// before the exit, and an initial storage after the file names.
+void out_casc2d();
+
 }  // namespace pre
