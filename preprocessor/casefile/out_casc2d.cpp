@@ -79,13 +79,8 @@ void wrt_rainfall() {
       wrt("(1PE16.7)", rain.CONST_INTENSITY);
       break;
     case 1:
-      check_records(rain.rain_gage.size(), std::max(rain.NGAUGE, rain.NFILE), "NGAUGE");
-      wrt_label("// Rain Gage Info: NGAUGE NFILE");
-      wrt("(2I6)", rain.NGAUGE, rain.NFILE);
-      wrt_label("// List of all Rain Gage location: (X Y) in meter for each gage");
-      for (int k = 1; k <= rain.NGAUGE; ++k) wrt("(1P,2E16.7)", rain.rain_gage[k].X, rain.rain_gage[k].Y);
-      wrt_label("// List of Rainfall Data File Name");
-      for (int k = 1; k <= rain.NFILE; ++k) wrt_line(trimmed(rain.rain_gage[k].file));
+      wrt_rain_gauges({"(2I6)", "// List of all Rain Gage location: (X Y) in meter for each gage",
+                       "// List of Rainfall Data File Name", false});
       break;
     default:
       fatal_stop("Stopped in out_casc2d", 1);

@@ -2,6 +2,7 @@
 // group by its own writer below, in the order of the file. The output driver runs it after
 // the internal-link merge and hands the open file to the appended blocks.
 #pragma once
+#include <string_view>
 
 namespace pre {
 
@@ -30,6 +31,15 @@ void wrt_inlets_and_cell_lists();  // records 58 to 61
 void wrt_structures();             // records 62 to 69
 void wrt_block_numbering();        // record 70
 void wrt_output_selection();       // records 71 to 76
+
+// The rain gauges (NGAUGE NFILE, each gauge's X Y, each data file's name) in the layout of a
+// case file: the format of the counts, the labels of the positions and the files, and file
+// names in their full 300 characters or trimmed.
+struct RainGaugeLayout {
+  std::string_view count_format, positions_label, files_label;
+  bool full_names;
+};
+void wrt_rain_gauges(const RainGaugeLayout& layout);
 
 // writers the driver calls when the case asks for them
 void out_ZAN1D_geo();    // geometry file of the one-dimensional channel model
