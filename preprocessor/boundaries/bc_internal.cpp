@@ -5,6 +5,7 @@
 //   DISCHARGE Q|file UNIT | RATING file UNIT [M_ID] | WEIR ZC|crest-file LW UNIT TYPE [CW a b] [HEAD]
 // FULL mode reads INTFLOWTYPE and then INTCONSTANTFLOW, INTTSFLOW, INTRCFLOW or INTWEIRFLOW.
 // UNIT EN: feet and cubic feet per second; SIDAY, ENDAY: series times in days. SI inside.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,17 +68,9 @@ bool partial_weir(const WordBuf& wb, InternalStructure& s, int m) {
   double CW = 0.0, a = 0.0, b = 0.0;
   int HEAD = 0;
   if (key_match(word(wb, 5), "USER", 4)) {
-    if (wb.nwords < 8) {
-      input_error("8 input parameters are needed, Try again");
-      return false;
-    }
-    const std::optional<std::vector<double>> v = answer_reals(wb, 5, 3, "USER CW a b must be numbers");
+    const std::optional<std::array<double, 3>> v =
+        user_weir_coefficients(wb, 5, "8 input parameters are needed, Try again");
     if (!v) return false;
-    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
-    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
-      input_error("USER a and b must be above 0, Try again");
-      return false;
-    }
     CW = (*v)[0];
     a = (*v)[1];
     b = (*v)[2];

@@ -212,12 +212,7 @@ void refuse_inactive_mesh() {
 void read_sms_2dm() {
   if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
   start_single_block(4);
-  rd_sms_version();
-  if (msh.mesh_version == sms_layout_10p1)
-    rd_sms_v10p1_1();
-  else
-    rd_sms_v11_1();
-  allocate_nodestring_mesh();
+  rd_sms_first_pass();
   rd_sms_2dm2(sms_store_all);
   refuse_inactive_mesh();
 }

@@ -136,28 +136,22 @@ void ask_gauge_location(WordBuf& wb, int k) {
       "       Xi Yi are the coordinates of the gauge point",
       "       UNIT = SI or EN for meters or feet",
   };
-  for (;;) {
-    read_answer(wb, "GAGE-LOC", prompt, {.mode = item_mode(k), .eof_line = eof_line_run_save});
-    if (wb.nwords != 3) {
-      input_error("3 entries are needed: X Y UNIT");
-      continue;
-    }
-    const auto xy = answer_reals(wb, 0, 2, "3 entries are needed: X Y UNIT");
-    if (!xy) continue;
-    const Keyword* unit = find_keyword(gauge_units, word(wb, 3));
-    if (unit == nullptr) {
-      input_error("Wrong input! SI or EN is needed");
-      continue;
-    }
-    const double scale = unit->value == 1 ? zan::feet_per_metre : 1.0;
-    rain.rain_gage[static_cast<std::size_t>(k)].X = (*xy)[0] / scale;
-    rain.rain_gage[static_cast<std::size_t>(k)].Y = (*xy)[1] / scale;
-    if (k == 1)
-      echo_answer("// Rain Gage Location Info: (x y) UNIT");
-    else
-      echo_line();
-    return;
-  }
+  const Keyword* unit = nullptr;
+  const std::vector<double> xy =
+      *ask_reals(wb, {.key = "GAGE-LOC",
+                      .prompt = prompt,
+                      .count = 2,
+                      .min_words = 3,
+                      .wrong_count = {"3 entries are needed: X Y UNIT"},
+                      .label = k == 1 ? "// Rain Gage Location Info: (x y) UNIT" : "",
+                      .options = {.mode = item_mode(k), .eof_line = eof_line_run_save},
+                      .accept = [&](std::span<const double>) {
+                        unit = find_keyword(gauge_units, word(wb, 3));
+                        return unit != nullptr || reject({"Wrong input! SI or EN is needed"});
+                      }});
+  const double scale = unit->value == 1 ? zan::feet_per_metre : 1.0;
+  rain.rain_gage[static_cast<std::size_t>(k)].X = xy[0] / scale;
+  rain.rain_gage[static_cast<std::size_t>(k)].Y = xy[1] / scale;
 }
 
 void ask_gauge_file(WordBuf& wb, int k) {

@@ -148,27 +148,23 @@ void ask_zone_file(WordBuf& wb) {
       "                        1st Line:  number of data points",
       "                        Other Lines: X Y ID",
   };
-  const Keyword* format = nullptr;
-  for (;;) {
-    read_answer(wb, "SUBSURFACEBEDFILE", prompt);
-    if (wb.nwords != 2) {
-      input_error("Two entries needed");
-      continue;
-    }
-    format = find_keyword(zone_formats, word(wb, 2));
-    if (format == nullptr) {
-      input_error("Wrong format entered; ZANSEDMAT 2DM or POINT is the entry");
-      continue;
-    }
-    if (refuse_file_name(word(wb, 1), "FileName too long! upto 300 characters allowed",
-                         "Bed gradation file does not exist"))
-      continue;
-    soil.zone_file = word(wb, 1);
-    soil.zone_file_format = format->key;
-    echo_answer("// Soil-Type Zonal ID File: FileName FORMAT");
-    break;
-  }
-  if (format->value == 3)
+  const Keyword& format = ask_keyword(
+      wb, {.key = "SUBSURFACEBEDFILE",
+           .prompt = prompt,
+           .keywords = zone_formats,
+           .min_words = 2,
+           .max_words = 2,
+           .word = 2,
+           .wrong_count = {"Two entries needed"},
+           .no_keyword = {"Wrong format entered; ZANSEDMAT 2DM or POINT is the entry"},
+           .label = "// Soil-Type Zonal ID File: FileName FORMAT",
+           .accept = [&wb](const Keyword&) {
+             return !refuse_file_name(word(wb, 1), "FileName too long! upto 300 characters allowed",
+                                      "Bed gradation file does not exist");
+           }});
+  soil.zone_file = word(wb, 1);
+  soil.zone_file_format = format.key;
+  if (format.value == 3)
     rd_soil_class(soil.zone_file, soil.soil_ntype);
   else
     read_zone_mesh(soil.zone_file_format);

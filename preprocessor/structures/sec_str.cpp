@@ -96,6 +96,21 @@ const CrestTexts weir_crest_texts{"ZCrest file does not exist!", "unable to open
                                   "Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2"};
 
 // Reads a crest-profile file: pairs of distance (as given) and crest elevation (times f).
+std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, int k, std::string_view too_few) {
+  if (wb.nwords < k + 3) {
+    input_error(too_few);
+    return std::nullopt;
+  }
+  const std::optional<std::vector<double>> v = answer_reals(wb, k, 3, "USER CW a b must be numbers");
+  if (!v) return std::nullopt;
+  // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
+  if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
+    input_error("USER a and b must be above 0, Try again");
+    return std::nullopt;
+  }
+  return std::array<double, 3>{(*v)[0], (*v)[1], (*v)[2]};
+}
+
 void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i, const CrestTexts& t) {
   if (!zan::file_exists(name)) {
     show({"", t.name_line + name});
@@ -155,17 +170,9 @@ std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k,
   WeirCoefficients c;
   int last = k;
   if (key_match(type, "USER", 4)) {
-    if (wb.nwords < k + 3) {
-      input_error("10 input parameters are needed, Try again");
-      return std::nullopt;
-    }
-    const std::optional<std::vector<double>> v = answer_reals(wb, k, 3, "USER CW a b must be numbers");
+    const std::optional<std::array<double, 3>> v =
+        user_weir_coefficients(wb, k, "10 input parameters are needed, Try again");
     if (!v) return std::nullopt;
-    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
-    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
-      input_error("USER a and b must be above 0, Try again");
-      return std::nullopt;
-    }
     c = {(*v)[0], (*v)[1], (*v)[2], 0};
     last = k + 3;
   } else {
@@ -1578,17 +1585,9 @@ bool weir_link_card(const WordBuf& wb, LinkRecord& l, int i) {
     if (!cw) return false;
     c = {*cw, -1.0, 0.0, word_is(wb, 7, "HEAD", 4) ? 1 : 0};
   } else if (key_match(word(wb, 5), "USER", 4)) {
-    if (wb.nwords < 8) {
-      input_error("8 input parameters are needed, Try again");
-      return false;
-    }
-    const std::optional<std::vector<double>> v = answer_reals(wb, 5, 3, "USER CW a b must be numbers");
+    const std::optional<std::array<double, 3>> v =
+        user_weir_coefficients(wb, 5, "8 input parameters are needed, Try again");
     if (!v) return false;
-    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
-    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
-      input_error("USER a and b must be above 0, Try again");
-      return false;
-    }
     c = {(*v)[0], (*v)[1], (*v)[2], word_is(wb, 9, "HEAD", 4) ? 1 : 0};
   } else {
     const std::optional<WeirCoefficients> named = weir_coefficients(wb, 5);

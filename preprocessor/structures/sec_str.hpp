@@ -1,7 +1,10 @@
 // The structures section: weirs, gates, culverts, HY-8 crossings, pressure zones, internal
 // links and obstructions, each set up from its cards.
 #pragma once
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "preprocessor/core/wordrd.hpp"
 #include "preprocessor/structures/structure_data.hpp"
@@ -25,6 +28,10 @@ struct CrestTexts {
   const char* name_line = "ZCrest Data File Name = ";  // shown before the missing-file stop
 };
 extern const CrestTexts weir_crest_texts;
+
+// Cw, a and b of a USER weir in the three words after word k of a card: numbers, a and b
+// above 0. Fewer than k + 3 words are refused with `too_few`; empty after a refusal.
+std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, int k, std::string_view too_few);
 
 // A crest-profile file: "//" or "!" header lines, then pairs of distance (kept as given) and
 // crest elevation (times f, to metres) into `crest`, points from entry 1.
