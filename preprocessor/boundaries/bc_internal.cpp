@@ -88,15 +88,7 @@ bool partial_weir(const WordBuf& wb, InternalStructure& s, int m) {
     b = row->b;
     HEAD = word_is(wb, 6, "HEAD", 4) ? 1 : 0;
   }
-  int err = 0;
-  const double zc = zan::word_to_real(word(wb, 2), err);
-  s.crest = CrestProfile{};
-  if (err == 0) {
-    s.ZC = zc * f;
-  } else {
-    s.ZC = 0.0;
-    read_crest_profile(word(wb, 2), f, s.crest, m, internal_crest_texts);
-  }
+  s.ZC = weir_crest(word(wb, 2), f, s.crest, m, internal_crest_texts);
   s.ITVF = itvf_weir;
   s.LW = *lw * f;
   s.CW = CW;

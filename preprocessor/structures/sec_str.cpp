@@ -96,6 +96,15 @@ const CrestTexts weir_crest_texts{"ZCrest file does not exist!", "unable to open
                                   "Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2"};
 
 // Reads a crest-profile file: pairs of distance (as given) and crest elevation (times f).
+double weir_crest(const std::string& word, double f, CrestProfile& crest, int i, const CrestTexts& t) {
+  crest = CrestProfile{};
+  int err = 0;
+  const double zc = zan::word_to_real(word, err);
+  if (err == 0) return zc * f;
+  read_crest_profile(word, f, crest, i, t);
+  return 0.0;
+}
+
 std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, int k, std::string_view too_few) {
   if (wb.nwords < k + 3) {
     input_error(too_few);
@@ -1594,15 +1603,7 @@ bool weir_link_card(const WordBuf& wb, LinkRecord& l, int i) {
     if (!named) return false;
     c = *named;
   }
-  l.crest = CrestProfile{};
-  int err = 0;
-  const double zc = zan::word_to_real(word(wb, 2), err);
-  if (err == 0) {
-    l.ZC = zc * f;
-  } else {
-    l.ZC = 0.0;
-    read_crest_profile(word(wb, 2), f, l.crest, i, link_crest_texts);
-  }
+  l.ZC = weir_crest(word(wb, 2), f, l.crest, i, link_crest_texts);
   l.flow_kind = link_weir;
   l.LW = *lw * f;
   l.CW = c.Cw;

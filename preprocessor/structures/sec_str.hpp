@@ -38,4 +38,8 @@ std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, i
 void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i,
                         const CrestTexts& t = weir_crest_texts);
 
+// The crest elevation a weir card's word gives: the number times f (to metres), or 0 with the
+// profile of the crest-profile file it names read into `crest`; `crest` is emptied first.
+double weir_crest(const std::string& word, double f, CrestProfile& crest, int i, const CrestTexts& t);
+
 }  // namespace pre
