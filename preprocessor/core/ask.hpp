@@ -50,7 +50,7 @@ inline constexpr int any_count = -1;  // a largest word count: any number of wor
 
 // How a question meets an answer that fails one of its checks.
 struct Refusal {
-  std::string_view message;         // input_error's message, or the fatal stop's
+  std::string_view message = {};    // input_error's message, or the fatal stop's
   std::string_view complaint = {};  // set: the question's own keyboard complaint (complain_or_stop),
                                     // `message` stopping a script
   std::optional<long> stop_code = {};  // set without a complaint: the fatal stop with this code,
@@ -67,7 +67,7 @@ inline bool reject(const Refusal& refusal) { return !refuse(refusal); }
 struct Range {
   double low = -std::numeric_limits<double>::infinity();
   double high = std::numeric_limits<double>::infinity();
-  Refusal outside;
+  Refusal outside = {};
 };
 
 // The least positive number: the low end of a range of numbers above 0.
@@ -75,13 +75,13 @@ inline constexpr double smallest_positive = std::numeric_limits<double>::denorm_
 
 struct KeywordQuestion {
   std::string_view key = "00";
-  std::vector<std::string> prompt;
-  std::span<const Keyword> keywords;
+  std::vector<std::string> prompt = {};
+  std::span<const Keyword> keywords = {};
   int min_words = 1, max_words = 1;  // words the answer may have (any_count: no most)
   int word = 1;                      // the word that holds the keyword
-  Refusal wrong_count;               // the number of words is off
-  Refusal no_keyword;                // the word matches no keyword
-  std::string_view label;            // echo label
+  Refusal wrong_count = {};          // the number of words is off
+  Refusal no_keyword = {};           // the word matches no keyword
+  std::string_view label = {};       // echo label
   AnswerOptions options = {};
   std::function<bool(const Keyword&)> accept = {};
 };
@@ -93,15 +93,15 @@ const Keyword& ask_keyword(WordBuf& wb, const KeywordQuestion& q);
 
 struct NumbersQuestion {
   std::string_view key = "00";
-  std::vector<std::string> prompt;
+  std::vector<std::string> prompt = {};
   int count = 1;             // the numbers: words 1 .. count
   int min_words = 0;         // the fewest words: 0 `count`
   int max_words = 0;         // the most words: 0 the fewest, any_count no most
-  Refusal wrong_count;       // the number of words is off
+  Refusal wrong_count = {};  // the number of words is off
   Refusal not_a_number = {};  // a word that is no number (answer_int, answer_real): its message
                               // (none: the message of wrong_count) and a fatal code for a script
   std::vector<Range> ranges = {};  // range k for number k, the last one for the numbers after it
-  std::string_view label;          // echo label
+  std::string_view label = {};     // echo label
   bool empty_taken = false;        // an empty answer is taken: nothing is returned or echoed
   AnswerOptions options = {};
   std::function<bool(std::span<const double>)> accept = {};
@@ -119,13 +119,13 @@ int ask_int(WordBuf& wb, const NumbersQuestion& q);
 
 struct FileQuestion {
   std::string_view key = "00";
-  std::vector<std::string> prompt;
+  std::vector<std::string> prompt = {};
   int min_words = 1, max_words = 1;  // words the answer may have (any_count: no most)
   int word = 1;                      // the word that holds the file name
-  Refusal wrong_count;               // the number of words is off
-  std::string_view too_long;         // a name of more than 300 characters
+  Refusal wrong_count = {};          // the number of words is off
+  std::string_view too_long = {};    // a name of more than 300 characters
   Refusal missing = {};              // no such file (none: the file need not exist)
-  std::string_view label;            // echo label
+  std::string_view label = {};       // echo label
   bool empty_taken = false;          // an empty answer is taken: an empty name, not echoed
   AnswerOptions options = {};
   std::function<bool(const WordBuf&)> accept = {};

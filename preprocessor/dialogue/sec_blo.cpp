@@ -21,6 +21,7 @@
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/sec_mesh.hpp"
 
 namespace pre {
 
@@ -281,21 +282,12 @@ int ask_material_count(WordBuf& wb) {
       "", " ==> NUMBER-OF-MATERIAL-TYPES-in-SMS-MESH-FILE",
       zan::ffmt("(A,I3)", "     (It should be the same as that in the SMS mesh file; it is:", msh.max_mat_id),
       "     Enter:  N_MAT_TYPE", "     N_MAT_TYPE = number of material types over entire solution domain"};
-  return ask_int(wb, {.key = "NMATERIALS",
-                      .prompt = prompt,
-                      .wrong_count = {"one integer is needed"},
-                      .ranges = {{.low = 1, .outside = {"n_mat_type < 1 is detected"}}},
-                      .label = "// Number of Material Types in 2DM",
-                      .accept = [](std::span<const double> nmat) {
-                        if (nmat[0] == msh.max_mat_id) return true;
-                        show({" Error:",
-                              zan::ffmt("(A,I4)",
-                                        " Your number of material IDs is not the same as the Maximum in the 2DM mesh "
-                                        "file which is:",
-                                        msh.max_mat_id),
-                              " Modify your input or the 2DM mesh file"});
-                        return reject({"max_mat_id"});
-                      }});
+  return ask_material_count(
+      wb, prompt,
+      {" Error:",
+       zan::ffmt("(A,I4)", " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
+                 msh.max_mat_id),
+       " Modify your input or the 2DM mesh file"});
 }
 
 std::vector<std::string> material_prompt(int material) {

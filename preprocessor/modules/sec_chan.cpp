@@ -16,6 +16,7 @@
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/sec_mesh.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/channel.hpp"
 #include "preprocessor/modules/module_sections.hpp"
@@ -282,20 +283,12 @@ void ask_material_count(WordBuf& wb) {
       "     Enter: N_MAT_TYPE",
       "     N_MAT_TYPE = number of material types over the entire model domain",
   };
-  ask_int(wb, {.key = "NMATERIALS",
-               .prompt = prompt,
-               .wrong_count = {"one integer is needed"},
-               .ranges = {{.low = 1, .outside = {"n_mat_type < 1 is detected"}}},
-               .label = "// Number of Material Types in 2DM",
-               .accept = [](std::span<const double> n) {
-                 if (n[0] == msh.max_mat_id) return true;
-                 show({"", " Error:",
-                       zan::ffmt("(A,I4)",
-                                 " The entered number of material types is not the same as that in the 2DM mesh file which is:",
-                                 msh.max_mat_id),
-                       " Modify your input or the 2DM mesh file"});
-                 return reject({"max_mat_id"});
-               }});
+  ask_material_count(
+      wb, prompt,
+      {"", " Error:",
+       zan::ffmt("(A,I4)", " The entered number of material types is not the same as that in the 2DM mesh file which is:",
+                 msh.max_mat_id),
+       " Modify your input or the 2DM mesh file"});
 }
 
 double ask_zone_manning(WordBuf& wb, int zone) {
