@@ -20,8 +20,8 @@ void echo_accepted(std::string_view label) {
     echo_answer(label);
 }
 
-// The number of every word that a number stands in, within its range; false when one was
-// refused.
+// Every number within its range (range k for number k, the last range for the numbers after
+// it); false when one was refused.
 bool in_ranges(std::span<const double> values, const std::vector<Range>& ranges) {
   if (ranges.empty()) return true;
   for (std::size_t k = 0; k < values.size(); ++k) {

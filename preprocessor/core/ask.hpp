@@ -18,7 +18,7 @@
 //
 //   constexpr Keyword models[] = {{"ZERO", 4, 0}, {"GREEN", 5, 1}};
 //   pd.MOD_INFIL = ask_keyword(wb, {.key = "INFIL", .prompt = prompt, .keywords = models,
-//                                   .min_words = 1, .max_words = any_count,
+//                                   .max_words = any_count,
 //                                   .wrong_count = {"Wrong entry. Use ZERO or GREEN"},
 //                                   .no_keyword = {"Wrong input! Use: ZERO GREEN etc"},
 //                                   .label = "// Infiltration Model: ZERO GREEN ...)"}).value;
@@ -31,8 +31,8 @@
 // A check that none of the shapes makes (values that depend on each other, a word of a
 // second kind) goes into the question's `accept`, which runs after the shape's own checks
 // and before the echo: it refuses the answer itself with `return reject(...)` to have it
-// asked again. What the answer means is stored by the caller from the returned values (the words
-// stay in the word buffer).
+// asked again. The caller stores what the answer means from the returned values; the words
+// stay in the word buffer.
 #pragma once
 #include <functional>
 #include <limits>
