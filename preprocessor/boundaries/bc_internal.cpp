@@ -54,47 +54,23 @@ void read_rating(InternalStructure& s, const std::string& file, bool en) {
 
 // The weir of a PARTIAL card; false after a refusal.
 bool partial_weir(const WordBuf& wb, InternalStructure& s, int m) {
-  struct Row {
-    const char* type;
-    double CW, a, b;
-  };
-  static constexpr Row rows[] = {{"PAVED", 0.544, 16.4, 0.432}, {"GRAVEL", 0.544, 15.4, 0.608},
-                                 {"SINGLE", 0.577, 7.25, 0.5},  {"DOUBLE", 0.52, 7.25, 0.5},
-                                 {"SHARP", 0.544, 1.5, 0.385},  {"BROAD", 0.544, 7.25, 0.5}};
   if (wb.nwords < 5) fatal_stop("Wrong number of entries with WEIR option bound_2dm", wb.nwords);
   const double f = key_match(word(wb, 4), "EN", 2) ? metres_per_foot : 1.0;
   const std::optional<double> lw = answer_real(word(wb, 3), "LW must be a number");
   if (!lw) return false;
-  double CW = 0.0, a = 0.0, b = 0.0;
-  int HEAD = 0;
-  if (key_match(word(wb, 5), "USER", 4)) {
-    const std::optional<std::array<double, 3>> v =
-        user_weir_coefficients(wb, 5, "8 input parameters are needed, Try again");
-    if (!v) return false;
-    CW = (*v)[0];
-    a = (*v)[1];
-    b = (*v)[2];
-    HEAD = wb.nwords == 9 && key_match(word(wb, 9), "HEAD", 4) ? 1 : 0;
-  } else {
-    const Row* row = nullptr;
-    for (const Row& r : rows)
-      if (key_match(word(wb, 5), r.type, 4)) row = row ? row : &r;
-    if (row == nullptr) {
-      input_error("Wrong weir TYPE is enetred. Try again");
-      return false;
-    }
-    CW = row->CW;
-    a = row->a;
-    b = row->b;
-    HEAD = word_is(wb, 6, "HEAD", 4) ? 1 : 0;
-  }
+  const bool user = key_match(word(wb, 5), "USER", 4);
+  const std::optional<std::array<double, 3>> v =
+      user ? user_weir_coefficients(wb, 5, "8 input parameters are needed, Try again")
+           : named_weir_coefficients(wb, 5, "Wrong weir TYPE is enetred. Try again");
+  if (!v) return false;
+  const bool head = user ? wb.nwords == 9 && key_match(word(wb, 9), "HEAD", 4) : word_is(wb, 6, "HEAD", 4);
   s.ZC = weir_crest(word(wb, 2), f, s.crest, m, internal_crest_texts);
   s.ITVF = itvf_weir;
   s.LW = *lw * f;
-  s.CW = CW;
-  s.a = a;
-  s.b = b;
-  s.HEAD = HEAD;
+  s.CW = (*v)[0];
+  s.a = (*v)[1];
+  s.b = (*v)[2];
+  s.HEAD = head ? 1 : 0;
   return true;
 }
 

@@ -105,6 +105,20 @@ double weir_crest(const std::string& word, double f, CrestProfile& crest, int i,
   return 0.0;
 }
 
+std::optional<std::array<double, 3>> named_weir_coefficients(const WordBuf& wb, int k, std::string_view wrong_type) {
+  struct Row {
+    const char* type;
+    std::array<double, 3> Cw_a_b;
+  };
+  static constexpr Row rows[] = {{"PAVED", {0.544, 16.4, 0.432}}, {"GRAVEL", {0.544, 15.4, 0.608}},
+                                 {"SINGLE", {0.577, 7.25, 0.5}},  {"DOUBLE", {0.52, 7.25, 0.5}},
+                                 {"SHARP", {0.544, 1.5, 0.385}},  {"BROAD", {0.544, 7.25, 0.5}}};
+  for (const Row& r : rows)
+    if (key_match(word(wb, k), r.type, 4)) return r.Cw_a_b;
+  input_error(wrong_type);
+  return std::nullopt;
+}
+
 std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, int k, std::string_view too_few) {
   if (wb.nwords < k + 3) {
     input_error(too_few);
@@ -168,35 +182,13 @@ struct WeirCoefficients {
 // The TYPE word k of a weir card and the words after it; empty after a refusal.
 std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k,
                                                   const char* wrong_type = "Wrong weir TYPE is enetred. Try again") {
-  struct Row {
-    const char* type;
-    double Cw, a, b;
-  };
-  static constexpr Row rows[] = {{"PAVED", 0.544, 16.4, 0.432}, {"GRAVEL", 0.544, 15.4, 0.608},
-                                 {"SINGLE", 0.577, 7.25, 0.5},  {"DOUBLE", 0.52, 7.25, 0.5},
-                                 {"SHARP", 0.544, 1.5, 0.385},  {"BROAD", 0.544, 7.25, 0.5}};
-  const std::string_view type = word(wb, k);
-  WeirCoefficients c;
-  int last = k;
-  if (key_match(type, "USER", 4)) {
-    const std::optional<std::array<double, 3>> v =
-        user_weir_coefficients(wb, k, "10 input parameters are needed, Try again");
-    if (!v) return std::nullopt;
-    c = {(*v)[0], (*v)[1], (*v)[2], 0};
-    last = k + 3;
-  } else {
-    const Row* row = nullptr;
-    for (const Row& r : rows)
-      if (key_match(type, r.type, 4)) {
-        row = &r;
-        break;
-      }
-    if (row == nullptr) {
-      input_error(wrong_type);
-      return std::nullopt;
-    }
-    c = {row->Cw, row->a, row->b, 0};
-  }
+  const bool user = key_match(word(wb, k), "USER", 4);
+  const std::optional<std::array<double, 3>> v =
+      user ? user_weir_coefficients(wb, k, "10 input parameters are needed, Try again")
+           : named_weir_coefficients(wb, k, wrong_type);
+  if (!v) return std::nullopt;
+  WeirCoefficients c = {(*v)[0], (*v)[1], (*v)[2], 0};
+  const int last = user ? k + 3 : k;
   if (wb.nwords > last && key_match(word(wb, last + 1), "HEAD", 4)) c.HEAD = 1;
   return c;
 }

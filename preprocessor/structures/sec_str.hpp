@@ -29,6 +29,11 @@ struct CrestTexts {
 };
 extern const CrestTexts weir_crest_texts;
 
+// Cw, a and b of the weir type named by word k of a card (PAVED, GRAVEL, SINGLE, DOUBLE,
+// SHARP, BROAD, four letters at least); another word is refused with `wrong_type`, and
+// nothing is returned.
+std::optional<std::array<double, 3>> named_weir_coefficients(const WordBuf& wb, int k, std::string_view wrong_type);
+
 // Cw, a and b of a USER weir in the three words after word k of a card: numbers, a and b
 // above 0. Fewer than k + 3 words are refused with `too_few`; empty after a refusal.
 std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, int k, std::string_view too_few);
