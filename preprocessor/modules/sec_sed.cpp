@@ -6,15 +6,16 @@
 // class; the coefficient cards of the formulas chosen. Then the run parameters and the
 // cohesive types (sec_sed_params.cpp, sec_sed_cohesive.cpp). A control file gives the specific
 // gravity and every class bound on its GENSEDPARAMS card.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
@@ -153,7 +154,8 @@ bool take_general_card(const WordBuf& wb) {
   if ((nclass < 1 || nclass > max_sed_classes) && refuse_or_stop(class_count_refusal)) return false;
   const std::optional<double> sg = answer_real(word(wb, 1), "Wrong entry for SPEC_GRAV!", 1);
   if (!sg) return false;
-  const std::optional<std::vector<double>> bounds = answer_reals(wb, 1, nclass + 1, "Wrong entry for D_LOW and D_HIGH!", 1);
+  const std::optional<std::vector<double>> bounds =
+      answer_reals(wb, 1, nclass + 1, "Wrong entry for D_LOW and D_HIGH!", 1);
   if (!bounds) return false;
   if ((*bounds)[0] <= 0.0 && refuse_or_stop(size_refusal)) return false;
   for (int n = 1; n <= nclass; ++n)
@@ -265,7 +267,8 @@ void ask_classes(WordBuf& wb) {
 // The option lines of the formulas for one class (all_lines: those of the one formula too).
 std::vector<std::string> formula_lines(bool one_formula) {
   if (one_formula && (pd.MOD_SOLVER == 1 || pd.MOD_SOLVER == 2))
-    return {"          KILINC --> Kilinc-Richardson Equation", "          Other options for watershed erosion are to be added"};
+    return {"          KILINC --> Kilinc-Richardson Equation",
+            "          Other options for watershed erosion are to be added"};
   if (pd.MOD_EROSION == 3)
     return {"          Zyserman --> Zyserman-Fredsoe(1994) for Suspended-Load",
             "          Garcia   --> Garcia-Parker(1993) for turbidity current",
@@ -301,8 +304,8 @@ std::vector<std::string> guideline_lines(bool all) {
     return {"     Guidelines:", "          Sandy Bed  --> EH WU YANG73 YANG79 AW RIJN",
             "          Gravel Bed --> MPM PARKER WILCOCK TRINITY WU YANG73 YANG79 BAGNOLD KUO AW RIJN",
             "          Mixed Bed  --> PARKER WILCOCK TRINITY WU"};
-  return {"     Guidelines:", "          Sandy Bed  --> EH WU YANG73 YANG79", "          Gravel Bed --> MPM PARKER WILCOCK WU YANG73 YANG79",
-          "          Mixed Bed  --> PARKER WILCOCK WU"};
+  return {"     Guidelines:", "          Sandy Bed  --> EH WU YANG73 YANG79",
+          "          Gravel Bed --> MPM PARKER WILCOCK WU YANG73 YANG79", "          Mixed Bed  --> PARKER WILCOCK WU"};
 }
 
 void ask_class_properties(WordBuf& wb, int n) {
@@ -395,7 +398,8 @@ void ask_mixture(WordBuf& wb) {
       "          CAPACITY1 --> The capacity used for size class <= SIZE_CUT",
       "          CAPACITY2 --> the capacity used for size class >  SIZE_CUT",
       "     Note: CAPACITY name is the same as the previous list, e.g., EH, MPM, WILCOCK, etc"};
-  constexpr std::string_view cut_refusal = "SIZE_CUT has to be from 1 to toal number of size classes for MIXED capacity";
+  constexpr std::string_view cut_refusal =
+      "SIZE_CUT has to be from 1 to toal number of size classes for MIXED capacity";
   for (;;) {
     read_answer(wb, "MIXEDSEDPARAMS", prompt);
     if (wb.nwords != 3) {
@@ -478,7 +482,8 @@ void ask_coefficients(WordBuf& wb, const CoefficientCard& card) {
       }
       if (static_cast<int>(values.size()) != count) continue;
     }
-    for (int k = 0; k < count; ++k) sed.cap_params[static_cast<std::size_t>(card.entries[static_cast<std::size_t>(k)])] = values[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < values.size(); ++k)
+      sed.cap_params[static_cast<std::size_t>(card.entries[k])] = values[k];
     echo_answer(card.label);
     return;
   }
@@ -502,9 +507,11 @@ std::vector<std::string> card_prompt(std::string_view heading, std::string_view 
 // Wilcock-Crowe and Gaeuman: the reference Shields number of gravel and sand, and the size
 // below which the bed is sand.
 CoefficientCard sand_gravel_card(std::string_view key, std::string_view heading, std::string_view label,
-                                 std::string_view fs_line, std::vector<double> defaults, std::string_view default_line) {
+                                 std::string_view fs_line, std::vector<double> defaults,
+                                 std::string_view default_line) {
   return {.key = key,
-          .prompt = card_prompt(heading, "     Press   ENTER key if default values are used", "  or ENTER:  T1  T2  D_SAND",
+          .prompt = card_prompt(heading, "     Press   ENTER key if default values are used",
+                                "  or ENTER:  T1  T2  D_SAND",
                                 {fs_line, "D_SAND: diameter in mm below which all are counted as sand", default_line}),
           .label = label,
           .entries = {1, 2, 3},
@@ -537,7 +544,8 @@ void ask_coefficient_cards(WordBuf& wb) {
                                           {0.021, 0.036, 0.001}, "Default: T1=0.021, T2=0.036, D_sand=1.0 mm"));
   if (some_class_has(cap_trinity))
     ask_coefficients(wb, sand_gravel_card("TRINITYCOEFF", " ==> TRINITY-EQUATION-COEFFICIENTS:",
-                                          "// Trinity Equation Coefficients: T1 T2 d_sand; Theta=T1+(T2-T1)*Exp(-20F_s)",
+                                          "// Trinity Equation Coefficients: T1 T2 d_sand; "
+                                          "Theta=T1+(T2-T1)*Exp(-20F_s)",
                                           "T1 T2: used as Theta_Ref=T1+(T2-T1)*Exp(-20F_s); F_s=fraction of sand of "
                                           "surface layer",
                                           {0.021, 0.0365, 0.002}, "Default: T1=0.021, T2=0.0365, D_sand=2.0 mm"));

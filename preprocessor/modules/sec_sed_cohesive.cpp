@@ -162,7 +162,8 @@ bool ask_erosion_method(WordBuf& wb, int t, CohesiveType& type) {
       " ==> COHESIVE-SEDIMENT-EROSION-DATA-OPTION Type =" + zan::fmt_I(t, 2),
       "     ENTER  one of the following two options to compute erosion rate:",
       "       0        --> Four-Parameter Option --> Given Tau_es Tau_em S_s S_m, erosion rate is computed by:",
-      "                    Erosion_Rate = S_s + S_m*(Tau/Tau_em-1)             if Tau>Tau_em <-- Tau is bed shear stress",
+      "                    Erosion_Rate = S_s + S_m*(Tau/Tau_em-1)             if Tau>Tau_em <-- Tau is bed shear "
+      "stress",
       "                    Erosion_Rate = S_s * [(Tau-Tau_es)/(Tau_em-Tau_es)] if Tau_es<Tau<Tau_em",
       "       Filename --> Dataset of Shear_Stress(N/m2) ~ Ero_Rate(kg/m2/hr) is given in the named file",
       "                    File Format: Each row gives two values: Shear_Stress(N/m2)  Ero_Rate(kg/m2/hour)",
