@@ -14,6 +14,11 @@
 
 namespace sol {
 
+inline constexpr double cap_water_density = 1000.0;    // [kg/m3], in the bed shear 1000 u*^2
+inline constexpr double cap_specific_weight = 9807.0;  // of water [N/m3], in the Shields numbers
+inline constexpr double cap_gravity = 9.808;           // [m/s2], in the transport scales
+inline constexpr double mpm_max_ratio = 10.0;          // largest d / d50 of Meyer-Peter-Muller's hiding
+
 // The constants of one call: the sediment, the formula parameters and switches, and per
 // class k (at entry_of(k)) its diameter and the products the formulas take of it.
 struct CapacityParams {
@@ -28,12 +33,15 @@ struct CapacityParams {
   std::array<double, max_sed_classes> shields_per_pa{};  // 1 / ((s - 1) 9807 d) [1/Pa]
   std::array<double, max_sed_classes> eh_scale{};        // 0.05 sqrt(1000 d / ((s - 1) 9807)) [s]
   std::array<double, max_sed_classes> mpm_scale{};       // sqrt(9.808 (s - 1) d^3) [m2/s]
+  std::array<double, max_sed_classes> mpm_hiding{};      // d^-HF, HF = cap_params(2) [m^-HF]
+  double mpm_hiding_cap = 1.0;                           // 10^-HF, of a class 10 d50 or coarser
 };
 
-// The constants of N = d.size() classes (at most 20) of bounds lower, upper and diameters d;
-// no formula parameters, both switches off.
+// The constants of N = d.size() classes (at most 20) of bounds lower, upper and diameters d,
+// with the formula parameters cap_params; both switches off.
 CapacityParams capacity_params(double s, double Rp_Grain, std::span<const double> lower,
-                               std::span<const double> upper, std::span<const double> d);
+                               std::span<const double> upper, std::span<const double> d,
+                               const std::array<double, n_cap_params>& cap_params = {});
 
 // One wet cell as a cell form reads it.
 struct CapacityCell {

@@ -57,8 +57,7 @@ void shear_from_tke(const CapacityFields& f) {
 // The constants of the call from the sediment module and the run's switches.
 CapacityParams module_params(int nfract) {
   const std::span<const double> d(sed.DIAM_medium.data(), static_cast<std::size_t>(nfract));
-  CapacityParams c = capacity_params(sed.SPEC_GRAV, sed.Rp_Grain, sed.DIAM_low, sed.DIAM_upp, d);
-  c.cap_params = sed.cap_params;
+  CapacityParams c = capacity_params(sed.SPEC_GRAV, sed.Rp_Grain, sed.DIAM_low, sed.DIAM_upp, d, sed.cap_params);
   c.slope_factor = run.USER[3] == 1;
   c.classic_mpm = run.USER[25] == 1;
   return c;

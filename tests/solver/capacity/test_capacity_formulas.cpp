@@ -82,8 +82,8 @@ TEST(EngelundHansen, HandValuesAndTheThreshold) {
 // 9807 N/m3.
 TEST(MeyerPeterMuller, HandValuesOfBothForms) {
   const OneClass sand(1.0 * mm_);
-  sol::CapacityParams c = sand.params(-1.0);
-  c.cap_params[1] = 0.905;  // hiding is 1 at d = d50
+  sol::CapacityParams c = sol::capacity_params(gravel_s, -1.0, sand.lower, sand.upper, sand.d, {0.0, 0.905});
+  // hiding is 1 at d = d50
   EXPECT_NEAR(2.5 * c.shields_per_pa[0], 0.154497, 5e-7);
   const double cell = cell_form(sol::cap_mpm_cell, c, cell_of(0.05, 1, whole_bed));
   EXPECT_NEAR(cell, 1.7685e-5, 5e-10);
@@ -125,8 +125,7 @@ TEST(MeyerPeterMuller, HidingOfTheCellForm) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(testing::Message() << "HF " << row.HF << (row.classic ? " classic" : ""));
-    sol::CapacityParams c = sol::capacity_params(gravel_s, -1.0, lower, upper, d);
-    c.cap_params[1] = row.HF;
+    sol::CapacityParams c = sol::capacity_params(gravel_s, -1.0, lower, upper, d, {0.0, row.HF});
     c.classic_mpm = row.classic;
     std::array<double, 2> q{-1.0, -1.0};
     sol::cap_mpm_cell(c, cell_of(u, 1, p), q);
