@@ -63,7 +63,6 @@ struct CapacityCells {
   Table3<const double> P_bed;   // (cell, layer, class) fractions; layer 1 the active layer
 };
 
-
 // The d90 ratio r of a cell of `nlay` layers, Manning's n and active-layer fractions p; 1
 // where nlay < 2. d90 is taken at the single-precision 0.9 and the constants 1/6 and 25.37
 // are single precision too.

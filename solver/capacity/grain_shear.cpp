@@ -37,7 +37,7 @@ CapacityParams capacity_params(double s, double Rp_Grain, std::span<const double
   for (std::size_t j = 0; j < d.size(); ++j) {
     c.d[j] = d[j];
     c.shields_per_pa[j] = 1.0 / (weight * d[j]);
-    c.eh_scale[j] = 0.05 * std::sqrt(1000.0 * d[j] / weight);
+    c.eh_scale[j] = 0.05 * std::sqrt(cap_water_density * d[j] / weight);
     c.mpm_scale[j] = std::sqrt(cap_gravity * (s - 1.0) * d[j] * d[j] * d[j]);
     c.mpm_hiding[j] = std::pow(d[j], -HF);
   }

@@ -150,7 +150,8 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
     // the capacity of class diameter d at speed V and shear velocity u* by the formula of `code`
     const auto by_hand = [&](int code, double d, double V, double u) {
       const double theta = std::pow(r, 1.5) * 1000.0 * u * u / ((s - 1.0) * 9807.0 * d);
-      if (code == 1) return theta >= 0.027 ? 0.05 * V * V * std::sqrt(d / ((s - 1.0) * 9.807)) * std::pow(theta, 1.5) : 0.0;
+      if (code == 1)
+        return theta >= 0.027 ? 0.05 * V * V * std::sqrt(d / ((s - 1.0) * 9.807)) * std::pow(theta, 1.5) : 0.0;
       const double e = theta - 0.047 * std::pow(std::min(d / d50, 10.0), -0.905);
       return e > 0.0 ? 4.93 * std::pow(e, static_cast<double>(1.6f)) * std::sqrt(9.808 * (s - 1.0) * d * d * d) : 0.0;
     };
