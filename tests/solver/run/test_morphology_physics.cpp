@@ -115,9 +115,10 @@ TEST_F(MorphologyPhysicsTest, ShearVelocityAndItsQuantitiesAtNormalDepth) {
 // The capacity in process: the run driver's output times fill sed_capacity by Engelund-Hansen
 // (the first output) and Meyer-Peter-Muller with hiding (the second) on the channel at normal
 // depth, with an island over half its width near the exit whose cells are dry. Every wet cell
-// holds the hand formula at its own speed, depth and Manning's u*, the grain shear by the d90
-// ratio of its two-layer bed (Rp_Grain 3); every dry cell 0; the map column the sum over the
-// classes in kg/(m s).
+// holds the hand formula at its own speed, depth and u*, the grain shear by the d90 ratio of
+// its two-layer bed (Rp_Grain 3); every dry cell 0; the map column the sum over the classes in
+// kg/(m s). The uniform flow's u* is Manning's; a thin fast sheet that wets the island's edge
+// takes the slope's cap on u* and the Froude cap on the speed.
 TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
   for (const bool jittered : {false, true}) {
     SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
@@ -128,10 +129,10 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
     run.MOD_EROSION = 1;
     run.prt.interval = 50;
     ASSERT_TRUE(flowcase::start_channel(c, dir));
+    const double h_normal = flowcase::normal_depth(c, c.Q);
     {  // the surface of the uniform flow: the island stands out of it, dry
       const sol::MeshView m = sol::mesh_view();
       const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
-      const double h_normal = flowcase::normal_depth(c, c.Q);
       for (int i = 1; i <= m.NCELL; ++i) WSE(i) = std::min(WSE(i), c.bed(m.CELL_X(i), 0.0) + h_normal);
       sol::prop_wse_wd(m, sol::boundary_table(), sol::wet_dry_fields(), sol::WetDryCall::initial);
     }
@@ -166,7 +167,7 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
                                         map = sol::real_view(rs.SCR4);
       const sol::OneBased<const int> wet = sol::int_view(sol::pool.is.ISCR);
       const sol::Table2<const double> q = sol::cell_class(sed.sed_capacity);
-      int dry = 0, wet_cells = 0, moving = 0;
+      int dry = 0, wet_cells = 0, uniform = 0, moving = 0;
       for (int i = 1; i <= run.NCELL; ++i) {
         EXPECT_NEAR(map(i), 2650.0 * (q(i, 1) + q(i, 2)), 1e-12 * map(i)) << "cell " << i;
         if (wet(i) <= 0) {
@@ -175,9 +176,12 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
           EXPECT_EQ(q(i, 2), 0.0) << "cell " << i;
           continue;
         }
-        const double h = WD(i), V2 = U(i) * U(i) + V(i) * V(i);
-        const double u = c.manning * std::sqrt(g * V2 / std::pow(h, 0.33333));
-        ASSERT_NEAR(ustar(i), u, 1e-12 * u) << "cell " << i;
+        const double h = WD(i), V2 = U(i) * U(i) + V(i) * V(i), u = ustar(i);
+        if (h > 0.5 * h_normal) {
+          ++uniform;
+          const double manning = c.manning * std::sqrt(g * V2 / std::pow(h, 0.33333));
+          ASSERT_NEAR(u, manning, 1e-12 * manning) << "cell " << i;
+        }
         const double speed = std::max(1e-10, std::min(5.0 * std::sqrt(9.808 * h), std::sqrt(V2)));
         ++wet_cells;
         for (int k = 1; k <= 2; ++k) {
@@ -186,7 +190,8 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
           moving += expected > 0.0;
         }
       }
-      EXPECT_GE(dry, 4);
+      EXPECT_GE(dry, 2);  // the island's top row; the row below is partly wetted by sheets
+      EXPECT_GT(uniform, wet_cells * 9 / 10);
       EXPECT_GT(moving, 2 * wet_cells * 9 / 10);  // the test compares transport, not zeros
     }
   }
