@@ -1,19 +1,23 @@
-// The grain-size percentile and the fall velocity over the cells of a sediment module: 1 M
-// cells of 1, 5 and 20 size classes (0.0625 mm to 64 mm, a class per factor of 1.5 to 2),
-// active-layer fractions that differ from cell to cell. Reports nanoseconds per cell and
-// class: sed_size_percentile gathers a cell's active layer and takes its d50;
-// nsed_fall_velocity fills fall_vel of every cell and class (mode 1, 20 C), without and with
-// a cohesive class whose curve every cell reads.
+// The grain-size percentile, the fall velocity and the capacity driver over the cells of a
+// sediment module: 1 M cells of 1, 5 and 20 size classes (0.0625 mm to 64 mm, a class per
+// factor of 1.5 to 2), active-layer fractions that differ from cell to cell. Reports
+// nanoseconds per cell and class: sed_size_percentile gathers a cell's active layer and takes
+// its d50; nsed_fall_velocity fills fall_vel of every cell and class (mode 1, 20 C), without
+// and with a cohesive class whose curve every cell reads; nsed_capacity fills sed_capacity by
+// Engelund-Hansen or Meyer-Peter-Muller on 5 classes, with the memory allocations of its calls.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "bench/allocation_count.hpp"
 #include "solver/capacity/fall_velocity.hpp"
+#include "solver/capacity/nsed_capacity.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sed_size.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "tests/solver/capacity/capacity_flow.hpp"
 
 namespace {
 
@@ -89,6 +93,50 @@ void BM_nsed_fall_velocity(benchmark::State& state) {
       static_cast<double>(state.iterations()) * cells * classes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_nsed_fall_velocity)->Args({1, 0})->Args({5, 0})->Args({20, 0})->Args({5, 1})->Unit(benchmark::kMillisecond);
+
+// Wet cells (one in ten dry) of depths 0.2 to 2 m, speeds 0.2 to 2 m/s and shear velocities
+// of Manning's n 0.03.
+captest::CapacityFlow capacity_flow() {
+  captest::CapacityFlow flow(cells, 5);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(cells); ++i) {
+    const double x = static_cast<double>(i);
+    flow.h[i] = 1.1 + 0.9 * std::sin(0.013 * x);
+    flow.U[i] = 1.1 + 0.9 * std::cos(0.007 * x);
+    flow.V[i] = 0.1 * std::sin(0.029 * x);
+    flow.n[i] = 0.03;
+    flow.S[i] = 0.001;
+    flow.ustar[i] = flow.n[i] * std::sqrt(9.807 * (flow.U[i] * flow.U[i] + flow.V[i] * flow.V[i]) / std::cbrt(flow.h[i]));
+    if (i % 10 == 9) flow.wet[i] = 0;
+  }
+  return flow;
+}
+
+// Two bed layers, the d90 branch of the grain shear (Rp_Grain 3) and Meyer-Peter-Muller's
+// hiding (exponent 0.905).
+void BM_nsed_capacity(benchmark::State& state) {
+  const int classes = 5;
+  module_of(classes, false);
+  static captest::CapacityFlow flow = capacity_flow();
+  sol::SedimentData& s = sol::sed;
+  s.mod_sed_cap = {static_cast<int>(state.range(0))};
+  s.Rp_Grain = 3.0;
+  s.cap_params = {0.0, 0.905, 0.0, 0.0};
+  s.nlay.assign(cells, 2);
+  s.sed_capacity.assign(static_cast<std::size_t>(cells) * classes, 0.0);
+  const sol::CapacityFields f = flow.fields();
+  long long allocated = 0;
+  for (auto _ : state) {
+    const long long before = allocations;
+    sol::nsed_capacity(f);
+    allocated += allocations - before;
+    benchmark::DoNotOptimize(s.sed_capacity.data());
+  }
+  state.SetItemsProcessed(state.iterations() * cells * classes);
+  state.counters["ns_per_cell_class"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * cells * classes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(BM_nsed_capacity)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
