@@ -10,7 +10,7 @@
 
 namespace sol {
 
-// Running mean, least and largest value of every class over the wet cells of one pass.
+// The sum (for the mean), least and largest value of every class over the wet cells of one pass.
 struct ClassSummary {
   int wet_cells = 0;
   std::array<double, max_sed_classes> sum{}, low{}, high{};

@@ -23,10 +23,10 @@ constexpr double min_gradient = static_cast<double>(0.01f);    // flatter faces 
 constexpr double pass_all_rouse = static_cast<double>(0.02f);  // finer suspensions pass whole
 constexpr double von_karman = static_cast<double>(0.4f);
 constexpr double shallow_margin = static_cast<double>(0.001f);
-constexpr double high_bank = static_cast<double>(0.99f);  // higher banks pass no up-slope load
-constexpr double face_marker = 1e10;                      // in qs_face_y: the face flux is made
-constexpr double marker_test = 9500000256.0;
-constexpr double face_mark = 1.1;  // a face of an overbank cell
+constexpr double high_bank = static_cast<double>(0.99f);       // higher banks pass no up-slope load
+constexpr double face_marker = 1e10;                           // in qs_face_y: the face flux is made
+constexpr double marker_test = 9500000256.0;                   // qs_face_y above this is the marker
+constexpr double face_mark = 1.1;                              // a face of an overbank cell
 
 double relative_height(int j) { return rouse_f0 + j * height_step; }
 
@@ -61,7 +61,8 @@ double overbank_share(double v, double Z) {
   if (v < rouse_f0 + shallow_margin || Z <= pass_all_rouse) return 1.0;
   if (v > high_bank || Z >= rouse_numbers[rouse_rows - 1]) return 0.0;
   const int E = static_cast<int>((v - rouse_f0) / height_step);  // 0 .. 19
-  int L = 1;                                                     // the first row whose Rouse number is Z or more
+  // the first row whose Rouse number is Z or more
+  int L = 1;
   while (L < rouse_rows - 1 && Z > rouse_numbers[static_cast<std::size_t>(L)]) ++L;
   const double fE = relative_height(E);
   const auto in_row = [&](int i) {

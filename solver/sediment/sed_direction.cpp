@@ -112,6 +112,7 @@ void sed_gravity_struiksma(const MeshView& m, OneBased<const int> cell_wet, OneB
 }
 
 void sed_direction(const MeshView& m, const BedLoadFlow& flow) {
+  assert(sed.bedload_dir.size() == static_cast<std::size_t>(m.NFACE) * static_cast<std::size_t>(sed.sed_nfract));
   const Table2<double> angle(sed.bedload_dir.data(), m.NFACE, sed.sed_nfract);
   const Table2<const double> susp_frac = cell_class(sed.susp_frac);
   const Table2<double> work1 = cell_class(sed.Ve), work2 = cell_class(sed.Vd);
