@@ -27,7 +27,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/allocation_counter.hpp"
+#include "bench/allocation_count.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/flow/equation_kit.hpp"
@@ -264,11 +264,11 @@ int main(int argc, char** argv) {
   solver_iterations.fill(0);
   structure_seconds = 0.0;
   obstruction_seconds = 0.0;
-  benchalloc::allocations = 0;
+  allocations = 0;
   const double start = cpu_seconds();
   for (int k = 0; k < passes; ++k) sol::time_loop_pass(steps);
   const double seconds = cpu_seconds() - start;
-  const long long allocated = benchalloc::allocations;
+  const long long allocated = allocations;
   const unsigned long long state = state_fingerprint();
 
   const MemoryFloor floor = memory_floor(5);

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/allocation_counter.hpp"
+#include "bench/allocation_count.hpp"
 #include "bench/generated_mesh.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -39,12 +39,7 @@ sol::OneBased<const T> view(const std::vector<T>& v) {
 Channel& channel() {
   static Channel ch = [] {
     Channel c;
-    sol::run = sol::RunData{};
-    sol::pool = sol::PoolData{};
-    sol::set_constants();
-    sol::set_default_solver();
-    sol::set_default_params();
-    meshtest::load(meshtest::grid(500, 100, true, 2.0));
+    benchmesh::load_grid(500, 100, 2.0);
     benchmesh::connect();
     benchmesh::geometry();
     c.m = sol::mesh_view();
@@ -104,10 +99,10 @@ void time_calls(benchmark::State& state, long long items, Prepare&& prepare, Cal
   for (auto _ : state) {
     state.PauseTiming();
     prepare();
-    const long long before = benchalloc::allocations;
+    const long long before = allocations;
     state.ResumeTiming();
     call();
-    allocated += benchalloc::allocations - before;
+    allocated += allocations - before;
     benchmark::ClobberMemory();
   }
   state.counters["ns_per_item_class"] = benchmark::Counter(static_cast<double>(state.iterations()) * items * classes,

@@ -1,16 +1,15 @@
-// Every allocation of a benchmark program counted: the program's global operator new adds one
-// to `allocations`. Included by one source of the program only (it defines the operators).
+// Counts every allocation of the benchmark program whose one source includes it (it defines
+// the replaceable operator new and delete, so a second source of the same program must not):
+// `allocations` before and after a timed call tells what the call allocated.
 #pragma once
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace benchalloc {
 inline std::atomic<long long> allocations{0};
-}  // namespace benchalloc
 
 void* operator new(std::size_t n) {
-  ++benchalloc::allocations;
+  ++allocations;
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
   throw std::bad_alloc();
 }
