@@ -4,10 +4,14 @@
 // sed_error_stop writes its own frame (one empty line before and after) itself.
 #include "solver/core/error_stop.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 
@@ -32,10 +36,31 @@ void plain_stop(std::string_view text, zan::To to) {
   throw zan::Stop(zan::Stop::plain, std::string(text));
 }
 
+double step_courant() {
+  const RealSlices& rs = pool.rs;
+  if (rs.WDO.len < 1 || rs.UO.len < 1 || rs.VO.len < 1 || rs.VOL.len < 1) return 0.0;
+  const OneBased<const double> U = real_view(rs.UO), V = real_view(rs.VO), WD = real_view(rs.WDO),
+                               VOL = real_view(rs.VOL);
+  double largest = 0.0;
+  for (int c = 1; c <= std::min(WD.size(), VOL.size()); ++c) {
+    if (!(WD(c) > run.WD_MIN) || !(VOL(c) > 0)) continue;
+    const double speed = std::max(std::sqrt(U(c) * U(c) + V(c) * V(c)), std::sqrt(run.GRAV * WD(c)));
+    const double courant = speed * run.DT / std::sqrt(VOL(c));
+    if (std::isfinite(courant)) largest = std::max(largest, courant);
+  }
+  return largest;
+}
+
+std::string courant_advice() {
+  return zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", "     The largest Courant number at the start of the step was",
+                   step_courant(), " (DT =", run.DT,
+                   " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) would help it converge.");
+}
+
 void diverged_stop(std::string_view reason) {
   const std::string text = "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
                            zan::ffmt("(A,1PE12.4)", ", TIME(hr)=", run.TIME / 3600.0) + "\n     " +
-                           std::string(reason);
+                           std::string(reason) + "\n" + courant_advice();
   zan::say(text, zan::To::summary);
   plain_stop(text);
 }

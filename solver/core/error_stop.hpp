@@ -23,9 +23,17 @@ namespace sol {
 // Writes `text` ('\n' separates lines) to `to`, then ends the run without a frame.
 [[noreturn]] void plain_stop(std::string_view text, zan::To to = zan::To::screen);
 
+// The largest Courant number of the step's start: DT max(|velocity|, sqrt(g h)) / sqrt(VOL)
+// over the cells wet at the previous time level (0 before the pools exist).
+double step_courant();
+
+// Two lines naming step_courant() and DT and advising a smaller DT.
+std::string courant_advice();
+
 // The run has diverged: " *** FATAL ERROR", "     Implicit Solution Diverged at ITIME=" with
-// ITIME (I6) and the time in hours, and `reason`, on the screen and in the run summary; a
-// plain stop (non-zero exit status).
+// ITIME (I6) and the time in hours, `reason`, and the largest Courant number of the step's
+// start with the advice of a smaller DT, on the screen and in the run summary; a plain stop
+// (non-zero exit status).
 [[noreturn]] void diverged_stop(std::string_view reason);
 
 // A line about to go to a result file that holds a field of asterisks (a number too wide for

@@ -179,6 +179,9 @@ PassClock pass_clock() {
   PassClock k;
   k.ITIME = run.ITIME;
   k.TIME = run.TIME;
+  k.time_origin = driver.time_origin;
+  k.origin_dt = driver.origin_dt;
+  k.origin_steps = driver.origin_steps;
   k.TIME_Actual = run.TIME_Actual;
   k.DT = run.DT;
   k.DTold = driver.DTold;
@@ -210,6 +213,9 @@ PassClock pass_clock() {
 void take_schedule(const PassSchedule& s) {
   run.ITIME = s.ITIME;
   run.TIME = s.TIME;
+  driver.time_origin = s.time_origin;
+  driver.origin_dt = s.origin_dt;
+  driver.origin_steps = s.origin_steps;
   run.RDT = s.RDT;
   run.RES_REF_H = 0.0;
   run.TIME_ORDER_NOW = s.TIME_ORDER_NOW;

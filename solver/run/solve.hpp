@@ -12,6 +12,9 @@ struct DriverData {
   double DTold = 0.0;  // step of the pass before [s]
   int end_flag = 0;    // of the pass last run: 0 go on, 1 fixed-bed run, 2 step count, 3 end time
   int passes = 0;      // unsteady passes this program has scheduled
+  // steps of the current size since the time they began (PassClock)
+  double time_origin = 0.0, origin_dt = 0.0;
+  long origin_steps = 0;
 };
 
 inline DriverData driver;
