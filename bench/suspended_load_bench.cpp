@@ -120,6 +120,11 @@ void BM_nsed_solve_conc(benchmark::State& state) {
   state.counters["ns_per_cell_class"] =
       benchmark::Counter(cell_class_steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_substep"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+  // the sediment the sub-steps brought in, m3 of every class together: none if the solves failed
+  double held = 0;
+  for (int k = 1; k <= classes; ++k)
+    for (int ic = 1; ic <= m.NCELL; ++ic) held += m.VOL(ic) * s.sed_hc(ic, k);
+  state.counters["sediment_m3"] = held;
 }
 BENCHMARK(BM_nsed_solve_conc)->Arg(0)->Arg(1)->ArgName("diffusion")->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // The sediment equation kit: links, boundary terms, the correction form, the deferred
-// higher-order correction and the preconditioned CGS solve. The solve runs on the flow
-// solver's matrix-vector product and DILU sweeps; what is the sediment model's own is when
-// it stops, what it returns after a failed solve and its summary line.
-#include <cmath>
+// higher-order correction and the preconditioned CGS solve. The solve is the flow solver's
+// CGS with the DILU preconditioner; what is the sediment model's own is when it stops, what
+// it returns after a failed solve and its summary line.
+#include <algorithm>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -10,16 +10,14 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/convection_schemes.hpp"
+#include "solver/flow/linear/cgs_iterate.hpp"
 #include "solver/sediment/nsed_kit.hpp"
 
 namespace sol {
 
 namespace {
 
-constexpr int max_iterations = 200;
-constexpr double converged_ratio = 1e-16;  // on |r|^2 / rho0
-constexpr double negligible_rho = 1e-24;
-constexpr double breakdown_guard = 1e-40;
+constexpr double converged_ratio = 1e-16;  // on |r|^2 / |b~|^2
 constexpr double held_cell = -1e40;  // SP of a cell whose correction is held at zero
 
 // The product and the sweeps spell out rows of 3 to 6 slots; the first row outside that
@@ -152,63 +150,11 @@ void precon(const LinkMatrix& A, OneBased<const double> AP, OneBased<const doubl
 
 CgsReport nsed_cgs(int NV, const LinkMatrix& A, OneBased<const double> AP, OneBased<double> D, OneBased<double> b,
                    const CgsVectors& work, OneBased<double> x, int IPRT, int ITIME) {
-  const int n = A.NCELL;
-  CgsReport rep;
   // the rows are checked once here, where the first sweep would meet them
   check_rows(A, "Not ready in precon", 1);
-  cgs_precond_setup(A, AP, D);
-  double* xs = x.first;
-  double *r = work.r.first, *p = work.p.first, *v = work.v.first, *u = work.u.first, *w = work.w.first,
-         *q = work.q.first;
-  const double* bt = b.first;  // b~ = M^-1 b from here on, the fixed shadow residual
-  cgs_precond(0, A, AP, D, b, work.r);
-  const double rho0 = cgs_dot(b, b, n);
-  rep.R0 = std::sqrt(std::abs(rho0));
-  for (int i = 0; i < n; ++i) xs[i] = 0.0;
-
-  if (rho0 >= negligible_rho) {
-    for (int i = 0; i < n; ++i) r[i] = p[i] = u[i] = bt[i];
-    double rho = rho0;
-    for (;;) {
-      // v = M^-1 A p, q the sweep's work vector before it is formed
-      cgs_matvec(A, AP, work.p, work.v);
-      cgs_precond(0, A, AP, D, work.v, work.q);
-      const double alpha = cgs_dot(b, work.u, n) / (cgs_dot(b, work.v, n) + breakdown_guard);
-      for (int i = 0; i < n; ++i) {
-        q[i] = u[i] - alpha * v[i];
-        w[i] = alpha * (u[i] + q[i]);
-        xs[i] += w[i];
-      }
-      // v = M^-1 A w; u is free until it is formed again
-      cgs_matvec(A, AP, work.w, work.v);
-      cgs_precond(0, A, AP, D, work.v, work.u);
-      double rho_new = 0, e = 0;
-      for (int i = 0; i < n; ++i) {
-        r[i] -= v[i];
-        rho_new += bt[i] * r[i];
-        e += r[i] * r[i];
-      }
-      ++rep.count;
-      rep.R1 = std::sqrt(std::abs(e));
-      if (e / rho0 < converged_ratio) break;
-      // a residual that overflowed or became NaN cannot recover, and its iterate would
-      // carry NaN into the concentrations
-      const bool lost = !std::isfinite(e);
-      if (lost || rep.count >= max_iterations) {
-        if (lost || e / rho0 > 1) {
-          rep.failed = 1;
-          for (int i = 0; i < n; ++i) xs[i] = 0.0;
-        }
-        break;
-      }
-      const double gamma = rho_new / (rho + breakdown_guard);
-      for (int i = 0; i < n; ++i) {
-        u[i] = r[i] + gamma * q[i];
-        p[i] = r[i] + 2.0 * gamma * q[i] + gamma * gamma * p[i];
-      }
-      rho = rho_new;
-    }
-  }
+  const CgsReport rep = cgs_iterate(0, A, AP, D, b, work, x, false, nullptr, converged_ratio);
+  // a failed solve would carry its growing (or NaN) iterate into the concentrations
+  if (rep.failed) std::fill_n(x.first, A.NCELL, 0.0);
   if (IPRT >= 1)
     zan::say(zan::ffmt("(A,I3,A,I8,I4,A,I5,A,1PE10.3,A,1PE10.3)", " CGS Solver: NV=", NV, " Itime Ipr =", ITIME, IPRT,
                        " INNER=", rep.count, " R0=", rep.R0, " R1=", rep.R1),
