@@ -64,11 +64,20 @@ double largest_level_difference(const std::vector<double>& a, const std::vector<
 }
 
 // The order of the time error: log2 of the errors of 16 and 32 steps a period against 256.
-// TIME_ORDER 2 gives 2.03; the first-order scheme 0.71.
+// TIME_ORDER 2 gives 2.03; the first-order scheme 0.71. The run of 256 steps ends one period
+// on within 0.7 % of the amplitude (8 % with the first-order scheme's damping).
 TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
   for (const int time_order : {2, 1}) {
     SCOPED_TRACE(time_order);
     const std::vector<double> reference = seiche(*this, time_order, 256);
+    // and the wave itself: after one period the surface is back where it started, less what
+    // the first-order scheme damps away
+    const sol::MeshView m = sol::mesh_view();
+    double back = 0;
+    for (int k = 1; k <= m.NCELL; ++k)
+      back = std::max(back, std::abs(reference[static_cast<std::size_t>(k - 1)] - 1.0 -
+                                     0.001 * std::cos(std::numbers::pi * m.CELL_X(k) / 200.0)));
+    EXPECT_LT(back, (time_order == 2 ? 0.01 : 0.1) * 0.001);
     const double e16 = largest_level_difference(seiche(*this, time_order, 16), reference);
     const double e32 = largest_level_difference(seiche(*this, time_order, 32), reference);
     const double order = std::log2(e16 / e32);
