@@ -45,7 +45,7 @@ std::vector<double> seiche(SecondOrderTest& t, int time_order, int n) {
   c.initial = 1.0;
   c.NITER = 3;
   c.EPS = 1e-12;
-  const double L = c.length(), T = 2.0 * L / std::sqrt(9.808 * 1.0);
+  const double L = c.length(), T = 2.0 * L / std::sqrt(run.GRAV * 1.0);
   c.DT = T / n;
   EXPECT_TRUE(flowcase::start_channel(c, t.dir));
   const sol::MeshView m = sol::mesh_view();
@@ -118,7 +118,7 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
   c.EPS = 1e-9;
   EXPECT_TRUE(flowcase::start_channel(c, t.dir));
   t.march(300);
-  const double q = 4.42, g = 9.808, E = 2.0 + q * q / (2 * g * 4.0);
+  const double q = 4.42, g = run.GRAV, E = 2.0 + q * q / (2 * g * 4.0);
   const sol::MeshView m = sol::mesh_view();
   const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
   double error = 0;
