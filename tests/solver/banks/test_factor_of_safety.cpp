@@ -93,6 +93,24 @@ TEST(FactorOfSafety, ThreeIdenticalLayers) {
   EXPECT_EQ(t3.crack, 0.0);
 }
 
+TEST(FactorOfSafety, BaseBelowTheLastLayer) {
+  // The last layer's bottom at 2 m, above the base point: the block lies in that layer, as
+  // it would with the bottom far below; its area goes to that layer's classes.
+  const banktest::Bank deep = banktest::hand_bank();
+  banktest::Bank shallow = banktest::hand_bank();
+  shallow.layers({5, 2}, 18000, 5000, 30, 15);
+  const Trial t = trial(shallow, 50, x_b, z_b, 2);
+  EXPECT_NEAR(t.F, trial(deep, 50, x_b, z_b, 2).F, 1e-12);
+
+  std::vector<double> C(10, 0.0), V{0.0};
+  C[0] = 1.0;
+  const sol::FailureBlock block{x_b, z_b, 2, deg(50), t.x_top, t.z_top, 0.0, t.i_exit};
+  sol::failed_block_volume(block, shallow.nP, banktest::in(shallow.xP), banktest::in(shallow.zP), 1,
+                           banktest::in(shallow.xl), banktest::in(shallow.zl),
+                           sol::Table2<const double>(C.data(), 10, 1), banktest::out(V));
+  EXPECT_NEAR(V[0], 0.5 * (10.0 - t.x_top) * 4.0, 1e-12);
+}
+
 TEST(FactorOfSafety, PoreTerm) {
   banktest::Bank b = banktest::hand_bank();
   b.phi.assign(1, deg(10));  // a pressure at the top end below the cap
