@@ -14,23 +14,15 @@
 #include <span>
 #include <vector>
 
+#include "bench/allocation_count.hpp"
 #include "solver/banks/bank_stability.hpp"
 
 namespace {
 
-std::atomic<long long> allocations{0};
+using zanbench::allocations;  // every allocation of the program
 long long evaluations = 0;
 
 }  // namespace
-
-// Every allocation of the program is counted.
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // Every evaluation of factor_of_safety weighs its block once, by slices or, for a vertical
 // plane, by layers: both are counted.
