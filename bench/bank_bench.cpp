@@ -19,7 +19,6 @@
 
 namespace {
 
-using allocations;  // every allocation of the program
 long long evaluations = 0;
 
 }  // namespace
