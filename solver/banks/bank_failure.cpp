@@ -319,7 +319,9 @@ double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_
                             double& beta, double& x_top, double& z_top, double& t_c, int& i_exit) {
   const OneBased<const double> xP = s.xP, zP = s.zP;
   BankWork& w = bank_work;
+  double last = 0.0;  // the angle of the last evaluation, whose block the outputs hold
   auto fos = [&](double b) {
+    last = b;
     return factor_of_safety(iterations, b, x_b, z_b, x_top, z_top, t_c, i_base, i_exit, s);
   };
 
@@ -438,6 +440,9 @@ double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_
     }
   }
   beta = xv;
+  // The block cut from the profile and the volume sent to the toe are those of the critical
+  // plane: when the search ended on another angle, weigh that plane's block once more.
+  if (last != xv) fos(xv);
   return fx;
 }
 

@@ -122,7 +122,7 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
                         double& crack_depth, int i_base, int& i_exit, const BankSection& s);
 
 // The plane angle of least factor of safety through one base point (bracketing, then Brent's
-// method); x_top, z_top, t_c and i_exit are those of the last plane evaluated.
+// method); x_top, z_top, t_c and i_exit are those of the plane at the returned angle.
 double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
                             double& beta, double& x_top, double& z_top, double& t_c, int& i_exit);
 

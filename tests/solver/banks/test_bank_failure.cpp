@@ -146,6 +146,32 @@ TEST(BankFailure, HomogeneousDryBank) {
   EXPECT_LT(fail(saturated, V), F6);
 }
 
+TEST(BankFailure, FailedVolumeIsTheCutArea) {
+  // The 6 m bank above in two and three layers of one soil but different composition: the
+  // block cut from the profile is the one whose volume goes to the toe, that of the critical
+  // plane, not of the last angle the search tried. Each layer's fractions sum to 1, so the
+  // classes together hold the removed area.
+  struct Case {
+    const char* what;
+    std::vector<double> boundaries;
+    std::vector<std::vector<double>> fractions;
+  };
+  const Case cases[] = {
+      {"two layers", {6.0, 3.0, -1e6}, {{0.25, 0.75}, {1.0, 0.0}}},
+      {"three layers", {6.0, 4.5, 2.5, -1e6}, {{0.25, 0.75}, {0.5, 0.5}, {0.0, 1.0}}},
+  };
+  for (const Case& c : cases) {
+    Bank b = banktest::straight_bank(6.0);
+    b.layers(c.boundaries, 18000, 5000, 30, 0);
+    const double A_before = area_under(b);
+    std::vector<double> V;
+    EXPECT_LT(fail(b, V, c.fractions), 1.0) << c.what;
+    const double removed = A_before - area_under(b);
+    EXPECT_GT(removed, 1.0) << c.what;
+    EXPECT_NEAR(V[0] + V[1], removed, 1e-9 * removed) << c.what;
+  }
+}
+
 TEST(BankFailure, EveryRiverLevel) {
   // From the toe to above the top, dry and with the groundwater at the river: a factor that
   // is a number, and a failed volume that is one.
