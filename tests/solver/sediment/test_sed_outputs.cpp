@@ -143,7 +143,7 @@ TEST_F(SedOutputTest, HotStartAppends) {
   step(5, 5);
   const std::vector<std::string> ero = file("case_ERO.dat"), p1 = file("case_PT1_SED.dat"), p2 = file("case_PT2_SED.dat");
   EXPECT_EQ(ero.size(), 6u);
-  EXPECT_EQ(p1.size(), 6u);
+  ASSERT_EQ(p1.size(), 6u);
   EXPECT_EQ(p1[0].substr(0, 17), "     Time(hour)  ");
   EXPECT_NE(p1[4].substr(0, 5), "     ");  // no second header
   ASSERT_EQ(p2.size(), 3u);  // started again, with its header
