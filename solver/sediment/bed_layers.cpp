@@ -158,7 +158,8 @@ void node_bed_change(const MeshView& m, const BedChangeFields& f) {
     for (const int v : m.cell_vertices(i)) {
       if (bank_moves && f.SCR1(v) > bank_change_mark) continue;
       if (!(added || surface > m.ELEV(v))) continue;
-      const double w = 1.0 / std::hypot(m.X(v) - m.CELL_X(i), m.Y(v) - m.CELL_Y(i));
+      const double dx = m.X(v) - m.CELL_X(i), dy = m.Y(v) - m.CELL_Y(i);
+      const double w = 1.0 / std::sqrt(dx * dx + dy * dy);
       f.SCR3(v) += w;
       f.SCR2(v) += w * e;
     }

@@ -5,7 +5,6 @@
 // against a critical stream power rock_kh^Beta that varies from cell to cell. The loss
 // [m of rock] is added to dz_bed, which node_bed_change turns into a lower bed.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "solver/core/pool_view.hpp"

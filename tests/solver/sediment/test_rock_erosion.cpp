@@ -1,8 +1,9 @@
 // Rock erosion on one cell whose sediment is worn down to the active layer over a rock layer
 // of 1 m: both models against hand values, the cover and flow limits, the layer that runs
 // out, the abrasion of saltating classes; and the field of the critical stream power from a
-// number or a 2DM dataset. Units as the module holds them: thik_al is a thickness of the
-// active layer [m], compared as it stands with the rock's d_cover [m of bed].
+// number or a 2DM dataset. The cover test compares two lengths as they stand: thik_al holds
+// the solids of the active layer per bed area [m of solids, no pores], d_cover the depth of
+// sediment cover that shields the rock [m of bed, pores included].
 #include <gtest/gtest.h>
 
 #include <cmath>

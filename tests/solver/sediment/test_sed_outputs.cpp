@@ -107,7 +107,9 @@ TEST_F(SedOutputTest, EighteenClassesWrapAfterTwentyValues) {
     const std::vector<std::string> point = file("case_PT2_SED.dat");
     ASSERT_EQ(point.size(), nk == 17 ? 2u : 3u) << nk;
     EXPECT_EQ(point[1].size(), 320u) << nk;
-    if (nk == 18) EXPECT_EQ(point[2].size(), 16u);
+    if (nk == 18) {
+      EXPECT_EQ(point[2].size(), 16u);
+    }
   }
 }
 
