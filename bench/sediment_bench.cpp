@@ -147,12 +147,7 @@ BENCHMARK(BM_nsed_capacity)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 // that erodes the cells of the upstream half and raises the others by as much.
 void channel_bed() {
   if (sol::sed.ncell == 100'000 && sol::sed.nlay_max == 3) return;
-  sol::run = sol::RunData{};
-  sol::pool = sol::PoolData{};
-  sol::set_constants();
-  sol::set_default_solver();
-  sol::set_default_params();
-  meshtest::load(meshtest::grid(500, 100, true, 2.0));
+  benchmesh::load_grid(500, 100, 2.0);
   benchmesh::connect();
   benchmesh::geometry();
   const int n = sol::run.NCELL, classes = 5, layers = 3;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
+#include "bench/generated_mesh.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/mesh/boundary_setup.hpp"
@@ -39,12 +40,7 @@ sol::OneBased<const T> cview(const std::vector<T>& v) {
 Channel& channel() {
   static Channel ch = [] {
     Channel c;
-    sol::run = sol::RunData{};
-    sol::pool = sol::PoolData{};
-    sol::set_constants();
-    sol::set_default_solver();
-    sol::set_default_params();
-    meshtest::load(meshtest::grid(500, 100, true, 2.0));
+    benchmesh::load_grid(500, 100, 2.0);
     c.m = sol::mesh_view();
     c.bt = sol::boundary_table();
     const sol::MeshView& m = c.m;
