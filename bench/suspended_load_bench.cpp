@@ -16,8 +16,6 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/mesh/boundary_setup.hpp"
-#include "solver/mesh/mesh_connectivity.hpp"
-#include "solver/mesh/mesh_geometry.hpp"
 #include "solver/sediment/nsed_solve_conc.hpp"
 #include "tests/solver/mesh/mesh_input.hpp"
 
@@ -41,16 +39,11 @@ Channel& channel() {
   static Channel ch = [] {
     Channel c;
     benchmesh::load_grid(500, 100, 2.0);
+    benchmesh::connect();
+    benchmesh::geometry();
     c.m = sol::mesh_view();
     c.bt = sol::boundary_table();
     const sol::MeshView& m = c.m;
-    const sol::RealSlices& rs = sol::pool.rs;
-    sol::mesh_connectivity(m, c.bt, sol::int_view(sol::pool.is.cell_type), {}, {});
-    sol::set_lbnd_ilink(m, c.bt);
-    sol::mesh_process(m, c.bt, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4)},
-                      sol::real_view(rs.cell_press_area));
-    sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4),
-                    sol::real_view(rs.SCR7)});
     sol::run.WD_MIN = 1e-3;
     const std::size_t cells = static_cast<std::size_t>(m.NCELL), faces = static_cast<std::size_t>(m.NFACE);
     c.wet.assign(cells, 1);
