@@ -29,10 +29,19 @@ struct SecondOrderTest : soltest::SolverTest {
   }
 };
 
+// The meshes: rectangles of squares, or of quadrilaterals whose inner vertices are moved by up
+// to a fifth of a cell each way (the higher-order face schemes take quadrilaterals only).
+enum class Cells { squares, jittered };
+
+void mesh_of(flowcase::Channel& c, Cells cells) {
+  c.triangles = false;
+  c.jitter = cells == Cells::jittered ? 0.2 : 0.0;
+}
+
 // A closed basin 200 m long and 1 m deep, frictionless, its surface the first sloshing mode
 // 1 + a cos(pi x / L) with a = 1 mm; one period T = 2 L / sqrt(g h) in n steps, at the outer
 // iterations a modeller gets.
-std::vector<double> seiche(SecondOrderTest& t, int time_order, int n) {
+std::vector<double> seiche(SecondOrderTest& t, int time_order, int n, Cells cells = Cells::squares) {
   t.SetUp();
   run.TIME_ORDER = time_order;
   flowcase::Channel c;
@@ -40,7 +49,7 @@ std::vector<double> seiche(SecondOrderTest& t, int time_order, int n) {
   c.ny = 2;
   c.dx = 10.0;
   c.dy = 5.0;
-  c.triangles = false;
+  mesh_of(c, cells);
   c.manning = 0.0;
   c.initial = 1.0;
   c.NITER = 3;
@@ -94,7 +103,7 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
 // sides, no friction, marched 150 s to steady at three outer iterations a step; the scheme
 // and its damping are those of the level and both velocities. The depth of each cell against
 // Bernoulli's at the exit's energy: the mean error [m].
-double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
+double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cells = Cells::squares) {
   t.SetUp();
   for (const int code : {run.NVH, run.NVU, run.NVV}) {
     run.SCHEME_VAR[static_cast<std::size_t>(code)] = scheme;
@@ -102,10 +111,10 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
   }
   flowcase::Channel c;
   c.nx = nx;
-  c.ny = 1;
+  c.ny = cells == Cells::squares ? 1 : 2;
   c.dx = 25.0 / nx;
-  c.dy = 1.0;
-  c.triangles = false;
+  c.dy = 1.0 / c.ny;
+  mesh_of(c, cells);
   c.bump = [](double x, double) { return x > 8 && x < 12 ? 0.2 - 0.05 * (x - 10) * (x - 10) : 0.0; };
   c.manning = 0.0;
   c.symmetry_sides = true;
@@ -133,14 +142,23 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
   return error / 25.0;
 }
 
-// Upwind convection converges at first order (0.86 from 0.5 to 0.25 m cells); QUICK face
-// values of the level and the velocities, their deferred correction taken in full, at
-// second order (2.04), with a fifth of upwind's error on the finer mesh.
+// Upwind convection converges at first order (from 0.5 to 0.25 m cells 0.86 on squares, 0.82
+// on jittered quadrilaterals); QUICK face values of the level and the velocities, their
+// deferred correction taken in full, at second order (2.04 and 1.84), with a fifth and a
+// tenth of upwind's error on the finer mesh.
 TEST_F(SecondOrderTest, HigherOrderConvectionOverABump) {
-  const double upwind = bump_error(*this, 1, 0.999, 100);
-  const double quick_coarse = bump_error(*this, 4, 0.01, 50), quick_fine = bump_error(*this, 4, 0.01, 100);
-  EXPECT_GT(std::log2(quick_coarse / quick_fine), 1.8);
-  EXPECT_LT(quick_fine, 0.2 * upwind);
+  const struct {
+    Cells cells;
+    double order;
+  } meshes[] = {{Cells::squares, 1.8}, {Cells::jittered, 1.6}};
+  for (const auto& mesh : meshes) {
+    SCOPED_TRACE(mesh.cells == Cells::squares ? "squares" : "jittered");
+    const double upwind = bump_error(*this, 1, 0.999, 100, mesh.cells);
+    const double quick_coarse = bump_error(*this, 4, 0.01, 50, mesh.cells);
+    const double quick_fine = bump_error(*this, 4, 0.01, 100, mesh.cells);
+    EXPECT_GT(std::log2(quick_coarse / quick_fine), mesh.order);
+    EXPECT_LT(quick_fine, 0.2 * upwind);
+  }
 }
 
 }  // namespace
