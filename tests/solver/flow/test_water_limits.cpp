@@ -1,6 +1,7 @@
 // What a time-accurate step may do with the water of a cell, on a strip of three unit squares
 // (cells 1 2 3 from west to east): limit_outflow scales the outflow of a cell that would give
-// more than it holds and receives (also when that takes inflow from the next cell), and holds
+// more than it holds and receives (also when that takes inflow from the next cell; at second
+// order what it holds is the share of its two older levels that the step keeps), and holds
 // an open EXIT-H face to its level both ways; a thin cell that let out all it held is dry at
 // the end of the step; bound_correction keeps a correction above the
 // bed and a thin cell's rise within what its faces deliver; a face just opened carries the
@@ -100,8 +101,8 @@ TEST_F(WaterLimitsTest, SecondOrderStepsGiveWhatTheirTwoOlderLevelsKeep) {
   run.tcoef3 = 0.5;
   const struct {
     const char* what;
-    double q23, q_out;         // asked [m3/s]
-    double l23, l_out;         // left [m3/s]
+    double q23, q_out;  // asked [m3/s]
+    double l23, l_out;  // left [m3/s]
   } cases[] = {
       {"cell 2 gives too much", 0.3, 0.0, 0.018, 0.0},
       {"cell 3 gives too much through the exit", 0.0, 0.5, 0.0, 0.012},

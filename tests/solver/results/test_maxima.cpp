@@ -1,6 +1,7 @@
 // Maxima on the shared fixture: the window with its ends included, three steps tracked
 // (a maximum reached again keeps its first time, a cell at WD_MIN exactly or inactive is not
-// tracked) against golden files in SI and English units, a window that no step reaches, the
+// tracked) against golden files in SI and English units, the English file against the table
+// converted by hand, a window that no step reaches, the
 // densimetric Froude number and shear of a turbidity current, and the stops.
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The monitor writers inside the run driver with the real flow: a channel whose water drains
 // through an EXIT-H at its far end, a monitor line along the exit faces and one across the
 // middle, monitor points at both ends. The exit line carries, pass after pass, the discharge
-// the mass balance counts through the exit; the files get a line every step.
+// the mass balance counts through the exit; the files get a line every step. And a channel
+// whose upper cells are dry but active at an output time: the map, a point file, the maxima
+// and the progress line's count of wet cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>

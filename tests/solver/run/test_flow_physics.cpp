@@ -1,7 +1,7 @@
 // The flow solver against what physics says, marched in-process through the run driver and
 // the iteration loop on generated channels: still water over an uneven bed stays still, a
-// closed basin keeps its water, a through-flow loses none, and steady flow down a sloping
-// channel sits at Manning's normal depth.
+// closed basin keeps its water and the rain on it, a through-flow loses none, and steady flow
+// down a sloping channel sits at Manning's normal depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 // The second-order parts of the flow solver, marched in-process through the run driver: the
 // time scheme of TIME_ORDER 2 on a standing wave in a closed basin (its error against a run
 // of much smaller steps falls with the square of the step), and the deferred correction of a
-// higher-order convection scheme on steady flow over a bump (closer to Bernoulli's depths
-// than upwind convection, and converging faster as the cells shrink).
+// higher-order convection scheme on steady flow over a bump, on squares and on jittered
+// quadrilaterals (closer to Bernoulli's depths than upwind convection, and converging faster
+// as the cells shrink).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,19 +30,10 @@ struct SecondOrderTest : soltest::SolverTest {
   }
 };
 
-// The meshes: rectangles of squares, or of quadrilaterals whose inner vertices are moved by up
-// to a fifth of a cell each way (the higher-order face schemes take quadrilaterals only).
-enum class Cells { squares, jittered };
-
-void mesh_of(flowcase::Channel& c, Cells cells) {
-  c.triangles = false;
-  c.jitter = cells == Cells::jittered ? 0.2 : 0.0;
-}
-
 // A closed basin 200 m long and 1 m deep, frictionless, its surface the first sloshing mode
 // 1 + a cos(pi x / L) with a = 1 mm; one period T = 2 L / sqrt(g h) in n steps, at the outer
 // iterations a modeller gets.
-std::vector<double> seiche(SecondOrderTest& t, int time_order, int n, Cells cells = Cells::squares) {
+std::vector<double> seiche(SecondOrderTest& t, int time_order, int n) {
   t.SetUp();
   run.TIME_ORDER = time_order;
   flowcase::Channel c;
@@ -49,7 +41,7 @@ std::vector<double> seiche(SecondOrderTest& t, int time_order, int n, Cells cell
   c.ny = 2;
   c.dx = 10.0;
   c.dy = 5.0;
-  mesh_of(c, cells);
+  c.triangles = false;
   c.manning = 0.0;
   c.initial = 1.0;
   c.NITER = 3;
@@ -102,7 +94,11 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
 // bed 0.2 - 0.05 (x - 10)^2 on 8 .. 12 m, q = 4.42 m2/s in, 2 m held at the exit, symmetry
 // sides, no friction, marched 150 s to steady at three outer iterations a step; the scheme
 // and its damping are those of the level and both velocities. The depth of each cell against
-// Bernoulli's at the exit's energy: the mean error [m].
+// Bernoulli's at the exit's energy: the mean error [m]. The cells are squares, or
+// quadrilaterals two to the width whose inner vertices are moved by up to a fifth of a cell
+// each way (the higher-order face schemes take quadrilaterals only).
+enum class Cells { squares, jittered };
+
 double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cells = Cells::squares) {
   t.SetUp();
   for (const int code : {run.NVH, run.NVU, run.NVV}) {
@@ -114,7 +110,8 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cel
   c.ny = cells == Cells::squares ? 1 : 2;
   c.dx = 25.0 / nx;
   c.dy = 1.0 / c.ny;
-  mesh_of(c, cells);
+  c.triangles = false;
+  c.jitter = cells == Cells::jittered ? 0.2 : 0.0;
   c.bump = [](double x, double) { return x > 8 && x < 12 ? 0.2 - 0.05 * (x - 10) * (x - 10) : 0.0; };
   c.manning = 0.0;
   c.symmetry_sides = true;
@@ -144,8 +141,8 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cel
 
 // Upwind convection converges at first order (from 0.5 to 0.25 m cells 0.86 on squares, 0.82
 // on jittered quadrilaterals); QUICK face values of the level and the velocities, their
-// deferred correction taken in full, at second order (2.04 and 1.84), with a fifth and a
-// tenth of upwind's error on the finer mesh.
+// deferred correction taken in full, at second order (2.04 and 1.84), with a fifth of
+// upwind's error or less on the finer mesh.
 TEST_F(SecondOrderTest, HigherOrderConvectionOverABump) {
   const struct {
     Cells cells;
