@@ -1,5 +1,6 @@
 // gg_findel: the cell of a two-dimensional mesh that holds a point (coordinates in the
-// mesh's units), searched cell by cell in number order; cells are counter-clockwise.
+// mesh's units), searched cell by cell in number order; the corners of a cell may run either
+// way round.
 #include "preprocessor/gridgen/gg_findel.hpp"
 
 #include "common/console.hpp"
@@ -29,12 +30,16 @@ bool in_triangle(Pt p, Pt a, Pt b, Pt c) {
   return la >= triangle_tolerance && lb >= triangle_tolerance && 1.0 - la - lb >= triangle_tolerance;
 }
 
+// Twice the area of the triangle of p and each side over the quadrilateral's own signed
+// area: the four add up to 2 for a point inside, whichever way the corners run, and the
+// tolerance is a share of the cell's size.
 bool in_quadrilateral(Pt p, const Pt (&v)[4]) {
-  for (int k = 0; k < 4; ++k) {
-    const Pt a = v[k], b = v[(k + 1) % 4];
-    const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-    if (length2 == 0.0 || cross(a, b, p) / length2 < edge_tolerance) return false;
-  }
+  double area2 = 0.0;
+  for (int k = 0; k < 4; ++k) area2 += v[k].x * v[(k + 1) % 4].y - v[(k + 1) % 4].x * v[k].y;
+  if (area2 == 0.0) return false;
+  const double s = 2.0 / area2;  // 1 / A
+  for (int k = 0; k < 4; ++k)
+    if (cross(p, v[k], v[(k + 1) % 4]) * s < edge_tolerance) return false;
   return true;
 }
 

@@ -3,12 +3,14 @@
 // 2 h, the same maps at every output time, the same index file, the same monitor-point,
 // monitor-line and exit-log files, and the same water balance of the final summary (the
 // maxima file covers each run's own part and is left out). Cases: a generated flood over a
-// dry plain; the example reach with a rating-curve exit and k-epsilon turbulence, and with
-// the temperature module. Both runs take first-order time steps.
+// dry plain, also with the step changed before the restart file was written; the example
+// reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module.
+// Both runs take first-order time steps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,14 +62,16 @@ struct HotStartTest : ProgramFolderTest {
 
   // The whole run in `steps` steps against the run of the first `split` steps continued from
   // its restart file `index`; `last` is the index of the end. The index file, the last restart
-  // file, every map and every text file of Output_MISC must be the same byte for byte.
+  // file, every map and every text file of Output_MISC must be the same byte for byte. The
+  // continued run takes the parameter list `continued` when one is given, else `dip`.
   void expect_same_continuation(const std::string& name, const std::string& dip, int steps, int split, int index,
-                                int last) {
+                                int last, const std::optional<std::string>& continued = std::nullopt) {
     const fs::path whole = case_copy("whole"), parts = case_copy("parts");
     solver_run(whole, name, dip + " NTSTEP = " + std::to_string(steps));
     solver_run(parts, name, dip + " NTSTEP = " + std::to_string(split));
     ASSERT_TRUE(fs::exists(parts / (name + "_RST" + std::to_string(index) + ".dat")));
-    solver_run(parts, name, dip + " NTSTEP = " + std::to_string(steps) + " IREST = " + std::to_string(index));
+    solver_run(parts, name,
+               continued.value_or(dip) + " NTSTEP = " + std::to_string(steps) + " IREST = " + std::to_string(index));
     EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
 
     std::vector<std::string> files{name + "_TSO.dat", name + "_RST" + std::to_string(last) + ".dat"};
@@ -111,8 +115,9 @@ TEST_F(HotStartTest, ExampleWithRatingCurveAndKEpsilon) {
 }
 
 // A generated case: a flood through a breach over a dry, tilted plain on a jittered mesh, so
-// that the wet and dry state of the cells and faces goes on from the file.
-TEST_F(HotStartTest, GeneratedFloodOverADryPlain) {
+// that the wet and dry state of the cells and faces goes on from the file (and its front
+// goes on moving as the uninterrupted run's).
+void write_flood_over_a_dry_plain(const fs::path& dir) {
   exact::Rectangle r;
   r.LX = r.LY = 100;
   r.nx = r.ny = 10;
@@ -132,8 +137,22 @@ TEST_F(HotStartTest, GeneratedFloodOverADryPlain) {
   c.points = {{50, 20}, {30, 60}};
   c.boundaries = {{"INLET-Q", "plain_inflow.dat SI"}};
   testsupport::write_file(dir / "plain_SIF.dat", exact::script(c));
+}
+
+TEST_F(HotStartTest, GeneratedFloodOverADryPlain) {
+  write_flood_over_a_dry_plain(dir);
   ASSERT_EQ(run(ZAN2D_PRE, "plain"), 0) << output(ZAN2D_PRE, ".out");
   expect_same_continuation("plain", "ITIME_FREQ = 10", 720, 360, 2, 4);
+}
+
+// The first run changes the case file's step of 2 s to 1 s through its parameter list; the
+// continued run, whose list no longer says so, goes on in the restart file's steps of 1 s.
+TEST_F(HotStartTest, StepChangedBeforeTheRestartFileWasWritten) {
+  write_flood_over_a_dry_plain(dir);
+  ASSERT_EQ(run(ZAN2D_PRE, "plain"), 0) << output(ZAN2D_PRE, ".out");
+  expect_same_continuation("plain", "ITIME_FREQ = 10 DTNEW = 1", 720, 360, 1, 2, "ITIME_FREQ = 10");
+  // 720 steps of 1 s: 0.2 h, two outputs of 0.1 h
+  EXPECT_FALSE(fs::exists(dir / "whole/plain_RST3.dat"));
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.

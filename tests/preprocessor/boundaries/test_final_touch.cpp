@@ -3,6 +3,8 @@
 // structure-zone cells made inactive, and the check of the monitor line of normal-depth exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,42 @@ TEST_F(FinalTouchTest, MonitorPoints) {
   EXPECT_EQ(stop.what(), std::string("Could not find a mesh cell which contains the monitoring point!"));
   EXPECT_EQ(stop.code, 2);
   EXPECT_TRUE(shown("     Point  2: X Y =   7.000E+00   5.000E-01\n"));
+}
+
+// Points on the edges and corners of quadrilaterals 10 m x 1 m go to the lowest-numbered cell
+// that has them; a point outside a cell by a millionth of the cell's area per unit of the
+// side's length (twice the triangle of the point and the side over the area) still belongs
+// to it, by two millionths no longer. Cell 2 lists its corners clockwise.
+TEST_F(FinalTouchTest, MonitorPointsOnEdgesAndCornersOfQuadrilaterals) {
+  const auto cells_of = [&](const std::vector<std::array<double, 2>>& points) {
+    SetUp();
+    row_of_cells({1, 1, 1, 1});
+    for (double& x : msh.X) x *= 10.0;
+    std::reverse(msh.LCLVT2.begin() + msh.LCLVT1[2] + 1, msh.LCLVT2.begin() + msh.LCLVT1[3] + 1);
+    pd.NPOINT = static_cast<int>(points.size());
+    pd.mon_x.clear();
+    pd.mon_y.clear();
+    for (const auto& [x, y] : points) {
+      pd.mon_x.push_back(x);
+      pd.mon_y.push_back(y);
+    }
+    pd.mon_cell.assign(points.size(), 0);
+    pre::final_touch();
+    return pd.mon_cell;
+  };
+  const std::vector<int> found = cells_of({{10.0, 0.5},         // the side of cells 1 and 2
+                                           {20.0, 1.0},         // the corner of cells 2 and 3
+                                           {15.0, 0.5},         // inside clockwise cell 2
+                                           {40.0, 0.0},         // the mesh's last corner
+                                           {25.0, -0.5e-6},     // below the long side of cell 3
+                                           {40.0 + 5e-6, 0.5},  // beyond the short side of cell 4
+                                           {10.0 + 1e-7, 1.0 + 1e-7}});
+  EXPECT_EQ(found, (std::vector<int>{1, 2, 2, 4, 3, 4, 1}));
+  for (const auto& outside : std::vector<std::array<double, 2>>{{25.0, -2e-6}, {40.0 + 2e-5, 0.5}}) {
+    const zan::Stop stop = meshtest::stop_of([&] { cells_of({outside}); });
+    EXPECT_EQ(stop.what(), std::string("Could not find a mesh cell which contains the monitoring point!"))
+        << outside[0] << " " << outside[1];
+  }
 }
 
 // The discharge of a normal-depth exit is taken at a monitor line; an exit line or a

@@ -1,6 +1,7 @@
 // What a time-accurate step may do with the water of a cell, on a strip of three unit squares
 // (cells 1 2 3 from west to east): limit_outflow scales the outflow of a cell that would give
-// more than it holds and receives (also when that takes inflow from the next cell), and holds
+// more than it holds and receives (also when that takes inflow from the next cell; at second
+// order what it holds is the share of its two older levels that the step keeps), and holds
 // an open EXIT-H face to its level both ways; a thin cell that let out all it held is dry at
 // the end of the step; bound_correction keeps a correction above the
 // bed and a thin cell's rise within what its faces deliver; a face just opened carries the
@@ -21,7 +22,7 @@ using kittest::KitTest;
 using sol::run;
 
 struct WaterLimitsTest : KitTest {
-  std::vector<double> wd, wdo, conv, velf;
+  std::vector<double> wd, wdo, wdoo, conv, velf;
   int east_face = 0, east_row = 0;  // the boundary face east of cell 3
 
   void SetUp() override {
@@ -32,13 +33,13 @@ struct WaterLimitsTest : KitTest {
     load_strip();
     east_face = outer_face(3, 1, 0);
     east_row = row_of_face(east_face);
-    wd = wdo = {0, 0, 0};
+    wd = wdo = wdoo = {0, 0, 0};
     conv.assign(static_cast<std::size_t>(m.NFACE), 0.0);
     velf.assign(conv.size(), 0.0);
   }
   sol::WaterStorage storage() {
     const sol::OneBased<const double> vol = m.VOL;
-    return {cview(wd), cview(wdo), cview(wdo), vol, vol, vol};
+    return {cview(wd), cview(wdo), cview(run.TIME_ORDER_NOW == 2 ? wdoo : wdo), vol, vol, vol};
   }
   double& at(std::vector<double>& v, int k) { return v[static_cast<std::size_t>(k - 1)]; }
   // q12, q23 [m3/s] eastwards between the cells, q_out out of the east face; VELF as CONV
@@ -84,7 +85,37 @@ TEST_F(WaterLimitsTest, NoCellGivesMoreThanItHoldsAndReceives) {
     EXPECT_NEAR(eastward(east, 2), c.l23, 1e-15);
     for (int k = 1; k <= 3; ++k) EXPECT_GE(water_at_end(k), -1e-15) << "cell " << k;
     for (std::size_t f = 0; f < conv.size(); ++f)  // VELF is scaled with its flux
-      if (asked[f] != 0) EXPECT_DOUBLE_EQ(velf[f] / asked[f], conv[f] / asked[f]) << f;
+      if (asked[f] != 0) {
+        EXPECT_DOUBLE_EQ(velf[f] / asked[f], conv[f] / asked[f]) << f;
+      }
+  }
+}
+
+// At second order a step keeps tcoef2 W_o - tcoef3 W_oo of the two older levels (constant
+// steps: 2 W_o - 0.5 W_oo), not W_o: cell 2 of 1 m2, 0.1 m deep after 0.04 m, may give 0.18 m3
+// in the step of 10 s, and cell 3 of the east exit, 0.1 m after 0.16 m, 0.12 m3.
+TEST_F(WaterLimitsTest, SecondOrderStepsGiveWhatTheirTwoOlderLevelsKeep) {
+  run.TIME_ORDER_NOW = 2;
+  run.tcoef1 = 1.5;
+  run.tcoef2 = 2.0;
+  run.tcoef3 = 0.5;
+  const struct {
+    const char* what;
+    double q23, q_out;  // asked [m3/s]
+    double l23, l_out;  // left [m3/s]
+  } cases[] = {
+      {"cell 2 gives too much", 0.3, 0.0, 0.018, 0.0},
+      {"cell 3 gives too much through the exit", 0.0, 0.5, 0.0, 0.012},
+      {"both: cell 3 also gives what cell 2 passes on", 0.3, 0.5, 0.018, 0.03},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wdo = {0.0, 0.1, 0.1};
+    wdoo = {0.0, 0.04, 0.16};
+    flow_east(0.0, c.q23, c.q_out);
+    limit();
+    EXPECT_NEAR(eastward(east, 2), c.l23, 1e-15);
+    EXPECT_NEAR(eastward(east_face, 3), c.l_out, 1e-15);
   }
 }
 

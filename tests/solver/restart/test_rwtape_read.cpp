@@ -113,9 +113,11 @@ TEST_F(ReadTest, HotStartRestoresTheState) {
   set(pool.rs.U, {0.3, 0.6, 0.1});
   write(3);
   forget_state();
+  run.DT = run.DTNEW = 5.0;  // the case file's step: the file's run had changed it to 2 s
   ASSERT_TRUE(hot_start(3)) << stop_message;
   EXPECT_EQ(run.ITIME, 10);
   EXPECT_EQ(run.TIME, 3600.0);
+  EXPECT_EQ(run.DT, 2.0);
   EXPECT_EQ(run.DTNEW, 2.0);
   EXPECT_EQ(sol::restart_read.itime_restart, 10);
   EXPECT_EQ(run.ITAPE_int[0], 3);  // the next output is index 4

@@ -1,11 +1,15 @@
 // Maxima on the shared fixture: the window with its ends included, three steps tracked
 // (a maximum reached again keeps its first time, a cell at WD_MIN exactly or inactive is not
-// tracked) against golden files in SI and English units, a window that no step reaches, the
+// tracked) against golden files in SI and English units, the English file against the table
+// converted by hand, a window that no step reaches, the
 // densimetric Froude number and shear of a turbidity current, and the stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "common/conversions.hpp"
@@ -84,6 +88,31 @@ TEST_F(MaximaTest, TrackedStepsGoldenFiles) {
   EXPECT_EQ(written(), read_file(soltest::fixture("results/case_MAX_si.dat")));
   run.UNIT = 2;
   EXPECT_EQ(written(), read_file(soltest::fixture("results/case_MAX_en.dat")));
+}
+
+// The English file against the table converted by hand: coordinates, levels, depths and
+// speeds in feet, the Froude number as it is, the shear in lb/ft2, the times in hours; the
+// water surface of a cell never wet is the null value -999 in any unit.
+TEST_F(MaximaTest, EnglishFileAgainstTheTableConvertedByHand) {
+  three_steps();
+  run.UNIT = 2;
+  std::istringstream text(written());
+  std::string line;
+  std::getline(text, line);  // the header
+  const double ft = 3.2808333333333333, lb_ft2 = 0.02088621774532139, h = 3600.0;
+  const double factor[10] = {ft, ft, ft, 1.0, lb_ft2, 1 / h, 1 / h, 1 / h, 1 / h, 1 / h};
+  const sol::RealSlices& rs = sol::pool.rs;
+  for (int c = 1; c <= 4; ++c) {
+    ASSERT_TRUE(std::getline(text, line)) << c;
+    std::istringstream numbers(line);
+    std::vector<double> got{std::istream_iterator<double>(numbers), std::istream_iterator<double>()};
+    ASSERT_EQ(got.size(), 12u) << line;
+    std::vector<double> expected{field(rs.CELL_X)(c) * ft, field(rs.CELL_Y)(c) * ft};
+    for (int j = 1; j <= (c == 4 ? 5 : 10); ++j)  // cell 4's times are never set
+      expected.push_back(c == 4 && j == 1 ? -999.0 : column(j)[static_cast<std::size_t>(c - 1)] * factor[j - 1]);
+    for (std::size_t k = 0; k < expected.size(); ++k)
+      EXPECT_NEAR(got[k], expected[k], 6e-7 * std::abs(expected[k])) << "cell " << c << " value " << k + 1;
+  }
 }
 
 // The table exists before the time loop: a window no step reaches still gives a line per

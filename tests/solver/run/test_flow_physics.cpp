@@ -1,7 +1,7 @@
 // The flow solver against what physics says, marched in-process through the run driver and
 // the iteration loop on generated channels: still water over an uneven bed stays still, a
-// closed basin keeps its water, a through-flow loses none, and steady flow down a sloping
-// channel sits at Manning's normal depth.
+// closed basin keeps its water and the rain on it, a through-flow loses none, and steady flow
+// down a sloping channel sits at Manning's normal depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +58,42 @@ TEST_F(FlowPhysicsTest, LakeAtRestStaysAtRest) {
     EXPECT_LT(largest(sol::pool.rs.V), 1e-10);
     EXPECT_EQ(run.ITIME, 100);
   }
+}
+
+// Rain on a closed basin of jittered triangles: as much as 2 mm/min and 5 mm/min on half
+// the basin's area each, spread over the cells of the first and of the second half of the
+// mesh as a source of each cell (so the rain enters the continuity of the step as its
+// volume per unit area and time). At three outer iterations a step the basin holds its water
+// and all the rain, to round-off, while the water moves.
+TEST_F(FlowPhysicsTest, RainOnAClosedBasinIsKept) {
+  flowcase::Channel c;
+  c.nx = 16;
+  c.ny = 3;
+  c.bump = uneven;
+  c.jitter = 0.2;
+  c.NITER = 3;
+  c.EPS = 1e-12;
+  c.DT = 5.0;
+  const int cells = 2 * c.nx * c.ny, half = cells / 2;
+  const double area = c.length() * c.width();
+  const double Q[2] = {0.002 / 60 * area / 2, 0.005 / 60 * area / 2};  // [m3/s]
+  run.NMASS = 2;
+  sol::case_data.mass_zone = {{half, Q[0], 0.0}, {cells - half, Q[1], 0.0}};
+  c.boundaries = [] {
+    const sol::OneBased<int> LMASS = sol::int_view(sol::pool.is.LMASS);
+    for (int k = 1; k <= run.NCELL; ++k) LMASS(k) = k;
+  };
+  start(c);
+  ASSERT_EQ(run.NCELL, cells);
+  const sol::OneBased<double> VOL = sol::real_view(sol::pool.rs.VOL);
+  double first = 0;  // the area of the first zone's cells
+  for (int k = 1; k <= half; ++k) first += VOL(k);
+  EXPECT_NEAR(sol::case_data.mass_zone[0].rate * first, Q[0], 1e-15);
+  const double before = water_volume();
+  const int steps = 60;
+  march(steps);
+  EXPECT_GT(largest(sol::pool.rs.U), 1e-4);  // the water moved
+  EXPECT_NEAR(water_volume(), before + (Q[0] + Q[1]) * steps * c.DT, 1e-12 * before);
 }
 
 // A tilted surface in a closed basin sloshes back and forth; the water it holds stays.

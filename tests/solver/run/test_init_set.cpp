@@ -136,13 +136,14 @@ TEST_F(InitSetTest, WaterSurfaceAndDepthFiles) {
     int method;
     std::vector<double> wse;
   } rows[] = {
-      {"depth.2dm", -4, {0.4, 0.3 + 0.1, 0.1}},  // depths; the last cell's 0 leaves it at its bed
-      {"levels.2DM", 4, {0.4, 0.3, 0.1}},        // levels; below the bed raised to it
-      {"depth.dat", -4, {0.4, 0.3 + 0.1, 0.1}},
+      // depths; cell 3's 0 and cell 4's -0.2 leave them at their beds
+      {"depth.2dm", -4, {0.4, 0.3 + 0.1, 0.1, 0.1}},
+      {"levels.2DM", 4, {0.4, 0.3, 0.1, 0.1}},  // levels; below the bed raised to it
+      {"depth.dat", -4, {0.4, 0.3 + 0.1, 0.1, 0.1}},
   };
   for (const auto& r : rows) {
     SetUp();
-    load({0.0, 0.1, 0.1}, {level(0.0)});
+    load({0.0, 0.1, 0.1, 0.1}, {level(0.0)});
     const std::string name = r.file;
     if (name.ends_with(".dat"))
       write_dataset(name);

@@ -1,8 +1,9 @@
 // The second-order parts of the flow solver, marched in-process through the run driver: the
 // time scheme of TIME_ORDER 2 on a standing wave in a closed basin (its error against a run
 // of much smaller steps falls with the square of the step), and the deferred correction of a
-// higher-order convection scheme on steady flow over a bump (closer to Bernoulli's depths
-// than upwind convection, and converging faster as the cells shrink).
+// higher-order convection scheme on steady flow over a bump, on squares and on jittered
+// quadrilaterals (closer to Bernoulli's depths than upwind convection, and converging faster
+// as the cells shrink).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,8 +94,12 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
 // bed 0.2 - 0.05 (x - 10)^2 on 8 .. 12 m, q = 4.42 m2/s in, 2 m held at the exit, symmetry
 // sides, no friction, marched 150 s to steady at three outer iterations a step; the scheme
 // and its damping are those of the level and both velocities. The depth of each cell against
-// Bernoulli's at the exit's energy: the mean error [m].
-double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
+// Bernoulli's at the exit's energy: the mean error [m]. The cells are squares, or
+// quadrilaterals two to the width whose inner vertices are moved by up to a fifth of a cell
+// each way (the higher-order face schemes take quadrilaterals only).
+enum class Cells { squares, jittered };
+
+double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cells = Cells::squares) {
   t.SetUp();
   for (const int code : {run.NVH, run.NVU, run.NVV}) {
     run.SCHEME_VAR[static_cast<std::size_t>(code)] = scheme;
@@ -102,10 +107,11 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
   }
   flowcase::Channel c;
   c.nx = nx;
-  c.ny = 1;
+  c.ny = cells == Cells::squares ? 1 : 2;
   c.dx = 25.0 / nx;
-  c.dy = 1.0;
+  c.dy = 1.0 / c.ny;
   c.triangles = false;
+  c.jitter = cells == Cells::jittered ? 0.2 : 0.0;
   c.bump = [](double x, double) { return x > 8 && x < 12 ? 0.2 - 0.05 * (x - 10) * (x - 10) : 0.0; };
   c.manning = 0.0;
   c.symmetry_sides = true;
@@ -133,14 +139,23 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx) {
   return error / 25.0;
 }
 
-// Upwind convection converges at first order (0.86 from 0.5 to 0.25 m cells); QUICK face
-// values of the level and the velocities, their deferred correction taken in full, at
-// second order (2.04), with a fifth of upwind's error on the finer mesh.
+// Upwind convection converges at first order (from 0.5 to 0.25 m cells 0.86 on squares, 0.82
+// on jittered quadrilaterals); QUICK face values of the level and the velocities, their
+// deferred correction taken in full, at second order (2.04 and 1.84), with a fifth of
+// upwind's error or less on the finer mesh.
 TEST_F(SecondOrderTest, HigherOrderConvectionOverABump) {
-  const double upwind = bump_error(*this, 1, 0.999, 100);
-  const double quick_coarse = bump_error(*this, 4, 0.01, 50), quick_fine = bump_error(*this, 4, 0.01, 100);
-  EXPECT_GT(std::log2(quick_coarse / quick_fine), 1.8);
-  EXPECT_LT(quick_fine, 0.2 * upwind);
+  const struct {
+    Cells cells;
+    double order;
+  } meshes[] = {{Cells::squares, 1.8}, {Cells::jittered, 1.6}};
+  for (const auto& mesh : meshes) {
+    SCOPED_TRACE(mesh.cells == Cells::squares ? "squares" : "jittered");
+    const double upwind = bump_error(*this, 1, 0.999, 100, mesh.cells);
+    const double quick_coarse = bump_error(*this, 4, 0.01, 50, mesh.cells);
+    const double quick_fine = bump_error(*this, 4, 0.01, 100, mesh.cells);
+    EXPECT_GT(std::log2(quick_coarse / quick_fine), mesh.order);
+    EXPECT_LT(quick_fine, 0.2 * upwind);
+  }
 }
 
 }  // namespace
