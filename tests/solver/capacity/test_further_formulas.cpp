@@ -89,6 +89,17 @@ TEST(FurtherFormulas, HandValues) {
               0.104 * std::sqrt(1.65) / 2.0763747512133772 * std::pow(0.001, 0.8330000042915344) *
                   std::pow(0.001, 0.15099999308586121),
               1e-17);
+  {  // and at h 0.4 m, V 0.7 m/s, S 0.002
+    sol::CapacityCell cell = cell_of(0.05, one);
+    cell.h = 0.4;
+    cell.speed = 0.7;
+    cell.S = 0.002;
+    EXPECT_NEAR(capacities(sol::cap_kuo, coarse.params(), cell)[0],
+                0.104 * std::sqrt(1.65) / 2.0763747512133772 * std::pow(0.4, 0.52899998426437378) *
+                    std::pow(0.7, 1.6399999856948853) * std::pow(0.002, 0.8330000042915344) *
+                    std::pow(0.001, 0.15099999308586121),
+                1e-17);
+  }
   // Ackers-White: D, n, A, m, C, F of 0.5 mm
   const double D = 0.5 * mm * std::cbrt(9.808 * 1.65 / 1e-12);
   EXPECT_NEAR(D, 12.6471, 5e-5);
@@ -309,6 +320,17 @@ TEST(FurtherFormulas, ShallowCellsStayFinite) {
   const double T = u2 / (sol::van_rijn_critical_shields(Dstar) * 9.808 * 1.65 * d90) - 1.0;
   const double rijn = 0.053 * std::sqrt(9.808 * 1.65) * std::pow(d90, 1.5) * std::pow(T, 2.1) / std::pow(Dstar, 0.3);
   EXPECT_NEAR(capacities(sol::cap_van_rijn, bed.params(), cell)[0], rijn, 1e-12 * rijn);
+  // Ackers-White at h = d / 10 and d / 40: the log law of the argument 2, not of 1 or 1/4
+  for (const double h : {d90 / 10.0, d90 / 40.0}) {
+    SCOPED_TRACE(h);
+    cell.h = h;
+    cell.speed = 1.0;
+    const sol::AckersWhiteCoefficients a = sol::ackers_white_coefficients(d90 * std::cbrt(9.808 * 1.65 / 1e-12));
+    const double F = std::pow(0.05, a.n) / std::sqrt(9.808 * 1.65 * d90) *
+                     std::pow(1.0 / (5.657 * std::log10(2.0)), 1.0 - a.n);
+    const double aw = h * (d90 / h) * a.C * std::pow(20.0, a.n) * std::pow(F / a.A - 1.0, a.m);
+    EXPECT_NEAR(capacities(sol::cap_ackers_white, bed.params(), cell)[0], aw, 1e-12 * aw);
+  }
   // Bagnold at h = d / 24: the threshold of the argument 2, not a negative one
   cell.h = d90 / 24.0;
   cell.speed = 1.0;
