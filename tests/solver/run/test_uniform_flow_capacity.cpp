@@ -17,6 +17,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/morphology_bed.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -24,34 +25,6 @@ namespace capacity_codes_physics {
 
 using sol::run;
 using sol::sed;
-
-// The sand bed of the run: 0.25-0.5 and 0.5-1 mm of 0.4 and 0.6 in two layers.
-void sand_bed() {
-  sed = sol::SedimentData{};
-  sed.ncell = run.NCELL;
-  sed.nlay_max = 2;
-  sed.sed_nfract = 2;
-  sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
-  sed.Rp_Grain = -0.8;
-  sed.sed_water_temp = 20.0;
-  sed.DIAM_low = {0.25e-3, 0.5e-3};
-  sed.DIAM_upp = {0.5e-3, 1e-3};
-  sed.DIAM_medium = {std::sqrt(0.25e-3 * 0.5e-3), std::sqrt(0.5e-3 * 1e-3)};
-  sed.DEN_Bulk = {1590.0, 1590.0};
-  const std::size_t cells = static_cast<std::size_t>(run.NCELL);
-  sed.P_bed.assign(cells * 4, 0.0);
-  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
-  for (int c = 1; c <= run.NCELL; ++c)
-    for (int l = 1; l <= 2; ++l) {
-      P(c, l, 1) = 0.4;
-      P(c, l, 2) = 0.6;
-    }
-  sed.nlay.assign(cells, 2);
-  sed.thik_al.assign(cells, 0.0);
-  sed.fall_vel.assign(cells * 2, 0.0);
-  sed.sed_capacity.assign(cells * 2, 0.0);
-  sed.diam_ref = 1e-3;
-}
 
 struct CapacityCodesPhysicsTest : soltest::SolverTest {};
 
@@ -102,7 +75,8 @@ TEST_F(CapacityCodesPhysicsTest, EveryWetCellHoldsItsFormulaAtNormalDepth) {
     run.MOD_EROSION = 1;
     run.prt.interval = 50;
     ASSERT_TRUE(flowcase::start_channel(c, dir));
-    sand_bed();
+    runtest::morphological_bed();
+    sed.Rp_Grain = -0.8;
     sol::case_data.output_variable_table.assign(40, {});
     sol::case_data.output_variable_table[20] = {"   CAP_Q_kg_p_ms", 1, 1.0};
     for (const int code : {12, 13, 14, 15, 20}) {
