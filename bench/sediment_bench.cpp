@@ -4,7 +4,8 @@
 // nanoseconds per cell and class: sed_size_percentile gathers a cell's active layer and takes
 // its d50; nsed_fall_velocity fills fall_vel of every cell and class (mode 1, 20 C), without
 // and with a cohesive class whose curve every cell reads; nsed_capacity fills sed_capacity by
-// Engelund-Hansen or Meyer-Peter-Muller on 5 classes, with the memory allocations of its calls.
+// Engelund-Hansen, Meyer-Peter-Muller, Bagnold, Kuo, Ackers-White, van Rijn or the user power
+// law on 5 classes, with the memory allocations of its calls.
 // Then the bed layers and the vertex bed change of one sediment sub-step on the generated
 // channel of 100,000 triangles (500 by 100 squares of 2 m): mergestation over three layers
 // and five classes, erosion in one half of the cells and deposition in the other, and
@@ -117,8 +118,8 @@ captest::CapacityFlow capacity_flow() {
   return flow;
 }
 
-// Two bed layers, the d90 branch of the grain shear (Rp_Grain 3) and Meyer-Peter-Muller's
-// hiding (exponent 0.905).
+// Two bed layers, the d90 branch of the grain shear (Rp_Grain 3) and the hiding exponent 0.905
+// (Meyer-Peter-Muller, Ackers-White, van Rijn); the user law 1e-4 h^0.5 V^2 (u*^2 / (g h))^0.5.
 void BM_nsed_capacity(benchmark::State& state) {
   const int classes = 5;
   module_of(classes, false);
@@ -126,7 +127,8 @@ void BM_nsed_capacity(benchmark::State& state) {
   sol::SedimentData& s = sol::sed;
   s.mod_sed_cap = {static_cast<int>(state.range(0))};
   s.Rp_Grain = 3.0;
-  s.cap_params = {0.0, 0.905, 0.0, 0.0};
+  s.cap_params = state.range(0) == 20 ? std::array<double, 4>{1e-4, 0.5, 2.0, 0.5} : std::array<double, 4>{0.0, 0.905, 0.0, 0.0};
+  s.sed_water_temp = 20.0;
   s.nlay.assign(cells, 2);
   s.sed_capacity.assign(static_cast<std::size_t>(cells) * classes, 0.0);
   const sol::CapacityFields f = flow.fields();
@@ -143,6 +145,7 @@ void BM_nsed_capacity(benchmark::State& state) {
   state.counters["allocations"] = static_cast<double>(allocated);
 }
 BENCHMARK(BM_nsed_capacity)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_nsed_capacity)->Arg(12)->Arg(13)->Arg(14)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
 // The channel of 100,000 triangles, wet at 1 m, three layers of five classes, and an exchange
 // that erodes the cells of the upstream half and raises the others by as much.
 void channel_bed() {

@@ -25,6 +25,7 @@ struct CapacityParams {
   int N = 0;              // size classes
   double s = 0.0;         // specific gravity SPEC_GRAV
   double Rp_Grain = 0.0;  // grain-shear parameter: < 0 a share of the bed shear, else ks / d90
+  double nu = 1e-6;       // kinematic viscosity of the water [m2/s]
   std::array<double, n_cap_params> cap_params{};  // formula parameters; (2) the MPM hiding exponent
   bool slope_factor = false;  // USER(3) = 1: thresholds times the cell's factor
   bool classic_mpm = false;   // USER(25) = 1: Meyer-Peter-Muller's 8 e^1.5, hiding exponent 1
@@ -49,6 +50,7 @@ struct CapacityCell {
   double speed = 0.0;   // depth-averaged speed [m/s], as the driver limits it
   double h = 0.0;       // depth [m]
   double S = 0.0;       // energy slope
+  std::span<const double> vel_ratio;  // bed-load over flow velocity of the N classes; none: 1
   double n = 0.0;       // Manning's n
   double factor = 1.0;  // threshold factor of the cell, read when USER(3) = 1
   int nlay = 0;         // bed layers; the d90 ratio acts where 2 or more

@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "solver/capacity/cap_eh_mpm.hpp"
+#include "solver/capacity/cap_further_formulas.hpp"
 #include "solver/capacity/capacity_inputs.hpp"
+#include "solver/capacity/fall_velocity.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
@@ -58,6 +60,7 @@ void shear_from_tke(const CapacityFields& f) {
 CapacityParams module_params(int nfract) {
   const std::span<const double> d(sed.DIAM_medium.data(), static_cast<std::size_t>(nfract));
   CapacityParams c = capacity_params(sed.SPEC_GRAV, sed.Rp_Grain, sed.DIAM_low, sed.DIAM_upp, d, sed.cap_params);
+  c.nu = water_viscosity(sed.sed_water_temp);
   c.slope_factor = run.USER[3] == 1;
   c.classic_mpm = run.USER[25] == 1;
   return c;
@@ -69,11 +72,13 @@ void cell_loop(const CapacityFields& f, Table2<double> q, void (*formula)(const 
   const CapacityParams c = module_params(f.nfract);
   const Table3<const double> P_bed(sed.P_bed.data(), f.NCELL, sed.nlay_max, f.nfract);
   const int* nlay = sed.nlay.data();
-  std::array<double, max_sed_classes> p, row;
+  std::array<double, max_sed_classes> p, row, ratio;
   const std::span<const double> fractions(p.data(), static_cast<std::size_t>(f.nfract));
   const std::span<double> out(row.data(), static_cast<std::size_t>(f.nfract));
   CapacityCell cell;
   cell.p = fractions;
+  const bool ratios = !f.vel_ratio.empty();
+  if (ratios) cell.vel_ratio = std::span<const double>(ratio.data(), static_cast<std::size_t>(f.nfract));
   for (int i = 1; i <= f.NCELL; ++i) {
     if (f.wet(i) <= 0) {
       for (int k = 1; k <= f.nfract; ++k) q(i, k) = 0.0;
@@ -84,6 +89,8 @@ void cell_loop(const CapacityFields& f, Table2<double> q, void (*formula)(const 
     cell.speed = f.speed(i);
     cell.h = f.h(i);
     cell.S = f.S(i);
+    if (ratios)
+      for (int k = 1; k <= f.nfract; ++k) ratio[entry_of(k)] = f.vel_ratio(i, k);
     cell.n = f.n(i);
     cell.factor = f.factor.empty() ? 1.0 : f.factor(i);
     cell.nlay = nlay[entry_of(i)];
@@ -119,6 +126,24 @@ void nsed_capacity(const CapacityFields& f) {
          sed.sed_capacity.size() >= static_cast<std::size_t>(f.NCELL) * static_cast<std::size_t>(f.nfract));
   const Table2<double> q(sed.sed_capacity.data(), f.NCELL, f.nfract);
   switch (code) {
+    case 12:
+      cell_loop(f, q, cap_bagnold);
+      break;
+    case 13:
+      cell_loop(f, q, cap_kuo);
+      break;
+    case 14:
+      cell_loop(f, q, cap_ackers_white);
+      break;
+    case 15:
+      cell_loop(f, q, cap_van_rijn);
+      break;
+    case 16:
+      cell_loop(f, q, cap_seminara);
+      break;
+    case 20:
+      cell_loop(f, q, cap_user_power);
+      break;
     case 1:
       cell_loop(f, q, cap_eh_cell);
       break;

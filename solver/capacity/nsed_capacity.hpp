@@ -6,9 +6,10 @@
 // sqrt(RUSER(2) k^RUSER(3)) held within 0.1..10 u* when RUSER(2) and RUSER(3) are both above
 // 1e-20, runs the formula of the code in every wet cell (0 in dry ones), multiplies every
 // capacity by RUSER(1) when that is above 1e-5 and dumps each class to the run summary at
-// IPRT >= 9. Code 1 is Engelund-Hansen, 4 Meyer-Peter-Muller; 8 writes the median diameter
-// of every cell and zero capacity; the other formula codes stop "Not ready in nsed_capacity"
-// with their keyword.
+// IPRT >= 9. Code 1 is Engelund-Hansen, 4 Meyer-Peter-Muller, 12 Bagnold, 13 Kuo, 14
+// Ackers-White, 15 van Rijn, 16 Seminara (with the velocity ratios where given), 20 the user
+// power law; 8 writes the median diameter of every cell and zero capacity; the other formula
+// codes stop "Not ready in nsed_capacity" with their keyword.
 #pragma once
 #include "solver/core/pool_view.hpp"
 #include "solver/core/sediment_data.hpp"

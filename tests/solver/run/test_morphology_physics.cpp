@@ -22,6 +22,7 @@
 #include "solver/flow/wet_dry.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/morphology_bed.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -31,36 +32,6 @@ using sol::run;
 using sol::sed;
 
 constexpr double g = 9.807;  // [m/s2]
-
-// The bed of a morphological run as its block gives it: 0.25-0.5 and 0.5-1 mm of 0.4 and
-// 0.6 in both layers, SPEC_GRAV 2.65, 20 C, a reference diameter of 1 mm.
-void morphological_bed() {
-  sed = sol::SedimentData{};
-  sed.ncell = run.NCELL;
-  sed.nlay_max = 2;
-  sed.sed_nfract = 2;
-  sed.mod_sed_cap = {1};
-  sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
-  sed.sed_water_temp = 20.0;
-  sed.DIAM_low = {0.25e-3, 0.5e-3};
-  sed.DIAM_upp = {0.5e-3, 1e-3};
-  sed.DIAM_medium = {std::sqrt(0.25e-3 * 0.5e-3), std::sqrt(0.5e-3 * 1e-3)};
-  sed.DEN_Bulk = {1590.0, 1590.0};
-  const std::size_t cells = static_cast<std::size_t>(run.NCELL);
-  sed.P_bed.assign(cells * 4, 0.0);
-  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
-  for (int c = 1; c <= run.NCELL; ++c)
-    for (int l = 1; l <= 2; ++l) {
-      P(c, l, 1) = 0.4;
-      P(c, l, 2) = 0.6;
-    }
-  sed.nlay.assign(cells, 2);
-  sed.thik_al.assign(cells, 0.0);
-  sed.fall_vel.assign(cells * 2, 0.0);
-  sed.sed_capacity.assign(cells * 2, 0.0);
-  sed.dmethod = 0;
-  sed.diam_ref = 1e-3;
-}
 
 struct MorphologyPhysicsTest : soltest::SolverTest {};
 
@@ -73,7 +44,7 @@ TEST_F(MorphologyPhysicsTest, ShearVelocityAndItsQuantitiesAtNormalDepth) {
     run.MOD_EROSION = 1;
     run.prt.interval = 100;  // the output of the last pass
     ASSERT_TRUE(flowcase::start_channel(c, dir));
-    morphological_bed();
+    runtest::morphological_bed();
     for (int k = 0; k < 100; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
     ASSERT_GT(run.IOUT, 0);
 
@@ -136,7 +107,7 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
       for (int i = 1; i <= m.NCELL; ++i) WSE(i) = std::min(WSE(i), c.bed(m.CELL_X(i), 0.0) + h_normal);
       sol::prop_wse_wd(m, sol::boundary_table(), sol::wet_dry_fields(), sol::WetDryCall::initial);
     }
-    morphological_bed();
+    runtest::morphological_bed();
     sed.Rp_Grain = 3.0;
     sed.cap_params[1] = 0.905;  // the hiding exponent of Meyer-Peter-Muller
     sol::case_data.output_variable_table.assign(40, {});
@@ -204,7 +175,7 @@ TEST_F(MorphologyPhysicsTest, SteadyPassFillsTheMapQuantities) {
   c.NITER = 600;
   run.MOD_EROSION = 1;
   ASSERT_TRUE(flowcase::start_channel(c, dir));
-  morphological_bed();
+  runtest::morphological_bed();
   run.USER[20] = 0;  // the whole bed shear
   EXPECT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message;
   const sol::OneBased<const double> ustar = sol::real_view(sol::pool.rs.PCFU1),
