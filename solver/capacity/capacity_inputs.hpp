@@ -45,6 +45,7 @@ CapacityParams capacity_params(double s, double Rp_Grain, std::span<const double
 
 // One wet cell as a cell form reads it.
 struct CapacityCell {
+  int index = 0;        // the cell, from 1
   double ustar = 0.0;   // bed shear velocity [m/s]
   double speed = 0.0;   // depth-averaged speed [m/s], as the driver limits it
   double h = 0.0;       // depth [m]
@@ -61,6 +62,9 @@ struct CapacityCells {
   OneBased<const double> ustar, speed, n;  // [m/s], [m/s], Manning's n
   OneBased<const int> nlay;     // bed layers of each cell
   Table3<const double> P_bed;   // (cell, layer, class) fractions; layer 1 the active layer
+  OneBased<const double> h, S;  // depth [m] and energy slope, Yang's formulas
+  OneBased<const double> factor;    // threshold factor, read under USER(3) = 1; none: 1
+  Table2<const double> fall_vel;    // (cell, class) settling velocity [m/s], Yang's formulas
 };
 
 // The d90 ratio r of a cell of `nlay` layers, Manning's n and active-layer fractions p; 1
