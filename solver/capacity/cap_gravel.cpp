@@ -4,7 +4,6 @@
 #include "solver/capacity/cap_gravel.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "solver/core/sed_size.hpp"
@@ -77,18 +76,11 @@ void cap_gravel_mixture(int selector, const CapacityParams& c, const CapacityCel
 }
 
 void cap_gravel_frac(int selector, const CapacityParams& c, int k, const CapacityCells& cells, OneBased<double> q) {
-  std::array<double, max_sed_classes> p;
-  const std::span<const double> fractions(p.data(), static_cast<std::size_t>(c.N));
-  for (int i = 1; i <= q.size(); ++i) {
-    if (cells.wet(i) <= 0) {
-      q(i) = 0.0;
-      continue;
-    }
-    for (int j = 1; j <= c.N; ++j) p[entry_of(j)] = cells.P_bed(i, 1, j);
+  class_form_loop(cells, c.N, q, [&](int i, std::span<const double> p) {
     const double factor = cells.factor.empty() ? 1.0 : cells.factor(i);
-    const GravelCell g = gravel_cell(selector, c, fractions, cells.nlay(i), cells.n(i), cells.ustar(i), factor);
-    q(i) = gravel_class(selector, c, g, entry_of(k));
-  }
+    const GravelCell g = gravel_cell(selector, c, p, cells.nlay(i), cells.n(i), cells.ustar(i), factor);
+    return gravel_class(selector, c, g, entry_of(k));
+  });
 }
 
 }  // namespace sol

@@ -100,17 +100,9 @@ void cap_wu_cell(const CapacityParams& c, const WuConstants& w, const CapacityCe
 }
 
 void cap_wu_class(const CapacityParams& c, const WuConstants& w, int k, const CapacityCells& cells, OneBased<double> q) {
-  std::array<double, max_sed_classes> p;
-  const std::span<const double> fractions(p.data(), static_cast<std::size_t>(c.N));
-  for (int i = 1; i <= q.size(); ++i) {
-    if (cells.wet(i) <= 0) {
-      q(i) = 0.0;
-      continue;
-    }
-    for (int j = 1; j <= c.N; ++j) p[entry_of(j)] = cells.P_bed(i, 1, j);
-    const WuCell values = wu_cell(c, w, fractions, cells.nlay(i), cells.n(i), cells.ustar(i), cells.speed(i));
-    q(i) = wu_class(c, w, values, entry_of(k));
-  }
+  class_form_loop(cells, c.N, q, [&](int i, std::span<const double> p) {
+    return wu_class(c, w, wu_cell(c, w, p, cells.nlay(i), cells.n(i), cells.ustar(i), cells.speed(i)), entry_of(k));
+  });
 }
 
 }  // namespace sol
