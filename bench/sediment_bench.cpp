@@ -3,9 +3,10 @@
 // factor of 1.5 to 2), active-layer fractions that differ from cell to cell. Reports
 // nanoseconds per cell and class: sed_size_percentile gathers a cell's active layer and takes
 // its d50; nsed_fall_velocity fills fall_vel of every cell and class (mode 1, 20 C), without
-// and with a cohesive class whose curve every cell reads; nsed_capacity fills sed_capacity by
-// Engelund-Hansen, Meyer-Peter-Muller, Bagnold, Kuo, Ackers-White, van Rijn or the user power
-// law on 5 classes, with the memory allocations of its calls.
+// and with a cohesive class whose curve every cell reads; nsed_capacity fills sed_capacity of
+// 5 classes by one formula (Engelund-Hansen, Meyer-Peter-Muller, Parker, Wilcock-Crowe, Yang
+// 1979, Wu-Wang-Jia, Bagnold, Kuo, Ackers-White, van Rijn or the user power law),
+// nsed_capacity_mixed by a formula per class, with the memory allocations of their calls.
 // Then the bed layers and the vertex bed change of one sediment sub-step on the generated
 // channel of 100,000 triangles (500 by 100 squares of 2 m): mergestation over three layers
 // and five classes, erosion in one half of the cells and deposition in the other, and
@@ -14,11 +15,13 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "bench/allocation_count.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
+#include "solver/capacity/nsed_capacity_mixed.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sed_size.hpp"
 #include "solver/core/sediment_data.hpp"
@@ -118,24 +121,29 @@ captest::CapacityFlow capacity_flow() {
   return flow;
 }
 
-// Two bed layers, the d90 branch of the grain shear (Rp_Grain 3) and the hiding exponent 0.905
-// (Meyer-Peter-Muller, Ackers-White, van Rijn); the user law 1e-4 h^0.5 V^2 (u*^2 / (g h))^0.5.
-void BM_nsed_capacity(benchmark::State& state) {
+// Two bed layers, the d90 branch of the grain shear (Rp_Grain 3), the hiding exponent 0.905
+// (Meyer-Peter-Muller, Ackers-White, van Rijn), THETA_CRI 0.03 of Wu-Wang-Jia and the fall
+// velocities of 20 C for Yang; the user law 1e-4 h^0.5 V^2 (u*^2 / (g h))^0.5. `codes` one
+// code for the one-formula driver, or a code per class for the per-class one.
+void time_capacity(benchmark::State& state, std::vector<int> codes, void (*driver)(const sol::CapacityFields&)) {
   const int classes = 5;
   module_of(classes, false);
   static captest::CapacityFlow flow = capacity_flow();
   sol::SedimentData& s = sol::sed;
-  s.mod_sed_cap = {static_cast<int>(state.range(0))};
+  s.cap_params = codes.front() == 20 ? std::array<double, 4>{1e-4, 0.5, 2.0, 0.5}
+                                     : std::array<double, 4>{0.03, 0.905, 0.002, 0.0};
+  s.mod_sed_cap = std::move(codes);
   s.Rp_Grain = 3.0;
-  s.cap_params = state.range(0) == 20 ? std::array<double, 4>{1e-4, 0.5, 2.0, 0.5} : std::array<double, 4>{0.0, 0.905, 0.0, 0.0};
   s.sed_water_temp = 20.0;
   s.nlay.assign(cells, 2);
   s.sed_capacity.assign(static_cast<std::size_t>(cells) * classes, 0.0);
+  sol::nsed_fall_velocity(1, sol::cell_class(s.fall_vel), sol::cell_class(s.sed_conc), 0);
+  flow.fall = s.fall_vel;
   const sol::CapacityFields f = flow.fields();
   long long allocated = 0;
   for (auto _ : state) {
     const long long before = allocations;
-    sol::nsed_capacity(f);
+    driver(f);
     allocated += allocations - before;
     benchmark::DoNotOptimize(s.sed_capacity.data());
   }
@@ -144,8 +152,21 @@ void BM_nsed_capacity(benchmark::State& state) {
       static_cast<double>(state.iterations()) * cells * classes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations"] = static_cast<double>(allocated);
 }
-BENCHMARK(BM_nsed_capacity)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_nsed_capacity(benchmark::State& state) {
+  time_capacity(state, {static_cast<int>(state.range(0))}, sol::nsed_capacity);
+}
+BENCHMARK(BM_nsed_capacity)->Arg(1)->Arg(4)->Arg(2)->Arg(3)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_nsed_capacity)->Arg(12)->Arg(13)->Arg(14)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Arg 0: a class each of Engelund-Hansen, Parker, Meyer-Peter-Muller, Yang 1979 and
+// Wu-Wang-Jia; 7: Wu-Wang-Jia in every class.
+void BM_nsed_capacity_mixed(benchmark::State& state) {
+  const bool wu = state.range(0) == 7;
+  time_capacity(state, wu ? std::vector<int>{-7, 7, 7, 7, 7} : std::vector<int>{-1, 2, 4, 6, 7},
+                sol::nsed_capacity_mixed);
+}
+BENCHMARK(BM_nsed_capacity_mixed)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
 // The channel of 100,000 triangles, wet at 1 m, three layers of five classes, and an exchange
 // that erodes the cells of the upstream half and raises the others by as much.
 void channel_bed() {

@@ -46,6 +46,7 @@ CapacityParams capacity_params(double s, double Rp_Grain, std::span<const double
 
 // One wet cell as a cell form reads it.
 struct CapacityCell {
+  int index = 0;        // the cell, from 1
   double ustar = 0.0;   // bed shear velocity [m/s]
   double speed = 0.0;   // depth-averaged speed [m/s], as the driver limits it
   double h = 0.0;       // depth [m]
@@ -63,7 +64,26 @@ struct CapacityCells {
   OneBased<const double> ustar, speed, n;  // [m/s], [m/s], Manning's n
   OneBased<const int> nlay;     // bed layers of each cell
   Table3<const double> P_bed;   // (cell, layer, class) fractions; layer 1 the active layer
+  OneBased<const double> h, S;  // depth [m] and energy slope, Yang's formulas
+  OneBased<const double> factor;    // threshold factor, read under USER(3) = 1; none: 1
+  Table2<const double> fall_vel;    // (cell, class) settling velocity [m/s], Yang's formulas
 };
+
+// q(1..NCELL) of a class form: 0 in a dry cell, value(i, p) in wet cell i, with p its
+// active-layer fractions of N classes.
+template <class Value>
+void class_form_loop(const CapacityCells& cells, int N, OneBased<double> q, const Value& value) {
+  std::array<double, max_sed_classes> buffer;
+  const std::span<const double> p(buffer.data(), static_cast<std::size_t>(N));
+  for (int i = 1; i <= q.size(); ++i) {
+    if (cells.wet(i) <= 0) {
+      q(i) = 0.0;
+      continue;
+    }
+    for (int j = 1; j <= N; ++j) buffer[entry_of(j)] = cells.P_bed(i, 1, j);
+    q(i) = value(i, p);
+  }
+}
 
 // The d90 ratio r of a cell of `nlay` layers, Manning's n and active-layer fractions p; 1
 // where nlay < 2. d90 is taken at the single-precision 0.9 and the constants 1/6 and 25.37

@@ -12,6 +12,9 @@
 
 #include "solver/capacity/cap_eh_mpm.hpp"
 #include "solver/capacity/cap_further_formulas.hpp"
+#include "solver/capacity/cap_gravel.hpp"
+#include "solver/capacity/cap_wu.hpp"
+#include "solver/capacity/cap_yang.hpp"
 #include "solver/capacity/capacity_inputs.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/core/error_stop.hpp"
@@ -35,17 +38,6 @@ constexpr std::array<std::string_view, n_codes> keyword = {
     "EH", "PARKER", "WILCOCK", "MPM",  "YANG73", "YANG79",   "WU", "MIXED", "", "", "TRINITY",
     "BAGNOLD", "KUO", "AW",    "RIJN", "SEMINARA", "", "", "", "USER"};
 
-void limit_speed(const CapacityFields& f) {
-  const bool own_speed = run.MOD_TURBIDITY == 0;
-  for (int i = 1; i <= f.NCELL; ++i) {
-    if (f.wet(i) <= 0)
-      f.speed(i) = 0.0;
-    else if (own_speed)
-      f.speed(i) = std::max(min_speed, std::min(max_froude * std::sqrt(speed_gravity * f.h(i)),
-                                                std::sqrt(f.U(i) * f.U(i) + f.V(i) * f.V(i))));
-  }
-}
-
 void shear_from_tke(const CapacityFields& f) {
   const double a = run.RUSER[2], b = run.RUSER[3];
   if (!(a > tke_switch && b > tke_switch)) return;
@@ -56,20 +48,10 @@ void shear_from_tke(const CapacityFields& f) {
   }
 }
 
-// The constants of the call from the sediment module and the run's switches.
-CapacityParams module_params(int nfract) {
-  const std::span<const double> d(sed.DIAM_medium.data(), static_cast<std::size_t>(nfract));
-  CapacityParams c = capacity_params(sed.SPEC_GRAV, sed.Rp_Grain, sed.DIAM_low, sed.DIAM_upp, d, sed.cap_params);
-  c.nu = water_viscosity(sed.sed_water_temp);
-  c.slope_factor = run.USER[3] == 1;
-  c.classic_mpm = run.USER[25] == 1;
-  return c;
-}
-
-// `formula` (a cell form) in every wet cell; a dry cell's row 0.
-void cell_loop(const CapacityFields& f, Table2<double> q, void (*formula)(const CapacityParams&, const CapacityCell&,
-                                                                          std::span<double>)) {
-  const CapacityParams c = module_params(f.nfract);
+// `formula` (a cell form, or what calls one) in every wet cell; a dry cell's row 0.
+template <class Formula>
+void cell_loop(const CapacityFields& f, Table2<double> q, const Formula& formula) {
+  const CapacityParams c = capacity_module_params(f.nfract);
   const Table3<const double> P_bed(sed.P_bed.data(), f.NCELL, sed.nlay_max, f.nfract);
   const int* nlay = sed.nlay.data();
   std::array<double, max_sed_classes> p, row, ratio;
@@ -85,6 +67,7 @@ void cell_loop(const CapacityFields& f, Table2<double> q, void (*formula)(const 
       continue;
     }
     for (int k = 1; k <= f.nfract; ++k) p[entry_of(k)] = P_bed(i, 1, k);
+    cell.index = i;
     cell.ustar = f.ustar(i);
     cell.speed = f.speed(i);
     cell.h = f.h(i);
@@ -99,8 +82,56 @@ void cell_loop(const CapacityFields& f, Table2<double> q, void (*formula)(const 
   }
 }
 
-// Code 8: the median diameter of every cell's active layer, and no capacity.
-void median_diameters(const CapacityFields& f, Table2<double> q) {
+// Codes 2, 3 and 11: the gravel mixture of `selector` in every wet cell.
+void gravel_cells(const CapacityFields& f, Table2<double> q, int selector) {
+  cell_loop(f, q, [selector](const CapacityParams& c, const CapacityCell& cell, std::span<double> out) {
+    cap_gravel_mixture(selector, c, cell, out);
+  });
+}
+
+// Codes 5 and 6: Yang's formula of `code` in every wet cell, at its fall velocities.
+void yang_cells(const CapacityFields& f, Table2<double> q, int code) {
+  const double nu = water_viscosity(sed.sed_water_temp);
+  std::array<double, max_sed_classes> w;
+  const std::span<const double> fall(w.data(), static_cast<std::size_t>(f.nfract));
+  cell_loop(f, q, [&](const CapacityParams& c, const CapacityCell& cell, std::span<double> out) {
+    for (int k = 1; k <= f.nfract; ++k) w[entry_of(k)] = f.fall_vel(cell.index, k);
+    cap_yang_cell(c, code, nu, cell, fall, out);
+  });
+}
+
+// Code 7: Wu-Wang-Jia in every wet cell.
+void wu_cells(const CapacityFields& f, Table2<double> q) {
+  const WuConstants w =
+      wu_cell_constants(capacity_module_params(f.nfract), water_viscosity(sed.sed_water_temp), run.USER[19] != 0);
+  cell_loop(f, q, [&w](const CapacityParams& c, const CapacityCell& cell, std::span<double> out) {
+    cap_wu_cell(c, w, cell, out);
+  });
+}
+
+}  // namespace
+
+void capacity_speed(const CapacityFields& f) {
+  const bool own_speed = run.MOD_TURBIDITY == 0;
+  for (int i = 1; i <= f.NCELL; ++i) {
+    if (f.wet(i) <= 0)
+      f.speed(i) = 0.0;
+    else if (own_speed)
+      f.speed(i) = std::max(min_speed, std::min(max_froude * std::sqrt(speed_gravity * f.h(i)),
+                                                std::sqrt(f.U(i) * f.U(i) + f.V(i) * f.V(i))));
+  }
+}
+
+CapacityParams capacity_module_params(int nfract) {
+  const std::span<const double> d(sed.DIAM_medium.data(), static_cast<std::size_t>(nfract));
+  CapacityParams c = capacity_params(sed.SPEC_GRAV, sed.Rp_Grain, sed.DIAM_low, sed.DIAM_upp, d, sed.cap_params);
+  c.nu = water_viscosity(sed.sed_water_temp);
+  c.slope_factor = run.USER[3] == 1;
+  c.classic_mpm = run.USER[25] == 1;
+  return c;
+}
+
+void capacity_median_diameters(const CapacityFields& f) {
   const Table3<const double> P_bed(sed.P_bed.data(), f.NCELL, sed.nlay_max, f.nfract);
   std::array<double, max_sed_classes> p;
   const std::span<const double> fractions(p.data(), static_cast<std::size_t>(f.nfract));
@@ -108,15 +139,19 @@ void median_diameters(const CapacityFields& f, Table2<double> q) {
     for (int k = 1; k <= f.nfract; ++k) p[entry_of(k)] = P_bed(i, 1, k);
     f.d50(i) = sed_size_percentile(fractions, 0.5, sed.DIAM_low, sed.DIAM_upp);
   }
-  std::fill(q.first, q.first + static_cast<std::size_t>(f.NCELL) * static_cast<std::size_t>(f.nfract), 0.0);
 }
 
-}  // namespace
+void capacity_multiplier(Table2<double> q) {
+  const double multiplier = run.RUSER[1];
+  if (multiplier > min_multiplier)
+    for (int k = 1; k <= q.n2; ++k)
+      for (double& v : q.column(k).all()) v *= multiplier;
+}
 
 void nsed_capacity(const CapacityFields& f) {
   const int code = sed.mod_sed_cap.empty() ? 0 : sed.mod_sed_cap[0];
   if (run.MOD_TURBIDITY > 0 && code > n_codes) return;
-  limit_speed(f);
+  capacity_speed(f);
   shear_from_tke(f);
   const std::string_view word = code >= 1 && code <= n_codes ? keyword[entry_of(code)] : std::string_view();
   if (word.empty()) sed_error_stop("Wrong Sediment Capacity Selection ISED1", code);
@@ -147,20 +182,30 @@ void nsed_capacity(const CapacityFields& f) {
     case 1:
       cell_loop(f, q, cap_eh_cell);
       break;
+    case 2:
+    case 3:
+    case 11:
+      gravel_cells(f, q, code == 2 ? 1 : code == 3 ? 2 : 3);
+      break;
     case 4:
       cell_loop(f, q, cap_mpm_cell);
       break;
-    case 8:
-      median_diameters(f, q);
+    case 5:
+    case 6:
+      yang_cells(f, q, code);
+      break;
+    case 7:
+      wu_cells(f, q);
+      break;
+    case 8:  // the median diameter of every cell's active layer, and no capacity
+      capacity_median_diameters(f);
+      std::fill(q.first, q.first + static_cast<std::size_t>(f.NCELL) * static_cast<std::size_t>(f.nfract), 0.0);
       break;
     default:
       not_ready("nsed_capacity " + std::string(word));
   }
 
-  const double multiplier = run.RUSER[1];
-  if (multiplier > min_multiplier)
-    for (int k = 1; k <= f.nfract; ++k)
-      for (double& v : q.column(k).all()) v *= multiplier;
+  capacity_multiplier(q);
   if (run.IPRT >= 9)
     for (int k = 1; k <= f.nfract; ++k) prt_array(q.column(k).all(), "Capacity m2/s for size m");
 }

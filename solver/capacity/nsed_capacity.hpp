@@ -6,11 +6,12 @@
 // sqrt(RUSER(2) k^RUSER(3)) held within 0.1..10 u* when RUSER(2) and RUSER(3) are both above
 // 1e-20, runs the formula of the code in every wet cell (0 in dry ones), multiplies every
 // capacity by RUSER(1) when that is above 1e-5 and dumps each class to the run summary at
-// IPRT >= 9. Code 1 is Engelund-Hansen, 4 Meyer-Peter-Muller, 12 Bagnold, 13 Kuo, 14
-// Ackers-White, 15 van Rijn, 16 Seminara (with the velocity ratios where given), 20 the user
-// power law; 8 writes the median diameter of every cell and zero capacity; the other formula
-// codes stop "Not ready in nsed_capacity" with their keyword.
+// IPRT >= 9. Code 1 is Engelund-Hansen, 2 Parker, 3 Wilcock-Crowe, 11 Trinity, 4
+// Meyer-Peter-Muller, 5 and 6 Yang, 7 Wu-Wang-Jia, 12 Bagnold, 13 Kuo, 14 Ackers-White, 15
+// van Rijn, 16 Seminara (with the velocity ratios where given), 20 the user power law; 8
+// writes the median diameter of every cell and zero capacity.
 #pragma once
+#include "solver/capacity/capacity_inputs.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/sediment_data.hpp"
 
@@ -38,5 +39,17 @@ struct CapacityFields {
 // not ready" (16) for Seminara in the morphological mode; "Wrong Sediment Capacity Selection
 // ISED1" (the code) for a code that names no formula.
 void nsed_capacity(const CapacityFields& f);
+
+// What both capacity drivers do alike.
+// The speed of every cell: 0 when dry; when wet max(1e-10, min(5 sqrt(9.808 h), |V|)), or
+// under a turbidity current (MOD_TURBIDITY > 0) the caller's.
+void capacity_speed(const CapacityFields& f);
+// The constants of a call of nfract classes from the sediment module, with the switches
+// USER(3) (the threshold factor) and USER(25) (Meyer-Peter-Muller's classic form).
+CapacityParams capacity_module_params(int nfract);
+// The median diameter of every cell's active layer, wet or dry, into f.d50.
+void capacity_median_diameters(const CapacityFields& f);
+// Every capacity of q times RUSER(1) when that is above 1e-5.
+void capacity_multiplier(Table2<double> q);
 
 }  // namespace sol

@@ -180,12 +180,6 @@ TEST_F(CapacityDriverTest, CodesThatComputeNothing) {
       {0, 1, "Wrong Sediment Capacity Selection ISED1", 0},
       {-3, 1, "Wrong Sediment Capacity Selection ISED1", -3},
       {16, 1, "Stopped in nsed_capacity Seminara eq not ready", 16},
-      {2, 1, "Not ready in nsed_capacity PARKER", 1},
-      {3, 1, "Not ready in nsed_capacity WILCOCK", 1},
-      {5, 1, "Not ready in nsed_capacity YANG73", 1},
-      {6, 1, "Not ready in nsed_capacity YANG79", 1},
-      {7, 1, "Not ready in nsed_capacity WU", 1},
-      {11, 1, "Not ready in nsed_capacity TRINITY", 1},
   };
   for (const auto& row : stops) {
     SCOPED_TRACE(row.code);

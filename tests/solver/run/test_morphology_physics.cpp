@@ -6,14 +6,20 @@
 // sqrt(g h S); on jittered ones the cells scatter about the uniform flow (neither the flow
 // of a skewed cell nor its Green-Gauss slope is exact), so u* holds it on average. A steady
 // run's pass fills them for its maps as well. The transport capacity of the maps holds
-// Engelund-Hansen's and Meyer-Peter-Muller's formulas in every wet cell.
+// Engelund-Hansen's and Meyer-Peter-Muller's formulas in every wet cell, and the gravel
+// mixtures' of every class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "solver/capacity/fall_velocity.hpp"
+#include "solver/capacity/nsed_capacity.hpp"
+#include "solver/capacity/nsed_capacity_mixed.hpp"
 #include "solver/capacity/incipient_motion.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
@@ -165,6 +171,125 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
       EXPECT_GT(uniform, wet_cells * 9 / 10);
       EXPECT_GT(moving, 2 * wet_cells * 9 / 10);  // the test compares transport, not zeros
     }
+  }
+}
+
+// Gravel in process: the output times of the channel at normal depth (u* about 0.06 m/s) fill
+// sed_capacity of a bed of 1-2, 2-4 and 4-8 mm (0.3, 0.4, 0.3; d50 and Dm 2.83 mm) by Parker
+// (THETA 0.0386, HF 0.905), then Wilcock-Crowe (T1 0.021, T2 0.036) without sand below D_SAND
+// and with Fs 0.3 (D_SAND 2 mm): every wet cell holds the hand value of every class at its own
+// u*, the whole bed shear; the sand lowers theta_r and raises every class. The per-class
+// driver gives the same on the flow of the last output; u* 10 % higher raises every class.
+TEST_F(MorphologyPhysicsTest, GravelCapacityOfEveryCellAtNormalDepth) {
+  const double s = 2.65;
+  const std::vector<double> p{0.3, 0.4, 0.3}, lower{1e-3, 2e-3, 4e-3}, upper{2e-3, 4e-3, 8e-3};
+  std::vector<double> d;
+  for (std::size_t k = 0; k < 3; ++k) d.push_back(std::sqrt(lower[k] * upper[k]));
+  const double d50 = sol::sed_size_percentile(p, 0.5, lower, upper);  // the middle of the second class
+  EXPECT_NEAR(d50 / std::sqrt(2e-3 * 4e-3), 1.0, 1e-11);
+  const double Dm = std::exp(0.3 * std::log(d[0]) + 0.4 * std::log(d[1]) + 0.3 * std::log(d[2]));
+  // W* of Parker (selector 1) or Wilcock-Crowe (2) at stage phi
+  const auto W = [](int selector, double phi) {
+    if (phi <= 0.01) return 0.0;
+    if (selector == 1) {
+      if (phi > 1.59) return 11.933 * std::pow(1.0 - 0.853 / phi, 4.5);
+      if (phi >= 1.0) return 0.00218 * std::exp((phi - 1.0) * (14.2 - 9.28 * (phi - 1.0)));
+      return 0.00218 * std::pow(phi, 14.2);
+    }
+    if (phi > 1.35) return 14.0 * std::pow(1.0 - 0.894 / std::sqrt(phi), 4.5);
+    return 0.002 * std::pow(phi, 7.5);
+  };
+  // the capacity of class k (from 0) at shear velocity u by `selector` at sand fraction Fs
+  const auto by_hand = [&](int selector, std::size_t k, double u, double Fs) {
+    const double theta = 1000.0 * u * u / ((s - 1.0) * 9807.0 * d[k]);
+    const double R = d[k] / (selector == 1 ? d50 : Dm);
+    const double beta = selector == 1 ? 0.905 : 1.0 - 0.67 / (1.0 + std::exp(1.5 - R));
+    const double theta_r = selector == 1 ? 0.0386 : 0.021 + 0.015 * std::exp(-20.0 * Fs);
+    return W(selector, theta / (theta_r * std::pow(R, -beta))) * u * u * u / ((s - 1.0) * 9.807);
+  };
+  for (const bool jittered : {false, true}) {
+    SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
+    SetUp();
+    flowcase::Channel c = flowcase::normal_depth_channel();
+    c.jitter = jittered ? 0.2 : 0.0;
+    run.MOD_EROSION = 1;
+    run.prt.interval = 50;
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    morphological_bed();
+    sed.sed_nfract = 3;
+    sed.DIAM_low = lower;
+    sed.DIAM_upp = upper;
+    sed.DIAM_medium = d;
+    sed.DEN_Bulk.assign(3, 1590.0);
+    const std::size_t cells = static_cast<std::size_t>(run.NCELL);
+    sed.P_bed.assign(cells * 2 * 3, 0.0);
+    const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
+    for (int i = 1; i <= run.NCELL; ++i)
+      for (int l = 1; l <= 2; ++l)
+        for (int k = 1; k <= 3; ++k) P(i, l, k) = p[static_cast<std::size_t>(k - 1)];
+    sed.fall_vel.assign(cells * 3, 0.0);
+    sed.sed_capacity.assign(cells * 3, 0.0);
+    sed.Rp_Grain = -1.0;
+    sol::case_data.output_variable_table.assign(40, {});
+    sol::case_data.output_variable_table[20] = {"   CAP_Q_kg_p_ms", 1, 1.0};
+
+    const sol::RealSlices& rs = sol::pool.rs;
+    const sol::OneBased<const double> ustar = sol::real_view(rs.PCFU1);
+    const sol::OneBased<const int> wet = sol::int_view(sol::pool.is.ISCR);
+    const sol::Table2<const double> q = sol::cell_class(std::as_const(sed.sed_capacity));
+    const struct {
+      int code;
+      std::array<double, sol::n_cap_params> params;
+      double Fs;
+    } outputs[] = {{2, {0.0386, 0.905, 0.0, 0.0}, 0.0}, {3, {0.021, 0.036, 0.0, 0.0}, 0.0}, {3, {0.021, 0.036, 2e-3, 0.0}, 0.3}};
+    for (const auto& r : outputs) {
+      SCOPED_TRACE(testing::Message() << "code " << r.code << " Fs " << r.Fs);
+      sed.mod_sed_cap = {r.code};
+      sed.cap_params = r.params;
+      for (int k = 0; k < 50; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+      ASSERT_GT(run.IOUT, 0);
+      const int selector = r.code == 2 ? 1 : 2;
+      int wet_cells = 0;
+      for (int i = 1; i <= run.NCELL; ++i) {
+        ASSERT_GT(wet(i), 0) << "cell " << i;
+        ++wet_cells;
+        for (std::size_t k = 0; k < 3; ++k) {
+          const double expected = by_hand(selector, k, ustar(i), r.Fs);
+          ASSERT_GT(expected, 0.0);
+          EXPECT_NEAR(q(i, static_cast<int>(k + 1)), expected, 1e-11 * expected) << "cell " << i << " class " << k + 1;
+          if (r.Fs > 0.0) {
+            EXPECT_GT(expected, by_hand(selector, k, ustar(i), 0.0));
+          }
+        }
+      }
+      EXPECT_EQ(wet_cells, run.NCELL);
+    }
+
+    // the same flow through both drivers, and at u* 10 % higher
+    std::vector<double> speed(cells), median(cells), u(ustar.all().begin(), ustar.all().end());
+    sol::CapacityFields f;
+    f.fall_vel = sol::cell_class(std::as_const(sed.fall_vel));
+    f.h = sol::real_view(rs.WD);
+    f.U = sol::real_view(rs.U);
+    f.V = sol::real_view(rs.V);
+    f.ustar = std::span<double>(u);
+    f.S = sol::real_view(rs.SUY);
+    f.speed = std::span<double>(speed);
+    f.d50 = std::span<double>(median);
+    f.n = sol::real_view(rs.N_MANN);
+    f.TK = sol::real_view(rs.TK);
+    f.wet = wet;
+    f.NCELL = run.NCELL;
+    f.nfract = 3;
+    const std::vector<double> one_formula = sed.sed_capacity;
+    sed.mod_sed_cap = {-3, 3, 3};
+    sol::nsed_capacity_mixed(f);
+    EXPECT_EQ(sed.sed_capacity, one_formula);
+    for (double& v : u) v *= 1.1;
+    sed.mod_sed_cap = {3};
+    sol::nsed_capacity(f);
+    for (std::size_t j = 0; j < one_formula.size(); ++j)
+      EXPECT_GT(sed.sed_capacity[j], one_formula[j]) << "entry " << j;
   }
 }
 
