@@ -424,7 +424,7 @@ void ask_channel_bed(WordBuf& wb, int zone, BedZone& bed) {
     } else {
       fatal_stop("2nd Entry should be:  FRACTION or CUMULATIVE; Stopped in sec_chan", 1);
     }
-    bed.cap_formula = 2;  // Engelund-Hansen
+    bed.capacity_id = 2;  // Engelund-Hansen
     bed.nlay = 2;
     bed.Composition.assign(3, std::vector<double>(static_cast<std::size_t>(pd.sed_nfract) + 1, 0.0));
     for (std::size_t k = 0; k < fractions.size(); ++k) bed.Composition[1][k + 1] = fractions[k];

@@ -439,7 +439,7 @@ void expect_same_watershed_records() {
       expect_close(read.M_DEFICIT, stored.M_DEFICIT, at("M_DEFICIT of zone", z));
       expect_close(read.T_END, stored.T_END, at("T_END [h] of zone", z));
     }
-    EXPECT_EQ(read.cap_formula, mobile_bed ? stored.cap_formula : 0) << "capacity formula of zone " << z;
+    EXPECT_EQ(read.cap_formula, mobile_bed ? stored.capacity_id : 0) << "capacity formula of zone " << z;
     expect_close(read.KUSLE, mobile_bed ? stored.KUSLE : 0.0, at("KUSLE of zone", z));
   }
   EXPECT_EQ(run.NCLASS, pre::rough.NCLASS);
