@@ -32,7 +32,7 @@ struct BedZone {
   // come from the gradation file Filename[k] of n lines; cohesive type (0 none); file name
   std::array<double, max_bed_layers + 1> Thickness{};
   std::array<int, max_bed_layers + 1> Cohesive_TypeID{};
-  std::array<std::string, max_bed_layers + 1> Filename;
+  std::array<std::string, max_bed_layers + 1> Filename{};
 };
 
 // Properties of one erodible rock type. Model 1 (Kovadin) uses d_cover, Kh, Tau_cri, Ka,

@@ -269,10 +269,8 @@ TEST_F(SoilTest, WrongAnswers) {
           {"GREEN\nZONAL\n1\n1 1 1\nzones.2dm 2DM\n",
            "Stopped in sec_soil_type: the zone file zones.2dm names zone 2, but only 1 soil zones were given",
            zan::Stop::fatal, 2},
-          {"GREEN\nPOINT\n", "Not ready in sec_soil_type", zan::Stop::fatal},
+          {"GREEN\nPOINT\nnone.dat\n", "SOIL TYPE file does not exist", zan::Stop::answer},
       });
-  // bed layers of sediment runs
-  expect_refusals([] { pd.MOD_EROSION = 1; }, {{"GREEN\n", "Not ready in sec_soil_type", zan::Stop::fatal}});
   // an active cell without a zone
   expect_refusals(
       [this] {
