@@ -114,7 +114,7 @@ void wrt_land_and_soil() {
   }
   if (pd.MOD_MODULE == 2 && pd.MOD_EROSION == 2) {
     wrt_label("// Sediment Transport Capacity in Soil Type Zones + the 2D Channel Zone (last one)");
-    for (int z = 1; z <= n; ++z) wrt("(1X,I3)", soil.bed_zone_list[z].cap_formula);
+    for (int z = 1; z <= n; ++z) wrt("(1X,I3)", soil.bed_zone_list[z].capacity_id);
     wrt_label("// KUSLE parameter for Kilinc-Richardson Cap Eqn in all soil_type zones");
     for (int z = 1; z <= n; ++z) wrt("(1P,E16.7)", soil.bed_zone_list[z].KUSLE);
   }

@@ -80,7 +80,7 @@ const Keyword& ask_keyword(WordBuf& wb, const KeywordQuestion& q) {
       continue;
     }
     if (q.accept && !q.accept(*keyword)) continue;
-    echo_accepted(q.label);
+    if (q.echo) echo_accepted(q.label);
     return *keyword;
   }
 }

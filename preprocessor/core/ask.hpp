@@ -82,6 +82,7 @@ struct KeywordQuestion {
   Refusal wrong_count = {};          // the number of words is off
   Refusal no_keyword = {};           // the word matches no keyword
   std::string_view label = {};       // echo label
+  bool echo = true;                  // false: the caller echoes the accepted answer itself
   AnswerOptions options = {};
   std::function<bool(const Keyword&)> accept = {};
 };

@@ -86,24 +86,15 @@ void rd_class_points(std::string_view file, int nclass, std::vector<int>& classe
     line[p] = r.line;
   }
   zan::unit_close(unit_aux);
-  std::size_t chosen = 0;
+  const std::vector<double> x(xp.begin(), xp.end()), y(yp.begin(), yp.end());
+  const std::vector<int> nearest = nearest_points(x, y);
   for (int k = 1; k <= msh.NCELLT; ++k) {
-    double xc = 0.0, yc = 0.0;
-    const auto vertices = cell_vertices(k);
-    for (const int v : vertices) {
-      xc += msh.X[static_cast<std::size_t>(v)];
-      yc += msh.Y[static_cast<std::size_t>(v)];
-    }
-    xc /= static_cast<double>(vertices.size());
-    yc /= static_cast<double>(vertices.size());
-    double best = 1e60;
-    for (std::size_t p = 0; p < xp.size(); ++p) {
-      const double dx = xc - xp[p], dy = yc - yp[p], d = dx * dx + dy * dy;
-      if (d < best) {
-        best = d;
-        chosen = p;
-      }
-    }
+    // every cell takes the class of a point, never that of the cell before
+    if (nearest[static_cast<std::size_t>(k)] < 1)
+      fatal_stop("Stopped in reading the class file " + std::string(file) + ": no point reaches cell " +
+                     zan::fmt_I(k, 0) + " (a position that is not a number)",
+                 k);
+    const std::size_t chosen = static_cast<std::size_t>(nearest[static_cast<std::size_t>(k)] - 1);
     const int c = cl[chosen];
     if (c < 1 || c > nclass)
       fatal_stop(std::string(texts.out_of_range) + ": point " + zan::fmt_I(static_cast<long>(chosen + 1), 0) +
@@ -116,6 +107,30 @@ void rd_class_points(std::string_view file, int nclass, std::vector<int>& classe
 }
 
 }  // namespace
+
+std::vector<int> nearest_points(std::span<const double> xp, std::span<const double> yp) {
+  std::vector<int> nearest(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    double xc = 0.0, yc = 0.0;
+    const auto vertices = cell_vertices(ic);
+    for (const int v : vertices) {
+      xc += msh.X[static_cast<std::size_t>(v)];
+      yc += msh.Y[static_cast<std::size_t>(v)];
+    }
+    xc /= static_cast<double>(vertices.size());
+    yc /= static_cast<double>(vertices.size());
+    // strictly nearer: the lower number wins a tie, a distance that is no number never does
+    double best = 1e60;
+    for (std::size_t p = 0; p < xp.size(); ++p) {
+      const double dx = xc - xp[p], dy = yc - yp[p], d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        nearest[static_cast<std::size_t>(ic)] = static_cast<int>(p) + 1;
+      }
+    }
+  }
+  return nearest;
+}
 
 void rd_landuse_class(std::string_view file, int nclass) {
   rd_class_points(file, nclass, msh.CELL_LAND,

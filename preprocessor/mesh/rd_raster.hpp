@@ -18,6 +18,7 @@
 // row by row from the top row down, each row from the left; a value equal to NODATA is
 // class 0.
 #pragma once
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,5 +49,10 @@ void rd_landuse_grid(std::string_view file, int nclass);
 // CELL_LAND (CELL_SOIL) at cell_entry of each cell; classes run 1..nclass.
 void rd_landuse_class(std::string_view file, int nclass);
 void rd_soil_class(std::string_view file, int nclass);
+
+// The point (xp[p], yp[p]) nearest to each cell's vertex average, numbered from 1, for cells
+// 1..NCELLT at entry ic (entry 0 unused): the lower number on equal distances; 0 for a cell
+// that no point reaches (a position that is not a number).
+std::vector<int> nearest_points(std::span<const double> xp, std::span<const double> yp);
 
 }  // namespace pre

@@ -17,6 +17,7 @@
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/sec_mesh.hpp"
+#include "preprocessor/modules/bed_composition.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/channel.hpp"
 #include "preprocessor/modules/module_sections.hpp"
@@ -339,9 +340,7 @@ std::vector<double> cumulative_answer(const WordBuf& wb) {
     throw zan::Stop(zan::Stop::plain,
                     "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d in increasing order\n" +
                         zan::ffmt("(A,I2,A,1P,E12.4)", " your current last p at ", n, " =", P.back()));
-  std::vector<double> upper(static_cast<std::size_t>(pd.sed_nfract));
-  for (std::size_t k = 0; k < upper.size(); ++k) upper[k] = sed.DIAM_upp[k + 1];
-  return cumulative_to_fractions(d, P, sed.DIAM_low[1], upper);
+  return class_fractions(d, P);
 }
 
 // The sediment answer of 2-D channel zone `zone`: OVERLAND, or the capacity formula and the
@@ -394,24 +393,9 @@ void ask_channel_bed(WordBuf& wb, int zone, BedZone& bed) {
     std::vector<double> fractions;
     std::string_view label;
     if (key_match(word(wb, 2), "FRACTION", 3)) {
-      if (wb.nwords - 2 != pd.sed_nfract) {
-        input_error("sed_nclass number of vi-values are needed!");
-        continue;
-      }
-      const auto v = answer_reals(wb, 2, pd.sed_nfract, "sed_nclass number of vi-values are needed!");
-      if (!v) continue;
-      double sum = 0.0;
-      bool negative = false;
-      for (const double x : *v) {
-        sum += x;
-        negative = negative || x < 0.0;
-      }
-      // the values are divided by their sum
-      if (negative || !(sum > 0.0)) {
-        input_error("FRACTION values must be 0 or more with a sum above 0");
-        continue;
-      }
-      for (const double x : *v) fractions.push_back(x / sum);
+      const auto f = fraction_answer(wb, 2, "sed_nclass number of vi-values are needed!");
+      if (!f) continue;
+      fractions = *f;
       label = "// 2D Channel Erosion Parameters: CAPACITY FRACTION V1 V2 ... Vsed_nclass";
     } else if (key_match(word(wb, 2), "CUMULATIVE", 3)) {
       if ((wb.nwords - 2) / 2 < 2) {
@@ -424,7 +408,7 @@ void ask_channel_bed(WordBuf& wb, int zone, BedZone& bed) {
     } else {
       fatal_stop("2nd Entry should be:  FRACTION or CUMULATIVE; Stopped in sec_chan", 1);
     }
-    bed.cap_formula = 2;  // Engelund-Hansen
+    bed.capacity_id = 2;  // Engelund-Hansen
     bed.nlay = 2;
     bed.Composition.assign(3, std::vector<double>(static_cast<std::size_t>(pd.sed_nfract) + 1, 0.0));
     for (std::size_t k = 0; k < fractions.size(); ++k) bed.Composition[1][k + 1] = fractions[k];

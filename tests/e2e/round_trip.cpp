@@ -439,7 +439,7 @@ void expect_same_watershed_records() {
       expect_close(read.M_DEFICIT, stored.M_DEFICIT, at("M_DEFICIT of zone", z));
       expect_close(read.T_END, stored.T_END, at("T_END [h] of zone", z));
     }
-    EXPECT_EQ(read.cap_formula, mobile_bed ? stored.cap_formula : 0) << "capacity formula of zone " << z;
+    EXPECT_EQ(read.cap_formula, mobile_bed ? stored.capacity_id : 0) << "capacity formula of zone " << z;
     expect_close(read.KUSLE, mobile_bed ? stored.KUSLE : 0.0, at("KUSLE of zone", z));
   }
   EXPECT_EQ(run.NCLASS, pre::rough.NCLASS);
@@ -578,8 +578,12 @@ void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test
   }
   // both passes are read when the run log is open
   EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
-  // a temperature case has its block read after the second pass
-  EXPECT_EQ(sol::case_data.reader, sol::run.MOD_TEMPERATURE > 0 ? "read_temp_param" : "read_input2.f90") << name;
+  // a temperature case has its block read after the second pass, a morphological case its
+  // sediment section
+  const std::string last_reader = sol::run.MOD_TEMPERATURE > 0 ? "read_temp_param"
+                                  : sol::run.MOD_EROSION == 1  ? "read_input_sed"
+                                                               : "read_input2.f90";
+  EXPECT_EQ(sol::case_data.reader, last_reader) << name;
 }
 
 void expect_same_case() {

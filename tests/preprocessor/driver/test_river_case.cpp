@@ -454,8 +454,9 @@ TEST(ModellersGuide, QuotesTheExampleScriptAnswerByAnswer) {
   EXPECT_EQ(quoted, answers);
 }
 
-// A mobile bed asks the sediment questions after the mesh, sizes the boundary values and goes
-// on to the soil section, which stops at the bed layers.
+// A mobile bed asks the sediment questions after the mesh, sizes the boundary values, sets up
+// the bed in the soil section and goes on to the roughness section (whose mobile-bed answer
+// the flow script lacks).
 TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
   copy_example(dir);
   std::string script = pretest::read_file(dir / "river_reach_SIF.dat");
@@ -464,9 +465,13 @@ TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
   script.erase(script.find(steady), steady.size());
   const std::string mesh_answer = "river_reach.2dm SMS\n";
   script.insert(script.find(mesh_answer) + mesh_answer.size(), "2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
+  const std::string initial = "0 0 10.2 SI\n";
+  script.insert(script.find(initial) + initial.size(), "UNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n");
   pretest::write_file(dir / "river_reach_SIF.dat", script);
   EXPECT_NE(pre::pre_main(std::vector<std::string>{"river_reach"}), 0);
-  EXPECT_NE((screen.str() + error.str()).find("Not ready in sec_soil_type"), std::string::npos) << error.str();
+  EXPECT_TRUE(shown(" ==> FLOW-ROUGHNESS/RESISTANCE-INPUT")) << error.str();
+  EXPECT_EQ(pre::soil.bed_zone_list.at(1).nlay, 3);
+  EXPECT_EQ(pre::soil.bed_zone_list.at(1).Composition.at(3).at(2), 0.75);
   EXPECT_EQ(pd.sed_nfract, 2);
   EXPECT_EQ(pre::sed.mod_sed_cap[1], 7);
   EXPECT_EQ(pre::sed.cap_params[1], 0.03);
@@ -476,14 +481,13 @@ TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
 }
 
 // The sections of other modules ask nothing in a flow-only river run; when their module is
-// on they stop with "Not ready in" (the soil section: its bed layers).
+// on they stop with "Not ready in".
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
   const struct {
     const char* name;
     void (*section)(pre::WordBuf&);
     void (*module_on)();
   } cases[] = {
-      {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_EROSION = 1; }},
       {"sec_bank_option", pre::sec_bank_option,
        [] {
          pd.MOD_EROSION = 2;
@@ -499,6 +503,11 @@ TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
     EXPECT_EQ(testsupport::stop_of([&] { c.section(wb); }, c.name).what(), "Not ready in " + std::string(c.name));
     TearDown();
   }
+  // no infiltration and no sediment: the soil section asks nothing
+  SetUp();
+  pre::WordBuf soil_words;
+  pre::sec_soil_type(soil_words);
+  EXPECT_EQ(screen.str(), "");
   // the bank question is hidden by the start-up option switch
   SetUp();
   pre::WordBuf wb;

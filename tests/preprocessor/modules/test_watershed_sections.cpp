@@ -226,7 +226,7 @@ TEST_F(SoilTest, InfiltrationZones) {
   // the channel zone keeps the values of a new record
   EXPECT_EQ(soil.bed_zone_list[3].S_HEAD, 2.0);
   EXPECT_EQ(soil.bed_zone_list[3].M_DEFICIT, 0.33);
-  EXPECT_EQ(soil.bed_zone_list[3].cap_formula, 1);
+  EXPECT_EQ(soil.bed_zone_list[3].capacity_id, 1);
   EXPECT_EQ(msh.CELL_SOIL, (std::vector<int>{0, 2, 1, 2, 1}));
   EXPECT_EQ(echo(), "// Infiltration Model: ZERO GREEN ...)\nGREEN\n"
                     "// Soil Type Spatial Distribution Method (UNI ZON POINT)\nZONAL\n"
@@ -269,10 +269,8 @@ TEST_F(SoilTest, WrongAnswers) {
           {"GREEN\nZONAL\n1\n1 1 1\nzones.2dm 2DM\n",
            "Stopped in sec_soil_type: the zone file zones.2dm names zone 2, but only 1 soil zones were given",
            zan::Stop::fatal, 2},
-          {"GREEN\nPOINT\n", "Not ready in sec_soil_type", zan::Stop::fatal},
+          {"GREEN\nPOINT\nnone.dat\n", "SOIL TYPE file does not exist", zan::Stop::answer},
       });
-  // bed layers of sediment runs
-  expect_refusals([] { pd.MOD_EROSION = 1; }, {{"GREEN\n", "Not ready in sec_soil_type", zan::Stop::fatal}});
   // an active cell without a zone
   expect_refusals(
       [this] {
@@ -463,7 +461,7 @@ struct ChannelBedTest : ChannelTest {
   }
   std::vector<double> channel_bed() const {
     const pre::BedZone& z = soil.bed_zone_list.at(static_cast<std::size_t>(soil.soil_ntype) + 1);
-    EXPECT_EQ(z.cap_formula, 2);
+    EXPECT_EQ(z.capacity_id, 2);
     EXPECT_EQ(z.nlay, 2);
     return {z.Composition.at(1).at(1), z.Composition.at(1).at(2)};
   }
