@@ -578,8 +578,12 @@ void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test
   }
   // both passes are read when the run log is open
   EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
-  // a temperature case has its block read after the second pass
-  EXPECT_EQ(sol::case_data.reader, sol::run.MOD_TEMPERATURE > 0 ? "read_temp_param" : "read_input2.f90") << name;
+  // a temperature or sediment case has its block read after the second pass
+  const int erosion = sol::run.MOD_EROSION;
+  EXPECT_EQ(sol::case_data.reader, sol::run.MOD_TEMPERATURE > 0         ? "read_temp_param"
+                                   : erosion == 2 || erosion == 20 ? "nsed_read_input"
+                                                                   : "read_input2.f90")
+      << name;
 }
 
 void expect_same_case() {
