@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "tests/e2e/case_edits.hpp"
+#include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 #include "tests/preprocessor/casefile/sediment_block_fixture.hpp"
@@ -132,6 +135,45 @@ TEST_F(SedimentBlockTripTest, AdditionZonesStopAtTheirRateFiles) {
   EXPECT_NE(screen.str().find("Not ready in get_tvf"), std::string::npos) << screen.str();
   EXPECT_EQ(sed.n_sediment_addition, 2);
   EXPECT_EQ(sed.size_sediment_addition, 2);
+}
+
+// The example reach as a mobile-bed case: the preprocessor's case file turned to MOD_EROSION
+// 2 and the block the writer gives one uniform zone of two layers under Engelund-Hansen.
+// The built solver reads the block, writes its summary and stops at the sediment step.
+struct SedimentProgramTest : ProgramFolderTest {
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    reset_both_programs();
+  }
+};
+
+TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
+  const ProgramFolderTest& f = *this;
+  for (const auto& file : fs::directory_iterator(example_input()))
+    fs::copy_file(file.path(), f.dir / file.path().filename());
+  ASSERT_EQ(f.run(ZAN2D_PRE, "river_reach"), 0) << f.output(ZAN2D_PRE, ".err");
+  std::string dat = testsupport::read_file(f.dir / "river_reach.DAT");
+  replace_record(dat, "MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   0\n");
+  replace_record(dat, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+
+  casefiletest::minimal_sediment_case();
+  pre::BedZone& zone = pre::soil.bed_zone_list[1];
+  zone.nlay = 2;
+  zone.Thickness[2] = 1.0;
+  zone.Composition = {{}, {}, {0.0, 1.0}};
+  ASSERT_TRUE(zan::unit_open(pre::unit_aux, f.dir / "block.dat", zan::FileStatus::unknown));
+  pre::case_text = pre::CaseText{};
+  pre::out_nsed_solver();
+  zan::units_reset();
+  testsupport::write_file(f.dir / "river_reach.DAT", dat + testsupport::read_file(f.dir / "block.dat"));
+
+  EXPECT_NE(f.run(ZAN2D, "river_reach"), 0);
+  f.expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
+  for (const char* line : {" * Summary of Sediment Input Parameters and Variables       *",
+                           " -> Sediment Transport Capacity Formula for all size classes: Engelund-Hansen",
+                           "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!", "Not ready in nsed_solver"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
 }
 
 }  // namespace
