@@ -60,6 +60,12 @@ struct SedInlet {
   std::vector<double> rates;  // constant rate of size class i at entry i [m3/s]
 };
 
+// A boundary face of a sediment inlet.
+struct QsBdf {
+  int ID_BDF = 0;     // its boundary-face row
+  int ID_qs_nbd = 0;  // its sediment inlet, 1..qs_nbd
+};
+
 // A water-surface boundary whose value comes from a file.
 struct Tdbc {
   int IDBD = 0;    // boundary number
@@ -184,6 +190,8 @@ struct BoundaryData {
 
   int qs_nbd = 0;  // inflow boundaries with sediment rates
   std::vector<SedInlet> qs_bd = std::vector<SedInlet>(1);
+  int qs_nbdf = 0;  // boundary faces of the sediment inlets
+  std::vector<QsBdf> qs_bdf = std::vector<QsBdf>(1);  // face k at entry k
   int n_tvf = 0, size_tvf = 0;    // sediment time-series columns (one per size class) and their values
   int n_func = 0, size_func = 0;  // the same for sediment rating curves
 

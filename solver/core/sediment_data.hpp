@@ -80,7 +80,8 @@ struct BedZone {
 // A dataset of layer thickness over the mesh (an SMS 2DM file).
 struct ThickDataset {
   std::string file_name;
-  int zone_id = 0, layer_id = 0, option = 0;
+  int zone_id = 0, layer_id = 0, option = 0;  // option 1: Z is the thickness, 2: Z is the layer's bottom
+  double GSCALE = 1.0;                        // coordinate factor of the file
 };
 
 // A cohesive sediment type.
@@ -154,6 +155,8 @@ struct SedimentData {
   double bank_dt = 0.0;              // [s] bank time step
   double Rp_Grain = 0.0;             // grain-shear parameter of the capacity formulas
   int n_sediment_addition = 0, size_sediment_addition = 0;  // addition zones, their cells
+  int n_bank_segment = 0, n_toe_node = 0, n_bank_deposition = 0;  // counts of the bank records
+  int n_bank_type1 = 0, n_moving_mesh = 0;
   int qs_nbd = 0, qs_nbdf = 0;       // sediment inlets and their boundary faces
   int prt_npoint = 0;                // sediment monitor cells
   double time_start_sed = 0.0;       // [s] start of the sediment computation

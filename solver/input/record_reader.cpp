@@ -151,6 +151,30 @@ std::string read_text_line() {
   return std::string(zan::trim_right(line));
 }
 
+std::string read_values_and_name(std::initializer_list<zan::LdTarget> targets) {
+  std::string line;
+  if (!next_case_line(line)) bad_record(zan::ReadStatus::end);
+  // the values end where the word after the last of them begins
+  std::size_t p = 0;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (k > 0 && p < line.size() && line[p] == ',') ++p;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    while (p < line.size() && line[p] != ' ' && line[p] != '\t' && line[p] != ',') ++p;
+  }
+  zan::ReadFault fault;
+  const zan::ReadStatus status = zan::list_read_all(std::string_view(line).substr(0, p),
+                                                    std::span<const zan::LdTarget>(targets.begin(), targets.size()), &fault);
+  if (status == zan::ReadStatus::end)
+    error_stop("Stopped in " + case_data.reader + ": too few values in " + case_data.file_name + " at line " +
+                   std::to_string(case_data.line_no) + " after label " + case_data.label,
+               case_data.line_no);
+  if (status != zan::ReadStatus::ok) bad_record(status, fault);
+  std::string_view rest = zan::trim(std::string_view(line).substr(p));
+  if (rest.starts_with(',')) rest = zan::trim(rest.substr(1));
+  return unquoted(rest);
+}
+
 bool next_label_is(std::string_view start) {
   std::string line;
   if (!zan::unit_read_line(unit_case, line)) return false;

@@ -27,6 +27,10 @@ void skip_reals(std::size_t n);
 void skip_integers(std::size_t n);
 // One line read as text, without trailing blanks.
 std::string read_text_line();
+// One line that holds the targets, list-directed, then a file name: the rest of the line,
+// trimmed, unquoted and blanks inside it kept, so that a path with folders and blanks
+// survives. A separating comma before the name is dropped.
+std::string read_values_and_name(std::initializer_list<zan::LdTarget> targets);
 // True when the next line begins with `start`; the line is left unread.
 bool next_label_is(std::string_view start);
 // A value of a record in a stop: its name, value and unit, and the record's label:

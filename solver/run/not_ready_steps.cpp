@@ -5,7 +5,6 @@
 
 namespace sol {
 
-void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }

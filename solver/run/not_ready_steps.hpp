@@ -5,7 +5,6 @@
 namespace sol {
 
 // ---- start-up ----
-void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
 void bank_type_one_init();
 void bank_erosion_init();

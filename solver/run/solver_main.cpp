@@ -24,6 +24,7 @@
 #include "solver/core/set_parameter.hpp"
 #include "solver/core/solver_banner.hpp"
 #include "solver/input/manning_table.hpp"
+#include "solver/input/nsed_read_input.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"

@@ -579,10 +579,12 @@ void expect_case_read(const std::string& name, testsupport::WorkFolderTest& test
   // both passes are read when the run log is open
   EXPECT_TRUE(std::filesystem::exists(test.dir / (name + "_INF.dat"))) << name << test.screen.str();
   // a temperature case has its block read after the second pass, a morphological case its
-  // sediment section
-  const std::string last_reader = sol::run.MOD_TEMPERATURE > 0 ? "read_temp_param"
-                                  : sol::run.MOD_EROSION == 1  ? "read_input_sed"
-                                                               : "read_input2.f90";
+  // sediment section, a mobile-bed or watershed-erosion case its sediment block
+  const int erosion = sol::run.MOD_EROSION;
+  const std::string last_reader = sol::run.MOD_TEMPERATURE > 0       ? "read_temp_param"
+                                  : erosion == 1                     ? "read_input_sed"
+                                  : erosion == 2 || erosion == 20    ? "nsed_read_input"
+                                                                     : "read_input2.f90";
   EXPECT_EQ(sol::case_data.reader, last_reader) << name;
 }
 

@@ -18,6 +18,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
@@ -41,7 +42,10 @@ struct WrittenRecordsTest : casefiletest::CaseFileTest {
   void round_trip() {
     pd.TOTAL_SIMU_TIME = 3600.0;  // the time question's answer: the solver refuses a run without an end
     pre::bc_mdot(1, bnd.N_inletQ, bnd.N_Qbdf, bnd.LQBDF, pre::max_discharge_faces);
-    write_case();
+    pre::out_form();
+    if (pd.MOD_EROSION >= 2) pre::out_nsed_solver();
+    zan::units_close_all();
+    zan::units_reset();
     expect_case_read("case", *this);
     expect_same_case();
   }
@@ -142,9 +146,13 @@ TEST_F(WrittenRecordsTest, WatershedMobileBedWithTwoDimensionalChannels) {
   pre::soil.bed_zone_list.resize(3);
   pre::soil.bed_zone_list[1] = {1e-6, 0.1, 0.3, 24.0, 3, 0.2, 0, {}};
   pre::soil.bed_zone_list[2] = {0.0, 0.0, 0.0, 0.0, 5, 0.0, 0, {}};
+  pre::msh.CELL_SOIL = {0, 2, 1};
   round_trip();
   EXPECT_EQ(sol::run.soil_ntype, 2);
   EXPECT_EQ(case_data.soil_type[1].cap_formula, 5);
+  // the sediment block counts the channel zone and gives the zone of every cell
+  EXPECT_EQ(sol::sed.bed_zone.size(), 2u);
+  EXPECT_EQ(sol::sed.CELL_SOIL, (std::vector<int>{2, 1}));
 }
 
 // A coastal run: the wave parameters and source terms, then the rain record directly; the

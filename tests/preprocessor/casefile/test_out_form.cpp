@@ -244,7 +244,7 @@ TEST_F(CaseFileTest, UnopenableCaseFileStops) {
 }
 
 // The output driver: final checks before anything is written, then the writers the case
-// asks for; those this program does not have stop once the files before them are written.
+// asks for.
 TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
   const struct {
     std::function<void()> make;
@@ -266,7 +266,7 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
          pd.MOD_EROSION = 2;
          pd.sed_nfract = 1;
        },
-       "Not ready in out_nsed_solver", true},
+       "", true},
       {[] { pd.mod_WQ = 1; }, "", true},
   };
   for (const auto& c : cases) {
@@ -280,6 +280,8 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
     // a case file that was begun is complete
     if (c.case_file) {
       EXPECT_NE(pretest::read_file(dat).find("// Output Variable Selection"), std::string::npos) << c.stop;
+      EXPECT_EQ(pretest::read_file(dat).find("// Unit used for all output data") != std::string::npos,
+                pd.MOD_EROSION == 2);  // the sediment block after it
     }
   }
 }

@@ -102,4 +102,30 @@ TEST_F(RecordReaderTest, AValueThatDoesNotReadStopsWithItsLine) {
   EXPECT_NE(stop_message.find("end of file"), std::string::npos) << stop_message;
 }
 
+// A file name after the values of its line is the rest of the line: folders, blanks and a
+// separating comma kept apart, enclosing quotes dropped, nothing for a blank rest; a line
+// with too few values stops naming its line.
+TEST_F(RecordReaderTest, ValuesAndTheFileNameOfTheRestOfTheLine) {
+  open("   5.0E-01     1  data/bed 1.dat   \n"
+       "2.5,3, \"old run/a b.dat\"\n"
+       "   1.0     2  \n"
+       "   1.0\n");
+  const struct {
+    double x;
+    int n;
+    std::string name;
+  } expected[] = {{0.5, 1, "data/bed 1.dat"}, {2.5, 3, "old run/a b.dat"}, {1.0, 2, ""}};
+  for (const auto& e : expected) {
+    double x = 0.0;
+    int n = 0;
+    EXPECT_EQ(sol::read_values_and_name({&x, &n}), e.name);
+    EXPECT_EQ(x, e.x);
+    EXPECT_EQ(n, e.n);
+  }
+  double x = 0.0;
+  int n = 0;
+  soltest::expect_stop([&] { sol::read_values_and_name({&x, &n}); },
+                       "Stopped in read_input2: too few values in case.DAT at line 4 after label ", 4);
+}
+
 }  // namespace

@@ -1,0 +1,180 @@
+// The sediment block through both programs in one test program: the module data of the
+// sediment, bed-zone and special-option sections, <case>.DAT with its block as the output
+// driver writes it, and the solver's start-up reading it back field by field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "tests/e2e/case_edits.hpp"
+#include "tests/e2e/program_runs.hpp"
+#include "tests/e2e/round_trip.hpp"
+#include "tests/preprocessor/casefile/casefile_fixture.hpp"
+#include "tests/preprocessor/casefile/sediment_block_fixture.hpp"
+
+namespace e2etest {
+namespace {
+
+using sol::sed;
+
+struct SedimentBlockTripTest : casefiletest::CaseFileTest {
+  const char* folder_prefix() const override { return "e2e_"; }
+  void reset_module_data() override { reset_both_programs(); }
+
+  // <case>.DAT with its sediment block, then the solver's reading of it; the exit status.
+  int round_trip() {
+    pre::pd.TOTAL_SIMU_TIME = 3600.0;
+    pre::bc_mdot(1, pre::bnd.N_inletQ, pre::bnd.N_Qbdf, pre::bnd.LQBDF, pre::max_discharge_faces);
+    pre::out_form();
+    pre::out_nsed_solver();
+    zan::units_close_all();
+    zan::units_reset();
+    return read_case_in_solver("case", *this);
+  }
+};
+
+TEST_F(SedimentBlockTripTest, EveryOptionalRecordReadsBack) {
+  casefiletest::every_sediment_record();
+  round_trip();
+  // the run stops after the reading, at the gradation of the ZEROing restart file
+  EXPECT_EQ(sol::case_data.reader, "nsed_read_input") << screen.str();
+  const pre::SedimentData& p = pre::sed;
+  EXPECT_EQ(sol::run.mod_transport_mode, -1);
+  EXPECT_EQ(sed.mod_fall_velocity, 1);
+  EXPECT_EQ(sed.mod_cohesive, 2);
+  EXPECT_EQ(sed.mod_consolidation, 1);
+  EXPECT_EQ(sed.mod_bedrock, 2);
+  EXPECT_EQ(sed.sed_nfract, 2);
+  EXPECT_EQ(sed.nlay_max, 3);  // the deepest zone
+  EXPECT_EQ(sed.mod_sed_cap, (std::vector<int>{1, 1}));
+  EXPECT_EQ(sed.class_transport_mode, (std::vector<int>{2, 1}));
+  EXPECT_EQ(sed.user_fall_vel, (std::vector<double>{1e-3, -999.0}));
+  EXPECT_EQ(sol::run.quasi_uns_time_interval, 3600.0);
+  EXPECT_EQ(sed.dt_sed, 10.0);
+  EXPECT_EQ(sed.SPEC_GRAV, 2.65);
+  EXPECT_EQ(sed.Rp_Grain, -0.499999989);
+  EXPECT_EQ(sed.bank_dt_mode, 2);
+  EXPECT_EQ(sed.time_start_sed, 7200.0);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(sed.DIAM_low[k - 1], p.DIAM_low[k] * 0.001) << k;  // millimetres as metres
+    EXPECT_EQ(sed.DIAM_upp[k - 1], p.DIAM_upp[k] * 0.001) << k;
+  }
+  EXPECT_EQ(sed.DEN_Bulk, (std::vector<double>{503.5, 1600.0}));  // class 1 given 0 is cohesive
+  EXPECT_EQ(sed.sed_water_temp, 20.0);
+  EXPECT_EQ(sed.cap_params, (std::array<double, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(sed.alphad, (std::vector<double>{0.25, 0.25}));
+  EXPECT_EQ(sed.alphas, (std::vector<double>{1.0, 1.0}));
+  EXPECT_EQ(sed.adapt_length, (std::vector<double>{1e-6, 1e-6}));  // lb_const 0 of method 0
+
+  ASSERT_EQ(sed.bed_zone.size(), 3u);
+  EXPECT_EQ(sed.bed_zone[0].nlay, -1);
+  EXPECT_EQ(sed.bed_zone[0].composition[0][1], 0.7);
+  EXPECT_EQ(sed.bed_zone[1].nlay, 1);
+  const sol::BedZone& z = sed.bed_zone[2];
+  EXPECT_EQ(z.nlay, 3);
+  EXPECT_EQ(z.thickness[2], 1.0);
+  EXPECT_EQ(z.cohesive_type_id[1], 1);
+  EXPECT_EQ(z.cohesive_type_id[2], 2);
+  EXPECT_EQ(z.file_name[1], "data/bed 1.dat");
+  EXPECT_EQ(z.file_name[2], "");
+  EXPECT_EQ(z.composition[2][0], 0.6);
+  EXPECT_EQ(sed.CELL_SOIL, (std::vector<int>{3, 1}));
+  ASSERT_EQ(sed.thick_dataset.size(), 1u);
+  EXPECT_EQ(sed.thick_dataset[0].file_name, "thick/layer 2.2dm");
+  EXPECT_EQ(sed.thick_dataset[0].zone_id, 3);
+  EXPECT_EQ(sed.thick_dataset[0].layer_id, 2);
+  EXPECT_EQ(sed.thick_dataset[0].option, 1);
+  EXPECT_EQ(sed.thick_dataset[0].GSCALE, 100.0);
+  EXPECT_EQ(sol::run.bed_zeroing, 2);
+  EXPECT_EQ(sed.ZERO_NLayer, 3);
+  EXPECT_EQ(sed.zero_rst_name, "old run/case_RST1.dat");
+  ASSERT_EQ(sed.rock_prop.size(), 1u);
+  EXPECT_EQ(sed.rock_prop[0].Kh, 2e-5);
+  EXPECT_EQ(sed.rock_prop[0].Alpha, 1.5);
+  EXPECT_EQ(sed.rock_prop[0].Kh_file, "rock/kh 1.2dm");
+  EXPECT_EQ(sed.mod_alayer, 2);
+  EXPECT_EQ(sed.nalt, (std::vector<double>{3.0, 3.0}));
+  // worked by hand: log10((1600 - 503.5) / (1600 - 1200)) / 3600
+  EXPECT_NEAR(sed.consol_rate, 0.4379486 / 3600.0, 1e-7 / 3600.0);
+  ASSERT_EQ(sed.cohesive_prop.size(), 2u);
+  EXPECT_EQ(sed.cohesive_prop[0].DEN_dry, 500.0);
+  EXPECT_EQ(sed.cohesive_prop[0].FV_conc, (std::array<double, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(sed.cohesive_prop[0].FV_Vel, (std::array<double, 4>{0.1, 0.2, 0.3, 0.4}));
+  EXPECT_EQ(sed.cohesive_prop[1].Func_ID_FV, -1);
+  EXPECT_EQ(sed.cohesive_prop[1].Func_ID_Ero, 3);
+  EXPECT_EQ(sed.cohesive_prop[1].ss_dp, 6.0);
+  EXPECT_DOUBLE_EQ(sed.cohesive_prop[1].conc_eql, 5.3 / 2650.0);
+  EXPECT_EQ(sed.sed_out_unit, 2);
+  EXPECT_EQ(sed.prt_point, (std::vector<int>{2, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(SedimentBlockTripTest, BankStepAndDefaultsOfTheLeastBlock) {
+  casefiletest::minimal_sediment_case();
+  pre::rough.P_GRAIN = 3.0;  // a d90 multiplier arrives as entered
+  EXPECT_EQ(round_trip(), 0) << screen.str();
+  EXPECT_EQ(sed.Rp_Grain, 3.0);
+  EXPECT_EQ(sed.DIAM_low, (std::vector<double>{5e-4}));
+  EXPECT_EQ(sed.DEN_Bulk, (std::vector<double>{1590.0}));
+  EXPECT_EQ(sed.CELL_SOIL, (std::vector<int>{1, 1}));
+  EXPECT_EQ(sol::run.SIGS, 1000.0);
+  EXPECT_NE(testsupport::read_file(dir / "case_OUT.dat").find(" * Summary of Sediment Input Parameters and Variables"),
+            std::string::npos);
+}
+
+// The addition zones' files are read by the sediment model's time-file reader.
+TEST_F(SedimentBlockTripTest, AdditionZonesStopAtTheirRateFiles) {
+  casefiletest::minimal_sediment_case();
+  casefiletest::two_addition_zones();
+  EXPECT_NE(round_trip(), 0);
+  EXPECT_NE(screen.str().find("Not ready in get_tvf"), std::string::npos) << screen.str();
+  EXPECT_EQ(sed.n_sediment_addition, 2);
+  EXPECT_EQ(sed.size_sediment_addition, 2);
+}
+
+// The example reach as a mobile-bed case: the preprocessor's case file turned to MOD_EROSION
+// 2 and the block the writer gives one uniform zone of two layers under Engelund-Hansen.
+// The built solver reads the block, writes its summary and stops at the sediment step.
+struct SedimentProgramTest : ProgramFolderTest {
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    reset_both_programs();
+  }
+};
+
+TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
+  const ProgramFolderTest& f = *this;
+  for (const auto& file : fs::directory_iterator(example_input()))
+    fs::copy_file(file.path(), f.dir / file.path().filename());
+  ASSERT_EQ(f.run(ZAN2D_PRE, "river_reach"), 0) << f.output(ZAN2D_PRE, ".err");
+  std::string dat = testsupport::read_file(f.dir / "river_reach.DAT");
+  replace_record(dat, "MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   0\n");
+  replace_record(dat, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+
+  casefiletest::minimal_sediment_case();
+  pre::BedZone& zone = pre::soil.bed_zone_list[1];
+  zone.nlay = 2;
+  zone.Thickness[2] = 1.0;
+  zone.Composition = {{}, {}, {0.0, 1.0}};
+  ASSERT_TRUE(zan::unit_open(pre::unit_aux, f.dir / "block.dat", zan::FileStatus::unknown));
+  pre::case_text = pre::CaseText{};
+  pre::out_nsed_solver();
+  zan::units_reset();
+  testsupport::write_file(f.dir / "river_reach.DAT", dat + testsupport::read_file(f.dir / "block.dat"));
+
+  EXPECT_NE(f.run(ZAN2D, "river_reach"), 0);
+  f.expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
+  for (const char* line : {" * Summary of Sediment Input Parameters and Variables       *",
+                           " -> Sediment Transport Capacity Formula for all size classes: Engelund-Hansen",
+                           "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!", "Not ready in nsed_solver"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+}  // namespace
+}  // namespace e2etest
