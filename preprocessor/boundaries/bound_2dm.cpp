@@ -162,8 +162,8 @@ void bank_line(int m) {
   if (pd.MOD_BANK_ERO < 1)
     fatal_stop("Stopped in bound_2dm as BANK MODULE has not been selected (1 to 3)", pd.MOD_BANK_ERO);
   ++bnd.n_bank_line;
-  if (pd.MOD_BANK_ERO != 1) return;
-  if (bnd.n_bank_line > max_bank_lines) fatal_stop("Array size exceeded in bounda_2dm N_BANK1", bnd.n_bank_line);
+  if (pd.MOD_BANK_ERO == 1 && bnd.n_bank_line > max_bank_lines)
+    fatal_stop("Array size exceeded in bounda_2dm N_BANK1", bnd.n_bank_line);
   bnd.bank_line_ns.push_back(m);
 }
 

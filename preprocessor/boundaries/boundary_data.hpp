@@ -176,7 +176,7 @@ struct BoundaryData {
   std::vector<ExitCr> exit_cr_table = std::vector<ExitCr>(1);
 
   int n_bank_line = 0;
-  std::vector<int> bank_line_ns = std::vector<int>(1);  // bank option 1: nodestring of each bank line
+  std::vector<int> bank_line_ns = std::vector<int>(1);  // nodestring of each BANK line, in the order met
   int n_bank_prof = 0;
   std::vector<int> bank_prof_ns = std::vector<int>(1);
 

@@ -8,6 +8,7 @@
 // values (boundary_lines.hpp), with the dynamic-wave solver the extra roughness of wall
 // boundaries (height in mm), and with --all-options the profiles of SD inflows. A RASTER
 // watershed gives its overland exit patch; a watershed coupled to a channel its exit cell.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/mesh/rd_sms_tabs.hpp"
 #include "preprocessor/mesh/structured_mesh.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 
@@ -33,19 +35,23 @@ constexpr std::string_view wall_roughness_done = "// Wall-Roughess-Height-Specif
 constexpr std::string_view wall_id_label = "// WALL-ROUGHNESS-HEIGHT-SPECIFICATION: Boundary-Patch-ID";
 constexpr std::string_view wall_height_label = "// ROUGHNESS-HEIGHT-in-MillMeter";
 
-void bank_setup() {
+void bank_setup(WordBuf& wb) {
+  const std::span<const int> bank_lines = std::span<const int>(bnd.bank_line_ns).subspan(1);
   switch (pd.MOD_BANK_ERO) {
     case 0:
       return;
     case 1:
-      not_ready("bank_init_user");
+      bank_init_user(wb, bank_lines);
+      return;
     case 2:
-      not_ready("bank_init_retreat");
+      bank_init_retreat(wb, bank_lines);
+      return;
     case 3:
     case 4:
     case 5:
     case 6:
-      not_ready("bank_init_segments");
+      bank_init_segments(wb, bank_lines);
+      return;
     default:
       fatal_stop("Stopped in sec_bou MOD_BANK_ERO", pd.MOD_BANK_ERO);
   }
@@ -57,7 +63,7 @@ void nodestring_boundaries(WordBuf& wb) {
   mesh_connectivity_pre();
   msh.vertex_order.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
   for (int iv = 1; iv <= msh.NVERTT; ++iv) msh.vertex_order[iv] = iv;
-  bank_setup();
+  bank_setup(wb);
 }
 
 // A wall is named by its nodestring id on a nodestring mesh, whose faces carry the

@@ -47,6 +47,10 @@ void out_tem_param();    // temperature block appended to <case>.DAT
 void out_nsed_solver();  // sediment block appended to <case>.DAT
 void out_wq_input();     // input file of the water-quality program
 
+// bank records of the sediment block, in file order around its sediment-addition records
+void wrt_bank_records();        // bank nodes and segments, deposition zones, moving vertices
+void wrt_bank_type1_records();  // banks with user-supplied sediment
+
 // The side files of a RASTER case for the sibling raster watershed model (boundary faces
 // and channel nodes, cell centres with bed elevation, soil type and land-use class); no
 // step of a preprocessing run calls it.

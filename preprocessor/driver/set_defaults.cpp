@@ -8,6 +8,7 @@
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/bank_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
@@ -33,6 +34,7 @@ void set_defaults() {
   rain = RainData{};
   chan = ChannelData{};
   sed = SedimentData{};
+  bank = BankData{};
   wave_param = WaveParam{};
   wq = WaterQualityData{};
 }

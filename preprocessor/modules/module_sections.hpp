@@ -3,6 +3,8 @@
 // temperature. Each asks its questions through the question protocol and fills the
 // module's data.
 #pragma once
+#include <span>
+
 #include "preprocessor/core/wordrd.hpp"
 
 namespace pre {
@@ -15,6 +17,13 @@ void sec_init_storage(WordBuf& wb);  // initial storage
 void sec_soil_type(WordBuf& wb);     // soil and bed
 void sec_chan(WordBuf& wb);          // channel
 void sec_bank_option(WordBuf& wb);   // bank erosion
+
+// The bank set-up that the boundary section runs by bank option: 1 bank_init_user, 2
+// bank_init_retreat, 3 to 6 bank_init_segments. `bank_lines` are the BANK nodestrings in
+// the order the boundary dialogue met them; the answers name bank lines by nodestring id.
+void bank_init_user(WordBuf& wb, std::span<const int> bank_lines);
+void bank_init_retreat(WordBuf& wb, std::span<const int> bank_lines);
+void bank_init_segments(WordBuf& wb, std::span<const int> bank_lines);
 // temperature; a constant initial temperature answered here goes to `zone1_temperature`
 // (the temperature of initial-condition zone 1 [deg C])
 void sec_tem(WordBuf& wb, double& zone1_temperature);

@@ -1,7 +1,7 @@
 // The boundary section around the nodestring dialogue: the extra roughness of walls named by
 // their nodestring, its refused answers and control-file cards, the bank set-up, the
 // boundary lines and uniform values of the meshes whose files give their boundary faces, the
-// bank options that stop with "Not ready in", and the watershed exit questions.
+// BANK lines handed to the bank set-up, and the watershed exit questions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/modules/bank_data.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 
 namespace {
@@ -68,23 +69,39 @@ TEST_F(SecBouTest, RefusedRoughnessAndOtherStops) {
                       {types + "2\nsmooth\n", "Stopped in bc_rough READ1", zan::Stop::fatal},
                   });
   const struct {
-    void (*set)();
-    std::string message;
+    int option;
+    std::string answers, message;
     long code;
   } cases[] = {
-      {[] { pd.MOD_BANK_ERO = 1; }, "Not ready in bank_init_user", 1},
-      {[] { pd.MOD_BANK_ERO = 4; }, "Not ready in bank_init_segments", 1},
-      {[] { pd.MOD_BANK_ERO = -1; }, "Stopped in sec_bou MOD_BANK_ERO", -1},
+      {1, types, "Stopped in bank_init as no BANK is specified in nodestring though MOD_BANK_ERO=1 is used", 0},
+      {2, types, "Stopped in bank_init as no BANK is specified in nodestring though MOD_BANK=2 is used", 0},
+      {4, types + "1\n", "Stopped in bank_init: Not enough BANKs are specified in the nodestring", 0},
+      {-1, types, "Stopped in sec_bou MOD_BANK_ERO", -1},
   };
   for (const auto& c : cases) {
     SetUp();
     prepare();
-    c.set();
-    const zan::Stop stop = stop_answering(types);
+    pd.MOD_BANK_ERO = c.option;
+    const zan::Stop stop = stop_answering(c.answers);
     EXPECT_EQ(stop.what(), c.message);
     EXPECT_EQ(stop.code, c.code);
     TearDown();
   }
+}
+
+// The BANK nodestrings go to the bank set-up in the order met, for every bank option.
+TEST_F(SecBouTest, BankLinesReachTheBankSetUp) {
+  prepare();
+  pd.MOD_BANK_ERO = 6;
+  answer("MONITOR\nBANK\nBANK\n1\n2 3\n30 20\n\n");
+  EXPECT_EQ(bnd.bank_line_ns, (std::vector<int>{0, 2, 3}));
+  ASSERT_EQ(pre::bank.bank_node_pre.size(), 4u);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(pre::bank.bank_node_pre[k].toe_node, 4 * k - 3);
+    EXPECT_EQ(pre::bank.bank_node_pre[k].top_node, 4 * k);
+  }
+  EXPECT_EQ(pre::bank.bank_node_pre[2].Angle_of_Repose_Dry, 30.0);
+  EXPECT_TRUE(shown(" ==> EXTRA-ROUGHNESS-AT-WALL-BOUNDARIES"));
 }
 
 // Meshes whose boundary rows carry no boundary number take no wall roughness: a structured
