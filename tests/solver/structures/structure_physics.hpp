@@ -1,5 +1,6 @@
-// What the structure physics tests share: the water the flow holds, and the last line of a
-// structure's log as the run has written it so far.
+// What the structure physics tests share: the water the flow holds, what a structure's faces
+// moved in the last solution, and the last line of a structure's log as the run has written
+// it so far.
 #pragma once
 #include <filesystem>
 #include <sstream>
@@ -7,7 +8,10 @@
 #include <vector>
 
 #include "common/units.hpp"
+#include "solver/core/boundary_table.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/core/structure_records.hpp"
+#include "solver/mesh/mesh_view.hpp"
 #include "solver/core/run_data.hpp"
 #include "tests/support/work_folder.hpp"
 
@@ -21,6 +25,27 @@ inline double water_volume() {
   for (int c = 1; c <= sol::run.NCELL; ++c)
     if (type(c) != 0) v += WD(c) * VOL(c);
   return v;
+}
+
+// The water the faces of a structure took out of the cells of its upstream string and gave
+// to those of its downstream string in the last solution [m3/s], both positive downstream.
+struct ChainFluxes {
+  double out = 0.0, in = 0.0;
+};
+inline ChainFluxes chain_fluxes(const sol::StructureNodes& nodes, const sol::StructureFaces& faces) {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV);
+  const auto sum = [&](const std::vector<int>& rows, int n) {
+    double q = 0.0;
+    for (int k = 0; k < n; ++k) {
+      const sol::BoundaryRow row = bt.row(rows[static_cast<std::size_t>(k)]);
+      q += m.LOUT(row.ILINK) * CONV(row.IFACE);
+    }
+    return q;
+  };
+  return {sum(faces.IBDF_Up, nodes.Number_of_Nodes_Upstream - 1),
+          faces.DN_EXTERNAL == 1 ? 0.0 : -sum(faces.IBDF_Dn, nodes.Number_of_Nodes_Downstream - 1)};
 }
 
 // The last line of the log `file`, written through `unit`, flushed first.
