@@ -44,8 +44,7 @@ void bound_correction(const MeshView& m, const WaterStorage& storage, OneBased<c
                       OneBased<double> HC) {
   const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
   if (r <= 0) return;
-  const bool sources =
-      !S_MASS.empty() && (run.MOD_TURBIDITY > 0 || run.NMASS > 0 || run.MOD_RAIN > 0 || run.MOD_INFIL > 0);
+  const bool sources = mass_sources(S_MASS);
   const double thin_depth = thin * run.WD_MIN;
   for (int i = 1; i <= m.NCELL; ++i) {
     if (HC(i) == 0.0) continue;

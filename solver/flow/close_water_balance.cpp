@@ -21,10 +21,6 @@ namespace sol {
 
 namespace {
 
-bool mass_sources(OneBased<const double> S_MASS) {
-  return !S_MASS.empty() && (run.MOD_TURBIDITY > 0 || run.NMASS > 0 || run.MOD_RAIN > 0 || run.MOD_INFIL > 0);
-}
-
 // The water a cell may give away in the step, as a rate [m3/s]: what it held at the start
 // (at second order the share of the two older levels the step's continuity keeps) and what
 // its sources add.

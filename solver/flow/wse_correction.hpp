@@ -56,6 +56,12 @@ void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double>
 // the residual.
 double resid_pcorr(OneBased<const double> SU, double moved);
 
+// Whether the mass sources S_MASS of a cell (turbidity current, mass-source zones, rain,
+// infiltration) take part in the step.
+inline bool mass_sources(OneBased<const double> S_MASS) {
+  return !S_MASS.empty() && (run.MOD_TURBIDITY > 0 || run.NMASS > 0 || run.MOD_RAIN > 0 || run.MOD_INFIL > 0);
+}
+
 // The most passes of the correction in one outer iteration.
 inline constexpr int correction_passes = 8;
 
