@@ -43,39 +43,16 @@ void strings(Record& r) {
   r.ZD = -999.0;
 }
 
-// A 5 m gate on the bed, opened 0.5 m, BROAD exponents.
+// The gate and the culvert across the zone.
 sol::GateData sluice_gate() {
-  sol::GateData gt;
+  sol::GateData gt = physicstest::sluice_gate();
   strings(gt);
-  gt.ID_FUNC = -10;
-  gt.ZC = 0.0;
-  gt.ZH = 0.5;
-  gt.Cgc = 0.6;
-  gt.CW = 0.544;
-  gt.a = 7.25;
-  gt.b = 0.5;
-  gt.LW = 5.0;
   return gt;
 }
 
-// One box barrel 2 m wide and 1 m high, 20 m long, its invert at `ZI`.
 sol::CulvData box_culvert(double ZI) {
-  sol::CulvData c;
+  sol::CulvData c = physicstest::box_culvert(ZI);
   strings(c);
-  c.Nc = 1.0;
-  c.Ac = 2.0;
-  c.Dc = 1.0;
-  c.ZI = ZI;
-  c.Slp = 0.0;
-  c.m_in = -0.5;
-  c.K_p = 0.5;
-  c.M = 0.667;
-  c.C_p = 1.0;
-  c.Y = 0.7;
-  c.Ke = 0.5;
-  c.nc = 0.013;
-  c.Lc = 20.0;
-  c.Rc = 2.0 / 6.0;
   return c;
 }
 
