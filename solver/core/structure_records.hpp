@@ -162,6 +162,17 @@ struct CulvData {
   CrestProfile crest;
 };
 
+// What a crossing of the live culvert program knows between its requests, one a step: the
+// answer of this step with the levels asked at, the last answer its slopes were fitted to,
+// and the slopes [m2/s], both at least 0 (dQ_dn is minus the slope with the tailwater).
+struct Hy8Answers {
+  int step = 0;  // the step of the last request; 0 none yet
+  double Q = 0.0, H_up = 0.0, H_dn = 0.0;
+  bool fitted = false;  // an answer the slopes were fitted to
+  double Q_fit = 0.0, H_up_fit = 0.0, H_dn_fit = 0.0;
+  double dQ_up = 0.0, dQ_dn = 0.0;
+};
+
 struct Hy8Data {
   double WSE_DN = 0.0;  // imposed downstream level [m]
   std::string UNIT;     // unit word given with WSE_DN (2 characters), kept only
@@ -172,8 +183,9 @@ struct Hy8Data {
   double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   int table_index = 0;  // its table in hy8_tables, set by read_hy8_tables
-  // levels the last step used [m], averaged with the next step's; at or below -99998 none
+  // levels the last step left [m], which the restart file keeps; at or below -99998 none
   double H_up_previous = hy8_no_level, H_dn_previous = hy8_no_level;
+  Hy8Answers live;  // the live program's answers, continued between them by their slopes
 };
 
 struct ObstrData {

@@ -220,8 +220,10 @@ void structure_flux(const MeshView& m, const BoundaryTable& bt, const StructureC
        },
        false);
   each(structures.hy8_data, SideKind::crossing,
-       [](const Hy8Data& h, const StructureLevels& lv) {
-         return [&h, &lv](double H_up, double H_dn) { return crossing_law(h, lv, H_up, H_dn); };
+       [](Hy8Data& h, const StructureLevels& lv) {
+         return [&h, &lv](double H_up, double H_dn) {
+           return run.N_HY8_TABLE == 1 ? crossing_law(h, lv, H_up, H_dn) : live_crossing_law(h, lv, H_up, H_dn);
+         };
        },
        run.N_HY8_TABLE == 1);
 }
