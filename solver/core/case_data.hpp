@@ -16,6 +16,7 @@ namespace sol {
 inline constexpr std::size_t max_case_name = 40;      // characters of a case name
 inline constexpr int max_gate_nodes = 500;            // nodes of one internal-gate line
 inline constexpr int max_gate_table = 200;            // points of an internal-gate table
+inline constexpr double gate_qmax_excess = static_cast<double>(1.01f);  // an acting type-1 gate passes this times Qmax
 inline constexpr std::size_t gate_file_name_length = 320;  // characters of its table file name
 inline constexpr int max_user_times = 100;            // user output times
 inline constexpr int max_hydrograph_points = 9;       // hydrograph print points

@@ -13,6 +13,7 @@ namespace sol {
 inline constexpr int max_structure_nodes = 500;  // nodes of one structure node list
 inline constexpr std::size_t crossing_name_length = 36;
 inline constexpr double hy8_no_level = -1e10;  // a previous crossing level of a new run [m]
+inline constexpr int gate_over_sill = 1, gate_under_lip = 2;  // the two laws of a formula gate
 
 // Upstream and downstream nodestrings of a structure (mesh vertex ids, in string order).
 struct StructureNodes {
@@ -27,13 +28,37 @@ struct Bcdata {
   std::vector<int> BCDATA_Up, BCDATA_Dn;
 };
 
+// A structure's law within an outer iteration, as the water-surface correction takes it:
+// the discharge the law gives at the levels the iteration started from, its slopes with the
+// two side levels, and the cells (with weights) whose levels make up each side level, so
+// that the discharge at the levels of every correction pass is Q + dQ_up (H_up - H_up0) -
+// dQ_dn (H_dn - H_dn0). The discharge is shared among the faces of each chain in the
+// proportions share_up and share_dn (row k of a chain at entry k, the withdrawal's wet faces
+// by flow area, the receiving faces by flow area, each chain's shares summing to 1).
+// Set up by structure_init, renewed by structure_flux in every outer iteration.
+struct StructureCoupling {
+  double Q = 0.0;      // the law at H_up0, H_dn0 [m3/s], positive downstream
+  double dQ_up = 0.0;  // its slope with the upstream level [m2/s], at least 0
+  double dQ_dn = 0.0;  // minus its slope with the downstream level [m2/s], at least 0
+  double H_up0 = 0.0, H_dn0 = 0.0;  // the weighted levels of the side cells then [m]
+  bool backflow = false;  // the law may pass water upstream
+  int n_up = 0, n_dn = 0;  // cells of the upstream and the downstream level
+  std::vector<int> cell_up, cell_dn;
+  std::vector<double> weight_up, weight_dn;  // each side's weights sum to 1
+  std::vector<double> share_up, share_dn;
+  double Q_faces = 0.0;  // what the faces carry after the last correction pass [m3/s]
+};
+
 // What the set-up and the per-step routines add to a weir, gate, culvert or HY-8 record:
 // the boundary-face rows of its two nodestrings and the discharge it carries.
 struct StructureFaces {
   // entry k (from 0) is the LBND row of the face between vertices k+1 and k+2 of the string
   std::vector<int> IBDF_Up, IBDF_Dn;
   int DN_EXTERNAL = 0;       // 1: the downstream string lies on the outer edge of the mesh
-  double Q_Structure = 0.0;  // stored discharge [m3/s], positive from upstream to downstream
+  // stored discharge [m3/s], positive from upstream to downstream: what the faces passed in
+  // the last step, relaxed with the value before; the faces carry it as the next step starts
+  double Q_Structure = 0.0;
+  StructureCoupling law;
 };
 
 // Crest profile along a weir: NP_CREST points of distance d and crest elevation Zcrest [m].
@@ -111,6 +136,7 @@ struct GateData {
   double ZD = 0.0;  // imposed downstream level [m]; <= -998.99 not given
   double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
+  int regime = 0;  // the law last used: 0 none yet, gate_over_sill or gate_under_lip
 };
 
 struct CulvData {
@@ -136,6 +162,17 @@ struct CulvData {
   CrestProfile crest;
 };
 
+// What a crossing of the live culvert program knows between its requests, one a step: the
+// answer of this step with the levels asked at, the last answer its slopes were fitted to,
+// and the slopes [m2/s], both at least 0 (dQ_dn is minus the slope with the tailwater).
+struct Hy8Answers {
+  int step = 0;  // the step of the last request; 0 none yet
+  double Q = 0.0, H_up = 0.0, H_dn = 0.0;
+  bool fitted = false;  // an answer the slopes were fitted to
+  double Q_fit = 0.0, H_up_fit = 0.0, H_dn_fit = 0.0;
+  double dQ_up = 0.0, dQ_dn = 0.0;
+};
+
 struct Hy8Data {
   double WSE_DN = 0.0;  // imposed downstream level [m]
   std::string UNIT;     // unit word given with WSE_DN (2 characters), kept only
@@ -146,8 +183,9 @@ struct Hy8Data {
   double VX = 0.0, VY = 0.0;  // direction of the released water
   Bcdata bcdata;
   int table_index = 0;  // its table in hy8_tables, set by read_hy8_tables
-  // levels the last step used [m], averaged with the next step's; at or below -99998 none
+  // levels the last step left [m], which the restart file keeps; at or below -99998 none
   double H_up_previous = hy8_no_level, H_dn_previous = hy8_no_level;
+  Hy8Answers live;  // the live program's answers, continued between them by their slopes
 };
 
 struct ObstrData {
@@ -197,5 +235,14 @@ struct StructureRecords {
 };
 
 inline StructureRecords structures;
+
+// f(nodes, faces) for every weir, gate, culvert and HY-8 crossing, in that order.
+template <class F>
+void for_each_in_stream(F&& f) {
+  for (WeirData& r : structures.weir_data) f(r.nodes, r.faces);
+  for (GateData& r : structures.gate_data) f(r.nodes, r.faces);
+  for (CulvData& r : structures.culv_data) f(r.nodes, r.faces);
+  for (Hy8Data& r : structures.hy8_data) f(r.nodes, r.faces);
+}
 
 }  // namespace sol

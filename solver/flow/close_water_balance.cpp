@@ -13,6 +13,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/internal_sources.hpp"
+#include "solver/flow/structure_faces.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wse_correction.hpp"
 
@@ -82,6 +83,7 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
   // not, the last counts no inflow at all, which no later scaling can take away. The sweep
   // that scales nothing measures the levels against the fluxes.
   constexpr int sweeps = 20;
+  const bool chains = imposed_faces();
   for (int sweep = 1; sweep <= sweeps + 2; ++sweep) {
     const bool last = sweep == sweeps + 1;
     bool any = false;
@@ -102,6 +104,8 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
       ++result.scalings;
     }
     if (!any) break;
+    // a structure gives its receiving cells only what its withdrawal cells still give
+    if (chains) match_structure_chains(m, bt, CONV, VELF);
   }
   return result;
 }

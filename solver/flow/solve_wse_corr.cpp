@@ -14,6 +14,7 @@
 #include "solver/flow/bc_mdot.hpp"
 #include "solver/flow/internal_sources.hpp"
 #include "solver/flow/speed.hpp"
+#include "solver/flow/structure_faces.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/mesh/gradients.hpp"
@@ -84,10 +85,15 @@ void solve_wse_corr() {
   // changed moved the fluxes), the correction is solved again from the fluxes it left: a front
   // crosses a row of cells a pass, and the levels of a large step settle before the next
   // momentum predictor sees them.
+  // Structure faces pass the discharge of their law at each pass's levels (and a limiting
+  // internal gate its target); what the outflow limit leaves of it carries into the next pass.
+  const bool structure_faces = imposed_faces();
+  if (structure_faces) impose_structure_fluxes(m, bt, WSE, SCR1, CONV, VELF);
   run.cells_wetted = 0;
   for (int pass = 1;; ++pass) {
     pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
     linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows);
+    if (structure_faces) structure_rows(m, bt, SCR2, COEFP, rows);
     if (exit_ad) speed(1, bt, WD, SCR2);
     bcp(m, bt, flow, COEFP, rows);
     if (run.N_INTERNAL > 0) internal_mass_src(m, cell_type, WD, rows.SU);
@@ -115,6 +121,7 @@ void solve_wse_corr() {
     face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
     if (run.N_Qbdf > 0) bc_mdot3(SCR1, CONV);
     convec(m, SCR1, storage, WSE, zones, CONV);
+    if (structure_faces) impose_structure_fluxes(m, bt, WSE, SCR1, CONV, VELF);
     const OutflowLimit left = bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF) : OutflowLimit{};
     if (pass >= correction_passes || (wetted == 0 && left.level_error <= run.WD_MIN)) break;
   }

@@ -45,6 +45,12 @@ double overland_face_discharge(int b, const MeshView& m, const BoundaryTable& bt
   }
 }
 
+// Weirs, gates, culverts or crossings, whose water may leave the mesh through faces of no
+// boundary id.
+bool in_stream_structures() {
+  return run.MOD_SOLVER == 3 && run.N_WEIR + run.N_GATE + run.N_CULV + run.N_HY8 > 0;
+}
+
 // The water of a depth over every cell [m3].
 double depth_volume(OneBased<const double> depth, OneBased<const double> VOL) {
   double v = 0.0;
@@ -92,7 +98,7 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
     (q < 0.0 ? in : out) += std::abs(q);
   }
   for (BdBudget& budget : case_data.bd_budget) budget.VOL += budget.Q * run.DT;
-  if (run.N_WEIR > 0 && run.MOD_SOLVER == 3) {
+  if (in_stream_structures()) {
     // water a structure passes out of the mesh leaves through faces of no boundary id
     const double q = external_structure_outflow(m, bt, flow.CONV);
     structures.external_volume += q * run.DT;
@@ -120,6 +126,11 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
       s.outflow += q;
     else
       s.inflow -= q;
+  }
+  if (in_stream_structures()) {
+    const double q = external_structure_outflow(m, bt, flow.CONV);
+    s.net += q;
+    s.outflow += q;
   }
   if (run.N_INTERNAL > 0) {
     const double q = structures.internal_rate;

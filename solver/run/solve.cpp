@@ -1,7 +1,7 @@
 // solve, the run driver: geometry and boundary faces, the initial state (cold start, an
 // initial-condition restart file or a hot start), then the time loop. A pass advances the
 // clock (unsteady runs), moves the time levels, updates boundaries, structures and rain,
-// solves the flow by MOD_SOLVER and then temperature, sediment, turbidity current, channels
+// solves the flow by MOD_SOLVER, stores and logs what the structures passed, and then temperature, sediment, turbidity current, channels
 // and waves, and ends with the volumes, the progress line and the outputs. A steady run
 // makes one pass. Before the sediment the surface slope S = |grad WSE| (1e-10..0.5) goes to
 // SUY and the bed shear velocity to PCFU1: u* = min(n sqrt(g V^2 / h^0.33333), 4 sqrt(g h S))
@@ -253,10 +253,6 @@ void boundary_and_structure_updates(const BoundaryTable& bt) {
   if (run.n_EXIT_NORMAL > 0) bc_exit_normal();
   if (run.init_method == 1 && run.USER[7] == 1 && run.MOD_SOLVER == 3) bc_exit_switch(bt, real_view(pool.rs.WSE));
   if (run.NZTB > 0) bc_ztb2();
-  if (run.N_WEIR > 0) structure_weir();
-  if (run.N_GATE > 0) structure_gate();
-  if (run.N_CULV > 0) structure_culv();
-  if (run.N_HY8 > 0) structure_hy8();
   if (run.N_INTERNAL > 0) structure_internal();
 }
 
@@ -704,6 +700,7 @@ bool time_loop_pass(const IterationSteps& steps) {
   }
   flow(steps);
   check_finite_state();
+  if (run.ITRANS == 1) structures_after_flow();
   wet_flags();
   temperature();
   sediment();

@@ -1,11 +1,16 @@
 // bc_ztb1 and bc_ztb2: the internal gates on zero-thickness lines, set up once and decided
-// in every step before the flow solve. The row flags and velocities they leave last for the
-// whole step.
+// in every step before the flow solve. The row flags they leave last for the whole step.
 // A type-1 gate acts once the discharge measured across its line reaches Qmax and then passes
 // 1.01 Qmax; from its second acting step on it opens again when the upstream level has fallen
-// 0.03 m below the level at which it closed. A radial gate acts while the upstream level is 0.01 m above its lower edge (the sill
-// plus the opening B). Its full-flow discharge is the orifice law C W B sqrt(2 g dH) in feet,
-// so that the full and partial regimes meet the free one with the same head dependence.
+// 0.03 m below the level at which it closed. While it acts, every outer iteration spreads that
+// discharge over its faces at their depths of the moment (ztb_flux) and the water-surface
+// correction holds the faces to it, so that the line passes it whatever the depths do within
+// the step; a step that passes more than 5 % above Qmax is reported (ztb_after_flow).
+// A radial gate acts while the upstream level is 0.01 m above its lower edge (the sill plus
+// the opening B). Its velocity is its discharge over the flow area of its faces, their depths
+// as the flow takes them, so that the line passes the law's discharge. Its full-flow
+// discharge is the orifice law C W B sqrt(2 g dH) in feet, so that the full and partial
+// regimes meet the free one with the same head dependence.
 #include "solver/structures/internal_gates.hpp"
 
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/list_read.hpp"
@@ -31,9 +37,9 @@ namespace {
 constexpr double sqrt_2g_feet = 8.022270667751535;  // sqrt(2 g) [ft^0.5/s]
 constexpr double partial_head_factor = 9.8425;
 constexpr double reopen_drop = static_cast<double>(0.03f);   // [m]
-constexpr double qmax_excess = static_cast<double>(1.01f);
 constexpr double edge_margin = static_cast<double>(0.01f);  // [m]
 constexpr double tiny_area = 1e-10;                          // [m2]
+constexpr double limit_excess = 1.05;  // a type-1 gate passing more than this times Qmax is reported
 constexpr double no_turbulence = 1e-60;
 
 std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
@@ -170,17 +176,42 @@ void open_ztb_logs(const std::vector<ZtbData>& gates) {
   ztb_logs.open = true;
 }
 
+// The velocity of 1.01 Qmax over the faces of an acting type-1 gate, at their depths now; the
+// water-surface correction holds the faces to that discharge at the depths it makes.
+void spread_target(const MeshView& m, const BoundaryTable& bt, const GateFields& in, const ZtbData& g,
+                   std::span<const GateFace> faces) {
+  double A = 0.0;
+  for (const GateFace& gf : faces)
+    if (gf.hf > run.WD_MIN) A += gf.hf * m.AREA(gf.f);
+  for (const GateFace& gf : faces)
+    set_rows(m, bt, in, gf, 1, gf.hf <= run.WD_MIN ? 0.0 : gf.s * g.Qmax / std::max(A, tiny_area) * gate_qmax_excess);
+}
+
+// The faces of gate k, as the step or the outer iteration finds them.
+std::span<GateFace> gate_faces(const MeshView& m, const BoundaryTable& bt, const GateFields& in,
+                               const std::vector<ZtbData>& gates, int k, std::array<GateFace, max_gate_nodes>& faces) {
+  const int n = std::max(gates[at(k)].NP - 1, 0);
+  for (int i = 1; i <= n; ++i)
+    faces[at(i)] = gate_face_of(m, bt, in, gate_row(gates, bt.NBDF_MESH, k, i, 1), gate_row(gates, bt.NBDF_MESH, k, i, 2));
+  return {faces.data(), static_cast<std::size_t>(n)};
+}
+
+GateFields gate_fields() {
+  const RealSlices& rs = pool.rs;
+  return {int_view(pool.is.cell_press), real_view(rs.CONV), real_view(rs.WD),
+          real_view(rs.WSE),            real_view(rs.TK),   real_view(rs.ED)};
+}
+
 // A type-1 gate: true when it acts in this step.
 bool qmax_gate_step(const MeshView& m, const BoundaryTable& bt, const GateFields& in, ZtbData& g,
                     std::span<GateFace> faces, int i, const LogScale& u) {
   int n = 0;
-  double F = 0.0, A = 0.0, level_sum = 0.0;
+  double F = 0.0, level_sum = 0.0;
   for (const GateFace& gf : faces) {
     if (gf.hf <= run.WD_MIN) continue;
     if (run.N_PRESS > 0 && in.cell_press(gf.c1) > 0) error_stop("Stopped in bc_ztb2 PRESS#1", 1);
     ++n;
     F += gf.s * in.CONV(gf.f);
-    A += gf.hf * m.AREA(gf.f);
     level_sum += in.WSE(gf.c1);
   }
   const double Wg = level_sum / std::max(n, 1);
@@ -194,8 +225,7 @@ bool qmax_gate_step(const MeshView& m, const BoundaryTable& bt, const GateFields
   const bool holds = g.state == 1 || (g.state >= 2 && g.WSE <= Wg + reopen_drop);
   if (closes || holds) {
     if (++g.state == 1) g.WSE = Wg;
-    for (const GateFace& gf : faces)
-      set_rows(m, bt, in, gf, 1, gf.hf <= run.WD_MIN ? 0.0 : gf.s * g.Qmax / std::max(A, tiny_area) * qmax_excess);
+    spread_target(m, bt, in, g, faces);
     return true;
   }
   g.state = 0;
@@ -215,11 +245,13 @@ bool radial_gate_step(const MeshView& m, const BoundaryTable& bt, const GateFiel
     if (run.N_PRESS > 0 && in.cell_press(gf.c2) > 0) error_stop("Stopped in bc_ztb2 PRESS #3", 3);
     ++n;
     F += gf.s * in.CONV(gf.f);
-    A += in.WD(gf.c1) * m.AREA(gf.f);
     up += in.WSE(gf.c1);
     down += in.WSE(gf.c2);
     bed += 0.5 * (m.ELEV(m.vertex1(gf.f)) + m.ELEV(m.vertex2(gf.f)));
   }
+  // the flow area of the faces the velocity goes on: the line then passes the discharge
+  for (const GateFace& gf : faces)
+    if (gf.hf > run.WD_MIN) A += gf.hf * m.AREA(gf.f);
   const double r = static_cast<double>(1.0f / static_cast<float>(std::max(n, 1)));
   const double Wu = r * up, Wd = r * down, zb = r * bed;
   g.WSE = zb + g.B / gate_feet_per_metre;
@@ -341,10 +373,7 @@ void bc_ztb2(const MeshView& m, const BoundaryTable& bt, const GateFields& in, s
   for (int k = 1; k <= static_cast<int>(gates.size()); ++k) {
     ZtbData& g = gates[at(k)];
     const int n = std::max(g.NP - 1, 0);
-    for (int i = 1; i <= n; ++i)
-      faces[at(i)] = gate_face_of(m, bt, in, gate_row(gates, bt.NBDF_MESH, k, i, 1),
-                                  gate_row(gates, bt.NBDF_MESH, k, i, 2));
-    const std::span<GateFace> line(faces.data(), static_cast<std::size_t>(n));
+    const std::span<GateFace> line = gate_faces(m, bt, in, gates, k, faces);
     bool acting = false;
     if (g.TYPE == gate_qmax) {
       if (g.table_np > 0) g.Qmax = gate_table_qmax(g, run.TIME);
@@ -359,12 +388,37 @@ void bc_ztb2(const MeshView& m, const BoundaryTable& bt, const GateFields& in, s
   run.NBDF_ZTB = acting_rows;
 }
 
-void bc_ztb2() {
-  const RealSlices& rs = pool.rs;
-  const GateFields in{int_view(pool.is.cell_press), real_view(rs.CONV), real_view(rs.WD),
-                      real_view(rs.WSE),            real_view(rs.TK),   real_view(rs.ED)};
-  bc_ztb2(mesh_view(), boundary_table(), in, case_data.ztb_data);
+void bc_ztb2() { bc_ztb2(mesh_view(), boundary_table(), gate_fields(), case_data.ztb_data); }
+
+void ztb_flux(const MeshView& m, const BoundaryTable& bt, const GateFields& in, const std::vector<ZtbData>& gates) {
+  std::array<GateFace, max_gate_nodes> faces;
+  for (int k = 1; k <= static_cast<int>(gates.size()); ++k) {
+    const ZtbData& g = gates[at(k)];
+    if (g.TYPE == gate_qmax && g.state > 0) spread_target(m, bt, in, g, gate_faces(m, bt, in, gates, k, faces));
+  }
 }
+
+void ztb_flux() { ztb_flux(mesh_view(), boundary_table(), gate_fields(), case_data.ztb_data); }
+
+void ztb_after_flow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV,
+                    const std::vector<ZtbData>& gates) {
+  for (int k = 1; k <= static_cast<int>(gates.size()); ++k) {
+    const ZtbData& g = gates[at(k)];
+    if (g.TYPE != gate_qmax) continue;
+    double F = 0.0;
+    for (int i = 1; i < g.NP; ++i) {
+      const BoundaryRow row = bt.row(gate_row(gates, bt.NBDF_MESH, k, i, 1));
+      F += m.LOUT(row.ILINK) * CONV(row.IFACE);
+    }
+    if (F <= limit_excess * g.Qmax) continue;
+    zan::say(zan::ffmt("(A,I3,A,1PE11.4,A,0PF12.4,A,1PE11.4,A)", " *** WARNING: internal gate", k, " passed", F,
+                       " m3/s in the step to TIME(hr)=", run.TIME / zan::seconds_per_hour,
+                       ", more than 5 % above its Qmax of", g.Qmax, " m3/s"),
+             zan::To::both);
+  }
+}
+
+void ztb_after_flow() { ztb_after_flow(mesh_view(), boundary_table(), real_view(pool.rs.CONV), case_data.ztb_data); }
 
 std::string ztb_log_name(int i) {
   const std::string name = case_data.casename + "_ZTB" + std::to_string(i) + ".dat";

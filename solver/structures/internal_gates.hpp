@@ -54,6 +54,17 @@ struct GateFields {
 void bc_ztb2(const MeshView& m, const BoundaryTable& bt, const GateFields& fields, std::vector<ZtbData>& gates);
 void bc_ztb2();  // on the pools and the gates of the case
 
+// In every outer iteration: the velocity of every acting type-1 gate's rows, 1.01 Qmax over
+// its faces at their depths now, which the water-surface correction then holds as discharge.
+void ztb_flux(const MeshView& m, const BoundaryTable& bt, const GateFields& fields, const std::vector<ZtbData>& gates);
+void ztb_flux();  // on the pools and the gates of the case
+
+// After the flow of a step: a type-1 gate whose line passed more than 5 % above its Qmax in
+// the step is reported on the screen and in the run summary.
+void ztb_after_flow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV,
+                    const std::vector<ZtbData>& gates);
+void ztb_after_flow();  // on the pools and the gates of the case
+
 // The logs of the gates, on units unit_base + i.
 struct ZtbLogs {
   bool open = false;

@@ -1,9 +1,10 @@
-// structure_culv: once per step, the discharge of every culvert from the levels on its two
-// sides: its barrels pass the smaller of the inlet-control discharge (HW/Dc = K_p q^M
-// unsubmerged, HW/Dc = C_p q^2 + Y + m_in Slp submerged, q = Q/(Nc Ac sqrt(g Dc))) and the
-// outlet-control discharge of full barrels (dH = K V^2/2g), and an overtopping weir (constant
-// crest or crest profile) adds f CW sqrt(g) LW h^1.5. Water passes only downstream; the relaxed
-// discharge and the two regime flags are logged in <case>_CULV<i>.dat.
+// The culvert law, from the levels on a culvert's two sides: its barrels pass the smaller of
+// the inlet-control discharge (HW/Dc = K_p q^M unsubmerged, HW/Dc = C_p q^2 + Y + m_in Slp
+// submerged, q = Q/(Nc Ac sqrt(g Dc))) and the outlet-control discharge of full barrels
+// (dH = K V^2/2g), and an overtopping weir (constant crest or crest profile) adds
+// f CW sqrt(g) LW h^1.5. Water passes only downstream. After the
+// flow of a step, structure_culv logs what the culvert's faces passed and the two regime flags
+// of its law at the levels the step left in <case>_CULV<i>.dat.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +14,7 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/structures/structures.hpp"
 
@@ -88,9 +90,24 @@ OvertopFlow culvert_overtop(const CulvData& c, double H_up, double H_dn, double 
   return {Q, Q > static_cast<double>(1e-10f)};
 }
 
+double culvert_law(const CulvData& c, const StructureLevels& lv, double H_up, double H_dn, BarrelFlow* barrel,
+                   OvertopFlow* weir) {
+  BarrelFlow b;
+  OvertopFlow w;
+  // a dry outlet leaves the culvert in inlet control
+  if (!lv.up.dry && H_dn < H_up) {
+    b = culvert_barrel(c, H_up, H_dn);
+    w = culvert_overtop(c, H_up, H_dn, run.WD_MIN);
+  }
+  if (barrel) *barrel = b;
+  if (weir) *weir = w;
+  return b.Q + w.Q;
+}
+
 bool culvert_log_due() { return run.ITIME_FREQ == 1 || (run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FREQ == 1); }
 
-void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells) {
+void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                    OneBased<const double> CONV) {
   const int count = static_cast<int>(structures.culv_data.size());
   const bool english = run.UNIT == 2;
   if (run.ITRANS == 1 && !culv_logs.open) open_structure_logs(culv_logs, count, culv_log_texts(english));
@@ -100,25 +117,20 @@ void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureC
   int i = 0;
   for (CulvData& c : structures.culv_data) {
     ++i;
-    const StructureLevels lv = structure_levels(m, bt, cells, structure_ref(c), true);
-    // a dry outlet leaves the culvert in inlet control
-    const double H_up = lv.up.level, H_dn = lv.dn.dry ? dry_side_level : lv.dn.level;
+    const double Q = passed_discharge(c.nodes, c.faces, m, bt, CONV);
+    store_discharge(c.faces.Q_Structure, Q);
+    if (!log_due) continue;
+    const StructureLevels lv = structure_levels(m, bt, cells, structure_ref(c), SideKind::culvert);
     BarrelFlow barrel;
     OvertopFlow weir;
-    if (!lv.up.dry && H_dn < H_up) {
-      barrel = culvert_barrel(c, H_up, H_dn);
-      weir = culvert_overtop(c, H_up, H_dn, run.WD_MIN);
-    }
-    store_discharge(c.faces.Q_Structure, barrel.Q + weir.Q);
-    if (!log_due) continue;
+    culvert_law(c, lv, lv.up.level, lv.dn.dry ? dry_side_level : lv.dn.level, &barrel, &weir);
     std::string line = zan::ffmt("(1P,E16.7)", run.TIME / zan::seconds_per_hour);
-    for (const double v : {c.faces.Q_Structure * GQ, lv.up.level * G, lv.dn.level * G, c.ZI * G})
-      line += zan::ffmt("(1P,E16.7)", v);
+    for (const double v : {Q * GQ, lv.up.level * G, lv.dn.level * G, c.ZI * G}) line += zan::ffmt("(1P,E16.7)", v);
     line += std::string("  ") + (weir.overtopped ? "T" : "F") + std::string(10, ' ') + (barrel.inlet_control ? "T" : "F");
     zan::unit_write(culv_logs.unit_base + i, line);
   }
 }
 
-void structure_culv() { structure_culv(mesh_view(), boundary_table(), structure_cells()); }
+void structure_culv() { structure_culv(mesh_view(), boundary_table(), structure_cells(), real_view(pool.rs.CONV)); }
 
 }  // namespace sol

@@ -85,6 +85,11 @@ void set_up(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell
   check_list(s.bcdata.BCDATA_Dn, s.bcdata.N_Dn);
   s.faces.IBDF_Up.assign(max_structure_nodes, 0);
   s.faces.IBDF_Dn.assign(max_structure_nodes, 0);
+  StructureCoupling& law = s.faces.law;
+  law = {};
+  for (std::vector<int>* cells : {&law.cell_up, &law.cell_dn}) cells->assign(2 * max_structure_nodes, 0);
+  for (std::vector<double>* v : {&law.weight_up, &law.weight_dn}) v->assign(2 * max_structure_nodes, 0.0);
+  for (std::vector<double>* v : {&law.share_up, &law.share_dn}) v->assign(max_structure_nodes, 0.0);
 
   for (int k = 1; k <= n_up - 1; ++k) {
     const int f = find_face(vf, s.nodes.Node_List_Up, k, "Wrong IFACE matching occurred in structure_culvert #4");

@@ -1,10 +1,11 @@
-// structure_weir: once per step, the discharge of every weir from the levels on its two sides,
-// Q = f Cw sqrt(g) L h^1.5 over its crest (or summed over the segments of its crest profile
-// stretched to L), f the submergence factor (1 - r^a)^b with r the downstream head over the
-// upstream head above the crest. L is the mean wet length of the two sides, or the upstream
-// wet length when the water spills out of the mesh. A dry side is computed with a level far
-// below any bed and logged as 0. Water passes a weir only downstream. The discharge of the
-// step goes to the weir's log before it is relaxed into the stored value.
+// The weir law Q = f Cw sqrt(g) L h^1.5 over a crest (or summed over the segments of a crest
+// profile stretched to L), f the submergence factor (1 - r^a)^b with r the downstream head
+// over the upstream head above the crest. L is the mean wet length of the two sides, or the
+// upstream wet length when the water spills out of the mesh. A dry side is computed with a
+// level far below any bed and logged as 0. Water passes a weir only downstream. After the
+// flow of a step, structure_weir logs what the weir's faces passed, before it is relaxed into
+// the stored value, with the levels the step left. open_structure_logs opens the logs of every
+// kind.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,6 +16,7 @@
 #include "solver/boundaries/boundary_logs.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/structures/structures.hpp"
 
@@ -100,7 +102,25 @@ void write_structure_log(int unit, std::span<const double> values) {
   zan::unit_write(unit, line);
 }
 
-void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells) {
+double weir_law(const WeirData& w, const StructureLevels& lv, double H_up, double H_dn) {
+  if (lv.up.dry || H_dn >= H_up) return 0.0;
+  // water spilling out of the mesh has no wet downstream faces to share the length with
+  const double L = w.faces.DN_EXTERNAL == 1 ? lv.up.wet_length : 0.5 * (lv.up.wet_length + lv.dn.wet_length);
+  return weir_discharge(w, H_up, H_dn, L, run.WD_MIN);
+}
+
+double passed_discharge(const StructureNodes& nodes, const StructureFaces& faces, const MeshView& m,
+                        const BoundaryTable& bt, OneBased<const double> CONV) {
+  double q = 0.0;
+  for (int k = 0; k < nodes.Number_of_Nodes_Upstream - 1; ++k) {
+    const BoundaryRow row = bt.row(faces.IBDF_Up[static_cast<std::size_t>(k)]);
+    q += m.LOUT(row.ILINK) * CONV(row.IFACE);
+  }
+  return q;
+}
+
+void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                    OneBased<const double> CONV) {
   const int count = static_cast<int>(structures.weir_data.size());
   const bool english = run.UNIT == 2;
   if (run.ITRANS == 1 && !weir_logs.open)
@@ -111,39 +131,22 @@ void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureC
   int i = 0;
   for (WeirData& w : structures.weir_data) {
     ++i;
-    const StructureRef s = structure_ref(w);
-    const StructureLevels lv = structure_levels(m, bt, cells, s);
-    const double H_up = lv.up.dry ? dry_side_level : lv.up.level;
-    const double H_dn = lv.dn.dry ? dry_side_level : lv.dn.level;
-    // water spilling out of the mesh has no wet downstream faces to share the length with
-    const double L = w.faces.DN_EXTERNAL == 1 ? lv.up.wet_length : 0.5 * (lv.up.wet_length + lv.dn.wet_length);
-    double Q = 0.0;
-    if (!lv.up.dry && H_dn < H_up) Q = weir_discharge(w, H_up, H_dn, L, run.WD_MIN);
+    const double Q = passed_discharge(w.nodes, w.faces, m, bt, CONV);
     store_discharge(w.faces.Q_Structure, Q);
-    if (log_due) {
-      const double values[] = {Q * GQ, lv.up.level * G, lv.dn.level * G, weir_crest_value(w) * G};
-      write_structure_log(weir_logs.unit_base + i, values);
-    }
+    if (!log_due) continue;
+    const StructureLevels lv = structure_levels(m, bt, cells, structure_ref(w));
+    const double values[] = {Q * GQ, lv.up.level * G, lv.dn.level * G, weir_crest_value(w) * G};
+    write_structure_log(weir_logs.unit_base + i, values);
   }
 }
 
-void structure_weir() { structure_weir(mesh_view(), boundary_table(), structure_cells()); }
+void structure_weir() { structure_weir(mesh_view(), boundary_table(), structure_cells(), real_view(pool.rs.CONV)); }
 
 double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV) {
   double q = 0.0;
-  const auto kind = [&](const auto& records) {
-    for (const auto& w : records) {
-      if (w.faces.DN_EXTERNAL != 1) continue;
-      for (int k = 0; k < w.nodes.Number_of_Nodes_Upstream - 1; ++k) {
-        const BoundaryRow row = bt.row(w.faces.IBDF_Up[static_cast<std::size_t>(k)]);
-        q += m.LOUT(row.ILINK) * CONV(row.IFACE);
-      }
-    }
-  };
-  kind(structures.weir_data);
-  kind(structures.gate_data);
-  kind(structures.culv_data);
-  kind(structures.hy8_data);
+  for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
+    if (faces.DN_EXTERNAL == 1) q += passed_discharge(nodes, faces, m, bt, CONV);
+  });
   return q;
 }
 

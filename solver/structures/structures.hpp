@@ -76,32 +76,56 @@ struct SideRules {
   bool depth_at_face = false;      // a structure face's depth as a crossing takes it
   bool head_within_depth = false;  // the velocity head at most the mean depth
 };
+// Where a side's level goes: the cells whose levels make up its mean and their weights,
+// which sum to 1, *n of them (0 for a dry side); room for 2 (500 - 1) entries.
+struct SideCells {
+  int* n = nullptr;
+  int* cell = nullptr;
+  double* weight = nullptr;
+};
 SideLevel side_level(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
                      std::span<const int> rows, std::span<const int> bcdata_faces, bool has_bcdata, int HEAD,
-                     const SideRules& rules = {});
-// Both sides of structure s; `culvert` applies the culvert's rules.
+                     const SideRules& rules = {}, SideCells* probes = nullptr);
+// Both sides of structure s; `culvert` applies the culvert's rules, `crossing` those of a
+// crossing of the outside culvert program. With `law`, the cells of each side's level go to
+// its lists (none on a downstream side whose level ZD gives).
 struct StructureLevels {
   SideLevel up, dn;
 };
+enum class SideKind { plain, culvert, crossing };
 StructureLevels structure_levels(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
-                                 const StructureRef& s, bool culvert = false);
+                                 const StructureRef& s, SideKind kind = SideKind::plain,
+                                 StructureCoupling* law = nullptr);
 
 // The relaxed store of a new discharge: Q itself at the first step of an unsteady run,
 // 0.9 Q + 0.1 of the stored value otherwise.
 void store_discharge(double& Q_Structure, double Q_new);
 
-// In every outer iteration, the stored discharge of each structure of one kind as velocities
-// on its withdrawal and receiving faces; dry receiving cells are wetted. A stop names the
-// number of structures in the list.
-void structure_flux(std::span<const StructureRef> list, const MeshView& m, const BoundaryTable& bt,
-                    const StructureCells& cells);
-void structure_flux();  // every weir, gate and culvert of the case, on the pools
+// Discharge Q of structure s as velocities on its withdrawal and receiving faces (the
+// upstream chain withdraws when Q >= 0; below 0.001 m3/s in size nothing moves), and the
+// chains' shares of it in s.faces.law; dry receiving cells are wetted. A stop names `count`,
+// the structures of its kind.
+void structure_faces_discharge(const StructureRef& s, double Q, int count, const MeshView& m, const BoundaryTable& bt,
+                               const StructureCells& cells);
+
+// In every outer iteration, the law of every weir, gate, culvert and crossing at the levels
+// the iteration starts from, with its slopes (s.faces.law), and the discharge on the faces:
+// in the first iteration of a step the stored one, which seeds the step, when it runs the way
+// the law does; the law's otherwise. The water-surface correction then holds the discharge
+// to the law at the levels it makes.
+void structure_flux(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+void structure_flux();  // on the pools and the records of the case
 
 // The weir law: the free-flow discharge Cw sqrt(g) L h^1.5 reduced by the submergence factor
 // (1 - r^a)^b, over one crest or over the segments of a crest profile stretched to L.
 double weir_submergence(double H_up, double H_dn, double zc, double a, double b);
 double weir_discharge(const WeirData& w, double H_up, double H_dn, double L, double WD_MIN);
 double weir_crest_value(const WeirData& w);  // the crest of the log: Zc, or the mean of the profile's last two
+// The law of weir w at side levels H_up, H_dn [m3/s] with the dry sides and wet lengths of
+// lv: L is the mean wet length of the two sides, or the upstream one when the water spills
+// out of the mesh; nothing passes from a dry upstream side or against the levels. A dry
+// downstream side comes as dry_side_level.
+double weir_law(const WeirData& w, const StructureLevels& lv, double H_up, double H_dn);
 
 // Logs of one kind: <case>_<suffix><i>.dat in Output_MISC on units base + i.
 struct StructureLogs {
@@ -124,21 +148,37 @@ bool structure_log_due();  // ITIME a multiple of ITIME_FREQ
 // One data line: the time in hours and the values, each (1PE16.7).
 void write_structure_log(int unit, std::span<const double> values);
 
-// Once per step: the discharge of every weir from its side levels, stored and logged.
-void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+// What the faces of a structure passed [m3/s], positive downstream: the flux out of the
+// cells of its upstream string.
+double passed_discharge(const StructureNodes& nodes, const StructureFaces& faces, const MeshView& m,
+                        const BoundaryTable& bt, OneBased<const double> CONV);
+
+// Once per step, after the flow: what every weir passed, stored, and its log line with the
+// levels the step left.
+void structure_weir(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                    OneBased<const double> CONV);
 void structure_weir();  // on the pools and the records of the case
 
 // The gate laws: a rating gate takes its discharge from general function ID_FUNC at H_up
 // (nothing when H_up <= 0); a formula gate passes f Cgc LW ZH sqrt(2g h)/sqrt(1 + Cgc ZH/h)
-// under its lip while H_up > ZC + ZH and f CW sqrt(g) LW h^1.5 over its sill from ZC + WD_MIN
-// up to ZC + ZH, h = H_up - ZC and f the weir's submergence factor. A dry side comes as
-// dry_side_level.
+// under its lip (gate_under_lip, while H_up > ZC + ZH) and f CW sqrt(g) LW h^1.5 over its
+// sill (gate_over_sill, from ZC + WD_MIN up to ZC + ZH), h = H_up - ZC and f the weir's
+// submergence factor. A dry side comes as dry_side_level.
 double gate_discharge(const GateData& g, double H_up, double H_dn, double WD_MIN);
+double gate_discharge(const GateData& g, double H_up, double H_dn, double WD_MIN, int regime);
 double rating_gate_discharge(const GateData& g, double H_up);  // on the run's general functions
+// The regime of a formula gate at upstream level H_up: the one it had (g.regime) until the
+// level has passed its lip by 2 % of the opening, so that the step between the two laws at
+// the lip does not turn from one outer iteration to the next; by the lip itself at first.
+int gate_regime(const GateData& g, double H_up);
+// The law of gate g at side levels H_up, H_dn [m3/s] in its regime (g.regime), with the dry
+// sides of lv.
+double gate_law(const GateData& g, const StructureLevels& lv, double H_up, double H_dn);
 inline StructureLogs gate_logs;
 
-// Once per step: the discharge of every gate, stored and logged.
-void structure_gate(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+// Once per step, after the flow: what every gate passed, stored and logged.
+void structure_gate(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                    OneBased<const double> CONV);
 void structure_gate();  // on the pools and the records of the case
 
 // A culvert's barrels: the inlet-control discharge (the smaller of the unsubmerged and the
@@ -157,15 +197,26 @@ struct OvertopFlow {
   bool overtopped = false;
 };
 OvertopFlow culvert_overtop(const CulvData& c, double H_up, double H_dn, double WD_MIN);
+// The law of culvert c at side levels H_up, H_dn [m3/s], barrels and overtopping weir, with
+// the dry sides of lv; the regime flags go to `barrel` and `weir` when given.
+double culvert_law(const CulvData& c, const StructureLevels& lv, double H_up, double H_dn,
+                   BarrelFlow* barrel = nullptr, OvertopFlow* weir = nullptr);
 inline StructureLogs culv_logs;
 bool culvert_log_due();  // ITIME 1, 1 + ITIME_FREQ, 1 + 2 ITIME_FREQ, ...
 
-// Once per step: the discharge of every culvert, stored and logged.
-void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells);
+// Once per step, after the flow: what every culvert passed, stored and logged with its
+// regime flags at the levels the step left.
+void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureCells& cells,
+                    OneBased<const double> CONV);
 void structure_culv();  // on the pools and the records of the case
 
 // The water the structures took out of the mesh in this step through downstream strings on
 // its outer edge [m3/s], from the face fluxes of their upstream rows.
 double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV);
+
+// After the flow of a step: the in-stream structures stored and logged (structure_weir,
+// structure_gate, structure_culv, structure_hy8), and the internal gates' check of what
+// they passed.
+void structures_after_flow();
 
 }  // namespace sol

@@ -1,8 +1,9 @@
 // Gates and a culvert through both programs: a channel of 40 m by 10 m on a generated 2DM mesh
 // with an inlet, an exit, a formula gate, a rating gate and a culvert with an overtopping deck,
-// set up from an answer script and run to its end; the logs fill, and the restart file of an
-// output time holds the stored discharges of the culvert and of both gates. Gates and a
-// culvert that cannot be built are refused by the program that reads them.
+// set up from an answer script and run to its end; the logs fill with what each step passed,
+// and the restart file of an output time holds the stored discharges of the culvert and of
+// both gates, which those give. Gates and a culvert that cannot be built are refused by the
+// program that reads them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,16 +87,16 @@ TEST_F(GateCulvertCaseTest, AScriptedCaseOfGatesAndACulvertRunsToItsEnd) {
   const std::string dat = testsupport::read_file(dir / "gates.DAT");
   EXPECT_NE(dat.find("// Structure_GATE Info:"), std::string::npos);
   EXPECT_NE(dat.find("// Structure_CULVert Info:"), std::string::npos);
-  testsupport::write_file(dir / "gates_DIP.dat", "&DATAC ITIME_FREQ = 10 NITER = 20 /\n");
+  testsupport::write_file(dir / "gates_DIP.dat", "&DATAC ITIME_FREQ = 1 NITER = 20 /\n");
   ASSERT_EQ(run(ZAN2D, "gates"), 0) << output(ZAN2D, ".out");
   expect_no_sanitizer_report(ZAN2D);
 
-  // a line every 10 of the 180 steps; the culvert's from step 1 on
+  // a line every one of the 180 steps
   const std::vector<std::string> gate = log_lines("gates_GATE1.dat"), rating = log_lines("gates_GATE2.dat"),
                                  culvert = log_lines("gates_CULV1.dat");
-  ASSERT_EQ(gate.size(), 4u + 18u);
-  ASSERT_EQ(rating.size(), 4u + 18u);
-  ASSERT_EQ(culvert.size(), 4u + 18u);
+  ASSERT_EQ(gate.size(), 4u + 180u);
+  ASSERT_EQ(rating.size(), 4u + 180u);
+  ASSERT_EQ(culvert.size(), 4u + 180u);
   EXPECT_EQ(gate[1], "// Information at the 1D Gate");
   EXPECT_EQ(rating[3], "   Time(hr)        Discharge(cms)  WSE_up(m)    ");
   EXPECT_EQ(culvert[1], "// Information at 1D Culverts");
@@ -107,7 +108,7 @@ TEST_F(GateCulvertCaseTest, AScriptedCaseOfGatesAndACulvertRunsToItsEnd) {
   std::string overtopped, inlet;
   c >> overtopped >> inlet;
   EXPECT_DOUBLE_EQ(gv[0], 0.05);
-  EXPECT_DOUBLE_EQ(cv[0], 171.0 / 3600.0);
+  EXPECT_DOUBLE_EQ(cv[0], 0.05);
   EXPECT_GT(gv[1], 0.5);  // the gates and the culvert pass water
   EXPECT_GT(kv[1], 0.5);
   EXPECT_GT(cv[1], 0.5);
@@ -116,13 +117,25 @@ TEST_F(GateCulvertCaseTest, AScriptedCaseOfGatesAndACulvertRunsToItsEnd) {
   EXPECT_TRUE(overtopped == "T" || overtopped == "F") << culvert.back();
   EXPECT_TRUE(inlet == "T" || inlet == "F") << culvert.back();
 
-  // the restart file of the last output time holds the stored discharges, the gates' as their logs give them
+  // the restart file of the last output time holds the stored discharges: the logs show what
+  // each step passed, and the store is the first step's, then 0.9 of each step's and 0.1 of
+  // the store before it
+  const auto stored = [](const std::vector<std::string>& log) {
+    double Q = 0.0;
+    for (std::size_t n = 4; n < log.size(); ++n) {
+      std::istringstream line(log[n]);
+      double time = 0.0, passed = 0.0;
+      line >> time >> passed;
+      Q = n == 4 ? passed : 0.9 * passed + 0.1 * Q;
+    }
+    return Q;
+  };
   const std::vector<double> q_culvert = restart_record("gates_RST2.dat", 57), q_gates = restart_record("gates_RST2.dat", 59);
   ASSERT_EQ(q_culvert.size(), 1u);
   ASSERT_EQ(q_gates.size(), 2u);
-  EXPECT_GT(q_culvert[0], 0.5);  // its last log line is of step 171
-  EXPECT_NEAR(q_gates[0], gv[1], 1e-6 * gv[1]);
-  EXPECT_NEAR(q_gates[1], kv[1], 1e-6 * kv[1]);
+  EXPECT_NEAR(q_culvert[0], stored(culvert), 1e-6 * cv[1]);
+  EXPECT_NEAR(q_gates[0], stored(gate), 1e-6 * gv[1]);
+  EXPECT_NEAR(q_gates[1], stored(rating), 1e-6 * kv[1]);
 }
 
 // Gates and culverts that cannot be built: refused where their card is answered, and, in a

@@ -81,8 +81,8 @@ TEST_F(Hy8LiveTest, AScriptedLiveCaseRunsWithTheStandIn) {
   EXPECT_EQ(args[4], "stopped");
   EXPECT_FALSE(zan::platform::shared_block_exists(args[2]));
 
-  // the log, a line every step: once settled, the stored discharge is the relaxed mean of
-  // the stand-in's 2 (HW - TW) (the levels beside the crossing swing from step to step)
+  // the log, a line every step: once settled, what the crossing passed is the stand-in's
+  // 2 (HW - TW) at the levels the step left
   std::istringstream log(testsupport::read_file(dir / "Output_MISC" / "road_HY1.dat"));
   std::vector<std::vector<double>> rows;
   while (std::getline(log, line)) {

@@ -56,6 +56,37 @@ TEST_F(GateLaw, SluiceAndSillFlow) {
   EXPECT_EQ(sol::gate_discharge(gate(1.0), 0.4999, free, 0.5), 0.0);
 }
 
+// A gate keeps the law it had until the level has passed the lip by 2 % of the opening: the
+// step of the law at the lip (8.52 over the sill, 10.50 under the lip here) must not turn
+// from one outer iteration to the next while the level hovers there.
+TEST_F(GateLaw, RegimeHoldsUntilTheLevelPassesTheLipByAMargin) {
+  const int none = 0, sill = sol::gate_over_sill, lip = sol::gate_under_lip;
+  const struct {
+    int before;
+    double H_up;
+    int after;
+  } cases[] = {
+      {none, 1.0, sill},          {none, 1.0 + 1e-9, lip},  // the first time, by the lip itself
+      {sill, 1.019, sill},        {sill, 1.021, lip},       {sill, 0.5, sill},
+      {lip, 0.981, lip},          {lip, 0.979, sill},       {lip, 3.0, lip},
+  };
+  sol::StructureLevels lv;
+  lv.up.dry = lv.dn.dry = false;
+  for (const auto& c : cases) {
+    sol::GateData g = gate(1.0);
+    g.regime = c.before;
+    EXPECT_EQ(sol::gate_regime(g, c.H_up), c.after) << "from " << c.before << " at " << c.H_up;
+  }
+  // the law follows the regime held, not the level: at the lip itself each regime's own law
+  sol::GateData g = gate(1.0);
+  g.regime = lip;
+  EXPECT_NEAR(sol::gate_law(g, lv, 1.0, sol::dry_side_level), 10.5043, 5e-5);
+  g.regime = sill;
+  EXPECT_NEAR(sol::gate_law(g, lv, 1.0, sol::dry_side_level), 8.5184, 5e-5);
+  lv.up.dry = true;
+  EXPECT_EQ(sol::gate_law(g, lv, 1.0, sol::dry_side_level), 0.0);
+}
+
 TEST_F(GateLaw, RatingGateWithoutHeadPassesNothing) {
   sol::GateData g = gate(1.0);
   g.ID_FUNC = 1;  // no general function is read for these

@@ -1,11 +1,12 @@
 // Gates and culverts marched in process on the channel of 40 by 10 squares of 1 m cut by the
 // one-cell structure zone between x = 20 and 21: free and submerged flow under a gate at the
 // levels the sluice law gives, a culvert in outlet and in inlet control at the levels of its
-// barrel laws, and water kept: the faces carry the stored discharge in every iteration and
+// barrel laws, and water kept: what the withdrawal faces give the receiving faces take, and
 // the domain's volume balances.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,8 +15,6 @@
 #include "common/units.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/wet_dry.hpp"
-#include "solver/mesh/face_extrap.hpp"
-#include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/structures/structures.hpp"
@@ -24,6 +23,7 @@
 #include "tests/solver/solver_fixture.hpp"
 #include "tests/solver/structures/grid_fixture.hpp"
 #include "tests/solver/structures/structure_physics.hpp"
+#include "tests/support/work_folder.hpp"
 
 namespace {
 
@@ -33,7 +33,6 @@ using gridtest::column;
 using gridtest::nx;
 using gridtest::ny;
 using physicstest::water_volume;
-using runtest::no_history;
 constexpr double g = sol::structure_gravity;
 
 template <class Record>
@@ -44,87 +43,30 @@ void strings(Record& r) {
   r.ZD = -999.0;
 }
 
-// A 5 m gate on the bed, opened 0.5 m, BROAD exponents.
+// The gate and the culvert across the zone.
 sol::GateData sluice_gate() {
-  sol::GateData gt;
+  sol::GateData gt = physicstest::sluice_gate();
   strings(gt);
-  gt.ID_FUNC = -10;
-  gt.ZC = 0.0;
-  gt.ZH = 0.5;
-  gt.Cgc = 0.6;
-  gt.CW = 0.544;
-  gt.a = 7.25;
-  gt.b = 0.5;
-  gt.LW = 5.0;
   return gt;
 }
 
-// One box barrel 2 m wide and 1 m high, 20 m long, its invert at `ZI`.
 sol::CulvData box_culvert(double ZI) {
-  sol::CulvData c;
+  sol::CulvData c = physicstest::box_culvert(ZI);
   strings(c);
-  c.Nc = 1.0;
-  c.Ac = 2.0;
-  c.Dc = 1.0;
-  c.ZI = ZI;
-  c.Slp = 0.0;
-  c.m_in = -0.5;
-  c.K_p = 0.5;
-  c.M = 0.667;
-  c.C_p = 1.0;
-  c.Y = 0.7;
-  c.Ke = 0.5;
-  c.nc = 0.013;
-  c.Lc = 20.0;
-  c.Rc = 2.0 / 6.0;
   return c;
 }
 
-// The faces of the one structure of the case.
-sol::StructureFaces& the_faces() {
-  return sol::structures.gate_data.empty() ? sol::structures.culv_data.at(0).faces
-                                           : sol::structures.gate_data.at(0).faces;
-}
-
 struct GateCheck {
-  bool faces = false;   // check the face fluxes after every outer iteration
-  double worst = 0.0;   // largest relative miss of a chain's flux [-]
+  double worst = 0.0;   // largest relative miss between what one chain gives and the other takes [-]
   double passed = 0.0;  // volume the structure passed [m3]
 } gate_check;
 
-// The discharge out of the mesh through a chain of faces as the flow takes it.
-double gate_chain_flux(const std::vector<int>& rows) {
-  const sol::MeshView m = sol::mesh_view();
-  const sol::BoundaryTable bt = sol::boundary_table();
-  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
-  double q = 0.0;
-  for (int k = 0; k < ny; ++k) {
-    const sol::BoundaryRow row = bt.row(rows[static_cast<std::size_t>(k)]);
-    const int f = row.IFACE, c = row.ICELL;
-    const double h = std::max(std::max(sol::face_extrap_face(WSE, c, f, m), WSE(c)) -
-                                  bt.RBND(run.NVZB, rows[static_cast<std::size_t>(k)]),
-                              1.16 * run.WD_MIN);
-    const int b = rows[static_cast<std::size_t>(k)];
-    q += m.AREA(f) * h * m.LOUT(row.ILINK) * (bt.RBND(run.NVU, b) * m.UNX(f) + bt.RBND(run.NVV, b) * m.UNY(f));
-  }
-  return q;
+// What the faces of the one structure of the case moved in the last solution.
+physicstest::ChainFluxes the_chains() {
+  if (!sol::structures.gate_data.empty())
+    return physicstest::chain_fluxes(sol::structures.gate_data[0].nodes, sol::structures.gate_data[0].faces);
+  return physicstest::chain_fluxes(sol::structures.culv_data.at(0).nodes, sol::structures.culv_data.at(0).faces);
 }
-
-void gate_checked_iteration() {
-  if (gate_check.faces) {
-    sol::structure_flux();
-    const sol::StructureFaces& s = the_faces();
-    if (s.Q_Structure >= 0.001) {
-      gate_check.worst =
-          std::max(gate_check.worst, std::abs(gate_chain_flux(s.IBDF_Up) - s.Q_Structure) / s.Q_Structure);
-      gate_check.worst =
-          std::max(gate_check.worst, std::abs(gate_chain_flux(s.IBDF_Dn) + s.Q_Structure) / s.Q_Structure);
-    }
-  }
-  sol::flow_iteration();
-}
-
-const sol::IterationSteps gate_steps{gate_checked_iteration, no_history};
 
 struct GateCulvertPhysicsTest : soltest::SolverTest {
   flowcase::Channel channel(std::function<void()> structure) {
@@ -164,8 +106,10 @@ struct GateCulvertPhysicsTest : soltest::SolverTest {
   }
   void march(int passes) {
     for (int k = 0; k < passes; ++k) {
-      ASSERT_TRUE(runs([] { sol::time_loop_pass(gate_steps); })) << stop_message << " at pass " << k;
-      gate_check.passed += the_faces().Q_Structure * run.DT;
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at pass " << k;
+      const physicstest::ChainFluxes q = the_chains();
+      gate_check.passed += q.out * run.DT;
+      if (q.out > 0.0) gate_check.worst = std::max(gate_check.worst, std::abs(q.out - q.in) / q.out);
     }
   }
   // The words of the last line of a log.
@@ -281,7 +225,7 @@ TEST_F(GateCulvertPhysicsTest, CulvertInInletControlHoldsTheInletHead) {
   EXPECT_EQ(log[6], "T");
 }
 
-TEST_F(GateCulvertPhysicsTest, FacesCarryTheStoredDischargeAndNoWaterIsLost) {
+TEST_F(GateCulvertPhysicsTest, FacesCarryTheDischargeAndNoWaterIsLost) {
   {
     SCOPED_TRACE("gate");
     flowcase::Channel c = gate_channel(sluice_gate());
@@ -290,7 +234,6 @@ TEST_F(GateCulvertPhysicsTest, FacesCarryTheStoredDischargeAndNoWaterIsLost) {
     c.exit_level = 0.5;
     start(c);
     const double before = water_volume();
-    gate_check.faces = true;
     march(120);
     EXPECT_GT(gate_check.passed, 500.0);
     expect_water_kept(before);
@@ -312,7 +255,6 @@ TEST_F(GateCulvertPhysicsTest, FacesCarryTheStoredDischargeAndNoWaterIsLost) {
     c.exit_level = 0.5;
     start(c);
     const double before = water_volume();
-    gate_check.faces = true;
     march(120);
     EXPECT_GT(gate_check.passed, 500.0);
     expect_water_kept(before);
@@ -339,9 +281,13 @@ TEST_F(GateCulvertPhysicsTest, RatingGateTakesItsCurve) {
     sol::pool.YFUNC2 = {0.0, 0.0, 0.0};
   };
   start(c);
-  run.ITIME = 1;
-  sol::structure_gate();
-  EXPECT_DOUBLE_EQ(the_faces().Q_Structure, 7.0);
+  const auto law = [] {
+    sol::GateData& g = sol::structures.gate_data.at(0);
+    const sol::StructureLevels lv =
+        sol::structure_levels(sol::mesh_view(), sol::boundary_table(), sol::structure_cells(), sol::structure_ref(g));
+    return sol::gate_law(g, lv, lv.up.level, 5.0);
+  };
+  EXPECT_DOUBLE_EQ(law(), 7.0);
   const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
   for (int j = 0; j < ny; ++j) {
     const int cell = j * nx + 19 + 1;
@@ -349,9 +295,107 @@ TEST_F(GateCulvertPhysicsTest, RatingGateTakesItsCurve) {
     sol::real_view(sol::pool.rs.WSE)(cell) = 0.0;
     type(cell) = sol::cell_dry;
   }
-  run.ITIME = 2;
-  sol::structure_gate();
-  EXPECT_DOUBLE_EQ(the_faces().Q_Structure, 0.7);  // 0.9 * 0 + 0.1 * 7
+  EXPECT_EQ(law(), 0.0);
+}
+
+// The strings of a structure across the last column of cells, from vertex row j0 to j1: its
+// downstream string lies on the mesh edge, where its water leaves the mesh at level ZD.
+template <class Record>
+Record on_the_edge(Record r, int j0, int j1, double ZD) {
+  r.nodes.Number_of_Nodes_Upstream = r.nodes.Number_of_Nodes_Downstream = j1 - j0 + 1;
+  r.nodes.Node_List_Up.clear();
+  r.nodes.Node_List_Dn.clear();
+  for (int j = j0; j <= j1; ++j) {
+    r.nodes.Node_List_Up.push_back(gridtest::vertex(nx - 1, j));
+    r.nodes.Node_List_Dn.push_back(gridtest::vertex(nx, j));
+  }
+  r.ZD = ZD;
+  return r;
+}
+
+// The discharges of every data line of a log (its second column) [m3/s].
+std::vector<double> logged_discharges(const std::filesystem::path& file, int unit) {
+  zan::unit_flush(unit);
+  std::istringstream in(testsupport::read_file(file));
+  std::vector<double> q;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    double time = 0.0, Q = 0.0;
+    if (words >> time >> Q) q.push_back(Q);
+  }
+  return q;
+}
+
+// A gate, a culvert and a weir whose water leaves the mesh, each alone and all three side by
+// side on triangles at the default three outer iterations: what the run books as leaving the
+// domain is what their faces passed, step by step as their logs show it, and the volume
+// balance closes.
+TEST_F(GateCulvertPhysicsTest, OutflowOutOfTheMeshIsBookedForEveryKind) {
+  sol::WeirData weir;
+  weir.Zc = 1.0;
+  weir.Cw = 0.544;
+  weir.a = 7.25;
+  weir.b = 0.5;
+  const struct {
+    const char* what;
+    bool gate, culvert, weir;
+  } cases[] = {{"gate alone", true, false, false},
+               {"culvert alone", false, true, false},
+               {"weir alone", false, false, true},
+               {"all three", true, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    const bool all = k.gate && k.culvert && k.weir;
+    flowcase::Channel c = channel([&] {
+      // all three share the column: the weir over rows 0..3, the gate 3..6, the culvert 6..10
+      if (k.weir) {
+        run.N_WEIR = 1;
+        sol::structures.weir_data = {on_the_edge(weir, 0, all ? 3 : ny, 0.5)};
+      }
+      if (k.gate) {
+        run.N_GATE = 1;
+        sol::GateData gt = on_the_edge(sluice_gate(), all ? 3 : 0, all ? 6 : ny, -1.0);
+        gt.LW = all ? 3.0 : 5.0;
+        sol::structures.gate_data = {gt};
+      }
+      if (k.culvert) {
+        run.N_CULV = 1;
+        sol::structures.culv_data = {on_the_edge(box_culvert(0.0), all ? 6 : 0, ny, 0.3)};
+      }
+    });
+    c.triangles = true;
+    c.NITER = 3;
+    c.zone = {39.0, 40.0};
+    c.exit = false;
+    c.Q = 5.0;
+    c.initial = 1.3;
+    start(c);
+    run.ITIME_FREQ = 1;
+    double passed = 0.0;
+    for (int step = 1; step <= 120; ++step) {
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << step;
+      sol::for_each_in_stream([&](const sol::StructureNodes& nodes, const sol::StructureFaces& faces) {
+        EXPECT_EQ(faces.DN_EXTERNAL, 1);
+        passed += physicstest::chain_fluxes(nodes, faces).out * run.DT;
+      });
+    }
+    EXPECT_GT(passed, 200.0);
+    EXPECT_NEAR(sol::structures.external_volume / passed, 1.0, 1e-9);
+    double logged = 0.0;
+    const auto add_log = [&](const char* name, int unit) {
+      const std::vector<double> q = logged_discharges(dir / "Output_MISC" / name, unit);
+      EXPECT_EQ(q.size(), 120u) << name;
+      for (const double v : q) logged += v * run.DT;
+    };
+    if (k.weir) add_log("case_WEIR1.dat", sol::weir_logs.unit_base + 1);
+    if (k.gate) add_log("case_GATE1.dat", sol::gate_logs.unit_base + 1);
+    if (k.culvert) add_log("case_CULV1.dat", sol::culv_logs.unit_base + 1);
+    EXPECT_NEAR(logged / passed, 1.0, 1e-7);  // the logs keep eight digits
+    const sol::MassError e = sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {});
+    EXPECT_LT(e.error / e.reference, 1e-9);
+    TearDown();
+  }
 }
 
 // Values that would make a law no number, or a structure that cannot be built, stop at

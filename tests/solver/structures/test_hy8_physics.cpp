@@ -2,8 +2,8 @@
 // structure zone between x = 5 and 6 (a short pond upstream, so the levels settle quickly). Its tables come from a table file written here from
 // the outlet-control law of one barrel, HW = TW + (Q K / (Nc Ac))^2 / 2g, on a 10 by 10 grid:
 // the crossing passes the inflow, its logged levels satisfy the law within the
-// interpolation error, and the faces carry the stored discharge without losing water. The
-// live link does the same with the stand-in program answering 2 max(0, HW - TW).
+// interpolation error, and what the withdrawal faces give the receiving faces take. The live
+// link does the same with the stand-in program answering 2 max(0, HW - TW).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +17,6 @@
 #include "platform/shared_block.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/input/read_hy8_tables.hpp"
-#include "solver/mesh/face_extrap.hpp"
-#include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/structures/hy8_link.hpp"
@@ -37,7 +35,6 @@ using gridtest::column;
 using gridtest::nx;
 using gridtest::ny;
 using physicstest::water_volume;
-using runtest::no_history;
 
 // One barrel: area 1 m2, hydraulic radius 0.25 m, length 10 m, n 0.015, entrance loss 0.5.
 constexpr double Nc = 1.0, Ac = 1.0, Rc = 0.25, Lc = 10.0, nc = 0.015, Ke = 0.5;
@@ -74,40 +71,9 @@ sol::Hy8Data crossing() {
 }
 
 struct Tally {
-  bool faces = false;
-  double worst = 0.0;   // largest relative miss of a chain's flux
+  double worst = 0.0;   // largest relative miss between what one chain gives and the other takes [-]
   double passed = 0.0;  // volume the crossing passed [m3]
 } tally;
-
-double crossing_chain_flux(const std::vector<int>& rows, int n) {
-  const sol::MeshView m = sol::mesh_view();
-  const sol::BoundaryTable bt = sol::boundary_table();
-  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
-  double q = 0.0;
-  for (int k = 0; k < n; ++k) {
-    const sol::BoundaryRow row = bt.row(rows[static_cast<std::size_t>(k)]);
-    const int f = row.IFACE, c = row.ICELL, b = rows[static_cast<std::size_t>(k)];
-    const double h = std::max(std::max(sol::face_extrap_face(WSE, c, f, m), WSE(c)) - bt.RBND(run.NVZB, b),
-                              1.16 * run.WD_MIN);
-    q += m.AREA(f) * h * m.LOUT(row.ILINK) * (bt.RBND(run.NVU, b) * m.UNX(f) + bt.RBND(run.NVV, b) * m.UNY(f));
-  }
-  return q;
-}
-
-void tallied_iteration() {
-  if (tally.faces) {
-    sol::structure_flux();
-    const sol::Hy8Data& h = sol::structures.hy8_data.at(0);
-    const double Q = h.faces.Q_Structure;
-    if (Q >= 0.001) {
-      tally.worst = std::max(tally.worst, std::abs(crossing_chain_flux(h.faces.IBDF_Up, ny) - Q) / Q);
-      tally.worst = std::max(tally.worst, std::abs(crossing_chain_flux(h.faces.IBDF_Dn, ny) + Q) / Q);
-    }
-  }
-  sol::flow_iteration();
-}
-
-const sol::IterationSteps crossing_steps{tallied_iteration, no_history};
 
 struct Hy8PhysicsTest : soltest::SolverTest {
   void TearDown() override {
@@ -153,8 +119,11 @@ struct Hy8PhysicsTest : soltest::SolverTest {
   }
   void march(int passes) {
     for (int k = 0; k < passes; ++k) {
-      ASSERT_TRUE(runs([] { sol::time_loop_pass(crossing_steps); })) << stop_message << " at pass " << k;
-      tally.passed += sol::structures.hy8_data.at(0).faces.Q_Structure * run.DT;
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at pass " << k;
+      const sol::Hy8Data& h = sol::structures.hy8_data.at(0);
+      const physicstest::ChainFluxes q = physicstest::chain_fluxes(h.nodes, h.faces);
+      tally.passed += q.out * run.DT;
+      if (q.out > 0.0) tally.worst = std::max(tally.worst, std::abs(q.out - q.in) / q.out);
     }
   }
   std::vector<double> last_log_line() { return physicstest::last_log_numbers(dir / "Output_MISC" / "case_HY1.dat", sol::hy8_logs.unit_base + 1); }
@@ -170,10 +139,9 @@ TEST_F(Hy8PhysicsTest, TableModePassesTheInflowAtTheOutletControlHead) {
   EXPECT_NEAR(log[1] / outlet_discharge(log[2] - log[3]), 1.0, 0.005);
 }
 
-TEST_F(Hy8PhysicsTest, TheFacesCarryTheStoredDischargeAndNoWaterIsLost) {
+TEST_F(Hy8PhysicsTest, TheFacesCarryTheDischargeAndNoWaterIsLost) {
   start(1.8, 1);
   const double before = water_volume();
-  tally.faces = true;
   march(150);
   EXPECT_GT(tally.passed, 100.0);
   EXPECT_LT(tally.worst, 1e-12);
@@ -203,9 +171,8 @@ TEST_F(Hy8PhysicsTest, LiveModeGivesTheProgramsDischarge) {
 
 namespace {
 
-// The decision, the averaging with the last step's levels and the store, on the generated
-// table (outlet control) without a mesh.
-TEST_F(Hy8PhysicsTest, DecisionAveragingAndStore) {
+// The decision and the store, on the generated table (outlet control) without a mesh.
+TEST_F(Hy8PhysicsTest, DecisionAndStore) {
   soltest::write_file(dir / "road.table", table_file());
   sol::structures.hy8_data = {crossing()};
   sol::read_hy8_tables("\"" + (dir / "road.table").string() + "\"");
@@ -215,32 +182,26 @@ TEST_F(Hy8PhysicsTest, DecisionAveragingAndStore) {
   const double q1 = 1.0;  // a column of the table: HW = TW + outlet_head(1)
   struct Case {
     const char* what;
-    int ITIME;
-    double up_prev, dn_prev, H_up, H_dn;
+    double H_up, H_dn;
     bool up_dry, dn_dry;
     double WSE_DN;
     double Q, H_up_used, H_dn_used;
   };
   const double hw = 1.1 + outlet_head(q1);
   const Case cases[] = {
-      {"first step: no averaging", 1, 0.0, 0.0, hw, 1.1, false, false, -999.0, q1, hw, 1.1},
-      {"second step: both averaged", 2, hw + 0.2, 1.3, hw - 0.2, 0.9, false, false, -999.0, q1, hw, 1.1},
-      {"no previous levels", 2, -1e10, -99998.5, hw, 1.1, false, false, -999.0, q1, hw, 1.1},
-      {"levels within 1 mm after averaging", 2, 1.2004, 1.2, 1.2, 1.2, false, false, -999.0, 0.0, 1.2002, 1.2},
-      {"both sides dry", 1, 0.0, 0.0, -99999.0, -99999.0, true, true, -999.0, 0.0, -99999.0, -99999.0},
-      {"imposed level at the headwater", 1, 0.0, 0.0, 10.0, 10.0, false, false, 10.0, 0.0, 10.0, 10.0},
-      {"upstream dry, downstream wet: flow back at the lowest reverse row", 1, 0.0, 0.0, -99999.0, 0.5 + outlet_head(q1),
-       true, false, -999.0, -q1, 0.5, 0.5 + outlet_head(q1)},
-      {"downstream dry: flow onto it at the lowest tailwater row", 1, 0.0, 0.0, 0.5 + outlet_head(0.5), -99999.0, false,
-       true, -999.0, 0.5, 0.5 + outlet_head(0.5), 0.5},
+      {"both sides wet", hw, 1.1, false, false, -999.0, q1, hw, 1.1},
+      {"levels within 1 mm", 1.2004, 1.2, false, false, -999.0, 0.0, 1.2004, 1.2},
+      {"both sides dry", -99999.0, -99999.0, true, true, -999.0, 0.0, -99999.0, -99999.0},
+      {"imposed level at the headwater", 10.0, 10.0, false, false, 10.0, 0.0, 10.0, 10.0},
+      {"upstream dry, downstream wet: flow back at the lowest reverse row", -99999.0, 0.5 + outlet_head(q1), true,
+       false, -999.0, -q1, 0.5, 0.5 + outlet_head(q1)},
+      {"downstream dry: flow onto it at the lowest tailwater row", 0.5 + outlet_head(0.5), -99999.0, false, true,
+       -999.0, 0.5, 0.5 + outlet_head(0.5), 0.5},
   };
   for (const Case& c : cases) {
-    run.ITIME = c.ITIME;
     h.WSE_DN = c.WSE_DN;
-    h.H_up_previous = c.up_prev;
-    h.H_dn_previous = c.dn_prev;
     double H_up = c.H_up, H_dn = c.H_dn;
-    const double Q = sol::hy8_new_discharge(h, H_up, H_dn, c.up_dry, c.dn_dry);
+    const double Q = sol::crossing_discharge(h, H_up, H_dn, c.up_dry, c.dn_dry);
     EXPECT_NEAR(Q, c.Q, 1e-9) << c.what;
     EXPECT_NEAR(H_up, c.H_up_used, 1e-9) << c.what;
     EXPECT_NEAR(H_dn, c.H_dn_used, 1e-9) << c.what;

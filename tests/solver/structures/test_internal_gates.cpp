@@ -247,6 +247,26 @@ TEST_F(GateTest, DischargeLimitingGateClosesHoldsAndOpens) {
   EXPECT_NEAR(u(1, 1).first, 1.0 * static_cast<double>(1.01f), 1e-12);
 }
 
+// A discharge-limiting gate whose line passed more than 5 % above its Qmax in a step is
+// reported on the screen and in the run summary; up to 5 % it is not.
+TEST_F(GateTest, DischargeLimitingGateAboveItsLimitIsReported) {
+  sol::ZtbData g = line_gate(sol::gate_qmax, vertical());
+  g.Qmax = 1.0;
+  set_up({g});
+  setup_gates();
+  open_summary();
+  run.TIME = 7200.0;
+  levels(1.0, 1.0, 0.52);  // 1.04 m3/s over the two faces
+  sol::ztb_after_flow(m, bt, fields_conv(), gates);
+  EXPECT_EQ(screen.str(), "");
+  levels(1.0, 1.0, 0.53);
+  sol::ztb_after_flow(m, bt, fields_conv(), gates);
+  const std::string text = screen.str();
+  EXPECT_NE(text.find("internal gate  1 passed 1.0600E+00 m3/s"), std::string::npos) << text;
+  EXPECT_NE(text.find("5 % above its Qmax"), std::string::npos) << text;
+  EXPECT_NE(summary().find("internal gate  1 passed 1.0600E+00 m3/s"), std::string::npos);
+}
+
 // The gate of C 0.7, W 10 ft, B 2 ft, T 8 ft, BE 0.72, TE 0.16, HE 0.62 on a sill at 100 m
 // with the upstream level at 103 m.
 TEST_F(GateTest, RadialGateLawsByRegime) {
@@ -298,6 +318,22 @@ TEST_F(GateTest, RadialGateActsAboveItsLowerEdge) {
       EXPECT_NEAR(u(1, 2).first, Q / (2.0 * k.west), 1e-12);
     }
   }
+  // with the face depth between the two cells' depths, the velocity spreads Q over the faces'
+  // flow area, not the cells': the line then passes Q
+  run.SCHEME_VAR[static_cast<std::size_t>(run.NVH)] = 2;
+  run.DAMP_VAR[static_cast<std::size_t>(run.NVH)] = 0.0;
+  levels(2.0, 0.2, 0.0);
+  step();
+  ASSERT_EQ(gates[0].state, 1);
+  const double Q = sol::radial_gate_cfs(gates[0], 2.0, 0.2, 0.0) / sol::gate_cfs_per_cms;
+  double passed = 0.0;
+  for (int i = 1; i <= 2; ++i) {
+    const int f = bt.row(row(1, i, 1)).IFACE;
+    const double hf = 2.0 + (0.2 - 2.0) * m.WTF(f);
+    ASSERT_LT(hf, 1.9);
+    passed += u(1, i).first * hf * m.AREA(f);
+  }
+  EXPECT_NEAR(passed / Q, 1.0, 1e-12);
 }
 
 TEST_F(GateTest, StepStops) {

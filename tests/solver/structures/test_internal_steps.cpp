@@ -10,6 +10,7 @@
 
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/internal_sources.hpp"
+#include "solver/flow/wet_dry.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -280,6 +281,28 @@ TEST_F(InternalStepsTest, WeirsAndRatingCurvesRelaxWithTheirOwnWeights) {
   EXPECT_NEAR(link(2).Q, static_cast<double>(0.2f) * rating_Q + static_cast<double>(0.8f), 1e-12);
 }
 
+// A weir link whose release string is wet over 4 of its 10 m: the weir is as long as the mean
+// of the two wet lengths, 7 m, and the release side's level is its wet cells' only.
+TEST_F(InternalStepsTest, AWeirLinkTakesTheMeanOfUnequalWetLengths) {
+  sol::LinkData weir = record(10), release = record(30, 0.0, 1);
+  weir.ITVF = sol::internal_weir;
+  weir.ZC = 0.8;
+  weir.CW = 0.5;
+  weir.a = -1.0;
+  ASSERT_TRUE(start({weir, release})) << stop_message;
+  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
+  const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
+  for (int i : {29, 30})
+    for (int j = 0; j < ny; ++j) {
+      const int c = j * nx + i + 1;
+      const bool wet = j < 4;
+      WSE(c) = WD(c) = wet ? 0.5 : 0.0;
+      type(c) = wet ? sol::cell_wet : sol::cell_dry;
+    }
+  ASSERT_TRUE(step(1, 10.0)) << stop_message;
+  EXPECT_NEAR(link(1).Q, 0.5 * sol::structure_sqrt_g * 7.0 * std::pow(0.2, 1.5), 1e-12);
+}
+
 TEST_F(InternalStepsTest, ACrossingTableWithdrawal) {
   sol::LinkData crossing = record(10);
   crossing.ITVF = sol::internal_crossing;
@@ -346,6 +369,30 @@ TEST_F(InternalStepsTest, ReleaseDirectionsAndWetting) {
       EXPECT_DOUBLE_EQ(sol::real_view(sol::pool.rs.WD)(dry), static_cast<double>(1.16f) * run.WD_MIN);
     }
     TearDown();
+  }
+}
+
+// A withdrawal of 0.5 m3/s from the 1 m basin, one of its cells 2 m deep: w = Q / sum(h l) is
+// the mean velocity out through the string, and each cell takes a fifth of its share of the
+// discharge, 0.2 w l WD, as a sink on its diagonal and as momentum along its outward normal.
+TEST_F(InternalStepsTest, AWithdrawalTakesAFifthOfItsShareAsMomentum) {
+  ASSERT_TRUE(start({record(10, 0.5), record(30, -0.5)})) << stop_message;
+  const sol::LinkData& w = link(1);
+  const int deep = w.ICELL[0];
+  sol::real_view(sol::pool.rs.WSE)(deep) = sol::real_view(sol::pool.rs.WD)(deep) = 2.0;
+  const sol::MomentumRows rows = sol::momentum_rows();
+  std::fill_n(rows.SUX.first, run.NCELL, 0.0);
+  std::fill_n(rows.SUY.first, run.NCELL, 0.0);
+  std::fill_n(rows.SP.first, run.NCELL, 0.0);
+  sol::structure_internal_2(sol::mesh_view(), sol::internal_cells(), rows);
+  const double velocity = 0.5 / 11.0, fifth = static_cast<double>(0.2f);
+  for (int k = 0; k < ny; ++k) {
+    const int c = w.ICELL[static_cast<std::size_t>(k)];
+    const double Qf = fifth * velocity * (c == deep ? 2.0 : 1.0);
+    const double out = cell_x(c) < 10.0 ? 1.0 : -1.0;  // the outward normal of the cell at the string, along x
+    EXPECT_NEAR(rows.SP(c), -Qf, 1e-15) << k;
+    EXPECT_NEAR(rows.SUX(c), out * Qf * velocity, 1e-15) << k;
+    EXPECT_NEAR(rows.SUY(c), 0.0, 1e-15) << k;
   }
 }
 

@@ -250,7 +250,7 @@ TEST_F(StructureStepsTest, SideLevels) {
 
   // a culvert's outlet faces count from 1.12 WD_MIN, a weir's from 1.15 WD_MIN
   const auto culvert_side = [&](bool up) {
-    const sol::StructureLevels lv = sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w), true);
+    const sol::StructureLevels lv = sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w), sol::SideKind::culvert);
     return up ? lv.up : lv.dn;
   };
   for (int j = 0; j < ny; ++j) level(cell(21, j), 2.0);
@@ -274,6 +274,83 @@ TEST_F(StructureStepsTest, SideLevels) {
   }
   w.HEAD = 0;
   run.WD_MIN = WD_MIN;
+}
+
+// On a bed falling along x a structure face's bed differs from its cell's: upstream the cell
+// centre lies higher than the face, downstream lower. A face is wet from 1.15 WD_MIN over the
+// higher of the two, on each side.
+TEST_F(StructureStepsTest, SideLevelsOnASlope) {
+  flowcase::Channel c = channel({20, 21}, weir(column_span(20), column_span(21)));
+  c.slope = 0.01;
+  c.initial = 0.5;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const auto side = [&](bool up) {
+    const sol::StructureLevels lv = sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(the_weir()));
+    return up ? lv.up : lv.dn;
+  };
+  const auto set_level = [&](int i, double wse) {
+    for (int j = 0; j < ny; ++j) {
+      const int k = cell(i, j);
+      sol::real_view(sol::pool.rs.WSE)(k) = wse;
+      sol::real_view(sol::pool.rs.WD)(k) = wse - m.CELL_ELEV(k);
+      sol::int_view(sol::pool.is.cell_type)(k) = sol::cell_wet;
+    }
+  };
+  const double up_cell = -0.195, up_face = -0.20, dn_cell = -0.215, dn_face = -0.21;
+  ASSERT_NEAR(m.CELL_ELEV(cell(19, 0)), up_cell, 1e-12);
+  ASSERT_NEAR(bt.RBND(run.NVZB, the_weir().faces.IBDF_Up[0]), up_face, 1e-12);
+  ASSERT_NEAR(m.CELL_ELEV(cell(21, 0)), dn_cell, 1e-12);
+  ASSERT_NEAR(bt.RBND(run.NVZB, the_weir().faces.IBDF_Dn[0]), dn_face, 1e-12);
+  for (const auto& [up, bed] : {std::pair{true, up_cell}, std::pair{false, dn_face}}) {
+    SCOPED_TRACE(up ? "upstream: over the cell's bed" : "downstream: over the face's bed");
+    set_level(up ? 19 : 21, bed + 1.13 * run.WD_MIN);
+    EXPECT_TRUE(side(up).dry);
+    EXPECT_EQ(side(up).wet_length, 0.0);
+    set_level(up ? 19 : 21, bed + 1.2 * run.WD_MIN);
+    EXPECT_FALSE(side(up).dry);
+    EXPECT_NEAR(side(up).level, bed + 1.2 * run.WD_MIN, 1e-12);
+    EXPECT_DOUBLE_EQ(side(up).wet_length, 10.0);
+  }
+}
+
+// On a bed 2 m above datum: a withdrawal face draws from 1.12 WD_MIN over its bed, and a dry
+// receiving cell is wetted to 1.16 WD_MIN over its own bed.
+TEST_F(StructureStepsTest, WithdrawalDrynessAndAWettedReceivingCell) {
+  flowcase::Channel c = channel({20, 21}, weir(column_span(20), column_span(21)));
+  c.bump = [](double, double) { return 2.0; };
+  c.initial = 3.0;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
+  const sol::OneBased<int> type = sol::int_view(sol::pool.is.cell_type);
+  const auto depth = [&](int i, double h) {
+    for (int j = 0; j < ny; ++j) {
+      WSE(cell(i, j)) = 2.0 + h;
+      WD(cell(i, j)) = h;
+      type(cell(i, j)) = h >= run.WD_MIN ? sol::cell_wet : sol::cell_dry;
+    }
+  };
+  const auto out_velocity = [&] {  // of the first upstream face, along +x
+    return bt.RBND(run.NVU, the_weir().faces.IBDF_Up[0]);
+  };
+  const auto flux = [&] {
+    sol::structure_faces_discharge(sol::structure_ref(the_weir()), 2.0, 1, m, bt, sol::structure_cells());
+  };
+  depth(21, 0.0);
+  depth(19, 1.11 * run.WD_MIN);
+  flux();
+  EXPECT_EQ(out_velocity(), 0.0);
+  depth(19, 1.13 * run.WD_MIN);
+  flux();
+  EXPECT_NEAR(out_velocity(), 2.0 / (10.0 * 1.13 * run.WD_MIN), 1e-6);
+  for (int j = 0; j < ny; ++j) {
+    EXPECT_EQ(type(cell(21, j)), sol::cell_wet);
+    EXPECT_NEAR(WD(cell(21, j)), 1.16 * run.WD_MIN, 1e-15);
+    EXPECT_NEAR(WSE(cell(21, j)), 2.0 + 1.16 * run.WD_MIN, 1e-12);
+  }
 }
 
 // A crossing of the outside culvert program measures its structure faces by its own rules:
@@ -328,15 +405,14 @@ TEST_F(StructureStepsTest, DischargeOnTheFaces) {
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j)
       if (i != 20) level(cell(i, j), j == 0 ? 1.0 : 2.0);
-  const auto flux = [&] {
-    sol::structure_flux();
+  const auto flux = [&](double Q) {
+    sol::structure_faces_discharge(sol::structure_ref(w), Q, 1, sol::mesh_view(), bt, sol::structure_cells());
   };
   const auto u = [&](int k, bool up) { return bt.RBND(run.NVU, (up ? w.faces.IBDF_Up : w.faces.IBDF_Dn)[static_cast<std::size_t>(k)]); };
   const auto v = [&](int k, bool up) { return bt.RBND(run.NVV, (up ? w.faces.IBDF_Up : w.faces.IBDF_Dn)[static_cast<std::size_t>(k)]); };
 
   // one velocity on every wet face: the discharge shared in proportion to the flow areas
-  w.faces.Q_Structure = 4.0;
-  flux();
+  flux(4.0);
   EXPECT_NEAR(u(0, true), 4.0 / 3.0, 1e-12);  // 4 m3/s over 1 + 2 m2, out of the upstream cells (+x)
   EXPECT_NEAR(u(1, true), 4.0 / 3.0, 1e-12);
   EXPECT_DOUBLE_EQ(v(0, true), 0.0);
@@ -345,8 +421,7 @@ TEST_F(StructureStepsTest, DischargeOnTheFaces) {
 
   // below 0.001 m3/s nothing moves and a dry receiving cell stays dry
   dry(cell(21, 0));
-  w.faces.Q_Structure = 0.0009;
-  flux();
+  flux(0.0009);
   for (const bool up : {true, false})
     for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(u(k, up), 0.0);
@@ -355,35 +430,36 @@ TEST_F(StructureStepsTest, DischargeOnTheFaces) {
   EXPECT_EQ(sol::int_view(sol::pool.is.cell_type)(cell(21, 0)), sol::cell_dry);
 
   // water arriving on a dry cell wets it to 1.16 WD_MIN
-  w.faces.Q_Structure = 4.0;
-  flux();
+  flux(4.0);
   EXPECT_EQ(sol::int_view(sol::pool.is.cell_type)(cell(21, 0)), 1);
   EXPECT_NEAR(sol::real_view(sol::pool.rs.WD)(cell(21, 0)), 1.16 * run.WD_MIN, 1e-15);
 
   // backflow: out through the downstream faces, in through the upstream ones along (VX, VY)
   level(cell(21, 0), 1.0);
-  w.faces.Q_Structure = -4.0;
   w.VX = -0.6;
   w.VY = 0.8;
-  flux();
+  flux(-4.0);
   EXPECT_NEAR(u(0, false), -4.0 / 3.0, 1e-12);
   EXPECT_NEAR(u(0, true), -4.0 / 3.0, 1e-12);  // normal component 4/3 into the upstream cell (-x)
   EXPECT_NEAR(v(0, true), 0.8 / 0.6 * 4.0 / 3.0, 1e-12);
 
   // a direction against the receiving face stops; one of no length is the normal
-  w.faces.Q_Structure = 4.0;
   w.VX = -1.0;
   w.VY = 0.0;
-  expect_stop(flux, "Stopped in structure_weir", 1);
+  expect_stop([&] { flux(4.0); }, "Stopped in structure_weir", 1);
   w.VX = w.VY = 0.0;
-  flux();
+  flux(4.0);
   EXPECT_NEAR(u(0, false), 4.0 / 3.0, 1e-12);
 }
 
 TEST_F(StructureStepsTest, NoBackflowOutOfTheMesh) {
   start(weir(column_span(39), column_span(40), 1.0), {39, 40});
-  the_weir().faces.Q_Structure = -1.0;
-  expect_stop([] { sol::structure_flux(); }, "No backflow is allowed if downstream structure BD is at external", 1);
+  expect_stop(
+      [&] {
+        sol::structure_faces_discharge(sol::structure_ref(the_weir()), -1.0, 1, sol::mesh_view(), sol::boundary_table(),
+                                       sol::structure_cells());
+      },
+      "No backflow is allowed if downstream structure BD is at external", 1);
 }
 
 TEST_F(StructureStepsTest, WeirLaw) {
@@ -430,8 +506,15 @@ TEST_F(StructureStepsTest, WeirLaw) {
 }
 
 // The weir's length and levels as the law takes them: a dry downstream side below datum 0
-// still takes the spill, and a weir spilling out of the mesh uses its whole upstream length.
+// still takes the spill, and a weir spilling out of the mesh uses its whole upstream length
+// and the level ZD gives its downstream side, which submerges it once above the crest.
 TEST_F(StructureStepsTest, DryDownstreamSideAndExternalLength) {
+  const auto law = [&] {
+    const sol::StructureLevels lv =
+        sol::structure_levels(sol::mesh_view(), sol::boundary_table(), sol::structure_cells(), sol::structure_ref(the_weir()));
+    return sol::weir_law(the_weir(), lv, lv.up.dry ? sol::dry_side_level : lv.up.level,
+                         lv.dn.dry ? sol::dry_side_level : lv.dn.level);
+  };
   sol::WeirData low = weir(column_span(20), column_span(21));
   low.Zc = -4.0;
   flowcase::Channel c = channel({20, 21}, low);
@@ -445,19 +528,21 @@ TEST_F(StructureStepsTest, DryDownstreamSideAndExternalLength) {
     dry(cell(21, j));
     sol::real_view(sol::pool.rs.WSE)(cell(21, j)) = -5.0;
   }
-  run.ITIME = 1;
-  sol::structure_weir();
   // L is the mean of the wet lengths: 10 m upstream, none on the dry side
-  EXPECT_NEAR(the_weir().faces.Q_Structure, sol::weir_discharge(the_weir(), -3.0, -99999.0, 5.0, run.WD_MIN), 1e-12);
-  EXPECT_GT(the_weir().faces.Q_Structure, 1.0);
+  EXPECT_NEAR(law(), sol::weir_discharge(the_weir(), -3.0, -99999.0, 5.0, run.WD_MIN), 1e-12);
+  EXPECT_GT(law(), 1.0);
 
   TearDown();
   SetUp();
   start(weir(column_span(39), column_span(40), 0.5), {39, 40});
   for (int j = 0; j < ny; ++j) level(cell(38, j), 2.0);
-  run.ITIME = 1;
-  sol::structure_weir();
-  EXPECT_NEAR(the_weir().faces.Q_Structure, sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN), 1e-12);
+  EXPECT_NEAR(law(), sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN), 1e-12);
+  the_weir().ZD = 1.9;  // above the crest at 1 m: the free spill is reduced, by (1 - 0.9^7.25)^0.5
+  const double submerged = sol::weir_discharge(the_weir(), 2.0, 1.9, 10.0, run.WD_MIN);
+  EXPECT_LT(submerged, 0.75 * sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN));
+  EXPECT_NEAR(law(), submerged, 1e-12);
+  the_weir().ZD = 2.0;  // at the upstream level: nothing passes
+  EXPECT_EQ(law(), 0.0);
 }
 
 TEST_F(StructureStepsTest, RelaxedStore) {
@@ -471,15 +556,24 @@ TEST_F(StructureStepsTest, RelaxedStore) {
   EXPECT_DOUBLE_EQ(q, 19.0);
 }
 
+// The log line of a step: what the faces passed (out of the upstream cells) and the levels
+// the step left.
 TEST_F(StructureStepsTest, LogLinesAndHotStart) {
   start(weir(column_span(20), column_span(21)));
   for (int j = 0; j < ny; ++j) level(cell(19, j), 2.0);
   for (int j = 0; j < ny; ++j) level(cell(21, j), 0.5);
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV);
+  const double Q = 3.25;
+  for (int k = 0; k < ny; ++k) {
+    const sol::BoundaryRow row = bt.row(the_weir().faces.IBDF_Up[static_cast<std::size_t>(k)]);
+    CONV(row.IFACE) = m.LOUT(row.ILINK) * Q / ny;
+  }
   run.ITIME_FREQ = 2;
   run.ITIME = 1;
   run.TIME = 1800.0;
   sol::structure_weir();
-  const double Q = sol::weir_discharge(the_weir(), 2.0, 0.5, 10.0, run.WD_MIN);
   EXPECT_DOUBLE_EQ(the_weir().faces.Q_Structure, Q);
   run.ITIME = 2;
   run.TIME = 3600.0;
@@ -498,6 +592,7 @@ TEST_F(StructureStepsTest, LogLinesAndHotStart) {
   run.UNIT = 2;
   run.IREST = 3;
   for (int j = 0; j < ny; ++j) dry(cell(19, j));
+  for (int k = 0; k < ny; ++k) CONV(bt.row(the_weir().faces.IBDF_Up[static_cast<std::size_t>(k)]).IFACE) = 0.0;
   run.ITIME = 4;
   sol::structure_weir();
   zan::unit_flush(sol::weir_logs.unit_base + 1);

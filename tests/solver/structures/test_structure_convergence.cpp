@@ -1,0 +1,337 @@
+// Structures at the settings a modeller runs them with, marched in process on the channel of
+// 40 by 10 m in triangles of 1 m (each square split in two), and on the same mesh with its
+// inner vertices moved: a weir in free and in submerged flow, a sluice gate, a culvert, a
+// crossing of the live culvert program (the stand-in, Q = 2 (HW - TW)) and a weir link, at
+// 1, 2 and 5 s steps and 3, 10 and 20 outer iterations. Each runs to its end; once the flow
+// has settled, what it passes in every step lies within 0.5 % of its law at the levels the
+// step left, with no swing from step to step, and no water is lost: the volume balance
+// closes to 1e-9 of the water that entered and stood at the start. A discharge-limiting
+// internal gate across the same channel holds its limit on every step it acts, the first
+// included, while the reach behind it fills metres deep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "solver/core/pool_data.hpp"
+#include "solver/run/mass_balance.hpp"
+#include "solver/structures/hy8_link.hpp"
+#include "solver/structures/internal_gates.hpp"
+#include "solver/structures/structure_hy8.hpp"
+#include "solver/structures/structure_internal.hpp"
+#include "solver/structures/structures.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
+#include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/structures/grid_fixture.hpp"
+#include "tests/solver/structures/structure_physics.hpp"
+
+namespace {
+
+using sol::run;
+
+using gridtest::column;
+using gridtest::nx;
+using gridtest::ny;
+
+template <class Record>
+Record on_strings(Record r, int i = 20) {
+  r.nodes.Number_of_Nodes_Upstream = r.nodes.Number_of_Nodes_Downstream = ny + 1;
+  r.nodes.Node_List_Up = column(i);
+  r.nodes.Node_List_Dn = column(i + 1);
+  return r;
+}
+
+sol::WeirData broad_weir() {
+  sol::WeirData w;
+  w.Zc = 1.0;
+  w.Lw = 10.0;
+  w.Cw = 0.544;
+  w.a = 7.25;
+  w.b = 0.5;
+  w.ZD = -999.0;
+  return on_strings(w);
+}
+
+sol::Hy8Data live_crossing() {
+  sol::Hy8Data h;
+  h.CROSSING_ID = "ROAD CULVERT";
+  h.WSE_DN = -999.0;
+  return on_strings(h);
+}
+
+// A BROAD weir link from the string at x = 10 to the one at x = 30, its crest at 0.9 m.
+std::vector<sol::LinkData> weir_link() {
+  sol::LinkData w, r;
+  for (sol::LinkData* l : {&w, &r}) {
+    l->Npoint = ny + 1;
+    l->Multiplier = 1.0;
+  }
+  w.Node_List = column(10);
+  w.ITVF = sol::internal_weir;
+  w.ZC = 0.9;
+  w.LW = 10.0;
+  w.CW = 0.544;
+  w.a = 7.25;
+  w.b = 0.5;
+  r.Node_List = column(30);
+  r.IB_ID = 1;
+  return {w, r};
+}
+
+// One kind of structure in its case: what sets it up, the channel's flow, and its law at the
+// levels the step left with what the step passed.
+struct Kind {
+  const char* name;
+  double Q, initial, exit_level;
+  std::function<void()> set_up;
+  struct Step {
+    double passed, law;
+  };
+  std::function<Step()> step;
+};
+
+template <class Record>
+Kind::Step measured(Record& r, sol::SideKind side, const std::function<double(const sol::StructureLevels&, double, double)>& law) {
+  const sol::StructureLevels lv = sol::structure_levels(sol::mesh_view(), sol::boundary_table(), sol::structure_cells(),
+                                                        sol::structure_ref(r), side);
+  const double H_up = lv.up.dry ? sol::dry_side_level : lv.up.level, H_dn = lv.dn.dry ? sol::dry_side_level : lv.dn.level;
+  return {physicstest::chain_fluxes(r.nodes, r.faces).out, law(lv, H_up, H_dn)};
+}
+
+Kind weir_kind(const char* name, double exit_level, double initial) {
+  return {name, 5.0, initial, exit_level,
+          [] {
+            run.N_WEIR = 1;
+            sol::structures.weir_data = {broad_weir()};
+            sol::structure_init();
+          },
+          [] {
+            sol::WeirData& w = sol::structures.weir_data[0];
+            return measured(w, sol::SideKind::plain,
+                            [&](const sol::StructureLevels& lv, double u, double d) { return sol::weir_law(w, lv, u, d); });
+          }};
+}
+
+Kind gate_kind() {
+  return {"sluice gate", 5.0, 1.0, 0.5,
+          [] {
+            run.N_GATE = 1;
+            sol::structures.gate_data = {on_strings(physicstest::sluice_gate())};
+            sol::structure_init();
+          },
+          [] {
+            sol::GateData& g = sol::structures.gate_data[0];
+            return measured(g, sol::SideKind::plain,
+                            [&](const sol::StructureLevels& lv, double u, double d) { return sol::gate_law(g, lv, u, d); });
+          }};
+}
+
+Kind culvert_kind() {
+  return {"culvert", 5.0, 2.6, 2.0,
+          [] {
+            run.N_CULV = 1;
+            sol::structures.culv_data = {on_strings(physicstest::box_culvert(0.0))};
+            sol::structure_init();
+          },
+          [] {
+            sol::CulvData& c = sol::structures.culv_data[0];
+            return measured(c, sol::SideKind::culvert, [&](const sol::StructureLevels& lv, double u, double d) {
+              return sol::culvert_law(c, lv, u, d);
+            });
+          }};
+}
+
+Kind crossing_kind() {
+  return {"live crossing", 1.8, 1.9, 1.0,
+          [] {
+            run.N_HY8 = 1;
+            run.N_HY8_TABLE = 0;
+            sol::structures.hy8_data = {live_crossing()};
+            sol::structures.hy8_exe = std::string("\"") + ZAN_CULVERT_STANDIN + "\"";
+            sol::structures.hy8_table_file = "\"road culvert.hy8\"";
+            sol::structure_init();
+          },
+          [] {
+            sol::Hy8Data& h = sol::structures.hy8_data[0];
+            return measured(h, sol::SideKind::crossing, [&](const sol::StructureLevels& lv, double u, double d) {
+              return sol::crossing_law(h, lv, u, d);
+            });
+          }};
+}
+
+// The link's law at the levels its log shows, over its whole wet length on both strings.
+Kind link_kind() {
+  return {"weir link", 5.0, 1.3, 0.5,
+          [] {
+            const std::vector<sol::LinkData> records = weir_link();
+            run.N_INTERNAL = static_cast<int>(records.size());
+            sol::structures.link_data = records;
+            sol::structure_internal_init();
+          },
+          [] {
+            const std::vector<double> log = physicstest::last_log_numbers(
+                std::filesystem::path(run.misc_folder) / "case_INTERNAL1.dat", sol::internal_logs.unit_base + 1);
+            double crest = 0.0;
+            return Kind::Step{log.at(1),
+                              sol::internal_weir_discharge(sol::structures.link_data[0], log.at(2), log.at(3), 10.0,
+                                                           run.WD_MIN, crest)};
+          }};
+}
+
+struct Settings {
+  double dt;
+  int niter;
+  double jitter;
+};
+
+struct StructureConvergenceTest : soltest::SolverTest {
+  void TearDown() override {
+    sol::hy8_stop_link();
+    unsetenv("ZAN_STANDIN_MODE");
+    soltest::SolverTest::TearDown();
+  }
+
+  // The kind marched for 300 s at the settings; from 200 s on every step is checked.
+  void expect_converged(const Kind& kind, const Settings& s) {
+    SCOPED_TRACE(std::string(kind.name) + ", DT " + std::to_string(s.dt) + " s, NITER " + std::to_string(s.niter) +
+                 (s.jitter > 0.0 ? ", moved vertices" : ", triangles"));
+    SetUp();
+    sol::hy8_view = {};
+    setenv("ZAN_STANDIN_MODE", "SI", 1);
+    flowcase::Channel c;
+    c.nx = nx;
+    c.ny = ny;
+    c.dx = c.dy = 1.0;
+    c.jitter = s.jitter;
+    c.manning = 0.02;
+    c.inlet = c.exit = true;
+    c.Q = kind.Q;
+    c.initial = kind.initial;
+    c.exit_level = kind.exit_level;
+    c.DT = s.dt;
+    c.NITER = s.niter;
+    c.EPS = 1e-8;
+    c.zone = {20.0, 21.0};
+    c.structures = kind.set_up;
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    run.ITIME_FREQ = 1;
+    const int steps = static_cast<int>(std::lround(300.0 / s.dt)), settled = static_cast<int>(std::lround(200.0 / s.dt));
+    double worst = 0.0, swing = 0.0, last = 0.0;
+    for (int k = 1; k <= steps; ++k) {
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+      const Kind::Step q = kind.step();
+      if (k > settled) {
+        worst = std::max(worst, std::abs(q.passed - q.law) / q.law);
+        swing = std::max(swing, std::abs(q.passed - last) / q.law);
+      }
+      last = q.passed;
+    }
+    EXPECT_NEAR(last / kind.Q, 1.0, 0.02);  // the structure passes the inflow
+    EXPECT_LT(worst, 0.005);
+    EXPECT_LT(swing, 0.005);
+    const sol::MassError e = sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {});
+    EXPECT_LT(e.error / e.reference, 1e-9);
+    TearDown();
+  }
+
+  void expect_converged(const Kind& kind, std::initializer_list<double> steps) {
+    for (const double dt : steps)
+      for (const int niter : {3, 10, 20}) expect_converged(kind, Settings{dt, niter, 0.0});
+    for (const double dt : {1.0, 5.0})
+      if (std::find(steps.begin(), steps.end(), dt) != steps.end()) expect_converged(kind, Settings{dt, 3, 0.2});
+  }
+
+  // A discharge-limiting gate on the vertex line at x = 20 that lets through at most 2 m3/s of
+  // the 5 m3/s coming in: it acts from the first steps, and the reach behind it rises some 4 m
+  // in the 300 s. On every acting step the line passes 1.01 Qmax.
+  void expect_limit(const Settings& s) {
+    SCOPED_TRACE("DT " + std::to_string(s.dt) + " s, NITER " + std::to_string(s.niter) +
+                 (s.jitter > 0.0 ? ", moved vertices" : ", triangles"));
+    SetUp();
+    sol::ZtbData g;
+    g.NP = ny + 1;
+    g.TYPE = sol::gate_qmax;
+    g.Node_List = column(20);
+    g.Qmax = 2.0;
+    g.WSE = sol::gate_closed_level;
+    g.filename = "NO_FILE";
+    run.NZTB = 1;
+    run.NBDF_ZTB = 2 * ny;
+    sol::case_data.ztb_data = {g};
+    run.run_folder = dir.string();
+    flowcase::Channel c;
+    c.nx = nx;
+    c.ny = ny;
+    c.dx = c.dy = 1.0;
+    c.jitter = s.jitter;
+    c.manning = 0.02;
+    c.inlet = c.exit = true;
+    c.Q = 5.0;
+    c.initial = 1.3;
+    c.exit_level = 0.5;
+    c.DT = s.dt;
+    c.NITER = s.niter;
+    c.EPS = 1e-8;
+    c.structures = [] { sol::bc_ztb1(); };
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    const double start_level = sol::real_view(sol::pool.rs.WSE)(1);
+    const sol::MeshView m = sol::mesh_view();
+    const sol::BoundaryTable bt = sol::boundary_table();
+    const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV);
+    const double limit = sol::gate_qmax_excess * 2.0;
+    int acting = 0, first = 0;
+    double worst = 0.0;
+    const int steps = static_cast<int>(std::lround(300.0 / s.dt));
+    for (int k = 1; k <= steps; ++k) {
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+      if (sol::case_data.ztb_data[0].state <= 0) continue;
+      if (++acting == 1) first = k;
+      double F = 0.0;
+      for (int i = 1; i <= ny; ++i) {
+        const sol::BoundaryRow row = bt.row(sol::gate_row(sol::case_data.ztb_data, bt.NBDF_MESH, 1, i, 1));
+        F += m.LOUT(row.ILINK) * CONV(row.IFACE);
+      }
+      worst = std::max(worst, std::abs(F / limit - 1.0));
+    }
+    EXPECT_LE(first * s.dt, 10.0);  // from the first wave on
+    EXPECT_EQ(acting, steps - first + 1);  // it never opens again
+    EXPECT_LT(worst, 1e-9);
+    EXPECT_GT(sol::real_view(sol::pool.rs.WSE)(1) - start_level, 3.0);  // the reach behind it filled
+    const sol::MassError e = sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {});
+    EXPECT_LT(e.error / e.reference, 1e-9);
+    TearDown();
+  }
+  void expect_limit(std::initializer_list<double> steps) {
+    for (const double dt : steps)
+      for (const int niter : {3, 10, 20}) expect_limit(Settings{dt, niter, 0.0});
+    for (const double dt : {1.0, 5.0})
+      if (std::find(steps.begin(), steps.end(), dt) != steps.end()) expect_limit(Settings{dt, 3, 0.2});
+  }
+};
+
+// Each kind at 1 s steps, then at 2 and 5 s steps.
+TEST_F(StructureConvergenceTest, FreeWeir) { expect_converged(weir_kind("free weir", 0.5, 1.3), {1.0}); }
+TEST_F(StructureConvergenceTest, FreeWeirLongSteps) { expect_converged(weir_kind("free weir", 0.5, 1.3), {2.0, 5.0}); }
+TEST_F(StructureConvergenceTest, SubmergedWeir) { expect_converged(weir_kind("submerged weir", 1.375, 1.45), {1.0}); }
+TEST_F(StructureConvergenceTest, SubmergedWeirLongSteps) {
+  expect_converged(weir_kind("submerged weir", 1.375, 1.45), {2.0, 5.0});
+}
+TEST_F(StructureConvergenceTest, SluiceGate) { expect_converged(gate_kind(), {1.0}); }
+TEST_F(StructureConvergenceTest, SluiceGateLongSteps) { expect_converged(gate_kind(), {2.0, 5.0}); }
+TEST_F(StructureConvergenceTest, Culvert) { expect_converged(culvert_kind(), {1.0}); }
+TEST_F(StructureConvergenceTest, CulvertLongSteps) { expect_converged(culvert_kind(), {2.0, 5.0}); }
+TEST_F(StructureConvergenceTest, LiveCrossing) { expect_converged(crossing_kind(), {1.0}); }
+TEST_F(StructureConvergenceTest, LiveCrossingLongSteps) { expect_converged(crossing_kind(), {2.0, 5.0}); }
+// A link's discharge comes from the levels at the start of its step: on cells of 1 m it holds
+// its law at 1 s steps.
+TEST_F(StructureConvergenceTest, WeirLink) { expect_converged(link_kind(), {1.0}); }
+TEST_F(StructureConvergenceTest, DischargeLimitingGate) { expect_limit({1.0}); }
+TEST_F(StructureConvergenceTest, DischargeLimitingGateLongSteps) { expect_limit({2.0, 5.0}); }
+
+}  // namespace
