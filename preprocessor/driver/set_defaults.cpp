@@ -10,6 +10,7 @@
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
+#include "preprocessor/modules/temperature_data.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "preprocessor/modules/wq_data.hpp"
@@ -34,6 +35,7 @@ void set_defaults() {
   chan = ChannelData{};
   sed = SedimentData{};
   wave_param = WaveParam{};
+  tem_param = TemParam{};
   wq = WaterQualityData{};
 }
 
