@@ -6,22 +6,27 @@
 // dam breaks, the shorelines, the water kept), then the observed order between sizes.
 // Usage: verification ZAN2D_PRE ZAN2D FOLDER [study ...]; studies: tests (every flow of the
 // end-to-end tests, on their meshes and finer; or one group: tests-dams, tests-shoreline,
-// tests-bumps), dam-wet, dam-dry, dam-dry-c2 (the dam breaks of 1000 m by 20 m for 50 s at
-// 2, 1 and 0.5 m cells); all these by default. Only when named: plain (a flood over a dry
-// plain of 1000 m by 2000 m at 5 m cells for 5 h, at steps of 2, 5 and 10 s, the three runs
-// at once; printed: CPU seconds, the volume balance, and the peak depth and arrival time at
-// six monitor points) and plain-quick (the same at 20 m cells). FOLDER is emptied for
-// every run.
+// tests-bumps), dam-wet, dam-dry, dam-dry-c2, dam-dry-c4 (the dam breaks of 1000 m by 20 m
+// for 50 s at 2, 1 and 0.5 m cells, the dry ones at Courant 0.9, 2 and 4); all these by
+// default. Only when named: plain (a flood over a dry plain of 1000 m by 2000 m at 5 m
+// cells for 5 h, at steps of 2, 5, 10, 20 and 30 s, the runs at once; printed: CPU seconds,
+// the volume balance, the peak depth and arrival time at six monitor points, and each
+// step's largest differences from the 2 s run), plain-quick (the same at 20 m cells) and
+// settings (the wet-bed dam break of the tests refined under the settings of
+// docs/accuracy-settings.md: the CPU seconds each set needs to reach a depth error of 5e-3
+// and 2.5e-3 m, and what more outer iterations a step buy). FOLDER is emptied for every run.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -62,8 +67,9 @@ struct Run {
   bool ok = false;
 };
 
-// Both programs on the case in FOLDER, whose mesh files the caller wrote.
-Run run(const exact::Case& c) {
+// Both programs on the case in FOLDER, whose mesh files the caller wrote; `dip` adds items
+// to the solver's parameter list (its settings beyond the case file's).
+Run run(const exact::Case& c, const std::string& dip = "") {
   Run out;
   {
     std::ofstream sif(folder / (c.name + "_SIF.dat"));
@@ -75,7 +81,7 @@ Run run(const exact::Case& c) {
     return out;
   }
   // one progress and residual line a step, to count the steps and the outer iterations
-  std::ofstream(folder / (c.name + "_DIP.dat")) << "&DATAC\n ITIME_FREQ = 1\n/\n";
+  std::ofstream(folder / (c.name + "_DIP.dat")) << "&DATAC\n ITIME_FREQ = 1\n" << dip << "/\n";
   const double before = child_cpu();
   const int status = std::system((cd + "'" + solver + "' " + c.name + " > solver.out 2>&1").c_str());
   out.cpu = child_cpu() - before;
@@ -83,7 +89,8 @@ Run run(const exact::Case& c) {
   int last = 0;
   while (fs::exists(folder / (c.name + "_ZANC" + std::to_string(last + 1) + ".dat"))) ++last;
   if (status != 0 || last == 0) {
-    std::cerr << "zan2d stopped on " << c.name << "\n";
+    const std::string screen = read(folder / "solver.out");
+    std::cerr << "zan2d stopped on " << c.name << ":\n" << screen.substr(screen.size() - std::min<std::size_t>(screen.size(), 600)) << "\n";
     return out;
   }
   out.map = exact::read_zanc(folder / (c.name + "_ZANC" + std::to_string(last) + ".dat"));
@@ -102,8 +109,8 @@ Run run(const exact::Case& c) {
 }
 
 // The same on a mesh of the triangles of `r`, with their areas.
-Run run(const exact::Case& c, const Rectangle& r) {
-  Run out = run(c);
+Run run(const exact::Case& c, const Rectangle& r, const std::string& dip = "") {
+  Run out = run(c, dip);
   if (out.ok) out.area = exact::cell_areas(r);
   return out;
 }
@@ -178,6 +185,118 @@ void dam_study(const std::string& title, const exact::DamBreak& d, const std::ve
   orders(meshes, l1s);
 }
 
+// ---- the settings that buy accuracy ----
+
+// A set of the solver's settings beyond the preprocessor's defaults, as items of
+// <case>_DIP.dat.
+struct Settings {
+  const char* name;
+  const char* dip;
+};
+
+struct Cost {
+  double cpu, l1;
+};
+
+// The CPU seconds at which a refinement reaches the depth error `target`, interpolated
+// log-log between the two meshes whose errors bracket it; `at_most` when the coarsest mesh
+// already reaches it (its CPU seconds), negative when no mesh does.
+struct Reach {
+  double cpu = -1;
+  bool at_most = false;
+};
+Reach cpu_to_reach(const std::vector<Cost>& costs, double target) {
+  for (std::size_t k = 0; k < costs.size(); ++k) {
+    if (costs[k].l1 > target) continue;
+    if (k == 0) return {costs[0].cpu, true};
+    const Cost& a = costs[k - 1];
+    const Cost& b = costs[k];
+    const double w = std::log(a.l1 / target) / std::log(a.l1 / b.l1);
+    return {a.cpu * std::pow(b.cpu / a.cpu, w), false};
+  }
+  return {};
+}
+
+void print_reach(const std::vector<Cost>& costs) {
+  for (const double target : {5e-3, 2.5e-3}) {
+    const Reach r = cpu_to_reach(costs, target);
+    if (r.cpu < 0)
+      std::printf("   L1 %.1e m: not reached\n", target);
+    else
+      std::printf("   L1 %.1e m: %s%.2f CPU s\n", target, r.at_most ? "at most " : "about ", r.cpu);
+  }
+}
+
+void write_quads_2dm(const fs::path& file, const Rectangle& r);
+
+// The wet-bed dam break `d` on squares (the face schemes of ISCHEME 3 and above take
+// quadrilateral cells only) refined under each set of settings: per mesh (until the error
+// falls below 2.5e-3 m) the CPU seconds and the depth error, then the CPU seconds each set
+// needs to reach 5e-3 and 2.5e-3 m; then the outer iterations a step (NITER) of the first two
+// sets on the middle mesh; last the two preconditioners of the second set in turn.
+void settings_study(const exact::DamBreak& d, const std::vector<Mesh>& meshes) {
+  const Settings sets[] = {
+      {"the defaults: first order, DAMP 0.999", ""},
+      {"TIME_ORDER 2, ISCHEME 5, DAMP 0.01", " TIME_ORDER = 2\n ISCHEME = 5\n DAMP = 0.01\n"},
+      {"the defaults with the diagonal preconditioner USER(29) = 3", " USER(29) = 3\n"},
+      {"TIME_ORDER 2, ISCHEME 5, DAMP 0.01 with USER(29) = 3",
+       " TIME_ORDER = 2\n ISCHEME = 5\n DAMP = 0.01\n USER(29) = 3\n"},
+  };
+  const auto one_run = [&](const Mesh& mesh, const std::string& dip, Cost& cost) {
+    prepare();
+    const Rectangle r = d.channel(mesh.dx, 0.0);
+    write_quads_2dm(folder / "dam.2dm", r);
+    Run out = run(d.flow_case(mesh.dx), dip);
+    if (!out.ok) return false;
+    out.area.assign(static_cast<std::size_t>(r.nx) * static_cast<std::size_t>(r.ny), r.LX / r.nx * (r.LY / r.ny));
+    cost = {out.cpu, exact::mean_error(out.area, out.map.h, [&](std::size_t k) { return d.at(out.map.x[k]).h; })};
+    char more[100];
+    std::snprintf(more, sizeof more, "mass %.1e", mass_error(out));
+    line(mesh, out, cost.l1, more);
+    return true;
+  };
+  for (const Settings& set : sets) {
+    head(std::string("Wet-bed dam break on squares, 200 m x 4 m, 10 s, Courant 1; ") + set.name);
+    std::vector<Cost> costs;
+    for (const Mesh& mesh : meshes) {
+      Cost cost{};
+      if (one_run(mesh, set.dip, cost)) costs.push_back(cost);
+      if (cost.l1 > 0 && cost.l1 < 2.5e-3) break;  // both errors reached: a finer mesh adds nothing
+    }
+    print_reach(costs);
+  }
+  const Mesh middle = meshes[meshes.size() / 2];
+  for (std::size_t s = 0; s < 2; ++s) {
+    char title[200];
+    std::snprintf(title, sizeof title, "Outer iterations a step, %g m squares; %s", middle.dx, sets[s].name);
+    head(title);
+    for (const int niter : {3, 5, 8}) {
+      std::printf("NITER %d\n", niter);
+      Cost cost{};
+      one_run(middle, std::string(sets[s].dip) + " NITER = " + std::to_string(niter) + "\n", cost);
+    }
+  }
+  // A single run's CPU time moves by a fifth on the shared machine: the preconditioners of
+  // the second set run in turn, five times each, and their medians are compared.
+  const Mesh fine = meshes[meshes.size() - 2];
+  char title[200];
+  std::snprintf(title, sizeof title, "Preconditioners in turn, %g m squares; %s, then with USER(29) = 3", fine.dx,
+                sets[1].name);
+  head(title);
+  std::vector<double> dilu, diagonal;
+  for (int k = 0; k < 5; ++k)
+    for (std::vector<double>* cpu : {&dilu, &diagonal}) {
+      Cost cost{};
+      if (one_run(fine, sets[cpu == &dilu ? 1 : 3].dip, cost)) cpu->push_back(cost.cpu);
+    }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  std::printf("   median CPU s: %.2f, with USER(29) = 3 %.2f (%.0f %% less)\n", median(dilu), median(diagonal),
+              100.0 * (1.0 - median(diagonal) / median(dilu)));
+}
+
 void shoreline_study(const std::vector<Mesh>& meshes) {
   head("Moving shoreline in a parabolic channel (Thacker), one period, Courant about 0.9");
   const exact::Shoreline s;
@@ -236,9 +355,9 @@ void bump_study(const std::string& title, const exact::BumpFlow& b, const std::v
 
 // ---- a flood over a dry plain ----
 
-// The squares of `r` as quadrilaterals in a 2DM file, material 1: the vertices where
-// exact::grid puts them (jittered the same way), the bed and the nodestrings as write_2dm
-// writes them.
+// The squares of `r` as quadrilaterals in a 2DM file: the vertices where exact::grid puts
+// them (jittered the same way), the material of each square's centre, the bed and the
+// nodestrings as write_2dm writes them.
 void write_quads_2dm(const fs::path& file, const Rectangle& r) {
   const exact::Grid m = exact::grid(r);
   std::ofstream out(file);
@@ -246,9 +365,16 @@ void write_quads_2dm(const fs::path& file, const Rectangle& r) {
   out << "MESH2D\n";
   int id = 0;
   for (int j = 0; j < r.ny; ++j)
-    for (int i = 0; i < r.nx; ++i)
-      out << "E4Q " << ++id << ' ' << m.id(r, i, j) << ' ' << m.id(r, i + 1, j) << ' ' << m.id(r, i + 1, j + 1) << ' '
-          << m.id(r, i, j + 1) << " 1\n";
+    for (int i = 0; i < r.nx; ++i) {
+      const int corner[] = {m.id(r, i, j), m.id(r, i + 1, j), m.id(r, i + 1, j + 1), m.id(r, i, j + 1)};
+      double cx = 0, cy = 0;
+      for (const int v : corner) {
+        cx += m.x[static_cast<std::size_t>(v - 1)] / 4;
+        cy += m.y[static_cast<std::size_t>(v - 1)] / 4;
+      }
+      out << "E4Q " << ++id << ' ' << corner[0] << ' ' << corner[1] << ' ' << corner[2] << ' ' << corner[3] << ' '
+          << r.material(cx, cy) << '\n';
+    }
   for (std::size_t v = 0; v < m.x.size(); ++v)
     out << "ND " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << ' ' << r.bed(m.x[v], m.y[v]) << '\n';
   for (const auto& s : r.strings)
@@ -456,6 +582,21 @@ void plain_study(const std::string& title, const Plain& p, const std::vector<dou
     }
     std::printf("\n");
   }
+  // each step against the first: the largest peak difference and arrival difference
+  std::printf("   against dt %g: largest peak difference [%%] and arrival difference [min]\n", steps[0]);
+  for (std::size_t k = 1; k < steps.size(); ++k) {
+    const PlainRun& r = runs[k];
+    if (!r.ok || !runs[0].ok) continue;
+    double peak = 0, arrival = 0;
+    for (std::size_t n = 0; n < p.points.size(); ++n) {
+      if (runs[0].peak[n] > 0) peak = std::max(peak, std::abs(r.peak[n] / runs[0].peak[n] - 1) * 100);
+      if (runs[0].arrival[n] >= 0 && r.arrival[n] >= 0)
+        arrival = std::max(arrival, std::abs(r.arrival[n] - runs[0].arrival[n]) * 60);
+      else if ((runs[0].arrival[n] >= 0) != (r.arrival[n] >= 0))
+        arrival = std::numeric_limits<double>::infinity();
+    }
+    std::printf("%8g %12.2f %12.1f\n", steps[k], peak, arrival);
+  }
 }
 
 bool wanted(const std::vector<std::string>& studies, const std::string& name) {
@@ -488,6 +629,7 @@ int main(int argc, char** argv) {
     dry.courant = 0.9;
     dam_study("Dry-bed dam break, 200 m x 4 m, 2.0 m, 10 s, Courant 0.9", dry, test_dams);
   }
+  if (named(studies, "settings")) settings_study(exact::DamBreak{}, {{2, 0}, {1, 0}, {0.5, 0}, {0.25, 0}, {0.125, 0}});
   if (wanted(studies, "tests") || wanted(studies, "tests-shoreline"))
     shoreline_study({{10, 0}, {5, 0}, {5, 0.25}, {2.5, 0}});
   if (wanted(studies, "tests") || wanted(studies, "tests-bumps")) {
@@ -510,14 +652,17 @@ int main(int argc, char** argv) {
   large.courant = 2.0;
   if (wanted(studies, "dam-dry-c2"))
     dam_study("Dry-bed dam break, 1000 m x 20 m, 2.0 m, 50 s, Courant 2", large, large_dams);
+  large.courant = 4.0;
+  if (wanted(studies, "dam-dry-c4"))
+    dam_study("Dry-bed dam break, 1000 m x 20 m, 2.0 m, 50 s, Courant 4", large, large_dams);
   const Plain plain;
   if (named(studies, "plain"))
     plain_study("Flood over a dry plain, 1000 m x 2000 m, 5 m quadrilaterals, bed falling 1 per mille, Manning 0.05, "
                 "20 m3/s on a 20 m breach, 5 h",
-                plain, {2, 5, 10});
+                plain, {2, 5, 10, 20, 30});
   Plain quick;
   quick.dx = 20;
   if (named(studies, "plain-quick"))
-    plain_study("The same plain at 20 m cells (a check of the set-up)", quick, {2, 5, 10});
+    plain_study("The same plain at 20 m cells (a check of the set-up)", quick, {2, 5, 10, 20, 30});
   return 0;
 }

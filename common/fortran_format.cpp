@@ -271,7 +271,12 @@ void put_real(std::string& out, double v, RealKind kind, int w, int d, int espec
         edigits = -1;
       } else {
         edigits = 4;
-        if (e > 99 || e < -99) expchar = ' ';
+        if (e > 99 || e < -99) {
+          if (format_options.exponent_letter)
+            edigits = 5;
+          else
+            expchar = ' ';
+        }
       }
     } else {
       edigits = n > espec ? -1 : espec + 2;

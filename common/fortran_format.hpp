@@ -62,10 +62,19 @@ FArg farg(const T& v) {
   }
 }
 
+// The exponent of a real beyond 99 (or below -99) under a descriptor without an exponent
+// width: the runtime drops the letter to keep the width (0.1000+101), which other programs
+// cannot parse; the programs keep it, one character wider (0.1000E+101), and a field with no
+// blank to spare fills with '*'. exponent_letter false gives the runtime's layout.
+struct FormatOptions {
+  bool exponent_letter = true;
+};
+inline FormatOptions format_options;
+
 // ---- Single edit descriptors -------------------------------------------------------------
 // w = field width (0 = minimal width for I0 and F0.d), d = digits after the decimal point,
-// e = exponent digits (0 = the default form: two digits after the letter, three without
-// the letter beyond 99), scale = the kP factor in effect.
+// e = exponent digits (0 = the default form: two digits after the letter, three beyond 99,
+// see FormatOptions), scale = the kP factor in effect.
 
 std::string fmt_I(long long v, int w, int m = -1);  // Iw and Iw.m
 std::string fmt_F(double v, int w, int d, int scale = 0);

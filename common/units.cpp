@@ -3,7 +3,8 @@
 // blocks and cut into lines without their end-of-line characters (CRLF too); the starts of
 // the lines read last are counted from the bytes read and kept, so that a reader can step
 // back over a line. A file that fails to take its lines leaves the table before its stop is
-// thrown, so that the stop's own block is not written to it again.
+// thrown, so that the stop's own block is not written to it again, and leaves no line cut
+// short on the disk: a file written whole goes, another one keeps its whole lines.
 #include "common/units.hpp"
 
 #include <cerrno>
@@ -66,14 +67,65 @@ void seek_line(UnitFile& f, std::streamoff at) {
   throw Stop(Stop::fatal, "file unit " + std::to_string(unit) + " is not open", {}, unit);
 }
 
+// A file that failed to take its lines keeps only its whole lines: it is cut after its last
+// end of line (every write ends with one).
+void cut_to_last_line(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::uintmax_t end = std::filesystem::file_size(path, ec);
+  if (ec) return;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> block(block_size);
+  while (end > 0) {
+    const std::uintmax_t start = end > block.size() ? end - block.size() : 0;
+    in.seekg(static_cast<std::streamoff>(start));
+    in.read(block.data(), static_cast<std::streamsize>(end - start));
+    if (in.gcount() != static_cast<std::streamsize>(end - start)) return;
+    for (std::uintmax_t k = end - start; k > 0; --k)
+      if (block[k - 1] == '\n') {
+        std::filesystem::resize_file(path, start + k, ec);
+        return;
+      }
+    end = start;
+  }
+  std::filesystem::resize_file(path, 0, ec);
+}
+
+// What the disk holds of a file whose lines failed: a whole file goes, another one keeps
+// its whole lines.
+void drop_written(const UnitFile& f) {
+  std::error_code ec;
+  if (f.whole)
+    std::filesystem::remove(part_path(f.path), ec);
+  else
+    cut_to_last_line(f.path);
+}
+
 // Takes the unit out of the table (its stream is closed unchecked) and stops naming its file.
 [[noreturn]] void drop_failed(std::map<int, UnitFile>::iterator it, int error_number) {
-  const std::string name = it->second.path.string();
+  UnitFile& f = it->second;
+  const std::string name = f.path.string();
+  f.stream.close();
+  drop_written(f);
   units.files.erase(it);
   write_failure(name, error_number);
 }
 
 }  // namespace
+
+std::filesystem::path part_path(const std::filesystem::path& path) {
+  std::filesystem::path part = path;
+  part += ".part";
+  return part;
+}
+
+void commit_part(const std::filesystem::path& part, const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (!ec) return;
+  std::error_code ignored;
+  std::filesystem::remove(part, ignored);
+  write_failure(path.string(), ec.value());
+}
 
 bool file_exists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -95,11 +147,17 @@ bool unit_open(int unit, const std::filesystem::path& path, FileStatus status) {
     case FileStatus::append:
       mode = std::ios::out | std::ios::app | std::ios::binary;
       break;
+    case FileStatus::whole:
+      // what the file will replace must be a file: a folder of its name cannot be
+      if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) return false;
+      mode = std::ios::out | std::ios::trunc | std::ios::binary;
+      break;
   }
   UnitFile file;
   file.path = path;
   file.writing = status != FileStatus::old;
-  file.stream.open(path, mode);
+  file.whole = status == FileStatus::whole;
+  file.stream.open(file.whole ? part_path(path) : path, mode);
   if (!file.stream.is_open()) return false;
   units.files.emplace(unit, std::move(file));
   return true;
@@ -117,12 +175,15 @@ void unit_close(int unit, bool remove_file) {
   const bool failed = f.writing && !remove_file && f.stream.fail();
   const int error_number = errno;
   const std::filesystem::path path = f.path;
+  const bool whole = f.whole;
+  if (failed) drop_written(f);
   units.files.erase(it);
-  if (remove_file) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
   if (failed) write_failure(path.string(), error_number);
+  std::error_code ec;
+  if (remove_file)
+    std::filesystem::remove(whole ? part_path(path) : path, ec);
+  else if (whole)
+    commit_part(part_path(path), path);
 }
 
 bool unit_read_line(int unit, std::string& line) {
@@ -218,6 +279,19 @@ void units_close_all() {
   if (first) std::rethrow_exception(first);
 }
 
+void units_drop_unfinished() {
+  for (auto it = units.files.begin(); it != units.files.end();) {
+    if (!it->second.whole) {
+      ++it;
+      continue;
+    }
+    it->second.stream.close();
+    std::error_code ec;
+    std::filesystem::remove(part_path(it->second.path), ec);
+    it = units.files.erase(it);
+  }
+}
+
 int run_program(const std::function<void()>& body, void (*report)(const Stop& stop)) {
   std::optional<Stop> stop;
   try {
@@ -227,6 +301,7 @@ int run_program(const std::function<void()>& body, void (*report)(const Stop& st
   } catch (const Stop& s) {
     stop = s;
   }
+  units_drop_unfinished();
   // A stop thrown while reporting comes from a file, which has left the table: the loop ends.
   for (;;) {
     try {

@@ -3,7 +3,8 @@
 // few operations the readers and writers need: open old/unknown/append, close (optionally
 // deleting), read a line, write a line, rewind, step back one line, and a counter that
 // hands out units for per-object files. Every write, flush and close of a file is checked:
-// a file that cannot be written stops the run naming it.
+// a file that cannot be written stops the run naming it, cut back to its whole lines (or,
+// written whole, removed).
 #pragma once
 #include <array>
 #include <filesystem>
@@ -27,8 +28,16 @@ inline constexpr int unit_screen = 6;    // standard output
 enum class FileStatus {
   old,      // must exist; opened for reading
   unknown,  // created or rewritten from the start
-  append    // created or opened for writing at its end
+  append,   // created or opened for writing at its end
+  whole     // written under its temporary name (part_path) and given its own name when
+            // closed whole; a file that fails, or is still open at a stop, is removed
 };
+
+// The temporary name a file is written under until it is whole: its name and ".part".
+std::filesystem::path part_path(const std::filesystem::path& path);
+// Gives the whole file `part` its name `path`, replacing a file of that name; a file that
+// cannot be renamed is removed and stops the run naming `path` (write_failure).
+void commit_part(const std::filesystem::path& part, const std::filesystem::path& path);
 
 inline constexpr std::size_t backspace_depth = 64;  // lines that can be stepped back over
 
@@ -36,6 +45,7 @@ struct UnitFile {
   std::filesystem::path path;
   std::fstream stream;
   bool writing = false;
+  bool whole = false;  // FileStatus::whole: the stream writes part_path(path)
   // Bytes read from the file ahead of the lines handed out: block[block_next, block_end).
   std::vector<char> block;
   std::size_t block_next = 0;
@@ -71,7 +81,8 @@ bool file_exists(const std::filesystem::path& path);
 bool unit_open(int unit, const std::filesystem::path& path, FileStatus status);
 bool unit_is_open(int unit);
 // Closes the unit; with remove_file the file is deleted after closing. A file being written
-// whose last lines cannot reach the disk stops the run (write_failure).
+// whose last lines cannot reach the disk stops the run (write_failure); a whole file takes
+// its name here.
 void unit_close(int unit, bool remove_file = false);
 
 // Reads the next line without its end-of-line characters ("\n" or "\r\n"). False at the
@@ -105,11 +116,15 @@ inline constexpr long write_error_code = 1;
 // the first failure stops the run.
 void units_close_all();
 
+// Removes the files of status whole still open: at a stop they are not written whole.
+void units_drop_unfinished();
+
 // Runs a program's `body` and closes every file it leaves open (units_close_all). A stop
-// from either goes to `report`, which writes its block; then the files still open are
-// closed again. A file that cannot be written while the block is written or the files are
-// closed (the run summary, say) has already left the table when its own stop is reported,
-// so its block goes to the other outputs. Returns 0 for a finished run, else stop_exit_status.
+// from either goes to `report`, which writes its block, after the unfinished whole files are
+// removed (units_drop_unfinished); then the files still open are closed again. A file that
+// cannot be written while the block is written or the files are closed (the run summary,
+// say) has already left the table when its own stop is reported, so its block goes to the
+// other outputs. Returns 0 for a finished run, else stop_exit_status.
 int run_program(const std::function<void()>& body, void (*report)(const Stop& stop));
 
 // Closes every file unchecked and forgets the stream redirections (program end, tests).

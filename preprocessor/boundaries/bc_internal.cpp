@@ -5,6 +5,7 @@
 //   DISCHARGE Q|file UNIT | RATING file UNIT [M_ID] | WEIR ZC|crest-file LW UNIT TYPE [CW a b] [HEAD]
 // FULL mode reads INTFLOWTYPE and then INTCONSTANTFLOW, INTTSFLOW, INTRCFLOW or INTWEIRFLOW.
 // UNIT EN: feet and cubic feet per second; SIDAY, ENDAY: series times in days. SI inside.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,63 +54,23 @@ void read_rating(InternalStructure& s, const std::string& file, bool en) {
 
 // The weir of a PARTIAL card; false after a refusal.
 bool partial_weir(const WordBuf& wb, InternalStructure& s, int m) {
-  struct Row {
-    const char* type;
-    double CW, a, b;
-  };
-  static constexpr Row rows[] = {{"PAVED", 0.544, 16.4, 0.432}, {"GRAVEL", 0.544, 15.4, 0.608},
-                                 {"SINGLE", 0.577, 7.25, 0.5},  {"DOUBLE", 0.52, 7.25, 0.5},
-                                 {"SHARP", 0.544, 1.5, 0.385},  {"BROAD", 0.544, 7.25, 0.5}};
   if (wb.nwords < 5) fatal_stop("Wrong number of entries with WEIR option bound_2dm", wb.nwords);
   const double f = key_match(word(wb, 4), "EN", 2) ? metres_per_foot : 1.0;
   const std::optional<double> lw = answer_real(word(wb, 3), "LW must be a number");
   if (!lw) return false;
-  double CW = 0.0, a = 0.0, b = 0.0;
-  int HEAD = 0;
-  if (key_match(word(wb, 5), "USER", 4)) {
-    if (wb.nwords < 8) {
-      input_error("8 input parameters are needed, Try again");
-      return false;
-    }
-    const std::optional<std::vector<double>> v = answer_reals(wb, 5, 3, "USER CW a b must be numbers");
-    if (!v) return false;
-    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
-    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
-      input_error("USER a and b must be above 0, Try again");
-      return false;
-    }
-    CW = (*v)[0];
-    a = (*v)[1];
-    b = (*v)[2];
-    HEAD = wb.nwords == 9 && key_match(word(wb, 9), "HEAD", 4) ? 1 : 0;
-  } else {
-    const Row* row = nullptr;
-    for (const Row& r : rows)
-      if (key_match(word(wb, 5), r.type, 4)) row = row ? row : &r;
-    if (row == nullptr) {
-      input_error("Wrong weir TYPE is enetred. Try again");
-      return false;
-    }
-    CW = row->CW;
-    a = row->a;
-    b = row->b;
-    HEAD = word_is(wb, 6, "HEAD", 4) ? 1 : 0;
-  }
-  int err = 0;
-  const double zc = zan::word_to_real(word(wb, 2), err);
-  s.crest = CrestProfile{};
-  if (err == 0) {
-    s.ZC = zc * f;
-  } else {
-    s.ZC = 0.0;
-    read_crest_profile(word(wb, 2), f, s.crest, m, internal_crest_texts);
-  }
+  const bool user = key_match(word(wb, 5), "USER", 4);
+  const std::optional<std::array<double, 3>> v =
+      user ? user_weir_coefficients(wb, 5, "8 input parameters are needed, Try again")
+           : named_weir_coefficients(wb, 5, "Wrong weir TYPE is enetred. Try again");
+  if (!v) return false;
+  const bool head = user ? wb.nwords == 9 && key_match(word(wb, 9), "HEAD", 4) : word_is(wb, 6, "HEAD", 4);
+  s.ZC = weir_crest(word(wb, 2), f, s.crest, m, internal_crest_texts);
   s.ITVF = itvf_weir;
   s.LW = *lw * f;
-  s.CW = CW;
-  s.a = a;
-  s.b = b;
-  s.HEAD = HEAD;
+  s.CW = (*v)[0];
+  s.a = (*v)[1];
+  s.b = (*v)[2];
+  s.HEAD = head ? 1 : 0;
   return true;
 }
 

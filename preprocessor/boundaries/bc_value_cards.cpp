@@ -181,7 +181,9 @@ void discharge(const BcType& type, const CardWords& card, int w) {
     rec.CW = real_word(card, 3);
   } else if (err == 0) {
     const double value = english(unit) ? q / zan::cubic_feet_per_cubic_metre : q;
-    rec.Q = is(type, BcWord::INOUT_Q) ? value : discharge_exit(type) ? -std::abs(value) : std::abs(value);
+    // an inlet keeps its sign, as its time series do: a negative discharge is a withdrawal
+    const bool signed_q = is(type, BcWord::INOUT_Q) || is(type, BcWord::INLET_Q);
+    rec.Q = signed_q ? value : discharge_exit(type) ? -std::abs(value) : std::abs(value);
   } else {
     if (!zan::file_exists(q_word)) {
       zan::say("Data File Name = " + q_word);

@@ -77,7 +77,9 @@ struct Discharge {
 };
 
 // The discharge words from position d on (Q UNIT [DIS]); d is 8 on structured meshes, 3 else.
-Discharge read_discharge(const WordBuf& wb, int d, bool structured, bool exit_q) {
+// An INLET-Q (`inlet_q`) keeps the sign of its constant, a negative one being a withdrawal as
+// in its time series; a supercritical inlet takes the magnitude.
+Discharge read_discharge(const WordBuf& wb, int d, bool structured, bool exit_q, bool inlet_q) {
   constexpr const char* needed = "[Q] [UNIT] needed for Inlet-Q, EXIT-Q, or Inlet-SC";
   if (wb.nwords < d + 1) fatal_stop(needed, structured ? 1 : 2);
   if (bnd.N_inletQ + 1 > max_inlets) fatal_stop(needed, 3);
@@ -103,7 +105,7 @@ Discharge read_discharge(const WordBuf& wb, int d, bool structured, bool exit_q)
       value /= zan::cubic_feet_per_cubic_metre;
     else if (!is_word(unit, "CMS"))
       fatal_stop("Wrong Unit Used!", 2);
-    q.Q = exit_q ? -std::abs(value) : std::abs(value);
+    q.Q = exit_q ? -std::abs(value) : inlet_q ? value : std::abs(value);
   }
   if (wb.nwords >= d + 2) {
     const std::string& dis = word(wb, d + 2);
@@ -173,6 +175,10 @@ std::optional<PatchRecord> structured_patch(const WordBuf& wb, int ITYPE) {
     if (err != 0) return std::nullopt;
   }
   PatchRecord p{0, v[1], v[2], v[3], v[4], ITYPE, v[0]};
+  if (block_is_turned(p.IBLOCK)) {  // the I lines of a turned block run the other way
+    p.I1 = given_point_i(p.IBLOCK, v[2]);
+    p.IL = given_point_i(p.IBLOCK, v[1]);
+  }
   if (p.I1 == p.IL && p.J1 != p.JL) {
     p.Ixyz = 1;
     --p.JL;
@@ -194,7 +200,11 @@ void check_range(const PatchRecord& p) {
   const int LP = msh.LP1[p.IBLOCK], MP = msh.MP1[p.IBLOCK];
   const bool inside = p.Ixyz == 1 ? p.I1 >= 1 && p.I1 <= LP && p.J1 >= 1 && p.JL >= p.J1 && p.JL <= MP - 1
                                   : p.I1 >= 1 && p.IL >= p.I1 && p.IL <= LP - 1 && p.J1 >= 1 && p.J1 <= MP;
-  if (!inside) fatal_stop("Wrong I1 IL J1 JL in BOUNDARY command", 2);
+  if (!inside)
+    fatal_stop("Wrong I1 IL J1 JL in BOUNDARY command \"" + std::string(zan::trim(pd.line_buf)) +
+                   "\": the line must run along one grid line of block " + num(p.IBLOCK) +
+                   ", whose points are I 1 to " + num(LP) + " and J 1 to " + num(MP),
+               2);
 }
 
 }  // namespace
@@ -237,7 +247,7 @@ void bound(const WordBuf& wb, int& IDBD, int& err) {
 
   std::optional<Discharge> q;
   if (t->type == LineType::INLET_Q || t->type == LineType::EXIT_Q || (t->type == LineType::INLET_SC && wb.nwords > d))
-    q = read_discharge(wb, d, structured, t->type == LineType::EXIT_Q);
+    q = read_discharge(wb, d, structured, t->type == LineType::EXIT_Q, t->type == LineType::INLET_Q);
   std::optional<ExitCr> cr;
   if (t->type == LineType::EXIT_CR) cr = read_exit_cr(wb, d, structured);
 

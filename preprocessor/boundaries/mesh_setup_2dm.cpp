@@ -40,12 +40,7 @@ void mesh_setup_2dm() {
   pd.prt.interval = -1;
   pd.prt.time_int = -1.0;
 
-  rd_sms_version();
-  if (msh.mesh_version == sms_layout_10p1)
-    rd_sms_v10p1_1();
-  else
-    rd_sms_v11_1();
-  allocate_nodestring_mesh();
+  rd_sms_first_pass();
   if (msh.mesh_version == sms_layout_10p1)
     rd_sms_v10p1_5();
   else

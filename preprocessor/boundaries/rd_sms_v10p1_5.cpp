@@ -419,31 +419,11 @@ struct Pass {
 
   // ---- the pass ----------------------------------------------------------------------
   void run() {
-    zan::say("");
-    zan::say(" *** 2nd Read of 2DM Mesh file ...");
-    zan::say("    (This may take a while for large mesh!)");
-    start_nodestring_tables(msh.numNodesInString, msh.nodesInString);
-    msh.NCELLT = msh.NVERTT = msh.NFACET = msh.NBDF = msh.NCLVT = msh.max_mat_id = 0;
-    pd.NPOINT = 0;
-    pd.mon_x.clear();
-    pd.mon_y.clear();
-    pd.mon_cell.clear();
-    pd.prt.nline = 0;
-    bnd.prt_line.assign(1, PrtLine{});
-    bnd.NZTB = bnd.N_inletQ = bnd.n_EXIT_CR = bnd.n_EXIT_NORMAL = bnd.N_tdbc = 0;
-    bnd.INLET_Q.assign(1, InletQ{});
-    bnd.Ltdbc.assign(1, Tdbc{});
-    bnd.exit_cr_table.assign(1, ExitCr{});
-    bnd.ZTB.assign(1, ZtbRecord{});
-    bnd.inlet_of_id.assign(MAXBOD + 1, 0);
-    msh.Nbound = 0;
+    start_template_pass();
     pd.MOD_SOLVER = 3;
     pd.MOD_TEMPERATURE = 0;
     pd.MOD_EROSION = 0;
-
-    open_mesh_file(zan::trim(pd.hydro_file), at, "Error in reading 2DM file in rd_sms_2dm2");
-    while (read_mesh_line(rec, at)) {
-      if (template_mesh_card(rec, v.routine, at)) continue;
+    read_template_records(rec, at, strings, v.routine, [this] {
       const std::string_view card = word(rec, 1);
       if (is_card(card, "NS")) {
         ns_card();
@@ -469,9 +449,7 @@ struct Pass {
       } else if (is_card(card, "BCN")) {
         bcn_card();
       }
-    }
-    zan::unit_close(unit_aux);
-    refuse_open_string(strings, v.routine);
+    });
     template_cell_manning(manning, "Stopped in " + routine() + " MAX_MAT_ID");
     if (!v.solver_card) {
       pd.MOD_TEMPERATURE = 0;
@@ -479,12 +457,7 @@ struct Pass {
       pd.MOD_SOLVER = 3;
       template_output_selection();
     }
-    zan::say("");
-    zan::say(" *** Number of Node-Strings = Number of Boundary Segments:");
-    zan::say(zan::ffmt("(A,I6)", "     Number is: ", strings.closed));
-    zan::say("");
-    zan::say(zan::ffmt("(A,I4)", " *** Maximum Material ID found in 2DM mesh file = ", msh.max_mat_id));
-    zan::say("     Note: Check to make sure this maximum ID is what you expected!");
+    report_template_pass(strings.closed);
   }
 };
 

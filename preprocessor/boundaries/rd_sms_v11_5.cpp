@@ -537,29 +537,10 @@ struct Pass {
   }
 
   void run() {
-    zan::say("");
-    zan::say(" *** 2nd Read of 2DM Mesh file ...");
-    zan::say("    (This may take a while for large mesh!)");
-    start_nodestring_tables(msh.numNodesInString, msh.nodesInString);
-    msh.NCELLT = msh.NVERTT = msh.NFACET = msh.NBDF = msh.NCLVT = msh.max_mat_id = msh.Nbound = 0;
-    pd.NPOINT = 0;
-    pd.mon_x.clear();
-    pd.mon_y.clear();
-    pd.mon_cell.clear();
-    pd.prt.nline = 0;
-    bnd.prt_line.assign(1, PrtLine{});
-    bnd.NZTB = bnd.N_inletQ = bnd.n_EXIT_CR = bnd.n_EXIT_NORMAL = bnd.N_tdbc = 0;
-    bnd.INLET_Q.assign(1, InletQ{});
-    bnd.Ltdbc.assign(1, Tdbc{});
-    bnd.exit_normal.assign(1, ExitNormal{});
-    bnd.ZTB.assign(1, ZtbRecord{});
-    bnd.inlet_of_id.assign(MAXBOD + 1, 0);
+    start_template_pass();
     pd.ANU = smallest_manning;  // 1e-6 m2/s in single precision
     pd.MOD_VIS = 1;
-
-    open_mesh_file(zan::trim(pd.hydro_file), at, "Error in reading 2DM file in rd_sms_2dm2");
-    while (read_mesh_line(rec, at)) {
-      if (template_mesh_card(rec, routine, at)) continue;
+    read_template_records(rec, at, strings, routine, [this] {
       const std::string_view card = word(rec, 1);
       if (is_card(card, "NUM_MATERIALS_PER_ELEM")) {
         const int n = int_word(rec, 2, routine, at);
@@ -579,9 +560,7 @@ struct Pass {
       } else if (is_card(card, "BC_VAL")) {
         bc_val_card();
       }
-    }
-    zan::unit_close(unit_aux);
-    refuse_open_string(strings, routine);
+    });
     if (strings.closed != largest_id)
       fatal_stop("Node String ID in 2DM mesh file is not consecutive starting from 1! RD_SMS_V11_5", largest_id);
     if (!manning_given) fatal_stop("Material ID for Manning Coefficient is not yet setup!", 1);
@@ -592,12 +571,7 @@ struct Pass {
     for (const BoundaryCards& b : boundaries)
       if (b.id < 1 || b.id > strings.closed) build(b);
     template_output_selection();
-    zan::say("");
-    zan::say(" *** Number of Node-Strings = Number of Boundary Segments:");
-    zan::say(zan::ffmt("(A,I6)", "     Number is: ", strings.closed));
-    zan::say("");
-    zan::say(zan::ffmt("(A,I4)", " *** Maximum Material ID found in 2DM mesh file = ", msh.max_mat_id));
-    zan::say("     Note: Check to make sure this maximum ID is what you expected!");
+    report_template_pass(strings.closed);
   }
 };
 

@@ -20,9 +20,9 @@
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/boundaries/boundary_lines.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/mesh/rd_sms_tabs.hpp"
@@ -85,18 +85,14 @@ int last_wall_id() { return pd.IGFORM == 4 ? bnd.n_nodestrings : msh.Nbound; }
 void ask_wall_height(WordBuf& wb, int id) {
   const std::vector<std::string> prompt = {"", zan::ffmt("(A,I3)", " ==> EFFECTIVE-ROUGHNESS-HEIGHT-for-wall-", id),
                                            "     ENTER: roughness height in millimeter"};
-  for (;;) {
-    read_answer(wb, "WALLROUGHNESS", prompt);
-    if (wb.nwords == 0) {
-      input_error("One value for toughness height is needed");
-      continue;
-    }
-    if (!answer_real(wb.words[0], "Stopped in bc_rough READ1", 1)) continue;
-    echo_answer(wall_height_label);
-    ++bnd.Nrough;
-    bc_rough(wb, boundary_number(id));
-    return;
-  }
+  ask_reals(wb, {.key = "WALLROUGHNESS",
+                 .prompt = prompt,
+                 .max_words = any_count,
+                 .wrong_count = {"One value for toughness height is needed"},
+                 .not_a_number = {"Stopped in bc_rough READ1", {}, 1},
+                 .label = wall_height_label});
+  ++bnd.Nrough;
+  bc_rough(wb, boundary_number(id));
 }
 
 void wall_roughness(WordBuf& wb) {
@@ -109,25 +105,17 @@ void wall_roughness(WordBuf& wb) {
       "     Enter: ID-Boundary  --> an integer for the boundary-segment-ID",
       "     Note: only steep and very rough walls need an extra roughness height",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords == 0) {
-      echo_text(wall_roughness_done, " ");
-      return;
-    }
-    const auto id = answer_int(wb.words[0], "Boundary-ID is outside the range");
-    if (!id) continue;
-    if (*id < 0 || *id > last_wall_id()) {
-      input_error("Boundary-ID is outside the range");
-      continue;
-    }
-    if (!is_wall(*id)) {
-      input_error("The boundary is not a wall!");
-      continue;
-    }
-    echo_answer(wall_id_label);
-    ask_wall_height(wb, *id);
-  }
+  const NumbersQuestion wall = {.prompt = prompt,
+                                .max_words = any_count,
+                                .wrong_count = {"Boundary-ID is outside the range"},
+                                .ranges = {{0, static_cast<double>(last_wall_id()), {"Boundary-ID is outside the range"}}},
+                                .label = wall_id_label,
+                                .empty_taken = true,
+                                .accept = [](std::span<const double> id) {
+                                  return is_wall(static_cast<int>(id[0])) || reject({"The boundary is not a wall!"});
+                                }};
+  while (const std::optional<std::vector<int>> id = ask_ints(wb, wall)) ask_wall_height(wb, id->front());
+  echo_text(wall_roughness_done, " ");
 }
 
 // FULL mode: a WALLROUGHNESS card, where the control file has one, for every wall.
@@ -296,26 +284,21 @@ void uniform_values(WordBuf& wb) {
   if (k_epsilon_run())
     prompt.insert(prompt.end(), {"       3.TK ED may be specified at Inflow Boundaries",
                                  "         (small default values are used when they are not given)"});
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords == 0) {
-      echo_text("// Steady-Uniform BC (empty-line=DONE)", " ");
-      return;
-    }
-    const auto id = answer_int(wb.words[0], "Boundary-ID is outside the range");
-    if (!id) continue;
-    if (*id < 0 || *id > msh.Nbound) {
-      input_error("Boundary-ID is outside the range");
-      continue;
-    }
-    echo_answer("// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID");
-    const ValueLine v = value_line(bnd.bnd_patch[static_cast<std::size_t>(*id)].ITYPE);
-    if (v.kind == 0) {
+  const NumbersQuestion boundary = {
+      .prompt = prompt,
+      .max_words = any_count,
+      .wrong_count = {"Boundary-ID is outside the range"},
+      .ranges = {{0, static_cast<double>(msh.Nbound), {"Boundary-ID is outside the range"}}},
+      .label = "// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID",
+      .empty_taken = true};
+  while (const std::optional<std::vector<int>> id = ask_ints(wb, boundary)) {
+    const ValueLine v = value_line(bnd.bnd_patch[static_cast<std::size_t>(id->front())].ITYPE);
+    if (v.kind == 0)
       zan::say(" !!! No BC is needed for the selected boundary!");
-      continue;
-    }
-    ask_values(wb, *id, v);
+    else
+      ask_values(wb, id->front(), v);
   }
+  echo_text("// Steady-Uniform BC (empty-line=DONE)", " ");
 }
 
 // With --all-options, the inflow profiles of the discharge boundaries whose discharge is
@@ -366,26 +349,27 @@ void overland_exit_patch(WordBuf& wb) {
       "       J1 J2 = first and last boundary cell along J (cells, not points)",
       "       SLOPE = slope of the overland flow at the exit",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords < 5) {
-      input_error("Worng Entry! 5 values needed");
-      continue;
-    }
-    const auto cells = answer_ints(wb, 0, 4, "Worng Entry! 5 values needed");
-    if (!cells) continue;
-    const auto slope = answer_real(wb.words[4], "Worng Entry! 5 values needed");
-    if (!slope) continue;
-    msh.Nbound = 1;
-    PatchRecord& patch = bnd.bnd_patch[1];
-    patch.I1 = (*cells)[0];
-    patch.IL = (*cells)[1];
-    patch.J1 = (*cells)[2];
-    patch.JL = (*cells)[3];
-    bnd.exit_slope = *slope;
-    echo_answer("// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE");
-    return;
-  }
+  constexpr std::string_view five = "Worng Entry! 5 values needed";
+  double slope = 0.0;
+  const std::vector<int> cells =
+      *ask_ints(wb, {.prompt = prompt,
+                     .count = 4,
+                     .min_words = 5,
+                     .max_words = any_count,
+                     .wrong_count = {five},
+                     .label = "// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE",
+                     .accept = [&](std::span<const double>) {
+                       const auto s = answer_real(wb.words[4], five);
+                       slope = s.value_or(0.0);
+                       return s.has_value();
+                     }});
+  msh.Nbound = 1;
+  PatchRecord& patch = bnd.bnd_patch[1];
+  patch.I1 = cells[0];
+  patch.IL = cells[1];
+  patch.J1 = cells[2];
+  patch.JL = cells[3];
+  bnd.exit_slope = slope;
 }
 
 void watershed_exit_cell(WordBuf& wb) {
@@ -393,30 +377,17 @@ void watershed_exit_cell(WordBuf& wb) {
   const std::vector<std::string> prompt = {
       "", " ==> WATERSHED-EXIT-CHANNEL-CELL-INPUT", raster ? "     Enter: EXIT_I EXIT_J" : "     Enter: EXIT_ICELL",
       "     This is the overland cell where water flows out of the watershed through the channel"};
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != (raster ? 2 : 1)) {
-      input_error("Wrong exit cell ID input");
-      continue;
-    }
-    const auto first = answer_int(wb.words[0], "Wrong exit cell ID input");
-    if (!first) continue;
-    if (raster) {
-      const auto j = answer_int(wb.words[1], "Wrong exit cell ID input");
-      if (!j) continue;
-      bnd.exit.i = *first;
-      bnd.exit.j = *j;
-      echo_answer("// WATERSHED-EXIT-CELL-ID: exit%i exit%j");
-    } else {
-      const int cell = *first;
-      if (cell < 1 || cell > msh.NCELLT) {
-        input_error("Exit cell ID is outside the mesh");
-        continue;
-      }
-      bnd.exit.ij = cell;
-      echo_answer("// WATERSHED-EXIT-CELL-ID: exit%ij");
-    }
-    return;
+  const std::vector<int> cell = *ask_ints(
+      wb, {.prompt = prompt,
+           .count = raster ? 2 : 1,
+           .wrong_count = {"Wrong exit cell ID input"},
+           .ranges = {raster ? Range{} : Range{1, static_cast<double>(msh.NCELLT), {"Exit cell ID is outside the mesh"}}},
+           .label = raster ? "// WATERSHED-EXIT-CELL-ID: exit%i exit%j" : "// WATERSHED-EXIT-CELL-ID: exit%ij"});
+  if (raster) {
+    bnd.exit.i = cell[0];
+    bnd.exit.j = cell[1];
+  } else {
+    bnd.exit.ij = cell[0];
   }
 }
 

@@ -35,6 +35,45 @@ std::span<double> series_values(int n) {
 
 }  // namespace
 
+void start_template_pass() {
+  zan::say("");
+  zan::say(" *** 2nd Read of 2DM Mesh file ...");
+  zan::say("    (This may take a while for large mesh!)");
+  start_nodestring_tables(msh.numNodesInString, msh.nodesInString);
+  msh.NCELLT = msh.NVERTT = msh.NFACET = msh.NBDF = msh.NCLVT = msh.max_mat_id = msh.Nbound = 0;
+  pd.NPOINT = 0;
+  pd.mon_x.clear();
+  pd.mon_y.clear();
+  pd.mon_cell.clear();
+  pd.prt.nline = 0;
+  bnd.prt_line.assign(1, PrtLine{});
+  bnd.NZTB = bnd.N_inletQ = bnd.n_EXIT_CR = bnd.n_EXIT_NORMAL = bnd.N_tdbc = 0;
+  bnd.INLET_Q.assign(1, InletQ{});
+  bnd.Ltdbc.assign(1, Tdbc{});
+  bnd.exit_cr_table.assign(1, ExitCr{});
+  bnd.exit_normal.assign(1, ExitNormal{});
+  bnd.ZTB.assign(1, ZtbRecord{});
+  bnd.inlet_of_id.assign(MAXBOD + 1, 0);
+}
+
+void read_template_records(MeshRecord& rec, MeshFileLine& at, const TemplateStrings& strings, std::string_view routine,
+                           const std::function<void()>& card) {
+  open_mesh_file(zan::trim(pd.hydro_file), at, "Error in reading 2DM file in rd_sms_2dm2");
+  while (read_mesh_line(rec, at))
+    if (!template_mesh_card(rec, routine, at)) card();
+  zan::unit_close(unit_aux);
+  refuse_open_string(strings, routine);
+}
+
+void report_template_pass(int strings) {
+  zan::say("");
+  zan::say(" *** Number of Node-Strings = Number of Boundary Segments:");
+  zan::say(zan::ffmt("(A,I6)", "     Number is: ", strings));
+  zan::say("");
+  zan::say(zan::ffmt("(A,I4)", " *** Maximum Material ID found in 2DM mesh file = ", msh.max_mat_id));
+  zan::say("     Note: Check to make sure this maximum ID is what you expected!");
+}
+
 bool template_mesh_card(const MeshRecord& rec, std::string_view routine, const MeshFileLine& at) {
   const std::string_view card = word(rec, 1);
   const bool quadrilateral = is_card(card, "E4Q");

@@ -2,6 +2,7 @@
 // and its warning, monitor points, the data files with their conversion to SI, boundaries
 // with their faces and line records, and the output selection of the template.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,17 @@ void append_string_nodes(TemplateStrings& s, const MeshRecord& rec, int first, i
 void close_string(TemplateStrings& s, int id, std::string_view routine, const MeshFileLine& at);
 // A string the file never ends would be lost with its boundary.
 void refuse_open_string(const TemplateStrings& s, std::string_view routine);
+
+// The start of a template pass: its screen lines, and the mesh counts, nodestring tables,
+// monitor points and lines and the boundary tables it fills emptied.
+void start_template_pass();
+// The records of the template file hydro_file, read on unit 11 in one pass: a mesh card is
+// stored (template_mesh_card), every other record goes to `card` (rec holds it); then the
+// file is closed, and a nodestring it never ended refused.
+void read_template_records(MeshRecord& rec, MeshFileLine& at, const TemplateStrings& strings, std::string_view routine,
+                           const std::function<void()>& card);
+// The end of a template pass on the screen: the nodestrings and the largest material id.
+void report_template_pass(int strings);
 
 // The warning of a Manning coefficient below 1e-6 for `material`; the answer STOP (2 letters
 // at least, any case) typed on the keyboard ends the run, anything else goes on.

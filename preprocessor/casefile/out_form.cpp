@@ -41,7 +41,8 @@ void wrt_records() {
 
 void out_form() {
   build_line_order();
-  if (!zan::unit_open(unit_aux, case_file(".DAT"), zan::FileStatus::unknown))
+  // a case file takes its name only when written whole, its appended block included
+  if (!zan::unit_open(unit_aux, case_file(".DAT"), zan::FileStatus::whole))
     fatal_stop("Stopped in out_form OPEN ERROR", 1);
   case_text = CaseText{};
   write_case_text(unit_aux, wrt_records);

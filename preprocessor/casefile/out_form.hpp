@@ -2,6 +2,7 @@
 // group by its own writer below, in the order of the file. The output driver runs it after
 // the internal-link merge and hands the open file to the appended blocks.
 #pragma once
+#include <string_view>
 
 namespace pre {
 
@@ -31,6 +32,15 @@ void wrt_structures();             // records 62 to 69
 void wrt_block_numbering();        // record 70
 void wrt_output_selection();       // records 71 to 76
 
+// The rain gauges (NGAUGE NFILE, each gauge's X Y, each data file's name) in the layout of a
+// case file: the format of the counts, the labels of the positions and the files, and file
+// names in their full 300 characters or trimmed.
+struct RainGaugeLayout {
+  std::string_view count_format, positions_label, files_label;
+  bool full_names;
+};
+void wrt_rain_gauges(const RainGaugeLayout& layout);
+
 // writers the driver calls when the case asks for them
 void out_ZAN1D_geo();    // geometry file of the one-dimensional channel model
 void out_tem_param();    // temperature block appended to <case>.DAT
@@ -41,5 +51,13 @@ void out_wq_input();     // input file of the water-quality program
 // and channel nodes, cell centres with bed elevation, soil type and land-use class); no
 // step of a preprocessing run calls it.
 void out_misc();
+
+// <case>.DAT in the input layout of the sibling raster model's CASC2D method (run options,
+// time control, exits, rainfall, land use, soil and erosion properties, print-out points and
+// the names of the mesh, soil, land-use and channel files), in place of the system's own; no
+// step of a preprocessing run calls it. A rainfall option other than constant or gauges
+// stops the run after the rainfall period, a one-dimensional channel without cell coupling
+// before the exit, and an initial storage after the file names.
+void out_casc2d();
 
 }  // namespace pre

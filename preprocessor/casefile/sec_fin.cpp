@@ -10,14 +10,16 @@
 
 #include "preprocessor/casefile/sec_fin.hpp"
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/gridgen/gg_findel.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
@@ -58,31 +60,26 @@ void ask_format(WordBuf& wb) {
       "       [FACE_V] = Optional output of Face Velocity to _FACEV.dat if FACE is appended",
       "       [STL]    = Optional output of 3D Bed to an STL file if STL is appended",
   };
-  for (;;) {
-    read_answer(wb, "OUTPUTFORMAT", prompt);
-    if (wb.nwords < 2) {
-      input_error("AT least two entries are needed");
-      continue;
-    }
-    const Keyword* format = find_keyword(formats, wb.words[0]);
-    if (format == nullptr) {
-      input_error("Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA");
-      continue;
-    }
-    const Keyword* units = find_keyword(unit_systems, wb.words[1]);
-    if (units == nullptr) {
-      input_error("Wrong entry! Only SI EN should be the input");
-      continue;
-    }
-    pd.IGRAPH = format->value;
-    pd.UNIT = units->value;
-    pd.stl_flag = pd.PRT_FaceV = 0;
-    for (int k = 2; k < std::min(wb.nwords, 4); ++k) {
-      if (key_match(wb.words[k], "STL", 3)) pd.stl_flag = 1;
-      if (key_match(wb.words[k], "FACE", 4)) pd.PRT_FaceV = 1;
-    }
-    echo_answer("// Results-Output-Format-and-Unit(ZANC/TEC/ZANN/XMDF/XMDFC/PARA;SI/EN) + Optional STL FACE");
-    return;
+  const Keyword* units = nullptr;
+  pd.IGRAPH =
+      ask_keyword(wb, {.key = "OUTPUTFORMAT",
+                       .prompt = prompt,
+                       .keywords = formats,
+                       .min_words = 2,
+                       .max_words = any_count,
+                       .wrong_count = {"AT least two entries are needed"},
+                       .no_keyword = {"Wrong entry! Use One Option among: XMDF XMDFC ZANC ZANN TEC PARA"},
+                       .label = "// Results-Output-Format-and-Unit(ZANC/TEC/ZANN/XMDF/XMDFC/PARA;SI/EN) + Optional STL FACE",
+                       .accept = [&](const Keyword&) {
+                         units = find_keyword(unit_systems, wb.words[1]);
+                         return units != nullptr || reject({"Wrong entry! Only SI EN should be the input"});
+                       }})
+          .value;
+  pd.UNIT = units->value;
+  pd.stl_flag = pd.PRT_FaceV = 0;
+  for (int k = 2; k < std::min(wb.nwords, 4); ++k) {
+    if (key_match(wb.words[k], "STL", 3)) pd.stl_flag = 1;
+    if (key_match(wb.words[k], "FACE", 4)) pd.PRT_FaceV = 1;
   }
 }
 
@@ -128,27 +125,32 @@ void ask_maxima(WordBuf& wb) {
       "           TIME_End   = time in HOURS when the maximum search ends",
       "     Note: maxima are taken at each mesh cell over the period",
   };
-  pd.N_max = 0;
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords == 0) {
-      echo_answer("// Output File _MAX.dat is requested? (empty means NO)");
-      return;
-    }
-    if (wb.nwords != 2) {
-      input_error("Two entries are needed: Time_Start Time_End. Try again!");
-      continue;
-    }
-    const auto start = answer_real(wb.words[0], "Wrong entry for Time_Start and Time_End!");
-    if (!start) continue;
-    const auto end = answer_real(wb.words[1], "Wrong entry for Time_Start and Time_End!");
-    if (!end) continue;
-    pd.N_max = maxima_variables;
-    pd.Time_start = *start;
-    pd.Time_end = *end;
-    echo_answer("// Output File _MAX.dat is requested: Time_Start(hr) Time_End(hr)");
+  const std::optional<std::vector<double>> window =
+      ask_reals(wb, {.prompt = prompt,
+                     .count = 2,
+                     .wrong_count = {"Two entries are needed: Time_Start Time_End. Try again!"},
+                     .not_a_number = {"Wrong entry for Time_Start and Time_End!"},
+                     .label = "// Output File _MAX.dat is requested: Time_Start(hr) Time_End(hr)",
+                     .empty_taken = true,
+                     .accept = [](std::span<const double> v) {
+                       return v[1] >= v[0] || reject({"Time_End must not be before Time_Start. Try again!"});
+                     }});
+  if (!window) {
+    pd.N_max = 0;
+    echo_answer("// Output File _MAX.dat is requested? (empty means NO)");
     return;
   }
+  pd.N_max = maxima_variables;
+  pd.Time_start = (*window)[0];
+  pd.Time_end = (*window)[1];
+}
+
+// Maps come a step apart at most: an interval shorter than the time step is no interval the
+// run can keep. True after the complaint (input_error).
+bool refused_interval(double hours) {
+  if (!(hours > 0.0 && hours * zan::seconds_per_hour < pd.DT)) return false;
+  input_error(fmt::format("INTERVAL {} h is below the time step DT = {} s", hours, pd.DT));
+  return true;
 }
 
 void output_interval(double hours) {
@@ -198,6 +200,7 @@ void ask_output_times(WordBuf& wb) {
       // one value sets the interval; after a list it only ends the list
       const auto hours = answer_real(wb.words[0], "Wrong entry for INTERVAL!");
       if (!hours) continue;
+      if (!listing && refused_interval(*hours)) continue;
       if (!listing) output_interval(*hours);
       echo_answer(interval_label);
       return;
@@ -227,7 +230,9 @@ void output_time_cards(WordBuf& wb) {
   }
   if (option == 1) {
     if (read_answer(wb, "OUTPUTINTERVAL", {}, {.optional_card = true}) && wb.nwords == 1) {
-      output_interval(answer_real(wb.words[0], "Wrong entry for INTERVAL!").value_or(-1.0));
+      const double hours = answer_real(wb.words[0], "Wrong entry for INTERVAL!").value_or(-1.0);
+      if (refused_interval(hours)) return;
+      output_interval(hours);
       echo_answer(interval_label);
       return;
     }

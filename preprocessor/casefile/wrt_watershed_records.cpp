@@ -25,6 +25,7 @@
 //          Multiplier, Z_min Z_max [m], Exponent
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "preprocessor/casefile/out_form.hpp"
@@ -83,13 +84,8 @@ void wrt_rain() {
   wrt_label("// Rainfall: RAIN_START RAIN_END CONST_INTENSITY");
   wrt("(1P,3E16.7)", rain.RAIN_START, rain.RAIN_END, rain.CONST_INTENSITY);
   if (pd.MOD_RAIN != 2) return;
-  check_records(rain.rain_gage.size(), std::max(rain.NGAUGE, rain.NFILE), "NGAUGE");
-  wrt_label("// Rain Gage Info: NGAUGE NFILE");
-  wrt("(2I4)", rain.NGAUGE, rain.NFILE);
-  wrt_label("// Rain Gage Info: (X Y) in meter for each gage");
-  for (int k = 1; k <= rain.NGAUGE; ++k) wrt("(1P,2E16.7)", rain.rain_gage[k].X, rain.rain_gage[k].Y);
-  wrt_label("// Rain Gage Info: Data File Name for each gage");
-  for (int k = 1; k <= rain.NFILE; ++k) wrt_line(full_length(rain.rain_gage[k].file, file_name_length));
+  wrt_rain_gauges({"(2I4)", "// Rain Gage Info: (X Y) in meter for each gage",
+                   "// Rain Gage Info: Data File Name for each gage", true});
 }
 
 void wrt_land_and_soil() {
@@ -152,6 +148,19 @@ void wrt_output_control() {
 }
 
 }  // namespace
+
+void wrt_rain_gauges(const RainGaugeLayout& layout) {
+  check_records(rain.rain_gage.size(), std::max(rain.NGAUGE, rain.NFILE), "NGAUGE");
+  wrt_label("// Rain Gage Info: NGAUGE NFILE");
+  wrt(layout.count_format, rain.NGAUGE, rain.NFILE);
+  wrt_label(layout.positions_label);
+  for (int k = 1; k <= rain.NGAUGE; ++k) wrt("(1P,2E16.7)", rain.rain_gage[k].X, rain.rain_gage[k].Y);
+  wrt_label(layout.files_label);
+  for (int k = 1; k <= rain.NFILE; ++k) {
+    const std::string& file = rain.rain_gage[k].file;
+    wrt_line(layout.full_names ? full_length(file, file_name_length) : std::string(trimmed(file)));
+  }
+}
 
 void wrt_watershed_records() {
   if (pd.MOD_MODULE == 3) wrt_waves();

@@ -115,13 +115,17 @@ bool refuse_file_name(std::string_view name, std::string_view too_long, std::str
     input_error(too_long);
     return true;
   }
-  // a folder of that name is no file the run can read: it is refused as a missing file
-  std::error_code ec;
-  if (!zan::file_exists(std::string(name)) || std::filesystem::is_directory(std::string(name), ec)) {
+  if (!names_a_file(name)) {
     input_error(missing);
     return true;
   }
   return false;
+}
+
+bool names_a_file(std::string_view name) {
+  // a folder of that name is no file the run can read
+  std::error_code ec;
+  return zan::file_exists(std::string(name)) && !std::filesystem::is_directory(std::string(name), ec);
 }
 
 const Keyword* find_keyword(std::span<const Keyword> table, std::string_view word) {

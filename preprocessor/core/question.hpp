@@ -64,6 +64,8 @@ inline constexpr std::size_t max_file_name = 300;  // characters of a file name 
 // False when the name is accepted; true when it was refused on the keyboard, so that the
 // question is asked again.
 bool refuse_file_name(std::string_view name, std::string_view too_long, std::string_view missing);
+// True when `name` is an existing file (not a folder).
+bool names_a_file(std::string_view name);
 
 // A keyword answer: the word, the letters that must be given, the code it selects.
 struct Keyword {

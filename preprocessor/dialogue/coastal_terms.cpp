@@ -12,10 +12,10 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/data_table.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 
@@ -51,31 +51,27 @@ void ask_switches(WordBuf& wb) {
   const char* refusals[] = {
       "Only ON or OFF should be the entry for WIND_SHEAR", "Only ON or OFF should be the entry for Coriolis",
       "Only ON or OFF should be the entry for A_Pressure", "Only ON or OFF should be the entry for Radiation Force"};
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords < 4) {
-      input_error("at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure");
-      continue;
-    }
-    int on[4] = {0, 0, 0, 0};
-    bool refused = false;
-    for (int i = 0; i < 4 && !refused; ++i) {
-      const Keyword* word = find_keyword(on_off, wb.words[i]);
-      if (word == nullptr) {
-        input_error(refusals[i]);
-        refused = true;
-      } else {
-        on[i] = word->value;
-      }
-    }
-    if (refused) continue;
-    spo.WIND_SHEAR = on[0];
-    spo.CORIOLIS = on[1];
-    spo.A_PRESSURE = on[2];
-    spo.RADIATION = on[3];
-    echo_answer("// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation");
-    return;
-  }
+  int on[4] = {0, 0, 0, 0};
+  on[0] = ask_keyword(wb, {.prompt = prompt,
+                           .keywords = on_off,
+                           .min_words = 4,
+                           .max_words = any_count,
+                           .wrong_count = {"at least 4 entriesa are needed: WIND_Shear Coriolis A_Pressure"},
+                           .no_keyword = {refusals[0]},
+                           .label = "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation",
+                           .accept = [&](const Keyword&) {
+                             for (int i = 1; i < 4; ++i) {
+                               const Keyword* word = find_keyword(on_off, wb.words[i]);
+                               if (word == nullptr) return reject({refusals[i]});
+                               on[i] = word->value;
+                             }
+                             return true;
+                           }})
+              .value;
+  spo.WIND_SHEAR = on[0];
+  spo.CORIOLIS = on[1];
+  spo.A_PRESSURE = on[2];
+  spo.RADIATION = on[3];
 }
 
 void ask_wind(WordBuf& wb) {

@@ -16,9 +16,9 @@
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "preprocessor/modules/wave_data.hpp"
@@ -80,21 +80,13 @@ void ask_module_family(WordBuf& wb) {
       "       COAST     --> Coastal and Estuary SImulation Modules",
       "       3D        --> 3D Modeling",
   };
-  for (;;) {
-    read_answer(wb, "MODULES", prompt);
-    if (wb.nwords != 1) {
-      input_error("One entry is needed! RIVER WATERSHED or COAST");
-      continue;
-    }
-    const Keyword* family = find_keyword(module_families, wb.words[0]);
-    if (family == nullptr) {
-      input_error("Wrong Entry! RIVER WATERSHED COAST or 3D is needed");
-      continue;
-    }
-    pd.MOD_MODULE = family->value;
-    echo_answer("// Solver Module Selected (RIVER WATERSHED COAST or 3D)");
-    return;
-  }
+  pd.MOD_MODULE = ask_keyword(wb, {.key = "MODULES",
+                                   .prompt = prompt,
+                                   .keywords = module_families,
+                                   .wrong_count = {"One entry is needed! RIVER WATERSHED or COAST"},
+                                   .no_keyword = {"Wrong Entry! RIVER WATERSHED COAST or 3D is needed"},
+                                   .label = "// Solver Module Selected (RIVER WATERSHED COAST or 3D)"})
+                      .value;
 }
 
 // ---- run type ----------------------------------------------------------------------------------
@@ -103,26 +95,22 @@ void ask_module_family(WordBuf& wb) {
 enum class RunKind { flow, mobile, morphological, temperature, tcur, wq, solver_only, soil_erosion };
 
 struct RunType {
-  const char* key;
-  int nmin;
   RunKind kind;
   int MOD_SOLVER;
   int MOD_EROSION;
 };
 
-// Tested in this order; the first match wins.
+// Tested in this order; the first match wins. A keyword's value is its run type in run_types.
+constexpr Keyword run_type_words[] = {
+    {"FLOW", 4, 0},    {"MOBILE", 3, 1},  {"MORPHOLOGICAL", 5, 2}, {"TEMPERATURE", 3, 3},
+    {"TCUR", 2, 4},    {"WQ", 2, 5},      {"DIFF_EX", 6, 6},       {"DIFF_IM", 6, 7},
+    {"DYNAMIC", 4, 8}, {"SED_DIFF_EX", 11, 9}, {"SED_DIFF_IM", 11, 10},
+};
 constexpr RunType run_types[] = {
-    {"FLOW", 4, RunKind::flow, 3, 0},
-    {"MOBILE", 3, RunKind::mobile, 3, 2},
-    {"MORPHOLOGICAL", 5, RunKind::morphological, 3, 1},
-    {"TEMPERATURE", 3, RunKind::temperature, 3, 0},
-    {"TCUR", 2, RunKind::tcur, 3, 2},
-    {"WQ", 2, RunKind::wq, 3, 0},
-    {"DIFF_EX", 6, RunKind::solver_only, 1, 0},
-    {"DIFF_IM", 6, RunKind::solver_only, 2, 0},
-    {"DYNAMIC", 4, RunKind::solver_only, 3, 0},
-    {"SED_DIFF_EX", 11, RunKind::soil_erosion, 1, 2},
-    {"SED_DIFF_IM", 11, RunKind::soil_erosion, 2, 2},
+    {RunKind::flow, 3, 0},        {RunKind::mobile, 3, 2},      {RunKind::morphological, 3, 1},
+    {RunKind::temperature, 3, 0}, {RunKind::tcur, 3, 2},        {RunKind::wq, 3, 0},
+    {RunKind::solver_only, 1, 0}, {RunKind::solver_only, 2, 0}, {RunKind::solver_only, 3, 0},
+    {RunKind::soil_erosion, 1, 2}, {RunKind::soil_erosion, 2, 2},
 };
 
 std::vector<std::string> run_type_prompt() {
@@ -194,28 +182,16 @@ void apply_run_type(const RunType& run) {
 }
 
 void ask_run_type(WordBuf& wb) {
-  for (;;) {
-    read_answer(wb, "RUNTYPE", run_type_prompt());
-    if (wb.nwords != 1) {
-      input_error("One entry is needed! FLOW MOBILE etc.");
-      continue;
-    }
-    pd.MOD_TEMPERATURE = pd.mod_WQ = pd.MOD_TURBIDITY = 0;
-    pd.TWOD = -1;
-    const RunType* run = nullptr;
-    for (const RunType& r : run_types)
-      if (key_match(wb.words[0], r.key, r.nmin)) {
-        run = &r;
-        break;
-      }
-    if (run == nullptr) {
-      input_error("Wrong Entry! Need to enter: FLOW MOBILE WQ TEM etc.");
-      continue;
-    }
-    apply_run_type(*run);
-    echo_answer("// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)");
-    return;
-  }
+  const Keyword& run = ask_keyword(
+      wb, {.key = "RUNTYPE",
+           .prompt = run_type_prompt(),
+           .keywords = run_type_words,
+           .wrong_count = {"One entry is needed! FLOW MOBILE etc."},
+           .no_keyword = {"Wrong Entry! Need to enter: FLOW MOBILE WQ TEM etc."},
+           .label = "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)"});
+  pd.MOD_TEMPERATURE = pd.mod_WQ = pd.MOD_TURBIDITY = 0;
+  pd.TWOD = -1;
+  apply_run_type(run_types[run.value]);
 }
 
 // ---- turbidity current and 3-D cells ---------------------------------------------------------
@@ -232,25 +208,16 @@ void ask_turbidity_current(WordBuf& wb) {
       "       1. Without damping treatment, excessive entrainment may be predicted for at least lab cases",
       "       2. THICKNESS may be estimated based on preliminary predicted front shape",
   };
-  for (;;) {
-    read_answer(wb, "TURBID_CURRENT", prompt);
-    if (wb.nwords != 2) {
-      input_error("Two parameters, DAMPING THICKNESS, are needed! Try Again");
-      continue;
-    }
-    const auto damping = answer_real(wb.words[0], "Wrong entry for DAMPING and THICKNESS!", 1);
-    if (!damping) continue;
-    const auto thickness = answer_real(wb.words[1], "Wrong entry for DAMPING and THICKNESS!", 1);
-    if (!thickness) continue;
-    if (*damping < -1.0e-10 || *damping > 1.0) {
-      input_error("DAMPING between 0 and 1 should be used");
-      continue;
-    }
-    pd.TC_DAMP = *damping;
-    pd.TC_THICKNESS = *thickness;
-    echo_answer("// Turbidity Current Parameters: TC_DAMP(0~1) TC_THICKNESS(meter)");
-    return;
-  }
+  const std::vector<double> v =
+      *ask_reals(wb, {.key = "TURBID_CURRENT",
+                      .prompt = prompt,
+                      .count = 2,
+                      .wrong_count = {"Two parameters, DAMPING THICKNESS, are needed! Try Again"},
+                      .not_a_number = {"Wrong entry for DAMPING and THICKNESS!", {}, 1},
+                      .ranges = {{-1.0e-10, 1.0, {"DAMPING between 0 and 1 should be used"}}, {}},
+                      .label = "// Turbidity Current Parameters: TC_DAMP(0~1) TC_THICKNESS(meter)"});
+  pd.TC_DAMP = v[0];
+  pd.TC_THICKNESS = v[1];
 }
 
 void ask_vertical_cells(WordBuf& wb) {
@@ -338,22 +305,13 @@ void ask_monitor_coordinates(WordBuf& wb) {
 }
 
 void ask_monitor_points(WordBuf& wb) {
-  for (;;) {
-    read_answer(wb, "NUMMONITORPTS", monitor_count_prompt);
-    if (wb.nwords != 1) {
-      input_error("An integer is needed");
-      continue;
-    }
-    const auto npoint = answer_int(wb.words[0], "Wrong entry for NPOINT!");
-    if (!npoint) continue;
-    if (*npoint < 0 || *npoint > max_monitor_points) {
-      input_error("Only NPOINT from 1 to 99 is allowed");
-      continue;
-    }
-    allocate_monitor_points(*npoint);
-    echo_answer(monitor_count_label);
-    break;
-  }
+  allocate_monitor_points(
+      ask_int(wb, {.key = "NUMMONITORPTS",
+                   .prompt = monitor_count_prompt,
+                   .wrong_count = {"An integer is needed"},
+                   .not_a_number = {"Wrong entry for NPOINT!"},
+                   .ranges = {{0, max_monitor_points, {"Only NPOINT from 1 to 99 is allowed"}}},
+                   .label = monitor_count_label}));
   ask_monitor_coordinates(wb);
 }
 
@@ -428,23 +386,14 @@ void ask_steady_or_unsteady(WordBuf& wb) {
       "       to reduce computational time but intermediate results",
       "       are not time accurate]",
   };
-  for (;;) {
-    read_answer(wb, "UNSTEADYOUTPUT", prompt);
-    if (wb.nwords != 1) {
-      input_error("Only one integer is needed for STEADY-UNSTEADY");
-      continue;
-    }
-    if (key_match(wb.words[0], "STEADY", 2)) {
-      pd.NITER = 1;
-    } else if (key_match(wb.words[0], "UNSTEADY", 3)) {
-      pd.NITER = 3;
-    } else {
-      input_error("Wrong Entry! STEADY or UNSTEADY is needed");
-      continue;
-    }
-    echo_answer("// Steady-or-Unsteady (STEADY/UNS)");
-    return;
-  }
+  constexpr Keyword kinds[] = {{"STEADY", 2, 1}, {"UNSTEADY", 3, 3}};  // the outer iterations of a step
+  pd.NITER = ask_keyword(wb, {.key = "UNSTEADYOUTPUT",
+                              .prompt = prompt,
+                              .keywords = kinds,
+                              .wrong_count = {"Only one integer is needed for STEADY-UNSTEADY"},
+                              .no_keyword = {"Wrong Entry! STEADY or UNSTEADY is needed"},
+                              .label = "// Steady-or-Unsteady (STEADY/UNS)"})
+                 .value;
 }
 
 // An end time [s] the solver's run reaches from `start` in steps of `dt` (> 0): after the
@@ -528,24 +477,19 @@ void ask_quasi_unsteady(WordBuf& wb) {
       "                     (Time-Series at Inlet-Q is given; only average Q is used every interval)",
       "       DT_SED        = Time step in second for sediment transport simulation",
   };
-  for (;;) {
-    read_answer(wb, "SEDTIME", prompt);
-    if (wb.nwords != 0 && wb.nwords != 2) {
-      input_error("two real values are needed");
-      continue;
-    }
-    std::optional<double> interval = 0.0, dt_sed = 0.0;
-    if (wb.nwords == 2) {
-      interval = answer_real(wb.words[0], "Wrong entry for time_interval & dt_sed!", 1);
-      if (!interval) continue;
-      dt_sed = answer_real(wb.words[1], "Wrong entry for time_interval & dt_sed!", 1);
-      if (!dt_sed) continue;
-    }
-    pd.quasi_uns_time_interval = *interval * zan::seconds_per_hour;
-    pd.dt_sed = *dt_sed;
-    echo_answer("// Quasi Unsteady Modeling for Sediment? [time_interval(hrs) dt_sed(s)] [Empty=Full-Uns]");
-    return;
-  }
+  constexpr std::string_view label =
+      "// Quasi Unsteady Modeling for Sediment? [time_interval(hrs) dt_sed(s)] [Empty=Full-Uns]";
+  const std::optional<std::vector<double>> v =
+      ask_reals(wb, {.key = "SEDTIME",
+                     .prompt = prompt,
+                     .count = 2,
+                     .wrong_count = {"two real values are needed"},
+                     .not_a_number = {"Wrong entry for time_interval & dt_sed!", {}, 1},
+                     .label = label,
+                     .empty_taken = true});
+  if (!v) echo_answer(label);
+  pd.quasi_uns_time_interval = v ? (*v)[0] * zan::seconds_per_hour : 0.0;
+  pd.dt_sed = v ? (*v)[1] : 0.0;
 }
 
 // ---- viscosity and turbulence ------------------------------------------------------------------
@@ -558,18 +502,15 @@ void ask_viscosity(WordBuf& wb) {
       "  or ENTER:  ANU",
       "       ANU = kinematic fluid molecular viscosity in the unit of m^2/s",
   };
-  for (;;) {
-    read_answer(wb, "ANU", prompt);
-    if (wb.nwords > 1) {
-      input_error("One entry ANU is needed");
-      continue;
-    }
-    const auto anu = wb.nwords == 1 ? answer_real(wb.words[0], "Wrong entry for ANU!", 1) : default_viscosity;
-    if (!anu) continue;
-    pd.ANU = *anu;
-    echo_answer("// ANU for kinematic fluid viscosity in m^2/s");
-    return;
-  }
+  constexpr std::string_view label = "// ANU for kinematic fluid viscosity in m^2/s";
+  const std::optional<std::vector<double>> anu = ask_reals(wb, {.key = "ANU",
+                                                                 .prompt = prompt,
+                                                                 .wrong_count = {"One entry ANU is needed"},
+                                                                 .not_a_number = {"Wrong entry for ANU!", {}, 1},
+                                                                 .label = label,
+                                                                 .empty_taken = true});
+  if (!anu) echo_answer(label);
+  pd.ANU = anu ? anu->front() : default_viscosity;
 }
 
 constexpr int anisotropic = -1;  // the model word that takes its codes from words 2 and 3
@@ -618,20 +559,15 @@ void ask_parabolic_constant(WordBuf& wb) {
       "     NOTE: Smaller A_TURB may give better results for flume and",
       "        gravel-bed rivers",
   };
-  for (;;) {
-    read_answer(wb, "PARABOLICTURBULENCE", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords != 1) {
-      if (complain_or_stop(" ONE Entry, A_TURB, is needed! Try again.", " Wrong A_TURB input")) continue;
-    }
-    const auto a_turb = answer_real(wb.words[0], "Wrong entry for A_TURB", 1);
-    if (!a_turb) continue;
-    if (*a_turb < 0.01 || *a_turb > 1.0) {
-      zan::say("*** Warning:");
-      zan::say("Are you sure you entered the right A_TURN? it is <0.01 or >1.0!");
-    }
-    pd.A_TURB = *a_turb;
-    echo_answer("// A_TURB for the PARA Model (0.05 to 1.0)");
-    return;
+  pd.A_TURB = ask_real(wb, {.key = "PARABOLICTURBULENCE",
+                            .prompt = prompt,
+                            .wrong_count = {" Wrong A_TURB input", " ONE Entry, A_TURB, is needed! Try again."},
+                            .not_a_number = {"Wrong entry for A_TURB", {}, 1},
+                            .label = "// A_TURB for the PARA Model (0.05 to 1.0)",
+                            .options = {.eof_line = eof_line_run_save}});
+  if (pd.A_TURB < 0.01 || pd.A_TURB > 1.0) {
+    zan::say("*** Warning:");
+    zan::say("Are you sure you entered the right A_TURN? it is <0.01 or >1.0!");
   }
 }
 

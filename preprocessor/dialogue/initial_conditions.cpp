@@ -3,6 +3,7 @@
 // file, or the number of zones with their 2DM zone file and the values of each zone
 // (HH UNIT for the diffusive-wave solver; U V HH UNIT [TK ED] [T] [{Ci}] for the dynamic
 // wave). Three-dimensional sediment runs add the sediment concentrations per zone.
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 
 #include "common/conversions.hpp"
@@ -18,7 +19,6 @@
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 
 namespace pre {
 
@@ -99,22 +99,16 @@ void ask_method(WordBuf& wb) {
         " * (3) Use ZAN results stored in _RST.dat file                      *",
         " * (4) Constant-Value Zonal Setup for WSE from 2DM                  *",
         " ********************************************************************"});
-  for (;;) {
-    read_answer(wb, "INITCONDOPTION", method_prompt());
-    if (wb.nwords == 0) {
-      if (complain_or_stop(" Only one ENTRY is needed!. Try Again", " Wrong Initial Condition Method selection"))
-        continue;
-    }
-    const Keyword* method = find_keyword(methods, wb.words[0]);
-    if (method == nullptr) {
-      input_error("Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed");
-      continue;
-    }
-    icd.init_method = method->value;
-    echo_answer("// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)");
-    start_zone_table();
-    return;
-  }
+  icd.init_method =
+      ask_keyword(wb, {.key = "INITCONDOPTION",
+                       .prompt = method_prompt(),
+                       .keywords = methods,
+                       .max_words = any_count,
+                       .wrong_count = {" Wrong Initial Condition Method selection", " Only one ENTRY is needed!. Try Again"},
+                       .no_keyword = {"Wrong Entry! DRY RST AUTO ZONAL Vary_WE Vary_WD is needed"},
+                       .label = "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)"})
+          .value;
+  start_zone_table();
 }
 
 void ask_water_level_file(WordBuf& wb) {
@@ -126,36 +120,29 @@ void ask_water_level_file(WordBuf& wb) {
       "       UNIT   = SI or EN for meter or feet",
       "     NOTE: The file contains WSE/WD along all nodes as specified in the SMS 2D mesh so (X Y) is not needed",
   };
-  for (;;) {
-    read_answer(wb, "WSE_INIT", prompt);
-    if (wb.nwords != 2) {
-      if (complain_or_stop(" 2 entries are needed: F_NAME UNIT. Try Again", " Wrong FILE-NAME  UNIT entry", 3))
-        continue;
-    }
-    if (refuse_file_name(wb.words[0], "FileName too long! up to 300 characters allowed",
-                         "The Vary_WE or Vary_WD file does not exist INTERA"))
-      continue;
-    icd.wse_file = wb.words[0];
-    icd.init_wse_unit = key_match(wb.words[1], "EN", 2) ? 1 : 0;
-    echo_answer("// Initial Spatially Varying WSE or WD: File-Name UNIT");
-    return;
-  }
+  icd.wse_file = ask_file_name(
+      wb, {.key = "WSE_INIT",
+           .prompt = prompt,
+           .min_words = 2,
+           .max_words = 2,
+           .wrong_count = {" Wrong FILE-NAME  UNIT entry", " 2 entries are needed: F_NAME UNIT. Try Again", 3},
+           .too_long = "FileName too long! up to 300 characters allowed",
+           .missing = {"The Vary_WE or Vary_WD file does not exist INTERA"},
+           .label = "// Initial Spatially Varying WSE or WD: File-Name UNIT"});
+  icd.init_wse_unit = key_match(wb.words[1], "EN", 2) ? 1 : 0;
 }
 
 void ask_restart_file(WordBuf& wb) {
   const std::vector<std::string> prompt = {"", " ==> INITIAL-CONDITION-with-RST-OPTION",
                                            "     ENTER the FILENAME that is an ZAN-2D RST file"};
-  for (;;) {
-    read_answer(wb, "RESTARTFILE", prompt, {.eof_line = eof_line_run_sif});
-    if (wb.nwords == 0) {
-      if (complain_or_stop(" FileName is needed ! Try again", " Filename is needed", wb.nwords)) continue;
-    }
-    if (refuse_file_name(wb.words[0], "FileName too long! up to 300 characters allowed", "RST file does not exist"))
-      continue;
-    icd.rst_file = wb.words[0];
-    echo_answer("// Restart File Name for initial condition setup");
-    return;
-  }
+  icd.rst_file = ask_file_name(wb, {.key = "RESTARTFILE",
+                                    .prompt = prompt,
+                                    .max_words = any_count,
+                                    .wrong_count = {" Filename is needed", " FileName is needed ! Try again", 0},
+                                    .too_long = "FileName too long! up to 300 characters allowed",
+                                    .missing = {"RST file does not exist"},
+                                    .label = "// Restart File Name for initial condition setup",
+                                    .options = {.eof_line = eof_line_run_sif}});
 }
 
 // ---- values of one zone ------------------------------------------------------------------

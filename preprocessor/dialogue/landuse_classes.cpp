@@ -9,9 +9,9 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/rd_raster.hpp"
@@ -34,28 +34,16 @@ void ask_class_count(WordBuf& wb) {
       pd.MOD_RAIN >= 1 ? "           ManningCoefficient RainfallIntercept [CUSLE] [PUSLE]"
                        : "           Manning-Coeffient",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 1) {
-      input_error("one integer is needed");
-      continue;
-    }
-    const auto nclass = answer_int(wb.words[0], "one integer is needed");
-    if (!nclass) continue;
-    if (*nclass < 1) {
-      input_error("land_nclass < 1 is detected");
-      continue;
-    }
-    rough.NCLASS = *nclass;
-    break;
-  }
+  rough.NCLASS = ask_int(wb, {.prompt = prompt,
+                              .wrong_count = {"one integer is needed"},
+                              .ranges = {{.low = 1, .outside = {"land_nclass < 1 is detected"}}},
+                              .label = "// Number of Land Use Classes"});
   if (pd.IGFORM == 4 && msh.max_mat_id > rough.NCLASS)
     show({" WARNING:",
           zan::ffmt("(A,I4)", " Maximum Material ID in 2DM mesh file > land_nclass: Max_Material_ID=", msh.max_mat_id),
           " Check your 2DM mesh file and make sure material ID setup is correct.",
           " Ignore this Warning if material ID is not used to define ManningCoefficient",
           " Then, a constant Manning Coefficient is used for entire domain"});
-  echo_answer("// Number of Land Use Classes");
   // a record per class as it is answered: the count alone, however large, allocates nothing
   rough.landuse_prop.assign(1, LanduseProp{});
 }
@@ -72,22 +60,17 @@ void ask_class_properties(WordBuf& wb, int k) {
   if (values == 4)
     prompt.insert(prompt.end(), {"        CUSLE     = C-factor of the USLE (Kilinc-Richardson erosion formula)",
                                  "        PUSLE     = P-factor of the USLE (Kilinc-Richardson erosion formula)"});
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != values) {
-      input_error("2 or 4 values are needed");
-      continue;
-    }
-    auto v = answer_reals(wb, 0, values, "Wrong entry for MANNING INTERCEPT CUSLE PUSLE!");
-    if (!v) continue;
-    v->resize(4, 0.0);
-    rough.landuse_prop.push_back({(*v)[0], (*v)[1], (*v)[2], (*v)[3]});
-    if (k == 1)
-      echo_answer("// For each Land USe Class: Manning Intercept CUSLE PUSLE");
-    else
-      echo_line();
-    return;
-  }
+  // friction divides by the Manning n: none, or a negative one driving the flow, has no meaning
+  std::vector<double> v = *ask_reals(wb, {.prompt = prompt,
+                                          .count = values,
+                                          .wrong_count = {"2 or 4 values are needed"},
+                                          .not_a_number = {"Wrong entry for MANNING INTERCEPT CUSLE PUSLE!"},
+                                          .label = k == 1 ? "// For each Land USe Class: Manning Intercept CUSLE PUSLE" : "",
+                                          .accept = [](std::span<const double> n) {
+                                            return n[0] > 0.0 || reject({"MANNING must be above 0"});
+                                          }});
+  v.resize(4, 0.0);
+  rough.landuse_prop.push_back({v[0], v[1], v[2], v[3]});
 }
 
 int ask_distribution(WordBuf& wb) {
@@ -100,33 +83,23 @@ int ask_distribution(WordBuf& wb) {
       "             = 3 --> landuse class = material type info in SMS 2DM file",
       "     FILENAME: the file that contains the data for ichoice=1 and 2",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords == 0) {
-      input_error("input: ICHOICE [FILENAME] needed");
-      continue;
-    }
-    const auto given = answer_int(wb.words[0], "ICHOICE from 1 to 2 should be the input");
-    if (!given) continue;
-    const int choice = *given;
-    if (choice < classes_from_grid || choice > classes_from_materials) {
-      input_error("ICHOICE from 1 to 2 should be the input");
-      continue;
-    }
-    if (choice != classes_from_materials) {
-      // a class file is needed: no word of an earlier answer may stand for it
-      if (wb.nwords < 2) {
-        input_error("input: ICHOICE [FILENAME] needed");
-        continue;
-      }
-      if (refuse_file_name(wb.words[1], "FileName too long! upto 300 characters allowed",
-                           "LANDUSE CLASS file does not exist"))
-        continue;
-      rough.landuse_file = wb.words[1];
-    }
-    echo_answer("// Landuse Class Distribution Method (ICHOICE FILE-NAME)");
-    return choice;
-  }
+  return ask_int(
+      wb, {.prompt = prompt,
+           .max_words = any_count,
+           .wrong_count = {"input: ICHOICE [FILENAME] needed"},
+           .not_a_number = {"ICHOICE from 1 to 2 should be the input"},
+           .ranges = {{classes_from_grid, classes_from_materials, {"ICHOICE from 1 to 2 should be the input"}}},
+           .label = "// Landuse Class Distribution Method (ICHOICE FILE-NAME)",
+           .accept = [&wb](std::span<const double> choice) {
+             if (choice[0] == classes_from_materials) return true;
+             // a class file is needed: no word of an earlier answer may stand for it
+             if (wb.nwords < 2) return reject({"input: ICHOICE [FILENAME] needed"});
+             if (refuse_file_name(wb.words[1], "FileName too long! upto 300 characters allowed",
+                                  "LANDUSE CLASS file does not exist"))
+               return false;
+             rough.landuse_file = wb.words[1];
+             return true;
+           }});
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/general_sections.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/sec_mesh.hpp"
 
 namespace pre {
 
@@ -101,44 +102,39 @@ constexpr Keyword method_words[] = {{"MANNING", 4, method_manning}, {"WALL", 4, 
 constexpr Keyword vegetation_words[] = {{"NONE", 2, 0}, {"YES", 3, 1}};
 constexpr Keyword grain_words[] = {{"PERCENTAGE", 3, grain_percentage}, {"D90", 3, grain_d90}};
 
+constexpr std::string_view resistance_label = "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D";
+
 Resistance ask_flow_resistance(WordBuf& wb) {
   const int words = resistance_words();
-  for (;;) {
-    read_answer(wb, "00", resistance_prompt());
-    if (wb.nwords != words) {
-      input_error("Wrong number of entires. Try again");
-      continue;
-    }
-    Resistance r;
-    const Keyword* spatial = find_keyword(spatial_words, wb.words[0]);
-    if (spatial == nullptr) {
-      input_error("CONS or BARY should be the entry. Try again");
-      continue;
-    }
-    r.per_material = spatial->value == 1;
-    if (words == 2) {
-      const Keyword* method = find_keyword(method_words, wb.words[1]);
-      if (method == nullptr) {
-        input_error("MANN or WALL should be the entry. Try again");
-        continue;
-      }
-      r.MOD_WSHEAR = method->value;
-    } else if (words == 3) {
-      const Keyword* vegetation = find_keyword(vegetation_words, wb.words[1]);
-      if (vegetation == nullptr) {
-        input_error("NO or YES should be the entry. Try again");
-        continue;
-      }
-      const Keyword* grain = find_keyword(grain_words, wb.words[2]);
-      if (grain == nullptr) {
-        input_error("PER or D90 should be the entry. Try again");
-        continue;
-      }
-      r.MOD_Manning_Veg = vegetation->value;
-      r.grain_method = grain->value;
-    }
-    return r;
-  }
+  Resistance r;
+  const Keyword& spatial = ask_keyword(wb, {.prompt = resistance_prompt(),
+                                            .keywords = spatial_words,
+                                            .min_words = words,
+                                            .max_words = words,
+                                            .wrong_count = {"Wrong number of entires. Try again"},
+                                            .no_keyword = {"CONS or BARY should be the entry. Try again"},
+                                            .label = resistance_label,
+                                            .accept = [&](const Keyword&) {
+                                              r = Resistance{};
+                                              if (words == 2) {
+                                                const Keyword* method = find_keyword(method_words, wb.words[1]);
+                                                if (method == nullptr)
+                                                  return reject({"MANN or WALL should be the entry. Try again"});
+                                                r.MOD_WSHEAR = method->value;
+                                              } else if (words == 3) {
+                                                const Keyword* vegetation = find_keyword(vegetation_words, wb.words[1]);
+                                                if (vegetation == nullptr)
+                                                  return reject({"NO or YES should be the entry. Try again"});
+                                                const Keyword* grain = find_keyword(grain_words, wb.words[2]);
+                                                if (grain == nullptr)
+                                                  return reject({"PER or D90 should be the entry. Try again"});
+                                                r.MOD_Manning_Veg = vegetation->value;
+                                                r.grain_method = grain->value;
+                                              }
+                                              return true;
+                                            }});
+  r.per_material = spatial.value == 1;
+  return r;
 }
 
 // FULL mode asks nothing: a Manning n per material, without vegetation, d90 grain stress.
@@ -146,6 +142,7 @@ Resistance ask_flow_resistance(WordBuf& wb) {
 Resistance full_mode_resistance() {
   const char* answers[] = {"", "VARY", "VARY MANNING", "VARY NONE D90"};
   pd.line_buf = answers[resistance_words()];
+  echo_answer(resistance_label);
   return Resistance{.per_material = true};
 }
 
@@ -285,30 +282,12 @@ int ask_material_count(WordBuf& wb) {
       "", " ==> NUMBER-OF-MATERIAL-TYPES-in-SMS-MESH-FILE",
       zan::ffmt("(A,I3)", "     (It should be the same as that in the SMS mesh file; it is:", msh.max_mat_id),
       "     Enter:  N_MAT_TYPE", "     N_MAT_TYPE = number of material types over entire solution domain"};
-  for (;;) {
-    read_answer(wb, "NMATERIALS", prompt);
-    if (wb.nwords != 1) {
-      input_error("one integer is needed");
-      continue;
-    }
-    const auto nmat = answer_int(wb.words[0], "one integer is needed");
-    if (!nmat) continue;
-    if (*nmat < 1) {
-      input_error("n_mat_type < 1 is detected");
-      continue;
-    }
-    if (*nmat != msh.max_mat_id) {
-      show({" Error:",
-            zan::ffmt("(A,I4)",
-                      " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
-                      msh.max_mat_id),
-            " Modify your input or the 2DM mesh file"});
-      input_error("max_mat_id");
-      continue;
-    }
-    echo_answer("// Number of Material Types in 2DM");
-    return *nmat;
-  }
+  return ask_material_count(
+      wb, prompt,
+      {" Error:",
+       zan::ffmt("(A,I4)", " Your number of material IDs is not the same as the Maximum in the 2DM mesh file which is:",
+                 msh.max_mat_id),
+       " Modify your input or the 2DM mesh file"});
 }
 
 std::vector<std::string> material_prompt(int material) {
@@ -412,7 +391,6 @@ void sec_blo(WordBuf& wb) {
     rough.MOD_Manning_Veg = r.MOD_Manning_Veg;
     rough.grain_method = r.grain_method;
     if (r.MOD_Manning_Veg == 1) msh.MANNING_VEG.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0.0);
-    echo_answer("// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D");
     if (r.per_material)
       ask_per_material(wb);
     else

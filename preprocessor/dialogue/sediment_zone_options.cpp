@@ -7,9 +7,9 @@
 
 #include "common/fatal.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
@@ -49,19 +49,11 @@ void ask_overbank_cells(WordBuf& wb) {
   if (!ask_overbank_material(wb)) return;
   const std::vector<std::string> prompt = {"", " ==> 2DM-FILE-NAME-FOR-OVERBANK-CELLS", "     Enter:  FILENAME",
                                            "     (the 2DM file is the same as mesh file except material IDs)"};
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 1) {
-      input_error("One entry, FILENAME, is needed");
-      continue;
-    }
-    if (refuse_file_name(wb.words[0], "FileName too long! upto 300 characters allowed",
-                         "OVERBANK 2DM file does not exist"))
-      continue;
-    spo.overbank_file = wb.words[0];
-    echo_answer("// 2DM File Name for OVERBANK cells");
-    break;
-  }
+  spo.overbank_file = ask_file_name(wb, {.prompt = prompt,
+                                         .wrong_count = {"One entry, FILENAME, is needed"},
+                                         .too_long = "FileName too long! upto 300 characters allowed",
+                                         .missing = {"OVERBANK 2DM file does not exist"},
+                                         .label = "// 2DM File Name for OVERBANK cells"});
   rd_overbank_cells(spo.overbank_file, spo.N_OVERBANK, msh.NCELLT, spo.overbank);
 }
 
@@ -124,21 +116,20 @@ void ask_sediment_dropping_zones(WordBuf& wb) {
       "     FILE_NAME = 2DM file of the mesh whose material IDs define the zones",
       "     ID_i      = the material ID in the 2DM file of sediment dropping zone i",
   };
-  for (;;) {
-    read_answer(wb, "00", zones_prompt);
-    if (wb.nwords != nzone + 1) {
-      input_error("1+N_ZONE entries are needed: 2DM_FILE id1 id2 ...");
-      continue;
-    }
-    if (refuse_file_name(wb.words[0], "File Name too long! upto 300 characters allowed", "2DM file does not exist"))
-      continue;
-    const auto ids = answer_ints(wb, 1, nzone, "Wrong entry for the material IDs!");
-    if (!ids) continue;
-    spo.zone_file = wb.words[0];
-    for (int t = 1; t <= nzone; ++t) spo.drop_zone_id[t] = (*ids)[static_cast<std::size_t>(t - 1)];
-    echo_answer("// 2DM_File ID1 ID2 ... Material ID in 2DM matches the Sediment Dropping Zone ID");
-    break;
-  }
+  spo.zone_file = ask_file_name(
+      wb, {.prompt = zones_prompt,
+           .min_words = nzone + 1,
+           .max_words = nzone + 1,
+           .wrong_count = {"1+N_ZONE entries are needed: 2DM_FILE id1 id2 ..."},
+           .too_long = "File Name too long! upto 300 characters allowed",
+           .missing = {"2DM file does not exist"},
+           .label = "// 2DM_File ID1 ID2 ... Material ID in 2DM matches the Sediment Dropping Zone ID",
+           .accept = [nzone](const WordBuf& answer) {
+             const auto ids = answer_ints(answer, 1, nzone, "Wrong entry for the material IDs!");
+             if (!ids) return false;
+             for (int t = 1; t <= nzone; ++t) spo.drop_zone_id[t] = (*ids)[static_cast<std::size_t>(t - 1)];
+             return true;
+           }});
   rd_zone_sed_drop(spo.zone_file, spo.n_sediment_addition, spo.drop_zone_id, spo.drop_cells, spo.drop_zone_ncell,
                    spo.size_sediment_addition);
 }

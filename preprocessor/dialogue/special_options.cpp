@@ -3,6 +3,7 @@
 // CMS or CFS, over a list of cells), infiltration zones (Green-Ampt parameters per zone,
 // zones from a 2DM file), reservoir drawdown, and in mobile-bed runs the overbank cells and
 // sediment dropping zones; last the coastal terms.
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
@@ -214,18 +214,11 @@ void ask_infiltration_zone_file(WordBuf& wb) {
       "     FILE_NAME is the 2DM file name whose Material ID is used to define infiltration zone",
       "     Note: the infiltration molde parameters are to be defined for each zone later",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 1) {
-      input_error("One entry, 2DM file name, is needed!");
-      continue;
-    }
-    if (refuse_file_name(wb.words[0], "File Name is too long! up to 300 characters allowed", "2DM file does not exist"))
-      continue;
-    spo.zone_file = wb.words[0];
-    echo_answer("// Infiltration 2DM File Name to define zones");
-    break;
-  }
+  spo.zone_file = ask_file_name(wb, {.prompt = prompt,
+                                     .wrong_count = {"One entry, 2DM file name, is needed!"},
+                                     .too_long = "File Name is too long! up to 300 characters allowed",
+                                     .missing = {"2DM file does not exist"},
+                                     .label = "// Infiltration 2DM File Name to define zones"});
   msh.CELL_INFIL.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   // the mesh of a ZANGEOM run has no 2DM file: its zones come as a ZANMAT file
   const char* format = key_match(msh.mesh_format_word, "ZANGEOM", 7) ? "ZANMAT" : "2DM";
@@ -245,28 +238,20 @@ void ask_infiltration_parameters(WordBuf& wb, int k) {
       "        TIME_END  = time (hours) after which the zone stops infiltrating",
       "        Green-Ampt model is used: rate=H_cond[1+S_head*M_deficit/H]; H=total infiltration depth",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 4) {
-      input_error("4 values are needed");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 4, "Wrong entry for H_COND S_HEAD M_DEFICIT TIME_END!");
-    if (!v) continue;
-    BedZone zone;
-    zone.H_COND = (*v)[0];
-    zone.S_HEAD = (*v)[1];
-    zone.M_DEFICIT = (*v)[2];
-    zone.T_END = (*v)[3];
-    soil.bed_zone_list.push_back(zone);
-    if (k == 1)
-      echo_answer(
-          "// Infiltration parameters: h_cond(m/s) s_head(m) m_deficit time_end(hour); "
-          "rate=h_cond[1+s_head*m_deficit/H]");
-    else
-      echo_line();
-    return;
-  }
+  const std::vector<double> v =
+      *ask_reals(wb, {.prompt = prompt,
+                      .count = 4,
+                      .wrong_count = {"4 values are needed"},
+                      .not_a_number = {"Wrong entry for H_COND S_HEAD M_DEFICIT TIME_END!"},
+                      .label = k == 1 ? "// Infiltration parameters: h_cond(m/s) s_head(m) m_deficit time_end(hour); "
+                                        "rate=h_cond[1+s_head*m_deficit/H]"
+                                      : ""});
+  BedZone zone;
+  zone.H_COND = v[0];
+  zone.S_HEAD = v[1];
+  zone.M_DEFICIT = v[2];
+  zone.T_END = v[3];
+  soil.bed_zone_list.push_back(zone);
 }
 
 void ask_infiltration_zones(WordBuf& wb) {

@@ -11,8 +11,8 @@ namespace pre {
 
 namespace {
 
-// Calls `act` with the cell of every (i, j) of the range; a range outside its block's cells
-// stops the run naming `what`.
+// Calls `act` with the cell of every (i, j) of the range, i counted as the modeller counts it
+// (given_cell_i); a range outside its block's cells stops the run naming `what`.
 template <class F>
 void for_cells(const IndexRange& r, const char* what, F act) {
   const int b = r.block;
@@ -24,7 +24,7 @@ void for_cells(const IndexRange& r, const char* what, F act) {
                    zan::fmt_I(r.JL, 0) + ") is not inside the block",
                b);
   for (int j = r.J1; j <= r.JL; ++j)
-    for (int i = r.I1; i <= r.IL; ++i) act(msh.LCELLF[block_cell(b, i, j)]);
+    for (int i = r.I1; i <= r.IL; ++i) act(msh.LCELLF[block_cell(b, given_cell_i(b, i), j)]);
 }
 
 }  // namespace

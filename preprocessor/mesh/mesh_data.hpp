@@ -95,6 +95,9 @@ struct MeshData {
   // structured blocks: one block, and an empty one after it, for unstructured meshes
   std::vector<int> LP1, MP1;                                  // points along I and J of each block
   std::vector<int> blk_vert_ofs, blk_face_ofs, blk_cell_ofs;  // first vertex, face, cell of each block, minus 1
+  // 1 for a block of a PLOT3D file given left-handed, whose I lines the reader reversed: the
+  // I indices the modeller gives for it (boundary lines, cell ranges) count the other way
+  std::vector<char> block_turned;
   // structured numbering (NVPL3D points, NFPL3D block faces, NCELLT cells, entry 0 unused):
   // the vertex, face and cell number of each point, block face and block cell
   std::vector<int> LVERTF, LFACEF, LCELLF;

@@ -45,6 +45,12 @@ void rd_plot3d_grid(const WordBuf& wb, int block_offset, std::vector<double>& X,
                     std::vector<double>& ELEV, std::vector<int>& LP1, std::vector<int>& MP1,
                     const std::vector<int>& blk_vert_ofs);
 
+// A block whose cells run clockwise in its own numbering (I running against x where J runs
+// along y, say) has the points of each of its I lines reversed, so that its cells run
+// counter-clockwise as every reader gives them; block_turned marks it, and the screen and
+// the run summary say so.
+void turn_left_handed_blocks();
+
 inline constexpr std::string_view tempmesh_file = "tempmesh_PFG.dat";  // the converted mesh
 inline constexpr int max_block_points = 400;  // points along I or J of a converted block
 

@@ -203,9 +203,38 @@ void rd_plot3d_grid(const WordBuf& wb, int block_offset, std::vector<double>& X,
   zan::say(" *** PLOT3D mesh file read is done");
 }
 
+void turn_left_handed_blocks() {
+  for (int b = 1; b <= msh.NBLOCK; ++b) {
+    const int L = msh.LP1[b], M = msh.MP1[b];
+    // twice the area of the block, its cells taken counter-clockwise in their own numbering,
+    // each relative to its first point so that far-off coordinates keep the digits
+    double twice_area = 0.0;
+    for (int j = 1; j < M; ++j)
+      for (int i = 1; i < L; ++i) {
+        const int p[4] = {block_point(b, i, j), block_point(b, i + 1, j), block_point(b, i + 1, j + 1),
+                          block_point(b, i, j + 1)};
+        const double x0 = msh.X[p[0]], y0 = msh.Y[p[0]];
+        for (int k = 1; k < 3; ++k)
+          twice_area += (msh.X[p[k]] - x0) * (msh.Y[p[k + 1]] - y0) - (msh.X[p[k + 1]] - x0) * (msh.Y[p[k]] - y0);
+      }
+    if (!(twice_area < 0.0)) continue;
+    for (int j = 1; j <= M; ++j)
+      for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) {
+        const auto row = a->begin() + block_point(b, 1, j);
+        std::reverse(row, row + L);
+      }
+    msh.block_turned[b] = 1;
+    zan::say("", zan::To::both);
+    zan::say(" *** Block " + num(b) + " of the PLOT3D mesh file is given left-handed (I running clockwise from J);" +
+                 " its I lines are reversed, and the I indices of its boundary lines and cell ranges with them",
+             zan::To::both);
+  }
+}
+
 void allocate_block_mesh() {
   const int nb = msh.NBLOCK;
   msh.LP1[nb + 1] = msh.MP1[nb + 1] = 0;
+  msh.block_turned.assign(static_cast<std::size_t>(nb) + 2, 0);
   msh.blk_vert_ofs[1] = msh.blk_face_ofs[1] = msh.blk_cell_ofs[1] = 0;
   for (int b = 1; b <= nb; ++b) {
     const int L = msh.LP1[b], M = msh.MP1[b];

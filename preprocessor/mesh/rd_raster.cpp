@@ -27,9 +27,17 @@ struct RasterFile {
   int line = 0;
 };
 
-// One list-directed record of the open raster file; the end of the file is the reader's
-// read error, a value that is no number of its kind names the value and the line.
-void read_record(RasterFile& f, std::span<const zan::LdTarget> targets) {
+// What record `cell` of the raster file holds: a header record (cell 0), or a cell's.
+std::string raster_record(std::string_view header, int cell) {
+  if (cell == 0) return "the record " + std::string(header);
+  return "the record of raster cell " + zan::fmt_I(cell, 0) + " of " + zan::fmt_I(msh.NCELLT, 0) + " (NX " +
+         zan::fmt_I(msh.blk_im, 0) + " by NY " + zan::fmt_I(msh.blk_jm, 0) + ")";
+}
+
+// One list-directed record of the open raster file, a header record (named `header`) or the
+// record of raster cell `cell`; the end of the file and a value that is no number of its
+// kind stop the run naming the line and the record expected.
+void read_record(RasterFile& f, std::span<const zan::LdTarget> targets, std::string_view header, int cell = 0) {
   const auto next_line = [&](std::string& text) {
     if (!zan::unit_read_line(unit_aux, text)) return false;
     ++f.line;
@@ -41,7 +49,9 @@ void read_record(RasterFile& f, std::span<const zan::LdTarget> targets) {
       return;
     case zan::ReadStatus::end:
       zan::unit_close(unit_aux);
-      fatal_stop(raster_read_error, 1);
+      fatal_stop(std::string(raster_read_error) + ": " + f.name + " ends at line " + zan::fmt_I(f.line, 0) +
+                     " where " + raster_record(header, cell) + " should follow",
+                 1);
     case zan::ReadStatus::error:
       zan::unit_close(unit_aux);
       fatal_stop(std::string(raster_read_error) + ": " + zan::not_a_number(fault.value, fault.kind) + " (line " +
@@ -64,9 +74,9 @@ void read_header(RasterFile& f) {
   int nx = 0, ny = 0;
   double x0 = 0.0, y0 = 0.0, dx = 0.0;
   const zan::LdTarget size[] = {&nx, &ny};
-  read_record(f, size);
+  read_record(f, size, "NX NY");
   const zan::LdTarget geometry[] = {&x0, &y0, &dx};
-  read_record(f, geometry);
+  read_record(f, geometry, "X0 Y0 DX");
   // every array of the raster is sized from NX and NY, and its vertices from DX
   if (nx < 1 || ny < 1) {
     zan::unit_close(unit_aux);
@@ -123,7 +133,7 @@ void rd_raster_mesh(std::vector<int>& flags, std::vector<double>& bed) {
   for (int c = 1; c <= msh.NCELLT; ++c) {
     int i = 0, j = 0;
     const zan::LdTarget record[] = {&i, &j, &flags[static_cast<std::size_t>(c)], &bed[static_cast<std::size_t>(c)]};
-    read_record(f, record);
+    read_record(f, record, "", c);
     const int flag = flags[static_cast<std::size_t>(c)];
     // a cell is a mesh cell or not: other flags would leave faces with no cell on a side
     if (flag != 0 && flag != 1) {

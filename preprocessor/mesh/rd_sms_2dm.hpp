@@ -41,6 +41,9 @@ void rd_sms_version();
 // turned into blocks, whose boundaries are given by block and index range).
 void rd_sms_v10p1_1(bool nodestrings_needed = true);
 void rd_sms_v11_1();
+// The layout, the first pass of that layout and the arrays of the nodestring mesh allocated
+// with its counts.
+void rd_sms_first_pass();
 
 // Second pass: recounts and stores vertices, cells with their materials (CELL_TYPE,
 // max_mat_id) and, in mode 1, the nodestring tables and Nbound; mode 2 skips nodestrings.

@@ -22,9 +22,9 @@ constexpr const char* open_failure = "Error in reading GEO or BC file in rd_sms_
 
 std::string num(long v) { return zan::fmt_I(v, 0); }
 
-// Opens one of the two files, which must exist.
+// Opens one of the two files, which must exist: the stop names the file looked for.
 void open_tabs_file(const std::string& name, const char* missing, MeshFileLine& at) {
-  if (!zan::file_exists(name)) fatal_stop(missing, 1);
+  if (!zan::file_exists(name)) fatal_stop(std::string(missing) + ": " + name, 1);
   open_mesh_file(name, at, open_failure);
 }
 

@@ -1,6 +1,7 @@
 // rd_sms_version: which of the two 2DM layouts a file has. Only the cards before the first
 // element card decide: NUM_MATERIALS_PER_ELEM or MESHNAME there make it layout 11,
-// otherwise it is layout 10.1. The file format is described in rd_sms_2dm.hpp.
+// otherwise it is layout 10.1. The file format is described in rd_sms_2dm.hpp. With it
+// rd_sms_first_pass, the first pass of the layout found.
 
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -30,6 +31,15 @@ void rd_sms_version() {
     if (is_card(word(rec, 1), "E4Q") || is_card(word(rec, 1), "E3T")) break;
   }
   zan::unit_close(unit_aux);
+}
+
+void rd_sms_first_pass() {
+  rd_sms_version();
+  if (msh.mesh_version == sms_layout_10p1)
+    rd_sms_v10p1_1();
+  else
+    rd_sms_v11_1();
+  allocate_nodestring_mesh();
 }
 
 }  // namespace pre

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/mesh/sec_mesh.hpp"
 
 #include "common/conversions.hpp"
@@ -18,7 +19,6 @@
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/mesh_file.hpp"
 #include "preprocessor/mesh/mesh_topology.hpp"
@@ -212,12 +212,7 @@ void refuse_inactive_mesh() {
 void read_sms_2dm() {
   if (pd.MODE_TYPE != 2) fatal_stop("Stopped in intera MODE_TYPE", pd.MODE_TYPE);
   start_single_block(4);
-  rd_sms_version();
-  if (msh.mesh_version == sms_layout_10p1)
-    rd_sms_v10p1_1();
-  else
-    rd_sms_v11_1();
-  allocate_nodestring_mesh();
+  rd_sms_first_pass();
   rd_sms_2dm2(sms_store_all);
   refuse_inactive_mesh();
 }
@@ -240,11 +235,12 @@ void read_zangeom(WordBuf& wb) {
 }
 
 // A multi-block structured mesh from the PLOT3D file named by hydro_file: the block sizes,
-// the mesh sized from them, the coordinates of every point.
+// the mesh sized from them, the coordinates of every point, left-handed blocks turned.
 void read_plot3d(const WordBuf& wb) {
   rd_plot3d1(wb);
   allocate_block_mesh();
   rd_plot3d_grid(wb, 0, msh.X, msh.Y, msh.ELEV, msh.LP1, msh.MP1, msh.blk_vert_ofs);
+  if (pd.IGFORM == 1) turn_left_handed_blocks();  // the converted blocks come counter-clockwise
 }
 
 // A quadrilateral 2DM mesh turned into structured blocks: its element materials number the
@@ -368,6 +364,19 @@ void sec_mesh(WordBuf& wb) {
   }
   if (pd.IGFORM != -1) echo_mesh_file(name_echo);
   allocate_zone_and_face_marks();
+}
+
+int ask_material_count(WordBuf& wb, const std::vector<std::string>& prompt, const std::vector<std::string>& mismatch) {
+  return ask_int(wb, {.key = "NMATERIALS",
+                      .prompt = prompt,
+                      .wrong_count = {"one integer is needed"},
+                      .ranges = {{.low = 1, .outside = {"n_mat_type < 1 is detected"}}},
+                      .label = "// Number of Material Types in 2DM",
+                      .accept = [&mismatch](std::span<const double> n) {
+                        if (n[0] == msh.max_mat_id) return true;
+                        show(mismatch);
+                        return reject({"max_mat_id"});
+                      }});
 }
 
 }  // namespace pre

@@ -53,6 +53,14 @@ inline int block_iface(int b, int i, int j) {
   return msh.blk_face_ofs[b] + msh.LP1[b] * (msh.MP1[b] - 1) + (j - 1) * (msh.LP1[b] - 1) + i;
 }
 inline int block_cell(int b, int i, int j) { return msh.blk_cell_ofs[b] + (j - 1) * (msh.LP1[b] - 1) + i; }
+// Point index i of block b as the modeller counts it, in the mesh's own count: the I lines
+// reversed when the reader turned the block (block_turned). Cell index i lies between points
+// i and i + 1.
+inline bool block_is_turned(int b) {
+  return b >= 0 && static_cast<std::size_t>(b) < msh.block_turned.size() && msh.block_turned[b] != 0;
+}
+inline int given_point_i(int b, int i) { return block_is_turned(b) ? msh.LP1[b] + 1 - i : i; }
+inline int given_cell_i(int b, int i) { return block_is_turned(b) ? msh.LP1[b] - i : i; }
 
 // True for a multi-block structured mesh.
 inline bool structured_mesh(int igform) { return igform == 1 || igform == -1; }

@@ -17,10 +17,10 @@
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/data_table.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "preprocessor/modules/wq_data.hpp"
 
@@ -42,22 +42,21 @@ void ask_time_parameters(WordBuf& wb) {
       "     Note: N_PERIOD*TIME_PERIOD = total simulation time of the WQ Module",
   };
   constexpr std::string_view wrong = "Wrong entry for DT_WQ TIME_Duration_Flow N_Duration!";
-  for (;;) {
-    read_answer(wb, "WQ_TIME_PARA", prompt);
-    if (wb.nwords != 3) {
-      input_error("3 parameters, DT_WQ TIME_Duration_FLOW N_Duration, are needed! Try Again");
-      continue;
-    }
-    const auto times = answer_reals(wb, 0, 2, wrong, 3);
-    if (!times) continue;
-    const auto periods = answer_int(word(wb, 3), wrong, 3);
-    if (!periods) continue;
-    wq.DT_WQ = (*times)[0];
-    wq.TIME_PERIOD = (*times)[1];
-    wq.N_PERIOD = *periods;
-    echo_answer("// WQ Time Parameters: DT_WQ(s) TIME_Period(hr) N_Period");
-    return;
-  }
+  const std::vector<double> times =
+      *ask_reals(wb, {.key = "WQ_TIME_PARA",
+                      .prompt = prompt,
+                      .count = 2,
+                      .min_words = 3,
+                      .wrong_count = {"3 parameters, DT_WQ TIME_Duration_FLOW N_Duration, are needed! Try Again"},
+                      .not_a_number = {wrong, {}, 3},
+                      .label = "// WQ Time Parameters: DT_WQ(s) TIME_Period(hr) N_Period",
+                      .accept = [&wb, wrong](std::span<const double>) {
+                        const auto periods = answer_int(word(wb, 3), wrong, 3);
+                        if (periods) wq.N_PERIOD = *periods;
+                        return periods.has_value();
+                      }});
+  wq.DT_WQ = times[0];
+  wq.TIME_PERIOD = times[1];
 }
 
 void ask_equilibrium_temperature(WordBuf& wb) {
@@ -73,21 +72,17 @@ void ask_equilibrium_temperature(WordBuf& wb) {
       "           TA: Temperature amplitude (Celsius)",
       "       PERIOD: Time period for T_eq time variation (hour)",
   };
-  for (;;) {
-    read_answer(wb, "WQ_EQ_PARA", prompt);
-    if (wb.nwords != 4) {
-      input_error("4 parameters, K_WQ T0 TA Period, are needed! Try Again");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 4, "Wrong entry in intera WQ_KEQ!", 4);
-    if (!v) continue;
-    wq.K_EQ = (*v)[0];
-    wq.T0 = (*v)[1];
-    wq.TA = (*v)[2];
-    wq.PERIOD = (*v)[3];
-    echo_answer("// WQ: SIMPLE-EQUILIBRIUM-TEMPERATURE-PARAMETERS: Keq(1/day) T0(C) TA(C) Period(day)");
-    return;
-  }
+  const std::vector<double> v =
+      *ask_reals(wb, {.key = "WQ_EQ_PARA",
+                      .prompt = prompt,
+                      .count = 4,
+                      .wrong_count = {"4 parameters, K_WQ T0 TA Period, are needed! Try Again"},
+                      .not_a_number = {"Wrong entry in intera WQ_KEQ!", {}, 4},
+                      .label = "// WQ: SIMPLE-EQUILIBRIUM-TEMPERATURE-PARAMETERS: Keq(1/day) T0(C) TA(C) Period(day)"});
+  wq.K_EQ = v[0];
+  wq.T0 = v[1];
+  wq.TA = v[2];
+  wq.PERIOD = v[3];
 }
 
 void ask_variable_counts(WordBuf& wb) {
@@ -99,23 +94,16 @@ void ask_variable_counts(WordBuf& wb) {
       "           N_STATE_V = Total number of State Variables for the WQ modules",
       "       N_ADV_STATE_V = Total number of Advected State Variables",
   };
-  for (;;) {
-    read_answer(wb, "WQ_OTHER_PARA", prompt);
-    if (wb.nwords != 2) {
-      input_error("Teo entries, N_STATE_V & N_ADV_STATE_V, are needed! Try Again");
-      continue;
-    }
-    const auto counts = answer_ints(wb, 0, 2, "Wrong entry for N_STATE_V & N_ADV_STATE_V!", 2);
-    if (!counts) continue;
-    if ((*counts)[0] < 0 || (*counts)[1] < 0) {
-      input_error("N_STATE_V & N_ADV_STATE_V cannot be negative! Try Again");
-      continue;
-    }
-    wq.N_STATE_V = (*counts)[0];
-    wq.N_ADV_STATE_V = (*counts)[1];
-    echo_answer("// WQ: Number of total & Advected State Variables");
-    return;
-  }
+  const std::vector<int> counts =
+      *ask_ints(wb, {.key = "WQ_OTHER_PARA",
+                     .prompt = prompt,
+                     .count = 2,
+                     .wrong_count = {"Teo entries, N_STATE_V & N_ADV_STATE_V, are needed! Try Again"},
+                     .not_a_number = {"Wrong entry for N_STATE_V & N_ADV_STATE_V!", {}, 2},
+                     .ranges = {{.low = 0, .outside = {"N_STATE_V & N_ADV_STATE_V cannot be negative! Try Again"}}},
+                     .label = "// WQ: Number of total & Advected State Variables"});
+  wq.N_STATE_V = counts[0];
+  wq.N_ADV_STATE_V = counts[1];
 }
 
 void allocate_tables() {
@@ -238,27 +226,23 @@ void ask_rivu_inputs(WordBuf& wb) {
       "     DOC  = DOC Concentration (mg-C/Litter) in the bed pore water (default=0)",
   };
   constexpr std::string_view label = "// RiVU-Extra_Input: (empty=they are not used or default is used)";
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords == 0) {
-      wq.Hg0 = 0.002;
-      wq.MeHg = wq.SO4 = wq.DOC = 0.0;
-      echo_text(label, "   ");
-      return;
-    }
-    if (wb.nwords != 4) {
-      if (complain_or_stop(" 4 entries, Hg0 MeHg SO5 DOC, are needed! Try again.", " Wrong input for RiVU Extra Input"))
-        continue;
-    }
-    const auto v = answer_reals(wb, 0, 4, "Wrong entry for Hg0 MeHg SO4 DOC!");
-    if (!v) continue;
-    wq.Hg0 = (*v)[0];
-    wq.MeHg = (*v)[1];
-    wq.SO4 = (*v)[2];
-    wq.DOC = (*v)[3];
-    echo_answer(label);
+  const std::optional<std::vector<double>> v =
+      ask_reals(wb, {.prompt = prompt,
+                     .count = 4,
+                     .wrong_count = {" Wrong input for RiVU Extra Input", " 4 entries, Hg0 MeHg SO5 DOC, are needed! Try again."},
+                     .not_a_number = {"Wrong entry for Hg0 MeHg SO4 DOC!"},
+                     .label = label,
+                     .empty_taken = true});
+  if (!v) {
+    wq.Hg0 = 0.002;
+    wq.MeHg = wq.SO4 = wq.DOC = 0.0;
+    echo_text(label, "   ");
     return;
   }
+  wq.Hg0 = (*v)[0];
+  wq.MeHg = (*v)[1];
+  wq.SO4 = (*v)[2];
+  wq.DOC = (*v)[3];
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/mesh/sec_mesh.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/channel.hpp"
 #include "preprocessor/modules/module_sections.hpp"
@@ -46,20 +47,15 @@ int ask_solver(WordBuf& wb) {
       "     NOTE: With 2D Option, specific parameters may be assigned to different channel zones",
       "           such as Manning-Coefficient ...",
   };
-  for (;;) {
-    read_answer(wb, "CHANN", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords == 0) {
-      input_error("One entry is needed: NOUSE DIFF ...");
-      continue;
-    }
-    const Keyword* solver = find_keyword(solvers, word(wb, 1));
-    if (solver == nullptr) {
-      input_error("Wrong input! Use: NOUSE DIF DYN 2D");
-      continue;
-    }
-    echo_answer("// Channel Network Solver: NoUSE DIF DYN 2D)");
-    return solver->value;
-  }
+  return ask_keyword(wb, {.key = "CHANN",
+                          .prompt = prompt,
+                          .keywords = solvers,
+                          .max_words = any_count,
+                          .wrong_count = {"One entry is needed: NOUSE DIFF ..."},
+                          .no_keyword = {"Wrong input! Use: NOUSE DIF DYN 2D"},
+                          .label = "// Channel Network Solver: NoUSE DIF DYN 2D)",
+                          .options = {.eof_line = eof_line_run_save}})
+      .value;
 }
 
 void ask_time_step(WordBuf& wb) {
@@ -72,24 +68,15 @@ void ask_time_step(WordBuf& wb) {
       "     Note: DT_CHAN should be smaller than 2D solver dt; n*dt_chan=dt is recommended (n>1)",
       "           Such choise makes the best sense for the method you have chosen",
   };
-  for (;;) {
-    read_answer(wb, "C_TIMESTEP", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords == 0) {
-      input_error("One entry needed: DT_CHAN");
-      continue;
-    }
-    const auto dt = answer_real(word(wb, 1), "One entry needed: DT_CHAN");
-    if (!dt) continue;
-    // the flow step is divided into channel steps
-    if (*dt <= 0.0) {
-      input_error("DT_CHAN must be above 0");
-      continue;
-    }
-    pd.DT_CHAN = *dt;
-    zan::say(zan::ffmt("(A,I4)", " *** dt_chan entered gives n=", static_cast<int>(pd.DT / (pd.DT_CHAN - 1e-8))));
-    echo_answer("// dt_chan(s)");
-    return;
-  }
+  // the flow step is divided into channel steps
+  pd.DT_CHAN = ask_real(wb, {.key = "C_TIMESTEP",
+                             .prompt = prompt,
+                             .max_words = any_count,
+                             .wrong_count = {"One entry needed: DT_CHAN"},
+                             .ranges = {{.low = smallest_positive, .outside = {"DT_CHAN must be above 0"}}},
+                             .label = "// dt_chan(s)",
+                             .options = {.eof_line = eof_line_run_save}});
+  zan::say(zan::ffmt("(A,I4)", " *** dt_chan entered gives n=", static_cast<int>(pd.DT / (pd.DT_CHAN - 1e-8))));
 }
 
 void ask_coupling(WordBuf& wb) {
@@ -100,21 +87,18 @@ void ask_coupling(WordBuf& wb) {
       "        CP_METHOD = CELL --> 2D cells are used to represent 1D channel",
       "                  = EDGE --> To Be Done for this Option",
   };
-  for (;;) {
-    read_answer(wb, "COUP", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords == 0) {
-      input_error("One entry needed: CELL EDGE ...");
-      continue;
-    }
-    const Keyword* coupling = find_keyword(couplings, word(wb, 1));
-    if (coupling == nullptr) {
-      input_error("Wrong input! Use: NOUSE DIFF etc");
-      continue;
-    }
-    if (coupling->value == 2) fatal_stop("EDGE option is not ready", 1);
-    echo_answer("// Channel Coupling Method: CELL EDGE ...)");
-    return;
-  }
+  ask_keyword(wb, {.key = "COUP",
+                   .prompt = prompt,
+                   .keywords = couplings,
+                   .max_words = any_count,
+                   .wrong_count = {"One entry needed: CELL EDGE ..."},
+                   .no_keyword = {"Wrong input! Use: NOUSE DIFF etc"},
+                   .label = "// Channel Coupling Method: CELL EDGE ...)",
+                   .options = {.eof_line = eof_line_run_save},
+                   .accept = [](const Keyword& coupling) {
+                     if (coupling.value == 2) fatal_stop("EDGE option is not ready", 1);
+                     return true;
+                   }});
 }
 
 int ask_reach_count(WordBuf& wb) {
@@ -128,21 +112,13 @@ int ask_reach_count(WordBuf& wb) {
       "           2. Reach should be numbered from watershed upstream to downstream (last is the exit)!",
       "           3. Each reach should be assigned with a different material ID in the SMS mesh file.",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 1) {
-      input_error("0 1 or 2 is needed");
-      continue;
-    }
-    const auto n = answer_int(word(wb, 1), "chan_nlink>0 or -1 is teh entry; Try again");
-    if (!n) continue;
-    if (*n <= 0 && *n != -1) {
-      input_error("chan_nlink>0 or -1 is teh entry; Try again");
-      continue;
-    }
-    echo_answer("// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)");
-    return *n;
-  }
+  return ask_int(wb, {.prompt = prompt,
+                      .wrong_count = {"0 1 or 2 is needed"},
+                      .not_a_number = {"chan_nlink>0 or -1 is teh entry; Try again"},
+                      .label = "// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)",
+                      .accept = [](std::span<const double> n) {
+                        return n[0] > 0 || n[0] == -1 || reject({"chan_nlink>0 or -1 is teh entry; Try again"});
+                      }});
 }
 
 // Words 2..7 of a reach or cross-section answer into `node` (ICELL from word 1), Z_weir
@@ -231,24 +207,11 @@ void ask_reaches(WordBuf& wb) {
 
 void ask_cross_sections(WordBuf& wb) {
   zan::unit_write(unit_echo, "// Number of channel cells/XS of the channel network:");
-  int nnode = 0;
-  for (;;) {
-    read_answer(wb, "00", {"", " ==> NUMBER-OF-CELLS/CROSS-SECTIONS",
-                           "     Enter: CHAN_N_XS   which is the number of Cross-Sections of the 1D channel network"});
-    if (wb.nwords != 1) {
-      input_error("one integr for chan_nnode is needed");
-      continue;
-    }
-    const auto n = answer_int(word(wb, 1), "one integr for chan_nnode is needed");
-    if (!n) continue;
-    if (*n <= 0) {
-      input_error("chan_nnode>0 is needed");
-      continue;
-    }
-    nnode = *n;
-    echo_line();
-    break;
-  }
+  const int nnode =
+      ask_int(wb, {.prompt = {"", " ==> NUMBER-OF-CELLS/CROSS-SECTIONS",
+                              "     Enter: CHAN_N_XS   which is the number of Cross-Sections of the 1D channel network"},
+                   .wrong_count = {"one integr for chan_nnode is needed"},
+                   .ranges = {{.low = 1, .outside = {"chan_nnode>0 is needed"}}}});
   chan.chan_link[1] = ChannelLink{nnode, 0};
   chan.CHAN_NODE_PROP.assign(static_cast<std::size_t>(nnode) + 1, ChannelNode{});
   for (int j = 1; j <= nnode; ++j) {
@@ -305,21 +268,11 @@ int ask_zone_option(WordBuf& wb) {
       "       OPTION = 0 --> 2D channel network properties are from LandUse and SoilType for overland",
       "              = 1 --> Separate property inputs in different zones of the 2D channel network",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 1) {
-      input_error("Wrong number of entires. Try again");
-      continue;
-    }
-    const auto option = answer_int(word(wb, 1), "0 or 1 should be the input");
-    if (!option) continue;
-    if (*option != 0 && *option != 1) {
-      input_error("0 or 1 should be the input");
-      continue;
-    }
-    echo_answer("// 2D Channel Network Input Option (0=same as LanUse & SoilType; 1=Own Inputs)");
-    return *option;
-  }
+  return ask_int(wb, {.prompt = prompt,
+                      .wrong_count = {"Wrong number of entires. Try again"},
+                      .not_a_number = {"0 or 1 should be the input"},
+                      .ranges = {{.low = 0, .high = 1, .outside = {"0 or 1 should be the input"}}},
+                      .label = "// 2D Channel Network Input Option (0=same as LanUse & SoilType; 1=Own Inputs)"});
 }
 
 void ask_material_count(WordBuf& wb) {
@@ -330,29 +283,12 @@ void ask_material_count(WordBuf& wb) {
       "     Enter: N_MAT_TYPE",
       "     N_MAT_TYPE = number of material types over the entire model domain",
   };
-  for (;;) {
-    read_answer(wb, "NMATERIALS", prompt);
-    if (wb.nwords != 1) {
-      input_error("one integer is needed");
-      continue;
-    }
-    const auto n = answer_int(word(wb, 1), "one integer is needed");
-    if (!n) continue;
-    if (*n < 1) {
-      input_error("n_mat_type < 1 is detected");
-      continue;
-    }
-    if (*n != msh.max_mat_id) {
-      show({"", " Error:",
-            zan::ffmt("(A,I4)", " The entered number of material types is not the same as that in the 2DM mesh file which is:",
-                      msh.max_mat_id),
-            " Modify your input or the 2DM mesh file"});
-      input_error("max_mat_id", " ");
-      continue;
-    }
-    echo_answer("// Number of Material Types in 2DM");
-    return;
-  }
+  ask_material_count(
+      wb, prompt,
+      {"", " Error:",
+       zan::ffmt("(A,I4)", " The entered number of material types is not the same as that in the 2DM mesh file which is:",
+                 msh.max_mat_id),
+       " Modify your input or the 2DM mesh file"});
 }
 
 double ask_zone_manning(WordBuf& wb, int zone) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
@@ -22,23 +22,14 @@ void sec_init_storage(WordBuf& wb) {
       "        0 --> zero storage depth everywhere",
       "        1 --> constant water elevation in selected mesh zones",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 1) {
-      input_error("0 1 or 2 is needed");
-      continue;
-    }
-    const auto choice = answer_int(word(wb, 1), "0 1 or 2 should be the input");
-    if (!choice) continue;
-    if (*choice < 0 || *choice > 2) {
-      input_error("0 1 or 2 should be the input");
-      continue;
-    }
-    echo_answer("// Initial Storage Depth INput Method(0=0-dep,2=from-file,1=zonal-constant)");
-    if (*choice == 1) fatal_stop("Not ready in sec_blo ISELECT==2", 1);
-    if (*choice == 2) fatal_stop("Not ready in sec_blo ISELECT=1", 1);
-    return;
-  }
+  const int choice =
+      ask_int(wb, {.prompt = prompt,
+                   .wrong_count = {"0 1 or 2 is needed"},
+                   .not_a_number = {"0 1 or 2 should be the input"},
+                   .ranges = {{.low = 0, .high = 2, .outside = {"0 1 or 2 should be the input"}}},
+                   .label = "// Initial Storage Depth INput Method(0=0-dep,2=from-file,1=zonal-constant)"});
+  if (choice == 1) fatal_stop("Not ready in sec_blo ISELECT==2", 1);
+  if (choice == 2) fatal_stop("Not ready in sec_blo ISELECT=1", 1);
 }
 
 }  // namespace pre

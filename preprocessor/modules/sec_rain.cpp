@@ -1,16 +1,22 @@
 // sec_rain: the rainfall of a watershed run: its period (an empty answer or a period that
 // does not end after it starts means no rain), and either one constant intensity or rain
-// gauges with their positions and data files, which the solver reads. Gauge positions are
-// kept in metres. In a control file the card of gauge (file) k is "GAGE-LOC k" ("GAGE-FILE k").
+// gauges with their positions and data files, which are read here as the solver reads them
+// and refused with their file and line when they are not rain. Gauge positions are kept in
+// metres. In a control file the card of gauge (file) k is "GAGE-LOC k" ("GAGE-FILE k").
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
+#include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
+#include "preprocessor/core/data_table.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 
@@ -38,30 +44,27 @@ void ask_period(WordBuf& wb) {
       "     NOTE: if RAIN_START>RAIN_END, there is no rainfall!",
       "           Without a rainfall, it is a non-watershed application.",
   };
-  for (;;) {
-    read_answer(wb, "Precip", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords != 0 && wb.nwords != 2) {
-      input_error("two entries are needed: Rain_Start Rain_End");
-      continue;
-    }
-    if (wb.nwords == 0) {
-      rain.RAIN_START = 1e-20;
-      rain.RAIN_END = 0.0;
-    } else {
-      const auto period = answer_reals(wb, 0, 2, "two entries are needed: Rain_Start Rain_End");
-      if (!period) continue;
-      const double start_hours = pd.TSTART / zan::seconds_per_hour;
-      if ((*period)[0] < start_hours || (*period)[1] < start_hours) {
-        input_error("Both rain_start rain_end < tstart");
-        continue;
-      }
-      rain.RAIN_START = (*period)[0];
-      rain.RAIN_END = (*period)[1];
-    }
-    pd.MOD_RAIN = rain.RAIN_START < rain.RAIN_END ? 1 : 0;
+  const std::optional<std::vector<double>> period = ask_reals(
+      wb, {.key = "Precip",
+           .prompt = prompt,
+           .count = 2,
+           .wrong_count = {"two entries are needed: Rain_Start Rain_End"},
+           .label = "// Precipitation Time Period: Rain_Start Rain_end in hours",
+           .empty_taken = true,
+           .options = {.eof_line = eof_line_run_save},
+           .accept = [](std::span<const double> p) {
+             const double start_hours = pd.TSTART / zan::seconds_per_hour;
+             return (p[0] >= start_hours && p[1] >= start_hours) || reject({"Both rain_start rain_end < tstart"});
+           }});
+  if (period) {
+    rain.RAIN_START = (*period)[0];
+    rain.RAIN_END = (*period)[1];
+  } else {
+    rain.RAIN_START = 1e-20;
+    rain.RAIN_END = 0.0;
     echo_answer("// Precipitation Time Period: Rain_Start Rain_end in hours");
-    return;
   }
+  pd.MOD_RAIN = rain.RAIN_START < rain.RAIN_END ? 1 : 0;
 }
 
 void ask_method(WordBuf& wb) {
@@ -73,21 +76,15 @@ void ask_method(WordBuf& wb) {
       "              = GAGES    --> Time Series data from Rainfall gages",
       "                (A data file rainfall data file for all gages as input)",
   };
-  for (;;) {
-    read_answer(wb, "INPUT_M", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords == 0) {
-      input_error("1 or 2 entries are needed");
-      continue;
-    }
-    const Keyword* method = find_keyword(methods, word(wb, 1));
-    if (method == nullptr) {
-      input_error("Wrong input! CONST or GAGE");
-      continue;
-    }
-    pd.MOD_RAIN = method->value;
-    echo_answer("// Precipitation Data Input Method: Constant, Gage ...");
-    return;
-  }
+  pd.MOD_RAIN = ask_keyword(wb, {.key = "INPUT_M",
+                                 .prompt = prompt,
+                                 .keywords = methods,
+                                 .max_words = any_count,
+                                 .wrong_count = {"1 or 2 entries are needed"},
+                                 .no_keyword = {"Wrong input! CONST or GAGE"},
+                                 .label = "// Precipitation Data Input Method: Constant, Gage ...",
+                                 .options = {.eof_line = eof_line_run_save}})
+                    .value;
 }
 
 void ask_constant(WordBuf& wb) {
@@ -97,22 +94,13 @@ void ask_constant(WordBuf& wb) {
       "     Enter: RAIN_CONST",
       "        RAIN_CONST = constant rainfall intensity in mm/hour",
   };
-  for (;;) {
-    read_answer(wb, "CONST-R", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords == 0) {
-      input_error("one value is needed: Rain_Const");
-      continue;
-    }
-    const auto value = answer_real(word(wb, 1), "one value is needed: Rain_Const");
-    if (!value) continue;
-    if (*value < 0.0) {
-      input_error("Negative rain_const detected");
-      continue;
-    }
-    rain.CONST_INTENSITY = *value;
-    echo_answer("// Constant Rain-Fall intensity (mm/hr)");
-    return;
-  }
+  rain.CONST_INTENSITY = ask_real(wb, {.key = "CONST-R",
+                                       .prompt = prompt,
+                                       .max_words = any_count,
+                                       .wrong_count = {"one value is needed: Rain_Const"},
+                                       .ranges = {{.low = 0.0, .outside = {"Negative rain_const detected"}}},
+                                       .label = "// Constant Rain-Fall intensity (mm/hr)",
+                                       .options = {.eof_line = eof_line_run_save}});
 }
 
 void ask_gauge_counts(WordBuf& wb) {
@@ -128,26 +116,21 @@ void ask_gauge_counts(WordBuf& wb) {
       "     Time(hr) Int1(mm/hr) Int2(mm/hr) ... Int_N_GAGE(mm/hr)",
       "     NOTE: piecewise constant interpolation is used between points",
   };
-  for (;;) {
-    read_answer(wb, "GAGE-R", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords != 2) {
-      input_error("two entries are needed: N_GAGE N_FILE");
-      continue;
-    }
-    const auto counts = answer_ints(wb, 0, 2, "Wrong N_gage N_FILE input");
-    if (!counts) continue;
-    const int ngauge = (*counts)[0], nfile = (*counts)[1];
-    // every file name goes with a gauge, and the solver needs a gauge
-    if (ngauge < 1 || (nfile != 1 && nfile != ngauge)) {
-      input_error("Wrong N_gage N_FILE input");
-      continue;
-    }
-    rain.NGAUGE = ngauge;
-    rain.NFILE = nfile;
-    echo_answer("// Rain_Ngage Rain_Nfile");
-    rain.rain_gage.assign(static_cast<std::size_t>(ngauge) + 1, RainGage{});
-    return;
-  }
+  const std::vector<int> counts =
+      *ask_ints(wb, {.key = "GAGE-R",
+                     .prompt = prompt,
+                     .count = 2,
+                     .wrong_count = {"two entries are needed: N_GAGE N_FILE"},
+                     .not_a_number = {"Wrong N_gage N_FILE input"},
+                     .label = "// Rain_Ngage Rain_Nfile",
+                     .options = {.eof_line = eof_line_run_save},
+                     .accept = [](std::span<const double> n) {
+                       // every file name goes with a gauge, and the solver needs a gauge
+                       return (n[0] >= 1 && (n[1] == 1 || n[1] == n[0])) || reject({"Wrong N_gage N_FILE input"});
+                     }});
+  rain.NGAUGE = counts[0];
+  rain.NFILE = counts[1];
+  rain.rain_gage.assign(static_cast<std::size_t>(rain.NGAUGE) + 1, RainGage{});
 }
 
 void ask_gauge_location(WordBuf& wb, int k) {
@@ -159,28 +142,22 @@ void ask_gauge_location(WordBuf& wb, int k) {
       "       Xi Yi are the coordinates of the gauge point",
       "       UNIT = SI or EN for meters or feet",
   };
-  for (;;) {
-    read_answer(wb, "GAGE-LOC", prompt, {.mode = item_mode(k), .eof_line = eof_line_run_save});
-    if (wb.nwords != 3) {
-      input_error("3 entries are needed: X Y UNIT");
-      continue;
-    }
-    const auto xy = answer_reals(wb, 0, 2, "3 entries are needed: X Y UNIT");
-    if (!xy) continue;
-    const Keyword* unit = find_keyword(gauge_units, word(wb, 3));
-    if (unit == nullptr) {
-      input_error("Wrong input! SI or EN is needed");
-      continue;
-    }
-    const double scale = unit->value == 1 ? zan::feet_per_metre : 1.0;
-    rain.rain_gage[static_cast<std::size_t>(k)].X = (*xy)[0] / scale;
-    rain.rain_gage[static_cast<std::size_t>(k)].Y = (*xy)[1] / scale;
-    if (k == 1)
-      echo_answer("// Rain Gage Location Info: (x y) UNIT");
-    else
-      echo_line();
-    return;
-  }
+  const Keyword* unit = nullptr;
+  const std::vector<double> xy =
+      *ask_reals(wb, {.key = "GAGE-LOC",
+                      .prompt = prompt,
+                      .count = 2,
+                      .min_words = 3,
+                      .wrong_count = {"3 entries are needed: X Y UNIT"},
+                      .label = k == 1 ? "// Rain Gage Location Info: (x y) UNIT" : "",
+                      .options = {.mode = item_mode(k), .eof_line = eof_line_run_save},
+                      .accept = [&](std::span<const double>) {
+                        unit = find_keyword(gauge_units, word(wb, 3));
+                        return unit != nullptr || reject({"Wrong input! SI or EN is needed"});
+                      }});
+  const double scale = unit->value == 1 ? zan::feet_per_metre : 1.0;
+  rain.rain_gage[static_cast<std::size_t>(k)].X = xy[0] / scale;
+  rain.rain_gage[static_cast<std::size_t>(k)].Y = xy[1] / scale;
 }
 
 void ask_gauge_file(WordBuf& wb, int k) {
@@ -191,24 +168,53 @@ void ask_gauge_file(WordBuf& wb, int k) {
       "     WHERE",
       "     FILENAME is the file containing the rainfall time series data",
   };
-  for (;;) {
-    read_answer(wb, "GAGE-FILE", prompt, {.mode = item_mode(k), .eof_line = eof_line_run_save});
-    if (wb.nwords != 1) {
-      input_error("one file name is needed");
-      continue;
-    }
-    const std::string name(zan::trim(word(wb, 1)));
-    if (name.size() > max_file_name) {
-      input_error("FileName too long! upto 300 characters allowed");
-      continue;
-    }
-    rain.rain_gage[static_cast<std::size_t>(k)].file = name;
-    if (k == 1)
-      echo_answer("// Rainfall Time Series File Name (data at all rain gages):");
-    else
-      echo_line();
+  rain.rain_gage[static_cast<std::size_t>(k)].file = std::string(zan::trim(
+      ask_file_name(wb, {.key = "GAGE-FILE",
+                         .prompt = prompt,
+                         .wrong_count = {"one file name is needed"},
+                         .too_long = "FileName too long! upto 300 characters allowed",
+                         .label = k == 1 ? "// Rainfall Time Series File Name (data at all rain gages):" : "",
+                         .options = {.mode = item_mode(k), .eof_line = eof_line_run_save}})));
+}
+
+// The gauge files are read here as the solver reads them, so that a fault is told at set-up,
+// naming the file and the line: one file for all gauges (NFILE 1) holds rows of NGAUGE
+// intensities (a row may go on over the next line), one file per gauge rows of a time and an
+// intensity, the times never going back. Every value is a finite number, every intensity 0
+// or more, and every file holds a row.
+void check_gauge_file(const std::string& name, std::size_t per_row, bool timed) {
+  if (!zan::file_exists(name)) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " does not exist", 1);
+  if (!zan::unit_open(unit_series, name, zan::FileStatus::old))
+    fatal_stop("Stopped in sec_rain: unable to open rain gauge file " + name, 1);
+  TableFile file{unit_series, name};
+  std::vector<double> row(per_row, 0.0);
+  const auto refuse = [&file](const std::string& what) {
+    fatal_stop(
+        "Stopped in sec_rain: rain gauge file " + file.name + " (line " + zan::fmt_I(file.line, 0) + "): " + what, 1);
+  };
+  long rows = 0;
+  double time = 0.0;
+  while (read_table_row(file, row)) {
+    ++rows;
+    const std::size_t first_intensity = timed ? 1 : 0;
+    if (timed && rows > 1 && row[0] < time)
+      refuse(fmt::format("the time {} h goes back from {} h before it", row[0], time));
+    if (timed) time = row[0];
+    for (std::size_t k = first_intensity; k < per_row; ++k)
+      if (row[k] < 0.0) refuse(fmt::format("the intensity {} is below 0", row[k]));
+  }
+  if (!std::isnan(row[0]))
+    refuse("the file ends within a row of " + zan::fmt_I(static_cast<long>(per_row), 0) + " values");
+  zan::unit_close(unit_series);
+  if (rows == 0) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " holds no data line", 1);
+}
+
+void check_gauge_files() {
+  if (rain.NFILE <= 1) {
+    check_gauge_file(rain.rain_gage[1].file, static_cast<std::size_t>(rain.NGAUGE), false);
     return;
   }
+  for (int k = 1; k <= rain.NFILE; ++k) check_gauge_file(rain.rain_gage[static_cast<std::size_t>(k)].file, 2, true);
 }
 
 }  // namespace
@@ -224,6 +230,7 @@ void sec_rain(WordBuf& wb) {
   ask_gauge_counts(wb);
   for (int k = 1; k <= rain.NGAUGE; ++k) ask_gauge_location(wb, k);
   for (int k = 1; k <= rain.NFILE; ++k) ask_gauge_file(wb, k);
+  check_gauge_files();
 }
 
 }  // namespace pre

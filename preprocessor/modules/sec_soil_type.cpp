@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/fortran_format.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/rd_raster.hpp"
 #include "preprocessor/mesh/zone_files.hpp"
@@ -37,21 +37,15 @@ void ask_infiltration_model(WordBuf& wb) {
       "                   = GREEN --> Green-Ampt Infiltration Model",
       "     Note: Infiltratin properties to be specified later with Soil Type",
   };
-  for (;;) {
-    read_answer(wb, "INFIL", prompt, {.eof_line = eof_line_run_save});
-    if (wb.nwords == 0) {
-      input_error("Wrong entry. Use ZERO or GREEN");
-      continue;
-    }
-    const Keyword* model = find_keyword(infiltration_models, word(wb, 1));
-    if (model == nullptr) {
-      input_error("Wrong input! Use: ZERO GREEN etc");
-      continue;
-    }
-    pd.MOD_INFIL = model->value;
-    echo_answer("// Infiltration Model: ZERO GREEN ...)");
-    return;
-  }
+  pd.MOD_INFIL = ask_keyword(wb, {.key = "INFIL",
+                                  .prompt = prompt,
+                                  .keywords = infiltration_models,
+                                  .max_words = any_count,
+                                  .wrong_count = {"Wrong entry. Use ZERO or GREEN"},
+                                  .no_keyword = {"Wrong input! Use: ZERO GREEN etc"},
+                                  .label = "// Infiltration Model: ZERO GREEN ...)",
+                                  .options = {.eof_line = eof_line_run_save}})
+                     .value;
 }
 
 int ask_method(WordBuf& wb) {
@@ -72,20 +66,13 @@ int ask_method(WordBuf& wb) {
   };
   if (pd.hide_flag == 0)
     prompt.push_back("        NOTE: Later, options are available to overwrite the setup here (variable thickness ...)");
-  for (;;) {
-    read_answer(wb, "SUBSURFACEBED", prompt);
-    if (wb.nwords != 1) {
-      input_error("one value is needed");
-      continue;
-    }
-    const Keyword* method = find_keyword(methods, word(wb, 1));
-    if (method == nullptr) {
-      input_error("Wrong entry! Select one of UNI ZON POINT as input");
-      continue;
-    }
-    echo_answer("// Soil Type Spatial Distribution Method (UNI ZON POINT)");
-    return method->value;
-  }
+  return ask_keyword(wb, {.key = "SUBSURFACEBED",
+                          .prompt = prompt,
+                          .keywords = methods,
+                          .wrong_count = {"one value is needed"},
+                          .no_keyword = {"Wrong entry! Select one of UNI ZON POINT as input"},
+                          .label = "// Soil Type Spatial Distribution Method (UNI ZON POINT)"})
+      .value;
 }
 
 int ask_zone_count(WordBuf& wb) {
@@ -96,21 +83,11 @@ int ask_zone_count(WordBuf& wb) {
       "     N_ZONE = number of soil type zones (== number of materials in the 2DM file if used)",
       "     Each ZONE contains the infiltration and/or Subsurface Sediment Properties",
   };
-  for (;;) {
-    read_answer(wb, "NUMSUBSURFACEZONES", prompt);
-    if (wb.nwords != 1) {
-      input_error("one integer is needed");
-      continue;
-    }
-    const auto n = answer_int(word(wb, 1), "one integer is needed");
-    if (!n) continue;
-    if (*n < 1) {
-      input_error("N_ZONE>0 is required!");
-      continue;
-    }
-    echo_answer("// Number of Soil Type Zones");
-    return *n;
-  }
+  return ask_int(wb, {.key = "NUMSUBSURFACEZONES",
+                      .prompt = prompt,
+                      .wrong_count = {"one integer is needed"},
+                      .ranges = {{.low = 1, .outside = {"N_ZONE>0 is required!"}}},
+                      .label = "// Number of Soil Type Zones"});
 }
 
 void ask_green_ampt(WordBuf& wb, int z) {
@@ -123,25 +100,16 @@ void ask_green_ampt(WordBuf& wb, int z) {
       "     S_EHAD   = suction head (cm)",
       "     M_DEFICIT= moisture content deficit",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords != 3) {
-      input_error("3 values are needed");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 3, "3 values are needed");
-    if (!v) continue;
-    BedZone& zone = soil.bed_zone_list[static_cast<std::size_t>(z)];
-    zone.H_COND = (*v)[0];
-    zone.S_HEAD = (*v)[1];
-    zone.M_DEFICIT = (*v)[2];
-    zone.T_END = 1e10;
-    if (z == 1)
-      echo_answer("// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:");
-    else
-      echo_line();
-    return;
-  }
+  const std::vector<double> v = *ask_reals(
+      wb, {.prompt = prompt,
+           .count = 3,
+           .wrong_count = {"3 values are needed"},
+           .label = z == 1 ? "// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:" : ""});
+  BedZone& zone = soil.bed_zone_list[static_cast<std::size_t>(z)];
+  zone.H_COND = v[0];
+  zone.S_HEAD = v[1];
+  zone.M_DEFICIT = v[2];
+  zone.T_END = 1e10;
 }
 
 // The zone of every cell from a 2DM or ZANMAT zone file, whose zones must be those answered.
@@ -180,27 +148,23 @@ void ask_zone_file(WordBuf& wb) {
       "                        1st Line:  number of data points",
       "                        Other Lines: X Y ID",
   };
-  const Keyword* format = nullptr;
-  for (;;) {
-    read_answer(wb, "SUBSURFACEBEDFILE", prompt);
-    if (wb.nwords != 2) {
-      input_error("Two entries needed");
-      continue;
-    }
-    format = find_keyword(zone_formats, word(wb, 2));
-    if (format == nullptr) {
-      input_error("Wrong format entered; ZANSEDMAT 2DM or POINT is the entry");
-      continue;
-    }
-    if (refuse_file_name(word(wb, 1), "FileName too long! upto 300 characters allowed",
-                         "Bed gradation file does not exist"))
-      continue;
-    soil.zone_file = word(wb, 1);
-    soil.zone_file_format = format->key;
-    echo_answer("// Soil-Type Zonal ID File: FileName FORMAT");
-    break;
-  }
-  if (format->value == 3)
+  const Keyword& format = ask_keyword(
+      wb, {.key = "SUBSURFACEBEDFILE",
+           .prompt = prompt,
+           .keywords = zone_formats,
+           .min_words = 2,
+           .max_words = 2,
+           .word = 2,
+           .wrong_count = {"Two entries needed"},
+           .no_keyword = {"Wrong format entered; ZANSEDMAT 2DM or POINT is the entry"},
+           .label = "// Soil-Type Zonal ID File: FileName FORMAT",
+           .accept = [&wb](const Keyword&) {
+             return !refuse_file_name(word(wb, 1), "FileName too long! upto 300 characters allowed",
+                                      "Bed gradation file does not exist");
+           }});
+  soil.zone_file = word(wb, 1);
+  soil.zone_file_format = format.key;
+  if (format.value == 3)
     rd_soil_class(soil.zone_file, soil.soil_ntype);
   else
     read_zone_mesh(soil.zone_file_format);

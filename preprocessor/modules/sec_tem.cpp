@@ -17,10 +17,10 @@
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/units.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/data_table.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "preprocessor/modules/temperature_data.hpp"
 
@@ -55,7 +55,16 @@ bool unit_word(const std::string& word, bool& english) {
   return english || key_match(word, "SI", 2);
 }
 
-bool inside(double v, double low, double high) { return v >= low && v <= high; }
+// The numbers of a question that an empty answer gives its defaults, which it echoes as a
+// line of blanks under `empty_label`.
+std::vector<double> numbers_or_defaults(WordBuf& wb, NumbersQuestion q, std::string_view empty_label,
+                                        std::vector<double> defaults) {
+  q.empty_taken = true;
+  q.options = sif_eof;
+  if (std::optional<std::vector<double>> v = ask_reals(wb, q)) return *v;
+  echo_text(empty_label, "   ");
+  return defaults;
+}
 
 // ---- start day -----------------------------------------------------------------------------
 
@@ -68,28 +77,23 @@ void ask_start_day(WordBuf& wb) {
       "     MONTH=1 to 12; DAY=1 to 31; YEAR=4-digits such as 2010",
       "     TSTART inputed earlier is interpreted as the start hour of the day, 12 being NOON",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, sif_eof);
-    if (wb.nwords == 0) {
-      tem_param.start_day = 0.0;
-      echo_text("// Start MONTH DAY YEAR of Temperature Module (Empty=ZERO Solar & Atmospheric Raditions)", "   ");
-      return;
-    }
-    if (wb.nwords != 3) {
-      input_error("Three entries for MONTH DAY YEAR are needed");
-      continue;
-    }
-    const auto date = answer_ints(wb, 0, 3, "Wrong entry for MONTH DAY YEAR!");
-    if (!date) continue;
-    const int month = (*date)[0], day = (*date)[1], year = (*date)[2];
-    if (!inside(month, 1, 12) || !inside(day, 1, 31)) {
-      input_error("MONTH=1 to 12 and DAY=1 to 31 are needed");
-      continue;
-    }
-    tem_param.start_day = day_of_year(month, day, year);
-    echo_answer("// Start MONTH DAY YEAR of Temperature Module");
+  const std::vector<Range> dates = {{.low = 1, .high = 12, .outside = {"MONTH=1 to 12 and DAY=1 to 31 are needed"}},
+                                     {.low = 1, .high = 31, .outside = {"MONTH=1 to 12 and DAY=1 to 31 are needed"}},
+                                     {}};
+  const std::optional<std::vector<int>> date = ask_ints(wb, {.prompt = prompt,
+                                                              .count = 3,
+                                                              .wrong_count = {"Three entries for MONTH DAY YEAR are needed"},
+                                                              .not_a_number = {"Wrong entry for MONTH DAY YEAR!"},
+                                                              .ranges = dates,
+                                                              .label = "// Start MONTH DAY YEAR of Temperature Module",
+                                                              .empty_taken = true,
+                                                              .options = sif_eof});
+  if (!date) {
+    tem_param.start_day = 0.0;
+    echo_text("// Start MONTH DAY YEAR of Temperature Module (Empty=ZERO Solar & Atmospheric Raditions)", "   ");
     return;
   }
+  tem_param.start_day = day_of_year((*date)[0], (*date)[1], (*date)[2]);
 }
 
 // ---- site ----------------------------------------------------------------------------------
@@ -103,24 +107,20 @@ void ask_site(WordBuf& wb) {
       "     LONGITUDE: site longitude in degree (121d29W Sacramento;77d03W DC)",
       "     FOG_LIFT:  the hour for morning fog lift at the site (between 5 to 12)",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, sif_eof);
-    if (wb.nwords != 3) {
-      input_error("Three inputs are needed for LATITUDE LONGITUDE FOG_LIFT");
-      continue;
-    }
-    const auto site = answer_reals(wb, 0, 3, "Wrong entry for LATITUDE LONGITUDE FOG_LIFT!");
-    if (!site) continue;
-    tem_param.LATITUDE = (*site)[0];
-    tem_param.LONGITUDE = (*site)[1];
-    tem_param.FOG_LIFT = (*site)[2];
-    if (!inside(tem_param.LATITUDE, above_zero, 90.0)) fatal_stop("0<latitude<90 is required!", 1);
-    // a longitude outside the range (a western one typed negative, say) would move the sun
-    if (!inside(tem_param.LONGITUDE, above_zero, 360.0)) fatal_stop("0<longitude<360 is required!", 1);
-    if (!inside(tem_param.FOG_LIFT, above_zero, 12.0)) fatal_stop("0<fog_lift<12 is required!", 1);
-    echo_answer("// Latitude(deg) Longitue(deg) Fog_lift_time(hr)");
-    return;
-  }
+  // a longitude outside the range (a western one typed negative, say) would move the sun
+  const std::vector<double> site =
+      *ask_reals(wb, {.prompt = prompt,
+                      .count = 3,
+                      .wrong_count = {"Three inputs are needed for LATITUDE LONGITUDE FOG_LIFT"},
+                      .not_a_number = {"Wrong entry for LATITUDE LONGITUDE FOG_LIFT!"},
+                      .ranges = {{above_zero, 90.0, {"0<latitude<90 is required!", {}, 1}},
+                                 {above_zero, 360.0, {"0<longitude<360 is required!", {}, 1}},
+                                 {above_zero, 12.0, {"0<fog_lift<12 is required!", {}, 1}}},
+                      .label = "// Latitude(deg) Longitue(deg) Fog_lift_time(hr)",
+                      .options = sif_eof});
+  tem_param.LATITUDE = site[0];
+  tem_param.LONGITUDE = site[1];
+  tem_param.FOG_LIFT = site[2];
 }
 
 // ---- shade ---------------------------------------------------------------------------------
@@ -175,31 +175,25 @@ void ask_shade(WordBuf& wb) {
       "       D: shade distance (shade center to river bank)",
       "       W: river width at the river cross section",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, run_sif_eof);
-    if (wb.nwords == 0) {
-      tem_param.n_shade = 0;
-      echo_text("// Shade data along River (empty = NO SHADE", "   ");
-      return;
-    }
-    if (wb.nwords != 2) {
-      if (complain_or_stop(" Two entries, FileName UNIT, are needed! Try again.", " Wrong input for FileName of shade data"))
-        continue;
-    }
-    const std::string name = word(wb, 1);
-    if (name.size() > max_file_name) {
-      input_error(too_long_name);
-      continue;
-    }
-    if (!zan::file_exists(name)) fatal_stop("Shade data file does not exist!", 6);
-    bool english = false;
-    if (!unit_word(word(wb, 2), english)) {
-      input_error("Wrong UNIT input!");
-      continue;
-    }
-    read_shade_file(name, english);
-    echo_answer("// Shade data along River: file_name UNIT");
-    return;
+  const std::string name = ask_file_name(
+      wb, {.prompt = prompt,
+           .min_words = 2,
+           .max_words = 2,
+           .wrong_count = {" Wrong input for FileName of shade data", " Two entries, FileName UNIT, are needed! Try again."},
+           .too_long = too_long_name,
+           .missing = {"Shade data file does not exist!", {}, 6},
+           .label = "// Shade data along River: file_name UNIT",
+           .empty_taken = true,
+           .options = run_sif_eof,
+           .accept = [](const WordBuf& answer) {
+             bool english = false;
+             if (!unit_word(word(answer, 2), english)) return reject({"Wrong UNIT input!"});
+             read_shade_file(word(answer, 1), english);
+             return true;
+           }});
+  if (name.empty()) {
+    tem_param.n_shade = 0;
+    echo_text("// Shade data along River (empty = NO SHADE", "   ");
   }
 }
 
@@ -215,28 +209,17 @@ void ask_shaded_water(WordBuf& wb) {
       "     FR_AIR_T = air temperature reduction in shaded water (between 0 to 1)",
       "               (Default=0.0; 0=no reduction; 1=reduce to dewpoint temperature)",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, sif_eof);
-    if (wb.nwords == 0) {
-      tem_param.FR_SOLAR = 0.2;
-      tem_param.FR_AIR_T = 0.0;
-      echo_text("// Fraction of Solar and Air Temperature reduction at shaded area (Emptymeans 0.2 0.0 are used)",
-                "   ");
-      return;
-    }
-    if (wb.nwords != 2) {
-      input_error("Two inputs are needed for FR_Solar FR_Air_T");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 2, "Wrong entry for FR_Solar FR_Air_T!");
-    if (!v) continue;
-    tem_param.FR_SOLAR = (*v)[0];
-    tem_param.FR_AIR_T = (*v)[1];
-    if (!inside(tem_param.FR_SOLAR, 0.0, 1.0)) fatal_stop("0<FR_Solar<1.0 is required!", 1);
-    if (!inside(tem_param.FR_AIR_T, 0.0, 1.0)) fatal_stop("0<FR_Air_T<1.0 is required!", 2);
-    echo_answer("// FR_Solar FR_Air_t for solar & air-temperature reduction at shaded area");
-    return;
-  }
+  const std::vector<double> v = numbers_or_defaults(
+      wb,
+      {.prompt = prompt,
+       .count = 2,
+       .wrong_count = {"Two inputs are needed for FR_Solar FR_Air_T"},
+       .not_a_number = {"Wrong entry for FR_Solar FR_Air_T!"},
+       .ranges = {{0.0, 1.0, {"0<FR_Solar<1.0 is required!", {}, 1}}, {0.0, 1.0, {"0<FR_Air_T<1.0 is required!", {}, 2}}},
+       .label = "// FR_Solar FR_Air_t for solar & air-temperature reduction at shaded area"},
+      "// Fraction of Solar and Air Temperature reduction at shaded area (Emptymeans 0.2 0.0 are used)", {0.2, 0.0});
+  tem_param.FR_SOLAR = v[0];
+  tem_param.FR_AIR_T = v[1];
 }
 
 void ask_solar_in_water(WordBuf& wb) {
@@ -249,30 +232,20 @@ void ask_solar_in_water(WordBuf& wb) {
       "     FR_BED = fraction of solar flux reflected back from bed    (Default=0.25)",
       "     EXTINC = light extinction coefficient (1/m) (0.05 for clear water; 0.27 for turbid water; Default=0.05)",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, sif_eof);
-    if (wb.nwords == 0) {
-      tem_param.FR_TOP = 0.4;
-      tem_param.FR_BED = 0.25;
-      tem_param.EXTINC = 0.05;
-      echo_text("// FR_Top0.6m  FR_Bed_albedo  Extinc_coef (Empty=Defualt Are Used)", "   ");
-      return;
-    }
-    if (wb.nwords != 3) {
-      input_error("Three inputs are needed for FR_Top FR_Bed Extinc");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 3, "Wrong entry for FR_Top FR_Bed Extinc!");
-    if (!v) continue;
-    tem_param.FR_TOP = (*v)[0];
-    tem_param.FR_BED = (*v)[1];
-    tem_param.EXTINC = (*v)[2];
-    if (!inside(tem_param.FR_TOP, 0.0, 1.0)) fatal_stop("0<FR_Top<1.0 is required!", 1);
-    if (!inside(tem_param.FR_BED, 0.0, 1.0)) fatal_stop("0<FR_Bed<1.0 is required!", 2);
-    if (!inside(tem_param.EXTINC, least_extinction, 1.0)) fatal_stop("0.05<Extinc<1.0 is required!", 3);
-    echo_answer("// FR_Top0.6m FR_Bed_albedo Extinc_coef");
-    return;
-  }
+  const std::vector<double> v = numbers_or_defaults(
+      wb,
+      {.prompt = prompt,
+       .count = 3,
+       .wrong_count = {"Three inputs are needed for FR_Top FR_Bed Extinc"},
+       .not_a_number = {"Wrong entry for FR_Top FR_Bed Extinc!"},
+       .ranges = {{0.0, 1.0, {"0<FR_Top<1.0 is required!", {}, 1}},
+                  {0.0, 1.0, {"0<FR_Bed<1.0 is required!", {}, 2}},
+                  {least_extinction, 1.0, {"0.05<Extinc<1.0 is required!", {}, 3}}},
+       .label = "// FR_Top0.6m FR_Bed_albedo Extinc_coef"},
+      "// FR_Top0.6m  FR_Bed_albedo  Extinc_coef (Empty=Defualt Are Used)", {0.4, 0.25, 0.05});
+  tem_param.FR_TOP = v[0];
+  tem_param.FR_BED = v[1];
+  tem_param.EXTINC = v[2];
 }
 
 void ask_wind_function(WordBuf& wb) {
@@ -283,26 +256,18 @@ void ask_wind_function(WordBuf& wb) {
       "  or Enter:      AA BB",
       "     [wind function = (AA+BB*Cloud_Cover); Use AA=3.0e-9 BB=1.4e-9 if unsure]",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, sif_eof);
-    if (wb.nwords == 0) {
-      tem_param.AA = tem_param.BB = 0.0;
-      echo_text("// Wind Function Coefficients: AA BB (Empty=No Evaporation)", "   ");
-      return;
-    }
-    if (wb.nwords != 2) {
-      input_error("Two entries are needed for AA BB");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 2, "Wrong entry for AA BB!");
-    if (!v) continue;
-    tem_param.AA = (*v)[0];
-    tem_param.BB = (*v)[1];
-    if (!inside(tem_param.AA, 0.0, largest_wind_coef)) fatal_stop("0<AA<1.e-8 is required!", 1);
-    if (!inside(tem_param.BB, 0.0, largest_wind_coef)) fatal_stop("0<BB<1.e-8 is required!", 2);
-    echo_answer("// Wind Function Coefficients: AA BB");
-    return;
-  }
+  const std::vector<double> v = numbers_or_defaults(
+      wb,
+      {.prompt = prompt,
+       .count = 2,
+       .wrong_count = {"Two entries are needed for AA BB"},
+       .not_a_number = {"Wrong entry for AA BB!"},
+       .ranges = {{0.0, largest_wind_coef, {"0<AA<1.e-8 is required!", {}, 1}},
+                  {0.0, largest_wind_coef, {"0<BB<1.e-8 is required!", {}, 2}}},
+       .label = "// Wind Function Coefficients: AA BB"},
+      "// Wind Function Coefficients: AA BB (Empty=No Evaporation)", {0.0, 0.0});
+  tem_param.AA = v[0];
+  tem_param.BB = v[1];
 }
 
 // ---- bed thickness and initial temperature -------------------------------------------------
@@ -317,24 +282,16 @@ void ask_bed_thickness(WordBuf& wb) {
       "     BED_THK-BOT = Bottom layer thickness in cm",
       "     Note: A 2-layer model is used; results may be sensitive to these two parameters",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt, sif_eof);
-    if (wb.nwords == 0) {
-      tem_param.BED_THK_TOP = tem_param.BED_THK_BOT = 0.0;
-      echo_text("// BED-CONDUCTION: Bed_Thk_Top Bed_Thk_Bottom in cm (Empty=No CONDUCTION)", "   ");
-      return;
-    }
-    if (wb.nwords != 2) {
-      input_error("Two inputs are needed for THK_TOP THK_BOT");
-      continue;
-    }
-    const auto v = answer_reals(wb, 0, 2, "Wrong entry for THK_TOP THK_BOT!");
-    if (!v) continue;
-    tem_param.BED_THK_TOP = (*v)[0];
-    tem_param.BED_THK_BOT = (*v)[1];
-    echo_answer("// Bed_Thk_Top Bed_Thk_Bottom in cm");
-    return;
-  }
+  const std::vector<double> v =
+      numbers_or_defaults(wb,
+                          {.prompt = prompt,
+                           .count = 2,
+                           .wrong_count = {"Two inputs are needed for THK_TOP THK_BOT"},
+                           .not_a_number = {"Wrong entry for THK_TOP THK_BOT!"},
+                           .label = "// Bed_Thk_Top Bed_Thk_Bottom in cm"},
+                          "// BED-CONDUCTION: Bed_Thk_Top Bed_Thk_Bottom in cm (Empty=No CONDUCTION)", {0.0, 0.0});
+  tem_param.BED_THK_TOP = v[0];
+  tem_param.BED_THK_BOT = v[1];
 }
 
 void read_init_tem_file(const std::string& name, bool english) {

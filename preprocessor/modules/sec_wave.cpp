@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
-#include "preprocessor/core/question.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 
@@ -37,28 +37,16 @@ void ask_time_step(WordBuf& wb) {
       "        DT_Wave = time step in second used by the wave module",
       "     OR: press ENTER key if it is the same as the Flow Module time step",
   };
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords == 0) {
-      wave_param.dt_wave = 0.0;
-      echo_text("// DT_Wave Entry: Empty means the same as flow DT", "");
-      return;
-    }
-    if (wb.nwords > 1) {
-      input_error("One entry is needed! DT_Wave");
-      continue;
-    }
-    const auto dt = answer_real(word(wb, 1), "Wrong entry for DT_Wave!");
-    if (!dt) continue;
-    // the flow step is divided into wave steps
-    if (*dt <= 0.0) {
-      input_error("DT_Wave must be above 0!");
-      continue;
-    }
-    wave_param.dt_wave = *dt;
-    echo_answer("// DT_Wave Entry: in second");
-    return;
-  }
+  const std::optional<std::vector<double>> dt =
+      ask_reals(wb, {.prompt = prompt,
+                     .wrong_count = {"One entry is needed! DT_Wave"},
+                     .not_a_number = {"Wrong entry for DT_Wave!"},
+                     // the flow step is divided into wave steps
+                     .ranges = {{.low = smallest_positive, .outside = {"DT_Wave must be above 0!"}}},
+                     .label = "// DT_Wave Entry: in second",
+                     .empty_taken = true});
+  wave_param.dt_wave = dt ? dt->front() : 0.0;
+  if (!dt) echo_text("// DT_Wave Entry: Empty means the same as flow DT", "");
 }
 
 void ask_direction_space(WordBuf& wb) {
@@ -75,34 +63,30 @@ void ask_direction_space(WordBuf& wb) {
       "        [S_Para] = S parameter used if COS(2S) distribution is chosen S_Para=250 by default",
   };
   constexpr std::string_view wrong = "Wrong entry for Ang_Mean Ang_Half N_nodes [S_Para]!";
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    if (wb.nwords < 4) {
-      input_error("At least 4 entries are needed!");
-      continue;
-    }
-    const Keyword* type = find_keyword(direction_types, word(wb, 1));
-    if (type == nullptr) {
-      input_error("HAT or CONS2S must be the 1st entry; try again");
-      continue;
-    }
-    const auto angles = answer_reals(wb, 1, 2, wrong);
-    if (!angles) continue;
-    const auto nodes = answer_int(word(wb, 4), wrong);
-    if (!nodes) continue;
-    std::optional<double> spreading = default_spreading;
-    if (type->value == 1 && wb.nwords >= 5) spreading = answer_real(word(wb, 5), wrong);
-    if (!spreading) continue;
-    WaveParam& w = wave_param;
-    w.Ang_Mean = (*angles)[0];
-    w.ang_min = w.Ang_Mean - (*angles)[1];
-    w.ang_max = w.Ang_Mean + (*angles)[1];
-    w.n_theta = *nodes;
-    w.ang_type = type->value;
-    if (type->value == 1) w.S_Para = *spreading;
-    echo_answer("// Coast: Angle Space parameters: TYPE Ang_mean(deg) Ang_Half(deg) N_nodes [S_Para]");
-    return;
-  }
+  ask_keyword(wb, {.prompt = prompt,
+                   .keywords = direction_types,
+                   .min_words = 4,
+                   .max_words = any_count,
+                   .wrong_count = {"At least 4 entries are needed!"},
+                   .no_keyword = {"HAT or CONS2S must be the 1st entry; try again"},
+                   .label = "// Coast: Angle Space parameters: TYPE Ang_mean(deg) Ang_Half(deg) N_nodes [S_Para]",
+                   .accept = [&wb, wrong](const Keyword& type) {
+                     const auto angles = answer_reals(wb, 1, 2, wrong);
+                     if (!angles) return false;
+                     const auto nodes = answer_int(word(wb, 4), wrong);
+                     if (!nodes) return false;
+                     std::optional<double> spreading = default_spreading;
+                     if (type.value == 1 && wb.nwords >= 5) spreading = answer_real(word(wb, 5), wrong);
+                     if (!spreading) return false;
+                     WaveParam& w = wave_param;
+                     w.Ang_Mean = (*angles)[0];
+                     w.ang_min = w.Ang_Mean - (*angles)[1];
+                     w.ang_max = w.Ang_Mean + (*angles)[1];
+                     w.n_theta = *nodes;
+                     w.ang_type = type.value;
+                     if (type.value == 1) w.S_Para = *spreading;
+                     return true;
+                   }});
 }
 
 void ask_frequency_space(WordBuf& wb) {
@@ -128,65 +112,61 @@ void ask_frequency_space(WordBuf& wb) {
       "     NO_WAVE             --> No wave is present initially",
   };
   constexpr std::string_view wrong = "Wrong entry for the frequency space parameters!";
-  WaveParam& w = wave_param;
-  for (;;) {
-    w.freq_type = no_wave;
-    w.spectrum_file = "NO_USE";
-    read_answer(wb, "00", prompt);
-    const Keyword* type = wb.nwords > 0 ? find_keyword(frequency_types, word(wb, 1)) : nullptr;
-    if (type == nullptr) {
-      input_error("NO_WAVE, GAUSSIAN or JONSWAP must be the 1st entry; try again");
-      continue;
-    }
-    // the words after the type (after the file name of USER): the reals before the node
-    // count, the count, the reals after it
-    int reals_before = 2, reals_after = 0;
-    const char* too_few = "At least 4 entries are needed!";
-    if (type->value == gaussian) {
-      reals_before = 4;
-      reals_after = 1;
-      too_few = "At least 7 entries are needed!";
-    } else if (type->value == jonswap) {
-      reals_before = 3;
-      reals_after = 1;
-      too_few = "At least 6 entries are needed!";
-    } else if (type->value == user_spectrum) {
-      too_few = "At least 5 entries are needed!";
-    }
-    const int first = type->value == user_spectrum ? 2 : 1;  // USER: word 2 is the file
-    if (wb.nwords < first + reals_before + 1 + reals_after) {
-      input_error(too_few);
-      continue;
-    }
-    const auto before = answer_reals(wb, first, reals_before, wrong);
-    if (!before) continue;
-    const auto nodes = answer_int(word(wb, first + reals_before + 1), wrong);
-    if (!nodes) continue;
-    const auto after = answer_reals(wb, first + reals_before + 1, reals_after, wrong);
-    if (!after) continue;
-    if (type->value == user_spectrum) {
-      const std::string name(zan::trim(word(wb, 2)));
-      if (refuse_file_name(name, "FileName too long! up to 300 characters allowed",
-                           "The wave spectrum file does not exist!"))
-        continue;
-      w.spectrum_file = name;
-    }
-    const std::vector<double>& b = *before;
-    w.freq_type = type->value;
-    w.Freq_Peak = w.Freq_STD = w.Wave_Height = 0.0;
-    if (type->value == gaussian) {
-      w.Freq_Peak = b[0];
-      w.Freq_STD = b[1];
-    } else if (type->value == jonswap) {
-      w.Freq_Peak = b[0];
-    }
-    w.Freq_Min = b[b.size() - 2];
-    w.Freq_Max = b[b.size() - 1];
-    w.n_sigma = *nodes;
-    if (reals_after > 0) w.Wave_Height = (*after)[0];
-    echo_answer("// Coast Frequency Space parameters: TYPE [F_peak] [F_std] F_min F_max N_sigma [Wave_Height(m)]");
-    return;
-  }
+  constexpr std::string_view no_type = "NO_WAVE, GAUSSIAN or JONSWAP must be the 1st entry; try again";
+  ask_keyword(wb, {.prompt = prompt,
+                   .keywords = frequency_types,
+                   .max_words = any_count,
+                   .wrong_count = {no_type},
+                   .no_keyword = {no_type},
+                   .label = "// Coast Frequency Space parameters: TYPE [F_peak] [F_std] F_min F_max N_sigma [Wave_Height(m)]",
+                   .accept = [&wb, wrong](const Keyword& type) {
+                     WaveParam& w = wave_param;
+                     w.spectrum_file = "NO_USE";
+                     // the words after the type (after the file name of USER): the reals before
+                     // the node count, the count, the reals after it
+                     int reals_before = 2, reals_after = 0;
+                     const char* too_few = "At least 4 entries are needed!";
+                     if (type.value == gaussian) {
+                       reals_before = 4;
+                       reals_after = 1;
+                       too_few = "At least 7 entries are needed!";
+                     } else if (type.value == jonswap) {
+                       reals_before = 3;
+                       reals_after = 1;
+                       too_few = "At least 6 entries are needed!";
+                     } else if (type.value == user_spectrum) {
+                       too_few = "At least 5 entries are needed!";
+                     }
+                     const int first = type.value == user_spectrum ? 2 : 1;  // USER: word 2 is the file
+                     if (wb.nwords < first + reals_before + 1 + reals_after) return reject({too_few});
+                     const auto before = answer_reals(wb, first, reals_before, wrong);
+                     if (!before) return false;
+                     const auto nodes = answer_int(word(wb, first + reals_before + 1), wrong);
+                     if (!nodes) return false;
+                     const auto after = answer_reals(wb, first + reals_before + 1, reals_after, wrong);
+                     if (!after) return false;
+                     if (type.value == user_spectrum) {
+                       const std::string name(zan::trim(word(wb, 2)));
+                       if (refuse_file_name(name, "FileName too long! up to 300 characters allowed",
+                                            "The wave spectrum file does not exist!"))
+                         return false;
+                       w.spectrum_file = name;
+                     }
+                     const std::vector<double>& b = *before;
+                     w.freq_type = type.value;
+                     w.Freq_Peak = w.Freq_STD = w.Wave_Height = 0.0;
+                     if (type.value == gaussian) {
+                       w.Freq_Peak = b[0];
+                       w.Freq_STD = b[1];
+                     } else if (type.value == jonswap) {
+                       w.Freq_Peak = b[0];
+                     }
+                     w.Freq_Min = b[b.size() - 2];
+                     w.Freq_Max = b[b.size() - 1];
+                     w.n_sigma = *nodes;
+                     if (reals_after > 0) w.Wave_Height = (*after)[0];
+                     return true;
+                   }});
 }
 
 // One source term: its switch and the coefficients an ACTIVE answer gives.
@@ -207,29 +187,28 @@ void ask_source_term(WordBuf& wb, const SourceTerm& term) {
   std::vector<std::string> prompt = {"", term.heading, "     Enter one of the following options:", term.option_line,
                                      "     Where:"};
   prompt.insert(prompt.end(), term.notes.begin(), term.notes.end());
-  for (;;) {
-    read_answer(wb, "00", prompt);
-    const Keyword* option = wb.nwords > 0 ? find_keyword(switches, word(wb, 1)) : nullptr;
-    if (option == nullptr) {
-      input_error("ACTIVE or INACTIVE must be the 1st entry; try again");
-      continue;
-    }
-    const int n = static_cast<int>(term.coefficients.size());
-    if (option->value == 1) {
-      if (wb.nwords < n + 1) {
-        input_error(term.too_few);
-        continue;
-      }
-      const auto v = answer_reals(wb, 1, n, "Wrong entry for the coefficients of the term!");
-      if (!v) continue;
-      for (int k = 0; k < n; ++k) *term.coefficients[static_cast<std::size_t>(k)] = (*v)[static_cast<std::size_t>(k)];
-    } else {
-      for (std::size_t k = 0; k < term.inactive.size(); ++k) *term.coefficients[k] = term.inactive[k];
-    }
-    term.on = option->value;
-    echo_answer(term.label);
-    return;
-  }
+  constexpr std::string_view no_option = "ACTIVE or INACTIVE must be the 1st entry; try again";
+  term.on = ask_keyword(wb, {.prompt = prompt,
+                             .keywords = switches,
+                             .max_words = any_count,
+                             .wrong_count = {no_option},
+                             .no_keyword = {no_option},
+                             .label = term.label,
+                             .accept = [&wb, &term](const Keyword& option) {
+                               const int n = static_cast<int>(term.coefficients.size());
+                               if (option.value == 0) {
+                                 for (std::size_t k = 0; k < term.inactive.size(); ++k)
+                                   *term.coefficients[k] = term.inactive[k];
+                                 return true;
+                               }
+                               if (wb.nwords < n + 1) return reject({term.too_few});
+                               const auto v = answer_reals(wb, 1, n, "Wrong entry for the coefficients of the term!");
+                               if (!v) return false;
+                               for (int k = 0; k < n; ++k)
+                                 *term.coefficients[static_cast<std::size_t>(k)] = (*v)[static_cast<std::size_t>(k)];
+                               return true;
+                             }})
+                .value;
 }
 
 void ask_source_terms(WordBuf& wb) {

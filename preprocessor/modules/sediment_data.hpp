@@ -1,7 +1,8 @@
 // Sediment data of a mobile-bed or morphological run as the sediment section leaves it: the
-// bed-dynamics switch, the reference diameter, and per size class the capacity formula,
-// the class bounds and the bulk density; the water temperature and the capacity
-// coefficients. The number of classes is pd.sed_nfract. Class n at entry n (entry 0 unused).
+// bed-dynamics switch, the reference diameter, and per size class the capacity formula, the
+// class bounds, the bulk density and the fall velocity; the water temperature and the
+// capacity coefficients. The number of classes is pd.sed_nfract. Class n at entry n (entry 0
+// unused).
 #pragma once
 #include <array>
 #include <vector>
@@ -20,6 +21,7 @@ struct SedimentData {
   std::vector<double> DIAM_low = std::vector<double>(max_sed_classes + 1);  // lower class bound [mm]
   std::vector<double> DIAM_upp = std::vector<double>(max_sed_classes + 1);  // upper class bound [mm]
   std::vector<double> DEN_Bulk = std::vector<double>(max_sed_classes + 1);  // dry bulk density [kg/m3]
+  std::vector<double> Fall_Velocity = std::vector<double>(max_sed_classes + 1, -999.0);  // [m/s]; -999 automatic
   double water_temperature = 25.0;                                          // for viscosity and fall velocity [deg C]
   std::array<double, 5> cap_coef{};  // capacity coefficients 1..4 (entry 0 unused)
 };

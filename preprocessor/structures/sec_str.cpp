@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -96,6 +98,44 @@ const CrestTexts weir_crest_texts{"ZCrest file does not exist!", "unable to open
                                   "Stopped in sec_str WEIR: number of (D Zcrest) points are less than 2"};
 
 // Reads a crest-profile file: pairs of distance (as given) and crest elevation (times f).
+double weir_crest(const std::string& word, double f, CrestProfile& crest, int i, const CrestTexts& t) {
+  crest = CrestProfile{};
+  int err = 0;
+  const double zc = zan::word_to_real(word, err);
+  if (err == 0) return zc * f;
+  read_crest_profile(word, f, crest, i, t);
+  return 0.0;
+}
+
+std::optional<std::array<double, 3>> named_weir_coefficients(const WordBuf& wb, int k, std::string_view wrong_type) {
+  struct Row {
+    const char* type;
+    std::array<double, 3> Cw_a_b;
+  };
+  static constexpr Row rows[] = {{"PAVED", {0.544, 16.4, 0.432}}, {"GRAVEL", {0.544, 15.4, 0.608}},
+                                 {"SINGLE", {0.577, 7.25, 0.5}},  {"DOUBLE", {0.52, 7.25, 0.5}},
+                                 {"SHARP", {0.544, 1.5, 0.385}},  {"BROAD", {0.544, 7.25, 0.5}}};
+  for (const Row& r : rows)
+    if (key_match(word(wb, k), r.type, 4)) return r.Cw_a_b;
+  input_error(wrong_type);
+  return std::nullopt;
+}
+
+std::optional<std::array<double, 3>> user_weir_coefficients(const WordBuf& wb, int k, std::string_view too_few) {
+  if (wb.nwords < k + 3) {
+    input_error(too_few);
+    return std::nullopt;
+  }
+  const std::optional<std::vector<double>> v = answer_reals(wb, k, 3, "USER CW a b must be numbers");
+  if (!v) return std::nullopt;
+  // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
+  if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
+    input_error("USER a and b must be above 0, Try again");
+    return std::nullopt;
+  }
+  return std::array<double, 3>{(*v)[0], (*v)[1], (*v)[2]};
+}
+
 void read_crest_profile(const std::string& name, double f, CrestProfile& crest, int i, const CrestTexts& t) {
   if (!zan::file_exists(name)) {
     show({"", t.name_line + name});
@@ -144,43 +184,13 @@ struct WeirCoefficients {
 // The TYPE word k of a weir card and the words after it; empty after a refusal.
 std::optional<WeirCoefficients> weir_coefficients(const WordBuf& wb, int k,
                                                   const char* wrong_type = "Wrong weir TYPE is enetred. Try again") {
-  struct Row {
-    const char* type;
-    double Cw, a, b;
-  };
-  static constexpr Row rows[] = {{"PAVED", 0.544, 16.4, 0.432}, {"GRAVEL", 0.544, 15.4, 0.608},
-                                 {"SINGLE", 0.577, 7.25, 0.5},  {"DOUBLE", 0.52, 7.25, 0.5},
-                                 {"SHARP", 0.544, 1.5, 0.385},  {"BROAD", 0.544, 7.25, 0.5}};
-  const std::string_view type = word(wb, k);
-  WeirCoefficients c;
-  int last = k;
-  if (key_match(type, "USER", 4)) {
-    if (wb.nwords < k + 3) {
-      input_error("10 input parameters are needed, Try again");
-      return std::nullopt;
-    }
-    const std::optional<std::vector<double>> v = answer_reals(wb, k, 3, "USER CW a b must be numbers");
-    if (!v) return std::nullopt;
-    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
-    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
-      input_error("USER a and b must be above 0, Try again");
-      return std::nullopt;
-    }
-    c = {(*v)[0], (*v)[1], (*v)[2], 0};
-    last = k + 3;
-  } else {
-    const Row* row = nullptr;
-    for (const Row& r : rows)
-      if (key_match(type, r.type, 4)) {
-        row = &r;
-        break;
-      }
-    if (row == nullptr) {
-      input_error(wrong_type);
-      return std::nullopt;
-    }
-    c = {row->Cw, row->a, row->b, 0};
-  }
+  const bool user = key_match(word(wb, k), "USER", 4);
+  const std::optional<std::array<double, 3>> v =
+      user ? user_weir_coefficients(wb, k, "10 input parameters are needed, Try again")
+           : named_weir_coefficients(wb, k, wrong_type);
+  if (!v) return std::nullopt;
+  WeirCoefficients c = {(*v)[0], (*v)[1], (*v)[2], 0};
+  const int last = user ? k + 3 : k;
   if (wb.nwords > last && key_match(word(wb, last + 1), "HEAD", 4)) c.HEAD = 1;
   return c;
 }
@@ -897,6 +907,11 @@ bool formula_gate(const WordBuf& wb, GateRecord& g) {
   if (!direction) return false;
   const std::optional<double> Cgc = answer_real(word(wb, 8), "Cgc must be a number");
   if (!Cgc) return false;
+  // a lip at or below the sill, no width or no contraction pass nothing, or water backwards
+  if (!((*v)[2] > 0.0 && (*v)[3] > 0.0 && *Cgc > 0.0)) {
+    input_error("Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again");
+    return false;
+  }
   if (key_match(word(wb, 9), "USER", 4) && wb.nwords < 12) {
     input_error("At least 12 input parameters are needed, Try again");
     return false;
@@ -1031,6 +1046,12 @@ bool barrel_card(const WordBuf& wb, CulvertRecord& c, double& f) {
   return true;
 }
 
+// A deck crest below the barrels' top would be overtopped while the barrels still run part
+// full. The values are in metres; the margin lets a crest given at the top in feet pass.
+bool deck_below_barrel(double crest, double ZI, double Dc) {
+  return crest < ZI + Dc - 1e-12 * (std::fabs(ZI) + std::fabs(Dc));
+}
+
 const CrestTexts culvert_crest_texts{"ZCrest file does not exist!", "unable to open ZCrest file! sec_str CULV",
                                      "Stopped in sec_str: Number of (d Zcrest) data point exceeded 1000 CULV",
                                      "Stopped in sec_str BRIDGE: number of (D Zcrest) points are less than 2",
@@ -1065,6 +1086,14 @@ bool overtop_card(const WordBuf& wb, CulvertRecord& c, double f, int i) {
   } else {
     c.Ztop = 0.0;
     read_crest_profile(word(wb, 1), f, c.crest, i, culvert_crest_texts);
+  }
+  const double lowest = c.crest.n == 1 ? c.Ztop : *std::min_element(c.crest.Zcrest.begin() + 1, c.crest.Zcrest.end());
+  if (deck_below_barrel(lowest, c.ZI, c.Dc)) {
+    input_error(fmt::format("The deck crest ZC {:.6g} m lies below the barrel top ZI + Dc = {:.6g} m; it must be at or "
+                            "above it, Try again",
+                            lowest, c.ZI + c.Dc));
+    c.crest = CrestProfile{};
+    return false;
   }
   c.LW = *LW * f;
   c.CW = w->Cw;
@@ -1578,32 +1607,16 @@ bool weir_link_card(const WordBuf& wb, LinkRecord& l, int i) {
     if (!cw) return false;
     c = {*cw, -1.0, 0.0, word_is(wb, 7, "HEAD", 4) ? 1 : 0};
   } else if (key_match(word(wb, 5), "USER", 4)) {
-    if (wb.nwords < 8) {
-      input_error("8 input parameters are needed, Try again");
-      return false;
-    }
-    const std::optional<std::vector<double>> v = answer_reals(wb, 5, 3, "USER CW a b must be numbers");
+    const std::optional<std::array<double, 3>> v =
+        user_weir_coefficients(wb, 5, "8 input parameters are needed, Try again");
     if (!v) return false;
-    // (1 - r^a)^b is no number for an a of 0 or below, and b of 0 or below gives no submergence
-    if (!((*v)[1] > 0.0 && (*v)[2] > 0.0)) {
-      input_error("USER a and b must be above 0, Try again");
-      return false;
-    }
     c = {(*v)[0], (*v)[1], (*v)[2], word_is(wb, 9, "HEAD", 4) ? 1 : 0};
   } else {
     const std::optional<WeirCoefficients> named = weir_coefficients(wb, 5);
     if (!named) return false;
     c = *named;
   }
-  l.crest = CrestProfile{};
-  int err = 0;
-  const double zc = zan::word_to_real(word(wb, 2), err);
-  if (err == 0) {
-    l.ZC = zc * f;
-  } else {
-    l.ZC = 0.0;
-    read_crest_profile(word(wb, 2), f, l.crest, i, link_crest_texts);
-  }
+  l.ZC = weir_crest(word(wb, 2), f, l.crest, i, link_crest_texts);
   l.flow_kind = link_weir;
   l.LW = *lw * f;
   l.CW = c.Cw;

@@ -8,17 +8,6 @@
 
 namespace sol {
 
-namespace {
-
-// The side sign of cell c at face f: +1 when the face's flux counts out of c.
-int side_sign(const MeshView& m, int f, int c) {
-  for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
-    if (m.LCLFC2(s) == f) return m.LOUT(s);
-  return 1;
-}
-
-}  // namespace
-
 ExitFlow exit_flow() {
   const RealSlices& rs = pool.rs;
   return {int_view(pool.is.cell_type), int_view(pool.is.cell_press), real_view(rs.WSE), real_view(rs.WD),
@@ -36,10 +25,11 @@ double line_discharge(const MeshView& m, const MonitorLine& line, const ExitFlow
   double q = 0.0;
   for (int id : line.Face_ID) {
     if (id == no_line_face) continue;
-    const int face = std::abs(id), c1 = m.cell1(face), c2 = m.cell2(face);
-    if (f.WD(c1) <= run.WD_MIN || f.WD(c2) <= run.WD_MIN) continue;
-    const double flux = c1 == c2 ? side_sign(m, face, c1) * f.CONV(face) : f.CONV(face);
-    q += id < 0 ? -flux : flux;
+    const int face = std::abs(id);
+    if (f.WD(m.cell1(face)) <= run.WD_MIN || f.WD(m.cell2(face)) <= run.WD_MIN) continue;
+    // CONV runs from the left of a face to its right at a face on the mesh edge too (there
+    // LOUT CONV is the outflow), so every face counts the flow across the line alike
+    q += id < 0 ? -f.CONV(face) : f.CONV(face);
   }
   return q;
 }

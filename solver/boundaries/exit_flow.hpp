@@ -23,8 +23,9 @@ ExitFlow exit_flow();
 double row_outflow(const MeshView& m, const BoundaryTable& bt, const ExitFlow& f, int b);
 
 // Discharge through a monitor line [m3/s]: over its faces whose two cells are deeper than
-// WD_MIN, the flux from a face's first cell to its second (out of the domain at a face on the
-// mesh boundary), negated for a negative face number.
+// WD_MIN, the face flux CONV, negated for a negative face number: the flow across the line
+// from its left to its right, at faces on the mesh edge as inside. An exit line counts its
+// outflow positive when its nodestring has the domain on its left.
 double line_discharge(const MeshView& m, const MonitorLine& line, const ExitFlow& f);
 
 }  // namespace sol

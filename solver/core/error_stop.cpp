@@ -1,13 +1,19 @@
 // error_stop, plain_stop and not_ready, and the framed block the main program writes when a
 // run ends through a fatal stop: two empty lines, 44 asterisks, the reason, the message, the
 // code in 8 columns, 44 asterisks, two empty lines; screen first, then <case>_OUT.dat.
+// sed_error_stop writes its own frame (one empty line before and after) itself.
 #include "solver/core/error_stop.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 
 namespace sol {
 
@@ -17,15 +23,44 @@ void error_stop(std::string_view message, long code) {
 
 void not_ready(std::string_view routine) { error_stop("Not ready in " + std::string(routine), 1); }
 
+void sed_error_stop(std::string_view message, long code) {
+  const std::vector<std::string> block = sed_error_stop_block(message, code);
+  for (const std::string& line : block) zan::say(line, zan::To::screen);
+  if (zan::unit_is_open(sed.sed_log_unit))
+    for (const std::string& line : block) zan::unit_write(sed.sed_log_unit, line);
+  throw zan::Stop(zan::Stop::plain, std::string(message), {}, code);
+}
+
 void plain_stop(std::string_view text, zan::To to) {
   zan::say(text, to);
   throw zan::Stop(zan::Stop::plain, std::string(text));
 }
 
+double step_courant() {
+  const RealSlices& rs = pool.rs;
+  if (rs.WDO.len < 1 || rs.UO.len < 1 || rs.VO.len < 1 || rs.VOL.len < 1) return 0.0;
+  const OneBased<const double> U = real_view(rs.UO), V = real_view(rs.VO), WD = real_view(rs.WDO),
+                               VOL = real_view(rs.VOL);
+  double largest = 0.0;
+  for (int c = 1; c <= std::min(WD.size(), VOL.size()); ++c) {
+    if (!(WD(c) > run.WD_MIN) || !(VOL(c) > 0)) continue;
+    const double speed = std::max(std::sqrt(U(c) * U(c) + V(c) * V(c)), std::sqrt(run.GRAV * WD(c)));
+    const double courant = speed * run.DT / std::sqrt(VOL(c));
+    if (std::isfinite(courant)) largest = std::max(largest, courant);
+  }
+  return largest;
+}
+
+std::string courant_advice() {
+  return zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", "     The largest Courant number at the start of the step was",
+                   step_courant(), " (DT =", run.DT,
+                   " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) would help it converge.");
+}
+
 void diverged_stop(std::string_view reason) {
   const std::string text = "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
                            zan::ffmt("(A,1PE12.4)", ", TIME(hr)=", run.TIME / 3600.0) + "\n     " +
-                           std::string(reason);
+                           std::string(reason) + "\n" + courant_advice();
   zan::say(text, zan::To::summary);
   plain_stop(text);
 }
@@ -61,6 +96,17 @@ std::vector<std::string> error_stop_block(std::string_view message, long code) {
           zan::ffmt("(A,I8)", "*      Error Code is: ", code),
           stars,
           "",
+          ""};
+}
+
+std::vector<std::string> sed_error_stop_block(std::string_view message, long code) {
+  const std::string stars(44, '*');
+  return {"",
+          stars,
+          "*  Program stopped due to the following: ",
+          "*    " + std::string(message),
+          zan::ffmt("(A,I8)", "*      Error Code is: ", code),
+          stars,
           ""};
 }
 

@@ -6,10 +6,14 @@
 //   V-Dis 4  w h L               s = w Q / S
 // S the sum of the weights over the boundary's faces, s the speed into the domain, so that
 // the face fluxes s h L add up to Q. The exponents are the decimals 1.66667 and 0.66667.
+// A negative Q is a withdrawal, taken out in full or the run stops (check_withdrawals).
 #include "solver/flow/bc_mdot.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "solver/core/error_stop.hpp"
@@ -92,6 +96,55 @@ void rescue_dry_inflows(const MeshView& m, const BoundaryTable& bt, const InletT
   }
 }
 
+// A record whose discharge the case gives (a constant or a series: an inlet, an exit of known
+// discharge); exits whose discharge follows their level (rating curves, weirs, the special
+// and gated exits, drawdown outlets) are not.
+bool given_discharge(const InletQ& q, int k) {
+  if (q.ID_FUNC > 0 || q.ID_WEIR != 0) return false;
+  for (const ExitSpecial& e : case_data.exit_special)
+    if (e.ID_Q == k) return false;
+  for (const Drawdown& d : case_data.drawdown)
+    if (d.ID_EXIT == k) return false;
+  return true;
+}
+
+[[noreturn]] void withdrawal_stop(const BoundaryTable& bt, const InletTable& inlets, int k, const std::string& why) {
+  int id = 0;
+  for (int i = 1; i <= inlets.pairs() && id == 0; ++i)
+    if (inlets.record_of(i) == k) id = bt.row(inlets.row(i)).BD_ID;
+  error_stop(fmt::format("Stopped in bc_mdot2.f90: discharge boundary {} (boundary id {}) cannot withdraw {:.6g} m3/s "
+                         "at TIME = {:.6g} h: {}",
+                         k, id, -inlets.inlet_q[entry_of(k)].Q_NOW, run.TIME / 3600.0, why),
+             k);
+}
+
+// A given discharge out of the domain (an inlet's negative discharge) is taken out in full, or
+// the run stops: its faces must be wet, and at the first iteration of a step the water its
+// cells hold must cover what the step takes out.
+void check_withdrawals(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, const InletCells& cells) {
+  for (std::size_t r = 0; r < inlets.inlet_q.size(); ++r) {
+    const InletQ& q = inlets.inlet_q[r];
+    const int k = static_cast<int>(r + 1);
+    if (q.Q_NOW >= -largest_lost_inflow || !given_discharge(q, k)) continue;
+    if (q.weight_sum < no_weight) withdrawal_stop(bt, inlets, k, "none of its faces is wet");
+    if (run.ITER != 1) continue;
+    double held = 0.0;  // in its cells, each counted once
+    for (int i = 1; i <= inlets.pairs(); ++i) {
+      if (inlets.record_of(i) != k) continue;
+      const int c = bt.row(inlets.row(i)).cell();
+      bool counted = false;
+      for (int j = 1; j < i && !counted; ++j)
+        counted = inlets.record_of(j) == k && bt.row(inlets.row(j)).cell() == c;
+      if (!counted && cells.cell_type(c) > 0) held += cells.WD(c) * m.VOL(c);
+    }
+    const double taken = -q.Q_NOW * run.DT;
+    if (taken > held)
+      withdrawal_stop(bt, inlets, k,
+                      fmt::format("the step of {:.6g} s takes out {:.6g} m3 and its cells hold {:.6g} m3", run.DT,
+                                  taken, held));
+  }
+}
+
 // Face depth of an inflow face of the full 2-D solver.
 double inflow_depth(const MeshView& m, const BoundaryTable& bt, const InletCells& cells, int b) {
   const BoundaryRow row = bt.row(b);
@@ -143,6 +196,7 @@ void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
     if (inlets.inlet_q[r].weight_sum < no_weight && inlets.inlet_q[r].Q_NOW > largest_lost_inflow)
       error_stop("An Inlet is dry but Q is specified! Code may have blown up. Check dt or your input",
                  static_cast<long>(r + 1));
+  check_withdrawals(m, bt, inlets, cells);
 
   const bool k_epsilon = run.MOD_TURB >= 3;
   for (int i = 1; i <= inlets.pairs(); ++i) {

@@ -43,7 +43,10 @@ struct InletCells {
 // face bed (bed_min). An inflow (Q_NOW >= 1e-20) without weight is rescued: its faces within
 // 10 WD_MIN of the lowest bed, dry and with an active cell, get depth 2 WD_MIN (their cells
 // are wetted to it) and add their own V-Dis weight, so that the whole discharge enters
-// through them. An inflow above 1e-6 still without weight stops the run. Then RBND(NVU, NVV,
+// through them. An inflow above 1e-6 still without weight stops the run, and so does a
+// withdrawal (Q_NOW below -1e-6) of a discharge the case gives (not one that follows the
+// level at an exit) without a wet face, or, at the first iteration of a step, one that takes
+// more water over the step than its cells hold. Then RBND(NVU, NVV,
 // b) = n u_n with u_n = -LOUT s, s the speed of the V-Dis option (0 on dry faces), and with
 // k-epsilon the inlet k and epsilon of flagged faces (RBND(NVHB) > 0.5). Overland runs are
 // not treated.

@@ -18,11 +18,98 @@
 
 namespace sol {
 
+namespace {
+
+// The water a cell may give away in the step, as a rate [m3/s]: what it held at the start
+// (at second order the share of the two older levels the step's continuity keeps) and what
+// its sources add.
+double water_to_give(const WaterStorage& w, OneBased<const double> S_MASS, bool sources, int i) {
+  const double old = w.WDO(i) * w.VOLO(i);
+  const double held = run.TIME_ORDER_NOW == 2 ? run.tcoef2 * old - run.tcoef3 * w.WDOO(i) * w.VOLOO(i) : old;
+  return held / run.DT + (sources ? S_MASS(i) * w.VOL(i) : 0.0);
+}
+
+// The water that enters cell i and leaves it through its faces [m3/s].
+struct CellFlows {
+  double in = 0, out = 0;
+};
+
+CellFlows cell_flows(const MeshView& m, int i, OneBased<const double> CONV) {
+  CellFlows q;
+  for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
+    const double f = m.LOUT(s) * CONV(m.LCLFC2(s));  // outflow positive
+    if (f > 0)
+      q.out += f;
+    else
+      q.in -= f;
+  }
+  return q;
+}
+
+void scale_face(int f, double share, OneBased<double> CONV, OneBased<double> VELF) {
+  CONV(f) *= share;
+  VELF(f) *= share;
+}
+
+}  // namespace
+
+OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const WaterStorage& w,
+                           OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
+                           OneBased<double> VELF) {
+  const bool sources = mass_sources(S_MASS);
+  const double now = (run.TIME_ORDER_NOW == 2 ? run.tcoef1 : 1.0) / run.DT;
+  OutflowLimit result;
+  // A fixed level draws no water below itself and fills no cell above itself: what passes an
+  // open EXIT-H face (or an EXIT-AD face while the flow through it is subcritical) leaves its
+  // cell at the end of the step no lower than the exit's level when it flows out, and no
+  // higher when it flows in.
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live() || (row.ITYPE != EXIT_H && row.ITYPE != EXIT_AD) || level_type(m, row, flow) != EXIT_H) continue;
+    const int c = row.cell(), f = row.IFACE;
+    const double q = m.LOUT(row.ILINK) * CONV(f);  // outflow positive
+    if (q == 0 || cell_type(c) == 0) continue;
+    const CellFlows flows = cell_flows(m, c, CONV);
+    const double level = std::max(0.0, bt.RBND(run.NVH, b) - m.CELL_ELEV(c)) * w.VOL(c) * now;  // [m3/s]
+    const double end = water_to_give(w, S_MASS, sources, c) + flows.in - flows.out;  // with this face's flux
+    const double allowed = q > 0 ? std::max(0.0, end + q - level) : std::max(0.0, level - (end + q));
+    if (std::abs(q) <= allowed) continue;
+    scale_face(f, allowed / std::abs(q), CONV, VELF);
+    ++result.scalings;
+  }
+  // Scaling the outflow of one cell takes inflow from its neighbours, which may then give too
+  // much themselves: sweep until no cell does. The sweeps are few in practice; where they are
+  // not, the last counts no inflow at all, which no later scaling can take away. The sweep
+  // that scales nothing measures the levels against the fluxes.
+  constexpr int sweeps = 20;
+  for (int sweep = 1; sweep <= sweeps + 2; ++sweep) {
+    const bool last = sweep == sweeps + 1;
+    bool any = false;
+    result.level_error = 0;
+    for (int i = 1; i <= m.NCELL; ++i) {
+      if (cell_type(i) == 0) continue;
+      const CellFlows q = cell_flows(m, i, CONV);
+      const double given = water_to_give(w, S_MASS, sources, i);
+      if (cell_type(i) > 0)
+        result.level_error =
+            std::max(result.level_error, std::abs(w.WD(i) * w.VOL(i) * now - given + q.out - q.in) * run.DT / w.VOL(i));
+      if (q.out <= 0 || sweep > sweeps + 1) continue;
+      const double can = std::max(0.0, given + (last ? 0.0 : q.in));
+      if (q.out <= can) continue;
+      for (int s = m.first_slot(i); s <= m.last_slot(i); ++s)
+        if (m.LOUT(s) * CONV(m.LCLFC2(s)) > 0) scale_face(m.LCLFC2(s), can / q.out, CONV, VELF);
+      any = true;
+      ++result.scalings;
+    }
+    if (!any) break;
+  }
+  return result;
+}
+
 void close_water_balance(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
                          OneBased<const double> CONV, OneBased<double> WSE, OneBased<double> WD,
                          OneBased<const int> cell_type) {
-  const bool sources =
-      !S_MASS.empty() && (run.MOD_TURBIDITY > 0 || run.NMASS > 0 || run.MOD_RAIN > 0 || run.MOD_INFIL > 0);
+  const bool sources = mass_sources(S_MASS);
   const bool second_order = run.TIME_ORDER_NOW == 2;
   for (int i = 1; i <= m.NCELL; ++i) {
     if (cell_type(i) == 0) continue;

@@ -52,10 +52,11 @@ void check_face_types(const BoundaryTable& bt) {
   }
 }
 
-void face_based(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,
-                std::span<const ChannelLandFace> channel_faces, OneBased<double> K, OneBased<double> ETAV) {
-  check_face_types(bt);
-  vertex_water_surface(m, bt, in, ETAV);
+// K of every face by the face-based slope from the vertex water surface ETAV, with the
+// boundary rows, the channel-land interface faces and the hydrograph points.
+void conveyance_from_vertices(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,
+                              std::span<const ChannelLandFace> channel_faces, OneBased<const double> ETAV,
+                              OneBased<double> K) {
   for (int f = 1; f <= m.NFACE; ++f) {
     const int P = m.cell1(f), N = m.cell2(f);
     const double a = (water_surface(m, in, N) - water_surface(m, in, P)) * m.RDISP(f);
@@ -95,6 +96,13 @@ void face_based(const MeshView& m, const BoundaryTable& bt, const ConveyanceFiel
   if (run.IPRT > 2) prt_array(K.all().first(static_cast<std::size_t>(m.NFACE)), "VisF in face_vis");
 }
 
+void face_based(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,
+                std::span<const ChannelLandFace> channel_faces, OneBased<double> K, OneBased<double> ETAV) {
+  check_face_types(bt);
+  vertex_water_surface(m, bt, in, ETAV);
+  conveyance_from_vertices(m, bt, in, channel_faces, ETAV, K);
+}
+
 // Options 0, 2, 3 once the face water surface is in SCR7: the cell gradient with its factor,
 // and K interpolated from the factors.
 void cell_based(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in, OneBased<double> K,
@@ -110,6 +118,12 @@ ConveyanceFields conveyance_fields() {
   return {real_view(rs.WD),  real_view(rs.N_MANN), int_view(pool.is.cell_type), int_view(pool.is.dryf),
           real_view(rs.SFX), real_view(rs.SFY),    real_view(rs.SCR2),          real_view(rs.SCR4),
           real_view(rs.SCR7)};
+}
+
+void face_vis_vtx(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,
+                  std::span<const ChannelLandFace> channel_faces, OneBased<const double> ETAV, OneBased<double> K) {
+  check_face_types(bt);
+  conveyance_from_vertices(m, bt, in, channel_faces, ETAV, K);
 }
 
 void face_vis(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,

@@ -44,4 +44,10 @@ ConveyanceFields conveyance_fields();
 void face_vis(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,
               std::span<const ChannelLandFace> channel_faces, OneBased<double> K, OneBased<double> ETAV);
 
+// K per face by the face-based slope of option 1 from a vertex water surface ETAV the caller
+// already holds (face_vis interpolates its own), with its boundary rows, channel-land faces
+// and hydrograph points; the same stop for a boundary row of another type. No step calls it.
+void face_vis_vtx(const MeshView& m, const BoundaryTable& bt, const ConveyanceFields& in,
+                  std::span<const ChannelLandFace> channel_faces, OneBased<const double> ETAV, OneBased<double> K);
+
 }  // namespace sol

@@ -41,8 +41,15 @@ void interior_depths(const MeshView& m, const FlowFields& flow, OneBased<const d
     if (!with_scheme(k, 1, [&](auto scheme) { face_depths<decltype(scheme)::value>(m, CONV, depth, b, HF); }))
       error_stop("Not ready in fac_den", 1);
   }
-  for (int f = 1; f <= m.NFACE; ++f)
-    if (flow.dryf(f) > 0) HF(f) = 0.0;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (flow.dryf(f) > 0) {
+      HF(f) = 0.0;
+    } else if (flow.dryf(f) < 0 && CONV(f) == 0.0) {
+      // a face just opened carries no flux yet: its upwind side is the cell that spills over
+      // it, or the correction could never start the flow into the cell it wets
+      HF(f) = flow.WD(-flow.dryf(f));
+    }
+  }
 }
 
 // Depth of the boundary face of row b with inner cell c.

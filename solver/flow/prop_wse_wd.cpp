@@ -23,8 +23,17 @@ namespace {
 
 constexpr double smallest_depth = 1e-10;  // [m]
 constexpr double reset_turbulence = 1e-30;
+// A cell wet at the call that falls below WD_MIN: dry, but not counted when it is wetted
+// again in the same call (only the state of this routine; it leaves as cell_dry).
+constexpr int cell_drying = -4;
+// A dry cell that has come to hold this many WD_MIN of water of its own is wet.
+constexpr double holds_water = 10.0;
 
-void depths(const MeshView& m, const WetDryFields& f) {
+bool dry_state(int type) { return type == cell_dry || type == cell_drying; }
+
+// Returns the number of dry cells that now hold water of their own.
+int depths(const MeshView& m, const WetDryFields& f) {
+  int wetted = 0;
   const bool pressure = run.N_PRESS != 0;
   const bool floor_depth = run.WD_MIN < smallest_depth;
   for (int c = 1; c <= m.NCELL; ++c) {
@@ -41,8 +50,15 @@ void depths(const MeshView& m, const WetDryFields& f) {
     } else {
       f.WD(c) = floor_depth && !pressure ? std::max(d, smallest_depth) : d;
     }
-    if (f.cell_type(c) != 0 && f.WD(c) < run.WD_MIN) f.cell_type(c) = cell_dry;
+    if (f.cell_type(c) != 0 && f.WD(c) < run.WD_MIN) f.cell_type(c) = f.cell_type(c) >= 1 ? cell_drying : cell_dry;
+    // a dry cell keeps its water, and the fluxes of a large step can bring it a depth of its
+    // own before a neighbour wets it
+    if (f.cell_type(c) == cell_dry && f.WD(c) >= holds_water * run.WD_MIN && !(pressure && f.cell_press(c) != 0)) {
+      f.cell_type(c) = cell_wet;
+      ++wetted;
+    }
   }
+  return wetted;
 }
 
 // Inlet cells with water above their bed are wet; cells of exits without a level above the
@@ -74,7 +90,7 @@ void boundary_cells(const MeshView& m, const BoundaryTable& bt, const WetDryFiel
 // Mark of an interior face with one wet side: -wet cell when its water spills into the dry
 // one, else the wet cell.
 int wet_dry_mark(int wet_cell, int dry_type, double wse_wet, double wse_dry, double bed) {
-  return dry_type == cell_dry && wse_wet > wse_dry && wse_wet > bed ? -wet_cell : wet_cell;
+  return dry_state(dry_type) && wse_wet > wse_dry && wse_wet > bed ? -wet_cell : wet_cell;
 }
 
 void face_marks(const MeshView& m, const WetDryFields& f) {
@@ -101,7 +117,7 @@ void face_marks(const MeshView& m, const WetDryFields& f) {
 // wet neighbour. A cell that owes water is first paid for by the neighbour, from what it
 // holds above WD_MIN; one that still owes stays dry until another wetting face pays the rest.
 // (Under a pressure ceiling the depth is not the level over the bed: such cells pay nothing.)
-void wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
+bool wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
   const double owed = (m.CELL_ELEV(c) - f.WSE(c)) * m.VOL(c);  // [m3]
   const bool zoned = run.N_PRESS != 0 && (f.cell_press(c) != 0 || f.cell_press(from) != 0);
   if (owed > 0.0 && !zoned) {
@@ -111,7 +127,7 @@ void wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
     if (paid < owed) {
       f.WSE(c) += paid / m.VOL(c);
       f.WD(c) += paid / m.VOL(c);
-      return;
+      return false;
     }
     f.WSE(c) = m.CELL_ELEV(c);
     f.WD(c) = 0.0;
@@ -122,23 +138,29 @@ void wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
     f.ED(c) = f.ED(from);
   }
   if (run.MOD_TEMPERATURE > 0) f.TT(c) = f.TT(from);
+  return true;
 }
 
-void wetting(const MeshView& m, const WetDryFields& f) {
+// Returns the number of cells wetted that were dry at the call.
+int wetting(const MeshView& m, const WetDryFields& f) {
+  int wetted = 0;
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     if (f.dryf(jf) >= 0) continue;
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
-    if (f.cell_type(c1) == cell_dry)
-      wet_from(m, c1, c2, f);
-    else if (f.cell_type(c2) == cell_dry)
-      wet_from(m, c2, c1, f);
+    const int c = dry_state(f.cell_type(c1)) ? c1 : dry_state(f.cell_type(c2)) ? c2 : 0;
+    if (c == 0) continue;
+    const bool was_dry = f.cell_type(c) == cell_dry;
+    if (wet_from(m, c, c == c1 ? c2 : c1, f) && was_dry) ++wetted;
   }
+  for (int c = 1; c <= m.NCELL; ++c)
+    if (f.cell_type(c) == cell_drying) f.cell_type(c) = cell_dry;
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
     if (f.dryf(jf) == dryf_both_dry && f.cell_type(c1) == cell_wet && f.cell_type(c2) == cell_wet) f.dryf(jf) = 0;
     // a cell still owing water takes none through its wetting face yet
     if (f.dryf(jf) < 0 && (f.cell_type(c1) < 1 || f.cell_type(c2) < 1)) f.dryf(jf) = -f.dryf(jf);
   }
+  return wetted;
 }
 
 void reset_cells(const MeshView& m, const WetDryFields& f) {
@@ -169,7 +191,7 @@ WetDryFields wet_dry_fields() {
           real_view(rs.TT),       real_view(rs.cell_ceiling), bed_temp_top};
 }
 
-void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f, WetDryCall call) {
+int prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f, WetDryCall call) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of prop_wse_wd", zan::To::summary);
@@ -178,10 +200,10 @@ void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields&
   if (m.NCELL > dryf_both_dry) error_stop("Stopped in prop_wse_wd", m.NCELL);
   if (call == WetDryCall::initial)  // a level below the bed at the start: no water, nothing owed
     for (int c = 1; c <= m.NCELL; ++c) f.WSE(c) = std::max(f.WSE(c), m.CELL_ELEV(c));
-  depths(m, f);
+  int wetted = depths(m, f);
   boundary_cells(m, bt, f);
   face_marks(m, f);
-  wetting(m, f);
+  wetted += wetting(m, f);
   reset_cells(m, f);
   if (run.IPRT > 8) {
     prt_iarray(f.cell_type.all(), "CELL_TYPE");
@@ -189,6 +211,7 @@ void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields&
     prt_array(f.WD.all(), "WD");
   }
   if (run.IPRT > 2) zan::say("END of prop_wse_wd", zan::To::summary);
+  return wetted;
 }
 
 }  // namespace sol

@@ -44,6 +44,22 @@ double resid_pcorr(OneBased<const double> SU, double moved) {
   return r;
 }
 
+namespace {
+
+// A cell wetted in this outer iteration had no momentum row, so no response PCFU2 to a
+// level gradient, and the faces beyond it no conductance: it takes the response of the cell
+// that spilled into it, so that the next pass carries the water on across it.
+void share_response(const MeshView& m, OneBased<const int> dryf, OneBased<const int> cell_type,
+                    OneBased<double> PCFU2) {
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (dryf(f) >= 0) continue;
+    const int from = -dryf(f), c = m.cell1(f) == from ? m.cell2(f) : m.cell1(f);
+    if (cell_type(c) > 0 && PCFU2(c) == 0.0) PCFU2(c) = PCFU2(from);
+  }
+}
+
+}  // namespace
+
 void solve_wse_corr() {
   const MeshView m = mesh_view();
   const BoundaryTable bt = boundary_table();
@@ -58,32 +74,50 @@ void solve_wse_corr() {
   const FlowFields flow = flow_fields(rs.SCR2);
   const PressureZones zones = pressure_zones();
   const WaterStorage storage = water_storage();
+  const OneBased<const double> S_MASS = real_view(rs.S_MASS);
   const bool exit_ad = run.exit_ad_flag == 1;
+  // a time-accurate step holds every cell to the water it can hold and receive
+  const bool bounded = run.ITRANS == 1 && run.N_PRESS == 0;
 
-  pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
-  linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows);
-  if (exit_ad) speed(1, bt, WD, SCR2);
-  bcp(m, bt, flow, COEFP, rows);
-  if (run.N_INTERNAL > 0) internal_mass_src(m, cell_type, WD, rows.SU);
-  rhsp(m, storage, real_view(rs.S_MASS), WSE, zones, CONV, rows);
-  zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
-  double moved = 0;  // [m3/s]
-  for (int f = 1; f <= m.NFACE; ++f) moved += std::abs(CONV(f));
-  resid_pcorr(rows.SU, moved);
-  gen_lineq(run.NVH, run.ITER, link_matrix(m, rows.ACOEF), {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)},
-            solver_work());
+  // The correction is linear in the face depths. Where a pass wets cells, or leaves a wet
+  // cell whose level is more than WD_MIN off the water its fluxes bring (the depths it
+  // changed moved the fluxes), the correction is solved again from the fluxes it left: a front
+  // crosses a row of cells a pass, and the levels of a large step settle before the next
+  // momentum predictor sees them.
+  run.cells_wetted = 0;
+  for (int pass = 1;; ++pass) {
+    pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
+    linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows);
+    if (exit_ad) speed(1, bt, WD, SCR2);
+    bcp(m, bt, flow, COEFP, rows);
+    if (run.N_INTERNAL > 0) internal_mass_src(m, cell_type, WD, rows.SU);
+    rhsp(m, storage, S_MASS, WSE, zones, CONV, rows);
+    zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
+    if (pass == 1) {
+      double moved = 0;  // [m3/s]
+      for (int f = 1; f <= m.NFACE; ++f) moved += std::abs(CONV(f));
+      resid_pcorr(rows.SU, moved);
+    }
+    gen_lineq(run.NVH, run.ITER, link_matrix(m, rows.ACOEF), {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)},
+              solver_work());
+    if (bounded) bound_correction(m, storage, S_MASS, flow, WSE, CONV, fp);
 
-  if (exit_ad) speed(1, bt, WD, SCR2);
-  gradient_nv(run.NVHH, fp, SCR1, SUX, SUY, m, bt, flow);
-  pcorr(m, bt, cell_type, fp, SUX, SUY, COEFP, real_view(rs.PCFU2), flow, SCR1, WSE, U, V, VELF);
-  if (run.USER[10] > 0 && run.NITER > 1) {
-    if (run.USER[10] > 1) uti_remove_anomaly(m, cell_type, flow.dryf, int_view(is.ISCR), WSE, U, V);
-    limit_velocity_wet(m, cell_type, WD, U, V);
+    if (exit_ad) speed(1, bt, WD, SCR2);
+    gradient_nv(run.NVHH, fp, SCR1, SUX, SUY, m, bt, flow);
+    pcorr(m, bt, cell_type, fp, SUX, SUY, COEFP, real_view(rs.PCFU2), flow, SCR1, WSE, U, V, VELF);
+    if (run.USER[10] > 0 && run.NITER > 1) {
+      if (run.USER[10] > 1) uti_remove_anomaly(m, cell_type, flow.dryf, int_view(is.ISCR), WSE, U, V);
+      limit_velocity_wet(m, cell_type, WD, U, V);
+    }
+    const int wetted = prop_wse_wd(m, bt, wet_dry_fields());
+    run.cells_wetted += wetted;
+    if (wetted > 0) share_response(m, flow.dryf, cell_type, real_view(rs.PCFU2));
+    face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
+    if (run.N_Qbdf > 0) bc_mdot3(SCR1, CONV);
+    convec(m, SCR1, storage, WSE, zones, CONV);
+    const OutflowLimit left = bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF) : OutflowLimit{};
+    if (pass >= correction_passes || (wetted == 0 && left.level_error <= run.WD_MIN)) break;
   }
-  prop_wse_wd(m, bt, wet_dry_fields());
-  face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
-  if (run.N_Qbdf > 0) bc_mdot3(SCR1, CONV);
-  convec(m, SCR1, storage, WSE, zones, CONV);
 }
 
 }  // namespace sol

@@ -72,6 +72,15 @@ void src_loss_rms(const TemperatureBlock& tb, const MetValues& met, OneBased<con
                   OneBased<const double> TT, OneBased<double> SU, OneBased<double> SP, OneBased<const double> VOL,
                   OneBased<const double> shade);
 
+// The atmospheric long-wave radiation alone into every wet cell, SU += Lw VOL / rho_c, with the
+// constants of Lw in single precision and no start-day test. No step calls it: src_solar_rms
+// adds the same term.
+void src_atmos_rms(const MetValues& met, OneBased<const int> wet, OneBased<double> SU, OneBased<const double> VOL);
+
+// Density of pure water [kg/m3] at T [C], the UNESCO polynomial (999.9750 at 4 C, 998.2063
+// at 20 C). No step calls it.
+double density_unesco(double T);
+
 // Saturation vapour pressure at the water surface [mb] and its slope [mb/C] at T [C], from
 // the piecewise-linear table of 5-degree rows.
 struct Saturation {

@@ -40,8 +40,8 @@ enum class WetDryCall { iteration, initial };
 // (taking its k, epsilon and temperature), and every cell that is not wet reset: U V 0, k and
 // epsilon 1e-30, temperature of the upper bed layer. A dry cell keeps its level and its depth
 // WSE - CELL_ELEV, below WD_MIN and in an iteration even below 0; in an initial state a level
-// below the bed is lifted to it (WD 0).
-void prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f,
+// below the bed is lifted to it (WD 0). Returns the number of dry cells wetted from a neighbour.
+int prop_wse_wd(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f,
                  WetDryCall call = WetDryCall::iteration);
 
 // EXIT-H rows of a dry start (ITYPE exactly 7 or -3, inner cell c > 0): closed (-3, level

@@ -56,6 +56,25 @@ void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double>
 // the residual.
 double resid_pcorr(OneBased<const double> SU, double moved);
 
+// Whether the mass sources S_MASS of a cell (turbidity current, mass-source zones, rain,
+// infiltration) take part in the step.
+inline bool mass_sources(OneBased<const double> S_MASS) {
+  return !S_MASS.empty() && (run.MOD_TURBIDITY > 0 || run.NMASS > 0 || run.MOD_RAIN > 0 || run.MOD_INFIL > 0);
+}
+
+// The most passes of the correction in one outer iteration.
+inline constexpr int correction_passes = 8;
+
+// The solved correction HC of a time-accurate step held to what the water can do: no wet cell
+// falls below its bed, and a thin one (depth below 10 WD_MIN now or at the start of the step)
+// rises no more than its faces can fill it in the step: over each open face the water of
+// the neighbour above the face bed at critical flow, h sqrt(g h) AREA, or the inflow the face
+// carries when that is more, and the cell's sources. What is cut carries over as imbalance
+// to the next outer iteration.
+void bound_correction(const MeshView& m, const WaterStorage& storage, OneBased<const double> S_MASS,
+                      const FlowFields& flow, OneBased<const double> WSE, OneBased<const double> CONV,
+                      OneBased<double> HC);
+
 // The solved correction HC applied: WSE += RLX_VAR(NVH) HC in every cell; VELF += COEFP d_f
 // with d_f = HC_1 - HC_2 inside, LOUT HC_P at the given levels of INLET-SC, EXIT-H and a
 // subcritical EXIT-AD, 0 at other boundary faces; U, V -= PCFU2 (GX, GY) in wet cells. D is
@@ -64,6 +83,24 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
            OneBased<const double> GX, OneBased<const double> GY, OneBased<const double> COEFP,
            OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
            OneBased<double> U, OneBased<double> V, OneBased<double> VELF);
+
+// What limit_outflow did: the cells whose outflow it scaled (a cell once per sweep), and how
+// far the level of a wet cell then lies, at most, from the water its fluxes, its sources and
+// what it held bring it in the step [m].
+struct OutflowLimit {
+  int scalings = 0;
+  double level_error = 0;
+};
+
+// No cell gives more water in the step than it holds and receives: where the outflow of an
+// active cell, with the inflow, the sources and the water it held at the start, would leave
+// less than none at the end of the step (the continuity of close_water_balance), its outgoing
+// CONV and VELF are scaled down to what it can give. Before that, the flux through an open
+// EXIT-H face (and a subcritical EXIT-AD face, CEL, U and V from `flow`) is held to what
+// leaves its cell at the exit's level.
+OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const WaterStorage& w,
+                           OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
+                           OneBased<double> VELF);
 
 // The water of every active cell (cell_type not 0) at the end of an unsteady step from its
 // continuity with the final fluxes CONV and the sources S_MASS: WD = W / VOL, WSE = CELL_ELEV

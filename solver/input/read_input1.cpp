@@ -250,18 +250,20 @@ void summarise_run_kind() {
   summary(zan::ffmt("(5X,A,I8)", " Number of iterations within each time step:", run.NITER));
 }
 
-// A value of a record in a stop: its name, value and unit, and the record's label.
-std::string record_value(std::string_view name, double value, std::string_view unit, std::string_view label) {
-  return std::string(name) + " = " + fmt::format("{}", value) + std::string(unit) + " (record \"" +
-         std::string(zan::trim(label)) + "\")";
-}
-
 // The viscosities: the laminar one and the parabolic model's constant, a factor of the eddy
 // viscosity, are not below 0 (a negative viscosity makes the momentum equations anti-diffusive).
 void check_viscosities() {
   for (const auto& [name, value] : {std::pair{"ANU", run.ANU}, std::pair{"A_TURB", run.A_TURB}})
     if (value < 0.0)
       error_stop("Stopped in read_input1.f90: " + record_value(name, value, "", case_data.label) + " is below 0", 1);
+}
+
+// The mesh scale divides the coordinates of auxiliary meshes and monitor points.
+void check_mesh_scale() {
+  if (!(run.GSCALE > 0.0))
+    error_stop("Stopped in read_input1.f90: " + record_value("GSCALE", run.GSCALE, "", case_data.label) +
+                   " is not above 0",
+               1);
 }
 
 // A run that ends: a time step above 0, and either a step count NTSTEP of 1 or more (record
@@ -296,6 +298,7 @@ void read_time_control() {
   read_label();
   read_values({&run.TSTART, &run.DT, &run.DT_CHAN, &run.TOTAL_SIMU_TIME, &run.ANU, &run.GSCALE, &run.A_TURB});
   check_viscosities();
+  check_mesh_scale();
   run.DT_TEM = run.DTNEW = run.DT;
   run.TIME = run.TIME_Actual = run.wq_next_time = run.TSTART;
   summary(zan::ffmt("(5X,A,1P,4E13.4)", " Tstart(s) DT(s) DT_CHAN(s) Total_simu_time(hr): ", run.TSTART, run.DT,
@@ -430,6 +433,10 @@ void read_parameter_records() {
   const std::string r9_label = case_data.label;
   read_values({&run.ITRANS, &run.NTSTEP, &run.NITER, &case_irest, &run.IGRAPH, &run.UNIT});
   if (run.IREST == irest_marker) run.IREST = case_irest;
+  // a step of no outer iteration would solve nothing and still advance the clock
+  if (run.NITER < 1)
+    error_stop("Stopped in read_input1.f90: " + record_value("NITER", run.NITER, "", r9_label) + " is below 1",
+               run.NITER);
 
   read_label();
   read_values({&run.Nbound, &run.N_inletQ, &run.N_Qbdf, &run.N_tdbc, &run.NCUT, &run.init_nzone, &run.init_method,

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -118,6 +120,11 @@ void read_output_control() {
   summary(" INTERMEDIATE RESULT PRINTOUT CONTROL:");
   read_label();
   read_values({&run.prt.interval, &run.prt.time_int, &run.prt.user_for_print});
+  // a map every step at most: a shorter interval writes one per step all the same
+  if (run.prt.time_int > 0.0 && run.prt.time_int < run.DT)
+    error_stop("Stopped in read_input1.f90: " + record_value("prt%time_int", run.prt.time_int, " s", case_data.label) +
+                   " is below the time step DT = " + fmt::format("{}", run.DT) + " s",
+               1);
   if (run.prt.user_for_print > max_user_times)
     error_stop("Stopped in read_input1.f90: more than 100 user output times", run.prt.user_for_print);
   case_data.user_times.assign(count_of(run.prt.user_for_print), 0.0);

@@ -39,6 +39,8 @@ namespace sol {
 
 namespace {
 
+constexpr int highest_material_id = 9999;
+
 constexpr int min_cell_vertices = 3;
 constexpr int exit_nd_line_code = 12;  // EXIT-ND of a boundary line
 
@@ -207,6 +209,21 @@ void check_manning(std::span<const double> n, std::span<const int> cell_type, st
              static_cast<long>(first + 1));
 }
 
+// A cell of the case takes part in the flow with its material id (1 to 9999, the ids a
+// case may have) or not at all (0 or less, as the preprocessor writes an inactive cell, made
+// 0 here: a value below 0 would pass for a cell the run has dried). An id above 9999 is none
+// of these.
+void check_cell_types(std::span<int> cell_type) {
+  for (std::size_t c = 0; c < cell_type.size(); ++c) {
+    if (cell_type[c] > highest_material_id)
+      error_stop("Stopped in read_input2.f90: cell " + std::to_string(c + 1) + " has the " +
+                     record_value("CELL_TYPE", cell_type[c], "", case_data.label) +
+                     "; a cell is inactive (0 or less) or its material id (1 to 9999)",
+                 static_cast<long>(c + 1));
+    if (cell_type[c] < 0) cell_type[c] = 0;
+  }
+}
+
 void read_cell_arrays() {
   IntSlices& is = pool.is;
   read_label();
@@ -222,6 +239,7 @@ void read_cell_arrays() {
   read_label();
   std::span<int> cell_type = islice(is.cell_type);
   read_list(cell_type);
+  check_cell_types(cell_type);
   check_manning(rslice(pool.rs.N_MANN), cell_type, manning_label);
   if (run.MOD_MANNING == 0)
     for (int& t : cell_type)

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -97,6 +99,11 @@ void read_maximum_window() {
   if (run.N_max < 1) return;
   read_label();
   read_values({&case_data.Time_start, &case_data.Time_end});
+  if (case_data.Time_end < case_data.Time_start)
+    error_stop("Stopped in read_input2.f90: the maxima window ends before it starts: " +
+                   record_value("Time_end", case_data.Time_end, " h", case_data.label) + " is before Time_start = " +
+                   fmt::format("{}", case_data.Time_start) + " h",
+               1);
   case_data.Time_start *= zan::seconds_per_hour;
   case_data.Time_end *= zan::seconds_per_hour;
 }

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -168,6 +170,11 @@ void check_table_count(long long n, std::string_view name) {
 std::size_t table_length(long long n, std::string_view name) {
   check_table_count(n, name);
   return count_of(n);
+}
+
+std::string record_value(std::string_view name, double value, std::string_view unit, std::string_view label) {
+  return std::string(name) + " = " + fmt::format("{}", value) + std::string(unit) + " (record \"" +
+         std::string(zan::trim(label)) + "\")";
 }
 
 std::string unquoted(std::string_view name) {

@@ -29,6 +29,9 @@ void skip_integers(std::size_t n);
 std::string read_text_line();
 // True when the next line begins with `start`; the line is left unread.
 bool next_label_is(std::string_view start);
+// A value of a record in a stop: its name, value and unit, and the record's label:
+// NITER = 0 (record "// ITRANS NTSTEP NITER IREST IGRAPH UNIT").
+std::string record_value(std::string_view name, double value, std::string_view unit, std::string_view label);
 // A file name as a case-file record gives it: trimmed, and without enclosing quotes.
 std::string unquoted(std::string_view name);
 

@@ -1,6 +1,6 @@
 // rwtape: opens the restart file of the call, writes its records and closes it, each step
 // checked, and then adds its line to the index <case>_TSO.dat, so that the index names only
-// files written whole (one that cannot be is removed). An output index above 99999 gets its
+// files written whole (one is written under a temporary name, renamed once whole). An output index above 99999 gets its
 // index line and a warning instead of a file.
 // A state this program cannot describe whole (modules whose data it does not hold) is
 // refused before anything is written, so no restart file is ever cut short. Reading is in
@@ -46,9 +46,11 @@ void index_limit_warning(int itape) {
   }
 }
 
-// A restart file that cannot be written whole is removed: a cut file would be read as a state.
+// A restart file is written under its temporary name and takes its own only when whole: a
+// cut file would be read as a state, and a run stopped while writing it leaves none.
 void write_restart_file(const std::string& name) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  const std::filesystem::path part = zan::part_path(name);
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
   if (!out) {
     zan::say("", zan::To::summary);
     zan::say(" *** ERROR: unable to open RESTART file! name: " + name, zan::To::summary);
@@ -62,9 +64,10 @@ void write_restart_file(const std::string& name) {
   } catch (const zan::Stop&) {
     out.close();
     std::error_code ignored;
-    std::filesystem::remove(name, ignored);
+    std::filesystem::remove(part, ignored);
     throw;
   }
+  zan::commit_part(part, name);
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include "solver/results/cell_results.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/conversions.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sed_size.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/results/output_variables.hpp"
 
 namespace sol {
@@ -18,6 +22,19 @@ namespace {
 
 constexpr double shear_depth_exponent = 0.33333;  // of the depth in the Manning shear of the maps
 constexpr double min_reduced_gravity = 1e-10;     // [m/s2], densimetric Froude number
+constexpr double thin_active_layer = 0.005;       // [m] of solids: no D50 of a lone active layer thinner
+
+// The median diameters of the maps, computed at each output time.
+std::vector<double> d50_active, d50_second;
+
+// The median diameters of position `position` into `d50`, when it is selected in a run whose
+// bed they come from; an empty view otherwise.
+OneBased<const double> median_diameters(int position, int layer, std::vector<double>& d50) {
+  if (run.MOD_EROSION != 1 || !position_selected(position)) return {};
+  d50.resize(static_cast<std::size_t>(run.NCELL));
+  bed_layer_d50(layer, d50);
+  return std::span<const double>(d50);
+}
 
 bool wet(int c, const CellResultFields& f) { return f.WD(c) > run.WD_MIN; }
 
@@ -77,7 +94,20 @@ CellResultFields cell_result_fields() {
   f.CELL_CHAN_DEPTH = real_view(rs.CELL_CHAN_DEPTH);
   f.CELL_INFIL_DEP = real_view(rs.CELL_INFIL_DEP);
   f.morphology = {real_view(rs.SCR4), real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7)};
+  f.d50 = median_diameters(pos_d50, 1, d50_active);
+  f.d50_layer2 = median_diameters(pos_d50_layer2, 2, d50_second);
   return f;
+}
+
+void bed_layer_d50(int layer, std::span<double> d50) {
+  std::array<double, max_sed_classes> p;
+  for (int c = 1; c <= static_cast<int>(d50.size()); ++c) {
+    const int layers = sed.nlay[entry_of(c)];
+    const bool marked = layer == 1 ? layers < 2 && layers != -1 && sed.thik_al[entry_of(c)] < thin_active_layer
+                                   : layers <= 1 && layers != -1;
+    d50[entry_of(c)] =
+        marked ? null_value : 1000.0 * sed_size_percentile(layer_fractions(c, layer, p), 0.5, sed.DIAM_low, sed.DIAM_upp);
+  }
 }
 
 bool has_cell_value(int position) {
@@ -88,7 +118,7 @@ bool has_cell_value(int position) {
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer) {
   const std::string in(writer);
   const bool mobile_bed = run.MOD_EROSION == 2;
-  if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION != 0) not_ready(in + " bed-layer D50");
+  if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION > 1) not_ready(in + " bed-layer D50");
   if (position == pos_bed_change && mobile_bed && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3))
     not_ready(in + " bed change of a moving mesh");
   if (position == pos_conc && mobile_bed) not_ready(in + " suspended concentration");
@@ -134,8 +164,10 @@ double cell_result_value(int position, int c, const CellResultFields& f, double 
     case pos_bed_change:
       return bed_change(c, f) * factor;
     case pos_d50:
-    case pos_conc:
+      return f.d50.empty() ? 0.0 : f.d50(c) * factor;
     case pos_d50_layer2:
+      return f.d50_layer2.empty() ? 0.0 : f.d50_layer2(c) * factor;
+    case pos_conc:
       return 0.0;  // without sediment data (check_cell_value_data): a flow run
     default:
       error_stop("Stopped in cell_result_value: output position without a cell quantity", position);

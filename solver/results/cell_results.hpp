@@ -8,6 +8,7 @@
 // shows 0, never a missing column.
 #pragma once
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "solver/core/pool_view.hpp"
@@ -32,18 +33,30 @@ struct CellResultFields {
   // transport capacity [kg/(m s)], critical D50 [mm], Shields parameter, critical velocity
   // [m/s] that a morphological run (MOD_EROSION 1) leaves in SCR4..SCR7 before its outputs
   std::array<OneBased<const double>, 4> morphology;
+  // median diameter [mm] of the active layer and of layer 2 of a sediment run (empty when
+  // their position is not selected or the run has no sediment), -999 for a cell without
+  // such a layer
+  OneBased<const double> d50, d50_layer2;
   TurbidityGravity turbidity;  // concentration and reduced gravity of a turbidity current
 };
 
-// The fields of the pools.
+// The fields of the pools, with the median diameters of the selected positions 31 and 34
+// worked out from the bed of a morphological run.
 CellResultFields cell_result_fields();
+
+// The median diameter [mm] of layer 1 or 2 of every cell of the sediment bed into `d50`:
+// 1000 sed_size_percentile at 0.5 of the layer's fractions; layer 1 of a cell with fewer
+// than two layers (and an erodible bed) whose active layer holds less than 0.005 m, and
+// layer 2 of a cell with at most one layer (and an erodible bed), -999.
+void bed_layer_d50(int layer, std::span<double> d50);
 
 // Positions 4 to 12, 18 to 24 and 31 to 34 carry a cell quantity; the others none.
 bool has_cell_value(int position);
 
 // Stops with "Not ready in " `writer` and the quantity when the position needs data of the
-// sediment model (bed gradation, bed change of a moving mesh, suspended concentration, the
-// concentration of a turbidity current) that the run does not hold.
+// sediment model (the bed gradation of a mobile bed or of watershed erosion, bed change of a
+// moving mesh, suspended concentration, the concentration of a turbidity current) that the
+// run does not hold.
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
 
 // The value of `position` at cell c in output units: the SI value times `factor`; a

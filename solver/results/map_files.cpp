@@ -25,7 +25,7 @@ std::string map_file_name(std::string_view tag, std::string_view extension, std:
 }
 
 void open_map(int unit, const std::string& name, std::string_view open_error) {
-  if (!zan::unit_open(unit, name, zan::FileStatus::unknown))
+  if (!zan::unit_open(unit, name, zan::FileStatus::whole))
     plain_stop("\n" + std::string(open_error) + name, zan::To::both);
 }
 

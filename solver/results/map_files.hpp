@@ -19,9 +19,10 @@ inline constexpr int max_map_index = 9999;  // indexed maps of one run
 // stops with `index_stop` and ITAPE as the error code.
 std::string map_file_name(std::string_view tag, std::string_view extension, std::string_view index_stop);
 
-// Opens `name` on `unit`, rewritten from the start. A file that cannot be opened stops the
-// run after an empty line and `open_error` followed by the name on the screen and in the
-// run summary.
+// Opens `name` on `unit`, rewritten from the start; the map takes its name only when it is
+// closed whole (FileStatus::whole), so that a run stopped while writing it leaves none. A
+// file that cannot be opened stops the run after an empty line and `open_error` followed by
+// the name on the screen and in the run summary.
 void open_map(int unit, const std::string& name, std::string_view open_error);
 
 // The selected positions with a cell quantity, each checked against the run's data

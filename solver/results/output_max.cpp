@@ -29,7 +29,7 @@ constexpr const char* header_en =
 
 void output_max(OneBased<const double> CELL_X, OneBased<const double> CELL_Y) {
   const std::string name = case_data.casename + "_MAX.dat";
-  if (!zan::unit_open(unit_map, name, zan::FileStatus::unknown))
+  if (!zan::unit_open(unit_map, name, zan::FileStatus::whole))
     plain_stop("\n *** ERROR: unable to open output file _MAX.dat", zan::To::both);
   const bool english = run.UNIT == 2;
   zan::unit_write(unit_map, english ? header_en : header_si);

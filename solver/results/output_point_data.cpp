@@ -6,8 +6,10 @@
 // time [h], [actual time [h]], the values. Columns are the selected positions that have a
 // quantity: 1-3 x, y, bed; 4 water surface; 5 depth; 6, 7 velocity; 8 speed; 9 Froude
 // number; 10 bed shear; 11 temperature; 12 infiltration depth; 18-20 k, epsilon, eddy
-// viscosity; 31 median bed diameter [mm]. Dry cells (WD <= WD_MIN) write -999 for the water
-// surface and the depth and 0 for the flow quantities; a quantity the run does not hold, -999.
+// viscosity; 31 median diameter of the active layer [mm] (0 without sediment). Dry cells
+// (WD <= WD_MIN) write -999 for the water surface and the depth and 0 for the flow
+// quantities; a quantity the run does not hold, -999.
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -19,6 +21,8 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sed_size.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/results/monitor_files.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_variables.hpp"
@@ -86,7 +90,7 @@ void open_point_files() {
   const std::string headers = point_columns();
   // the Froude number of a turbidity current and the median diameter need the sediment data
   if (run.MOD_TURBIDITY != 0) not_ready("output_point_data turbidity current");
-  if (run.MOD_EROSION >= 1 && column_at(pos_d50)) not_ready("output_point_data D50");
+  if (run.MOD_EROSION >= 2 && column_at(pos_d50)) not_ready("output_point_data D50");
   const std::string time_header =
       run.Q_MIN_SKIP > 0.0 ? std::string("  Time(hours)   ") + " Time_Actual(hr)" : std::string("  Time(hours)    ");
   monitor.point_unit_base = run.next_unit;
@@ -112,6 +116,12 @@ PointFields point_fields() {
           real_view(rs.U),      real_view(rs.V),      real_view(rs.SFX),       real_view(rs.SFY),
           real_view(rs.N_MANN), real_view(rs.TT),     real_view(rs.TK),        real_view(rs.ED),
           real_view(rs.VIS),    real_view(rs.CELL_INFIL_DEP)};
+}
+
+// The median diameter [mm] of cell c's active layer.
+double active_layer_d50(int c) {
+  std::array<double, max_sed_classes> p;
+  return 1000.0 * sed_size_percentile(layer_fractions(c, 1, p), 0.5, sed.DIAM_low, sed.DIAM_upp);
 }
 
 // The value of cell c of a field the run may not hold, times f.
@@ -169,7 +179,7 @@ void put_point_values(std::string& line, const PointFields& p, int c) {
       case pos_tk: value = dry ? 0.0 : held(p.TK, c, f); break;
       case pos_ed: value = dry ? 0.0 : held(p.ED, c, f); break;
       case pos_vis: value = dry ? 0.0 : held(p.VIS, c, f); break;
-      case pos_d50: value = 0.0; break;  // no bed gradation without sediment
+      case pos_d50: value = run.MOD_EROSION < 1 ? 0.0 : active_layer_d50(c) * f; break;
       default: error_stop("Stopped in output_point_data POSITION", col.position);
     }
     zan::put_E(line, value, 16, 8, 0, 1);

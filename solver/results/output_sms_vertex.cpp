@@ -72,11 +72,11 @@ void vertex_column(const VertexMap& v, int position, double factor, std::span<do
   const auto each = [&](auto value) {
     for (int iv = 1; iv <= m.NVERT; ++iv) out[entry_of(iv)] = value(entry_of(iv), iv);
   };
-  const auto from_cells = [&](int mode) {
+  const auto from_cells = [&](int mode, int code = -1) {
     std::vector<double>& cells = map_work.cells;
     cells.resize(static_cast<std::size_t>(m.NCELL));
     for (int c = 1; c <= m.NCELL; ++c) cells[entry_of(c)] = cell_result_value(position, c, v.f, 1.0);
-    to_vertices(v.mm, mode, -1, cells, out);
+    to_vertices(v.mm, mode, code, cells, out);
   };
   switch (position) {
     case pos_wse:
@@ -109,15 +109,18 @@ void vertex_column(const VertexMap& v, int position, double factor, std::span<do
     case pos_v_critical:
       if (run.MOD_EROSION != 1) return each([](std::size_t, int) { return 0.0; });
       return stored_field(v, v.f.morphology[static_cast<std::size_t>(position - pos_capacity)], true, out);
-    case pos_d50:  // without sediment (check_cell_value_data stops a sediment run): no D50
-      return each([&](std::size_t, int) { return null_value / factor; });
+    case pos_d50:
+      if (run.MOD_EROSION == 0) return each([&](std::size_t, int) { return null_value / factor; });
+      return from_cells(1, -2);
     case pos_bed_change: {
       if (run.MOD_EROSION != 2) return each([](std::size_t, int) { return 0.0; });
       const OneBased<const double> start = real_view(pool.rs.ELEV_INI);
       return each([&](std::size_t, int iv) { return start(iv) - m.ELEV(iv); });
     }
-    case pos_conc:
     case pos_d50_layer2:
+      if (run.MOD_EROSION == 0) return each([](std::size_t, int) { return 0.0; });
+      return from_cells(1, -2);
+    case pos_conc:
       return each([](std::size_t, int) { return 0.0; });
     default:
       error_stop("Stopped in output_sms_vertex: output position without a quantity", position);

@@ -158,9 +158,11 @@ double cell_value(const TecplotMap& t, int position, int c) {
     case pos_bed_change:
       return run.MOD_EROSION == 2 ? f.CELL_ELEV_START(c) - f.CELL_ELEV(c) : 0.0;
     case pos_d50:
-    case pos_conc:
+      return field_or_zero(f.d50, c);
     case pos_d50_layer2:
-      return 0.0;  // a flow run (check_cell_value_data stops a sediment run)
+      return field_or_zero(f.d50_layer2, c);
+    case pos_conc:
+      return 0.0;  // a flow run (check_cell_value_data stops a mobile-bed run)
     case col_ax:
       return t.ax[entry_of(c)];
     case col_ay:

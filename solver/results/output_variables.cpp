@@ -21,6 +21,11 @@ OutputColumns selected_columns() {
   return c;
 }
 
+bool position_selected(int position) {
+  const std::vector<OutputVariable>& table = case_data.output_variable_table;
+  return position >= 1 && static_cast<std::size_t>(position) <= table.size() && table[entry_of(position)].select == 1;
+}
+
 std::string_view output_header(int m) { return zan::trim_right(case_data.output_variable_table[entry_of(m)].header); }
 
 double output_factor(int m) { return case_data.output_variable_table[entry_of(m)].factor; }

@@ -40,6 +40,9 @@ struct OutputColumns {
 // The selected positions in ascending order, each with its entry; none before the table is read.
 OutputColumns selected_columns();
 
+// Position `position` is selected; none is before the table is read.
+bool position_selected(int position);
+
 // Header of entry m (1..n_output_variables) without its trailing blanks, and its unit factor.
 std::string_view output_header(int m);
 double output_factor(int m);

@@ -115,6 +115,10 @@ void vertex_values(int quantity, const Interpolation& to_vertices, const CellRes
       const OneBased<const double> start = real_view(pool.rs.ELEV_INI);
       return each_vertex([&](int iv) { return run.MOD_EROSION == 2 ? start(iv) - m.ELEV(iv) : 0.0; });
     }
+    case pos_d50:
+    case pos_d50_layer2:  // the mean of the cells that hold a diameter
+      fill_cells(quantity, f, slope);
+      return to_vertices(1, -2, out);
     default:  // Froude number, shear and the morphology fields
       fill_cells(quantity, f, slope);
       to_vertices(1, -1, out);

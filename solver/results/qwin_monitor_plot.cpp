@@ -1,11 +1,12 @@
 // qwin_monitor_plot: the history of monitor points 1 and 2 (water surface, or bed in
 // mobile-bed runs, in output units) against time, drawn into
 // Output_MISC/Water_Elevation_at_Monitor_Point_1_and_2.svg (Bed_Elevation_... in mobile-bed
-// runs): point 1 red on the left axis, point 2 blue on the right axis. The time axis runs
-// from TSTART over x = 50 .. 450 px to a whole hour past the current time; each axis spans
-// its point's values widened by 0.2 (point 2: 0.15), both with the larger of the two spans,
-// over y = 230 .. 30 px. The whole plot is redrawn when the time passes the end of the axis,
-// which then moves on by whole hours; in between each new entry extends the curves.
+// runs; ..._Point_1.svg with one monitor point): point 1 red on the left axis, point 2 blue
+// on the right axis. The time axis runs from TSTART over x = 50 .. 450 px to a whole hour
+// past the current time; each axis spans its point's values widened by 0.2 (point 2: 0.15),
+// both with the larger of the two spans, over y = 230 .. 30 px. The whole plot is redrawn
+// when the time passes the end of the axis, which then moves on by whole hours; in between
+// each new entry extends the curves.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -35,10 +36,11 @@ void open_plot() {
     d.plot_x_end = std::trunc(monitor.TIME_RST / 3600.0);
     d.drawn = monitor.monitor_hist_count;
   }
-  const char* title =
-      mobile_bed() ? "Bed Elevation at Monitor Point 1 and 2" : "Water Elevation at Monitor Point 1 and 2";
-  const char* file = mobile_bed() ? "Bed_Elevation_at_Monitor_Point_1_and_2.svg"
-                                  : "Water_Elevation_at_Monitor_Point_1_and_2.svg";
+  // the title and the file name count the points drawn
+  const std::string points = run.NPOINT > 1 ? " 1 and 2" : " 1";
+  const std::string title = (mobile_bed() ? "Bed Elevation at Monitor Point" : "Water Elevation at Monitor Point") + points;
+  std::string file = title + ".svg";
+  std::replace(file.begin(), file.end(), ' ', '_');
   zan::platform::plot_open(d.window, run.misc_folder + file, title);
   d.window.width = picture_width;
 }

@@ -196,6 +196,10 @@ double xmdf_cell_value(int quantity, int c, const CellResultFields& f, OneBased<
     case pos_shields:
     case pos_v_critical:
       return f.morphology[static_cast<std::size_t>(quantity - pos_capacity)](c);
+    case pos_d50:
+      return field_value(f.d50, c);
+    case pos_d50_layer2:
+      return field_value(f.d50_layer2, c);
     case pos_bed_change:
       return run.MOD_EROSION == 2 ? f.CELL_ELEV_START(c) - f.CELL_ELEV(c) : 0.0;
     default:

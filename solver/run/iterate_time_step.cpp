@@ -25,7 +25,11 @@ namespace {
 constexpr double unsolved = 1e20;  // residual before the first outer iteration
 constexpr double diverged_above = 1.1e20;
 constexpr double floor_measure = 1e-60;
-constexpr int dip_every = 20;                 // iterations between readings of the parameter list
+constexpr int dip_every = 20;
+// A wetting front needs the inertia of its water, which only the momentum predictor gives:
+// a time-accurate step whose last outer iteration wetted cells goes on for up to this many
+// outer iterations beyond NITER, so that the front keeps up with its speed.
+constexpr int front_iterations = 2;                 // iterations between readings of the parameter list
 constexpr double int32_range = 2147483648.0;  // 2^31: a residual this large or larger is taken as not a number
 
 [[noreturn]] void diverged() { diverged_stop("The residuals of the outer iterations grew beyond 1.1e20."); }
@@ -36,7 +40,8 @@ void not_a_number_guard() {
   const double r = active ? run.ressum[run.NVH] : 0.0;
   if (!std::isnan(r) && r < int32_range) return;
   const std::string text =
-      "\n *** FATAL ERROR\n     The code diverged; further reduction of time step would help the convergence!";
+      "\n *** FATAL ERROR\n     The code diverged; further reduction of time step would help the convergence!\n" +
+      courant_advice();
   zan::say(text, zan::To::summary);
   zan::say(text);
   // the residual as a 32-bit integer, which has no room for it
@@ -62,7 +67,7 @@ double convergence_measure() {
 
 void iterate_time_step(const IterationSteps& steps) {
   std::fill(run.ressum.begin() + 1, run.ressum.begin() + n_var_slots, unsolved);
-  const bool steady = run.ITRANS != 1;
+  const bool steady = run.ITRANS != 1, unsteady = !steady;
   for (run.ITER = 1;; ++run.ITER) {
     if (run.ITER % dip_every == 0) read_dip_when_changed();
     const double measure = convergence_measure();
@@ -76,7 +81,7 @@ void iterate_time_step(const IterationSteps& steps) {
     steps.residual_history();
     if (steady && run.NPOINT > 0) output_point_data();
     not_a_number_guard();
-    if (run.ITER >= run.NITER) break;
+    if (run.ITER >= run.NITER && !(unsteady && run.cells_wetted > 0 && run.ITER < run.NITER + front_iterations)) break;
   }
   steps.closing();
   if (run.MOD_INFIL > 0) infiltration_rate();

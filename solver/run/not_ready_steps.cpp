@@ -5,7 +5,6 @@
 
 namespace sol {
 
-void read_input_sed() { not_ready("read_input_sed"); }
 void nsed_read_input() { not_ready("nsed_read_input"); }
 void read_bank_data() { not_ready("read_bank_data"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
@@ -26,8 +25,8 @@ void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void landflow_velocity() { not_ready("landflow_velocity"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
-void sediment_shear_velocity() { not_ready("sediment_shear_velocity"); }
-void nsed_fall_velocity() { not_ready("nsed_fall_velocity"); }
+void nsed_solver() { not_ready("nsed_solver"); }
+void nsed_capacity() { not_ready("nsed_capacity"); }
 void solve_ri() { not_ready("solve_ri"); }
 void solve_chan_exp() { not_ready("solve_chan_exp"); }
 void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }

@@ -5,7 +5,6 @@
 namespace sol {
 
 // ---- start-up ----
-void read_input_sed();           // short sediment block (morphological output)
 void nsed_read_input();          // full sediment block
 void read_bank_data();           // Bank_Data.in
 void bank_type_one_init();
@@ -29,8 +28,8 @@ void solve_landflow_imp();
 void landflow_velocity();
 void landflow_sed_exp();
 void solve_sed_imp_tload();
-void sediment_shear_velocity();  // surface slope and shear velocity the sediment step reads
-void nsed_fall_velocity();       // first quantity of the morphological output
+void nsed_solver();    // the sediment step of a mobile bed
+void nsed_capacity();  // transport capacity of every cell and size class
 void solve_ri();
 void solve_chan_exp();
 void solve_chan_zan1D();

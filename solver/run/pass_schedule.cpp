@@ -1,4 +1,5 @@
-// pass_schedule: second-order coefficients c = (1 - TIME_DAMP) DT, tcoef1 = c/(DT + DTold) + 1,
+// pass_schedule: the time counted in steps of the current size from the time they began;
+// second-order coefficients c = (1 - TIME_DAMP) DT, tcoef1 = c/(DT + DTold) + 1,
 // tcoef2 = c/DTold + 1, tcoef3 = tcoef2 - tcoef1 (1.5, 2, 0.5 for a constant step); the end
 // flag from the step count and the end time (a quasi-unsteady run counts the steps of an
 // event and the time since TSTART); the output flag from the step interval, the print
@@ -21,14 +22,29 @@ void time_order(const PassClock& k, PassSchedule& s) {
   s.tcoef3 = s.tcoef2 - s.tcoef1;
 }
 
+// The time after this pass: origin + n DT with n counted, not DT added pass after pass, whose
+// roundings add up over thousands of steps. A count goes on while the step keeps its size and
+// the time is the count's own (a time set otherwise, a new run or event, starts a count).
+void advance_time(const PassClock& k, PassSchedule& s) {
+  const bool counted = k.origin_steps > 0 && k.origin_dt == k.DT &&
+                       k.time_origin + static_cast<double>(k.origin_steps) * k.origin_dt == k.TIME;
+  s.time_origin = counted ? k.time_origin : k.TIME;
+  s.origin_steps = (counted ? k.origin_steps : 0) + 1;
+  s.origin_dt = k.DT;
+  s.TIME = s.time_origin + static_cast<double>(s.origin_steps) * k.DT;
+}
+
+// An end time met to within a millionth of a step is met: the one rounding of the time
+// must not add a step past the end.
 int end_flag(const PassClock& k, bool quasi, double time) {
+  const double slack = 1e-6 * k.DT;
   int end = k.one_step ? 1 : 0;
   if (quasi) {
     if (k.ITIME >= k.NTSTEP_SED) end = 2;
-    if (k.TOTAL_SIMU_TIME > 0.0 && time - k.TSTART >= k.TOTAL_SIMU_TIME) end = 3;
+    if (k.TOTAL_SIMU_TIME > 0.0 && time - k.TSTART >= k.TOTAL_SIMU_TIME - slack) end = 3;
   } else {
     if (k.NTSTEP > 0 && k.ITIME >= k.NTSTEP) end = 2;
-    if (k.TOTAL_SIMU_TIME > 0.0 && time >= k.TOTAL_SIMU_TIME) end = 3;
+    if (k.TOTAL_SIMU_TIME > 0.0 && time >= k.TOTAL_SIMU_TIME - slack) end = 3;
   }
   return end;
 }
@@ -73,7 +89,7 @@ PassSchedule pass_schedule(const PassClock& k) {
   s.next_print_time = k.next_print_time;
   s.event_start_time = k.event_start_time;
   time_order(k, s);
-  s.TIME = k.TIME + k.DT;
+  advance_time(k, s);
   s.RDT = 1.0 / k.DT;
   const bool quasi = k.quasi_uns_time_interval >= tiny;
   s.end_flag = end_flag(k, quasi, s.TIME);
@@ -86,6 +102,7 @@ PassSchedule pass_schedule(const PassClock& k) {
     s.ITIME = 0;
     s.event_start_time += k.quasi_uns_time_interval;
     s.TIME = s.event_start_time;
+    s.origin_steps = 0;
     s.updates = false;
   } else {
     s.updates = k.ITIME == 1;

@@ -1,7 +1,7 @@
 // The schedule of an unsteady pass of the time loop, worked out from the clock alone: the
-// time-order coefficients, the new time, whether the pass is the last (end flag), whether it
-// writes results (IOUT), the user output time it honours, the quasi-unsteady flow events,
-// and whether a step at low inlet discharge is skipped. No module data is read or written,
+// time-order coefficients, the new time (counted in steps), whether the pass is the last
+// (end flag), whether it writes results (IOUT), the user output time it honours, the
+// quasi-unsteady flow events, and whether a step at low inlet discharge is skipped. No module data is read or written,
 // so that the schedule can be checked pass by pass.
 #pragma once
 #include <span>
@@ -12,6 +12,11 @@ namespace sol {
 struct PassClock {
   int ITIME = 1;
   double TIME = 0.0;                           // model time before this pass [s]
+  // The steps of the current size counted since the time they began, so that the time is
+  // worked out from the count: origin_steps steps of origin_dt since time_origin (no count
+  // when origin_steps is 0, DT has changed since, or TIME is not the count's).
+  double time_origin = 0.0, origin_dt = 0.0;
+  long origin_steps = 0;
   double TIME_Actual = 0.0;                    // time of the steps solved before this pass [s]
   double DT = 0.0;                             // step of this pass [s]
   double DTold = 0.0;                          // step of the pass before [s]
@@ -35,6 +40,8 @@ struct PassClock {
 struct PassSchedule {
   int ITIME = 1;      // 0 when a quasi-unsteady event is complete
   double TIME = 0.0;  // [s]
+  double time_origin = 0.0, origin_dt = 0.0;  // the count of the next pass's clock
+  long origin_steps = 0;
   double RDT = 0.0;   // 1/DT
   int TIME_ORDER_NOW = 1;
   double tcoef1 = 1.5, tcoef2 = 2.0, tcoef3 = 0.5;

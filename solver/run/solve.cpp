@@ -3,10 +3,15 @@
 // clock (unsteady runs), moves the time levels, updates boundaries, structures and rain,
 // solves the flow by MOD_SOLVER and then temperature, sediment, turbidity current, channels
 // and waves, and ends with the volumes, the progress line and the outputs. A steady run
-// makes one pass.
+// makes one pass. Before the sediment the surface slope S = |grad WSE| (1e-10..0.5) goes to
+// SUY and the bed shear velocity to PCFU1: u* = min(n sqrt(g V^2 / h^0.33333), 4 sqrt(g h S))
+// (under a turbidity current sqrt(n V^2)); the morphological mode leaves in SCR4..SCR7 the
+// total capacity [kg/(m s)], the critical grain size [mm], the Shields number and Yang's
+// critical velocity [m/s] of every cell for its result maps.
 #include "solver/run/solve.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -18,11 +23,15 @@
 #include "solver/boundaries/depth_exits.hpp"
 #include "solver/boundaries/tem_met_series.hpp"
 #include "solver/boundaries/discharge_exits.hpp"
+#include "solver/capacity/fall_velocity.hpp"
+#include "solver/capacity/incipient_motion.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sed_size.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/flow/bc_face_init.hpp"
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/face_values.hpp"
@@ -42,6 +51,7 @@
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_results.hpp"
 #include "solver/results/output_special.hpp"
+#include "solver/results/output_variables.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
@@ -60,6 +70,13 @@ namespace sol {
 namespace {
 
 constexpr double foot = 0.3048;  // [m]
+constexpr double steep_slope = static_cast<double>(0.265f);  // above: the speed is held to Manning's
+constexpr double shear_depth_exponent = 0.33333;
+constexpr double manning_depth_exponent = static_cast<double>(0.666667f);
+constexpr double shear_slope_cap = 4.0;                    // u* at most 4 sqrt(g h S)
+constexpr double min_sed_slope = 1e-10, max_sed_slope = 0.5;
+// (s - 1) times this is the bed shear [Pa] that moves a grain of 1 mm; single precision
+constexpr double critical_size_weight = 0.39231998443603516;
 
 void cell_face_geometry(const MeshView& m, const BoundaryTable& bt) {
   const RealSlices& rs = pool.rs;
@@ -162,6 +179,9 @@ PassClock pass_clock() {
   PassClock k;
   k.ITIME = run.ITIME;
   k.TIME = run.TIME;
+  k.time_origin = driver.time_origin;
+  k.origin_dt = driver.origin_dt;
+  k.origin_steps = driver.origin_steps;
   k.TIME_Actual = run.TIME_Actual;
   k.DT = run.DT;
   k.DTold = driver.DTold;
@@ -193,6 +213,9 @@ PassClock pass_clock() {
 void take_schedule(const PassSchedule& s) {
   run.ITIME = s.ITIME;
   run.TIME = s.TIME;
+  driver.time_origin = s.time_origin;
+  driver.origin_dt = s.origin_dt;
+  driver.origin_steps = s.origin_steps;
   run.RDT = s.RDT;
   run.RES_REF_H = 0.0;
   run.TIME_ORDER_NOW = s.TIME_ORDER_NOW;
@@ -343,6 +366,21 @@ void temperature() {
   }
 }
 
+// S of every cell into SUY and u* into PCFU1; the celerity of the EXIT-AD faces in SCR7 and
+// the face values of the water surface in SCR1.
+void sediment_shear_velocity(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
+  if (run.exit_ad_flag == 1) speed(1, bt, real_view(rs.WD), real_view(rs.SCR7));
+  const OneBased<double> SUX = real_view(rs.SUX), SUY = real_view(rs.SUY), ustar = real_view(rs.PCFU1);
+  gradient_nv(run.NVH, real_view(rs.WSE), real_view(rs.SCR1), SUX, SUY, m, bt, flow_fields(rs.SCR7));
+  const OneBased<const double> U = real_view(rs.U), V = real_view(rs.V), WD = real_view(rs.WD),
+                               N_MANN = real_view(rs.N_MANN);
+  for (int c = 1; c <= m.NCELL; ++c) {
+    SUY(c) = std::clamp(std::hypot(SUX(c), SUY(c)), min_sed_slope, max_sed_slope);
+    ustar(c) = shear_velocity_of(N_MANN(c), U(c), V(c), WD(c), SUY(c));
+  }
+}
+
 void sediment() {
   if (run.MOD_EROSION == 0 || (run.MOD_EROSION == 1 && run.IOUT == 0)) return;
   if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 SEDIMENT MODULE", 3);
@@ -359,7 +397,8 @@ void sediment() {
     limit_velocity_froude(int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.U),
                           real_view(pool.rs.V));
   if (run.MOD_EROSION != 20) {
-    sediment_shear_velocity();
+    sediment_shear_velocity(mesh_view(), boundary_table());
+    if (run.MOD_EROSION > 1) nsed_solver();
     return;
   }
   switch (run.MOD_SOLVER) {
@@ -460,11 +499,52 @@ void bank_print_warning() {
     zan::say(line);
 }
 
+// The quantities of the morphological mode's maps, from the u* of the pass: SCR2 the speed,
+// SCR3 the unit discharge, SCR4 the total capacity (for its map column alone), SCR5 the
+// critical grain size, SCR6 the Shields number, SCR7 Yang's critical velocity.
+void morphological_outputs() {
+  const RealSlices& rs = pool.rs;
+  nsed_fall_velocity(1, cell_class(sed.fall_vel), cell_class(sed.sed_conc), run.NTSTEP);
+  const OneBased<const double> U = real_view(rs.U), V = real_view(rs.V), WD = real_view(rs.WD),
+                               N_MANN = real_view(rs.N_MANN), ustar = real_view(rs.PCFU1);
+  const OneBased<double> speed = real_view(rs.SCR2), unit_q = real_view(rs.SCR3), capacity = real_view(rs.SCR4),
+                         critical = real_view(rs.SCR5);
+  const OneBased<const int> wet = int_view(pool.is.ISCR);
+  for (int c = 1; c <= run.NCELL; ++c) {
+    speed(c) = std::hypot(U(c), V(c));
+    unit_q(c) = speed(c) * WD(c);
+  }
+  if (position_selected(pos_capacity)) {
+    nsed_capacity();
+    const Table2<const double> q = cell_class(sed.sed_capacity);
+    for (int c = 1; c <= run.NCELL; ++c) {
+      double total = 0.0;
+      for (int k = 1; k <= sed.sed_nfract; ++k) total += q(c, k);
+      capacity(c) = total * sed.SPEC_GRAV * 1000.0;
+    }
+  }
+  const bool grain_shear = run.USER[20] == 2;
+  std::array<double, max_sed_classes> p;
+  for (int c = 1; c <= run.NCELL; ++c) {
+    if (wet(c) < 1) {
+      critical(c) = 0.0;
+      continue;
+    }
+    double tau = 1000.0 * ustar(c) * ustar(c);
+    if (grain_shear)
+      tau *= grain_shear_factor(sed_size_percentile(layer_fractions(c, 1, p), 0.5, sed.DIAM_low, sed.DIAM_upp),
+                                N_MANN(c));
+    critical(c) = critical_grain_size(tau, sed.SPEC_GRAV);
+  }
+  sed_shields_cell(real_view(rs.SCR6), ustar, wet, N_MANN);
+  yang_critical_velocity(real_view(rs.SCR7), ustar, wet);
+}
+
 // The monitor writers come before the restart file of the step, so that the file holds the
 // point history and the line volumes with this step in them and a hot start continues the
 // monitor files from the next step on.
 void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
-  if (run.MOD_EROSION == 1 && run.IOUT > 0) nsed_fall_velocity();
+  if (run.MOD_EROSION == 1 && run.IOUT > 0) morphological_outputs();
   if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);
   if (in_maxima_window(run.TIME)) {
     const IntSlices& is = pool.is;
@@ -514,6 +594,8 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
     unsteady_outputs(m, bt);
     if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) flush_watched_files();
   } else {
+    // the steady pass has its maps too, so their morphological columns get their values
+    if (run.MOD_EROSION == 1) morphological_outputs();
     rwtape(3, 1);
     output_results();
   }
@@ -521,6 +603,16 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
 }
 
 }  // namespace
+
+double shear_velocity_of(double n, double U, double V, double h, double S) {
+  double V2 = U * U + V * V;
+  if (run.MOD_TURBIDITY != 0) return std::sqrt(V2 * n);
+  if (S > steep_slope) V2 = std::min(V2, std::pow(std::sqrt(S) * std::pow(h, manning_depth_exponent) / n, 2));
+  return std::min(n * std::sqrt(V2 * run.GRAV / std::pow(h + 1e-30, shear_depth_exponent)),
+                  shear_slope_cap * std::sqrt(run.GRAV * h * S));
+}
+
+double critical_grain_size(double tau, double spec_grav) { return tau / ((spec_grav - 1.0) * critical_size_weight); }
 
 void prepare_geometry() {
   const MeshView m = mesh_view();

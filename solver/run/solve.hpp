@@ -12,6 +12,9 @@ struct DriverData {
   double DTold = 0.0;  // step of the pass before [s]
   int end_flag = 0;    // of the pass last run: 0 go on, 1 fixed-bed run, 2 step count, 3 end time
   int passes = 0;      // unsteady passes this program has scheduled
+  // steps of the current size since the time they began (PassClock)
+  double time_origin = 0.0, origin_dt = 0.0;
+  long origin_steps = 0;
 };
 
 inline DriverData driver;
@@ -35,6 +38,15 @@ bool prepare_run();
 
 // One pass of the time loop; true when it was the last.
 bool time_loop_pass(const IterationSteps& steps = {});
+
+// The bed shear velocity [m/s] the sediment Parts read, of a cell of Manning's n, velocity
+// (U, V) [m/s], depth h [m] and surface slope S: n sqrt(g V^2 / (h + 1e-30)^0.33333), V^2 held
+// to (sqrt(S) h^0.666667 / n)^2 where S > 0.265, at most 4 sqrt(g h S); sqrt(n V^2) under a
+// turbidity current, n then being its friction coefficient.
+double shear_velocity_of(double n, double U, double V, double h, double S);
+
+// The largest grain size [mm] the bed shear tau [Pa] moves: tau / ((s - 1) 0.39232).
+double critical_grain_size(double tau, double spec_grav);
 
 // After the last pass: the bank profile file of the bank-stability model (MOD_BANK_ERO 3).
 void finish_run();

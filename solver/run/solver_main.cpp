@@ -23,6 +23,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/read_aline.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/core/set_parameter.hpp"
@@ -34,6 +35,7 @@
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/input/read_input_sed.hpp"
 #include "solver/input/read_temp_param.hpp"
 #include "solver/mesh/boundary_setup.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
@@ -145,6 +147,7 @@ void reset_module_data() {
   case_data = CaseData{};
   pool = PoolData{};
   structures = StructureRecords{};
+  sed = SedimentData{};
   weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};
   ztb_logs = {};
   tdbc_faces = {};

@@ -4,9 +4,15 @@
 // WALL rows where a downstream string lies on the outer edge of the mesh, which then needs
 // an imposed downstream level. The BCDATA strings are turned into their faces in place.
 // Structures move water once per step, so a steady run, which skips the per-step updates,
-// is refused. Gate and culvert values that would make their laws no number stop with the
-// structure's number. Crossings computed by the running culvert program start it here.
+// is refused. Gate and culvert values that would make their laws no number, or describe a
+// structure that cannot be built, stop with the structure's number. Crossings computed by
+// the running culvert program start it here.
 #include "solver/structures/structures.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -113,24 +119,42 @@ void set_up(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell
     bcdata_faces(vf, s.bcdata.BCDATA_Dn, s.bcdata.N_Dn, "IFACE match does not found in structure_culvert #15");
 }
 
-// A rating gate needs its general function; a formula gate, like a weir, exponents above 0.
+// A rating gate needs its general function; a formula gate, like a weir, exponents above 0,
+// and a lip above its sill, a width and a contraction: without them it passes nothing, or
+// water against its head.
 void check_gate(const GateData& g, int index) {
   if (g.ID_FUNC >= 1) {
     if (g.ID_FUNC > run.N_FUNC)
       error_stop("Stopped in structure_init: the rating curve of a gate is no general function of the case", index);
-  } else if (!(g.a > 0.0 && g.b > 0.0)) {
-    error_stop("Stopped in structure_init: gate exponents a and b must be above 0", index);
+    return;
   }
+  if (!(g.a > 0.0 && g.b > 0.0)) error_stop("Stopped in structure_init: gate exponents a and b must be above 0", index);
+  if (!(g.ZH > 0.0 && g.LW > 0.0 && g.Cgc > 0.0))
+    error_stop(fmt::format("Stopped in structure_init: gate {} has the lip height ZH {:.6g} m, the width LW {:.6g} "
+                           "m and the contraction coefficient Cgc {:.6g}; each must be above 0 (the lip above the "
+                           "sill)",
+                           index, g.ZH, g.LW, g.Cgc),
+               index);
 }
 
 // The inlet and outlet laws divide by these or raise them to powers; an overtopping weir
-// needs exponents above 0.
+// needs exponents above 0 and its crest at or above the barrels' top, ZI + Dc, since the
+// barrels are taken to run full below it. The case file's values carry eight digits.
 void check_culvert(const CulvData& c, int index) {
   for (const double v : {c.Nc, c.Ac, c.Dc, c.Lc, c.Rc, c.K_p, c.M, c.C_p})
     if (!(v > 0.0))
       error_stop("Stopped in structure_init: culvert Nc, Ac, Dc, Lc, Rc, K_p, M and C_p must be above 0", index);
-  if (c.crest.NP_CREST >= 1 && !(c.a > 0.0 && c.b > 0.0))
+  if (c.crest.NP_CREST < 1) return;
+  if (!(c.a > 0.0 && c.b > 0.0))
     error_stop("Stopped in structure_init: culvert overtopping exponents a and b must be above 0", index);
+  const double top = c.ZI + c.Dc;
+  const double crest =
+      c.crest.NP_CREST == 1 ? c.Ztop : *std::min_element(c.crest.Zcrest.begin(), c.crest.Zcrest.end());
+  if (crest < top - 1e-6 * (std::fabs(c.ZI) + c.Dc))
+    error_stop(fmt::format("Stopped in structure_init: the deck crest {:.6g} m of culvert {} lies below its barrel top "
+                           "ZI + Dc = {:.6g} m; it must be at or above it",
+                           crest, index, top),
+               index);
 }
 
 }  // namespace

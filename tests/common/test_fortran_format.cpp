@@ -25,6 +25,15 @@ using fortraniotest::data_dir;
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
+// The runtime's own layout of exponents beyond 99 (no letter) while it lives, as the
+// reference files of gfortran hold them.
+struct RuntimeExponents {
+  RuntimeExponents() { zan::format_options.exponent_letter = false; }
+  ~RuntimeExponents() { zan::format_options.exponent_letter = true; }
+  RuntimeExponents(const RuntimeExponents&) = delete;
+  RuntimeExponents& operator=(const RuntimeExponents&) = delete;
+};
+
 std::vector<std::string> read_lines(const std::string& path) {
   std::ifstream in(path);
   EXPECT_TRUE(in.good()) << "cannot open " << path;
@@ -71,6 +80,7 @@ std::string single(const std::string& format, double v) {
 // The file quotes each output without its trailing blanks (G's F form ends in blanks):
 // the expected field is the quoted text padded to the field width.
 TEST(FortranFormat, EditDescriptorTableFromGfortran) {
+  const RuntimeExponents runtime_layout;
   const auto lines = read_lines(data_dir + "edit-descriptors.tsv");
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) {
@@ -129,6 +139,7 @@ std::vector<zan::FItem> parse_items(const std::string& text) {
 }
 
 TEST(FortranFormat, CompositeFormatsFromGfortran) {
+  const RuntimeExponents runtime_layout;
   const auto lines = read_lines(data_dir + "composite-formats.txt");
   ASSERT_FALSE(lines.empty());
   for (std::size_t k = 0; k < lines.size();) {
@@ -150,6 +161,7 @@ struct RealCase {
 
 // Expected texts written by gfortran 12 for the same format and value.
 TEST(FortranFormat, RealEdgeCasesMatchGfortran) {
+  const RuntimeExponents runtime_layout;
   double denormal;
   const long long one = 1;
   std::memcpy(&denormal, &one, sizeof denormal);
@@ -252,7 +264,30 @@ TEST(FortranFormat, RealEdgeCasesMatchGfortran) {
   for (const RealCase& c : cases) EXPECT_EQ(zan::ffmt(c.format, c.value), c.expected) << c.format << " of " << c.value;
 }
 
+// The programs' files keep the letter of an exponent beyond 99, one character wider than the
+// runtime writes it, so that other programs parse them; a field with no blank to spare fills
+// with '*'. An exponent width given in the descriptor is kept as it is.
+TEST(FortranFormat, ExponentsBeyond99KeepTheirLetter) {
+  double denormal;
+  const long long one = 1;
+  std::memcpy(&denormal, &one, sizeof denormal);
+  const RealCase cases[] = {
+      {"(1PE10.3)", 1.4927e158, "1.493E+158"},
+      {"(1PE10.3)", -1.4927e158, "**********"},
+      {"(1PE12.4)", 1e-100, " 1.0000E-100"},
+      {"(E12.4)", 1e100, " 0.1000E+101"},
+      {"(ES12.4)", denormal, " 4.9407E-324"},
+      {"(G12.4)", 1e-200, " 0.1000E-199"},
+      {"(E12.3E3)", 1e100, "  0.100E+101"},
+      {"(1PE12.4)", 1.5e99, "  1.5000E+99"},
+  };
+  for (const RealCase& c : cases) EXPECT_EQ(single(c.format, c.value), c.expected) << c.format << ' ' << c.value;
+  EXPECT_EQ(zan::ffmt("(A,1PE12.4)", "error =", 2.5e123), "error = 2.5000E+123");
+  EXPECT_EQ(zan::ffmt("(D12.4)", 1e-200), " 0.1000D-199");
+}
+
 TEST(FortranFormat, IntegerEdgeCasesMatchGfortran) {
+  const RuntimeExponents runtime_layout;
   EXPECT_EQ(zan::fmt_I(0, 5, 0), "     ");
   EXPECT_EQ(zan::fmt_I(5, 0, 3), "005");
   EXPECT_EQ(zan::fmt_I(-12, 0), "-12");
@@ -271,6 +306,7 @@ struct RecordCase {
 // Record structure: positioning, '/', ':', literals, A widths, reversion. Expected records
 // written by gfortran 12.
 TEST(FortranFormat, RecordsMatchGfortran) {
+  const RuntimeExponents runtime_layout;
   std::vector<zan::FItem> one_to_30;
   for (long long k = 1; k <= 30; ++k) one_to_30.emplace_back(k);
   const RecordCase cases[] = {
@@ -418,6 +454,7 @@ struct ListCase {
 
 // WRITE(*,*) records written by gfortran 12.
 TEST(FortranFormat, ListDirectedMatchesGfortran) {
+  const RuntimeExponents runtime_layout;
   double denormal;
   const long long one = 1;
   std::memcpy(&denormal, &one, sizeof denormal);

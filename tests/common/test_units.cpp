@@ -2,9 +2,13 @@
 // lines (CRLF too), stepping back and rewinding, deleting on close, the keyboard and
 // screen redirected, writing to a unit that is not open, the per-object unit counter;
 // writes into a full device stopping at the write, the flush or the close, and a
-// program's ending when its files, its run summary among them, cannot be written.
+// program's ending when its files, its run summary among them, cannot be written; files
+// written whole under a temporary name, and files cut back to their whole lines when the
+// file-size limit stops them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -256,6 +260,69 @@ TEST_F(WriteFailureTest, AProgramEndsWithEveryStopReportedAndNoFileLeftOpen) {
     EXPECT_EQ(reported, r.stops);
     EXPECT_TRUE(zan::units.files.empty());
   }
+}
+
+// ---- files written whole, and files cut back to their whole lines ----
+
+TEST_F(UnitsTest, AWholeFileTakesItsNameOnlyWhenClosed) {
+  const fs::path map = dir / "case_ZANC1.dat";
+  testsupport::write_file(map, "an earlier map\n");
+  ASSERT_TRUE(zan::unit_open(7, map, zan::FileStatus::whole));
+  zan::unit_write(7, "header");
+  zan::unit_flush(7);
+  EXPECT_EQ(testsupport::read_file(map), "an earlier map\n");  // until it is whole
+  EXPECT_TRUE(fs::exists(zan::part_path(map)));
+  zan::unit_close(7);
+  EXPECT_EQ(testsupport::read_file(map), "header\n");
+  EXPECT_FALSE(fs::exists(zan::part_path(map)));
+
+  // open at a stop: the program's end removes it and leaves the earlier file
+  const auto body = [&] {
+    ASSERT_TRUE(zan::unit_open(7, map, zan::FileStatus::whole));
+    zan::unit_write(7, "half a map");
+    throw zan::Stop(zan::Stop::fatal, "Implicit Solution Diverged");
+  };
+  std::ostringstream screen;
+  zan::units.screen = &screen;
+  EXPECT_EQ(zan::run_program(body, [](const zan::Stop&) {}), zan::stop_exit_status);
+  EXPECT_EQ(testsupport::read_file(map), "header\n");
+  EXPECT_FALSE(fs::exists(zan::part_path(map)));
+
+  // a folder of its name: the file cannot be opened
+  fs::create_directory(dir / "case_ZANC2.dat");
+  EXPECT_FALSE(zan::unit_open(7, dir / "case_ZANC2.dat", zan::FileStatus::whole));
+}
+
+// A write past the file-size limit (the signal ignored, as the programs do): a whole file
+// leaves nothing, a file written line by line keeps its whole lines; both stop naming the file.
+TEST_F(UnitsTest, AFileThatFillsTheLimitLeavesNoCutLine) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limited{1000, before.rlim_max};
+  const std::string line(30, 'x');  // 31 bytes a line: the 33rd line is cut at the limit
+  const auto fill = [&](int unit) {
+    for (int k = 0; k < 100; ++k) zan::unit_write(unit, line);
+    zan::unit_flush(unit);
+  };
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ASSERT_TRUE(zan::unit_open(7, dir / "case_ZANC1.dat", zan::FileStatus::whole));
+  const zan::Stop whole = testsupport::stop_of([&] { fill(7); });
+  testsupport::write_file(dir / "case_PT1.dat", line + "\n" + line + "\n");
+  ASSERT_TRUE(zan::unit_open(8, dir / "case_PT1.dat", zan::FileStatus::append));
+  const zan::Stop appended = testsupport::stop_of([&] { fill(8); });
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_EQ(std::string(whole.what()), "unable to write file! name: " + (dir / "case_ZANC1.dat").string() +
+                                           " (File too large)");
+  EXPECT_FALSE(fs::exists(dir / "case_ZANC1.dat"));
+  EXPECT_FALSE(fs::exists(zan::part_path(dir / "case_ZANC1.dat")));
+  EXPECT_EQ(std::string(appended.what()), "unable to write file! name: " + (dir / "case_PT1.dat").string() +
+                                              " (File too large)");
+  const std::string kept = testsupport::read_file(dir / "case_PT1.dat");
+  EXPECT_EQ(kept.size(), 32u * 31u);  // 1000 bytes hold 32 whole lines
+  EXPECT_EQ(kept.back(), '\n');
 }
 
 }  // namespace

@@ -46,6 +46,16 @@ struct ProgramFolderTest : ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Edits the file `name` of the folder: its first `from` (which must occur) becomes `to`; an
+  // empty `from` makes `to` the whole file.
+  void edit_file(const std::string& name, const std::string& from, const std::string& to) const {
+    const fs::path path = dir / name;
+    std::string text = from.empty() ? std::string{} : testsupport::read_file(path);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << name << " has no " << from;
+    testsupport::write_file(path, from.empty() ? to : text.replace(at, from.size(), to));
+  }
+
   std::string output(const std::string& program, const char* stream) const {
     return testsupport::read_file(dir / (fs::path(program).filename().string() + stream));
   }

@@ -196,8 +196,9 @@ void expect_same_cell_arrays() {
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
     expect_close(n[ic - 1], msh.MANNING[ic], at("Manning n of cell", ic));
     EXPECT_EQ(init[ic - 1], msh.cell_init[ic]) << "initial zone of cell " << ic;
-    // the solver keeps active (1) and inactive cells, and the initial state marks the active
-    // ones wet (1) or dry (-2, -3 at an exit); a material with a Manning-versus-depth table
+    // the solver keeps active (1) and inactive cells (0, a material of 0 or less), and the
+    // initial state marks the active ones wet (1) or dry (-2, -3 at an exit); a material with
+    // a Manning-versus-depth table
     // gives its cells that table, the general function after those of the case file
     // the arrays a RASTER mesh keeps by raster cell are read through cell_entry
     const int material = msh.CELL_TYPE[pre::cell_entry(ic)];
@@ -205,7 +206,7 @@ void expect_same_cell_arrays() {
     if (material > 0)
       EXPECT_TRUE(t == sol::cell_wet || t == sol::cell_dry || t == sol::cell_dry_exit) << "type of cell " << ic << ": " << t;
     else
-      EXPECT_EQ(t, material) << "type of cell " << ic;
+      EXPECT_EQ(t, 0) << "type of cell " << ic << " of material " << material;
     if (pre::rough.MOD_MANNING <= 0) continue;
     int table = 0;
     for (int r = 1; r <= pre::rough.MOD_MANNING; ++r)

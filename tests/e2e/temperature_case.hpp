@@ -4,19 +4,16 @@
 // temperature block written by hand after it (the sun of a June day, a shade point, two bed
 // layers, two initial points).
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "tests/e2e/case_edits.hpp"
 
 namespace e2etest {
 
 // The example's case file `text` with the temperature module; throws when a record to edit
 // is not where the example has it.
 inline std::string example_with_temperature(std::string text) {
-  const auto replace = [&](const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no record " + from);
-    text.replace(at, from.size(), to);
-  };
+  const auto replace = [&](const std::string& from, const std::string& to) { replace_record(text, from, to); };
   replace("MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   0   0   2   0\n");
   replace("// NTVF NTVFTB NTVFSZ:\n       1       1       5\n", "// NTVF NTVFTB NTVFSZ:\n       4       1      11\n");
   replace("         1         4         1\n  0.00000000E+00\n",

@@ -104,13 +104,6 @@ struct BadNumbersTest : ProgramFolderTest {
     const fs::path from = fs::path(ZAN_TEST_DATA) / data;
     fs::copy_file(from, dir / from.filename());
   }
-  void edit(const Row& r) const {
-    const fs::path path = dir / r.file;
-    std::string text = r.from.empty() ? std::string{} : testsupport::read_file(path);
-    const std::size_t at = text.find(r.from);
-    ASSERT_NE(at, std::string::npos) << r.file << " has no " << r.from;
-    testsupport::write_file(path, r.from.empty() ? r.to : text.replace(at, r.from.size(), r.to));
-  }
   // The case files of the row, before its edit.
   void prepare(const Row& r) const {
     if (r.case_name == "channel") {
@@ -143,7 +136,7 @@ TEST_F(BadNumbersTest, RefusedWithANamedStopOrPassed) {
     if (r.run == Run::solver && r.case_name == "channel") {
       ASSERT_EQ(run(ZAN2D_PRE, r.case_name), 0);
     }
-    edit(r);
+    edit_file(r.file, r.from, r.to);
     std::string shown;
     const int status = run_row(r, shown);
     if (!r.shown.empty()) {

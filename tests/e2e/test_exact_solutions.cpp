@@ -9,11 +9,13 @@
 // a fifth, so that a scheme that loses its order fails them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/unformatted.hpp"
@@ -165,26 +167,25 @@ INSTANTIATE_TEST_SUITE_P(Meshes, DryDamBreak,
                                          Mesh{0.5, 0.0, 0.0172, true}, Mesh{0.5, 0.25, 0.0179, true}),
                          mesh_name);
 
-// Large steps over a dry bed: at Courant 2 the run goes to its end and keeps its water; at
-// Courant 4 it ends or stops with the divergence message; no result file holds a non-number.
+// Large steps over a dry bed with the default three outer iterations: at Courant 2 and 4
+// the run goes to its end, keeps its water, and its front (where the fan is 5 cm deep) keeps
+// up with the exact one, to 0.9 and 0.8 of its advance; no result file holds a non-number.
 TEST_F(ExactTest, DryDamBreakAtLargeSteps) {
-  for (const double courant : {2.0, 4.0}) {
+  for (const auto& [courant, least_advance] : {std::pair{2.0, 0.9}, std::pair{4.0, 0.8}}) {
     SCOPED_TRACE(testing::Message() << "Courant " << courant);
     SetUp();
     const exact::DamBreak d = dry_dam_break(courant);
     exact::write_2dm(dir / "dam.2dm", d.channel(1.0, 0.0));
     int status = 0;
     const Map m = run_case(d.flow_case(1.0), &status);
-    if (courant <= 2.0 || status == 0) {
-      EXPECT_EQ(status, 0) << output(ZAN2D, ".out");
-      ASSERT_GT(m.size(), 0u);
-      EXPECT_LT(closed_mass_error(), 1e-9);
-    } else {
-      const std::string shown = output(ZAN2D, ".out");
-      EXPECT_TRUE(shown.find("The code diverged") != std::string::npos ||
-                  shown.find("Implicit Solution Diverged at ITIME=") != std::string::npos)
-          << shown;
-    }
+    EXPECT_EQ(status, 0) << output(ZAN2D, ".out");
+    ASSERT_GT(m.size(), 0u);
+    EXPECT_LT(closed_mass_error(), 1e-9);
+    const double tip_depth = 0.05, exact_front = exact::ritter_front(d.seconds, d.dam(), d.deep, tip_depth);
+    double front = 0;
+    for (std::size_t k = 0; k < m.size(); ++k)
+      if (m.h[k] > tip_depth) front = std::max(front, m.x[k]);
+    EXPECT_GE((front - d.dam()) / (exact_front - d.dam()), least_advance);
     expect_finite_results("dam");
     TearDown();
   }

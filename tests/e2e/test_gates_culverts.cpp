@@ -1,7 +1,8 @@
 // Gates and a culvert through both programs: a channel of 40 m by 10 m on a generated 2DM mesh
 // with an inlet, an exit, a formula gate, a rating gate and a culvert with an overtopping deck,
 // set up from an answer script and run to its end; the logs fill, and the restart file of an
-// output time holds the stored discharges of the culvert and of both gates.
+// output time holds the stored discharges of the culvert and of both gates. Gates and a
+// culvert that cannot be built are refused by the program that reads them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,6 +123,61 @@ TEST_F(GateCulvertCaseTest, AScriptedCaseOfGatesAndACulvertRunsToItsEnd) {
   EXPECT_GT(q_culvert[0], 0.5);  // its last log line is of step 171
   EXPECT_NEAR(q_gates[0], gv[1], 1e-6 * gv[1]);
   EXPECT_NEAR(q_gates[1], kv[1], 1e-6 * kv[1]);
+}
+
+// Gates and culverts that cannot be built: refused where their card is answered, and, in a
+// case file written by hand, by the solver at set-up, each naming the rule it breaks.
+TEST_F(GateCulvertCaseTest, StructuresThatCannotBeBuiltAreRefused) {
+  const std::string gate_card = "0 -999 0.5 10 DEF DEF SI 0.6 BROAD";
+  const std::string gate_values =
+      "// ZC ZH Cgc CW a b LW ZD   in SI unit\n   0.0000000E+00   5.0000000E-01   6.0000000E-01";
+  const std::string gate_rule = "; each must be above 0 (the lip above the sill)";
+  const struct {
+    const char* what;
+    std::string file, from, to;  // the script, or the case file the preprocessor wrote
+    std::string shown;
+  } rows[] = {
+      {"lip below the sill", "gates_SIF.dat", gate_card, "0 -999 -0.5 10 DEF DEF SI 0.6 BROAD",
+       "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again"},
+      {"negative contraction", "gates_SIF.dat", gate_card, "0 -999 0.5 10 DEF DEF SI -0.6 BROAD",
+       "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again"},
+      {"no width", "gates_SIF.dat", gate_card, "0 -999 0.5 0 DEF DEF SI 0.6 BROAD",
+       "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again"},
+      {"deck below the barrel top", "gates_SIF.dat", "(empty=NO_OverTop)\n0.9 10 BROAD",
+       "(empty=NO_OverTop)\n0.3 10 BROAD",
+       "The deck crest ZC 0.3 m lies below the barrel top ZI + Dc = 0.6 m; it must be at or above it, Try again"},
+      {"case file: lip below the sill", "gates.DAT", gate_values,
+       "// ZC ZH Cgc CW a b LW ZD   in SI unit\n   0.0000000E+00  -5.0000000E-01   6.0000000E-01",
+       "Stopped in structure_init: gate 1 has the lip height ZH -0.5 m, the width LW 10 m and the contraction "
+       "coefficient Cgc 0.6" + gate_rule},
+      {"case file: negative contraction", "gates.DAT", gate_values,
+       "// ZC ZH Cgc CW a b LW ZD   in SI unit\n   0.0000000E+00   5.0000000E-01  -6.0000000E-01",
+       "Stopped in structure_init: gate 1 has the lip height ZH 0.5 m, the width LW 10 m and the contraction "
+       "coefficient Cgc -0.6" + gate_rule},
+      {"case file: deck below the barrel top", "gates.DAT", "\n   9.0000000E-01   1.0000000E+01",
+       "\n   3.0000000E-01   1.0000000E+01",
+       "Stopped in structure_init: the deck crest 0.3 m of culvert 1 lies below its barrel top ZI + Dc = 0.6 m; it "
+       "must be at or above it"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    exact::write_2dm(dir / "gates.2dm", channel());
+    testsupport::write_file(dir / "rating.dat", "// stage Q\n0 0\n1 2\n2 8\n3 20\n");
+    testsupport::write_file(dir / "gates_SIF.dat", script());
+    const bool by_solver = r.file == "gates.DAT";
+    if (by_solver) {
+      ASSERT_EQ(run(ZAN2D_PRE, "gates"), 0) << output(ZAN2D_PRE, ".out");
+    }
+    edit_file(r.file, r.from, r.to);
+    const std::string program = by_solver ? ZAN2D : ZAN2D_PRE;
+    EXPECT_EQ(run(program, "gates"), 1);
+    const std::string shown = output(program, ".out") + output(program, ".err");
+    EXPECT_NE(shown.find(r.shown), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(44, '*')), std::string::npos) << shown;
+    expect_no_sanitizer_report(program);
+    TearDown();
+  }
 }
 
 }  // namespace

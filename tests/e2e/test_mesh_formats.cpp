@@ -142,6 +142,16 @@ TEST_F(MeshFormatsTest, Tabs) {
   EXPECT_EQ(row_types("tabs"), (std::vector<int>{3, 3, 2, 2, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
 }
 
+// A TABS mesh whose BC file is missing stops naming the file looked for.
+TEST_F(MeshFormatsTest, TabsWithoutItsBcFile) {
+  copy("mesh-fixtures/channel.GEO");
+  testsupport::write_file(dir / "tabs_SIF.dat", general("channel SMS-TABS") + file_boundaries + closing);
+  EXPECT_EQ(run(ZAN2D_PRE, "tabs"), 1);
+  const std::string shown = output(ZAN2D_PRE, ".out") + output(ZAN2D_PRE, ".err");
+  EXPECT_NE(shown.find("BC file does not exist in rd_sms_tabs1: channel.BC"), std::string::npos) << shown;
+  expect_no_sanitizer_report(ZAN2D_PRE);
+}
+
 TEST_F(MeshFormatsTest, Generic) {
   copy("mesh-fixtures/channel_GEN.dat");
   run_both("generic", general("channel_GEN.dat GENERIC") + file_boundaries + closing);

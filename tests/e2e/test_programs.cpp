@@ -22,12 +22,21 @@
 
 #include <fmt/format.h>
 
+#include "tests/e2e/morphology_case.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/scripts.hpp"
 #include "tests/e2e/temperature_case.hpp"
 
 namespace e2etest {
 namespace {
+
+// The numbers of a line of a comma-separated map.
+std::vector<double> comma_values(const std::string& line) {
+  std::vector<double> v;
+  for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
+    v.push_back(std::stod(line.substr(at)));
+  return v;
+}
 
 struct ProgramsTest : ProgramFolderTest {
   // Runs `program` on case `name` in the folder, no keyboard input, with every file it writes
@@ -118,9 +127,7 @@ TEST_F(ProgramsTest, TheExampleWithWaterTemperature) {
   double low = 1e30, high = -1e30;
   while (std::getline(map, line)) {
     ++cells;
-    std::vector<double> v;
-    for (std::size_t at = 0; at != std::string::npos; at = line.find(',', at), at += at != std::string::npos)
-      v.push_back(std::stod(line.substr(at)));
+    const std::vector<double> v = comma_values(line);
     ASSERT_EQ(v.size(), 12u) << line;
     if (v[4] == -999.0) continue;  // a dry cell (its temperature shows 0)
     ++wet;
@@ -132,6 +139,67 @@ TEST_F(ProgramsTest, TheExampleWithWaterTemperature) {
   EXPECT_GT(low, 13.9);  // the cold initial water, warmed by the sun and the air
   EXPECT_LT(high, 18.1);  // the inflow
   EXPECT_GT(high - low, 0.5);
+}
+
+// The example reach as a morphological case (its case file turned to MOD_EROSION 1 with two
+// bed types and a sediment block written by hand): the solver runs it to its end. Every cell
+// of the map holds its bed type's d50, every wet one a critical grain size, a Shields number
+// and a critical velocity, the first two from one bed shear (their ratio 9807 D_ref /
+// 0.39232 with D_ref 0.5 mm); a monitor point the d50 of its cell. With the capacity selected the run
+// stops at its first output time.
+TEST_F(ProgramsTest, TheExampleAsAMorphologicalCase) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+  const std::string written = testsupport::read_file(dir / "river_reach.DAT");
+  testsupport::write_file(dir / "river_reach.DAT", example_as_morphological(written, false));
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 30 ITIME_FREQ = 10 /\n");
+  ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "river_reach_OUT.dat");
+  EXPECT_NE(summary.find("   Spatially Distributed with array CELL_BTYPE"), std::string::npos);
+  std::istringstream map(testsupport::read_file(dir / "river_reach_ZANC1.dat"));
+  std::string line;
+  ASSERT_TRUE(std::getline(map, line));
+  EXPECT_NE(line.find("B_Stress_n_p_m2,         D50_Cri_mm,       Shields_Para,    Vcri_Yang_m_p_s,             D50_mm,"),
+            std::string::npos)
+      << line;
+  int cells = 0, wet = 0;
+  while (std::getline(map, line)) {
+    ++cells;
+    const std::vector<double> v = comma_values(line);
+    ASSERT_EQ(v.size(), 15u) << line;
+    EXPECT_NEAR(v[14], cells <= 80 ? morphology_d50_type1 : morphology_d50_type2, 1e-8) << line;
+    if (v[4] == -999.0) continue;  // a dry cell
+    ++wet;
+    EXPECT_GT(v[11], 0.0) << line;
+    EXPECT_GT(v[13], 0.0) << line;
+    const double diam_ref = 0.5 * static_cast<double>(0.001f);  // as the block's millimetres are read
+    EXPECT_NEAR(v[11], v[12] * 9807.0 * diam_ref / 0.39231998443603516, 1e-8) << line;  // to the 9 decimals
+  }
+  EXPECT_EQ(cells, 160);
+  EXPECT_GT(wet, 100);
+  std::istringstream point(testsupport::read_file(dir / "Output_MISC/river_reach_PT1.dat"));
+  ASSERT_TRUE(std::getline(point, line));
+  EXPECT_NE(line.find("D50_mm"), std::string::npos) << line;
+  int rows = 0;
+  while (std::getline(point, line)) {
+    std::istringstream words(line);
+    std::vector<double> v;
+    for (double x; words >> x;) v.push_back(x);
+    ASSERT_EQ(v.size(), 12u) << line;
+    const double d50 = v.back();
+    EXPECT_TRUE(std::abs(d50 - morphology_d50_type1) < 1e-7 || std::abs(d50 - morphology_d50_type2) < 1e-7) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 3);
+
+  testsupport::write_file(dir / "river_reach.DAT", example_as_morphological(written, true));
+  fs::remove(dir / "river_reach_ZANC1.dat");
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 1);
+  EXPECT_NE(output(ZAN2D, ".out").find("*    Not ready in nsed_capacity"), std::string::npos) << output(ZAN2D, ".out");
+  EXPECT_FALSE(fs::exists(dir / "river_reach_ZANC1.dat"));
+  expect_no_sanitizer_report(ZAN2D);
 }
 
 // The example with each text map format and the face velocities appended to its output
@@ -229,31 +297,36 @@ TEST_F(ProgramsTest, AMeshOfClockwiseCellsGivesTheResultsOfItsCounterClockwiseCo
 
 // The example's inlet hydrograph turning negative after the reach has filled: an INLET-Q
 // boundary whose series gives a negative discharge draws the water out there (+ for in, -
-// for out) until its cells run dry. The run goes to its end with its balance closed at every
-// progress line.
+// for out), its balance closed at every progress line, until its cells no longer hold what a
+// step takes out: then the run stops naming the boundary and the time.
 TEST_F(ProgramsTest, AnInletWhoseSeriesTurnsNegativeKeepsItsBalanceClosed) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
   testsupport::write_file(dir / "river_reach_inflow.dat",
                           "// time (hours) and discharge (m3/s)\n0 60\n0.1 60\n0.12 -40\n0.3 -40\n");
   ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
-  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 540 /\n");  // 0.3 hours
-  ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 540 ITIME_FREQ = 10 /\n");  // 0.3 hours
+  ASSERT_EQ(run(ZAN2D, "river_reach"), 1) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
+  const std::string shown = output(ZAN2D, ".out");
+  EXPECT_NE(shown.find("*    Stopped in bc_mdot2.f90: discharge boundary 1 (boundary id 1) cannot withdraw "),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(" m3 and its cells hold "), std::string::npos) << shown;
   // the progress lines: step, time, net outflow over the discharge scale, the step's and the
   // cumulative mass error, the wet cells
   std::istringstream lines(testsupport::read_file(dir / "river_reach_INF.dat"));
   std::string header;
   std::getline(lines, header);
   int rows = 0, wet = 0;
+  double hours = 0;
   for (std::string line; std::getline(lines, line); ++rows) {
     std::istringstream words(line);
-    double step = 0, hours = 0, net = 0, imbalance = 0, cumulative = 0;
+    double step = 0, net = 0, imbalance = 0, cumulative = 0;
     ASSERT_TRUE(words >> step >> hours >> net >> imbalance >> cumulative >> wet) << line;
     EXPECT_LT(cumulative, 1e-6) << line;
   }
-  EXPECT_EQ(rows, 5);
-  EXPECT_LT(wet, 160);  // the cells at the inlet ran dry
+  EXPECT_GT(hours, 0.112) << "water was withdrawn before the stop";  // the series turns negative at 0.112 h
 }
 
 // `text` with `from` (which must occur) replaced by `to`.
@@ -413,10 +486,10 @@ std::string in_degrees(const std::string& mesh) {
   return out;
 }
 
-// The example with a step 100 times its own, with an inflow 1,000 times its own, and on its
-// mesh given in degrees: each run stops as diverged, with a non-zero exit status and the step
-// and hour of the stop on the screen and in the run summary, and leaves no file holding a
-// number that is none.
+// The example with an inflow 1,000 times its own, and on its mesh given in degrees: each run
+// stops as diverged, with a non-zero exit status and the step and hour of the stop on the
+// screen and in the run summary, and leaves no file holding a number that is none. (A step
+// 100 times its own runs to its end: large steps hold.)
 TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
@@ -430,7 +503,6 @@ TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
     const char* what;
     std::string script, inflow, mesh;
   } cases[] = {
-      {"a step of 200 s", replaced(script, "\n0 2 2\n", "\n0 200 2\n"), own_inflow, own_mesh},
       {"an inflow of 20,000 m3/s", script, inflow, own_mesh},
       {"a mesh in degrees",
        replaced(script, "\n52.0 18.0 157.0 24.0\n",
@@ -551,6 +623,35 @@ TEST_F(ProgramsTest, AFileSizeLimitStopsEachProgramNamingTheFile) {
     for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
 }
 
+// The example under file-size limits that stop it at different files: at 24 KiB its first
+// restart file, at 64 KiB, with the monitor files and the progress and residual lines written
+// every step, one of those files. Either way the run ends with the framed stop naming the
+// file, and leaves no file cut short: no restart file or map under its temporary name, and
+// every text file of the run ending with a whole line.
+TEST_F(ProgramsTest, AFileSystemThatFillsUpLeavesNoCutFile) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+  ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+  for (const auto& [limit, parameters] :
+       {std::pair{rlim_t{24 * 1024}, ""}, std::pair{rlim_t{64 * 1024}, "ITIME_FREQ = 1"}}) {
+    SCOPED_TRACE(limit);
+    testsupport::write_file(dir / "river_reach_DIP.dat", std::string("&DATAC ") + parameters + " /\n");
+    std::string shown;
+    EXPECT_EQ(run_limited(ZAN2D, "river_reach", limit, shown), 1) << shown;
+    EXPECT_NE(shown.find("*    unable to write file! name: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" (File too large)\n*      Error Code is:        1\n"), std::string::npos) << shown;
+    for (const fs::path& folder : {dir, dir / "Output_MISC"})
+      for (const auto& f : fs::directory_iterator(folder)) {
+        const std::string name = f.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".part")) << name;
+        if (!f.is_regular_file() || name.find("_RST") != std::string::npos) continue;
+        const std::string text = testsupport::read_file(f.path());
+        EXPECT_TRUE(text.empty() || text.back() == '\n') << name << " ends in a cut line";
+      }
+    for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(shown.find(report), std::string::npos) << shown;
+  }
+}
+
 // A plain file where the solver makes its Output_MISC folder stops the run naming the folder;
 // the file is left as it was.
 TEST_F(ProgramsTest, APlainFileNamedOutputMiscStopsTheSolver) {
@@ -613,6 +714,63 @@ TEST_F(ProgramsTest, TheChannelExitOpensWhenTheWetFrontReachesIt) {
     EXPECT_LT(std::abs(net), 0.5) << lines[i];
   }
   expect_no_sanitizer_report(ZAN2D);
+}
+
+// The simple channel started dry with its hydrograph for a quarter of an hour at steps of
+// 1, 5 and 10 s (Courant about 10 on the wave speed at 5 s): each run goes to its end
+// without losing water, once full its exit passes what its inlet brings within 0.5 %, and
+// the levels at its three monitor points stay within 2 cm of the 1 s run.
+TEST_F(ProgramsTest, TheChannelStartedDryHoldsAtLargeSteps) {
+  for (const std::string& f : channel_inputs) fs::copy_file(fs::path(ZAN_TEST_DATA) / f, dir / fs::path(f).filename());
+  std::string script = channel_script();
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    ASSERT_NE(script.find(from), std::string::npos) << from;
+    script.replace(script.find(from), from.size(), to);
+  };
+  replace("1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n12 2.5\n",
+          "3\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n4 2.5 10 2.5 16 2.5\n");
+  replace("0 5 2\n", "0 STEP 0.25\n");
+  std::map<int, std::vector<std::vector<double>>> levels;  // per step: the levels of the points by time
+  for (const int step : {1, 5, 10}) {
+    SCOPED_TRACE(testing::Message() << step << " s");
+    std::string s = script;
+    s.replace(s.find("STEP"), 4, std::to_string(step));
+    fs::remove_all(dir / "Output_MISC");
+    testsupport::write_file(dir / "channel_SIF.dat", s);
+    ASSERT_EQ(run(ZAN2D_PRE, "channel"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "channel_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    ASSERT_EQ(run(ZAN2D, "channel"), 0) << output(ZAN2D, ".out");
+    const std::vector<std::string> lines = complete_lines(dir / "channel_INF.dat");
+    ASSERT_EQ(lines.size(), 900u / step + 1);
+    double net = 0, cumulative = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      std::istringstream in(lines[i]);
+      int number = 0, wet = 0;
+      double hours = 0, error = 0;
+      ASSERT_TRUE(in >> number >> hours >> net >> error >> cumulative >> wet) << lines[i];
+      EXPECT_LT(std::abs(cumulative), 1e-6) << lines[i];
+    }
+    EXPECT_LT(std::abs(net), 0.005);
+    for (int n = 1; n <= 3; ++n) {
+      std::vector<std::vector<double>>& series = levels[n];
+      const std::vector<std::string> rows = complete_lines(dir / "Output_MISC" / ("channel_PT" + std::to_string(n) + ".dat"));
+      if (step == 1) series.assign(901, {});
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::string row = rows[i];
+        std::replace(row.begin(), row.end(), ',', ' ');
+        std::istringstream in(row);
+        double hours = 0, x = 0, y = 0, bed = 0, wse = 0;
+        ASSERT_TRUE(in >> hours >> x >> y >> bed >> wse) << rows[i];
+        const long second = std::lround(hours * 3600);
+        if (step == 1) {
+          series[static_cast<std::size_t>(second)] = {wse};
+        } else if (second >= 300 && wse > -998 && !series[static_cast<std::size_t>(second)].empty() &&
+                   series[static_cast<std::size_t>(second)][0] > -998) {
+          EXPECT_NEAR(wse, series[static_cast<std::size_t>(second)][0], 0.02) << "point " << n << " at " << second << " s";
+        }
+      }
+    }
+  }
 }
 
 // The example reach with its exit on a normal-depth level (the discharge taken at the exit),

@@ -7,6 +7,7 @@
 // their maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,25 +117,74 @@ struct StructuredMeshTest : ProgramFolderTest {
   }
 };
 
-TEST_F(StructuredMeshTest, Plot3dGridOfTwoBlocks) {
+// The two blocks of the channel as a PLOT3D grid; `left_handed` numbers the points of each
+// I line from the block's downstream end, so that I runs against x while J runs along y.
+std::string channel_grid(bool left_handed) {
   std::ostringstream grid;
   grid << "2\n5 3 1 5 3 1\n";
+  const auto x = [left_handed](double x0, int i) { return x0 + 10 * (left_handed ? 4 - i : i); };
   for (const double x0 : {0.0, 40.0}) {
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 5; ++i) grid << x0 + 10 * i << ' ';
+      for (int i = 0; i < 5; ++i) grid << x(x0, i) << ' ';
     grid << '\n';
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 5; ++i) grid << 5 * j << ' ';
     grid << '\n';
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 5; ++i) grid << 1.0 - 0.001 * (x0 + 10 * i) << ' ';
+      for (int i = 0; i < 5; ++i) grid << 1.0 - 0.001 * x(x0, i) << ' ';
     grid << '\n';
   }
-  testsupport::write_file(dir / "channel.p3d", grid.str());
+  return grid.str();
+}
+
+TEST_F(StructuredMeshTest, Plot3dGridOfTwoBlocks) {
+  testsupport::write_file(dir / "channel.p3d", channel_grid(false));
   const std::string dat =
       run_both("plot3d", script("channel.p3d PLOT3D", open_ends + "3 BLOCK-FACE 1 5 5 1 3\n4 BLOCK-FACE 2 1 1 1 3\n",
                                 "// Block-Interface-Patching\n3 4\n\n"));
   expect_joined(dat, 9);
+}
+
+// The same grid given left-handed, its boundary lines in its own numbering (the inlet on I = 5
+// of block 1, the exit on I = 1 of block 2): the preprocessor turns both blocks and says so,
+// and the case runs to the same results as the right-handed grid.
+TEST_F(StructuredMeshTest, ALeftHandedPlot3dGridIsTurned) {
+  testsupport::write_file(dir / "channel.p3d", channel_grid(false));
+  run_both("right", script("channel.p3d PLOT3D", open_ends + "3 BLOCK-FACE 1 5 5 1 3\n4 BLOCK-FACE 2 1 1 1 3\n",
+                           "// Block-Interface-Patching\n3 4\n\n"));
+  testsupport::write_file(dir / "left.p3d", channel_grid(true));
+  const std::string dat =
+      run_both("left", script("left.p3d PLOT3D",
+                              "1 INLET-Q 1 5 5 1 3 2 CMS\n2 EXIT-H 2 1 1 1 3\n3 BLOCK-FACE 1 1 1 1 3\n"
+                              "4 BLOCK-FACE 2 5 5 1 3\n",
+                              "// Block-Interface-Patching\n3 4\n\n"));
+  expect_joined(dat, 9);
+  const std::string shown = output(ZAN2D_PRE, ".out");
+  for (const char* block : {" *** Block 1 of the PLOT3D mesh file is given left-handed",
+                            " *** Block 2 of the PLOT3D mesh file is given left-handed"})
+    EXPECT_NE(shown.find(block), std::string::npos) << shown;
+  const auto zones = [this](const std::string& name) {
+    const std::string map = testsupport::read_file(dir / (name + "_TEC1.dat"));
+    return map.substr(std::min(map.find("ZONE"), map.size()));
+  };
+  EXPECT_EQ(zones("left"), zones("right"));
+  EXPECT_GT(zones("right").size(), 1000u);
+}
+
+// A boundary line that runs outside its block stops the preprocessor naming the line and
+// the block's points.
+TEST_F(StructuredMeshTest, ABoundaryLineOutsideItsBlockIsNamed) {
+  testsupport::write_file(dir / "channel.p3d", channel_grid(false));
+  testsupport::write_file(dir / "outside_SIF.dat",
+                          script("channel.p3d PLOT3D", "1 INLET-Q 1 1 1 1 9 2 CMS\n",
+                                 "// Block-Interface-Patching\n\n"));
+  EXPECT_EQ(run(ZAN2D_PRE, "outside"), 1);
+  const std::string shown = output(ZAN2D_PRE, ".out") + output(ZAN2D_PRE, ".err");
+  EXPECT_NE(shown.find("Wrong I1 IL J1 JL in BOUNDARY command \"1 INLET-Q 1 1 1 1 9 2 CMS\": the line must run along "
+                       "one grid line of block 1, whose points are I 1 to 5 and J 1 to 3"),
+            std::string::npos)
+      << shown;
+  expect_no_sanitizer_report(ZAN2D_PRE);
 }
 
 TEST_F(StructuredMeshTest, QuadrilateralMeshOfTwoBlocks) {

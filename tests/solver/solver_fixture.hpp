@@ -15,6 +15,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/core/set_parameter.hpp"

@@ -299,7 +299,7 @@ LsipReport les_lsip(int code, int iter, const BlockLayout& blocks, const LinkMat
     zan::say(zan::ffmt("(' LSIP-X: NV=',I3,' ITIME ITER=',I8,I8,' ISWP=',I3,' DIFMX1=',1P,E11.3,' DIFMAX=',1P,E11.3)",
                        code, run.ITIME, iter, rep.sweeps, rep.DIFMX1, rep.DIFMAX),
              zan::To::summary);
-  if (lost || !(rep.DIFMAX <= rep.DIFMX1)) error_stop("Solver LES_LSIP Failed. Reduce time step and run again!", 1);
+  if (lost || !(rep.DIFMAX <= rep.DIFMX1)) solver_failed("Solver LES_LSIP Failed. Reduce time step and run again!");
 
   if (run.IPRT >= 9)
     for_blocks(blocks, [&](int NI, int NJ, int cells) {

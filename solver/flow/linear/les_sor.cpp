@@ -80,13 +80,18 @@ SorReport les_sor(int code, int iter, const LinkMatrix& A, OneBased<const double
       // a residual that is no longer a number has grown for good
       if (rep.passes == max_passes || !std::isfinite(rep.R1)) {
         rep.status = 1;
-        if (!(rep.R1 <= rep.R0)) error_stop("Solver LES_SOR Failed. Reduce time step and run again!", 1);
+        if (!(rep.R1 <= rep.R0)) solver_failed("Solver LES_SOR Failed. Reduce time step and run again!");
         break;
       }
     }
   }
   solver_summary_line("SOR", code, iter, rep.passes, rep.R0, rep.R1);
   return rep;
+}
+
+void solver_failed(const char* message) {
+  if (run.ITIME > 0) diverged_stop(message);
+  error_stop(message, 1);
 }
 
 void solver_summary_line(const char* label, int code, int iter, int inner, double R0, double R1) {

@@ -145,4 +145,9 @@ void lsip_field_print(OneBased<const double> a, int NI, int I1P, int ILP, int J1
 // the iteration number, the passes or iterations done and the two residual norms.
 void solver_summary_line(const char* label, int code, int iter, int inner, double R0, double R1);
 
+// A linear solve whose residual grew for good: in the time loop the run has diverged (the
+// divergence stop, with the step, its Courant number and `message` as its reason); before it,
+// a fatal stop with `message`.
+[[noreturn]] void solver_failed(const char* message);
+
 }  // namespace sol

@@ -80,7 +80,7 @@ TEST_F(ValueCardTest, DischargesAndWeirs) {
   } cases[] = {
       {"INLET-Q\n100 EN\n", 100 / cfs, 3, 0, 0, 0, 0},
       {"INLET-Q\n100 ENDAY\n", 100, 3, 0, 0, 0, 0},  // a constant is converted under EN alone
-      {"INLET-Q\n-100 SI\n", 100, 3, 0, 0, 0, 0},
+      {"INLET-Q\n-100 SI\n", -100, 3, 0, 0, 0, 0},  // a withdrawal, as in an inlet's series
       {"INOUT-Q\n-100 SI\n", -100, 3, 0, 0, 0, 0},
       {"INLET-Q\n5 SI Q\n", 5, 2, 0, 0, 0, 0},
       {"EXIT-Q\nDISCHARGE 50 SI\n", -50, 3, 0, 0, 0, 0},

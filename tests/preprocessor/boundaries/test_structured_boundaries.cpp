@@ -150,6 +150,22 @@ TEST_F(StructuredBoundaryTest, BoundaryLinesTypeTheirFaces) {
   }
 }
 
+// A block the PLOT3D reader turned takes its boundary lines in the modeller's count of I: the
+// side I = 3 as given is the side I = 1 of the block as stored, and the points 2 to 3 of a
+// J line are the points 1 to 2.
+TEST_F(StructuredBoundaryTest, LinesOfATurnedBlockCountIBackwards) {
+  blocks({{3, 4}});
+  msh.block_turned.assign(3, 0);
+  msh.block_turned[1] = 1;
+  ASSERT_EQ(line("7 WALL 1 3 3 1 4"), 0);
+  const pre::PatchRecord& p = bnd.bnd_patch[7];
+  EXPECT_EQ((std::vector<int>{p.Ixyz, p.I1, p.IL, p.J1, p.JL}), (std::vector<int>{1, 1, 1, 1, 3}));
+  for (int ib = 1; ib <= 3; ++ib) EXPECT_EQ(row(ib)[3], 7) << ib;
+  ASSERT_EQ(line("2 EXIT-EX 1 2 3 4 4"), 0);
+  EXPECT_EQ((std::vector<int>{bnd.bnd_patch[2].I1, bnd.bnd_patch[2].IL}), (std::vector<int>{1, 1}));
+  EXPECT_NE(echo().find("7 WALL 1 3 3 1 4\n2 EXIT-EX 1 2 3 4 4\n"), std::string::npos) << "echoed as given";
+}
+
 // A refused line (flag 1) changes nothing: no patch, no row, no discharge record.
 TEST_F(StructuredBoundaryTest, RefusedLinesLeaveNothingBehind) {
   const std::vector<std::string> refused = {
@@ -193,7 +209,8 @@ TEST_F(StructuredBoundaryTest, Discharges) {
     double Q;
     int v_dist;
   } cases[] = {
-      {"-5 CMS", "INLET-Q", 5.0, 1},           {"5 cms", "EXIT-Q", -5.0, 1},
+      {"-5 CMS", "INLET-Q", -5.0, 1},  // a withdrawal
+      {"-5 CMS", "INLET-SC", 5.0, 1},          {"5 cms", "EXIT-Q", -5.0, 1},
       {"35.31445483391204 CFS", "INLET-Q", 1.0, 1}, {"2 CMS VH", "INLET-Q", 2.0, 2},
       {"2 CMS v", "INLET-SC", 2.0, 1},
   };
@@ -246,9 +263,18 @@ TEST_F(StructuredBoundaryTest, LinesThatStopTheRun) {
       {"101 WALL 1 1 1 1 4", "IDBD exceeds 100 in bound #2", 101, -1},
       {"7 WALL 2 1 1 1 4", "Wrong IBLOCK in BOUNDARY command: block 2 is not a block of the mesh (1 to 1)", 2},
       {"7 WALL 0 1 1 1 4", "Wrong IBLOCK in BOUNDARY command: block 0 is not a block of the mesh (1 to 1)", 0},
-      {"7 WALL 1 1 1 1 5", "Wrong I1 IL J1 JL in BOUNDARY command", 2},
-      {"7 WALL 1 0 3 1 1", "Wrong I1 IL J1 JL in BOUNDARY command", 2},
-      {"7 WALL 1 1 1 4 1", "Wrong I1 IL J1 JL in BOUNDARY command", 2},
+      {"7 WALL 1 1 1 1 5",
+       "Wrong I1 IL J1 JL in BOUNDARY command \"7 WALL 1 1 1 1 5\": the line must run along one grid line of block 1, "
+       "whose points are I 1 to 3 and J 1 to 4",
+       2},
+      {"7 WALL 1 0 3 1 1",
+       "Wrong I1 IL J1 JL in BOUNDARY command \"7 WALL 1 0 3 1 1\": the line must run along one grid line of block 1, "
+       "whose points are I 1 to 3 and J 1 to 4",
+       2},
+      {"7 WALL 1 1 1 4 1",
+       "Wrong I1 IL J1 JL in BOUNDARY command \"7 WALL 1 1 1 4 1\": the line must run along one grid line of block 1, "
+       "whose points are I 1 to 3 and J 1 to 4",
+       2},
       {"7 WALL 1 2 2 1 4", "Internal boundary specified & not allowed", 1},
       {"7 WALL 1 1 3 2 2", "Internal boundary specified & not allowed", 2},
       {"7 INLET-Q 1 1 1 1 4", "[Q] [UNIT] needed for Inlet-Q, EXIT-Q, or Inlet-SC", 1},

@@ -322,21 +322,24 @@ struct CaseFileTest : pretest::PreTest {
     pre::row_values(1)[0] = 1.5;
   }
 
-  // out_form on the module data as it stands; the case file it wrote.
+  // out_form on the module data as it stands; the case file it wrote (closed here when it is
+  // left open for an appended block).
   std::string write_case() {
     pre::out_form();
+    zan::units_close_all();
     zan::units_reset();
     return pretest::read_file(dir / "case.DAT");
   }
 
-  // The stop out_form ends with (the file as far as written is left in `partial`).
+  // The stop out_form ends with (the file as far as written, under its temporary name, is
+  // left in `partial`).
   zan::Stop stop_writing() {
     try {
       pre::out_form();
       ADD_FAILURE() << "no stop";
     } catch (const zan::Stop& stop) {
       zan::units_reset();
-      partial = pretest::read_file(dir / "case.DAT");
+      partial = pretest::read_file(zan::part_path(dir / "case.DAT"));
       return stop;
     }
     return zan::Stop(zan::Stop::plain, "");

@@ -316,8 +316,13 @@ TEST_F(LanduseTest, WrongClassAnswers) {
                             {"2\n0.03 0\n0.06 0\n1\n", "input: ICHOICE [FILENAME] needed", zan::Stop::answer},
                             {"2\n0.03 0\n0.06 0\n4\n", "ICHOICE from 1 to 2 should be the input", zan::Stop::answer},
                             {"2\n0.03 0\n0.06 0\n2 none.dat\n", "LANDUSE CLASS file does not exist", zan::Stop::answer},
-                            {"2\n0.03 0\n0.06 0\n2 classes.asc\n", "EOF encountered prematurely in LANDUSE CLASS file",
+                            {"2\n0.03 0\n0.06 0\n2 classes.asc\n",
+                             "EOF encountered prematurely in LANDUSE CLASS file: classes.asc ends at line 0 before the "
+                             "number of points N",
                              zan::Stop::fatal},
+                            // friction divides by the n of a class
+                            {"2\n-0.03 0\n", "MANNING must be above 0", zan::Stop::answer},
+                            {"2\n0.03 0\n0 0\n", "MANNING must be above 0", zan::Stop::answer},
                             // a huge count asks for classes until the answers run out
                             {"2000000000\n0.03 0\n", "end of keyboard input", zan::Stop::fatal},
                         });

@@ -10,7 +10,9 @@
 
 #include "common/conversions.hpp"
 #include "common/fatal.hpp"
+#include "common/units.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
+#include "preprocessor/casefile/out_form.hpp"
 #include "preprocessor/core/time_series.hpp"
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
@@ -19,6 +21,8 @@
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/sediment_data.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 #include "tests/preprocessor/pre_fixture.hpp"
 
 namespace {
@@ -191,6 +195,162 @@ TEST_F(RiverCaseTest, ExampleScriptWritesTheCaseFile) {
 void copy_example(const fs::path& to) {
   for (const auto& entry : fs::directory_iterator(data_file("../../examples/river_reach/input")))
     fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// The example's case in the CASC2D layout of the sibling raster model: without rainfall,
+// which that layout has no code for, the file stops after the rainfall period; with a
+// constant intensity it is written whole. Then a watershed case of every record (a channel
+// coupled by cells, two gauges of one file, land use, erosion of two size classes,
+// infiltration, a gauge), and the stops.
+TEST_F(RiverCaseTest, CasesInTheCasc2dLayout) {
+  copy_example(dir);
+  ASSERT_EQ(pre::pre_main(std::vector<std::string>{"river_reach"}), 0) << error.str();
+  const auto stop = [] {
+    try {
+      pre::out_casc2d();
+    } catch (const zan::Stop& s) {
+      zan::unit_close(pre::unit_aux);  // as the program's end closes it
+      return std::string(s.what()) + " " + std::to_string(s.code);
+    }
+    return std::string();
+  };
+  const std::string head =
+      "// This input file was created by PKOPre for use by PELKO-W CASC2D Method\n"
+      "// casename of the problem:  river_reach\n"
+      "// JobName:  Example river reach: inlet hydrograph, exit water level\n"
+      "// MOD_CHAN RAIN STORAGE IBDETH INFIL EROSION\n";
+  const std::string time_control =
+      "// MOD_SOLVER MOD_COUP IGFORM\n"
+      "   3   0   4\n"
+      "// TSTART(s) DT(s) NTSTEP\n"
+      "   0.0000000E+00   2.0000000E+00        -1\n"
+      "// prt%interval: timstep interval for result output\n"
+      "      -1\n"
+      "// Number of Overland Exit Boundary Cells\n"
+      "         1\n"
+      "// I J SLOPE for each exit cell\n"
+      "         0         0   0.0000000E+00\n"
+      "// rainfall: RAIN_START(hr) RAIN_END(hr)\n";
+  EXPECT_EQ(stop(), "Stopped in out_casc2d 1");
+  EXPECT_EQ(pretest::read_file(dir / "river_reach.DAT"),
+            head + "   0  -1   0   0   0   0\n" + time_control + "   0.0000000E+00   0.0000000E+00\n");
+
+  pd.MOD_RAIN = 1;
+  pre::rain.RAIN_START = 0.5;
+  pre::rain.RAIN_END = 1.5;
+  pre::rain.CONST_INTENSITY = 12.5;
+  EXPECT_EQ(stop(), "");
+  EXPECT_EQ(pretest::read_file(dir / "river_reach.DAT"),
+            head + "   0   0   0   0   0   0\n" + time_control +
+                "   5.0000000E-01   1.5000000E+00\n"
+                "// rainfall: constant rainfall intensity (mm/hr)\n"
+                "   1.2500000E+01\n"
+                "// Landuse: NCLASS\n"
+                "   0\n"
+                "// Landuse Properties: MANNING INTERCEPT CUSLE PUSLE\n"
+                "// Number of SOIL TYPEs: NTYPE\n"
+                "   0\n"
+                "// Number of hydrograph printouts: prt%NHYDROG\n"
+                "     0\n"
+                "//MESH file name\n"
+                "river_reach.2dm\n");
+
+  pd.MOD_CHAN = 1;
+  pd.MOD_COUP = 1;
+  pre::bnd.exit = {4, 7, 0};
+  pre::spo.overbank_file = "ws.chn";
+  pd.MOD_RAIN = 2;
+  pre::rain.NGAUGE = 2;
+  pre::rain.NFILE = 1;
+  pre::rain.rain_gage = {{}, {"gauges.dat", 10.0, 20.0}, {"", 30.0, 40.0}};
+  pre::rough.NCLASS = 2;
+  pre::rough.landuse_prop = {{}, {0.03, 0.001, 0.2, 1.0}, {0.05, 0.002, 0.4, 0.5}};
+  pre::rough.landuse_file = "ws.lnd";
+  pd.MOD_EROSION = 1;
+  pd.sed_nfract = 2;
+  pre::sed.DIAM_low[1] = 0.1, pre::sed.DIAM_upp[1] = 0.4, pre::sed.Fall_Velocity[1] = 0.01;
+  pre::sed.DIAM_low[2] = 1.0, pre::sed.DIAM_upp[2] = 4.0;  // its fall velocity automatic
+  pd.MOD_INFIL = 1;
+  pre::create_bed_zone_list(2);
+  pre::soil.zone_file = "ws.soi";
+  for (int z = 1; z <= 2; ++z) {
+    pre::BedZone& zone = pre::soil.bed_zone_list[static_cast<std::size_t>(z)];
+    zone.H_COND = 0.5 * z, zone.S_HEAD = 10.0 * z, zone.M_DEFICIT = 0.3, zone.KUSLE = 0.1 * z;
+    zone.Composition = {{}, {0.0, 0.25 * z, 1.0 - 0.25 * z}};
+  }
+  pd.prt.nhydrog = 1;
+  pd.prt.qunit = 3;
+  pd.gauge_info = {{0, 4, 7, 2.5}};
+  EXPECT_EQ(stop(), "");
+  EXPECT_EQ(pretest::read_file(dir / "river_reach.DAT"),
+            head + "   1   1   0   0   1   1\n"
+                   "// MOD_SOLVER MOD_COUP IGFORM\n"
+                   "   3   1   4\n"
+                   "// TSTART(s) DT(s) NTSTEP\n"
+                   "   0.0000000E+00   2.0000000E+00        -1\n"
+                   "// prt%interval: timstep interval for result output\n"
+                   "      -1\n"
+                   "// Exit Cell I J cell indices\n"
+                   "       4       7\n"
+                   "// rainfall: RAIN_START(hr) RAIN_END(hr)\n"
+                   "   5.0000000E-01   1.5000000E+00\n"
+                   "// Rain Gage Info: NGAUGE NFILE\n"
+                   "     2     1\n"
+                   "// List of all Rain Gage location: (X Y) in meter for each gage\n"
+                   "   1.0000000E+01   2.0000000E+01\n"
+                   "   3.0000000E+01   4.0000000E+01\n"
+                   "// List of Rainfall Data File Name\n"
+                   "gauges.dat\n"
+                   "// Landuse: NCLASS\n"
+                   "   2\n"
+                   "// Landuse Properties: MANNING INTERCEPT CUSLE PUSLE\n"
+                   "   3.0000000E-02   1.0000000E-03   2.0000000E-01   1.0000000E+00\n"
+                   "   5.0000000E-02   2.0000000E-03   4.0000000E-01   5.0000000E-01\n"
+                   "// Erosion: NFRACT\n"
+                   "   2\n"
+                   "// Erosion: sed_diam Sed_fallv for each size class\n"
+                   "   2.0000000E-01   1.0000000E-02\n"
+                   "   2.0000000E+00  -9.9900000E+02\n"
+                   "// Number of SOIL TYPEs: NTYPE\n"
+                   "   2\n"
+                   "// For each SOIL TYPE: H_COND(cm/hr) S_HEAD(cm) M_DEFICIT\n"
+                   "   5.0000000E-01   1.0000000E+01   3.0000000E-01\n"
+                   "   1.0000000E+00   2.0000000E+01   3.0000000E-01\n"
+                   "// SOIL PROP: KUSLE\n"
+                   "   1.0000000E-01\n"
+                   "   2.0000000E-01\n"
+                   "// SOIL PROP: COMPOSITION for each soil type & fraction\n"
+                   "   2.5000000E-01   7.5000000E-01\n"
+                   "   5.0000000E-01   5.0000000E-01\n"
+                   "// Number of hydrograph printouts: prt%NHYDROG\n"
+                   "     1\n"
+                   "// QUNIT (1=CMS 2=CFS 3=MM/HR)\n"
+                   "   3\n"
+                   "// For each hydrograph: I J area\n"
+                   "       4       7   2.5000000E+00\n"
+                   "// Number of sedigraph printouts: prt%NSEDG\n"
+                   "     1\n"
+                   "// QSUNIT (1=CMS 2=CFS 3=TONS/HEC/DAY)\n"
+                   "   3\n"
+                   "// For each sedigraph: I J area(hec)\n"
+                   "       4       7   2.5000000E+00\n"
+                   "//MESH file name\n"
+                   "river_reach.2dm\n"
+                   "//SOIL TYPE file name\n"
+                   "ws.soi\n"
+                   "//LAND USE file name\n"
+                   "ws.lnd\n"
+                   "//CHANNEL file name (CASC2D format)\n"
+                   "ws.chn\n");
+
+  pd.MOD_STORAGE = 1;
+  EXPECT_EQ(stop(), "Stopped in out_raster STOR 1");
+  EXPECT_NE(pretest::read_file(dir / "river_reach.DAT").find("ws.chn\n"), std::string::npos);
+  pd.MOD_COUP = 2;
+  EXPECT_EQ(stop(), "Not ready in out_form mod_coup 2");
+  pd.MOD_COUP = 1;
+  pre::soil.bed_zone_list[2].Composition.clear();
+  EXPECT_EQ(stop(), "Stopped in out_casc2d: soil type 2 has no size fractions 2");
 }
 
 // The answer echo of a run, renamed to the script, replays it: the example, and a case

@@ -115,8 +115,11 @@ TEST_F(RasterTest, RefusedFiles) {
     std::string text, message;
     long code;
   } cases[] = {
-      {"3 2\n", "Error in reading RASTER mesh file", 1},
-      {"3 2\n0 0 10\n1 1 1 5\n", "Error in reading RASTER mesh file", 1},
+      {"3 2\n", "Error in reading RASTER mesh file: ws.ras ends at line 1 where the record X0 Y0 DX should follow", 1},
+      {"3 2\n0 0 10\n1 1 1 5\n",
+       "Error in reading RASTER mesh file: ws.ras ends at line 3 where the record of raster cell 2 of 6 (NX 3 by NY "
+       "2) should follow",
+       1},
       {"3 x\n0 0 10\n", "Error in reading RASTER mesh file: \"x\" is not an integer (line 1 of ws.ras)", 1},
       {"0 2\n0 0 10\n", "Stopped in rd_raster_header: NX and NY must be 1 or more; NX is 0, NY", 2},
       {"2 -1\n0 0 10\n", "Stopped in rd_raster_header: NX and NY must be 1 or more; NX is 2, NY", -1},
@@ -182,9 +185,18 @@ TEST_F(ClassFileTest, GridRowsFromTheTop) {
     std::string values, message;
     long code;
   } cases[] = {
-      {"1 2 6\n1 1 1\n", "LAND USE file data out of range", 6},
-      {"1 2 0\n1 1 1\n", "LAND USE file data out of range", 0},
-      {"1 2 1\n1 1\n", "EOF encountered prematurely in LAND_USE file", 1},
+      {"1 1 1\n6 2 1\n",
+       "LAND USE file data out of range: the value 6 of row 2, column 1 (line 8 of bad.asc) is neither the no-data "
+       "value -9999 nor a class from 1 to 5",
+       6},
+      {"1 2 0\n1 1 1\n",
+       "LAND USE file data out of range: the value 0 of row 1, column 3 (line 7 of bad.asc) is neither the no-data "
+       "value -9999 nor a class from 1 to 5",
+       0},
+      {"1 2 1\n1 1\n",
+       "EOF encountered prematurely in LAND_USE file: bad.asc ends at line 8 before its 6 classes (NX 3 by NY 2, a row "
+       "of NX per raster row)",
+       1},
       {"1 2.5 1\n1 1 1\n", "Stopped in reading the class file bad.asc: \"2.5\" is not an integer (line 7)", 1},
   };
   for (const auto& c : cases) {
@@ -195,7 +207,7 @@ TEST_F(ClassFileTest, GridRowsFromTheTop) {
   }
   pretest::write_file(dir / "short.asc", "a\nb\nc\n");
   EXPECT_STREQ(stop_of([] { pre::rd_landuse_grid("short.asc", 5); }).what(),
-               "EOF encountered prematurely in LAND_USE file");
+               "EOF encountered prematurely in LAND_USE file: short.asc ends at line 3 before its six header lines");
   const zan::Stop missing = stop_of([] { pre::rd_landuse_grid("none.asc", 5); });
   EXPECT_EQ(missing.kind, zan::Stop::plain);
   EXPECT_STREQ(missing.what(), "\n *** ERROR: unable to open land file named none.asc");
@@ -214,10 +226,16 @@ TEST_F(ClassFileTest, NearestPointGivesTheClass) {
     std::string text, message;
     long code;
   } cases[] = {
-      {"2\n110 210 2\n", "EOF encountered prematurely in LANDUSE CLASS file", 1},
+      {"2\n110 210 2\n",
+       "EOF encountered prematurely in LANDUSE CLASS file: bad.pts ends at line 2 before the record x y class of "
+       "point 2 of 2",
+       1},
       {"0\n", "Stopped in reading the class file bad.pts: it must hold at least one point; N", 0},
       // an out-of-range class stops only where it is the nearest point of a cell
-      {"2\n110 210 2\n125 215 7\n", "LANDUSE CLASS ID out of range in the landuse file", 7},
+      {"2\n110 210 2\n125 215 7\n",
+       "LANDUSE CLASS ID out of range in the landuse file: point 2 (line 3 of bad.pts), the nearest to cell 3, has "
+       "the class 7; the classes are 1 to 3",
+       7},
   };
   for (const auto& c : cases) {
     pretest::write_file(dir / "bad.pts", c.text);

@@ -208,8 +208,8 @@ TEST_F(TabsTest, BothFilesMustExist) {
     SetUp();
     pretest::write_file(dir / present, geometry);
     const zan::Stop stop = meshtest::stop_of([&] { read_mesh("METER\nmesh SMS-TABS\n"); });
-    EXPECT_STREQ(stop.what(), std::string(present) == "mesh.BC" ? "GEO file does not exist in rd_sms_tabs1"
-                                                                 : "BC file does not exist in rd_sms_tabs1");
+    EXPECT_STREQ(stop.what(), std::string(present) == "mesh.BC" ? "GEO file does not exist in rd_sms_tabs1: mesh.GEO"
+                                                                 : "BC file does not exist in rd_sms_tabs1: mesh.BC");
     TearDown();
   }
 }

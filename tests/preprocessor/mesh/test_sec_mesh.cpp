@@ -100,8 +100,8 @@ TEST_F(SecMeshTest, FormatWordsChooseTheRoute) {
       {"mesh.2dm sms-2d", "read"},
       {"mesh.2dm SMSXYZ", "read"},
       // the other formats' readers refuse a 2DM file, each with its own message
-      {"mesh.2dm SMS-TAB", "GEO file does not exist in rd_sms_tabs1"},
-      {"missing SMS-TABS", "GEO file does not exist in rd_sms_tabs1"},
+      {"mesh.2dm SMS-TAB", "GEO file does not exist in rd_sms_tabs1: mesh.2dm.GEO"},
+      {"missing SMS-TABS", "GEO file does not exist in rd_sms_tabs1: missing.GEO"},
       {"mesh.2dm rast", "Error in reading RASTER mesh file: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
       {"mesh.2dm PLOT3D", "Stopped in rd_plot3d1: \"MESH2D\" is not an integer (line 1 of mesh.2dm)"},
       {"mesh.2dm ZAN",

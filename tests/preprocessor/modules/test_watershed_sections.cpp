@@ -1,5 +1,5 @@
 // The sections of a watershed run: rain (period, constant intensity, gauges with their
-// units and files), initial storage, the infiltration model with its soil zones and zone
+// units and files, the files read), initial storage, the infiltration model with its soil zones and zone
 // file, and the channel network (solver, time step, reaches chained along their cells,
 // cross-sections one by one, 2-D channel zones), with their refused answers.
 #include <gtest/gtest.h>
@@ -64,6 +64,8 @@ TEST_F(RainTest, PeriodAndMethod) {
 }
 
 TEST_F(RainTest, Gauges) {
+  file("g1.dat", "0 1.5\n1 0\n");
+  file(std::string(50, 'g'), "0 2\n");
   answer("0 5\nGAGE\n2 2\n3.2808333333333333 0 EN\n10 20 SI\ng1.dat\n" + std::string(50, 'g') + "\n");
   EXPECT_EQ(pd.MOD_RAIN, 2);
   EXPECT_EQ(rain.NGAUGE, 2);
@@ -83,6 +85,7 @@ TEST_F(RainTest, Gauges) {
 
   // one file for three gauges
   SetUp();
+  file("all.dat", "1 2 3\n4 5\n6\n");
   answer("0 5\nGAGES\n3 1\n1 1 SI\n2 2 SI\n3 3 SI\nall.dat\n");
   EXPECT_EQ(rain.NFILE, 1);
   EXPECT_EQ(rain.rain_gage[1].file, "all.dat");
@@ -113,8 +116,47 @@ TEST_F(RainTest, WrongAnswers) {
                   {{"0.5 3\n", "Both rain_start rain_end < tstart", zan::Stop::answer}});
 }
 
+// The gauge files are read as the solver reads them: one for all gauges holds rows of one
+// intensity per gauge, one per gauge rows of a time and an intensity. A file that is no
+// rain stops the run naming the file and the line.
+TEST_F(RainTest, GaugeFilesThatAreNoRain) {
+  const struct {
+    std::string layout, text, message;
+  } cases[] = {
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\n-1 3\n",
+       "Stopped in sec_rain: rain gauge file rain.dat (line 2): the intensity -1 is below 0"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\nnan 3\n",
+       "Error in reading the numbers of rain.dat (line 2): \"nan\" is not a finite number"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\n3\n",
+       "Stopped in sec_rain: rain gauge file rain.dat (line 2): the file ends within a row of 2 values"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "", "Stopped in sec_rain: rain gauge file rain.dat holds no data line"},
+      {"2 1\n1 1 SI\n2 2 SI\nnone.dat\n", "", "Stopped in sec_rain: rain gauge file none.dat does not exist"},
+      {"2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n", "0 1\n1 2\n0.5 3\n",
+       "Stopped in sec_rain: rain gauge file rain.dat (line 3): the time 0.5 h goes back from 1 h before it"},
+      {"2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n", "0 1\n1 -2\n",
+       "Stopped in sec_rain: rain gauge file rain.dat (line 2): the intensity -2 is below 0"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    file("first.dat", "0 1\n");
+    file("rain.dat", c.text);
+    const zan::Stop stop = stop_answering("0 5\nGAGES\n" + c.layout);
+    EXPECT_EQ(stop.what(), c.message) << c.text;
+    EXPECT_EQ(stop.kind, zan::Stop::fatal) << c.text;
+    TearDown();
+  }
+  // a time that stays is no step back
+  SetUp();
+  file("first.dat", "0 1\n1 0\n1 2\n");
+  file("rain.dat", "0 0\n");
+  answer("0 5\nGAGES\n2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n");
+  EXPECT_EQ(rain.NFILE, 2);
+}
+
 // In a control file the cards of gauge k carry its number.
 TEST_F(RainTest, ControlFileCardsByItem) {
+  file("first.dat", "0 1\n");
+  file("second.dat", "0 1\n");
   file("case.ctl", "Precip 0 5\nINPUT_M GAGES\nGAGE-R 2 2\nGAGE-LOC 2 20 0 SI\nGAGE-LOC 1 10 0 SI\n"
                    "GAGE-FILE 2 second.dat\nGAGE-FILE 1 first.dat\n");
   ASSERT_TRUE(zan::unit_open(pre::unit_script, dir / "case.ctl", zan::FileStatus::old));

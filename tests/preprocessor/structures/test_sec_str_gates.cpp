@@ -116,6 +116,13 @@ TEST_F(SecStrGateTest, GateRefusals) {
                        "At least 12 input parameters are needed, Try again", zan::Stop::answer},
                       {"1\n4 7\n100 -999 2 10 DEF DEF SI 0.6 USER 0.5 0 1\n", "USER a and b must be above 0, Try again",
                        zan::Stop::answer},
+                      // a lip at or below the sill, no width, no contraction
+                      {"1\n4 7\n100 -999 -0.5 10 DEF DEF SI 0.6 BROAD\n",
+                       "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again", zan::Stop::answer},
+                      {"1\n4 7\n100 -999 2 0 DEF DEF SI 0.6 BROAD\n",
+                       "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again", zan::Stop::answer},
+                      {"1\n4 7\n100 -999 2 10 DEF DEF SI -0.6 BROAD\n",
+                       "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again", zan::Stop::answer},
                       {"1\n4 7\n100 -999 2 10 0 0 SI 0.6 BROAD\n",
                        "Stopped in sec_str: Downstream gate velocity vector < 1.0e-10", zan::Stop::fatal, 1},
                       {"1\n4 7\nnone.dat DEF DEF SI\n", "Data file does not exist!", zan::Stop::fatal, 1},
@@ -197,6 +204,12 @@ TEST_F(SecStrGateTest, EnglishUnitsEmptyOvertopAndCrestFile) {
   EXPECT_EQ(culvert(1).HEAD, 0);
   TearDown();
 
+  // a deck at the barrels' top, ZI + Dc, is taken
+  SetUp();
+  struc.N_CULV = 2;
+  answer("1\n4 7\n" + std::string(barrel) + "\n11.5 30 BROAD\n" + end_of_section);
+  EXPECT_EQ(culvert(1).Ztop, 11.5);
+
   // a crest profile of two pairs is taken
   SetUp();
   struc.N_CULV = 2;
@@ -215,6 +228,7 @@ TEST_F(SecStrGateTest, CulvertRefusals) {
       [this] {
         struc.N_CULV = 2;
         file("one_point.dat", "// d Zcrest\n0 100\n");
+        file("low.dat", "// d Zcrest\n0 12\n5 11\n10 12\n");
       },
       {
           {"1 2\n", "one Integer N_CULVERT is needed", zan::Stop::answer},
@@ -234,6 +248,13 @@ TEST_F(SecStrGateTest, CulvertRefusals) {
           {head + "14 30 USER 0.5 2\n", "6 entries, Ztop LW TYPE CW a b, are needed, Try again", zan::Stop::answer},
           {head + "14 30 USER 0.5 0 1\n", "USER a and b must be above 0, Try again", zan::Stop::answer},
           {head + "14 30 ROUND\n", "Wrong weir TYPE is enetred. Try again", zan::Stop::answer},
+          // a deck below the barrels' top, ZI + Dc = 11.5 m
+          {head + "11.2 30 BROAD\n",
+           "The deck crest ZC 11.2 m lies below the barrel top ZI + Dc = 11.5 m; it must be at or above it, Try again",
+           zan::Stop::answer},
+          {head + "low.dat 30 BROAD\n",
+           "The deck crest ZC 11 m lies below the barrel top ZI + Dc = 11.5 m; it must be at or above it, Try again",
+           zan::Stop::answer},
           {head + "none.dat 30 BROAD\n", "ZCrest file does not exist!", zan::Stop::fatal, 6},
           {head + "one_point.dat 30 BROAD\n", "Stopped in sec_str BRIDGE: number of (D Zcrest) points are less than 2",
            zan::Stop::fatal, 1},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/units.hpp"
@@ -20,6 +21,7 @@ using sol::run;
 struct ExitTest : meshtest::MeshTest {
   std::vector<int> exit_rows, entry_rows;  // rows at x = L and at x = 0, in row order
   double L = 0.0;                          // length of the channel [m]
+  bool flip_first_exit_face = false;       // the first face at x = L directed against its cell's order
 
   // The channel with bed z(x, y) [m] (0 when not given) and Manning n on every cell, run
   // switches of a cold start at step 1, the face beds RBND(NVZB) and the exit levels unset.
@@ -32,9 +34,14 @@ struct ExitTest : meshtest::MeshTest {
       mesh.y[v] *= dy;
       mesh.z[v] = z ? z(mesh.x[v], mesh.y[v]) : 0.0;
     }
+    bool flipped = false;
     for (std::array<int, 4>& row : mesh.rows) {
-      const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
+      std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
       const double xa = mesh.x[static_cast<std::size_t>(f[0] - 1)], xb = mesh.x[static_cast<std::size_t>(f[1] - 1)];
+      if (xa == L && xb == L && flip_first_exit_face && !flipped) {
+        std::swap(f[0], f[1]);
+        flipped = true;
+      }
       if (xa == L && xb == L) row = {exit_type, row[1], row[2], 1};
       if (xa == 0.0 && xb == 0.0) row = {sol::INLET_Q, row[1], row[2], 2};
     }

@@ -23,12 +23,13 @@ using sol::run;
 
 // A channel of 3 by 2 unit squares, bed 0. Time-value functions: 1 through (0, 1) (3600, 2)
 // m, 2 through (0, -1) (3600, -1) m. General functions, discharge [m3/s] to level [m]: 1
-// through (0, 1) (10, 2) (20, 2.5); 2 through (0, -1.5) (20, -1.5).
+// through (-10, 0.5) (0, 1) (10, 2) (20, 2.5), so that an inflow taken as it is would give
+// another level than no outflow; 2 through (0, -1.5) (20, -1.5).
 struct TdbcTest : exittest::ExitTest {
   std::vector<int> LTVF{1, 2, 1, 3, 2, 1};
   std::vector<double> TVF_PERI{0.0, 0.0}, TVFT{0, 3600, 0, 3600}, TVFY{1, 2, -1, -1}, TVFY2 = std::vector<double>(4);
-  std::vector<int> LFUNC{1, 3, 1, 4, 2, 1};
-  std::vector<double> XFUNC{0, 10, 20, 0, 20}, YFUNC{1, 2, 2.5, -1.5, -1.5}, YFUNC2 = std::vector<double>(5);
+  std::vector<int> LFUNC{1, 4, 1, 5, 2, 1};
+  std::vector<double> XFUNC{-10, 0, 10, 20, 0, 20}, YFUNC{0.5, 1, 2, 2.5, -1.5, -1.5}, YFUNC2 = std::vector<double>(6);
   std::vector<sol::MonitorLine> lines;
   std::vector<sol::InletQ> inlet_q;
   std::vector<int> LTDBC;
@@ -107,6 +108,27 @@ TEST_F(TdbcTest, RatingCurveLevelsRelaxedByTheirWeights) {
     EXPECT_EQ(Q_TDBC[1], 0.0);
     for (int b : exit_rows) EXPECT_NEAR(level(b), r.after, 1e-14);
   }
+}
+
+// The exit as monitor line 1, its nodestring running north along x = L with the domain on its
+// left, one of its two faces directed south (its cell on its right): each face lets 2.5 m3/s
+// out, and both count it as flow across the line to its right, 5 m3/s in all (1.5 m).
+TEST_F(TdbcTest, AMonitorLineOnTheMeshEdgeCountsItsOutflow) {
+  flip_first_exit_face = true;
+  SetUp();
+  LTDBC = {1, 1, 1};
+  outflow(exit_rows, 2.5);
+  sol::MonitorLine edge;
+  for (int b : exit_rows) {
+    const int f = bt.row(b).IFACE;
+    edge.Face_ID.push_back(m.Y(m.vertex2(f)) > m.Y(m.vertex1(f)) ? f : -f);
+  }
+  edge.Nface = 2;
+  ASSERT_EQ(m.LOUT(bt.row(exit_rows[0]).ILINK), -1);  // the face directed south
+  ASSERT_EQ(m.LOUT(bt.row(exit_rows[1]).ILINK), 1);
+  lines.push_back(edge);
+  call();
+  EXPECT_DOUBLE_EQ(Q_TDBC[0], 1.5);
 }
 
 // Only wet faces at least WD_MIN deep pass their outflow to the curve.

@@ -27,17 +27,21 @@ TEST_F(SolverTest, FatalBlockGoesToScreenAndSummary) {
 
 namespace {
 
-// The divergence stop: its lines on the screen and in the summary, the step and the hour.
+// The divergence stop: its lines on the screen and in the summary, the step and the hour,
+// and the advice of a smaller step (before the pools exist the Courant number is 0).
 TEST_F(SolverTest, DivergedStopNamesStepAndTime) {
   ASSERT_TRUE(zan::unit_open(zan::unit_summary, dir / "case_OUT.dat", zan::FileStatus::unknown));
   sol::run.ITIME = 42;
   sol::run.TIME = 5400.0;
+  sol::run.DT = 30.0;
   const zan::Stop stop = testsupport::stop_of([] { sol::diverged_stop("Cell 3 is no number."); });
   EXPECT_NE(stop.code, 0);
   zan::unit_close(zan::unit_summary);
   const std::string text =
       "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=    42, TIME(hr)=  1.5000E+00\n"
-      "     Cell 3 is no number.\n";
+      "     Cell 3 is no number.\n"
+      "     The largest Courant number at the start of the step was 0.000E+00 (DT = 3.000E+01 s);\n"
+      "     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) would help it converge.\n";
   EXPECT_EQ(screen.str(), text);
   EXPECT_EQ(soltest::read_file(dir / "case_OUT.dat"), text);
 }

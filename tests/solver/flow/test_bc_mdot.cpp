@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "solver/flow/bc_mdot.hpp"
@@ -133,25 +134,34 @@ TEST_F(InletTest, DryInflowIsRescuedThroughItsLowestFacesWithTheWholeDischarge) 
 
 // No face within the band has a cell that takes part in the flow: an inflow above 1e-6 stops
 // (the record's number as code), one at or below it spreads nothing. An outflow is never
-// rescued and never stops.
+// rescued: a withdrawal of a given discharge stops, naming the boundary and the time, and
+// the outflow of an exit that follows its level (here a rating curve) spreads nothing.
 TEST_F(InletTest, DryInletStopsOrSpreadsNothing) {
   inlet_q.insert(inlet_q.begin(), sol::InletQ{});  // the inlet is record 2
   for (std::size_t i = 1; i < lmdot.size(); i += 2) lmdot[i] = 2;
   inlet_q[1].v_dist = sol::vdis_velocity;
+  run.TIME = 1800.0;
+  const std::string dry_withdrawal =
+      "Stopped in bc_mdot2.f90: discharge boundary 2 (boundary id 1) cannot withdraw 5 m3/s at TIME = 0.5 h: none of "
+      "its faces is wet";
   const struct {
     int cell_type;
     double Q;
-    bool stops;
-  } rows_[] = {{0, 2e-6, true}, {0, 1e-6, false}, {-2, -5.0, false}};
+    int ID_FUNC;
+    std::string stop;  // empty: it spreads nothing
+  } rows_[] = {{0, 2e-6, 0, "An Inlet is dry but Q is specified! Code may have blown up. Check dt or your input"},
+               {0, 1e-6, 0, ""},
+               {-2, -5.0, 0, dry_withdrawal},
+               {-2, -5.0, 1, ""}};
   for (const auto& r : rows_) {
     for (int c : cells) {
       cell_type()(c) = r.cell_type;
       WD()(c) = 0.0;
     }
     inlet_q[1].Q_NOW = r.Q;
-    if (r.stops) {
-      soltest::expect_stop([&] { spread(); },
-                           "An Inlet is dry but Q is specified! Code may have blown up. Check dt or your input", 2);
+    inlet_q[1].ID_FUNC = r.ID_FUNC;
+    if (!r.stop.empty()) {
+      soltest::expect_stop([&] { spread(); }, r.stop, 2);
       continue;
     }
     spread();

@@ -210,6 +210,24 @@ TEST_F(FaceVisTest, ChannelLandInterfaceFaces) {
   EXPECT_EQ(k_with({f, first, second, bed - 5.0}), at_bed);
 }
 
+// A vertex water surface the caller holds, rising 0.01 along x over level cells of unit
+// squares: faces along x see t = 0.01, K = 1/(0.04 sqrt(0.01)) = 250; faces along y no slope,
+// K = 1e4/0.04. The caller's surface is left as it was.
+TEST_F(FaceVisTest, ConveyanceFromTheCallersVertexSurface) {
+  load_case(meshtest::grid(3, 3, false), {0, 0});
+  for (int iv = 1; iv <= m.NVERT; ++iv) ETAV(iv) = 1.3 + 0.01 * m.X(iv);
+  const std::vector<double> held(ETAV.all().begin(), ETAV.all().begin() + m.NVERT);
+  sol::face_vis_vtx(m, bt, sol::conveyance_fields(), {}, ETAV, K);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    const bool along_x = m.Y(m.vertex1(f)) == m.Y(m.vertex2(f));
+    EXPECT_NEAR(K(f), along_x ? 250.0 : 250000.0, 1e-6 * K(f)) << "face " << f;
+  }
+  EXPECT_TRUE(std::equal(held.begin(), held.end(), ETAV.all().begin()));
+  bt.row(3).ITYPE = sol::WALL;
+  soltest::expect_stop([&] { sol::face_vis_vtx(m, bt, sol::conveyance_fields(), {}, ETAV, K); }, "Stopped in face_vis",
+                       sol::WALL);
+}
+
 TEST_F(FaceVisTest, StopsForAnUnknownOptionAndAFaceTypeItCannotTake) {
   load_case(sheared(), {0.003, -0.004});
   for (int option : {4, -1}) {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <numeric>
+#include <string>
 
+#include "common/fatal.hpp"
 #include "solver/flow/linear/linear_solvers.hpp"
 #include "tests/solver/flow/linear_system.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -70,6 +72,19 @@ TEST_F(LinearSolverTest, SorPassLimitAndStops) {
     System growing = chain(diagonal);
     soltest::expect_stop([&] { sor(growing); }, "Solver LES_SOR Failed. Reduce time step and run again!", 1);
   }
+  // in the time loop the run has diverged: the stop names the step and what to do
+  run.ITIME = 3;
+  System growing = chain(1.0);
+  try {
+    sor(growing);
+    ADD_FAILURE() << "no stop";
+  } catch (const zan::Stop& stop) {
+    const std::string text = stop.what();
+    EXPECT_NE(text.find("Implicit Solution Diverged at ITIME=     3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Solver LES_SOR Failed. Reduce time step and run again!"), std::string::npos) << text;
+    EXPECT_NE(text.find("a smaller time step DT"), std::string::npos) << text;
+  }
+  run.ITIME = 0;
 
   for (int slots : {2, 7}) {
     SCOPED_TRACE(slots);

@@ -188,6 +188,26 @@ TEST_F(TemperatureTest, BankShade) {
 
 // The short-wave reaching the bed below h of water: SW (1 - 0.4)^(h / 0.6) above 0.6 m, at
 // and below it SW 0.6 exp(-0.05 (h - 0.6)); the bed keeps (1 - 0.25) of it, out of the water.
+// The atmospheric long-wave alone: 5.14632e-13 (20 + 273.16)^6 (1 + 0.17 0.5^2) = 340.566 W/m2
+// into each wet cell, also with no start day; a dry cell gets nothing.
+TEST_F(TemperatureTest, AtmosphericLongWaveAlone) {
+  cells(2);
+  wet[1] = 0;
+  met.Tair = 20.0;
+  met.CC = 0.5;
+  tb.start_day = 0.0;
+  sol::src_atmos_rms(met, iview(wet), view(SU), cview(VOL));
+  EXPECT_NEAR(SU[0], 340.566, 1e-3);
+  EXPECT_EQ(SU[1], 0.0);
+}
+
+// The density of pure water against the UNESCO values.
+TEST_F(TemperatureTest, DensityOfPureWater) {
+  EXPECT_NEAR(sol::density_unesco(4.0), 999.9750, 5e-5);
+  EXPECT_NEAR(sol::density_unesco(20.0), 998.2063, 5e-5);
+  EXPECT_NEAR(sol::density_unesco(0.0), 999.842594, 1e-9);
+}
+
 TEST_F(TemperatureTest, ShortWaveTheBedAbsorbs) {
   cells(4);
   tb.start_day = 172.0;

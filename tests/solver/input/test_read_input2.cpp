@@ -652,12 +652,13 @@ TEST_F(SecondPassTest, ASplineWithTwoEqualTimesStopsNamingItsRecord) {
 
 // A linear series may give a time twice (a step in its values); its second derivatives are
 // none, where a spline through the same points would divide by the empty interval. An
-// inactive cell needs no Manning n.
+// inactive cell (a cell type of 0 or less, as the preprocessor writes one of material 0 or
+// less) needs no Manning n, and is 0 in the run.
 TEST_F(SecondPassTest, ALinearSeriesMayStepAndAnInactiveCellHaveNoRoughness) {
   case_from("options", {{"    0.00000000E+00  1.00000000E+00  3.60000000E+03  2.00000000E+00",
                          "    0.00000000E+00  1.00000000E+00  0.00000000E+00  2.00000000E+00"},
                         {"    3.00000000E-02    4.00000000E-02\n", "    3.00000000E-02    0.00000000E+00\n"},
-                        {"// CELL_TYPE\n       1       2\n", "// CELL_TYPE\n       1       0\n"}});
+                        {"// CELL_TYPE\n       1       2\n", "// CELL_TYPE\n       1      -3\n"}});
   for (const char* file : {"storage.dat", "discharge.dat", "hy8 tables.table"}) copy_fixture(file);
   ASSERT_TRUE(both_passes()) << stop_message;
   const std::vector<double> y2 = reals(pool.rs.TVFY2);
@@ -665,6 +666,7 @@ TEST_F(SecondPassTest, ALinearSeriesMayStepAndAnInactiveCellHaveNoRoughness) {
   EXPECT_EQ(y2[1], 0.0);
   for (const double v : y2) EXPECT_TRUE(std::isfinite(v));
   EXPECT_EQ(reals(pool.rs.TVFT)[1], 1e-20);  // the end moved out
+  EXPECT_EQ(ints(pool.is.cell_type), (std::vector<int>{1, 0}));
 }
 
 // The preprocessor writes the name as it stands after the unit flag: blanks and slashes are

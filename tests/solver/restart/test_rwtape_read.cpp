@@ -1,8 +1,9 @@
-// Restart files read back: the hot start restores what the writer wrote (fields, history,
-// line sums, boundary volumes, inlets, user times, tape volumes, coupling clock); every count
-// the run must share and every record length is checked, naming the record; a file of another
-// mesh, a missing file, another solver mode. The initial condition (overland file, cut-away
-// fill, bed warning), ZEROing on a fixture file, and the water-quality coupling files.
+// Restart files read back: the hot start restores what the writer wrote (fields, the water
+// and bed temperatures, history, line sums, boundary volumes, inlets, user times, tape
+// volumes, coupling clock); every count the run must share and every record length is
+// checked, naming the record; a file of another mesh, a missing file, another solver mode.
+// The initial condition (overland file, cut-away fill, bed warning), ZEROing on a fixture
+// file, and the water-quality coupling files.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -134,6 +135,24 @@ TEST_F(ReadTest, HotStartRestoresTheState) {
   EXPECT_EQ(run.wq_next_time, 7200.0);  // so the coupling files already written stay
   EXPECT_NE(summary().find(" ==> Start Reading Restart File"), std::string::npos);
   EXPECT_TRUE(shown("     Time(Hours) of the _RSTi File:    1.000E+00"));
+}
+
+// A temperature run goes on from the file's water temperature and both bed layers.
+TEST_F(ReadTest, HotStartRestoresTheWaterTemperature) {
+  run.MOD_TEMPERATURE = 2;
+  load_full_state();
+  open_summary();
+  set(pool.rs.TT, {14.0, 15.0, 16.0});
+  case_data.temperature.bed_temp_top = {12.0, 12.5, 13.0};
+  case_data.temperature.bed_temp_deep = {10.0, 10.5, 11.0};
+  write(3);
+  forget_state();
+  set(pool.rs.TT, {0.0, 0.0, 0.0});
+  case_data.temperature.bed_temp_top = case_data.temperature.bed_temp_deep = {0.0, 0.0, 0.0};
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(reals(pool.rs.TT), (std::vector<double>{14.0, 15.0, 16.0}));
+  EXPECT_EQ(case_data.temperature.bed_temp_top, (std::vector<double>{12.0, 12.5, 13.0}));
+  EXPECT_EQ(case_data.temperature.bed_temp_deep, (std::vector<double>{10.0, 10.5, 11.0}));
 }
 
 // A gate's acting flag, Qmax, WSE_open and Qmax table go on from the file, in a record of

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/output_results.hpp"
+#include "solver/results/output_variables.hpp"
 #include "solver/results/output_xmdf.hpp"
 #include "tests/solver/results/results_fixture.hpp"
 #include "tests/support/h5_read.hpp"
@@ -204,6 +206,19 @@ TEST_F(XmdfTest, TheWaterSurfaceSlopeBoundsTheShear) {
     const std::vector<float> vertices = vertex_file().step("/B_Stress_n_p_m2", 0);
     expect_values({vertices.begin(), vertices.begin() + 5}, c.vertices, c.what);
   }
+}
+
+// Between the two: on a gentle surface (S = 1e-5) the bound 4 sqrt(g h S) of the shear velocity
+// lies below Manning's, and cell 1 (1.25 m deep) takes 1000 (4 sqrt(g h S))^2 = 16000 g h S.
+TEST_F(XmdfTest, TheShearVelocityIsBoundAtFourTimesSqrtGhS) {
+  std::vector<double> slope(4, 1e-5);
+  const auto shear = [&] {
+    return sol::xmdf_cell_value(sol::pos_shear, 1, sol::cell_result_fields(),
+                                sol::OneBased<const double>(std::span<const double>(slope)));
+  };
+  EXPECT_NEAR(shear(), 16000.0 * g * 1.25 * 1e-5, 1e-12);
+  slope.assign(4, 1e-2);
+  EXPECT_NEAR(shear(), manning_shear(0.025, 1.0, 1.25), 1e-12);
 }
 
 // The strip's vertices: x = 0 .. 4 along y = 0 (vertices 1 to 5) and y = 1 (6 to 10). Cells
@@ -511,7 +526,7 @@ TEST_F(XmdfTest, Stops) {
       int MOD_EROSION, MOD_BANK_ERO, position;
       const char* what;
     } sediment[] = {{2, 0, 31, "bed-layer D50"},
-                    {1, 0, 34, "bed-layer D50"},
+                    {20, 0, 34, "bed-layer D50"},
                     {2, 2, 32, "bed change of a moving mesh"},
                     {2, 0, 33, "suspended concentration"}};
     for (const auto& s : sediment) {

@@ -97,7 +97,7 @@ TEST_F(PlotTest, ExtendThenRedrawTheThinnedHistory) {
   EXPECT_EQ(monitor_plot.drawn, 2);
 }
 
-// One point: the red curve and the left axis only.
+// One point: the red curve and the left axis only, in a picture named after point 1 alone.
 TEST_F(PlotTest, OnePointDrawsOnlyItsCurve) {
   run.NPOINT = 1;
   history({0.5, 1.0}, {1.0, 1.2}, {});
@@ -106,6 +106,9 @@ TEST_F(PlotTest, OnePointDrawsOnlyItsCurve) {
   EXPECT_EQ(lines_of(red).size(), 2u);
   EXPECT_TRUE(lines_of(blue).empty());
   EXPECT_FALSE(has_text("Point-2"));
+  EXPECT_FALSE(std::filesystem::exists(misc / "Water_Elevation_at_Monitor_Point_1_and_2.svg"));
+  const std::string svg = soltest::read_file(misc / "Water_Elevation_at_Monitor_Point_1.svg");
+  EXPECT_NE(svg.find("<title>Water Elevation at Monitor Point 1</title>"), std::string::npos);
 }
 
 // Fewer than two entries: the picture says that the point is dry; a mobile-bed run plots the
@@ -118,7 +121,7 @@ TEST_F(PlotTest, DryPointAndMobileBedTitle) {
   sol::qwin_monitor_plot();
   EXPECT_TRUE(has_text("The Point is DRY currently"));
   EXPECT_TRUE(monitor_plot.window.lines.empty());
-  const std::string svg = soltest::read_file(misc / "Bed_Elevation_at_Monitor_Point_1_and_2.svg");
+  const std::string svg = soltest::read_file(misc / "Bed_Elevation_at_Monitor_Point_1.svg");
   EXPECT_NE(svg.find("The Point is DRY currently"), std::string::npos);
 }
 

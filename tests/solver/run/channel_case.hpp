@@ -1,10 +1,11 @@
 // A rectangular channel of nx by ny cells (rectangles of dx by dy, or each split into two
-// triangles, or rectangles in structured blocks side by side) as a whole flow case in the
-// pools, set up the way the main program and the run driver set up a case before the time
-// loop: bed falling along x with `slope` plus a `bump`, walls along both sides, an INLET-Q of
-// discharge Q (or of a hydrograph) over the faces at x = 0 (boundary id 1) and an exit at
-// `exit_level` (EXIT-H, or EXIT-AD) over the faces at x = L (boundary id 2), each when asked
-// for, WALL faces there otherwise. The physics tests and the flow benchmark march it in time.
+// triangles, or rectangles in structured blocks side by side; the inner vertices may be
+// jittered) as a whole flow case in the pools, set up the way the main program and the run
+// driver set up a case before the time loop: bed falling along x with `slope` plus a `bump`,
+// walls along both sides, an INLET-Q of discharge Q (or of a hydrograph) over the faces at
+// x = 0 (boundary id 1) and an exit at `exit_level` (EXIT-H, or EXIT-AD) over the faces at
+// x = L (boundary id 2), each when asked for, WALL faces there otherwise. The physics tests
+// and the flow benchmark march it in time.
 #pragma once
 #include <array>
 #include <cmath>
@@ -28,6 +29,7 @@ struct Channel {
   int nx = 20, ny = 4;
   double dx = 10.0, dy = 2.5;  // [m]
   bool triangles = true;
+  double jitter = 0.0;  // inner vertices move by up to this share of dx and dy (a fixed pattern)
   std::vector<int> block_columns;  // a structured mesh: the cells along x of each block, left to right, summing to nx
   double slope = 0.0;                           // bed drop per metre along x
   std::function<double(double, double)> bump;   // added to the bed at each vertex (x, y) [m]
@@ -112,6 +114,11 @@ inline meshtest::MeshInput channel_mesh(const Channel& c) {
   for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) {
     mesh.x[iv] *= c.dx;
     mesh.y[iv] *= c.dy;
+    const bool inner = mesh.x[iv] > 0.0 && mesh.x[iv] < c.length() && mesh.y[iv] > 0.0 && mesh.y[iv] < c.width();
+    if (inner && c.jitter > 0.0) {
+      mesh.x[iv] += c.jitter * c.dx * std::sin(12.9898 * static_cast<double>(iv));
+      mesh.y[iv] += c.jitter * c.dy * std::cos(78.233 * static_cast<double>(iv));
+    }
     mesh.z[iv] = c.bed(mesh.x[iv], mesh.y[iv]);
   }
   if (!c.zone.empty()) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
+#include "solver/core/error_stop.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -88,14 +90,17 @@ TEST_F(IterationTest, DivergenceStopsTheRun) {
   EXPECT_EQ(outer_iterations, 1);  // the iteration that diverged has run
   const std::string stop =
       "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=     7, TIME(hr)=  0.0000E+00\n"
-      "     The residuals of the outer iterations grew beyond 1.1e20.\n";
+      "     The residuals of the outer iterations grew beyond 1.1e20.\n" +
+      sol::courant_advice() + "\n";
   EXPECT_EQ(summary(), stop);
   EXPECT_EQ(screen.str(), stop);
+  EXPECT_NE(stop.find("a smaller time step DT"), std::string::npos);
 }
 
 TEST_F(IterationTest, WaterSurfaceResidualThatIsNotANumberStopsTheRun) {
   const std::string message =
-      "\n *** FATAL ERROR\n     The code diverged; further reduction of time step would help the convergence!\n";
+      "\n *** FATAL ERROR\n     The code diverged; further reduction of time step would help the convergence!\n" +
+      sol::courant_advice() + "\n";
   for (const double r : {std::numeric_limits<double>::quiet_NaN(), 3e9, 2147483648.0}) {
     SetUp();
     EXPECT_FALSE(iterate(r)) << r;

@@ -1,7 +1,7 @@
 // The schedule of the unsteady passes, run pass after pass as the driver carries the clock:
-// print interval, step interval, end time and step count, user times one per pass, the first
-// XMDF step, fixed-bed runs, second-order coefficients, quasi-unsteady events, bank printing
-// and the skip rule.
+// print interval, step interval, end time and step count (the time counted in steps), user
+// times one per pass, the first XMDF step, fixed-bed runs, second-order coefficients,
+// quasi-unsteady events, bank printing and the skip rule.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -27,6 +27,9 @@ struct Passes {
     const PassSchedule s = sol::pass_schedule(clock);
     clock.ITIME = s.ITIME;
     clock.TIME = s.TIME;
+    clock.time_origin = s.time_origin;
+    clock.origin_dt = s.origin_dt;
+    clock.origin_steps = s.origin_steps;
     clock.TIME_Actual += clock.DT;
     clock.next_print_time = s.next_print_time;
     clock.event_start_time = s.event_start_time;
@@ -90,6 +93,35 @@ TEST(PassSchedule, OutputAndEndFlagsPassByPass) {
     EXPECT_EQ(iout, row.IOUT) << row.what;
     EXPECT_EQ(s.end_flag, row.end) << row.what;
   }
+}
+
+// Two hours of 0.2 s steps with a map every 0.01 h: 36,000 steps and 200 maps, the last on
+// the last step at 2.00 h. The steps added one by one would fall short of the end by 4e-9 s
+// and take a step, and a map, past it.
+TEST(PassSchedule, StepsAreCountedToTheEndTime) {
+  Passes r = unsteady(0.2, 7200, [](Passes& p) { p.clock.time_int = 36; });
+  int maps = 0;
+  PassSchedule s;
+  do {
+    s = r.pass();
+    if (s.IOUT > 0) ++maps;
+  } while (s.end_flag == 0 && s.ITIME < 40000);
+  EXPECT_EQ(s.ITIME, 36000);
+  EXPECT_EQ(s.end_flag, 3);
+  EXPECT_EQ(s.TIME, 7200.0);
+  EXPECT_EQ(maps, 200);
+  EXPECT_EQ(s.IOUT, 5);
+
+  // a new step size starts a count of its own from the time it is taken, and so does a time
+  // set otherwise
+  Passes changed = unsteady(0.2, 100);
+  for (int k = 0; k < 10; ++k) changed.pass();
+  changed.clock.DT = 0.3;
+  for (int k = 0; k < 10; ++k) s = changed.pass();
+  EXPECT_EQ(s.TIME, changed.clock.time_origin + 10 * 0.3);
+  EXPECT_NEAR(s.TIME, 5.0, 1e-12);
+  changed.clock.TIME = 50.0;
+  EXPECT_EQ(changed.pass().TIME, 50.3);
 }
 
 TEST(PassSchedule, TimeAndSecondOrderCoefficients) {

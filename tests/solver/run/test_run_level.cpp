@@ -2,7 +2,8 @@
 // channels, each held against what physics or the run's own clock and books say: laminar
 // flow between walls against its parabola, flows leaving through an EXIT-AD exit below and
 // above the critical speed, steps skipped at a low inflow that keep the run's output times,
-// and the times and volumes a restart file holds.
+// a long run of short steps whose last step and map fall on its end time, an inlet that
+// withdraws water, and the times and volumes a restart file holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -405,6 +406,97 @@ TEST_F(RunLevelTest, StepsSkippedAtLowInflowKeepTheOutputTimes) {
   const double in = -case_data.bd_budget[0].VOL, out = case_data.bd_budget[1].VOL;
   EXPECT_NEAR(in, 70.0, 1e-9);
   EXPECT_NEAR(initial_water + in - out, stored_water(), 1e-9 * initial_water);
+}
+
+// Two hours of still water in 0.2 s steps with a map every 0.01 h: 36,000 steps and 200 maps,
+// the last written by the last step at 2.00 h, none past it.
+TEST_F(RunLevelTest, TheLastStepAndMapFallOnTheEndTime) {
+  flowcase::Channel c;
+  c.nx = 2;
+  c.ny = 1;
+  c.triangles = false;
+  c.initial = 1.0;
+  c.DT = 0.2;
+  c.NITER = 2;
+  start(c);
+  run.prt.time_int = 36.0;
+  run.next_print_time = 0.0;
+  run.TOTAL_SIMU_TIME = 7200.0;
+  run.IGRAPH = 1;
+  resultstest::set_output_table({1, 2, 3, 4, 5, 6, 7}, false);
+  while (!sol::time_loop_pass(counted_steps) && run.ITIME < 40000) {
+  }
+  EXPECT_EQ(run.ITIME, 36000);
+  EXPECT_EQ(run.TIME, 7200.0);
+  EXPECT_EQ(run.ITAPE_int[0], 200);
+  EXPECT_TRUE(std::filesystem::exists(dir / "case_ZANC200.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "case_ZANC201.dat"));
+  EXPECT_EQ(restart_head("case_RST200.dat").times[0], 7200.0);
+}
+
+// ---- withdrawals ----
+
+// A closed basin 200 m by 10 m of triangles, its water at rest at 1 m over a bed falling 1 in
+// 1000 (1 to 1.2 m deep), whose inlet at x = 0 follows `hydrograph`, in 2 s steps at the
+// default three outer iterations.
+flowcase::Channel basin(std::vector<std::array<double, 2>> hydrograph) {
+  flowcase::Channel c;
+  c.slope = 0.001;
+  c.inlet = true;
+  c.hydrograph = std::move(hydrograph);
+  c.initial = 1.0;
+  c.DT = 2.0;
+  c.NITER = 3;
+  return c;
+}
+
+// The series at time t, linear between its points.
+double series_at(const std::vector<std::array<double, 2>>& s, double t) {
+  for (std::size_t k = 1; k < s.size(); ++k)
+    if (t <= s[k][0]) return s[k - 1][1] + (s[k][1] - s[k - 1][1]) * (t - s[k - 1][0]) / (s[k][0] - s[k - 1][0]);
+  return s.back()[1];
+}
+
+// An inlet whose series turns negative takes out what it asks, step by step its value at the
+// step's time over the step: the water booked out through the inlet and the water the basin
+// loses both equal it, and the run's books count it as water out.
+TEST_F(RunLevelTest, ANegativeInletDischargeIsWithdrawnInFull) {
+  const std::vector<std::array<double, 2>> series = {{0, 2.0}, {100, -3.0}, {200, -1.0}, {1e5, -1.0}};
+  start(basin(series));
+  const double initial_water = stored_water();
+  double asked = 0.0;  // the water the series asks into the basin
+  for (int k = 1; k <= 150; ++k) {
+    march(1);
+    asked += series_at(series, run.TIME) * run.DT;
+  }
+  const double booked_in = -case_data.bd_budget[0].VOL;
+  EXPECT_NEAR(booked_in, asked, 1e-9 * std::abs(asked));
+  EXPECT_LT(asked, -300.0);  // more withdrawn than let in
+  EXPECT_NEAR(stored_water() - initial_water, asked, 1e-9 * initial_water);
+  const double out = run.ITAPE_real[sol::tape_out_volume], in = run.ITAPE_real[sol::tape_in_volume];
+  EXPECT_NEAR(in - out, asked, 1e-9 * std::abs(asked));
+  EXPECT_GT(out, 350.0);
+}
+
+// A withdrawal that asks more than the inlet's cells hold over a step, or from a basin whose
+// water lies below its bed, stops the run naming the boundary and the time.
+TEST_F(RunLevelTest, AWithdrawalTheInletCellsCannotHoldStopsTheRun) {
+  start(basin({{0, -1.0}, {20, -1.0}, {22, -400.0}, {1e5, -400.0}}));
+  march(10);
+  const zan::Stop stop = testsupport::stop_of([] { sol::time_loop_pass(counted_steps); });
+  const std::string shown = stop.what();
+  EXPECT_NE(shown.find("discharge boundary 1 (boundary id 1) cannot withdraw 400 m3/s at TIME = 0.00611111 h: the "
+                       "step of 2 s takes out 800 m3 and its cells hold "),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(stop.code, 1);
+
+  SetUp();
+  flowcase::Channel dry = basin({{0, -1.0}, {1e5, -1.0}});
+  dry.bump = [](double, double) { return 2.0; };  // the bed 2 m up, above the water
+  start(dry);
+  const std::string dry_shown = testsupport::stop_of([] { sol::time_loop_pass(counted_steps); }).what();
+  EXPECT_NE(dry_shown.find("cannot withdraw 1 m3/s at TIME = 0.000555556 h: "), std::string::npos) << dry_shown;
 }
 
 // The state the restart file of a pass should hold, taken right after the pass.

@@ -354,7 +354,8 @@ TEST_F(GateCulvertPhysicsTest, RatingGateTakesItsCurve) {
   EXPECT_DOUBLE_EQ(the_faces().Q_Structure, 0.7);  // 0.9 * 0 + 0.1 * 7
 }
 
-// Values that would make a law no number stop at set-up with the structure's number.
+// Values that would make a law no number, or a structure that cannot be built, stop at
+// set-up with the structure's number.
 TEST_F(GateCulvertPhysicsTest, SetUpRefusesValuesThatMakeTheLawsNoNumber) {
   const std::string culvert_stop = "Stopped in structure_init: culvert Nc, Ac, Dc, Lc, Rc, K_p, M and C_p must be above 0";
   const auto culvert_with = [](double sol::CulvData::*field, double value) {
@@ -388,6 +389,41 @@ TEST_F(GateCulvertPhysicsTest, SetUpRefusesValuesThatMakeTheLawsNoNumber) {
   user.b = 0.0;
   soltest::expect_stop([&] { flowcase::start_channel(gate_channel(user), dir); },
                        "Stopped in structure_init: gate exponents a and b must be above 0", 1);
+  TearDown();
+
+  // structures that cannot be built: a gate without a lip above its sill, a width or a
+  // contraction, a deck below the barrels' top (ZI + Dc = 1 m)
+  const struct {
+    double sol::GateData::*field;
+    std::string values;
+  } gates[] = {{&sol::GateData::ZH, "ZH 0 m, the width LW 5 m and the contraction coefficient Cgc 0.6"},
+               {&sol::GateData::LW, "ZH 0.5 m, the width LW 0 m and the contraction coefficient Cgc 0.6"},
+               {&sol::GateData::Cgc, "ZH 0.5 m, the width LW 5 m and the contraction coefficient Cgc 0"}};
+  for (const auto& g : gates) {
+    SetUp();
+    sol::GateData gate = sluice_gate();
+    gate.*g.field = 0.0;
+    soltest::expect_stop([&] { flowcase::start_channel(gate_channel(gate), dir); },
+                         "Stopped in structure_init: gate 1 has the lip height " + g.values +
+                             "; each must be above 0 (the lip above the sill)",
+                         1);
+    TearDown();
+  }
+  for (const int points : {1, 3}) {
+    SetUp();
+    sol::CulvData low = box_culvert(0.0);
+    low.crest.NP_CREST = points;
+    low.Ztop = 0.7;
+    low.crest.d = {0.0, 5.0, 10.0};
+    low.crest.Zcrest = {1.2, 0.7, 1.2};
+    low.a = 7.25;
+    low.b = 0.5;
+    soltest::expect_stop([&] { flowcase::start_channel(culvert_channel(low), dir); },
+                         "Stopped in structure_init: the deck crest 0.7 m of culvert 1 lies below its barrel top ZI + "
+                         "Dc = 1 m; it must be at or above it",
+                         1);
+    TearDown();
+  }
 }
 
 }  // namespace

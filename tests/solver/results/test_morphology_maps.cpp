@@ -1,0 +1,172 @@
+// The median diameters of a morphological run in the maps: the cell files (ZANC, XMDFC)
+// show each cell's active-layer and layer-2 d50 in mm, -999 where the cell has no such
+// layer; the vertex files (ZANN, Tecplot, XMDF) the mean of the cells that hold one; a
+// monitor point the d50 of its cell's active layer. A mobile bed still stops at them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "solver/core/sediment_data.hpp"
+#include "solver/results/output_results.hpp"
+#include "solver/results/output_xmdf.hpp"
+#include "solver/results/text_maps.hpp"
+#include "tests/solver/results/monitor_fixture.hpp"
+#include "tests/solver/results/results_fixture.hpp"
+#include "tests/solver/results/tecplot_reader.hpp"
+#include "tests/support/h5_read.hpp"
+
+namespace {
+
+using sol::run;
+using sol::sed;
+
+// Classes 0.5-1 and 1-2 mm over `ncell` cells; the active layer of cell 1 half and half
+// (d50 1 mm), of cell 2 coarse (sqrt(2) mm), of cell 3 fine (sqrt(0.5) mm), further cells as
+// cell 1; layer 2 of every cell 0.2 and 0.8 (2^0.375 mm).
+void bed_of_cells(int ncell) {
+  sed = sol::SedimentData{};
+  sed.ncell = ncell;
+  sed.nlay_max = 2;
+  sed.sed_nfract = 2;
+  sed.DIAM_low = {0.5e-3, 1e-3};
+  sed.DIAM_upp = {1e-3, 2e-3};
+  sed.P_bed.assign(static_cast<std::size_t>(ncell) * 4, 0.0);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
+  for (int c = 1; c <= ncell; ++c) {
+    const double fine = c == 2 ? 0.0 : c == 3 ? 1.0 : 0.5;
+    P(c, 1, 1) = fine;
+    P(c, 1, 2) = 1.0 - fine;
+    P(c, 2, 1) = 0.2;
+    P(c, 2, 2) = 0.8;
+  }
+  sed.nlay.assign(static_cast<std::size_t>(ncell), 2);
+  sed.thik_al.assign(static_cast<std::size_t>(ncell), 0.0);
+}
+
+const double d50_layer2 = std::pow(2.0, 0.375);  // [mm]
+
+std::vector<std::vector<double>> numbers(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::vector<double> v;
+    std::istringstream items(line);
+    for (std::string item; std::getline(items, item, ',');) v.push_back(std::stod(item));
+    rows.push_back(v);
+  }
+  return rows;
+}
+
+struct MorphologyMapTest : resultstest::ResultsTest {
+  void SetUp() override {
+    ResultsTest::SetUp();
+    run.MOD_EROSION = 1;
+    bed_of_cells(4);
+    // cell 4: an active layer alone, 1 mm thin: no d50 of either layer
+    sed.nlay[3] = 1;
+    sed.thik_al[3] = 0.001;
+    resultstest::set_output_table({1, 2, 3, 4, 31, 34}, false);
+  }
+};
+
+TEST_F(MorphologyMapTest, CellFilesShowEachCellsDiameters) {
+  run.ITAPE_int[0] = 1;
+  sol::output_sms(sol::cell_result_fields());
+  const std::vector<std::vector<double>> rows = numbers(soltest::read_file(dir / "case_ZANC1.dat"));
+  ASSERT_EQ(rows.size(), 4u);
+  const double active[] = {1.0, std::sqrt(2.0), std::sqrt(0.5), -999.0};
+  for (int c = 1; c <= 4; ++c) {
+    const std::vector<double>& v = rows[static_cast<std::size_t>(c - 1)];
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_NEAR(v[5], active[c - 1], 1e-8) << "cell " << c;
+    EXPECT_NEAR(v[6], c == 4 ? -999.0 : d50_layer2, 1e-8) << "cell " << c;
+  }
+  // a thin active layer keeps its d50 while layers lie below it
+  sed.nlay[3] = 2;
+  run.ITAPE_int[0] = 2;
+  sol::output_sms(sol::cell_result_fields());
+  EXPECT_NEAR(numbers(soltest::read_file(dir / "case_ZANC2.dat"))[3][5], 1.0, 1e-8);
+}
+
+// Vertices along the strip: x = 0 and 1 touch cell 1 (and 2), x = 3 cells 3 and 4 (no d50),
+// x = 4 cell 4 alone.
+TEST_F(MorphologyMapTest, VertexFilesAverageTheCellsThatHoldOne) {
+  run.ITAPE_int[0] = 1;
+  sol::output_sms_vertex(sol::cell_result_fields());
+  const std::vector<std::vector<double>> rows = numbers(soltest::read_file(dir / "case_ZANN1.dat"));
+  int seen = 0;
+  for (const std::vector<double>& v : rows) {
+    ASSERT_EQ(v.size(), 7u);
+    const double x = v[1];
+    const double active = x == 0.0 ? 1.0 : x == 1.0 ? (1.0 + std::sqrt(2.0)) / 2.0 : x == 3.0 ? std::sqrt(0.5)
+                                     : x == 4.0   ? 0.0
+                                                  : -1.0;
+    if (active < 0.0) continue;
+    ++seen;
+    EXPECT_NEAR(v[5], active, 1e-8) << "x = " << x;
+    EXPECT_NEAR(v[6], x == 4.0 ? 0.0 : d50_layer2, 1e-8) << "x = " << x;
+  }
+  EXPECT_EQ(seen, 8);
+}
+
+// The same in the Tecplot and XMDF files; vertex v of the strip lies at x = (v - 1) mod 5.
+TEST_F(MorphologyMapTest, TecplotAndXmdfFiles) {
+  const double active_cells[] = {1.0, std::sqrt(2.0), std::sqrt(0.5), -999.0};
+  const double active_x[] = {1.0, (1.0 + std::sqrt(2.0)) / 2.0, (std::sqrt(2.0) + std::sqrt(0.5)) / 2.0, std::sqrt(0.5),
+                             0.0};
+  const auto expect_vertices = [&](const auto& active, const auto& second, const std::string& what) {
+    ASSERT_EQ(active.size(), 10u) << what;
+    for (std::size_t v = 0; v < 10; ++v) {
+      EXPECT_NEAR(active[v], active_x[v % 5], 1e-6) << what << " vertex " << v + 1;
+      EXPECT_NEAR(second[v], v % 5 == 4 ? 0.0 : d50_layer2, 1e-6) << what << " vertex " << v + 1;
+    }
+  };
+  run.ITAPE_int[0] = 1;
+  sol::output_tecplot(sol::cell_result_fields());
+  const tecplottest::File tec = tecplottest::read(soltest::read_file(dir / "case_TEC1.dat"));
+  ASSERT_EQ(tec.zones.size(), 1u);
+  ASSERT_EQ(tec.zones[0].blocks.size(), 6u);
+  expect_vertices(tec.zones[0].blocks[4], tec.zones[0].blocks[5], "Tecplot");
+
+  run.TIME = 1800.0;
+  sol::output_xmdf();
+  sol::output_xmdf_cell();
+  const testsupport::H5File vertices(dir / "case_XMDF.h5"), cells(dir / "case_XMDFC.h5");
+  expect_vertices(vertices.step("/D50_mm", 0), vertices.step("/THIK_AL_meter", 0), "XMDF");
+  const std::vector<float> active = cells.step("/D50_mm", 0), second = cells.step("/THIK_AL_meter", 0);
+  ASSERT_EQ(active.size(), 4u);
+  for (std::size_t c = 0; c < 4; ++c) {
+    EXPECT_NEAR(active[c], active_cells[c], 1e-5) << "cell " << c + 1;
+    EXPECT_NEAR(second[c], c == 3 ? -999.0 : d50_layer2, 1e-5) << "cell " << c + 1;
+  }
+}
+
+// A monitor point shows the d50 of its cell's active layer, wet or dry; a mobile bed's stops.
+struct MorphologyPointTest : monitortest::MonitorTest {};
+
+TEST_F(MorphologyPointTest, MedianDiameterOfTheActiveLayer) {
+  load_case();
+  run.MOD_EROSION = 1;
+  bed_of_cells(3);
+  monitortest::select_outputs({1, 2, 3, 31}, false);
+  points_in({2, 3});
+  at_step(1, 1800.0);
+  sol::output_point_data();
+  EXPECT_NEAR(rows("case_PT1.dat").at(0).at(4), std::sqrt(2.0), 1e-7);
+  EXPECT_NEAR(rows("case_PT2.dat").at(0).at(4), std::sqrt(0.5), 1e-7);  // its cell is dry
+
+  SetUp();
+  load_case();
+  run.MOD_EROSION = 2;
+  monitortest::select_outputs({1, 2, 3, 31}, false);
+  points_in({2});
+  at_step(1, 1800.0);
+  soltest::expect_stop([] { sol::output_point_data(); }, "Not ready in output_point_data D50", 1);
+}
+
+}  // namespace

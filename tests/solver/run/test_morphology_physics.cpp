@@ -1,0 +1,151 @@
+// The morphological mode in process on the channel at Manning's normal depth: at an output
+// time every wet cell holds the shear velocity of Manning's law from its own velocity and
+// depth, and from it the critical grain size, the Shields number and Yang's critical
+// velocity of its bed; every cell the fall velocity of every class. On regular
+// quadrilaterals uniform flow makes each cell's surface slope the bed slope and its u*
+// sqrt(g h S); on jittered ones the cells scatter about the uniform flow (neither the flow
+// of a skewed cell nor its Green-Gauss slope is exact), so u* holds it on average. A steady
+// run's pass fills them for its maps as well.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "solver/capacity/fall_velocity.hpp"
+#include "solver/capacity/incipient_motion.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/sed_size.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/run/solve.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+using sol::sed;
+
+constexpr double g = 9.807;  // [m/s2]
+
+// The bed of a morphological run as its block gives it: 0.25-0.5 and 0.5-1 mm of 0.4 and
+// 0.6 in both layers, SPEC_GRAV 2.65, 20 C, a reference diameter of 1 mm.
+void morphological_bed() {
+  sed = sol::SedimentData{};
+  sed.ncell = run.NCELL;
+  sed.nlay_max = 2;
+  sed.sed_nfract = 2;
+  sed.mod_sed_cap = {1};
+  sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
+  sed.sed_water_temp = 20.0;
+  sed.DIAM_low = {0.25e-3, 0.5e-3};
+  sed.DIAM_upp = {0.5e-3, 1e-3};
+  sed.DIAM_medium = {std::sqrt(0.25e-3 * 0.5e-3), std::sqrt(0.5e-3 * 1e-3)};
+  sed.DEN_Bulk = {1590.0, 1590.0};
+  const std::size_t cells = static_cast<std::size_t>(run.NCELL);
+  sed.P_bed.assign(cells * 4, 0.0);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
+  for (int c = 1; c <= run.NCELL; ++c)
+    for (int l = 1; l <= 2; ++l) {
+      P(c, l, 1) = 0.4;
+      P(c, l, 2) = 0.6;
+    }
+  sed.nlay.assign(cells, 2);
+  sed.thik_al.assign(cells, 0.0);
+  sed.fall_vel.assign(cells * 2, 0.0);
+  sed.sed_capacity.assign(cells * 2, 0.0);
+  sed.dmethod = 0;
+  sed.diam_ref = 1e-3;
+}
+
+struct MorphologyPhysicsTest : soltest::SolverTest {};
+
+TEST_F(MorphologyPhysicsTest, ShearVelocityAndItsQuantitiesAtNormalDepth) {
+  for (const bool jittered : {false, true}) {
+    SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
+    SetUp();
+    flowcase::Channel c = flowcase::normal_depth_channel();
+    c.jitter = jittered ? 0.2 : 0.0;
+    run.MOD_EROSION = 1;
+    run.prt.interval = 100;  // the output of the last pass
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    morphological_bed();
+    for (int k = 0; k < 100; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+    ASSERT_GT(run.IOUT, 0);
+
+    const sol::MeshView m = sol::mesh_view();
+    const sol::RealSlices& rs = sol::pool.rs;
+    const sol::OneBased<const double> WD = sol::real_view(rs.WD), U = sol::real_view(rs.U), V = sol::real_view(rs.V),
+                                      S = sol::real_view(rs.SUY), ustar = sol::real_view(rs.PCFU1),
+                                      critical = sol::real_view(rs.SCR5), shields = sol::real_view(rs.SCR6),
+                                      vcr = sol::real_view(rs.SCR7);
+    const double nu = sol::water_viscosity(20.0), w_ref = sol::fall_velocity_table(1.0, 20.0);
+    const double d50 = sol::sed_size_percentile(std::vector<double>{0.4, 0.6}, 0.5, sed.DIAM_low, sed.DIAM_upp);
+    const double m_grain = std::pow(std::min(1.0, std::pow(d50, 0.1666666716337204) / 20.0 / c.manning), 1.5);
+    double area = 0.0, uniform = 0.0;  // the middle third's area and its area-weighted u* / sqrt(g h S)
+    for (int k = 1; k <= m.NCELL; ++k) {
+      if (m.CELL_X(k) < c.length() / 3 || m.CELL_X(k) > 2 * c.length() / 3) continue;
+      const double h = WD(k), V2 = U(k) * U(k) + V(k) * V(k);
+      area += m.VOL(k);
+      uniform += m.VOL(k) * ustar(k) / std::sqrt(g * h * c.slope);
+      if (!jittered) {
+        EXPECT_NEAR(S(k) / c.slope, 1.0, 0.01) << "cell " << k;
+        EXPECT_NEAR(ustar(k) / std::sqrt(g * h * c.slope), 1.0, 0.01) << "cell " << k;
+      }
+      EXPECT_NEAR(ustar(k) / (c.manning * std::sqrt(g * V2 / std::pow(h, 0.33333))), 1.0, 1e-12) << "cell " << k;
+      const double tau = 1000.0 * ustar(k) * ustar(k) * m_grain;  // the grains' share (USER(20) 2)
+      EXPECT_NEAR(critical(k) / (tau / (1.65 * 0.39231998443603516)), 1.0, 1e-12) << "cell " << k;
+      EXPECT_NEAR(shields(k) / (tau / (1.65 * 9807.0 * 1e-3)), 1.0, 1e-12) << "cell " << k;
+      EXPECT_NEAR(vcr(k) / (w_ref * sol::yang_velocity_ratio(ustar(k) * 1e-3 / nu)), 1.0, 1e-12) << "cell " << k;
+    }
+    EXPECT_GT(area, 0.3 * c.length() * c.width());
+    EXPECT_NEAR(uniform / area, 1.0, 0.01);
+    const sol::Table2<const double> w = sol::cell_class(sed.fall_vel);
+    for (int k = 1; k <= m.NCELL; ++k) {
+      EXPECT_NEAR(w(k, 1), sol::fall_velocity_table(sed.DIAM_medium[0] * 1000.0, 20.0), 1e-15);
+      EXPECT_NEAR(w(k, 2), sol::fall_velocity_table(sed.DIAM_medium[1] * 1000.0, 20.0), 1e-15);
+    }
+  }
+}
+
+// A steady run's one pass writes its maps too: they find the quantities of its flow.
+TEST_F(MorphologyPhysicsTest, SteadyPassFillsTheMapQuantities) {
+  flowcase::Channel c = flowcase::normal_depth_channel();
+  c.ITRANS = 0;
+  c.NITER = 600;
+  run.MOD_EROSION = 1;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  morphological_bed();
+  run.USER[20] = 0;  // the whole bed shear
+  EXPECT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message;
+  const sol::OneBased<const double> ustar = sol::real_view(sol::pool.rs.PCFU1),
+                                    shields = sol::real_view(sol::pool.rs.SCR6);
+  for (int k = 1; k <= run.NCELL; ++k) {
+    EXPECT_GT(ustar(k), 0.0) << "cell " << k;
+    EXPECT_NEAR(shields(k) / (1000.0 * ustar(k) * ustar(k) / (1.65 * 9807.0 * 1e-3)), 1.0, 1e-12) << "cell " << k;
+  }
+}
+
+// 2.5 Pa moves grains of 3.86203 mm; u* 0.05 m/s gives that shear.
+TEST(CriticalGrainSize, HandValue) {
+  EXPECT_NEAR(sol::critical_grain_size(1000.0 * 0.05 * 0.05, 2.65), 3.86203, 5e-6);
+  EXPECT_NEAR(sol::critical_grain_size(2.5, 2.0), 3.86203 * 1.65, 1e-5);
+}
+
+// The shear velocity of a steep or shallow cell: the speed held to Manning's on slopes above
+// 0.265, the whole held to 4 sqrt(g h S); a turbidity current's friction law.
+TEST(ShearVelocityOf, CapsAndTheTurbidityCurrent) {
+  run = sol::RunData{};
+  run.GRAV = g;
+  const double n = 0.03;
+  EXPECT_NEAR(sol::shear_velocity_of(n, 3.0, 4.0, 1.0, 0.01), n * 5.0 * std::sqrt(g), 1e-15);
+  // S 0.3: V^2 held to (sqrt(0.3) / n)^2 at h 1
+  EXPECT_NEAR(sol::shear_velocity_of(n, 30.0, 0.0, 1.0, 0.3), std::sqrt(0.3 * g), 1e-12);
+  EXPECT_NEAR(sol::shear_velocity_of(n, 3.0, 0.0, 1.0, 0.3), n * 3.0 * std::sqrt(g), 1e-15);  // slower than Manning's
+  EXPECT_NEAR(sol::shear_velocity_of(n, 3.0, 0.0, 0.01, 0.001), 4.0 * std::sqrt(g * 0.01 * 0.001), 1e-15);
+  EXPECT_EQ(sol::shear_velocity_of(n, 3.0, 0.0, 0.0, 0.001), 0.0);  // a dry cell
+  run.MOD_TURBIDITY = 1;
+  EXPECT_NEAR(sol::shear_velocity_of(0.01, 3.0, 4.0, 1.0, 0.3), 0.5, 1e-15);
+}
+
+}  // namespace
