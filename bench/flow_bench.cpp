@@ -18,7 +18,6 @@
 // Usage: flow_bench [NX [NY [PASSES [MOD_TURB [WEIRS [PIERS]]]]]]
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -26,9 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_count.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/flow/equation_kit.hpp"
@@ -49,7 +48,6 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-std::atomic<long long> allocations{0};
 long long outer_iterations = 0;
 double solve_seconds = 0.0;
 // solves and their CGS iterations (1 for a solve by another solver), by equation code
@@ -64,15 +62,6 @@ void counted_iteration() {
 void no_history() {}
 
 }  // namespace
-
-// Every allocation of the program is counted.
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // The linear solves, timed: the link step routes gen_lineq here (bench/CMakeLists.txt).
 extern "C" int __real__ZN3sol9gen_lineqEiiRKNS_10LinkMatrixERKNS_11LineqSlicesERKNS_10CgsVectorsE(

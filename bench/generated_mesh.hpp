@@ -1,7 +1,7 @@
-// The generated meshes of the benchmarks: a fresh run with n by n squares, each split into two
-// triangles along a diagonal (2 n^2 cells), or in two structured blocks, in the pools as the
-// second pass of the case file leaves them, and the set-up steps the main program and the run
-// driver run once.
+// The generated meshes of the benchmarks: a fresh run with nx by ny squares, each split into
+// two triangles along a diagonal (2 nx ny cells), or in two structured blocks, in the pools as
+// the second pass of the case file leaves them, and the set-up steps the main program and the
+// run driver run once.
 #pragma once
 #include "solver/core/set_default.hpp"
 #include "solver/mesh/boundary_setup.hpp"
@@ -11,24 +11,28 @@
 
 namespace benchmesh {
 
-// Fresh module data and the mesh of n by n squares in the pools.
-inline void load_grid(int n) {
+// Fresh module data with the defaults of a run, before a mesh is loaded.
+inline void fresh_run() {
   sol::run = sol::RunData{};
   sol::pool = sol::PoolData{};
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();
-  meshtest::load(meshtest::grid(n, n, true));
 }
+
+// Fresh module data and the mesh of nx by ny squares of side `side` [m] in the pools.
+inline void load_grid(int nx, int ny, double side = 1.0) {
+  fresh_run();
+  meshtest::load(meshtest::grid(nx, ny, true, side));
+}
+
+// The same with n by n unit squares.
+inline void load_grid(int n) { load_grid(n, n); }
 
 // Fresh module data and n by n squares in two structured blocks side by side, each of n / 2
 // (and n - n / 2) by n squares, in the pools with the block lists and their line-solver windows.
 inline void load_blocks(int n) {
-  sol::run = sol::RunData{};
-  sol::pool = sol::PoolData{};
-  sol::set_constants();
-  sol::set_default_solver();
-  sol::set_default_params();
+  fresh_run();
   meshtest::load(meshtest::block_grid({{0, 0, n / 2, n}, {n / 2, 0, n - n / 2, n}}));
   sol::set_block_lines(sol::int_view(sol::pool.is.LP1), sol::int_view(sol::pool.is.MP1));
 }

@@ -227,8 +227,6 @@ void print_reach(const std::vector<Cost>& costs) {
   }
 }
 
-void write_quads_2dm(const fs::path& file, const Rectangle& r);
-
 // The wet-bed dam break `d` on squares (the face schemes of ISCHEME 3 and above take
 // quadrilateral cells only) refined under each set of settings: per mesh (until the error
 // falls below 2.5e-3 m) the CPU seconds and the depth error, then the CPU seconds each set
@@ -245,10 +243,10 @@ void settings_study(const exact::DamBreak& d, const std::vector<Mesh>& meshes) {
   const auto one_run = [&](const Mesh& mesh, const std::string& dip, Cost& cost) {
     prepare();
     const Rectangle r = d.channel(mesh.dx, 0.0);
-    write_quads_2dm(folder / "dam.2dm", r);
+    exact::write_quads_2dm(folder / "dam.2dm", r);
     Run out = run(d.flow_case(mesh.dx), dip);
     if (!out.ok) return false;
-    out.area.assign(static_cast<std::size_t>(r.nx) * static_cast<std::size_t>(r.ny), r.LX / r.nx * (r.LY / r.ny));
+    out.area = exact::square_areas(r);
     cost = {out.cpu, exact::mean_error(out.area, out.map.h, [&](std::size_t k) { return d.at(out.map.x[k]).h; })};
     char more[100];
     std::snprintf(more, sizeof more, "mass %.1e", mass_error(out));
@@ -327,14 +325,23 @@ void shoreline_study(const std::vector<Mesh>& meshes) {
   orders(meshes, l1s);
 }
 
-void bump_study(const std::string& title, const exact::BumpFlow& b, const std::vector<Mesh>& meshes) {
+// On squares (unjittered meshes only) when `dip` is given: the parameter list of each run.
+void bump_study(const std::string& title, const exact::BumpFlow& b, const std::vector<Mesh>& meshes,
+                const std::string& dip = "") {
   head(title);
   std::vector<double> l1s;
   for (const Mesh& mesh : meshes) {
     prepare();
     const Rectangle r = b.channel(mesh.dx, mesh.jitter);
-    exact::write_2dm(folder / "bump.2dm", r);
-    const Run run_ = run(b.flow_case(mesh.dx), r);
+    Run run_;
+    if (dip.empty()) {
+      exact::write_2dm(folder / "bump.2dm", r);
+      run_ = run(b.flow_case(mesh.dx), r);
+    } else {
+      exact::write_quads_2dm(folder / "bump.2dm", r);
+      run_ = run(b.flow_case(mesh.dx), dip);
+      run_.area = exact::square_areas(r);
+    }
     if (!run_.ok) continue;
     const Map& m = run_.map;
     const double l1 = exact::mean_error(run_.area, m.h, [&](std::size_t k) { return b.depth(m.x[k]); });
@@ -354,37 +361,6 @@ void bump_study(const std::string& title, const exact::BumpFlow& b, const std::v
 }
 
 // ---- a flood over a dry plain ----
-
-// The squares of `r` as quadrilaterals in a 2DM file: the vertices where exact::grid puts
-// them (jittered the same way), the material of each square's centre, the bed and the
-// nodestrings as write_2dm writes them.
-void write_quads_2dm(const fs::path& file, const Rectangle& r) {
-  const exact::Grid m = exact::grid(r);
-  std::ofstream out(file);
-  out.precision(10);
-  out << "MESH2D\n";
-  int id = 0;
-  for (int j = 0; j < r.ny; ++j)
-    for (int i = 0; i < r.nx; ++i) {
-      const int corner[] = {m.id(r, i, j), m.id(r, i + 1, j), m.id(r, i + 1, j + 1), m.id(r, i, j + 1)};
-      double cx = 0, cy = 0;
-      for (const int v : corner) {
-        cx += m.x[static_cast<std::size_t>(v - 1)] / 4;
-        cy += m.y[static_cast<std::size_t>(v - 1)] / 4;
-      }
-      out << "E4Q " << ++id << ' ' << corner[0] << ' ' << corner[1] << ' ' << corner[2] << ' ' << corner[3] << ' '
-          << r.material(cx, cy) << '\n';
-    }
-  for (std::size_t v = 0; v < m.x.size(); ++v)
-    out << "ND " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << ' ' << r.bed(m.x[v], m.y[v]) << '\n';
-  for (const auto& s : r.strings)
-    for (std::size_t k = 0; k < s.size(); ++k) {
-      const int v = m.id(r, s[k].first, s[k].second);
-      out << (k % 10 == 0 ? "NS " : " ") << (k + 1 == s.size() ? -v : v);
-      if (k % 10 == 9 || k + 1 == s.size()) out << '\n';
-    }
-  if (!out) throw std::runtime_error("could not write " + file.string());
-}
 
 // A dry plain LX by LY of jittered quadrilaterals whose bed falls 1 per mille away from
 // its south side (y = 0), with walls all round but a breach in the middle of that side;
@@ -472,7 +448,7 @@ PlainRun run_plain(const Plain& p, double dt) {
   PlainRun out;
   prepare();
   const Rectangle r = p.plain();
-  write_quads_2dm(folder / "plain.2dm", r);
+  exact::write_quads_2dm(folder / "plain.2dm", r);
   {
     std::ofstream table(folder / "plain_inflow.dat");
     table << "// Breach hydrograph: time (hours) and discharge (m3/s)\n";
@@ -637,6 +613,8 @@ int main(int argc, char** argv) {
                {{0.5, 0}, {0.25, 0}, {0.25, 0.25}, {0.125, 0}});
     bump_study("Transcritical flow over a bump, q 1.53 m2/s, 100 s", exact::BumpFlow::transcritical(),
                {{0.5, 0}, {0.25, 0}, {0.25, 0.25}, {0.125, 0}});
+    bump_study("Subcritical flow over a bump on squares, " + std::string(exact::second_order_name),
+               exact::BumpFlow{}, {{0.5, 0}, {0.25, 0}, {0.125, 0}}, exact::second_order_dip);
   }
   exact::DamBreak large;
   large.L = 1000;

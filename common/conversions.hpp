@@ -35,6 +35,12 @@ inline constexpr double mass_flux_en_per_si = pounds_per_kilogram / feet_per_met
 inline constexpr double shear_stress_en_per_si = 0.020886216916731568;
 // [lb/ft2] per [N/m2]; bed shear stress of the maxima file, that file's own value
 inline constexpr double shear_stress_en_per_si_max_file = 0.02088621774532139;
+// Sediment answers in English units, to SI: the system's own values. The size classes and the
+// cohesive types use two densities that part in the ninth digit.
+inline constexpr double bulk_density_si_per_en = 16.0186367126625;       // [kg/m3] per [lb/ft3]; size classes
+inline constexpr double cohesive_density_si_per_en = 16.01863633883128;  // [kg/m3] per [lb/ft3]; cohesive types
+inline constexpr double shear_stress_si_per_en = 47.882581734645;        // [N/m2] per [lb/ft2]; cohesive types
+inline constexpr double erosion_rate_si_per_en = 0.0013562472874999998;  // [kg/(m2 s)] per [lb/(ft2 h)]
 inline constexpr double fahrenheit_per_celsius = 1.8;  // [degF/degC]; temperature differences
 inline constexpr double fahrenheit_at_zero_celsius = 32.0;  // [degF]; the offset of the Fahrenheit scale
 inline constexpr double joules_per_kilocalorie = 4184.0;    // [J/kcal]; solar flux files in kcal/m2/hr

@@ -11,7 +11,7 @@
 //   [stored MOD_EROSION 1] three banner lines; list-directed dmethod diam_ref dmm; (6I4)
 //          first class's capacity formula, sed_nfract, layers of bed zone 1; (1P,2E17.8)
 //          SPEC_GRAV; per class (1P,3E17.8) DIAM_low DIAM_upp [m] DEN_Bulk [kg/m3];
-//          (1P,E17.8) water temperature [C]; (1P,4E17.8) cap_coef; (I4) bed zones; per zone
+//          (1P,E17.8) water temperature [C]; (1P,4E17.8) cap_params; (I4) bed zones; per zone
 //          (A,I4) its number, then per layer 2..nlay (1P,20E17.8) the fraction of every
 //          class; [more than one zone] (10I8) the bed zone of every cell
 #include <algorithm>
@@ -69,9 +69,9 @@ void wrt_sediment_section() {
   for (int n = 1; n <= nclass; ++n)
     wrt("(1P,3E17.8)", sed.DIAM_low[n] * zan::metres_per_millimetre, sed.DIAM_upp[n] * zan::metres_per_millimetre, sed.DEN_Bulk[n]);
   wrt_label("// Water temperature (C) for viscosity and fall velocity calculation");
-  wrt("(1P,E17.8)", sed.water_temperature);
+  wrt("(1P,E17.8)", sed.sed_water_temp);
   wrt_label("// FOUR special Capacity-Eq related Parameters");
-  wrt("(1P,4E17.8)", sed.cap_coef[1], sed.cap_coef[2], sed.cap_coef[3], sed.cap_coef[4]);
+  wrt("(1P,4E17.8)", sed.cap_params[1], sed.cap_params[2], sed.cap_params[3], sed.cap_params[4]);
   wrt_label("// Number of Bed Gradation Zones for spatial distribution: bed_ntype");
   wrt("(I4)", soil.soil_ntype);
   check_records(soil.bed_zone_list.size(), soil.soil_ntype, "soil_ntype");

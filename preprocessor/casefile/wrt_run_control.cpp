@@ -2,7 +2,7 @@
 // the solver's first reading pass turns into its switches (lengths m, times s).
 //   (6I4)  MOD_MODULE MOD_SOLVER MOD_EROSION MOD_TURBIDITY MOD_TEMPERATURE MOD_BANK_ERO; a
 //          mobile bed under a diffusive solver is written as MOD_EROSION 20 (watershed erosion)
-//   [stored MOD_EROSION >= 3] (2I4) sed_nfract Mod_Bed_Dynamics
+//   [stored MOD_EROSION >= 3] (2I4) sed_nfract mod_bed_dynamics
 //   (5I4)  |MOD_CHAN| MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL
 //   [written MOD_EROSION 20] (I4) sed_nfract, a record without a label line
 //   (2I4)  MOD_VIS MOD_TURB; three-dimensional layout (4I4) MOD_VIS MOD_TURB MOD_WSHEAR MOD_TURB_V
@@ -55,7 +55,7 @@ void wrt_modes() {
   wrt("(6I4)", pd.MOD_MODULE, pd.MOD_SOLVER, written_erosion(), pd.MOD_TURBIDITY, pd.MOD_TEMPERATURE, pd.MOD_BANK_ERO);
   if (pd.MOD_EROSION >= 3) {
     wrt_label("// MSED_NFRACT Mod_Bed_Dynamics(>0 for YES; -1 or 0 for NO)");
-    wrt("(2I4)", pd.sed_nfract, sed.Mod_Bed_Dynamics);
+    wrt("(2I4)", pd.sed_nfract, sed.mod_bed_dynamics);
   }
   wrt_label("// MOD_CHAN MOD_COUP MOD_RAIN MOD_STORAGE MOD_INFIL");
   wrt("(5I4)", std::abs(pd.MOD_CHAN), pd.MOD_COUP, pd.MOD_RAIN, pd.MOD_STORAGE, pd.MOD_INFIL);

@@ -131,6 +131,9 @@ void read_temperature_and_parameters() {
   std::array<double, n_cap_params>& p = sed.cap_params;
   read_label();
   read_values({&p[0], &p[1], &p[2], &p[3]});
+  // the block has no grain-shear parameter: the formulas take the whole bed shear (a
+  // roughness height of 0 would leave no grain shear in the two-layer bed, and no capacity)
+  sed.Rp_Grain = -1.0;
 }
 
 void read_bed_types(std::vector<int>& bed_type) {

@@ -25,6 +25,7 @@
 #include "solver/boundaries/discharge_exits.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/incipient_motion.hpp"
+#include "solver/capacity/nsed_capacity.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -500,8 +501,9 @@ void bank_print_warning() {
 }
 
 // The quantities of the morphological mode's maps, from the u* of the pass: SCR2 the speed,
-// SCR3 the unit discharge, SCR4 the total capacity (for its map column alone), SCR5 the
-// critical grain size, SCR6 the Shields number, SCR7 Yang's critical velocity.
+// SCR3 the unit discharge, SCR4 the total capacity (for its map column alone, the speed in
+// SCR2 then limited as the formulas take it), SCR5 the critical grain size, SCR6 the Shields
+// number, SCR7 Yang's critical velocity.
 void morphological_outputs() {
   const RealSlices& rs = pool.rs;
   nsed_fall_velocity(1, cell_class(sed.fall_vel), cell_class(sed.sed_conc), run.NTSTEP);
@@ -515,7 +517,23 @@ void morphological_outputs() {
     unit_q(c) = speed(c) * WD(c);
   }
   if (position_selected(pos_capacity)) {
-    nsed_capacity();
+    // the speed goes in SCR2, where it stands, so that under a turbidity current (which
+    // leaves the caller's speed) the formulas find it; no threshold factor, no velocity ratio
+    CapacityFields f;
+    f.fall_vel = cell_class(sed.fall_vel);
+    f.h = WD;
+    f.U = U;
+    f.V = V;
+    f.ustar = real_view(rs.PCFU1);
+    f.S = real_view(rs.SUY);
+    f.speed = speed;
+    f.d50 = critical;
+    f.n = N_MANN;
+    f.TK = real_view(rs.TK);
+    f.wet = wet;
+    f.NCELL = run.NCELL;
+    f.nfract = sed.sed_nfract;
+    nsed_capacity(f);
     const Table2<const double> q = cell_class(sed.sed_capacity);
     for (int c = 1; c <= run.NCELL; ++c) {
       double total = 0.0;

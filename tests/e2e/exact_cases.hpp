@@ -1,7 +1,9 @@
 // Flows with exact solutions, set up as a modeller sets up a case: a rectangle of triangles
-// written as an SMS 2DM mesh (bed and material by position, vertices inside the rectangle
-// optionally jittered so that the cells are irregular), an answer script for zan2d_pre with
-// the preprocessor's default unsteady settings, and the ZANC map the solver writes read back.
+// (or of squares, which the higher-order face schemes need) written as an SMS 2DM mesh (bed
+// and material by position, vertices inside the rectangle optionally jittered so that the
+// cells are irregular), an answer script for zan2d_pre with the preprocessor's default
+// unsteady settings, the second-order settings of a parameter list, and the ZANC map the
+// solver writes read back.
 // The exact solutions: dam breaks on a wet bed (Stoker) and a dry one (Ritter), a planar
 // surface oscillating in a parabolic channel (Thacker), steady flow over a bump (Bernoulli).
 // Used by the end-to-end tests and by the refinement study of bench/.
@@ -223,6 +225,43 @@ inline std::string with_structures(std::string script, const std::string& answer
   return script;
 }
 
+// The squares of `r` as quadrilaterals in a 2DM file: the vertices where grid() puts them
+// (jittered the same way), the material of each square's centre, the bed and the nodestrings
+// as write_2dm writes them. The higher-order face schemes take quadrilaterals only.
+inline void write_quads_2dm(const fs::path& file, const Rectangle& r) {
+  const Grid m = grid(r);
+  std::ofstream out(file);
+  out.precision(10);
+  out << "MESH2D\n";
+  int id = 0;
+  for (int j = 0; j < r.ny; ++j)
+    for (int i = 0; i < r.nx; ++i) {
+      const int corner[] = {m.id(r, i, j), m.id(r, i + 1, j), m.id(r, i + 1, j + 1), m.id(r, i, j + 1)};
+      double cx = 0, cy = 0;
+      for (const int v : corner) {
+        cx += m.x[static_cast<std::size_t>(v - 1)] / 4;
+        cy += m.y[static_cast<std::size_t>(v - 1)] / 4;
+      }
+      out << "E4Q " << ++id << ' ' << corner[0] << ' ' << corner[1] << ' ' << corner[2] << ' ' << corner[3] << ' '
+          << r.material(cx, cy) << '\n';
+    }
+  for (std::size_t v = 0; v < m.x.size(); ++v)
+    out << "ND " << v + 1 << ' ' << m.x[v] << ' ' << m.y[v] << ' ' << r.bed(m.x[v], m.y[v]) << '\n';
+  for (const auto& s : r.strings)
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const int v = m.id(r, s[k].first, s[k].second);
+      out << (k % 10 == 0 ? "NS " : " ") << (k + 1 == s.size() ? -v : v);
+      if (k % 10 == 9 || k + 1 == s.size()) out << '\n';
+    }
+  if (!out) throw std::runtime_error("could not write " + file.string());
+}
+
+// The area of each square of an unjittered `r` [m2], in the order of write_quads_2dm.
+inline std::vector<double> square_areas(const Rectangle& r) {
+  return std::vector<double>(static_cast<std::size_t>(r.nx) * static_cast<std::size_t>(r.ny),
+                             r.LX / r.nx * (r.LY / r.ny));
+}
+
 // ---- results ----
 
 // The cells of a ZANC map: centre, bed, water surface, depth (dry cells: 0) and velocity.
@@ -434,6 +473,11 @@ struct Shoreline {
     return c;
   }
 };
+
+// The second-order settings of the parameter list <case>_DIP.dat: the time scheme of order
+// two and QUICK face values, the deferred correction taken in full (DAMP at its floor).
+inline constexpr const char* second_order_name = "TIME_ORDER 2, ISCHEME 4 (QUICK), DAMP 0.01";
+inline constexpr const char* second_order_dip = " TIME_ORDER = 2\n ISCHEME = 4\n DAMP = 0.01\n";
 
 // Steady flow over the bump in a channel 25 m long and 1 m wide: the discharge q per metre of
 // width in at x = 0, the level `exit_level` held at x = 25, symmetry along both sides,

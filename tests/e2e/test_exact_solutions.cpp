@@ -4,7 +4,8 @@
 // (Stoker) and a dry one (Ritter), a shoreline moving in a parabolic channel (Thacker),
 // subcritical and transcritical flow over a bump, a flood over a dry plain; each on a coarse
 // and a fine regular mesh and on the fine mesh with jittered inner vertices, so that the face
-// weights and the non-orthogonal terms take part. The depth bounds come from the refinement
+// weights and the non-orthogonal terms take part. The subcritical bump also runs on squares
+// with the second-order settings (TIME_ORDER 2, QUICK) in the parameter list. The depth bounds come from the refinement
 // study of docs/verification.md: the error measured there at that mesh with a margin of about
 // a fifth, so that a scheme that loses its order fails them.
 #include <gtest/gtest.h>
@@ -53,8 +54,9 @@ struct ExactTest : ProgramFolderTest {
 
   // Both programs on `c`, whose mesh (and initial-level file) are in the folder; the map of
   // the last output time. `solver_status` is the solver's exit status.
-  Map run_case(const Case& c, int* solver_status = nullptr) {
+  Map run_case(const Case& c, int* solver_status = nullptr, const std::string& dip = "") {
     testsupport::write_file(dir / (c.name + "_SIF.dat"), exact::script(c));
+    if (!dip.empty()) testsupport::write_file(dir / (c.name + "_DIP.dat"), "&DATAC\n" + dip + "/\n");
     EXPECT_EQ(run(ZAN2D_PRE, c.name), 0) << output(ZAN2D_PRE, ".out");
     const int status = run(ZAN2D, c.name);
     if (solver_status)
@@ -224,11 +226,15 @@ INSTANTIATE_TEST_SUITE_P(Meshes, MovingShoreline,
 // ---- steady flow over a bump ----
 
 // The mean depth error of the steady flow `b`; the discharge h u of every cell off the bump
-// and away from the exit (where a held level meets supercritical flow) within 1 % of q.
-double bump_error(ExactTest& t, const Mesh& mesh, const exact::BumpFlow& b) {
+// and away from the exit (where a held level meets supercritical flow) within 1 % of q. With
+// a parameter list `dip` the mesh is of squares.
+double bump_error(ExactTest& t, const Mesh& mesh, const exact::BumpFlow& b, const std::string& dip = "") {
   const Rectangle r = b.channel(mesh.dx, mesh.jitter);
-  exact::write_2dm(t.dir / "bump.2dm", r);
-  const Map m = t.run_case(b.flow_case(mesh.dx));
+  if (dip.empty())
+    exact::write_2dm(t.dir / "bump.2dm", r);
+  else
+    exact::write_quads_2dm(t.dir / "bump.2dm", r);
+  const Map m = t.run_case(b.flow_case(mesh.dx), nullptr, dip);
   if (m.size() == 0) return 1e9;
   for (std::size_t k = 0; k < m.size(); ++k) {
     const bool on_bump = std::abs(m.x[k] - 10) < 2 + mesh.dx, at_exit = m.x[k] > b.L - 1;
@@ -236,7 +242,8 @@ double bump_error(ExactTest& t, const Mesh& mesh, const exact::BumpFlow& b) {
       EXPECT_NEAR(m.h[k] * m.u[k], b.q, 0.01 * b.q) << "x " << m.x[k];
     }
   }
-  return exact::mean_error(exact::cell_areas(r), m.h, [&](std::size_t k) { return b.depth(m.x[k]); });
+  const std::vector<double> area = dip.empty() ? exact::cell_areas(r) : exact::square_areas(r);
+  return exact::mean_error(area, m.h, [&](std::size_t k) { return b.depth(m.x[k]); });
 }
 
 // Subcritical everywhere: the energy of the exit level over the whole channel.
@@ -248,6 +255,15 @@ INSTANTIATE_TEST_SUITE_P(Meshes, SubcriticalBump,
                          testing::Values(Mesh{0.5, 0.0, 0.0058, false}, Mesh{0.25, 0.0, 0.0029, true},
                                          Mesh{0.25, 0.25, 0.0027, true}),
                          mesh_name);
+
+// The same on squares with the second-order settings (the time scheme of order two and
+// QUICK face values in full): the error falls with the square of the cell size.
+using SecondOrderBump = MeshTest;
+TEST_P(SecondOrderBump, KeepsItsEnergy) {
+  EXPECT_LT(bump_error(*this, GetParam(), exact::BumpFlow{}, exact::second_order_dip), GetParam().l1_bound);
+}
+INSTANTIATE_TEST_SUITE_P(Meshes, SecondOrderBump,
+                         testing::Values(Mesh{0.5, 0.0, 0.0019, false}, Mesh{0.25, 0.0, 0.00042, true}), mesh_name);
 
 // Transcritical without a shock: critical on the crest, subcritical above it, supercritical
 // below, leaving at the exact downstream depth.

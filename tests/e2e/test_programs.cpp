@@ -145,8 +145,9 @@ TEST_F(ProgramsTest, TheExampleWithWaterTemperature) {
 // bed types and a sediment block written by hand): the solver runs it to its end. Every cell
 // of the map holds its bed type's d50, every wet one a critical grain size, a Shields number
 // and a critical velocity, the first two from one bed shear (their ratio 9807 D_ref /
-// 0.39232 with D_ref 0.5 mm); a monitor point the d50 of its cell. With the capacity selected the run
-// stops at its first output time.
+// 0.39232 with D_ref 0.5 mm); a monitor point the d50 of its cell. With the capacity selected
+// (Engelund-Hansen) the maps gain its column: 0 in the dry cells, and a load in the wet ones
+// that move the sand.
 TEST_F(ProgramsTest, TheExampleAsAMorphologicalCase) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
@@ -196,10 +197,26 @@ TEST_F(ProgramsTest, TheExampleAsAMorphologicalCase) {
 
   testsupport::write_file(dir / "river_reach.DAT", example_as_morphological(written, true));
   fs::remove(dir / "river_reach_ZANC1.dat");
-  EXPECT_EQ(run(ZAN2D, "river_reach"), 1);
-  EXPECT_NE(output(ZAN2D, ".out").find("*    Not ready in nsed_capacity"), std::string::npos) << output(ZAN2D, ".out");
-  EXPECT_FALSE(fs::exists(dir / "river_reach_ZANC1.dat"));
+  ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".out");
   expect_no_sanitizer_report(ZAN2D);
+  std::istringstream with_capacity(testsupport::read_file(dir / "river_reach_ZANC1.dat"));
+  ASSERT_TRUE(std::getline(with_capacity, line));
+  EXPECT_NE(line.find("B_Stress_n_p_m2,      CAP_Q_kg_p_ms,         D50_Cri_mm,"), std::string::npos) << line;
+  int moving = 0;
+  wet = 0;
+  while (std::getline(with_capacity, line)) {
+    const std::vector<double> v = comma_values(line);
+    ASSERT_EQ(v.size(), 16u) << line;
+    if (v[4] == -999.0) {
+      EXPECT_EQ(v[11], 0.0) << line;
+      continue;
+    }
+    ++wet;
+    EXPECT_GE(v[11], 0.0) << line;
+    moving += v[11] > 0.0;
+  }
+  EXPECT_GT(wet, 100);
+  EXPECT_GT(moving, wet / 2);
 }
 
 // The example with each text map format and the face velocities appended to its output

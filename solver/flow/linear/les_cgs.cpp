@@ -2,12 +2,14 @@
 // x = 0, at most 200 iterations, converged when |r|^2 / |b~|^2 < 1e-8. M is d (USER(29) = 3)
 // or the DILU factorisation (D^-1 + L) D (D^-1 + U), L and U the strict lower and upper
 // parts of A in cell order. A residual that ends above the first one, or one that is no
-// longer a number, is a failure: logged, flagged, and left to the caller.
+// longer a number, is a failure: logged, flagged, and left to the caller. cgs_iterate is the
+// same solve without the messages, converged at the caller's ratio.
 #include <cmath>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/linear/cgs_iterate.hpp"
 #include "solver/flow/linear/linear_solvers.hpp"
 #include "solver/flow/linear/link_rows.hpp"
 
@@ -136,10 +138,9 @@ double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
   return s;
 }
 
-CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
-                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy) {
+CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D, OneBased<double> b,
+                      const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy, double converged_ratio) {
   const int n = A.NCELL;
-  const int kind = run.USER[29] == diagonal_preconditioner ? diagonal_preconditioner : 0;
   CgsReport rep;
   if (kind != diagonal_preconditioner && !reuse_D) cgs_precond_setup(A, d, D);
   double* xs = x.first;
@@ -207,12 +208,7 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
     // a residual that overflowed or became NaN cannot recover: the iterate is not returned as a solution
     const bool lost = !std::isfinite(e);
     if (lost || rep.count >= max_iterations) {
-      if (lost || e / rho0 > 1) {
-        rep.failed = 1;
-        zan::say(zan::ffmt("(/,A,I8,I4,I5,1P,2E10.3)", " Failed CGS Solver: ITIME ITER INNER R0 R1 =", run.ITIME, iter,
-                           rep.count, rep.R0, rep.R1),
-                 zan::To::summary);
-      }
+      rep.failed = lost || e / rho0 > 1 ? 1 : 0;
       break;
     }
     const double beta = rho_new / (rho + breakdown_guard);
@@ -226,6 +222,18 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
     pp = p;
     rho = rho_new;
   }
+  return rep;
+}
+
+CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy) {
+  const int kind = run.USER[29] == diagonal_preconditioner ? diagonal_preconditioner : 0;
+  const CgsReport rep = cgs_iterate(kind, A, d, D, b, work, x, reuse_D, b_copy, converged_ratio);
+  if (rep.count == 0) return rep;
+  if (rep.failed)
+    zan::say(zan::ffmt("(/,A,I8,I4,I5,1P,2E10.3)", " Failed CGS Solver: ITIME ITER INNER R0 R1 =", run.ITIME, iter,
+                       rep.count, rep.R0, rep.R1),
+             zan::To::summary);
   solver_summary_line("CGS", code, iter, rep.count, rep.R0, rep.R1);
   return rep;
 }

@@ -75,7 +75,7 @@ TEST_F(CaseFileTest, SedimentKindOfRecordFourAndTheRecordsItBrings) {
     pd.MOD_SOLVER = c.solver;
     pd.MOD_EROSION = c.erosion;
     pd.sed_nfract = 3;
-    pre::sed.Mod_Bed_Dynamics = 1;
+    pre::sed.mod_bed_dynamics = 1;
     pd.nvar_bd = c.solver == 3 ? 5 : 4;
     pd.RBND.assign(5 * 5, 0.0);
     const Lines lines = lines_of(write_case());

@@ -84,7 +84,7 @@ TEST_F(CaseFileTest, SedimentSectionOfMorphologicalOutput) {
   pre::sed.DIAM_low[2] = 1.0;
   pre::sed.DIAM_upp[2] = 2.0;
   pre::sed.DEN_Bulk[1] = pre::sed.DEN_Bulk[2] = 1590.0;
-  pre::sed.cap_coef = {0, 0.6, 0.047, 0, 0};
+  pre::sed.cap_params = {0, 0.6, 0.047, 0, 0};
   pre::soil.soil_ntype = 2;
   pre::soil.bed_zone_list.resize(3);
   pre::soil.bed_zone_list[1].nlay = 1;

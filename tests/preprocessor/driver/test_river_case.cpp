@@ -454,6 +454,27 @@ TEST(ModellersGuide, QuotesTheExampleScriptAnswerByAnswer) {
   EXPECT_EQ(quoted, answers);
 }
 
+// A mobile bed asks the sediment questions after the mesh, sizes the boundary values and goes
+// on to the soil section, which stops at the bed layers.
+TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
+  copy_example(dir);
+  std::string script = pretest::read_file(dir / "river_reach_SIF.dat");
+  script.replace(script.find("\nFLOW\n"), 6, "\nMOBILE\n");
+  const std::string steady = "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n";  // a mobile bed is unsteady
+  script.erase(script.find(steady), steady.size());
+  const std::string mesh_answer = "river_reach.2dm SMS\n";
+  script.insert(script.find(mesh_answer) + mesh_answer.size(), "2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
+  pretest::write_file(dir / "river_reach_SIF.dat", script);
+  EXPECT_NE(pre::pre_main(std::vector<std::string>{"river_reach"}), 0);
+  EXPECT_NE((screen.str() + error.str()).find("Not ready in sec_soil_type"), std::string::npos) << error.str();
+  EXPECT_EQ(pd.sed_nfract, 2);
+  EXPECT_EQ(pre::sed.mod_sed_cap[1], 7);
+  EXPECT_EQ(pre::sed.cap_params[1], 0.03);
+  EXPECT_EQ(pre::sed.mod_bed_dynamics, 1);
+  EXPECT_EQ(pd.nvar_bd, 5);
+  EXPECT_NE(pretest::read_file(dir / "river_reach_SOF.dat").find("// Active Layer Thickness"), std::string::npos);
+}
+
 // The sections of other modules ask nothing in a flow-only river run; when their module is
 // on they stop with "Not ready in" (the soil section: its bed layers).
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {

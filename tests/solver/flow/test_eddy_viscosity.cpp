@@ -195,4 +195,43 @@ TEST_F(WallTest, FullyRough) {
   EXPECT_EQ(bt.GBND(3, b), -1.0);
 }
 
+// A wall of transitional roughness (k+ about 20): settled over the outer iterations, C_f
+// satisfies the log law whose constant blends from smooth to fully rough,
+// B = 5.2 - (ln k+ / kappa - 3.3) sin(0.4258 (ln k+ - 0.811)), with k+ = sqrt(C_f) Re k_s / d.
+// Each outer iteration starts from the stored coefficient from the fourth on; before that
+// from the smooth-wall estimate, whatever is stored.
+TEST_F(WallTest, TransitionalRoughnessAndTheStoredStart) {
+  run.MOD_TURB = 2;
+  const double ks = 5e-4, d = 0.5, Re = 1.0 * d / 1e-6;
+  bt.GBND(4, b) = ks;
+  const auto kplus = [&](double s) { return Re * ks / d / s; };  // s = 1/sqrt(C_f)
+  double lo = 1.0, hi = 100.0;
+  for (int k = 0; k < 200; ++k) {
+    const double s = 0.5 * (lo + hi), kp = kplus(s);
+    const double B = kp < 2.251 ? 5.2 : 5.2 - (std::log(kp) / run.VKC - 3.3) * std::sin(0.4258 * (std::log(kp) - 0.811));
+    (s < std::log(Re / s) / run.VKC + B ? lo : hi) = s;
+  }
+  ASSERT_GT(kplus(lo), 2.251);
+  ASSERT_LT(kplus(lo), 90.0);
+  const double Cf = 1.0 / (lo * lo);
+  for (run.ITER = 1; run.ITER <= 40; ++run.ITER) shear(1.0);
+  EXPECT_NEAR(bt.GBND(3, b), Cf, Cf * 1e-6);
+
+  for (const int iter : {3, 4}) {
+    SCOPED_TRACE(iter);
+    run.ITER = iter;
+    std::vector<double> got;
+    for (const double stored : {0.002, 0.02}) {
+      bt.GBND(3, b) = stored;
+      shear(1.0);
+      got.push_back(bt.GBND(3, b));
+    }
+    if (iter == 3) {
+      EXPECT_EQ(got[0], got[1]);
+    } else {
+      EXPECT_GT(std::abs(got[0] - got[1]), 1e-6 * Cf);
+    }
+  }
+}
+
 }  // namespace

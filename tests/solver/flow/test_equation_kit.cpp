@@ -427,8 +427,8 @@ TEST_F(KitTest, SecondRightHandSideOfTheSameMatrix) {
 }
 
 // Cross diffusion on sheared cells: what a face takes from one cell it gives the other, so
-// with walls all round nothing leaves; an open exit lets its face flux out, a dry face
-// carries none.
+// with walls all round nothing leaves; an open exit lets its face flux out, a dry face and a
+// symmetry line carry none.
 TEST_F(GradientTest, CrossDiffusionIsConservative) {
   load_grid();
   std::vector<double> phiv, diff(static_cast<std::size_t>(m.NFACE), 0.2), fcross(diff.size());
@@ -461,6 +461,10 @@ TEST_F(GradientTest, CrossDiffusionIsConservative) {
   sol::int_view(sol::pool.is.dryf)(inner) = 1;
   total();
   EXPECT_EQ(fcross[static_cast<std::size_t>(inner - 1)], 0.0);
+  // nothing crosses a symmetry line either
+  bt.row(b).ITYPE = sol::SYMM;
+  EXPECT_NEAR(total(), 0.0, 1e-14);
+  EXPECT_EQ(fcross[static_cast<std::size_t>(f - 1)], 0.0);
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST_F(FaceValueTest, BoundaryFaceByCodeTypeAndFlow) {
       {"U leaving a velocity inlet", run.NVU, sol::INLET_V, 1, 0, 0, 1.25},
       {"k entering a supercritical inlet", run.NVK, sol::INLET_SC, -1, 0, 0, 0.02},
       {"k leaving a velocity inlet", run.NVK, sol::INLET_V, 1, 0, 0, cell},
+      {"k without flow at a velocity inlet", run.NVK, sol::INLET_V, 0, 0, 0, 0.02},
+      {"k without flow at a level exit", run.NVK, sol::EXIT_H, 0, 0, 0, cell},
       {"U at a wall of a viscous run", run.NVU, sol::WALL, 0, 1e-6, 0, 1.25},
       {"U at a wall of an inviscid run", run.NVU, sol::WALL, 0, 0, 0, cell},
       {"k at a wall", run.NVK, sol::WALL, 0, 1e-6, 0, cell},

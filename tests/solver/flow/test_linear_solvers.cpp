@@ -93,6 +93,36 @@ TEST_F(LinearSolverTest, SorPassLimitAndStops) {
   }
 }
 
+// Where the tolerance, not the pass limit, ends SOR: chains of 60 cells with links 1 and
+// diagonals that need one to a few passes. The residual of the result, taken with the dense
+// matrix, is below 1 % of the right-hand side and is the one reported.
+TEST_F(LinearSolverTest, SorStopsAtItsTolerance) {
+  const int n = 60;
+  for (const double diagonal : {2.5, 2.1, 2.04}) {
+    SCOPED_TRACE(diagonal);
+    std::vector<Row> rows;
+    std::vector<double> b;
+    for (int c = 1; c <= n; ++c) {
+      rows.push_back({{c > 1 ? c - 1 : c, c > 1 ? 1.0 : 0.0}, {c < n ? c + 1 : c, c < n ? 1.0 : 0.0}, {c, 0.0}});
+      b.push_back(std::cos(0.3 * c));
+    }
+    System s(rows, std::vector<double>(n, diagonal), b);
+    const std::vector<double> A = s.dense();
+    const sol::SorReport rep = sor(s);
+    EXPECT_EQ(rep.status, 0);
+    EXPECT_LT(rep.passes, 10);
+    double r2 = 0, b2 = 0;
+    for (int i = 0; i < n; ++i) {
+      double ax = 0;
+      for (int j = 0; j < n; ++j) ax += A[static_cast<std::size_t>(i * n + j)] * s.x[static_cast<std::size_t>(j)];
+      r2 += (b[static_cast<std::size_t>(i)] - ax) * (b[static_cast<std::size_t>(i)] - ax);
+      b2 += b[static_cast<std::size_t>(i)] * b[static_cast<std::size_t>(i)];
+    }
+    EXPECT_LT(std::sqrt(r2), 0.01 * std::sqrt(b2)) << rep.passes << " passes";
+    EXPECT_NEAR(rep.R1, std::sqrt(r2), 1e-12 * std::sqrt(b2));
+  }
+}
+
 // Nothing to solve: x = 0 without a sweep or an iteration, whatever x held.
 TEST_F(LinearSolverTest, ZeroRightHandSide) {
   System s(kittest::grid_rows(3, 2, 1.0, 0.5), std::vector<double>(6, 5.0), std::vector<double>(6, 0.0));

@@ -1,10 +1,10 @@
 // What a time-accurate step may do with the water of a cell, on a strip of three unit squares
 // (cells 1 2 3 from west to east): limit_outflow scales the outflow of a cell that would give
 // more than it holds and receives (also when that takes inflow from the next cell), and holds
-// an open EXIT-H face to its level both ways, the exits of one cell together;
-// bound_correction keeps a correction above the bed and a thin cell's rise within what its
-// faces deliver; a face just opened carries the depth of the cell that spills over it; a dry
-// cell that holds water of its own is wet.
+// an open EXIT-H face to its level both ways, the exits of one cell together; a thin cell that
+// let out all it held is dry at the end of the step; bound_correction keeps a correction above
+// the bed and a thin cell's rise within what its faces deliver; a face just opened carries the
+// depth of the cell that spills over it; a dry cell that holds water of its own is wet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,6 +135,19 @@ TEST_F(WaterLimitsTest, LevelErrorMeasuresTheLevelsAgainstTheFluxes) {
   wd = {1.0, 1.3, 1.0};
   flow_east(0.01, 0.0, 0.0);  // 0.1 m3 into cell 2: it should stand at 1.1, not 1.3
   EXPECT_NEAR(limit().level_error, 0.2, 1e-12);
+}
+
+// Cell 3 held 2 mm and lets all of it out through its east face beside the dry cells 1 and
+// 2: at the end of that same step its water is gone and it is dry.
+TEST_F(WaterLimitsTest, AThinCellThatGaveAllItHeldIsDryAtTheEndOfTheStep) {
+  const sol::OneBased<double> WDO = real(sol::pool.rs.WDO), CONV = real(sol::pool.rs.CONV);
+  WDO(3) = 0.002;
+  cell_type()(1) = cell_type()(2) = sol::cell_dry;
+  CONV(east_face) = m.LOUT(bt.row(east_row).ILINK) * 0.002 / run.DT;
+  sol::close_water_balance();
+  EXPECT_NEAR(real(sol::pool.rs.WD)(3), 0.0, 1e-15);
+  EXPECT_EQ(values(cell_type()), (std::vector<int>{sol::cell_dry, sol::cell_dry, sol::cell_dry}));
+  EXPECT_EQ(dryf()(east), sol::dryf_both_dry);
 }
 
 struct CorrectionBoundTest : KitTest {

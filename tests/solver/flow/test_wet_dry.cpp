@@ -167,6 +167,31 @@ TEST_F(WetDryTest, OwedWaterIsPaidByTheWettingNeighbour) {
   EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1}));
 }
 
+// Four cells, bed 1 on the line x = 2 (cells 2 and 3 at 0.5 in their middle), 0 elsewhere.
+// Cell 2's water stands above dry cell 3's level but below the crest between them: the face
+// stays closed and cell 3 dry. Across the face x = 1, whose first cell is the dry cell 1,
+// cell 2 spills and cell 1 is wetted with cell 2's k, epsilon and temperature.
+TEST_F(WetDryTest, ACrestHoldsTheWaterAndAWettedFirstCellTakesItsNeighboursState) {
+  run.MOD_TEMPERATURE = 1;
+  load_strip(4, 2.0, 1.0);
+  sol::case_data.temperature.bed_temp_top.assign(4, 4.0);
+  ASSERT_EQ(m.CELL_ELEV(3), 0.5);
+  const int west = face_between(1, 2), crest = face_between(2, 3);
+  ASSERT_EQ(m.cell1(west), 1);
+  set(sol::pool.rs.WSE, {0.0, 0.9, 0.5, 0.0});
+  set(sol::pool.rs.TK, {1, 2, 3, 4});
+  set(sol::pool.rs.ED, {10, 20, 30, 40});
+  set(sol::pool.rs.TT, {11, 12, 13, 14});
+  sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
+  EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1, -2, -2}));
+  EXPECT_EQ(sol::int_view(sol::pool.is.dryf)(crest), 2);  // closed, cell 2 the wet side
+  EXPECT_EQ(sol::int_view(sol::pool.is.dryf)(west), -2);  // open: 2 spills into 1
+  EXPECT_EQ(reals(sol::pool.rs.TK), (std::vector<double>{2, 2, 1e-30, 1e-30}));
+  EXPECT_EQ(reals(sol::pool.rs.ED)[0], 20.0);
+  EXPECT_EQ(reals(sol::pool.rs.TT), (std::vector<double>{12, 12, 4, 4}));
+  EXPECT_EQ(reals(sol::pool.rs.WSE)[2], 0.5);  // no water over the crest
+}
+
 TEST_F(WetDryTest, PressureCeilingLimitsTheDepth) {
   run.N_PRESS = 1;
   load_strip(2);

@@ -336,6 +336,44 @@ TEST_F(LimiterTest, ShallowFastCellsJoinTheirNeighbours) {
   EXPECT_EQ(u[1], 0.1);  // deep cells are never changed
 }
 
+// The limiters at their thresholds. A shallow cell at 100 m/s (cap 500 times the deep cells'
+// 0.1 m/s) takes its shallow neighbours' mean velocity when that is at most a quarter of its
+// speed, even in another direction, and keeps a quarter of its own when the mean is just
+// above. A cell at a wet/dry edge standing exactly at its neighbours' level keeps its velocity.
+TEST_F(LimiterTest, LimitersAtTheirThresholds) {
+  for (const double across : {25.0, 25.5}) {
+    SCOPED_TRACE(across);
+    SetUp();
+    run.RUSER[10] = 500.0;
+    for (int c : {1, 3, 4, 5, 7}) {
+      wd[static_cast<std::size_t>(c)] = 0.01;
+      u[static_cast<std::size_t>(c)] = 0.0;
+      v[static_cast<std::size_t>(c)] = across;
+    }
+    u[4] = 100.0;
+    v[4] = 0.0;
+    sol::limit_velocity_wet(m, std::span<const int>(cell_type), std::span<const double>(wd), view(u), view(v));
+    EXPECT_EQ(u[4], across == 25.0 ? 0.0 : 25.0);
+    EXPECT_EQ(v[4], across == 25.0 ? 25.0 : 0.0);
+    EXPECT_EQ(v[1], across);  // under the cap
+  }
+
+  SetUp();
+  std::vector<int> marks(static_cast<std::size_t>(m.NFACE), 0), iscr(9, 0);
+  for (int c : {3, 6, 9}) cell_type[static_cast<std::size_t>(c - 1)] = -2;
+  for (int c : {3, 6, 9})
+    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
+      const int nb = m.LCLFC3(s);
+      if (nb != c && cell_type[static_cast<std::size_t>(nb - 1)] == 1) marks[static_cast<std::size_t>(m.LCLFC2(s) - 1)] = nb;
+    }
+  wse = {1, 1.5, 0, 1, 1.0, 0, 1, 0.5, 0};  // the centre cell at its western neighbour's level
+  u[4] = 0.3;
+  sol::uti_remove_anomaly(m, std::span<const int>(cell_type), std::span<const int>(marks), std::span<int>(iscr),
+                          std::span<const double>(wse), view(u), view(v));
+  EXPECT_EQ(iscr[4], 1);
+  EXPECT_EQ(u[4], 0.3);
+}
+
 TEST_F(LimiterTest, FroudeCap) {
   wd[3] = 0.1;
   u[3] = 30.0;

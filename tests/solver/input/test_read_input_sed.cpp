@@ -87,6 +87,7 @@ TEST_F(ReadInputSedTest, OneBedType) {
   EXPECT_EQ(sed.mod_cohesive, 0);
   EXPECT_EQ(sed.sed_water_temp, 20.0);
   EXPECT_EQ(sed.cap_params, (std::array<double, 4>{1.0, 2.0, 3.0, 4.0}));
+  EXPECT_EQ(sed.Rp_Grain, -1.0);
   EXPECT_EQ(sed.nlay, (std::vector<int>{2, 2}));
   for (int c = 1; c <= 2; ++c)
     for (int l = 1; l <= 2; ++l) {

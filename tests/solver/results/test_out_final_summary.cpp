@@ -72,6 +72,14 @@ TEST_F(RainSummaryTest, RainAndInfiltrationLines) {
   EXPECT_TRUE(has(text, infiltration_label + "   4.4000E+03\n\n Mass Conservation Error")) << text;
   EXPECT_FALSE(has(text, "Percentage of V_")) << text;
 
+  // exactly all the rain out and exactly all of it infiltrated: 100 %, neither shown
+  SetUp();
+  depths(1000.0, 1000.0);
+  case_data.bd_budget[1].VOL = 7600.0;
+  text = written();
+  EXPECT_TRUE(has(text, infiltration_label + "   4.0000E+03\n\n Mass Conservation Error")) << text;
+  EXPECT_FALSE(has(text, "Percentage of V_")) << text;
+
   // infiltration without rain follows the outflow line directly
   SetUp();
   run.MOD_RAIN = 0;

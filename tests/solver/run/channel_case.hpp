@@ -236,6 +236,7 @@ inline bool start_channel(const Channel& c, const std::filesystem::path& folder)
   const sol::OneBased<int> LP1 = sol::int_view(sol::pool.is.LP1), MP1 = sol::int_view(sol::pool.is.MP1);
   if (run.IGFORM == 1) sol::set_block_lines(LP1, MP1);
   sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), LP1, MP1);
+  if (run.SCHEME_MAX >= 3) sol::indhod(m);
   if (c.structures) c.structures();
   sol::bc_type_adjust(bt);
   sol::set_lbnd_ilink(m, bt);

@@ -157,4 +157,45 @@ TEST_F(FlowPhysicsTest, ThroughFlowLosesNoWater) {
   EXPECT_LT(std::abs(before + in - out - water_volume()) / in, 1e-6);
 }
 
+// A flood wave down the 600 m channel of the normal-depth test, here of Manning n 0.015:
+// 2 m3/s rising to 8 m3/s at 15 min and back at 30 min, 1 h in 60 s steps. At the three
+// outer iterations a modeller gets, the water is kept, and the outflow's peak (7.15 m3/s at
+// 18 min) and its time agree with a run iterated to convergence: a step that ends after a
+// few iterations must not leave part of its change undone (relaxed, the peak comes 2.5 %
+// higher and a step late).
+struct FloodWave {
+  double peak = 0, peak_time = 0, kept = 0;  // [m3/s], [s], relative mass error
+};
+FloodWave flood_wave(FlowPhysicsTest& t, int NITER) {
+  t.SetUp();
+  flowcase::Channel c = flowcase::normal_depth_channel();
+  c.hydrograph = {{0.0, 2.0}, {900.0, 8.0}, {1800.0, 2.0}, {1e6, 2.0}};
+  c.manning = 0.015;
+  c.DT = 60.0;
+  c.NITER = NITER;
+  c.EPS = NITER > 3 ? 1e-9 : 1e-6;
+  EXPECT_TRUE(flowcase::start_channel(c, t.dir));
+  const double before = FlowPhysicsTest::water_volume();
+  FloodWave w;
+  for (int k = 0; k < 60; ++k) {
+    EXPECT_FALSE(sol::time_loop_pass(flow_steps)) << "pass " << k;
+    const double out = sol::case_data.bd_budget[1].Q;
+    if (out > w.peak) {
+      w.peak = out;
+      w.peak_time = run.TIME;
+    }
+  }
+  const double in = -sol::case_data.bd_budget[0].VOL, out = sol::case_data.bd_budget[1].VOL;
+  w.kept = std::abs(before + in - out - FlowPhysicsTest::water_volume()) / in;
+  return w;
+}
+
+TEST_F(FlowPhysicsTest, AFloodWaveAtThreeIterationsAStepKeepsItsVolumeAndPeak) {
+  const FloodWave converged = flood_wave(*this, 30), modeller = flood_wave(*this, 3);
+  EXPECT_GT(converged.peak, 4.0);
+  EXPECT_LT(modeller.kept, 1e-9);
+  EXPECT_NEAR(modeller.peak / converged.peak, 1.0, 0.01);
+  EXPECT_LE(std::abs(modeller.peak_time - converged.peak_time), 60.0);
+}
+
 }  // namespace

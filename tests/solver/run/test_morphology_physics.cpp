@@ -5,17 +5,21 @@
 // quadrilaterals uniform flow makes each cell's surface slope the bed slope and its u*
 // sqrt(g h S); on jittered ones the cells scatter about the uniform flow (neither the flow
 // of a skewed cell nor its Green-Gauss slope is exact), so u* holds it on average. A steady
-// run's pass fills them for its maps as well.
+// run's pass fills them for its maps as well. The transport capacity of the maps holds
+// Engelund-Hansen's and Meyer-Peter-Muller's formulas in every wet cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/incipient_motion.hpp"
+#include "solver/core/case_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/sed_size.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/flow/wet_dry.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/run/run_fixture.hpp"
@@ -104,6 +108,91 @@ TEST_F(MorphologyPhysicsTest, ShearVelocityAndItsQuantitiesAtNormalDepth) {
     for (int k = 1; k <= m.NCELL; ++k) {
       EXPECT_NEAR(w(k, 1), sol::fall_velocity_table(sed.DIAM_medium[0] * 1000.0, 20.0), 1e-15);
       EXPECT_NEAR(w(k, 2), sol::fall_velocity_table(sed.DIAM_medium[1] * 1000.0, 20.0), 1e-15);
+    }
+  }
+}
+
+// The capacity in process: the run driver's output times fill sed_capacity by Engelund-Hansen
+// (the first output) and Meyer-Peter-Muller with hiding (the second) on the channel at normal
+// depth, with an island over half its width near the exit whose cells are dry. Every wet cell
+// holds the hand formula at its own speed, depth and u*, the grain shear by the d90 ratio of
+// its two-layer bed (Rp_Grain 3); every dry cell 0; the map column the sum over the classes in
+// kg/(m s). The uniform flow's u* is Manning's; a thin fast sheet that wets the island's edge
+// takes the slope's cap on u* and the Froude cap on the speed.
+TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
+  for (const bool jittered : {false, true}) {
+    SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
+    SetUp();
+    flowcase::Channel c = flowcase::normal_depth_channel();
+    c.jitter = jittered ? 0.2 : 0.0;
+    c.bump = [](double x, double y) { return x >= 460.0 && x <= 500.0 && y >= 6.5 ? 1.0 : 0.0; };
+    run.MOD_EROSION = 1;
+    run.prt.interval = 50;
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    const double h_normal = flowcase::normal_depth(c, c.Q);
+    {  // the surface of the uniform flow: the island stands out of it, dry
+      const sol::MeshView m = sol::mesh_view();
+      const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
+      for (int i = 1; i <= m.NCELL; ++i) WSE(i) = std::min(WSE(i), c.bed(m.CELL_X(i), 0.0) + h_normal);
+      sol::prop_wse_wd(m, sol::boundary_table(), sol::wet_dry_fields(), sol::WetDryCall::initial);
+    }
+    morphological_bed();
+    sed.Rp_Grain = 3.0;
+    sed.cap_params[1] = 0.905;  // the hiding exponent of Meyer-Peter-Muller
+    sol::case_data.output_variable_table.assign(40, {});
+    sol::case_data.output_variable_table[20] = {"   CAP_Q_kg_p_ms", 1, 1.0};
+
+    const std::vector<double> p{0.4, 0.6};
+    const double s = 2.65, d50 = sol::sed_size_percentile(p, 0.5, sed.DIAM_low, sed.DIAM_upp),
+                 d90 = sol::sed_size_percentile(p, static_cast<double>(0.9f), sed.DIAM_low, sed.DIAM_upp);
+    const double r = std::min(1.0, std::pow(3.0 * d90, static_cast<double>(1.0f / 6.0f)) /
+                                       (static_cast<double>(25.37f) * c.manning));
+    ASSERT_LT(r, 0.9);
+    // the capacity of class diameter d at speed V and shear velocity u* by the formula of `code`
+    const auto by_hand = [&](int code, double d, double V, double u) {
+      const double theta = std::pow(r, 1.5) * 1000.0 * u * u / ((s - 1.0) * 9807.0 * d);
+      if (code == 1)
+        return theta >= 0.027 ? 0.05 * V * V * std::sqrt(d / ((s - 1.0) * 9.807)) * std::pow(theta, 1.5) : 0.0;
+      const double e = theta - 0.047 * std::pow(std::min(d / d50, 10.0), -0.905);
+      return e > 0.0 ? 4.93 * std::pow(e, static_cast<double>(1.6f)) * std::sqrt(9.808 * (s - 1.0) * d * d * d) : 0.0;
+    };
+    for (const int code : {1, 4}) {
+      SCOPED_TRACE(code == 1 ? "Engelund-Hansen" : "Meyer-Peter-Muller");
+      sed.mod_sed_cap = {code};
+      for (int k = 0; k < 50; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+      ASSERT_GT(run.IOUT, 0);
+      const sol::RealSlices& rs = sol::pool.rs;
+      const sol::OneBased<const double> WD = sol::real_view(rs.WD), U = sol::real_view(rs.U),
+                                        V = sol::real_view(rs.V), ustar = sol::real_view(rs.PCFU1),
+                                        map = sol::real_view(rs.SCR4);
+      const sol::OneBased<const int> wet = sol::int_view(sol::pool.is.ISCR);
+      const sol::Table2<const double> q = sol::cell_class(sed.sed_capacity);
+      int dry = 0, wet_cells = 0, uniform = 0, moving = 0;
+      for (int i = 1; i <= run.NCELL; ++i) {
+        EXPECT_NEAR(map(i), 2650.0 * (q(i, 1) + q(i, 2)), 1e-12 * map(i)) << "cell " << i;
+        if (wet(i) <= 0) {
+          ++dry;
+          EXPECT_EQ(q(i, 1), 0.0) << "cell " << i;
+          EXPECT_EQ(q(i, 2), 0.0) << "cell " << i;
+          continue;
+        }
+        const double h = WD(i), V2 = U(i) * U(i) + V(i) * V(i), u = ustar(i);
+        if (h > 0.5 * h_normal) {
+          ++uniform;
+          const double manning = c.manning * std::sqrt(g * V2 / std::pow(h, 0.33333));
+          ASSERT_NEAR(u, manning, 1e-12 * manning) << "cell " << i;
+        }
+        const double speed = std::max(1e-10, std::min(5.0 * std::sqrt(9.808 * h), std::sqrt(V2)));
+        ++wet_cells;
+        for (int k = 1; k <= 2; ++k) {
+          const double expected = by_hand(code, sed.DIAM_medium[static_cast<std::size_t>(k - 1)], speed, u);
+          EXPECT_NEAR(q(i, k), expected, 1e-12 * expected) << "cell " << i << " class " << k;
+          moving += expected > 0.0;
+        }
+      }
+      EXPECT_GE(dry, 2);  // the island's top row; the row below is partly wetted by sheets
+      EXPECT_GT(uniform, wet_cells * 9 / 10);
+      EXPECT_GT(moving, 2 * wet_cells * 9 / 10);  // the test compares transport, not zeros
     }
   }
 }

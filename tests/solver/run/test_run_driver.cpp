@@ -2,7 +2,8 @@
 // of the test: unsteady passes of still water (clock, time levels, progress lines, the last
 // pass), the CFL step and a mesh without a wet cell, a steady run's single pass through the
 // aliased time levels with its mass sources, a dry start whose exit opens as the water rises,
-// the storage-capacity-curve mode, and a solver mode that does not exist.
+// the storage-capacity-curve mode, a solver mode that does not exist, and the checks that
+// stop a diverged step (its mass error, a non-number in a cell or in the progress line).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +41,21 @@ void still_water() {
 void no_closing() {}  // the test sets the levels itself
 const sol::IterationSteps test_steps{still_water, no_history, no_closing};
 
+// An outer iteration of the test that sets every cell's level and depth (bed 0) to
+// fill_level and then puts `spoilt_value` into the field `spoilt` of cell 2, or into the face flux
+// of face `spoilt_face`.
+double spoilt_value = 0.0;
+sol::Slice spoilt{};
+int spoilt_face = 0;
+void filling_iteration() {
+  for (double& z : sol::rslice(sol::pool.rs.WSE)) z = fill_level;
+  for (double& h : sol::rslice(sol::pool.rs.WD)) h = fill_level;
+  if (spoilt.len > 0) sol::real_view(spoilt)(2) = spoilt_value;
+  if (spoilt_face > 0) sol::real_view(sol::pool.rs.CONV)(spoilt_face) = spoilt_value;
+  run.ressum[run.NVH] = run.ressum[run.NVU] = run.ressum[run.NVV] = 0.0;
+}
+const sol::IterationSteps filling_steps{filling_iteration, no_history, no_closing};
+
 struct DriverTest : meshtest::StripTest {
   void SetUp() override {
     StripTest::SetUp();
@@ -47,6 +63,9 @@ struct DriverTest : meshtest::StripTest {
     sol::time_step_table = {};
     still_water_iterations = 0;
     fill_level = -1.0;
+    spoilt_value = 0.0;
+    spoilt = {};
+    spoilt_face = 0;
   }
   // Three cells of bed 0 with water at `level` in zone 1.
   void load_case(double level, int ITRANS = 1) {
@@ -212,6 +231,80 @@ TEST_F(DriverTest, SolverModeThatDoesNotExist) {
   run.MOD_SOLVER = 4;
   EXPECT_FALSE(runs([&] { pass(); }));
   EXPECT_EQ(screen.str(), "\n *** Wrong mod_solver in solve.f90\n");
+}
+
+// The water in the domain may differ from the start's plus what entered by less than their
+// sum: a dry basin filled by its inflow goes on, an error of 1.5 times the sum stops the
+// step. Three cells of 1 m2; the test's iteration makes the water, no boundary carries it.
+TEST_F(DriverTest, TheMassErrorIsMeasuredAgainstTheStartAndTheInflow) {
+  const struct {
+    const char* what;
+    double start, entered, level;  // start level, volume that entered [m3], level after the step
+    bool stops;
+  } rows[] = {
+      {"dry basin, 0.9 of the inflow", 0.0, 3.0, 0.9, false},    // error 2.7 of 3
+      {"1.5 times start and inflow", 1.0, 1.0, 3.0, true},      // error 6 of 4
+      {"0.9 times start and inflow", 1.0, 1.0, 2.2, false},     // error 3.6 of 4
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    start(r.start);
+    run.TOTAL_SIMU_TIME = 100.0;
+    run.ITAPE_real[sol::tape_in_volume] = r.entered;
+    fill_level = r.level;
+    const bool ran = runs([&] { sol::time_loop_pass(filling_steps); });
+    EXPECT_EQ(ran, !r.stops) << stop_message;
+    if (r.stops) {
+      EXPECT_NE(screen.str().find("The mass error of 6.000E+00 m3 exceeds the water that entered plus the water at the "
+                                  "start, 4.000E+00 m3."),
+                std::string::npos)
+          << screen.str();
+    }
+  }
+}
+
+// A water surface, depth or velocity that is no number in one wet cell stops the step, each
+// field on its own.
+TEST_F(DriverTest, ANonNumberInOneCellStopsTheStep) {
+  const sol::RealSlices& rs = sol::pool.rs;
+  const struct {
+    const char* what;
+    const sol::Slice* field;
+    double value;
+  } rows[] = {{"WSE", &rs.WSE, std::nan("")},
+              {"WD", &rs.WD, std::nan("")},
+              {"U", &rs.U, HUGE_VAL},
+              {"V", &rs.V, std::nan("")}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    start(0.5);
+    run.TOTAL_SIMU_TIME = 100.0;
+    fill_level = 0.5;
+    spoilt = *r.field;
+    spoilt_value = r.value;
+    EXPECT_FALSE(runs([&] { sol::time_loop_pass(filling_steps); }));
+    EXPECT_NE(screen.str().find("Cell 2 holds a water surface, depth or velocity that is not a number."),
+              std::string::npos)
+        << screen.str();
+  }
+}
+
+// A face flux that is no number at a wall reaches only the progress line: the run stops
+// before that line is written.
+TEST_F(DriverTest, AProgressLineWithANonNumberStopsTheRun) {
+  start(0.5);
+  run.TOTAL_SIMU_TIME = 100.0;
+  fill_level = 0.5;
+  ASSERT_TRUE(runs([&] { sol::time_loop_pass(filling_steps); }));
+  spoilt_face = bt.row(end_row(3, 3.0)).IFACE;
+  spoilt_value = std::nan("");
+  EXPECT_FALSE(runs([&] { sol::time_loop_pass(filling_steps); }));
+  EXPECT_NE(screen.str().find("The progress line of _INF.dat would hold a value that is no number."), std::string::npos);
+  const std::vector<std::string> lines = progress_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 10), "         1");
 }
 
 }  // namespace

@@ -1,0 +1,663 @@
+// Failure of one bank profile. factor_of_safety: a trial block above a straight plane, cut
+// into slices (one, or three per layer), in force equilibrium with a half-sine interslice
+// force function, F = cos b (sum(c'L - U) + sum N tan phi') / (sin b sum N - P), iterated;
+// a tension crack shortens a block whose interslice forces pull near its top.
+// failure_plane_search: the plane angle of least F through one base point. bank_failure:
+// the least F over about a hundred base points along the face; below 1 the block is cut out
+// of the profile and its volume per size class added to the toe deposit. N/m, Pa, m, rad.
+#include <algorithm>
+#include <cmath>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "solver/banks/bank_stability.hpp"
+#include "solver/core/error_stop.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double half_water_weight = 0.5 * water_unit_weight;  // 4903.5 [N/m3]
+constexpr double right_angle = 1.5707963267949;                 // [rad]
+constexpr double pi = 3.1415926535898;
+constexpr double quarter_pi = 0.78539816339745;
+// The thresholds below are single-precision values of short decimals.
+constexpr double vertical_plane = 1.5707863267951527;  // [rad] from here the horizontal-layer method
+constexpr double confining_share = 0.8999999761581421;  // 0.9
+constexpr double interslice_scale = 0.4000000059604645;  // 0.4
+constexpr double convergence = 0.004999999888241291;     // 0.005, relative change of F
+constexpr double min_divisor = 9.999999747378752e-6;     // 1e-5
+constexpr double crack_switch = 0.001;                   // [m]
+constexpr double small_crack_share = 0.009999999776482582;  // 0.01
+constexpr double angle_margin = 5.9604644775390625e-6;      // [rad]
+constexpr double min_half_step = 0.13962634015954667;       // [rad] 8 degrees
+constexpr double golden_section = 0.3819659948348999;       // 0.381966
+
+// (count - k) / count in single precision, used in double.
+double single_fraction(int k, int count) {
+  return static_cast<double>(static_cast<float>(count - k) / static_cast<float>(count));
+}
+
+}  // namespace
+
+int count_levels_above(double level, OneBased<const double> values, int n) {
+  int k = 0;
+  while (k < n && !(values(k + 1) <= level)) ++k;
+  return k;
+}
+
+void plane_exit_point(int nP, OneBased<const double> xP, OneBased<const double> zP, double x_b, double z_b,
+                      double beta, double& x_exit, double& z_exit, int& i_exit) {
+  const double tb = std::tan(beta);
+  if (beta < right_angle) {
+    // the last face point above the base level and landward of it
+    int i = nP - 1;
+    while (i >= 2 && !(zP(i) >= z_b && xP(i) < x_b)) --i;
+    i = std::max(i, 1);  // 1 without such a point
+    // then the first point, going landward, that lies on or below the plane
+    for (; i >= 1; --i) {
+      double d = x_b - xP(i);
+      if (std::fabs(d) < 1e-6) d = 1e-6;
+      double slope = (zP(i) - z_b) / d;
+      if (slope <= 0.0) slope = 999999.0;
+      if (tb >= slope) break;
+    }
+    if (i < 1) {
+      x_exit = x_b - (zP(1) - z_b) / tb;
+      z_exit = zP(1);
+      i_exit = 1;
+      return;
+    }
+    const double g = (zP(i) - zP(i + 1)) / std::max(1e-6, xP(i + 1) - xP(i));  // fall of segment i
+    if (g >= tb) {
+      z_exit = zP(i);
+      x_exit = x_b - (zP(i) - z_b) / tb;
+    } else {
+      x_exit = (z_b - zP(i + 1) - g * xP(i + 1) + tb * x_b) / (tb - g);
+      z_exit = z_b - tb * (x_exit - x_b);
+    }
+    i_exit = i + 1;
+    return;
+  }
+  // vertical plane: the face segment at the base level, then the ground segment above x_b
+  int i = nP - 1;
+  while (i >= 2 && !(zP(i) > z_b && z_b >= zP(i + 1))) --i;
+  i = std::max(i, 1);
+  int j = i;
+  while (j > 1 && !(x_b > xP(j - 1))) --j;
+  i_exit = j;
+  if (j == 1) error_stop("Stopped in nsed_bstem_bankfilure_mod FP_#2", 2);
+  x_exit = x_b;
+  z_exit = zP(j) + (x_b - xP(j)) * (zP(j - 1) - zP(j)) / (xP(j - 1) - xP(j));
+}
+
+double factor_of_safety(int& iterations, double beta, double x_b, double z_b, double& x_top, double& z_top,
+                        double& crack_depth, int i_base, int& i_exit, const BankSection& s) {
+  const OneBased<const double> xP = s.xP, zP = s.zP, zl = s.zl;
+  BankWork& w = bank_work;
+
+  // Layers the block reaches; a base point below the last boundary lies in the last layer.
+  const int nL = std::max(1, std::min(count_levels_above(z_b, zl, s.NL + 1), s.NL));
+  const int m = nL == 1 ? 1 : 3;
+  const int nS = nL * m;
+  const auto points = static_cast<std::size_t>(nS + 1), slices = static_cast<std::size_t>(nS);
+  const OneBased<double> x(std::span(w.x).first(points)), z(std::span(w.z).first(points)),
+      c(std::span(w.c).first(points)), E(std::span(w.E).first(points)),
+      lambda(std::span(w.interslice_ratio).first(points));
+  const OneBased<double> W(std::span(w.W).first(slices)), CL(std::span(w.CL).first(slices)),
+      U(std::span(w.U).first(slices)), N(std::span(w.N).first(slices));
+  auto layer_of = [m](int i) { return (i + m - 1) / m; };
+  auto tan_phi = [&](int i) { return std::tan(s.phi(layer_of(i))); };
+  x(nS + 1) = x_b;
+  z(nS + 1) = z_b;
+  crack_depth = 0.0;
+
+  plane_exit_point(std::max(s.nP, 0), xP, zP, x_b, z_b, beta, x(1), z(1), i_exit);
+
+  if (beta >= vertical_plane) {
+    const double F = vertical_plane_fos(s, nL, x_b, z_b, beta, x(1), z(1), i_exit,
+                                        OneBased<double>(std::span(w.Wt).first(static_cast<std::size_t>(s.NL))));
+    x_top = x(1);
+    z_top = z(1);
+    ++iterations;
+    return F;
+  }
+  const double tb = std::tan(beta);
+
+  // Slice boundaries on the plane: the layer boundaries, and thirds between them.
+  for (int j = 1; j <= nL - 1; ++j) {
+    const int p = m * j + 1;
+    z(p) = zl(j + 1);
+    x(p) = x_b - (z(p) - z_b) / tb;
+  }
+  if (m == 3) {
+    for (int a = 1; a + 3 <= nS + 1; a += 3) {
+      const int b = a + 3;
+      for (int p = a + 1; p <= a + 2; ++p) {
+        z(p) = z(a) - (z(a) - z(b)) * (p - a) / 3.0;
+        x(p) = x(a) - (x(a) - x(b)) * (p - a) / 3.0;
+      }
+    }
+  }
+
+  // Ground above the boundaries, on the profile segment that holds each.
+  c(1) = z(1);
+  c(nS + 1) = z(nS + 1);
+  for (int p = 2; p <= nS; ++p) {
+    const int q_low = std::max(i_exit - 1, 1);
+    int q = i_base;
+    while (q >= q_low && !(xP(q) <= x(p))) --q;
+    if (q < q_low) {
+      if (i_exit - 1 < 1) {
+        c(p) = zP(1);
+        continue;
+      }
+      q = i_exit - 1;
+    }
+    const double dx = xP(q + 1) - xP(q);
+    c(p) = dx == 0.0 ? zP(q) : zP(q + 1) + (xP(q + 1) - x(p)) * (zP(q) - zP(q + 1)) / dx;
+  }
+
+  slice_geometry(s.nP, i_base, i_exit, xP, zP, s.xl, zl, c, z, x, nS, m, s.gamma, W);
+
+  // River water: the confining force on the face, and the water standing on the slices.
+  double P = 0.0;
+  if (s.z_ws > z_b) {
+    const double z_t = zP(s.i_top);
+    P = z_t >= s.z_ws ? half_water_weight * (s.z_ws - z_b) * (s.z_ws - z_b)
+                      : half_water_weight * (2.0 * s.z_ws - z_b - z_t) * (z_t - z_b);
+    slice_water_load(s.nP, i_base, xP, zP, nS, x, c, s.x_we, s.z_ws, W);
+  }
+
+  // Cohesion and pore-water terms of the slice bases.
+  const double sb = std::sin(beta), cb = std::cos(beta);
+  const double z_gw = s.z_gw;
+  for (int i = 1; i <= nS; ++i) {
+    const int j = layer_of(i);
+    const double z_hi = z(i), z_lo = z(i + 1);
+    const double L = std::sqrt((x(i + 1) - x(i)) * (x(i + 1) - x(i)) + (z_hi - z_lo) * (z_hi - z_lo));
+    CL(i) = s.c_prim(j) * L;
+    double u;
+    if (z_lo >= z_gw) {
+      u = L * water_unit_weight * (z_gw - (z_hi + z_lo) / 2.0) * std::tan(s.phib(j));
+    } else if (z_gw >= z_hi) {
+      u = L * water_unit_weight * (z_gw - (z_hi + z_lo) / 2.0) * std::tan(s.phi(j));
+    } else {
+      u = half_water_weight * (z_gw - z_lo) * (z_gw - z_lo) * std::tan(s.phi(j)) / sb -
+          half_water_weight * (z_hi - z_gw) * (z_hi - z_gw) * std::tan(s.phib(j)) / sb;
+    }
+    U(i) = std::min(0.5 * W(i), u);
+  }
+
+  // Water that pushes harder than 0.9 of the weight's pull along the plane holds the block.
+  double sum_W = 0.0;
+  for (int i = 1; i <= nS; ++i) sum_W += W(i);
+  if (P > confining_share * sb * sum_W) return bank_no_failure;
+
+  // The crack depth limits of the profile (all its layers).
+  double z_c = 0.0, z_min = 0.0;
+  if (nL > 1) {
+    const BankProfileData& k = bank_profiles;
+    if (k.tension_crack_depth > crack_switch) {
+      z_c = k.tension_crack_depth;
+    } else {
+      double c_max = s.c_prim(1), g_min = s.gamma(1), phi_max = s.phi(1);
+      for (int j = 2; j <= s.NL; ++j) {
+        c_max = std::max(c_max, s.c_prim(j));
+        g_min = std::min(g_min, s.gamma(j));
+        phi_max = std::max(phi_max, s.phi(j));
+      }
+      z_c = c_max > 0.0 ? 2.0 * c_max / g_min * std::tan(0.5 * phi_max + quarter_pi) : 0.0;
+    }
+    if (k.tension_crack_min_depth > crack_switch) {
+      z_min = k.tension_crack_min_depth;
+    } else if (k.tension_crack_min_depth < -crack_switch) {
+      z_min = small_crack_share * z_c;
+    } else {
+      z_min = 0.1 * z_c;
+    }
+  }
+
+  int first = 1;
+  // The landward end of the block, starting at boundary `first`, and the point after it.
+  auto finish = [&](double F) {
+    int q = i_base;
+    while (q >= 1 && !(xP(q) <= x(first))) --q;
+    i_exit = q + 1;
+    x_top = x(first);
+    z_top = z(first) + std::min(crack_depth, z_c);
+    return F;
+  };
+
+  // The block of slices first..nS without interslice forces: normal forces W cos b, the
+  // confining force on the last slice. The whole block takes the friction term alone to 0 at
+  // least, a block shortened by a crack its whole resisting sum. A block that is not driven
+  // cannot fail; one without any resisting force fails (F = 0), and the iteration must not
+  // divide by that F.
+  double F = 0.0;
+  bool driven = true;
+  auto start = [&]() {
+    double friction = 0.0, cohesion = 0.0, sum_N = 0.0;
+    for (int i = first; i <= nS; ++i) {
+      N(i) = W(i) * cb;
+      friction += tan_phi(i) * N(i) - U(i);
+      cohesion += CL(i);
+    }
+    N(nS) += P * sb;
+    for (int i = first; i <= nS; ++i) sum_N += N(i);
+    const double D = sb * sum_N - P;
+    const double confining = P * sb * tan_phi(nS);
+    const double resisting = first == 1 ? std::max(0.0, friction) + cohesion + confining
+                                        : std::max(0.0, friction + cohesion + confining);
+    driven = D > 0.0;
+    F = driven && resisting > 0.0 ? cb * resisting / D : 0.0;
+  };
+  start();
+  if (!driven) return bank_no_failure;
+  if (F == 0.0) return finish(0.0);
+
+  auto set_interslice = [&]() {
+    for (int j = 1; j <= nS + 1; ++j) lambda(j) = 0.0;
+    for (int j = first + 1; j <= nS; ++j)
+      lambda(j) = interslice_scale * tb * std::sin(pi * (x(j) - x(first)) / (x(nS + 1) - x(first)));
+  };
+  set_interslice();
+
+  for (int i = 1; i <= nS + 1; ++i) E(i) = 0.0;
+  int count = 0;
+  bool cracked = false;
+  for (;;) {
+    for (int i = first; i <= nS - 1; ++i)
+      E(i + 1) = E(i) + (sb - tan_phi(i) * cb / F) * N(i) - (CL(i) - U(i)) * cb / F;
+
+    if (!cracked && nL > 1) {
+      // A crack at the landward-most boundary whose interslice force pulls and whose block
+      // height lies between the smallest crack depth and the crack depth.
+      int r = nS;
+      double h = 0.0;
+      for (; r >= first; --r) {
+        h = c(r) - z(r);
+        if (E(r) < 0.0 && h < z_c && h > z_min) break;
+      }
+      crack_depth = h;
+      if (r > first) {
+        first = r;
+        cracked = true;
+        for (int i = 1; i <= nS + 1; ++i) E(i) = 0.0;
+        for (int i = 1; i <= nS; ++i) N(i) = 0.0;
+        start();
+        if (!driven) return bank_no_failure;
+        if (F == 0.0) return finish(0.0);
+        set_interslice();
+        continue;
+      }
+    }
+
+    double R = 0.0, sum_N = 0.0;
+    for (int i = first; i <= nS; ++i) {
+      double m_alpha = cb + sb * tan_phi(i) / F;
+      if (std::fabs(m_alpha) < min_divisor) m_alpha = min_divisor;
+      N(i) = (E(i) * lambda(i) + W(i) - E(i + 1) * lambda(i + 1) - (CL(i) - U(i)) * sb / F) / m_alpha;
+      if (N(i) < 0.0) N(i) = W(i) * cb;
+      R += CL(i) - U(i) + tan_phi(i) * N(i);
+      sum_N += N(i);
+    }
+    const double D = sb * sum_N - P;
+    if (!(D > 0.0)) return bank_no_failure;
+    if (!(R > 0.0)) return finish(0.0);
+    const double F_new = cb * R / D;
+    const double change = std::fabs((F_new - F) / F_new);
+    F = F_new;
+    ++count;
+    ++iterations;
+    if ((change <= convergence && count >= 2) || count >= 8) break;
+  }
+  return finish(F);
+}
+
+double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
+                            double& beta, double& x_top, double& z_top, double& t_c, int& i_exit) {
+  const OneBased<const double> xP = s.xP, zP = s.zP;
+  BankWork& w = bank_work;
+  double last = 0.0;  // the angle of the last evaluation, whose block the outputs hold
+  auto fos = [&](double b) {
+    last = b;
+    return factor_of_safety(iterations, b, x_b, z_b, x_top, z_top, t_c, i_base, i_exit, s);
+  };
+
+  // The plane stays below every profile point above and behind the base point.
+  double beta_max = right_angle;
+  for (int i = i_base; i >= s.i_top; --i)
+    if (xP(i) < x_b) beta_max = std::min(beta_max, std::atan((zP(i) - z_b) / (x_b - xP(i))));
+  beta_max -= angle_margin;
+  const double phi_top = s.phi(1);
+  if (beta_max < phi_top / 4.0) {
+    beta = beta_max;
+    return bank_no_failure;
+  }
+
+  // Three trial angles, then bracketing by halving steps down to 8 degrees.
+  double &ba = w.beta_a, &bb = w.beta_b, &bc = w.beta_c, &fa = w.f_a, &fb = w.f_b, &fc = w.f_c;
+  bc = beta_max;
+  ba = phi_top / 2.0;
+  if (ba >= bc - angle_margin) ba = bc / 2.0;
+  bb = phi_top / 2.0 + quarter_pi;
+  if (bb >= bc - angle_margin) bb = (bc + ba) / 2.0;
+  fa = fos(ba);
+  fb = fos(bb);
+  fc = fos(bc);
+  double bs, fs;
+  if (fb > fa && fc < fa) {
+    bs = bc;
+    fs = fc;
+  } else if (fb > fa) {  // towards beta_a
+    for (;;) {
+      const double h = (bb - ba) / 2.0;
+      if (h < min_half_step) break;
+      bc = bb;
+      fc = fb;
+      bb = ba + h;
+      fb = fos(bb);
+      if (!(fb > fa)) break;
+    }
+    bs = ba;
+    fs = fa;
+  } else if (fb <= fc) {
+    bs = bb;
+    fs = fb;
+  } else {  // towards beta_c
+    for (;;) {
+      const double h = (bc - bb) / 2.0;
+      if (h < min_half_step) break;
+      ba = bb;
+      fa = fb;
+      bb = bb + h;
+      fb = fos(bb);
+      if (!(fb > fc)) break;
+    }
+    bs = bc;
+    fs = fc;
+  }
+  beta = bs;
+
+  // Brent's method: golden-section steps with parabolic interpolation on [lo, hi].
+  double lo = std::min(ba, bc), hi = std::max(ba, bc);
+  double xv = bs, wv = bs, vv = bs, fx = fs, fw = fs, fv = fs, d = 0.0, e = 0.0;
+  for (int evaluations = 0; evaluations < 1000; ++evaluations) {
+    const double tol = std::fabs(wv) / 180.0 + 1e-10;  // from the second-best angle
+    const double xm = 0.5 * (lo + hi);
+    if (std::fabs(xv - xm) <= 2.0 * tol - 0.5 * (hi - lo)) break;
+    bool golden = true;
+    if (std::fabs(e) > tol) {
+      const double r = (xv - wv) * (fx - fv);
+      double q = (xv - vv) * (fx - fw);
+      double p = (xv - vv) * q - (xv - wv) * r;
+      q = 2.0 * (q - r);
+      if (q > 0.0) p = -p;
+      q = std::fabs(q);
+      const double e_old = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(0.5 * q * e_old) || p <= q * (lo - xv) || p >= q * (hi - xv))) {
+        d = p / q;
+        const double u = xv + d;
+        if (u - lo < 2.0 * tol || hi - u < 2.0 * tol) d = xm >= xv ? tol : -tol;
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = xv >= xm ? lo - xv : hi - xv;
+      d = golden_section * e;
+    }
+    const double u = std::fabs(d) >= tol ? xv + d : xv + (d >= 0.0 ? tol : -tol);
+    const double fu = fos(u);
+    if (fu <= fx) {
+      if (u >= xv) {
+        lo = xv;
+      } else {
+        hi = xv;
+      }
+      vv = wv;
+      fv = fw;
+      wv = xv;
+      fw = fx;
+      xv = u;
+      fx = fu;
+    } else {
+      if (u < xv) {
+        lo = u;
+      } else {
+        hi = u;
+      }
+      if (fu <= fw || wv == xv) {
+        vv = wv;
+        fv = fw;
+        wv = u;
+        fw = fu;
+      } else if (fu <= fv || vv == xv || vv == wv) {
+        vv = u;
+        fv = fu;
+      }
+    }
+  }
+  beta = xv;
+  // The block cut from the profile and the volume sent to the toe are those of the critical
+  // plane: when the search ended on another angle, weigh that plane's block once more.
+  if (last != xv) fos(xv);
+  return fx;
+}
+
+void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased<double> zP, int NL,
+                  OneBased<const double> xl, OneBased<const double> zl, Table2<const double> C,
+                  OneBased<const double> gamma, OneBased<const double> c_prim, OneBased<const double> phi,
+                  OneBased<const double> phib, double z_gw, double z_ws, OneBased<double> V, double& FS) {
+  BankWork& w = bank_work;
+  FS = bank_no_failure;
+  double z_max = -1e10, z_min = 1e10;
+  for (int i = i_top; i <= i_toe; ++i) {
+    z_max = std::max(z_max, zP(i));
+    z_min = std::min(z_min, zP(i));
+  }
+  const double H = z_max - z_min;  // bank height
+  int wet_top = 0;
+  double x_we = 0.0;
+  profile_level_crossing(xP, zP, z_ws, i_top, i_toe, wet_top, x_we);
+
+  // Candidate base points, a hundredth of the face length apart from a quarter step above the
+  // toe, held a tenth of a step from the ends of their segments.
+  double length = 0.0;
+  for (int i = i_top; i < i_toe; ++i)
+    length += std::sqrt((xP(i + 1) - xP(i)) * (xP(i + 1) - xP(i)) + (zP(i + 1) - zP(i)) * (zP(i + 1) - zP(i)));
+  const double step = length / 100.0;
+  double s = step / 4.0;
+  int count = 0;
+  for (int i = i_toe; i >= i_top + 1; --i) {
+    const double dx = xP(i - 1) - xP(i), dz = zP(i - 1) - zP(i);
+    const double ell = std::sqrt(dx * dx + dz * dz);
+    if (ell < 1e-10) continue;
+    while (s < ell) {
+      const double t = s < 0.1 * step ? 0.1 * step : (s > ell - 0.1 * step ? ell - 0.1 * step : s);
+      if (count < max_base_candidates) {
+        w.cand_x[count] = xP(i) + t * dx / ell;
+        w.cand_z[count] = zP(i) + t * dz / ell;
+        w.cand_i[count] = i - 1;
+      }
+      ++count;
+      s += step;
+    }
+    s -= ell;
+  }
+  w.n_candidates = count;
+  if (count < 98 || count > 102) error_stop("Stopped in FAILURE2", count);
+
+  const BankSection sec{nP, i_top, xP, zP, NL, xl, zl, gamma, c_prim, phi, phib, z_gw, z_ws, x_we};
+  int iterations = 0;
+  double beta = 0.0, x_top = 0.0, z_top = 0.0, t_c = 0.0;
+  int i_exit = 0;
+  double b_x = 0.0, b_z = 0.0, b_beta = 0.0, b_x_top = 0.0, b_z_top = 0.0, b_t_c = 0.0;
+  int i_base = 0, b_i_exit = 0;
+  for (int k = 1; k <= count; ++k) {
+    if (H < 0.01) error_stop("Stopped AAA Bank Height", k);
+    const double x_k = w.cand_x[k - 1], z_k = w.cand_z[k - 1];
+    if (!(zP(i_toe) + 0.1 * H <= z_k && z_k <= zP(i_top) - 0.1 * H)) continue;
+    double FS_k = failure_plane_search(sec, x_k, z_k, w.cand_i[k - 1], iterations, beta, x_top, z_top, t_c, i_exit);
+    if (!(FS_k >= 0.0)) FS_k = bank_no_failure;
+    if (FS_k < FS) {
+      FS = FS_k;
+      b_x = x_k;
+      b_z = z_k;
+      i_base = w.cand_i[k - 1];
+      b_beta = beta;
+      b_x_top = x_top;
+      b_z_top = z_top;
+      b_t_c = t_c;
+      b_i_exit = i_exit;
+    }
+  }
+  if (!(FS < 1.0)) return;
+  const FailureBlock block{b_x, b_z, i_base, b_beta, b_x_top, b_z_top, b_t_c, b_i_exit};
+  failed_block_volume(block, nP, xP, zP, NL, xl, zl, C, V);
+  cut_failed_block(block, z_max - z_min, nP, i_toe, i_top, xP, zP);
+}
+
+void failed_block_volume(const FailureBlock& block, int nP, OneBased<const double> xP, OneBased<const double> zP,
+                         int NL, OneBased<const double> xl, OneBased<const double> zl, Table2<const double> C,
+                         OneBased<double> V) {
+  BankWork& w = bank_work;
+  const double b_x = block.x_b, b_z = block.z_b, b_x_top = block.x_top, b_z_top = block.z_top, b_t_c = block.t_c;
+  const int b_i_exit = block.i_exit;
+  // Volume of the failed block per layer: the block's part between the layer's boundaries,
+  // bounded by the plane (held to the crack line), the crack and the ground.
+  const double tb = std::tan(block.beta);
+  const int k_base = std::max(1, std::min(count_levels_above(b_z, zl, NL + 1), NL));
+  int k_exit = 1;
+  for (int m = k_base; m >= 1; --m) {
+    if (zl(m + 1) >= b_z_top) {
+      k_exit = m + 1;
+      break;
+    }
+  }
+  const int capacity = std::max(nP, max_base_candidates);
+  const OneBased<double> px(w.px), pz(w.pz);
+  for (int m = k_exit; m <= k_base; ++m) {
+    int n = 0;
+    auto add = [&](double xv, double zv) {
+      ++n;
+      px(n) = xv;
+      pz(n) = zv;
+    };
+    double z_bot;
+    if (m == k_base) {
+      add(b_x, b_z);
+      z_bot = b_z;
+    } else {
+      add(xl(m + 1), zl(m + 1));
+      add(std::max(b_x - (zl(m + 1) - b_z) / tb, b_x_top), zl(m + 1));
+      z_bot = zl(m + 1);
+    }
+    const double x_up = m == k_exit ? b_x_top : std::max(b_x - (zl(m) - b_z) / tb, b_x_top);
+    const double z_up = m == k_exit ? b_z_top : zl(m);
+    const double z_crack = b_z_top - b_t_c;
+    if (z_bot < z_crack && z_crack < z_up) add(b_x_top, z_crack);
+    add(x_up, z_up);
+    int p = b_i_exit;
+    if (m > k_exit) {
+      add(xl(m), zl(m));
+      while (zP(p) >= zl(m) && p != nP) ++p;
+    }
+    for (; p <= nP && zP(p) > z_bot; ++p) {
+      if (n >= capacity) error_stop("Stopped in nsed_bstem_bankfailure_mod Array exceeded", n);
+      add(xP(p), zP(p));
+    }
+    const double A = polygon_area(px, pz, n);
+    for (int cls = 1; cls <= C.n2; ++cls) V(cls) += C(m, cls) * A;
+  }
+}
+
+void cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
+                      OneBased<double> zP) {
+  const double b_x = block.x_b, b_z = block.z_b, b_x_top = block.x_top, b_z_top = block.z_top, b_t_c = block.t_c;
+  int i_base = block.i_base;
+  // The new profile: the ground landward of the exit, the exit point, the crack bottom, the
+  // plane down to the base point, the profile seaward of it.
+  int i_exit = block.i_exit;
+  if (i_exit == 1) {  // the plane leaves the profile landward of point 1
+    xP(1) = b_x_top - 1.0;
+    zP(1) = b_z_top;
+    i_exit = 2;
+  }
+  i_top = std::min(i_top, i_exit);
+  for (int i = i_top - 1; i >= 1; --i)
+    if (xP(i) >= xP(i + 1)) xP(i) = xP(i + 1) - 1.0;
+  {
+    const double dx = xP(i_exit) - xP(i_exit - 1), dz = zP(i_exit) - zP(i_exit - 1);
+    const double tau = 0.0025 * (dx * dx + dz * dz);  // (5 % of the segment length) squared
+    const double d_before = (xP(i_exit - 1) - b_x_top) * (xP(i_exit - 1) - b_x_top) +
+                            (zP(i_exit - 1) - b_z_top) * (zP(i_exit - 1) - b_z_top);
+    const double d_after = (xP(i_exit) - b_x_top) * (xP(i_exit) - b_x_top) +
+                           (zP(i_exit) - b_z_top) * (zP(i_exit) - b_z_top);
+    if (d_before < tau) {
+      xP(i_exit - 1) -= 0.05 * std::sqrt(dx * dx + dz * dz);  // keep the exit clear of the point
+    } else if (d_after <= tau && i_base < i_exit) {
+      error_stop("Stopped in nsed_bstem_bankfailure_mod BaseFP1 ", i_base);
+    }
+  }
+  const bool crack = b_t_c > 1e-5;
+  if (i_base < i_exit - 1) {
+    zan::say(zan::fmt_I(i_exit, 4) + zan::fmt_I(i_base, 4));
+    error_stop("Stopped in nsed_bstem_bankfailure_mod BaseFP2", i_base);
+  }
+  if (i_base == i_toe) error_stop("Stopped in nsed_bstem_bankfailure_mod ToeBase", i_base);
+  const int g = (crack ? 2 : 1) + i_exit - i_base;  // growth of the point count
+  if (g > 0) {
+    const int nP_old = nP;
+    nP += g;
+    if (nP > MAX_NumberofPointsXsec) error_stop("MAX_NumberofPointsXsec is exceeded in nsed_bstem_bankFailure", g);
+    for (int i = nP_old; i >= i_base + 1; --i) {
+      xP(i + g) = xP(i);
+      zP(i + g) = zP(i);
+    }
+    if (i_base < i_toe) {
+      i_toe += g;
+    } else {
+      error_stop("Stopped in nsed_bstem_bankfailure_mod Toe_Point", i_base);
+    }
+    i_base += g;
+  }
+  xP(i_base) = b_x;
+  zP(i_base) = b_z;
+  xP(i_exit) = b_x_top;
+  zP(i_exit) = b_z_top;
+  if (crack) {
+    xP(i_exit + 1) = b_x_top;
+    zP(i_exit + 1) = b_z_top - b_t_c;
+  }
+  const int p = crack ? i_exit + 1 : i_exit;
+
+  // The points between the last of those and the base point, evenly along the plane; surplus
+  // points go.
+  const int q = i_base - p;
+  if (q < 1) error_stop("Stopped in nsed_bstem_bankfailure_mod NoPoint", q);
+  const int n_t = std::max(3, static_cast<int>(std::trunc(nP * (zP(p) - zP(i_base)) / H)));
+  if (q > n_t) {
+    for (int k = 1; k <= n_t - 1; ++k) {
+      const double f = single_fraction(k, n_t);
+      xP(p + k) = xP(i_base) - (xP(i_base) - xP(p)) * f;
+      zP(p + k) = zP(i_base) - (zP(i_base) - zP(p)) * f;
+    }
+    const int surplus = q - n_t;
+    for (int i = i_base; i <= nP; ++i) {
+      xP(i - surplus) = xP(i);
+      zP(i - surplus) = zP(i);
+    }
+    nP -= surplus;
+    i_toe -= surplus;
+  } else if (q > 1) {
+    for (int k = 1; k <= q - 1; ++k) {
+      const double f = single_fraction(k, q);
+      xP(p + k) = xP(i_base) - (xP(i_base) - xP(p)) * f;
+      zP(p + k) = zP(i_base) - (zP(i_base) - zP(p)) * f;
+    }
+  }
+}
+
+}  // namespace sol

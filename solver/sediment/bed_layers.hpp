@@ -1,0 +1,63 @@
+// The layer stack of every cell and the bed change of the mesh, after the active-layer update
+// of a sediment sub-step: mergestation thins, drops and shifts the subsurface layers under
+// erosion and merges what leaves the bottom of the active layer into layer 2 under
+// deposition; node_bed_change turns each cell's bed change into vertex and cell elevations,
+// keeping the water surface of a wet cell where it was. The layer arrays are those of the
+// sediment module (`sed`): layer 1 the active layer, a rock layer (first class entry of
+// P_bed negative, minus the rock type) directly below the last sediment layer.
+//
+// merge_two_layers takes its layers as arguments and reads no module data, so that the bank
+// models can use it; if they need it, it moves down to core/ with the bed data.
+#pragma once
+#include <span>
+
+#include "solver/core/pool_view.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+inline constexpr double merge_floor = 1.000000013351432e-10;  // [m] smallest merged thickness
+inline constexpr double min_sublayer = 0.001;                 // [m] thinnest subsurface layer kept
+inline constexpr double deposit_weight = 0.99;                // share of the active layer now in a deposit
+inline constexpr double deposit_weight_old = 0.010000000000000009;  // 1 - 0.99: share of its start
+
+// Merges layer 1 (thickness t1 [m], class fractions f1, solid fractions s1) into layer 2,
+// which takes the result: thickness t1 + t2, fractions weighted by thickness, solid fractions
+// weighted by the class volumes (the mean of the two for a merged fraction below 1e-6).
+// A merge of at most merge_floor writes "exit  MERGESTATION---1" and changes nothing (false).
+// The spans hold one entry per class.
+bool merge_two_layers(double t1, std::span<const double> f1, std::span<const double> s1, double& t2,
+                      std::span<double> f2, std::span<double> s2);
+
+// The layer stack of every cell with cell_wet non-zero, |dz_bed| >= 1e-15 sed_substep_dt and
+// at least one subsurface layer (nlay >= 2), after the sub-step's bed change dz_bed [m of
+// solids, + erosion]. Erosion thins layer 2 by dz_bed converted with layer 2's packing; a
+// remainder below min_sublayer is dropped, the layers below move up, nlay falls by one and a
+// rock layer below them follows. Deposition merges the material that leaves the bottom of
+// the active layer (dz_bed converted with the active layer's packing, composed 0.99 of the
+// active layer and 0.01 of its start) into layer 2.
+void mergestation(OneBased<const int> cell_wet, double sed_substep_dt);
+
+// The per-cell and vertex fields node_bed_change works on besides the mesh.
+struct BedChangeFields {
+  OneBased<const int> cell_wet;        // >= 1 wet
+  OneBased<double> WD;                 // cell depth [m]
+  OneBased<double> SCR1, SCR2, SCR3;   // vertex work arrays; SCR1 carries the vertex bed lowering out
+  OneBased<const int> bank_cell_flag;  // 1 for the bank models' cells; empty: none
+};
+
+// The views of the pool slices (bank_cell_flag empty).
+BedChangeFields bed_change_fields();
+
+// Moves the vertices and cells by the sub-step's bed change. A wet cell lowers its bed by
+// e = sum over classes of bed_exchange / packing (the active layer's for erosion, the class's
+// own for deposit), plus the rock loss dz_bed - sum bed_exchange without pores when the case
+// has erodible rock; e goes to ero_dep, and to the cell's vertices weighted by the inverse
+// distance from the cell centre (vertices above the cell's water surface get none, unless
+// sediment is added somewhere). Vertices of fixed cells (nlay -1) do not move. Each cell then
+// drops by the mean of its vertices' change c, and a wet cell's depth grows by c (at least
+// WD_MIN). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank cells
+// add c to ero_dep; with MOD_BANK_ERO 2, 3 or 4 bank cells contribute nothing themselves.
+void node_bed_change(const MeshView& m, const BedChangeFields& f);
+
+}  // namespace sol

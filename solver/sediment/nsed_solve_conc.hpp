@@ -1,0 +1,40 @@
+// nsed_solve_conc: the suspended load of one size class over one sediment sub-step, as the
+// depth-integrated concentration hC [m] of every cell:
+//   V (hC - hC_old) / dt + sum over faces of F hC_upwind = diffusion + boundary inflow
+// implicit, upwind in the face transport coefficients F = qs_face [m2/s], with turbulent
+// diffusion (and its cross-diffusion part) only when 0.01 < |SIGS| < 10, solved by the
+// sediment kit's CGS and bounded to [0, 0.25 WD] in wet cells. No exchange with the bed.
+#pragma once
+#include "solver/core/boundary_table.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/mesh/mesh_view.hpp"
+#include "solver/sediment/nsed_kit.hpp"
+
+namespace sol {
+
+// The flow the equation reads.
+struct SedFlow {
+  OneBased<const double> WD;       // depth [m]
+  OneBased<const double> VIS;      // eddy viscosity [m2/s]
+  OneBased<const int> cell_wet;    // 1 wet, below 1 dry
+  OneBased<const int> dryf;        // wet/dry mark of each face (full 2-D solver)
+};
+
+// The sediment arrays the equation reads and writes.
+struct SedConc {
+  Table2<double> sed_hc;                // (NCELL, sed_nfract) hC [m]; column k solved in place
+  Table2<const double> sed_hc_old;      // (NCELL, sed_nfract) hC at the start of the sub-step
+  Table2<const double> qs_face;         // (NFACE, sed_nfract) face transport coefficient [m2/s]
+  Table2<const double> susp_frac;       // (NCELL, sed_nfract) suspended share
+  Table2<const double> sed_bc;          // (sed_nfract, NBDF) inflow through each boundary row [m3/s]
+  OneBased<double> sed_conc_res;        // (sed_nfract) residual of each class's equation
+  double dt = 0;                        // sub-step [s]
+};
+
+// Advances class k: sed_hc(:, k) and sed_conc_res(k) are written, the equation and scratch
+// arrays of `eq` overwritten. ITIME and IPRT go to the diagnostics: the solver line at
+// IPRT >= 1, the corrections at 3, SU and AP at 9.
+void nsed_solve_conc(int k, const MeshView& m, const BoundaryTable& bt, const SedFlow& flow, const SedConc& s,
+                     const SedEquation& eq, int ITIME, int IPRT);
+
+}  // namespace sol

@@ -1,0 +1,35 @@
+// The sediment model's time series in Output_MISC: <case>_ERO.dat, the average and largest
+// erosion and deposition rates of the sediment steps, and per sediment monitor point
+// <case>_PT<n>_SED.dat, the total concentration, the cumulative bed change and the
+// active-layer gradation of its cell. Each file is opened at the first sediment step of the
+// run (a new run starts it with its header; a hot start appends to the file it finds, or
+// starts a missing one) and stays open to the end of the run.
+#pragma once
+
+namespace sol {
+
+inline constexpr int unit_sed_ero = 491;
+
+// What the writers keep between calls.
+struct SedOutputFiles {
+  bool ero_open = false;     // <case>_ERO.dat is open on unit_sed_ero
+  bool points_open = false;  // the point files are open
+  int point_unit_base = 0;   // point n is on point_unit_base + n
+};
+inline SedOutputFiles sed_output_files;
+
+// One record per monitor point, at every step whose ITIME is a multiple of the point interval
+// (itime_freq_sed, 100 when it is not set): time [h], concentration [ppm by mass]
+// 1e6 s C / (1 + (s - 1) C) with C the sum of sed_conc over the classes, ero_dep [m, or ft
+// with sed_out_unit 2] and P_bed of the active layer, 20 values (1PE16.8) to a line. Returns
+// at once without monitor points. The files open at sed_step_count 1, at the first step of a
+// hot start (ITIME = its restart step + 1), or at the first call of a run that has not opened
+// them; a negative IREST and more than 999 points stop the run.
+void sed_point_output(int ITIME, int sed_step_count, double time);
+
+// One record at every step whose ITIME is a multiple of ITIME_FREQ: time [h] and the four
+// rates [mm/s] as the sediment step supplies them (1P,5E16.8). Opens as sed_point_output does.
+void sed_erosion_rate_output(int ITIME, int sed_step_count, double time, double avg_ero, double avg_dep,
+                             double max_ero, double max_dep);
+
+}  // namespace sol

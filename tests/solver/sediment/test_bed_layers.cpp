@@ -1,0 +1,331 @@
+// The layer stack (mergestation, merge_two_layers) on one cell of four layers and two
+// classes, the vertex bed change (node_bed_change) on a 2x2 quadrilateral mesh, and a closed
+// basin of 20 x 20 irregular cells whose bed is eroded in one half and raised in the other
+// for 100 sub-steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bed_layers.hpp"
+#include "tests/solver/sediment/bed_fixture.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+using sol::sed;
+
+constexpr double dt = 10.0;  // [s] sub-step
+constexpr int rock_type = 2;
+
+struct LayerStackTest : soltest::SolverTest {
+  std::vector<int> wet = {1};
+  sol::Table3<double> P, P_old, S, S_old;
+  sol::Table2<double> thick;
+
+  // One cell, four layers, two classes: the active layer (0.1 m, 0.5/0.5, packing 0.6),
+  // sediment layers 2 .. nlay (layer 2 of thickness t2 and packing s2, 0.3/0.7; layer 3
+  // 0.2 m, 0.8/0.2, packing 0.7), and the rock of type 2 (1 m) directly below them.
+  void build(int nlay, double t2, double s2) {
+    sedtest::size_bed(1, 4, 2);
+    P = sol::cell_layer_class(sed.P_bed);
+    P_old = sol::cell_layer_class(sed.P_bed_old);
+    S = sol::cell_layer_class(sed.bed_solid_fraction);
+    S_old = sol::cell_layer_class(sed.bed_solid_fraction_old);
+    thick = sol::Table2<double>(sed.lay_thick.data(), 1, 4);
+    sed.nlay[0] = nlay;
+    layer(1, 0.1, 0.5, 0.5, 0.6);
+    P_old(1, 1, 1) = 0.4;
+    P_old(1, 1, 2) = 0.6;
+    S_old(1, 1, 1) = S_old(1, 1, 2) = 0.5;
+    if (nlay >= 2) layer(2, t2, 0.3, 0.7, s2);
+    if (nlay >= 3) layer(3, 0.2, 0.8, 0.2, 0.7);
+    const int r = std::max(nlay, 1) + 1;
+    if (r <= 4) layer(r, 1.0, -rock_type, 0.0, 0.5);
+  }
+  void layer(int l, double t, double p1, double p2, double s) {
+    thick(1, l) = t;
+    P(1, l, 1) = P_old(1, l, 1) = p1;
+    P(1, l, 2) = P_old(1, l, 2) = p2;
+    for (int k = 1; k <= 2; ++k) S(1, l, k) = S_old(1, l, k) = s;
+  }
+  void merge(double dz) {
+    sed.dz_bed[0] = dz;
+    sol::mergestation(std::span<const int>(wet), dt);
+  }
+};
+
+TEST_F(LayerStackTest, Erosion) {
+  struct Case {
+    const char* what;
+    int nlay;
+    double t2, s2, dz, wet;
+    int nlay_after;
+    double t2_after, P2_after, t3_after, P3_after;
+  };
+  // layer 2's packing 0.5: a solids loss dz thins it by 2 dz
+  const Case cases[] = {
+      {"below the significance floor", 3, 0.05, 0.5, 0.9e-15 * dt, 1, 3, 0.05, 0.3, 0.2, 0.8},
+      {"thinned with layer 2's packing", 3, 0.05, 0.5, 0.01, 1, 3, 0.03, 0.3, 0.2, 0.8},
+      {"0.0009 m left: layer 3 and the rock move up", 3, 0.05, 0.5, 0.02455, 1, 2, 0.2, 0.8, 1.0, -rock_type},
+      {"exactly 0.001 m left is kept", 3, 0.002, 1.0, 0.001, 1, 3, 0.001, 0.3, 0.2, 0.8},
+      {"two layers exhausted: the rock becomes layer 2", 2, 0.05, 0.5, 1.0, 1, 1, 1.0, -rock_type, 1.0, -rock_type},
+      {"a fixed cell (its rock at 2)", -1, 0.05, 0.5, 0.01, 1, -1, 1.0, -rock_type, 0.0, 0.0},
+      {"cell_wet 0", 3, 0.05, 0.5, 0.01, 0, 3, 0.05, 0.3, 0.2, 0.8},
+  };
+  for (const Case& c : cases) {
+    build(c.nlay, c.t2, c.s2);
+    wet[0] = static_cast<int>(c.wet);
+    merge(c.dz);
+    EXPECT_EQ(sed.nlay[0], c.nlay_after) << c.what;
+    EXPECT_NEAR(thick(1, 2), c.t2_after, 1e-15) << c.what;
+    EXPECT_EQ(P(1, 2, 1), c.P2_after) << c.what;
+    EXPECT_NEAR(thick(1, 3), c.t3_after, 1e-15) << c.what;
+    EXPECT_EQ(P(1, 3, 1), c.P3_after) << c.what;
+    EXPECT_EQ(thick(1, 1), 0.1) << c.what;
+  }
+}
+
+TEST_F(LayerStackTest, DroppedLayerShiftsEveryArrayAndTheRockKeepsItsPacking) {
+  build(3, 0.05, 0.5);
+  S(1, 3, 2) = 0.65;
+  P_old(1, 3, 2) = 0.25;
+  merge(0.02455);
+  EXPECT_EQ(S(1, 2, 2), 0.65);
+  EXPECT_EQ(S_old(1, 2, 2), 0.7);
+  EXPECT_EQ(P_old(1, 2, 2), 0.25);
+  // the rock at 3: fractions of both time levels from the rock, packing left as it was
+  EXPECT_EQ(P_old(1, 3, 1), -rock_type);
+  EXPECT_EQ(S(1, 3, 1), 0.7);
+}
+
+TEST_F(LayerStackTest, ExhaustedCellIsLeftAlone) {
+  build(2, 0.05, 0.5);
+  merge(1.0);
+  ASSERT_EQ(sed.nlay[0], 1);
+  const std::vector<double> before = sed.lay_thick;
+  merge(1.0);
+  merge(-1.0);
+  EXPECT_EQ(sed.lay_thick, before);
+  EXPECT_EQ(sed.nlay[0], 1);
+}
+
+TEST_F(LayerStackTest, Deposition) {
+  // dz -0.006 of solids with the active layer's packing (0.5/0.6 + 0.5/0.6) is 0.01 m of bed
+  const double d = 0.006 * (0.5 / 0.6 + 0.5 / 0.6);
+  const double f1 = 0.99 * 0.5 + 0.010000000000000009 * 0.4, f2 = 0.99 * 0.5 + 0.010000000000000009 * 0.6;
+  const double s1 = 0.99 * 0.6 + 0.010000000000000009 * 0.5;
+
+  build(3, 0.0, 0.5);  // an empty layer 2 takes the deposit as it is
+  merge(-0.006);
+  EXPECT_NEAR(thick(1, 2), d, 1e-17);
+  EXPECT_NEAR(P(1, 2, 1), f1, 1e-15);
+  EXPECT_NEAR(P(1, 2, 2), f2, 1e-15);
+  EXPECT_NEAR(S(1, 2, 1), s1, 1e-15);
+  EXPECT_NEAR(S(1, 2, 2), s1, 1e-15);
+  EXPECT_EQ(sed.nlay[0], 3);
+
+  build(3, 0.05, 0.5);  // onto 0.05 m of 0.3/0.7 at packing 0.5
+  merge(-0.006);
+  const double t = d + 0.05;
+  EXPECT_NEAR(thick(1, 2), t, 1e-16);
+  EXPECT_NEAR(P(1, 2, 1), (d * f1 + 0.05 * 0.3) / t, 1e-15);
+  EXPECT_NEAR(S(1, 2, 1), (d * f1 * s1 + 0.05 * 0.3 * 0.5) / (d * f1 + 0.05 * 0.3), 1e-15);
+  EXPECT_NEAR(P(1, 2, 1) + P(1, 2, 2), 1.0, 1e-15);
+}
+
+TEST_F(LayerStackTest, AbsentClassTakesTheMeanPacking) {
+  build(2, 0.05, 0.5);
+  layer(1, 0.1, 1.0, 0.0, 0.6);
+  S_old(1, 1, 1) = S_old(1, 1, 2) = 0.5;
+  layer(2, 0.05, 1.0, 0.0, 0.5);
+  S(1, 2, 2) = 0.4;
+  merge(-0.006);
+  const double s1 = 0.99 * 0.6 + 0.010000000000000009 * 0.5;
+  EXPECT_EQ(P(1, 2, 2), 0.0);
+  EXPECT_NEAR(S(1, 2, 2), 0.5 * (s1 + 0.4), 1e-15);
+}
+
+TEST_F(LayerStackTest, DegenerateMergeChangesNothing) {
+  std::vector<double> f1{0.5, 0.5}, s1{0.6, 0.6}, f2{0.2, 0.8}, s2{0.5, 0.5};
+  double t2 = 0.5e-10;
+  EXPECT_FALSE(sol::merge_two_layers(0.5e-10, f1, s1, t2, f2, s2));
+  EXPECT_EQ(t2, 0.5e-10);
+  EXPECT_EQ(f2, (std::vector<double>{0.2, 0.8}));
+  EXPECT_TRUE(shown("exit  MERGESTATION---1"));
+  t2 = 0.6e-10;  // above the single-precision floor of 1e-10
+  EXPECT_TRUE(sol::merge_two_layers(0.5e-10, f1, s1, t2, f2, s2));
+  EXPECT_EQ(t2, 0.5e-10 + 0.6e-10);
+}
+
+// The 2x2 mesh, one class, the active layer at packing 0.5, new deposit 0.6; all cells wet
+// at 1 m unless a test says otherwise.
+struct NodeBedChangeTest : soltest::SolverTest {
+  sedtest::QuadMesh mesh{2, 2};
+  std::vector<int> wet = std::vector<int>(4, 1), bank;
+  std::vector<double> WD = std::vector<double>(4, 1.0), SCR1 = std::vector<double>(9, 0.0),
+                      SCR2 = std::vector<double>(9, 0.0), SCR3 = std::vector<double>(9, 0.0);
+
+  void SetUp() override {
+    SolverTest::SetUp();
+    sedtest::size_bed(4, 2, 1);
+    for (int i = 1; i <= 4; ++i) sol::cell_layer_class(sed.bed_solid_fraction)(i, 1, 1) = 0.5;
+    run.WD_MIN = 0.001;
+  }
+  void exchange(std::vector<double> x) { sed.bed_exchange = std::move(x); }
+  void change() {
+    sol::BedChangeFields f;
+    f.cell_wet = std::span<const int>(wet);
+    f.WD = std::span<double>(WD);
+    f.SCR1 = std::span<double>(SCR1);
+    f.SCR2 = std::span<double>(SCR2);
+    f.SCR3 = std::span<double>(SCR3);
+    f.bank_cell_flag = std::span<const int>(bank);
+    sol::node_bed_change(mesh.view, f);
+  }
+};
+
+TEST_F(NodeBedChangeTest, WetCellsKeepTheirWaterSurfaceDryCellsTheirDepth) {
+  wet[3] = -2;  // cell 4 dry, with vertex 9 above its water
+  WD[3] = 0.0;
+  mesh.ELEV[8] = 5.0;
+  exchange({0.01, -0.006, 0.0, 0.04});
+  change();
+  EXPECT_NEAR(sed.ero_dep[0], 0.02, 1e-17);    // eroded with the active layer's packing
+  EXPECT_NEAR(sed.ero_dep[1], -0.01, 1e-17);   // deposit with its class's packing
+  EXPECT_EQ(sed.ero_dep[3], 0.0);              // a dry cell changes nothing
+  EXPECT_NEAR(SCR1[0], 0.02, 1e-17);           // corner of cell 1 alone
+  EXPECT_NEAR(SCR1[4], (0.02 - 0.01) / 4, 1e-17);  // centre: equal weights, the dry cell's 0 too
+  EXPECT_EQ(SCR1[8], 0.0);
+  EXPECT_EQ(mesh.ELEV[8], 5.0);
+  EXPECT_NEAR(mesh.ELEV[0], -0.02, 1e-17);
+  for (int i = 0; i < 3; ++i) {
+    const double c = -mesh.CELL_ELEV[i];
+    EXPECT_NE(c, 0.0) << i;
+    EXPECT_EQ(WD[i], 1.0 + c) << i;
+    EXPECT_NEAR(mesh.CELL_ELEV[i] + WD[i], 1.0, 1e-15) << i;
+  }
+  EXPECT_EQ(WD[3], 0.0);
+}
+
+TEST_F(NodeBedChangeTest, FixedCellPinsItsVertices) {
+  sed.nlay[0] = -1;
+  exchange({0.01, 0.01, 0.01, 0.01});
+  change();
+  EXPECT_EQ(sed.ero_dep[0], 0.0);
+  for (const int v : {1, 2, 4, 5}) {
+    EXPECT_EQ(SCR1[v - 1], 0.0) << v;
+    EXPECT_EQ(mesh.ELEV[v - 1], 0.0) << v;
+  }
+  EXPECT_NEAR(SCR1[2], 0.02, 1e-17);
+  EXPECT_EQ(mesh.CELL_ELEV[0], 0.0);
+  EXPECT_NEAR(mesh.CELL_ELEV[1], -0.01, 1e-17);  // two of its four vertices are pinned
+}
+
+TEST_F(NodeBedChangeTest, BankModelChangeIsAddedTo) {
+  run.MOD_BANK_ERO = 2;
+  bank = {1, 0, 0, 0};
+  SCR1[0] = 0.05;  // the bank model moved vertex 1
+  exchange({0.01, 0.01, 0.01, 0.01});
+  change();
+  EXPECT_NEAR(SCR1[0], 0.05, 1e-17);
+  EXPECT_NEAR(SCR1[1], 0.02, 1e-17);  // from cell 2 alone: the bank cell adds nothing
+  EXPECT_NEAR(SCR1[4], 0.02, 1e-17);
+  const double c1 = (0.05 + 3 * 0.02) / 4;
+  EXPECT_NEAR(sed.ero_dep[0], c1, 1e-17);  // the bank cell: its vertex mean
+  EXPECT_NEAR(sed.ero_dep[1], 0.02, 1e-17);
+  EXPECT_NEAR(mesh.CELL_ELEV[0], -c1, 1e-17);
+}
+
+TEST_F(NodeBedChangeTest, RockLossHasNoPores) {
+  sed.mod_bedrock = 1;
+  exchange({0.01, 0.01, 0.01, 0.01});
+  sed.dz_bed = {0.013, 0.01, 0.01, 0.01};
+  change();
+  EXPECT_NEAR(sed.ero_dep[0], 0.02 + 0.003, 1e-17);
+  EXPECT_NEAR(sed.ero_dep[1], 0.02, 1e-17);
+}
+
+// 20 x 20 irregular cells, three classes, packing 0.55 throughout; the left half gives up
+// solids, the right half receives the same volume, for 100 sub-steps of layer merging and
+// vertex change.
+TEST(BedLayersPhysics, ClosedBasinBalances) {
+  soltest::fresh_module_data();
+  constexpr int n = 20, nk = 3, nl = 3, steps = 100;
+  constexpr double s = 0.55;
+  sedtest::QuadMesh mesh(n, n, 0.3);
+  const int nc = n * n;
+  sedtest::size_bed(nc, nl, nk);
+  run.WD_MIN = 0.001;
+  sed.solid_fraction.assign(nk, s);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed), P_old = sol::cell_layer_class(sed.P_bed_old);
+  const sol::Table3<double> S = sol::cell_layer_class(sed.bed_solid_fraction);
+  const sol::Table3<double> S_old = sol::cell_layer_class(sed.bed_solid_fraction_old);
+  const sol::Table2<double> thick(sed.lay_thick.data(), nc, nl);
+  const double comp[nl][nk] = {{0.2, 0.5, 0.3}, {0.6, 0.3, 0.1}, {0.1, 0.1, 0.8}};
+  for (int i = 1; i <= nc; ++i) {
+    sed.nlay[i - 1] = nl;
+    for (int l = 1; l <= nl; ++l) {
+      thick(i, l) = 0.3 + 0.1 * l;
+      for (int k = 1; k <= nk; ++k) {
+        P(i, l, k) = P_old(i, l, k) = comp[l - 1][k - 1];
+        S(i, l, k) = S_old(i, l, k) = s;
+      }
+    }
+  }
+  std::vector<int> wet(nc, 1);
+  std::vector<double> WD(nc, 1.0), SCR1(mesh.X.size()), SCR2(mesh.X.size()), SCR3(mesh.X.size());
+  sol::BedChangeFields f;
+  f.cell_wet = std::span<const int>(wet);
+  f.WD = std::span<double>(WD);
+  f.SCR1 = std::span<double>(SCR1);
+  f.SCR2 = std::span<double>(SCR2);
+  f.SCR3 = std::span<double>(SCR3);
+
+  auto bed_solids = [&] {
+    double sum = 0.0;
+    for (int i = 1; i <= nc; ++i)
+      for (int l = 1; l <= nl; ++l) sum += mesh.VOL[i - 1] * thick(i, l) * s;
+    return sum;
+  };
+  double eroded_area = 0.0, deposit_area = 0.0;
+  for (int i = 1; i <= nc; ++i) (mesh.CELL_X[i - 1] < n / 2.0 ? eroded_area : deposit_area) += mesh.VOL[i - 1];
+  const double solids0 = bed_solids();
+  const sol::Table2<double> x = sol::cell_class(sed.bed_exchange);
+  double removed = 0.0;
+  for (int step = 1; step <= steps; ++step) {
+    for (int i = 1; i <= nc; ++i) {
+      double dz = 0.0;
+      for (int k = 1; k <= nk; ++k) {
+        const double e = 1e-5 * k * (1.0 + 0.01 * step);
+        x(i, k) = mesh.CELL_X[i - 1] < n / 2.0 ? e : -e * eroded_area / deposit_area;
+        dz += x(i, k);
+        removed += mesh.VOL[i - 1] * x(i, k);
+      }
+      sed.dz_bed[i - 1] = dz;
+    }
+    sol::mergestation(std::span<const int>(wet), dt);
+    sol::node_bed_change(mesh.view, f);
+  }
+  EXPECT_NEAR((bed_solids() + removed) / solids0, 1.0, 1e-12);
+  double ero_volume = 0.0;
+  for (int i = 0; i < nc; ++i) ero_volume += sed.ero_dep[i] * mesh.VOL[i];
+  EXPECT_NEAR(ero_volume, removed / s, 1e-12 * solids0);
+  for (int i = 1; i <= nc; ++i) {
+    EXPECT_NEAR(mesh.CELL_ELEV[i - 1] + WD[i - 1], 1.0, 1e-12) << i;
+    for (int l = 1; l <= nl; ++l) {
+      double sum = 0.0;
+      for (int k = 1; k <= nk; ++k) sum += P(i, l, k);
+      EXPECT_NEAR(sum, 1.0, 1e-12) << i << " " << l;
+    }
+  }
+  // the bed moved: eroded on the left, raised on the right
+  EXPECT_GT(sed.ero_dep[0], 0.0);
+  EXPECT_LT(sed.ero_dep[nc - 1], 0.0);
+}
+
+}  // namespace
