@@ -1,6 +1,7 @@
 // bc_rough: the effective roughness height of a wall boundary. Answer: the height ks in
 // millimetres (word 1); every boundary-face row of the boundary gets ks/1000 metres in
-// AROUGH. Only meshes whose rows carry boundary numbers (nodestring and restart meshes).
+// AROUGH. Only meshes whose rows carry boundary numbers (nodestring, GENERIC and restart
+// meshes).
 #include "common/conversions.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -14,6 +15,7 @@ void bc_rough(const WordBuf& wb, int IDBD) {
   const double ks = word_to_real(wb.words[0], err);
   if (err != 0) fatal_stop("Stopped in bc_rough READ1", 1);
   switch (pd.IGFORM) {
+    case 2:
     case 4:
     case 6:
       for (int ib = 1; ib <= msh.NBDF; ++ib)
@@ -22,8 +24,6 @@ void bc_rough(const WordBuf& wb, int IDBD) {
     case 1:
     case -1:
       fatal_stop("Stopped in bc_rough Not Ready", 1);
-    case 2:
-      fatal_stop("Stopped in bc_set", 3);
     default:
       fatal_stop("Stopped in bc_rough ASSIGN", 4);
   }

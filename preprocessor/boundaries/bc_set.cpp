@@ -1,4 +1,4 @@
-// bc_set: the spatially uniform values of one boundary of a structured or restart mesh
+// bc_set: the spatially uniform values of one boundary of a structured, GENERIC or restart mesh
 // (value lines in boundary_lines.hpp) into the boundary values of its rows: the water
 // surface, and with the dynamic-wave solver U, V, TK and ED. A water surface given by a
 // time-value function (TVFn) or a rating curve (FUNCn) becomes a time-dependent entry
@@ -177,13 +177,12 @@ void bc_set(const WordBuf& wb, int kind, int IDBD, int sed_nfract, int& err) {
         for (int i = patch.I1; i <= patch.IL; ++i) face_row(block_iface(patch.IBLOCK, i, patch.J1));
       return;
     }
+    case 2:  // the patches of a GENERIC file are boundaries as those of a restart mesh
     case 4:
     case 6:
       for (int ib = 1; ib <= msh.NBDF; ++ib)
         if (msh.LBND[ib].BD_ID == IDBD) store(ib);
       return;
-    case 2:
-      fatal_stop("Stopped in bc_set", 3);
     default:
       fatal_stop("Stopped in bc_set", 4);
   }

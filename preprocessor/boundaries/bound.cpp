@@ -266,6 +266,7 @@ void bound(const WordBuf& wb, int& IDBD, int& err) {
   IDBD = id;
   if (q) store_discharge(*q, id);
   if (cr) {
+    if (!structured) cr->IDBD = id;  // the patch of the mesh file
     ++bnd.n_EXIT_CR;
     bnd.exit_cr_table.push_back(*cr);
   }

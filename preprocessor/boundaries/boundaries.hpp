@@ -25,7 +25,7 @@ void bound_2dm(WordBuf& wb);
 void bc_rough(const WordBuf& wb, int IDBD);
 
 // Last consistency checks before anything is written: gauge cells active, every
-// boundary-face row typed.
+// boundary-face row typed, every INLET-Q row (|type| 4) of a boundary with a discharge.
 void check_err();
 
 // The boundary-face rows of inflow boundaries, each as a pair appended to `list`; nothing

@@ -1,5 +1,6 @@
 // check_err and bc_mdot: the last consistency checks of the boundaries before anything is
-// written (gauge cells active, every row typed, no FIX-H row for the dynamic-wave solver),
+// written (gauge cells active, every row typed, every INLET-Q row with a discharge, no FIX-H
+// row for the dynamic-wave solver),
 // and the lists of inflow boundary-face rows (two integers per face): the row and the
 // INLET_Q record of its boundary for the case file, or the row and the water-quality
 // boundary number for the water-quality input file.
@@ -28,6 +29,14 @@ void check_err() {
   for (int ib = 1; ib <= msh.NBDF; ++ib) {
     const BndRow& row = msh.LBND[ib];
     if (row.Itype == 0) fatal_stop("There are BDFaces not defined by BOUNDARY check_err", 1);
+    // a discharge boundary that was never given its discharge (an INLET-Q patch of a restart
+    // mesh left as the file types it) would carry none and pass for a wall
+    if (std::abs(row.Itype) == 4 &&
+        (row.BD_ID < 1 || row.BD_ID > MAXBOD || bnd.inlet_of_id[static_cast<std::size_t>(row.BD_ID)] == 0))
+      fatal_stop("Stopped in check_err: boundary id " + zan::fmt_I(row.BD_ID, 0) +
+                     " is a discharge boundary (INLET-Q) without a discharge; give it one with a boundary line "
+                     "ID INLET-Q Q UNIT",
+                 row.BD_ID);
     // a FIX-H row left by a mesh file (TABS, restart meshes) which the dynamic-wave solver cannot take
     if (pd.MOD_SOLVER == 3 && std::abs(row.Itype) == 1)
       fatal_stop("FIX-H is for diffusive wave solver only! Use EXIT-H instead; boundary id " + zan::fmt_I(row.BD_ID, 0) +

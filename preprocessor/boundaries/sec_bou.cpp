@@ -4,10 +4,13 @@
 // mesh every block side becomes a default patch (on a converted quadrilateral mesh the
 // sides that meet another block are paired first); on the meshes whose files give their
 // boundary faces (TABS, GENERIC, restart meshes) the rows of the file stand (a TABS row
-// takes the water surface of its BHL card). Then the user's boundary lines and uniform
-// values (boundary_lines.hpp), with the dynamic-wave solver the extra roughness of wall
-// boundaries (height in mm), and with --all-options the profiles of SD inflows. A RASTER
-// watershed gives its overland exit patch; a watershed coupled to a channel its exit cell.
+// takes the water surface of its BHL card); on GENERIC and restart meshes each patch of the
+// file is a boundary, its id as a nodestring's on a 2DM mesh, typed as its first row. Then
+// the user's boundary lines and uniform values (boundary_lines.hpp), with the dynamic-wave
+// solver the extra roughness of wall boundaries (height in mm), and with --all-options the
+// profiles of SD inflows. A RASTER watershed gives its overland exit patch; a watershed
+// coupled to a channel its exit cell.
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +67,19 @@ void nodestring_boundaries(WordBuf& wb) {
   msh.vertex_order.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
   for (int iv = 1; iv <= msh.NVERTT; ++iv) msh.vertex_order[iv] = iv;
   bank_setup(wb);
+}
+
+// GENERIC and restart meshes number their boundary patches in the file (Nbound, the largest):
+// a boundary line re-types a patch and the later questions take every patch's id.
+bool patches_of_file() { return pd.IGFORM == 2 || pd.IGFORM == 6; }
+
+void type_file_patches() {
+  for (int ib = 1; ib <= msh.NBDF; ++ib) {
+    const BndRow& row = msh.LBND[ib];
+    if (row.BD_ID < 1 || row.BD_ID > msh.Nbound) continue;
+    PatchRecord& patch = bnd.bnd_patch[static_cast<std::size_t>(row.BD_ID)];
+    if (patch.ITYPE == 0) patch.ITYPE = row.Itype;
+  }
 }
 
 // A wall is named by its nodestring id on a nodestring mesh, whose faces carry the
@@ -164,11 +180,17 @@ void boundary_lines(WordBuf& wb) {
   zan::say("     Below over-write the Default Boundary Specification", zan::To::summary);
   zan::say(structured ? " BD-PATCH: ITYPE IBLOCK I1 IL J1 JL" : " BD-PATCH: ITYPE BD-ID", zan::To::summary);
   zan::unit_write(unit_echo, "// User defined boundary segments");
+  // on a mesh of file patches the lines are counted from 1 and re-type patches; Nbound then
+  // covers the patches and every id a line named
+  const int file_patches = msh.Nbound;
+  if (patches_of_file()) msh.Nbound = 0;
+  int last_id = 0;
   for (int k = 1;; ++k) {
     const bool card = read_answer(wb, "BC", boundary_line_prompt(structured),
                                   {.mode = pd.MODE_TYPE == 3 ? 100 * k + 3 : -1, .optional_card = pd.MODE_TYPE == 3});
     if (!card || wb.nwords == 0) {
       echo_text("// Define-More-Boundary-Patches (empty-line=DONE)", " ");
+      if (patches_of_file()) msh.Nbound = std::max(file_patches, last_id);
       return;
     }
     if (wb.nwords < (structured ? 7 : 2)) {
@@ -187,6 +209,7 @@ void boundary_lines(WordBuf& wb) {
     }
     bnd.bd_id_list.resize(static_cast<std::size_t>(msh.Nbound) + 1, 0);
     bnd.bd_id_list[static_cast<std::size_t>(msh.Nbound)] = id;
+    last_id = std::max(last_id, id);
     if (!structured) continue;
     // the running end as a node index
     const PatchRecord& p = bnd.bnd_patch[static_cast<std::size_t>(id)];
@@ -390,6 +413,7 @@ void sec_bou(WordBuf& wb) {
       }
     }
     if (pd.IGFORM == 3) copy_tabs_levels();
+    if (patches_of_file()) type_file_patches();
     boundary_lines(wb);
     uniform_values(wb);
     ask_wall_roughness(wb);

@@ -11,6 +11,7 @@
 #include "preprocessor/modules/bank_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
+#include "preprocessor/modules/temperature_data.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "preprocessor/modules/wq_data.hpp"
@@ -36,6 +37,7 @@ void set_defaults() {
   sed = SedimentData{};
   bank = BankData{};
   wave_param = WaveParam{};
+  tem_param = TemParam{};
   wq = WaterQualityData{};
 }
 

@@ -4,6 +4,7 @@
 // file can hold. Format in rd_generic.hpp.
 #include "preprocessor/mesh/rd_generic.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -109,6 +110,7 @@ void read_boundary_faces() {
                      " integers per boundary face; a row holds the type code, the face and at most 3 more (2 to 5)",
                  generic_at, nfield);
   const bool wall = pd.MOD_SOLVER == 3;
+  msh.Nbound = 0;
   zan::say(wall ? "    All are automatically setup as WALL with 0 velocities"
                 : "    All are automatically setup as FIX_H with zero water depth",
            zan::To::summary);
@@ -124,8 +126,14 @@ void read_boundary_faces() {
       stop_at_line("Stopped in rd_generic2 BD: boundary face " + num(ib) + " names face " + num(jf) +
                        ", which is not a face of the mesh (1 to " + num(msh.NFACET) + ")",
                    generic_at, ib);
+    const int id = fields[3];
+    if (id < 0 || id > MAXBOD)
+      stop_at_line("Stopped in rd_generic2 BD: boundary face " + num(ib) + " has the boundary id " + num(id) +
+                       ", outside 0 to " + num(MAXBOD),
+                   generic_at, ib);
     // the inner cell comes from the connectivity, whatever the file gives
-    msh.LBND[ib] = BndRow{wall ? face_type_wall : -1, jf, 0, fields[3], fields[4]};
+    msh.LBND[ib] = BndRow{wall ? face_type_wall : -1, jf, 0, id, fields[4]};
+    msh.Nbound = std::max(msh.Nbound, id);
   }
 }
 

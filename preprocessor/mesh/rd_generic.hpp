@@ -17,10 +17,11 @@
 //   7 nb k ...               BD: k <= 5 integers per boundary face, one list for all faces
 //                            (the generator writes two faces on a line): a type code
 //                            (replaced), the face (1..nf) and further fields (cell, boundary
-//                            id, mark) as a boundary-face row; fields beyond k are 0
+//                            id 0..500, mark) as a boundary-face row; fields beyond k are 0
 // The counts of a block must be those of SIZE. Every boundary face gets one type: WALL with
 // the dynamic-wave solver, FIX-H of zero depth otherwise; its inner cell is found by the
-// connectivity of the mesh section, whatever the file gives.
+// connectivity of the mesh section, whatever the file gives. The boundary ids number the
+// patches as nodestrings do on a 2DM mesh: Nbound is the largest.
 // A value that is not a whole, finite number of its kind, one left out, and a file that ends
 // early stop the run naming the file and the line.
 #pragma once
@@ -32,7 +33,7 @@ namespace pre {
 void rd_generic1();
 
 // Reads NODE, ELEM, FACE and BD into the arrays the mesh section allocated from the counts
-// of rd_generic1, and closes the file.
+// of rd_generic1, sets Nbound, and closes the file.
 void rd_generic2();
 
 }  // namespace pre

@@ -39,7 +39,7 @@ namespace pre {
 // Reads pd.hydro_file and leaves the new mesh: NCELLT, NVERTT, NCLVT, X, Y, ELEV,
 // LCLVT1/LCLVT2, CELL_LAND and the other arrays of a nodestring mesh allocated (CELL_TYPE 0),
 // and the taken rows as faces 1..NBDF (NFACET = NBDF) with their boundary-face rows (type
-// code, face, cell, patch).
+// code, face, cell, patch); Nbound is the number of patches.
 void rd_pko1();
 
 }  // namespace pre

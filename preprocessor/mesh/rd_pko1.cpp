@@ -237,6 +237,7 @@ void rd_pko1() {
     msh.LFCVT2[2 * ib - 1] = ends[0];
     msh.LFCVT2[2 * ib] = ends[1];
   }
+  msh.Nbound = patches;  // the patches are the boundaries, as nodestrings are on a 2DM mesh
 }
 
 }  // namespace pre

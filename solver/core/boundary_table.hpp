@@ -49,7 +49,7 @@ BoundaryRowOf<Int> boundary_row(std::span<Int> LBND, int b) {
   return {r[0], r[1], r[2], r[3], r[4]};
 }
 
-// The three arrays of the table as the kernels see them.
+// The three arrays of the table as the kernels see them, with the rows of each cell linked.
 struct BoundaryTable {
   std::span<int> LBND;
   OneBased<double> rbnd_values;  // RBND, NRBD values per row
@@ -57,8 +57,26 @@ struct BoundaryTable {
   int NBDF = 0;       // rows in all
   int NBDF_MESH = 0;  // rows on the mesh boundary
   int NRBD = 0, NGBD = 0;
+  // LBND_NEXT(b): the next mesh row whose inner cell is that of row b, in row order and round
+  // to the first, so that the rows of one cell form a ring (set_lbnd_ilink builds it); row b
+  // itself for a row alone in its cell and for internal-gate rows.
+  OneBased<int> LBND_NEXT;
 
   BoundaryRow row(int b) const { return boundary_row(LBND, b); }
+  // The next row of row b's cell; b itself before the ring is built.
+  int next_of_cell(int b) const {
+    const int next = b <= LBND_NEXT.size() ? LBND_NEXT(b) : 0;
+    return next >= 1 ? next : b;
+  }
+  // act(r) for every row r of row b's cell, b first.
+  template <class Act>
+  void for_each_row_of_cell(int b, Act act) const {
+    int r = b;
+    do {
+      act(r);
+      r = next_of_cell(r);
+    } while (r != b);
+  }
   // Value of variable `code` at row b.
   double& RBND(int code, int b) const {
     assert(code >= 1 && code <= NRBD);
@@ -72,8 +90,8 @@ struct BoundaryTable {
 };
 
 inline BoundaryTable boundary_table() {
-  return {islice(pool.is.LBND), rslice(pool.rs.RBND), rslice(pool.rs.GBND), run.NBDF, run.NBDF_MESH, run.NRBD,
-          run.NGBD};
+  return {islice(pool.is.LBND), rslice(pool.rs.RBND), rslice(pool.rs.GBND), run.NBDF, run.NBDF_MESH,
+          run.NRBD, run.NGBD, islice(pool.is.LBND_NEXT)};
 }
 
 }  // namespace sol

@@ -46,6 +46,7 @@ struct IntSlices {
   Slice LP1, MP1;      // points in I and J of each structured block
   Slice Lvert, Lface, Lcell;  // structured vertex, face and cell index lists
   Slice LBND;          // boundary-face table, NIBD integers per face
+  Slice LBND_NEXT;     // per boundary-face row, the next row of the same inner cell (a ring per cell)
   Slice LMDOT;         // (face, inlet record) pairs of the inlet discharges
   Slice LTDBC;         // time-dependent boundary entries (boundary, variable, function)
   Slice LTVF;          // first point, point count and type of each time-value function

@@ -137,6 +137,7 @@ void plan_int_pool(Planner& p, long long solver10_a, long long solver10_b, long 
   p.place_if(structured, is.Lface, "Lface", run.NFPL3D);
   p.place_if(structured, is.Lcell, "Lcell", ncell);
   p.place(is.LBND, "LBND", static_cast<long long>(run.NIBD) * run.NBDF);
+  p.place(is.LBND_NEXT, "LBND_NEXT", run.NBDF);
   p.place_if(run.N_Qbdf >= 1, is.LMDOT, "LMDOT", 2LL * run.N_Qbdf);
   p.place_if(run.N_tdbc >= 1, is.LTDBC, "LTDBC", 3LL * run.N_tdbc);
   p.place_if(run.NTVF >= 1, is.LTVF, "LTVF", 3LL * run.NTVF);

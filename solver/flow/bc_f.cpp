@@ -3,8 +3,8 @@
 // face takes the given value where the flow comes in. Beside a wall the law of the wall
 // holds in the cell itself: k = u*^2 / sqrt(CMU), epsilon = CMU^0.75 k^1.5 / (kappa d), with
 // the friction velocity u*^2 = C_f |u_t|^2 of the wall function and the wall distance d; the
-// cell is fixed at that value (SP = -1e20), and so is its old level in an unsteady run, so
-// that the time term does not pull it back.
+// cell is fixed at that value (SP = -1e20; beside several walls at the mean of theirs), and
+// so is its old level in an unsteady run, so that the time term does not pull it back.
 #include <cmath>
 
 #include "common/console.hpp"
@@ -48,19 +48,40 @@ void bc_f(int code, const MeshView& m, const BoundaryTable& bt, OneBased<const i
         SP(P) -= a;
         if (m.LOUT(s) * FLUX(row.IFACE) <= 0) SU(P) += a * (bt.RBND(code, b) - PHI(P));
         break;
-      case WALL: {
-        if (cell_type(P) != 1) break;
-        const double wall = k ? bt.GBND(2, b) * bt.GBND(2, b) * bt.GBND(3, b) / std::sqrt(run.CMU)
-                              : std::pow(run.CMU, 0.75) * std::pow(TK(P), 1.5) / (run.VKC * bt.GBND(1, b));
-        PHI(P) = wall;
-        if (run.ITRANS == 1) PHI_old(P) = wall;
-        SP(P) = fixed_sp;
-        SU(P) = 0.0;
-        break;
-      }
+      case WALL:
+        break;  // a wet cell is held at its walls' value below
       default:
         error_stop("Stopped in bc_uv.f90", 1);
     }
+  }
+  // A wet cell beside walls is held at the mean of the values its wall faces give, after
+  // every row has added its terms: neither the order of its rows nor its other rows count.
+  const auto wet_wall = [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    return row.live() && row.type() == WALL && cell_type(row.cell()) == 1;
+  };
+  const auto wall_value = [&](int b, int P) {
+    return k ? bt.GBND(2, b) * bt.GBND(2, b) * bt.GBND(3, b) / std::sqrt(run.CMU)
+             : std::pow(run.CMU, 0.75) * std::pow(TK(P), 1.5) / (run.VKC * bt.GBND(1, b));
+  };
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    if (!wet_wall(b)) continue;
+    const int P = bt.row(b).cell();
+    bool first = true;
+    double sum = 0.0;
+    int walls = 0;
+    bt.for_each_row_of_cell(b, [&](int r) {
+      if (!wet_wall(r)) return;
+      if (r < b) first = false;
+      sum += wall_value(r, P);
+      ++walls;
+    });
+    if (!first) continue;
+    const double wall = sum / walls;
+    PHI(P) = wall;
+    if (run.ITRANS == 1) PHI_old(P) = wall;
+    SP(P) = fixed_sp;
+    SU(P) = 0.0;
   }
   if (run.IPRT > 8) {
     prt_array(SU.all().first(static_cast<std::size_t>(m.NCELL)), " SU in bc_f");

@@ -9,6 +9,7 @@
 // whose outflow took more than it held is left owing the difference below its bed (dry),
 // which its next wetting repays.
 #include <algorithm>
+#include <cmath>
 
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -63,20 +64,43 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
   // A fixed level draws no water below itself and fills no cell above itself: what passes an
   // open EXIT-H face (or an EXIT-AD face while the flow through it is subcritical) leaves its
   // cell at the end of the step no lower than the exit's level when it flows out, and no
-  // higher when it flows in.
-  for (int b = 1; b <= bt.NBDF; ++b) {
+  // higher when it flows in. The faces of one cell are taken together, the outflowing ones
+  // against the highest of their levels and then the inflowing ones against the lowest, so
+  // that the result does not depend on the order of the rows.
+  const auto fixed_level = [&](int b) {
     const BoundaryRow row = bt.row(b);
-    if (!row.live() || (row.ITYPE != EXIT_H && row.ITYPE != EXIT_AD) || level_type(m, row, flow) != EXIT_H) continue;
-    const int c = row.cell(), f = row.IFACE;
-    const double q = m.LOUT(row.ILINK) * CONV(f);  // outflow positive
-    if (q == 0 || cell_type(c) == 0) continue;
-    const CellFlows flows = cell_flows(m, c, CONV);
-    const double level = std::max(0.0, bt.RBND(run.NVH, b) - m.CELL_ELEV(c)) * w.VOL(c) * now;  // [m3/s]
-    const double end = water_to_give(w, S_MASS, sources, c) + flows.in - flows.out;  // with this face's flux
-    const double allowed = q > 0 ? std::max(0.0, end + q - level) : std::max(0.0, level - (end + q));
-    if (std::abs(q) <= allowed) continue;
-    scale_face(f, allowed / std::abs(q), CONV, VELF);
-    ++result.scalings;
+    return row.live() && (row.ITYPE == EXIT_H || row.ITYPE == EXIT_AD) && level_type(m, row, flow) == EXIT_H;
+  };
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    if (!fixed_level(b)) continue;
+    const int c = bt.row(b).cell();
+    if (cell_type(c) == 0) continue;
+    bool first = true;  // the cell's faces are taken at the first of its rows
+    bt.for_each_row_of_cell(b, [&](int r) { first = first && !(r < b && fixed_level(r)); });
+    if (!first) continue;
+    for (const double sign : {1.0, -1.0}) {  // outflow, then inflow
+      double q = 0, level = sign > 0 ? 0.0 : HUGE_VAL;
+      bt.for_each_row_of_cell(b, [&](int r) {
+        if (!fixed_level(r)) return;
+        const BoundaryRow row = bt.row(r);
+        const double face_q = sign * m.LOUT(row.ILINK) * CONV(row.IFACE);  // positive the way taken
+        if (face_q <= 0) return;
+        q += face_q;
+        const double held = std::max(0.0, bt.RBND(run.NVH, r) - m.CELL_ELEV(c)) * w.VOL(c) * now;  // [m3/s]
+        level = sign > 0 ? std::max(level, held) : std::min(level, held);
+      });
+      if (q == 0) continue;
+      const CellFlows flows = cell_flows(m, c, CONV);
+      const double end = water_to_give(w, S_MASS, sources, c) + flows.in - flows.out;  // with these faces' fluxes
+      const double allowed = sign > 0 ? std::max(0.0, end + q - level) : std::max(0.0, level - (end - q));
+      if (q <= allowed) continue;
+      bt.for_each_row_of_cell(b, [&](int r) {
+        if (!fixed_level(r)) return;
+        const BoundaryRow row = bt.row(r);
+        if (sign * m.LOUT(row.ILINK) * CONV(row.IFACE) > 0) scale_face(row.IFACE, allowed / q, CONV, VELF);
+      });
+      ++result.scalings;
+    }
   }
   // Scaling the outflow of one cell takes inflow from its neighbours, which may then give too
   // much themselves: sweep until no cell does. The sweeps are few in practice; where they are

@@ -45,11 +45,17 @@ void depth_face_value(int b, int P, OneBased<const double> phi, OneBased<double>
       return;
     case INLET_V:
     case WALL:
-      extrapolated_or_cell_value(out, phi, P, f, m);
+      if (run.USER[2] == 1) out(f) = phi(P);  // else extrapolated with the cell's other faces
       return;
     default:
       error_stop("Stopped in gen_face_all.f90 NVWD", type);
   }
+}
+
+// The depth of an inlet or wall face is extrapolated, unless USER(2) = 1.
+bool depth_extrapolated(const MeshView& m, const BoundaryRow& row, const FlowFields& flow) {
+  const int type = level_type(m, row, flow);
+  return run.USER[2] != 1 && (type == INLET_V || type == WALL);
 }
 
 void viscosity_face_value(int b, int P, OneBased<const double> phi, OneBased<double> out, const BoundaryTable& bt,
@@ -101,15 +107,16 @@ void transported_face_value(int code, int b, int P, OneBased<const double> phi, 
   }
 }
 
+// Faces that take a value of their own first, then the extrapolated ones, those of a cell
+// together: they read the others' final values whatever the order of the rows.
 void dynamic_boundary(int code, OneBased<const double> phi, OneBased<double> out, const MeshView& m,
                       const BoundaryTable& bt, const FlowFields& flow) {
+  const bool level = code == run.NVH || code == run.NVHH;
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
-    if (!row.live()) continue;
+    if (!row.live() || code == -10) continue;
     const int P = row.cell();
-    if (code == -10)
-      face_extrap_cell(out, phi, P, row.IFACE, m);
-    else if (code == run.NVH || code == run.NVHH)
+    if (level)
       level_face_value(code, b, P, phi, out, m, bt, flow, "Stopped in gen_face_all.f90 NVH NVHH");
     else if (code == run.NVWD)
       depth_face_value(b, P, phi, out, m, bt, flow);
@@ -118,6 +125,13 @@ void dynamic_boundary(int code, OneBased<const double> phi, OneBased<double> out
     else
       transported_face_value(code, b, P, phi, out, m, bt, flow);
   }
+  if (code != -10 && !level && code != run.NVWD) return;
+  extrapolate_rows(out, phi, m, bt, [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live()) return false;
+    if (code == -10) return true;
+    return level ? level_extrapolated(m, row, flow) : depth_extrapolated(m, row, flow);
+  });
 }
 
 // The overland solvers test the signed code: a FIX-H given as a depth (-1) is extrapolated.
@@ -134,10 +148,12 @@ void overland_boundary(int code, OneBased<const double> phi, OneBased<double> ou
       out(f) = level < 1e-40 ? 0.0 : level;
     } else if (row.ITYPE == SYMM) {
       out(f) = phi(P);
-    } else {
-      face_extrap_cell(out, phi, P, f, m);
     }
   }
+  extrapolate_rows(out, phi, m, bt, [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    return row.live() && row.ITYPE != FIX_H && row.ITYPE != SYMM;
+  });
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ void src_ke(int mode, const KEpsilonCells& cells, OneBased<double> SU, OneBased<
 // flux FLUX enters the cell or stands still, pull the cell towards RBND(code). A WALL beside
 // a wet cell (cell_type 1) fixes the cell (SP = -1e20, SU = 0) at the wall value, also in PHI
 // and, in unsteady runs, in PHI_old: k_w = u*^2 / sqrt(CMU) with u*^2 = GBND(3) GBND(2)^2, or
-// epsilon_w = CMU^0.75 k^1.5 / (kappa d) with k of TK and d = GBND(1). Other face types stop
-// the run.
+// epsilon_w = CMU^0.75 k^1.5 / (kappa d) with k of TK and d = GBND(1); a cell of several wall
+// faces at the mean of their values. Other face types stop the run.
 void bc_f(int code, const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<double> ACOEF,
           OneBased<double> SU, OneBased<double> SP, OneBased<double> PHI, OneBased<double> PHI_old,
           OneBased<const double> FLUX, OneBased<const double> TK);

@@ -62,27 +62,29 @@ int depths(const MeshView& m, const WetDryFields& f) {
 }
 
 // Inlet cells with water above their bed are wet; cells of exits without a level above the
-// face bed cannot be wetted in this call.
+// face bed cannot be wetted in this call. All inlet rows go first, so that a cell with both
+// is a dry exit cell whatever the order of its rows.
 void boundary_cells(const MeshView& m, const BoundaryTable& bt, const WetDryFields& f) {
-  for (int b = 1; b <= bt.NBDF; ++b) {
-    const BoundaryRow row = bt.row(b);
-    if (!row.live()) continue;
-    const int c = row.cell();
-    if (f.cell_type(c) == 0) continue;
-    switch (row.type()) {
-      case INLET_SC:
-      case INLET_V:
-        if (f.WSE(c) > m.CELL_ELEV(c)) f.cell_type(c) = cell_wet;
-        break;
-      case FIX_H:
-      case EXIT_H:
-      case EXIT_AD:
-        if (bt.RBND(run.NVH, b) <= bt.RBND(run.NVZB, b) + run.WD_MIN) f.cell_type(c) = cell_dry_exit;
-        break;
-      default:
-        break;
+  for (const bool inlets : {true, false})
+    for (int b = 1; b <= bt.NBDF; ++b) {
+      const BoundaryRow row = bt.row(b);
+      if (!row.live()) continue;
+      const int c = row.cell();
+      if (f.cell_type(c) == 0) continue;
+      switch (row.type()) {
+        case INLET_SC:
+        case INLET_V:
+          if (inlets && f.WSE(c) > m.CELL_ELEV(c)) f.cell_type(c) = cell_wet;
+          break;
+        case FIX_H:
+        case EXIT_H:
+        case EXIT_AD:
+          if (!inlets && bt.RBND(run.NVH, b) <= bt.RBND(run.NVZB, b) + run.WD_MIN) f.cell_type(c) = cell_dry_exit;
+          break;
+        default:
+          break;
+      }
     }
-  }
 }
 
 // Mark of an interior face with one wet side: -wet cell when its water spills into the dry

@@ -97,7 +97,8 @@ struct OutflowLimit {
 // less than none at the end of the step (the continuity of close_water_balance), its outgoing
 // CONV and VELF are scaled down to what it can give. Before that, the flux through an open
 // EXIT-H face (and a subcritical EXIT-AD face, CEL, U and V from `flow`) is held to what
-// leaves its cell at the exit's level.
+// leaves its cell at the exit's level; the exits of one cell share one scale, the outflowing
+// ones held to the highest of their levels, the inflowing ones to the lowest.
 OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const WaterStorage& w,
                            OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
                            OneBased<double> VELF);

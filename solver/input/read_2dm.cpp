@@ -4,8 +4,10 @@
 //   1]; modes 1, 2, 5; x y in mesh units in mode 4), "NS n1 n2 ... -nk id" (mode 4; a string
 //   ends at the card whose second-last word is negative). Reading stops at the first NS card
 //   (mode 4: at BEGPARAMDEF); other cards are skipped. Nodes are taken in card order.
-//   Nodal dataset: two lines, "word NVERT", one line, then the node values in node order
-//   (the first word of the first value line is not a value); -999 marks a node without one.
+//   Nodal dataset: two lines, "word NVERT", one line, then the node values in node order;
+//   -999 marks a node without one. Files of earlier versions lead their first value line
+//   with a word that is not a value (a stamp such as "TS"): that word is skipped when it is
+//   not a number, or when the file holds one value more than the mesh has nodes.
 // Every id and value must be a whole, finite number of its kind: a word that is not stops
 // the run naming it, the file and the line; so does a nodestring of mode 4 left without
 // its end node.
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -185,21 +188,31 @@ void read_nodal_dataset(std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
                n);
   zan::unit_read_line(unit_aux, line);
 
-  long count = 0;
-  bool first_line = true;
+  std::vector<double> values;
+  bool first_line = true, stamped = false;
   WordList& w = word_reader.word_list;
   int nw = 0, ieof = 0;
   for (;;) {
     read_aline(nw, w, unit_aux, ieof);
     if (ieof == 1) break;
-    for (int i = first_line ? 1 : 0; i < nw; ++i) {
-      const double v = node_value(w[static_cast<std::size_t>(i)]);
-      if (++count <= run.NVERT) NODE_VAL[entry_of(count)] = v;
+    int i = 0;
+    if (first_line && nw > 0) {
+      int err = 0;
+      zan::word_to_real(w[0], err);
+      stamped = err != 0;  // a word, not a value
+      if (!stamped) values.push_back(node_value(w[0]));
+      i = 1;
     }
+    for (; i < nw; ++i) values.push_back(node_value(w[static_cast<std::size_t>(i)]));
     first_line = false;
   }
   zan::unit_close(unit_aux);
+  // a number leading the first value line of an earlier version's file is its stamp
+  const bool numeric_stamp = !stamped && static_cast<long>(values.size()) == run.NVERT + 1L;
+  const auto first = values.begin() + (numeric_stamp ? 1 : 0);
+  const long count = static_cast<long>(values.end() - first);
   if (count != run.NVERT) error_stop("Stopped in read_2DM.f90 NVERTT error", count);
+  std::copy(first, values.end(), NODE_VAL.begin());
 
   for (std::size_t c = 0; c < CELL_VAL.size(); ++c) {
     double sum = 0.0;

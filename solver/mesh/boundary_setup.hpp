@@ -13,7 +13,8 @@ namespace sol {
 void bc_type_adjust(const BoundaryTable& bt);
 
 // ICELL of every row becomes LFCCL(1, IFACE), then ILINK the first slot of that cell whose
-// face is IFACE; a face missing from its cell's list stops the run (code: the row).
+// face is IFACE; a face missing from its cell's list stops the run (code: the row). Then
+// LBND_NEXT links the mesh rows of each cell in a ring, the internal-gate rows each alone.
 void set_lbnd_ilink(const MeshView& m, const BoundaryTable& bt);
 
 }  // namespace sol

@@ -2,6 +2,9 @@
 // gradient, the water-surface values at boundary faces and internal-gate sides, and what the
 // face-value routines read of the flow to treat boundary faces.
 #pragma once
+#include <algorithm>
+#include <span>
+
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -60,9 +63,43 @@ void face_extrap_cell(OneBased<double> face, OneBased<const double> phi, int P, 
 // The same value with the other faces of P interpolated from the cells, returned.
 double face_extrap_face(OneBased<const double> phi, int P, int f, const MeshView& m);
 
-// Open exits, velocity inlets and walls: face(f) extrapolated from cell P, or the cell's own
-// value when USER(2) = 1.
-void extrapolated_or_cell_value(OneBased<double> face, OneBased<const double> phi, int P, int f, const MeshView& m);
+// Boundary faces of one cell extrapolated together: each face of `faces` (boundary faces of
+// P, each once) takes the mean, over every order in which the faces could be taken, of the
+// value face_extrap_cell gives it in that order, all of them starting from the values `face`
+// holds now. So no face depends on which of them comes first; a face alone gets the value of
+// face_extrap_cell. Beyond five faces (a cell of more sides, all of them open) every face
+// is extrapolated from the values the others hold now.
+void face_extrap_faces(OneBased<double> face, OneBased<const double> phi, int P, std::span<const int> faces,
+                       const MeshView& m);
+
+// The boundary faces of every live row b for which extrapolated(b) holds, extrapolated from
+// the row's cell, the faces of one cell together (face_extrap_faces), so that the result
+// does not depend on the order of the rows. The faces of the other rows must hold their
+// final values already: an extrapolation reads them.
+template <class Extrapolated>
+void extrapolate_rows(OneBased<double> face, OneBased<const double> phi, const MeshView& m, const BoundaryTable& bt,
+                      Extrapolated extrapolated) {
+  constexpr int most = 100;  // faces of a cell
+  int faces[most];
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    if (!extrapolated(b)) continue;
+    // the cell's faces are taken together at the first of its rows that is extrapolated
+    bool first = true;
+    int n = 0;
+    bt.for_each_row_of_cell(b, [&](int r) {
+      if (!extrapolated(r)) return;
+      if (r < b) first = false;
+      const int f = bt.row(r).IFACE;
+      if (n < most && std::find(faces, faces + n, f) == faces + n) faces[n++] = f;
+    });
+    if (first) face_extrap_faces(face, phi, bt.row(b).cell(), {faces, static_cast<std::size_t>(n)}, m);
+  }
+}
+
+// Whether an open exit, velocity inlet or wall face of the level or the depth is
+// extrapolated (EXIT-AD as EXIT-H when subcritical, else as EXIT-EX): unless USER(2) = 1,
+// when it takes its cell's value.
+bool level_extrapolated(const MeshView& m, const BoundaryRow& row, const FlowFields& flow);
 
 // Water-surface face values of the full 2-D solver at the boundary, for code NVH or its
 // correction NVHH: rows with an inner cell P > 0 by face type (EXIT-EX, INLET-V, WALL
@@ -73,7 +110,9 @@ void extrapolated_or_cell_value(OneBased<double> face, OneBased<const double> ph
 void level_boundary_values(int code, OneBased<const double> phi, OneBased<double> face, const MeshView& m,
                            const BoundaryTable& bt, const FlowFields& flow, const char* stop_message);
 
-// The same treatment of one live row b with inner cell P.
+// The same treatment of one live row b with inner cell P, but for the faces that are
+// extrapolated (level_extrapolated), which are left to extrapolate_rows once every other
+// face has its value.
 void level_face_value(int code, int b, int P, OneBased<const double> phi, OneBased<double> face, const MeshView& m,
                       const BoundaryTable& bt, const FlowFields& flow, const char* stop_message);
 

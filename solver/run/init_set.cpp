@@ -172,7 +172,7 @@ void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int
       case EXIT_AD:
         if (run.init_method == 1) {
           if (run.USER[7] != 0 && run.USER[7] != 1) break;
-          WSE(c) = run.USER[7] == 0 ? std::max(bed + d, h) : bed + d;
+          WSE(c) = std::max(WSE(c), run.USER[7] == 0 ? std::max(bed + d, h) : bed + d);  // any row order
           mark[static_cast<std::size_t>(c)] = fixed_level_cell;
         } else if (run.init_method == 2 && bed < h) {
           WSE(c) = h;

@@ -17,8 +17,8 @@ void init_set(const MeshView& m, const BoundaryTable& bt);
 
 // Water surface from the boundary conditions, with d = 1.1 WD_MIN: the bed as a floor (every
 // cell at its bed for the dry start, init_method 1); the cells of fixed-level faces (FIX-H,
-// EXIT-H, EXIT-AD) at d above their bed (or at the face level when USER(7) = 0) for the dry
-// start, and for AUTO (init_method 2) at the face level with every lower cell filled to it
+// EXIT-H, EXIT-AD) at d above their bed (or at the face level when USER(7) = 0; the highest
+// of the cell's faces) for the dry start, and for AUTO (init_method 2) at the face level with every lower cell filled to it
 // (a cell filled before lowered to a later, lower level, never below its bed); the cells of
 // inlet faces (INLET-SC, INLET-V) at least d deep.
 void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_press, OneBased<double> WSE);

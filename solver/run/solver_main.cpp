@@ -15,14 +15,22 @@
 #include "common/units.hpp"
 #include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
+#include "solver/boundaries/bc_tdbc.hpp"
+#include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/boundary_table.hpp"
+#include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/core/read_aline.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/core/set_parameter.hpp"
 #include "solver/core/solver_banner.hpp"
+#include "solver/core/structure_records.hpp"
+#include "solver/core/uti_qwin_xyplot.hpp"
+#include "solver/flow/obstruction_drag.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/nsed_read_input.hpp"
 #include "solver/input/read_dip.hpp"
@@ -32,17 +40,23 @@
 #include "solver/input/read_temp_param.hpp"
 #include "solver/mesh/boundary_setup.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/mesh/mesh_data.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/map_vertices.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_files.hpp"
+#include "solver/results/monitor_output.hpp"
 #include "solver/results/out_final_summary.hpp"
+#include "solver/results/output_xmdf.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
+#include "solver/run/time_step_table.hpp"
 #include "solver/structures/hy8_link.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/obstructions.hpp"
 #include "solver/structures/pressure_zones.hpp"
+#include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 
@@ -129,7 +143,33 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
   }
 }
 
+void reset_module_data() {
+  run = RunData{};
+  case_data = CaseData{};
+  pool = PoolData{};
+  structures = StructureRecords{};
+  sed = SedimentData{};
+  weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};
+  ztb_logs = {};
+  tdbc_faces = {};
+  normal_exits = critical_exits = {};
+  obstruction_sums.clear();
+  mesh_data = MeshData{};
+  reset_maxima();
+  monitor = {};
+  monitor_plot = {};
+  map_work = {};
+  xmdf = {};
+  time_step_table = {};
+  driver = {};
+  restart_read = {};
+  wq_coupling = {};
+  word_reader = {};
+  live_plot = {};
+}
+
 void read_case(std::span<const std::string> args) {
+  reset_module_data();
   set_constants();
   set_default_solver();
   set_default_params();

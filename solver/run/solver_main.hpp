@@ -13,8 +13,13 @@ namespace sol {
 // command-line arguments without the program name. Fatal conditions throw zan::Stop.
 void solver_main(std::span<const std::string> args);
 
-// The case as read: constants and defaults, both passes over the case file with the
-// parameter list, the pools, the optional inputs, the restored state or the connectivity.
+// Every module datum of the solver at its start value, so that a run owes nothing to one
+// run before it in the same process (the link to a culvert program ends with its run).
+void reset_module_data();
+
+// The case as read: module data reset, constants and defaults, both passes over the case
+// file with the parameter list, the pools, the optional inputs, the restored state or the
+// connectivity.
 void read_case(std::span<const std::string> args);
 
 // The start-up of a run before the run driver: read_case, then the structures and banks,

@@ -30,10 +30,13 @@ inline constexpr double g = 9.807;  // [m/s2], the solver's gravity
 // ---- meshes ----
 
 // A rectangle [x0, x0 + LX] x [y0, y0 + LY] of nx by ny squares, each split into two
-// triangles along alternating diagonals. Nodestrings are lists of grid points (i, j).
+// triangles along alternating diagonals (or all along the one from its lower-right to its
+// upper-left corner, which leaves a triangle with two outer sides in two corners).
+// Nodestrings are lists of grid points (i, j).
 struct Rectangle {
   double x0 = 0, y0 = 0, LX = 1, LY = 1;
   int nx = 1, ny = 1;
+  bool one_diagonal = false;
   double jitter = 0;  // interior vertices move by up to this fraction of a cell, each way
   unsigned seed = 1;
   std::function<double(double, double)> bed = [](double, double) { return 0.0; };
@@ -65,7 +68,7 @@ inline Grid grid(const Rectangle& r) {
   for (int j = 0; j < r.ny; ++j)
     for (int i = 0; i < r.nx; ++i) {
       const int a = m.id(r, i, j), b = m.id(r, i + 1, j), c = m.id(r, i + 1, j + 1), d = m.id(r, i, j + 1);
-      if ((i + j) % 2 == 0) {
+      if ((i + j) % 2 == 0 && !r.one_diagonal) {
         m.cells.push_back({a, b, c});
         m.cells.push_back({a, c, d});
       } else {

@@ -25,8 +25,6 @@
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
-#include "solver/boundaries/bc_tdbc.hpp"
-#include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -520,12 +518,7 @@ void reset_both_programs() {
   pre::pd = pre::PreData{};
   pre::set_defaults();
   pre::case_lines = pre::LineOrder{};
-  sol::run = sol::RunData{};
-  sol::case_data = sol::CaseData{};
-  sol::pool = sol::PoolData{};
-  sol::structures = sol::StructureRecords{};
-  sol::tdbc_faces = {};
-  sol::normal_exits = sol::critical_exits = {};
+  sol::reset_module_data();
 }
 
 void RoundTripTest::copy_inputs(const std::vector<std::string>& files) const {

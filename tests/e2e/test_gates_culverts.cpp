@@ -14,6 +14,7 @@
 
 #include "common/unformatted.hpp"
 #include "solver/restart/restart_table.hpp"
+#include "solver/run/solver_main.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/support/work_folder.hpp"
@@ -63,6 +64,8 @@ struct GateCulvertCaseTest : ProgramFolderTest {
   }
   // The reals of restart record `id` of file `name`, walking the records by the counts it holds.
   std::vector<double> restart_record(const std::string& name, int id) const {
+    // the table reads the solver's module data (variable codes, switches): as a fresh run has them
+    sol::reset_module_data();
     std::ifstream in(dir / name, std::ios::binary);
     sol::RestartCounts counts;
     zan::URecord r;

@@ -2,7 +2,8 @@
 // TABS, GENERIC and the wet cells of a watershed restart file - goes through both built
 // programs as a modeller runs them: the preprocessor writes the case file, and the solver
 // runs three steps of it to its end. The channel of the fixtures is 20 m long and 4 m wide,
-// still water at 1.5 m over a bed near 1 m.
+// still water at 1.5 m over a bed near 1 m. On GENERIC and restart meshes the patches of
+// the file are the boundaries: a flow through them closes its balance, patch by patch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/preprocessor/mesh/restart_mesh_file.hpp"
 
@@ -42,32 +44,51 @@ const std::string closing =
 // The boundaries a mesh file gives stand: no boundary lines, no uniform values.
 const std::string file_boundaries = "\n\n";
 
-// The channel as the wet part of a watershed restart file: ten 2 m squares along it, two
-// across; the last two columns dry. Open boundaries: EXIT-EX on the upstream edge (id 5)
-// and under the first two columns (id 9); a wall and a dry cell's FIX-H are not taken.
-meshtest::SiblingRestart channel_restart() {
+// The channel as a watershed restart file: ten 2 m squares along it, two across, the cells
+// of its first `wet_columns` columns wet; face(a, b, cell) adds a face of the boundary rows.
+struct SiblingChannel {
+  static constexpr int nx = 10, ny = 2;
   meshtest::SiblingRestart s;
-  const int nx = 10, ny = 2;
-  const auto v = [&](int i, int j) { return j * (nx + 1) + i + 1; };
-  const auto c = [&](int i, int j) { return j * nx + i + 1; };
-  for (int j = 0; j <= ny; ++j)
-    for (int i = 0; i <= nx; ++i) s.vertices.push_back({2.0 * i, 2.0 * j, 1.0 - 0.002 * i});
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      s.cells.push_back({v(i, j), v(i + 1, j), v(i + 1, j + 1), v(i, j + 1)});
-      s.depth.push_back(i < nx - 2 ? 0.5 : 0.0);
-      s.land.push_back(1);
-    }
-  const auto face = [&](int a, int b, int cell) {
+  explicit SiblingChannel(int wet_columns) {
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) s.vertices.push_back({2.0 * i, 2.0 * j, 1.0 - 0.002 * i});
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        s.cells.push_back({v(i, j), v(i + 1, j), v(i + 1, j + 1), v(i, j + 1)});
+        s.depth.push_back(i < wet_columns ? 0.5 : 0.0);
+        s.land.push_back(1);
+      }
+  }
+  static int v(int i, int j) { return j * (nx + 1) + i + 1; }
+  static int c(int i, int j) { return j * nx + i + 1; }
+  int face(int a, int b, int cell) {
     s.face_vertices.push_back({a, b});
     s.face_cells.push_back({cell, 0});
     return static_cast<int>(s.face_vertices.size());
-  };
-  for (int j = 0; j < ny; ++j) s.rows.push_back({2, face(v(0, j + 1), v(0, j), c(0, j)), 0, 5});
-  for (int i = 0; i < 2; ++i) s.rows.push_back({2, face(v(i, 0), v(i + 1, 0), c(i, 0)), 0, 9});
-  s.rows.push_back({9, face(v(2, 0), v(3, 0), c(2, 0)), 0, 4});
-  s.rows.push_back({1, face(v(nx, 0), v(nx, 1), c(nx - 1, 0)), 0, 6});
-  return s;
+  }
+};
+
+// The last two columns dry. Open boundaries: EXIT-EX on the upstream edge (id 5) and under
+// the first two columns (id 9); a wall and a dry cell's FIX-H are not taken.
+meshtest::SiblingRestart channel_restart() {
+  SiblingChannel k(SiblingChannel::nx - 2);
+  using K = SiblingChannel;
+  for (int j = 0; j < K::ny; ++j) k.s.rows.push_back({2, k.face(K::v(0, j + 1), K::v(0, j), K::c(0, j)), 0, 5});
+  for (int i = 0; i < 2; ++i) k.s.rows.push_back({2, k.face(K::v(i, 0), K::v(i + 1, 0), K::c(i, 0)), 0, 9});
+  k.s.rows.push_back({9, k.face(K::v(2, 0), K::v(3, 0), K::c(2, 0)), 0, 4});
+  k.s.rows.push_back({1, k.face(K::v(K::nx, 0), K::v(K::nx, 1), K::c(K::nx - 1, 0)), 0, 6});
+  return k.s;
+}
+
+// All of it wet: an INLET-Q along the upstream edge (sibling id 7) and an EXIT-EX along the
+// downstream one (id 3), which become patches 1 and 2; the banks are walls.
+meshtest::SiblingRestart through_flow_restart() {
+  SiblingChannel k(SiblingChannel::nx);
+  using K = SiblingChannel;
+  for (int j = 0; j < K::ny; ++j) k.s.rows.push_back({4, k.face(K::v(0, j + 1), K::v(0, j), K::c(0, j)), 0, 7});
+  for (int j = 0; j < K::ny; ++j)
+    k.s.rows.push_back({2, k.face(K::v(K::nx, j), K::v(K::nx, j + 1), K::c(K::nx - 1, j)), 0, 3});
+  return k.s;
 }
 
 struct MeshFormatsTest : ProgramFolderTest {
@@ -135,6 +156,44 @@ TEST_F(MeshFormatsTest, Generic) {
   copy("mesh-fixtures/channel_GEN.dat");
   run_both("generic", general("channel_GEN.dat GENERIC") + file_boundaries + closing);
   EXPECT_EQ(row_types("generic"), std::vector<int>(24, 9));
+}
+
+// A through-flow of 0.5 m3/s on a restart mesh (inlet and exit patches of the file) and on
+// a GENERIC one (patches 1 upstream, 2 downstream, 3 the banks, all walls as read), each
+// made an inlet and an exit by boundary lines: every patch is listed in the final summary
+// and the water balance closes. A restart mesh's INLET-Q patch left without a discharge is
+// refused.
+TEST_F(MeshFormatsTest, PatchesOfTheFileCarryAFlowThrough) {
+  through_flow_restart().write(dir / "watershed_RST.dat");
+  copy("mesh-fixtures/channel_GEN.dat");
+  const struct {
+    std::string name, mesh, lines, values;
+    int patches;
+  } cases[] = {
+      {"wet", "watershed_RST.dat ZAN", "1 INLET-Q 0.5 CMS\n", "", 2},
+      {"generic", "channel_GEN.dat GENERIC", "1 INLET-Q 0.5 CMS\n2 EXIT-H\n", "2\n1.5\n", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::write_file(dir / (c.name + "_SIF.dat"), general(c.mesh) + c.lines + "\n" + c.values + "\n" + closing);
+    ASSERT_EQ(run(ZAN2D_PRE, c.name), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+    testsupport::write_file(dir / (c.name + "_DIP.dat"), "&DATAC NTSTEP = 300 /\n");
+    ASSERT_EQ(run(ZAN2D, c.name), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+    const std::string summary = testsupport::read_file(dir / (c.name + "_OUT.dat"));
+    for (int id = 1; id <= c.patches; ++id)  // the id in three columns
+      EXPECT_NE(summary.find(" Boundary patch =  " + std::to_string(id) + " Total Water Volume"), std::string::npos)
+          << "patch " << id << "\n" << summary.substr(summary.rfind("SUMMARY OF FINAL"));
+    const double in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
+    const double initial = exact::summary_value(summary, " Initial Water Volume (m3) in Domain");
+    EXPECT_GT(in, 100.0);  // 300 s of 0.5 m3/s
+    EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")) / (in + initial), 1e-9);
+  }
+  testsupport::write_file(dir / "dry_SIF.dat", general("watershed_RST.dat ZAN") + file_boundaries + closing);
+  EXPECT_NE(run(ZAN2D_PRE, "dry"), 0);
+  EXPECT_NE(output(ZAN2D_PRE, ".err").find("Stopped in check_err: boundary id 1 is a discharge boundary (INLET-Q) "
+                                           "without a discharge"),
+            std::string::npos)
+      << output(ZAN2D_PRE, ".err");
 }
 
 TEST_F(MeshFormatsTest, RestartMesh) {

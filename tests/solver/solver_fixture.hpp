@@ -25,6 +25,7 @@
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_xmdf.hpp"
+#include "solver/run/solver_main.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/support/work_folder.hpp"
@@ -71,19 +72,7 @@ void expect_stop(F&& call, const std::string& message, long code = -999) {
 
 // Module data as the main program has it before reading the case file.
 inline void fresh_module_data() {
-  sol::run = sol::RunData{};
-  sol::case_data = sol::CaseData{};
-  sol::pool = sol::PoolData{};
-  sol::structures = sol::StructureRecords{};
-  sol::sed = sol::SedimentData{};
-  sol::weir_logs = sol::gate_logs = sol::culv_logs = {};
-  sol::ztb_logs = {};
-  sol::tdbc_faces = {};
-  sol::normal_exits = sol::critical_exits = {};
-  sol::reset_maxima();
-  sol::monitor = {};
-  sol::monitor_plot = {};
-  sol::xmdf = {};
+  sol::reset_module_data();
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();

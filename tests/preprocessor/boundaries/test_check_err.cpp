@@ -1,5 +1,5 @@
 // The final checks (gauge cells active and inside the mesh, every boundary-face row typed,
-// no FIX-H row for the dynamic-wave solver)
+// every discharge row with its discharge, no FIX-H row for the dynamic-wave solver)
 // and the list of discharge faces with its two modes and its capacity.
 #include <gtest/gtest.h>
 
@@ -74,6 +74,22 @@ TEST_F(CheckErrTest, Stops) {
        "FIX-H is for diffusive wave solver only! Use EXIT-H instead; boundary id 2 of the mesh is FIX-H in check_err", 2},
       {[] { rows({1, 9}); },
        "FIX-H is for diffusive wave solver only! Use EXIT-H instead; boundary id 1 of the mesh is FIX-H in check_err", 1},
+      // an inlet or a discharge exit whose boundary has no discharge record (an INLET-Q patch
+      // of a restart mesh that no boundary line gave a discharge), or no boundary at all
+      {[] {
+         rows({9, 4});
+         bnd.inlet_of_id[2] = 0;
+       },
+       "Stopped in check_err: boundary id 2 is a discharge boundary (INLET-Q) without a discharge; give it one "
+       "with a boundary line ID INLET-Q Q UNIT",
+       2},
+      {[] {
+         rows({-4});
+         msh.LBND[1].BD_ID = 0;
+       },
+       "Stopped in check_err: boundary id 0 is a discharge boundary (INLET-Q) without a discharge; give it one "
+       "with a boundary line ID INLET-Q Q UNIT",
+       0},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -105,8 +105,8 @@ TEST_F(SecBouTest, BankLinesReachTheBankSetUp) {
 }
 
 // Meshes whose boundary rows carry no boundary number take no wall roughness: a structured
-// mesh, a GENERIC mesh and any other kind each stop with their own message and code, and the
-// rows keep the roughness they had.
+// mesh and any other kind each stop with their own message and code, and the rows keep the
+// roughness they had.
 TEST_F(SecBouTest, WallRoughnessOnMeshesWithoutBoundaryNumbers) {
   const struct {
     int IGFORM;
@@ -115,7 +115,6 @@ TEST_F(SecBouTest, WallRoughnessOnMeshesWithoutBoundaryNumbers) {
   } cases[] = {
       {1, "Stopped in bc_rough Not Ready", 1},
       {-1, "Stopped in bc_rough Not Ready", 1},
-      {2, "Stopped in bc_set", 3},
       {3, "Stopped in bc_rough ASSIGN", 4},
       {5, "Stopped in bc_rough ASSIGN", 4},
   };
@@ -192,6 +191,30 @@ TEST_F(FileBoundariesTest, RefusedAnswers) {
   const zan::Stop stop = stop_answering("\n1\n1.5\n");
   EXPECT_STREQ(stop.what(), "Stopped in bc_set");
   EXPECT_EQ(stop.code, 4);
+}
+
+// The patches of a GENERIC file (all walls as read) and of a restart mesh are its
+// boundaries, numbered as in the file: lines re-type them without adding boundaries, and
+// the uniform values and the wall roughness take their ids.
+TEST_F(FileBoundariesTest, PatchesOfGenericAndRestartMeshesAreTheBoundaries) {
+  for (const int IGFORM : {2, 6}) {
+    SCOPED_TRACE(IGFORM);
+    SetUp();
+    grid(2, 1);
+    pd.IGFORM = IGFORM;
+    msh.Nbound = 3;  // as the readers leave it
+    msh.NBDF = 3;
+    for (int id = 1; id <= 3; ++id) msh.LBND[static_cast<std::size_t>(id)] = pre::BndRow{9, id, 1, id, 0};
+    answer("1 INLET-Q 0.5 CMS\n2 EXIT-H\n\n2\n1.5\n\n3\n20\n\n");
+    EXPECT_EQ(msh.Nbound, 3);
+    EXPECT_TRUE(shown(" ==> BOUNDARY-SEGMENT-DEFINITION-#:  1"));
+    EXPECT_EQ((std::vector<int>{msh.LBND[1].Itype, msh.LBND[2].Itype, msh.LBND[3].Itype}),
+              (std::vector<int>{4, 7, 9}));
+    EXPECT_EQ(bnd.inlet_of_id[1], 1);
+    EXPECT_DOUBLE_EQ(bnd.INLET_Q[1].Q, 0.5);
+    EXPECT_DOUBLE_EQ(boundarytest::values(2)[0], 1.5);
+    EXPECT_EQ(roughness_of_rows(), (std::vector<double>{0.0, 0.0, 0.02}));
+  }
 }
 
 // FULL mode: the WALLROUGHNESS card of a wall where the control file has one.

@@ -271,6 +271,11 @@ TEST_F(CaseFileTest, OutputDriverRunsTheWritersTheCaseAsksFor) {
   };
   for (const auto& c : cases) {
     SetUp();
+    // the inlet of the fixture with its discharge, as the final checks want it
+    bnd.N_inletQ = 1;
+    bnd.INLET_Q.resize(2);
+    bnd.INLET_Q[1].Q = 2.0;
+    bnd.inlet_of_id[1] = 1;
     c.make();
     EXPECT_EQ(stop_message(pre::out_driver), c.stop);
     const std::filesystem::path dat = dir / "case.DAT";

@@ -108,6 +108,33 @@ TEST(GridTest, RowsSingleCellsAndTheStartCellsVertexOrder) {
   EXPECT_EQ(points, expected_points(3, 3, [&](int i, int j) { return square.vertex(i - 1, j - 1); }));
 }
 
+// A ring of 8 wedges by 2 cells round a square hole, cut open along the positive x axis
+// (the vertices on the cut doubled), each wedge's outer cell listed before its inner one.
+// The centre is the hole's, and the outer and the inner cell at each end of the cut lie on
+// one ray from it: the two corner cells of largest angle tie, and so do the two of smallest.
+// The earlier cells win: I runs from the outer cell above the cut round the outer side to
+// the outer cell below it, J inwards. (The later cells would start I inwards, a numbering
+// against the cells' own turn, which the conversion refuses.)
+TEST(GridTest, TheEarlierCornerCellWinsATie) {
+  Quads q;
+  const double ring[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+  const auto vertex = [](int s, int k) { return 9 * (s - 1) + k + 1; };  // point k of the square of half-size s
+  for (int s = 1; s <= 3; ++s)
+    for (const auto& p : ring) {
+      q.X.push_back(s * p[0]);
+      q.Y.push_back(s * p[1]);
+    }
+  for (int k = 0; k < 8; ++k)
+    for (const int a : {2, 1})  // the cell from square a to square a + 1
+      q.add_cell({vertex(a, k), vertex(a + 1, k), vertex(a + 1, k + 1), vertex(a, k + 1)}, 1);
+  const pre::QuadBlocks k = blocks_of(q, 1);
+  EXPECT_EQ(k.imax[1], 8);
+  EXPECT_EQ(k.jmax[1], 2);
+  EXPECT_EQ(k.cells[1][0], 1);
+  EXPECT_EQ(k.cells[1][7], 15);  // the outer cell below the cut ends the first row
+  EXPECT_EQ(k.points[1][0], vertex(3, 0));
+}
+
 TEST(GridTest, TwoBlocksInBlockOrderShareTheirEdgePoints) {
   // block 2 on the left, block 1 on the right of a 4 x 2 grid
   const Quads q = grid_of(4, 2, [](int i, int) { return i < 2 ? 2 : 1; });

@@ -316,6 +316,27 @@ TEST_F(KEpsilonBoundaryTest, WallValues) {
   }
 }
 
+// Cell 3 between two walls (north and south, one with u*^2 = 0.004 0.3^2, the other with
+// 0.002 0.5^2) is held at the mean of their k values, and its open east face (an EXIT-H with
+// inflow) adds nothing to the held cell, whichever of the cell's rows comes first.
+TEST_F(KEpsilonBoundaryTest, CellOfTwoWallsInEitherRowOrder) {
+  const int north = row_of_face(outer_face(3, 0, 1)), south = row_of_face(outer_face(3, 0, -1));
+  const double k1 = 0.004 * 0.3 * 0.3 / std::sqrt(0.09), k2 = 0.002 * 0.5 * 0.5 / std::sqrt(0.09);
+  for (const bool swapped : {false, true}) {
+    SCOPED_TRACE(swapped);
+    bt.row(north).ITYPE = bt.row(south).ITYPE = sol::WALL;
+    bt.GBND(2, swapped ? south : north) = 0.3;
+    bt.GBND(3, swapped ? south : north) = 0.004;
+    bt.GBND(2, swapped ? north : south) = 0.5;
+    bt.GBND(3, swapped ? north : south) = 0.002;
+    terms(run.NVK, sol::EXIT_H, -1.0);
+    EXPECT_DOUBLE_EQ(phi[2], 0.5 * (k1 + k2));
+    EXPECT_EQ(sp[2], -1e20);
+    EXPECT_EQ(su[2], 0.0);
+  }
+  ASSERT_TRUE((north < b) != (south < b)) << "the open face's row lies between the walls'";
+}
+
 // The sides of an acting internal gate on the face between cells 1 and 2 are boundary rows
 // of their cells (given by the negated cell entry); a closed gate's rows are skipped.
 TEST_F(KitTest, GateSidesInTheBoundaryTerms) {

@@ -2,9 +2,9 @@
 // (cells 1 2 3 from west to east): limit_outflow scales the outflow of a cell that would give
 // more than it holds and receives (also when that takes inflow from the next cell; at second
 // order what it holds is the share of its two older levels that the step keeps), and holds
-// an open EXIT-H face to its level both ways; a thin cell that let out all it held is dry at
-// the end of the step; bound_correction keeps a correction above the
-// bed and a thin cell's rise within what its faces deliver; a face just opened carries the
+// an open EXIT-H face to its level both ways, the exits of one cell together; a thin cell that
+// let out all it held is dry at the end of the step; bound_correction keeps a correction above
+// the bed and a thin cell's rise within what its faces deliver; a face just opened carries the
 // depth of the cell that spills over it; a dry cell that holds water of its own is wet.
 #include <gtest/gtest.h>
 
@@ -138,6 +138,25 @@ TEST_F(WaterLimitsTest, AnExitHoldsItsLevelBothWays) {
   flow_east(0.0, 0.0, -0.01);  // below the level: untouched
   limit();
   EXPECT_EQ(eastward(east_face, 3), -0.01);
+}
+
+// Cell 3 drains through two exits at 0.2 m, east and north, 1 and 0.5 m3/s: both keep the
+// same share of their flux, so that neither takes the cut alone for coming first, and the
+// cell ends at the level.
+TEST_F(WaterLimitsTest, TwoExitsOfOneCellShareTheCut) {
+  const int north_face = outer_face(3, 0, 1), north_row = row_of_face(north_face);
+  for (const int r : {east_row, north_row}) {
+    bt.row(r).ITYPE = sol::EXIT_H;
+    bt.RBND(run.NVH, r) = 0.2;
+  }
+  wdo = {0.0, 0.0, 1.0};
+  flow_east(0.0, 0.0, 1.0);
+  at(conv, north_face) = m.LOUT(bt.row(north_row).ILINK) * 0.5;
+  velf = conv;
+  limit();
+  EXPECT_NEAR(eastward(east_face, 3), 0.08 / 1.5, 1e-15);
+  EXPECT_NEAR(eastward(north_face, 3), 0.04 / 1.5, 1e-15);
+  EXPECT_NEAR(water_at_end(3), 0.2, 1e-14);
 }
 
 // The level of a wet cell after the step: what it held, its faces and nothing else, against

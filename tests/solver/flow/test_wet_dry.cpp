@@ -73,6 +73,25 @@ TEST_F(WetDryTest, ExitCellIsNeverWettedFromItsNeighbour) {
   EXPECT_EQ(ints(sol::pool.is.cell_type), (std::vector<int>{1, 1}));
 }
 
+// A cell with an inlet face and the face of an exit without a level is a dry exit cell,
+// whichever of its two rows comes first.
+TEST_F(WetDryTest, CellOfAnInletAndADryExitInEitherRowOrder) {
+  std::vector<bool> inlet_first;
+  for (const double inlet_x : {0.0, 1.0}) {
+    SetUp();
+    load_strip(1);
+    const int inlet = set_end(1, inlet_x, sol::INLET_V);
+    const int exit = set_end(1, 1.0 - inlet_x, sol::EXIT_H);
+    inlet_first.push_back(inlet < exit);
+    bt.RBND(run.NVH, exit) = sol::free_exit_level;
+    bt.RBND(run.NVZB, exit) = 0.0;
+    set(sol::pool.rs.WSE, {0.5});
+    sol::prop_wse_wd(m, bt, sol::wet_dry_fields());
+    EXPECT_EQ(ints(sol::pool.is.cell_type), std::vector<int>{-3}) << "inlet at x = " << inlet_x;
+  }
+  EXPECT_NE(inlet_first[0], inlet_first[1]);
+}
+
 // A dry start gives the cell of an EXIT-H face 1.1 WD_MIN of water and the state -3 while the
 // exit has no level. Once the exit switch has closed the face (a SYMM face until the water
 // reaches the exit level), the cell is an ordinary dry cell again: the wet front coming down

@@ -155,6 +155,24 @@ TEST_F(Read2dmTest, CardAndCountChecksTable) {
                        0);
 }
 
+// The layout the preprocessor's prompt gives (two lines of any text, "NumValues Np", a line
+// of any text, then the Np values) and that of earlier versions, whose first value line
+// begins with a stamp: a word, or a number beyond the node count.
+TEST_F(Read2dmTest, NodalDatasetsOfThePromptsLayoutAndOfEarlierVersions) {
+  const std::vector<double> levels = {1.5, 2.5, 3.5, 4.5};
+  for (const char* values : {"1.5 2.5\n3.5 4.5\n", "TS 1.5 2.5\n3.5 4.5\n", "0.0 1.5 2.5 3.5\n4.5\n"}) {
+    write_file(dir / "wse.dat", std::string("initial levels\nof the reach\nNumValues 4\nfrom the survey\n") + values);
+    sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat");
+    EXPECT_EQ(node_val, levels) << values;
+  }
+  // one value short of the nodes, or two beyond them, is no file of either layout
+  for (const char* values : {"1.5 2.5 3.5\n", "0.0 0.5 1.5 2.5 3.5 4.5\n"}) {
+    write_file(dir / "wse.dat", std::string("a\nb\nNumValues 4\nc\n") + values);
+    soltest::expect_stop([&] { sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat"); },
+                         "Stopped in read_2DM.f90 NVERTT error", values[0] == '1' ? 3 : 6);
+  }
+}
+
 TEST_F(Read2dmTest, NodalDatasetsWithNodesWithoutValues) {
   write_file(dir / "wse.dat", "DATASET\nOBJTYPE \"mesh2d\"\nND 4\nBEGSCL\nTS 5.0\n-999 -999\n-999\n");
   sol::read_nodal_dataset(cell_val, node_val, lclvt1, lclvt2, "wse.dat");

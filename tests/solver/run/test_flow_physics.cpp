@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/wet_dry.hpp"
@@ -41,23 +42,28 @@ struct FlowPhysicsTest : soltest::SolverTest {
 };
 
 
+// Also on a flat bed at steps of 1000 s, where a level face value that rounding moved off
+// the level at a wall (a triangle's extrapolated face) would be taken up and grow.
 TEST_F(FlowPhysicsTest, LakeAtRestStaysAtRest) {
-  for (const bool triangles : {true, false}) {
-    SCOPED_TRACE(triangles ? "triangles" : "squares");
-    SetUp();
-    flowcase::Channel c;
-    c.nx = 12;
-    c.ny = 4;
-    c.triangles = triangles;
-    c.bump = uneven;
-    c.initial = 1.0;
-    start(c);
-    march(100);
-    EXPECT_LT(largest(sol::pool.rs.WSE, 1.0), 1e-10);
-    EXPECT_LT(largest(sol::pool.rs.U), 1e-10);
-    EXPECT_LT(largest(sol::pool.rs.V), 1e-10);
-    EXPECT_EQ(run.ITIME, 100);
-  }
+  for (const double DT : {1.0, 1000.0})
+    for (const bool triangles : {true, false}) {
+      SCOPED_TRACE(std::string(triangles ? "triangles" : "squares") + ", DT " + std::to_string(DT));
+      SetUp();
+      flowcase::Channel c;
+      c.nx = 12;
+      c.ny = 4;
+      c.triangles = triangles;
+      if (DT == 1.0) c.bump = uneven;
+      c.initial = 1.0;
+      c.DT = DT;
+      if (DT > 1.0) c.NITER = 5;
+      start(c);
+      march(100);
+      EXPECT_LT(largest(sol::pool.rs.WSE, 1.0), 1e-10);
+      EXPECT_LT(largest(sol::pool.rs.U), 1e-10);
+      EXPECT_LT(largest(sol::pool.rs.V), 1e-10);
+      EXPECT_EQ(run.ITIME, 100);
+    }
 }
 
 // Rain on a closed basin of jittered triangles: as much as 2 mm/min and 5 mm/min on half

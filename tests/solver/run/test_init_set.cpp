@@ -4,6 +4,8 @@
 // and the stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "solver/core/case_data.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/run/init_set.hpp"
@@ -86,6 +88,22 @@ TEST_F(InitSetTest, DryBedWithExitLevels) {
     for (int c = 1; c <= 3; ++c) WSE(c) = 20.0;
     sol::uti_init_wse(m, bt, {}, WSE);
     EXPECT_EQ(wse(), r.wse) << "USER(7) = " << r.user7;
+  }
+}
+
+// A dry start's cell between two exits at levels 10 and 12 (USER(7) = 0) takes the higher,
+// whichever of its rows comes first.
+TEST_F(InitSetTest, DryBedCellOfTwoExitLevelsInEitherRowOrder) {
+  for (const double first : {10.0, 12.0}) {
+    SetUp();
+    load({8.0}, {level(20.0)});
+    run.init_method = 1;
+    run.USER[7] = 0;
+    const int west = set_end(1, 0.0, sol::EXIT_H), east = set_end(1, 1.0, sol::EXIT_H);
+    bt.RBND(run.NVH, std::min(west, east)) = first;
+    bt.RBND(run.NVH, std::max(west, east)) = 22.0 - first;
+    sol::uti_init_wse(m, bt, {}, field(sol::pool.rs.WSE));
+    EXPECT_EQ(wse(), std::vector<double>{12.0}) << "first row at " << first;
   }
 }
 
