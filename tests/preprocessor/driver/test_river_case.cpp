@@ -475,8 +475,9 @@ TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
   EXPECT_NE(pretest::read_file(dir / "river_reach_SOF.dat").find("// Active Layer Thickness"), std::string::npos);
 }
 
-// The sections of other modules ask nothing in a flow-only river run; when their module is
-// on they stop with "Not ready in" (the soil section: its bed layers).
+// The sections of other modules ask nothing in a flow-only river run; the soil section
+// stops with "Not ready in" at the bed layers of a sediment run, and the bank question is
+// asked only when the option switch shows it.
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
   const struct {
     const char* name;
@@ -484,11 +485,6 @@ TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
     void (*module_on)();
   } cases[] = {
       {"sec_soil_type", pre::sec_soil_type, [] { pd.MOD_EROSION = 1; }},
-      {"sec_bank_option", pre::sec_bank_option,
-       [] {
-         pd.MOD_EROSION = 2;
-         pd.hide_flag = 0;
-       }},
   };
   for (const auto& c : cases) {
     SetUp();
