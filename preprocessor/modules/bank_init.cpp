@@ -65,6 +65,20 @@ std::vector<int> ask_pairing(WordBuf& wb, const std::vector<std::string>& prompt
            }});
 }
 
+// The 2DM zone file of an answer, echoed under `yes_label`; an empty name for an empty
+// answer, echoed as a line of one blank under `no_label`.
+std::string ask_zone_file(WordBuf& wb, const std::vector<std::string>& prompt, std::string_view yes_label,
+                          std::string_view no_label) {
+  const std::string name = ask_file_name(wb, {.prompt = prompt,
+                                              .wrong_count = {one_file},
+                                              .too_long = too_long_name,
+                                              .missing = {no_2dm_file},
+                                              .label = yes_label,
+                                              .empty_taken = true});
+  if (name.empty()) echo_text(no_label, " ");
+  return name;
+}
+
 // The deposition zone of every cell from a 2DM file, or none for an empty answer.
 void ask_deposition_zone(WordBuf& wb) {
   const std::vector<std::string> prompt =
@@ -94,16 +108,9 @@ void ask_deposition_zone(WordBuf& wb) {
                 "     3. ID should be consecutive starting with 1. Do not include bank zones into the deposition zones",
                 "     4. Bank toe lines should be on the edges of the bank zone polygons"};
   const std::string name =
-      ask_file_name(wb, {.prompt = prompt,
-                         .wrong_count = {one_file},
-                         .too_long = too_long_name,
-                         .missing = {no_2dm_file},
-                         .label = "// 2DM File to define MESH Zone for Bank Depositon? YES, below is the file name:",
-                         .empty_taken = true});
-  if (name.empty()) {
-    echo_text("// 2DM File to define MESH Zone for Bank Depositon? (empty-line=NO)", " ");
-    return;
-  }
+      ask_zone_file(wb, prompt, "// 2DM File to define MESH Zone for Bank Depositon? YES, below is the file name:",
+                    "// 2DM File to define MESH Zone for Bank Depositon? (empty-line=NO)");
+  if (name.empty()) return;
   bank.Cell_Bank_Depositon.assign(static_cast<std::size_t>(msh.NCELLT) + 1, 0);
   rd_zone_bank_dep(name, bank.Cell_Bank_Depositon, bank.n_bank_deposition);
 }
@@ -120,16 +127,9 @@ void ask_remesh_zone(WordBuf& wb) {
           ? "     Mesh Zone with Material ID > 0 is remeshed; undefined with ID=0 is not."
           : "     Mesh cells with Material ID>0 will be remeshed; Mesh cells with DISABLE materials (ID=0) are fixed"};
   const std::string name =
-      ask_file_name(wb, {.prompt = prompt,
-                         .wrong_count = {one_file},
-                         .too_long = too_long_name,
-                         .missing = {no_2dm_file},
-                         .label = "// 2DM File to define MESH Zone for REMESH? YES, below is the file name:",
-                         .empty_taken = true});
-  if (name.empty()) {
-    echo_text("// 2DM File to define MESH Zone for Remesh? (empty-line=NO)", " ");
-    return;
-  }
+      ask_zone_file(wb, prompt, "// 2DM File to define MESH Zone for REMESH? YES, below is the file name:",
+                    "// 2DM File to define MESH Zone for Remesh? (empty-line=NO)");
+  if (name.empty()) return;
   bank.VERT_BANK.assign(static_cast<std::size_t>(msh.NVERTT) + 1, 0);
   bank.n_moving_mesh = 1;
   rd_zone_remesh(name, bank.VERT_BANK);
@@ -157,7 +157,9 @@ void ask_pair_law(WordBuf& wb, BankPair& p) {
     case 1:
       prompt.insert(prompt.end(), {"     Enter: L_to_V", "     Where:",
                                    "       L_to_V: Lateral to vertical erosion rate ratio for the bank"});
-      q = {.count = 1, .wrong_count = {"1 Entry is needed! Try Again"}, .label = "// Non-Cohesive Bank Property: L_to_V Ratio"};
+      q = {.count = 1,
+           .wrong_count = {"1 Entry is needed! Try Again"},
+           .label = "// Non-Cohesive Bank Property: L_to_V Ratio"};
       break;
     case 2:
       prompt.insert(prompt.end(), {"     Enter: ERODB TAU_CRI_L EXP",

@@ -193,6 +193,8 @@ TEST_F(BankRecordsTest, UserSuppliedBankRecord) {
 }
 
 TEST_F(BankRecordsTest, CountsThatDoNotFitTheOption) {
+  const std::string retreat = "Stopped in out_nsed_solver as MOD_BANK_ERO=2 is required";
+  const std::string segment = "Stopped in out_nsed_solver as MOD_BANK_ERO=1 3 4 5 6 is required";
   const struct {
     int option;
     void (*set)();
@@ -200,9 +202,9 @@ TEST_F(BankRecordsTest, CountsThatDoNotFitTheOption) {
     std::string message;
     long code;
   } cases[] = {
-      {3, [] { bank.n_toe_node = 1; }, pre::wrt_bank_records, "Stopped in out_nsed_solver as MOD_BANK_ERO=2 is required", 1},
-      {2, [] { segments(2, {2}); }, pre::wrt_bank_records, "Stopped in out_nsed_solver as MOD_BANK_ERO=1 3 4 5 6 is required", 2},
-      {0, [] { segments(0, {2}); }, pre::wrt_bank_records, "Stopped in out_nsed_solver as MOD_BANK_ERO=1 3 4 5 6 is required", 2},
+      {3, [] { bank.n_toe_node = 1; }, pre::wrt_bank_records, retreat, 1},
+      {2, [] { segments(2, {2}); }, pre::wrt_bank_records, segment, 2},
+      {0, [] { segments(0, {2}); }, pre::wrt_bank_records, segment, 2},
       {5, [] { bank.n_bank_type1 = 1; }, pre::wrt_bank_type1_records, "Stopped in out_sed_solver N_BANK_TYPE1", 5},
   };
   for (const auto& c : cases) {

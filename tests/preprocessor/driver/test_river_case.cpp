@@ -480,29 +480,12 @@ TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
   EXPECT_NE(pretest::read_file(dir / "river_reach_SOF.dat").find("// Active Layer Thickness"), std::string::npos);
 }
 
-// The sections of other modules ask nothing in a flow-only river run; when their module is
-// on they stop with "Not ready in".
+// The sections of other modules ask nothing in a flow-only river run, and the bank question
+// is asked only when the option switch shows it.
 TEST_F(RiverCaseTest, SectionsOfModulesThatAreOff) {
-  const struct {
-    const char* name;
-    void (*section)(pre::WordBuf&);
-    void (*module_on)();
-  } cases[] = {
-      {"sec_bank_option", pre::sec_bank_option,
-       [] {
-         pd.MOD_EROSION = 2;
-         pd.hide_flag = 0;
-       }},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    pre::WordBuf wb;
-    c.section(wb);  // nothing asked: the keyboard is empty
-    EXPECT_EQ(screen.str(), "") << c.name;
-    c.module_on();
-    EXPECT_EQ(testsupport::stop_of([&] { c.section(wb); }, c.name).what(), "Not ready in " + std::string(c.name));
-    TearDown();
-  }
+  pre::WordBuf bank_words;
+  pre::sec_bank_option(bank_words);  // nothing asked: the keyboard is empty
+  EXPECT_EQ(screen.str(), "");
   // no infiltration and no sediment: the soil section asks nothing
   SetUp();
   pre::WordBuf soil_words;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/conversions.hpp"
+#include "preprocessor/casefile/out_form.hpp"
+#include "preprocessor/casefile/record_writer.hpp"
 #include "preprocessor/modules/bank_data.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
@@ -473,6 +475,60 @@ TEST_F(RetreatTest, RefusedAnswers) {
         bank_lines = {1};
       },
       {{"", "Stopped in bank_init as no BANK is specified in nodestring though MOD_BANK=2 is used", Stop::fatal, 1}});
+}
+
+// The whole bank dialogue of each option, then its answer echo replayed as a script: the
+// same bank records.
+TEST_F(BankInitTest, AnswerEchoReplaysToTheSameRecords) {
+  const struct {
+    int option;
+    std::vector<int> lines;
+    std::string answers;
+  } cases[] = {
+      {1, {1, 2}, "1 5\n2\n1000 2000 ZERO\n10 20 \"my rates.dat\"\ndep.2dm\n"},
+      {2, {1, 2, 3, 4}, "2 -1500\n1 2 3 4\n1 2\n1e-4 2.0 1.5\n1 3\n2 1\n0.5\nremesh.2dm\n"},
+      {3, {1, 2}, "3 10\n1\n1 2\ndep.2dm\nremesh.2dm\n"},
+      {5, {1, 2, 3, 4}, "5 2\n2\n1 2 3 4\n1e-5 2.0 2 3 30\n2e-5 4.0 2 2 -1\n"},
+      {6, {1, 2, 3}, "6 1\n1\n3 1\n30 20\n"},
+  };
+  const auto prepare = [this](const std::vector<int>& lines) {
+    pd.MOD_EROSION = 2;
+    pd.hide_flag = 0;
+    nodestrings({{1, 2, 3}, {6, 7, 8}, {3, 4, 5}, {8, 9, 10}});
+    bank_lines = lines;
+    zone_file("dep.2dm", {0, 1, 1, 0, 0, 2, 2, 0});
+    zone_file("remesh.2dm", {1, 1, 0, 0, 0, 0, 0, 0});
+    file("my rates.dat", "// t Qs1\n0 1.5\n");
+    section = [this](pre::WordBuf& w) {
+      pre::sec_bank_option(w);
+      if (pd.MOD_BANK_ERO == 1) pre::bank_init_user(w, bank_lines);
+      if (pd.MOD_BANK_ERO == 2) pre::bank_init_retreat(w, bank_lines);
+      if (pd.MOD_BANK_ERO >= 3) pre::bank_init_segments(w, bank_lines);
+    };
+  };
+  const auto records = [] {
+    pre::case_text = pre::CaseText{};
+    pre::wrt_bank_records();
+    pre::wrt_bank_type1_records();
+    return pre::case_text.buf;
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    prepare(c.lines);
+    answer(c.answers);
+    EXPECT_EQ(pd.MOD_BANK_ERO, c.option);
+    const std::string written = records(), sof = echo();
+    const pre::BankData first = bank;
+    EXPECT_NE(written, "") << c.answers;
+    TearDown();
+
+    SetUp();
+    prepare(c.lines);
+    answer(sof);
+    EXPECT_EQ(bank, first) << sof;
+    EXPECT_EQ(records(), written) << sof;
+    TearDown();
+  }
 }
 
 }  // namespace
