@@ -6,7 +6,8 @@
 //   (1P,2E17.8) quasi_uns_time_interval dt_sed [s]; kind 2 (1P,3E17.8) SPEC_GRAV
 //   bank_dt_multiple Rp_Grain, kinds 3 and 4 (1P,5E17.8) the densities, bank_dt_multiple 30
 //   (7I10) bank and addition counts; (4I10) n_tvf size_tvf n_func size_func
-//   [addition zones] their rate files (A300); (4I10) qs_nbd qs_nbdf NPOINT
+//   [addition zones] their rate files (A300); [banks of model 1] their rate files (A300);
+//   (4I10) qs_nbd qs_nbdf NPOINT
 //   (1P,E17.8) time_start_sed [s]; per class (1P,3E17.8) DIAM_low DIAM_upp [m] DEN_Bulk
 //   (1P,E17.8) water temperature [C]; [not kind 3] the capacity coefficients, alphad
 //   alphas, mod_adap_lng lb_const [m]
@@ -14,7 +15,9 @@
 //   ZEROing, rocks, CELL_SOIL (3 and 4), active layer, consolidation, cohesive types
 //   [inlets] per inlet its type, unit and rates or file, then the inlet faces
 //   (I2) UNIT; [monitor points] (9I10) their cells; [zones] (10I8) CELL_SOIL
+//   [banks] the bank records (wrt_bank_records)
 //   [addition zones] cell count and file per zone, then their cells (10I10)
+//   [banks of model 1] file name, toe_x and toe_y of each bank
 // File names are written in full (300 or 80 characters), trailing blanks included.
 #include <string>
 
@@ -29,6 +32,7 @@
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
+#include "preprocessor/modules/bank_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
 
@@ -80,8 +84,7 @@ void wrt_switches_and_counts(int nclass) {
   }
   wrt_label("// quasi_uns_time_interval(s) dt_sed(s) [interval=0 means Fully Unsteady]");
   wrt("(1P,2E17.8)", pd.quasi_uns_time_interval, pd.dt_sed);
-  // the preprocessor sets up no bank model: its step and counts are 0
-  const double bank_dt_multiple = 0.0;
+  const double bank_dt_multiple = bank.bank_dt_multiple;
   if (pd.MOD_EROSION == 2) {
     wrt_label("// SPEC_GRAV, bank_dt_multiple, Rp_Grain");
     wrt("(1P,3E17.8)", s.SPEC_GRAV, bank_dt_multiple, rp_grain());
@@ -91,13 +94,20 @@ void wrt_switches_and_counts(int nclass) {
   }
   wrt_label("// n_bank_segment,n_toe_node,n_bank_deposition,n_bank_type1,n_moving_mesh, "
             "n_sediment_addition,size_sediment_addition");
-  wrt("(7I10)", 0, 0, 0, 0, 0, spo.n_sediment_addition, spo.size_sediment_addition);
+  wrt("(7I10)", bank.n_bank_segment, bank.n_toe_node, bank.n_bank_deposition, bank.n_bank_type1, bank.n_moving_mesh,
+      spo.n_sediment_addition, spo.size_sediment_addition);
   wrt_label("// n_tvf size_tvf n_func size_func");
   wrt("(4I10)", bnd.n_tvf, bnd.size_tvf, bnd.n_func, bnd.size_func);
   if (spo.n_sediment_addition > 0) {
     check_records(spo.drop_file.size(), spo.n_sediment_addition, "n_sediment_addition");
     wrt_label("// File Names of sediment rates in each Sediment Addition mesh zones");
     for (int t = 1; t <= spo.n_sediment_addition; ++t) wrt("(A)", full_length(spo.drop_file[t], file_name_length));
+  }
+  if (bank.n_bank_type1 > 0) {
+    check_records(bank.bank_type1_info.size(), bank.n_bank_type1, "N_BANK_TYPE1");
+    wrt_label("// File Names of sediment rates from each bank");
+    for (int i = 1; i <= bank.n_bank_type1; ++i)
+      wrt("(A)", full_length(bank.bank_type1_info[static_cast<std::size_t>(i)].file_name, file_name_length));
   }
   wrt_label("// qs_nbd qs_nbdf prt_npoint ");
   wrt("(4I10)", bnd.qs_nbd, bnd.qs_nbdf, pd.NPOINT);
@@ -282,7 +292,9 @@ void wrt_sediment_block() {
   if (pd.MOD_EROSION == 2 || (three_d() && sed.mod_bed_dynamics > 0)) wrt_bed(nclass);
   if (bnd.qs_nbd > 0) wrt_inlets(nclass);
   wrt_outputs_and_cells();
+  wrt_bank_records();
   wrt_addition_zones();
+  wrt_bank_type1_records();
 }
 
 }  // namespace

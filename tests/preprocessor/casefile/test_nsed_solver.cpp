@@ -3,11 +3,13 @@
 // layouts, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/units.hpp"
 #include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/modules/bank_data.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 #include "tests/preprocessor/casefile/sediment_block_fixture.hpp"
 
@@ -155,6 +157,40 @@ TEST_F(SedimentBlockTest, OptionalRecords) {
   EXPECT_EQ(data_after(block, "// CELL_SOIL() array: bed soil type ID in all cells"),
             (std::vector<std::string>{"       3       1"}));
   EXPECT_EQ(block_labels(block).back(), "// Sediment Dropping Modeling: list of cell IDs");
+}
+
+// The banks of the set-up reach the block: the bank step and counts, the rate files of the
+// user banks, the bank records before the addition zones and the user banks' record last.
+TEST_F(SedimentBlockTest, BankRecordsInTheirPlaces) {
+  minimal_sediment_case();
+  two_addition_zones();
+  pd.MOD_BANK_ERO = 1;
+  pre::BankData& b = pre::bank;
+  b.bank_dt_multiple = 2.0;
+  b.n_bank_type1 = 2;
+  b.bank_type1_info = {{}, {100.5, 20.25, "my rates.dat"}, {-3.0, 0.0, "NO_DATA"}};
+  b.n_bank_segment = 1;
+  b.seg_node_count = {0, 2};
+  b.bank_node_pre = {{}, {.toe_node = 7}, {.toe_node = 8}};
+  const std::string block = write_block();
+  EXPECT_EQ(data_after(block, "// SPEC_GRAV, bank_dt_multiple, Rp_Grain").at(0).substr(17, 17), "   2.00000000E+00");
+  EXPECT_EQ(data_after(block, "// n_bank_segment,n_toe_node,n_bank_deposition,n_bank_type1,n_moving_mesh, "
+                              "n_sediment_addition,size_sediment_addition"),
+            (std::vector<std::string>{"         1         0         0         2         0         2         2"}));
+  EXPECT_EQ(data_after(block, "// File Names of sediment rates from each bank"),
+            (std::vector<std::string>{pre::full_length("my rates.dat", 300), pre::full_length("NO_DATA", 300)}));
+  EXPECT_EQ(data_after(block, "// List of bank toe nodal IDs in the 2D mesh"),
+            (std::vector<std::string>{"       7       8"}));
+  const std::vector<std::string> labels = block_labels(block);
+  const auto at = [&](const std::string& label) { return std::find(labels.begin(), labels.end(), label) - labels.begin(); };
+  EXPECT_LT(at("// File Names of sediment rates in each Sediment Addition mesh zones"),
+            at("// File Names of sediment rates from each bank"));
+  EXPECT_LT(at("// File Names of sediment rates from each bank"), at("// qs_nbd qs_nbdf prt_npoint "));
+  EXPECT_LT(at("// Unit used for all output data 1=SI 2=English"), at("// BANK EROSION MODULE INPUT PARAMETERS"));
+  EXPECT_LT(at("// BANK EROSION MODULE INPUT PARAMETERS"),
+            at("// Sediment Dropping Modeling: Number of mesh cells & filename of data in each zone"));
+  EXPECT_EQ(labels.back(), "// Bank Erosion Type 1 Info: toe_x toe_y file_name at each bank");
+  EXPECT_EQ(data_after(block, labels.back()).size(), 2u);
 }
 
 // The three-dimensional kind 4 with a bed: the zones' cells twice, the densities in place
