@@ -8,8 +8,9 @@
 // MOD_TURB chooses the turbulence model (0, laminar, unless given; 3 and 4 add the k and
 // epsilon equations to every outer iteration). WEIRS cuts the channel by that many BROAD
 // weirs, evenly spaced, each a one-column structure zone with its crest 0.2 m above the bed;
-// the time of the structure steps (the weir law once a step and the face discharges in every
-// outer iteration) is reported per step. PIERS sets that many
+// the time of the structure steps (structure_flux, each weir's law and its slopes at the
+// levels of every outer iteration, and structure_weir, the stored discharge and the log once
+// a step) is reported per step. PIERS sets that many
 // piers of radius 0.5 m on a regular grid over the channel; the time of their drag step
 // (structure_obstruction_source) is reported per outer iteration. Against the memory the run
 // moves: the time per cell and outer iteration, the same scaled to a triad bandwidth of
