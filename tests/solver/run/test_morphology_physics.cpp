@@ -215,7 +215,7 @@ TEST_F(MorphologyPhysicsTest, GravelCapacityOfEveryCellAtNormalDepth) {
     run.MOD_EROSION = 1;
     run.prt.interval = 50;
     ASSERT_TRUE(flowcase::start_channel(c, dir));
-    morphological_bed();
+    runtest::morphological_bed();
     sed.sed_nfract = 3;
     sed.DIAM_low = lower;
     sed.DIAM_upp = upper;
