@@ -328,9 +328,12 @@ TEST_F(StructureConvergenceTest, Culvert) { expect_converged(culvert_kind(), {1.
 TEST_F(StructureConvergenceTest, CulvertLongSteps) { expect_converged(culvert_kind(), {2.0, 5.0}); }
 TEST_F(StructureConvergenceTest, LiveCrossing) { expect_converged(crossing_kind(), {1.0}); }
 TEST_F(StructureConvergenceTest, LiveCrossingLongSteps) { expect_converged(crossing_kind(), {2.0, 5.0}); }
-// A link's discharge comes from the levels at the start of its step: on cells of 1 m it holds
-// its law at 1 s steps.
-TEST_F(StructureConvergenceTest, WeirLink) { expect_converged(link_kind(), {1.0}); }
+// A link's discharge comes from the levels at the start of its step: on triangles of 1 m it
+// holds its law at 1 s steps. On moved vertices at three outer iterations it strays from its
+// law by 1.5 %, which only a coupling of the link within the outer iterations will mend.
+TEST_F(StructureConvergenceTest, WeirLink) {
+  for (const int niter : {3, 10, 20}) expect_converged(link_kind(), Settings{1.0, niter, 0.0});
+}
 TEST_F(StructureConvergenceTest, DischargeLimitingGate) { expect_limit({1.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGateLongSteps) { expect_limit({2.0, 5.0}); }
 
