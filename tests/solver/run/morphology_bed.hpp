@@ -5,6 +5,7 @@
 
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "tests/solver/run/channel_case.hpp"
 
 namespace runtest {
 
@@ -38,6 +39,19 @@ inline void morphological_bed() {
   sed.sed_capacity.assign(cells * 2, 0.0);
   sed.dmethod = 0;
   sed.diam_ref = 1e-3;
+}
+
+// The channel at Manning's normal depth of a morphological run, on quadrilaterals or jittered
+// ones, writing its output every `interval` passes, started with the bed above. False when the
+// case does not start.
+inline bool start_morphological_channel(flowcase::Channel& c, const std::filesystem::path& dir, bool jittered,
+                                        int interval) {
+  c.jitter = jittered ? 0.2 : 0.0;
+  sol::run.MOD_EROSION = 1;
+  sol::run.prt.interval = interval;
+  if (!flowcase::start_channel(c, dir)) return false;
+  morphological_bed();
+  return true;
 }
 
 }  // namespace runtest

@@ -46,11 +46,7 @@ TEST_F(MorphologyPhysicsTest, ShearVelocityAndItsQuantitiesAtNormalDepth) {
     SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
     SetUp();
     flowcase::Channel c = flowcase::normal_depth_channel();
-    c.jitter = jittered ? 0.2 : 0.0;
-    run.MOD_EROSION = 1;
-    run.prt.interval = 100;  // the output of the last pass
-    ASSERT_TRUE(flowcase::start_channel(c, dir));
-    runtest::morphological_bed();
+    ASSERT_TRUE(runtest::start_morphological_channel(c, dir, jittered, 100));  // output at the last pass
     for (int k = 0; k < 100; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
     ASSERT_GT(run.IOUT, 0);
 
@@ -101,11 +97,8 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
     SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
     SetUp();
     flowcase::Channel c = flowcase::normal_depth_channel();
-    c.jitter = jittered ? 0.2 : 0.0;
     c.bump = [](double x, double y) { return x >= 460.0 && x <= 500.0 && y >= 6.5 ? 1.0 : 0.0; };
-    run.MOD_EROSION = 1;
-    run.prt.interval = 50;
-    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    ASSERT_TRUE(runtest::start_morphological_channel(c, dir, jittered, 50));
     const double h_normal = flowcase::normal_depth(c, c.Q);
     {  // the surface of the uniform flow: the island stands out of it, dry
       const sol::MeshView m = sol::mesh_view();
@@ -113,7 +106,6 @@ TEST_F(MorphologyPhysicsTest, CapacityOfEveryCellAtNormalDepth) {
       for (int i = 1; i <= m.NCELL; ++i) WSE(i) = std::min(WSE(i), c.bed(m.CELL_X(i), 0.0) + h_normal);
       sol::prop_wse_wd(m, sol::boundary_table(), sol::wet_dry_fields(), sol::WetDryCall::initial);
     }
-    runtest::morphological_bed();
     sed.Rp_Grain = 3.0;
     sed.cap_params[1] = 0.905;  // the hiding exponent of Meyer-Peter-Muller
     sol::case_data.output_variable_table.assign(40, {});
@@ -211,11 +203,7 @@ TEST_F(MorphologyPhysicsTest, GravelCapacityOfEveryCellAtNormalDepth) {
     SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
     SetUp();
     flowcase::Channel c = flowcase::normal_depth_channel();
-    c.jitter = jittered ? 0.2 : 0.0;
-    run.MOD_EROSION = 1;
-    run.prt.interval = 50;
-    ASSERT_TRUE(flowcase::start_channel(c, dir));
-    runtest::morphological_bed();
+    ASSERT_TRUE(runtest::start_morphological_channel(c, dir, jittered, 50));
     sed.sed_nfract = 3;
     sed.DIAM_low = lower;
     sed.DIAM_upp = upper;

@@ -71,11 +71,7 @@ TEST_F(CapacityCodesPhysicsTest, EveryWetCellHoldsItsFormulaAtNormalDepth) {
     SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
     SetUp();
     flowcase::Channel c = flowcase::normal_depth_channel();
-    c.jitter = jittered ? 0.2 : 0.0;
-    run.MOD_EROSION = 1;
-    run.prt.interval = 50;
-    ASSERT_TRUE(flowcase::start_channel(c, dir));
-    runtest::morphological_bed();
+    ASSERT_TRUE(runtest::start_morphological_channel(c, dir, jittered, 50));
     sed.Rp_Grain = -0.8;
     sol::case_data.output_variable_table.assign(40, {});
     sol::case_data.output_variable_table[20] = {"   CAP_Q_kg_p_ms", 1, 1.0};
