@@ -145,27 +145,36 @@ struct SedimentProgramTest : ProgramFolderTest {
     ProgramFolderTest::SetUp();
     reset_both_programs();
   }
+  // The example's case file as the preprocessor writes it, with MOD_EROSION 2 and one bed zone.
+  std::string example_case() const {
+    for (const auto& file : fs::directory_iterator(example_input()))
+      fs::copy_file(file.path(), dir / file.path().filename());
+    EXPECT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+    std::string dat = testsupport::read_file(dir / "river_reach.DAT");
+    replace_record(dat, "MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   0\n");
+    replace_record(dat, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+    return dat;
+  }
+  // river_reach.DAT: `dat` and the sediment block the writer makes of the module data.
+  void write_case(const std::string& dat) const {
+    ASSERT_TRUE(zan::unit_open(pre::unit_aux, dir / "block.dat", zan::FileStatus::unknown));
+    pre::case_text = pre::CaseText{};
+    pre::out_nsed_solver();
+    zan::units_reset();
+    testsupport::write_file(dir / "river_reach.DAT", dat + testsupport::read_file(dir / "block.dat"));
+  }
 };
 
 TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const ProgramFolderTest& f = *this;
-  for (const auto& file : fs::directory_iterator(example_input()))
-    fs::copy_file(file.path(), f.dir / file.path().filename());
-  ASSERT_EQ(f.run(ZAN2D_PRE, "river_reach"), 0) << f.output(ZAN2D_PRE, ".err");
-  std::string dat = testsupport::read_file(f.dir / "river_reach.DAT");
-  replace_record(dat, "MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   0\n");
-  replace_record(dat, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+  const std::string dat = example_case();
 
   casefiletest::minimal_sediment_case();
   pre::BedZone& zone = pre::soil.bed_zone_list[1];
   zone.nlay = 2;
   zone.Thickness[2] = 1.0;
   zone.Composition = {{}, {}, {0.0, 1.0}};
-  ASSERT_TRUE(zan::unit_open(pre::unit_aux, f.dir / "block.dat", zan::FileStatus::unknown));
-  pre::case_text = pre::CaseText{};
-  pre::out_nsed_solver();
-  zan::units_reset();
-  testsupport::write_file(f.dir / "river_reach.DAT", dat + testsupport::read_file(f.dir / "block.dat"));
+  write_case(dat);
 
   EXPECT_NE(f.run(ZAN2D, "river_reach"), 0);
   f.expect_no_sanitizer_report(ZAN2D);
@@ -183,12 +192,7 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
 // run stops where that output's restart file would hold the bed.
 TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   const ProgramFolderTest& f = *this;
-  for (const auto& file : fs::directory_iterator(example_input()))
-    fs::copy_file(file.path(), f.dir / file.path().filename());
-  ASSERT_EQ(f.run(ZAN2D_PRE, "river_reach"), 0) << f.output(ZAN2D_PRE, ".err");
-  std::string dat = testsupport::read_file(f.dir / "river_reach.DAT");
-  replace_record(dat, "MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   0\n");
-  replace_record(dat, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+  std::string dat = example_case();
   // no monitor or exit lines: their files have sediment columns
   const std::size_t lines = dat.find("// Number of MONITOR LINES + EXITs");
   const std::size_t after = dat.find("// Momemtumless Mass Sources");
@@ -213,11 +217,7 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   zone.Composition = {{}, {}, {0.0, 0.0, 0.0}, {0.0, 0.0, 1.0}};
   testsupport::write_file(f.dir / "survey points.dat",
                           "// x y thickness fine coarse\n0 0 1.0 100 0\n200 40 1.0 50 50\nEN\n328.08333 0 3.2808333 0 100\n");
-  ASSERT_TRUE(zan::unit_open(pre::unit_aux, f.dir / "block.dat", zan::FileStatus::unknown));
-  pre::case_text = pre::CaseText{};
-  pre::out_nsed_solver();
-  zan::units_reset();
-  testsupport::write_file(f.dir / "river_reach.DAT", dat + testsupport::read_file(f.dir / "block.dat"));
+  write_case(dat);
 
   const int status = f.run(ZAN2D, "river_reach");
   f.expect_no_sanitizer_report(ZAN2D);
