@@ -128,7 +128,7 @@ TEST_F(BedSetupTest, GradationFileByNearestPointAndBracketingPair) {
       {"percent as fractions", "3 9 0.4 30 70\n", 0.4, 0.3, 0.4},
       {"points on opposite sides: weighted by distance", "0 0.5 0.2 1 0\n2 0.5 0.6 0 1\n",
        (0.2 * 1.5 + 0.6 * 0.5) / 2.0, (1.0 * 1.5 + 0.0) / 2.0, (0.6 * 1.5 + 0.2 * 0.5) / 2.0},
-      {"both on one side: the nearest", "3 0.5 0.2 1 0\n4 0.5 0.6 0 1\n", 0.6 * 0 + 0.2, 1.0, 0.2},
+      {"both on one side: the nearest", "3 0.5 0.2 1 0\n4 0.5 0.6 0 1\n", 0.2, 1.0, 0.2},
       {"the second try brackets the cell", "1 0.5 0.2 1 0\n1.5 0.5 0.6 0 1\n-1 0.5 0.8 0.5 0.5\n",
        (0.2 * 1.5 + 0.8 * 0.5) / 2.0, (1.0 * 1.5 + 0.5 * 0.5) / 2.0, 0.6},
   };
