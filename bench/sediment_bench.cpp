@@ -10,11 +10,15 @@
 // Then the bed layers and the vertex bed change of one sediment sub-step on the generated
 // channel of 100,000 triangles (500 by 100 squares of 2 m): mergestation over three layers
 // and five classes, erosion in one half of the cells and deposition in the other, and
-// node_bed_change; nanoseconds per cell.
+// node_bed_change; nanoseconds per cell. Last the bed set-up of a cold start on the same
+// channel from a gradation file of 50 survey points.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,8 @@
 #include "solver/core/sediment_data.hpp"
 #include "tests/solver/capacity/capacity_flow.hpp"
 #include "solver/sediment/bed_layers.hpp"
+#include "solver/sediment/nsed_bed_gradation_setup.hpp"
+#include "solver/sediment/nsed_bed_update.hpp"
 #include "bench/generated_mesh.hpp"
 
 namespace {
@@ -226,6 +232,63 @@ void BM_node_bed_change(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_node_bed_change)->Unit(benchmark::kMillisecond);
+
+// The bed set-up of a cold start on the same channel: one zone whose layer 2 comes from a
+// gradation file of 50 survey points scattered over the channel (the nearest point, and the
+// bracketing one, searched per cell), layer 3 of 2 m below, two classes; then the active
+// layer by d90. The zone records are restored outside the timing, as the set-up frees them.
+void BM_bed_gradation_setup(benchmark::State& state) {
+  if (sol::run.NCELL != 100'000) {
+    benchmesh::load_grid(500, 100, 2.0);
+    benchmesh::connect();
+    benchmesh::geometry();
+  }
+  const int n = sol::run.NCELL, classes = 2, layers = 4;
+  const std::string survey = (std::filesystem::temp_directory_path() / "zan_bench_survey.dat").string();
+  {
+    std::ofstream out(survey);
+    for (int p = 0; p < 50; ++p)
+      out << 1000.0 * (0.5 + 0.5 * std::sin(1.7 * p)) << ' ' << 200.0 * (0.5 + 0.5 * std::cos(2.3 * p)) << ' '
+          << 0.5 + 0.01 * p << ' ' << 30 + p << ' ' << 70 - p << '\n';
+  }
+  sol::SedimentData& s = sol::sed;
+  s = sol::SedimentData{};
+  s.ncell = n;
+  s.nlay_max = layers;
+  s.sed_nfract = classes;
+  s.SPEC_GRAV = s.spec_grav_copy = 2.65;
+  s.DEN_Bulk = {1590.0, 1590.0};
+  s.DIAM_low = {0.5e-3, 1e-3};
+  s.DIAM_upp = {1e-3, 2e-3};
+  s.mod_alayer = 2;
+  s.nalt.assign(static_cast<std::size_t>(n), 2.0);
+  s.thik_al.assign(static_cast<std::size_t>(n), 0.0);
+  s.nlay.assign(static_cast<std::size_t>(n), 0);
+  s.lay_thick.assign(static_cast<std::size_t>(n) * layers, 0.0);
+  for (std::vector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction})
+    v->assign(static_cast<std::size_t>(n) * layers * classes, 0.0);
+  sol::BedZone zone;
+  zone.nlay = 3;
+  zone.thickness[1] = -50.0;
+  zone.file_name[1] = survey;
+  zone.thickness[2] = 2.0;
+  zone.composition[2] = {0.5, 0.5};
+  const sol::MeshView m = sol::mesh_view();
+  std::vector<double> node_scratch(static_cast<std::size_t>(sol::run.NVERT));
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.bed_zone.assign(1, zone);
+    s.CELL_SOIL.assign(static_cast<std::size_t>(n), 1);
+    state.ResumeTiming();
+    sol::nsed_bed_gradation_setup(m, node_scratch);
+    sol::nsed_bed_update();
+    benchmark::DoNotOptimize(s.thik_al.data());
+  }
+  std::filesystem::remove(survey);
+  state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_bed_gradation_setup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

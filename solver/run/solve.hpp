@@ -15,6 +15,9 @@ struct DriverData {
   // steps of the current size since the time they began (PassClock)
   double time_origin = 0.0, origin_dt = 0.0;
   long origin_steps = 0;
+  // the quasi-unsteady event clock as the pass found it, before a completed event advanced it:
+  // the end of the sediment interval of that event [s]
+  double event_clock = 0.0;
 };
 
 inline DriverData driver;
@@ -47,6 +50,16 @@ double shear_velocity_of(double n, double U, double V, double h, double S);
 
 // The largest grain size [mm] the bed shear tau [Pa] moves: tau / ((s - 1) 0.39232).
 double critical_grain_size(double tau, double spec_grav);
+
+// The interval [T - dt, T] of a pass's mobile-bed step (MOD_EROSION 2): [TSTART, TSTART + DT]
+// in a fixed-bed run; in a quasi-unsteady run only at the end of an event (event_complete),
+// up to the event clock before the pass advanced it and one event long; otherwise
+// [TIME - DT, TIME].
+struct SedimentInterval {
+  bool call = true;  // the step runs in this pass
+  double T = 0.0, dt = 0.0;  // [s]
+};
+SedimentInterval sediment_interval(bool event_complete);
 
 // After the last pass: the bank profile file of the bank-stability model (MOD_BANK_ERO 3).
 void finish_run();
