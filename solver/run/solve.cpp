@@ -5,7 +5,8 @@
 // and waves, and ends with the volumes, the progress line and the outputs. A steady run
 // makes one pass. Before the sediment the surface slope S = |grad WSE| (1e-10..0.5) goes to
 // SUY and the bed shear velocity to PCFU1: u* = min(n sqrt(g V^2 / h^0.33333), 4 sqrt(g h S))
-// (under a turbidity current sqrt(n V^2)); the morphological mode leaves in SCR4..SCR7 the
+// (under a turbidity current sqrt(n V^2)), and in a mobile-bed run the streamline curvature
+// 1/Rc to COEFP; the morphological mode leaves in SCR4..SCR7 the
 // total capacity [kg/(m s)], the critical grain size [mm], the Shields number and Yang's
 // critical velocity [m/s] of every cell for its result maps.
 #include "solver/run/solve.hpp"
@@ -60,6 +61,7 @@
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
+#include "solver/sediment/radius_of_curvature.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/pressure_zones.hpp"
@@ -378,6 +380,16 @@ void sediment_shear_velocity(const MeshView& m, const BoundaryTable& bt) {
   }
 }
 
+// The curvature 1/Rc of every cell into COEFP (free once the water-surface correction of the
+// pass is done), from the linear face velocities in SCR6 and SCR7.
+void streamline_curvature(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
+  const OneBased<double> FU = real_view(rs.SCR6), FV = real_view(rs.SCR7);
+  const OneBased<const double> U = real_view(rs.U), V = real_view(rs.V);
+  face_uv(1, m, bt, int_view(pool.is.dryf), U, V, real_view(rs.CONV), FU, FV);
+  radius_of_curvature(m, int_view(pool.is.ISCR), FU, FV, U, V, real_view(rs.COEFP));
+}
+
 void sediment() {
   if (run.MOD_EROSION == 0 || (run.MOD_EROSION == 1 && run.IOUT == 0)) return;
   if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 SEDIMENT MODULE", 3);
@@ -394,8 +406,13 @@ void sediment() {
     limit_velocity_froude(int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.U),
                           real_view(pool.rs.V));
   if (run.MOD_EROSION != 20) {
-    sediment_shear_velocity(mesh_view(), boundary_table());
-    if (run.MOD_EROSION > 1) nsed_solver();
+    const MeshView m = mesh_view();
+    const BoundaryTable bt = boundary_table();
+    sediment_shear_velocity(m, bt);
+    if (run.MOD_EROSION > 1) {
+      streamline_curvature(m, bt);
+      nsed_solver();
+    }
     return;
   }
   switch (run.MOD_SOLVER) {
