@@ -1,8 +1,9 @@
 // The curvature of the streamlines on a jittered mesh of squares and triangles, with exact
 // face velocities (the midpoint value of a linear field, for which the Green-Gauss gradient is
 // exact): solid-body rotation about the origin gives +1/r counter-clockwise and -1/r
-// clockwise at every cell centre; uniform flow, still water and dry cells 0; the limit by
-// MIN_RADIUS; the summary lines by print level.
+// clockwise at every cell centre, stagnation-point flow the curvature of its hyperbolas;
+// uniform flow, still water and dry cells 0; the limit by MIN_RADIUS; the summary lines by
+// print level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,18 +78,35 @@ struct CurvatureTest : meshtest::MeshTest {
   double at(int c) const { return result[static_cast<std::size_t>(c - 1)]; }
 };
 
-TEST_F(CurvatureTest, SolidBodyRotationGivesTheSignedInverseRadius) {
-  for (const double omega : {0.3, -0.3, 2.0}) {
-    SCOPED_TRACE(testing::Message() << "omega " << omega);
+// Linear fields, whose Green-Gauss gradients are exact: solid-body rotation about the origin
+// (u, v) = w (-y, x), streamlines circles, 1/Rc = +-1/r; stagnation-point flow
+// (u, v) = a (x, -y), streamlines the hyperbolas xy = c, 1/Rc = 2xy / r^3, turning left where
+// a > 0 in the first quadrant.
+TEST_F(CurvatureTest, LinearFieldsGiveTheirStreamlinesCurvature) {
+  struct Case {
+    const char* what;
+    double rotation, stagnation;  // w, a
+    double sign;
+  };
+  const Case cases[] = {
+      {"counter-clockwise rotation", 0.3, 0.0, 1.0},
+      {"clockwise rotation", -0.3, 0.0, -1.0},
+      {"fast rotation", 2.0, 0.0, 1.0},
+      {"stagnation-point flow", 0.0, 0.5, 1.0},
+      {"stagnation-point flow reversed", 0.0, -0.5, -1.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     SetUp();
-    make(mixed_mesh(8, 6, 1.0, 6.0, -3.0));  // r from about 6 to 15 m
-    flow([omega](double x, double y, double& u, double& v) {
-      u = -omega * y;
-      v = omega * x;
+    make(mixed_mesh(8, 6, 1.0, 6.0, 1.0));  // r from about 6 to 16 m
+    flow([&k](double x, double y, double& u, double& v) {
+      u = -k.rotation * y + k.stagnation * x;
+      v = k.rotation * x - k.stagnation * y;
     });
     curvature();
     for (int c = 1; c <= m.NCELL; ++c) {
-      const double expected = std::copysign(1.0, omega) / std::hypot(m.CELL_X(c), m.CELL_Y(c));
+      const double x = m.CELL_X(c), y = m.CELL_Y(c), r = std::hypot(x, y);
+      const double expected = k.sign * (k.rotation != 0.0 ? 1.0 / r : 2.0 * x * y / (r * r * r));
       EXPECT_NEAR(at(c), expected, 1e-12 * std::abs(expected)) << "cell " << c;
     }
   }
