@@ -268,6 +268,9 @@ TEST_F(PrepareTest, FaceRatioInterpolated) {
   FACE_U.assign(FACE_U.size(), 0.8);
   FACE_V.assign(FACE_V.size(), 0.6);
   for (int c = 1; c <= m.NCELL; ++c) ustar[static_cast<std::size_t>(c - 1)] = 0.03 + 0.01 * c;
+  // weights as an uneven mesh has them
+  for (int f = 1; f <= m.NFACE; ++f)
+    if (m.cell1(f) != m.cell2(f)) m.WTF(f) = 0.2 + 0.1 * (f % 4);
   prepare_step();
   const sol::Table2<const double> r = sol::cell_class(static_cast<const std::vector<double>&>(sed.sed_vel_ratio));
   for (int f = 1; f <= m.NFACE; ++f)
