@@ -296,6 +296,7 @@ void read_bed(int nlay_max) {
   if (run.bed_zeroing >= 1) {
     label("// Special Surface Layer Gradation Zeroing using an RST File:");
     s.zero_rst_name = std::string(zan::trim(read_text_line()));
+    case_data.zero_file = s.zero_rst_name;  // the file the restart reader's ZEROing opens
   }
   if (s.mod_bedrock >= 1) {
     int n_rock = 0;

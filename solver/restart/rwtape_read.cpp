@@ -18,6 +18,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/restart_table.hpp"
@@ -670,12 +671,37 @@ void take_zeroing(const RestartRecord& rec, zan::URecord& r) {
   }
 }
 
+// The first mobile-bed records of a ZEROing file: the sub-step count (S1), the cell and vertex
+// beds (S2, S3, passed over) and the bed gradation (S4) into P_bed_old, from which the
+// sediment set-up takes the file's active layer. S4 must have the run's extents.
+void zeroing_gradation() {
+  const std::size_t ncell = static_cast<std::size_t>(run.NCELL), nvert = static_cast<std::size_t>(run.NVERT);
+  const struct {
+    const char* label;
+    std::size_t bytes;
+  } records[] = {{"S1 (sed_step_count)", 4},
+                 {"S2 (CELL_ELEV)", 8 * ncell},
+                 {"S3 (ELEV_START)", 8 * nvert},
+                 {"S4 (P_bed)", 8 * sed.P_bed_old.size()}};
+  for (const auto& rec : records) {
+    if (!zan::read_record(tape.in, tape.r, zan::any_length, tape.name))
+      error_stop("Stopped in rwtape: the restart file " + tape.name + " ends before record " + rec.label,
+                 rec_mobile_bed);
+    if (tape.r.bytes.size() != rec.bytes)
+      error_stop("Stopped in rwtape: record " + std::string(rec.label) + " of the restart file holds " +
+                     std::to_string(tape.r.bytes.size()) + " bytes where the run's counts make " +
+                     std::to_string(rec.bytes),
+                 rec_mobile_bed);
+  }
+  zan::take_f64s(tape.r, sed.P_bed_old);
+}
+
 void zeroing(int mode) {
   announce(mode == 5 ? " ==> Start Reading RST File for Bed Layer Gradation ZEROing"
                      : " ==> Start Reading RST File for Bed Layer Gradation and Elevation ZEROing");
   open_tape(case_data.zero_file, mode);
-  // the bed gradation of the mobile-bed records is what the sediment set-up starts from
-  read_through(rec_mobile_bed, take_zeroing);
+  read_through(81, take_zeroing);
+  zeroing_gradation();
   close_tape();
 }
 

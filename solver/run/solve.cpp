@@ -384,25 +384,17 @@ void sediment_shear_velocity(const MeshView& m, const BoundaryTable& bt) {
 
 // The mobile-bed step of a pass: face velocities (SCR6, SCR7), the streamline curvature 1/Rc
 // into COEFP (free once the water-surface correction of the pass is done), the bed slope,
-// nsed_solver over its interval, and the boundary faces again, as the bed may have moved. A fixed-bed run takes [TSTART, TSTART + DT]; a quasi-unsteady run one call at the
-// end of each event, up to the event clock before it advanced; an unsteady run
-// [TIME - DT, TIME].
-void mobile_bed_step(const MeshView& m, const BoundaryTable& bt, bool quasi, bool event_complete) {
-  double T = run.TIME, dt = run.DT;
-  if (run.FIXED_BED > 0) {
-    T = run.TSTART + run.DT;
-  } else if (quasi) {
-    if (!event_complete) return;
-    T = driver.event_clock;
-    dt = run.quasi_uns_time_interval;
-  }
+// nsed_solver over its interval, and the boundary faces again, as the bed may have moved.
+void mobile_bed_step(const MeshView& m, const BoundaryTable& bt, bool event_complete) {
+  const SedimentInterval interval = sediment_interval(event_complete);
+  if (!interval.call) return;
   const RealSlices& rs = pool.rs;
   const OneBased<double> FU = real_view(rs.SCR6), FV = real_view(rs.SCR7);
   const OneBased<const double> U = real_view(rs.U), V = real_view(rs.V);
   face_uv(1, m, bt, int_view(pool.is.dryf), U, V, real_view(rs.CONV), FU, FV);
   radius_of_curvature(m, int_view(pool.is.ISCR), FU, FV, U, V, real_view(rs.COEFP));
   bed_slopes(m, bt);
-  nsed_solver(m, bt, T, dt);
+  nsed_solver(m, bt, interval.T, interval.dt);
   bc_face_init(m, bt);
 }
 
@@ -426,7 +418,7 @@ void sediment() {
     const MeshView m = mesh_view();
     const BoundaryTable bt = boundary_table();
     sediment_shear_velocity(m, bt);
-    if (run.MOD_EROSION > 1) mobile_bed_step(m, bt, quasi, event_complete);
+    if (run.MOD_EROSION > 1) mobile_bed_step(m, bt, event_complete);
     return;
   }
   switch (run.MOD_SOLVER) {
@@ -648,6 +640,13 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
 }
 
 }  // namespace
+
+SedimentInterval sediment_interval(bool event_complete) {
+  if (run.FIXED_BED > 0) return {true, run.TSTART + run.DT, run.DT};
+  if (run.quasi_uns_time_interval >= static_cast<double>(1e-10f))
+    return {event_complete, driver.event_clock, run.quasi_uns_time_interval};
+  return {true, run.TIME, run.DT};
+}
 
 double shear_velocity_of(double n, double U, double V, double h, double S) {
   double V2 = U * U + V * V;

@@ -51,6 +51,16 @@ double shear_velocity_of(double n, double U, double V, double h, double S);
 // The largest grain size [mm] the bed shear tau [Pa] moves: tau / ((s - 1) 0.39232).
 double critical_grain_size(double tau, double spec_grav);
 
+// The interval [T - dt, T] of a pass's mobile-bed step (MOD_EROSION 2): [TSTART, TSTART + DT]
+// in a fixed-bed run; in a quasi-unsteady run only at the end of an event (event_complete),
+// up to the event clock before the pass advanced it and one event long; otherwise
+// [TIME - DT, TIME].
+struct SedimentInterval {
+  bool call = true;  // the step runs in this pass
+  double T = 0.0, dt = 0.0;  // [s]
+};
+SedimentInterval sediment_interval(bool event_complete);
+
 // After the last pass: the bank profile file of the bank-stability model (MOD_BANK_ERO 3).
 void finish_run();
 

@@ -54,6 +54,7 @@
 #include "solver/run/time_step_table.hpp"
 #include "solver/structures/hy8_link.hpp"
 #include "solver/structures/internal_gates.hpp"
+#include "solver/sediment/rock_erosion.hpp"
 #include "solver/structures/obstructions.hpp"
 #include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structure_hy8.hpp"
@@ -149,6 +150,7 @@ void reset_module_data() {
   pool = PoolData{};
   structures = StructureRecords{};
   sed = SedimentData{};
+  rock = RockData{};
   weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};
   ztb_logs = {};
   tdbc_faces = {};

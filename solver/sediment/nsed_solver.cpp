@@ -1,10 +1,82 @@
-// nsed_solver: the sediment step of a mobile bed.
+// nsed_solver: the sediment step of a mobile bed: its first call, the start gate and the plan
+// of sub-steps.
 #include "solver/sediment/nsed_solver.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/pool_view.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/sediment/nsed_bed_gradation_setup.hpp"
+#include "solver/sediment/nsed_bed_update.hpp"
+#include "solver/sediment/nsed_init.hpp"
+#include "solver/sediment/rock_erosion.hpp"
 
 namespace sol {
 
-void nsed_solver(const MeshView&, const BoundaryTable&, double, double) { not_ready("nsed_solver"); }
+namespace {
+
+const double quasi_unsteady_above = static_cast<double>(1e-10f);  // [s] event interval of a quasi-unsteady run
+constexpr double rounding_up = 0.6;  // a remainder of 0.4 sub-steps or more makes one more
+
+// The one-time set-up of a cold start: the count, the clock and the bed.
+void first_call(const MeshView& m) {
+  run.sed_step_count = 0;
+  sed.sed_step_count_rst = 1;
+  sed.sed_time = sed.time_start_sed;
+  nsed_bed_gradation_setup(m, rslice(pool.rs.SCR1));
+  nsed_bed_update();
+}
+
+}  // namespace
+
+SubstepPlan sed_substep_plan(double T, double dt, bool quasi_unsteady, double dt_sed) {
+  SubstepPlan p;
+  p.sed_time = T - dt;
+  const double D = T - p.sed_time;
+  const double nominal = quasi_unsteady ? dt_sed : dt;
+  // an interval shorter than 0.4 nominal steps (or no step length) is one step of its own
+  const double steps = nominal > 0.0 ? std::trunc(D / nominal + rounding_up) : 1.0;
+  p.n = steps >= 1.0 ? static_cast<int>(std::min(steps, 2.0e9)) : 1;
+  p.dt_sed_step = D / static_cast<double>(static_cast<float>(p.n));
+  return p;
+}
+
+void sed_substeps(const SubstepPlan& plan, void (*substep)()) {
+  sed.sed_time = plan.sed_time;
+  sed.dt_sed_step = plan.dt_sed_step;
+  for (int k = 1; k <= plan.n; ++k) {
+    ++run.sed_step_count;
+    sed.sed_time += sed.dt_sed_step;
+    substep();
+  }
+}
+
+void nsed_solver(const MeshView& m, const BoundaryTable&, double T, double dt) {
+  sed.sed_log_unit = zan::unit_summary;
+  if (run.sed_step_count == -1) first_call(m);
+  if (sed.time_start_sed > T) return;
+  if (sed.mod_bedrock == 2 && rock.rock_kh.empty()) rock_kh_init(m.LCLVT1, m.LCLVT2, real_view(pool.rs.SCR1));
+
+  if (run.sed_step_count == 0) nsed_init();
+  not_ready("nsed_solver transport preparation");
+
+  const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;
+  sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [] { not_ready("nsed_solver sub-step"); });
+
+  if (run.MOD_TURBIDITY > 0) {  // the turbidity current reads the total concentration
+    const Table2<const double> conc = cell_class(sed.sed_conc);
+    for (int c = 1; c <= sed.ncell; ++c) {
+      double total = 0.0;
+      for (int k = 1; k <= sed.sed_nfract; ++k) total += conc(c, k);
+      sed.conc_tot[entry_of(c)] = total;
+    }
+  }
+  if (run.MOD_TURBIDITY == 2)
+    for (double& s : rslice(pool.rs.S_HC)) s = 0.0;
+}
 
 }  // namespace sol

@@ -1,6 +1,12 @@
 // nsed_solver: the sediment step of a mobile bed (MOD_EROSION 2), called by the run driver
 // once per pass after the flow. One call advances the sediment state and the bed over the
 // interval [T - dt, T], cut into equal sub-steps.
+//
+// The first call of a cold start (run.sed_step_count -1) builds the layered bed of every cell
+// and carves its active layer, whatever the time. A call whose T lies before time_start_sed
+// does nothing more. A call past it clears the initial state on the first step of a cold
+// start (count 0), prepares the transport of its interval and plans its sub-steps; each
+// sub-step adds one to the count and its length to sed_time.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/mesh/mesh_view.hpp"
@@ -12,5 +18,19 @@ namespace sol {
 // module data read and written are those of the sediment module (`sed`), the run data and
 // the work pools; the curvature 1/Rc of the pass is in COEFP.
 void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt);
+
+// The sub-steps of an interval ending at T and dt long: n steps of dt_sed_step that fill it,
+// starting at sed_time = T - dt. A quasi-unsteady run takes int(dt / dt_sed + 0.6) of them,
+// at least one; any other run one step of dt.
+struct SubstepPlan {
+  double sed_time = 0.0;     // [s] start of the interval
+  double dt_sed_step = 0.0;  // [s]
+  int n = 1;
+};
+SubstepPlan sed_substep_plan(double T, double dt, bool quasi_unsteady, double dt_sed);
+
+// Sets sed_time and dt_sed_step by the plan and makes its sub-steps: each adds one to
+// run.sed_step_count and dt_sed_step to sed_time, then calls `substep`; sed_time ends at T.
+void sed_substeps(const SubstepPlan& plan, void (*substep)());
 
 }  // namespace sol

@@ -248,6 +248,7 @@ TEST_F(NsedReadInputTest, EveryOptionalRecordFieldByField) {
   EXPECT_EQ(sed.thick_dataset[0].option, 1);
   EXPECT_EQ(sed.thick_dataset[0].GSCALE, 100.0);
   EXPECT_EQ(sed.zero_rst_name, "old run/case_RST1.dat");
+  EXPECT_EQ(case_data.zero_file, sed.zero_rst_name);  // the file ZEROing opens
   ASSERT_EQ(sed.rock_prop.size(), 1u);
   EXPECT_EQ(sed.rock_prop[0].d_cover, 0.1);
   EXPECT_EQ(sed.rock_prop[0].Kh, 2e-5);  // Eh of the stream-power model

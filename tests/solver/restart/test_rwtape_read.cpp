@@ -9,11 +9,13 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/unformatted.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
@@ -467,11 +469,41 @@ TEST_F(ReadTest, ZeroingTakesTheBedOfAMobileBedFile) {
   // the same file as a mobile-bed run's: record 81 (the last but one, 12 bytes each) says 2
   const auto size = static_cast<std::streamoff>(std::filesystem::file_size("case_RST1.dat"));
   patch_int("case_RST1.dat", size - 20, 2);
+  // its first mobile-bed records before the last (MOD_TURBIDITY): the count, the cell and
+  // vertex beds and P_bed of two layers and two classes
+  const std::string flow_file = soltest::read_file(dir / "case_RST1.dat");
+  const std::size_t nc = static_cast<std::size_t>(run.NCELL), nv = static_cast<std::size_t>(run.NVERT);
+  std::vector<double> P_file(nc * 4);
+  for (std::size_t j = 0; j < P_file.size(); ++j) P_file[j] = 0.01 * static_cast<double>(j + 1);
+  const auto mobile_bed_file = [&](std::size_t P_values) {
+    std::ostringstream out;
+    out << flow_file.substr(0, flow_file.size() - 12);
+    zan::URecord r;
+    zan::put_i32(r, 7);
+    zan::write_record(out, r, "S1");
+    for (std::size_t n : {nc, nv, P_values}) {
+      r = zan::URecord{};
+      zan::put_f64s(r, std::span<const double>(P_file.data(), n == P_values ? n : 0));
+      if (n != P_values) zan::put_f64s(r, std::vector<double>(n, 1.5));
+      zan::write_record(out, r, "S");
+    }
+    out << flow_file.substr(flow_file.size() - 12);
+    soltest::write_file(dir / "case_RST1.dat", out.str());
+  };
+  mobile_bed_file(P_file.size());
+  sol::sed.P_bed_old.assign(P_file.size(), 0.0);
   for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;
-  EXPECT_FALSE(runs([] { sol::rwtape(1, 7); }));
+  ASSERT_TRUE(runs([] { sol::rwtape(1, 7); })) << stop_message;
   EXPECT_EQ(reals(pool.rs.ELEV), file_bed);
-  EXPECT_EQ(stop_message, "Not ready in rwtape sediment");  // the bed gradation records
+  EXPECT_EQ(sol::sed.P_bed_old, P_file);
   EXPECT_TRUE(shown(" ==> Start Reading RST File for Bed Layer Gradation and Elevation ZEROing"));
+
+  // a file of another bed (three layers) names the record and both sizes
+  sol::sed.P_bed_old.assign(nc * 6, 0.0);
+  EXPECT_FALSE(runs([] { sol::rwtape(1, 5); }));
+  EXPECT_EQ(stop_message, "Stopped in rwtape: record S4 (P_bed) of the restart file holds " +
+                              std::to_string(8 * nc * 4) + " bytes where the run's counts make " +
+                              std::to_string(8 * nc * 6));
 }
 
 // ---- water-quality coupling files ----

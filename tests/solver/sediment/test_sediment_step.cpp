@@ -1,0 +1,136 @@
+// The frame of the sediment step: the plan of sub-steps (unsteady, quasi-unsteady events of
+// several lengths, an event shorter than 0.4 sub-steps), the count and clock the sub-steps
+// advance, and the start gate with the one-time set-up of a cold start and the state of a hot
+// start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/sediment/nsed_solver.hpp"
+#include "tests/solver/sediment/bed_fixture.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+using sol::sed;
+
+TEST(SubstepPlan, FillsTheInterval) {
+  struct Case {
+    const char* what;
+    double T, dt;
+    bool quasi;
+    double dt_sed;
+    int n;
+    double step;
+  };
+  const Case cases[] = {
+      {"unsteady: one step of DT", 130.0, 10.0, false, 1000.0, 1, 10.0},
+      {"3600 s event, dt_sed 1000", 7200.0, 3600.0, true, 1000.0, 4, 900.0},
+      {"3600 s event, dt_sed 1500", 7200.0, 3600.0, true, 1500.0, 3, 1200.0},
+      {"3600 s event, dt_sed 9000", 7200.0, 3600.0, true, 9000.0, 1, 3600.0},
+      {"shorter than 0.4 sub-steps: one step", 7200.0, 3600.0, true, 10000.0, 1, 3600.0},
+      {"no sub-step length: one step", 7200.0, 3600.0, true, 0.0, 1, 3600.0},
+  };
+  for (const Case& c : cases) {
+    const sol::SubstepPlan p = sol::sed_substep_plan(c.T, c.dt, c.quasi, c.dt_sed);
+    EXPECT_EQ(p.n, c.n) << c.what;
+    EXPECT_EQ(p.dt_sed_step, c.step) << c.what;
+    EXPECT_EQ(p.sed_time, c.T - c.dt) << c.what;
+  }
+}
+
+// The count and the clock of the sub-steps, as each sub-step finds them.
+std::vector<int> counts;
+std::vector<double> times;
+void record_substep() {
+  counts.push_back(run.sed_step_count);
+  times.push_back(sed.sed_time);
+}
+
+TEST(SubstepPlan, SubstepsAdvanceCountAndClock) {
+  counts.clear();
+  times.clear();
+  run.sed_step_count = 250;  // a hot start's count
+  sed.sed_time = -1.0;       // whatever it held: the plan starts at T - dt
+  sol::sed_substeps(sol::sed_substep_plan(7200.0, 3600.0, true, 1000.0), record_substep);
+  EXPECT_EQ(counts, (std::vector<int>{251, 252, 253, 254}));
+  EXPECT_EQ(times, (std::vector<double>{4500.0, 5400.0, 6300.0, 7200.0}));
+  EXPECT_EQ(sed.dt_sed_step, 900.0);
+
+  counts.clear();
+  times.clear();
+  sol::sed_substeps(sol::sed_substep_plan(0.3, 0.1, false, 1000.0), record_substep);
+  EXPECT_EQ(times, (std::vector<double>{0.3})) << "an unsteady step ends at T";
+}
+
+// Two cells of a two-layer zone, the sediment in suspension 0.5, started at 100 s.
+struct StartGateTest : soltest::SolverTest {
+  sedtest::QuadMesh mesh{2, 1};
+
+  void SetUp() override {
+    SolverTest::SetUp();
+    run.NCELL = 2;
+    run.NVERT = 6;
+    run.MOD_EROSION = 2;
+    sedtest::size_bed(2, 3, 1);
+    sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
+    sed.DEN_Bulk = {1590.0};
+    sed.CELL_SOIL = {1, 1};
+    sed.bed_zone.assign(1, sol::BedZone{});
+    sed.bed_zone[0].nlay = 2;
+    sed.bed_zone[0].thickness[1] = 1.0;
+    sed.bed_zone[0].composition[1] = {1.0};
+    sed.mod_alayer = 1;
+    sed.nalt.assign(2, 0.2);
+    sed.sed_conc.assign(2, 0.5);
+    sed.sed_load.assign(2, 0.5);
+    sed.time_start_sed = 100.0;
+    open_summary();
+  }
+  bool step(double T) {
+    return runs([this, T] { sol::nsed_solver(mesh.view, sol::BoundaryTable{}, T, 10.0); });
+  }
+};
+
+TEST_F(StartGateTest, ColdStartSetsUpTheBedOnItsFirstCallWhateverTheTime) {
+  run.sed_step_count = -1;
+  ASSERT_TRUE(step(50.0)) << stop_message;
+  EXPECT_EQ(run.sed_step_count, 0);
+  EXPECT_EQ(sed.sed_step_count_rst, 1);
+  EXPECT_EQ(sed.sed_time, 100.0);
+  EXPECT_EQ(sed.nlay[0], 2);
+  EXPECT_EQ(sed.lay_thick[0], 0.2) << "the active layer";
+  EXPECT_NEAR(sed.thik_al[1], 0.12, 1e-15);
+  EXPECT_EQ(sed.sed_conc[0], 0.5) << "before the start nothing is cleared";
+  EXPECT_NE(summary().find("==> MIN MAX of (1-Porosity)= "), std::string::npos);
+
+  const std::vector<double> bed = sed.lay_thick;
+  ASSERT_TRUE(step(90.0)) << "still before the start";
+  EXPECT_EQ(run.sed_step_count, 0);
+  EXPECT_EQ(sed.sed_time, 100.0);
+  EXPECT_EQ(sed.lay_thick, bed) << "the bed is set up once";
+
+  EXPECT_FALSE(step(100.0)) << "the start reached: the transport is prepared";
+  EXPECT_EQ(stop_message, "Not ready in nsed_solver transport preparation");
+  EXPECT_EQ(sed.sed_conc[0], 0.0) << "the initial state is cleared on the first step";
+  EXPECT_EQ(sed.sed_load[1], 0.0);
+}
+
+TEST_F(StartGateTest, HotStartKeepsItsBedAndState) {
+  run.sed_step_count = 250;
+  sed.nlay = {3, 3};
+  sed.lay_thick.assign(6, 0.7);
+  sed.bed_zone.clear();  // a hot start has no set-up records left
+  EXPECT_FALSE(step(200.0));
+  EXPECT_EQ(stop_message, "Not ready in nsed_solver transport preparation");
+  EXPECT_EQ(run.sed_step_count, 250);
+  EXPECT_EQ(sed.nlay, (std::vector<int>{3, 3}));
+  EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
+  EXPECT_EQ(sed.sed_conc[0], 0.5) << "no initial state on a hot start";
+}
+
+}  // namespace
