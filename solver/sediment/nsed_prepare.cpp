@@ -11,6 +11,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/sediment/nsed_init.hpp"
 #include "solver/sediment/nsed_overbank.hpp"
 #include "solver/sediment/sed_direction.hpp"
 #include "solver/sediment/sed_mode_split.hpp"
@@ -129,6 +130,7 @@ void bedload_face_fluxes(const MeshView& m, const TransportFlow& flow) {
 
 void nsed_prepare(const MeshView& m, const TransportFlow& flow, int mesh_moved, int NTSTEP) {
   const int classes = sed.sed_nfract;
+  if (run.sed_step_count == 0) nsed_init();
   // the overbank cells become their faces once per run start
   const bool run_start = run.sed_step_count == 0 || (run.IREST >= 1 && run.sed_step_count == sed.sed_step_count_rst);
   if (run.N_OVERBANK >= 1 && run_start) {

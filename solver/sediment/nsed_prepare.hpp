@@ -1,5 +1,5 @@
 // The preparation of the transport of one sediment step, from the flow of the pass, before
-// its first sub-step: the overbank faces, the fall
+// its first sub-step: the initial sediment state of a new run, the overbank faces, the fall
 // velocities, the suspended share of every class (transport mode), the bed-load direction
 // with its secondary-flow and bed-slope turns, the bed-slope factor of the capacity
 //   slope_ratio = 1 - s C_GRAV2 h^(1/3) / (9.808 n^2) for a flow down the bed (s < 0),
@@ -48,7 +48,7 @@ void bed_slope_ratio(const TransportFlow& flow, OneBased<double> slope_ratio);
 void bedload_face_fluxes(const MeshView& m, const TransportFlow& flow);
 
 // The whole preparation, in its order, into the sediment module's arrays. run.sed_step_count
-// 0 marks the first step of a new run. With N_OVERBANK >= 1 the overbank faces are set up
+// 0 marks the first step of a new run, which clears the initial state (nsed_init). With N_OVERBANK >= 1 the overbank faces are set up
 // (and qs_face_y made) at that step or at the first step after a hot start. `mesh_moved` 1:
 // the swept flux of every face leaves every class's qs_face.
 void nsed_prepare(const MeshView& m, const TransportFlow& flow, int mesh_moved, int NTSTEP);
