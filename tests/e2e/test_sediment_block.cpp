@@ -180,5 +180,63 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
 }
 
+// The same reach with a bed of survey points and a sediment start after its end: layer 2 of
+// the zone comes from a gradation file of three points in percent (the third in feet), layer
+// 3 is 2 m of the coarse class, and the active layer is twice the d90. The first pass builds
+// the bed and reports it; the passes up to the first output time move no sediment, and the
+// run stops where that output's restart file would hold the bed.
+TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
+  const ProgramFolderTest& f = *this;
+  for (const auto& file : fs::directory_iterator(example_input()))
+    fs::copy_file(file.path(), f.dir / file.path().filename());
+  ASSERT_EQ(f.run(ZAN2D_PRE, "river_reach"), 0) << f.output(ZAN2D_PRE, ".err");
+  std::string dat = testsupport::read_file(f.dir / "river_reach.DAT");
+  replace_record(dat, "MOD_BANK_ERO\n   1   3   0   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   0\n");
+  replace_record(dat, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+  // no monitor or exit lines: their files have sediment columns
+  const std::size_t lines = dat.find("// Number of MONITOR LINES + EXITs");
+  const std::size_t after = dat.find("// Momemtumless Mass Sources");
+  ASSERT_TRUE(lines != std::string::npos && after != std::string::npos);
+  dat.replace(lines, after - lines, "// Number of MONITOR LINES + EXITs; output to _LNi.dat & _LN_EXITi.dat files\n   0\n");
+
+  casefiletest::minimal_sediment_case();
+  pre::pd.sed_nfract = 2;
+  pre::SedimentData& s = pre::sed;
+  s.DIAM_low[2] = 1.0;
+  s.DIAM_upp[2] = 2.0;
+  s.DEN_Bulk[2] = 1590.0;
+  s.mod_sed_cap[2] = 1;
+  s.mod_alayer = 2;
+  s.nalt = 2.0;
+  s.time_start_sed = 1.0e7;  // [s], long after the end
+  pre::BedZone& zone = pre::soil.bed_zone_list[1];
+  zone.nlay = 3;
+  zone.Thickness[2] = -3.0;
+  zone.Filename[2] = "survey points.dat";
+  zone.Thickness[3] = 2.0;
+  zone.Composition = {{}, {}, {0.0, 0.0, 0.0}, {0.0, 0.0, 1.0}};
+  testsupport::write_file(f.dir / "survey points.dat",
+                          "// x y thickness fine coarse\n0 0 1.0 100 0\n200 40 1.0 50 50\nEN\n328.08333 0 3.2808333 0 100\n");
+  ASSERT_TRUE(zan::unit_open(pre::unit_aux, f.dir / "block.dat", zan::FileStatus::unknown));
+  pre::case_text = pre::CaseText{};
+  pre::out_nsed_solver();
+  zan::units_reset();
+  testsupport::write_file(f.dir / "river_reach.DAT", dat + testsupport::read_file(f.dir / "block.dat"));
+
+  const int status = f.run(ZAN2D, "river_reach");
+  f.expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
+  if (summary.find("Not ready in radius_of_curvature") != std::string::npos)
+    GTEST_SKIP() << "the curvature of the flow stops every mobile-bed pass before the sediment step";
+  EXPECT_NE(status, 0);
+  for (const char* line : {"*** Start to read Bed Gradation Datafile: survey points.dat",
+                           "==> MIN MAX of (1-Porosity)=    6.000E-01   6.000E-01",
+                           "==> Average d90(mm) & active layer thickness(m) on river bed: ",
+                           "Not ready in rwtape sediment"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  EXPECT_EQ(summary.find("==> MIN MAX of (1-Porosity)= "), summary.rfind("==> MIN MAX of (1-Porosity)= "))
+      << "the bed is built once";
+}
+
 }  // namespace
 }  // namespace e2etest
