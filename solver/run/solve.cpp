@@ -6,9 +6,9 @@
 // makes one pass. Before the sediment the surface slope S = |grad WSE| (1e-10..0.5) goes to
 // SUY and the bed shear velocity to PCFU1: u* = min(n sqrt(g V^2 / h^0.33333), 4 sqrt(g h S))
 // (under a turbidity current sqrt(n V^2)), and in a mobile-bed run the streamline curvature
-// 1/Rc to COEFP; the morphological mode leaves in SCR4..SCR7 the
-// total capacity [kg/(m s)], the critical grain size [mm], the Shields number and Yang's
-// critical velocity [m/s] of every cell for its result maps.
+// 1/Rc to COEFP; the morphological mode leaves in SCR4..SCR7 the total capacity [kg/(m s)],
+// the critical grain size [mm], the Shields number and Yang's critical velocity [m/s] of
+// every cell for its result maps.
 #include "solver/run/solve.hpp"
 
 #include <algorithm>

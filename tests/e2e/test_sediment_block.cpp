@@ -139,9 +139,6 @@ TEST_F(SedimentBlockTripTest, AdditionZonesStopAtTheirRateFiles) {
 
 // The example reach as a mobile-bed case: the preprocessor's case file turned to MOD_EROSION
 // 2 and the block the writer gives one uniform zone of two layers under Engelund-Hansen.
-// The built solver reads the block, writes its summary, sets up the bed and, the sediment
-// starting with the run, prepares the transport of the first sediment step (the fall velocity
-// of its class reported) and stops at its first sub-step.
 struct SedimentProgramTest : ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
@@ -149,6 +146,9 @@ struct SedimentProgramTest : ProgramFolderTest {
   }
 };
 
+// The built solver reads the block, writes its summary, sets up the bed and, the sediment
+// starting with the run, prepares the transport of the first sediment step (the fall velocity
+// of its class reported) and stops at its first sub-step.
 TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const ProgramFolderTest& f = *this;
   for (const auto& file : fs::directory_iterator(example_input()))
