@@ -5,9 +5,10 @@
 // and waves, and ends with the volumes, the progress line and the outputs. A steady run
 // makes one pass. Before the sediment the surface slope S = |grad WSE| (1e-10..0.5) goes to
 // SUY and the bed shear velocity to PCFU1: u* = min(n sqrt(g V^2 / h^0.33333), 4 sqrt(g h S))
-// (under a turbidity current sqrt(n V^2)); the morphological mode leaves in SCR4..SCR7 the
-// total capacity [kg/(m s)], the critical grain size [mm], the Shields number and Yang's
-// critical velocity [m/s] of every cell for its result maps.
+// (under a turbidity current sqrt(n V^2)), and in a mobile-bed run the streamline curvature
+// 1/Rc to COEFP; the morphological mode leaves in SCR4..SCR7 the total capacity [kg/(m s)],
+// the critical grain size [mm], the Shields number and Yang's critical velocity [m/s] of
+// every cell for its result maps.
 #include "solver/run/solve.hpp"
 
 #include <algorithm>
@@ -61,6 +62,7 @@
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
 #include "solver/sediment/nsed_solver.hpp"
+#include "solver/sediment/radius_of_curvature.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/pressure_zones.hpp"
@@ -380,16 +382,17 @@ void sediment_shear_velocity(const MeshView& m, const BoundaryTable& bt) {
   }
 }
 
-// The mobile-bed step of a pass: face velocities (SCR6, SCR7), the streamline curvature, the
-// bed slope, nsed_solver over its interval, and the boundary faces again, as the bed may have
-// moved.
+// The mobile-bed step of a pass: face velocities (SCR6, SCR7), the streamline curvature 1/Rc
+// into COEFP (free once the water-surface correction of the pass is done), the bed slope,
+// nsed_solver over its interval, and the boundary faces again, as the bed may have moved.
 void mobile_bed_step(const MeshView& m, const BoundaryTable& bt, bool event_complete) {
   const SedimentInterval interval = sediment_interval(event_complete);
   if (!interval.call) return;
   const RealSlices& rs = pool.rs;
-  face_uv(1, m, bt, int_view(pool.is.dryf), real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
-          real_view(rs.SCR6), real_view(rs.SCR7));
-  not_ready("radius_of_curvature");
+  const OneBased<double> FU = real_view(rs.SCR6), FV = real_view(rs.SCR7);
+  const OneBased<const double> U = real_view(rs.U), V = real_view(rs.V);
+  face_uv(1, m, bt, int_view(pool.is.dryf), U, V, real_view(rs.CONV), FU, FV);
+  radius_of_curvature(m, int_view(pool.is.ISCR), FU, FV, U, V, real_view(rs.COEFP));
   bed_slopes(m, bt);
   nsed_solver(m, bt, interval.T, interval.dt);
   bc_face_init(m, bt);

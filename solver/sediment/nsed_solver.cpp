@@ -1,5 +1,5 @@
-// nsed_solver: the sediment step of a mobile bed: its first call, the start gate and the plan
-// of sub-steps.
+// nsed_solver: the sediment step of a mobile bed: its first call, the start gate, the
+// preparation of the transport and the plan of sub-steps.
 #include "solver/sediment/nsed_solver.hpp"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_bed_gradation_setup.hpp"
 #include "solver/sediment/nsed_bed_update.hpp"
-#include "solver/sediment/nsed_init.hpp"
+#include "solver/sediment/nsed_prepare.hpp"
 #include "solver/sediment/rock_erosion.hpp"
 
 namespace sol {
@@ -61,8 +61,7 @@ void nsed_solver(const MeshView& m, const BoundaryTable&, double T, double dt) {
   if (sed.time_start_sed > T) return;
   if (sed.mod_bedrock == 2 && rock.rock_kh.empty()) rock_kh_init(m.LCLVT1, m.LCLVT2, real_view(pool.rs.SCR1));
 
-  if (run.sed_step_count == 0) nsed_init();
-  not_ready("nsed_solver transport preparation");
+  nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
 
   const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;
   sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [] { not_ready("nsed_solver sub-step"); });

@@ -139,7 +139,6 @@ TEST_F(SedimentBlockTripTest, AdditionZonesStopAtTheirRateFiles) {
 
 // The example reach as a mobile-bed case: the preprocessor's case file turned to MOD_EROSION
 // 2 and the block the writer gives one uniform zone of two layers under Engelund-Hansen.
-// The built solver reads the block, writes its summary and stops at the sediment step.
 struct SedimentProgramTest : ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
@@ -165,6 +164,9 @@ struct SedimentProgramTest : ProgramFolderTest {
   }
 };
 
+// The built solver reads the block, writes its summary, sets up the bed and, the sediment
+// starting with the run, prepares the transport of the first sediment step (the fall velocity
+// of its class reported) and stops at its first sub-step.
 TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const ProgramFolderTest& f = *this;
   const std::string dat = example_case();
@@ -181,7 +183,9 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
   for (const char* line : {" * Summary of Sediment Input Parameters and Variables       *",
                            " -> Sediment Transport Capacity Formula for all size classes: Engelund-Hansen",
-                           "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!", "Not ready in radius_of_curvature"})
+                           "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!",
+                           " ==> Fall Velocity (m/s) for all size classes:", "     Size V_avg V_min V_max =  1",
+                           "Not ready in nsed_solver sub-step"})
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
 }
 

@@ -60,6 +60,9 @@ struct Channel {
   std::vector<double> zone;
   // Sets up the structures once the connectivity is in place, before the run driver.
   std::function<void()> structures;
+  // Moves the vertices (x, y) of the straight channel once its boundary rows are set (a bend
+  // made of it; not with structure zones); empty: none.
+  std::function<void(double&, double&)> reshape;
 
   double length() const { return nx * dx; }
   double width() const { return ny * dy; }
@@ -153,6 +156,8 @@ inline meshtest::MeshInput channel_mesh(const Channel& c) {
       row[0] = sol::SYMM;
     }
   }
+  if (c.reshape)
+    for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) c.reshape(mesh.x[iv], mesh.y[iv]);
   return mesh;
 }
 

@@ -10,6 +10,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_solver.hpp"
+#include "tests/solver/mesh/mesh_fixture.hpp"
 #include "tests/solver/sediment/bed_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -67,15 +68,16 @@ TEST(SubstepPlan, SubstepsAdvanceCountAndClock) {
   EXPECT_EQ(times, (std::vector<double>{0.3})) << "an unsteady step ends at T";
 }
 
-// Two cells of a two-layer zone, the sediment in suspension 0.5, started at 100 s.
-struct StartGateTest : soltest::SolverTest {
-  sedtest::QuadMesh mesh{2, 1};
-
+// Two cells of a two-layer zone, the sediment in suspension 0.5, started at 100 s; the mesh in
+// the pools of a mobile-bed run, the water still, so that the step prepares a transport of
+// nothing and stops at its first sub-step.
+struct StartGateTest : meshtest::MeshTest {
   void SetUp() override {
-    SolverTest::SetUp();
-    run.NCELL = 2;
-    run.NVERT = 6;
+    MeshTest::SetUp();
     run.MOD_EROSION = 2;
+    load(meshtest::grid(2, 1, false));
+    prepare();
+    sol::nsed_allocate(2, m.NFACE, run.NBDF, 3, 1, 0, 0, 0, 0, 0, 0);
     sedtest::size_bed(2, 3, 1);
     sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
     sed.DEN_Bulk = {1590.0};
@@ -92,7 +94,7 @@ struct StartGateTest : soltest::SolverTest {
     open_summary();
   }
   bool step(double T) {
-    return runs([this, T] { sol::nsed_solver(mesh.view, sol::BoundaryTable{}, T, 10.0); });
+    return runs([this, T] { sol::nsed_solver(m, bt, T, 10.0); });
   }
 };
 
@@ -115,7 +117,8 @@ TEST_F(StartGateTest, ColdStartSetsUpTheBedOnItsFirstCallWhateverTheTime) {
   EXPECT_EQ(sed.lay_thick, bed) << "the bed is set up once";
 
   EXPECT_FALSE(step(100.0)) << "the start reached: the transport is prepared";
-  EXPECT_EQ(stop_message, "Not ready in nsed_solver transport preparation");
+  EXPECT_EQ(stop_message, "Not ready in nsed_solver sub-step");
+  EXPECT_EQ(run.sed_step_count, 1);
   EXPECT_EQ(sed.sed_conc[0], 0.0) << "the initial state is cleared on the first step";
   EXPECT_EQ(sed.sed_load[1], 0.0);
 }
@@ -126,8 +129,8 @@ TEST_F(StartGateTest, HotStartKeepsItsBedAndState) {
   sed.lay_thick.assign(6, 0.7);
   sed.bed_zone.clear();  // a hot start has no set-up records left
   EXPECT_FALSE(step(200.0));
-  EXPECT_EQ(stop_message, "Not ready in nsed_solver transport preparation");
-  EXPECT_EQ(run.sed_step_count, 250);
+  EXPECT_EQ(stop_message, "Not ready in nsed_solver sub-step");
+  EXPECT_EQ(run.sed_step_count, 251) << "the first sub-step after the restart";
   EXPECT_EQ(sed.nlay, (std::vector<int>{3, 3}));
   EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
   EXPECT_EQ(sed.sed_conc[0], 0.5) << "no initial state on a hot start";
