@@ -575,9 +575,13 @@ void link_flux(const MeshView& m, const StructureCells& cells) {
       if (c.n_dn > 0) c.dQ_dn = std::max(0.0, (Q - law(w.up.level, w.Hd + level_step)) / level_step);
     }
     c.Q = Q;
-    c.H_up0 = c.H_dn0 = 0.0;
-    for (int i = 0; i < c.n_up; ++i) c.H_up0 += c.weight_up[static_cast<std::size_t>(i)] * cells.WSE(c.cell_up[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < c.n_dn; ++i) c.H_dn0 += c.weight_dn[static_cast<std::size_t>(i)] * cells.WSE(c.cell_dn[static_cast<std::size_t>(i)]);
+    const auto level = [&](int n, const std::vector<int>& cell, const std::vector<double>& weight) {
+      double H = 0.0;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) H += weight[i] * cells.WSE(cell[i]);
+      return H;
+    };
+    c.H_up0 = level(c.n_up, c.cell_up, c.weight_up);
+    c.H_dn0 = level(c.n_dn, c.cell_dn, c.weight_dn);
   }
 }
 
