@@ -8,9 +8,11 @@
 // MOD_TURB chooses the turbulence model (0, laminar, unless given; 3 and 4 add the k and
 // epsilon equations to every outer iteration). WEIRS cuts the channel by that many BROAD
 // weirs, evenly spaced, each a one-column structure zone with its crest 0.2 m above the bed;
-// the time of the structure steps (structure_flux, each weir's law and its slopes at the
-// levels of every outer iteration, and structure_weir, the stored discharge and the log once
-// a step) is reported per step. PIERS sets that many
+// the time of the structure steps (the stored discharge and the log once a step; the law with
+// its slopes at the levels of every outer iteration; the face discharges at the levels of
+// every correction pass, the weirs' rows of the correction and the matching of the two chains
+// after the outflow limit) is reported per step against the whole step, with the outer
+// iterations per step to set against a run without weirs. PIERS sets that many
 // piers of radius 0.5 m on a regular grid over the channel; the time of their drag step
 // (structure_obstruction_source) is reported per outer iteration. Against the memory the run
 // moves: the time per cell and outer iteration, the same scaled to a triad bandwidth of
@@ -35,6 +37,7 @@
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/flow/obstruction_drag.hpp"
+#include "solver/flow/structure_faces.hpp"
 #include "solver/structures/obstructions.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/solver/run/channel_case.hpp"
@@ -87,10 +90,40 @@ extern "C" void __wrap__ZN3sol14structure_fluxEv() {
   __real__ZN3sol14structure_fluxEv();
   structure_seconds += cpu_seconds() - start;
 }
-extern "C" void __real__ZN3sol14structure_weirEv();
-extern "C" void __wrap__ZN3sol14structure_weirEv() {
+extern "C" void __real__ZN3sol21structures_after_flowEv();
+extern "C" void __wrap__ZN3sol21structures_after_flowEv() {
   const double start = cpu_seconds();
-  __real__ZN3sol14structure_weirEv();
+  __real__ZN3sol21structures_after_flowEv();
+  structure_seconds += cpu_seconds() - start;
+}
+extern "C" void __real__ZN3sol23impose_structure_fluxesERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIKdEES8_NS6_IdEES9_(
+    const sol::MeshView& m, const sol::BoundaryTable& bt, sol::OneBased<const double> WSE,
+    sol::OneBased<const double> HF, sol::OneBased<double> CONV, sol::OneBased<double> VELF);
+extern "C" void __wrap__ZN3sol23impose_structure_fluxesERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIKdEES8_NS6_IdEES9_(
+    const sol::MeshView& m, const sol::BoundaryTable& bt, sol::OneBased<const double> WSE,
+    sol::OneBased<const double> HF, sol::OneBased<double> CONV, sol::OneBased<double> VELF) {
+  const double start = cpu_seconds();
+  __real__ZN3sol23impose_structure_fluxesERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIKdEES8_NS6_IdEES9_(
+      m, bt, WSE, HF, CONV, VELF);
+  structure_seconds += cpu_seconds() - start;
+}
+extern "C" void __real__ZN3sol14structure_rowsERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIKdEENS6_IdEERKNS_14CorrectionRowsE(
+    const sol::MeshView& m, const sol::BoundaryTable& bt, sol::OneBased<const double> F, sol::OneBased<double> COEFP,
+    const sol::CorrectionRows& rows);
+extern "C" void __wrap__ZN3sol14structure_rowsERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIKdEENS6_IdEERKNS_14CorrectionRowsE(
+    const sol::MeshView& m, const sol::BoundaryTable& bt, sol::OneBased<const double> F, sol::OneBased<double> COEFP,
+    const sol::CorrectionRows& rows) {
+  const double start = cpu_seconds();
+  __real__ZN3sol14structure_rowsERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIKdEENS6_IdEERKNS_14CorrectionRowsE(
+      m, bt, F, COEFP, rows);
+  structure_seconds += cpu_seconds() - start;
+}
+extern "C" void __real__ZN3sol22match_structure_chainsERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIdEES7_(
+    const sol::MeshView& m, const sol::BoundaryTable& bt, sol::OneBased<double> CONV, sol::OneBased<double> VELF);
+extern "C" void __wrap__ZN3sol22match_structure_chainsERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIdEES7_(
+    const sol::MeshView& m, const sol::BoundaryTable& bt, sol::OneBased<double> CONV, sol::OneBased<double> VELF) {
+  const double start = cpu_seconds();
+  __real__ZN3sol22match_structure_chainsERKNS_8MeshViewERKNS_13BoundaryTableENS_8OneBasedIdEES7_(m, bt, CONV, VELF);
   structure_seconds += cpu_seconds() - start;
 }
 // The drag step of the obstructions, timed the same way.
@@ -293,9 +326,13 @@ int main(int argc, char** argv) {
   std::printf("memory-bound pass over the pools (%.0f B per cell): %.4f us per cell, %.1f passes per iteration\n",
               floor.pool_bytes / sol::run.NCELL, pass_us, us_per / pass_us);
   std::printf("triad: %.1f GB/s\n", triad_GBs);
+  std::printf("outer iterations per step: %.1f, solves of the water-surface correction per outer iteration: %.2f\n",
+              static_cast<double>(outer_iterations) / passes,
+              static_cast<double>(solves[static_cast<std::size_t>(sol::run.NVH)]) / static_cast<double>(outer_iterations));
   if (weirs > 0)
-    std::printf("weirs %d: structure steps %.3g ms per step, %.2f %% of the time\n", weirs,
-                1000.0 * structure_seconds / passes, 100.0 * structure_seconds / seconds);
+    std::printf("weirs %d: structure steps %.3g ms per step against %.3g ms of the flow step, %.2f %% of the time\n",
+                weirs, 1000.0 * structure_seconds / passes, 1000.0 * seconds / passes,
+                100.0 * structure_seconds / seconds);
   if (sol::run.N_OBSTR > 0)
     std::printf("piers %d: drag step %.3g ms per outer iteration, %.2f %% of the time\n", sol::run.N_OBSTR,
                 1000.0 * obstruction_seconds / static_cast<double>(outer_iterations),

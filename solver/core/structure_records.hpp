@@ -35,7 +35,9 @@ struct Bcdata {
 // dQ_dn (H_dn - H_dn0). The discharge is shared among the faces of each chain in the
 // proportions share_up and share_dn (row k of a chain at entry k, the withdrawal's wet faces
 // by flow area, the receiving faces by flow area, each chain's shares summing to 1).
-// Set up by structure_init, renewed by structure_flux in every outer iteration.
+// Set up by structure_init, renewed by structure_flux in every outer iteration; a weir or
+// crossing withdrawal of the internal records keeps one too (LinkData::law), which
+// link_flux renews, its shares unused.
 struct StructureCoupling {
   double Q = 0.0;      // the law at H_up0, H_dn0 [m3/s], positive downstream
   double dQ_up = 0.0;  // its slope with the upstream level [m2/s], at least 0
@@ -104,6 +106,12 @@ struct LinkData {
   std::vector<int> ICELL;      // the cell on the side the record acts on
   std::vector<int> face_slot;  // the slot of IFACE among ICELL's faces (LCLFC2), which indexes LOUT
   std::vector<double> share;   // water the face's cell gained from the record in the last correction [m3/s]
+  // A weir or crossing withdrawal: its law within the outer iteration (up: its own string's
+  // cells, dn: those of the string that gives its downstream level), taken once `coupled`,
+  // and the record that gives its water back within the step (0: none, or one after a lag).
+  StructureCoupling law;
+  bool coupled = false;
+  int release = 0;
 };
 
 // The discharges a withdrawal record passed, kept for the release that gives them back
@@ -231,6 +239,10 @@ struct StructureRecords {
   int structure_internal_n_qfile = 0;
   std::vector<LagHistory> lag_history;
   double internal_rate = 0.0;    // net discharge the internal records take out of the mesh now [m3/s]
+  // The cells the internal records act on, ascending, once each (set up with the records),
+  // and the water each gains from them in the last correction [m3/s], negative when taken.
+  std::vector<int> share_cells;
+  std::vector<double> share_gain;
   double internal_volume = 0.0;  // and the net water they took since the start of the run [m3]
 };
 

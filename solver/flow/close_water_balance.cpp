@@ -24,11 +24,11 @@ namespace {
 
 // The water a cell may give away in the step, as a rate [m3/s]: what it held at the start
 // (at second order the share of the two older levels the step's continuity keeps) and what
-// its sources add.
-double water_to_give(const WaterStorage& w, OneBased<const double> S_MASS, bool sources, int i) {
+// its sources add, the internal records' shares among them (the closing adds those too).
+double water_to_give(const WaterStorage& w, OneBased<const double> S_MASS, bool sources, bool internal, int i) {
   const double old = w.WDO(i) * w.VOLO(i);
   const double held = run.TIME_ORDER_NOW == 2 ? run.tcoef2 * old - run.tcoef3 * w.WDOO(i) * w.VOLOO(i) : old;
-  return held / run.DT + (sources ? S_MASS(i) * w.VOL(i) : 0.0);
+  return held / run.DT + (sources ? S_MASS(i) * w.VOL(i) : 0.0) + (internal ? internal_gain(i) : 0.0);
 }
 
 // The water that enters cell i and leaves it through its faces [m3/s].
@@ -59,6 +59,7 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
                            OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
                            OneBased<double> VELF) {
   const bool sources = mass_sources(S_MASS);
+  const bool internal = run.N_INTERNAL > 0;
   const double now = (run.TIME_ORDER_NOW == 2 ? run.tcoef1 : 1.0) / run.DT;
   OutflowLimit result;
   // A fixed level draws no water below itself and fills no cell above itself: what passes an
@@ -91,7 +92,7 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
       });
       if (q == 0) continue;
       const CellFlows flows = cell_flows(m, c, CONV);
-      const double end = water_to_give(w, S_MASS, sources, c) + flows.in - flows.out;  // with these faces' fluxes
+      const double end = water_to_give(w, S_MASS, sources, internal, c) + flows.in - flows.out;  // with these faces' fluxes
       const double allowed = sign > 0 ? std::max(0.0, end + q - level) : std::max(0.0, level - (end - q));
       if (q <= allowed) continue;
       bt.for_each_row_of_cell(b, [&](int r) {
@@ -115,7 +116,7 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
     for (int i = 1; i <= m.NCELL; ++i) {
       if (cell_type(i) == 0) continue;
       const CellFlows q = cell_flows(m, i, CONV);
-      const double given = water_to_give(w, S_MASS, sources, i);
+      const double given = water_to_give(w, S_MASS, sources, internal, i);
       if (cell_type(i) > 0)
         result.level_error =
             std::max(result.level_error, std::abs(w.WD(i) * w.VOL(i) * now - given + q.out - q.in) * run.DT / w.VOL(i));

@@ -1,7 +1,10 @@
 // structure_internal_2 and internal_mass_src: the momentum and mass sources of the internal
 // records along their nodestrings, added in every outer iteration (see internal_sources.hpp).
 // The dry share of a withdrawal would fall on rows that the correction clears, so the water
-// is shared among the wet cells only and the whole Q leaves.
+// is shared among the wet cells only and the whole Q leaves. A weir or crossing link passes
+// the discharge of its law at the levels of each correction pass, with the law's slopes on
+// the diagonal of its cells: taken once per step from the levels at its start, a stiff law
+// swings from step to step once its slope times the step outweighs the water that answers.
 #include "solver/flow/internal_sources.hpp"
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/structure_faces.hpp"
 
 namespace sol {
 
@@ -33,7 +37,20 @@ int records() { return std::min(run.N_INTERNAL, static_cast<int>(structures.link
       " Reverse your nodestring will prevent this error.");
 }
 
+// The entry of cell c, one the records act on, in structures.share_cells.
+std::size_t gain_slot(int c) {
+  const std::vector<int>& cells = structures.share_cells;
+  return static_cast<std::size_t>(std::lower_bound(cells.begin(), cells.end(), c) - cells.begin());
+}
+
 }  // namespace
+
+double internal_gain(int c) {
+  const std::vector<int>& cells = structures.share_cells;
+  if (cells.empty()) return 0.0;
+  const std::size_t k = gain_slot(c);
+  return k < cells.size() && cells[k] == c ? structures.share_gain[k] : 0.0;
+}
 
 InternalCells internal_cells() {
   const RealSlices& rs = pool.rs;
@@ -104,6 +121,16 @@ void structure_internal_2() { structure_internal_2(mesh_view(), internal_cells()
 
 void internal_mass_src(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD,
                        OneBased<double> SU) {
+  internal_shares(m, cell_type, WD);
+  for (int k = 1; k <= records(); ++k) {
+    const LinkData& l = structures.link_data[at(k)];
+    for (std::size_t i = 0; i < l.share.size(); ++i)
+      if (l.share[i] != 0.0) SU(l.ICELL[i]) += l.share[i];
+  }
+}
+
+void internal_shares(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD) {
+  std::fill(structures.share_gain.begin(), structures.share_gain.end(), 0.0);
   double rate = 0.0;
   for (int k = 1; k <= records(); ++k) {
     LinkData& l = structures.link_data[at(k)];
@@ -125,11 +152,50 @@ void internal_mass_src(const MeshView& m, OneBased<const int> cell_type, OneBase
       const int c = l.ICELL[at(i)], f = l.IFACE[at(i)];
       if (cell_type(c) < 1) continue;
       l.share[at(i)] = -w * m.AREA(f) * WD(c);
-      SU(c) += l.share[at(i)];
+      structures.share_gain[gain_slot(c)] += l.share[at(i)];
     }
     rate += Q;
   }
   structures.internal_rate = rate;
+}
+
+bool coupled_links() {
+  for (int k = 1; k <= records(); ++k)
+    if (structures.link_data[at(k)].coupled) return true;
+  return false;
+}
+
+void link_discharges(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD,
+                     OneBased<const double> WSE) {
+  for (int k = 1; k <= records(); ++k) {
+    LinkData& l = structures.link_data[at(k)];
+    if (!l.coupled) continue;
+    double Q = coupled_discharge(l.law, WSE);
+    double sum_l = 0.0, sum_hl = 0.0;
+    for (int i = 1; i <= l.Npoint - 1; ++i) {
+      const int c = l.ICELL[at(i)], f = l.IFACE[at(i)];
+      if (cell_type(c) < 1) continue;
+      sum_l += m.AREA(f);
+      sum_hl += WD(c) * m.AREA(f);
+    }
+    if (sum_hl <= 0.0 || sum_hl / sum_l < 0.9 * run.WD_MIN) Q = 0.0;
+    l.Q = Q;
+    if (l.release > 0) structures.link_data[at(l.release)].Q = -Q;
+  }
+}
+
+void link_rows(const CorrectionRows& rows) {
+  const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
+  for (int k = 1; k <= records(); ++k) {
+    const LinkData& l = structures.link_data[at(k)];
+    if (!l.coupled || l.Q <= 0.0) continue;
+    const auto diagonal = [&](const LinkData& faces_of, double slope) {
+      for (std::size_t i = 0; i < faces_of.share.size(); ++i)
+        rows.SP(faces_of.ICELL[i]) -= r * std::abs(faces_of.share[i]) / l.Q * slope;
+    };
+    diagonal(l, l.law.dQ_up);
+    if (l.release > 0) diagonal(structures.link_data[at(l.release)], l.law.dQ_dn);
+  }
 }
 
 void internal_water(const MeshView& m, double dt, OneBased<const double> VOL, OneBased<double> WD,

@@ -5,6 +5,7 @@
 #pragma once
 #include "solver/core/structure_records.hpp"
 #include "solver/flow/momentum.hpp"
+#include "solver/flow/wse_correction.hpp"
 #include "solver/mesh/mesh_view.hpp"
 
 namespace sol {
@@ -32,6 +33,25 @@ void structure_internal_2();  // on the pools, into the rows of the momentum pre
 // share; structures.internal_rate becomes the net discharge taken out of the mesh.
 void internal_mass_src(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD,
                        OneBased<double> SU);
+// The same shares and rate, without SU: what the records take and give at the levels a
+// correction pass left.
+void internal_shares(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD);
+// What cell c gains from the internal records by the shares of the last correction [m3/s],
+// negative when they take water; 0 for a cell no record acts on.
+double internal_gain(int c);
+
+// The discharge of every coupled weir or crossing withdrawal (LinkData::coupled) at the
+// levels WSE, from the law and slopes its outer iteration took, and minus it for the release
+// that gives it back within the step; 0 for both while the withdrawal is too shallow to
+// take water (its wet cells on average under 0.9 WD_MIN deep).
+void link_discharges(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD,
+                     OneBased<const double> WSE);
+// After internal_mass_src: the law's slopes on the diagonal of the correction, r share dQ_up
+// at each cell of a coupled withdrawal and r share dQ_dn at each cell of its release, share
+// the cell's part of the discharge and r the relaxation of the level, as at structure faces.
+void link_rows(const CorrectionRows& rows);
+// True when the case has a coupled withdrawal.
+bool coupled_links();
 
 // The shares of the last correction added to the cells' water over dt [s] (dt divided by the
 // first coefficient of a second-order step), when the step's water balance is closed.

@@ -87,8 +87,11 @@ void solve_wse_corr() {
   // momentum predictor sees them.
   // Structure faces pass the discharge of their law at each pass's levels (and a limiting
   // internal gate its target); what the outflow limit leaves of it carries into the next pass.
+  // Weir and crossing links take and give the discharge of their law at the same levels.
   const bool structure_faces = imposed_faces();
+  const bool links = run.N_INTERNAL > 0 && coupled_links();
   if (structure_faces) impose_structure_fluxes(m, bt, WSE, SCR1, CONV, VELF);
+  if (links) link_discharges(m, cell_type, WD, WSE);
   run.cells_wetted = 0;
   for (int pass = 1;; ++pass) {
     pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
@@ -97,6 +100,7 @@ void solve_wse_corr() {
     if (exit_ad) speed(1, bt, WD, SCR2);
     bcp(m, bt, flow, COEFP, rows);
     if (run.N_INTERNAL > 0) internal_mass_src(m, cell_type, WD, rows.SU);
+    if (links) link_rows(rows);
     rhsp(m, storage, S_MASS, WSE, zones, CONV, rows);
     zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
     if (pass == 1) {
@@ -122,6 +126,10 @@ void solve_wse_corr() {
     if (run.N_Qbdf > 0) bc_mdot3(SCR1, CONV);
     convec(m, SCR1, storage, WSE, zones, CONV);
     if (structure_faces) impose_structure_fluxes(m, bt, WSE, SCR1, CONV, VELF);
+    if (links) {
+      link_discharges(m, cell_type, WD, WSE);
+      internal_shares(m, cell_type, WD);
+    }
     const OutflowLimit left = bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF) : OutflowLimit{};
     if (pass >= correction_passes || (wetted == 0 && left.level_error <= run.WD_MIN)) break;
   }

@@ -20,6 +20,7 @@
 #include "solver/flow/wse_correction.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/structures/internal_gates.hpp"
+#include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -48,6 +49,7 @@ void flow_iteration() {
   if (run.N_Qbdf > 0) bc_mdot2();
   if (run.N_WEIR > 0 || run.N_GATE > 0 || run.N_CULV > 0 || run.N_HY8 > 0) structure_flux();
   if (run.NBDF_ZTB > 0) ztb_flux();
+  if (run.N_INTERNAL > 0 && run.ITRANS == 1) link_flux();
   viscosity_and_wall_shear(m, bt);
   if (run.MOD_TURBIDITY > 0) not_ready("turbidity_entrainment");
   solve_uv();

@@ -20,6 +20,7 @@
 #include "solver/mesh/face_extrap.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_hy8.hpp"
+#include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -236,6 +237,7 @@ void structures_after_flow() {
   if (run.N_CULV > 0) structure_culv();
   if (run.N_HY8 > 0) structure_hy8();
   if (run.NZTB > 0) ztb_after_flow();
+  if (run.N_INTERNAL > 0) links_after_flow();
 }
 
 }  // namespace sol

@@ -6,7 +6,9 @@
 // a rating curve (ID_FUNC >= 1) of the mean level at the string; a crossing (ITVF -30) the
 // discharge of its HY-8 table between the two strings' levels. Weirs and crossings relax
 // 0.1 new, 0.9 old, rating curves 0.2 new, 0.8 old, with the single-precision weights the
-// system has always used, except at the first step of an unsteady run.
+// system has always used, except at the first step of an unsteady run; in the full solver's
+// unsteady steps that value only seeds the step of a weir or crossing, whose law the outer
+// iterations meet at the levels the step ends with (link_flux).
 #include "solver/structures/structure_internal.hpp"
 
 #include <algorithm>
@@ -34,6 +36,8 @@ constexpr double wet_factor = static_cast<double>(1.12f);     // of WD_MIN, a we
 constexpr double rating_factor = static_cast<double>(1.15f);  // of WD_MIN, a wet rating face
 constexpr double weir_new = static_cast<double>(0.1f), weir_old = static_cast<double>(0.9f);
 constexpr double rating_new = static_cast<double>(0.2f), rating_old = static_cast<double>(0.8f);
+constexpr double least_discharge = 0.001;  // [m3/s]; below it a weir or crossing link passes nothing
+constexpr double level_step = 0.001;       // [m]; a link law's slopes are taken over it
 
 std::size_t at(int i) { return static_cast<std::size_t>(i - 1); }
 
@@ -186,6 +190,65 @@ bool released_by_next(int k) {
   return IB_ID == k || IB_ID == 999;
 }
 
+// A weir or crossing withdrawal: its law is met within the outer iterations.
+bool coupled_kind(const LinkData& l) {
+  return l.IB_ID < 1 && (l.ITVF == internal_weir || l.ITVF == internal_crossing);
+}
+
+// The release that gives back the water of withdrawal k within the same step: the next
+// record when it is k's, else the first that names k; 0 when there is none or it gives the
+// water back after a lag.
+int prompt_release(int k) {
+  int r = released_by_next(k) ? k + 1 : 0;
+  for (int j = 1; j <= records() && r == 0; ++j)
+    if (j != k && record(j).IB_ID == k) r = j;
+  return r > 0 && record(r).Time_lag <= least_lag ? r : 0;
+}
+
+// The cells whose levels make up the level of a string as side_of measures it (the wet cells
+// of `faces_of` by face length, or the cells of its n - 1 BCDATA faces), with weights that
+// sum to 1; the velocity head is left out.
+void side_cells(const MeshView& m, const StructureCells& cells, const LinkData& faces_of, const std::vector<int>& bcdata,
+                int n, int& count, std::vector<int>& cell, std::vector<double>& weight) {
+  count = 0;
+  double L = 0.0;
+  const auto add = [&](int c, double w) {
+    cell[static_cast<std::size_t>(count)] = c;
+    weight[static_cast<std::size_t>(count++)] = w;
+    L += w;
+  };
+  if (n <= 0) {
+    for (std::size_t i = 0; i < faces_of.IFACE.size(); ++i)
+      if (wet(m, cells, faces_of.ICELL[i])) add(faces_of.ICELL[i], m.AREA(faces_of.IFACE[i]));
+  } else {
+    for (int j = 1; j <= n - 1; ++j) {
+      const int f = bcdata[at(j)], c1 = m.cell1(f), c2 = m.cell2(f);
+      const bool on1 = cells.cell_type(c1) > 0, on2 = cells.cell_type(c2) > 0;
+      if (on1 && on2) {
+        add(c1, 0.5 * m.AREA(f));
+        add(c2, 0.5 * m.AREA(f));
+      } else if (on1 || on2) {
+        add(on1 ? c1 : c2, m.AREA(f));
+      }
+    }
+  }
+  for (int i = 0; i < count; ++i) weight[static_cast<std::size_t>(i)] /= L;
+}
+
+// Room for the cells of both levels of withdrawal k, taken once at set-up.
+void size_coupling(int k) {
+  LinkData& l = record(k);
+  StructureCoupling& c = l.law;
+  const auto room = [](const LinkData& faces_of, int n) {
+    return static_cast<std::size_t>(n > 0 ? 2 * (n - 1) : std::max(faces_of.Npoint - 1, 0));
+  };
+  c.cell_up.assign(room(l, l.bcdata.N_Up), 0);
+  c.weight_up.assign(c.cell_up.size(), 0.0);
+  c.cell_dn.assign(l.bcdata.N_Dn > 0 ? room(l, l.bcdata.N_Dn) : released_by_next(k) ? room(record(k + 1), 0) : 0, 0);
+  c.weight_dn.assign(c.cell_dn.size(), 0.0);
+  l.release = prompt_release(k);
+}
+
 bool first_unsteady_step() { return run.ITRANS == 1 && run.ITIME == 1; }
 
 void relax(double& Q, double Qn, double w_new, double w_old) { Q = first_unsteady_step() ? Qn : w_new * Qn + w_old * Q; }
@@ -240,17 +303,41 @@ double crest_of(const LinkData& l) {
   return zsum / (p.NP_CREST - 1);
 }
 
+// The levels of weir or crossing k: at its string and at its release's string (or its
+// downstream BCDATA string), with the weir length, the mean of the two strings' wet lengths.
+struct WeirLevels {
+  InternalSide up;
+  double L = 0.0, Hd = dry_side_level;
+};
+
+WeirLevels weir_levels(const MeshView& m, const StructureCells& cells, int k) {
+  const LinkData& l = record(k);
+  WeirLevels w{side_of(m, cells, l, l.bcdata.BCDATA_Up, l.bcdata.N_Up, l.HEAD)};
+  w.L = w.up.wet_length;
+  if (released_by_next(k)) {
+    const LinkData& r = record(k + 1);
+    w.L = 0.5 * (w.up.wet_length + wet_length(m, cells, r));
+    w.Hd = side_of(m, cells, l.bcdata.N_Dn > 0 ? l : r, l.bcdata.BCDATA_Dn, l.bcdata.N_Dn, l.HEAD).level;
+  }
+  return w;
+}
+
+// The unrelaxed discharge of a weir or crossing withdrawal at the levels Hu, Hd [m3/s], 0
+// when its upstream side is dry.
+double link_law(const LinkData& l, bool up_dry, double Hu, double Hd, double L) {
+  if (up_dry) return 0.0;
+  if (l.ITVF == internal_crossing) return Hu < Hd + run.WD_MIN ? 0.0 : hy8_table_flow(Hu, Hd, l.table_index);
+  double crest = 0.0;
+  return internal_weir_discharge(l, Hu, Hd, L, run.WD_MIN, crest);
+}
+
 // The weir kinds: Q from the levels at the record's string and at its release's string.
 Logged weir_kind(const MeshView& m, const StructureCells& cells, int k) {
   LinkData& l = record(k);
-  const InternalSide up = side_of(m, cells, l, l.bcdata.BCDATA_Up, l.bcdata.N_Up, l.HEAD);
-  double L = up.wet_length, Hd = dry_side_level;
-  if (released_by_next(k)) {
-    const LinkData& r = record(k + 1);
-    L = 0.5 * (up.wet_length + wet_length(m, cells, r));
-    const InternalSide dn = side_of(m, cells, l.bcdata.N_Dn > 0 ? l : r, l.bcdata.BCDATA_Dn, l.bcdata.N_Dn, l.HEAD);
-    Hd = dn.level;
-  }
+  const WeirLevels w = weir_levels(m, cells, k);
+  const InternalSide& up = w.up;
+  const double L = w.L;
+  double Hd = w.Hd;
   double crest = l.ZC;
   if (l.ITVF == internal_crossing) {
     double Hu = up.level;
@@ -310,10 +397,14 @@ Logged rating_kind(const MeshView& m, const StructureCells& cells, const Dischar
 }
 
 // A withdrawal that feeds a lagged release keeps its discharge every n-th step.
-void keep_history_point(const LinkData& l) {
-  if (l.IB_ID >= -999 || l.ITVF == internal_overflow) return;
+bool keeps_history_point(const LinkData& l) {
+  if (l.IB_ID >= -999 || l.ITVF == internal_overflow) return false;
   const int n_s = static_cast<int>(l.Multiplier + 0.001);
-  if (n_s >= 2 && (run.ITIME - 1) % n_s != 0) return;
+  return n_s < 2 || (run.ITIME - 1) % n_s == 0;
+}
+
+void keep_history_point(const LinkData& l) {
+  if (!keeps_history_point(l)) return;
   LagHistory& h = structures.lag_history[at(-999 - l.IB_ID)];
   if (h.count + 1 > max_lag_points) error_stop("NP exceeds 100000 in structure_internal; increase dt for storage", 1);
   ++h.count;
@@ -365,6 +456,18 @@ void structure_internal_init(const MeshView& m, OneBased<const int> cell_type) {
   for (int k = 1; k <= count; ++k) {
     const LinkData& l = record(k);
     if (l.IB_ID > 0 && l.Time_lag > least_lag) record(partner_of(k)).IB_ID = -(999 + ++n);
+  }
+  std::vector<int>& cells = structures.share_cells;
+  cells.clear();
+  for (int k = 1; k <= count; ++k) cells.insert(cells.end(), record(k).ICELL.begin(), record(k).ICELL.end());
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  structures.share_gain.assign(cells.size(), 0.0);
+  // the outer iterations of the full solver's unsteady steps meet the weir and crossing laws
+  for (int k = 1; k <= count; ++k) {
+    LinkData& l = record(k);
+    l.coupled = coupled_kind(l) && run.ITRANS == 1 && run.MOD_SOLVER == 3;
+    if (l.coupled) size_coupling(k);
   }
   if (run.IREST > 0) {
     // a hot start continues the histories its restart file brought
@@ -439,7 +542,8 @@ void structure_internal(const MeshView& m, const StructureCells& cells) {
       logged = rating_kind(m, cells, sources, k);
     }
     keep_history_point(l);
-    if (log_due && logged.n > 0) {
+    // a weir or crossing withdrawal logs what its step passed, once it has passed it
+    if (log_due && logged.n > 0 && !l.coupled) {
       double values[4];
       values[0] = logged.values[0] * GQ;
       for (int i = 1; i < logged.n; ++i) values[i] = logged.values[i] * G;
@@ -449,5 +553,65 @@ void structure_internal(const MeshView& m, const StructureCells& cells) {
 }
 
 void structure_internal() { structure_internal(mesh_view(), structure_cells()); }
+
+void link_flux(const MeshView& m, const StructureCells& cells) {
+  for (int k = 1; k <= records(); ++k) {
+    LinkData& l = record(k);
+    if (!l.coupled) continue;
+    StructureCoupling& c = l.law;
+    const WeirLevels w = weir_levels(m, cells, k);
+    side_cells(m, cells, l, l.bcdata.BCDATA_Up, l.bcdata.N_Up, c.n_up, c.cell_up, c.weight_up);
+    c.n_dn = 0;
+    if (w.Hd > dry_side_level && !c.cell_dn.empty())
+      side_cells(m, cells, l.bcdata.N_Dn > 0 ? l : record(k + 1), l.bcdata.BCDATA_Dn, l.bcdata.N_Dn, c.n_dn, c.cell_dn,
+                 c.weight_dn);
+    const auto law = [&](double Hu, double Hd) { return link_law(l, w.up.dry, Hu, Hd, w.L); };
+    double Q = law(w.up.level, w.Hd);
+    c.dQ_up = c.dQ_dn = 0.0;
+    if (Q < least_discharge) {
+      Q = 0.0;
+    } else {
+      c.dQ_up = std::max(0.0, (law(w.up.level + level_step, w.Hd) - Q) / level_step);
+      if (c.n_dn > 0) c.dQ_dn = std::max(0.0, (Q - law(w.up.level, w.Hd + level_step)) / level_step);
+    }
+    c.Q = Q;
+    const auto level = [&](int n, const std::vector<int>& cell, const std::vector<double>& weight) {
+      double H = 0.0;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) H += weight[i] * cells.WSE(cell[i]);
+      return H;
+    };
+    c.H_up0 = level(c.n_up, c.cell_up, c.weight_up);
+    c.H_dn0 = level(c.n_dn, c.cell_dn, c.weight_dn);
+  }
+}
+
+void link_flux() { link_flux(mesh_view(), structure_cells()); }
+
+void links_after_flow(const MeshView& m, const StructureCells& cells) {
+  const bool english = run.UNIT == 2;
+  const bool log_due = internal_logs.open && structure_log_due();
+  const double G = english ? zan::feet_per_metre : 1.0, GQ = english ? cfs_per_cms : 1.0;
+  for (int k = 1; k <= records(); ++k) {
+    const LinkData& l = record(k);
+    if (!l.coupled) continue;
+    // the step's history point, kept as the step began, takes what the step passed
+    if (keeps_history_point(l)) {
+      LagHistory& h = structures.lag_history[at(-999 - l.IB_ID)];
+      if (h.count > 0 && h.T[at(h.count)] == run.TIME) h.Qh[at(h.count)] = l.Q;
+    }
+    if (!log_due) continue;
+    const WeirLevels w = weir_levels(m, cells, k);
+    double Hd = w.Hd;
+    if (l.ITVF == internal_crossing && !w.up.dry && w.up.level >= Hd + run.WD_MIN) {
+      double Hu = w.up.level;
+      hy8_table_flow(Hu, Hd, l.table_index);  // the tailwater as the lookup raises it
+    }
+    const double values[] = {l.Q * GQ, (w.up.dry ? 0.0 : w.up.level) * G, Hd * G, crest_of(l) * G};
+    write_structure_log(internal_logs.unit_base + k,
+                        std::span<const double>(values, l.ITVF == internal_crossing ? 3u : 4u));
+  }
+}
+
+void links_after_flow() { links_after_flow(mesh_view(), structure_cells()); }
 
 }  // namespace sol

@@ -36,9 +36,24 @@ struct InternalSide {
 // the submergence factor (1 - r^a)^b, free flow for a <= 0. crest: the log's crest column.
 double internal_weir_discharge(const LinkData& l, double Hu, double Hd, double L, double WD_MIN, double& crest);
 
-// Once per step: Q of every record for TIME, the lag histories kept, the logs written.
+// Once per step: Q of every record for TIME, the lag histories kept, the logs written. A
+// weir or crossing withdrawal in the unsteady steps of the full solver (LinkData::coupled)
+// only seeds the step with its relaxed Q: link_flux and the water-surface correction meet
+// its law within the step, and links_after_flow logs it.
 void structure_internal(const MeshView& m, const StructureCells& cells);
 void structure_internal();  // on the pools
+
+// In every outer iteration: the law of every coupled withdrawal at the levels the iteration
+// starts from, with its slopes with the mean levels of its two sides' cells (LinkData::law).
+// The correction passes meet it at their own levels (link_discharges), so that what the
+// link passes is its law at the levels of the end of the step, whatever the step.
+void link_flux(const MeshView& m, const StructureCells& cells);
+void link_flux();  // on the pools
+
+// After the flow of a step: every coupled withdrawal's history point of the step takes what
+// the step passed, and its log line shows that with the levels the step left.
+void links_after_flow(const MeshView& m, const StructureCells& cells);
+void links_after_flow();  // on the pools
 
 inline StructureLogs internal_logs;
 

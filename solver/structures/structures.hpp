@@ -215,8 +215,8 @@ void structure_culv();  // on the pools and the records of the case
 double external_structure_outflow(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CONV);
 
 // After the flow of a step: the in-stream structures stored and logged (structure_weir,
-// structure_gate, structure_culv, structure_hy8), and the internal gates' check of what
-// they passed.
+// structure_gate, structure_culv, structure_hy8), the internal gates' check of what they
+// passed, and the weir and crossing links' history points and logs (links_after_flow).
 void structures_after_flow();
 
 }  // namespace sol

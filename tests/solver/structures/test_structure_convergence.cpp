@@ -165,7 +165,7 @@ Kind crossing_kind() {
           }};
 }
 
-// The link's law at the levels its log shows, over its whole wet length on both strings.
+// The link's law at the levels its log shows, over the mean length of its two strings.
 Kind link_kind() {
   return {"weir link", 5.0, 1.3, 0.5,
           [] {
@@ -178,9 +178,14 @@ Kind link_kind() {
             const std::vector<double> log = physicstest::last_log_numbers(
                 std::filesystem::path(run.misc_folder) / "case_INTERNAL1.dat", sol::internal_logs.unit_base + 1);
             double crest = 0.0;
-            return Kind::Step{log.at(1),
-                              sol::internal_weir_discharge(sol::structures.link_data[0], log.at(2), log.at(3), 10.0,
-                                                           run.WD_MIN, crest)};
+            // the weir is as long as the mean of the two strings, both wet (longer than the
+            // channel's 10 m on moved vertices)
+            const sol::MeshView m = sol::mesh_view();
+            double L = 0.0;
+            for (const sol::LinkData& l : sol::structures.link_data)
+              for (const int f : l.IFACE) L += 0.5 * m.AREA(f);
+            return Kind::Step{log.at(1), sol::internal_weir_discharge(sol::structures.link_data[0], log.at(2), log.at(3),
+                                                                      L, run.WD_MIN, crest)};
           }};
 }
 
@@ -328,12 +333,8 @@ TEST_F(StructureConvergenceTest, Culvert) { expect_converged(culvert_kind(), {1.
 TEST_F(StructureConvergenceTest, CulvertLongSteps) { expect_converged(culvert_kind(), {2.0, 5.0}); }
 TEST_F(StructureConvergenceTest, LiveCrossing) { expect_converged(crossing_kind(), {1.0}); }
 TEST_F(StructureConvergenceTest, LiveCrossingLongSteps) { expect_converged(crossing_kind(), {2.0, 5.0}); }
-// A link's discharge comes from the levels at the start of its step: on triangles of 1 m it
-// holds its law at 1 s steps. On moved vertices at three outer iterations it strays from its
-// law by 1.5 %, which only a coupling of the link within the outer iterations will mend.
-TEST_F(StructureConvergenceTest, WeirLink) {
-  for (const int niter : {3, 10, 20}) expect_converged(link_kind(), Settings{1.0, niter, 0.0});
-}
+TEST_F(StructureConvergenceTest, WeirLink) { expect_converged(link_kind(), {1.0}); }
+TEST_F(StructureConvergenceTest, WeirLinkLongSteps) { expect_converged(link_kind(), {2.0, 5.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGate) { expect_limit({1.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGateLongSteps) { expect_limit({2.0, 5.0}); }
 
