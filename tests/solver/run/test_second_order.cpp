@@ -1,9 +1,10 @@
 // The second-order parts of the flow solver, marched in-process through the run driver: the
-// time scheme of TIME_ORDER 2 on a standing wave in a closed basin (its error against a run
-// of much smaller steps falls with the square of the step), and the deferred correction of a
-// higher-order convection scheme on steady flow over a bump, on squares and on jittered
-// quadrilaterals (closer to Bernoulli's depths than upwind convection, and converging faster
-// as the cells shrink).
+// time scheme of TIME_ORDER 2 on a standing wave in a closed basin (its error against runs of
+// smaller steps falls with the square of the step; on jittered quadrilaterals, where
+// momentum interpolation adds a term of first order, the rest of the step still converges
+// at order 2), and the deferred correction of a higher-order convection scheme on steady flow
+// over a bump, on squares and on jittered quadrilaterals (closer to Bernoulli's depths than
+// upwind convection, and converging faster as the cells shrink).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,18 +31,25 @@ struct SecondOrderTest : soltest::SolverTest {
   }
 };
 
-// A closed basin 200 m long and 1 m deep, frictionless, its surface the first sloshing mode
-// 1 + a cos(pi x / L) with a = 1 mm; one period T = 2 L / sqrt(g h) in n steps, at the outer
-// iterations a modeller gets.
-std::vector<double> seiche(SecondOrderTest& t, int time_order, int n) {
+// Regular rectangles, or quadrilaterals whose inner vertices are moved by up to a fifth of a
+// cell each way.
+enum class Cells { squares, jittered };
+
+// A closed basin 200 m long, 10 m wide and 1 m deep of 10 m by 5 m cells, frictionless, its
+// surface the first sloshing mode 1 + a cos(pi x / L) with a = 1 mm; one period
+// T = 2 L / sqrt(g h) in n steps, at the outer iterations a modeller gets.
+std::vector<double> seiche(SecondOrderTest& t, int time_order, int n, Cells cells = Cells::squares,
+                           double PDAMP = 1.0) {
   t.SetUp();
   run.TIME_ORDER = time_order;
+  run.PDAMP = PDAMP;
   flowcase::Channel c;
   c.nx = 20;
   c.ny = 2;
   c.dx = 10.0;
   c.dy = 5.0;
   c.triangles = false;
+  c.jitter = cells == Cells::jittered ? 0.2 : 0.0;
   c.manning = 0.0;
   c.initial = 1.0;
   c.NITER = 3;
@@ -90,6 +98,40 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
   }
 }
 
+// The wave's own amplitude in a field of levels: its area-weighted projection on
+// cos(pi x / L) [m].
+double wave_amplitude(const std::vector<double>& levels) {
+  const sol::MeshView m = sol::mesh_view();
+  double along = 0, norm = 0;
+  for (int k = 1; k <= m.NCELL; ++k) {
+    const double c = std::cos(std::numbers::pi * m.CELL_X(k) / 200.0);
+    along += (levels[static_cast<std::size_t>(k - 1)] - 1.0) * c * m.VOL(k);
+    norm += c * c * m.VOL(k);
+  }
+  return along / norm;
+}
+
+// On jittered quadrilaterals the cosine taken at the cell centres is not quite a mode of the
+// mesh: it also starts short waves, whose phase after a period the steps of these runs do not
+// resolve, and the cell levels of successive runs differ by some 1e-6 m whatever the step; the
+// wave's amplitude is what converges. Without momentum interpolation's added velocity
+// (PDAMP 0) the differences between runs of 64, 128, 256 and 512 steps a period fall at
+// order 2.36 and 2.30. That velocity is PDAMP PCFU1 (interpolated gradient - compact slope),
+// PCFU1 of the order of g DT, and on these cells the two slopes differ even for a smooth
+// surface: its share of the amplitude (PDAMP 1 against 0) falls with the step at order 0.96,
+// 0.99 and 1.02, the one term of first order in time.
+TEST_F(SecondOrderTest, TheTimeSchemeOnJitteredQuadrilaterals) {
+  std::vector<double> plain, share;
+  for (const int n : {64, 128, 256, 512}) {
+    plain.push_back(wave_amplitude(seiche(*this, 2, n, Cells::jittered, 0.0)));
+    share.push_back(wave_amplitude(seiche(*this, 2, n, Cells::jittered, 1.0)) - plain.back());
+  }
+  for (std::size_t k = 0; k + 2 < plain.size(); ++k)
+    EXPECT_GT(std::log2(std::abs((plain[k] - plain[k + 1]) / (plain[k + 1] - plain[k + 2]))), 1.8) << k;
+  for (std::size_t k = 0; k + 1 < share.size(); ++k)
+    EXPECT_NEAR(std::log2(share[k] / share[k + 1]), 1.0, 0.2) << k;
+}
+
 // Steady subcritical flow over a bump: a channel 25 m long and 1 m wide of quadrilaterals,
 // bed 0.2 - 0.05 (x - 10)^2 on 8 .. 12 m, q = 4.42 m2/s in, 2 m held at the exit, symmetry
 // sides, no friction, marched 150 s to steady at three outer iterations a step; the scheme
@@ -97,8 +139,6 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
 // Bernoulli's at the exit's energy: the mean error [m]. The cells are squares, or
 // quadrilaterals two to the width whose inner vertices are moved by up to a fifth of a cell
 // each way (the higher-order face schemes take quadrilaterals only).
-enum class Cells { squares, jittered };
-
 double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cells = Cells::squares) {
   t.SetUp();
   for (const int code : {run.NVH, run.NVU, run.NVV}) {
