@@ -19,7 +19,7 @@ namespace {
 
 constexpr double sediment_density = 2650.0;  // [kg/m3] of the bank rates' solids
 constexpr double least_last_percent = 99.0;
-constexpr int points_per_function = 3;       // LTVF entries of a function
+constexpr int ltvf_width = 3;  // LTVF entries of a function: first point, count, type
 
 bool comment_line(std::string_view line) {
   const std::string_view t = zan::trim_left(line);
@@ -117,7 +117,7 @@ SideFile open_side_file(std::string& file_name, const char* missing, const char*
 // changed between the passes, or another file took the room.
 void check_room(const SideFile& file, int functions, long long points) {
   const SedimentData& s = sed;
-  const long long function_room = static_cast<long long>(s.LTVF.size()) / points_per_function;
+  const long long function_room = static_cast<long long>(s.LTVF.size()) / ltvf_width;
   if (functions > function_room || points > static_cast<long long>(s.TVFT.size()))
     file.stop("Stopped in nsed_input: " + file.name + " holds more than its counting pass found (" +
                   std::to_string(function_room) + " functions and " + std::to_string(s.TVFT.size()) +
@@ -126,7 +126,7 @@ void check_room(const SideFile& file, int functions, long long points) {
 }
 
 void register_function(int id, int first_point, int n) {
-  const std::size_t row = static_cast<std::size_t>(points_per_function) * static_cast<std::size_t>(id - 1);
+  const std::size_t row = static_cast<std::size_t>(ltvf_width) * static_cast<std::size_t>(id - 1);
   sed.LTVF[row] = first_point;
   sed.LTVF[row + 1] = n;
   sed.LTVF[row + 2] = 1;
@@ -137,6 +137,7 @@ void register_function(int id, int first_point, int n) {
 void cumulative_class_shares(std::span<const double> diameters_mm, std::span<const double> finer,
                              std::span<const double> DIAM_upp, std::span<double> shares) {
   const std::size_t N = diameters_mm.size();
+  if (N < 1) error_stop("Stopped in nsed_input M_F", 0);
   for (std::size_t m = 0; m < N; ++m)
     if (!(diameters_mm[m] > 0.0) || (m > 0 && finer[m] < finer[m - 1]))
       error_stop("Stopped in nsed_input M_F", static_cast<long>(m + 1));

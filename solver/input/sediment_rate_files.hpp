@@ -28,7 +28,8 @@ inline constexpr int unit_sed_side_file = 81;
 // straight line from 0 at 1 mm to P_1 at D_1, held within [0, P_1] (P_1 itself when D_1 is 1
 // mm or less). The last class takes F = 1; shares(k) = F_k - F_{k-1}, shares(1) = F_1. A
 // curve with a diameter that is not positive or a percentage smaller than the one before
-// stops the run with "Stopped in nsed_input M_F" and the number of that point.
+// stops the run with "Stopped in nsed_input M_F" and the number of that point (0 for a
+// curve of no point).
 void cumulative_class_shares(std::span<const double> diameters_mm, std::span<const double> finer,
                              std::span<const double> DIAM_upp, std::span<double> shares);
 
