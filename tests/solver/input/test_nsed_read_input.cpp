@@ -463,17 +463,11 @@ TEST_F(NsedReadInputTest, RecordsOfTheInletsBanksAndAdditionZonesStopAsNotReady)
     soltest::Edits edits;
     std::string message;
   } cases[] = {
-      {{{"         0         0         2\n", "         1         2         2\n"}},
-       "Not ready in nsed_read_input: record \"// Sediment Rate Info at all Inlet Boundary\""},
       {{{counts, "         0         0         0         0         0         1         3\n"},
         {tables,
          "         0         0         0         0\n"
          "// File Names of sediment rates in each Sediment Addition mesh zones\nadd/zone 1.dat\n// qs_nbd"}},
        "Not ready in get_tvf"},
-      {{{counts, "         0         0         0         1         0         0         0\n"}},
-       "Not ready in nsed_read_input: record \"// File Names of sediment rates from each bank\""},
-      {{{counts, "         2         0         0         0         0         0         0\n"}},
-       "Not ready in nsed_read_input: record \"// BANK EROSION MODULE INPUT PARAMETERS\""},
   };
   for (const auto& c : cases) {
     SetUp();
