@@ -98,6 +98,7 @@ struct CohesiveProp {
 struct QsBc {
   int BD_ID = 0;  // boundary id
   int type = 0;   // 0 constant, 1 capacity, 2 time series, 3 rating curve (its absolute value)
+  bool own_classes = false;  // a file of its own size classes (BC_TYPE -2, -3), mapped onto the model's
   int unit = 1;   // 1 SI, 2 English
   std::array<int, max_series_classes> function{};  // time-value or rating-curve function of each class
   std::array<double, max_series_classes> rate{};   // sediment rate of each class [m3/s]

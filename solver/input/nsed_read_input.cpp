@@ -41,6 +41,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/input/nsed_sections.hpp"
 #include "solver/input/record_reader.hpp"
 #include "solver/input/sediment_rate_files.hpp"
 
@@ -68,8 +69,6 @@ void label(const char* expected) {
                        " is not a \"//\" label line; the record expected there is \"" + expected + "\""),
                case_data.line_no);
 }
-
-void not_ready_record(const char* record) { not_ready(std::string(routine) + ": record \"" + record + "\""); }
 
 template <class T>
 std::span<T> first_n(std::vector<T>& v, int n) {
@@ -155,7 +154,7 @@ void read_counts(std::vector<AdditionFile>& addition) {
       file.rows = get_tvf(1, file.name, z, s.n_tvf, s.size_tvf);
     }
   }
-  if (s.n_bank_type1 >= 1) not_ready_record("// File Names of sediment rates from each bank");
+  nsed_read_bank_files();
   label("// qs_nbd qs_nbdf prt_npoint ");
   read_values({&s.qs_nbd, &s.qs_nbdf, &s.prt_npoint});
   run.itime_freq_sed = default_print_interval;
@@ -366,7 +365,7 @@ void read_active_layer_and_cohesive(int NCELL) {
 
 void read_outputs_and_zones() {
   SedimentData& s = sed;
-  if (s.qs_nbd >= 1) not_ready_record("// Sediment Rate Info at all Inlet Boundary");
+  nsed_read_inlets();
   label("// Unit used for all output data 1=SI 2=English");
   read_values({&s.sed_out_unit});
   if (s.prt_npoint >= 1) {
@@ -385,8 +384,7 @@ void read_outputs_and_zones() {
                    c);
     }
   }
-  if (s.n_toe_node > 0 || s.n_bank_segment > 0 || s.n_moving_mesh == 1)
-    not_ready_record("// BANK EROSION MODULE INPUT PARAMETERS");
+  nsed_read_bank_records();
 }
 
 // The addition zones: the cell count and rate file of every zone, the file read again into
@@ -436,6 +434,8 @@ void read_addition_zones(const std::vector<AdditionFile>& addition) {
 
 }  // namespace
 
+void nsed_label(const char* expected) { label(expected); }
+
 void nsed_read_input() {
   case_data.reader = routine;
   SedimentData& s = sed;
@@ -459,6 +459,7 @@ void nsed_read_input() {
   }
   read_outputs_and_zones();
   read_addition_zones(addition);
+  nsed_read_bank_type1();
 
   // defaults of the sediment step, until the parameter list is read again
   run.mod_sed_velocity = 0;

@@ -1,7 +1,7 @@
 // The sediment block of a mobile-bed run (and of a watershed erosion run) after both passes
 // of a small case: a block with every optional record read field by field, its summary line
-// by line, the defaults that the parameter list replaces, the refusals, and the records that
-// stop as not ready.
+// by line, the defaults that the parameter list replaces, the refusals, and the addition
+// zones with their rate files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -456,29 +456,6 @@ TEST_F(NsedReadInputTest, Refusals) {
   // the last column of the temperature tables
   SetUp();
   EXPECT_TRUE(read_full(soltest::edited(full_block, temperature, "   4.00000000E+01\n// FOUR"))) << stop_message;
-}
-
-TEST_F(NsedReadInputTest, RecordsOfTheInletsAndBanksStopAsNotReady) {
-  const std::string counts = "         0         0         0         0         0         0         0\n";
-  const std::string tables = "         0         0         0         0\n// qs_nbd";
-  const struct {
-    soltest::Edits edits;
-    std::string message;
-  } cases[] = {
-      {{{"         0         0         2\n", "         1         2         2\n"}},
-       "Not ready in nsed_read_input: record \"// Sediment Rate Info at all Inlet Boundary\""},
-      {{{counts, "         0         0         0         1         0         0         0\n"}},
-       "Not ready in nsed_read_input: record \"// File Names of sediment rates from each bank\""},
-      {{{counts, "         2         0         0         0         0         0         0\n"}},
-       "Not ready in nsed_read_input: record \"// BANK EROSION MODULE INPUT PARAMETERS\""},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    std::string block = full_block;
-    for (const auto& [from, to] : c.edits) block = soltest::edited(block, from, to);
-    EXPECT_FALSE(read_full(block)) << c.message;
-    EXPECT_EQ(stop_message, c.message);
-  }
 }
 
 // Two addition zones (2 and 0 cells of the two-cell mesh): their files named in the count
