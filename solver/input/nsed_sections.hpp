@@ -17,14 +17,16 @@ void nsed_label(const char* expected);
 void nsed_read_inlets();
 
 // The names of the rate files of the banks of bank mode 1 (n_bank_type1 >= 1), the
-// counting pass: allocates bank_rate and the toe points; a "NO_DATA" bank gets zero rates.
+// counting pass: allocates bank_rate and the toe points; a "NO_DATA" bank gets zero rates,
+// the file of any other is counted into the sediment time-value tables (get_bank_sed_rate).
 void nsed_read_bank_files();
 // The bank records: the linear-retreat model (n_toe_node >= 1, mode 2), the bank segments
 // by bank mode (n_bank_segment >= 1), the deposition zones of the cells, and VERT_BANK.
 // Refuses counts that do not fit MOD_BANK_ERO.
 void nsed_read_bank_records();
-// The toe point and rate file of every bank of mode 1, the storing pass. A bank whose name
-// or NO_DATA choice differs from the counting pass stops the run.
+// The toe point and rate file of every bank of mode 1, the storing pass: the file's rates
+// go into the sediment time-value tables. A bank whose name or NO_DATA choice differs from
+// the counting pass stops the run.
 void nsed_read_bank_type1();
 
 }  // namespace sol
