@@ -205,6 +205,11 @@ TEST_F(InletTest, RatingCurveFollowsThePowerLawBetweenItsPoints) {
     EXPECT_NEAR(sed.qs_bc[0].rate[0], 1e-4 * std::pow(Q, 1.5), 1e-12 * 1e-4 * std::pow(Q, 1.5)) << Q;
     EXPECT_DOUBLE_EQ(bdf(1, 1), sed.qs_bc[0].rate[0]);  // all of it through the one wet face
   }
+  // a wet inlet that carries no water carries no sediment (the log of Q = 0 is no number)
+  CONV[0] = 0.0;
+  step();
+  EXPECT_EQ(sed.qs_bc[0].rate[0], 0.0);
+  EXPECT_EQ(bdf(1, 1), 0.0);
 }
 
 // Rating-curve inlet 10 of ten: its file, header, records at sub-steps 1, 101, 201, and 23
