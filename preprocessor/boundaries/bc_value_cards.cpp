@@ -1,11 +1,14 @@
 // The value cards of the flow boundaries of a nodestring mesh and what they store. Words
 // after the card keyword (FULL mode: after the keyword and the nodestring number):
-//   IQPARAMS      INLET-Q, INOUT-Q   Q UNIT [V_DIS]; with temperature Q SC UNIT [V_DIS]
+//   IQPARAMS      INLET-Q, INOUT-Q   Q UNIT [V_DIS]; with temperature Q SC UNIT [V_DIS]; on a
+//                                    mobile bed Q QS UNIT [V_DIS], QS being CAPACITY, a
+//                                    sediment rate file or one rate per size class [m3/s, ft3/s]
 //   EWSPARAMS     EXIT-H, FIX-H      W UNIT                 (EXIT-RIO: then the bed slope)
 //   EQPARAMS      EXIT-Q             DISCHARGE Qvalue UNIT | RATING Fname UNIT [M_ID] | WEIR ZC LW CW UNIT [HEAD]
 //   EQSPECIALPARAMS EXIT-Q-SPECIAL   Q Z_base Z_top Multiplier Z_min Z_max Exponent UNIT
 //   EQGATEPARAMS  EXIT-Q-GATE        DISCHARGE|RATING Qvalue|Fname Z_sill Z_top UNIT [M_ID]
-//   ISUPCRPARAMS  INLET-SC           Q W UNIT [V_DIS]; with temperature Q W SC UNIT [V_DIS]
+//   ISUPCRPARAMS  INLET-SC           Q W UNIT [V_DIS]; with temperature Q W SC UNIT [V_DIS]; on
+//                                    a mobile bed Q W QS UNIT [V_DIS]
 //   NDPARAMS      EXIT-ND            LOCATION BED_SLOPE [WSE_MIN]
 // Q in m3/s (ft3/s with the unit word EN), W, ZC, LW and elevations in m (ft); a Q or W that
 // is not a number names a file: a time series (time in hours, value) or a rating curve
@@ -341,8 +344,8 @@ CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
 
 double store_flow_values(WordBuf& wb, const BcType& type, const CardWords& card) {
   const bool inflow = is(type, BcWord::INLET_Q) || is(type, BcWord::INOUT_Q) || is(type, BcWord::INLET_SC);
-  if (inflow && sediment()) not_ready("bound_2dm sediment inflow");
-  const int w = min_words(type);
+  // constant sediment rates move the unit word, and the words after it, behind them
+  const int w = inflow && sediment() ? sediment_inflow(card, min_words(type)) : min_words(type);
   if (has_discharge(type)) discharge(type, card, w);
   if (is(type, BcWord::EXIT_Q_SPECIAL) || is(type, BcWord::EXIT_Q_GATE)) special_exit(type, card, w);
   if (temperature()) {

@@ -2,7 +2,8 @@
 // nodestring is given a type word: a flow boundary (inlet, exit, wall, symmetry), which gets
 // its values, a boundary number and its boundary faces; a monitor line; one side of a
 // structure; a labelled data line; or a bank line. Exits and monitor lines become line
-// records whose faces the final touch finds.
+// records whose faces the final touch finds. On a mobile bed every face of an INLET-Q or
+// INLET-SC is paired with the boundary's sediment inlet.
 #include "preprocessor/boundaries/bound_2dm.hpp"
 
 #include <algorithm>
@@ -154,7 +155,14 @@ void flow_boundary(WordBuf& wb, int m, const BcType& type, const VertexCells& vc
   const double W = card.empty() ? 0.0 : store_flow_values(wb, type, card);
   if (type.id == BcWord::EXIT_CR) fatal_stop("Not Ready in bound_2dm EXIT_CR", 1);
   if (type.id == BcWord::EXIT_ND) ask_normal_depth(wb, m);
+  const int first_row = msh.NBDF + 1;
   make_boundary_faces(m, code, W, vc);
+  // the faces that carry the inlet's sediment; an INOUT-Q reads rates but gets none
+  if (pd.MOD_EROSION >= 2 && (type.id == BcWord::INLET_Q || type.id == BcWord::INLET_SC))
+    for (int r = first_row; r <= msh.NBDF; ++r) {
+      ++bnd.qs_nbdf;
+      bnd.qs_bdf.push_back({r, bnd.qs_nbd});
+    }
   if (pd.mod_WQ >= 1 && carries_inflow(type)) ask_wq_inflow_values(wb);
 }
 

@@ -98,6 +98,7 @@ struct CohesiveProp {
 struct QsBc {
   int BD_ID = 0;  // boundary id
   int type = 0;   // 0 constant, 1 capacity, 2 time series, 3 rating curve (its absolute value)
+  bool own_classes = false;  // a file of its own size classes (BC_TYPE -2, -3), mapped onto the model's
   int unit = 1;   // 1 SI, 2 English
   std::array<int, max_series_classes> function{};  // time-value or rating-curve function of each class
   std::array<double, max_series_classes> rate{};   // sediment rate of each class [m3/s]
@@ -250,6 +251,7 @@ struct SedimentData {
   double sed_time = 0.0;        // [s] time the sediment computation has reached
   double dt_sed_step = 0.0;     // [s] length of the current sub-step
   int sed_step_count_rst = 0;   // sub-step count at which this run started
+  int qs_unit_base = 0;         // inlet i's history file is on unit qs_unit_base + i; 0 before the first
   double bank_next_time = 0.0;  // [s] time of the next bank step
   int sed_log_unit = zan::unit_summary;  // unit of the sediment messages: the run summary
 };

@@ -122,6 +122,15 @@ void nsed_input_summary() {
   put("");
   put(" -> Boundary Condition Info: Sediment Rate Qs at Inlets");
   if (s.qs_nbd < 1) put("    No Boundary Segments are specified having Qs condition");
+  for (int b = 1; b <= s.qs_nbd && static_cast<std::size_t>(b) <= s.qs_bc.size(); ++b) {
+    const QsBc& q = s.qs_bc[static_cast<std::size_t>(b - 1)];
+    put(zan::ffmt("(A,I2,A,I2,A)", "    Qs-Boundary-#", b, ": Type=", q.own_classes ? -q.type : q.type,
+                  " (0=Constant;1=Capacity;2=Time-Series;3=Rating-Curve)"));
+    if (q.type != 0) continue;
+    std::vector<zan::FItem> items{zan::FItem(std::string("    Constant Qs(cms)="))};
+    for (int k = 0; k < s.sed_nfract; ++k) items.emplace_back(q.rate[static_cast<std::size_t>(k)]);
+    for (const std::string& line : zan::fortran_records("(A,1P,(20E12.3))", items)) put(line);
+  }
   put("");
   put(zan::ffmt("(A,I2,A)", " -> Unit Used for Output =", s.sed_out_unit, " (1=SI 2=English)"));
   put("");

@@ -41,7 +41,9 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/input/nsed_sections.hpp"
 #include "solver/input/record_reader.hpp"
+#include "solver/input/sediment_rate_files.hpp"
 
 namespace sol {
 
@@ -68,12 +70,16 @@ void label(const char* expected) {
                case_data.line_no);
 }
 
-void not_ready_record(const char* record) { not_ready(std::string(routine) + ": record \"" + record + "\""); }
-
 template <class T>
 std::span<T> first_n(std::vector<T>& v, int n) {
   return std::span<T>(v.data(), count_of(n));
 }
+
+// The rate file of an addition zone as the counting pass read it.
+struct AdditionFile {
+  std::string name;
+  int rows = 0;
+};
 
 void read_switches(int& nlay_max) {
   SedimentData& s = sed;
@@ -128,7 +134,7 @@ void refuse_in_land_sediment(int n, const char* name) {
                n);
 }
 
-void read_counts() {
+void read_counts(std::vector<AdditionFile>& addition) {
   SedimentData& s = sed;
   label("// n_bank_segment,n_toe_node,n_bank_deposition,n_bank_type1,n_moving_mesh, "
         "n_sediment_addition,size_sediment_addition");
@@ -142,10 +148,13 @@ void read_counts() {
   read_values({&s.n_tvf, &s.size_tvf, &s.n_func, &s.size_func});
   if (s.n_sediment_addition >= 1) {
     label("// File Names of sediment rates in each Sediment Addition mesh zones");
-    read_text_line();
-    not_ready("get_tvf");  // the counting pass of the zone's rate file
+    for (int z = 1; z <= s.n_sediment_addition; ++z) {
+      AdditionFile& file = addition.emplace_back();
+      file.name = unquoted(read_text_line());
+      file.rows = get_tvf(1, file.name, z, s.n_tvf, s.size_tvf);
+    }
   }
-  if (s.n_bank_type1 >= 1) not_ready_record("// File Names of sediment rates from each bank");
+  nsed_read_bank_files();
   label("// qs_nbd qs_nbdf prt_npoint ");
   read_values({&s.qs_nbd, &s.qs_nbdf, &s.prt_npoint});
   run.itime_freq_sed = default_print_interval;
@@ -357,7 +366,7 @@ void read_active_layer_and_cohesive(int NCELL) {
 
 void read_outputs_and_zones() {
   SedimentData& s = sed;
-  if (s.qs_nbd >= 1) not_ready_record("// Sediment Rate Info at all Inlet Boundary");
+  nsed_read_inlets();
   label("// Unit used for all output data 1=SI 2=English");
   read_values({&s.sed_out_unit});
   if (s.prt_npoint >= 1) {
@@ -376,18 +385,65 @@ void read_outputs_and_zones() {
                    c);
     }
   }
-  if (s.n_toe_node > 0 || s.n_bank_segment > 0 || s.n_moving_mesh == 1)
-    not_ready_record("// BANK EROSION MODULE INPUT PARAMETERS");
+  nsed_read_bank_records();
+}
+
+// The addition zones: the cell count and rate file of every zone, the file read again into
+// the time-value tables, then the cells of each zone, one read per zone. The file of a zone
+// must be the one the counting pass read, or the tables it sized would not hold it.
+void read_addition_zones(const std::vector<AdditionFile>& addition) {
+  SedimentData& s = sed;
+  if (s.n_sediment_addition < 1) return;
+  label("// Sediment Dropping Modeling: Number of mesh cells & filename of data in each zone");
+  long long cells = 0;
+  for (int z = 1; z <= s.n_sediment_addition; ++z) {
+    SedAddZone& zone = s.sed_add_zone[entry_of(z)];
+    std::string name = unquoted(read_values_and_name({&zone.n_cells}));
+    const AdditionFile& counted = addition[entry_of(z)];
+    if (name != counted.name)
+      error_stop(stopped("addition zone " + std::to_string(z) + " names the rate file " + name + ", but " +
+                         counted.name + " was counted before; the two records must name the same file"),
+                 z);
+    if (zone.n_cells < 0)
+      error_stop(stopped("addition zone " + std::to_string(z) + " has " + std::to_string(zone.n_cells) + " cells"), z);
+    cells += zone.n_cells;
+    if (cells > s.size_sediment_addition)
+      error_stop(stopped("the addition zones 1 to " + std::to_string(z) + " hold " + std::to_string(cells) +
+                         " cells, more than size_sediment_addition = " + std::to_string(s.size_sediment_addition)),
+                 z);
+    const int rows = get_tvf(2, name, z, s.n_tvf, s.size_tvf);
+    if (rows != counted.rows)
+      error_stop(stopped("the rate file " + name + " of addition zone " + std::to_string(z) + " has " +
+                         std::to_string(rows) + " rows, " + std::to_string(counted.rows) +
+                         " when it was counted; it changed between the two passes"),
+                 z);
+  }
+  label("// Sediment Dropping Modeling: list of cell IDs");
+  std::size_t first = 0;
+  for (int z = 1; z <= s.n_sediment_addition; ++z) {
+    const std::size_t n = count_of(s.sed_add_zone[entry_of(z)].n_cells);
+    const std::span<int> zone_cells(s.sed_add_cells.data() + first, n);
+    read_list(zone_cells);
+    for (const int c : zone_cells)
+      if (c < 1 || c > run.NCELL)
+        error_stop(stopped("cell " + std::to_string(c) + " of addition zone " + std::to_string(z) +
+                           " is not a cell of the mesh"),
+                   z);
+    first += n;
+  }
 }
 
 }  // namespace
+
+void nsed_label(const char* expected) { label(expected); }
 
 void nsed_read_input() {
   case_data.reader = routine;
   SedimentData& s = sed;
   int nlay_max = 0;
+  std::vector<AdditionFile> addition;
   read_switches(nlay_max);
-  read_counts();
+  read_counts(addition);
   if (run.MOD_EROSION == 20) {
     allocate_land_sediment(run.NCELL);
   } else {
@@ -403,6 +459,8 @@ void nsed_read_input() {
     s.n_tvf = s.size_tvf = s.n_func = s.size_func = 0;  // from here they count what is stored
   }
   read_outputs_and_zones();
+  read_addition_zones(addition);
+  nsed_read_bank_type1();
 
   // defaults of the sediment step, until the parameter list is read again
   run.mod_sed_velocity = 0;

@@ -14,7 +14,10 @@ namespace sol {
 // zone count other than soil_ntype; cohesive type ids above mod_cohesive; zones of cells
 // outside 1 to the zone count; consolidation with den_bulk(1) >= den_clay_e, den_clay_e >=
 // den_clay_f or time_e <= 0; sediment inlets, addition zones or user bank sediment in a
-// kind-20 block.
+// kind-20 block; an addition zone whose second record names another rate file than its
+// first, whose file changed between the two reads, whose cells are not cells of the mesh
+// or exceed size_sediment_addition. The rate files of the addition zones are read twice
+// (get_tvf): first to size the sediment time-value tables, then to fill them.
 void nsed_read_input();
 
 // The summary block of what nsed_read_input read, to the run summary.

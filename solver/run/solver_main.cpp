@@ -17,6 +17,7 @@
 #include "platform/window.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -151,6 +152,7 @@ void reset_module_data() {
   structures = StructureRecords{};
   sed = SedimentData{};
   rock = RockData{};
+  bank = BankData{};
   weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};
   ztb_logs = {};
   tdbc_faces = {};

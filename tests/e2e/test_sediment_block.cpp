@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,14 +128,25 @@ TEST_F(SedimentBlockTripTest, BankStepAndDefaultsOfTheLeastBlock) {
             std::string::npos);
 }
 
-// The addition zones' files are read by the sediment model's time-file reader.
-TEST_F(SedimentBlockTripTest, AdditionZonesStopAtTheirRateFiles) {
+// The addition zones as the preprocessor writes them: their rate files counted, then read
+// into the sediment time-value tables with the zones' cells.
+TEST_F(SedimentBlockTripTest, AdditionZonesReadBackWithTheirRateFiles) {
   casefiletest::minimal_sediment_case();
   casefiletest::two_addition_zones();
-  EXPECT_NE(round_trip(), 0);
-  EXPECT_NE(screen.str().find("Not ready in get_tvf"), std::string::npos) << screen.str();
+  std::filesystem::create_directory(dir / "add");
+  testsupport::write_file(dir / "add" / "zone 1.dat", "1\n1.0\n100\ncms\n1 0.5\n2 0.25\n");
+  testsupport::write_file(dir / "zone2.dat", "! zone 2\n2\n0.1 1\n50 100\nCFS\n0 0\n\n10 35.31445483391204\n");
+  EXPECT_EQ(round_trip(), 0) << screen.str();
   EXPECT_EQ(sed.n_sediment_addition, 2);
   EXPECT_EQ(sed.size_sediment_addition, 2);
+  EXPECT_EQ(sed.sed_add_cells, (std::vector<int>{2, 1}));
+  ASSERT_EQ(sed.sed_add_zone.size(), 2u);
+  EXPECT_EQ(sed.sed_add_zone[0].n_cells, 2);
+  EXPECT_EQ(sed.sed_add_zone[1].n_cells, 0);
+  EXPECT_EQ(sed.sed_add_zone[1].ID_TVF, 2);
+  EXPECT_EQ(sed.LTVF, (std::vector<int>{1, 2, 1, 3, 2, 1}));
+  EXPECT_EQ(sed.TVFT, (std::vector<double>{3600, 7200, 0, 36000}));
+  EXPECT_EQ(sed.TVFY, (std::vector<double>{0.5, 0.25, 0, 1}));
 }
 
 // The example reach as a mobile-bed case: the preprocessor's case file turned to MOD_EROSION

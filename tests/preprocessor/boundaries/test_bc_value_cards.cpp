@@ -240,13 +240,12 @@ TEST_F(ValueCardTest, RefusedCardsAndStops) {
           {"EXIT-RIO\n2 SI\n0.1 0.2\n", "One entry is needed for the bed_SLOPE! Try again.", zan::Stop::answer},
           {"EXIT-RIO\n2 SI\n-0.1\n", "Bed Slope is outside the range of 0 and 0.5", zan::Stop::fatal, 2},
       });
-  // modules whose inflow values stop with "Not ready in", or that cannot go together
+  // modules that the inflow cards cannot serve together
   const struct {
     int erosion, temperature;
     std::string answers, message;
     long code;
   } modules[] = {
-      {2, 0, "INLET-Q\n5 0.1 SI\n", "Not ready in bound_2dm sediment inflow", 1},
       {2, 2, "INLET-Q\n", " Sediment with Temperature or WQ module is not ready; bound_2dm #1", 1},
       {5, 0, "INLET-SC\n", "Wrong mod_erosion in bound_2dm #3", 5},
       {2, 2, "INLET-SC\n", "Sediment with Temperature or SCalar module is not ready; bound_2dm #2", 1},
@@ -266,6 +265,52 @@ TEST_F(ValueCardTest, RefusedCardsAndStops) {
   pd.MOD_TEMPERATURE = 2;
   answer_first("EXIT-Q\nDISCHARGE 5 SI\n");
   EXPECT_EQ(bnd.INLET_Q[1].t_series, -9999);
+}
+
+// On a mobile bed the inflow cards carry the sediment: constant rates move the unit word
+// behind them, and the faces of INLET-Q and INLET-SC (not INOUT-Q) are paired with their inlet.
+TEST_F(ValueCardTest, SedimentInflowAndItsFaces) {
+  grid(21, 1);
+  nodestrings({{1, 2, 3, 4}, {5, 6, 7}, {8, 9, 10}, {11, 12}, {13, 14}});
+  pd.MOD_EROSION = 2;
+  pd.sed_nfract = 3;
+  file("rates.dat", "RATING_CURVE\nDIFFERENT_SIZE_CLASSES\n2\n0.1 0.2\n10 1 2\n20 1 2\n");
+  file("ts.dat", "// time rates\n0 1 2 3\n1 1 2 3\n2 1 2 3\n");
+  answer("INLET-Q\n100, 0.1, 0.2, 0.3, EN\nINOUT-Q\n5 CAPACITY SI\nINLET-SC\n10 2 capacity SI\n"
+         "INLET-Q\n7 rates.dat EN\nINLET-Q\n3 ts.dat SI\n");
+  EXPECT_DOUBLE_EQ(bnd.INLET_Q[1].Q, 100 / cfs);  // the unit word after the rates
+  EXPECT_DOUBLE_EQ(bnd.INLET_Q[4].Q, 7 / cfs);
+  ASSERT_EQ(bnd.qs_nbd, 5);
+  const pre::SedInlet& constant = bnd.qs_bd[1];
+  EXPECT_EQ(constant.BC_TYPE, 0);
+  EXPECT_EQ(constant.UNIT, 1);
+  for (int k = 1; k <= 3; ++k) EXPECT_DOUBLE_EQ(constant.rates[static_cast<std::size_t>(k)], 0.1 * k / cfs) << k;
+  EXPECT_EQ(bnd.qs_bd[2].BC_TYPE, 1);
+  EXPECT_EQ(bnd.qs_bd[3].BC_TYPE, 1);
+  EXPECT_EQ(bnd.qs_bd[4].BC_TYPE, -3);
+  EXPECT_EQ(bnd.qs_bd[4].UNIT, 2);
+  EXPECT_EQ(bnd.qs_bd[5].BC_TYPE, 2);
+  // three classes of 2 rating points, three of 3 series points
+  EXPECT_EQ(bnd.n_func, 3);
+  EXPECT_EQ(bnd.size_func, 6);
+  EXPECT_EQ(bnd.n_tvf, 3);
+  EXPECT_EQ(bnd.size_tvf, 9);
+  // rows 1-3 the first inlet, 4-5 the INOUT-Q, 6-7 the INLET-SC, 8 and 9 the two files
+  ASSERT_EQ(bnd.qs_nbdf, 7);
+  std::vector<std::pair<int, int>> pairs;
+  for (int f = 1; f <= bnd.qs_nbdf; ++f)
+    pairs.emplace_back(bnd.qs_bdf[static_cast<std::size_t>(f)].ID_BDF, bnd.qs_bdf[static_cast<std::size_t>(f)].ID_qs_nbd);
+  EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {6, 3}, {7, 3}, {8, 4}, {9, 5}}));
+  EXPECT_DOUBLE_EQ(values(6)[0], 2.0);  // the supercritical inlet's water surface
+
+  SetUp();
+  grid(21, 1);
+  nodestrings({{1, 2, 3, 4}});
+  pd.MOD_EROSION = 2;
+  pd.sed_nfract = 3;
+  const zan::Stop stop = stop_answering("INLET-Q\n100, 0.1, 0.2, EN\n");
+  EXPECT_STREQ(stop.what(), "Wrong no. of enrties at INLET-Q SED_RATE");
+  EXPECT_EQ(stop.code, 4);
 }
 
 // The prompt of a card and its help follow the modules and the hidden options.

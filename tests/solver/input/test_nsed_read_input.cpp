@@ -1,7 +1,7 @@
 // The sediment block of a mobile-bed run (and of a watershed erosion run) after both passes
 // of a small case: a block with every optional record read field by field, its summary line
-// by line, the defaults that the parameter list replaces, the refusals, and the records that
-// stop as not ready.
+// by line, the defaults that the parameter list replaces, the refusals, and the addition
+// zones with their rate files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +21,8 @@ namespace {
 using sol::run;
 using sol::sed;
 using soltest::SolverTest;
+using soltest::write_file;
+namespace fs = std::filesystem;
 
 std::string padded(const std::string& text, std::size_t n) { return text + std::string(n - text.size(), ' '); }
 
@@ -457,31 +459,87 @@ TEST_F(NsedReadInputTest, Refusals) {
   EXPECT_TRUE(read_full(soltest::edited(full_block, temperature, "   4.00000000E+01\n// FOUR"))) << stop_message;
 }
 
-TEST_F(NsedReadInputTest, RecordsOfTheInletsBanksAndAdditionZonesStopAsNotReady) {
+// Two addition zones (2 and 0 cells of the two-cell mesh): their files named in the count
+// section are read to size the tables, then again, with the cells, from the zone records.
+struct AdditionZoneTest : NsedReadInputTest {
   const std::string counts = "         0         0         0         0         0         0         0\n";
-  const std::string tables = "         0         0         0         0\n// qs_nbd";
+  std::string block(const std::string& second_name, const std::string& cells, int size = 2) {
+    std::string b = soltest::edited(full_block, counts,
+                                    "         0         0         0         0         0         2" +
+                                        std::string(10 - std::to_string(size).size(), ' ') + std::to_string(size) +
+                                        "\n");
+    b = soltest::edited(b, "         0         0         0         0\n// qs_nbd",
+                        "         0         0         0         0\n"
+                        "// File Names of sediment rates in each Sediment Addition mesh zones\n"
+                        "add/zone 1.dat\n"
+                        "zone2.dat\n"
+                        "// qs_nbd");
+    return b +
+           "// Sediment Dropping Modeling: Number of mesh cells & filename of data in each zone\n"
+           "     2  add/zone 1.dat\n"
+           "     0  " + second_name + "\n"
+           "// Sediment Dropping Modeling: list of cell IDs\n" + cells;
+  }
+  void files() {
+    fs::create_directory(dir / "add");
+    write_file(dir / "add" / "zone 1.dat", "1\n1.0\n100\ncms\n1 0.5\n2 0.25\n3 0\n");
+    write_file(dir / "zone2.dat", "// zone 2\n2\n0.001 1\n50 100\nCFS\n0 0\n10 35.31445483391204\n");
+  }
+};
+
+TEST_F(AdditionZoneTest, ZonesCellsAndTheirFunctions) {
+  files();
+  ASSERT_TRUE(read_full(block("zone2.dat", "         2         1\n\n"))) << stop_message;
+  EXPECT_EQ(sed.n_sediment_addition, 2);
+  EXPECT_EQ(sed.sed_add_cells, (std::vector<int>{2, 1}));
+  ASSERT_EQ(sed.sed_add_zone.size(), 2u);
+  const sol::SedAddZone& z1 = sed.sed_add_zone[0];
+  const sol::SedAddZone& z2 = sed.sed_add_zone[1];
+  EXPECT_EQ(z1.n_cells, 2);
+  EXPECT_EQ(z2.n_cells, 0);
+  EXPECT_EQ(z1.ID_TVF, 1);
+  EXPECT_EQ(z2.ID_TVF, 2);
+  EXPECT_EQ(z1.time_begin, 3600.0);
+  EXPECT_EQ(z1.time_end, 10800.0);
+  EXPECT_EQ(z2.time_begin, 0.0);
+  EXPECT_EQ(z2.time_end, 36000.0);
+  // the tables sized by the count, filled zone after zone
+  EXPECT_EQ(sed.n_tvf, 2);
+  EXPECT_EQ(sed.size_tvf, 5);
+  EXPECT_EQ(sed.LTVF, (std::vector<int>{1, 3, 1, 4, 2, 1}));
+  EXPECT_EQ(sed.TVFT, (std::vector<double>{3600, 7200, 10800, 0, 36000}));
+  EXPECT_EQ(sed.TVFY, (std::vector<double>{0.5, 0.25, 0, 0, 1}));
+  // classes of 4 um and 1 mm: one curve point at 1 mm gives the fine class all of it; the
+  // other curve puts half below 1 mm
+  EXPECT_EQ(z1.frac[0], 1.0);
+  EXPECT_EQ(z1.frac[1], 0.0);
+  EXPECT_NEAR(z2.frac[0], 0.5 + 0.5 * std::log10(4e-3 / 1e-3) / 3.0, 1e-15);
+}
+
+TEST_F(AdditionZoneTest, RecordsThatDoNotAgree) {
   const struct {
-    soltest::Edits edits;
+    const char* what;
+    std::string second_name, cells;
+    int size;
     std::string message;
-  } cases[] = {
-      {{{"         0         0         2\n", "         1         2         2\n"}},
-       "Not ready in nsed_read_input: record \"// Sediment Rate Info at all Inlet Boundary\""},
-      {{{counts, "         0         0         0         0         0         1         3\n"},
-        {tables,
-         "         0         0         0         0\n"
-         "// File Names of sediment rates in each Sediment Addition mesh zones\nadd/zone 1.dat\n// qs_nbd"}},
-       "Not ready in get_tvf"},
-      {{{counts, "         0         0         0         1         0         0         0\n"}},
-       "Not ready in nsed_read_input: record \"// File Names of sediment rates from each bank\""},
-      {{{counts, "         2         0         0         0         0         0         0\n"}},
-       "Not ready in nsed_read_input: record \"// BANK EROSION MODULE INPUT PARAMETERS\""},
+    long code;
+  } rows[] = {
+      {"another file in the zone record", "zone 2.dat", "         2         1\n\n", 2,
+       "Stopped in nsed_read_input: addition zone 2 names the rate file zone 2.dat, but zone2.dat was counted "
+       "before; the two records must name the same file",
+       2},
+      {"a cell outside the mesh", "zone2.dat", "         2         3\n\n", 2,
+       "Stopped in nsed_read_input: cell 3 of addition zone 1 is not a cell of the mesh", 1},
+      {"more cells than size_sediment_addition", "zone2.dat", "         2\n\n", 1,
+       "Stopped in nsed_read_input: the addition zones 1 to 1 hold 2 cells, more than size_sediment_addition = 1", 1},
   };
-  for (const auto& c : cases) {
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
     SetUp();
-    std::string block = full_block;
-    for (const auto& [from, to] : c.edits) block = soltest::edited(block, from, to);
-    EXPECT_FALSE(read_full(block)) << c.message;
-    EXPECT_EQ(stop_message, c.message);
+    files();
+    EXPECT_FALSE(read_full(block(r.second_name, r.cells, r.size)));
+    EXPECT_EQ(stop_message, r.message);
+    EXPECT_EQ(stop_code, r.code);
   }
 }
 
