@@ -324,7 +324,9 @@ TEST_F(ActiveLayerTest, CarvedFromTheSubsurfaceLayers) {
       EXPECT_NEAR(sed.lay_thick[static_cast<std::size_t>(l - 1)], c.thick_after[static_cast<std::size_t>(l - 1)], 1e-12)
           << c.what << ", layer " << l;
     EXPECT_NEAR(sed.thik_al[0], c.thik_al, 1e-12) << c.what;  // d90 carries the percentile's own e
-    if (c.method == 1 && c.thick.size() > 1) EXPECT_NEAR(sol::cell_layer_class(sed.P_bed)(1, 1, 1), c.active_f1, 1e-15) << c.what;
+    if (c.method == 1 && c.thick.size() > 1) {
+      EXPECT_NEAR(sol::cell_layer_class(sed.P_bed)(1, 1, 1), c.active_f1, 1e-15) << c.what;
+    }
   }
 }
 
