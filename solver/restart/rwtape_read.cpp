@@ -18,6 +18,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/restart_table.hpp"
@@ -376,6 +377,17 @@ void take_gates(const RestartRecord& rec, zan::URecord& r) {
   }
 }
 
+// The sediment inlets' state, whose count S17 has matched to the run's.
+void take_sed_inflows(const RestartRecord& rec, zan::URecord& r) {
+  same_count(rec, "sediment inlets", items_of(rec, r), static_cast<long long>(sed.qs_bc_state.size()));
+  for (QsBcState& q : sed.qs_bc_state) {
+    q.Q = zan::take_f64(r);
+    q.water_volume = zan::take_f64(r);
+    zan::take_f64s(r, q.rate);
+    zan::take_f64s(r, q.volume);
+  }
+}
+
 void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
   if (take_flow_fields(rec, r)) return;
   const IntSlices& is = pool.is;
@@ -485,6 +497,37 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       if (c.MOD_EROSION != run.MOD_EROSION)
         error_stop("Mismatch of Sediment Model bwteen inputfile and RST file MOD_EROSION", c.MOD_EROSION);
       return;
+    case rec_mobile_bed + 1:
+      run.sed_step_count = zan::take_i32(r);
+      sed.sed_step_count_rst = run.sed_step_count;  // the outputs reopen their files from here
+      return;
+    case rec_mobile_bed + 2: into_reals(rec, r, rs.CELL_ELEV); return;
+    case rec_mobile_bed + 3: into_reals(rec, r, rs.ELEV_INI); return;
+    case rec_mobile_bed + 4: into<double>(rec, r, std::span<double>(sed.P_bed)); return;
+    case rec_mobile_bed + 5: into<double>(rec, r, std::span<double>(sed.sed_conc)); return;
+    case rec_mobile_bed + 6: into<double>(rec, r, std::span<double>(sed.sed_load)); return;
+    case rec_mobile_bed + 7: into<int>(rec, r, std::span<int>(sed.nlay)); return;
+    case rec_mobile_bed + 8: into<double>(rec, r, std::span<double>(sed.bed_solid_fraction)); return;
+    case rec_mobile_bed + 9: into<double>(rec, r, std::span<double>(sed.lay_thick)); return;
+    case rec_mobile_bed + 10: into<double>(rec, r, std::span<double>(sed.thik_al)); return;
+    case rec_mobile_bed + 11: into<double>(rec, r, std::span<double>(sed.ero_dep)); return;
+    case rec_mobile_bed + 12: into<double>(rec, r, std::span<double>(sed.solid_fraction)); return;
+    case rec_mobile_bed + 13: sed.consol_rate = zan::take_f64(r); return;
+    case rec_mobile_bed + 14:
+      if (c.MOD_BANK_ERO != run.MOD_BANK_ERO || c.TIME_ORDER != run.TIME_ORDER)
+        error_stop("Mismatch in RWTAPE MOD_BANK_ERO", c.MOD_BANK_ERO);
+      return;
+    case rec_mobile_bed + 17:
+      if (c.sed_inflow_count != sed.qs_nbd) error_stop("Stopped in rwtape QS_NBD", c.sed_inflow_count);
+      return;
+    case rec_mobile_bed + 18: take_sed_inflows(rec, r); return;
+    case rec_mobile_bed + 19: {
+      const double interval = zan::take_f64(r);
+      if (std::abs(interval - run.quasi_uns_time_interval) > 1.0e-10) error_stop("Stopped in rwtape QUASI_UNS", 1);
+      run.event_start_time = zan::take_f64(r);
+      sed.dt_sed = zan::take_f64(r);
+      return;
+    }
     case rec_turbidity:
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);
@@ -666,6 +709,7 @@ void take_zeroing(const RestartRecord& rec, zan::URecord& r) {
       if (c.MOD_EROSION != 2)
         error_stop("Stopped in rwtaoe: The ZEROing RST file is not a sediment run!", c.MOD_EROSION);
       return;
+    case rec_mobile_bed + 4: into<double>(rec, r, std::span<double>(sed.P_bed_old)); return;
     default: return;
   }
 }
@@ -675,7 +719,7 @@ void zeroing(int mode) {
                      : " ==> Start Reading RST File for Bed Layer Gradation and Elevation ZEROing");
   open_tape(case_data.zero_file, mode);
   // the bed gradation of the mobile-bed records is what the sediment set-up starts from
-  read_through(rec_mobile_bed, take_zeroing);
+  read_through(rec_mobile_bed + 4, take_zeroing);
   close_tape();
 }
 
