@@ -60,6 +60,7 @@
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
+#include "solver/sediment/nsed_solver.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/pressure_zones.hpp"
@@ -223,6 +224,7 @@ void take_schedule(const PassSchedule& s) {
   run.tcoef1 = s.tcoef1;
   run.tcoef2 = s.tcoef2;
   run.tcoef3 = s.tcoef3;
+  driver.event_clock = run.event_start_time;
   run.event_start_time = s.event_start_time;
   run.IOUT = s.IOUT;
   driver.end_flag = s.end_flag;
@@ -378,11 +380,35 @@ void sediment_shear_velocity(const MeshView& m, const BoundaryTable& bt) {
   }
 }
 
+// The mobile-bed step of a pass: face velocities (SCR6, SCR7), the streamline curvature, the
+// bed slope, nsed_solver over its interval, and the boundary faces again, as the bed may have
+// moved. A fixed-bed run takes [TSTART, TSTART + DT]; a quasi-unsteady run one call at the
+// end of each event, up to the event clock before it advanced; an unsteady run
+// [TIME - DT, TIME].
+void mobile_bed_step(const MeshView& m, const BoundaryTable& bt, bool quasi, bool event_complete) {
+  double T = run.TIME, dt = run.DT;
+  if (run.FIXED_BED > 0) {
+    T = run.TSTART + run.DT;
+  } else if (quasi) {
+    if (!event_complete) return;
+    T = driver.event_clock;
+    dt = run.quasi_uns_time_interval;
+  }
+  const RealSlices& rs = pool.rs;
+  face_uv(1, m, bt, int_view(pool.is.dryf), real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
+          real_view(rs.SCR6), real_view(rs.SCR7));
+  not_ready("radius_of_curvature");
+  bed_slopes(m, bt);
+  nsed_solver(m, bt, T, dt);
+  bc_face_init(m, bt);
+}
+
 void sediment() {
   if (run.MOD_EROSION == 0 || (run.MOD_EROSION == 1 && run.IOUT == 0)) return;
   if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 SEDIMENT MODULE", 3);
   const bool quasi = run.quasi_uns_time_interval >= static_cast<double>(1e-10f);
-  if (quasi && driver.end_flag > 0) {  // the event is complete: the run ends or the next event follows
+  const bool event_complete = quasi && driver.end_flag > 0;
+  if (event_complete) {  // the event is complete: the run ends or the next event follows
     if (run.TIME - run.TSTART + run.quasi_uns_time_interval > run.TOTAL_SIMU_TIME) {
       driver.end_flag = 3;
       run.IOUT = 3;
@@ -394,8 +420,10 @@ void sediment() {
     limit_velocity_froude(int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.U),
                           real_view(pool.rs.V));
   if (run.MOD_EROSION != 20) {
-    sediment_shear_velocity(mesh_view(), boundary_table());
-    if (run.MOD_EROSION > 1) nsed_solver();
+    const MeshView m = mesh_view();
+    const BoundaryTable bt = boundary_table();
+    sediment_shear_velocity(m, bt);
+    if (run.MOD_EROSION > 1) mobile_bed_step(m, bt, quasi, event_complete);
     return;
   }
   switch (run.MOD_SOLVER) {

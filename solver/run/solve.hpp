@@ -15,6 +15,9 @@ struct DriverData {
   // steps of the current size since the time they began (PassClock)
   double time_origin = 0.0, origin_dt = 0.0;
   long origin_steps = 0;
+  // the quasi-unsteady event clock as the pass found it, before a completed event advanced it:
+  // the end of the sediment interval of that event [s]
+  double event_clock = 0.0;
 };
 
 inline DriverData driver;

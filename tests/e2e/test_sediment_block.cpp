@@ -172,7 +172,7 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
   for (const char* line : {" * Summary of Sediment Input Parameters and Variables       *",
                            " -> Sediment Transport Capacity Formula for all size classes: Engelund-Hansen",
-                           "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!", "Not ready in nsed_solver"})
+                           "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!", "Not ready in radius_of_curvature"})
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
 }
 
