@@ -15,9 +15,9 @@ namespace {
 
 using sol::sed;
 
-constexpr double dt = 10.0;
+constexpr double active_dt = 10.0;
 
-struct Cell {
+struct ActiveCell {
   const char* what;
   int nlay;
   double La, F0_1, E1, E2;
@@ -31,7 +31,7 @@ struct ActiveLayerTest : soltest::SolverTest {
   // One cell per entry: the active layer holds La of fractions (F0_1, 1 - F0_1), packing 0.4
   // at the start and 0.9 now (so that a reset shows), layer 2 packing 0.6; dz is the sum of
   // the exchange.
-  void build(const std::vector<Cell>& cells) {
+  void build(const std::vector<ActiveCell>& cells) {
     const int n = static_cast<int>(cells.size());
     sedtest::size_bed(n, 2, 2);
     P = sol::cell_layer_class(sed.P_bed);
@@ -40,7 +40,7 @@ struct ActiveLayerTest : soltest::SolverTest {
     S_old = sol::cell_layer_class(sed.bed_solid_fraction_old);
     E = sol::cell_class(sed.bed_exchange);
     for (int i = 1; i <= n; ++i) {
-      const Cell& c = cells[static_cast<std::size_t>(i - 1)];
+      const ActiveCell& c = cells[static_cast<std::size_t>(i - 1)];
       sed.nlay[static_cast<std::size_t>(i - 1)] = c.nlay;
       sed.thik_al[static_cast<std::size_t>(i - 1)] = c.La;
       P(i, 1, 1) = P_old(i, 1, 1) = c.F0_1;
@@ -63,7 +63,7 @@ TEST_F(ActiveLayerTest, Fractions) {
   struct Expected {
     double La, F1, F2;
   };
-  const std::vector<Cell> cells = {
+  const std::vector<ActiveCell> cells = {
       {"a store gains and loses", 1, 0.1, 0.5, 0.02, -0.01, 0.0},
       {"a store eroded beyond a class", 1, 0.1, 0.5, 0.07, 0.0, 0.0},
       {"an empty store takes a deposit", 0, 0.0, 0.5, -0.01, -0.03, 0.0},
@@ -74,7 +74,7 @@ TEST_F(ActiveLayerTest, Fractions) {
       {"no active layer over layer 2", 2, 0.0, 0.3, 0.01, 0.0, 0.0},
       {"nothing left after the clip", 2, 0.1, 0.3, 0.2, 0.2, 0.0},
       {"a fixed bed", -1, 0.1, 0.3, 0.01, 0.0, 1.0},
-      {"a change below 1e-15 dt", 2, 0.1, 0.3, 0.9e-14, 0.0, 1.0},
+      {"a change below 1e-15 active_dt", 2, 0.1, 0.3, 0.9e-14, 0.0, 1.0},
   };
   // clipped: F = (-0.05, 1.05) before the clip
   const Expected expected[] = {
@@ -84,7 +84,7 @@ TEST_F(ActiveLayerTest, Fractions) {
   };
   build(cells);
   P(9, 2, 2) = 0.0;  // a layer 2 that is no sediment: the fractions sum to nothing
-  sol::nsed_activelayer_solver(dt);
+  sol::nsed_activelayer_solver(active_dt);
   for (int i = 1; i <= static_cast<int>(cells.size()); ++i) {
     const Expected& x = expected[i - 1];
     const char* what = cells[static_cast<std::size_t>(i - 1)].what;
@@ -102,7 +102,7 @@ TEST_F(ActiveLayerTest, Fractions) {
 // Class 1 cohesive: packing b 0.4 in the active layer, 0.6 in layer 2, 0.5 in a fresh
 // deposit; La 0.1 of (0.5, 0.5) over layer 2 of (0.5, 0.5) unless the case says.
 TEST_F(ActiveLayerTest, CohesivePacking) {
-  const std::vector<Cell> cells = {
+  const std::vector<ActiveCell> cells = {
       {"layer 2 enters", 2, 0.1, 0.5, 0.01, 0.01, 0.5},
       {"layer 2 and a deposit enter", 2, 0.1, 0.5, -0.01, 0.03, 0.5},
       {"net deposition, class eroded: nothing enters", 2, 0.1, 0.5, 0.01, -0.03, 0.5},
@@ -122,7 +122,7 @@ TEST_F(ActiveLayerTest, CohesivePacking) {
   build(cells);
   sed.ncls_cohesive = 1;
   sed.solid_fraction = {0.5, 0.6};
-  sol::nsed_activelayer_solver(dt);
+  sol::nsed_activelayer_solver(active_dt);
   for (int i = 1; i <= static_cast<int>(cells.size()); ++i) {
     EXPECT_NEAR(S(i, 1, 1), expected[i - 1], 1e-15) << cells[static_cast<std::size_t>(i - 1)].what;
     EXPECT_EQ(S(i, 1, 2), 0.4) << "the sand keeps its packing";
@@ -132,10 +132,10 @@ TEST_F(ActiveLayerTest, CohesivePacking) {
   // a deposit of packing 0.001 would leave the class at 0.0059
   build({cells[4], cells[5]});
   sed.solid_fraction = {0.001, 0.6};
-  sol::nsed_activelayer_solver(dt);  // the trace class and the store never stop
+  sol::nsed_activelayer_solver(active_dt);  // the trace class and the store never stop
   build({cells[3]});
   sed.solid_fraction = {0.001, 0.6};
-  soltest::expect_stop([] { sol::nsed_activelayer_solver(dt); },
+  soltest::expect_stop([] { sol::nsed_activelayer_solver(active_dt); },
                        "*** Error Stop ***\n"
                        "*    Porosity has been increased above 0.99 in nsed_activelayer_solver.\n"
                        "*    The sediment module diverges with the cohesive sediemnt.\n"

@@ -18,7 +18,7 @@ namespace {
 using sol::run;
 using sol::sed;
 
-constexpr double Rg = 1.65 * 9.807;
+constexpr double exchange_Rg = 1.65 * 9.807;
 
 struct ExchangeTest : soltest::SolverTest {
   std::vector<double> h, U, V, ustar, S;
@@ -38,7 +38,7 @@ struct ExchangeTest : soltest::SolverTest {
     sed.DIAM_upp = up;
     sed.DIAM_medium.clear();
     for (int k = 0; k < nk; ++k) sed.DIAM_medium.push_back(std::sqrt(low[k] * up[k]));
-    sed.sed_reduced_gravity = Rg;
+    sed.sed_reduced_gravity = exchange_Rg;
     sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
     sed.sed_water_temp = 20.0;
     sed.mod_sed_cap = {1};
@@ -201,7 +201,7 @@ TEST_F(ExchangeTest, CohesiveLaws) {
     w(i, 1) = ws;
   }
   exchange();
-  const double stokes = Rg * 16e-12 / (18.0 * 1.792e-6 / (1 + 0.03368 * 20 + 0.000221 * 400));
+  const double stokes = exchange_Rg * 16e-12 / (18.0 * 1.792e-6 / (1 + 0.03368 * 20 + 0.000221 * 400));
   for (int i = 1; i <= n; ++i) {
     const Case& c = cases[i - 1];
     // what the adaptation length gives: silt is as long as its suspended length
