@@ -40,22 +40,6 @@ void copy_old_state() {
   sed.bed_solid_fraction_old = sed.bed_solid_fraction;
 }
 
-// A thin cover over rock takes the composition of the load in proportion to its thinness.
-void thin_cover_over_rock(OneBased<double> load_sum) {
-  const Table3<double> P = cell_layer_class(sed.P_bed);
-  const Table2<const double> load = cell_class(std::as_const(sed.sed_load));
-  for (int i = 1; i <= sed.ncell; ++i) {
-    const double La = sed.thik_al[entry_of(i)];
-    if (sed.nlay[entry_of(i)] != 1 || !(La < thin_cover)) continue;
-    const double r = La / thin_cover;
-    double S = 0.0;
-    for (int k = 1; k <= sed.sed_nfract; ++k) S += load(i, k);
-    load_sum(i) = S;
-    if (S <= 1e-40) continue;  // no load to take a composition from: the cover keeps its own
-    for (int k = 1; k <= sed.sed_nfract; ++k) P(i, 1, k) = P(i, 1, k) * r + load(i, k) / S * (1.0 - r);
-  }
-}
-
 // The load after the exchange: a wet cell adds it and takes the concentration of its depth;
 // a cell that has dried lays its load on its bed.
 void update_load(OneBased<const int> wet, OneBased<const double> WD) {
@@ -74,6 +58,22 @@ void update_load(OneBased<const int> wet, OneBased<const double> WD) {
 }
 
 }  // namespace
+
+void thin_cover_over_rock(OneBased<double> load_sum) {
+  const Table3<double> P = cell_layer_class(sed.P_bed);
+  const Table2<const double> load = cell_class(std::as_const(sed.sed_load));
+  for (int i = 1; i <= sed.ncell; ++i) {
+    const double La = sed.thik_al[entry_of(i)];
+    if (sed.nlay[entry_of(i)] != 1 || !(La < thin_cover)) continue;
+    const double r = La / thin_cover;
+    double S = 0.0;
+    for (int k = 1; k <= sed.sed_nfract; ++k) S += load(i, k);
+    load_sum(i) = S;
+    if (S <= 1e-40) continue;  // no load to take a composition from: the cover keeps its own
+    for (int k = 1; k <= sed.sed_nfract; ++k) P(i, 1, k) = P(i, 1, k) * r + load(i, k) / S * (1.0 - r);
+  }
+}
+
 
 double critical_slope_factor(double U, double V, double Sx, double Sy) {
   const double speed = std::max(std::sqrt(U * U + V * V), 1e-10);

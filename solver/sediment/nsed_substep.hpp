@@ -40,6 +40,11 @@ int limiter_threshold(int N_wet);
 // two counts (2I6).
 std::string limiter_warning(double T, int N_Ero, int N_Dep);
 
+// The active layer of a cell without subsurface layers (nlay 1) thinner than 0.05 m over
+// rock takes the composition of its load in proportion to its thinness r = thik_al / 0.05:
+// P = r P + (1 - r) load / sum(load), the sum kept in load_sum; without load it keeps its own.
+void thin_cover_over_rock(OneBased<double> load_sum);
+
 // The rates [mm/s] of a sub-step of dt [s] from dz_bed: the cells with dz_bed >= 0 form the
 // erosion group, the others the deposition group; a group's average is 1000 sum|dz| / (max(n,
 // 1) dt), its largest 1000 max|dz| / dt.

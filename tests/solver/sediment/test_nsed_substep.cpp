@@ -4,10 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "common/units.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_substep.hpp"
+#include "solver/sediment/sed_outputs.hpp"
+#include "solver/mesh/boundary_setup.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
+#include "tests/solver/mesh/mesh_fixture.hpp"
 #include "tests/solver/sediment/bed_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
@@ -106,6 +114,33 @@ TEST(SubstepWarning, ThresholdAndLine) {
             "Too much Ero/Dep Depth: TIME(hr) N_Ero_Cell N_Dep_Cell:   1.500E+00    60     3");
 }
 
+// Cells of 0.02 m, 0.05 m and 0.02 m with no load, and one of 0.02 m over layers; the load
+// (0.003, 0.001) where there is one.
+TEST_F(LimiterTest, ThinCoverOverRock) {
+  sedtest::size_bed(4, 2, 2);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
+  sed.sed_load.assign(8, 0.0);
+  const sol::Table2<double> load = sol::cell_class(sed.sed_load);
+  sed.thik_al = {0.02, 0.05, 0.02, 0.02};
+  sed.nlay = {1, 1, 1, 2};
+  for (int i = 1; i <= 4; ++i) {
+    P(i, 1, 1) = 0.2;
+    P(i, 1, 2) = 0.8;
+    if (i == 3) continue;
+    load(i, 1) = 0.003;
+    load(i, 2) = 0.001;
+  }
+  std::vector<double> sums(4, -1.0);
+  sol::thin_cover_over_rock(std::span<double>(sums));
+  EXPECT_NEAR(P(1, 1, 1), 0.4 * 0.2 + 0.6 * 0.75, 1e-15) << "40 % its own, 60 % the load's";
+  EXPECT_NEAR(P(1, 1, 2), 0.4 * 0.8 + 0.6 * 0.25, 1e-15);
+  EXPECT_DOUBLE_EQ(sums[0], 0.004);
+  for (int i : {2, 3, 4}) {
+    EXPECT_EQ(P(i, 1, 1), 0.2) << i << ": a cover of 0.05 m, a cover without load, a layered cell";
+    EXPECT_EQ(P(i, 1, 2), 0.8) << i;
+  }
+}
+
 TEST_F(LimiterTest, RatesOfTheSubstep) {
   sedtest::size_bed(3, 1, 1);
   sed.dz_bed = {0.002, 0.0, -0.003};
@@ -118,6 +153,115 @@ TEST_F(LimiterTest, RatesOfTheSubstep) {
   const sol::SubstepRates e = sol::substep_rates(2.0);
   EXPECT_DOUBLE_EQ(e.avg_dep, 0.0) << "no deposition: a group of no cell";
   EXPECT_DOUBLE_EQ(e.max_ero, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole sub-step on a row of 4 cells of 10 m, 1 m deep at 1 m/s, 0.5 mm sand by
+// Engelund-Hansen, one bed layer of 0.1 m of solids; no face flux, so the domain is closed.
+// Cell 4 has dried with a load in it.
+struct SubstepRunTest : meshtest::MeshTest {
+  void build() {
+    sol::run.SCHEME_VAR[1] = 8;  // the pools keep the cells beyond each face
+    load(meshtest::grid(4, 1, false, 10.0));
+    connect();
+    sol::set_lbnd_ilink(m, bt);
+    sol::indhod(m);
+    geometry();
+    sol::run.SCHEME_VAR[1] = 1;
+    sol::run.SIGS = 1000;
+    sol::run.WD_MIN = 1e-3;
+    sol::run.ITIME_FREQ = 1;
+    sol::case_data.casename = "case";
+    std::filesystem::create_directories(dir / "Output_MISC");
+    sol::run.misc_folder = (dir / "Output_MISC").string() + "/";
+    sol::run.MOD_EROSION = 2;
+    sol::nsed_allocate(m.NCELL, m.NFACE, bt.NBDF, 1, 1, 0, 0, 0, 0, 0, 0);
+    sed.DIAM_low = {0.00035355339};
+    sed.DIAM_upp = {0.00070710678};
+    sed.DIAM_medium = {0.0005};
+    sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
+    sed.sed_reduced_gravity = 1.65 * 9.807;
+    sed.sed_water_temp = 20.0;
+    sed.mod_sed_cap = {1};
+    sed.Rp_Grain = -1.0;
+    sed.solid_fraction = {0.6};
+    sed.mod_adap_lng = 0;
+    for (int i = 0; i < m.NCELL; ++i) {
+      sed.nlay[i] = 1;
+      sed.thik_al[i] = 0.1;
+      sed.P_bed[i] = 1.0;
+      sed.bed_solid_fraction[i] = 0.6;
+      sed.lay_thick[i] = 0.1 / 0.6;
+      sed.sed_vel_ratio[i] = sed.slope_ratio[i] = 1.0;
+      sed.fall_vel[i] = 0.07;
+      sed.alphad[i] = 0.25;
+      sed.alphas[i] = 1.0;
+      sed.adapt_length[i] = 2.0;
+    }
+    const sol::RealSlices& rs = sol::pool.rs;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const bool dry = c == 4;
+      sol::real_view(rs.WD)(c) = dry ? 0.0005 : 1.0;
+      sol::real_view(rs.U)(c) = dry ? 0.0 : 1.0;
+      sol::real_view(rs.PCFU1)(c) = dry ? 0.0 : 0.06;
+      sol::real_view(rs.SUY)(c) = 0.001;
+      sol::real_view(rs.N_MANN)(c) = 0.03;
+      sol::int_view(sol::pool.is.cell_type)(c) = dry ? -2 : 1;
+      sol::real_view(rs.WSE)(c) = m.CELL_ELEV(c) + sol::real_view(rs.WD)(c);
+    }
+    sed.sed_load[3] = 2e-5;
+    sed.sed_conc[3] = 0.04;
+    sed.dt_sed_step = 10.0;
+  }
+  double held() {  // solids in the load and taken from the bed [m3]
+    double s = 0.0;
+    for (int c = 1; c <= m.NCELL; ++c) s += m.VOL(c) * (sed.sed_load[c - 1] - bed_taken[c - 1]);
+    return s;
+  }
+  std::vector<double> bed_taken = std::vector<double>(4, 0.0);
+  void substep(int count) {
+    sol::run.sed_step_count = count;
+    sol::run.ITIME = count;
+    sol::nsed_substep(m, bt, 10.0 * count, 1);
+    for (int c = 0; c < m.NCELL; ++c) bed_taken[c] += sed.dz_bed[c];
+  }
+};
+
+TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
+  build();
+  const double before = held();
+  std::vector<double> surface;
+  for (int c = 1; c <= 3; ++c) surface.push_back(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c));
+  substep(1);
+  substep(2);
+  EXPECT_NEAR(held(), before, 1e-12 * sed.sed_load[0] * m.VOL(1)) << "solids neither made nor lost";
+  EXPECT_GT(sed.sed_load[0], 0.0) << "the wet cells take up sand";
+  EXPECT_GT(sed.ero_dep[0], 0.0);
+  EXPECT_EQ(sed.sed_load[3], 0.0);
+  EXPECT_EQ(sed.sed_conc[3], 0.0);
+  EXPECT_NEAR(sed.thik_al[3], 0.1 + 2e-5, 1e-15) << "the dried cell's load lies on its bed";
+  for (int c = 1; c <= 3; ++c)
+    EXPECT_NEAR(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c), surface[c - 1], 1e-12) << "wet cells keep their surface";
+  // one record per sub-step, and no monitor files without monitor cells
+  zan::unit_flush(sol::unit_sed_ero);
+  std::ifstream ero(dir / "Output_MISC" / "case_ERO.dat");
+  std::vector<std::string> records;
+  for (std::string line; std::getline(ero, line);)
+    if (line.find("E-") != std::string::npos || line.find("E+") != std::string::npos) records.push_back(line);
+  EXPECT_EQ(records.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Output_MISC" / "case_PT1_SED.dat"));
+}
+
+TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
+  build();
+  sed.mod_consolidation = 1;
+  const double z = m.CELL_ELEV(1);
+  soltest::expect_stop([&] { substep(1); }, "Consolidation not ready! Stopped in nsed_solver", 1);
+  EXPECT_EQ(m.CELL_ELEV(1), z);
+  EXPECT_EQ(sed.sed_load[0], 0.0);
 }
 
 }  // namespace
