@@ -57,6 +57,15 @@ void update_load(OneBased<const int> wet, OneBased<const double> WD) {
     }
 }
 
+// Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
+void lay_dried_load(OneBased<const int> wet) {
+  const Table2<double> E = cell_class(sed.bed_exchange);
+  const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
+  for (int i = 1; i <= sed.ncell; ++i)
+    if (wet(i) <= 0)
+      for (int k = 1; k <= sed.sed_nfract; ++k) E(i, k) = -load_old(i, k);
+}
+
 }  // namespace
 
 void thin_cover_over_rock(OneBased<double> load_sum) {
@@ -235,7 +244,10 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
   if (run.MOD_BANK_ERO > 0) not_ready("nsed_solver bank models");
-  if (!equilibrium) update_load(wet, WD);
+  if (equilibrium)
+    lay_dried_load(wet);
+  else
+    update_load(wet, WD);
   if (sed.n_sediment_addition > 0) not_ready("nsed_sediment_addition");
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));

@@ -57,7 +57,7 @@ SubstepRates substep_rates(double dt);
 // sed_step_count have been advanced, dt_sed_step is the sub-step. Stops "Consolidation not
 // ready! Stopped in nsed_solver" (1) with mod_consolidation 1 before anything moves; the
 // sediment inlets, the turbidity current, the bank models and the addition zones stop with
-// "Not ready in" their routine. A cell that dries lays its load on its bed.
+// "Not ready in" their routine. A cell that dries lays its load on its bed, under either model.
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
 
 }  // namespace sol

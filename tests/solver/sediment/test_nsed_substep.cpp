@@ -178,6 +178,7 @@ struct SubstepRunTest : meshtest::MeshTest {
     std::filesystem::create_directories(dir / "Output_MISC");
     sol::run.misc_folder = (dir / "Output_MISC").string() + "/";
     sol::run.MOD_EROSION = 2;
+    sol::sed_output_files = {};
     sol::nsed_allocate(m.NCELL, m.NFACE, bt.NBDF, 1, 1, 0, 0, 0, 0, 0, 0);
     sed.DIAM_low = {0.00035355339};
     sed.DIAM_upp = {0.00070710678};
@@ -230,29 +231,35 @@ struct SubstepRunTest : meshtest::MeshTest {
   }
 };
 
+// Both models: the non-equilibrium load and the load at capacity.
 TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
-  build();
-  const double before = held();
-  std::vector<double> surface;
-  for (int c = 1; c <= 3; ++c) surface.push_back(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c));
-  substep(1);
-  substep(2);
-  EXPECT_NEAR(held(), before, 1e-12 * sed.sed_load[0] * m.VOL(1)) << "solids neither made nor lost";
-  EXPECT_GT(sed.sed_load[0], 0.0) << "the wet cells take up sand";
-  EXPECT_GT(sed.ero_dep[0], 0.0);
-  EXPECT_EQ(sed.sed_load[3], 0.0);
-  EXPECT_EQ(sed.sed_conc[3], 0.0);
-  EXPECT_NEAR(sed.thik_al[3], 0.1 + 2e-5, 1e-15) << "the dried cell's load lies on its bed";
-  for (int c = 1; c <= 3; ++c)
-    EXPECT_NEAR(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c), surface[c - 1], 1e-12) << "wet cells keep their surface";
-  // one record per sub-step, and no monitor files without monitor cells
-  zan::unit_flush(sol::unit_sed_ero);
-  std::ifstream ero(dir / "Output_MISC" / "case_ERO.dat");
-  std::vector<std::string> records;
-  for (std::string line; std::getline(ero, line);)
-    if (line.find("E-") != std::string::npos || line.find("E+") != std::string::npos) records.push_back(line);
-  EXPECT_EQ(records.size(), 2u);
-  EXPECT_FALSE(std::filesystem::exists(dir / "Output_MISC" / "case_PT1_SED.dat"));
+  for (const int model : {0, 1}) {
+    SetUp();
+    build();
+    sol::run.EQUILIBRIUM_SED_MODEL = model;
+    const double before = held();
+    std::vector<double> surface;
+    for (int c = 1; c <= 3; ++c) surface.push_back(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c));
+    substep(1);
+    substep(2);
+    EXPECT_NEAR(held(), before, 1e-12 * sed.sed_load[0] * m.VOL(1)) << model << ": solids neither made nor lost";
+    EXPECT_GT(sed.sed_load[0], 0.0) << model << ": the wet cells take up sand";
+    EXPECT_GT(sed.ero_dep[0], 0.0) << model;
+    EXPECT_EQ(sed.sed_load[3], 0.0) << model;
+    EXPECT_EQ(sed.sed_conc[3], 0.0) << model;
+    EXPECT_NEAR(sed.thik_al[3], 0.1 + 2e-5, 1e-15) << model << ": the dried cell's load lies on its bed";
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_NEAR(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c), surface[c - 1], 1e-12)
+          << model << ": wet cells keep their surface";
+    // one record per sub-step, and no monitor files without monitor cells
+    zan::unit_flush(sol::unit_sed_ero);
+    std::ifstream ero(dir / "Output_MISC" / "case_ERO.dat");
+    std::vector<std::string> records;
+    for (std::string line; std::getline(ero, line);)
+      if (line.find("E-") != std::string::npos || line.find("E+") != std::string::npos) records.push_back(line);
+    EXPECT_EQ(records.size(), 2u) << model;
+    EXPECT_FALSE(std::filesystem::exists(dir / "Output_MISC" / "case_PT1_SED.dat")) << model;
+  }
 }
 
 TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
