@@ -22,10 +22,15 @@
 //   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
-//   81 MOD_EROSION; then MOD_TURBIDITY.
-// Records 73-75, the mobile-bed records and the turbidity field
-// belong to modules whose runs stop before they write a restart file (rwtape refuses them);
-// the table keeps their places so that the reader stops at them by name.
+//   81 MOD_EROSION; [the mobile-bed records]; then MOD_TURBIDITY.
+//   Mobile bed (MOD_EROSION 2): S1 sed_step_count; S2 CELL_ELEV; S3 the vertex bed at the
+//   start of the run; S4 P_bed; S5 sed_conc; S6 sed_load; S7 nlay; S8 bed_solid_fraction;
+//   S9 lay_thick; S10 thik_al; S11 ero_dep; S12 solid_fraction; S13 consol_rate;
+//   S14 MOD_BANK_ERO TIME_ORDER; [S15, S16 the bank models' state]; S17 qs_nbd; [S18 the
+//   inlets' qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s].
+// Records 73-75, S15, S16 and the turbidity field belong to modules whose runs stop before
+// they write a restart file (rwtape refuses them); the table keeps their places so that the
+// reader stops at them by name.
 #include <bit>
 #include <span>
 #include <string>
@@ -36,7 +41,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/core/structure_records.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
@@ -117,6 +122,25 @@ long long nface(const C& c) { return c.NFACE; }
 long long nclfc(const C& c) { return c.NCLFC; }
 long long two_faces(const C& c) { return 2LL * c.NFACE; }
 long long ncell_classes(const C&) { return 0; }  // the sizes of the modules not held
+// the sediment arrays have the extents of the run's sediment block
+long long cell_classes(const C& c) { return 1LL * c.NCELL * sed.sed_nfract; }
+long long cell_layer_classes(const C& c) { return 1LL * c.NCELL * sed.nlay_max * sed.sed_nfract; }
+bool mobile_bed(const C& c) { return c.MOD_EROSION == 2; }
+
+#define SED_R(name) [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(sed.name), n, #name); }
+
+// A sediment inlet's state whole: its discharge and water volume, then the rate and the
+// volume of each of the 50 classes of its record.
+void put_sed_inflows(URecord& r, long long n) {
+  if (static_cast<long long>(sed.qs_bc_state.size()) < n)
+    error_stop("Stopped in rwtape: the run holds fewer sediment inlets than qs_nbd", static_cast<int>(n));
+  for (long long k = 1; k <= n; ++k) {
+    const QsBcState& q = sed.qs_bc_state[entry_of(k)];
+    put_reals(r, {q.Q, q.water_volume});
+    zan::put_f64s(r, std::span<const double>(q.rate));
+    zan::put_f64s(r, std::span<const double>(q.volume));
+  }
+}
 
 // Per crossing: Q_Structure [m3/s], then the upstream and downstream levels of the last step [m].
 void put_crossings(URecord& r, long long count) {
@@ -409,8 +433,48 @@ const RestartRecord table[] = {
      nullptr},
     {81, "81 (MOD_EROSION)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_EROSION}); },
      [](C& c, URecord& r) { c.MOD_EROSION = int_at(r, 0); }},
-    {rec_mobile_bed, "S1-S19 (mobile-bed records)", RestartItem::f64, ncell_classes,
-     [](const C& c) { return c.MOD_EROSION == 2; }, nullptr, nullptr, "rwtape sediment"},
+    // the mobile-bed records S1-S19
+    {rec_mobile_bed + 1, "S1 (sed_step_count)", RestartItem::i32, one, mobile_bed,
+     [](URecord& r, long long) { put_ints(r, {run.sed_step_count}); }, nullptr},
+    {rec_mobile_bed + 2, "S2 (CELL_ELEV)", RestartItem::f64, ncell, mobile_bed, SLICE_R(CELL_ELEV), nullptr},
+    {rec_mobile_bed + 3, "S3 (ELEV_START)", RestartItem::f64, nvert, mobile_bed, SLICE_R(ELEV_INI), nullptr},
+    {rec_mobile_bed + 4, "S4 (P_bed)", RestartItem::f64, cell_layer_classes, mobile_bed, SED_R(P_bed), nullptr},
+    {rec_mobile_bed + 5, "S5 (sed_conc)", RestartItem::f64, cell_classes, mobile_bed, SED_R(sed_conc), nullptr},
+    {rec_mobile_bed + 6, "S6 (sed_load)", RestartItem::f64, cell_classes, mobile_bed, SED_R(sed_load), nullptr},
+    {rec_mobile_bed + 7, "S7 (nlay)", RestartItem::i32, ncell, mobile_bed,
+     [](URecord& r, long long n) { put_first<int>(r, sed.nlay, n, "nlay"); }, nullptr},
+    {rec_mobile_bed + 8, "S8 (bed_solid_fraction)", RestartItem::f64, cell_layer_classes, mobile_bed,
+     SED_R(bed_solid_fraction), nullptr},
+    {rec_mobile_bed + 9, "S9 (lay_thick)", RestartItem::f64, [](const C& c) { return 1LL * c.NCELL * sed.nlay_max; },
+     mobile_bed, SED_R(lay_thick), nullptr},
+    {rec_mobile_bed + 10, "S10 (thik_al)", RestartItem::f64, ncell, mobile_bed, SED_R(thik_al), nullptr},
+    {rec_mobile_bed + 11, "S11 (ero_dep)", RestartItem::f64, ncell, mobile_bed, SED_R(ero_dep), nullptr},
+    {rec_mobile_bed + 12, "S12 (solid_fraction)", RestartItem::f64, [](const C&) -> long long { return sed.sed_nfract; },
+     mobile_bed, SED_R(solid_fraction), nullptr},
+    {rec_mobile_bed + 13, "S13 (consol_rate)", RestartItem::f64, one, mobile_bed,
+     [](URecord& r, long long) { put_reals(r, {sed.consol_rate}); }, nullptr},
+    {rec_mobile_bed + 14, "S14 (MOD_BANK_ERO TIME_ORDER)", RestartItem::i32, [](const C&) { return 2LL; }, mobile_bed,
+     [](URecord& r, long long) { put_ints(r, {run.MOD_BANK_ERO, run.TIME_ORDER}); },
+     [](C& c, URecord& r) {
+       c.MOD_BANK_ERO = int_at(r, 0);
+       c.TIME_ORDER = int_at(r, 1);
+     }},
+    {rec_mobile_bed + 15, "S15 (moving-mesh levels)", RestartItem::f64, ncell,
+     [](const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }, nullptr, nullptr,
+     "rwtape bank"},
+    {rec_mobile_bed + 16, "S16 (bank state)", RestartItem::f64, ncell,
+     [](const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO >= 2 && c.MOD_BANK_ERO <= 5; }, nullptr, nullptr,
+     "rwtape bank"},
+    {rec_mobile_bed + 17, "S17 (sed_inflow_count)", RestartItem::i32, one, mobile_bed,
+     [](URecord& r, long long) { put_ints(r, {sed.qs_nbd}); },
+     [](C& c, URecord& r) { c.sed_inflow_count = int_at(r, 0); }},
+    {rec_mobile_bed + 18, "S18 (sediment inflow records)", RestartItem::sed_inflow,
+     [](const C& c) -> long long { return c.sed_inflow_count; },
+     [](const C& c) { return mobile_bed(c) && c.sed_inflow_count > 0; }, put_sed_inflows, nullptr},
+    {rec_mobile_bed + 19, "S19 (quasi_uns_time_interval event_start_time dt_sed)", RestartItem::f64,
+     [](const C&) { return 3LL; }, mobile_bed,
+     [](URecord& r, long long) { put_reals(r, {run.quasi_uns_time_interval, run.event_start_time, sed.dt_sed}); },
+     nullptr},
     {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.MOD_TURBIDITY}); },
      [](C& c, URecord& r) { c.MOD_TURBIDITY = int_at(r, 0); }},
@@ -420,6 +484,7 @@ const RestartRecord table[] = {
 
 #undef SLICE_I
 #undef SLICE_R
+#undef SED_R
 
 }  // namespace
 

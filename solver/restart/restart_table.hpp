@@ -36,6 +36,8 @@ struct RestartCounts {
   int N_inletQ = 0;                                                      // record 78
   int water_quality = 0;                                                 // record 80
   int MOD_EROSION = 0;                                                   // record 81
+  int MOD_BANK_ERO = 0, TIME_ORDER = 0;                                  // mobile bed, S14
+  int sed_inflow_count = 0;                                              // mobile bed, S17
   int MOD_TURBIDITY = 0;                                                 // the turbidity switch
 };
 
@@ -46,7 +48,7 @@ std::size_t item_bytes(RestartItem item);
 
 // Record ids beyond the numbered records of the layout.
 inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT
-inline constexpr int rec_mobile_bed = 82;  // the mobile-bed records S1 .. S19
+inline constexpr int rec_mobile_bed = 300;  // the mobile-bed records: S<n> is rec_mobile_bed + n
 inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY
 inline constexpr int rec_conc_tot = 84;    // the turbidity concentration
 

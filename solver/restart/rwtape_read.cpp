@@ -377,6 +377,17 @@ void take_gates(const RestartRecord& rec, zan::URecord& r) {
   }
 }
 
+// The sediment inlets' state, whose count S17 has matched to the run's.
+void take_sed_inflows(const RestartRecord& rec, zan::URecord& r) {
+  same_count(rec, "sediment inlets", items_of(rec, r), static_cast<long long>(sed.qs_bc_state.size()));
+  for (QsBcState& q : sed.qs_bc_state) {
+    q.Q = zan::take_f64(r);
+    q.water_volume = zan::take_f64(r);
+    zan::take_f64s(r, q.rate);
+    zan::take_f64s(r, q.volume);
+  }
+}
+
 void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
   if (take_flow_fields(rec, r)) return;
   const IntSlices& is = pool.is;
@@ -486,6 +497,37 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       if (c.MOD_EROSION != run.MOD_EROSION)
         error_stop("Mismatch of Sediment Model bwteen inputfile and RST file MOD_EROSION", c.MOD_EROSION);
       return;
+    case rec_mobile_bed + 1:
+      run.sed_step_count = zan::take_i32(r);
+      sed.sed_step_count_rst = run.sed_step_count;  // the outputs reopen their files from here
+      return;
+    case rec_mobile_bed + 2: into_reals(rec, r, rs.CELL_ELEV); return;
+    case rec_mobile_bed + 3: into_reals(rec, r, rs.ELEV_INI); return;
+    case rec_mobile_bed + 4: into<double>(rec, r, std::span<double>(sed.P_bed)); return;
+    case rec_mobile_bed + 5: into<double>(rec, r, std::span<double>(sed.sed_conc)); return;
+    case rec_mobile_bed + 6: into<double>(rec, r, std::span<double>(sed.sed_load)); return;
+    case rec_mobile_bed + 7: into<int>(rec, r, std::span<int>(sed.nlay)); return;
+    case rec_mobile_bed + 8: into<double>(rec, r, std::span<double>(sed.bed_solid_fraction)); return;
+    case rec_mobile_bed + 9: into<double>(rec, r, std::span<double>(sed.lay_thick)); return;
+    case rec_mobile_bed + 10: into<double>(rec, r, std::span<double>(sed.thik_al)); return;
+    case rec_mobile_bed + 11: into<double>(rec, r, std::span<double>(sed.ero_dep)); return;
+    case rec_mobile_bed + 12: into<double>(rec, r, std::span<double>(sed.solid_fraction)); return;
+    case rec_mobile_bed + 13: sed.consol_rate = zan::take_f64(r); return;
+    case rec_mobile_bed + 14:
+      if (c.MOD_BANK_ERO != run.MOD_BANK_ERO || c.TIME_ORDER != run.TIME_ORDER)
+        error_stop("Mismatch in RWTAPE MOD_BANK_ERO", c.MOD_BANK_ERO);
+      return;
+    case rec_mobile_bed + 17:
+      if (c.sed_inflow_count != sed.qs_nbd) error_stop("Stopped in rwtape QS_NBD", c.sed_inflow_count);
+      return;
+    case rec_mobile_bed + 18: take_sed_inflows(rec, r); return;
+    case rec_mobile_bed + 19: {
+      const double interval = zan::take_f64(r);
+      if (std::abs(interval - run.quasi_uns_time_interval) > 1.0e-10) error_stop("Stopped in rwtape QUASI_UNS", 1);
+      run.event_start_time = zan::take_f64(r);
+      sed.dt_sed = zan::take_f64(r);
+      return;
+    }
     case rec_turbidity:
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);
@@ -667,41 +709,26 @@ void take_zeroing(const RestartRecord& rec, zan::URecord& r) {
       if (c.MOD_EROSION != 2)
         error_stop("Stopped in rwtaoe: The ZEROing RST file is not a sediment run!", c.MOD_EROSION);
       return;
+    case rec_mobile_bed + 4: {
+      // the gradation of another bed (other layers or classes) cannot start this one
+      const long long n = items_of(rec, r);
+      if (n != static_cast<long long>(sed.P_bed_old.size()))
+        error_stop("Stopped in rwtape: record S4 (P_bed) of the restart file holds " + std::to_string(8 * n) +
+                       " bytes where the run's counts make " + std::to_string(8 * sed.P_bed_old.size()),
+                   rec_mobile_bed);
+      into<double>(rec, r, std::span<double>(sed.P_bed_old));
+      return;
+    }
     default: return;
   }
-}
-
-// The first mobile-bed records of a ZEROing file: the sub-step count (S1), the cell and vertex
-// beds (S2, S3, passed over) and the bed gradation (S4) into P_bed_old, from which the
-// sediment set-up takes the file's active layer. S4 must have the run's extents.
-void zeroing_gradation() {
-  const std::size_t ncell = static_cast<std::size_t>(run.NCELL), nvert = static_cast<std::size_t>(run.NVERT);
-  const struct {
-    const char* label;
-    std::size_t bytes;
-  } records[] = {{"S1 (sed_step_count)", 4},
-                 {"S2 (CELL_ELEV)", 8 * ncell},
-                 {"S3 (ELEV_START)", 8 * nvert},
-                 {"S4 (P_bed)", 8 * sed.P_bed_old.size()}};
-  for (const auto& rec : records) {
-    if (!zan::read_record(tape.in, tape.r, zan::any_length, tape.name))
-      error_stop("Stopped in rwtape: the restart file " + tape.name + " ends before record " + rec.label,
-                 rec_mobile_bed);
-    if (tape.r.bytes.size() != rec.bytes)
-      error_stop("Stopped in rwtape: record " + std::string(rec.label) + " of the restart file holds " +
-                     std::to_string(tape.r.bytes.size()) + " bytes where the run's counts make " +
-                     std::to_string(rec.bytes),
-                 rec_mobile_bed);
-  }
-  zan::take_f64s(tape.r, sed.P_bed_old);
 }
 
 void zeroing(int mode) {
   announce(mode == 5 ? " ==> Start Reading RST File for Bed Layer Gradation ZEROing"
                      : " ==> Start Reading RST File for Bed Layer Gradation and Elevation ZEROing");
   open_tape(case_data.zero_file, mode);
-  read_through(81, take_zeroing);
-  zeroing_gradation();
+  // the bed gradation of the mobile-bed records is what the sediment set-up starts from
+  read_through(rec_mobile_bed + 4, take_zeroing);
   close_tape();
 }
 

@@ -5,9 +5,9 @@
 
 namespace sol {
 
-// Stops ("Not ready in rwtape ...") when the run holds structures, sediment or a turbidity
-// current, whose records this program neither writes nor reads; stops when the water-quality
-// switch USER(14) is on without the coupling.
+// Stops ("Not ready in rwtape ...") when the run holds watershed erosion, the state of bank
+// models 2 to 5 or a turbidity current, whose records this program neither writes nor reads;
+// stops when the water-quality switch USER(14) is on without the coupling.
 void check_held_state();
 
 // rwtape(1, MODE).

@@ -453,57 +453,153 @@ TEST_F(InitialConditionTest, OverlandFileAndBedWarning) {
   EXPECT_EQ(sol::real_view(pool.rs.ELEV)(1), 0.0);
 }
 
+// ---- mobile bed ----
+
+// A mobile-bed state on the strip: two layers and two classes, one sediment inlet, at
+// sub-step 250 of a quasi-unsteady run; every value distinct.
+struct MobileBedTest : ReadTest {
+  void load_mobile_bed() {
+    run.MOD_EROSION = 2;
+    run.MOD_BANK_ERO = 1;
+    run.TIME_ORDER = 1;
+    load_full_state();
+    sol::nsed_allocate(run.NCELL, run.NFACE, run.NBDF, 2, 2, 1, 1, 0, 0, 0, 0);
+    double v = 0.125;
+    for (std::vector<double>* a : {&sol::sed.P_bed, &sol::sed.sed_conc, &sol::sed.sed_load,
+                                   &sol::sed.bed_solid_fraction, &sol::sed.lay_thick, &sol::sed.thik_al,
+                                   &sol::sed.ero_dep, &sol::sed.solid_fraction})
+      for (double& x : *a) x = (v += 0.25);
+    sol::sed.nlay = {2, -1, 1};
+    sol::sed.consol_rate = 0.75;
+    sol::sed.dt_sed = 900.0;
+    sol::QsBcState& q = sol::sed.qs_bc_state[0];
+    q.Q = 2.5;
+    q.water_volume = 9000.0;
+    q.rate[1] = 0.01;
+    q.volume[49] = 36.0;
+    run.sed_step_count = 250;
+    run.quasi_uns_time_interval = 3600.0;
+    run.event_start_time = 7200.0;
+    set(pool.rs.CELL_ELEV, {0.9, 0.7, 0.4});
+    set(pool.rs.ELEV_INI, std::vector<double>(static_cast<std::size_t>(run.NVERT), 1.25));
+  }
+  // Every value the file carries, as the run holds it.
+  static std::vector<double> bed_state() {
+    const sol::SedimentData& s = sol::sed;
+    std::vector<double> all = reals(pool.rs.CELL_ELEV);
+    for (double x : reals(pool.rs.ELEV_INI)) all.push_back(x);
+    for (const std::vector<double>* a : {&s.P_bed, &s.sed_conc, &s.sed_load, &s.bed_solid_fraction, &s.lay_thick,
+                                         &s.thik_al, &s.ero_dep, &s.solid_fraction})
+      all.insert(all.end(), a->begin(), a->end());
+    for (int n : s.nlay) all.push_back(n);
+    const sol::QsBcState& q = s.qs_bc_state[0];
+    all.insert(all.end(), {s.consol_rate, s.dt_sed, q.Q, q.water_volume, run.event_start_time,
+                           static_cast<double>(run.sed_step_count)});
+    all.insert(all.end(), q.rate.begin(), q.rate.end());
+    all.insert(all.end(), q.volume.begin(), q.volume.end());
+    return all;
+  }
+  static void forget_bed() {
+    sol::SedimentData& s = sol::sed;
+    for (std::vector<double>* a : {&s.P_bed, &s.sed_conc, &s.sed_load, &s.bed_solid_fraction, &s.lay_thick,
+                                   &s.thik_al, &s.ero_dep, &s.solid_fraction})
+      std::fill(a->begin(), a->end(), 0.0);
+    std::fill(s.nlay.begin(), s.nlay.end(), 0);
+    s.consol_rate = s.dt_sed = 0.0;
+    s.qs_bc_state.assign(1, {});
+    run.sed_step_count = -1;
+    run.event_start_time = 0.0;
+    set(pool.rs.CELL_ELEV, {0.0, 0.0, 0.0});
+    for (double& z : sol::rslice(pool.rs.ELEV_INI)) z = 0.0;
+  }
+};
+
+TEST_F(MobileBedTest, HotStartRestoresTheBed) {
+  load_mobile_bed();
+  open_summary();
+  write(3);
+  const std::vector<double> written = bed_state();
+  forget_state();
+  forget_bed();
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(bed_state(), written);
+  EXPECT_EQ(sol::sed.sed_step_count_rst, 250);  // the sediment files append from here
+}
+
+// What the continued run must share with the file, and what this program does not carry.
+TEST_F(MobileBedTest, MismatchesAndBankStates) {
+  struct Case {
+    const char* what;
+    void (*change)();
+    std::string message;
+    long code;
+  };
+  const std::vector<Case> cases{
+      {"another bank model", [] { run.MOD_BANK_ERO = 6; }, "Mismatch in RWTAPE MOD_BANK_ERO", 1},
+      {"another time order", [] { run.TIME_ORDER = 2; }, "Mismatch in RWTAPE MOD_BANK_ERO", 1},
+      {"another count of sediment inlets", [] { sol::sed.qs_nbd = 2; }, "Stopped in rwtape QS_NBD", 1},
+      {"another quasi-unsteady interval", [] { run.quasi_uns_time_interval = 3600.001; },
+       "Stopped in rwtape QUASI_UNS", 1},
+      {"another size-class count", [] { sol::sed.sed_nfract = 3; },
+       "Stopped in rwtape: record S4 (P_bed) of the restart file holds 96 bytes where its counts make 144", 304},
+      {"a flow-only run", [] { run.MOD_EROSION = 0; },
+       "Mismatch of Sediment Model bwteen inputfile and RST file MOD_EROSION", 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    load_mobile_bed();
+    write(3);
+    forget_state();
+    c.change();
+    EXPECT_FALSE(hot_start(3)) << c.what;
+    EXPECT_EQ(stop_message, c.message) << c.what;
+    EXPECT_EQ(stop_code, c.code) << c.what;
+  }
+  // the moving-mesh and bank records of bank models 2 to 5
+  for (int bank : {2, 5}) {
+    SetUp();
+    load_mobile_bed();
+    run.MOD_BANK_ERO = bank;
+    EXPECT_FALSE(runs([] { write(3); })) << bank;
+    EXPECT_EQ(stop_message, "Not ready in rwtape bank") << bank;
+    EXPECT_FALSE(std::filesystem::exists("case_RST3.dat"));
+  }
+}
+
 // ---- ZEROing ----
 
-TEST_F(ReadTest, ZeroingTakesTheBedOfAMobileBedFile) {
+TEST_F(ReadTest, ZeroingRefusesAFlowFile) {
   load_case();
-  const sol::OneBased<double> elev = sol::real_view(pool.rs.ELEV);
-  for (int v = 1; v <= elev.size(); ++v) elev(v) = 0.25 * v;
   write(1);
-  const std::vector<double> file_bed = reals(pool.rs.ELEV);
   case_data.zero_file = "case_RST1.dat";
-  for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;
   EXPECT_FALSE(runs([] { sol::rwtape(1, 7); }));
   EXPECT_EQ(stop_message, "Stopped in rwtaoe: The ZEROing RST file is not a sediment run!");
   EXPECT_EQ(stop_code, 0);
-  // the same file as a mobile-bed run's: record 81 (the last but one, 12 bytes each) says 2
-  const auto size = static_cast<std::streamoff>(std::filesystem::file_size("case_RST1.dat"));
-  patch_int("case_RST1.dat", size - 20, 2);
-  // its first mobile-bed records before the last (MOD_TURBIDITY): the count, the cell and
-  // vertex beds and P_bed of two layers and two classes
-  const std::string flow_file = soltest::read_file(dir / "case_RST1.dat");
-  const std::size_t nc = static_cast<std::size_t>(run.NCELL), nv = static_cast<std::size_t>(run.NVERT);
-  std::vector<double> P_file(nc * 4);
-  for (std::size_t j = 0; j < P_file.size(); ++j) P_file[j] = 0.01 * static_cast<double>(j + 1);
-  const auto mobile_bed_file = [&](std::size_t P_values) {
-    std::ostringstream out;
-    out << flow_file.substr(0, flow_file.size() - 12);
-    zan::URecord r;
-    zan::put_i32(r, 7);
-    zan::write_record(out, r, "S1");
-    for (std::size_t n : {nc, nv, P_values}) {
-      r = zan::URecord{};
-      zan::put_f64s(r, std::span<const double>(P_file.data(), n == P_values ? n : 0));
-      if (n != P_values) zan::put_f64s(r, std::vector<double>(n, 1.5));
-      zan::write_record(out, r, "S");
-    }
-    out << flow_file.substr(flow_file.size() - 12);
-    soltest::write_file(dir / "case_RST1.dat", out.str());
-  };
-  mobile_bed_file(P_file.size());
-  sol::sed.P_bed_old.assign(P_file.size(), 0.0);
-  for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;
-  ASSERT_TRUE(runs([] { sol::rwtape(1, 7); })) << stop_message;
-  EXPECT_EQ(reals(pool.rs.ELEV), file_bed);
-  EXPECT_EQ(sol::sed.P_bed_old, P_file);
   EXPECT_TRUE(shown(" ==> Start Reading RST File for Bed Layer Gradation and Elevation ZEROing"));
+}
 
-  // a file of another bed (three layers) names the record and both sizes
-  sol::sed.P_bed_old.assign(nc * 6, 0.0);
+// A mobile-bed file gives its active-layer gradation to the bed set-up, and with MODE 7 its
+// vertex bed; MODE 5 leaves the bed.
+TEST_F(MobileBedTest, ZeroingTakesTheBedGradation) {
+  load_mobile_bed();
+  const sol::OneBased<double> elev = sol::real_view(pool.rs.ELEV);
+  for (int v = 1; v <= elev.size(); ++v) elev(v) = 0.25 * v;
+  write(1);
+  const std::vector<double> file_bed = reals(pool.rs.ELEV), file_P = sol::sed.P_bed;
+  case_data.zero_file = "case_RST1.dat";
+  for (int mode : {5, 7}) {
+    for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;
+    std::fill(sol::sed.P_bed_old.begin(), sol::sed.P_bed_old.end(), 0.0);
+    ASSERT_TRUE(runs([=] { sol::rwtape(1, mode); })) << stop_message;
+    EXPECT_EQ(sol::sed.P_bed_old, file_P) << mode;
+    EXPECT_EQ(reals(pool.rs.ELEV), mode == 7 ? file_bed : std::vector<double>(file_bed.size(), 0.0)) << mode;
+  }
+  // a file of another bed (twice the layers) names the record and both sizes
+  sol::sed.P_bed_old.assign(2 * file_P.size(), 0.0);
   EXPECT_FALSE(runs([] { sol::rwtape(1, 5); }));
   EXPECT_EQ(stop_message, "Stopped in rwtape: record S4 (P_bed) of the restart file holds " +
-                              std::to_string(8 * nc * 4) + " bytes where the run's counts make " +
-                              std::to_string(8 * nc * 6));
+                              std::to_string(8 * file_P.size()) + " bytes where the run's counts make " +
+                              std::to_string(16 * file_P.size()));
 }
 
 // ---- water-quality coupling files ----

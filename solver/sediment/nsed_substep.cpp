@@ -1,0 +1,274 @@
+// One sub-step of the sediment step, in the order the bed needs it: capacity, exchange,
+// limit, load, layers, rock, bed; each a pass over the cells (and classes) on the module's
+// arrays and the pools' slices, without allocation.
+#include "solver/sediment/nsed_substep.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/fortran_format.hpp"
+#include "common/units.hpp"
+#include "solver/capacity/fall_velocity.hpp"
+#include "solver/capacity/nsed_capacity.hpp"
+#include "solver/capacity/nsed_capacity_mixed.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bed_exchange.hpp"
+#include "solver/sediment/bed_layers.hpp"
+#include "solver/sediment/nsed_activelayer_solver.hpp"
+#include "solver/sediment/nsed_kit.hpp"
+#include "solver/sediment/nsed_solve_conc.hpp"
+#include "solver/sediment/rock_erosion.hpp"
+#include "solver/sediment/sed_outputs.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double max_store_deposit = 0.01;  // [m] of solids per sub-step in a cell without layers below
+constexpr double max_layer_erosion = 0.1;   // of the active layer's solids
+constexpr double max_layer_deposit = 0.2;
+constexpr double thin_cover = 0.05;         // [m] a cover over rock thinner than this mixes with the load
+
+// The start-of-sub-step copies that the exchange and the layers compare against.
+void copy_old_state() {
+  sed.sed_load_old = sed.sed_load;
+  sed.P_bed_old = sed.P_bed;
+  sed.bed_solid_fraction_old = sed.bed_solid_fraction;
+}
+
+// The load after the exchange: a wet cell adds it and takes the concentration of its depth;
+// a cell that has dried lays its load on its bed.
+void update_load(OneBased<const int> wet, OneBased<const double> WD) {
+  const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc),
+                       E = cell_class(sed.bed_exchange);
+  for (int i = 1; i <= sed.ncell; ++i)
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      if (wet(i) <= 0) {
+        E(i, k) = -load(i, k);
+        load(i, k) = conc(i, k) = 0.0;
+      } else {
+        load(i, k) += E(i, k);
+        conc(i, k) = load(i, k) / WD(i);
+      }
+    }
+}
+
+// Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
+void lay_dried_load(OneBased<const int> wet) {
+  const Table2<double> E = cell_class(sed.bed_exchange);
+  const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
+  for (int i = 1; i <= sed.ncell; ++i)
+    if (wet(i) <= 0)
+      for (int k = 1; k <= sed.sed_nfract; ++k) E(i, k) = -load_old(i, k);
+}
+
+}  // namespace
+
+void thin_cover_over_rock(OneBased<double> load_sum) {
+  const Table3<double> P = cell_layer_class(sed.P_bed);
+  const Table2<const double> load = cell_class(std::as_const(sed.sed_load));
+  for (int i = 1; i <= sed.ncell; ++i) {
+    const double La = sed.thik_al[entry_of(i)];
+    if (sed.nlay[entry_of(i)] != 1 || !(La < thin_cover)) continue;
+    const double r = La / thin_cover;
+    double S = 0.0;
+    for (int k = 1; k <= sed.sed_nfract; ++k) S += load(i, k);
+    load_sum(i) = S;
+    if (S <= 1e-40) continue;  // no load to take a composition from: the cover keeps its own
+    for (int k = 1; k <= sed.sed_nfract; ++k) P(i, 1, k) = P(i, 1, k) * r + load(i, k) / S * (1.0 - r);
+  }
+}
+
+
+double critical_slope_factor(double U, double V, double Sx, double Sy) {
+  const double speed = std::max(std::sqrt(U * U + V * V), 1e-10);
+  const double a = (U * Sx + V * Sy) / speed, b = (V * Sx - U * Sy) / speed;
+  const double s2 = std::min(a * a + b * b, 0.333);
+  const double X = std::sqrt(a * a / (1.0 + a * a)) / 0.7 + 0.587 / std::sqrt(1.0 + s2);
+  return (std::sqrt(X * X + 0.413 * 1.587 * (1.0 - s2 / (0.7 * 0.7)) / (1.0 + s2)) - X) / 0.413;
+}
+
+LimiterCounts limit_exchange(OneBased<const int> wet) {
+  const int nk = sed.sed_nfract;
+  const Table2<double> E = cell_class(sed.bed_exchange);
+  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed)),
+                             P_old = cell_layer_class(std::as_const(sed.P_bed_old)),
+                             packing = cell_layer_class(std::as_const(sed.bed_solid_fraction));
+  const Table2<const double> thick(sed.lay_thick.data(), sed.ncell, sed.nlay_max);
+  LimiterCounts n;
+  const auto scale = [&](int i, double f) {
+    for (int k = 1; k <= nk; ++k) E(i, k) *= f;
+  };
+  for (int i = 1; i <= sed.ncell; ++i) {
+    if (wet(i) <= 0) {
+      for (int k = 1; k <= nk; ++k) E(i, k) = 0.0;
+      continue;
+    }
+    double dz = 0.0;
+    for (int k = 1; k <= nk; ++k) dz += E(i, k);
+    sed.dz_bed[entry_of(i)] = dz;
+    const int nlay = sed.nlay[entry_of(i)];
+    if (nlay == -1) {
+      for (int k = 1; k <= nk; ++k) E(i, k) = 0.0;
+    } else if (nlay < 2) {
+      if (dz < -max_store_deposit) {
+        scale(i, max_store_deposit / -dz);
+        ++n.N_Dep;
+      }
+      for (int k = 1; k <= nk; ++k) E(i, k) = std::min(E(i, k), sed.thik_al[entry_of(i)] * P_old(i, 1, k));
+    } else {
+      double S = 0.0;
+      for (int k = 1; k <= nk; ++k) S += P(i, 1, k) / packing(i, 1, k);
+      const double solids = thick(i, 1) / S;
+      if (dz > max_layer_erosion * solids) {
+        scale(i, max_layer_erosion * solids / dz);
+        ++n.N_Ero;
+      }
+      if (-dz > max_layer_deposit * solids) {
+        scale(i, max_layer_deposit * solids / -dz);
+        ++n.N_Dep;
+      }
+    }
+    ++n.N_wet;
+  }
+  return n;
+}
+
+int limiter_threshold(int N_wet) {
+  return std::max(20, static_cast<int>(0.005f * static_cast<float>(N_wet)));
+}
+
+std::string limiter_warning(double T, int N_Ero, int N_Dep) {
+  return zan::ffmt("(A,1PE12.3,2I6)", "Too much Ero/Dep Depth: TIME(hr) N_Ero_Cell N_Dep_Cell:", T / 3600.0, N_Ero,
+                   N_Dep);
+}
+
+SubstepRates substep_rates(double dt) {
+  double sum_ero = 0, sum_dep = 0, max_ero = 0, max_dep = 0;
+  int n_ero = 0, n_dep = 0;
+  for (const double d : sed.dz_bed) {
+    if (d >= 0.0) {
+      ++n_ero;
+      sum_ero += d;
+      max_ero = std::max(max_ero, d);
+    } else {
+      ++n_dep;
+      sum_dep -= d;
+      max_dep = std::max(max_dep, -d);
+    }
+  }
+  SubstepRates r;
+  r.avg_ero = 1000.0 * sum_ero / (std::max(n_ero, 1) * dt);
+  r.max_ero = 1000.0 * max_ero / dt;
+  r.avg_dep = 1000.0 * sum_dep / (std::max(n_dep, 1) * dt);
+  r.max_dep = 1000.0 * max_dep / dt;
+  return r;
+}
+
+void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
+  // consolidation of cohesive layers is not carried out: refused before the bed moves
+  if (sed.mod_consolidation == 1) error_stop("Consolidation not ready! Stopped in nsed_solver", 1);
+  const int nk = sed.sed_nfract;
+  const double dt = sed.dt_sed_step;
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> wet = int_view(is.cell_type);
+  const OneBased<double> WD = real_view(rs.WD), SCR1 = real_view(rs.SCR1), SCR2 = real_view(rs.SCR2);
+  const OneBased<const double> U = real_view(rs.U), V = real_view(rs.V);
+
+  if (sed.ncls_cohesive > 0 && pass > 1)  // the cohesive settling follows the concentration
+    nsed_fall_velocity(1, cell_class(sed.fall_vel), cell_class(std::as_const(sed.sed_conc)), run.NTSTEP);
+
+  if (run.USER[3] == 1) {
+    const OneBased<const double> Sx = real_view(rs.SLP_BEDX), Sy = real_view(rs.SLP_BEDY);
+    for (int i = 1; i <= sed.ncell; ++i) SCR2(i) = wet(i) <= 0 ? 1.0 : critical_slope_factor(U(i), V(i), Sx(i), Sy(i));
+  }
+  CapacityFields cf;
+  cf.fall_vel = cell_class(std::as_const(sed.fall_vel));
+  cf.h = WD;
+  cf.U = U;
+  cf.V = V;
+  cf.ustar = real_view(rs.PCFU1);
+  cf.S = real_view(rs.SUY);
+  cf.speed = SCR1;
+  if (run.USER[3] == 1) cf.factor = SCR2;
+  cf.d50 = real_view(rs.SCR4);
+  cf.n = real_view(rs.N_MANN);
+  cf.vel_ratio = cell_class(std::as_const(sed.sed_vel_ratio));
+  cf.TK = real_view(rs.TK);
+  cf.wet = wet;
+  cf.NCELL = sed.ncell;
+  cf.nfract = nk;
+  if (sed.mod_sed_cap[0] >= 1)
+    nsed_capacity(cf);
+  else
+    nsed_capacity_mixed(cf);
+  const Table2<double> cap = cell_class(sed.sed_capacity);
+  for (int k = 1; k <= nk; ++k)
+    for (int i = 1; i <= sed.ncell; ++i) cap(i, k) *= sed.slope_ratio[entry_of(i)];
+
+  const ExchangeFlow flow{WD, U, V, real_view(rs.PCFU1), real_view(rs.SUY), wet};
+  const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
+  if (equilibrium) {
+    copy_old_state();
+    for (int k = 1; k <= nk; ++k) sed_equilibrium_exchange(k, m, flow, real_view(rs.SCR3), dt);
+  } else {
+    nsed_erosion_deposition(flow);
+    if (sed.qs_nbd > 0) not_ready("bc_inlet_qs");
+    copy_old_state();
+    if (run.MOD_TURBIDITY != 0) not_ready("nsed_turbidity_SOLVE");
+    const SedFlow sf{WD, real_view(rs.VIS), wet, int_view(is.dryf)};
+    SedConc sc;
+    sc.sed_hc = cell_class(sed.sed_load);
+    sc.sed_hc_old = cell_class(std::as_const(sed.sed_load_old));
+    sc.qs_face = Table2<const double>(sed.qs_face.data(), sed.nface, nk);
+    sc.susp_frac = cell_class(std::as_const(sed.susp_frac));
+    sc.sed_bc = Table2<const double>(sed.bdf_sed.data(), nk, sed.nbdf);
+    sc.sed_conc_res = std::span<double>(sed.ressum1);
+    sc.dt = dt;
+    const SedEquation eq = sed_equation_slices();
+    for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
+    double res = 0.0;
+    for (const double r : sed.ressum1) res += r;
+    run.ressum[30] = res / nk;
+    if (sed.mod_bedrock > 0) thin_cover_over_rock(SCR1);
+    for (int k = 1; k <= nk; ++k) sed_conc_relax(k, wet, WD, dt);
+  }
+
+  const LimiterCounts n = limit_exchange(wet);
+  const int threshold = limiter_threshold(n.N_wet);
+  if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
+    zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
+  if (run.MOD_BANK_ERO > 0) not_ready("nsed_solver bank models");
+  if (equilibrium)
+    lay_dried_load(wet);
+  else
+    update_load(wet, WD);
+  if (sed.n_sediment_addition > 0) not_ready("nsed_sediment_addition");
+
+  const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));
+  for (int i = 1; i <= sed.ncell; ++i) {
+    double dz = 0.0;
+    for (int k = 1; k <= nk; ++k) dz += E(i, k);
+    sed.dz_bed[entry_of(i)] = dz;
+  }
+  nsed_activelayer_solver(dt);
+  mergestation(wet, dt);
+  if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
+  node_bed_change(m, bed_change_fields());
+  if (run.IPRT > 2) {
+    prt_array(m.ELEV.all(), "new Elev_Vtx in NSED_SOLVER");
+    prt_array(m.CELL_ELEV.all(), "new Elev_cel in NSED_SOLVER");
+    prt_array(WD.all(), "new WD in NSED_SOLVER");
+  }
+
+  const SubstepRates r = substep_rates(dt);
+  sed_erosion_rate_output(run.ITIME, run.sed_step_count, T, r.avg_ero, r.avg_dep, r.max_ero, r.max_dep);
+  if (sed.prt_npoint > 0) sed_point_output(run.ITIME, run.sed_step_count, T);
+}
+
+}  // namespace sol

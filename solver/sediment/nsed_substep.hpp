@@ -1,0 +1,63 @@
+// One sub-step of the sediment step of a mobile bed: the capacity of every cell and class,
+// the exchange with the bed (non-equilibrium: erosion and deposition velocities, the
+// transported load of each class and its relaxation; or the equilibrium model), the limit of
+// the exchange, the load update, the active layer and the layer stack, erodible rock, the
+// new bed and depth, and the sub-step's lines in <case>_ERO.dat and the monitor-point files.
+// The module data are those of the sediment module (`sed`), the run data and the work pools.
+#pragma once
+#include <string>
+
+#include "solver/core/boundary_table.hpp"
+#include "solver/core/pool_view.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+// The factor on the critical condition of a bed sloping by (Sx, Sy) under the velocity
+// (U, V): with a the slope along the flow and b across it, s2 = min(a^2 + b^2, 0.333) and
+// X = sqrt(a^2 / (1 + a^2)) / 0.7 + 0.587 / sqrt(1 + s2), the factor is
+// (sqrt(X^2 + 0.413 1.587 (1 - s2 / 0.49) / (1 + s2)) - X) / 0.413; 1 on a flat bed.
+double critical_slope_factor(double U, double V, double Sx, double Sy);
+
+// What the limiter of the exchange counted.
+struct LimiterCounts {
+  int N_Ero = 0, N_Dep = 0;  // cells scaled back for erosion, for deposition
+  int N_wet = 0;             // wet cells
+};
+
+// Limits bed_exchange of the sub-step in every wet cell and sets dz_bed to its sum before the
+// limit; dry cells exchange nothing (their dz_bed stays). A fixed bed (nlay -1) exchanges
+// nothing; a cell without subsurface layers deposits at most 0.01 m and no class erodes more
+// than thik_al P_bed_old of it; a layered cell erodes at most 0.1 and deposits at most 0.2
+// of its active layer's solids, L / sum(P / packing).
+LimiterCounts limit_exchange(OneBased<const int> wet);
+
+// The count of scaled cells above which the sub-step warns: max(20, int(0.005 N_wet)) (the
+// product in single precision).
+int limiter_threshold(int N_wet);
+
+// "Too much Ero/Dep Depth: TIME(hr) N_Ero_Cell N_Dep_Cell:" with T/3600 (1PE12.3) and the
+// two counts (2I6).
+std::string limiter_warning(double T, int N_Ero, int N_Dep);
+
+// The active layer of a cell without subsurface layers (nlay 1) thinner than 0.05 m over
+// rock takes the composition of its load in proportion to its thinness r = thik_al / 0.05:
+// P = r P + (1 - r) load / sum(load), the sum kept in load_sum; without load it keeps its own.
+void thin_cover_over_rock(OneBased<double> load_sum);
+
+// The rates [mm/s] of a sub-step of dt [s] from dz_bed: the cells with dz_bed >= 0 form the
+// erosion group, the others the deposition group; a group's average is 1000 sum|dz| / (max(n,
+// 1) dt), its largest 1000 max|dz| / dt.
+struct SubstepRates {
+  double avg_ero = 0, avg_dep = 0, max_ero = 0, max_dep = 0;
+};
+SubstepRates substep_rates(double dt);
+
+// Pass `pass` (from 1) of the sub-steps of a call whose interval ends at T [s]: sed_time and
+// sed_step_count have been advanced, dt_sed_step is the sub-step. Stops "Consolidation not
+// ready! Stopped in nsed_solver" (1) with mod_consolidation 1 before anything moves; the
+// sediment inlets, the turbidity current, the bank models and the addition zones stop with
+// "Not ready in" their routine. A cell that dries lays its load on its bed, under either model.
+void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
+
+}  // namespace sol

@@ -1,0 +1,274 @@
+// The pieces of a sediment sub-step: the slope factor of the critical condition, the limiter
+// of the exchange (one cell per case), its warning threshold and line, and the rates of the
+// sub-step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/units.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/sediment/nsed_substep.hpp"
+#include "solver/sediment/sed_outputs.hpp"
+#include "solver/mesh/boundary_setup.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
+#include "tests/solver/mesh/mesh_fixture.hpp"
+#include "tests/solver/sediment/bed_fixture.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::sed;
+
+TEST(SubstepSlopeFactor, FlatAndSlopingBeds) {
+  struct Case {
+    const char* what;
+    double U, V, Sx, Sy, factor;
+  };
+  const double across = (std::sqrt(0.587 * 0.587 / 1.01 + 0.413 * 1.587 * (1 - 0.01 / 0.49) / 1.01) -
+                         0.587 / std::sqrt(1.01)) /
+                        0.413;
+  const Case cases[] = {
+      {"flat", 1.0, 0.0, 0.0, 0.0, 1.0},
+      {"flat, still water", 0.0, 0.0, 0.0, 0.0, 1.0},
+      {"0.1 along the flow", 1.0, 0.0, 0.1, 0.0, 0.852889},
+      {"0.1 along a flow to the north-west", -1.0, 1.0, -0.1 / std::sqrt(2.0), 0.1 / std::sqrt(2.0), 0.852889},
+      {"0.1 across the flow", 1.0, 0.0, 0.0, 0.1, across},
+      {"0.1 across, the other side", 1.0, 0.0, 0.0, -0.1, across},
+      {"steeper than 0.333 across: the limit", 0.0, 2.0, 0.9, 0.0,
+       (std::sqrt(0.587 * 0.587 / 1.333 + 0.413 * 1.587 * (1 - 0.333 / 0.49) / 1.333) - 0.587 / std::sqrt(1.333)) /
+           0.413},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(sol::critical_slope_factor(c.U, c.V, c.Sx, c.Sy), c.factor, 1e-6) << c.what;
+}
+
+struct LimiterTest : soltest::SolverTest {};
+
+// Two classes; each cell a case. Cells without layers below: active layer 0.1 m of
+// (0.3, 0.7) at the start; layered cells: L 0.2 m of (0.5, 0.5) at packing 2/3 (S 1.5).
+TEST_F(LimiterTest, ScaledCappedAndCounted) {
+  struct Case {
+    const char* what;
+    int nlay, wet;
+    double E1, E2;       // the exchange of the classes
+    double out1, out2;   // after the limit
+    double dz;           // dz_bed after the limit
+  };
+  const double ero = 0.1 * 0.2 / 1.5, dep = 0.2 * 0.2 / 1.5;
+  const Case cases[] = {
+      {"a deposit of 0.05 m scaled by 0.2", 1, 1, -0.02, -0.03, -0.004, -0.006, -0.05},
+      {"a deposit of 0.01 m stays", 0, 1, -0.004, -0.006, -0.004, -0.006, -0.01},
+      {"a class capped at what the layer holds", 1, 1, 0.05, 0.01, 0.03, 0.01, 0.06},
+      {"layered: erosion beyond 0.1 L/S", 3, 1, 0.02, 0.02, ero / 2, ero / 2, 0.04},
+      {"layered: deposition beyond 0.2 L/S", 2, 1, -0.03, -0.03, -dep / 2, -dep / 2, -0.06},
+      {"layered: within both", 2, 1, 0.005, -0.01, 0.005, -0.01, -0.005},
+      {"a fixed bed", -1, 1, 0.01, 0.01, 0.0, 0.0, 0.02},
+      {"dry", 1, -2, 0.01, 0.01, 0.0, 0.0, 7.0},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  sedtest::size_bed(n, 2, 2);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed), P_old = sol::cell_layer_class(sed.P_bed_old),
+                            S = sol::cell_layer_class(sed.bed_solid_fraction);
+  const sol::Table2<double> E = sol::cell_class(sed.bed_exchange);
+  std::vector<int> wet;
+  for (int i = 1; i <= n; ++i) {
+    const Case& c = cases[i - 1];
+    sed.nlay[static_cast<std::size_t>(i - 1)] = c.nlay;
+    wet.push_back(c.wet);
+    sed.thik_al[static_cast<std::size_t>(i - 1)] = 0.1;
+    sed.lay_thick[static_cast<std::size_t>(i - 1)] = 0.2;
+    sed.dz_bed[static_cast<std::size_t>(i - 1)] = 7.0;
+    const bool layered = c.nlay >= 2;
+    P_old(i, 1, 1) = layered ? 0.5 : 0.3;
+    P_old(i, 1, 2) = layered ? 0.5 : 0.7;
+    for (int k = 1; k <= 2; ++k) {
+      P(i, 1, k) = layered ? P_old(i, 1, k) : 0.5;  // the cap is of the layer at the start
+      S(i, 1, k) = 2.0 / 3.0;
+    }
+    E(i, 1) = c.E1;
+    E(i, 2) = c.E2;
+  }
+  const sol::LimiterCounts counts = sol::limit_exchange(std::span<const int>(wet));
+  for (int i = 1; i <= n; ++i) {
+    const Case& c = cases[i - 1];
+    EXPECT_NEAR(E(i, 1), c.out1, 1e-15) << c.what;
+    EXPECT_NEAR(E(i, 2), c.out2, 1e-15) << c.what;
+    EXPECT_NEAR(sed.dz_bed[static_cast<std::size_t>(i - 1)], c.dz, 1e-15) << c.what;
+  }
+  EXPECT_EQ(counts.N_Ero, 1);
+  EXPECT_EQ(counts.N_Dep, 2);
+  EXPECT_EQ(counts.N_wet, n - 1);
+}
+
+TEST(SubstepWarning, ThresholdAndLine) {
+  struct Case {
+    int N_wet, threshold;
+  };
+  const Case cases[] = {{0, 20}, {1000, 20}, {4000, 20}, {4200, 21}, {10000, 50}, {1000000, 5000}};
+  for (const Case& c : cases) EXPECT_EQ(sol::limiter_threshold(c.N_wet), c.threshold) << c.N_wet;
+  EXPECT_EQ(sol::limiter_warning(5400.0, 60, 3),
+            "Too much Ero/Dep Depth: TIME(hr) N_Ero_Cell N_Dep_Cell:   1.500E+00    60     3");
+}
+
+// Cells of 0.02 m, 0.05 m and 0.02 m with no load, and one of 0.02 m over layers; the load
+// (0.003, 0.001) where there is one.
+TEST_F(LimiterTest, ThinCoverOverRock) {
+  sedtest::size_bed(4, 2, 2);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed);
+  sed.sed_load.assign(8, 0.0);
+  const sol::Table2<double> load = sol::cell_class(sed.sed_load);
+  sed.thik_al = {0.02, 0.05, 0.02, 0.02};
+  sed.nlay = {1, 1, 1, 2};
+  for (int i = 1; i <= 4; ++i) {
+    P(i, 1, 1) = 0.2;
+    P(i, 1, 2) = 0.8;
+    if (i == 3) continue;
+    load(i, 1) = 0.003;
+    load(i, 2) = 0.001;
+  }
+  std::vector<double> sums(4, -1.0);
+  sol::thin_cover_over_rock(std::span<double>(sums));
+  EXPECT_NEAR(P(1, 1, 1), 0.4 * 0.2 + 0.6 * 0.75, 1e-15) << "40 % its own, 60 % the load's";
+  EXPECT_NEAR(P(1, 1, 2), 0.4 * 0.8 + 0.6 * 0.25, 1e-15);
+  EXPECT_DOUBLE_EQ(sums[0], 0.004);
+  for (int i : {2, 3, 4}) {
+    EXPECT_EQ(P(i, 1, 1), 0.2) << i << ": a cover of 0.05 m, a cover without load, a layered cell";
+    EXPECT_EQ(P(i, 1, 2), 0.8) << i;
+  }
+}
+
+TEST_F(LimiterTest, RatesOfTheSubstep) {
+  sedtest::size_bed(3, 1, 1);
+  sed.dz_bed = {0.002, 0.0, -0.003};
+  const sol::SubstepRates r = sol::substep_rates(10.0);
+  EXPECT_DOUBLE_EQ(r.avg_ero, 1000.0 * 0.002 / (2 * 10.0)) << "a cell of no change counts with the erosion";
+  EXPECT_DOUBLE_EQ(r.max_ero, 0.2);
+  EXPECT_DOUBLE_EQ(r.avg_dep, 0.3);
+  EXPECT_DOUBLE_EQ(r.max_dep, 0.3);
+  sed.dz_bed = {0.001, 0.003, 0.002};
+  const sol::SubstepRates e = sol::substep_rates(2.0);
+  EXPECT_DOUBLE_EQ(e.avg_dep, 0.0) << "no deposition: a group of no cell";
+  EXPECT_DOUBLE_EQ(e.max_ero, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole sub-step on a row of 4 cells of 10 m, 1 m deep at 1 m/s, 0.5 mm sand by
+// Engelund-Hansen, one bed layer of 0.1 m of solids; no face flux, so the domain is closed.
+// Cell 4 has dried with a load in it.
+struct SubstepRunTest : meshtest::MeshTest {
+  void build() {
+    sol::run.SCHEME_VAR[1] = 8;  // the pools keep the cells beyond each face
+    load(meshtest::grid(4, 1, false, 10.0));
+    connect();
+    sol::set_lbnd_ilink(m, bt);
+    sol::indhod(m);
+    geometry();
+    sol::run.SCHEME_VAR[1] = 1;
+    sol::run.SIGS = 1000;
+    sol::run.WD_MIN = 1e-3;
+    sol::run.ITIME_FREQ = 1;
+    sol::case_data.casename = "case";
+    std::filesystem::create_directories(dir / "Output_MISC");
+    sol::run.misc_folder = (dir / "Output_MISC").string() + "/";
+    sol::run.MOD_EROSION = 2;
+    sol::sed_output_files = {};
+    sol::nsed_allocate(m.NCELL, m.NFACE, bt.NBDF, 1, 1, 0, 0, 0, 0, 0, 0);
+    sed.DIAM_low = {0.00035355339};
+    sed.DIAM_upp = {0.00070710678};
+    sed.DIAM_medium = {0.0005};
+    sed.SPEC_GRAV = sed.spec_grav_copy = 2.65;
+    sed.sed_reduced_gravity = 1.65 * 9.807;
+    sed.sed_water_temp = 20.0;
+    sed.mod_sed_cap = {1};
+    sed.Rp_Grain = -1.0;
+    sed.solid_fraction = {0.6};
+    sed.mod_adap_lng = 0;
+    for (int i = 0; i < m.NCELL; ++i) {
+      sed.nlay[i] = 1;
+      sed.thik_al[i] = 0.1;
+      sed.P_bed[i] = 1.0;
+      sed.bed_solid_fraction[i] = 0.6;
+      sed.lay_thick[i] = 0.1 / 0.6;
+      sed.sed_vel_ratio[i] = sed.slope_ratio[i] = 1.0;
+      sed.fall_vel[i] = 0.07;
+      sed.alphad[i] = 0.25;
+      sed.alphas[i] = 1.0;
+      sed.adapt_length[i] = 2.0;
+    }
+    const sol::RealSlices& rs = sol::pool.rs;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const bool dry = c == 4;
+      sol::real_view(rs.WD)(c) = dry ? 0.0005 : 1.0;
+      sol::real_view(rs.U)(c) = dry ? 0.0 : 1.0;
+      sol::real_view(rs.PCFU1)(c) = dry ? 0.0 : 0.06;
+      sol::real_view(rs.SUY)(c) = 0.001;
+      sol::real_view(rs.N_MANN)(c) = 0.03;
+      sol::int_view(sol::pool.is.cell_type)(c) = dry ? -2 : 1;
+      sol::real_view(rs.WSE)(c) = m.CELL_ELEV(c) + sol::real_view(rs.WD)(c);
+    }
+    sed.sed_load[3] = 2e-5;
+    sed.sed_conc[3] = 0.04;
+    sed.dt_sed_step = 10.0;
+  }
+  double held() {  // solids in the load and taken from the bed [m3]
+    double s = 0.0;
+    for (int c = 1; c <= m.NCELL; ++c) s += m.VOL(c) * (sed.sed_load[c - 1] - bed_taken[c - 1]);
+    return s;
+  }
+  std::vector<double> bed_taken = std::vector<double>(4, 0.0);
+  void substep(int count) {
+    sol::run.sed_step_count = count;
+    sol::run.ITIME = count;
+    sol::nsed_substep(m, bt, 10.0 * count, 1);
+    for (int c = 0; c < m.NCELL; ++c) bed_taken[c] += sed.dz_bed[c];
+  }
+};
+
+// Both models: the non-equilibrium load and the load at capacity.
+TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
+  for (const int model : {0, 1}) {
+    SetUp();
+    build();
+    sol::run.EQUILIBRIUM_SED_MODEL = model;
+    const double before = held();
+    std::vector<double> surface;
+    for (int c = 1; c <= 3; ++c) surface.push_back(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c));
+    substep(1);
+    substep(2);
+    EXPECT_NEAR(held(), before, 1e-12 * sed.sed_load[0] * m.VOL(1)) << model << ": solids neither made nor lost";
+    EXPECT_GT(sed.sed_load[0], 0.0) << model << ": the wet cells take up sand";
+    EXPECT_GT(sed.ero_dep[0], 0.0) << model;
+    EXPECT_EQ(sed.sed_load[3], 0.0) << model;
+    EXPECT_EQ(sed.sed_conc[3], 0.0) << model;
+    EXPECT_NEAR(sed.thik_al[3], 0.1 + 2e-5, 1e-15) << model << ": the dried cell's load lies on its bed";
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_NEAR(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c), surface[c - 1], 1e-12)
+          << model << ": wet cells keep their surface";
+    // one record per sub-step, and no monitor files without monitor cells
+    zan::unit_flush(sol::unit_sed_ero);
+    std::ifstream ero(dir / "Output_MISC" / "case_ERO.dat");
+    std::vector<std::string> records;
+    for (std::string line; std::getline(ero, line);)
+      if (line.find("E-") != std::string::npos || line.find("E+") != std::string::npos) records.push_back(line);
+    EXPECT_EQ(records.size(), 2u) << model;
+    EXPECT_FALSE(std::filesystem::exists(dir / "Output_MISC" / "case_PT1_SED.dat")) << model;
+  }
+}
+
+TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
+  build();
+  sed.mod_consolidation = 1;
+  const double z = m.CELL_ELEV(1);
+  soltest::expect_stop([&] { substep(1); }, "Consolidation not ready! Stopped in nsed_solver", 1);
+  EXPECT_EQ(m.CELL_ELEV(1), z);
+  EXPECT_EQ(sed.sed_load[0], 0.0);
+}
+
+}  // namespace
