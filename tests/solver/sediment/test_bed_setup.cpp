@@ -271,7 +271,7 @@ TEST_F(BedSetupTest, Zeroing) {
 
 // ---- the active layer ----
 
-struct ActiveLayerTest : soltest::SolverTest {
+struct ActiveLayerCarvingTest : soltest::SolverTest {
   void SetUp() override {
     SolverTest::SetUp();
     sedtest::size_bed(1, 4, 2);
@@ -294,7 +294,7 @@ struct ActiveLayerTest : soltest::SolverTest {
   }
 };
 
-TEST_F(ActiveLayerTest, CarvedFromTheSubsurfaceLayers) {
+TEST_F(ActiveLayerCarvingTest, CarvedFromTheSubsurfaceLayers) {
   struct Case {
     const char* what;
     int method;
@@ -330,7 +330,7 @@ TEST_F(ActiveLayerTest, CarvedFromTheSubsurfaceLayers) {
   }
 }
 
-TEST_F(ActiveLayerTest, Method2ReportsTheMeanD90) {
+TEST_F(ActiveLayerCarvingTest, Method2ReportsTheMeanD90) {
   sed.mod_alayer = 2;
   sed.nalt[0] = 2.0;
   layers({1.0}, {1.0});  // all of class 1, 10 mm
@@ -350,7 +350,7 @@ TEST_F(ActiveLayerTest, Method2ReportsTheMeanD90) {
 
 // ---- the initial state ----
 
-TEST_F(ActiveLayerTest, InitialStateClearedByTurbidityMode) {
+TEST_F(ActiveLayerCarvingTest, InitialStateClearedByTurbidityMode) {
   for (int turbidity : {0, 1}) {
     SetUp();
     run.MOD_TURBIDITY = turbidity;
