@@ -204,8 +204,8 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
 // The same reach with a bed of survey points and a sediment start after its end: layer 2 of
 // the zone comes from a gradation file of three points in percent (the third in feet), layer
 // 3 is 2 m of the coarse class, and the active layer is twice the d90. The first pass builds
-// the bed and reports it; the passes up to the first output time move no sediment, and the
-// run stops where that output's restart file would hold the bed.
+// the bed and reports it; the passes move no sediment, and the run goes to its end with the
+// bed in its restart files.
 TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
@@ -238,16 +238,26 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   const int status = f.run(ZAN2D, "river_reach");
   f.expect_no_sanitizer_report(ZAN2D);
   const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
-  if (summary.find("Not ready in radius_of_curvature") != std::string::npos)
-    GTEST_SKIP() << "the curvature of the flow stops every mobile-bed pass before the sediment step";
-  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, 0) << summary;
   for (const char* line : {"*** Start to read Bed Gradation Datafile: survey points.dat",
                            "==> MIN MAX of (1-Porosity)=    6.000E-01   6.000E-01",
-                           "==> Average d90(mm) & active layer thickness(m) on river bed: ",
-                           "Not ready in rwtape sediment"})
+                           "==> Average d90(mm) & active layer thickness(m) on river bed: "})
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
   EXPECT_EQ(summary.find("==> MIN MAX of (1-Porosity)= "), summary.rfind("==> MIN MAX of (1-Porosity)= "))
       << "the bed is built once";
+
+  // a sediment step that has not started leaves the flow as the same case without a mobile bed
+  std::vector<std::string> maps;
+  for (int i = 1; fs::exists(f.dir / ("river_reach_ZANC" + std::to_string(i) + ".dat")); ++i)
+    maps.push_back(testsupport::read_file(f.dir / ("river_reach_ZANC" + std::to_string(i) + ".dat")));
+  ASSERT_GE(maps.size(), 2u);
+  replace_record(dat, "MOD_BANK_ERO\n   1   3   2   0   0   0\n", "MOD_BANK_ERO\n   1   3   0   0   0   0\n");
+  replace_record(dat, "// Soil Type: soil_ntype\n   1\n", "// Soil Type: soil_ntype\n   0\n");
+  testsupport::write_file(f.dir / "river_reach.DAT", dat);
+  ASSERT_EQ(f.run(ZAN2D, "river_reach"), 0) << output(ZAN2D, ".err");
+  for (std::size_t i = 1; i <= maps.size(); ++i)
+    EXPECT_EQ(testsupport::read_file(f.dir / ("river_reach_ZANC" + std::to_string(i) + ".dat")), maps[i - 1])
+        << "map " << i;
 }
 
 }  // namespace
