@@ -5,6 +5,7 @@
 // crossing kinds, the water they move booked in the mass balance.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -67,19 +68,25 @@ TEST_F(LinkCaseTest, AScriptedCaseOfInternalLinksRunsToItsEnd) {
   for (const int k : {4, 6}) {
     const std::string log = testsupport::read_file(dir / "Output_MISC" / ("link_INTERNAL" + std::to_string(k) + ".dat"));
     std::istringstream lines(log);
-    std::string line, last;
+    std::vector<std::array<double, 3>> rows;  // hours, discharge, level upstream
+    std::string line;
     int count = 0;
     while (std::getline(lines, line)) {
-      ++count;
-      last = line;
+      if (++count <= 4) continue;
+      std::istringstream values(line);
+      std::array<double, 3> row{};
+      values >> row[0] >> row[1] >> row[2];
+      rows.push_back(row);
     }
-    EXPECT_EQ(count, 4 + 7) << k;  // the header and a line every 10 of the 72 steps of 5 s
-    std::istringstream values(last);
-    double hours = 0, Q = 0, level = 0;
-    values >> hours >> Q >> level;
-    EXPECT_NEAR(hours, 70 * 5.0 / 3600.0, 1e-7) << k;  // step 70 of 5 s
-    EXPECT_GT(Q, 0.0) << k;
-    EXPECT_GT(level, 0.5) << k;
+    ASSERT_EQ(rows.size(), 7u) << k << "\n" << log;  // a line every 10 of the 72 steps of 5 s
+    EXPECT_NEAR(rows.back()[0], 70 * 5.0 / 3600.0, 1e-7) << k;  // step 70 of 5 s
+    EXPECT_GT(rows.front()[1], 0.0) << k << "\n" << log;
+    for (const auto& row : rows) {
+      EXPECT_GT(row[2], 0.5) << k;
+      // the basin drains through its withdrawal: once its level is below the weir's crest
+      // (0.9 m) the weir passes nothing
+      if (k == 6 && row[2] <= 0.9) EXPECT_EQ(row[1], 0.0) << row[0] << "\n" << log;
+    }
   }
   EXPECT_EQ(testsupport::read_file(dir / "Output_MISC" / "link_INTERNAL4.dat").substr(0, 67),
             "//\n// Information at the Internal Boundary: RATING-CURVE Option\n//\n");
