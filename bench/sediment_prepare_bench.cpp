@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
-#include "bench/generated_mesh.hpp"
+#include "bench/sediment_channel.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_prepare.hpp"
@@ -19,48 +19,18 @@
 
 namespace {
 
-// The cell and face fields of the channel's flow.
-struct Channel {
-  sol::MeshView m;
-  std::vector<int> wet;
-  std::vector<double> WSE, WD, U, V, N_MANN, ustar, inv_radius, FACE_U, FACE_V, SWEPT, work;
-};
+using benchsed::view;
 
-template <class T>
-sol::OneBased<const T> view(const std::vector<T>& v) {
-  return std::span<const T>(v);
-}
+// The channel's flow, with the swept flux and the work slice of the face fluxes.
+struct Channel {
+  benchsed::ChannelFlow flow;
+  std::vector<double> SWEPT, work;
+};
 
 Channel& channel() {
   static Channel ch = [] {
-    Channel c;
-    benchmesh::load_grid(500, 100, 2.0);
-    benchmesh::connect();
-    benchmesh::geometry();
-    c.m = sol::mesh_view();
-    const sol::MeshView& m = c.m;
-    const std::size_t cells = static_cast<std::size_t>(m.NCELL), faces = static_cast<std::size_t>(m.NFACE);
-    c.wet.assign(cells, 1);
-    c.N_MANN.assign(cells, 0.03);
-    for (std::vector<double>* v : {&c.WSE, &c.WD, &c.U, &c.V, &c.ustar, &c.inv_radius}) v->resize(cells);
-    const sol::OneBased<double> SLP_BEDX = sol::real_view(sol::pool.rs.SLP_BEDX),
-                                SLP_BEDY = sol::real_view(sol::pool.rs.SLP_BEDY);
-    for (int ic = 1; ic <= m.NCELL; ++ic) {
-      const std::size_t i = static_cast<std::size_t>(ic - 1);
-      const double x = m.CELL_X(ic), y = m.CELL_Y(ic);
-      c.WD[i] = 0.5 + 0.002 * y;
-      c.WSE[i] = 1.0;
-      c.ustar[i] = 0.03 + 0.0002 * y;
-      c.U[i] = 1.0;
-      c.V[i] = 0.1 * std::sin(0.01 * x);
-      c.inv_radius[i] = 0.01 * std::cos(0.01 * x);
-      SLP_BEDX(ic) = -0.001;
-      SLP_BEDY(ic) = 0.02;
-    }
-    c.FACE_U.assign(faces, 1.0);
-    c.FACE_V.resize(faces);
-    for (int f = 1; f <= m.NFACE; ++f)
-      c.FACE_V[static_cast<std::size_t>(f - 1)] = 0.1 * std::sin(0.01 * m.X(m.vertex1(f)));
+    Channel c{benchsed::channel_flow(), {}, {}};
+    const std::size_t faces = static_cast<std::size_t>(c.flow.m.NFACE);
     c.SWEPT.assign(faces, 0.0);
     c.work.assign(faces, 0.0);
     sol::run.MOD_EROSION = 2;
@@ -80,7 +50,7 @@ Channel& channel() {
 }
 
 // A sediment module of `classes` classes on the channel.
-void size_classes(const Channel& c, int classes) {
+void size_classes(const benchsed::ChannelFlow& c, int classes) {
   sol::nsed_allocate(c.m.NCELL, c.m.NFACE, sol::run.NBDF, 1, classes, 0, 0, 0, 0, 0, 0);
   sol::sed.SPEC_GRAV = 2.65;
   sol::sed.sed_water_temp = 20.0;
@@ -88,13 +58,14 @@ void size_classes(const Channel& c, int classes) {
 }
 
 void BM_nsed_prepare(benchmark::State& state) {
-  Channel& c = channel();
+  Channel& ch = channel();
+  const benchsed::ChannelFlow& c = ch.flow;
   const int classes = static_cast<int>(state.range(0));
   size_classes(c, classes);
   const sol::TransportFlow flow{view(c.wet),        view(c.WSE),    view(c.WD),     view(c.U),
                                 view(c.V),          view(c.N_MANN), sol::real_view(sol::pool.rs.SLP_BEDX),
                                 sol::real_view(sol::pool.rs.SLP_BEDY), view(c.ustar), view(c.inv_radius),
-                                view(c.FACE_U),     view(c.FACE_V), view(c.SWEPT),  std::span<double>(c.work)};
+                                view(c.FACE_U),     view(c.FACE_V), view(ch.SWEPT), std::span<double>(ch.work)};
   long long allocated = 0;
   for (auto _ : state) {
     const long long before = allocations;
@@ -110,7 +81,7 @@ void BM_nsed_prepare(benchmark::State& state) {
 BENCHMARK(BM_nsed_prepare)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_radius_of_curvature(benchmark::State& state) {
-  Channel& c = channel();
+  const benchsed::ChannelFlow& c = channel().flow;
   std::vector<double> result(static_cast<std::size_t>(c.m.NCELL));
   long long allocated = 0;
   for (auto _ : state) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
-#include "bench/generated_mesh.hpp"
+#include "bench/sediment_channel.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
@@ -24,57 +24,18 @@ namespace {
 
 constexpr int classes = 5;
 
-// The cell and face fields of the channel's flow.
-struct Channel {
-  sol::MeshView m;
-  std::vector<int> wet;
-  std::vector<double> WD, N_MANN, ustar, U, V, WSE, inv_radius, FACE_U, FACE_V;
-};
-
-template <class T>
-sol::OneBased<const T> view(const std::vector<T>& v) {
-  return std::span<const T>(v);
-}
+using benchsed::view;
+using Channel = benchsed::ChannelFlow;
 
 Channel& channel() {
   static Channel ch = [] {
-    Channel c;
-    benchmesh::load_grid(500, 100, 2.0);
-    benchmesh::connect();
-    benchmesh::geometry();
-    c.m = sol::mesh_view();
+    Channel c = benchsed::channel_flow();
     const sol::MeshView& m = c.m;
+    const std::size_t cells = static_cast<std::size_t>(m.NCELL);
     sol::nsed_allocate(m.NCELL, m.NFACE, sol::run.NBDF, 1, classes, 0, 0, 0, 0, 0, 0);
     sol::sed.SPEC_GRAV = 2.65;
     for (int k = 0; k < classes; ++k) sol::sed.DIAM_medium[static_cast<std::size_t>(k)] = 0.125e-3 * std::pow(2.0, k);
     sol::sed.qs_face_y.assign(sol::sed.qs_face.size(), 0.0);
-    const std::size_t cells = static_cast<std::size_t>(m.NCELL), faces = static_cast<std::size_t>(m.NFACE);
-    c.wet.assign(cells, 1);
-    c.WD.resize(cells);
-    c.N_MANN.assign(cells, 0.03);
-    c.ustar.resize(cells);
-    c.U.resize(cells);
-    c.V.resize(cells);
-    c.WSE.resize(cells);
-    c.inv_radius.resize(cells);
-    const sol::OneBased<double> SLP_BEDX = sol::real_view(sol::pool.rs.SLP_BEDX),
-                                SLP_BEDY = sol::real_view(sol::pool.rs.SLP_BEDY);
-    for (int ic = 1; ic <= m.NCELL; ++ic) {
-      const std::size_t i = static_cast<std::size_t>(ic - 1);
-      const double y = m.CELL_Y(ic);
-      c.WD[i] = 0.5 + 0.002 * y;
-      c.WSE[i] = 1.0;
-      c.ustar[i] = 0.03 + 0.0002 * y;
-      c.U[i] = 1.0;
-      c.V[i] = 0.1 * std::sin(0.01 * m.CELL_X(ic));
-      c.inv_radius[i] = 0.01 * std::cos(0.01 * m.CELL_X(ic));
-      SLP_BEDX(ic) = -0.001;
-      SLP_BEDY(ic) = 0.02;
-    }
-    c.FACE_U.assign(faces, 1.0);
-    c.FACE_V.resize(faces);
-    for (int f = 1; f <= m.NFACE; ++f)
-      c.FACE_V[static_cast<std::size_t>(f - 1)] = 0.1 * std::sin(0.01 * m.X(m.vertex1(f)));
     for (int k = 1; k <= classes; ++k)
       for (double& w : sol::cell_class(sol::sed.fall_vel).column(k).all()) w = 0.01 * std::pow(2.0, k - 1);
     sol::run.C_SPIR = 1.0;
