@@ -13,6 +13,7 @@
 #include "solver/sediment/nsed_bed_gradation_setup.hpp"
 #include "solver/sediment/nsed_bed_update.hpp"
 #include "solver/sediment/nsed_prepare.hpp"
+#include "solver/sediment/nsed_substep.hpp"
 #include "solver/sediment/rock_erosion.hpp"
 
 namespace sol {
@@ -45,17 +46,7 @@ SubstepPlan sed_substep_plan(double T, double dt, bool quasi_unsteady, double dt
   return p;
 }
 
-void sed_substeps(const SubstepPlan& plan, void (*substep)()) {
-  sed.sed_time = plan.sed_time;
-  sed.dt_sed_step = plan.dt_sed_step;
-  for (int k = 1; k <= plan.n; ++k) {
-    ++run.sed_step_count;
-    sed.sed_time += sed.dt_sed_step;
-    substep();
-  }
-}
-
-void nsed_solver(const MeshView& m, const BoundaryTable&, double T, double dt) {
+void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt) {
   sed.sed_log_unit = zan::unit_summary;
   if (run.sed_step_count == -1) first_call(m);
   if (sed.time_start_sed > T) return;
@@ -64,7 +55,7 @@ void nsed_solver(const MeshView& m, const BoundaryTable&, double T, double dt) {
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
 
   const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;
-  sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [] { not_ready("nsed_solver sub-step"); });
+  sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [&](int pass) { nsed_substep(m, bt, T, pass); });
 
   if (run.MOD_TURBIDITY > 0) {  // the turbidity current reads the total concentration
     const Table2<const double> conc = cell_class(sed.sed_conc);

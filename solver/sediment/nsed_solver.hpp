@@ -9,6 +9,8 @@
 // sub-step adds one to the count and its length to sed_time.
 #pragma once
 #include "solver/core/boundary_table.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_view.hpp"
 
 namespace sol {
@@ -30,7 +32,17 @@ struct SubstepPlan {
 SubstepPlan sed_substep_plan(double T, double dt, bool quasi_unsteady, double dt_sed);
 
 // Sets sed_time and dt_sed_step by the plan and makes its sub-steps: each adds one to
-// run.sed_step_count and dt_sed_step to sed_time, then calls `substep`; sed_time ends at T.
-void sed_substeps(const SubstepPlan& plan, void (*substep)());
+// run.sed_step_count and dt_sed_step to sed_time, then calls `substep` with its pass (from 1);
+// sed_time ends at T.
+template <class Substep>
+void sed_substeps(const SubstepPlan& plan, Substep&& substep) {
+  sed.sed_time = plan.sed_time;
+  sed.dt_sed_step = plan.dt_sed_step;
+  for (int pass = 1; pass <= plan.n; ++pass) {
+    ++run.sed_step_count;
+    sed.sed_time += sed.dt_sed_step;
+    substep(pass);
+  }
+}
 
 }  // namespace sol

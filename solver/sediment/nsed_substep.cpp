@@ -23,6 +23,7 @@
 #include "solver/sediment/nsed_solve_conc.hpp"
 #include "solver/sediment/rock_erosion.hpp"
 #include "solver/sediment/sed_outputs.hpp"
+#include "solver/sediment/sediment_sources.hpp"
 
 namespace sol {
 
@@ -218,7 +219,8 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     for (int k = 1; k <= nk; ++k) sed_equilibrium_exchange(k, m, flow, real_view(rs.SCR3), dt);
   } else {
     nsed_erosion_deposition(flow);
-    if (sed.qs_nbd > 0) not_ready("bc_inlet_qs");
+    if (sed.qs_nbd > 0)
+      bc_inlet_qs(InletFlow{bt.LBND, wet, WD, U, V, m.AREA, real_view(rs.CONV)}, sed.sed_time, dt);
     copy_old_state();
     if (run.MOD_TURBIDITY != 0) not_ready("nsed_turbidity_SOLVE");
     const SedFlow sf{WD, real_view(rs.VIS), wet, int_view(is.dryf)};
@@ -248,7 +250,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     lay_dried_load(wet);
   else
     update_load(wet, WD);
-  if (sed.n_sediment_addition > 0) not_ready("nsed_sediment_addition");
+  if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));
   for (int i = 1; i <= sed.ncell; ++i) {

@@ -178,7 +178,8 @@ struct SedimentProgramTest : ProgramFolderTest {
 
 // The built solver reads the block, writes its summary, sets up the bed and, the sediment
 // starting with the run, prepares the transport of the first sediment step (the fall velocity
-// of its class reported) and stops at its first sub-step.
+// of its class reported), makes its sub-step and stops at the sediment columns of the
+// monitor lines' files.
 TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const ProgramFolderTest& f = *this;
   const std::string dat = example_case();
@@ -197,7 +198,7 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
                            " -> Sediment Transport Capacity Formula for all size classes: Engelund-Hansen",
                            "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!",
                            " ==> Fall Velocity (m/s) for all size classes:", "     Size V_avg V_min V_max =  1",
-                           "Not ready in nsed_solver sub-step"})
+                           "Not ready in output_line_data sediment"})
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
 }
 

@@ -47,7 +47,7 @@ TEST(SubstepPlan, FillsTheInterval) {
 // The count and the clock of the sub-steps, as each sub-step finds them.
 std::vector<int> counts;
 std::vector<double> times;
-void record_substep() {
+void record_substep(int) {
   counts.push_back(run.sed_step_count);
   times.push_back(sed.sed_time);
 }
@@ -70,7 +70,8 @@ TEST(SubstepPlan, SubstepsAdvanceCountAndClock) {
 
 // Two cells of a two-layer zone, the sediment in suspension 0.5, started at 100 s; the mesh in
 // the pools of a mobile-bed run, the water still, so that the step prepares a transport of
-// nothing and stops at its first sub-step.
+// nothing. Consolidation asked for stops the first sub-step before the bed moves: a sub-step
+// reached shows as that stop.
 struct StartGateTest : meshtest::MeshTest {
   void SetUp() override {
     MeshTest::SetUp();
@@ -91,6 +92,7 @@ struct StartGateTest : meshtest::MeshTest {
     sed.sed_conc.assign(2, 0.5);
     sed.sed_load.assign(2, 0.5);
     sed.time_start_sed = 100.0;
+    sed.mod_consolidation = 1;
     open_summary();
   }
   bool step(double T) {
@@ -117,7 +119,7 @@ TEST_F(StartGateTest, ColdStartSetsUpTheBedOnItsFirstCallWhateverTheTime) {
   EXPECT_EQ(sed.lay_thick, bed) << "the bed is set up once";
 
   EXPECT_FALSE(step(100.0)) << "the start reached: the transport is prepared";
-  EXPECT_EQ(stop_message, "Not ready in nsed_solver sub-step");
+  EXPECT_EQ(stop_message, "Consolidation not ready! Stopped in nsed_solver");
   EXPECT_EQ(run.sed_step_count, 1);
   EXPECT_EQ(sed.sed_conc[0], 0.0) << "the initial state is cleared on the first step";
   EXPECT_EQ(sed.sed_load[1], 0.0);
@@ -129,7 +131,7 @@ TEST_F(StartGateTest, HotStartKeepsItsBedAndState) {
   sed.lay_thick.assign(6, 0.7);
   sed.bed_zone.clear();  // a hot start has no set-up records left
   EXPECT_FALSE(step(200.0));
-  EXPECT_EQ(stop_message, "Not ready in nsed_solver sub-step");
+  EXPECT_EQ(stop_message, "Consolidation not ready! Stopped in nsed_solver");
   EXPECT_EQ(run.sed_step_count, 251) << "the first sub-step after the restart";
   EXPECT_EQ(sed.nlay, (std::vector<int>{3, 3}));
   EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
