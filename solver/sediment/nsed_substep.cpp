@@ -245,7 +245,12 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const int threshold = limiter_threshold(n.N_wet);
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
-  if (run.MOD_BANK_ERO > 0) not_ready("nsed_solver bank models");
+  switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
+    case 0:
+      break;
+    default:
+      not_ready("nsed_solver bank models");
+  }
   if (equilibrium)
     lay_dried_load(wet);
   else
