@@ -4,6 +4,7 @@
 #include "solver/results/cell_results.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <string>
@@ -23,6 +24,7 @@ namespace {
 constexpr double shear_depth_exponent = 0.33333;  // of the depth in the Manning shear of the maps
 constexpr double min_reduced_gravity = 1e-10;     // [m/s2], densimetric Froude number
 constexpr double thin_active_layer = 0.005;       // [m] of solids: no D50 of a lone active layer thinner
+constexpr double ppm_per_unit = 1e6;
 
 // The median diameters of the maps, computed at each output time.
 std::vector<double> d50_active, d50_second;
@@ -30,7 +32,7 @@ std::vector<double> d50_active, d50_second;
 // The median diameters of position `position` into `d50`, when it is selected in a run whose
 // bed they come from; an empty view otherwise.
 OneBased<const double> median_diameters(int position, int layer, std::vector<double>& d50) {
-  if (run.MOD_EROSION != 1 || !position_selected(position)) return {};
+  if ((run.MOD_EROSION != 1 && run.MOD_EROSION != 2) || !position_selected(position)) return {};
   d50.resize(static_cast<std::size_t>(run.NCELL));
   bed_layer_d50(layer, d50);
   return std::span<const double>(d50);
@@ -96,6 +98,10 @@ CellResultFields cell_result_fields() {
   f.morphology = {real_view(rs.SCR4), real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7)};
   f.d50 = median_diameters(pos_d50, 1, d50_active);
   f.d50_layer2 = median_diameters(pos_d50_layer2, 2, d50_second);
+  if (run.MOD_EROSION == 2) {
+    f.sed_conc = cell_class(std::as_const(sed.sed_conc));
+    f.SPEC_GRAV = sed.SPEC_GRAV;
+  }
   return f;
 }
 
@@ -103,8 +109,10 @@ void bed_layer_d50(int layer, std::span<double> d50) {
   std::array<double, max_sed_classes> p;
   for (int c = 1; c <= static_cast<int>(d50.size()); ++c) {
     const int layers = sed.nlay[entry_of(c)];
-    const bool marked = layer == 1 ? layers < 2 && layers != -1 && sed.thik_al[entry_of(c)] < thin_active_layer
-                                   : layers <= 1 && layers != -1;
+    // a bed of fewer layers than asked (a fixed bed of one layer among them) has no such layer
+    const bool marked = layer > sed.nlay_max ||
+                        (layer == 1 ? layers < 2 && layers != -1 && sed.thik_al[entry_of(c)] < thin_active_layer
+                                    : layers <= 1 && layers != -1);
     d50[entry_of(c)] =
         marked ? null_value : 1000.0 * sed_size_percentile(layer_fractions(c, layer, p), 0.5, sed.DIAM_low, sed.DIAM_upp);
   }
@@ -115,15 +123,22 @@ bool has_cell_value(int position) {
          (position >= pos_d50 && position <= pos_d50_layer2);
 }
 
+double total_concentration(int c, const CellResultFields& f) {
+  if (run.MOD_EROSION != 2) return 0.0;
+  if (run.MOD_TURBIDITY != 0) return f.turbidity.conc_tot(c);
+  double C = 0.0;
+  for (int k = 1; k <= f.sed_conc.n2; ++k) C += f.sed_conc(c, k);
+  return ppm_per_unit * f.SPEC_GRAV * C / (C * (f.SPEC_GRAV - 1.0) + 1.0);
+}
+
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer) {
   const std::string in(writer);
   const bool mobile_bed = run.MOD_EROSION == 2;
-  if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION > 1) not_ready(in + " bed-layer D50");
+  if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION > 2) not_ready(in + " bed-layer D50");
   if (position == pos_bed_change && mobile_bed && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3))
     not_ready(in + " bed change of a moving mesh");
-  if (position == pos_conc && mobile_bed) not_ready(in + " suspended concentration");
-  if (position == pos_froude && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty())
-    not_ready(in + " turbidity current");
+  const bool turbidity_data = position == pos_froude || (position == pos_conc && mobile_bed);
+  if (turbidity_data && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty()) not_ready(in + " turbidity current");
 }
 
 double cell_result_value(int position, int c, const CellResultFields& f, double factor) {
@@ -168,7 +183,7 @@ double cell_result_value(int position, int c, const CellResultFields& f, double 
     case pos_d50_layer2:
       return f.d50_layer2.empty() ? 0.0 : f.d50_layer2(c) * factor;
     case pos_conc:
-      return 0.0;  // without sediment data (check_cell_value_data): a flow run
+      return total_concentration(c, f) * factor;
     default:
       error_stop("Stopped in cell_result_value: output position without a cell quantity", position);
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "solver/core/pool_view.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/flow/speed.hpp"
 
 namespace sol {
@@ -38,10 +39,14 @@ struct CellResultFields {
   // such a layer
   OneBased<const double> d50, d50_layer2;
   TurbidityGravity turbidity;  // concentration and reduced gravity of a turbidity current
+  // volumetric suspended concentration of each cell and class of a mobile bed (empty in
+  // other runs), and the specific gravity of the sediment
+  Table2<const double> sed_conc;
+  double SPEC_GRAV = 0.0;
 };
 
 // The fields of the pools, with the median diameters of the selected positions 31 and 34
-// worked out from the bed of a morphological run.
+// worked out from the bed of a morphological or a mobile-bed run.
 CellResultFields cell_result_fields();
 
 // The median diameter [mm] of layer 1 or 2 of every cell of the sediment bed into `d50`:
@@ -53,10 +58,15 @@ void bed_layer_d50(int layer, std::span<double> d50);
 // Positions 4 to 12, 18 to 24 and 31 to 34 carry a cell quantity; the others none.
 bool has_cell_value(int position);
 
+// The total suspended concentration of cell c [ppm by mass] of a mobile-bed run (MOD_EROSION
+// 2): with C the sum of the classes' volumetric concentrations, 1e6 s C / (C (s - 1) + 1),
+// s the specific gravity, wet or dry; a turbidity current's conc_tot as stored; 0 in other
+// runs.
+double total_concentration(int c, const CellResultFields& f);
+
 // Stops with "Not ready in " `writer` and the quantity when the position needs data of the
-// sediment model (the bed gradation of a mobile bed or of watershed erosion, bed change of a
-// moving mesh, suspended concentration, the concentration of a turbidity current) that the
-// run does not hold.
+// sediment model (the bed gradation of watershed erosion, bed change of a moving mesh, the
+// concentration of a turbidity current) that the run does not hold.
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
 
 // The value of `position` at cell c in output units: the SI value times `factor`; a

@@ -81,8 +81,10 @@ void output_point_data();
 void qwin_monitor_plot();
 
 // Once per unsteady step: the discharge and the discharge-weighted water surface (and
-// temperature) through every monitor line, written every ITIME_FREQ steps; exit lines are
-// left out. A face on the mesh boundary counts its discharge out of the domain.
+// temperature; in a mobile-bed run the sediment discharge of every class, the concentration
+// and the bed) through every monitor line, written every ITIME_FREQ steps; exit lines are
+// left out. A face on the mesh boundary counts its discharge out of the domain. A mobile bed
+// with sediment inlets also writes the first inlet's inflow to <case>_LN_InletQ1.dat.
 void output_line_data();
 
 // The sums of line i (from 1), zero before the first call measured them.

@@ -6,8 +6,15 @@
 // surface (m or ft) and temperature [C] over the faces whose two cells are wet. A face with a
 // negative id counts its flux from its second cell to its first; a face on the mesh boundary
 // (the same cell on both sides) counts the flux out of the domain, as the mass balance does.
+// A mobile bed writes time, [actual time,] discharge, total sediment discharge, the mean
+// concentration (ppm by mass), the discharge-weighted water surface and bed, the lowest bed
+// (1e10 without a wet face) and the sediment discharge of every class, each class's from the
+// load of the cell upstream of the face; with sediment inlets also <case>_LN_InletQ1.dat, the
+// rates and discharge of the first inlet.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
@@ -15,6 +22,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/results/monitor_files.hpp"
 #include "solver/results/monitor_output.hpp"
@@ -24,6 +32,15 @@ namespace sol {
 namespace {
 
 constexpr int monitor_flag = 0, exit_flag = 1;
+constexpr double no_line_bed = 1e10;  // [m] lowest bed of a line without a wet face
+
+bool mobile_bed() { return run.MOD_EROSION == 2; }
+
+constexpr int unit_inlet_line = 300;  // <case>_LN_InletQ1.dat
+constexpr int max_inlet_classes = 27;  // classes of a line of the inlet file
+const MonitorFileTexts inlet_texts{" *** ERROR: unable to open _LN_InletQ1.dat file! name: ",
+                                   " *** WARNING: unable to open _LN_InletQ1.dat file! name: ",
+                                   "     A new _LN_InletQ1.dat file is opened and used."};
 
 const MonitorFileTexts line_texts{" *** ERROR: unable to open _LNi.dat file! name: ",
                                   " *** WARNING: unable to open _LNi.dat file! name: ",
@@ -49,14 +66,83 @@ void check_lines(const MeshView& m) {
                    i);
     }
   }
-  // the sediment columns and the sediment inlet file need the sediment data
-  if (run.MOD_EROSION >= 2) not_ready("output_line_data sediment");
+  // the sediment columns of watershed erosion need its land-surface sediment
+  if (run.MOD_EROSION == 20) not_ready("output_line_data sediment");
+  if (mobile_bed() && sed.sed_nfract > max_line_classes)
+    error_stop("Stopped in output_line_data: more size classes than a line sums", sed.sed_nfract);
+}
+
+bool english_labels() {
+  const std::vector<OutputVariable>& table = case_data.output_variable_table;
+  return !table.empty() && table.front().factor > 1.5;
+}
+
+// The header of a mobile-bed run: time, [actual time,] discharge, total sediment discharge,
+// concentration, mean water surface, mean and lowest bed, then the discharge of each class.
+std::string sediment_line_header() {
+  const bool english = english_labels();
+  const int classes = sed.sed_nfract;
+  std::string header = english ? "     Time(hr)   " : "      Time(hr)  ";
+  if (run.Q_MIN_SKIP > 0.0) header += english && classes <= 9 ? " Time_actual(hr)" : " Time_Actual(hr)";
+  header += english ? "     Q(ft3/s)   " : "     Q(m3/s)    ";
+  header += english ? "  QS_tot(ft3/s)  " : "  QS_tot(m3/s)   ";
+  header += run.MOD_TURBIDITY != 0 ? " Conc_tot(m3/m3)" : " Conc_tot(ppm)  ";
+  header += english ? "  WSE_Avg(ft)   " : " WSE_Avg(meter) ";
+  header += english ? "  Zbed_Avg(ft)  " : " Zbed_Avg(meter)";
+  header += english ? "  Zbed_Min(ft)   " : " Zbed_Min(meter) ";
+  for (int k = 1; k <= classes; ++k) {
+    const std::string number = std::to_string(k);
+    if (english)
+      header += "  Qs_" + number + (k <= 9 ? "(ft3/s)   " : "(ft3/s) ");
+    else
+      header += " Qs_" + number + (k <= 9 ? "(m3/s)   " : "(m3/s) ");
+  }
+  return header;
+}
+
+// A mobile bed with sediment inlets writes the inflow of its first inlet beside the lines.
+bool inlet_file() { return mobile_bed() && sed.qs_nbd > 0; }
+
+// The two header lines of the inlet file.
+std::string inlet_header() {
+  const bool english = english_labels();
+  const int classes = sed.sed_nfract;
+  std::string header = "// Info at Inlet_Q #1 where Qs is specified: constant or time-series or capacity\n//    Time(hr)  ";
+  for (int k = 1; k <= classes; ++k) {
+    const std::string number = std::to_string(k);
+    if (english)
+      header += "   Qs_" + number + (k <= 9 ? "(ft3/s)  " : "(ft3/s) ");
+    else
+      header += "    Qs_" + number + (k <= 9 ? "(m3/s)  " : "(m3/s) ");
+  }
+  if (english)
+    header += classes > 9 ? "     Q(ft3/s)   " : "    Q(ft3/s)    ";
+  else
+    header += "     Q(m3/s)    ";
+  return header;
+}
+
+// The inflow of the first sediment inlet: time, each class's rate, the water discharge over
+// its faces and the discharge of the first discharge boundary, volumes times V.
+void write_inlet_line(double hours, double V) {
+  const int classes = sed.sed_nfract;
+  if (classes > max_inlet_classes) error_stop("Stopped in outout_line_data NF NF", classes);
+  const QsBcState& inlet = sed.qs_bc_state.front();
+  std::string& text = monitor.text;
+  text.clear();
+  zan::put_E(text, hours, 16, 8, 0, 1);
+  for (int k = 1; k <= classes; ++k) zan::put_E(text, V * inlet.rate[entry_of(k)], 16, 8, 0, 1);
+  zan::put_E(text, V * inlet.Q, 16, 8, 0, 1);
+  const double boundary_q = case_data.inlet_q.empty() ? 0.0 : case_data.inlet_q.front().Q_NOW;
+  zan::put_E(text, V * boundary_q, 16, 8, 0, 1);
+  if (holds_bad_number(text)) diverged_stop("The sediment inlet file would hold a value that is no number.");
+  zan::unit_write(unit_inlet_line, text);
 }
 
 std::string line_header() {
+  if (run.MOD_EROSION >= 2) return sediment_line_header();
   if (run.Q_MIN_SKIP > 0.0) error_stop("Stopped in output_line Q_MIN_SKIP cannot be used", 2);
-  const std::vector<OutputVariable>& table = case_data.output_variable_table;
-  const bool english = !table.empty() && table.front().factor > 1.5;
+  const bool english = english_labels();
   std::string header = "        Time(hr)  ";
   header += english ? "    Q(ft3/s)  " : "    Q(m3/s)   ";
   header += english ? " WSE_Avg(ft) " : "WSE_Avg(meter)";
@@ -73,17 +159,37 @@ void open_line_files(const MeshView& m) {
   int k = 0;  // monitor-line number
   for (int i = 1; i <= run.nline; ++i) {
     if (case_data.monitor_line[entry_of(i)].Flag == exit_flag) continue;
-    if (run.IREST == 0) monitor.line_sums[entry_of(i)].line_volume = 0.0;
+    if (run.IREST == 0) {
+      LineSums& s = monitor.line_sums[entry_of(i)];
+      s.line_volume = 0.0;
+      s.line_qs_volume.fill(0.0);
+    }
     const int unit = monitor.line_unit_base + i;
     if (open_monitor_file(unit, case_data.casename + "_LN" + zan::fmt_I(++k, 0) + ".dat", line_texts))
       zan::unit_write(unit, line_header());
   }
+  if (inlet_file() && open_monitor_file(unit_inlet_line, case_data.casename + "_LN_InletQ1.dat", inlet_texts))
+    zan::unit_write(unit_inlet_line, inlet_header());
   monitor.lines_open = true;
 }
 
 struct LineFields {
   OneBased<const double> CONV, VELF, WD, WSE, CELL_ELEV, TT;
 };
+
+// What a mobile bed adds to a line: the face coefficients of every class, which times the
+// load of the upwind cell give the face's sediment discharge [m3/s], the load and the
+// volumetric concentration of every cell and class.
+struct LineSediment {
+  Table2<const double> qs_face, load, conc;
+};
+
+LineSediment line_sediment(const MeshView& m) {
+  if (!mobile_bed()) return {};
+  const int classes = sed.sed_nfract;
+  return {Table2<const double>(sed.qs_face.data(), m.NFACE, classes), cell_class(std::as_const(sed.sed_load)),
+          cell_class(std::as_const(sed.sed_conc))};
+}
 
 // +1 when the flux of face f counts out of cell c (c is the face's first cell), else -1.
 int side_sign(const MeshView& m, int f, int c) {
@@ -110,8 +216,37 @@ double face_discharge(const MeshView& m, const LineFields& p, int f) {
 // The water-surface elevation of cell c [m].
 double surface(const LineFields& p, int c) { return run.MOD_SOLVER == 3 ? p.WSE(c) : p.WD(c) + p.CELL_ELEV(c); }
 
-void sum_line(const MeshView& m, const LineFields& p, const MonitorLine& line, LineSums& s) {
+double class_sum(Table2<const double> conc, int c) {
+  double sum = 0.0;
+  for (int k = 1; k <= conc.n2; ++k) sum += conc(c, k);
+  return sum;
+}
+
+// The sediment of face f into the line's sums, with the sign `sign` of its id and the weight
+// |q| of its discharge: each class's discharge from the upwind cell's load, the mean
+// concentration of the two cells and the bed at the face's ends.
+void sum_face_sediment(const MeshView& m, const LineSediment& sd, int f, double sign, double weight, LineSums& s) {
+  const int c1 = m.cell1(f), c2 = m.cell2(f);
+  // a face on the mesh boundary counts out of the domain, as its discharge does
+  const double side = c1 == c2 ? side_sign(m, f, c1) : 1.0;
+  for (int k = 1; k <= sd.qs_face.n2; ++k) {
+    const double coefficient = sd.qs_face(f, k);
+    s.line_qs[entry_of(k)] += sign * side * coefficient * sd.load(coefficient > 0.0 ? c1 : c2, k);
+  }
+  s.line_conc += weight * (class_sum(sd.conc, c1) + class_sum(sd.conc, c2)) / 2.0;
+  const double a = m.ELEV(m.vertex1(f)), b = m.ELEV(m.vertex2(f));
+  s.line_zbed_avg += weight * (a + b) / 2.0;
+  s.line_zbed_min = std::min({s.line_zbed_min, a, b});
+}
+
+void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, const MonitorLine& line, LineSums& s) {
   s.line_q = s.line_wse = s.line_temp = 0.0;
+  const bool sediment = mobile_bed();
+  if (sediment) {
+    s.line_zbed_avg = s.line_conc = 0.0;
+    s.line_zbed_min = no_line_bed;
+    s.line_qs.fill(0.0);
+  }
   const bool temperature = run.MOD_TEMPERATURE > 0 && !p.TT.empty();
   double weight = 0.0;
   for (int k = 1; k <= line.Nface; ++k) {
@@ -120,16 +255,41 @@ void sum_line(const MeshView& m, const LineFields& p, const MonitorLine& line, L
     const int f = std::abs(id);
     const int c1 = m.cell1(f), c2 = m.cell2(f);
     if (p.WD(c1) <= run.WD_MIN || p.WD(c2) <= run.WD_MIN) continue;
-    const double q = (id < 0 ? -1.0 : 1.0) * face_discharge(m, p, f);
+    const double sign = id < 0 ? -1.0 : 1.0;
+    const double q = sign * face_discharge(m, p, f);
     s.line_q += q;
     weight += std::abs(q);
     s.line_wse += std::abs(q) * (surface(p, c1) + surface(p, c2)) / 2.0;
     if (temperature) s.line_temp += std::abs(q) * (p.TT(c1) + p.TT(c2)) / 2.0;
+    if (sediment) sum_face_sediment(m, sd, f, sign, std::abs(q), s);
   }
   weight += 1e-10;
   s.line_wse /= weight;
   if (temperature) s.line_temp /= weight;
   s.line_volume += s.line_q * run.DT;
+  if (!sediment) return;
+  s.line_conc /= weight;
+  s.line_zbed_avg /= weight;
+  for (int k = 1; k <= sd.qs_face.n2; ++k) s.line_qs_volume[entry_of(k)] += s.line_qs[entry_of(k)] * run.DT;
+}
+
+// The data line of a mobile-bed run: time, [actual time,] discharge, total sediment
+// discharge, concentration (ppm by mass; a turbidity current's m3/m3), mean water surface,
+// mean and lowest bed, each class's sediment discharge.
+void put_sediment_line(std::string& text, double hours, const LineSums& s, double L, double V) {
+  const int classes = sed.sed_nfract;
+  zan::put_E(text, hours, 16, 8, 0, 1);
+  if (run.Q_MIN_SKIP > 0.0) zan::put_E(text, run.TIME_Actual / 3600.0, 16, 8, 0, 1);
+  zan::put_E(text, V * s.line_q, 16, 8, 0, 1);
+  double total = 0.0;
+  for (int k = 1; k <= classes; ++k) total += s.line_qs[entry_of(k)];
+  zan::put_E(text, V * total, 16, 8, 0, 1);
+  const double C = s.line_conc, S = sed.SPEC_GRAV;
+  zan::put_E(text, run.MOD_TURBIDITY != 0 ? C : 1e6 * S * C / ((S - 1.0) * C + 1.0), 16, 8, 0, 1);
+  zan::put_E(text, L * s.line_wse, 16, 8, 0, 1);
+  zan::put_E(text, L * s.line_zbed_avg, 16, 8, 0, 1);
+  zan::put_E(text, L * s.line_zbed_min, 16, 8, 0, 1);
+  for (int k = 1; k <= classes; ++k) zan::put_E(text, V * s.line_qs[entry_of(k)], 16, 8, 0, 1);
 }
 
 }  // namespace
@@ -145,9 +305,10 @@ void output_line_data() {
   const RealSlices& rs = pool.rs;
   const LineFields p{real_view(rs.CONV), real_view(rs.VELF),      real_view(rs.WD),
                      real_view(rs.WSE),  real_view(rs.CELL_ELEV), real_view(rs.TT)};
+  const LineSediment sd = line_sediment(m);
   for (int i = 1; i <= run.nline; ++i) {
     const MonitorLine& line = case_data.monitor_line[entry_of(i)];
-    if (line.Flag != exit_flag) sum_line(m, p, line, monitor.line_sums[entry_of(i)]);
+    if (line.Flag != exit_flag) sum_line(m, p, sd, line, monitor.line_sums[entry_of(i)]);
   }
 
   const std::optional<double> hours = monitor_output_hours();
@@ -160,13 +321,18 @@ void output_line_data() {
     if (case_data.monitor_line[entry_of(i)].Flag == exit_flag) continue;
     const LineSums& s = monitor.line_sums[entry_of(i)];
     text.clear();
-    zan::put_E(text, *hours, 16, 8, 0, 1);
-    zan::put_E(text, V * s.line_q, 16, 8, 0, 1);
-    zan::put_E(text, L * s.line_wse, 16, 8, 0, 1);
-    if (run.MOD_TEMPERATURE > 0) zan::put_E(text, s.line_temp, 16, 8, 0, 1);
+    if (mobile_bed()) {
+      put_sediment_line(text, *hours, s, L, V);
+    } else {
+      zan::put_E(text, *hours, 16, 8, 0, 1);
+      zan::put_E(text, V * s.line_q, 16, 8, 0, 1);
+      zan::put_E(text, L * s.line_wse, 16, 8, 0, 1);
+      if (run.MOD_TEMPERATURE > 0) zan::put_E(text, s.line_temp, 16, 8, 0, 1);
+    }
     if (holds_bad_number(text)) diverged_stop("A monitor-line file would hold a value that is no number.");
     zan::unit_write(monitor.line_unit_base + i, text);
   }
+  if (inlet_file()) write_inlet_line(*hours, V);
 }
 
 }  // namespace sol

@@ -121,7 +121,8 @@ void vertex_column(const VertexMap& v, int position, double factor, std::span<do
       if (run.MOD_EROSION == 0) return each([](std::size_t, int) { return 0.0; });
       return from_cells(1, -2);
     case pos_conc:
-      return each([](std::size_t, int) { return 0.0; });
+      if (run.MOD_EROSION != 2) return each([](std::size_t, int) { return 0.0; });
+      return from_cells(1);
     default:
       error_stop("Stopped in output_sms_vertex: output position without a quantity", position);
   }

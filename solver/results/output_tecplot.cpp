@@ -123,6 +123,19 @@ double cell_shear(const TecplotMap& t, int c) {
   return 1000.0 * ustar * ustar;
 }
 
+// The total suspended concentration of a mobile bed in this map [ppm]: a turbidity current's
+// conc_tot as stored; otherwise 1e6 s (the sum of the classes' volumetric concentrations) in
+// a wet cell, 0 in a dry one. Other runs show 0.
+double tecplot_concentration(const TecplotMap& t, int c) {
+  const CellResultFields& f = t.f;
+  if (run.MOD_EROSION != 2) return 0.0;
+  if (run.MOD_TURBIDITY != 0) return f.turbidity.conc_tot(c);
+  if (!wet(t, c)) return 0.0;
+  double C = 0.0;
+  for (int k = 1; k <= f.sed_conc.n2; ++k) C += f.sed_conc(c, k);
+  return 1e6 * f.SPEC_GRAV * C;
+}
+
 // The SI value of a column at cell c.
 double cell_value(const TecplotMap& t, int position, int c) {
   const CellResultFields& f = t.f;
@@ -162,7 +175,7 @@ double cell_value(const TecplotMap& t, int position, int c) {
     case pos_d50_layer2:
       return field_or_zero(f.d50_layer2, c);
     case pos_conc:
-      return 0.0;  // a flow run (check_cell_value_data stops a mobile-bed run)
+      return tecplot_concentration(t, c);
     case col_ax:
       return t.ax[entry_of(c)];
     case col_ay:

@@ -3,8 +3,10 @@
 // driver writes it, and the solver's start-up reading it back field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,8 +180,8 @@ struct SedimentProgramTest : ProgramFolderTest {
 
 // The built solver reads the block, writes its summary, sets up the bed and, the sediment
 // starting with the run, prepares the transport of the first sediment step (the fall velocity
-// of its class reported), makes its sub-step and stops at the sediment columns of the
-// monitor lines' files.
+// of its class reported) and runs to its end, the monitor line measuring the sediment
+// through it.
 TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   const ProgramFolderTest& f = *this;
   const std::string dat = example_case();
@@ -191,15 +193,28 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   zone.Composition = {{}, {}, {0.0, 1.0}};
   write_case(dat);
 
-  EXPECT_NE(f.run(ZAN2D, "river_reach"), 0);
+  const int status = f.run(ZAN2D, "river_reach");
   f.expect_no_sanitizer_report(ZAN2D);
   const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
+  EXPECT_EQ(status, 0) << summary;
   for (const char* line : {" * Summary of Sediment Input Parameters and Variables       *",
                            " -> Sediment Transport Capacity Formula for all size classes: Engelund-Hansen",
                            "     2   1.0000E+00    0  No_file_used", "    Uniform Everywhere!",
                            " ==> Fall Velocity (m/s) for all size classes:", "     Size V_avg V_min V_max =  1",
-                           "Not ready in output_line_data sediment"})
+                           " ==> ZAN is successfully executed"})
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  // the monitor line carries sediment through it, and the rate file has its records
+  std::istringstream line(testsupport::read_file(f.dir / "Output_MISC/river_reach_LN1.dat"));
+  std::string header, first;
+  std::getline(line, header);
+  std::getline(line, first);
+  EXPECT_NE(header.find("  QS_tot(m3/s)    Conc_tot(ppm)  "), std::string::npos) << header;
+  std::istringstream values(first);
+  double hours = 0, q = 0, qs = 0;
+  values >> hours >> q >> qs;
+  EXPECT_GT(qs, 0.0) << first;
+  const std::string rates = testsupport::read_file(f.dir / "Output_MISC/river_reach_ERO.dat");
+  EXPECT_GE(std::count(rates.begin(), rates.end(), '\n'), 2) << rates;
 }
 
 // The same reach with a bed of survey points and a sediment start after its end: layer 2 of
@@ -210,11 +225,6 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
 TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
-  // no monitor or exit lines: their files have sediment columns
-  const std::size_t lines = dat.find("// Number of MONITOR LINES + EXITs");
-  const std::size_t after = dat.find("// Momemtumless Mass Sources");
-  ASSERT_TRUE(lines != std::string::npos && after != std::string::npos);
-  dat.replace(lines, after - lines, "// Number of MONITOR LINES + EXITs; output to _LNi.dat & _LN_EXITi.dat files\n   0\n");
 
   casefiletest::minimal_sediment_case();
   pre::pd.sed_nfract = 2;

@@ -66,8 +66,8 @@ TEST_F(SedimentInletCaseTest, SeriesAndConstantRatesReachTheSolver) {
   EXPECT_EQ(pre::bnd.n_tvf, 2);
   EXPECT_EQ(pre::bnd.size_tvf, 6);
 
-  EXPECT_NE(run_solver("sed", *this), 0);
-  EXPECT_NE(screen.str().find("Not ready in output_line_data sediment"), std::string::npos) << screen.str();
+  EXPECT_EQ(run_solver("sed", *this), 0) << screen.str();
+  EXPECT_TRUE(fs::exists(dir / "Output_MISC/sed_LN_InletQ1.dat"));  // the first inlet's inflow
   const sol::SedimentData& s = sol::sed;
   EXPECT_EQ(s.LTVF, (std::vector<int>{1, 3, 1, 4, 3, 1}));
   EXPECT_EQ(s.TVFT, (std::vector<double>{0, 3600, 7200, 0, 3600, 7200}));

@@ -1,7 +1,8 @@
-// The median diameters of a morphological run in the maps: the cell files (ZANC, XMDFC)
+// The bed of a morphological or a mobile-bed run in the maps: the cell files (ZANC, XMDFC)
 // show each cell's active-layer and layer-2 d50 in mm, -999 where the cell has no such
 // layer; the vertex files (ZANN, Tecplot, XMDF) the mean of the cells that hold one; a
-// monitor point the d50 of its cell's active layer. A mobile bed still stops at them.
+// monitor point the d50 of its cell's active layer. A mobile bed's suspended concentration
+// in every map.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,10 +63,11 @@ std::vector<std::vector<double>> numbers(const std::string& text) {
   return rows;
 }
 
-struct MorphologyMapTest : resultstest::ResultsTest {
+// MOD_EROSION 1 (morphology) and 2 (mobile bed) keep the same bed and show the same diameters.
+struct MorphologyMapTest : resultstest::ResultsTest, testing::WithParamInterface<int> {
   void SetUp() override {
     ResultsTest::SetUp();
-    run.MOD_EROSION = 1;
+    run.MOD_EROSION = GetParam();
     bed_of_cells(4);
     // cell 4: an active layer alone, 1 mm thin: no d50 of either layer
     sed.nlay[3] = 1;
@@ -74,7 +76,7 @@ struct MorphologyMapTest : resultstest::ResultsTest {
   }
 };
 
-TEST_F(MorphologyMapTest, CellFilesShowEachCellsDiameters) {
+TEST_P(MorphologyMapTest, CellFilesShowEachCellsDiameters) {
   run.ITAPE_int[0] = 1;
   sol::output_sms(sol::cell_result_fields());
   const std::vector<std::vector<double>> rows = numbers(soltest::read_file(dir / "case_ZANC1.dat"));
@@ -95,7 +97,7 @@ TEST_F(MorphologyMapTest, CellFilesShowEachCellsDiameters) {
 
 // Vertices along the strip: x = 0 and 1 touch cell 1 (and 2), x = 3 cells 3 and 4 (no d50),
 // x = 4 cell 4 alone.
-TEST_F(MorphologyMapTest, VertexFilesAverageTheCellsThatHoldOne) {
+TEST_P(MorphologyMapTest, VertexFilesAverageTheCellsThatHoldOne) {
   run.ITAPE_int[0] = 1;
   sol::output_sms_vertex(sol::cell_result_fields());
   const std::vector<std::vector<double>> rows = numbers(soltest::read_file(dir / "case_ZANN1.dat"));
@@ -115,7 +117,7 @@ TEST_F(MorphologyMapTest, VertexFilesAverageTheCellsThatHoldOne) {
 }
 
 // The same in the Tecplot and XMDF files; vertex v of the strip lies at x = (v - 1) mod 5.
-TEST_F(MorphologyMapTest, TecplotAndXmdfFiles) {
+TEST_P(MorphologyMapTest, TecplotAndXmdfFiles) {
   const double active_cells[] = {1.0, std::sqrt(2.0), std::sqrt(0.5), -999.0};
   const double active_x[] = {1.0, (1.0 + std::sqrt(2.0)) / 2.0, (std::sqrt(2.0) + std::sqrt(0.5)) / 2.0, std::sqrt(0.5),
                              0.0};
@@ -146,23 +148,107 @@ TEST_F(MorphologyMapTest, TecplotAndXmdfFiles) {
   }
 }
 
-// A monitor point shows the d50 of its cell's active layer, wet or dry; a mobile bed's stops.
+INSTANTIATE_TEST_SUITE_P(MorphologyAndMobileBed, MorphologyMapTest, testing::Values(1, 2));
+
+// A bed of fixed cells only, of one layer: no layer 2 to take a diameter from.
+struct FixedBedMapTest : resultstest::ResultsTest {};
+
+TEST_F(FixedBedMapTest, OneLayerHasNoSecondLayer) {
+  run.MOD_EROSION = 2;
+  bed_of_cells(4);
+  sed.nlay_max = 1;
+  sed.P_bed.resize(8);
+  sed.nlay.assign(4, -1);
+  resultstest::set_output_table({1, 2, 3, 4, 34}, false);
+  run.ITAPE_int[0] = 1;
+  sol::output_sms(sol::cell_result_fields());
+  for (const std::vector<double>& v : numbers(soltest::read_file(dir / "case_ZANC1.dat"))) EXPECT_EQ(v.at(5), -999.0);
+}
+
+// The total suspended concentration of a mobile bed, classes 1e-4 c and 2e-4 c in cell c
+// (C = 3e-4 c), specific gravity 2.65: parts per million by mass 1e6 s C / (C (s - 1) + 1) in
+// every cell, wet or dry, in the cell files; the mean of the active cells (1 and 2) at the
+// vertices; Tecplot 1e6 s C of the wet cells (0 in the dry ones).
+struct ConcentrationMapTest : resultstest::ResultsTest {
+  static constexpr double s = 2.65;
+  void SetUp() override {
+    ResultsTest::SetUp();
+    run.MOD_EROSION = 2;
+    bed_of_cells(4);
+    sed.SPEC_GRAV = s;
+    sed.sed_conc.resize(8);
+    const sol::Table2<double> conc = sol::cell_class(sed.sed_conc);
+    for (int c = 1; c <= 4; ++c) {
+      conc(c, 1) = 1e-4 * c;
+      conc(c, 2) = 2e-4 * c;
+    }
+    resultstest::set_output_table({1, 2, 3, 4, 33}, false);
+  }
+  static double ppm(int c) {
+    const double C = 3e-4 * c;
+    return 1e6 * s * C / (C * (s - 1.0) + 1.0);
+  }
+  // cell 1 at x = 0, cells 1 and 2 at x = 1, cell 2 at x = 2 (cell 3 is dry, cell 4 inactive)
+  static double at_vertex(int x, double (*cell)(int)) {
+    return x == 0 ? cell(1) : x == 1 ? (cell(1) + cell(2)) / 2.0 : x == 2 ? cell(2) : 0.0;
+  }
+};
+
+TEST_F(ConcentrationMapTest, EveryMapShowsIt) {
+  run.ITAPE_int[0] = 1;
+  const sol::CellResultFields f = sol::cell_result_fields();
+  sol::output_sms(f);
+  sol::output_sms_vertex(f);
+  sol::output_tecplot(f);
+  const std::vector<std::vector<double>> cells = numbers(soltest::read_file(dir / "case_ZANC1.dat"));
+  ASSERT_EQ(cells.size(), 4u);
+  for (int c = 1; c <= 4; ++c) EXPECT_NEAR(cells[static_cast<std::size_t>(c - 1)].at(5), ppm(c), 1e-8) << "cell " << c;
+  EXPECT_NEAR(ppm(1), 794.606, 1e-3);  // by hand
+
+  const std::vector<std::vector<double>> vertices = numbers(soltest::read_file(dir / "case_ZANN1.dat"));
+  ASSERT_EQ(vertices.size(), 10u);
+  for (const std::vector<double>& v : vertices)
+    EXPECT_NEAR(v.at(5), at_vertex(static_cast<int>(v[1]), ppm), 1e-8) << "x = " << v[1];
+
+  const tecplottest::File tec = tecplottest::read(soltest::read_file(dir / "case_TEC1.dat"));
+  ASSERT_EQ(tec.zones.at(0).blocks.size(), 5u);
+  const auto wet_ppm = [](int c) { return c <= 2 ? 1e6 * s * 3e-4 * c : 0.0; };
+  for (std::size_t v = 0; v < 10; ++v)
+    EXPECT_NEAR(tec.zones[0].blocks[4].at(v), at_vertex(static_cast<int>(v % 5), +wet_ppm), 1e-6) << "vertex " << v + 1;
+
+  run.TIME = 1800.0;
+  sol::output_xmdf();
+  sol::output_xmdf_cell();
+  const testsupport::H5File vertex_file(dir / "case_XMDF.h5"), cell_file(dir / "case_XMDFC.h5");
+  const std::vector<float> at_cells = cell_file.step("/CONC_T_ppm", 0), at_vertices = vertex_file.step("/CONC_T_ppm", 0);
+  ASSERT_EQ(at_cells.size(), 4u);
+  for (int c = 1; c <= 4; ++c) EXPECT_NEAR(at_cells[static_cast<std::size_t>(c - 1)], ppm(c), 1e-3) << "cell " << c;
+  ASSERT_EQ(at_vertices.size(), 10u);
+  for (std::size_t v = 0; v < 10; ++v)
+    EXPECT_NEAR(at_vertices[v], at_vertex(static_cast<int>(v % 5), ppm), 1e-3) << "vertex " << v + 1;
+}
+
+// A monitor point shows the d50 of its cell's active layer, wet or dry, in a morphological
+// and a mobile-bed run; watershed erosion keeps no such bed.
 struct MorphologyPointTest : monitortest::MonitorTest {};
 
 TEST_F(MorphologyPointTest, MedianDiameterOfTheActiveLayer) {
-  load_case();
-  run.MOD_EROSION = 1;
-  bed_of_cells(3);
-  monitortest::select_outputs({1, 2, 3, 31}, false);
-  points_in({2, 3});
-  at_step(1, 1800.0);
-  sol::output_point_data();
-  EXPECT_NEAR(rows("case_PT1.dat").at(0).at(4), std::sqrt(2.0), 1e-7);
-  EXPECT_NEAR(rows("case_PT2.dat").at(0).at(4), std::sqrt(0.5), 1e-7);  // its cell is dry
+  for (const int kind : {1, 2}) {
+    SetUp();
+    load_case();
+    run.MOD_EROSION = kind;
+    bed_of_cells(3);
+    monitortest::select_outputs({1, 2, 3, 31}, false);
+    points_in({2, 3});
+    at_step(1, 1800.0);
+    sol::output_point_data();
+    EXPECT_NEAR(rows("case_PT1.dat").at(0).at(4), std::sqrt(2.0), 1e-7) << kind;
+    EXPECT_NEAR(rows("case_PT2.dat").at(0).at(4), std::sqrt(0.5), 1e-7) << kind;  // its cell is dry
+  }
 
   SetUp();
   load_case();
-  run.MOD_EROSION = 2;
+  run.MOD_EROSION = 20;
   monitortest::select_outputs({1, 2, 3, 31}, false);
   points_in({2});
   at_step(1, 1800.0);

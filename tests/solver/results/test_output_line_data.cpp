@@ -1,7 +1,7 @@
 // Monitor line files on the strip: golden files of an interior line and a line on the mesh
 // boundary (an exit line beside them gets no file), the boundary discharge against the mass
 // balance for both orientations of a boundary face, dry faces, negated faces, English units,
-// the cumulative volume, and the stops.
+// the cumulative volume, the sediment of a mobile bed, and the stops.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +10,8 @@
 
 #include "common/conversions.hpp"
 #include "common/units.hpp"
+#include "common/fortran_format.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
@@ -36,7 +38,100 @@ struct LineTest : MonitorTest {
     CONV(f23) = 0.7;
     CONV(bt.row(left).IFACE) = -0.25;  // into the strip
   }
+  void mobile_bed(int classes);
 };
+
+// The sediment of a mobile bed on the strip: class k of cell c carries the load 0.001 c k [m]
+// and the concentration 1e-4 c k; the face between cells 1 and 2 has the coefficients 0.02
+// (class 1, out of its first cell) and -0.01 (class 2, into it) [m2/s]; the vertex bed is
+// 2 - 0.1 x + 0.05 y, specific gravity 2.65.
+void LineTest::mobile_bed(int classes) {
+  sol::SedimentData& s = sol::sed;
+  run.MOD_EROSION = 2;
+  s = sol::SedimentData{};
+  s.ncell = m.NCELL;
+  s.nface = m.NFACE;
+  s.sed_nfract = classes;
+  s.SPEC_GRAV = 2.65;
+  for (std::vector<double>* a : {&s.sed_load, &s.sed_conc}) a->assign(static_cast<std::size_t>(m.NCELL * classes), 0.0);
+  s.qs_face.assign(static_cast<std::size_t>(m.NFACE * classes), 0.0);
+  const sol::Table2<double> load = sol::cell_class(s.sed_load), conc = sol::cell_class(s.sed_conc);
+  for (int c = 1; c <= m.NCELL; ++c)
+    for (int k = 1; k <= classes; ++k) {
+      load(c, k) = 0.001 * c * k;
+      conc(c, k) = 1e-4 * c * k;
+    }
+  const sol::Table2<double> qs(s.qs_face.data(), m.NFACE, classes);
+  qs(f12, 1) = 0.02;
+  if (classes > 1) qs(f12, 2) = -0.01;
+  for (int v = 1; v <= m.NVERT; ++v) m.ELEV(v) = 2.0 - 0.1 * m.X(v) + 0.05 * m.Y(v);
+}
+
+// A mobile bed's line files: the header, each class's discharge from the load upstream of the
+// face, their total, the concentration in ppm by mass, the bed along the line; negated faces
+// turn the discharges round; a dry line shows the lowest bed 1e10; English units; the class
+// volumes of two steps; and the first inlet's file.
+TEST_F(LineTest, SedimentOfAMobileBed) {
+  for (const bool english : {false, true}) {
+    SetUp();
+    load_lines(english);
+    mobile_bed(2);
+    sol::SedimentData& s = sol::sed;
+    s.qs_nbd = 1;
+    s.qs_bc_state.assign(1, {});
+    s.qs_bc_state[0].Q = 0.25;
+    s.qs_bc_state[0].rate[0] = 1e-3;
+    s.qs_bc_state[0].rate[1] = 2e-3;
+    case_data.inlet_q.assign(1, {});
+    case_data.inlet_q[0].Q_NOW = 0.3;
+    lines_of({line(0, {f12}), line(0, {-f12}), line(0, {f23})});
+    at_step(1, 1800.0);
+    sol::output_line_data();
+    at_step(2, 3600.0);
+    sol::output_line_data();
+
+    const std::string header = misc_file("case_LN1.dat").substr(0, misc_file("case_LN1.dat").find('\n'));
+    EXPECT_EQ(header, english ? std::string("     Time(hr)   ") + "     Q(ft3/s)   " + "  QS_tot(ft3/s)  " +
+                                    " Conc_tot(ppm)  " + "  WSE_Avg(ft)   " + "  Zbed_Avg(ft)  " + "  Zbed_Min(ft)   " +
+                                    "  Qs_1(ft3/s)   " + "  Qs_2(ft3/s)   "
+                              : std::string("      Time(hr)  ") + "     Q(m3/s)    " + "  QS_tot(m3/s)   " +
+                                    " Conc_tot(ppm)  " + " WSE_Avg(meter) " + " Zbed_Avg(meter)" + " Zbed_Min(meter) " +
+                                    " Qs_1(m3/s)   " + " Qs_2(m3/s)   ");
+    const double L = english ? zan::feet_per_metre : 1.0, V = L * L * L;
+    const int c1 = m.cell1(f12), c2 = m.cell2(f12);
+    const double qs1 = 0.02 * 0.001 * c1, qs2 = -0.01 * 0.002 * c2;
+    const double C = 0.4 * 3e-4 * (c1 + c2) / 2.0 / (0.4 + 1e-10);
+    const double ppm = 1e6 * 2.65 * C / (1.65 * C + 1.0);
+    const std::vector<std::vector<double>> plus = rows("case_LN1.dat"), minus = rows("case_LN2.dat"),
+                                           dry = rows("case_LN3.dat");
+    ASSERT_EQ(plus.size(), 2u);
+    const std::vector<double> expected{1.0, 0.4 * V, (qs1 + qs2) * V, ppm, 1.6 * L, 1.925 * L, 1.9 * L, qs1 * V, qs2 * V};
+    ASSERT_EQ(plus[1].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_NEAR(plus[1][i], expected[i], 1e-7 * std::abs(expected[i])) << english << " column " << i;
+      const bool turned = i == 1 || i == 2 || i >= 7;
+      EXPECT_NEAR(minus[1][i], turned ? -expected[i] : expected[i], 1e-7 * std::abs(expected[i]))
+          << english << " column " << i;
+    }
+    const std::vector<double> none{1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1e10 * L, 0.0, 0.0};
+    ASSERT_EQ(dry[1].size(), none.size());
+    for (std::size_t i = 0; i < none.size(); ++i) EXPECT_NEAR(dry[1][i], none[i], 1e-8 * none[i]) << english << i;
+    EXPECT_DOUBLE_EQ(sol::monitor.line_sums[0].line_qs_volume[0], 2 * qs1 * run.DT);
+    EXPECT_DOUBLE_EQ(sol::monitor.line_sums[1].line_qs_volume[1], -2 * qs2 * run.DT);
+
+    EXPECT_EQ(misc_file("case_LN_InletQ1.dat"),
+              std::string("// Info at Inlet_Q #1 where Qs is specified: constant or time-series or capacity\n") +
+                  (english ? std::string("//    Time(hr)  ") + "   Qs_1(ft3/s)  " + "   Qs_2(ft3/s)  " + "    Q(ft3/s)    "
+                           : std::string("//    Time(hr)  ") + "    Qs_1(m3/s)  " + "    Qs_2(m3/s)  " + "     Q(m3/s)    ") +
+                  "\n" +
+                  zan::fmt_E(0.5, 16, 8, 0, 1) + zan::fmt_E(1e-3 * V, 16, 8, 0, 1) +
+                  zan::fmt_E(2e-3 * V, 16, 8, 0, 1) + zan::fmt_E(0.25 * V, 16, 8, 0, 1) +
+                  zan::fmt_E(0.3 * V, 16, 8, 0, 1) + "\n" + zan::fmt_E(1.0, 16, 8, 0, 1) +
+                  zan::fmt_E(1e-3 * V, 16, 8, 0, 1) + zan::fmt_E(2e-3 * V, 16, 8, 0, 1) +
+                  zan::fmt_E(0.25 * V, 16, 8, 0, 1) + zan::fmt_E(0.3 * V, 16, 8, 0, 1) + "\n")
+        << english;
+  }
+}
 
 // Line 1 an exit line (no file), line 2 across faces 1-2 and 2-3 (cell 3 dry, so only the
 // first counts), line 3 the left boundary face negated: the inflow there counts positive.
@@ -152,7 +247,20 @@ TEST_F(LineTest, Stops) {
        },
        "Number of boundary nodes on one of the monitor lines exceeds 2214; reduce it & try again OUT_LINE_DATA", 1},
       {"skipped steps", [](LineTest&) { run.Q_MIN_SKIP = 1.0; }, "Stopped in output_line Q_MIN_SKIP cannot be used", 2},
-      {"mobile bed", [](LineTest&) { run.MOD_EROSION = 2; }, "Not ready in output_line_data sediment", 1},
+      {"watershed erosion", [](LineTest&) { run.MOD_EROSION = 20; }, "Not ready in output_line_data sediment", 1},
+      {"51 classes of a mobile bed",
+       [](LineTest&) {
+         run.MOD_EROSION = 2;
+         sol::sed.sed_nfract = 51;
+       },
+       "Stopped in output_line_data: more size classes than a line sums", 51},
+      {"28 classes with an inlet file",
+       [](LineTest& t) {
+         t.mobile_bed(28);
+         sol::sed.qs_nbd = 1;
+         sol::sed.qs_bc_state.resize(1);
+       },
+       "Stopped in outout_line_data NF NF", 28},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -525,10 +525,9 @@ TEST_F(XmdfTest, Stops) {
     const struct {
       int MOD_EROSION, MOD_BANK_ERO, position;
       const char* what;
-    } sediment[] = {{2, 0, 31, "bed-layer D50"},
+    } sediment[] = {{20, 0, 31, "bed-layer D50"},
                     {20, 0, 34, "bed-layer D50"},
-                    {2, 2, 32, "bed change of a moving mesh"},
-                    {2, 0, 33, "suspended concentration"}};
+                    {2, 2, 32, "bed change of a moving mesh"}};
     for (const auto& s : sediment) {
       run.MOD_EROSION = s.MOD_EROSION;
       run.MOD_BANK_ERO = s.MOD_BANK_ERO;
