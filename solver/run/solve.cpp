@@ -100,6 +100,14 @@ void bed_slopes(const MeshView& m, const BoundaryTable& bt) {
   gradt(m, bed_faces, real_view(rs.SLP_BEDX), real_view(rs.SLP_BEDY));
 }
 
+// What the flow takes from a bed that has moved: the bed slope and the boundary faces. So the
+// next flow step sees the bed it flows over, and a hot start, which has the bed alone,
+// restores the same.
+void bed_moved(const MeshView& m, const BoundaryTable& bt) {
+  bed_slopes(m, bt);
+  bc_face_init(m, bt);
+}
+
 // Face velocities by linear interpolation, face depths (into SCR1) and face fluxes of the
 // state the cells hold; the celerity of the EXIT-AD cells in SCR7.
 void face_flow(const MeshView& m, const BoundaryTable& bt) {
@@ -141,6 +149,8 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     vertex_weights(m);
     bed_slopes(m, bt);
   }
+  // the geometry was prepared on the case file's bed; a mobile bed goes on from the file's
+  if (run.IREST > 0 && run.MOD_EROSION == 2) bed_moved(m, bt);
 }
 
 void simulation_heading() {
@@ -384,7 +394,7 @@ void sediment_shear_velocity(const MeshView& m, const BoundaryTable& bt) {
 
 // The mobile-bed step of a pass: face velocities (SCR6, SCR7), the streamline curvature 1/Rc
 // into COEFP (free once the water-surface correction of the pass is done), the bed slope,
-// nsed_solver over its interval, and the boundary faces again, as the bed may have moved.
+// nsed_solver over its interval, and what the flow takes from the moved bed.
 void mobile_bed_step(const MeshView& m, const BoundaryTable& bt, bool event_complete) {
   const SedimentInterval interval = sediment_interval(event_complete);
   if (!interval.call) return;
@@ -395,7 +405,7 @@ void mobile_bed_step(const MeshView& m, const BoundaryTable& bt, bool event_comp
   radius_of_curvature(m, int_view(pool.is.ISCR), FU, FV, U, V, real_view(rs.COEFP));
   bed_slopes(m, bt);
   nsed_solver(m, bt, interval.T, interval.dt);
-  bc_face_init(m, bt);
+  bed_moved(m, bt);
 }
 
 void sediment() {

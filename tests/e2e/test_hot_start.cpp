@@ -4,7 +4,8 @@
 // monitor-line and exit-log files, and the same water balance of the final summary (the
 // maxima file covers each run's own part and is left out). Cases: a generated flood over a
 // dry plain, also with the step changed before the restart file was written; the example
-// reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module.
+// reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module;
+// a small mobile-bed channel.
 // Both runs take first-order time steps.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/mobile_bed_case.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/temperature_case.hpp"
@@ -163,6 +165,17 @@ TEST_F(HotStartTest, ExampleWithWaterTemperature) {
   testsupport::write_file(dir / "river_reach.DAT",
                           example_with_temperature(testsupport::read_file(dir / "river_reach.DAT")));
   expect_same_continuation("river_reach", "", 3600, 1800, 2, 4);
+}
+
+// A mobile bed: the bed, its layers and the load in the water go on from the file, so that
+// the maps of the bed change, the d50 of both layers and the concentration, the monitor
+// line's sediment columns and the end's restart file are those of the uninterrupted run.
+TEST_F(HotStartTest, MobileBed) {
+  exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+  testsupport::write_file(dir / "sed_SIF.dat", mobile_bed_script("sed", 0.01));
+  ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "sed.DAT", with_second_layer_d50(testsupport::read_file(dir / "sed.DAT")));
+  expect_same_continuation("sed", "ITIME_FREQ = 6", 36, 18, 1, 2);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// A mobile-bed case written by the preprocessor and run by the solver as a modeller runs
+// them, unsteady and quasi-unsteady: the run ends, its maps carry the bed's d50 (active layer
+// and layer 2), the bed change and the concentration, the bed has moved, the rate file
+// <case>_ERO.dat has its records and the monitor line its sediment columns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mobile_bed_case.hpp"
+#include "tests/e2e/program_runs.hpp"
+
+namespace e2etest {
+namespace {
+
+// The columns of a ZANC map by their titles.
+struct Columns {
+  std::vector<std::string> titles;
+  std::vector<std::vector<double>> rows;
+  std::vector<double> column(const std::string& title) const {
+    const auto at = std::find(titles.begin(), titles.end(), title);
+    EXPECT_NE(at, titles.end()) << title;
+    std::vector<double> values;
+    if (at == titles.end()) return values;
+    for (const std::vector<double>& row : rows) values.push_back(row.at(static_cast<std::size_t>(at - titles.begin())));
+    return values;
+  }
+};
+
+Columns read_map(const fs::path& file) {
+  Columns m;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  std::replace(line.begin(), line.end(), ',', ' ');
+  std::istringstream words(line);
+  for (std::string w; words >> w;) m.titles.push_back(w);
+  while (std::getline(in, line)) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream numbers(line);
+    m.rows.emplace_back();
+    for (double v; numbers >> v;) m.rows.back().push_back(v);
+  }
+  return m;
+}
+
+struct MobileBedRunTest : ProgramFolderTest {
+  // The case written by the preprocessor, with position 34 selected (and made quasi-unsteady,
+  // flow events of 14.4 s of 10 flow steps each, sediment steps of 2 s), then run by the
+  // solver with the monitor files written every 6 steps.
+  void run_case(double hours, bool quasi) {
+    exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+    testsupport::write_file(dir / "sed_SIF.dat", mobile_bed_script("sed", hours));
+    ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
+    std::string dat = with_second_layer_d50(testsupport::read_file(dir / "sed.DAT"));
+    if (quasi) dat = quasi_unsteady(dat, "14.4", "2");
+    testsupport::write_file(dir / "sed.DAT", dat);
+    testsupport::write_file(dir / "sed_DIP.dat", std::string("&DATAC ITIME_FREQ = 6") + (quasi ? " NTSTEP_SED = 10" : "") + " /\n");
+    ASSERT_EQ(run(ZAN2D, "sed"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+  }
+
+  // The last map shows the d50 of both layers within the classes (or none), a bed that has
+  // moved, and no negative concentration.
+  void expect_sediment_map(const fs::path& file) const {
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const Columns m = read_map(file);
+    for (const char* title : {"D50_mm", "THIK_AL_meter"})
+      for (const double d : m.column(title)) EXPECT_TRUE(d == -999.0 || (d >= 0.5 && d <= 2.0)) << title << " " << d;
+    const std::vector<double> change = m.column("ERO_DEP_meter"), conc = m.column("CONC_T_ppm");
+    ASSERT_FALSE(change.empty());
+    EXPECT_TRUE(std::any_of(change.begin(), change.end(), [](double d) { return std::abs(d) > 1e-6; }));
+    for (const double c : conc) EXPECT_GE(c, 0.0);
+    EXPECT_TRUE(std::any_of(conc.begin(), conc.end(), [](double c) { return c > 0.0; }));
+  }
+
+  // <case>_ERO.dat holds a header and `rates` records, the monitor line's file its sediment
+  // columns in `lines` lines.
+  void expect_rate_and_line_files(long rates, long lines) const {
+    const std::string ero = testsupport::read_file(dir / "Output_MISC/sed_ERO.dat");
+    EXPECT_EQ(std::count(ero.begin(), ero.end(), '\n'), 1 + rates) << ero;
+    const std::string line = testsupport::read_file(dir / "Output_MISC/sed_LN1.dat");
+    EXPECT_NE(line.find("QS_tot(m3/s)"), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1 + lines) << line;
+  }
+};
+
+// 36 steps of 1 s: a sediment step each, the files every 6th.
+TEST_F(MobileBedRunTest, Unsteady) {
+  run_case(0.01, false);
+  expect_sediment_map(dir / "sed_ZANC2.dat");
+  expect_rate_and_line_files(6, 6);
+}
+
+// Three flow events of 14.4 s, each followed by 7 sediment steps of 2.06 s: a rate record
+// each; the line is written at the end of the events after the first.
+TEST_F(MobileBedRunTest, QuasiUnsteady) {
+  run_case(0.012, true);
+  expect_rate_and_line_files(21, 2);
+  expect_sediment_map(dir / "sed_ZANC2.dat");
+}
+
+}  // namespace
+}  // namespace e2etest
