@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/fortran_format.hpp"
@@ -77,6 +78,18 @@ bool english_labels() {
   return !table.empty() && table.front().factor > 1.5;
 }
 
+// The label of every class's sediment discharge: `lead`, "Qs_", the class number, the unit,
+// then `pad` after a number of one digit or a blank after one of two.
+void add_class_labels(std::string& header, std::string_view lead, std::string_view pad) {
+  const std::string_view unit = english_labels() ? "(ft3/s)" : "(m3/s)";
+  for (int k = 1; k <= sed.sed_nfract; ++k) {
+    header += lead;
+    header += "Qs_" + std::to_string(k);
+    header += unit;
+    header += k <= 9 ? pad : std::string_view(" ");
+  }
+}
+
 // The header of a mobile-bed run: time, [actual time,] discharge, total sediment discharge,
 // concentration, mean water surface, mean and lowest bed, then the discharge of each class.
 std::string sediment_line_header() {
@@ -90,13 +103,7 @@ std::string sediment_line_header() {
   header += english ? "  WSE_Avg(ft)   " : " WSE_Avg(meter) ";
   header += english ? "  Zbed_Avg(ft)  " : " Zbed_Avg(meter)";
   header += english ? "  Zbed_Min(ft)   " : " Zbed_Min(meter) ";
-  for (int k = 1; k <= classes; ++k) {
-    const std::string number = std::to_string(k);
-    if (english)
-      header += "  Qs_" + number + (k <= 9 ? "(ft3/s)   " : "(ft3/s) ");
-    else
-      header += " Qs_" + number + (k <= 9 ? "(m3/s)   " : "(m3/s) ");
-  }
+  add_class_labels(header, english ? "  " : " ", "   ");
   return header;
 }
 
@@ -108,13 +115,7 @@ std::string inlet_header() {
   const bool english = english_labels();
   const int classes = sed.sed_nfract;
   std::string header = "// Info at Inlet_Q #1 where Qs is specified: constant or time-series or capacity\n//    Time(hr)  ";
-  for (int k = 1; k <= classes; ++k) {
-    const std::string number = std::to_string(k);
-    if (english)
-      header += "   Qs_" + number + (k <= 9 ? "(ft3/s)  " : "(ft3/s) ");
-    else
-      header += "    Qs_" + number + (k <= 9 ? "(m3/s)  " : "(m3/s) ");
-  }
+  add_class_labels(header, english ? "   " : "    ", "  ");
   if (english)
     header += classes > 9 ? "     Q(ft3/s)   " : "    Q(ft3/s)    ";
   else
