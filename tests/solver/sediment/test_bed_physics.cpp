@@ -256,4 +256,88 @@ TEST_F(BedPhysicsTest, ArmourStopsTheLowering) {
               -*std::min_element(at50.begin(), at50.end()), armoured);
 }
 
+// The same channel by the quasi-steady equations along it, cell by cell: at the start of every
+// event of `event` s the steady flow from the exit's level upstream by the energy equation
+// (the friction slope n^2 q^2 / h^(10/3) averaged over each step), then sediment steps of
+// `dt_sed` s on that flow: the capacity q*0 (h0 / h)^5.5 of Engelund-Hansen on the bed shear
+// of a fixed unit discharge, carried downstream from each cell, clear water at the inlet,
+// the bed of each cell changing by the difference over its length and the solid fraction.
+// `z` holds the cells' bed [m], cell j centred at (j + 1/2) dx; it is moved over `t` s.
+void quasi_steady_bed(std::vector<double>& z, double dx, double event, double dt_sed, double t) {
+  const std::size_t n = z.size();
+  const double q = unit_discharge, g = 9.807;
+  const double q_star0 = 3.768e-4;  // [m2/s] at normal depth
+  const auto energy = [&](double bed, double h) { return bed + h + q * q / (2.0 * g * h * h); };
+  const auto friction = [&](double h) { return manning * manning * q * q / std::pow(h, 10.0 / 3.0); };
+  std::vector<double> h(n), qs(n);
+  for (double done = 0.0; done < t - 1e-6; done += event) {
+    double x_below = length, h_below = h0, E_below = energy(-slope * length, h0);
+    for (std::size_t j = n; j-- > 0;) {
+      const double x = (static_cast<double>(j) + 0.5) * dx;
+      double hj = h_below;
+      for (int pass = 0; pass < 4; ++pass) {
+        const double E = E_below + 0.5 * (friction(h_below) + friction(hj)) * (x_below - x);
+        for (int it = 0; it < 30; ++it) hj -= (energy(z[j], hj) - E) / (1.0 - q * q / (g * hj * hj * hj));
+      }
+      h[j] = hj;
+      x_below = x;
+      h_below = hj;
+      E_below = energy(z[j], hj);
+    }
+    for (std::size_t j = 0; j < n; ++j) qs[j] = q_star0 * std::pow(h0 / h[j], 5.5);
+    for (double s = 0.0; s < event - 1e-6; s += dt_sed)
+      for (std::size_t j = 0; j < n; ++j) z[j] -= dt_sed * (qs[j] - (j > 0 ? qs[j - 1] : 0.0)) / (packing * dx);
+  }
+}
+
+// A trench 0.05 m deep and 200 m long at 1000 m in the channel in equilibrium, events of
+// 1800 s of two flow steps of 100 s, sediment steps of 60 s, the equilibrium model: over 6 h
+// the trench (the cells more than 0.01 m below the plane bed, downstream of 500 m) moves as
+// far as the quasi-steady equations move it, within 10 %. The linear short-wave celerity,
+// 5.5 q*0 / (phi h0 (1 - Fr^2)) = 4.015e-3 m/s, would give 86.7 m; the backwater of a trench
+// 200 m long slows it (the wave number pi / 200 m keeps 0.94 of that celerity) and spreads it.
+TEST_F(BedPhysicsTest, TrenchMovesDownstream) {
+  BedCase b;
+  b.event = 1800.0;
+  b.dt_sed = 60.0;
+  b.flow_steps = 2;
+  const auto trench = [](double x, double) {
+    if (x > 1000.0 && x < 1200.0) return -0.05;
+    return x == 1000.0 || x == 1200.0 ? -0.025 : 0.0;
+  };
+  start(channel(10.0, 100.0, trench), b);
+  const sol::MeshView m = sol::mesh_view();
+  const auto centroid = [](const std::vector<double>& x, const std::vector<double>& deficit) {
+    double s = 0.0, sx = 0.0;
+    for (std::size_t j = 0; j < x.size(); ++j)
+      if (x[j] > 500.0 && deficit[j] > 0.01) {
+        s += deficit[j];
+        sx += deficit[j] * x[j];
+      }
+    return sx / s;
+  };
+  // the columns of the run, and the same bed along the channel
+  const auto columns = [&] {
+    std::vector<double> x(200), deficit(200, 0.0);
+    for (int i = 1; i <= m.NCELL; ++i) {
+      const std::size_t j = static_cast<std::size_t>(m.CELL_X(i) / 10.0);
+      x[j] = (static_cast<double>(j) + 0.5) * 10.0;
+      deficit[j] -= (m.CELL_ELEV(i) + slope * m.CELL_X(i)) / 2.0;
+    }
+    return std::pair(x, deficit);
+  };
+  auto [x, deficit] = columns();
+  std::vector<double> z(200);
+  for (std::size_t j = 0; j < z.size(); ++j) z[j] = -slope * x[j] - deficit[j];
+  const double start_at = centroid(x, deficit);
+  march_to(6 * hour);
+  quasi_steady_bed(z, 10.0, b.event, b.dt_sed, 6 * hour);
+  std::vector<double> reference(200);
+  for (std::size_t j = 0; j < z.size(); ++j) reference[j] = -(z[j] + slope * x[j]);
+  const double moved = centroid(x, columns().second) - start_at, expected = centroid(x, reference) - start_at;
+  EXPECT_NEAR(moved, expected, 0.1 * expected);
+  EXPECT_GT(moved, 0.0);
+  std::printf("trench moved %.1f m (quasi-steady equations %.1f m)\n", moved, expected);
+}
+
 }  // namespace bed_physics
