@@ -340,4 +340,51 @@ TEST_F(BedPhysicsTest, TrenchMovesDownstream) {
   std::printf("trench moved %.1f m (quasi-steady equations %.1f m)\n", moved, expected);
 }
 
+// Clear water enters the channel of sand in equilibrium: the bed degrades from the inlet.
+// Events of 1800 s of two flow steps of 100 s, sediment steps of 60 s, the equilibrium model.
+// The reach above 1000 m loses what the flow carries away at capacity, q*0 t / phi per metre
+// of width, within 1 %, and the scour at the inlet (the first cells' own bed change, against
+// the bed at 1000 m) doubles from 1.5 h to 6 h, as the square root of the time, within 5 %.
+// (Its depth, 0.23 m and 0.47 m, is that of the quasi-steady equations along the channel,
+// 0.22 m and 0.42 m with these cells and events; the parabolic model, 0.0512 m and
+// 0.1023 m, holds only once the scour reaches far beyond the 260 m over which the backwater
+// answers a bed change, days here.)
+TEST_F(BedPhysicsTest, DegradationUnderClearWater) {
+  BedCase b;
+  b.event = 1800.0;
+  b.dt_sed = 60.0;
+  b.flow_steps = 2;
+  start(channel(10.0, 100.0), b);
+  const sol::MeshView m = sol::mesh_view();
+  std::vector<double> z(200);
+  for (std::size_t j = 0; j < z.size(); ++j) z[j] = -slope * (static_cast<double>(j) + 0.5) * 10.0;
+  const double plane_first = z[0];
+  const double q_star0 = 3.768e-4, K = 1.65 * q_star0 / (packing * slope);
+  double done = 0.0, scour[2] = {0.0, 0.0};
+  for (const double t : {1.5 * hour, 6 * hour}) {
+    march_to(t);
+    quasi_steady_bed(z, 10.0, b.event, b.dt_sed, t - done);
+    done = t;
+    std::vector<double> own(200, 0.0);
+    for (int i = 1; i <= m.NCELL; ++i) own[static_cast<std::size_t>(m.CELL_X(i) / 10.0)] += sed.ero_dep[i - 1] / 2;
+    double moment = 0, volume = 0, ref_moment = 0, ref_volume = 0;
+    for (std::size_t j = 0; j < 100; ++j) {
+      const double x = (static_cast<double>(j) + 0.5) * 10.0, d = own[j] - own[100],
+                   r = -(z[j] + slope * x);
+      moment += x * d;
+      volume += d;
+      ref_moment += x * r;
+      ref_volume += r;
+    }
+    std::printf("%.1f h: inlet scour %.4f m (quasi-steady %.4f m, parabolic %.4f m), volume %.3f (%.3f, %.3f) m2, mean "
+                "distance %.1f (%.1f) m\n",
+                t / hour, own[0] - own[100], plane_first - z[0],
+                2.0 * q_star0 / packing * std::sqrt(t / (3.141592653589793 * K)), 10 * volume, 10 * ref_volume,
+                q_star0 * t / packing, moment / volume, ref_moment / ref_volume);
+    EXPECT_NEAR(10.0 * volume, q_star0 * t / packing, 0.01 * q_star0 * t / packing) << t / hour << " h";
+    scour[t > 2 * hour] = own[0] - own[100];
+  }
+  EXPECT_NEAR(scour[1] / scour[0], 2.0, 0.1);
+}
+
 }  // namespace bed_physics
