@@ -114,7 +114,7 @@ std::string block(const Sources& s, const std::vector<int>& inlet_faces) {
 }
 
 // A number as the list-directed reader takes it back unchanged.
-std::string fmt(double v) {
+std::string exact_text(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", v);
   return text;
@@ -136,9 +136,9 @@ struct InletPhysicsTest : soltest::SolverTest {
     c.DT = 60.0;
     c.NITER = 3;
     c.EPS = 1e-4;
+    c.inlet = c.exit = flowing;
     if (flowing) {
       c.Q = q * c.width();
-      c.inlet = c.exit = true;
       const double h0 = flowcase::normal_depth(c, c.Q);
       c.initial = -h0;
       c.initial_u = q / h0;
@@ -257,7 +257,7 @@ TEST_F(InletPhysicsTest, RatingCurveFollowsItsPowerLaw) {
   const double a = 2e-5, b = 1.8;
   const auto law = [&](double Q) { return a * std::pow(Q, b); };
   std::string curve = "RATING_CURVE\n// Q (m3/s), Qs (m3/s)\n";
-  for (const double Q : {10.0, 20.0, 40.0}) curve += std::to_string(Q) + " " + fmt(law(Q)) + "\n";
+  for (const double Q : {10.0, 20.0, 40.0}) curve += std::to_string(Q) + " " + exact_text(law(Q)) + "\n";
   soltest::write_file(dir / "rating.dat", curve);
   Sources s;
   s.inlet = "   3   1\nrating.dat\n";
