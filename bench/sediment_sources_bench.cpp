@@ -112,17 +112,19 @@ void BM_bc_inlet_qs(benchmark::State& state) {
   module_of(c, classes, type);
   const sol::InletFlow flow = inlet_flow(c);
   sol::bc_inlet_qs(flow, 3600.0, 10.0);  // outside the timing: the first call of a run
-  const long long before = allocations;
+  long long allocated = 0;
   for (auto _ : state) {
+    const long long before = allocations;
     sol::bc_inlet_qs(flow, 3600.0, 10.0);
-    benchmark::DoNotOptimize(sol::sed.bdf_sed.data());
+    allocated += allocations - before;
+    benchmark::ClobberMemory();
   }
   const double faces = static_cast<double>(c.inlet_rows.size());
   state.counters["faces"] = faces;
   state.counters["ns_per_face_class"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * faces * classes,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocations_per_call"] = static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_call"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_bc_inlet_qs)->ArgNames({"classes", "type"})->ArgsProduct({{1, 8}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
@@ -130,15 +132,17 @@ void BM_nsed_sediment_addition(benchmark::State& state) {
   Channel& c = channel();
   const int classes = static_cast<int>(state.range(0));
   module_of(c, classes, 0);
-  const long long before = allocations;
+  long long allocated = 0;
   for (auto _ : state) {
+    const long long before = allocations;
     sol::nsed_sediment_addition(c.flow.m.VOL, 3600.0, 10.0);
-    benchmark::DoNotOptimize(sol::sed.bed_exchange.data());
+    allocated += allocations - before;
+    benchmark::ClobberMemory();
   }
   state.counters["ns_per_cell_class"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * zone_cells * classes,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocations_per_call"] = static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_call"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_nsed_sediment_addition)->ArgName("classes")->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
