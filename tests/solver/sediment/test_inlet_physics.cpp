@@ -2,8 +2,9 @@
 // quadrilaterals: q 1 m2/s at Manning's normal depth (n 0.03, slope 0.001), one class of
 // 0.5 mm sand (bulk 1590 kg/m3, solid fraction 0.6) by Engelund-Hansen over the whole bed
 // shear, the non-equilibrium exchange with an adaptation length of 10 m, read from its
-// sediment block as a run reads it. An inlet feeding twice the capacity raises the upstream
-// bed as the parabolic model of aggradation says; an inlet at capacity leaves the bed as it
+// sediment block as a run reads it. An inlet feeding twice the capacity keeps its excess in
+// the reach, in a deposit that falls away from the inlet (its height beside the parabolic
+// model of aggradation in docs/verification.md); an inlet at capacity leaves the bed as it
 // is; a rating curve given at three points of a power law follows the law between them; an
 // addition zone in still water lays on the bed the volume its series gives over its window.
 #include <gtest/gtest.h>
@@ -282,8 +283,9 @@ TEST_F(InletPhysicsTest, RatingCurveFollowsItsPowerLaw) {
   EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1 + (run.sed_step_count + 9) / 10);
 }
 
-// An addition zone of six cells in still water, on regular and jittered cells, fed 0.02 m3/s of bed from 0.5 h to 1.5 h: the
-// bed of its cells rises by the volume of the series over its window, the rest stays.
+// An addition zone of six cells in still water, on regular and jittered cells, fed 0.02 m3/s
+// of bed from 0.5 h to 1.5 h: the bed of its cells rises by the volume of the series over its
+// window, the rest stays.
 TEST_F(InletPhysicsTest, AdditionZoneInStillWater) {
   for (const bool jittered : {false, true}) {
     SCOPED_TRACE(jittered ? "jittered quadrilaterals" : "quadrilaterals");
