@@ -1,7 +1,7 @@
 // The sediment block's rate files read twice (count, then fill): a Sediment_Addition file of
 // an addition zone and an eroded-bank rate file, with their comment lines, units, tables
 // appended after the functions already registered, class shares of the size curve, and
-// stops; then the addition-zone records of the block reader.
+// stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
