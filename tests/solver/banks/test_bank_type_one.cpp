@@ -195,8 +195,9 @@ TEST_F(BankTypeOneTest, RatesAlongTheToeLineAndTheZoneSupply) {
   } cases[] = {
       {"equal rates: the node midway between", r0, r0, 3, r0, 0.5 * 10 * (r0 + r0)},
       {"0.002 at the second bank: a node 4 m along", 0.001, 0.002, 3, 0.0014, 0.5 * 10 * 0.003},
-      {"a node on a bank keeps its rate", 0.00123456789, 0.002, 6, 0.002, 0.5 * 10 * (0.00123456789 + 0.002)},
-      {"the first bank's node too", 0.00123456789, 0.002, 1, 0.00123456789, 0.5 * 10 * (0.00123456789 + 0.002)},
+      // 0.0011 + (0.0031 - 0.0011) is not 0.0031 in double precision
+      {"a node on a bank keeps its rate", 0.0011, 0.0031, 6, 0.0031, 0.5 * 10 * (0.0011 + 0.0031)},
+      {"the first bank's node too", 0.0011, 0.0031, 1, 0.0011, 0.5 * 10 * (0.0011 + 0.0031)},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -226,6 +227,33 @@ TEST_F(BankTypeOneTest, NodesBetweenThreeBanksVaryLinearly) {
   EXPECT_EQ(bank.bank_node[5].prof_low, 5);
   EXPECT_EQ(bank.bank_node[5].prof_high, 9);
   EXPECT_NEAR(supply(1, 1), 0.5 * 8 * 0.003 + 0.5 * 8 * 0.002, 1e-15);
+}
+
+// The rates of a sub-step are those of its end time.
+TEST_F(BankTypeOneTest, RatesAtTheSubstepsEnd) {
+  const int ramp = function({{0.0, 0.0}, {1000.0, 0.001}});
+  prepare(1, {{0, 1, 2, 3, 4, 5}}, {{0, 0, {ramp}}, {10, 0, {ramp}}});
+  init();
+  step(600.0, 60.0);
+  EXPECT_NEAR(rate(1), 0.0006, 1e-18);
+  EXPECT_NEAR(supply(1, 1), 0.006, 1e-17);
+}
+
+// A toe-line piece takes the zone of the face's first cell (the river side here), else of its second.
+TEST_F(BankTypeOneTest, ZoneOfEachPieceFromEitherSide) {
+  const struct Case {
+    int river_zone, bank_row_zone, dep_zone;
+  } cases[] = {{2, 1, 2}, {0, 1, 1}, {2, 0, 2}};
+  for (const Case& c : cases) {
+    SetUp();
+    prepare(1, {{0, 1, 2, 3, 4, 5}}, {{0, 0, {0}}, {10, 0, {0}}}, std::vector<int>(10, c.river_zone));
+    for (int i = 0; i < ch.nx; ++i) bank.Cell_Bank_Depositon[sol::entry_of(ch.cell(i, 0))] = c.bank_row_zone;
+    sed.n_bank_deposition = 2;
+    init();
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(bank.bank_node[sol::entry_of(j)].dep_zone, c.dep_zone) << j;
+    EXPECT_EQ(bank.bank_node[5].dep_zone, 0) << "the last node starts no piece";
+    TearDown();
+  }
 }
 
 // Class 2 of both banks has no function: it supplies nothing while class 1 does; a NO_DATA
