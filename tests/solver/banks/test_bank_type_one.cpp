@@ -256,8 +256,8 @@ TEST_F(BankTypeOneTest, ZoneOfEachPieceFromEitherSide) {
   }
 }
 
-// Class 2 of both banks has no function: it supplies nothing while class 1 does; a NO_DATA
-// bank (no function in any class) is a bank of rate 0.
+// Class 2 of both banks has no function: it supplies nothing while class 1 does. A function
+// number is held as a real and truncated.
 TEST_F(BankTypeOneTest, ClassWithoutFunctionSuppliesNothing) {
   reach(0.001, 0.001, 2);
   ASSERT_EQ(bank.bank_rate[2] + bank.bank_rate[3], 0.0) << "class 2 of both banks";
