@@ -3,7 +3,12 @@
 // cut of the critical block, the profile restored before every call. Reports the time per
 // call, the evaluations of factor_of_safety per call (the linker routes the block weights of
 // each through a counter) and the memory allocations made during the timed calls, which must be none.
-// Usage: bank_bench [CALLS]
+// Then the sub-step of the user-supplied bank sediment (bank_type_one) on the sediment
+// benchmarks' channel of 100,000 cells: 100 banks along its 1000 m south side, 5 classes, every
+// cell in one of 10 zones of 100 m; its time per sub-step against the limiter of the sediment
+// sub-step's exchange (limit_exchange, one pass over the cells and classes) on the same cells,
+// and its allocations.
+// Usage: bank_bench [CALLS [SUBSTEPS]]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,11 +20,98 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
+#include "bench/generated_mesh.hpp"
 #include "solver/banks/bank_stability.hpp"
+#include "solver/banks/bank_type_one.hpp"
+#include "solver/core/bank_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/sediment/nsed_substep.hpp"
 
 namespace {
 
 long long evaluations = 0;
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The user-supplied banks' sub-step against the limiter's pass; false when a timed call allocated.
+bool user_bank_substeps(int substeps) {
+  benchmesh::load_grid(500, 100, 2.0);
+  benchmesh::connect();
+  benchmesh::geometry();
+  const sol::MeshView m = sol::mesh_view();
+  const int nk = 5, nb = 100, nz = 10;
+  sol::nsed_allocate(m.NCELL, m.NFACE, 0, 2, nk, 0, 0, nb * nk, 3 * nb * nk, 0, 0);
+  sol::SedimentData& s = sol::sed;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    s.nlay[sol::entry_of(c)] = 2;
+    s.thik_al[sol::entry_of(c)] = 0.1;
+    s.lay_thick[sol::entry_of(c)] = 0.2;
+    for (int k = 1; k <= nk; ++k) {
+      sol::cell_layer_class(s.P_bed)(c, 1, k) = sol::cell_layer_class(s.P_bed_old)(c, 1, k) = 1.0 / nk;
+      sol::cell_layer_class(s.bed_solid_fraction)(c, 1, k) = 0.6;
+    }
+  }
+  // the toe line: the vertices of the south side from west to east
+  std::vector<std::pair<double, int>> south;
+  for (int v = 1; v <= m.NVERT; ++v)
+    if (m.Y(v) == 0.0) south.emplace_back(m.X(v), v);
+  std::sort(south.begin(), south.end());
+  sol::BankData& b = sol::bank;
+  b.bank_seg_nodes = {static_cast<int>(south.size())};
+  for (const auto& [x, v] : south) b.bank_node.emplace_back().toe = v;
+  b.Cell_Bank_Depositon.resize(static_cast<std::size_t>(m.NCELL));
+  for (int c = 1; c <= m.NCELL; ++c)
+    b.Cell_Bank_Depositon[sol::entry_of(c)] = std::min(static_cast<int>(m.CELL_X(c) / 100.0), nz - 1) + 1;
+  s.n_bank_segment = 1;
+  s.n_bank_deposition = nz;
+  s.n_bank_type1 = nb;
+  // every bank and class a series of three rates over the run
+  b.bank_rate.resize(static_cast<std::size_t>(nb * nk));
+  s.LTVF.clear();
+  s.TVFT.clear();
+  s.TVFY.clear();
+  for (int i = 0; i < nb; ++i) {
+    const std::size_t node = static_cast<std::size_t>(i) * (south.size() - 1) / (nb - 1);
+    b.bank1_toe_x.push_back(south[node].first);
+    b.bank1_toe_y.push_back(0.0);
+    for (int k = 0; k < nk; ++k) {
+      b.bank_rate[static_cast<std::size_t>(i + nb * k)] = static_cast<double>(s.LTVF.size() / 3 + 1);
+      s.LTVF.insert(s.LTVF.end(), {static_cast<int>(s.TVFT.size()) + 1, 3, 1});
+      for (const double t : {0.0, 3600.0, 7200.0}) {
+        s.TVFT.push_back(t);
+        s.TVFY.push_back(1e-5 * (1 + i % 7 + k) * (1.0 + t / 7200.0));
+      }
+    }
+  }
+  s.TVFY2 = s.TVFY;
+  sol::bank_type_one_init(m);
+  const std::vector<int> wet(static_cast<std::size_t>(m.NCELL), 1);
+  const sol::OneBased<const int> wet_view = std::span<const int>(wet);
+
+  sol::bank_type_one(wet_view, m.X, m.Y, m.VOL, 0.0, 1.0);  // warm-up
+  allocations = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int n = 1; n <= substeps; ++n) sol::bank_type_one(wet_view, m.X, m.Y, m.VOL, 10.0 * n, 10.0);
+  const double bank_seconds = seconds_since(start) / substeps;
+  const long long allocated = allocations;
+  double deposit = 0.0;
+  for (const double e : s.bed_exchange) deposit -= e;
+
+  start = std::chrono::steady_clock::now();
+  for (int n = 1; n <= substeps; ++n) sol::limit_exchange(wet_view);
+  const double limiter_seconds = seconds_since(start) / substeps;
+
+  std::printf("bank_type_one, %d cells, %d banks on %zu toe nodes, %d zones, %d classes:\n", m.NCELL, nb,
+              south.size(), nz, nk);
+  std::printf("  %.3f ms per sub-step (%.1f ns per cell), %.2f times the limiter's pass of %.3f ms\n",
+              1e3 * bank_seconds, 1e9 * bank_seconds / m.NCELL, bank_seconds / limiter_seconds,
+              1e3 * limiter_seconds);
+  std::printf("  mean deposit %.3e m of solids; allocations during the sub-steps: %lld\n", deposit / m.NCELL,
+              allocated);
+  return allocated == 0;
+}
 
 }  // namespace
 
@@ -107,5 +199,6 @@ int main(int argc, char** argv) {
   std::printf("  %.1f us per call, %.0f evaluations of factor_of_safety per call (%.2f us each)\n",
               1e6 * seconds / calls, static_cast<double>(evaluations) / calls, 1e6 * seconds / evaluations);
   std::printf("allocations during the calls: %lld\n", allocated);
-  return allocated == 0 ? 0 : 2;
+  const bool banks_allocate = !user_bank_substeps(argc > 2 ? std::atoi(argv[2]) : 100);
+  return allocated == 0 && !banks_allocate ? 0 : 2;
 }

@@ -21,9 +21,14 @@ struct BankSegment {
   double Tau_cri_L = 0.0, tau_cri_V = 0.0;  // [Pa] lateral and vertical critical shear
 };
 
-// A bank node of modes 1, 3 and 4: its toe and (3, 4) top node.
+// A bank node of modes 1, 3 and 4: its toe and (3, 4) top node, and what the bank set-up
+// and steps keep of it along its bank line.
 struct BankNode {
   int toe = 0, top = 0;
+  int dep_zone = 0;                 // deposition zone of the toe-line piece to the next node; 0 for a segment's last
+  int prof_low = 0, prof_high = 0;  // the two bank nodes that carry values and enclose this one
+  double toe_dist = 0.0;            // [m] along the toe line from the segment's first node
+  std::vector<double> failed_solid;  // (sed_nfract) mode 1: rate [m3/s per m of bank]; 3, 4: eroded area [m2]
 };
 
 // A pair of neighbouring bank nodes of modes 5 and 6.
@@ -51,6 +56,9 @@ struct BankData {
   std::vector<Bank5Zone> bank5_zone;        // modes 5, 6: one per pair of neighbouring nodes of a segment
 
   std::vector<int> Cell_Bank_Depositon;  // (NCELL) bank deposition zone of each cell, 0 none
+  std::vector<int> NODE_OF_BANK;         // bank node matched to the toe point of each bank
+  std::vector<double> deposition_supply;  // (n_bank_deposition, sed_nfract) [m3/s of solids], zone fastest
+  std::vector<double> zone_area;          // (n_bank_deposition) [m2] wet area taking each zone's supply
   std::vector<int> VERT_BANK;            // (NVERT) 0 the vertex may move, -1 it may not
 };
 

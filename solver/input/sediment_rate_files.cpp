@@ -12,6 +12,7 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/input/spline.hpp"
 
 namespace sol {
 
@@ -262,6 +263,13 @@ int get_bank_sed_rate(int mode, std::string& file_name, int bank, int& n_func, i
   n_func += ncl;
   n_points += n * ncl;
   return n;
+}
+
+double sed_tvf_value(double t, int id) {
+  const SedimentData& s = sed;
+  // the linear functions of the sediment tables read no second derivatives
+  const std::vector<double>& y2 = s.TVFY2.size() >= s.TVFT.size() ? s.TVFY2 : s.TVFY;
+  return tvf_value(t, id, s.LTVF, s.TVFT, s.TVFY, y2);
 }
 
 }  // namespace sol

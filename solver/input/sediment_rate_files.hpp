@@ -52,4 +52,7 @@ int get_tvf(int mode, std::string& file_name, int zone, int& n_func, int& n_poin
 int get_bank_sed_rate(int mode, std::string& file_name, int bank, int& n_func, int& n_points,
                       Table2<double> bank_rate_tvf);
 
+// Value at t of function `id` of the sediment module's time-value tables.
+double sed_tvf_value(double t, int id);
+
 }  // namespace sol

@@ -212,13 +212,6 @@ Rates capacity_inflow(const InletFlow& flow, int inlet, Table2<double> bdf) {
 
 }  // namespace
 
-double sed_tvf_value(double t, int id) {
-  const SedimentData& s = sed;
-  // the linear functions of the sediment tables read no second derivatives
-  const std::vector<double>& y2 = s.TVFY2.size() >= s.TVFT.size() ? s.TVFY2 : s.TVFY;
-  return tvf_value(t, id, s.LTVF, s.TVFT, s.TVFY, y2);
-}
-
 void bc_inlet_qs(const InletFlow& flow, double sed_time, double dt_sed_step) {
   SedimentData& s = sed;
   const int nk = s.sed_nfract;

@@ -8,6 +8,7 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/banks/bank_type_one.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -247,6 +248,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
   switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
     case 0:
+    case 1:  // its sediment reaches the bed after the load update
       break;
     default:
       not_ready("nsed_solver bank models");
@@ -255,6 +257,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     lay_dried_load(wet);
   else
     update_load(wet, WD);
+  if (run.MOD_BANK_ERO == 1) bank_type_one(wet, m.X, m.Y, m.VOL, sed.sed_time, dt);
   if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));

@@ -6,11 +6,9 @@
 
 #include "solver/core/pool_view.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/input/sediment_rate_files.hpp"
 
 namespace sol {
-
-// Value at t of function `id` of the sediment module's time-value tables.
-double sed_tvf_value(double t, int id);
 
 // What bc_inlet_qs reads of the mesh and the flow; the sediment arrays (sed_capacity, the
 // active-layer fractions of P_bed, Ve, sed_vel_ratio, cohesive_type) are the module's.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/units.hpp"
+#include "solver/banks/bank_type_one.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_substep.hpp"
 #include "solver/sediment/sed_outputs.hpp"
@@ -260,6 +262,33 @@ TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
     EXPECT_EQ(records.size(), 2u) << model;
     EXPECT_FALSE(std::filesystem::exists(dir / "Output_MISC" / "case_PT1_SED.dat")) << model;
   }
+}
+
+// User-supplied bank sediment along the row's lower side (40 m of toe line at 1e-5 m3/s per
+// metre) into a zone of all four cells: the solids of the row grow by the supply of every
+// sub-step, which reaches the bed after the load update and so takes nothing from the load.
+TEST_F(SubstepRunTest, UserBankSedimentAddsToTheRow) {
+  build();
+  sol::run.MOD_BANK_ERO = 1;
+  sed.n_bank_type1 = 2;
+  sed.n_bank_segment = 1;
+  sed.n_bank_deposition = 1;
+  sol::bank.bank_seg_nodes = {5};
+  for (const int v : {1, 2, 3, 4, 5}) sol::bank.bank_node.emplace_back().toe = v;
+  sol::bank.Cell_Bank_Depositon = {1, 1, 1, 1};
+  sol::bank.bank1_toe_x = {0.0, 40.0};
+  sol::bank.bank1_toe_y = {0.0, 0.0};
+  sol::bank.bank_rate = {1.0, 1.0};
+  sed.LTVF = {1, 2, 1};
+  sed.TVFT = {0.0, 1e6};
+  sed.TVFY = sed.TVFY2 = {1e-5, 1e-5};
+  sol::bank_type_one_init(m);
+  const double before = held();
+  substep(1);
+  substep(2);
+  const double supplied = 2 * 10.0 * 40 * 1e-5;
+  EXPECT_NEAR(held() - before, supplied, 1e-12 * supplied);
+  EXPECT_NEAR(bed_taken[3], -2e-5, 1e-18) << "the dried cell lays its load and takes no bank sediment";
 }
 
 TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
