@@ -5,6 +5,7 @@
 // Records and entries are numbered from 1 and stored at entry_of(i); node, cell and vertex
 // ids are those of the mesh. Angles are in radians once read, SI units otherwise.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,19 @@ struct BankSegment {
   double Tau_cri_L = 0.0, tau_cri_V = 0.0;  // [Pa] lateral and vertical critical shear
 };
 
-// A bank node of modes 1, 3 and 4: its toe and (3, 4) top node.
+inline constexpr int max_lateral_nodes = 50;  // path vertices from toe to top of a bank node
+
+// A bank node of modes 1, 3 and 4: its toe and (3, 4) top vertex, and what the set-up of the
+// failure-based model (3, 4) adds: the path across the bank and the vertices beyond it.
 struct BankNode {
-  int toe = 0, top = 0;
+  int toe_node = 0, top_node = 0;
+  int beyond_toe = 0;  // the vertex next to the toe on the channel side
+  int beyond_top = 0;  // the vertex next to the top on the floodplain side; the top on the mesh boundary
+  int n_lateral = 0;   // path vertices, toe first, top last
+  std::array<int, max_lateral_nodes> lateral_nodes{};
+  int dep_zone = 0;               // deposition zone of the toe line from this node to the next
+  int prof_low = 0, prof_high = 0;  // nodes of the two banks between which this node lies
+  double toe_retreat = 0.0, top_retreat = 0.0;  // [m] of the last bank step, landwards
 };
 
 // A pair of neighbouring bank nodes of modes 5 and 6.
@@ -52,6 +63,8 @@ struct BankData {
 
   std::vector<int> Cell_Bank_Depositon;  // (NCELL) bank deposition zone of each cell, 0 none
   std::vector<int> VERT_BANK;            // (NVERT) 0 the vertex may move, -1 it may not
+  std::vector<int> CELL_BANK;            // (NCELL) 1 a bank cell: all its vertices on bank paths
+  std::vector<int> NODE_OF_BANK;         // (N_PROF) bank node whose toe is each bank's toe
 };
 
 inline BankData bank;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/bank_profile_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
@@ -52,10 +53,17 @@ void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt
   if (sed.time_start_sed > T) return;
   if (sed.mod_bedrock == 2 && rock.rock_kh.empty()) rock_kh_init(m.LCLVT1, m.LCLVT2, real_view(pool.rs.SCR1));
 
+  if (bank_profiles.CHANNEL_METHOD == channel_flow_only) {  // the banks move over a fixed bed
+    SubstepPlan one;
+    one.sed_time = T - dt;
+    one.dt_sed_step = dt;
+    sed_substeps(one, [&](int) { nsed_bank_models(m, dt); });
+    return;
+  }
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
 
   const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;
-  sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [&](int pass) { nsed_substep(m, bt, T, pass); });
+  sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [&](int pass) { nsed_substep(m, bt, T, dt, pass); });
 
   if (run.MOD_TURBIDITY > 0) {  // the turbidity current reads the total concentration
     const Table2<const double> conc = cell_class(sed.sed_conc);

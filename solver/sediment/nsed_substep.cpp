@@ -8,6 +8,7 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/banks/bank_profiles.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -170,7 +171,24 @@ SubstepRates substep_rates(double dt) {
   return r;
 }
 
-void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
+void nsed_bank_models(const MeshView& m, double dt_call) {
+  const RealSlices& rs = pool.rs;
+  switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
+    case 0:
+      break;
+    case 3:
+    case 4:
+      bstem_substep(m,
+                    BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V), real_view(rs.WSE),
+                                real_view(rs.PCFU1), real_view(rs.N_MANN), real_view(rs.SUY)},
+                    dt_call);
+      break;
+    default:
+      not_ready("nsed_solver bank models");
+  }
+}
+
+void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, double dt_call, int pass) {
   // consolidation of cohesive layers is not carried out: refused before the bed moves
   if (sed.mod_consolidation == 1) error_stop("Consolidation not ready! Stopped in nsed_solver", 1);
   const int nk = sed.sed_nfract;
@@ -245,12 +263,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const int threshold = limiter_threshold(n.N_wet);
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
-  switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
-    case 0:
-      break;
-    default:
-      not_ready("nsed_solver bank models");
-  }
+  nsed_bank_models(m, dt_call);
   if (equilibrium)
     lay_dried_load(wet);
   else

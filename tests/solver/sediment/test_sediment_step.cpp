@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/bank_profile_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_solver.hpp"
@@ -136,6 +137,60 @@ TEST_F(StartGateTest, HotStartKeepsItsBedAndState) {
   EXPECT_EQ(sed.nlay, (std::vector<int>{3, 3}));
   EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
   EXPECT_EQ(sed.sed_conc[0], 0.5) << "no initial state on a hot start";
+}
+
+// A failure-based bank run FLOW-ONLY: each call is one pass of its interval in which only
+// the banks work; the bed and the load stay, the clock reaches T. At its bank time the pass
+// renews the bank step, checks it against the flow step, and takes the bank step.
+struct FlowOnlyBanksTest : StartGateTest {
+  void SetUp() override {
+    StartGateTest::SetUp();
+    sol::bank_profiles = {};
+    sol::bank_profiles.CHANNEL_METHOD = sol::channel_flow_only;
+    run.MOD_BANK_ERO = 4;
+    run.sed_step_count = 5;
+    sed.nlay = {2, 2};
+    sed.bank_dt_mode = 1;
+    sed.bank_dt_multiple = 3.0;
+    sed.bank_next_time = 1e9;
+  }
+  void TearDown() override {
+    sol::bank_profiles = {};
+    StartGateTest::TearDown();
+  }
+};
+
+TEST_F(FlowOnlyBanksTest, OnePassPerCallWithoutBedChange) {
+  sed.lay_thick.assign(6, 0.7);
+  for (const double T : {200.0, 210.0}) {
+    ASSERT_TRUE(step(T)) << stop_message;
+    EXPECT_EQ(sed.sed_time, T);
+    EXPECT_EQ(sed.dt_sed_step, 10.0);
+  }
+  EXPECT_EQ(run.sed_step_count, 7) << "one pass per call";
+  EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
+  EXPECT_EQ(sed.sed_conc[0], 0.5);
+  EXPECT_EQ(sed.bank_next_time, 1e9);
+
+  const struct {
+    int mode;
+    double multiple;
+    std::string message;
+    long code;
+  } due[] = {{4, 3.0, "Not ready in bstem_step", -1},
+             {3, 1.0, "Not ready in bstem_step", -1},
+             {4, 0.5, "Bank time step should be larger than & multiple of flow time step! nsed_solver #4", 4},
+             {3, 0.5, "Bank time step should be larger than & multiple of flow time step! nsed_solver #3", 3}};
+  for (const auto& c : due) {
+    run.MOD_BANK_ERO = c.mode;
+    sed.bank_dt_multiple = c.multiple;
+    sed.bank_next_time = 215.0;
+    EXPECT_FALSE(step(220.0)) << c.message;
+    EXPECT_EQ(stop_message, c.message);
+    if (c.code >= 0) EXPECT_EQ(stop_code, c.code);
+    EXPECT_EQ(sed.bank_dt, 10.0 * c.multiple);
+    EXPECT_EQ(sed.bank_next_time, 215.0 + sed.bank_dt) << "renewed before the bank step";
+  }
 }
 
 }  // namespace
