@@ -20,8 +20,6 @@ namespace sol {
 
 namespace {
 
-constexpr double step_slack = 1e-10;  // [s] a bank step this much shorter than the flow step is as long
-
 // The end of the run as the pass schedule sees it: the end time, or the step count reached
 // at the current step; t when neither is set.
 double run_end_time(double t) {
@@ -123,24 +121,6 @@ void nsed_solver_bstem_check(double& bank_dt, double& bank_next_time, double t0)
   const DischargeSources s = discharge_sources();
   set_bank_step_by_volume(bank_dt, bank_next_time, t0,
                           [&](double t) { return tvf_value(t, id, s.LTVF, s.TVFT, s.TVFY, s.TVFY2); });
-}
-
-void bstem_substep(const MeshView& m, const BankToeFlow& f, double dt) {
-  bstem_flow_to_profiles(m, f, sed.dt_sed_step);
-  if (sed.sed_time < sed.bank_next_time) return;
-  switch (sed.bank_dt_mode) {
-    case 1:
-      sed.bank_dt = sed.bank_dt_multiple * dt;
-      sed.bank_next_time += sed.bank_dt;
-      break;
-    case 2: nsed_solver_bstem_check(sed.bank_dt, sed.bank_next_time, sed.sed_time); break;
-    default: error_stop("Stopped in nsed_solver TIME_STEP for BSTEM", sed.bank_dt_mode);
-  }
-  if (run.MOD_BANK_ERO == 3 && dt - step_slack > sed.bank_dt)
-    error_stop("Bank time step should be larger than & multiple of flow time step! nsed_solver #3", 3);
-  if (run.MOD_BANK_ERO == 4 && sed.dt_sed_step - step_slack > sed.bank_dt)
-    error_stop("Bank time step should be larger than & multiple of flow time step! nsed_solver #4", 4);
-  not_ready("bstem_step");
 }
 
 }  // namespace sol

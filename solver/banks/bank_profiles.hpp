@@ -88,9 +88,4 @@ void set_bank_step_by_volume(double& bank_dt, double& bank_next_time, double t0,
 // before the end of the run gives no further bank step, with a warning naming the volume.
 void nsed_solver_bstem_check(double& bank_dt, double& bank_next_time, double t0);
 
-// The share of the failure-based model in a sediment sub-step of the call's interval dt:
-// the flow sums, and at a due bank time the renewed bank step, its check against the flow
-// step ("#3" mode 3, against dt; "#4" mode 4, against the sub-step) and the bank step.
-void bstem_substep(const MeshView& m, const BankToeFlow& f, double dt);
-
 }  // namespace sol

@@ -17,6 +17,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/bed_exchange.hpp"
 #include "solver/sediment/bed_layers.hpp"
 #include "solver/sediment/nsed_activelayer_solver.hpp"
@@ -171,24 +172,28 @@ SubstepRates substep_rates(double dt) {
   return r;
 }
 
-void nsed_bank_models(const MeshView& m, double dt_call) {
+void nsed_bank_models(const MeshView& m) {
   const RealSlices& rs = pool.rs;
-  switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
+  const int mode = run.MOD_BANK_ERO;
+  switch (mode) {  // the bank models' share of the sub-step
     case 0:
       break;
     case 3:
     case 4:
-      bstem_substep(m,
-                    BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V), real_view(rs.WSE),
-                                real_view(rs.PCFU1), real_view(rs.N_MANN), real_view(rs.SUY)},
-                    dt_call);
+      bstem_flow_to_profiles(m,
+                             BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V),
+                                         real_view(rs.WSE), real_view(rs.PCFU1), real_view(rs.N_MANN),
+                                         real_view(rs.SUY)},
+                             sed.dt_sed_step);
+      // the moving mesh takes its bank step against the whole interval
+      if (bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode)) not_ready("bstem_step");
       break;
     default:
       not_ready("nsed_solver bank models");
   }
 }
 
-void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, double dt_call, int pass) {
+void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
   // consolidation of cohesive layers is not carried out: refused before the bed moves
   if (sed.mod_consolidation == 1) error_stop("Consolidation not ready! Stopped in nsed_solver", 1);
   const int nk = sed.sed_nfract;
@@ -263,7 +268,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, double d
   const int threshold = limiter_threshold(n.N_wet);
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
-  nsed_bank_models(m, dt_call);
+  nsed_bank_models(m);
   if (equilibrium)
     lay_dried_load(wet);
   else

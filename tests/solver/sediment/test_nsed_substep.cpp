@@ -226,7 +226,7 @@ struct SubstepRunTest : meshtest::MeshTest {
   void substep(int count) {
     sol::run.sed_step_count = count;
     sol::run.ITIME = count;
-    sol::nsed_substep(m, bt, 10.0 * count, 10.0, 1);
+    sol::nsed_substep(m, bt, 10.0 * count, 1);
     for (int c = 0; c < m.NCELL; ++c) bed_taken[c] += sed.dz_bed[c];
   }
 };
