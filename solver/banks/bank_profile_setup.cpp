@@ -166,6 +166,8 @@ void bank_intervals() {
 }  // namespace
 
 void bstem_init(const MeshView& m, const BoundaryTable& bt) {
+  // a bank has to lie on a node
+  if (bank.bank_node.empty()) error_stop("Stopped in nsed_bstem BANK_TOTAL: the sediment block has no bank node", 0);
   bank_vertex_lists(m, bank_lists);
   if (bank.VERT_BANK.size() != static_cast<std::size_t>(m.NVERT)) bank.VERT_BANK.assign(static_cast<std::size_t>(m.NVERT), 0);
   for (int row = 1; row <= bt.NBDF; ++row) {

@@ -196,6 +196,11 @@ TEST_F(BankSetupTest, BanksOutOfOrder) {
   stop = stop_of_init();
   EXPECT_STREQ(stop.what(), "Stopped in nsed_bank_fixed_mesh TOP Node Error");
   EXPECT_EQ(stop.code, g.vertex(0, 1));
+  // no node for any bank
+  SetUp();
+  banks({});
+  stop = stop_of_init();
+  EXPECT_STREQ(stop.what(), "Stopped in nsed_bstem BANK_TOTAL: the sediment block has no bank node");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(BankDataReadTest, ReadsBanksProfileAndLayers) {
 TEST_F(BankDataReadTest, KeywordsAndTheirShortForms) {
   const struct {
     std::string from, to;
-  } accepted[] = {{"N_NODES 4", "n_node 4"}, {"GW_ELEVATION 3.0", "gw_elev 3.0"}, {"N_PROFS 3 1", "N_PROF 3 1"},
+  } accepted[] = {{"N_NODES 4", "n_node 4"}, {"GW_ELEVATION 3.0", "gw_elev -999"}, {"N_PROFS 3 1", "N_PROF 3 1"},
                   {"N_LAYER 2", "n_lay 2"},  {"TOPTOE_ID 2 3", "toptoe_id 2 3"}, {"CHANNEL_METHOD MOBILE-BED", "CHANNEL_M MOB"}};
   for (const auto& c : accepted) {
     SetUp();
