@@ -172,25 +172,15 @@ SubstepRates substep_rates(double dt) {
   return r;
 }
 
-void nsed_bank_models(const MeshView& m) {
+void nsed_bstem_share(const MeshView& m) {
   const RealSlices& rs = pool.rs;
   const int mode = run.MOD_BANK_ERO;
-  switch (mode) {  // the bank models' share of the sub-step
-    case 0:
-      break;
-    case 3:
-    case 4:
-      bstem_flow_to_profiles(m,
-                             BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V),
-                                         real_view(rs.WSE), real_view(rs.PCFU1), real_view(rs.N_MANN),
-                                         real_view(rs.SUY)},
-                             sed.dt_sed_step);
-      // the moving mesh takes its bank step against the whole interval
-      if (bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode)) not_ready("bstem_step");
-      break;
-    default:
-      not_ready("nsed_solver bank models");
-  }
+  bstem_flow_to_profiles(m,
+                         BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V), real_view(rs.WSE),
+                                     real_view(rs.PCFU1), real_view(rs.N_MANN), real_view(rs.SUY)},
+                         sed.dt_sed_step);
+  // the moving mesh takes its bank step against the whole interval
+  if (bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode)) not_ready("bstem_step");
 }
 
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
@@ -268,7 +258,16 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const int threshold = limiter_threshold(n.N_wet);
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
-  nsed_bank_models(m);
+  switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
+    case 0:
+      break;
+    case 3:
+    case 4:
+      nsed_bstem_share(m);
+      break;
+    default:
+      not_ready("nsed_solver bank models");
+  }
   if (equilibrium)
     lay_dried_load(wet);
   else
