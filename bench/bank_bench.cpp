@@ -8,7 +8,10 @@
 // cell in one of 10 zones of 100 m; its time per sub-step against the limiter of the sediment
 // sub-step's exchange (limit_exchange, one pass over the cells and classes) on the same cells,
 // and its allocations.
-// Usage: bank_bench [CALLS [SUBSTEPS]]
+// Last the flow sums of a sediment call, bstem_flow_to_profiles, for 1,000 profiles whose toes
+// lie along a strip of 1,000 by 2 unit squares, every cell wet and two size classes: time per
+// call and per profile, and the allocations of the calls, which must be none.
+// Usage: bank_bench [CALLS [SUBSTEPS [SUM_CALLS]]]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,9 +24,12 @@
 
 #include "bench/allocation_count.hpp"
 #include "bench/generated_mesh.hpp"
+#include "solver/banks/bank_profiles.hpp"
 #include "solver/banks/bank_stability.hpp"
 #include "solver/banks/bank_type_one.hpp"
+#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
+#include "solver/core/bank_profile_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_substep.hpp"
 
@@ -142,8 +148,84 @@ double __wrap__ZN3sol18vertical_plane_fosERKNS_11BankSectionEidddddiNS_8OneBased
 }
 }
 
+namespace {
+
+// The flow sums of 1,000 profiles on a strip of 1,000 by 2 unit squares; true when the timed
+// calls allocated nothing.
+bool flow_sums(int calls) {
+  constexpr int n = 1000, nv = n + 1;
+  const auto vertex = [](int ix, int iy) { return 1 + ix + nv * iy; };
+  std::vector<double> X, Y, CELL_X, CELL_Y;
+  std::vector<int> LCLVT1{0}, LCLVT2, LFCVT2;
+  for (int iy = 0; iy <= 2; ++iy)
+    for (int ix = 0; ix <= n; ++ix) {
+      X.push_back(ix);
+      Y.push_back(iy);
+    }
+  for (int cy = 0; cy < 2; ++cy)
+    for (int cx = 0; cx < n; ++cx) {
+      for (const int v : {vertex(cx, cy), vertex(cx + 1, cy), vertex(cx + 1, cy + 1), vertex(cx, cy + 1)})
+        LCLVT2.push_back(v);
+      LCLVT1.push_back(static_cast<int>(LCLVT2.size()));
+      CELL_X.push_back(cx + 0.5);
+      CELL_Y.push_back(cy + 0.5);
+    }
+  for (int iy = 0; iy <= 2; ++iy)
+    for (int ix = 0; ix < n; ++ix) LFCVT2.insert(LFCVT2.end(), {vertex(ix, iy), vertex(ix + 1, iy)});
+  for (int ix = 0; ix <= n; ++ix)
+    for (int iy = 0; iy < 2; ++iy) LFCVT2.insert(LFCVT2.end(), {vertex(ix, iy), vertex(ix, iy + 1)});
+  sol::MeshView m;
+  m.NCELL = 2 * n;
+  m.NVERT = static_cast<int>(X.size());
+  m.NFACE = static_cast<int>(LFCVT2.size() / 2);
+  m.LCLVT1 = std::span<int>(LCLVT1);
+  m.LCLVT2 = std::span<int>(LCLVT2);
+  m.LFCVT2 = std::span<int>(LFCVT2);
+  m.X = std::span<double>(X);
+  m.Y = std::span<double>(Y);
+  m.CELL_X = std::span<double>(CELL_X);
+  m.CELL_Y = std::span<double>(CELL_Y);
+  sol::bank_vertex_lists(m, sol::bank_lists);
+
+  sol::BankProfileData& d = sol::bank_profiles;
+  d.N_PROF = d.N_PROF_MOVE = n;
+  d.profile.assign(n, sol::BankProfile{});
+  for (int p = 1; p <= n; ++p) {
+    d.BANK_OF_PROF.push_back(p);
+    sol::bank.NODE_OF_BANK.push_back(p);
+    sol::bank.bank_node.push_back(sol::BankNode{.toe_node = vertex(p - 1, 1), .top_node = vertex(p - 1, 2)});
+  }
+  sol::bank.CELL_BANK.assign(static_cast<std::size_t>(m.NCELL), 0);
+  sol::SedimentData& s = sol::sed;
+  s.ncell = m.NCELL;
+  s.nlay_max = 1;
+  s.sed_nfract = 2;
+  s.solid_fraction = {0.6, 0.6};
+  s.bed_exchange.assign(static_cast<std::size_t>(2 * m.NCELL), 1e-6);
+  s.bed_solid_fraction.assign(static_cast<std::size_t>(2 * m.NCELL), 0.6);
+  const std::vector<int> wet(static_cast<std::size_t>(m.NCELL), 1);
+  std::vector<double> U(static_cast<std::size_t>(m.NCELL), 1.0), V(U), WSE(U), PCFU1(U), N_MANN(U), SUY(U);
+  for (std::size_t c = 0; c < U.size(); ++c) WSE[c] = 2.0 + 0.001 * static_cast<double>(c);
+  const sol::BankToeFlow f{std::span<const int>(wet),   std::span<const double>(U),     std::span<const double>(V),
+                           std::span<const double>(WSE), std::span<const double>(PCFU1), std::span<const double>(N_MANN),
+                           std::span<const double>(SUY)};
+  sol::bstem_flow_to_profiles(m, f, 1.0);  // warm-up
+  allocations = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < calls; ++k) sol::bstem_flow_to_profiles(m, f, 1.0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long long allocated = allocations;
+  std::printf("bstem_flow_to_profiles, %d profiles, 2 classes: %.1f us per sediment call (%.1f ns per profile)\n", n,
+              1e6 * seconds / calls, 1e9 * seconds / calls / n);
+  std::printf("allocations during the calls: %lld\n", allocated);
+  return allocated == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const int calls = argc > 1 ? std::atoi(argv[1]) : 200;
+  const int sum_calls = argc > 3 ? std::atoi(argv[3]) : 2000;
   // 20 floodplain points, 20 on the face from (20, 10) down a convex-concave curve to the toe
   // at (26, 0), 20 on the bed
   std::vector<double> x0, z0;
@@ -200,5 +282,6 @@ int main(int argc, char** argv) {
               1e6 * seconds / calls, static_cast<double>(evaluations) / calls, 1e6 * seconds / evaluations);
   std::printf("allocations during the calls: %lld\n", allocated);
   const bool banks_allocate = !user_bank_substeps(argc > 2 ? std::atoi(argv[2]) : 100);
-  return allocated == 0 && !banks_allocate ? 0 : 2;
+  const bool sums_allocate_nothing = flow_sums(sum_calls);
+  return allocated == 0 && !banks_allocate && sums_allocate_nothing ? 0 : 2;
 }

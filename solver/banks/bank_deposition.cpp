@@ -51,7 +51,7 @@ void bank_toe_distances(OneBased<const double> X, OneBased<const double> Y) {
   for_each_segment([&](std::size_t first, std::size_t last) {
     nodes[first].toe_dist = 0.0;
     for (std::size_t i = first + 1; i <= last; ++i) {
-      const int a = nodes[i - 1].toe, b = nodes[i].toe;
+      const int a = nodes[i - 1].toe_node, b = nodes[i].toe_node;
       nodes[i].toe_dist = nodes[i - 1].toe_dist + std::hypot(X(b) - X(a), Y(b) - Y(a));
     }
   });

@@ -46,7 +46,7 @@ void set_node_zones(const MeshView& m) {
   for (const int n : bank.bank_seg_nodes) {
     const std::size_t last = first + static_cast<std::size_t>(n) - 1;
     for (std::size_t j = first; j < last; ++j) {
-      const int f = face_between(nodes[j].toe, nodes[j + 1].toe);
+      const int f = face_between(nodes[j].toe_node, nodes[j + 1].toe_node);
       int z = zone(m.cell1(f));
       if (z < 1) z = zone(m.cell2(f));
       if (z < 1)
@@ -77,7 +77,7 @@ void match_banks(const MeshView& m) {
     const double x = bank.bank1_toe_x[entry_of(b)], y = bank.bank1_toe_y[entry_of(b)];
     double d_min = far_away;
     for (std::size_t j = 0; j < nodes.size(); ++j) {
-      const int v = nodes[j].toe;
+      const int v = nodes[j].toe_node;
       const double d = std::hypot(m.X(v) - x, m.Y(v) - y);
       if (d < d_min) {
         d_min = d;

@@ -5,6 +5,7 @@
 // Records and entries are numbered from 1 and stored at entry_of(i); node, cell and vertex
 // ids are those of the mesh. Angles are in radians once read, SI units otherwise.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,22 @@ struct BankSegment {
   double Tau_cri_L = 0.0, tau_cri_V = 0.0;  // [Pa] lateral and vertical critical shear
 };
 
-// A bank node of modes 1, 3 and 4: its toe and (3, 4) top node, and what the bank set-up
-// and steps keep of it along its bank line.
+inline constexpr int max_lateral_nodes = 50;  // path vertices from toe to top of a bank node
+
+// A bank node of modes 1, 3 and 4: its toe and (3, 4) top vertex, what the set-up of the
+// failure-based model (3, 4) adds (the path across the bank and the vertices beyond it), and
+// what the bank set-up and steps keep of it along its bank line.
 struct BankNode {
-  int toe = 0, top = 0;
+  int toe_node = 0, top_node = 0;
+  int beyond_toe = 0;  // the vertex next to the toe on the channel side
+  int beyond_top = 0;  // the vertex next to the top on the floodplain side; the top on the mesh boundary
+  int n_lateral = 0;   // path vertices, toe first, top last
+  std::array<int, max_lateral_nodes> lateral_nodes{};
   int dep_zone = 0;                 // deposition zone of the toe-line piece to the next node; 0 for a segment's last
-  int prof_low = 0, prof_high = 0;  // the two bank nodes that carry values and enclose this one
+  int prof_low = 0, prof_high = 0;  // the nodes of the two banks (mode 1: that carry values) that enclose this one
   double toe_dist = 0.0;            // [m] along the toe line from the segment's first node
   std::vector<double> failed_solid;  // (sed_nfract) mode 1: rate [m3/s per m of bank]; 3, 4: eroded area [m2]
+  double toe_retreat = 0.0, top_retreat = 0.0;  // [m] of the last bank step, landwards
 };
 
 // A pair of neighbouring bank nodes of modes 5 and 6.
@@ -56,10 +65,11 @@ struct BankData {
   std::vector<Bank5Zone> bank5_zone;        // modes 5, 6: one per pair of neighbouring nodes of a segment
 
   std::vector<int> Cell_Bank_Depositon;  // (NCELL) bank deposition zone of each cell, 0 none
-  std::vector<int> NODE_OF_BANK;         // bank node matched to the toe point of each bank
   std::vector<double> deposition_supply;  // (n_bank_deposition, sed_nfract) [m3/s of solids], zone fastest
   std::vector<double> zone_area;          // (n_bank_deposition) [m2] wet area taking each zone's supply
   std::vector<int> VERT_BANK;            // (NVERT) 0 the vertex may move, -1 it may not
+  std::vector<int> CELL_BANK;            // (NCELL) 1 a bank cell: all its vertices on bank paths
+  std::vector<int> NODE_OF_BANK;         // bank node whose toe is each bank's toe (mode 1: matched to its toe point)
 };
 
 inline BankData bank;

@@ -250,6 +250,7 @@ struct SedimentData {
   // ---- run state of the sediment step ----
   double sed_time = 0.0;        // [s] time the sediment computation has reached
   double dt_sed_step = 0.0;     // [s] length of the current sub-step
+  double sed_interval = 0.0;    // [s] length of the current call's interval
   int sed_step_count_rst = 0;   // sub-step count at which this run started
   int qs_unit_base = 0;         // inlet i's history file is on unit qs_unit_base + i; 0 before the first
   double bank_next_time = 0.0;  // [s] time of the next bank step

@@ -157,16 +157,16 @@ void read_segment_records() {
   if (mode == 1) {
     bank.bank_node.assign(count_of(N), BankNode{});
     nsed_label("// List of bank toe nodal IDs in the 2D mesh");
-    read_field(bank.bank_node, &BankNode::toe);
-    check_nodes(bank.bank_node, &BankNode::toe, "bank toe nodes");
+    read_field(bank.bank_node, &BankNode::toe_node);
+    check_nodes(bank.bank_node, &BankNode::toe_node, "bank toe nodes");
   } else if (mode == 3 || mode == 4) {
     bank.bank_node.assign(count_of(N), BankNode{});
     nsed_label("// List of all begining or toe nodal IDs in the 2D mesh");
-    read_field(bank.bank_node, &BankNode::toe);
+    read_field(bank.bank_node, &BankNode::toe_node);
     nsed_label("// List of all ending or top nodal IDs in the 2D mesh");
-    read_field(bank.bank_node, &BankNode::top);
-    check_nodes(bank.bank_node, &BankNode::toe, "bank toe nodes");
-    check_nodes(bank.bank_node, &BankNode::top, "bank top nodes");
+    read_field(bank.bank_node, &BankNode::top_node);
+    check_nodes(bank.bank_node, &BankNode::toe_node, "bank toe nodes");
+    check_nodes(bank.bank_node, &BankNode::top_node, "bank top nodes");
   } else {
     bank.bank5_toe_id.assign(count_of(N), 0);
     bank.bank5_top_id.assign(count_of(N), 0);

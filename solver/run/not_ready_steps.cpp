@@ -5,9 +5,7 @@
 
 namespace sol {
 
-void read_bank_data() { not_ready("read_bank_data"); }
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
-void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
 
 void set_chann1() { not_ready("set_chann1"); }

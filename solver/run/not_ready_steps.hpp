@@ -5,9 +5,7 @@
 namespace sol {
 
 // ---- start-up ----
-void read_bank_data();           // Bank_Data.in
 void bank_erosion_init();
-void bstem_init();
 void bank5_init();
 
 // ---- run driver: before the time loop ----

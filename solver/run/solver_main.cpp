@@ -16,6 +16,7 @@
 #include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
 #include "solver/banks/bank_type_one.hpp"
+#include "solver/banks/bank_profiles.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/bank_data.hpp"
@@ -112,7 +113,7 @@ void set_up_structures_and_banks() {
     case 1: bank_type_one_init(mesh_view()); break;
     case 2: bank_erosion_init(); break;
     case 3:
-    case 4: bstem_init(); break;
+    case 4: bstem_init(mesh_view(), boundary_table()); break;
     case 5:
     case 6: bank5_init(); break;
     default: break;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/bank_profile_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/nsed_bed_gradation_setup.hpp"
 #include "solver/sediment/nsed_bed_update.hpp"
 #include "solver/sediment/nsed_prepare.hpp"
@@ -23,11 +25,12 @@ namespace {
 const double quasi_unsteady_above = static_cast<double>(1e-10f);  // [s] event interval of a quasi-unsteady run
 constexpr double rounding_up = 0.6;  // a remainder of 0.4 sub-steps or more makes one more
 
-// The one-time set-up of a cold start: the count, the clock and the bed.
-void first_call(const MeshView& m) {
+// The one-time set-up of a cold start: the count, the clock, the bank time step and the bed.
+void first_call(const MeshView& m, double dt) {
   run.sed_step_count = 0;
   sed.sed_step_count_rst = 1;
   sed.sed_time = sed.time_start_sed;
+  if (run.MOD_BANK_ERO > 2) bank_first_time_step(dt);
   nsed_bed_gradation_setup(m, rslice(pool.rs.SCR1));
   nsed_bed_update();
 }
@@ -48,10 +51,18 @@ SubstepPlan sed_substep_plan(double T, double dt, bool quasi_unsteady, double dt
 
 void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt) {
   sed.sed_log_unit = zan::unit_summary;
-  if (run.sed_step_count == -1) first_call(m);
+  sed.sed_interval = dt;
+  if (run.sed_step_count == -1) first_call(m, dt);
   if (sed.time_start_sed > T) return;
   if (sed.mod_bedrock == 2 && rock.rock_kh.empty()) rock_kh_init(m.LCLVT1, m.LCLVT2, real_view(pool.rs.SCR1));
 
+  if (bank_profiles.CHANNEL_METHOD == channel_flow_only) {  // the banks move over a fixed bed
+    SubstepPlan one;
+    one.sed_time = T - dt;
+    one.dt_sed_step = dt;
+    sed_substeps(one, [&](int) { nsed_bstem_share(m); });
+    return;
+  }
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
 
   const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;

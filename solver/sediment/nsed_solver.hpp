@@ -6,7 +6,9 @@
 // and carves its active layer, whatever the time. A call whose T lies before time_start_sed
 // does nothing more. A call past it clears the initial state on the first step of a cold
 // start (count 0), prepares the transport of its interval and plans its sub-steps; each
-// sub-step adds one to the count and its length to sed_time.
+// sub-step adds one to the count and its length to sed_time. When the failure-based bank
+// model runs FLOW-ONLY, a call past the start makes one pass of the interval's length in
+// which only the banks move, and leaves the bed alone.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/run_data.hpp"

@@ -9,6 +9,7 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/banks/bank_type_one.hpp"
+#include "solver/banks/bank_profiles.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -17,6 +18,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/bed_exchange.hpp"
 #include "solver/sediment/bed_layers.hpp"
 #include "solver/sediment/nsed_activelayer_solver.hpp"
@@ -171,6 +173,17 @@ SubstepRates substep_rates(double dt) {
   return r;
 }
 
+void nsed_bstem_share(const MeshView& m) {
+  const RealSlices& rs = pool.rs;
+  const int mode = run.MOD_BANK_ERO;
+  bstem_flow_to_profiles(m,
+                         BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V), real_view(rs.WSE),
+                                     real_view(rs.PCFU1), real_view(rs.N_MANN), real_view(rs.SUY)},
+                         sed.dt_sed_step);
+  // the moving mesh takes its bank step against the whole interval
+  if (bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode)) not_ready("bstem_step");
+}
+
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
   // consolidation of cohesive layers is not carried out: refused before the bed moves
   if (sed.mod_consolidation == 1) error_stop("Consolidation not ready! Stopped in nsed_solver", 1);
@@ -249,6 +262,10 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
     case 0:
     case 1:  // its sediment reaches the bed after the load update
+      break;
+    case 3:
+    case 4:
+      nsed_bstem_share(m);
       break;
     default:
       not_ready("nsed_solver bank models");

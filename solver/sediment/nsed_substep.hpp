@@ -53,12 +53,17 @@ struct SubstepRates {
 };
 SubstepRates substep_rates(double dt);
 
+// The failure-based bank model's share of a sub-step (bank modes 3 and 4): the flow summed at
+// its toes and, when its bank time has come, the renewed bank step (checked against the
+// interval in mode 3, the sub-step in mode 4) and the bank step.
+void nsed_bstem_share(const MeshView& m);
+
 // Pass `pass` (from 1) of the sub-steps of a call whose interval ends at T [s]: sed_time and
 // sed_step_count have been advanced, dt_sed_step is the sub-step. Stops "Consolidation not
 // ready! Stopped in nsed_solver" (1) with mod_consolidation 1 before anything moves; the
-// turbidity current and the bank models stop with "Not ready in" their routine. The sediment
-// inlets load their faces before the transport, the addition zones drop their deposit after
-// the load update. A cell that dries lays its load on its bed, under either model.
+// turbidity current and the bank models other than 3 and 4 stop with "Not ready in" their
+// routine. The sediment inlets load their faces before the transport, the addition zones
+// drop their deposit after the load update. A cell that dries lays its load on its bed, under either model.
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
 
 }  // namespace sol

@@ -144,7 +144,7 @@ struct BankTypeOneTest : testsupport::WorkFolderTest {
     bank.bank_node.clear();
     for (const std::vector<int>& s : segments) {
       bank.bank_seg_nodes.push_back(static_cast<int>(s.size()));
-      for (const int i : s) bank.bank_node.emplace_back().toe = ch.toe(i);
+      for (const int i : s) bank.bank_node.emplace_back().toe_node = ch.toe(i);
     }
     sed.n_bank_segment = static_cast<int>(segments.size());
     const int nb = static_cast<int>(banks.size());

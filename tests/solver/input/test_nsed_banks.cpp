@@ -79,8 +79,8 @@ TEST_F(BankRecordsTest, SegmentsAndAnglesOfRepose) {
   SetUp();
   ASSERT_TRUE(read(soltest::bank_parts("   2 0 0 0 0 0 0\n", segments + toe_top), 4)) << stop_message;
   ASSERT_EQ(bank.bank_node.size(), 7u);
-  EXPECT_EQ(bank.bank_node[6].toe, 2);
-  EXPECT_EQ(bank.bank_node[6].top, 3);
+  EXPECT_EQ(bank.bank_node[6].toe_node, 2);
+  EXPECT_EQ(bank.bank_node[6].top_node, 3);
   EXPECT_EQ(bank.VERT_BANK, (std::vector<int>{0, 0, 0, 0}));  // modes 2 to 4: every vertex may move
   EXPECT_TRUE(bank.Cell_Bank_Depositon.empty());
 }
@@ -128,7 +128,7 @@ TEST_F(BankRecordsTest, BanksOfUserSedimentKeepTheirToePoints) {
                    1))
       << stop_message;
   ASSERT_EQ(bank.bank_node.size(), 7u);
-  EXPECT_EQ(bank.bank_node[4].toe, 3);
+  EXPECT_EQ(bank.bank_node[4].toe_node, 3);
   EXPECT_EQ(bank.bank1_toe_x, (std::vector<double>{15.0, 3.0}));
   EXPECT_EQ(bank.bank1_toe_y, (std::vector<double>{-2.25, 4.0}));
   EXPECT_EQ(bank.bank_rate, std::vector<double>(2 * 3, 0.0));  // two banks by three classes

@@ -274,7 +274,7 @@ TEST_F(SubstepRunTest, UserBankSedimentAddsToTheRow) {
   sed.n_bank_segment = 1;
   sed.n_bank_deposition = 1;
   sol::bank.bank_seg_nodes = {5};
-  for (const int v : {1, 2, 3, 4, 5}) sol::bank.bank_node.emplace_back().toe = v;
+  for (const int v : {1, 2, 3, 4, 5}) sol::bank.bank_node.emplace_back().toe_node = v;
   sol::bank.Cell_Bank_Depositon = {1, 1, 1, 1};
   sol::bank.bank1_toe_x = {0.0, 40.0};
   sol::bank.bank1_toe_y = {0.0, 0.0};

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/bank_profile_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/nsed_solver.hpp"
 #include "tests/solver/mesh/mesh_fixture.hpp"
 #include "tests/solver/sediment/bed_fixture.hpp"
@@ -136,6 +138,132 @@ TEST_F(StartGateTest, HotStartKeepsItsBedAndState) {
   EXPECT_EQ(sed.nlay, (std::vector<int>{3, 3}));
   EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
   EXPECT_EQ(sed.sed_conc[0], 0.5) << "no initial state on a hot start";
+}
+
+// The bank time step of a cold start's first call, intervals of 10 s from a start at 100 s:
+// mode 1 makes it a multiple of the interval, due just before its time; a step shorter than
+// the interval stops; the inflow-volume rule and the models without a bank clock.
+TEST_F(StartGateTest, FirstCallSetsTheBankTimeStep) {
+  struct Case {
+    const char* what;
+    int model, dt_mode;
+    double multiple;
+    const char* stop;  // empty: the call goes on
+    double bank_dt, next;
+  };
+  const Case cases[] = {
+      {"angle of repose, 10 intervals", 6, 1, 10.0, "", 100.0, 100.0 - 1e-6 + 100.0},
+      {"linear retreat on cells, one interval", 5, 1, 1.0, "", 10.0, 100.0 - 1e-6 + 10.0},
+      {"failure-based, fixed mesh", 4, 1, 3.0, "", 30.0, 100.0 - 1e-6 + 30.0},
+      {"half an interval", 6, 1, 0.5,
+       "Bank time step should be larger than & multiple of flow time step! nsed_solver #1", 5.0, 0.0},
+      {"by inflow volume, without an inlet", 3, 2, 2.0, "Stopped in nsed_solver MDOT", -1.0, -1.0},
+      {"moving-mesh linear retreat keeps no bank clock", 2, 1, 0.5, "", -1.0, -1.0},
+  };
+  const sol::SedimentData start = sed;  // the bed set-up frees its records
+  for (const Case& c : cases) {
+    sed = start;
+    run.sed_step_count = -1;
+    run.MOD_BANK_ERO = c.model;
+    sed.bank_dt_mode = c.dt_mode;
+    sed.bank_dt_multiple = c.multiple;
+    sed.bank_dt = sed.bank_next_time = -1.0;
+    const bool went_on = step(50.0);
+    if (*c.stop == '\0') {
+      ASSERT_TRUE(went_on) << c.what << ": " << stop_message;
+      EXPECT_EQ(sed.bank_dt, c.bank_dt) << c.what;
+      EXPECT_EQ(sed.bank_next_time, c.next) << c.what;
+    } else {
+      ASSERT_FALSE(went_on) << c.what;
+      EXPECT_EQ(stop_message, c.stop) << c.what;
+      if (c.dt_mode == 1) {
+        EXPECT_EQ(stop_code, c.model) << c.what;
+      }
+    }
+  }
+}
+
+// At the sub-steps: nothing before bank_next_time; at it the step is renewed from the
+// interval and moves the next time on; a sub-step longer than the renewed step stops with the
+// model's tag and code.
+TEST(BankTimeStep, DueAtItsTimeAndRenewed) {
+  sed.bank_dt_mode = 1;
+  sed.bank_dt_multiple = 3.0;
+  sed.sed_interval = 10.0;
+  sed.bank_dt = 30.0;
+  sed.bank_next_time = 130.0 - 1e-6;
+  sed.sed_time = 120.0;
+  EXPECT_FALSE(sol::bank_step_due(10.0, 5, 4));
+  EXPECT_EQ(sed.bank_next_time, 130.0 - 1e-6);
+  sed.sed_time = 130.0;
+  EXPECT_TRUE(sol::bank_step_due(10.0, 5, 4));
+  EXPECT_EQ(sed.bank_next_time, 160.0 - 1e-6);
+  sed.sed_time = 140.0;
+  EXPECT_FALSE(sol::bank_step_due(10.0, 5, 4)) << "at most once per bank period";
+
+  sed.bank_dt_multiple = 0.5;  // a bank step of 5 s against sub-steps of 10 s
+  sed.sed_time = 160.0;
+  try {
+    sol::bank_step_due(10.0, 5, 4);
+    ADD_FAILURE() << "a sub-step longer than the bank step goes on";
+  } catch (const zan::Stop& stop) {
+    EXPECT_STREQ(stop.what(), "Bank time step should be larger than & multiple of flow time step! nsed_solver #5");
+    EXPECT_EQ(stop.code, 4);
+  }
+}
+
+// A failure-based bank run FLOW-ONLY: each call is one pass of its interval in which only
+// the banks work; the bed and the load stay, the clock reaches T. At its bank time the pass
+// renews the bank step, checks it against the flow step, and takes the bank step.
+struct FlowOnlyBanksTest : StartGateTest {
+  void SetUp() override {
+    StartGateTest::SetUp();
+    sol::bank_profiles = {};
+    sol::bank_profiles.CHANNEL_METHOD = sol::channel_flow_only;
+    run.MOD_BANK_ERO = 4;
+    run.sed_step_count = 5;
+    sed.nlay = {2, 2};
+    sed.bank_dt_mode = 1;
+    sed.bank_dt_multiple = 3.0;
+    sed.bank_next_time = 1e9;
+  }
+  void TearDown() override {
+    sol::bank_profiles = {};
+    StartGateTest::TearDown();
+  }
+};
+
+TEST_F(FlowOnlyBanksTest, OnePassPerCallWithoutBedChange) {
+  sed.lay_thick.assign(6, 0.7);
+  for (const double T : {200.0, 210.0}) {
+    ASSERT_TRUE(step(T)) << stop_message;
+    EXPECT_EQ(sed.sed_time, T);
+    EXPECT_EQ(sed.dt_sed_step, 10.0);
+  }
+  EXPECT_EQ(run.sed_step_count, 7) << "one pass per call";
+  EXPECT_EQ(sed.lay_thick, std::vector<double>(6, 0.7));
+  EXPECT_EQ(sed.sed_conc[0], 0.5);
+  EXPECT_EQ(sed.bank_next_time, 1e9);
+
+  const struct {
+    int mode;
+    double multiple;
+    std::string message;
+    long code;
+  } due[] = {{4, 3.0, "Not ready in bstem_step", -1},
+             {3, 1.0, "Not ready in bstem_step", -1},
+             {4, 0.5, "Bank time step should be larger than & multiple of flow time step! nsed_solver #4", 4},
+             {3, 0.5, "Bank time step should be larger than & multiple of flow time step! nsed_solver #3", 3}};
+  for (const auto& c : due) {
+    run.MOD_BANK_ERO = c.mode;
+    sed.bank_dt_multiple = c.multiple;
+    sed.bank_next_time = 215.0;
+    EXPECT_FALSE(step(220.0)) << c.message;
+    EXPECT_EQ(stop_message, c.message);
+    if (c.code >= 0) EXPECT_EQ(stop_code, c.code);
+    EXPECT_EQ(sed.bank_dt, 10.0 * c.multiple);
+    EXPECT_EQ(sed.bank_next_time, 215.0 + sed.bank_dt) << "renewed before the bank step";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// bstem_init: the banks of the failure-based model on the mesh. Every bank node walks from
+// its toe vertex to its top vertex through the neighbour closest in direction; the vertices
+// beyond both ends continue the same line. Cells with every vertex on a path are bank cells.
+// The banks of Bank_Data.in then take the nodes nearest their toes, and every node the pair
+// of banks it lies between along its segment.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "solver/banks/bank_profiles.hpp"
+#include "solver/banks/bank_vertex_lists.hpp"
+#include "solver/core/bank_data.hpp"
+#include "solver/core/bank_profile_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+
+namespace sol {
+
+namespace {
+
+const double least_cosine = static_cast<double>(1e-10f);  // a direction must do better than this
+const double lowest_cosine = static_cast<double>(2e-10f);  // below it no neighbour goes the way
+const double match_limit = static_cast<double>(0.001f);   // [m] a bank point this close is on its vertex
+constexpr int wall_vertex = 2, open_vertex = 3, path_vertex = 1;
+
+BankNode& node(int r) { return bank.bank_node[entry_of(r)]; }
+
+struct Direction {
+  double x = 0.0, y = 0.0;
+};
+
+Direction unit(const MeshView& m, int from, int to) {
+  const double dx = m.X(to) - m.X(from), dy = m.Y(to) - m.Y(from), d = std::hypot(dx, dy);
+  return {dx / d, dy / d};
+}
+
+// The neighbour of v whose direction from v is closest to e, and the cosine it makes; the
+// first of equally close ones.
+int best_neighbour(const MeshView& m, int v, Direction e, double& best) {
+  best = least_cosine;
+  int found = v;
+  for (const int n : bank_lists.neighbours(v)) {
+    const Direction d = unit(m, v, n);
+    const double c = e.x * d.x + e.y * d.y;
+    if (c > best) {
+      best = c;
+      found = n;
+    }
+  }
+  return found;
+}
+
+void path_of(const MeshView& m, BankNode& r, Direction e) {
+  r.n_lateral = 1;
+  r.lateral_nodes[0] = r.toe_node;
+  bank.VERT_BANK[entry_of(r.toe_node)] = path_vertex;
+  bank.VERT_BANK[entry_of(r.top_node)] = path_vertex;
+  int v = r.toe_node;
+  while (v != r.top_node) {
+    double best = 0.0;
+    v = best_neighbour(m, v, e, best);
+    if (best < lowest_cosine || r.n_lateral >= max_lateral_nodes)
+      error_stop("Stopped in nsed_bstem BSTEM_INIT DD_SAVE#2", r.n_lateral);
+    r.lateral_nodes[static_cast<std::size_t>(r.n_lateral++)] = v;
+    bank.VERT_BANK[entry_of(v)] = path_vertex;
+  }
+}
+
+// The deposition zone of the toe line from node r to node r + 1: that of the cell beside
+// their shared face that is no bank cell, the face's second cell first.
+int toe_line_zone(const MeshView& m, int r) {
+  const int a = node(r).toe_node, b = node(r + 1).toe_node;
+  int face = 0;
+  const auto faces = bank_lists.faces(a);
+  const auto others = bank_lists.neighbours(a);
+  for (std::size_t j = 0; j < faces.size(); ++j) {
+    if (others[j] != b) continue;
+    if (face != 0) error_stop("Stopped in nsed_bstem IFACE1", face);
+    face = faces[j];
+  }
+  if (face == 0) error_stop("Stopped in nsed_bstem IFACE2", a);
+  const auto zone = [](int c) { return bank.Cell_Bank_Depositon[entry_of(c)]; };
+  const auto is_bank = [](int c) { return bank.CELL_BANK[entry_of(c)] == 1; };
+  const int c2 = m.cell2(face), c1 = m.cell1(face);
+  if (!is_bank(c2)) {
+    if (zone(c2) == 0) error_stop("Stopped in nsed_bstem: IZONE_BANK1", c2);
+    return zone(c2);
+  }
+  if (!is_bank(c1)) {
+    if (zone(c1) == 0) error_stop("Stopped in nsed_bstem: IZONE_BANK2", c1);
+    return zone(c1);
+  }
+  error_stop("Stopped in nsed_bstem: IZONE_BANK3", 3);
+}
+
+void point_warning(const char* which, double d) {
+  zan::say("");
+  zan::say("*************************");
+  zan::say("* Warning from nsed_bstem: ");
+  zan::say(std::string("* The bank ") + which + " (x y) coordinates does not match that of");
+  zan::say("* the 2D mesh within the accuarcy of 1.0mm");
+  zan::say("* d_min(mm) = " + zan::ffmt("(1P,E13.3)", d * 1000.0));
+  zan::say("*************************");
+}
+
+// Each bank takes the node whose toe vertex is nearest its toe point.
+void match_banks(const MeshView& m) {
+  const BankProfileData& d = bank_profiles;
+  const int N = static_cast<int>(bank.bank_node.size());
+  bank.NODE_OF_BANK.assign(static_cast<std::size_t>(d.N_PROF), 0);
+  for (int b = 1; b <= d.N_PROF; ++b) {
+    const double x = d.X_TOE[entry_of(b)], y = d.Y_TOE[entry_of(b)];
+    double d_min = 1e10;
+    int best = 0;
+    for (int r = 1; r <= N; ++r) {
+      const int v = node(r).toe_node;
+      const double dist = std::hypot(m.X(v) - x, m.Y(v) - y);
+      if (dist < d_min) {
+        d_min = dist;
+        best = r;
+      }
+    }
+    bank.NODE_OF_BANK[entry_of(b)] = best;
+    if (best == 0) continue;
+    if (d_min > match_limit) point_warning("toe", d_min);
+    const int top = node(best).top_node;
+    const double d_top = std::hypot(m.X(top) - d.X_TOP[entry_of(b)], m.Y(top) - d.Y_TOP[entry_of(b)]);
+    if (d_top > match_limit) point_warning("top", d_top);
+  }
+}
+
+// Every node of a segment lies between two banks numbered consecutively along it.
+void bank_intervals() {
+  const int N_PROF = bank_profiles.N_PROF;
+  const auto bank_node_of = [](int k) { return bank.NODE_OF_BANK[entry_of(k)]; };
+  const auto beyond_last = [N_PROF](int r, int k) {
+    if (k + 1 > N_PROF)
+      error_stop("Stopped in nsed_bstem BANK_TOTAL KK: bank node " + std::to_string(r) + " lies beyond the last bank " +
+                     std::to_string(N_PROF),
+                 k + 1);
+  };
+  int k = 1, r = 0;
+  for (const int count : bank.bank_seg_nodes) {
+    for (int j = 1; j <= count; ++j) {
+      ++r;
+      beyond_last(r, k);
+      if (r < bank_node_of(k)) {
+        zan::say("");
+        zan::say(" Possible Error: Bank Toe/Top line in SMS 2DM mesh is not in the same direction of Bank_DATA.in");
+        error_stop("Stopped in nsed_bstem BANK_TOTAL I", r);
+      }
+      if (r > bank_node_of(k + 1)) {
+        ++k;
+        beyond_last(r, k);
+      }
+      node(r).prof_low = bank_node_of(k);
+      node(r).prof_high = bank_node_of(k + 1);
+    }
+    k += 2;
+  }
+}
+
+}  // namespace
+
+void bstem_init(const MeshView& m, const BoundaryTable& bt) {
+  // a bank has to lie on a node
+  if (bank.bank_node.empty()) error_stop("Stopped in nsed_bstem BANK_TOTAL: the sediment block has no bank node", 0);
+  bank_vertex_lists(m, bank_lists);
+  if (bank.VERT_BANK.size() != static_cast<std::size_t>(m.NVERT)) bank.VERT_BANK.assign(static_cast<std::size_t>(m.NVERT), 0);
+  for (int row = 1; row <= bt.NBDF; ++row) {
+    const BoundaryRow b = boundary_row(bt.LBND, row);
+    if (b.ICELL <= 0) continue;
+    const int flag = b.type() == SYMM || b.type() == WALL ? wall_vertex : open_vertex;
+    bank.VERT_BANK[entry_of(m.vertex1(b.IFACE))] = flag;
+    bank.VERT_BANK[entry_of(m.vertex2(b.IFACE))] = flag;
+  }
+  for (BankNode& r : bank.bank_node)
+    if (bank.VERT_BANK[entry_of(r.top_node)] > 1) r.beyond_top = r.top_node;
+  for (BankNode& r : bank.bank_node) {
+    const Direction e = unit(m, r.toe_node, r.top_node);
+    double best = 0.0;
+    if (r.beyond_top != r.top_node) {
+      r.beyond_top = best_neighbour(m, r.top_node, e, best);
+      if (best < lowest_cosine) error_stop("Stopped in nsed_bstem BANK_INIT DD_SAVE", 9);
+    }
+    r.beyond_toe = best_neighbour(m, r.toe_node, {-e.x, -e.y}, best);
+    if (best < lowest_cosine) error_stop("Stopped in nsed_bstem BANK_INIT DD_SAVE", 9);
+  }
+  // the cells all of whose vertices lie on paths are bank cells
+  std::vector<char> on_path(static_cast<std::size_t>(m.NVERT), 0);
+  for (BankNode& r : bank.bank_node) {
+    path_of(m, r, unit(m, r.toe_node, r.top_node));
+    for (int j = 0; j < r.n_lateral; ++j) on_path[entry_of(r.lateral_nodes[static_cast<std::size_t>(j)])] = 1;
+  }
+  bank.CELL_BANK.assign(static_cast<std::size_t>(m.NCELL), 0);
+  for (int c = 1; c <= m.NCELL; ++c) {
+    int n = 0;
+    for (const int v : m.cell_vertices(c)) n += on_path[entry_of(v)];
+    bank.CELL_BANK[entry_of(c)] = n == m.vertex_count(c) ? 1 : 0;
+  }
+  if (sed.n_bank_deposition > 0) {
+    int r = 0;
+    for (const int count : bank.bank_seg_nodes) {
+      for (int j = 1; j < count; ++j) node(r + j).dep_zone = toe_line_zone(m, r + j);
+      r += count;
+    }
+  }
+  if (run.USER[11] == 1) bank_data_generator(m);
+  // a fixed mesh moves the top onto the vertex beyond it, which a boundary top does not have
+  if (run.MOD_BANK_ERO == 4)
+    for (const BankNode& r : bank.bank_node)
+      if (r.beyond_top == r.top_node) error_stop("Stopped in nsed_bank_fixed_mesh TOP Node Error", r.top_node);
+  match_banks(m);
+  if (bank_profiles.N_PROF <= 1) error_stop("Stopped in nsed_bstem BANK_TOTAL", bank_profiles.N_PROF);
+  bank_intervals();
+  for (const int r : bank.NODE_OF_BANK) {
+    node(r).toe_retreat = 0.0;
+    node(r).top_retreat = 0.0;
+  }
+}
+
+}  // namespace sol

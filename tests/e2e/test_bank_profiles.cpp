@@ -1,0 +1,97 @@
+// The failure-based bank model through both programs: the example reach as a mobile-bed case
+// with bank option 3 or 4 and one bank segment of three nodes across the channel (toes on
+// y = 10 m, tops on y = 30 m, at x = 50, 60 and 70 m), its sediment block written by hand.
+// The solver reads Bank_Data.in, ties the banks to the mesh, sums the flow at the toe and
+// stops at its first bank step; with USER(11) = 1 it writes Bank_Data.in from the keyboard's
+// answers instead, which the next run reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/case_edits.hpp"
+#include "tests/e2e/program_runs.hpp"
+#include "tests/solver/input/sediment_block_text.hpp"
+
+namespace e2etest {
+namespace {
+
+// Vertex (ix, iy) of the example's grid of 10 m squares is 1 + ix + 21 iy.
+const std::string bank_records =
+    "// BANK EROSION MODULE INPUT PARAMETERS\n"
+    "// Number of Bank Nodes in each Bank Segment (1 to n_bank_segment)\n     3\n"
+    "// List of all begining or toe nodal IDs in the 2D mesh\n      27      28      29\n"
+    "// List of all ending or top nodal IDs in the 2D mesh\n      69      70      71\n";
+
+const std::string bank_data =
+    "CHANNEL_METHOD MOBILE-BED\n"
+    "N_PROFS 3 1\n"
+    "BANK_ID 1\nBANK_TYPE NO_MOVE\nTOP_XY 50 30\nTOE_XY 50 10\n"
+    "BANK_ID 2\nBANK_TYPE RETREAT\nTOP_XY 60 30\nTOE_XY 60 10\n"
+    "N_NODES 4\n0 12\n20 12\n22 9.9\n40 9.9\n"
+    "TOPTOE_ID 2 3\nGW_ELEVATION 11\nN_LAYER 2\n"
+    "11 0.4 18000 5 1e-6 30 15 5000\n-4 0.3 19000 6 2e-6 32 16 6000\n"
+    "0.2 0.5 0.3\n0.2 0.5 0.3\n"
+    "BANK_ID 3\nBANK_TYPE NO_MOVE\nTOP_XY 70 30\nTOE_XY 70 10\n";
+
+struct BankProfileCaseTest : ProgramFolderTest {
+  // The example's case file of the preprocessor as a mobile-bed case of bank option `option`.
+  void prepare(int option) {
+    const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+    for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
+    std::string text = testsupport::read_file(dir / "river_reach.DAT");
+    replace_record(text, "MOD_BANK_ERO\n   1   3   0   0   0   0\n",
+                   "MOD_BANK_ERO\n   1   3   2   0   0   " + std::to_string(option) + "\n");
+    replace_record(text, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
+    testsupport::write_file(dir / "river_reach.DAT",
+                            text + soltest::sediment_block(soltest::bank_parts("   1 0 0 0 0 0 0\n", bank_records)));
+  }
+  std::string screen() const { return output(ZAN2D, ".out"); }
+};
+
+TEST_F(BankProfileCaseTest, OptionsThreeAndFourReachTheirFirstBankStep) {
+  for (const int option : {3, 4}) {
+    SCOPED_TRACE(option);
+    SetUp();
+    prepare(option);
+    testsupport::write_file(dir / "Bank_Data.in", bank_data);
+    EXPECT_NE(run(ZAN2D, "river_reach"), 0);
+    expect_no_sanitizer_report(ZAN2D);
+    EXPECT_NE(screen().find("Not ready in bstem_step"), std::string::npos) << screen() << output(ZAN2D, ".err");
+    EXPECT_EQ(screen().find("Warning from nsed_bstem"), std::string::npos) << "every bank point on its vertex";
+    EXPECT_EQ(testsupport::read_file(dir / "case_Bank_ToeTop_Initial.dat"),
+              "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
+              "          5.00000000E+01    1.00000000E+01     3\n"
+              "          6.00000000E+01    1.00000000E+01     3\n"
+              "          7.00000000E+01    1.00000000E+01     3\n"
+              "          5.00000000E+01    3.00000000E+01     3\n"
+              "          6.00000000E+01    3.00000000E+01     3\n"
+              "          7.00000000E+01    3.00000000E+01     3\n");
+    TearDown();
+  }
+}
+
+// The generator's run writes Bank_Data.in from the bank segment and the answers; the next
+// run reads it and goes on to its first bank step.
+TEST_F(BankProfileCaseTest, GeneratedBankDataFileServesTheNextRun) {
+  prepare(3);
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC USER(11) = 1 /\n");
+  testsupport::write_file(dir / "answers.txt",
+                          "2\n1 NO_MOVE\n2 11 SI\n11 0.4 18000 5 1e-6 30 15 5000 SI\n"
+                          "-4 0.3 19000 6 2e-6 32 16 6000 SI\n20 50 30\n20 50 30\n");
+  run(ZAN2D, "river_reach", "answers.txt");
+  expect_no_sanitizer_report(ZAN2D);
+  EXPECT_NE(screen().find("==> Bank_Data.in has been successfully created"), std::string::npos) << screen();
+  const std::string written = testsupport::read_file(dir / "Bank_Data.in");
+  EXPECT_NE(written.find("N_PROF      3     1\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("TOPTOE_ID    2   4\n"), std::string::npos) << written;
+
+  fs::remove(dir / "river_reach_DIP.dat");
+  EXPECT_NE(run(ZAN2D, "river_reach"), 0);
+  expect_no_sanitizer_report(ZAN2D);
+  EXPECT_NE(screen().find("Not ready in bstem_step"), std::string::npos) << screen() << output(ZAN2D, ".err");
+  EXPECT_TRUE(fs::exists(dir / "case_Bank_ToeTop_Initial.dat"));
+}
+
+}  // namespace
+}  // namespace e2etest
