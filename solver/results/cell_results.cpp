@@ -96,6 +96,7 @@ CellResultFields cell_result_fields() {
   f.morphology = {real_view(rs.SCR4), real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7)};
   f.d50 = median_diameters(pos_d50, 1, d50_active);
   f.d50_layer2 = median_diameters(pos_d50_layer2, 2, d50_second);
+  f.turbidity = turbidity_gravity();
   return f;
 }
 

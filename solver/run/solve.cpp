@@ -594,7 +594,7 @@ void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
     const IntSlices& is = pool.is;
     const RealSlices& rs = pool.rs;
     track_maxima(int_view(is.cell_type), real_view(rs.WSE), real_view(rs.WD), real_view(rs.U), real_view(rs.V),
-                 real_view(rs.N_MANN));
+                 real_view(rs.N_MANN), turbidity_gravity());
   }
   if (run.NPOINT > 0) {
     output_point_data();
