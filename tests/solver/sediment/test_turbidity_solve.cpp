@@ -229,3 +229,66 @@ TEST_F(TurbiditySolveTest, SchemesOnTheRightHandSide) {
 }
 
 }  // namespace turbidity_solve_test
+
+namespace turbidity_physics_test {
+
+using sedtest::Vec;
+using sol::run;
+
+struct TurbidityPhysicsTest : turbidity_solve_test::TurbiditySolveTest {};
+
+// A still basin of uniform C0 entraining water at e: each step dilutes by h / (h + e dt),
+// which tends to C0 exp(-e t / h) at first order in dt.
+TEST_F(TurbidityPhysicsTest, StillBasinDilutes) {
+  const double C0 = 0.02, e = 1e-3, h = 2.0, t = 400.0;
+  double previous_error = 0;
+  for (const int n : {20, 40}) {
+    load(sedtest::jittered(5, 4));
+    hc.assign(hc.size(), C0);
+    S_MASS.assign(S_MASS.size(), e);
+    dt = t / n;
+    for (int step = 0; step < n; ++step) {
+      WDO = depth;
+      this->step();
+    }
+    const double discrete = C0 * std::pow(h / (h + e * dt), n), exact = C0 * std::exp(-e * t / h);
+    for (const double c : hc) EXPECT_NEAR(c, discrete, 1e-12 * C0) << n;
+    const double error = std::abs(hc[0] - exact);
+    EXPECT_LT(error, C0 * n * std::pow(e * dt / h, 2)) << n;  // the sum of first-order local errors
+    if (previous_error > 0) {
+      EXPECT_NEAR(previous_error / error, 2.0, 0.05);  // first order
+    }
+    previous_error = error;
+  }
+}
+
+// With no sources, the Richardson number an inflowing face brings travels down a strip at the
+// flow speed: after t the half-way value stands within one cell of U t.
+TEST_F(TurbidityPhysicsTest, RichardsonStepTravelsAtTheFlowSpeed) {
+  for (const sedtest::Shape shape : {sedtest::Shape::regular, sedtest::Shape::slanted}) {
+    load_current(sedtest::strip(60, 60.0, shape));
+    strip_ends(60, sol::INLET_V, sol::EXIT_EX);
+    C.assign(C.size(), 0.0);
+    C[0] = 0.01;  // the inflow value g' h C / |Ub|^2 of the first cell
+    U.assign(U.size(), 1.0);
+    face_velocity(1.0, 0.0);
+    bt.RBND(run.NVU, west_row) = 1.0;
+    run.DT = 0.5;
+    const double B = 1.65 * 9.807 * 2.0 * 0.01;
+    const int steps = 50;
+    for (int n = 0; n < steps; ++n) {
+      RIO = RI;
+      solve_ri();
+    }
+    double front = 0;
+    for (int c = 1; c < 60; ++c)
+      if (RI[at(c)] >= 0.5 * B && RI[at(c + 1)] < 0.5 * B) {
+        const double x1 = m.CELL_X(c), x2 = m.CELL_X(c + 1);
+        front = x1 + (x2 - x1) * (RI[at(c)] - 0.5 * B) / (RI[at(c)] - RI[at(c + 1)]);
+      }
+    EXPECT_NEAR(front, 1.0 * steps * run.DT, 1.0) << static_cast<int>(shape);
+    for (const double r : RI) EXPECT_LE(r, B * (1 + 1e-12));  // upwind makes no new extremes
+  }
+}
+
+}  // namespace turbidity_physics_test
