@@ -11,16 +11,13 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/equation_kit.hpp"
-#include "solver/mesh/gradients.hpp"
 #include "solver/sediment/front_search.hpp"
+#include "solver/sediment/nsed_solve_conc.hpp"
 
 namespace sol {
 
 namespace {
 
-// |SIGS| strictly between these turns diffusion on; the lower bound is 0.01 in single precision
-const double diffusion_floor = static_cast<double>(0.01f);
-constexpr double diffusion_ceiling = 10.0;
 const double damping_floor = static_cast<double>(1e-10f);  // TC_DAMP above this damps the front
 constexpr double max_conc = 0.25;                          // volume fraction of one class
 constexpr double no_iteration_residual = 1e-20;
@@ -58,21 +55,7 @@ void nsed_turbidity_SOLVE(int k, const MeshView& m, const BoundaryTable& bt, con
   std::fill_n(eq.SP.first, n, 0.0);
   if (run.SCHEME_VAR[1] >= 2) nsed_face_correction(m, bt, C, eq.SCR1, eq.SU, F);
 
-  const double sigs = std::abs(run.SIGS);
-  if (sigs > diffusion_floor && sigs < diffusion_ceiling) {
-    OneBased<const double> nu = s.VIS;
-    if (run.SIGS > 0) {
-      const OneBased<const double> share = s.susp_frac.column(k);
-      for (int P = 1; P <= n; ++P) eq.SCR4(P) = s.VIS(P) * share(P);
-      nu = eq.SCR4;
-    }
-    face_vis2(-1, m, bt, s.dryf, nu, s.WD, eq.SCR1);
-    cell_to_vertex2(1, -1, s.cell_wet, C, eq.SCR2, eq.SCR3, m, bt, {{}, {}, s.WD, {}, {}, s.dryf});
-    src_crs(-1, m, bt, s.dryf, eq.SCR1, eq.SCR2, eq.SU, eq.SCR3);
-    nsed_links(2, m, eq.AP, eq.ACOEF, eq.SCR1, F);
-  } else {
-    nsed_links(1, m, eq.AP, eq.ACOEF, {}, F);
-  }
+  nsed_class_links(1, m, bt, SedFlow{s.WD, s.VIS, s.cell_wet, s.dryf}, s.susp_frac.column(k), C, F, eq);
   nsed_bcf(k, m, bt, eq.ACOEF, eq.SU, eq.SP, C, F, s.sed_bc);
 
   // the advective form: the net outflow enters neither the diagonal nor the residual

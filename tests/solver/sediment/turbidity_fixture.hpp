@@ -70,17 +70,6 @@ struct TurbidityTest : ConcTest {
       CONV[static_cast<std::size_t>(f - 1)] = m.AREA(f) * (u * m.UNX(f) + v * m.UNY(f));
     }
   }
-  // The strip's ends (conc_fixture's rows) of the types given, on the loaded strip of n cells.
-  void strip_ends(int n, int west_type, int east_type) {
-    for (int b = 1; b <= bt.NBDF; ++b) {
-      const int f = bt.row(b).IFACE;
-      if (std::abs(m.UNX(f)) < 0.5) continue;
-      if (bt.row(b).ICELL == 1) west_row = b;
-      if (bt.row(b).ICELL == n) east_row = b;
-    }
-    bt.row(west_row).ITYPE = west_type;
-    bt.row(east_row).ITYPE = east_type;
-  }
   // Index of cell c in the test's vectors.
   static std::size_t at(int c) { return static_cast<std::size_t>(c - 1); }
 };
