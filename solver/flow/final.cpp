@@ -4,8 +4,9 @@
 // solution does not depend on r. An unsteady run has r = 0, as its time term makes the rows
 // diagonally dominant, except in thin water (old or new depth below thin_depths WD_MIN), whose
 // time term is too weak to hold a front's velocity: those rows keep r >= 1. The coupling
-// coefficients g h A / a of the wet cells (g the reduced gravity of a turbidity current) tie the velocities to the water-surface slope in the
-// face velocities and the water-surface correction. Both residuals are scaled by the cell's
+// coefficients g h A / a of the wet cells (g the reduced gravity of a turbidity current) tie
+// the velocities to the water-surface slope in the face velocities and the water-surface
+// correction. Both residuals are scaled by the cell's
 // speed, so a flow along an axis converges in the other component too.
 #include <algorithm>
 #include <cmath>
