@@ -1,6 +1,7 @@
 // face_wse: face levels eta_f as the water-surface gradient takes them, then per cell
 // S = sum over its faces of LOUT AREA n eta_f (the cell's own level at faces whose bed stands
-// above both cells). Mode 1: SX -= g WD Sx, SY -= g WD Sy (the slope force [m4/s2]);
+// above both cells). Mode 1: SX -= g WD Sx, SY -= g WD Sy (the slope force [m4/s2], g the
+// reduced gravity of a turbidity current);
 // otherwise SX = Sx / VOL, SY = Sy / VOL. An acting internal gate adds the same term for the
 // level it imposes on its cell: the given level (INLET-SC) or the cell's own (INLET-V).
 #include "common/console.hpp"
@@ -8,6 +9,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_values.hpp"
+#include "solver/flow/speed.hpp"
 #include "solver/mesh/gradients.hpp"
 
 namespace sol {
@@ -19,14 +21,15 @@ void face_wse(int mode, int code, OneBased<const double> WSE, OneBased<double> o
     zan::say("START of FACE_WSE", zan::To::summary);
   }
   if (run.MOD_SOLVER != 3) error_stop("stopped in face_wse.f90", run.MOD_SOLVER);
-  if (mode == 1 && run.MOD_TURBIDITY != 0) not_ready("face_wse turbidity current");
+  const TurbidityGravity tg = turbidity_gravity();
   interpolate_faces(WSE, out, m, flow.dryf);
   level_boundary_values(code, WSE, out, m, bt, flow, "Stopped in face_wse.f90 NVH NVHH");
   const auto eta = [&](int c, int f) { return flow.dryf(f) == dryf_bed_above ? WSE(c) : out(f); };
   if (mode == 1)
     green_gauss_sums(m, eta, [&](int c, double sx, double sy) {
-      SX(c) -= run.GRAV * flow.WD(c) * sx;
-      SY(c) -= run.GRAV * flow.WD(c) * sy;
+      const double G = driving_gravity(tg, c) * flow.WD(c);
+      SX(c) -= G * sx;
+      SY(c) -= G * sy;
     });
   else
     green_gauss(m, SX, SY, eta);

@@ -4,8 +4,9 @@
 // solution does not depend on r. An unsteady run has r = 0, as its time term makes the rows
 // diagonally dominant, except in thin water (old or new depth below thin_depths WD_MIN), whose
 // time term is too weak to hold a front's velocity: those rows keep r >= 1. The coupling
-// coefficients g h A / a of the wet cells tie the velocities to the water-surface slope in the
-// face velocities and the water-surface correction. Both residuals are scaled by the cell's
+// coefficients g h A / a of the wet cells (g the reduced gravity of a turbidity current) tie
+// the velocities to the water-surface slope in the face velocities and the water-surface
+// correction. Both residuals are scaled by the cell's
 // speed, so a flow along an axis converges in the other component too.
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "common/console.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/flow/momentum.hpp"
+#include "solver/flow/speed.hpp"
 
 namespace sol {
 
@@ -70,6 +72,7 @@ void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const doub
 
   // each cell's row, then its coupling coefficients, which read only that row
   const double URF = run.URF_VAR[static_cast<std::size_t>(run.NVU)];
+  const TurbidityGravity tg = turbidity_gravity();
   for (int i = 1; i <= n; ++i) {
     const double urf = row_relaxation(i, URF, w);
     const double relaxed = 1 + urf;
@@ -86,7 +89,7 @@ void final(const MeshView& m, OneBased<const int> cell_type, OneBased<const doub
       PCFU1(i) = PCFU2(i) = 0.0;
       continue;
     }
-    const double G = run.GRAV * w.WD(i) * m.VOL(i);
+    const double G = driving_gravity(tg, i) * w.WD(i) * m.VOL(i);
     PCFU1(i) = G / (rows.DIAG(i) + 1e-60);
     PCFU2(i) = G / (rows.DIAG(i) * urf / (1 + urf) - rows.SP(i) + 1e-60);
   }

@@ -33,6 +33,10 @@ struct MomentumCells {
   OneBased<const int> cell_press;                     // pressure zone, > 0 while pressurised
   OneBased<const double> WAVE_FORCE_X, WAVE_FORCE_Y;  // wave force over the cell [m4/s2]
   OneBased<const double> DRAG;                        // obstruction drag coefficient, read when N_OBSTR >= 1
+  // a turbidity current (MOD_TURBIDITY not 0): its total concentration and that
+  // concentration's gradient [1/m]; with MOD_TURBIDITY 2 S_U, S_V receive SUX, SUY
+  OneBased<const double> conc_tot, CX, CY;
+  OneBased<double> S_U, S_V;
 };
 
 // U, V and their two older levels; the older levels are the current slices where the run
@@ -49,8 +53,11 @@ void solve_uv();
 // The forces at the current iterate: the water-surface slope force -g h sum(LOUT AREA n eta_f)
 // from the face levels FACE_WSE (without internal gates; face_wse gives it otherwise), bed
 // friction with the ceiling roughness of pressurised cells and the obstruction drag (SP is
-// assigned here), wind stress
-// and the wave forces. The Coriolis and atmospheric-pressure terms stop the run.
+// assigned here), wind stress and the wave forces. The Coriolis and atmospheric-pressure
+// terms stop the run. A turbidity current feels the reduced gravity g' = RG_SED C in the slope
+// force and the pressure of its own concentration gradient, -0.5 RG_SED h^2 A grad C, its
+// friction is n |u| u A with n a drag coefficient, and RUSER(19) > 1e-20 adds a drag
+// RUSER(19) u A; pressure zones stop such a run.
 void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows);
 
 // Six per-cell work arrays of src_df2: the gradients of U, V and the diffusivity.

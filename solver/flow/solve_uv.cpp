@@ -2,7 +2,8 @@
 // iteration before frozen, it assembles the U and V equations for the change of the velocity
 // and solves U first, then V. The scratch slices carry, in turn: SCR2 the celerity of the
 // EXIT-AD cells, then face V and vertex values; SCR3 the face water surface, then vertex
-// weights; SCR4 the obstruction drag of each cell, then the face diffusivity; SCR1 face U, face work, then the relaxed diagonal.
+// weights; SCR4 the face concentration of a turbidity current, the obstruction drag of each
+// cell, then the face diffusivity; SCR5, SCR6 the concentration gradient; SCR1 face U, face work, then the relaxed diagonal.
 #include <algorithm>
 
 #include "solver/core/error_stop.hpp"
@@ -47,7 +48,6 @@ void solve_uv() {
   const OneBased<double> SCR1 = real_view(rs.SCR1), SCR2 = real_view(rs.SCR2), SCR3 = real_view(rs.SCR3),
                          SCR4 = real_view(rs.SCR4);
   const FlowFields flow = flow_fields(rs.SCR2);
-  if (run.MOD_TURBIDITY != 0) not_ready("solve_uv turbidity current");
 
   std::fill_n(rows.SUX.first, m.NCELL, 0.0);
   std::fill_n(rows.SUY.first, m.NCELL, 0.0);
@@ -56,6 +56,12 @@ void solve_uv() {
     gen_face_all(run.NVH, WSE, SCR3, m, bt, flow);
   else
     face_wse(1, run.NVH, WSE, SCR3, rows.SUX, rows.SUY, m, bt, flow);
+  const bool turbidity = run.MOD_TURBIDITY > 0;
+  const OneBased<const double> conc_tot = turbidity_gravity().conc_tot;
+  if (turbidity) {  // the current's concentration gradient
+    gen_face_all(-1, conc_tot, SCR4, m, bt, flow);
+    gradt(m, SCR4, real_view(rs.SCR5), real_view(rs.SCR6));
+  }
   if (run.N_OBSTR > 0)
     structure_obstruction_source(m, int_view(is.cell_obstr), SCR4, WSE, U, V);
   const MomentumCells cells{U,
@@ -69,7 +75,12 @@ void solve_uv() {
                             int_view(is.cell_press),
                             real_view(rs.WAVE_FORCE_X),
                             real_view(rs.WAVE_FORCE_Y),
-                            SCR4};
+                            SCR4,
+                            conc_tot,
+                            real_view(rs.SCR5),
+                            real_view(rs.SCR6),
+                            real_view(rs.S_U),
+                            real_view(rs.S_V)};
   src_uv(m, cells, SCR3, rows);
 
   face_vis2(run.NVU, m, bt, flow.dryf, VIS, WD, SCR4);

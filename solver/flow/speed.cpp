@@ -9,16 +9,22 @@
 #include "common/console.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 
 namespace sol {
 
+TurbidityGravity turbidity_gravity() {
+  return {std::span<const double>(sed.conc_tot), sed.sed_reduced_gravity};
+}
+
 void speed(int mode, const BoundaryTable& bt, OneBased<const double> WD, OneBased<double> CEL,
-           const TurbidityGravity& turbidity) {
+           const TurbidityGravity& given) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of SPEED", zan::To::summary);
   }
   const bool reduced = run.MOD_TURBIDITY != 0;
+  const TurbidityGravity turbidity = reduced && given.conc_tot.empty() ? turbidity_gravity() : given;
   const auto celerity = [&](int c) {
     const double g = reduced ? std::max(turbidity.RG_SED * turbidity.conc_tot(c), 1e-10) : run.GRAV;
     return std::sqrt(g * std::max(WD(c), 0.0)) + 1e-20;

@@ -12,9 +12,19 @@ struct TurbidityGravity {
   double RG_SED = 0.0;              // (SPEC_GRAV - 1) 9.807 [m/s2]
 };
 
+// The sediment module's conc_tot and (SPEC_GRAV - 1) 9.807; conc_tot empty where the run
+// holds none.
+TurbidityGravity turbidity_gravity();
+
+// The gravity that drives the flow of cell c [m/s2]: GRAV, or under a turbidity current
+// (MOD_TURBIDITY not 0) the reduced gravity RG_SED conc_tot(c) of its sediment.
+inline double driving_gravity(const TurbidityGravity& t, int c) {
+  return run.MOD_TURBIDITY != 0 ? t.RG_SED * t.conc_tot(c) : run.GRAV;
+}
+
 // Mode 1: the inner cell of every row with ICELL > 0 and |ITYPE| 8 (others keep their
 // value); any other mode: every cell. WD the depth [m]; `turbidity` is read only when
-// MOD_TURBIDITY is not 0.
+// MOD_TURBIDITY is not 0, the sediment module's (turbidity_gravity) when left empty.
 void speed(int mode, const BoundaryTable& bt, OneBased<const double> WD, OneBased<double> CEL,
            const TurbidityGravity& turbidity = {});
 

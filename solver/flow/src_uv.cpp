@@ -14,6 +14,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/flow/momentum.hpp"
 #include "solver/mesh/gradients.hpp"
@@ -26,11 +27,45 @@ const double third = static_cast<double>(1.0f / 3.0f);  // the exponent of the f
 
 void surface_slope_force(const MeshView& m, const MomentumCells& c, OneBased<const double> FACE_WSE,
                          const MomentumRows& rows) {
+  const bool turbidity = run.MOD_TURBIDITY != 0;
+  if (turbidity && run.N_PRESS != 0) error_stop("Stopped on src_uv.f90 PRESS", run.N_PRESS);
+  const double RG = sed.sed_reduced_gravity;
   const auto eta = [&](int i, int f) { return c.dryf(f) == dryf_bed_above ? c.WSE(i) : FACE_WSE(f); };
   green_gauss_sums(m, eta, [&](int i, double sx, double sy) {
-    rows.SUX(i) -= sx * run.GRAV * c.WD(i);
-    rows.SUY(i) -= sy * run.GRAV * c.WD(i);
+    const double g = turbidity ? RG * c.conc_tot(i) : run.GRAV;
+    rows.SUX(i) -= sx * g * c.WD(i);
+    rows.SUY(i) -= sy * g * c.WD(i);
   });
+}
+
+// The friction of a turbidity current, n s |u| u A with n its drag coefficient.
+void current_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+  for (int i = 1; i <= m.NCELL; ++i) {
+    const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
+    const double F = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i)) * m.VOL(i) * c.N_MANN(i) * s;
+    rows.SUX(i) -= c.U(i) * F;
+    rows.SUY(i) -= c.V(i) * F;
+    rows.SP(i) = -F;
+  }
+}
+
+// The pressure of the current's concentration gradient and its drag RUSER(19); with
+// MOD_TURBIDITY 2 the sources as they stand go to S_U, S_V for the Richardson number.
+void current_sources(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+  const double k = run.RUSER[19] > 1e-20 ? run.RUSER[19] : 0.0;
+  const double RG = sed.sed_reduced_gravity;
+  for (int i = 1; i <= m.NCELL; ++i) {
+    const double A = m.VOL(i);
+    const double X = 0.5 * RG * c.WD(i) * c.WD(i) * A;
+    rows.SUX(i) -= c.CX(i) * X + c.U(i) * A * k;
+    rows.SUY(i) -= c.CY(i) * X + c.V(i) * A * k;
+    rows.SP(i) -= A * k;
+  }
+  if (run.MOD_TURBIDITY == 2)
+    for (int i = 1; i <= m.NCELL; ++i) {
+      c.S_U(i) = rows.SUX(i);
+      c.S_V(i) = rows.SUY(i);
+    }
 }
 
 // F of every cell, with n_c2(i) the ceiling friction factor of cell i.
@@ -81,8 +116,13 @@ void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double
     zan::say("", zan::To::summary);
     zan::say("START of SRC_UV", zan::To::summary);
   }
+  const bool turbidity = run.MOD_TURBIDITY != 0;
   if (run.NBDF_ZTB < 1) surface_slope_force(m, cells, FACE_WSE, rows);
-  bed_friction(m, cells, rows);
+  if (turbidity && run.N_PRESS != 0) error_stop("Not Ready in src_uv.f90 PRESS", run.N_PRESS);
+  if (turbidity)
+    current_friction(m, cells, rows);
+  else
+    bed_friction(m, cells, rows);
   if (run.WIND_SHEAR > 0) wind_stress(m, cells, rows);
   if (run.CORIOLIS > 0) error_stop("Stopped in src_uv.f90 Coriolis Term is not ready", run.CORIOLIS);
   if (run.A_PRESSURE > 0)
@@ -94,6 +134,7 @@ void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double
     }
   // The water of the mass-source zones takes its momentum out in rhs_uv, with every other
   // source of S_MASS; it is not taken out a second time here.
+  if (run.MOD_TURBIDITY > 0) current_sources(m, cells, rows);
   if (run.IPRT > 2) {
     const std::size_t n = static_cast<std::size_t>(m.NCELL);
     prt_array(rows.SUX.all().first(n), " SUX in SRC_UV");

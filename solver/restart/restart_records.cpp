@@ -478,8 +478,8 @@ const RestartRecord table[] = {
     {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.MOD_TURBIDITY}); },
      [](C& c, URecord& r) { c.MOD_TURBIDITY = int_at(r, 0); }},
-    {rec_conc_tot, "conc_tot", RestartItem::f64, ncell, [](const C& c) { return c.MOD_TURBIDITY > 0; }, nullptr, nullptr,
-     "rwtape turbidity current"},
+    {rec_conc_tot, "conc_tot", RestartItem::f64, ncell, [](const C& c) { return c.MOD_TURBIDITY > 0; }, SED_R(conc_tot),
+     nullptr},
 };
 
 #undef SLICE_I

@@ -532,6 +532,7 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);
       return;
+    case rec_conc_tot: into<double>(rec, r, std::span<double>(sed.conc_tot)); return;
     default: return;
   }
 }

@@ -102,6 +102,7 @@ CellResultFields cell_result_fields() {
     f.sed_conc = cell_class(std::as_const(sed.sed_conc));
     f.SPEC_GRAV = sed.SPEC_GRAV;
   }
+  f.turbidity = turbidity_gravity();
   return f;
 }
 

@@ -9,6 +9,7 @@
 // viscosity; 31 median diameter of the active layer [mm] (0 without sediment). Dry cells
 // (WD <= WD_MIN) write -999 for the water surface and the depth and 0 for the flow
 // quantities; a quantity the run does not hold, -999.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -88,9 +89,9 @@ const PointColumn* column_at(int position) {
 void open_point_files() {
   check_points();
   const std::string headers = point_columns();
-  // the Froude number of a turbidity current and the median diameter of watershed erosion
-  // need data the run does not hold
-  if (run.MOD_TURBIDITY != 0) not_ready("output_point_data turbidity current");
+  // the Froude number of a turbidity current without its concentration and the median
+  // diameter of watershed erosion need data the run does not hold
+  if (run.MOD_TURBIDITY != 0 && sed.conc_tot.empty()) not_ready("output_point_data turbidity current");
   if (run.MOD_EROSION > 2 && column_at(pos_d50)) not_ready("output_point_data D50");
   const std::string time_header =
       run.Q_MIN_SKIP > 0.0 ? std::string("  Time(hours)   ") + " Time_Actual(hr)" : std::string("  Time(hours)    ");
@@ -123,6 +124,12 @@ PointFields point_fields() {
 double active_layer_d50(int c) {
   std::array<double, max_sed_classes> p;
   return 1000.0 * sed_size_percentile(layer_fractions(c, 1, p), 0.5, sed.DIAM_low, sed.DIAM_upp);
+}
+
+// g of the Froude number of cell c: the reduced gravity of a turbidity current (densimetric),
+// floored at 1e-10 m/s2.
+double froude_gravity(int c) {
+  return run.MOD_TURBIDITY != 0 ? std::max(sed.sed_reduced_gravity * sed.conc_tot[entry_of(c)], 1e-10) : run.GRAV;
 }
 
 // The value of cell c of a field the run may not hold, times f.
@@ -161,10 +168,14 @@ void put_point_values(std::string& line, const PointFields& p, int c) {
       case pos_u: value = u; break;
       case pos_v: value = v; break;
       case pos_speed: value = uv_columns ? std::sqrt(u * u + v * v) : speed * f; break;
-      case pos_froude: value = dry ? 0.0 : speed / std::sqrt(p.WD(c) * run.GRAV); break;
+      case pos_froude: value = dry ? 0.0 : speed / std::sqrt(p.WD(c) * froude_gravity(c)); break;
       case pos_shear:
         if (!dry) {
-          const double shear_velocity = p.N_MANN(c) * std::sqrt(run.GRAV * speed * speed / std::pow(p.WD(c), 0.33333));
+          // a turbidity current's N_MANN is its drag coefficient
+          const double shear_velocity =
+              run.MOD_TURBIDITY != 0
+                  ? std::sqrt(p.N_MANN(c) * speed * speed)
+                  : p.N_MANN(c) * std::sqrt(run.GRAV * speed * speed / std::pow(p.WD(c), 0.33333));
           value = f * 1000.0 * shear_velocity * shear_velocity;
         }
         break;

@@ -19,6 +19,7 @@
 #include "solver/flow/speed.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/mesh/gradients.hpp"
+#include "solver/sediment/turbidity_current.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
@@ -51,7 +52,8 @@ void flow_iteration() {
   if (run.NBDF_ZTB > 0) ztb_flux();
   if (run.N_INTERNAL > 0 && run.ITRANS == 1) link_flux();
   viscosity_and_wall_shear(m, bt);
-  if (run.MOD_TURBIDITY > 0) not_ready("turbidity_entrainment");
+  if (run.MOD_TURBIDITY > 0)  // Ri goes to SCR1, which the predictor takes over next
+    turbidity_entrainment(m, turbidity_fields({}, {}), SCR1, real_view(rs.S_MASS));
   solve_uv();
 
   const FlowFields flow = flow_fields(rs.SCR7);

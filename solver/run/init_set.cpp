@@ -1,7 +1,7 @@
 // init_set and uti_init_wse: the initial state of a cold start. Full 2-D solver: each cell
 // takes U, V, k, epsilon, temperature and the level H of its zone (H < 0: a depth -H above
 // the bed), then the water-surface or depth file, then the boundary adjustments, then depths
-// and wet/dry state. Overland solvers: depth -H (H <= 0) or max(H - bed, 0), at least 1e-50 m.
+// and wet/dry state; a turbidity current starts without sediment in suspension. Overland solvers: depth -H (H <= 0) or max(H - bed, 0), at least 1e-50 m.
 // Initial volumes [m3] go to the run summary in the form 1P,E13.4.
 #include "solver/run/init_set.hpp"
 
@@ -16,6 +16,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/input/read_2dm.hpp"
 #include "solver/run/mass_balance.hpp"
@@ -58,11 +59,21 @@ void initial_file(const MeshView& m, OneBased<double> WSE) {
   }
 }
 
+// A turbidity current starts without suspended sediment and, with a transported Richardson
+// number, with RI and its companions at 0.
+void clear_turbidity_current() {
+  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_load, &sed.sed_load_old, &sed.conc_tot})
+    std::fill(v->begin(), v->end(), 0.0);
+  if (run.MOD_TURBIDITY == 2)
+    for (const Slice* s : {&pool.rs.RI, &pool.rs.RIO, &pool.rs.S_U, &pool.rs.S_V, &pool.rs.S_HC})
+      for (double& x : rslice(*s)) x = 0.0;
+}
+
 void dynamic_state(const MeshView& m, const BoundaryTable& bt) {
   const RealSlices& rs = pool.rs;
   const OneBased<const int> cell_init = int_view(pool.is.cell_init);
   const WetDryFields f = wet_dry_fields();
-  if (run.MOD_TURBIDITY > 0) not_ready("init_set turbidity current");
+  if (run.MOD_TURBIDITY > 0) clear_turbidity_current();
   for (int c = 1; c <= m.NCELL; ++c) {
     const InitZone& z = zone_of(cell_init, c);
     f.U(c) = z.U;

@@ -21,7 +21,6 @@ void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void landflow_velocity() { not_ready("landflow_velocity"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
-void solve_ri() { not_ready("solve_ri"); }
 void solve_chan_exp() { not_ready("solve_chan_exp"); }
 void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 void coast_wave_solver() { not_ready("coast_wave_solver"); }

@@ -24,7 +24,6 @@ void solve_landflow_imp();
 void landflow_velocity();
 void landflow_sed_exp();
 void solve_sed_imp_tload();
-void solve_ri();
 void solve_chan_exp();
 void solve_chan_zan1D();
 void coast_wave_solver();

@@ -63,6 +63,7 @@
 #include "solver/run/time_step_table.hpp"
 #include "solver/sediment/nsed_solver.hpp"
 #include "solver/sediment/radius_of_curvature.hpp"
+#include "solver/sediment/turbidity_current.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/pressure_zones.hpp"
@@ -449,7 +450,13 @@ void turbidity_current() {
   if (run.MOD_TURBIDITY != 2) return;
   if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 TURBIDITY", 4);
   copy_field(rslice(pool.rs.RI), rslice(pool.rs.RIO));
-  solve_ri();
+  // the face velocities go in SCR6 and SCR7, read once before the solve takes them over
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  const RealSlices& rs = pool.rs;
+  const OneBased<double> FU = real_view(rs.SCR6), FV = real_view(rs.SCR7);
+  face_uv(1, m, bt, int_view(pool.is.dryf), real_view(rs.U), real_view(rs.V), real_view(rs.CONV), FU, FV);
+  solve_ri(m, bt, turbidity_fields(FU, FV), sed_equation_slices());
 }
 
 void channels() {
@@ -597,7 +604,7 @@ void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
     const IntSlices& is = pool.is;
     const RealSlices& rs = pool.rs;
     track_maxima(int_view(is.cell_type), real_view(rs.WSE), real_view(rs.WD), real_view(rs.U), real_view(rs.V),
-                 real_view(rs.N_MANN));
+                 real_view(rs.N_MANN), turbidity_gravity());
   }
   if (run.NPOINT > 0) {
     output_point_data();

@@ -68,7 +68,16 @@ namespace sol {
 
 namespace {
 
+// A turbidity current has its Richardson number from the state (1) or transported (2), and is
+// the suspended sediment of a mobile bed; the case file and the parameter list both set it.
+void check_turbidity_current() {
+  if (run.MOD_TURBIDITY < 0 || run.MOD_TURBIDITY > 2)
+    error_stop("Stopped in read_input1.f90 MOD_TURBIDITY", run.MOD_TURBIDITY);
+  if (run.MOD_TURBIDITY > 0 && run.MOD_EROSION != 2) not_ready("read_input1 turbidity current without a mobile bed");
+}
+
 void read_module_inputs() {
+  check_turbidity_current();
   if (run.MOD_MANNING > 0) manning_table(islice(pool.is.cell_type), islice(pool.is.cell_manning));
   if (run.MOD_TEMPERATURE > 0) read_temp_param();
   if (run.MOD_EROSION == 1) read_input_sed();

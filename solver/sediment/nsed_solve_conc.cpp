@@ -23,6 +23,25 @@ constexpr double no_iteration_residual = 1e-20;
 
 }  // namespace
 
+void nsed_class_links(int vertex_mode, const MeshView& m, const BoundaryTable& bt, const SedFlow& flow,
+                      OneBased<const double> share, OneBased<const double> phi, OneBased<const double> F,
+                      const SedEquation& eq) {
+  const double sigs = std::abs(run.SIGS);
+  if (!(sigs > diffusion_floor && sigs < diffusion_ceiling)) {
+    nsed_links(1, m, eq.AP, eq.ACOEF, {}, F);
+    return;
+  }
+  OneBased<const double> nu = flow.VIS;
+  if (run.SIGS > 0) {
+    for (int P = 1; P <= m.NCELL; ++P) eq.SCR4(P) = flow.VIS(P) * share(P);
+    nu = eq.SCR4;
+  }
+  face_vis2(-1, m, bt, flow.dryf, nu, flow.WD, eq.SCR1);
+  cell_to_vertex2(vertex_mode, -1, flow.cell_wet, phi, eq.SCR2, eq.SCR3, m, bt, {{}, {}, flow.WD, {}, {}, flow.dryf});
+  src_crs(-1, m, bt, flow.dryf, eq.SCR1, eq.SCR2, eq.SU, eq.SCR3);
+  nsed_links(2, m, eq.AP, eq.ACOEF, eq.SCR1, F);
+}
+
 void nsed_solve_conc(int k, const MeshView& m, const BoundaryTable& bt, const SedFlow& flow, const SedConc& s,
                      const SedEquation& eq, int ITIME, int IPRT) {
   const int n = m.NCELL;
@@ -31,21 +50,7 @@ void nsed_solve_conc(int k, const MeshView& m, const BoundaryTable& bt, const Se
   std::fill_n(eq.SU.first, n, 0.0);
   std::fill_n(eq.SP.first, n, 0.0);
 
-  const double sigs = std::abs(run.SIGS);
-  if (sigs > diffusion_floor && sigs < diffusion_ceiling) {
-    OneBased<const double> nu = flow.VIS;
-    if (run.SIGS > 0) {
-      const OneBased<const double> share = s.susp_frac.column(k);
-      for (int P = 1; P <= n; ++P) eq.SCR4(P) = flow.VIS(P) * share(P);
-      nu = eq.SCR4;
-    }
-    face_vis2(-1, m, bt, flow.dryf, nu, flow.WD, eq.SCR1);
-    cell_to_vertex2(2, -1, flow.cell_wet, hc, eq.SCR2, eq.SCR3, m, bt, {{}, {}, flow.WD, {}, {}, flow.dryf});
-    src_crs(-1, m, bt, flow.dryf, eq.SCR1, eq.SCR2, eq.SU, eq.SCR3);
-    nsed_links(2, m, eq.AP, eq.ACOEF, eq.SCR1, F);
-  } else {
-    nsed_links(1, m, eq.AP, eq.ACOEF, {}, F);
-  }
+  nsed_class_links(2, m, bt, flow, s.susp_frac.column(k), hc, F, eq);
   nsed_bcf(k, m, bt, eq.ACOEF, eq.SU, eq.SP, hc, F, s.sed_bc);
   nsed_getrhs(m, eq.AP, eq.ACOEF, eq.SU, eq.SP, hc, hc_old, m.VOL, s.dt, IPRT);
   zero_dry_coef(m, flow.cell_wet, eq.ACOEF, eq.SU, eq.AP);

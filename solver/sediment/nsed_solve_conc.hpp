@@ -31,6 +31,14 @@ struct SedConc {
   double dt = 0;                        // sub-step [s]
 };
 
+// The links of one class's equation from the face transport coefficients F: upwind alone, or
+// with the turbulent diffusion VIS (times the class's suspended `share` when SIGS > 0) over
+// |SIGS| and its cross-diffusion part in SU, from the vertex values of phi (cell_to_vertex2
+// mode `vertex_mode`), when 0.01 < |SIGS| < 10. AP gets the net outflow.
+void nsed_class_links(int vertex_mode, const MeshView& m, const BoundaryTable& bt, const SedFlow& flow,
+                      OneBased<const double> share, OneBased<const double> phi, OneBased<const double> F,
+                      const SedEquation& eq);
+
 // Advances class k: sed_hc(:, k) and sed_conc_res(k) are written, the equation and scratch
 // arrays of `eq` overwritten. ITIME and IPRT go to the diagnostics: the solver line at
 // IPRT >= 1, the corrections at 3, SU and AP at 9.

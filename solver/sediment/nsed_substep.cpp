@@ -24,6 +24,7 @@
 #include "solver/sediment/nsed_activelayer_solver.hpp"
 #include "solver/sediment/nsed_kit.hpp"
 #include "solver/sediment/nsed_solve_conc.hpp"
+#include "solver/sediment/nsed_turbidity_solve.hpp"
 #include "solver/sediment/rock_erosion.hpp"
 #include "solver/sediment/sed_outputs.hpp"
 #include "solver/sediment/sediment_sources.hpp"
@@ -68,6 +69,34 @@ void lay_dried_load(OneBased<const int> wet) {
   for (int i = 1; i <= sed.ncell; ++i)
     if (wet(i) <= 0)
       for (int k = 1; k <= sed.sed_nfract; ++k) E(i, k) = -load_old(i, k);
+}
+
+// Under a turbidity current every class's concentration is solved from the concentrations
+// at the start of the sub-step, and the load follows it.
+void solve_turbidity_classes(const MeshView& m, const BoundaryTable& bt, OneBased<const double> WD,
+                             const SedEquation& eq) {
+  const RealSlices& rs = pool.rs;
+  const int nk = sed.sed_nfract;
+  sed.sed_load_old = sed.sed_conc;
+  TurbidityConc tc;
+  tc.conc = cell_class(sed.sed_conc);
+  tc.conc_old = cell_class(std::as_const(sed.sed_load_old));
+  tc.susp_frac = cell_class(std::as_const(sed.susp_frac));
+  tc.sed_bc = Table2<const double>(sed.bdf_sed.data(), nk, sed.nbdf);
+  tc.res = std::span<double>(sed.ressum1);
+  tc.WDO = real_view(rs.WDO);
+  tc.VIS = real_view(rs.VIS);
+  tc.WD = WD;
+  tc.CONV = real_view(rs.CONV);
+  tc.S_MASS = real_view(rs.S_MASS);
+  tc.cell_wet = int_view(pool.is.cell_type);
+  tc.dryf = int_view(pool.is.dryf);
+  tc.dt = sed.dt_sed_step;
+  for (int k = 1; k <= nk; ++k) nsed_turbidity_SOLVE(k, m, bt, tc, eq, run.ITIME, run.IPRT);
+  const Table2<double> load = cell_class(sed.sed_load);
+  const Table2<const double> conc = cell_class(std::as_const(sed.sed_conc));
+  for (int k = 1; k <= nk; ++k)
+    for (int i = 1; i <= sed.ncell; ++i) load(i, k) = conc(i, k) * WD(i);
 }
 
 }  // namespace
@@ -236,18 +265,21 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     if (sed.qs_nbd > 0)
       bc_inlet_qs(InletFlow{bt.LBND, wet, WD, U, V, m.AREA, real_view(rs.CONV)}, sed.sed_time, dt);
     copy_old_state();
-    if (run.MOD_TURBIDITY != 0) not_ready("nsed_turbidity_SOLVE");
-    const SedFlow sf{WD, real_view(rs.VIS), wet, int_view(is.dryf)};
-    SedConc sc;
-    sc.sed_hc = cell_class(sed.sed_load);
-    sc.sed_hc_old = cell_class(std::as_const(sed.sed_load_old));
-    sc.qs_face = Table2<const double>(sed.qs_face.data(), sed.nface, nk);
-    sc.susp_frac = cell_class(std::as_const(sed.susp_frac));
-    sc.sed_bc = Table2<const double>(sed.bdf_sed.data(), nk, sed.nbdf);
-    sc.sed_conc_res = std::span<double>(sed.ressum1);
-    sc.dt = dt;
     const SedEquation eq = sed_equation_slices();
-    for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
+    if (run.MOD_TURBIDITY != 0) {
+      solve_turbidity_classes(m, bt, WD, eq);
+    } else {
+      const SedFlow sf{WD, real_view(rs.VIS), wet, int_view(is.dryf)};
+      SedConc sc;
+      sc.sed_hc = cell_class(sed.sed_load);
+      sc.sed_hc_old = cell_class(std::as_const(sed.sed_load_old));
+      sc.qs_face = Table2<const double>(sed.qs_face.data(), sed.nface, nk);
+      sc.susp_frac = cell_class(std::as_const(sed.susp_frac));
+      sc.sed_bc = Table2<const double>(sed.bdf_sed.data(), nk, sed.nbdf);
+      sc.sed_conc_res = std::span<double>(sed.ressum1);
+      sc.dt = dt;
+      for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
+    }
     double res = 0.0;
     for (const double r : sed.ressum1) res += r;
     run.ressum[30] = res / nk;

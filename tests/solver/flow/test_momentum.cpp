@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "solver/core/case_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/flow/momentum.hpp"
 #include "tests/solver/flow/kit_fixture.hpp"
@@ -80,6 +81,51 @@ TEST_F(MomentumTest, BedFriction) {
     EXPECT_NEAR(sux[1], 9 - 3 * F, F * 1e-5);
     EXPECT_NEAR(suy[1], 9 - 4 * F, F * 1e-5);
   }
+}
+
+// A turbidity current: the slope force with g' = RG_SED C, its friction n s |u| u A with n a
+// drag coefficient, the pressure of its concentration gradient -0.5 g' h^2 A grad C, the drag
+// RUSER(19) u A, and with MOD_TURBIDITY 2 the sources as they stand in S_U, S_V.
+TEST_F(MomentumTest, TurbidityCurrentForces) {
+  const double RG = 1.65 * 9.807;
+  sol::sed.sed_reduced_gravity = RG;
+  const std::vector<double> C{0.01, 0.02, 0.04}, CX{0.5, -0.25, 0.0}, CY{0.0, 0.1, 0.2};
+  for (const int mode : {1, 2}) {
+    for (const double drag : {0.0, 1e-3}) {
+      SCOPED_TRACE(mode * 10 + (drag > 0));
+      run.MOD_TURBIDITY = mode;
+      run.RUSER[19] = drag;
+      u = {3, 3, 3};
+      v = {4, 4, 4};
+      wd = {2, 2, 2};
+      slope_x = {0.3, 0.3, 0.3};
+      slope_y = {0.4, 0.4, 0.4};
+      for (int f = 1; f <= m.NFACE; ++f) face_wse[static_cast<std::size_t>(f - 1)] = 1.0 + 0.01 * mid_x(f);
+      std::vector<double> S_U(3, -1.0), S_V(3, -1.0);
+      sol::MomentumCells c = cells();
+      c.conc_tot = cview(C);
+      c.CX = cview(CX);
+      c.CY = cview(CY);
+      c.S_U = view(S_U);
+      c.S_V = view(S_V);
+      sp = sux = suy = {0, 0, 0};
+      sol::src_uv(m, c, cview(face_wse), rows());
+      for (std::size_t i = 0; i < 3; ++i) {
+        const double A = m.VOL(static_cast<int>(i) + 1);
+        const double F = 5.0 * A * 0.03 * std::sqrt(1.25);
+        const double X = 0.5 * RG * 4 * A;
+        EXPECT_NEAR(sp[i], -F - A * drag, 1e-12);
+        EXPECT_NEAR(sux[i], -RG * C[i] * 2 * 0.01 * A - 3 * F - CX[i] * X - 3 * A * drag, 1e-12);
+        EXPECT_NEAR(suy[i], -4 * F - CY[i] * X - 4 * A * drag, 1e-12);
+        EXPECT_EQ(S_U[i], mode == 2 ? sux[i] : -1.0);
+        EXPECT_EQ(S_V[i], mode == 2 ? suy[i] : -1.0);
+      }
+    }
+  }
+  run.N_PRESS = 1;
+  soltest::expect_stop([&] { sources(); }, "Stopped on src_uv.f90 PRESS", 1);
+  run.NBDF_ZTB = 2;  // with internal gates the slope force comes from face_wse
+  soltest::expect_stop([&] { sources(); }, "Not Ready in src_uv.f90 PRESS", 1);
 }
 
 // An obstruction's drag coefficient D joins the friction: F = |u| A (g n^2 / h^(1/3) + D),
@@ -620,15 +666,22 @@ TEST_F(LakeTest, TiltedLakeFlowsDownhill) {
   EXPECT_EQ(run.ressum[static_cast<std::size_t>(run.NVU)], 1.0);  // nothing moves yet: the cap
 }
 
-TEST_F(LakeTest, TurbidityCurrentNotReady) {
-  const struct {
-    int* count;
-    const char* message;
-  } rows_[] = {{&run.MOD_TURBIDITY, "Not ready in solve_uv turbidity current"}};
-  for (const auto& r : rows_) {
-    *r.count = 1;
-    soltest::expect_stop([] { sol::solve_uv(); }, r.message, 1);
-    *r.count = 0;
+// Still water over a turbidity current whose concentration grows along x: the current starts
+// down its concentration gradient at 0.5 g' h dC/dx dt / 2 (the inertia h A / dt doubled by
+// the relaxation), and the coupling coefficients carry its reduced gravity g' C.
+TEST_F(LakeTest, TurbidityCurrentFeelsItsReducedGravity) {
+  const double RG = 1.65 * 9.807;
+  run.MOD_TURBIDITY = 1;
+  sol::sed.sed_reduced_gravity = RG;
+  sol::sed.conc_tot = {0.01, 0.02, 0.04};
+  sol::solve_uv();
+  const double dCdx = (0.04 - 0.01) / (m.CELL_X(3) - m.CELL_X(1));
+  const double h = real(sol::pool.rs.WD)(2);
+  EXPECT_NEAR(real(sol::pool.rs.fp)(2), -0.5 * RG * h * dCdx, 1e-12);
+  EXPECT_NEAR(real(sol::pool.rs.SUX)(2), 0.0, 1e-15);  // nothing across the strip
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_NEAR(real(sol::pool.rs.PCFU1)(c), RG * sol::sed.conc_tot[static_cast<std::size_t>(c - 1)], 1e-12);
+    EXPECT_NEAR(real(sol::pool.rs.PCFU2)(c), RG * sol::sed.conc_tot[static_cast<std::size_t>(c - 1)], 1e-12);
   }
 }
 

@@ -526,6 +526,29 @@ TEST_F(MobileBedTest, HotStartRestoresTheBed) {
   EXPECT_EQ(sol::sed.sed_step_count_rst, 250);  // the sediment files append from here
 }
 
+// A turbidity current carries its total concentration; RI and its companions start again
+// from 0, and the file must be of the same current.
+TEST_F(MobileBedTest, TurbidityCurrentCarriesItsConcentration) {
+  for (const int mode : {1, 2}) {
+    SetUp();
+    run.MOD_TURBIDITY = mode;
+    load_mobile_bed();
+    sol::sed.conc_tot = {0.01, 0.02, 0.04};
+    write(3);
+    forget_state();
+    forget_bed();
+    sol::sed.conc_tot.assign(3, 0.0);
+    ASSERT_TRUE(hot_start(3)) << stop_message;
+    EXPECT_EQ(sol::sed.conc_tot, (std::vector<double>{0.01, 0.02, 0.04})) << mode;
+    write(4);
+    forget_state();
+    run.MOD_TURBIDITY = 3 - mode;
+    EXPECT_FALSE(hot_start(4));
+    EXPECT_EQ(stop_message, "Mismatch of MOD_Turbidity bwteen inputfile and RST file");
+    EXPECT_EQ(stop_code, mode);
+  }
+}
+
 // What the continued run must share with the file, and what this program does not carry.
 TEST_F(MobileBedTest, MismatchesAndBankStates) {
   struct Case {

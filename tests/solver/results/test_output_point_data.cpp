@@ -5,6 +5,7 @@
 
 #include "common/text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "common/conversions.hpp"
 #include "common/units.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
 
 namespace {
@@ -204,6 +206,31 @@ TEST_F(PointTest, HistoryThinsWhenFull) {
   EXPECT_EQ(monitor.monitor_hist_time[sol::entry_of(full / 2 + 1)], 2.0);
   EXPECT_EQ(monitor.monitor_hist_value[0][sol::entry_of(full / 2 + 1)], 1.5);
   EXPECT_DOUBLE_EQ(monitor.monitor_hist_value[1][sol::entry_of(full / 2 + 1)], 1.7);
+}
+
+// Under a turbidity current the Froude number is densimetric, s / sqrt(g' h) with
+// g' = max(RG_SED C, 1e-10), and the shear 1000 n s^2 with n the current's drag coefficient.
+TEST_F(PointTest, TurbidityCurrentFroudeAndShear) {
+  const double RG = 1.65 * 9.807;
+  for (const double C : {0.02, 0.0}) {
+    SetUp();
+    run.MOD_TURBIDITY = 1;
+    sol::sed.sed_reduced_gravity = RG;
+    sol::sed.conc_tot = {C, 0.01, 0.01};
+    load_case();
+    monitortest::select_outputs({9, 10}, false);
+    points_in({1});
+    at_step(1, 3600.0);
+    sol::output_point_data();
+    const std::vector<std::vector<double>> r = rows(1);
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].size(), 3u);
+    const double h = sol::real_view(sol::pool.rs.WD)(1), n = sol::real_view(sol::pool.rs.N_MANN)(1);
+    const double s2 = std::pow(sol::real_view(sol::pool.rs.U)(1), 2) + std::pow(sol::real_view(sol::pool.rs.V)(1), 2);
+    const double froude = std::sqrt(s2 / (h * std::max(RG * C, 1e-10)));
+    EXPECT_NEAR(r[0][1], froude, 1e-7 * froude) << C;
+    EXPECT_NEAR(r[0][2], 1000.0 * n * s2, 1e-7 * 1000.0 * n * s2) << C;
+  }
 }
 
 TEST_F(PointTest, StopsAtTheOpeningCall) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "solver/core/case_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/run/init_set.hpp"
 #include "tests/solver/flow/strip_fixture.hpp"
@@ -190,9 +191,30 @@ TEST_F(InitSetTest, Stops) {
   bt.row(b).ITYPE = sol::WALL;
   run.MOD_STORAGE = 2;
   soltest::expect_stop([&] { init(); }, "Stopped in init_set.f90 Ponded Area", 2);
-  run.MOD_STORAGE = 0;
-  run.MOD_TURBIDITY = 1;
-  soltest::expect_stop([&] { init(); }, "Not ready in init_set turbidity current", 1);
+}
+
+// A turbidity current starts without sediment in suspension; with a transported Richardson
+// number RI, its old level and its sources start at 0 too.
+TEST_F(InitSetTest, TurbidityCurrentStartsClear) {
+  for (const int mode : {1, 2}) {
+    SetUp();
+    run.MOD_TURBIDITY = mode;
+    load({0.0, 0.0}, {level(1.0)});
+    sol::SedimentData& s = sol::sed;
+    for (std::vector<double>* v : {&s.sed_conc, &s.sed_load, &s.sed_load_old, &s.conc_tot}) v->assign(4, 0.3);
+    const std::vector<const sol::Slice*> fields{&sol::pool.rs.RI, &sol::pool.rs.RIO, &sol::pool.rs.S_U,
+                                                &sol::pool.rs.S_V, &sol::pool.rs.S_HC};
+    if (mode == 2)
+      for (const sol::Slice* f : fields) {
+        ASSERT_EQ(sol::rslice(*f).size(), 2u);
+        for (double& x : sol::rslice(*f)) x = 7.0;
+      }
+    init();
+    for (const std::vector<double>* v : {&s.sed_conc, &s.sed_load, &s.sed_load_old, &s.conc_tot})
+      EXPECT_EQ(*v, std::vector<double>(4, 0.0)) << mode;
+    if (mode == 2)
+      for (const sol::Slice* f : fields) EXPECT_EQ(reals(*f), std::vector<double>(2, 0.0));
+  }
 }
 
 TEST_F(InitSetTest, PressureCellAtAFixedLevel) {

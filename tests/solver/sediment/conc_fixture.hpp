@@ -116,6 +116,11 @@ struct ConcTest : meshtest::MeshTest {
   // The strip of n cells over length L, its ends of the types given, the flux of a velocity u.
   void load_strip(int n, double L, Shape shape, int west_type, int east_type, double u, int classes = 1) {
     load_mesh(strip(n, L, shape), classes);
+    strip_ends(n, west_type, east_type);
+    for (int k = 1; k <= classes; ++k) uniform_flux(u, 0.0, k);
+  }
+  // The two ends of the loaded strip of n cells, of the types given.
+  void strip_ends(int n, int west_type, int east_type) {
     west_row = east_row = 0;
     for (int b = 1; b <= bt.NBDF; ++b) {
       const int f = bt.row(b).IFACE;
@@ -125,7 +130,6 @@ struct ConcTest : meshtest::MeshTest {
     }
     bt.row(west_row).ITYPE = west_type;
     bt.row(east_row).ITYPE = east_type;
-    for (int k = 1; k <= classes; ++k) uniform_flux(u, 0.0, k);
   }
   // The outflow through the east end [m3/s] of class k at the current hC.
   double east_outflow(int k = 1) {
