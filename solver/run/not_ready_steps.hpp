@@ -9,7 +9,6 @@ void read_bank_data();           // Bank_Data.in
 void bank_type_one_init();
 void bank_erosion_init();
 void bstem_init();
-void bank5_init();
 
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells

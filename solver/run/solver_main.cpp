@@ -15,6 +15,8 @@
 #include "common/units.hpp"
 #include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
+#include "solver/banks/bank5_zones.hpp"
+#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/bank_data.hpp"
@@ -113,7 +115,7 @@ void set_up_structures_and_banks() {
     case 3:
     case 4: bstem_init(); break;
     case 5:
-    case 6: bank5_init(); break;
+    case 6: bank5_init(mesh_view()); break;
     default: break;
   }
 }
@@ -153,6 +155,8 @@ void reset_module_data() {
   sed = SedimentData{};
   rock = RockData{};
   bank = BankData{};
+  bank_lists = {};
+  bank5_work = {};
   weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};
   ztb_logs = {};
   tdbc_faces = {};

@@ -8,6 +8,7 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/banks/bank5_retreat.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -16,6 +17,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/bed_exchange.hpp"
 #include "solver/sediment/bed_layers.hpp"
 #include "solver/sediment/nsed_activelayer_solver.hpp"
@@ -65,6 +67,17 @@ void lay_dried_load(OneBased<const int> wet) {
   for (int i = 1; i <= sed.ncell; ++i)
     if (wet(i) <= 0)
       for (int k = 1; k <= sed.sed_nfract; ++k) E(i, k) = -load_old(i, k);
+}
+
+// The cell-based banks' share of a sub-step of dt: the toe's flow (mode 5), the bank step
+// when it is due, the release of the bank period; true when a bank step was made.
+bool cell_banks(const MeshView& m, const BankFlow& flow, double dt) {
+  const bool retreat_mode = run.MOD_BANK_ERO == 5;
+  if (retreat_mode) bank5_toe_erosion(flow, m.CELL_ELEV, dt);
+  const bool due = bank_step_due(dt, retreat_mode ? 4 : 5, 4);
+  if (due) cell_bank_step(m, flow.WD, dt);
+  bank5_volume_release(m, flow.wet, flow.WD, dt);
+  return due;
 }
 
 }  // namespace
@@ -248,6 +261,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
     case 0:
       break;
+    case 5:
+    case 6:
+      break;  // the cell-based banks follow the load update
     default:
       not_ready("nsed_solver bank models");
   }
@@ -255,6 +271,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     lay_dried_load(wet);
   else
     update_load(wet, WD);
+  const bool cell_bank_event =
+      (run.MOD_BANK_ERO == 5 || run.MOD_BANK_ERO == 6) &&
+      cell_banks(m, BankFlow{real_view(rs.WSE), WD, wet, real_view(rs.PCFU1)}, dt);
   if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));
@@ -267,6 +286,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   mergestation(wet, dt);
   if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
   node_bed_change(m, bed_change_fields());
+  if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
   if (run.IPRT > 2) {
     prt_array(m.ELEV.all(), "new Elev_Vtx in NSED_SOLVER");
     prt_array(m.CELL_ELEV.all(), "new Elev_cel in NSED_SOLVER");
