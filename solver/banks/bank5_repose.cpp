@@ -151,15 +151,7 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
   }
   for (Bank5Zone& z : bank.bank5_zone) sweep_strip(m, z, WD, retreat_mode);
 
-  for (int v = 1; v <= m.NVERT; ++v) {
-    if (at(weight, v) > tiny) {
-      const double d = at(dz, v) / at(weight, v);
-      m.ELEV(v) -= d;
-      at(dz, v) = d;
-    } else {
-      at(dz, v) = 0.0;
-    }
-  }
+  apply_vertex_drops(m);
   // the solids of each strip counted before the layers change, in the mix that left
   const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
   const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
@@ -178,18 +170,10 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
       for (int k = 1; k <= sed.sed_nfract; ++k) z.eroded_volume[entry_of(k)] += P(c, 1, k) * V * S(c, 1, k);
     }
   }
-  std::vector<char>& flag = bank5_work.cell_flag;
+  flag_dropped_cells(m);
   for (int c = 1; c <= m.NCELL; ++c) {
-    char moved = 0;
-    for (const int v : m.cell_vertices(c))
-      if (std::abs(at(dz, v)) > tiny) moved = 1;
-    flag[entry_of(c)] = moved;
-  }
-  for (int c = 1; c <= m.NCELL; ++c) {
-    if (!flag[entry_of(c)]) continue;
-    double z = 0.0;
-    for (const int v : m.cell_vertices(c)) z += m.ELEV(v);
-    z /= static_cast<double>(m.vertex_count(c));
+    if (!bank5_work.cell_flag[entry_of(c)]) continue;
+    const double z = vertex_mean_elevation(m, c);
     const double drop = m.CELL_ELEV(c) - z;
     m.CELL_ELEV(c) = z;
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0) type5_stop("Fixed-Elevation cell is eroded as bank cell", c);

@@ -41,22 +41,6 @@ void add_face_drop(const Bank5Zone& z, int j, double d, double w) {
   }
 }
 
-// The vertex drops of the sums: Z falls by each, vertex_dz_sum keeps it; false when nothing fell.
-bool apply_vertex_drops(const MeshView& m) {
-  bool any = false;
-  for (int v = 1; v <= m.NVERT; ++v) {
-    double& dz = at(bank5_work.vertex_dz_sum, v);
-    if (at(bank5_work.vertex_weight, v) > tiny) {
-      dz /= at(bank5_work.vertex_weight, v);
-      m.ELEV(v) -= dz;
-      any = true;
-    } else {
-      dz = 0.0;
-    }
-  }
-  return any;
-}
-
 }  // namespace
 
 void bank5_toe_erosion(const BankFlow& flow, OneBased<const double> CELL_ELEV, double dt) {
@@ -181,18 +165,10 @@ void bank_fixed_mesh_update(const MeshView& m) {
   }
   if (!apply_vertex_drops(m)) return;
 
-  std::vector<char>& flag = bank5_work.cell_flag;
+  flag_dropped_cells(m);
   for (int c = 1; c <= m.NCELL; ++c) {
-    char moved = 0;
-    for (const int v : m.cell_vertices(c))
-      if (at(bank5_work.vertex_dz_sum, v) > tiny) moved = 1;
-    flag[entry_of(c)] = moved;
-  }
-  for (int c = 1; c <= m.NCELL; ++c) {
-    if (!flag[entry_of(c)]) continue;
-    double zc = 0.0;
-    for (const int v : m.cell_vertices(c)) zc += m.ELEV(v);
-    zc /= static_cast<double>(m.vertex_count(c));
+    if (!bank5_work.cell_flag[entry_of(c)]) continue;
+    const double zc = vertex_mean_elevation(m, c);
     const double drop = std::max(m.CELL_ELEV(c) - zc, 0.0);
     m.CELL_ELEV(c) = zc;
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0)

@@ -21,6 +21,7 @@ namespace {
 constexpr double to_degrees = 57.29577866666166;  // the report's own factor
 constexpr double no_slope = 1e20;                 // [rad] the column of a mode without a toe
 constexpr double tiny_distance = 1e-20;           // [m]
+constexpr double tiny_weight = 1e-20;             // [1/m] a vertex without a drop; also [m] a drop of none
 
 [[noreturn]] void strip_stop(const char* what, long code) { error_stop(std::string("Stopped in nsed_bank_type5 ") + what, code); }
 
@@ -130,6 +131,37 @@ double strip_face_length(const MeshView& m, const Bank5Zone& z, int j) {
 double strip_width(const MeshView& m, const Bank5Zone& z, int j1, int j2) {
   const StripFace a = strip_face(m, z, j1), b = strip_face(m, z, j2);
   return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+bool apply_vertex_drops(const MeshView& m) {
+  bool any = false;
+  for (int v = 1; v <= m.NVERT; ++v) {
+    double& dz = bank5_work.vertex_dz_sum[entry_of(v)];
+    const double w = bank5_work.vertex_weight[entry_of(v)];
+    if (w > tiny_weight) {
+      dz /= w;
+      m.ELEV(v) -= dz;
+      any = true;
+    } else {
+      dz = 0.0;
+    }
+  }
+  return any;
+}
+
+void flag_dropped_cells(const MeshView& m) {
+  for (int c = 1; c <= m.NCELL; ++c) {
+    char moved = 0;
+    for (const int v : m.cell_vertices(c))
+      if (std::abs(bank5_work.vertex_dz_sum[entry_of(v)]) > tiny_weight) moved = 1;
+    bank5_work.cell_flag[entry_of(c)] = moved;
+  }
+}
+
+double vertex_mean_elevation(const MeshView& m, int c) {
+  double z = 0.0;
+  for (const int v : m.cell_vertices(c)) z += m.ELEV(v);
+  return z / static_cast<double>(m.vertex_count(c));
 }
 
 void bank5_init(const MeshView& m) {

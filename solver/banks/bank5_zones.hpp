@@ -28,6 +28,17 @@ StripFace strip_face(const MeshView& m, const Bank5Zone& z, int j);
 double strip_face_length(const MeshView& m, const Bank5Zone& z, int j);
 double strip_width(const MeshView& m, const Bank5Zone& z, int j1, int j2);
 
+// The vertex drops of the work sums: a vertex with a weight above 1e-20 falls by
+// vertex_dz_sum / vertex_weight, which vertex_dz_sum then keeps; the others keep 0. False
+// when no vertex fell.
+bool apply_vertex_drops(const MeshView& m);
+
+// cell_flag 1 for every cell with a vertex that fell, else 0.
+void flag_dropped_cells(const MeshView& m);
+
+// Mean bed elevation of the vertices of cell c [m].
+double vertex_mean_elevation(const MeshView& m, int c);
+
 // The strips of every segment: segment s of n nodes gives n - 1 strips, the one between node
 // pairs j and j+1 walked from the face joining the beginning-line nodes j and j+1 to the
 // face joining the ending-line nodes, through the opposite face of each cell. Stops (framed,
