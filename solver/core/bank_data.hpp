@@ -40,12 +40,40 @@ struct BankNode {
   double toe_retreat = 0.0, top_retreat = 0.0;  // [m] of the last bank step, landwards
 };
 
-// A pair of neighbouring bank nodes of modes 5 and 6.
+inline constexpr int max_strip_faces = 101;    // faces of a cell-based bank strip: at most 100 cells
+inline constexpr int max_bank_classes = 30;    // size classes the bank models carry
+inline constexpr double flat_bank_flag = -1000000.0;  // [m] a top retreat that stands for "no value of its own"
+inline constexpr double flat_bank_below = -900000.0;  // [m] a top retreat below this is the flag
+
+// A strip of modes 5 and 6: the row of cells between two neighbouring node pairs of a bank
+// segment, from the beginning line to the ending line. Cell i lies between faces i and i+1
+// (entries i-1 and i); each face is stored with its two vertices in the same order along the
+// strip. The input fields come from the sediment block, the strip from the bank set-up, the
+// rest from the bank steps.
 struct Bank5Zone {
-  int toe_position = 0, top_position = 0;    // lateral positions across the bank; 2: the neighbour of the first node
-  double angle_wet = 0.0, angle_dry = 0.0;   // [rad] angles of repose
+  int toe_position = 0, top_position = 0;    // mode 5: faces at the toe and the top, 1 on the beginning line
+  double angle_wet = 0.0, angle_dry = 0.0;   // [rad] angles of repose; mode 5: angle_dry the bank angle, angle_wet
+                                             // the angle below the toe (not above 0: none)
   double erodibility = 0.0;                  // [m/s] mode 5
   double tau_cri = 0.0;                      // [Pa] mode 5
+
+  int zone_nface = 0;                                     // faces of the strip
+  std::array<int, max_strip_faces> zone_face{};           // face ids from the beginning line
+  std::array<std::array<int, 2>, max_strip_faces> face_vertex{};  // the two vertices of each, in strip order
+  std::array<int, max_strip_faces - 1> zone_cell{};       // cell ids
+  std::array<int, max_strip_faces - 1> zone_changed{};    // 1: the last bank step changed the cell
+
+  std::array<double, max_bank_classes> eroded_volume{};   // [m3] solids of each class eroded in the last bank step
+  std::array<double, max_bank_classes> release_volume{};  // [m3] what the current bank period hands back
+  std::array<double, max_bank_classes> volume_left{};     // [m3] what it has not handed back yet
+
+  double toe_retreat = 0.0, top_retreat = 0.0;          // [m] mode 5: of the last bank step
+  double toe_retreat_sum = 0.0, top_retreat_sum = 0.0;  // [m] mode 5: not yet turned into a move
+  double zone_wet_time = 0.0;    // [s] mode 5: time the toe was wet in the bank period
+  double zone_wse_time = 0.0;    // [m s] toe water surface times time
+  double zone_shear_time = 0.0;  // [Pa s] toe shear stress times time
+  double zone_toe_dz = 0.0;      // [m] bed lowering of the toe cell
+  double zone_below_dz = 0.0;    // [m] bed lowering of the cell below it
 };
 
 struct BankData {
@@ -62,7 +90,7 @@ struct BankData {
   std::vector<int> bank_seg_nodes;          // bank nodes of each segment; their sum is N
   std::vector<BankNode> bank_node;          // modes 1, 3, 4: N nodes, segment after segment
   std::vector<int> bank5_toe_id, bank5_top_id;  // modes 5, 6: N nodes, segment after segment
-  std::vector<Bank5Zone> bank5_zone;        // modes 5, 6: one per pair of neighbouring nodes of a segment
+  std::vector<Bank5Zone> bank5_zone;        // modes 5, 6: one strip per pair of neighbouring nodes of a segment
 
   std::vector<int> Cell_Bank_Depositon;  // (NCELL) bank deposition zone of each cell, 0 none
   std::vector<double> deposition_supply;  // (n_bank_deposition, sed_nfract) [m3/s of solids], zone fastest

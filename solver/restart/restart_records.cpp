@@ -26,9 +26,11 @@
 //   Mobile bed (MOD_EROSION 2): S1 sed_step_count; S2 CELL_ELEV; S3 the vertex bed at the
 //   start of the run; S4 P_bed; S5 sed_conc; S6 sed_load; S7 nlay; S8 bed_solid_fraction;
 //   S9 lay_thick; S10 thik_al; S11 ero_dep; S12 solid_fraction; S13 consol_rate;
-//   S14 MOD_BANK_ERO TIME_ORDER; [S15, S16 the bank models' state]; S17 qs_nbd; [S18 the
+//   S14 MOD_BANK_ERO TIME_ORDER; [S15, S16 the bank models' state (cell-based banks:
+//   cell_bank_state)]; S17 qs_nbd; [S18 the
 //   inlets' qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s].
-// Records 73-75, S15, S16 and the turbidity field belong to modules whose runs stop before
+// Records 73-75, S15, S16 (but of the cell-based banks) and the turbidity field belong to
+// modules whose runs stop before
 // they write a restart file (rwtape refuses them); the table keeps their places so that the
 // reader stops at them by name.
 #include <bit>
@@ -42,6 +44,7 @@
 #include "solver/core/structure_records.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
@@ -463,8 +466,13 @@ const RestartRecord table[] = {
      [](const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }, nullptr, nullptr,
      "rwtape bank"},
     {rec_mobile_bed + 16, "S16 (bank state)", RestartItem::f64, ncell,
-     [](const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO >= 2 && c.MOD_BANK_ERO <= 5; }, nullptr, nullptr,
+     [](const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO >= 2 && c.MOD_BANK_ERO <= 4; }, nullptr, nullptr,
      "rwtape bank"},
+    {rec_mobile_bed + 16, "S16 (cell-based bank state)", RestartItem::f64,
+     [](const C&) { return cell_bank_state_count(); },
+     [](const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 5 || c.MOD_BANK_ERO == 6); },
+     [](URecord& r, long long) { cell_bank_state([&r](auto& x) { zan::put_f64(r, static_cast<double>(x)); }); },
+     nullptr},
     {rec_mobile_bed + 17, "S17 (sed_inflow_count)", RestartItem::i32, one, mobile_bed,
      [](URecord& r, long long) { put_ints(r, {sed.qs_nbd}); },
      [](C& c, URecord& r) { c.sed_inflow_count = int_at(r, 0); }},

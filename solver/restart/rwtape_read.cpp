@@ -21,6 +21,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
+#include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
@@ -516,6 +517,9 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
     case rec_mobile_bed + 14:
       if (c.MOD_BANK_ERO != run.MOD_BANK_ERO || c.TIME_ORDER != run.TIME_ORDER)
         error_stop("Mismatch in RWTAPE MOD_BANK_ERO", c.MOD_BANK_ERO);
+      return;
+    case rec_mobile_bed + 16:
+      cell_bank_state([&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
       return;
     case rec_mobile_bed + 17:
       if (c.sed_inflow_count != sed.qs_nbd) error_stop("Stopped in rwtape QS_NBD", c.sed_inflow_count);

@@ -6,7 +6,6 @@
 namespace sol {
 
 void bank_erosion_init() { not_ready("bank_erosion_init"); }
-void bank5_init() { not_ready("bank5_init"); }
 
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }

@@ -6,7 +6,6 @@ namespace sol {
 
 // ---- start-up ----
 void bank_erosion_init();
-void bank5_init();
 
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells

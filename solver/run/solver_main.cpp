@@ -17,6 +17,8 @@
 #include "platform/window.hpp"
 #include "solver/banks/bank_type_one.hpp"
 #include "solver/banks/bank_profiles.hpp"
+#include "solver/banks/bank5_zones.hpp"
+#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
 #include "solver/core/bank_data.hpp"
@@ -124,7 +126,7 @@ void set_up_structures_and_banks() {
     case 3:
     case 4: bstem_init(mesh_view(), boundary_table()); break;
     case 5:
-    case 6: bank5_init(); break;
+    case 6: bank5_init(mesh_view()); break;
     default: break;
   }
 }
@@ -164,6 +166,8 @@ void reset_module_data() {
   sed = SedimentData{};
   rock = RockData{};
   bank = BankData{};
+  bank_lists = {};
+  bank5_work = {};
   weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};
   ztb_logs = {};
   tdbc_faces = {};

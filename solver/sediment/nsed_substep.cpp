@@ -10,6 +10,7 @@
 #include "common/units.hpp"
 #include "solver/banks/bank_type_one.hpp"
 #include "solver/banks/bank_profiles.hpp"
+#include "solver/banks/bank5_retreat.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -97,6 +98,17 @@ void solve_turbidity_classes(const MeshView& m, const BoundaryTable& bt, OneBase
   const Table2<const double> conc = cell_class(std::as_const(sed.sed_conc));
   for (int k = 1; k <= nk; ++k)
     for (int i = 1; i <= sed.ncell; ++i) load(i, k) = conc(i, k) * WD(i);
+}
+
+// The cell-based banks' share of a sub-step of dt: the toe's flow (mode 5), the bank step
+// when it is due, the release of the bank period; true when a bank step was made.
+bool cell_banks(const MeshView& m, const BankFlow& flow, double dt) {
+  const bool retreat_mode = run.MOD_BANK_ERO == 5;
+  if (retreat_mode) bank5_toe_erosion(flow, m.CELL_ELEV, dt);
+  const bool due = bank_step_due(dt, retreat_mode ? 4 : 5, 4);
+  if (due) cell_bank_step(m, flow.WD, dt);
+  bank5_volume_release(m, flow.wet, flow.WD, dt);
+  return due;
 }
 
 }  // namespace
@@ -299,6 +311,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     case 4:
       nsed_bstem_share(m);
       break;
+    case 5:
+    case 6:
+      break;  // the cell-based banks follow the load update
     default:
       not_ready("nsed_solver bank models");
   }
@@ -307,6 +322,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   else
     update_load(wet, WD);
   if (run.MOD_BANK_ERO == 1) bank_type_one(wet, m.X, m.Y, m.VOL, sed.sed_time, dt);
+  const bool cell_bank_event =
+      (run.MOD_BANK_ERO == 5 || run.MOD_BANK_ERO == 6) &&
+      cell_banks(m, BankFlow{real_view(rs.WSE), WD, wet, real_view(rs.PCFU1)}, dt);
   if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));
@@ -319,6 +337,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   mergestation(wet, dt);
   if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
   node_bed_change(m, bed_change_fields());
+  if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
   if (run.IPRT > 2) {
     prt_array(m.ELEV.all(), "new Elev_Vtx in NSED_SOLVER");
     prt_array(m.CELL_ELEV.all(), "new Elev_cel in NSED_SOLVER");

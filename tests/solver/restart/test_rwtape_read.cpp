@@ -11,12 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "common/unformatted.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
@@ -578,14 +580,43 @@ TEST_F(MobileBedTest, MismatchesAndBankStates) {
     EXPECT_EQ(stop_message, c.message) << c.what;
     EXPECT_EQ(stop_code, c.code) << c.what;
   }
-  // the moving-mesh and bank records of bank models 2 to 5
-  for (int bank : {2, 5}) {
+  // the moving-mesh and bank records of bank models 2 to 4
+  for (int bank : {2, 4}) {
     SetUp();
     load_mobile_bed();
     run.MOD_BANK_ERO = bank;
     EXPECT_FALSE(runs([] { write(3); })) << bank;
     EXPECT_EQ(stop_message, "Not ready in rwtape bank") << bank;
     EXPECT_FALSE(std::filesystem::exists("case_RST3.dat"));
+  }
+}
+
+// The cell-based banks (mode 5 with its bank cells, mode 6 without) carry the bank clock and
+// every strip's positions, angle, retreats, sums, accumulators and volumes.
+TEST_F(MobileBedTest, HotStartRestoresTheCellBasedBanks) {
+  for (int mode : {5, 6}) {
+    SetUp();
+    load_mobile_bed();
+    run.MOD_BANK_ERO = mode;
+    sol::bank.bank5_zone.assign(2, sol::Bank5Zone{});
+    if (mode == 5) sol::bank.CELL_BANK = {0, 1, 1};
+    std::vector<double> written;
+    double v = 0.5;
+    sol::cell_bank_state([&](auto& x) {
+      x = static_cast<std::remove_reference_t<decltype(x)>>(v += 1.0);
+      written.push_back(static_cast<double>(x));
+    });
+    open_summary();
+    write(3);
+    sol::cell_bank_state([](auto& x) { x = 0; });
+    forget_state();
+    forget_bed();
+    ASSERT_TRUE(hot_start(3)) << mode << ": " << stop_message;
+    std::vector<double> read;
+    sol::cell_bank_state([&](auto& x) { read.push_back(static_cast<double>(x)); });
+    EXPECT_EQ(read, written) << mode;
+    EXPECT_EQ(written.size(), 2 + 2 * (12 + 3 * 30) + (mode == 5 ? 3u : 0u)) << mode;
+    EXPECT_EQ(sol::bank.CELL_BANK.size(), mode == 5 ? 3u : 0u);
   }
 }
 

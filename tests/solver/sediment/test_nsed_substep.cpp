@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "common/units.hpp"
 #include "solver/banks/bank_type_one.hpp"
+#include "solver/banks/bank5_zones.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_substep.hpp"
@@ -298,6 +300,46 @@ TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
   soltest::expect_stop([&] { substep(1); }, "Consolidation not ready! Stopped in nsed_solver", 1);
   EXPECT_EQ(m.CELL_ELEV(1), z);
   EXPECT_EQ(sed.sed_load[0], 0.0);
+}
+
+// The angle-of-repose banks in a closed row: the dry cell 4 rises at 40 degrees to the row's
+// end, dry angle 35. The bank step of the first sub-step lowers it, and over the bank period
+// of three sub-steps the wet cells take its solids back: the row's solids (load and bed,
+// the bank's included) stay what they were.
+TEST_F(SubstepRunTest, CellBanksKeepTheSolidsOverABankPeriod) {
+  build();
+  sol::run.MOD_BANK_ERO = 6;
+  const double top = 10.0 * std::tan(40.0 * std::numbers::pi / 180.0);
+  for (int v = 1; v <= m.NVERT; ++v)
+    if (m.X(v) > 35.0) m.ELEV(v) = top;
+  m.CELL_ELEV(4) = top / 2;
+  sol::real_view(sol::pool.rs.WSE)(4) = top / 2 + 0.0005;
+  sol::bank.bank_seg_nodes = {2};
+  sol::bank.bank5_toe_id = {1, 6};
+  sol::bank.bank5_top_id = {5, 10};
+  sol::bank.bank5_zone.assign(1, sol::Bank5Zone{});
+  sol::bank.bank5_zone[0].angle_dry = 35.0 * std::numbers::pi / 180.0;
+  sol::bank.bank5_zone[0].angle_wet = 25.0 * std::numbers::pi / 180.0;
+  open_summary();
+  sol::bank5_init(m);
+  sed.bank_dt_mode = 1;
+  sed.bank_dt_multiple = 3.0;
+  sed.bank_dt = 30.0;
+  sed.bank_next_time = 10.0 - 1e-6;
+  sed.sed_interval = 10.0;
+
+  const double before = held();
+  double eroded = 0.0;
+  for (int count = 1; count <= 3; ++count) {
+    sed.sed_time = 10.0 * count;
+    substep(count);
+    if (count == 1) eroded = sol::bank.bank5_zone[0].eroded_volume[0];
+  }
+  EXPECT_LT(m.ELEV(5), top - 1.0) << "the bank came down";
+  EXPECT_NEAR(m.ELEV(5), 10.0 * std::tan(35.0 * std::numbers::pi / 180.0), 1e-9);
+  ASSERT_GT(eroded, 1.0);
+  EXPECT_NEAR(held() - eroded, before, 1e-9 * eroded) << "the bank's solids are back in the row";
+  EXPECT_NEAR(sol::bank.bank5_zone[0].volume_left[0], 0.0, 1e-9 * eroded);
 }
 
 }  // namespace
