@@ -53,9 +53,17 @@ void bed_layer_d50(int layer, std::span<double> d50);
 // Positions 4 to 12, 18 to 24 and 31 to 34 carry a cell quantity; the others none.
 bool has_cell_value(int position);
 
+// The bed change [m] of cell c (position 32), + where the bed went down: on a mobile bed its
+// start elevation less its elevation, on the moving mesh of the bank models 2 and 3 the
+// cell's ero_dep; 0 without a mobile bed.
+double cell_bed_change(int c, const CellResultFields& f);
+// True when the bed change of the run is that of a moving mesh, brought to the vertices as
+// cell values (interpolation 1, code -2) rather than taken at the vertices themselves.
+bool moving_mesh_bed_change();
+
 // Stops with "Not ready in " `writer` and the quantity when the position needs data of the
-// sediment model (the bed gradation of a mobile bed or of watershed erosion, bed change of a
-// moving mesh, suspended concentration, the concentration of a turbidity current) that the
+// sediment model (the bed gradation of a mobile bed or of watershed erosion, bed change of
+// the failure-based moving mesh, suspended concentration, the concentration of a turbidity current) that the
 // run does not hold.
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
 

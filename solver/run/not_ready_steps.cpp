@@ -7,7 +7,6 @@ namespace sol {
 
 void read_bank_data() { not_ready("read_bank_data"); }
 void bank_type_one_init() { not_ready("bank_type_one_init"); }
-void bank_erosion_init() { not_ready("bank_erosion_init"); }
 void bstem_init() { not_ready("bstem_init"); }
 void bank5_init() { not_ready("bank5_init"); }
 

@@ -7,7 +7,6 @@ namespace sol {
 // ---- start-up ----
 void read_bank_data();           // Bank_Data.in
 void bank_type_one_init();
-void bank_erosion_init();
 void bstem_init();
 void bank5_init();
 

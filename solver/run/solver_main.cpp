@@ -17,6 +17,7 @@
 #include "platform/window.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
+#include "solver/banks/bank_erosion_init.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
@@ -109,7 +110,7 @@ void set_up_structures_and_banks() {
   if (run.SCHEME_MAX >= 3 && (run.IREST == 0 || !restart_read.lfccl2_restored)) indhod(mesh_view());
   switch (run.MOD_BANK_ERO) {
     case 1: bank_type_one_init(); break;
-    case 2: bank_erosion_init(); break;
+    case 2: bank_erosion_init(mesh_view(), boundary_table()); break;
     case 3:
     case 4: bstem_init(); break;
     case 5:

@@ -8,6 +8,7 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/banks/nsed_bank_erosion.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -248,6 +249,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   switch (run.MOD_BANK_ERO) {  // the bank models' share of the sub-step
     case 0:
       break;
+    case 2:
+      bank_retreat_rates(m, wet, dt);
+      break;
     default:
       not_ready("nsed_solver bank models");
   }
@@ -255,6 +259,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     lay_dried_load(wet);
   else
     update_load(wet, WD);
+  if (run.MOD_BANK_ERO == 2) bank_retreat_moves(m, wet, pass);
   if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));

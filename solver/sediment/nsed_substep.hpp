@@ -56,7 +56,9 @@ SubstepRates substep_rates(double dt);
 // Pass `pass` (from 1) of the sub-steps of a call whose interval ends at T [s]: sed_time and
 // sed_step_count have been advanced, dt_sed_step is the sub-step. Stops "Consolidation not
 // ready! Stopped in nsed_solver" (1) with mod_consolidation 1 before anything moves; the
-// turbidity current and the bank models stop with "Not ready in" their routine. The sediment
+// linear-retreat banks (MOD_BANK_ERO 2) take their toe rates after the limit of the exchange
+// and move after the load update; the turbidity current and the other bank models stop with
+// "Not ready in" their routine. The sediment
 // inlets load their faces before the transport, the addition zones drop their deposit after
 // the load update. A cell that dries lays its load on its bed, under either model.
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
