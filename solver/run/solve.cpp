@@ -304,11 +304,11 @@ void inlet_discharges() {
 // The updates before the flow of an unsteady pass; false when the step is skipped at low
 // inlet discharge.
 bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
+  if (run.mesh_moved == 1) moved_mesh(m, bt);  // every solved pass runs on the mesh as it is
   if (!s.updates) {
     commit_outputs(s);
     return true;
   }
-  if (run.mesh_moved == 1) moved_mesh(m, bt);
   inlet_discharges();
   if (run.WIND_SHEAR > 0) wind_at_time();
   if (step_skipped(run.N_inletQ, first_inlet_discharge(), run.Q_MIN_SKIP)) {

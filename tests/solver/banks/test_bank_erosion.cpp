@@ -518,3 +518,54 @@ TEST(BankErosionRemap, LocationToleranceOfSingleCellVertices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sloping bank 2 m high on 8 by 4 unit cells, its toe at x = 3 and its top at x = 5 on the
+// three inner rows, the floodplain flat beyond: the toe erodes by law 2 at twice the critical
+// stress for 200 sub-steps of 60 s, the mesh remeshed every 20. The toes and tops move only
+// landward along their lines, and no cell turns over.
+TEST(BankErosionPhysics, ErodingToeRetreatsAlongItsLine) {
+  fresh();
+  GridMesh g(8, 4, 1.0, 1.0, [](double, double) { return sol::WALL; });
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 8; ++i) g.ELEV[g.vertex(i, j) - 1] = std::clamp(i - 3.0, 0.0, 2.0);
+  g.geometry();
+  banktest::one_layer_bed(32, 1);
+  bank.VERT_BANK.assign(g.X.size(), 0);
+  for (int j = 1; j <= 3; ++j) bank.bank_segment.push_back(banktest::bank_pair(g.vertex(3, j), g.vertex(5, j)));
+  const double dt = 60.0;
+  bank.remesh_interval = 20 * dt;
+  sol::bank_erosion_init(g.m, g.bt);
+  std::vector<int> wet(32, 1);
+  std::vector<double> WSE(32, 1.0), ustar(32, std::sqrt(0.002));
+  std::vector<double> XO(g.X.size()), YO(XO), SCR1(std::max<std::size_t>(XO.size(), 32)), SCR2(XO), SCR3(XO);
+  const sol::BankFlow flow{std::span<const int>(wet), std::span<const double>(WSE), std::span<const double>(ustar)};
+  int remeshes = 0;
+  for (int step = 1; step <= 200; ++step) {
+    for (int c = 1; c <= 32; ++c) sol::sed.bed_exchange[static_cast<std::size_t>(c - 1)] = g.CELL_X[c - 1] < 3 ? 0.0012 : 0.0;
+    const std::vector<double> X0 = g.X, Y0 = g.Y;
+    sol::bank_lateral_rate(g.m, flow, dt);
+    ASSERT_NEAR(bank.bank_segment[1].lateral_retreat, 0.006, 1e-12);
+    sol::bank_toe_exchange_spread(g.m, std::span<const int>(wet), std::span<double>(SCR1));
+    const double clock = bank.remesh_clock;
+    sol::nsed_bank_erosion(g.m, std::span<const int>(wet), std::span<double>(XO), std::span<double>(YO),
+                           std::span<double>(SCR1), std::span<double>(SCR2), std::span<double>(SCR3), step * dt);
+    remeshes += bank.remesh_clock != clock && step > 1;
+    for (const sol::BankSegment& s : bank.bank_segment)
+      for (int k = 0; k < s.n_line; ++k) {
+        const int v = s.line_nodes[static_cast<std::size_t>(k)] - 1;
+        ASSERT_GE(g.X[v], X0[v]) << "step " << step;
+        ASSERT_EQ(g.Y[v], Y0[v]) << "step " << step;
+      }
+    g.geometry();
+    for (int c = 1; c <= 32; ++c) ASSERT_GT(g.VOL[c - 1], 0.0) << "cell " << c << " at step " << step;
+  }
+  EXPECT_EQ(remeshes, 9);
+  const int top = bank.bank_segment[1].top_node_IDs - 1, toe = bank.bank_segment[1].toe_node_IDs - 1;
+  EXPECT_GT(g.X[top] - 5.0, 0.3) << "the top retreated";
+  EXPECT_GT(g.X[toe], 3.0);
+  EXPECT_NE(g.X[g.vertex(6, 2) - 1], 6.0) << "the relaxation moved the floodplain's vertices";
+}
+
+}  // namespace
