@@ -20,6 +20,22 @@ struct BankSegment {
   double Erodibility = 0.0;  // [m/s]
   double Exponent = 0.0;
   double Tau_cri_L = 0.0, tau_cri_V = 0.0;  // [Pa] lateral and vertical critical shear
+
+  // set-up: the bank line from toe to top, fixed for the run
+  int toe_out = 0;  // neighbour of the toe on the channel side
+  int top_out = 0;  // neighbour of the top on the floodplain side; the top itself on the mesh boundary
+  int n_line = 0;   // vertices on the line, toe and top included, 2 to 50
+  std::array<int, 50> line_nodes{};  // toe first, top last
+  std::array<int, 49> line_faces{};  // face joining line vertex k and k + 1
+  double bank_angle = 0.0;           // [rad] of the initial mesh
+
+  // the sub-step's toe values
+  double lateral_retreat = 0.0;   // [m]
+  double toe_wse = 0.0;           // [m] averaged water surface; -1e10: the record takes no part
+  double toe_shear_stress = 0.0;  // [Pa]
+  double toe_bed_change = 0.0;    // [m] + erosion
+  std::array<double, 50> toe_exchange{};      // averaged bed exchange of each class
+  std::array<double, 50> bank_composition{};  // solid volume share of each class in the bank
 };
 
 inline constexpr int max_lateral_nodes = 50;  // path vertices from toe to top of a bank node
@@ -85,6 +101,16 @@ struct BankData {
   // ---- linear retreat on a moving mesh (mode 2), n_toe_node ----
   std::vector<BankSegment> bank_segment;
   double remesh_interval = 0.0;  // [s]
+  // the moving mesh: spring weight of every face, the positions at the start of the remesh
+  // period (taken when remesh_ref_taken is 0), the time up to which whole remesh intervals
+  // are counted (-1e10 until the first sub-step starts it) and the positions at the start of
+  // the sub-step's moves
+  std::vector<double> face_stiffness;  // (NFACE)
+  std::vector<double> x_ref, y_ref;    // (NVERT) [m]
+  int remesh_ref_taken = 0;
+  double remesh_clock = -1e10;  // [s]
+  std::vector<double> x_step, y_step;  // (NVERT) [m]
+  int moved_in_call = 0;  // 1 once a sub-step of the sediment call moved the mesh
 
   // ---- bank segments of modes 1, 3-6, n_bank_segment ----
   std::vector<int> bank_seg_nodes;          // bank nodes of each segment; their sum is N
@@ -95,7 +121,9 @@ struct BankData {
   std::vector<int> Cell_Bank_Depositon;  // (NCELL) bank deposition zone of each cell, 0 none
   std::vector<double> deposition_supply;  // (n_bank_deposition, sed_nfract) [m3/s of solids], zone fastest
   std::vector<double> zone_area;          // (n_bank_deposition) [m2] wet area taking each zone's supply
-  std::vector<int> VERT_BANK;            // (NVERT) 0 the vertex may move, -1 it may not
+  // (NVERT) 0 the vertex may move, -1 it may not; the moving-mesh set-up adds 1 on a bank
+  // line, 2 on a wall or symmetry face, 3 on another boundary face (moved, never remapped)
+  std::vector<int> VERT_BANK;
   std::vector<int> CELL_BANK;            // (NCELL) 1 a bank cell: all its vertices on bank paths
   std::vector<int> NODE_OF_BANK;         // bank node whose toe is each bank's toe (mode 1: matched to its toe point)
 };

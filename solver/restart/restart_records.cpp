@@ -26,11 +26,11 @@
 //   Mobile bed (MOD_EROSION 2): S1 sed_step_count; S2 CELL_ELEV; S3 the vertex bed at the
 //   start of the run; S4 P_bed; S5 sed_conc; S6 sed_load; S7 nlay; S8 bed_solid_fraction;
 //   S9 lay_thick; S10 thik_al; S11 ero_dep; S12 solid_fraction; S13 consol_rate;
-//   S14 MOD_BANK_ERO TIME_ORDER; [S15, S16 the bank models' state (cell-based banks:
-//   cell_bank_state)]; S17 qs_nbd; [S18 the
+//   S14 MOD_BANK_ERO TIME_ORDER; [moving mesh, modes 2 and 3: S15 XO, YO, VOLO, SWEPT_FLUX and
+//   with TIME_ORDER 2 VOLOO]; [S16 the bank models' state; mode 2: remesh_ref_taken with
+//   remesh_clock [s], x_ref, y_ref [m]; modes 5 and 6: cell_bank_state]; S17 qs_nbd; [S18 the
 //   inlets' qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s].
-// Records 73-75, S15, S16 (but of the cell-based banks) and the turbidity field belong to
-// modules whose runs stop before
+// Records 73-75 and S16 of bank modes 3 and 4 belong to modules whose runs stop before
 // they write a restart file (rwtape refuses them); the table keeps their places so that the
 // reader stops at them by name.
 #include <bit>
@@ -38,6 +38,7 @@
 #include <string>
 #include <type_traits>
 
+#include "solver/core/bank_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -129,6 +130,8 @@ long long ncell_classes(const C&) { return 0; }  // the sizes of the modules not
 long long cell_classes(const C& c) { return 1LL * c.NCELL * sed.sed_nfract; }
 long long cell_layer_classes(const C& c) { return 1LL * c.NCELL * sed.nlay_max * sed.sed_nfract; }
 bool mobile_bed(const C& c) { return c.MOD_EROSION == 2; }
+bool moving_mesh(const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }
+bool retreat_banks(const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO == 2; }
 
 #define SED_R(name) [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(sed.name), n, #name); }
 
@@ -462,11 +465,27 @@ const RestartRecord table[] = {
        c.MOD_BANK_ERO = int_at(r, 0);
        c.TIME_ORDER = int_at(r, 1);
      }},
-    {rec_mobile_bed + 15, "S15 (moving-mesh levels)", RestartItem::f64, ncell,
-     [](const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }, nullptr, nullptr,
-     "rwtape bank"},
-    {rec_mobile_bed + 16, "S16 (bank state)", RestartItem::f64, ncell,
-     [](const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO >= 2 && c.MOD_BANK_ERO <= 4; }, nullptr, nullptr,
+    // S15: the levels of the moving mesh: the positions and areas of the last geometry, the
+    // swept fluxes, and the older areas of second-order runs
+    {rec_mobile_bed + 15, "S15 (X_PREV)", RestartItem::f64, nvert, moving_mesh, SLICE_R(XO), nullptr},
+    {rec_s15 + 1, "S15 (Y_PREV)", RestartItem::f64, nvert, moving_mesh, SLICE_R(YO), nullptr},
+    {rec_s15 + 2, "S15 (VOL_PREV)", RestartItem::f64, ncell, moving_mesh, SLICE_R(VOLO), nullptr},
+    {rec_s15 + 3, "S15 (FACE_SWEPT)", RestartItem::f64, nface, moving_mesh, SLICE_R(SWEPT_FLUX), nullptr},
+    {rec_s15 + 4, "S15 (VOL_PREV2)", RestartItem::f64, ncell,
+     [](const C& c) { return moving_mesh(c) && c.TIME_ORDER == 2; }, SLICE_R(VOLOO), nullptr},
+    // S16 of the linear-retreat banks: the remesh reference flag and clock, the reference positions
+    {rec_mobile_bed + 16, "S16 (remesh_ref_taken remesh_clock)", RestartItem::int_real, one, retreat_banks,
+     [](URecord& r, long long) {
+       zan::put_i32(r, bank.remesh_ref_taken);
+       zan::put_f64(r, bank.remesh_clock);
+     },
+     nullptr},
+    {rec_s16 + 1, "S16 (x_ref)", RestartItem::f64, nvert, retreat_banks,
+     [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(bank.x_ref), n, "x_ref"); }, nullptr},
+    {rec_s16 + 2, "S16 (y_ref)", RestartItem::f64, nvert, retreat_banks,
+     [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(bank.y_ref), n, "y_ref"); }, nullptr},
+    {rec_s16 + 3, "S16 (bank state)", RestartItem::f64, ncell,
+     [](const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO >= 3 && c.MOD_BANK_ERO <= 4; }, nullptr, nullptr,
      "rwtape bank"},
     {rec_mobile_bed + 16, "S16 (cell-based bank state)", RestartItem::f64,
      [](const C&) { return cell_bank_state_count(); },
@@ -504,7 +523,8 @@ std::size_t item_bytes(RestartItem item) {
     case RestartItem::inlet: return inlet_record_bytes;
     case RestartItem::ztb: return 5616;
     case RestartItem::sed_inflow: return 816;
-    case RestartItem::wq: return 12;
+    case RestartItem::wq:
+    case RestartItem::int_real: return 12;
   }
   return 1;
 }

@@ -41,8 +41,9 @@ struct RestartCounts {
   int MOD_TURBIDITY = 0;                                                 // the turbidity switch
 };
 
-// Items of a record: 4-byte integers, 8-byte reals, or whole fixed records.
-enum class RestartItem { i32, f64, line, inlet, ztb, sed_inflow, wq };
+// Items of a record: 4-byte integers, 8-byte reals, or whole fixed records (int_real: one
+// integer and one real).
+enum class RestartItem { i32, f64, line, inlet, ztb, sed_inflow, wq, int_real };
 
 std::size_t item_bytes(RestartItem item);
 
@@ -51,6 +52,8 @@ inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT
 inline constexpr int rec_mobile_bed = 300;  // the mobile-bed records: S<n> is rec_mobile_bed + n
 inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY
 inline constexpr int rec_conc_tot = 84;    // the turbidity concentration
+inline constexpr int rec_s15 = 400;        // S15's records after its first: rec_s15 + 1 ...
+inline constexpr int rec_s16 = 410;        // S16's records after its first
 
 struct RestartRecord {
   int id;             // record number (rec_* beyond 81)

@@ -13,6 +13,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -518,9 +519,21 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       if (c.MOD_BANK_ERO != run.MOD_BANK_ERO || c.TIME_ORDER != run.TIME_ORDER)
         error_stop("Mismatch in RWTAPE MOD_BANK_ERO", c.MOD_BANK_ERO);
       return;
+    case rec_mobile_bed + 15: into_reals(rec, r, rs.XO); return;
+    case rec_s15 + 1: into_reals(rec, r, rs.YO); return;
+    case rec_s15 + 2: into_reals(rec, r, rs.VOLO); return;
+    case rec_s15 + 3: into_reals(rec, r, rs.SWEPT_FLUX); return;
+    case rec_s15 + 4: into_reals(rec, r, rs.VOLOO); return;
     case rec_mobile_bed + 16:
-      cell_bank_state([&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
+      if (run.MOD_BANK_ERO == 5 || run.MOD_BANK_ERO == 6) {
+        cell_bank_state([&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
+        return;
+      }
+      bank.remesh_ref_taken = zan::take_i32(r);
+      bank.remesh_clock = zan::take_f64(r);
       return;
+    case rec_s16 + 1: into<double>(rec, r, std::span<double>(bank.x_ref)); return;
+    case rec_s16 + 2: into<double>(rec, r, std::span<double>(bank.y_ref)); return;
     case rec_mobile_bed + 17:
       if (c.sed_inflow_count != sed.qs_nbd) error_stop("Stopped in rwtape QS_NBD", c.sed_inflow_count);
       return;

@@ -70,11 +70,14 @@ double morphology(int position, int c, const CellResultFields& f) {
   return run.MOD_EROSION == 1 ? f.morphology[static_cast<std::size_t>(position - pos_capacity)](c) : 0.0;
 }
 
-double bed_change(int c, const CellResultFields& f) {
-  return run.MOD_EROSION == 2 ? f.CELL_ELEV_START(c) - f.CELL_ELEV(c) : 0.0;
-}
-
 }  // namespace
+
+bool moving_mesh_bed_change() { return run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3); }
+
+double cell_bed_change(int c, const CellResultFields& f) {
+  if (run.MOD_EROSION != 2) return 0.0;
+  return moving_mesh_bed_change() ? sed.ero_dep[entry_of(c)] : f.CELL_ELEV_START(c) - f.CELL_ELEV(c);
+}
 
 CellResultFields cell_result_fields() {
   const RealSlices& rs = pool.rs;
@@ -136,7 +139,7 @@ void check_cell_value_data(int position, const CellResultFields& f, std::string_
   const std::string in(writer);
   const bool mobile_bed = run.MOD_EROSION == 2;
   if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION > 2) not_ready(in + " bed-layer D50");
-  if (position == pos_bed_change && mobile_bed && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3))
+  if (position == pos_bed_change && mobile_bed && run.MOD_BANK_ERO == 3)
     not_ready(in + " bed change of a moving mesh");
   const bool turbidity_data = position == pos_froude || (position == pos_conc && mobile_bed);
   if (turbidity_data && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty()) not_ready(in + " turbidity current");
@@ -178,7 +181,7 @@ double cell_result_value(int position, int c, const CellResultFields& f, double 
     case pos_v_critical:
       return morphology(position, c, f) * factor;
     case pos_bed_change:
-      return bed_change(c, f) * factor;
+      return cell_bed_change(c, f) * factor;
     case pos_d50:
       return f.d50.empty() ? 0.0 : f.d50(c) * factor;
     case pos_d50_layer2:

@@ -64,9 +64,17 @@ bool has_cell_value(int position);
 // runs.
 double total_concentration(int c, const CellResultFields& f);
 
+// The bed change [m] of cell c (position 32), + where the bed went down: on a mobile bed its
+// start elevation less its elevation, on the moving mesh of the bank models 2 and 3 the
+// cell's ero_dep; 0 without a mobile bed.
+double cell_bed_change(int c, const CellResultFields& f);
+// True when the bed change of the run is that of a moving mesh, brought to the vertices as
+// cell values (interpolation 1, code -2) rather than taken at the vertices themselves.
+bool moving_mesh_bed_change();
+
 // Stops with "Not ready in " `writer` and the quantity when the position needs data of the
-// sediment model (the bed gradation of watershed erosion, bed change of a moving mesh, the
-// concentration of a turbidity current) that the run does not hold.
+// sediment model (the bed gradation of watershed erosion, bed change of the failure-based
+// moving mesh, the concentration of a turbidity current) that the run does not hold.
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
 
 // The value of `position` at cell c in output units: the SI value times `factor`; a

@@ -114,6 +114,7 @@ void vertex_column(const VertexMap& v, int position, double factor, std::span<do
       return from_cells(1, -2);
     case pos_bed_change: {
       if (run.MOD_EROSION != 2) return each([](std::size_t, int) { return 0.0; });
+      if (moving_mesh_bed_change()) return from_cells(1, -2);
       const OneBased<const double> start = real_view(pool.rs.ELEV_INI);
       return each([&](std::size_t, int iv) { return start(iv) - m.ELEV(iv); });
     }

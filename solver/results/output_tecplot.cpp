@@ -169,7 +169,7 @@ double cell_value(const TecplotMap& t, int position, int c) {
     case pos_v_critical:
       return run.MOD_EROSION == 1 ? f.morphology[static_cast<std::size_t>(position - pos_capacity)](c) : 0.0;
     case pos_bed_change:
-      return run.MOD_EROSION == 2 ? f.CELL_ELEV_START(c) - f.CELL_ELEV(c) : 0.0;
+      return cell_bed_change(c, f);
     case pos_d50:
       return field_or_zero(f.d50, c);
     case pos_d50_layer2:
@@ -238,6 +238,7 @@ void vertex_values(const TecplotMap& t, int position, std::span<double> out) {
       return interpolated(t, position, 1, -2, out);
     case pos_bed_change: {
       if (run.MOD_EROSION != 2) return each([](std::size_t, int) { return 0.0; });
+      if (moving_mesh_bed_change()) return interpolated(t, position, 1, -2, out);
       const OneBased<const double> start = real_view(pool.rs.ELEV_INI);
       return each([&](std::size_t, int iv) { return start(iv) - m.ELEV(iv); });
     }

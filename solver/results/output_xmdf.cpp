@@ -112,6 +112,10 @@ void vertex_values(int quantity, const Interpolation& to_vertices, const CellRes
     case pos_vis:
       return interpolated(f.VIS, 1, -1);
     case pos_bed_change: {
+      if (moving_mesh_bed_change()) {
+        fill_cells(quantity, f, slope);
+        return to_vertices(1, -2, out);
+      }
       const OneBased<const double> start = real_view(pool.rs.ELEV_INI);
       return each_vertex([&](int iv) { return run.MOD_EROSION == 2 ? start(iv) - m.ELEV(iv) : 0.0; });
     }

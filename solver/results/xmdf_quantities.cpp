@@ -201,7 +201,7 @@ double xmdf_cell_value(int quantity, int c, const CellResultFields& f, OneBased<
     case pos_d50_layer2:
       return field_value(f.d50_layer2, c);
     case pos_bed_change:
-      return run.MOD_EROSION == 2 ? f.CELL_ELEV_START(c) - f.CELL_ELEV(c) : 0.0;
+      return cell_bed_change(c, f);
     case pos_conc:
       return total_concentration(c, f);
     default:

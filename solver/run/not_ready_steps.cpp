@@ -5,8 +5,6 @@
 
 namespace sol {
 
-void bank_erosion_init() { not_ready("bank_erosion_init"); }
-
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 void habitat_main() { not_ready("habitat_main"); }

@@ -4,9 +4,6 @@
 
 namespace sol {
 
-// ---- start-up ----
-void bank_erosion_init();
-
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells
 void set_chann2(int mode);  // channel-land interface faces

@@ -253,10 +253,18 @@ void commit_outputs(const PassSchedule& s) {
 
 // ---- updates of a solved unsteady pass ----
 
+// The geometry of the moved mesh and the fluxes its faces swept since XO, YO; these then
+// take the positions of this geometry, so that a pass whose sediment step moves nothing
+// (or is not due) sweeps nothing more while mesh_moved is still 1.
 void moved_mesh(const MeshView& m, const BoundaryTable& bt) {
   cell_face_geometry(m, bt);
   vertex_weights(m);
-  face_swept_flux(m, bt, real_view(pool.rs.SWEPT_FLUX), real_view(pool.rs.XO), real_view(pool.rs.YO));
+  const OneBased<double> XO = real_view(pool.rs.XO), YO = real_view(pool.rs.YO);
+  face_swept_flux(m, bt, real_view(pool.rs.SWEPT_FLUX), XO, YO);
+  for (int v = 1; v <= m.NVERT; ++v) {
+    XO(v) = m.X(v);
+    YO(v) = m.Y(v);
+  }
   face_flow(m, bt);
 }
 
@@ -307,11 +315,11 @@ void inlet_discharges() {
 // The updates before the flow of an unsteady pass; false when the step is skipped at low
 // inlet discharge.
 bool prepare_step(const MeshView& m, const BoundaryTable& bt, const PassSchedule& s) {
+  if (run.mesh_moved == 1) moved_mesh(m, bt);  // every solved pass runs on the mesh as it is
   if (!s.updates) {
     commit_outputs(s);
     return true;
   }
-  if (run.mesh_moved == 1) moved_mesh(m, bt);
   inlet_discharges();
   if (run.WIND_SHEAR > 0) wind_at_time();
   if (step_skipped(run.N_inletQ, first_inlet_discharge(), run.Q_MIN_SKIP)) {

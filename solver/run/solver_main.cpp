@@ -15,6 +15,7 @@
 #include "common/units.hpp"
 #include "platform/file_size_signal.hpp"
 #include "platform/window.hpp"
+#include "solver/banks/bank_erosion_init.hpp"
 #include "solver/banks/bank_type_one.hpp"
 #include "solver/banks/bank_profiles.hpp"
 #include "solver/banks/bank5_zones.hpp"
@@ -122,7 +123,7 @@ void set_up_structures_and_banks() {
   if (run.SCHEME_MAX >= 3 && (run.IREST == 0 || !restart_read.lfccl2_restored)) indhod(mesh_view());
   switch (run.MOD_BANK_ERO) {
     case 1: bank_type_one_init(mesh_view()); break;
-    case 2: bank_erosion_init(); break;
+    case 2: bank_erosion_init(mesh_view(), boundary_table()); break;
     case 3:
     case 4: bstem_init(mesh_view(), boundary_table()); break;
     case 5:

@@ -8,9 +8,10 @@
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "solver/banks/bank_type_one.hpp"
-#include "solver/banks/bank_profiles.hpp"
 #include "solver/banks/bank5_retreat.hpp"
+#include "solver/banks/bank_profiles.hpp"
+#include "solver/banks/bank_type_one.hpp"
+#include "solver/banks/nsed_bank_erosion.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
@@ -307,6 +308,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     case 0:
     case 1:  // its sediment reaches the bed after the load update
       break;
+    case 2:
+      bank_retreat_rates(m, wet, dt);
+      break;
     case 3:
     case 4:
       nsed_bstem_share(m);
@@ -325,6 +329,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const bool cell_bank_event =
       (run.MOD_BANK_ERO == 5 || run.MOD_BANK_ERO == 6) &&
       cell_banks(m, BankFlow{real_view(rs.WSE), WD, wet, real_view(rs.PCFU1)}, dt);
+  if (run.MOD_BANK_ERO == 2) bank_retreat_moves(m, wet, pass);
   if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));

@@ -60,15 +60,15 @@ void nsed_bstem_share(const MeshView& m);
 
 // Pass `pass` (from 1) of the sub-steps of a call whose interval ends at T [s]: sed_time and
 // sed_step_count have been advanced, dt_sed_step is the sub-step. Stops "Consolidation not
-// ready! Stopped in nsed_solver" (1) with mod_consolidation 1 before anything moves; the
-// bank model of a moving mesh (MOD_BANK_ERO 2) stops with "Not ready in" its routine. The
+// ready! Stopped in nsed_solver" (1) with mod_consolidation 1 before anything moves. The
 // sediment inlets load their faces before the transport; under a turbidity current each
-// class's concentration is solved by the turbidity current's own solver. The failure-based
-// banks (3, 4) sum the flow at their toes before the load update; after it the user banks (1)
-// deposit their supply, the cell-based banks (5, 6) gather the toe's flow, make their bank
-// step when it is due and release its solids, and the addition zones drop their deposit; the
-// toe and top of mode 5 move after the bed. A cell that dries lays its load on its bed, under
-// either model.
+// class's concentration is solved by the turbidity current's own solver. The linear-retreat
+// banks (MOD_BANK_ERO 2) take their toe rates after the limit of the exchange and move after
+// the load update; the failure-based banks (3, 4) sum the flow at their toes before the load
+// update; after it the user banks (1) deposit their supply, the cell-based banks (5, 6) gather
+// the toe's flow, make their bank step when it is due and release its solids, and the
+// addition zones drop their deposit; the toe and top of mode 5 move after the bed. A cell
+// that dries lays its load on its bed, under either model.
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
 
 }  // namespace sol

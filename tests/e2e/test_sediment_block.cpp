@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/fortran_format.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
 #include "preprocessor/casefile/record_writer.hpp"
+#include "preprocessor/modules/bank_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
@@ -269,6 +272,80 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   for (std::size_t i = 1; i <= maps.size(); ++i)
     EXPECT_EQ(testsupport::read_file(f.dir / ("river_reach_ZANC" + std::to_string(i) + ".dat")), maps[i - 1])
         << "map " << i;
+}
+
+// The reach with linear-retreat banks on its right side: nineteen toes on the line y = 10 m,
+// their tops at y = 0 on the wall raised to 12 m (2 m above the toes, above the water), law 2 at 1e-4 m/s above
+// 0.5 Pa, remeshed every 600 s; no monitor or exit lines. The solver sets the banks up, moves
+// them in every sub-step of its mobile bed and runs to the end of the reach's two hours with
+// the moved mesh in its maps.
+TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
+  const ProgramFolderTest& f = *this;
+  std::string dat = example_case();
+  replace_record(dat, "MOD_BANK_ERO\n   1   3   2   0   0   0\n", "MOD_BANK_ERO\n   1   3   2   0   0   2\n");
+  const std::size_t lines = dat.find("// Number of MONITOR LINES + EXITs");
+  const std::size_t after = dat.find("// Momemtumless Mass Sources");
+  ASSERT_TRUE(lines != std::string::npos && after != std::string::npos);
+  dat.replace(lines, after - lines, "// Number of MONITOR LINES + EXITs; output to _LNi.dat & _LN_EXITi.dat files\n   0\n");
+
+  casefiletest::minimal_sediment_case();
+  pre::BedZone& zone = pre::soil.bed_zone_list[1];
+  zone.nlay = 2;
+  zone.Thickness[2] = 1.0;
+  zone.Composition = {{}, {}, {0.0, 1.0}};
+  pre::pd.MOD_BANK_ERO = 2;
+  pre::BankData& b = pre::bank;
+  b.n_toe_node = 19;
+  b.bank_node_pre.assign(20, {});
+  for (int k = 1; k <= 19; ++k)
+    b.bank_node_pre[static_cast<std::size_t>(k)] = {.toe_node = 22 + k, .top_node = 1 + k, .lateral_method = 2,
+                                                    .Toe_im1 = std::max(k - 1, 1), .Toe_ip1 = std::min(k + 1, 19),
+                                                    .Erodibility = 1e-4, .Tau_cri_L = 0.5, .Exponent = 1.0};
+  b.remesh_time_interval = 600.0;
+  b.n_moving_mesh = 1;
+  b.VERT_BANK.assign(106, 0);
+  pre::msh.NVERTT = 105;
+  // the bank top 2 m above the toes, above the water of the whole run
+  const std::size_t mesh = dat.find("// MESH: X Y Bed_Elev");
+  ASSERT_NE(mesh, std::string::npos);
+  for (int v = 2; v <= 20; ++v) {
+    const std::size_t at = dat.find("\n" + zan::fmt_I(v, 10) + "  ", mesh);
+    ASSERT_NE(at, std::string::npos) << v;
+    const std::size_t end = dat.find('\n', at + 1);
+    dat.replace(end - 22, 22, "1.2000000000000000E+01");
+  }
+  write_case(dat);
+
+  const int status = f.run(ZAN2D, "river_reach");
+  f.expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
+  EXPECT_EQ(status, 0) << summary;
+
+  // the cell centres of the maps: those of the bank cells move from map to map
+  const auto centres = [&](int i) {
+    std::vector<std::pair<double, double>> xy;
+    std::istringstream in(testsupport::read_file(f.dir / ("river_reach_ZANC" + std::to_string(i) + ".dat")));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream row(line);
+      std::string id, x, y;
+      std::getline(row, id, ',');
+      std::getline(row, x, ',');
+      std::getline(row, y, ',');
+      xy.emplace_back(std::stod(x), std::stod(y));
+    }
+    return xy;
+  };
+  const auto first = centres(1), last = centres(4);
+  ASSERT_EQ(first.size(), 160u);
+  ASSERT_EQ(last.size(), 160u);
+  int moved = 0;
+  for (std::size_t c = 0; c < first.size(); ++c) {
+    EXPECT_EQ(last[c].first, first[c].first) << "cell " << c + 1 << ": the lines run across the reach";
+    moved += std::abs(last[c].second - first[c].second) > 1e-6;
+  }
+  EXPECT_GT(moved, 0) << "the banks retreated between the first and the last map";
 }
 
 }  // namespace

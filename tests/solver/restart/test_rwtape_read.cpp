@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/unformatted.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/restart/cell_bank_state.hpp"
@@ -460,9 +461,9 @@ TEST_F(InitialConditionTest, OverlandFileAndBedWarning) {
 // A mobile-bed state on the strip: two layers and two classes, one sediment inlet, at
 // sub-step 250 of a quasi-unsteady run; every value distinct.
 struct MobileBedTest : ReadTest {
-  void load_mobile_bed() {
+  void load_mobile_bed(int bank_mode = 1) {
     run.MOD_EROSION = 2;
-    run.MOD_BANK_ERO = 1;
+    run.MOD_BANK_ERO = bank_mode;
     run.TIME_ORDER = 1;
     load_full_state();
     sol::nsed_allocate(run.NCELL, run.NFACE, run.NBDF, 2, 2, 1, 1, 0, 0, 0, 0);
@@ -551,6 +552,44 @@ TEST_F(MobileBedTest, TurbidityCurrentCarriesItsConcentration) {
   }
 }
 
+// The linear-retreat banks carry the moving mesh's levels and their remesh clock: a
+// continued run goes on from the file's reference positions and clock.
+TEST_F(MobileBedTest, HotStartContinuesTheRemeshClock) {
+  load_mobile_bed(2);  // the moving-mesh slices of the pools planned
+  const sol::OneBased<double> XO = sol::real_view(pool.rs.XO), swept = sol::real_view(pool.rs.SWEPT_FLUX);
+  ASSERT_NE(XO.first, sol::real_view(pool.rs.X).first);
+  for (int v = 1; v <= XO.size(); ++v) XO(v) = 0.5 * v;
+  for (int f = 1; f <= swept.size(); ++f) swept(f) = -0.25 * f;
+  const std::vector<double> XO_written = reals(pool.rs.XO), swept_written = reals(pool.rs.SWEPT_FLUX);
+  const std::size_t nvert = static_cast<std::size_t>(run.NVERT);
+  sol::bank.remesh_ref_taken = 1;
+  sol::bank.remesh_clock = 5400.0;
+  sol::bank.x_ref.assign(nvert, 0.0);
+  sol::bank.y_ref.assign(nvert, 0.0);
+  for (std::size_t v = 0; v < nvert; ++v) {
+    sol::bank.x_ref[v] = 10.0 + static_cast<double>(v);
+    sol::bank.y_ref[v] = -2.0 * static_cast<double>(v);
+  }
+  const sol::BankData written = sol::bank;
+  open_summary();
+  write(3);
+  forget_state();
+  forget_bed();
+  sol::bank.remesh_ref_taken = 0;
+  sol::bank.remesh_clock = -1e10;
+  std::fill(sol::bank.x_ref.begin(), sol::bank.x_ref.end(), 0.0);
+  std::fill(sol::bank.y_ref.begin(), sol::bank.y_ref.end(), 0.0);
+  for (double& x : sol::rslice(pool.rs.XO)) x = 0.0;
+  for (double& x : sol::rslice(pool.rs.SWEPT_FLUX)) x = 0.0;
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(reals(pool.rs.XO), XO_written);
+  EXPECT_EQ(reals(pool.rs.SWEPT_FLUX), swept_written);
+  EXPECT_EQ(sol::bank.remesh_ref_taken, 1);
+  EXPECT_EQ(sol::bank.remesh_clock, 5400.0);
+  EXPECT_EQ(sol::bank.x_ref, written.x_ref);
+  EXPECT_EQ(sol::bank.y_ref, written.y_ref);
+}
+
 // What the continued run must share with the file, and what this program does not carry.
 TEST_F(MobileBedTest, MismatchesAndBankStates) {
   struct Case {
@@ -580,8 +619,8 @@ TEST_F(MobileBedTest, MismatchesAndBankStates) {
     EXPECT_EQ(stop_message, c.message) << c.what;
     EXPECT_EQ(stop_code, c.code) << c.what;
   }
-  // the moving-mesh and bank records of bank models 2 to 4
-  for (int bank : {2, 4}) {
+  // the bank records of bank models 3 and 4
+  for (int bank : {3, 4}) {
     SetUp();
     load_mobile_bed();
     run.MOD_BANK_ERO = bank;

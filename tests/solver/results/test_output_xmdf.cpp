@@ -527,7 +527,7 @@ TEST_F(XmdfTest, Stops) {
       const char* what;
     } sediment[] = {{20, 0, 31, "bed-layer D50"},
                     {20, 0, 34, "bed-layer D50"},
-                    {2, 2, 32, "bed change of a moving mesh"}};
+                    {2, 3, 32, "bed change of a moving mesh"}};
     for (const auto& s : sediment) {
       run.MOD_EROSION = s.MOD_EROSION;
       run.MOD_BANK_ERO = s.MOD_BANK_ERO;
