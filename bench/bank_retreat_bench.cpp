@@ -28,7 +28,7 @@ int wall(double, double) { return sol::WALL; }
 
 void relaxation() {
   const int n = 316;
-  banktest::GridMesh g(n, n, 1.0, 1.0, wall);
+  banktest::RetreatGrid g(n, n, 1.0, 1.0, wall);
   for (std::size_t v = 0; v < g.X.size(); ++v) g.ELEV[v] = 0.01 * g.X[v] + 0.02 * g.Y[v];
   std::vector<int> codes(g.X.size(), 0), cell_bank(static_cast<std::size_t>(g.m.NCELL), 0);
   const std::vector<double> xr = g.X, yr = g.Y;
@@ -56,7 +56,7 @@ void relaxation() {
 
 int substeps(int count) {
   const int rows = 1001;
-  banktest::GridMesh g(8, rows, 1.0, 1.0, wall);
+  banktest::RetreatGrid g(8, rows, 1.0, 1.0, wall);
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= 8; ++i) g.ELEV[static_cast<std::size_t>(g.vertex(i, j) - 1)] = std::clamp(i - 3.0, 0.0, 2.0);
   g.geometry();
@@ -72,7 +72,7 @@ int substeps(int count) {
   std::vector<int> wet(ncell, 1);
   std::vector<double> WSE(ncell, 1.0), ustar(ncell, std::sqrt(0.002));
   std::vector<double> XO(nvert), YO(nvert), SCR1(std::max(nvert, ncell)), SCR2(nvert), SCR3(nvert);
-  const sol::BankFlow flow{std::span<const int>(wet), std::span<const double>(WSE), std::span<const double>(ustar)};
+  const sol::RetreatFlow flow{std::span<const int>(wet), std::span<const double>(WSE), std::span<const double>(ustar)};
   const auto one = [&] {
     for (std::size_t c = 0; c < ncell; ++c) sol::sed.bed_exchange[c] = g.CELL_X[c] < 3 ? 0.0012 : 0.0;
     sol::bank_lateral_rate(g.m, flow, 60.0);

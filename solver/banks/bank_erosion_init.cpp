@@ -157,7 +157,7 @@ void bank_erosion_init(const MeshView& m, const BoundaryTable& bt) {
   }
 }
 
-void bank_lateral_rate(const MeshView& m, const BankFlow& f, double dt) {
+void bank_lateral_rate(const MeshView& m, const RetreatFlow& f, double dt) {
   const int nk = sed.sed_nfract;
   if (nk > 50) error_stop("SED_NFRACT>50 in nsed_bank_erosion", nk);
   if (run.N_PRESS != 0) error_stop("Not ready in nsed_bank_erosion Pressure_Flow", 1);

@@ -14,7 +14,7 @@
 namespace sol {
 
 // The flow of a sub-step as the bank model reads it, per cell.
-struct BankFlow {
+struct RetreatFlow {
   OneBased<const int> wet;       // the sediment step's wet flag, > 0 wet
   OneBased<const double> WSE;    // [m] water surface
   OneBased<const double> ustar;  // [m/s] bed shear velocity
@@ -39,6 +39,6 @@ double bank_cell_bed_change(int c);
 // "SED_NFRACT>50 in nsed_bank_erosion" (sed_nfract), "Not ready in nsed_bank_erosion
 // Pressure_Flow" (1) with pressure zones and "Stopped in nsed_bank_erosion lateral_method" (1)
 // for an eroding toe of an unknown law.
-void bank_lateral_rate(const MeshView& m, const BankFlow& f, double dt);
+void bank_lateral_rate(const MeshView& m, const RetreatFlow& f, double dt);
 
 }  // namespace sol

@@ -218,7 +218,7 @@ void bank_cell_exchange_update(const MeshView& m, OneBased<const double> SCR1) {
 
 void bank_retreat_rates(const MeshView& m, OneBased<const int> wet, double dt) {
   const RealSlices& rs = pool.rs;
-  bank_lateral_rate(m, BankFlow{wet, real_view(rs.WSE), real_view(rs.PCFU1)}, dt);
+  bank_lateral_rate(m, RetreatFlow{wet, real_view(rs.WSE), real_view(rs.PCFU1)}, dt);
   bank_toe_exchange_spread(m, wet, real_view(rs.SCR1));
 }
 

@@ -15,7 +15,7 @@
 
 namespace banktest {
 
-struct GridMesh {
+struct RetreatGrid {
   int nx = 0, ny = 0;
   std::vector<int> LCLVT1, LCLVT2, LFCVT2, LFCCL, LBND;
   std::vector<double> X, Y, ELEV, CELL_X, CELL_Y, CELL_ELEV, VOL;
@@ -27,7 +27,7 @@ struct GridMesh {
 
   // boundary_type(face's mid x, mid y) gives the type of each outer face
   template <class Type>
-  GridMesh(int nx_, int ny_, double dx, double dy, Type boundary_type) : nx(nx_), ny(ny_) {
+  RetreatGrid(int nx_, int ny_, double dx, double dy, Type boundary_type) : nx(nx_), ny(ny_) {
     for (int j = 0; j <= ny; ++j)
       for (int i = 0; i <= nx; ++i) {
         X.push_back(i * dx);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using banktest::GridMesh;
+using banktest::RetreatGrid;
 using sol::bank;
 
 void fresh() {
@@ -43,7 +43,7 @@ void expect_stop(F&& call, const std::string& message, long code) {
 int wall_right(double x, double) { return x > 2.5 ? sol::WALL : sol::INLET_Q; }
 
 struct BankErosionTest : ::testing::Test {
-  GridMesh g{3, 3, 1.0, 1.0, wall_right};
+  RetreatGrid g{3, 3, 1.0, 1.0, wall_right};
   std::vector<int> wet = std::vector<int>(9, 1);
   std::vector<double> WSE = std::vector<double>(9, 1.0), ustar = std::vector<double>(9, std::sqrt(0.002));
   std::vector<double> XO = std::vector<double>(16), YO = XO, SCR1 = XO, SCR2 = XO, SCR3 = XO;
@@ -59,7 +59,7 @@ struct BankErosionTest : ::testing::Test {
                          banktest::bank_pair(g.vertex(1, 2), g.vertex(3, 2))};
     sol::bank_erosion_init(g.m, g.bt);
   }
-  sol::BankFlow flow() const {
+  sol::RetreatFlow flow() const {
     return {std::span<const int>(wet), std::span<const double>(WSE), std::span<const double>(ustar)};
   }
   void erosion(double TIME = 0.0) {
@@ -102,7 +102,7 @@ TEST_F(BankErosionTest, SetUpCodesLinesAndBankCells) {
 TEST(BankErosionSetUp, TopInsideSearchesOutwardAndStops) {
   fresh();
   // an interior row of vertices: a 5 by 3 mesh, toe (1, 1), top (3, 1)
-  GridMesh h(5, 3, 1.0, 1.0, [](double, double) { return sol::INLET_Q; });
+  RetreatGrid h(5, 3, 1.0, 1.0, [](double, double) { return sol::INLET_Q; });
   bank.VERT_BANK.assign(h.X.size(), 0);
   bank.bank_segment = {banktest::bank_pair(h.vertex(1, 1), h.vertex(3, 1))};
   sol::bank_erosion_init(h.m, h.bt);
@@ -125,7 +125,7 @@ TEST(BankErosionSetUp, TopInsideSearchesOutwardAndStops) {
 }
 
 TEST(BankErosionSetUp, LinesOfFiftyVerticesRunFiftyOneStop) {
-  GridMesh g(52, 1, 1.0, 1.0, [](double, double) { return sol::INLET_Q; });
+  RetreatGrid g(52, 1, 1.0, 1.0, [](double, double) { return sol::INLET_Q; });
   const struct {
     int toe_i;
     bool stops;
@@ -144,7 +144,7 @@ TEST(BankErosionSetUp, LinesOfFiftyVerticesRunFiftyOneStop) {
 }
 
 TEST(BankErosionSetUp, LawTwoNeedsPositiveCriticalStress) {
-  GridMesh g(3, 3, 1.0, 1.0, wall_right);
+  RetreatGrid g(3, 3, 1.0, 1.0, wall_right);
   for (const double tau : {0.0, -1.0}) {
     fresh();
     bank.VERT_BANK.assign(16, 0);
@@ -395,11 +395,11 @@ TEST_F(BankErosionTest, RemeshClock) {
 // ---- relaxation and remap ----
 
 struct Remap {
-  GridMesh g;
+  RetreatGrid g;
   std::vector<int> codes, cell_bank;
   std::vector<double> XO, YO, xr, yr, SCR2, SCR3, stiffness;
   sol::BankVertexLists lists;
-  explicit Remap(GridMesh mesh) : g(std::move(mesh)) {
+  explicit Remap(RetreatGrid mesh) : g(std::move(mesh)) {
     g.view();
     codes.assign(g.X.size(), 0);
     cell_bank.assign(static_cast<std::size_t>(g.m.NCELL), 0);
@@ -420,7 +420,7 @@ struct Remap {
 int inlet(double, double) { return sol::INLET_Q; }
 
 TEST(BankErosionRemap, ShortFacesWeighMore) {
-  Remap r(GridMesh(2, 2, 1.0, 0.5, inlet));
+  Remap r(RetreatGrid(2, 2, 1.0, 0.5, inlet));
   r.run();
   for (int f = 1; f <= r.g.m.NFACE; ++f) {
     const bool along_x = r.g.Y[r.g.m.vertex1(f) - 1] == r.g.Y[r.g.m.vertex2(f) - 1];
@@ -433,7 +433,7 @@ TEST(BankErosionRemap, TranslatedBoundaryCarriesTheInterior) {
   // of the first sweep's) leaves the middle within 1 % of the translation on a mesh this small
   // (about 1 % at 5 by 5, 2 % at 6 by 6)
   const int n = 4;
-  Remap r(GridMesh(n, n, 1.0, 1.0, inlet));
+  Remap r(RetreatGrid(n, n, 1.0, 1.0, inlet));
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i) {
       const int v = r.g.vertex(i, j) - 1;
@@ -455,7 +455,7 @@ TEST(BankErosionRemap, TranslatedBoundaryCarriesTheInterior) {
 }
 
 TEST(BankErosionRemap, NothingMovedMakesOneSweep) {
-  Remap r(GridMesh(3, 3, 1.0, 1.0, inlet));
+  Remap r(RetreatGrid(3, 3, 1.0, 1.0, inlet));
   const std::vector<double> X0 = r.g.X;
   EXPECT_EQ(r.run(), 1);
   EXPECT_EQ(r.g.X, X0);
@@ -464,7 +464,7 @@ TEST(BankErosionRemap, NothingMovedMakesOneSweep) {
 TEST(BankErosionRemap, CodesAndElevations) {
   // a sloping bed z = x on 3 by 2 cells; the middle column of vertices moves by the pull of
   // its right neighbours, moved 0.2 to the left (code 1)
-  Remap r(GridMesh(3, 2, 1.0, 1.0, inlet));
+  Remap r(RetreatGrid(3, 2, 1.0, 1.0, inlet));
   for (std::size_t v = 0; v < r.g.X.size(); ++v) r.g.ELEV[v] = r.g.X[v];
   for (int j = 0; j <= 2; ++j) {
     r.codes[r.g.vertex(2, j) - 1] = 1;
@@ -497,7 +497,7 @@ TEST(BankErosionRemap, LocationToleranceOfSingleCellVertices) {
     bool located;
   } cases[] = {{0, true}, {1, false}};
   for (const auto& c : cases) {
-    Remap r(GridMesh(2, 1, 1.0, 1.0, inlet));
+    Remap r(RetreatGrid(2, 1, 1.0, 1.0, inlet));
     for (std::size_t v = 0; v < r.g.X.size(); ++v) {
       r.g.ELEV[v] = 1.0;
       r.codes[v] = 1;
@@ -527,7 +527,7 @@ namespace {
 // landward along their lines, and no cell turns over.
 TEST(BankErosionPhysics, ErodingToeRetreatsAlongItsLine) {
   fresh();
-  GridMesh g(8, 4, 1.0, 1.0, [](double, double) { return sol::WALL; });
+  RetreatGrid g(8, 4, 1.0, 1.0, [](double, double) { return sol::WALL; });
   for (int j = 0; j <= 4; ++j)
     for (int i = 0; i <= 8; ++i) g.ELEV[g.vertex(i, j) - 1] = std::clamp(i - 3.0, 0.0, 2.0);
   g.geometry();
@@ -540,7 +540,7 @@ TEST(BankErosionPhysics, ErodingToeRetreatsAlongItsLine) {
   std::vector<int> wet(32, 1);
   std::vector<double> WSE(32, 1.0), ustar(32, std::sqrt(0.002));
   std::vector<double> XO(g.X.size()), YO(XO), SCR1(std::max<std::size_t>(XO.size(), 32)), SCR2(XO), SCR3(XO);
-  const sol::BankFlow flow{std::span<const int>(wet), std::span<const double>(WSE), std::span<const double>(ustar)};
+  const sol::RetreatFlow flow{std::span<const int>(wet), std::span<const double>(WSE), std::span<const double>(ustar)};
   int remeshes = 0;
   for (int step = 1; step <= 200; ++step) {
     for (int c = 1; c <= 32; ++c) sol::sed.bed_exchange[static_cast<std::size_t>(c - 1)] = g.CELL_X[c - 1] < 3 ? 0.0012 : 0.0;
