@@ -66,7 +66,7 @@ bool user_bank_substeps(int substeps) {
   std::sort(south.begin(), south.end());
   sol::BankData& b = sol::bank;
   b.bank_seg_nodes = {static_cast<int>(south.size())};
-  for (const auto& [x, v] : south) b.bank_node.emplace_back().toe = v;
+  for (const auto& [x, v] : south) b.bank_node.emplace_back().toe_node = v;
   b.Cell_Bank_Depositon.resize(static_cast<std::size_t>(m.NCELL));
   for (int c = 1; c <= m.NCELL; ++c)
     b.Cell_Bank_Depositon[sol::entry_of(c)] = std::min(static_cast<int>(m.CELL_X(c) / 100.0), nz - 1) + 1;
