@@ -31,6 +31,20 @@ inline exact::Rectangle mobile_bed_channel() {
   return r;
 }
 
+// The script of flow case `c` answered as a mobile bed: two size classes (0.5-1 mm and 1-2 mm)
+// under Wu's formula, a uniform bed of two layers (0.5 m of the first class, then 1 m of the
+// second), a constant time step with no prints, Manning's n with its 70 % share of grain.
+inline std::string mobile_bed_answers(const exact::Case& c) {
+  std::string s = exact::script(c);
+  replace_record(s, "\nFLOW\n", "\nMOBILE\n");
+  replace_record(s, "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");  // a mobile bed is unsteady
+  replace_record(s, c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
+  replace_record(s, "0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n");
+  replace_record(s, "\nCONSTANT\n", "\nCONSTANT NONE PER\n");
+  replace_record(s, "\n0.03\n", "\n0.03 70\n");
+  return s;
+}
+
 // The script of the case.
 inline std::string mobile_bed_script(const std::string& name, double hours) {
   exact::Case c;
@@ -42,19 +56,7 @@ inline std::string mobile_bed_script(const std::string& name, double hours) {
   c.interval = 0.005;
   c.points = {{10.5, 1.5}};
   c.boundaries = {{"INLET-Q", "2 CAPACITY SI"}, {"EXIT-H", "0.5 SI"}, {"MONITORING", ""}};
-  std::string s = exact::script(c);
-  const auto replace = [&s](const std::string& from, const std::string& to) {
-    const std::size_t at = s.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no answer " + from + " in the script");
-    s.replace(at, from.size(), to);
-  };
-  replace("\nFLOW\n", "\nMOBILE\n");
-  replace("// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");  // a mobile bed is unsteady
-  replace(c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
-  replace("0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n");
-  replace("\nCONSTANT\n", "\nCONSTANT NONE PER\n");
-  replace("\n0.03\n", "\n0.03 70\n");
-  return s;
+  return mobile_bed_answers(c);
 }
 
 // The case file `dat` made quasi-unsteady: flow events of `interval` seconds with sediment

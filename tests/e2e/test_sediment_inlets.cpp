@@ -20,6 +20,7 @@
 #include "solver/core/pool_view.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/mobile_bed_case.hpp"
 #include "tests/e2e/round_trip.hpp"
 
 namespace e2etest {
@@ -48,7 +49,7 @@ exact::Rectangle one_inlet_reach() {
 }
 
 // A mobile bed of two classes under the boundaries `boundaries`, 0.01 h of 1 s steps.
-std::string mobile_bed_script(const std::vector<std::pair<std::string, std::string>>& boundaries) {
+std::string inlet_case_script(const std::vector<std::pair<std::string, std::string>>& boundaries) {
   exact::Case c;
   c.name = "sed";
   c.mesh = "sed.2dm";
@@ -56,19 +57,7 @@ std::string mobile_bed_script(const std::vector<std::pair<std::string, std::stri
   c.zone_levels = {0.5};
   c.manning = 0.03;
   c.boundaries = boundaries;
-  std::string s = exact::script(c);
-  const auto replace = [&s](const std::string& from, const std::string& to) {
-    const std::size_t at = s.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no answer " + from + " in the script");
-    s.replace(at, from.size(), to);
-  };
-  replace("\nFLOW\n", "\nMOBILE\n");
-  replace("// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");  // a mobile bed is unsteady
-  replace("sed.2dm SMS\n", "sed.2dm SMS\n2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
-  replace("0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n");
-  replace("\nCONSTANT\n", "\nCONSTANT NONE PER\n");
-  replace("\n0.03\n", "\n0.03 70\n");
-  return s;
+  return mobile_bed_answers(c);
 }
 
 struct SedimentInletCaseTest : RoundTripTest {};
@@ -77,7 +66,7 @@ TEST_F(SedimentInletCaseTest, SeriesAndConstantRatesReachTheSolver) {
   exact::write_2dm(dir / "sed.2dm", two_inlet_reach());
   // three rows of two classes: hours, then the rate of each class [m3/s]
   testsupport::write_file(dir / "sediment.dat", "TIME_SERIES\n0 0.001 0.002\n1 0.003 0.004\n2 0.005 0.006\n");
-  ASSERT_TRUE(run_preprocessor("sed", mobile_bed_script({{"INLET-Q", "0.25 sediment.dat SI"},
+  ASSERT_TRUE(run_preprocessor("sed", inlet_case_script({{"INLET-Q", "0.25 sediment.dat SI"},
                                                          {"INLET-Q", "0.25 0.0353 0.0706 EN"},
                                                          {"EXIT-H", "0.5 SI"}})))
       << screen.str() << error.str();
@@ -133,7 +122,7 @@ const char* const rating_file = "RATING_CURVE\n// Q Qs1 Qs2\n0.1 1e-4 6.32455532
 TEST_F(SedimentInletCaseTest, RatingCurveInletWritesItsHistory) {
   exact::write_2dm(dir / "sed.2dm", one_inlet_reach());
   testsupport::write_file(dir / "rating.dat", rating_file);
-  ASSERT_TRUE(run_preprocessor("sed", mobile_bed_script({{"INLET-Q", "0.25 rating.dat SI"}}))) << screen.str()
+  ASSERT_TRUE(run_preprocessor("sed", inlet_case_script({{"INLET-Q", "0.25 rating.dat SI"}}))) << screen.str()
                                                                                               << error.str();
   EXPECT_EQ(pre::bnd.n_func, 2);
   EXPECT_EQ(pre::bnd.size_func, 4);
@@ -177,7 +166,7 @@ void add_zone(RoundTripTest& test, const std::vector<int>& cells) {
 
 TEST_F(SedimentInletCaseTest, AdditionZoneRunsToItsEnd) {
   exact::write_2dm(dir / "sed.2dm", one_inlet_reach());
-  ASSERT_TRUE(run_preprocessor("sed", mobile_bed_script({{"INLET-Q", "0.25 0 0 SI"}}))) << screen.str()
+  ASSERT_TRUE(run_preprocessor("sed", inlet_case_script({{"INLET-Q", "0.25 0 0 SI"}}))) << screen.str()
                                                                                                << error.str();
   // 0.5 mm and coarser half and half, 1 l/s of bed from 18 s to 36 s
   testsupport::write_file(dir / "zone.dat", "2\n0.5 4\n50 100\nSI\n0.005 0.001\n0.01 0.001\n");
