@@ -52,8 +52,13 @@ struct BankNode {
   int dep_zone = 0;                 // deposition zone of the toe-line piece to the next node; 0 for a segment's last
   int prof_low = 0, prof_high = 0;  // the nodes of the two banks (mode 1: that carry values) that enclose this one
   double toe_dist = 0.0;            // [m] along the toe line from the segment's first node
+  double top_dist = 0.0;            // [m] along the top line from the segment's first node
   std::vector<double> failed_solid;  // (sed_nfract) mode 1: rate [m3/s per m of bank]; 3, 4: eroded area [m2]
   double toe_retreat = 0.0, top_retreat = 0.0;  // [m] of the last bank step, landwards
+  // mode 4: the retreat not yet turned into a jump of the toe or top to the next vertex, and
+  // the toe vertex before the last jump
+  double toe_retreat_sum = 0.0, top_retreat_sum = 0.0;  // [m]
+  int prev_toe_vertex = 0;
 };
 
 inline constexpr int max_strip_faces = 101;    // faces of a cell-based bank strip: at most 100 cells
