@@ -29,6 +29,10 @@ void read_bank_data();
 void write_toe_top_listing(const std::string& name, std::span<const double> toe_x, std::span<const double> toe_y,
                            std::span<const double> top_x, std::span<const double> top_y);
 
+// case_Bank_ToeTop_Final.dat at the end of a moving-mesh run: the toe and then the top vertex
+// (X, Y in mesh units) of every RETREAT bank's node, in profile order.
+void bank_toe_top_final(OneBased<const double> X, OneBased<const double> Y);
+
 // The set-up on the mesh of the failure-based model: the vertex lists, the boundary and
 // path flags VERT_BANK, every bank node's path from toe to top with the vertices beyond
 // both ends, CELL_BANK, the deposition zone of each piece of the toe line; with USER(11) = 1

@@ -12,6 +12,7 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "common/word_to_number.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/banks/bank_profiles.hpp"
 #include "solver/core/bank_profile_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -334,6 +335,21 @@ void read_bank_data() {
   d.Scour_Solid.fill(0.0);
   d.scour_exponent = 1.0;
   run.bank_print_flag = 0;
+}
+
+void bank_toe_top_final(OneBased<const double> X, OneBased<const double> Y) {
+  const BankProfileData& d = bank_profiles;
+  const auto n = static_cast<std::size_t>(d.N_PROF_MOVE);
+  std::vector<double> x_toe(n), y_toe(n), x_top(n), y_top(n);
+  for (int p = 1; p <= d.N_PROF_MOVE; ++p) {
+    const int b = d.BANK_OF_PROF[entry_of(p)];
+    const BankNode& r = bank.bank_node[entry_of(bank.NODE_OF_BANK[entry_of(b)])];
+    x_toe[entry_of(p)] = X(r.toe_node) * run.GSCALE;
+    y_toe[entry_of(p)] = Y(r.toe_node) * run.GSCALE;
+    x_top[entry_of(p)] = X(r.top_node) * run.GSCALE;
+    y_top[entry_of(p)] = Y(r.top_node) * run.GSCALE;
+  }
+  write_toe_top_listing("case_Bank_ToeTop_Final.dat", x_toe, y_toe, x_top, y_top);
 }
 
 }  // namespace sol

@@ -28,11 +28,11 @@
 //   S9 lay_thick; S10 thik_al; S11 ero_dep; S12 solid_fraction; S13 consol_rate;
 //   S14 MOD_BANK_ERO TIME_ORDER; [moving mesh, modes 2 and 3: S15 XO, YO, VOLO, SWEPT_FLUX and
 //   with TIME_ORDER 2 VOLOO]; [S16 the bank models' state; mode 2: remesh_ref_taken with
-//   remesh_clock [s], x_ref, y_ref [m]; modes 5 and 6: cell_bank_state]; S17 qs_nbd; [S18 the
-//   inlets' qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s].
-// Records 73-75 and S16 of bank modes 3 and 4 belong to modules whose runs stop before
-// they write a restart file (rwtape refuses them); the table keeps their places so that the
-// reader stops at them by name.
+//   remesh_clock [s], x_ref, y_ref [m]; modes 3 and 4: N_PROF_MOVE sed_nfract, then
+//   bstem_bank_state; modes 5 and 6: cell_bank_state]; S17 qs_nbd; [S18 the inlets'
+//   qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s].
+// Records 73-75 belong to a module whose runs stop before they write a restart file (rwtape
+// refuses them); the table keeps their places so that the reader stops at them by name.
 #include <bit>
 #include <span>
 #include <string>
@@ -45,6 +45,7 @@
 #include "solver/core/structure_records.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/restart/bstem_bank_state.hpp"
 #include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -132,6 +133,7 @@ long long cell_layer_classes(const C& c) { return 1LL * c.NCELL * sed.nlay_max *
 bool mobile_bed(const C& c) { return c.MOD_EROSION == 2; }
 bool moving_mesh(const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }
 bool retreat_banks(const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO == 2; }
+bool failure_banks(const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 3 || c.MOD_BANK_ERO == 4); }
 
 #define SED_R(name) [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(sed.name), n, #name); }
 
@@ -484,9 +486,14 @@ const RestartRecord table[] = {
      [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(bank.x_ref), n, "x_ref"); }, nullptr},
     {rec_s16 + 2, "S16 (y_ref)", RestartItem::f64, nvert, retreat_banks,
      [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(bank.y_ref), n, "y_ref"); }, nullptr},
-    {rec_s16 + 3, "S16 (bank state)", RestartItem::f64, ncell,
-     [](const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO >= 3 && c.MOD_BANK_ERO <= 4; }, nullptr, nullptr,
-     "rwtape bank"},
+    // S16 of the failure-based banks: the counts the run must share, then the state
+    {rec_mobile_bed + 16, "S16 (N_PROF_MOVE sed_nfract)", RestartItem::i32, [](const C&) { return 2LL; },
+     failure_banks, [](URecord& r, long long) { put_ints(r, {bank_profiles.N_PROF_MOVE, sed.sed_nfract}); },
+     nullptr},
+    {rec_s16 + 3, "S16 (failure-based bank state)", RestartItem::f64,
+     [](const C&) { return bstem_bank_state_count(); }, failure_banks,
+     [](URecord& r, long long) { bstem_bank_state([&r](auto& x) { zan::put_f64(r, static_cast<double>(x)); }); },
+     nullptr},
     {rec_mobile_bed + 16, "S16 (cell-based bank state)", RestartItem::f64,
      [](const C&) { return cell_bank_state_count(); },
      [](const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 5 || c.MOD_BANK_ERO == 6); },

@@ -24,7 +24,6 @@ namespace sol {
 // The modules whose records the restart file would carry from data this program does not hold.
 void check_held_state() {
   if (run.MOD_EROSION == 20) not_ready("rwtape sediment");
-  if (run.MOD_EROSION == 2 && run.MOD_BANK_ERO >= 3 && run.MOD_BANK_ERO <= 4) not_ready("rwtape bank");
   if (run.USER[14] > 0 && case_data.mod_WQ == 0) error_stop("Stopped in rwtape WQ", 1);
 }
 

@@ -22,6 +22,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
+#include "solver/restart/bstem_bank_state.hpp"
 #include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
@@ -529,11 +530,21 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
         cell_bank_state([&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
         return;
       }
+      if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) {
+        const int profiles = zan::take_i32(r), classes = zan::take_i32(r);
+        if (profiles != bank_profiles.N_PROF_MOVE)
+          error_stop("Mismatch in BANK_INPUT.dat and RST File intNumberofBankProfile", profiles);
+        if (classes != sed.sed_nfract) error_stop("Mismatch in INPUT and RST Files SED_NFRACT", classes);
+        return;
+      }
       bank.remesh_ref_taken = zan::take_i32(r);
       bank.remesh_clock = zan::take_f64(r);
       return;
     case rec_s16 + 1: into<double>(rec, r, std::span<double>(bank.x_ref)); return;
     case rec_s16 + 2: into<double>(rec, r, std::span<double>(bank.y_ref)); return;
+    case rec_s16 + 3:
+      bstem_bank_state([&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
+      return;
     case rec_mobile_bed + 17:
       if (c.sed_inflow_count != sed.qs_nbd) error_stop("Stopped in rwtape QS_NBD", c.sed_inflow_count);
       return;

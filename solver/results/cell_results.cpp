@@ -139,8 +139,6 @@ void check_cell_value_data(int position, const CellResultFields& f, std::string_
   const std::string in(writer);
   const bool mobile_bed = run.MOD_EROSION == 2;
   if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION > 2) not_ready(in + " bed-layer D50");
-  if (position == pos_bed_change && mobile_bed && run.MOD_BANK_ERO == 3)
-    not_ready(in + " bed change of a moving mesh");
   const bool turbidity_data = position == pos_froude || (position == pos_conc && mobile_bed);
   if (turbidity_data && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty()) not_ready(in + " turbidity current");
 }

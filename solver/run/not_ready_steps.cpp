@@ -22,6 +22,4 @@ void solve_chan_exp() { not_ready("solve_chan_exp"); }
 void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 void coast_wave_solver() { not_ready("coast_wave_solver"); }
 
-void bank_toe_top_final() { not_ready("bank_toe_top_final"); }
-
 }  // namespace sol

@@ -24,7 +24,4 @@ void solve_chan_exp();
 void solve_chan_zan1D();
 void coast_wave_solver();
 
-// ---- run driver: outputs of a pass and the end of the run ----
-void bank_toe_top_final();  // case_Bank_ToeTop_Final.dat of the bank-stability model
-
 }  // namespace sol

@@ -19,6 +19,7 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/banks/bank_profiles.hpp"
 #include "solver/boundaries/bc_mdot1.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
@@ -767,7 +768,7 @@ bool time_loop_pass(const IterationSteps& steps) {
 }
 
 void finish_run() {
-  if (run.MOD_BANK_ERO == 3) bank_toe_top_final();
+  if (run.MOD_EROSION == 2 && run.MOD_BANK_ERO == 3) bank_toe_top_final(real_view(pool.rs.X), real_view(pool.rs.Y));
 }
 
 bool solve(const IterationSteps& steps) {

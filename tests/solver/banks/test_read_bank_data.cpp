@@ -1,12 +1,14 @@
 // Bank_Data.in: the keywords and their short forms, the profile with its groundwater level
 // and layers, the compositions, the repose angles of a non-cohesive bank, every stop of a
-// bad line, the lines out of order, a bank or profile left incomplete, and the toe/top listing.
+// bad line, the lines out of order, a bank or profile left incomplete, and the toe/top listings.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/units.hpp"
 #include "tests/solver/banks/bank_profile_fixture.hpp"
@@ -273,6 +275,24 @@ TEST_F(BankDataReadTest, ToeTopListingInMeshUnits) {
             "          0.00000000E+00    1.00000000E+01     3\n"
             "          1.00000000E+00    1.00000000E+01     3\n"
             "          2.00000000E+00    1.00000000E+01     3\n");
+}
+
+// The final listing takes the moved mesh positions of the RETREAT banks' toe and top
+// vertices (here bank 2 of three, through its node 2), in mesh units, with their count.
+TEST_F(BankDataReadTest, FinalListingOfTheMovedRetreatBanks) {
+  sol::run.GSCALE = 2.0;
+  read(bank_file_text);
+  sol::bank.bank_node.assign(2, sol::BankNode{});
+  sol::bank.bank_node[1].toe_node = 3;
+  sol::bank.bank_node[1].top_node = 1;
+  sol::bank.NODE_OF_BANK = {1, 2, 1};
+  std::vector<double> X{0.25, 9.0, 0.75}, Y{5.5, 9.0, -1.5};
+  sol::bank_toe_top_final(sol::OneBased<const double>(std::span<const double>(X)),
+                          sol::OneBased<const double>(std::span<const double>(Y)));
+  EXPECT_EQ(testsupport::read_file(dir / "case_Bank_ToeTop_Final.dat"),
+            "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
+            "          1.50000000E+00   -3.00000000E+00     1\n"
+            "          5.00000000E-01    1.10000000E+01     1\n");
 }
 
 }  // namespace

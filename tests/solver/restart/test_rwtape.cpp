@@ -336,8 +336,6 @@ TEST_F(RestartTest, RefusedStates) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"mobile bed with a moving bank", [] { run.MOD_EROSION = 2; run.MOD_BANK_ERO = 3; }, 3,
-       "Not ready in rwtape bank"},
       {"watershed erosion", [] { run.MOD_EROSION = 20; }, 3, "Not ready in rwtape sediment"},
       {"water quality off", [] { run.USER[14] = 1; }, 3, "Stopped in rwtape WQ"},
       {"unknown operation", [] {}, 4, "Stopped in rwtape IOP"},

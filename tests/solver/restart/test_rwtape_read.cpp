@@ -19,6 +19,7 @@
 #include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/restart/bstem_bank_state.hpp"
 #include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
@@ -619,14 +620,52 @@ TEST_F(MobileBedTest, MismatchesAndBankStates) {
     EXPECT_EQ(stop_message, c.message) << c.what;
     EXPECT_EQ(stop_code, c.code) << c.what;
   }
-  // the bank records of bank models 3 and 4
-  for (int bank : {3, 4}) {
+}
+
+// The failure-based banks (mode 3 on its moving mesh, mode 4 on the fixed one) carry the bank
+// clock, the print flag, every profile's sums, points and toe deposit, every bank node's
+// vertices, path, retreats and sums, the bank cells, the zones and the supply; a run with
+// another count of profiles stops on the counts, before the state.
+TEST_F(MobileBedTest, HotStartRestoresTheFailureBasedBanks) {
+  const auto load_banks = [](int profiles) {
+    sol::bank_profiles = {};
+    sol::bank_profiles.N_PROF_MOVE = profiles;
+    sol::bank_profiles.profile.assign(static_cast<std::size_t>(profiles), sol::BankProfile{});
+    sol::bank = {};
+    sol::bank.bank_node.assign(3, sol::BankNode{});
+    for (sol::BankNode& n : sol::bank.bank_node) n.failed_solid.assign(2, 0.0);
+    sol::bank.CELL_BANK = {0, 1, 1};
+    sol::bank.Cell_Bank_Depositon = {1, 0, 0};
+    sol::bank.deposition_supply = {0.0, 0.0};
+    sol::bank.VERT_BANK.assign(8, 0);
+  };
+  for (int mode : {3, 4}) {
     SetUp();
-    load_mobile_bed();
-    run.MOD_BANK_ERO = bank;
-    EXPECT_FALSE(runs([] { write(3); })) << bank;
-    EXPECT_EQ(stop_message, "Not ready in rwtape bank") << bank;
-    EXPECT_FALSE(std::filesystem::exists("case_RST3.dat"));
+    load_mobile_bed(mode);
+    load_banks(2);
+    std::vector<double> written;
+    double v = 0.5;
+    sol::bstem_bank_state([&](auto& x) {
+      x = static_cast<std::remove_reference_t<decltype(x)>>(v += 1.0);
+      written.push_back(static_cast<double>(x));
+    });
+    open_summary();
+    write(3);
+    sol::bstem_bank_state([](auto& x) { x = 0; });
+    forget_state();
+    forget_bed();
+    ASSERT_TRUE(hot_start(3)) << mode << ": " << stop_message;
+    std::vector<double> read;
+    sol::bstem_bank_state([&](auto& x) { read.push_back(static_cast<double>(x)); });
+    EXPECT_EQ(read, written) << mode;
+    // clock and flag; per profile 7 sums, 3 positions, 600 points, 2 classes; per node 5
+    // vertices, 50 path vertices, 6 distances and retreats, the toe before, 2 classes; cells
+    EXPECT_EQ(written.size(), 3 + 2 * (7 + 3 + 600 + 2) + 3 * (5 + 50 + 6 + 1 + 2) + 3 + 3 + 2 + 8) << mode;
+
+    load_banks(3);
+    EXPECT_FALSE(hot_start(3)) << mode;
+    EXPECT_EQ(stop_message, "Mismatch in BANK_INPUT.dat and RST File intNumberofBankProfile") << mode;
+    EXPECT_EQ(stop_code, 2) << mode;
   }
 }
 

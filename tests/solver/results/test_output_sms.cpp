@@ -105,7 +105,6 @@ TEST_F(ZancTest, Stops) {
   } sediment[] = {
       {20, 0, 0, 31, "Not ready in output_sms bed-layer D50"},
       {20, 0, 0, 34, "Not ready in output_sms bed-layer D50"},
-      {2, 3, 0, 32, "Not ready in output_sms bed change of a moving mesh"},
       {2, 0, 1, 33, "Not ready in output_sms turbidity current"},
       {0, 0, 1, 9, "Not ready in output_sms turbidity current"},
   };

@@ -526,8 +526,7 @@ TEST_F(XmdfTest, Stops) {
       int MOD_EROSION, MOD_BANK_ERO, position;
       const char* what;
     } sediment[] = {{20, 0, 31, "bed-layer D50"},
-                    {20, 0, 34, "bed-layer D50"},
-                    {2, 3, 32, "bed change of a moving mesh"}};
+                    {20, 0, 34, "bed-layer D50"}};
     for (const auto& s : sediment) {
       run.MOD_EROSION = s.MOD_EROSION;
       run.MOD_BANK_ERO = s.MOD_BANK_ERO;
