@@ -10,11 +10,4 @@ void bstem_noncohesive_failure(int) { not_ready("bstem_noncohesive_failure"); }
 
 void bstem_step(OneBased<const double>, OneBased<const double>, OneBased<const double>, int) { not_ready("bstem_step"); }
 
-void bstem_retreat_vectors(OneBased<double>, OneBased<double>, OneBased<double>, OneBased<const double>,
-                           OneBased<const double>) {
-  not_ready("bstem_retreat_vectors");
-}
-void bstem_update_cells(int) { not_ready("bstem_update_cells"); }
-void bank_fixed_mesh_top(const MeshView&) { not_ready("bank_fixed_mesh_top"); }
-
 }  // namespace sol
