@@ -9,12 +9,16 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/banks/bank5_retreat.hpp"
+#include "solver/banks/bank_deposition.hpp"
+#include "solver/banks/bank_mesh_remap.hpp"
 #include "solver/banks/bank_profiles.hpp"
 #include "solver/banks/bank_type_one.hpp"
+#include "solver/banks/bstem_step.hpp"
 #include "solver/banks/nsed_bank_erosion.hpp"
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/capacity/nsed_capacity_mixed.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
@@ -47,21 +51,43 @@ void copy_old_state() {
   sed.bed_solid_fraction_old = sed.bed_solid_fraction;
 }
 
-// The load after the exchange: a wet cell adds it and takes the concentration of its depth;
-// a cell that has dried lays its load on its bed.
+// The failure-based banks' cells (modes 3 and 4) take their exchange after the bank step.
+bool deferred_bank_cell(int i) {
+  return (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) && !bank.CELL_BANK.empty() &&
+         bank.CELL_BANK[entry_of(i)] == 1;
+}
+
+// The load after the exchange: a wet cell adds it (a cell of the failure-based banks later)
+// and takes the concentration of its depth; a cell that has dried lays its load on its bed.
 void update_load(OneBased<const int> wet, OneBased<const double> WD) {
   const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc),
                        E = cell_class(sed.bed_exchange);
-  for (int i = 1; i <= sed.ncell; ++i)
+  for (int i = 1; i <= sed.ncell; ++i) {
+    const bool deferred = deferred_bank_cell(i);
     for (int k = 1; k <= sed.sed_nfract; ++k) {
       if (wet(i) <= 0) {
         E(i, k) = -load(i, k);
         load(i, k) = conc(i, k) = 0.0;
       } else {
-        load(i, k) += E(i, k);
+        if (!deferred) load(i, k) += E(i, k);
         conc(i, k) = load(i, k) / WD(i);
       }
     }
+  }
+}
+
+// The exchange of the wet bank cells of the failure-based banks, into their load.
+void bank_cell_transfer(OneBased<const int> wet, OneBased<const double> WD) {
+  if (bank.CELL_BANK.empty()) return;
+  const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc);
+  const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));
+  for (int i = 1; i <= sed.ncell; ++i) {
+    if (wet(i) <= 0 || bank.CELL_BANK[entry_of(i)] != 1) continue;
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      load(i, k) += E(i, k);
+      conc(i, k) = load(i, k) / WD(i);
+    }
+  }
 }
 
 // Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
@@ -215,15 +241,43 @@ SubstepRates substep_rates(double dt) {
   return r;
 }
 
-void nsed_bstem_share(const MeshView& m) {
+bool nsed_bstem_share(const MeshView& m, int pass) {
   const RealSlices& rs = pool.rs;
   const int mode = run.MOD_BANK_ERO;
-  bstem_flow_to_profiles(m,
-                         BankToeFlow{int_view(pool.is.cell_type), real_view(rs.U), real_view(rs.V), real_view(rs.WSE),
-                                     real_view(rs.PCFU1), real_view(rs.N_MANN), real_view(rs.SUY)},
+  const OneBased<const int> wet = int_view(pool.is.cell_type);
+  const OneBased<double> WD = real_view(rs.WD);
+  bstem_flow_to_profiles(m, BankToeFlow{wet, real_view(rs.U), real_view(rs.V), real_view(rs.WSE), real_view(rs.PCFU1),
+                                        real_view(rs.N_MANN), real_view(rs.SUY)},
                          sed.dt_sed_step);
   // the moving mesh takes its bank step against the whole interval
-  if (bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode)) not_ready("bstem_step");
+  const bool event = bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode);
+  if (event) {
+    bstem_step(m.X, m.Y, m.ELEV, sed.sed_nfract);
+    if (mode == 3) {
+      const OneBased<double> XO = real_view(rs.XO), YO = real_view(rs.YO);
+      std::copy(m.X.all().begin(), m.X.all().end(), XO.all().begin());
+      std::copy(m.Y.all().begin(), m.Y.all().end(), YO.all().begin());
+      bstem_retreat_vectors(m.X, m.Y, m.ELEV, XO, YO);
+    }
+    clear_bank_flow_sums();
+  }
+  // the flag tells the run loop after the call that the mesh moved: a later sub-step of the
+  // same call leaves it raised
+  if (mode == 3 && (event || pass == 1)) run.mesh_moved = event ? 1 : 0;
+  bstem_update_cells(sed.sed_nfract);
+  if (run.EQUILIBRIUM_SED_MODEL != 1) bank_cell_transfer(wet, WD);
+  if (sed.n_bank_deposition > 0) {
+    DepositionRule rule;
+    rule.CELL_BANK = std::span<const int>(bank.CELL_BANK);
+    rule.area_stop = "Stopped in nsed_bstem AREA_DEP";
+    bank_deposition_spread(wet, m.VOL, sed.dt_sed_step, rule);
+  }
+  return event;
+}
+
+void nsed_bstem_mesh_update(const MeshView& m, bool event) {
+  if (run.MOD_BANK_ERO == 3 && event) bank_mesh_remap(m);
+  if (run.MOD_BANK_ERO == 4 && event) bank_fixed_mesh_top(m);
 }
 
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
@@ -313,11 +367,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       break;
     case 3:
     case 4:
-      nsed_bstem_share(m);
-      break;
     case 5:
     case 6:
-      break;  // the cell-based banks follow the load update
+      break;  // the banks of the profiles and of the cells follow the load update
     default:
       not_ready("nsed_solver bank models");
   }
@@ -326,6 +378,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   else
     update_load(wet, WD);
   if (run.MOD_BANK_ERO == 1) bank_type_one(wet, m.X, m.Y, m.VOL, sed.sed_time, dt);
+  const bool bstem_event = (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) && nsed_bstem_share(m, pass);
   const bool cell_bank_event =
       (run.MOD_BANK_ERO == 5 || run.MOD_BANK_ERO == 6) &&
       cell_banks(m, BankFlow{real_view(rs.WSE), WD, wet, real_view(rs.PCFU1)}, dt);
@@ -343,6 +396,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
   node_bed_change(m, bed_change_fields());
   if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
+  if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) nsed_bstem_mesh_update(m, bstem_event);
   if (run.IPRT > 2) {
     prt_array(m.ELEV.all(), "new Elev_Vtx in NSED_SOLVER");
     prt_array(m.CELL_ELEV.all(), "new Elev_cel in NSED_SOLVER");

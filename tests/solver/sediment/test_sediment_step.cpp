@@ -250,15 +250,14 @@ TEST_F(FlowOnlyBanksTest, OnePassPerCallWithoutBedChange) {
     double multiple;
     std::string message;
     long code;
-  } due[] = {{4, 3.0, "Not ready in bstem_step", -1},
-             {3, 1.0, "Not ready in bstem_step", -1},
+  } due[] = {{4, 3.0, "", -1},
              {4, 0.5, "Bank time step should be larger than & multiple of flow time step! nsed_solver #4", 4},
              {3, 0.5, "Bank time step should be larger than & multiple of flow time step! nsed_solver #3", 3}};
   for (const auto& c : due) {
     run.MOD_BANK_ERO = c.mode;
     sed.bank_dt_multiple = c.multiple;
     sed.bank_next_time = 215.0;
-    EXPECT_FALSE(step(220.0)) << c.message;
+    EXPECT_EQ(step(220.0), c.message.empty()) << c.message;
     EXPECT_EQ(stop_message, c.message);
     if (c.code >= 0) EXPECT_EQ(stop_code, c.code);
     EXPECT_EQ(sed.bank_dt, 10.0 * c.multiple);
