@@ -4,7 +4,7 @@
 // flag; per profile its seven flow sums, N_NODE, Top_Point, Toe_Point, the 300 distances and
 // the 300 elevations [m] and the toe deposit per class; per bank node its toe, top and the
 // vertices beyond them, its path, toe and top distances, last retreats, the retreat sums not
-// yet turned into a vertex step and the toe before the last step, failed_solid; then
+// yet turned into a vertex step and the toe before the last step, failed_solid per class; then
 // CELL_BANK, the cells' deposition zones, the supply of every zone and class [m3/s] and
 // VERT_BANK. A fixed mesh moves its toes and tops from vertex to vertex, and the supply of
 // the last bank step is spread until the next: a hot start takes them back in the same order
@@ -40,6 +40,7 @@ void bstem_bank_state(Visit&& v) {
     for (double* x : {&n.toe_dist, &n.top_dist, &n.toe_retreat, &n.top_retreat, &n.toe_retreat_sum, &n.top_retreat_sum})
       v(*x);
     v(n.prev_toe_vertex);
+    n.failed_solid.resize(static_cast<std::size_t>(nk), 0.0);  // empty until the first bank step
     for (double& x : n.failed_solid) v(x);
   }
   for (int& x : bank.CELL_BANK) v(x);

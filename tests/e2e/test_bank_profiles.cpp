@@ -2,10 +2,13 @@
 // with bank option 3 or 4 and one bank segment of three nodes across the channel (toes on
 // y = 10 m, tops on y = 30 m, at x = 50, 60 and 70 m), its sediment block written by hand.
 // The solver reads Bank_Data.in, ties the banks to the mesh, sums the flow at the toe and
-// stops at its first bank step; with USER(11) = 1 it writes Bank_Data.in from the keyboard's
-// answers instead, which the next run reads.
+// takes its bank steps; with USER(11) = 1 it writes Bank_Data.in from the keyboard's answers
+// instead, which the next run reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/case_edits.hpp"
@@ -49,30 +52,81 @@ struct BankProfileCaseTest : ProgramFolderTest {
   std::string screen() const { return output(ZAN2D, ".out"); }
 };
 
-TEST_F(BankProfileCaseTest, OptionsThreeAndFourReachTheirFirstBankStep) {
+// Both options run to their end, and a hot start from the restart file halfway continues
+// them as the uninterrupted run: the bank lies flat on the example's bed (less than the flat
+// height between toe and top), so its profile is laid straight along the mesh at the first
+// bank step and keeps still. The profile file begins with its header and the initial block,
+// then a block at every output time; the final listing of option 3 gives the toe and top
+// vertices of the RETREAT bank. The continued run's restart file and maps are those of the
+// uninterrupted run.
+TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
   for (const int option : {3, 4}) {
     SCOPED_TRACE(option);
     SetUp();
     prepare(option);
     testsupport::write_file(dir / "Bank_Data.in", bank_data);
-    EXPECT_NE(run(ZAN2D, "river_reach"), 0);
-    expect_no_sanitizer_report(ZAN2D);
-    EXPECT_NE(screen().find("Not ready in bstem_step"), std::string::npos) << screen() << output(ZAN2D, ".err");
-    EXPECT_EQ(screen().find("Warning from nsed_bstem"), std::string::npos) << "every bank point on its vertex";
-    EXPECT_EQ(testsupport::read_file(dir / "case_Bank_ToeTop_Initial.dat"),
-              "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
-              "          5.00000000E+01    1.00000000E+01     3\n"
-              "          6.00000000E+01    1.00000000E+01     3\n"
-              "          7.00000000E+01    1.00000000E+01     3\n"
-              "          5.00000000E+01    3.00000000E+01     3\n"
-              "          6.00000000E+01    3.00000000E+01     3\n"
-              "          7.00000000E+01    3.00000000E+01     3\n");
+    const auto copy = [&](const std::string& sub) {
+      fs::create_directories(dir / sub);
+      for (const auto& file : fs::directory_iterator(dir))
+        if (file.is_regular_file()) fs::copy_file(file.path(), dir / sub / file.path().filename());
+      return dir / sub;
+    };
+    const fs::path whole = copy("whole"), parts = copy("parts");
+    const auto solver_run = [&](const fs::path& folder, const std::string& dip) {
+      testsupport::write_file(folder / "river_reach_DIP.dat", "&DATAC " + dip + " /\n");
+      const std::string command = "cd '" + folder.string() + "' && '" + ZAN2D +
+                                  "' river_reach < /dev/null > zan2d.out 2> zan2d.err";
+      EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::read_file(folder / "zan2d.out");
+      const std::string err = testsupport::read_file(folder / "zan2d.err");
+      for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(err.find(report), std::string::npos) << err;
+    };
+    solver_run(whole, "NTSTEP = 1800");
+    solver_run(parts, "NTSTEP = 900");
+    solver_run(parts, "NTSTEP = 1800 IREST = 1");
+    EXPECT_NE(testsupport::read_file(parts / "zan2d.out").find(" ==> Start Reading Restart File"), std::string::npos);
+
+    const std::string profile = testsupport::read_file(whole / "river_reach_BANK1.dat");
+    const std::string block = "    0.000000E+00    1.200000E+01    2.314815E-05\n"
+                              "    2.000000E+01    1.200000E+01    2.314815E-05\n"
+                              "    2.200000E+01    9.900000E+00    2.314815E-05\n"
+                              "    4.000000E+01    9.900000E+00    2.314815E-05\n";
+    EXPECT_EQ(profile.rfind("Dis(meter) Z_elev(meter) Time(day)\n" + block, 0), 0u) << profile;
+    // the initial block, the print the first bank step asks for (a cohesive first profile),
+    // then one at each of the two output times
+    EXPECT_EQ(std::count(profile.begin(), profile.end(), '\n'), 1 + 4 * 4) << profile;
+    EXPECT_NE(profile.find("2.083333E-02\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("4.166667E-02\n"), std::string::npos) << profile;
+    EXPECT_NE(testsupport::read_file(whole / "river_reach_INF.dat")
+                  .find("*** Information with regard to bank mass failure at first bank time step:"),
+              std::string::npos);
+    // the continued run keeps the file and adds the block of its own first bank step (1802 s)
+    std::istringstream continued(testsupport::read_file(parts / "river_reach_BANK1.dat"));
+    std::string kept;
+    int first_step_lines = 0;
+    for (std::string line; std::getline(continued, line);)
+      if (line.ends_with("2.085648E-02"))
+        ++first_step_lines;
+      else
+        kept += line + '\n';
+    EXPECT_EQ(first_step_lines, 4);
+    EXPECT_TRUE(kept == profile) << kept;
+    for (const std::string file : {"river_reach_RST2.dat", "river_reach_ZANC2.dat"})
+      EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
+    const fs::path final_listing = whole / "case_Bank_ToeTop_Final.dat";
+    EXPECT_EQ(fs::exists(final_listing), option == 3);
+    if (option == 3) {
+      EXPECT_EQ(testsupport::read_file(final_listing),
+                "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
+                "          6.00000000E+01    1.00000000E+01     1\n"
+                "          6.00000000E+01    3.00000000E+01     1\n");
+      EXPECT_TRUE(testsupport::read_file(final_listing) == testsupport::read_file(parts / "case_Bank_ToeTop_Final.dat"));
+    }
     TearDown();
   }
 }
 
 // The generator's run writes Bank_Data.in from the bank segment and the answers; the next
-// run reads it and goes on to its first bank step.
+// run reads it and runs to its end.
 TEST_F(BankProfileCaseTest, GeneratedBankDataFileServesTheNextRun) {
   prepare(3);
   testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC USER(11) = 1 /\n");
@@ -87,9 +141,8 @@ TEST_F(BankProfileCaseTest, GeneratedBankDataFileServesTheNextRun) {
   EXPECT_NE(written.find("TOPTOE_ID    2   4\n"), std::string::npos) << written;
 
   fs::remove(dir / "river_reach_DIP.dat");
-  EXPECT_NE(run(ZAN2D, "river_reach"), 0);
+  EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << screen() << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
-  EXPECT_NE(screen().find("Not ready in bstem_step"), std::string::npos) << screen() << output(ZAN2D, ".err");
   EXPECT_TRUE(fs::exists(dir / "case_Bank_ToeTop_Initial.dat"));
 }
 

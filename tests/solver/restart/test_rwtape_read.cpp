@@ -633,7 +633,7 @@ TEST_F(MobileBedTest, HotStartRestoresTheFailureBasedBanks) {
     sol::bank_profiles.profile.assign(static_cast<std::size_t>(profiles), sol::BankProfile{});
     sol::bank = {};
     sol::bank.bank_node.assign(3, sol::BankNode{});
-    for (sol::BankNode& n : sol::bank.bank_node) n.failed_solid.assign(2, 0.0);
+    sol::bank.bank_node[0].failed_solid.assign(2, 0.0);  // the others before their first bank step
     sol::bank.CELL_BANK = {0, 1, 1};
     sol::bank.Cell_Bank_Depositon = {1, 0, 0};
     sol::bank.deposition_supply = {0.0, 0.0};
