@@ -5,8 +5,6 @@
 
 namespace sol {
 
-void bstem_noncohesive_failure(int) { not_ready("bstem_noncohesive_failure"); }
-
 void bstem_step(OneBased<const double>, OneBased<const double>, OneBased<const double>, int) { not_ready("bstem_step"); }
 
 void bstem_retreat_vectors(OneBased<double>, OneBased<double>, OneBased<double>, OneBased<const double>,

@@ -1,7 +1,9 @@
-// The toe scour of one bank profile, on small profiles: the toe's erosion distance against
-// T E (tau - tau_c) and its eroded area, the shear cap, the face made to fall, a dry toe, the
-// split of the eroded area at a layer boundary, the toe deposit taken layer by layer from the
-// bottom, the points above the toe, water at or above the top, and the stop.
+// The toe scour of one bank profile and the angle-of-repose failure of a non-cohesive one, on
+// small profiles: the toe's erosion distance against T E (tau - tau_c) and its eroded area,
+// the shear cap, the face made to fall, a dry toe, the split of the eroded area at a layer
+// boundary, the toe deposit taken layer by layer from the bottom, the points above the toe,
+// water at or above the top; the repose face from the shifted toe, the parallel retreat, the
+// area the bank loses against the scoured area, the ground beyond the top, and the stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +80,22 @@ struct BstemScourTest : ::testing::Test {
   static double retreat(int k) { return sol::bstem_work.D_OLD[k - 1] - prof().PROF_D[k - 1]; }
   static double area(int layer) { return sol::bstem_work.AREA_ERODED[layer - 1]; }
   static double solid(int c) { return sol::bank_profiles.Scour_Solid[c - 1]; }
+
+  // Area between the face before the step (D_OLD) and the face now, from the top down to the
+  // toe, at the present elevations.
+  static double area_lost(int p = 1) {
+    const sol::BankProfile& r = prof(p);
+    std::vector<double> x, y;
+    for (int i = r.Top_Point; i <= r.Toe_Point; ++i) {
+      x.push_back(sol::bstem_work.D_OLD[i - 1]);
+      y.push_back(r.PROF_Z[i - 1]);
+    }
+    for (int i = r.Toe_Point; i >= r.Top_Point; --i) {
+      x.push_back(r.PROF_D[i - 1]);
+      y.push_back(r.PROF_Z[i - 1]);
+    }
+    return sol::polygon_area(std::span<const double>(x), std::span<const double>(y), static_cast<int>(x.size()));
+  }
 };
 
 using BstemScour = BstemScourTest;
@@ -314,6 +332,152 @@ TEST_F(BstemScour, ToeAtTheTopStops) {
   const zan::Stop stop = testsupport::stop_of([] { sol::bstem_bank_scour(1); });
   EXPECT_EQ(std::string(stop.what()), "Stopped in nsed_bstem_bankscour_mod WetPoint");
   EXPECT_EQ(stop.code, 3);
+}
+
+// ---- the angle of repose of a non-cohesive bank ----
+
+using BstemNoncohesive = BstemScourTest;
+
+TEST_F(BstemNoncohesive, FaceFromTheShiftedToe) {
+  // The straight 45-degree face of 5 m, the scour having taken 2 m2 from layer 1.
+  struct Case {
+    const char* what;
+    double angle_deg;
+    double K;  // horizontal metres per metre of height of the new face
+    double S;  // the old bank beyond the repose line through the old toe [m2]
+  };
+  const double K35 = 1.0 / std::tan(scour_deg(35.0));
+  const Case cases[] = {
+      {"35 degrees on a 45-degree bank", 35.0, K35, 0.5 * (K35 - 1.0) * 25.0},
+      {"60 degrees: the old bank lies behind the line", 60.0, 1.0 / std::tan(scour_deg(60.0)),
+       0.5 * (1.0 / std::tan(scour_deg(60.0)) - 1.0) * 25.0},
+      {"a negative angle retreats parallel", -10.0, 1.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    make(straight_d, straight_z, 2, 7, {{-1e6, 5, 1e-7, {0.3, 0.7}, 0.4, c.angle_deg}}, 3.0, 10.0, -999.0);
+    std::copy(straight_d.begin(), straight_d.end(), sol::bstem_work.D_OLD.begin());
+    sol::bstem_work.AREA_ERODED[0] = 2.0;
+    sol::bstem_noncohesive_failure(1);
+    const double e = (2.0 - c.S) / 5.0;
+    for (int i = 2; i <= 7; ++i)
+      EXPECT_NEAR(prof().PROF_D[i - 1], 15.0 - e - c.K * straight_z[i - 1], 1e-12) << c.what << " point " << i;
+    EXPECT_NEAR(std::atan(5.0 / (prof().PROF_D[6] - prof().PROF_D[1])),
+                c.angle_deg > 0 ? scour_deg(c.angle_deg) : scour_deg(45.0), 1e-12)
+        << c.what;
+    EXPECT_NEAR(area_lost(), 2.0, 2e-9) << c.what;
+    EXPECT_EQ(prof().PROF_D[7], 30.0) << c.what;  // the bed stays
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(prof().PROF_Z[i - 1], straight_z[i - 1]) << c.what;
+  }
+}
+
+TEST_F(BstemNoncohesive, AreaLostIsTheScouredArea) {
+  // Banks of other shapes (one crossing the repose line), the scoured area in two layers
+  // (layer 1 down to `bottom1`) and the water line choosing the layers that count.
+  struct Case {
+    const char* what;
+    std::vector<double> d_old, z;
+    double angle_deg, bottom1, wse;
+    double A1, A2;
+    double lost;
+  };
+  const std::vector<double> bulge_d{0, 10, 10.2, 10.5, 12.5, 15, 30}, bulge_z{5, 5, 4, 3, 1.5, 0, 0};
+  const Case cases[] = {
+      {"a bulging bank crossing the 35-degree line", bulge_d, bulge_z, 35.0, 2.0, 3.5, 0.4, 1.1, 1.5},
+      {"the same at 20 degrees", bulge_d, bulge_z, 20.0, 2.0, 3.5, 0.4, 1.1, 1.5},
+      {"the same retreating parallel", bulge_d, bulge_z, -5.0, 2.0, 3.5, 0.4, 1.1, 1.5},
+      {"a gentle bank under a steeper angle", {0, 10, 14, 18, 22, 40}, {5, 5, 3, 1, 0, 0}, 40.0, 2.0, 4.0, 0.3, 0.9,
+       1.2},
+      {"water below layer 1: its area does not count", straight_d, straight_z, 35.0, 4.5, 3.5, 0.4, 1.1, 1.1},
+      {"water at the top takes layer 1 in", straight_d, straight_z, 35.0, 4.5, 5.0, 0.4, 1.1, 1.5},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const int n = static_cast<int>(c.z.size());
+    // the profile after its scour: the face a little behind the old one
+    std::vector<double> d = c.d_old;
+    for (int i = 2; i <= n - 2; ++i) d[static_cast<std::size_t>(i)] -= 0.05;
+    make(d, c.z, 2, n - 1, {{c.bottom1, 5, 1e-7, {1, 0}, 0.4, c.angle_deg}, {-1e6, 5, 1e-7, {1, 0}, 0.4, 0}}, c.wse, 10.0,
+         -999.0);
+    std::copy(c.d_old.begin(), c.d_old.end(), sol::bstem_work.D_OLD.begin());
+    sol::bstem_work.AREA_ERODED[0] = c.A1;
+    sol::bstem_work.AREA_ERODED[1] = c.A2;
+    sol::bstem_noncohesive_failure(1);
+    EXPECT_NEAR(area_lost(), c.lost, 1e-9 * c.lost) << c.what;
+  }
+}
+
+TEST_F(BstemNoncohesive, GroundBeyondTheTop) {
+  // A parallel retreat of 0.4 m puts the top at 9.6 m; the point before it is pushed to
+  // 1 m behind it, with everything beyond, once it lies within 0.1 m of it.
+  struct Case {
+    const char* what;
+    double beyond;  // [m] the point before the top
+    double shift;   // [m] of points 1 and 2
+  };
+  const Case cases[] = {
+      {"5 m behind the new top: stays", 4.6, 0.0},
+      {"0.05 m behind it", 9.55, 9.55 + 1.0 - 9.6},
+      {"past the new top", 9.9, 9.9 + 1.0 - 9.6},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const std::vector<double> d{-5, c.beyond, 10, 11, 12, 13, 14, 15, 30}, z{5, 5, 5, 4, 3, 2, 1, 0, 0};
+    make(d, z, 3, 8, {{-1e6, 5, 1e-7, {1, 0}, 0.4, -10.0}}, 3.0, 10.0, -999.0);
+    std::copy(d.begin(), d.end(), sol::bstem_work.D_OLD.begin());
+    sol::bstem_work.AREA_ERODED[0] = 2.0;
+    sol::bstem_noncohesive_failure(1);
+    EXPECT_NEAR(prof().PROF_D[2], 9.6, 1e-12) << c.what;
+    EXPECT_NEAR(prof().PROF_D[0], -5.0 - c.shift, 1e-12) << c.what;
+    EXPECT_NEAR(prof().PROF_D[1], c.beyond - c.shift, 1e-12) << c.what;
+  }
+}
+
+TEST_F(BstemNoncohesive, ErodedAreaAndAngleStops) {
+  struct Case {
+    const char* what;
+    double angle_deg, A;
+    std::string message;  // empty: no stop and no change
+    long code;
+  };
+  const Case cases[] = {
+      {"nothing scoured: no change", 35.0, 1e-21, "", 0},
+      {"a negative area", 35.0, -1e-3, "Not ready nsed_bstem ERODED AREA is NEGATIVE", 1},
+      {"a repose angle of 0", 0.0, 2.0,
+       "The angle of repose of the non-cohesive bank of profile 2 is 0: give it a positive angle, or a negative one "
+       "for a parallel retreat",
+       2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    make(straight_d, straight_z, 2, 7, {{-1e6}}, 3.0, 10.0, -999.0, 1);
+    make(straight_d, straight_z, 2, 7, {{-1e6, 5, 1e-7, {1, 0}, 0.4, c.angle_deg}}, 3.0, 10.0, -999.0, 2);
+    sol::bstem_work.D_OLD = sol::bank_profiles.profile[1].PROF_D;
+    sol::bstem_work.AREA_ERODED[0] = c.A;
+    if (c.message.empty()) {
+      sol::bstem_noncohesive_failure(2);
+      EXPECT_EQ(sol::bank_profiles.profile[1].PROF_D, sol::bstem_work.D_OLD) << c.what;
+      continue;
+    }
+    const zan::Stop stop = testsupport::stop_of([] { sol::bstem_noncohesive_failure(2); }, c.what);
+    EXPECT_EQ(std::string(stop.what()), c.message);
+    EXPECT_EQ(stop.code, c.code) << c.what;
+  }
+}
+
+TEST_F(BstemNoncohesive, ScourThenReposeLosesTheScouredArea) {
+  // A non-cohesive bulging bank of two layers scoured in 3.5 m of water, then laid at its
+  // repose angle: the bank as a whole loses what the scour took from the wet layers.
+  for (const double angle : {35.0, -10.0}) {
+    SetUp();
+    make({0, 10, 10.2, 10.5, 12.5, 15, 30}, {5, 5, 4, 3, 1.5, 0, 0}, 2, 6,
+         {{2.0, 1.0, 1e-6, {0.5, 0.5}, 0.35, angle}, {-1e6, 2.0, 2e-6, {0.2, 0.8}, 0.3, angle}}, 3.5, 12.0, -999.0);
+    sol::bstem_bank_scour(1);
+    const double A = area(1) + area(2);
+    ASSERT_GT(A, 1e-3) << angle;
+    sol::bstem_noncohesive_failure(1);
+    EXPECT_NEAR(area_lost(), A, 1e-9 * A) << angle;
+  }
 }
 
 }  // namespace
