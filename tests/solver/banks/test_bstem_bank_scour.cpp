@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct ScourSoil {
 
 // A straight face 5 m high from the top (10, 5) down to the toe (15, 0), a point at every metre
 // of height, the bed on to 30 m: top 2, toe 7.
-const std::vector<double> straight_d{0, 10, 11, 12, 13, 14, 15, 30}, straight_z{5, 5, 4, 3, 2, 1, 0, 0};
+const std::vector<double> scour_face_d{0, 10, 11, 12, 13, 14, 15, 30}, scour_face_z{5, 5, 4, 3, 2, 1, 0, 0};
 
 struct BstemScourTest : ::testing::Test {
   void SetUp() override {
@@ -146,7 +147,7 @@ TEST_F(BstemScour, ShearNeverAboveOneAndAHalfToeShears) {
   const Case cases[] = {
       {"a steep face whose toe lies in a trench", {0, 10, 10.05, 10.1, 10.15, 10.2, 10.4}, {5, 5, 2, 1.5, 1, 0, 1}, 6, 2.5,
        true},
-      {"the straight face in 4.5 m of water", straight_d, straight_z, 7, 4.5, false},
+      {"the straight face in 4.5 m of water", scour_face_d, scour_face_z, 7, 4.5, false},
   };
   const double T = 3600.0, E = 1e-7, tau0 = 10.0;
   for (const Case& c : cases) {
@@ -192,13 +193,13 @@ TEST_F(BstemScour, FaceMadeToFall) {
 TEST_F(BstemScour, DryToeLeavesTheProfileButRefreshesTheLayers) {
   for (const double wse : {0.0, -1.0}) {
     SetUp();
-    make(straight_d, straight_z, 2, 7, {{2.5}, {-1e6}}, wse, 50.0);
+    make(scour_face_d, scour_face_z, 2, 7, {{2.5}, {-1e6}}, wse, 50.0);
     sol::bstem_work.AREA_ERODED.fill(7.0);
     sol::bank_profiles.Scour_Solid.fill(7.0);
     sol::bstem_bank_scour(1);
     for (int k = 1; k <= 8; ++k) {
-      EXPECT_EQ(prof().PROF_D[k - 1], straight_d[k - 1]) << wse;
-      EXPECT_EQ(sol::bstem_work.D_OLD[k - 1], straight_d[k - 1]) << wse;
+      EXPECT_EQ(prof().PROF_D[k - 1], scour_face_d[k - 1]) << wse;
+      EXPECT_EQ(sol::bstem_work.D_OLD[k - 1], scour_face_d[k - 1]) << wse;
     }
     EXPECT_EQ(prof().Bottom_Elev[0], 5.0);
     EXPECT_EQ(prof().Layer_D[0], 10.0);
@@ -214,7 +215,7 @@ TEST_F(BstemScour, ErodedAreaSplitAtALayerBoundary) {
   // toe's share down to the bed beyond it, a non-cohesive one does not.
   for (const double gw : {3.0, -999.0}) {
     SetUp();
-    std::vector<double> d = straight_d, z = straight_z;
+    std::vector<double> d = scour_face_d, z = scour_face_z;
     d[7] = 16.0;
     z[7] = -0.4;  // the bed falls 0.4 m beyond the toe
     make(d, z, 2, 7, {{2.4, 1.0}, {-1e6, 1.0}}, 4.5, 10.0, gw);
@@ -251,7 +252,7 @@ TEST_F(BstemScour, ToeDepositTakenFromTheLowestLayerUp) {
       {"a quarter of a half-and-half layer 2", {1, 0}, {0.5, 0.5}, 0, 0.25, 0, 1, 0.75, 0, 0, 0},
       {"one class: layer 2 first, then half of layer 1", {1, 0}, {1, 0}, 0.5, 1, 0, 0.5, 0, 0, 0, 0},
   };
-  make(straight_d, straight_z, 2, 7, {{2.5, 1.0}, {-1e6, 1.0}}, 4.5, 10.0);
+  make(scour_face_d, scour_face_z, 2, 7, {{2.5, 1.0}, {-1e6, 1.0}}, 4.5, 10.0);
   sol::bstem_bank_scour(1);
   const double A1 = area(1), A2 = area(2);
   std::vector<double> free_retreat(8);
@@ -260,7 +261,7 @@ TEST_F(BstemScour, ToeDepositTakenFromTheLowestLayerUp) {
   ASSERT_GT(A2, 0.0);
   for (const Case& c : cases) {
     SetUp();
-    sol::BankProfile& r = make(straight_d, straight_z, 2, 7, {{2.5, 1.0, 1e-7, c.comp1}, {-1e6, 1.0, 1e-7, c.comp2}}, 4.5, 10.0);
+    sol::BankProfile& r = make(scour_face_d, scour_face_z, 2, 7, {{2.5, 1.0, 1e-7, c.comp1}, {-1e6, 1.0, 1e-7, c.comp2}}, 4.5, 10.0);
     r.Toe_Deposit[0] = c.dep1_of_A1 * A1 + c.dep1_of_A2 * A2;
     r.Toe_Deposit[1] = c.dep2_of_A2 * A2;
     sol::bstem_bank_scour(1);
@@ -317,7 +318,7 @@ TEST_F(BstemScour, WaterAtOrAboveTheTop) {
   };
   for (const Case& c : cases) {
     SetUp();
-    make(straight_d, straight_z, 2, 7, c.soils, c.wse, 10.0);
+    make(scour_face_d, scour_face_z, 2, 7, c.soils, c.wse, 10.0);
     sol::bstem_bank_scour(1);
     EXPECT_GT(retreat(2), 0.0) << c.what;
     double trapezoids = 0.0;
@@ -328,7 +329,7 @@ TEST_F(BstemScour, WaterAtOrAboveTheTop) {
 }
 
 TEST_F(BstemScour, ToeAtTheTopStops) {
-  make(straight_d, straight_z, 3, 3, {{-1e6}}, 4.5, 10.0);
+  make(scour_face_d, scour_face_z, 3, 3, {{-1e6}}, 4.5, 10.0);
   const zan::Stop stop = testsupport::stop_of([] { sol::bstem_bank_scour(1); });
   EXPECT_EQ(std::string(stop.what()), "Stopped in nsed_bstem_bankscour_mod WetPoint");
   EXPECT_EQ(stop.code, 3);
@@ -355,19 +356,19 @@ TEST_F(BstemNoncohesive, FaceFromTheShiftedToe) {
   };
   for (const Case& c : cases) {
     SetUp();
-    make(straight_d, straight_z, 2, 7, {{-1e6, 5, 1e-7, {0.3, 0.7}, 0.4, c.angle_deg}}, 3.0, 10.0, -999.0);
-    std::copy(straight_d.begin(), straight_d.end(), sol::bstem_work.D_OLD.begin());
+    make(scour_face_d, scour_face_z, 2, 7, {{-1e6, 5, 1e-7, {0.3, 0.7}, 0.4, c.angle_deg}}, 3.0, 10.0, -999.0);
+    std::copy(scour_face_d.begin(), scour_face_d.end(), sol::bstem_work.D_OLD.begin());
     sol::bstem_work.AREA_ERODED[0] = 2.0;
     sol::bstem_noncohesive_failure(1);
     const double e = (2.0 - c.S) / 5.0;
     for (int i = 2; i <= 7; ++i)
-      EXPECT_NEAR(prof().PROF_D[i - 1], 15.0 - e - c.K * straight_z[i - 1], 1e-12) << c.what << " point " << i;
+      EXPECT_NEAR(prof().PROF_D[i - 1], 15.0 - e - c.K * scour_face_z[i - 1], 1e-12) << c.what << " point " << i;
     EXPECT_NEAR(std::atan(5.0 / (prof().PROF_D[6] - prof().PROF_D[1])),
                 c.angle_deg > 0 ? scour_deg(c.angle_deg) : scour_deg(45.0), 1e-12)
         << c.what;
     EXPECT_NEAR(area_lost(), 2.0, 2e-9) << c.what;
     EXPECT_EQ(prof().PROF_D[7], 30.0) << c.what;  // the bed stays
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(prof().PROF_Z[i - 1], straight_z[i - 1]) << c.what;
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(prof().PROF_Z[i - 1], scour_face_z[i - 1]) << c.what;
   }
 }
 
@@ -388,8 +389,8 @@ TEST_F(BstemNoncohesive, AreaLostIsTheScouredArea) {
       {"the same retreating parallel", bulge_d, bulge_z, -5.0, 2.0, 3.5, 0.4, 1.1, 1.5},
       {"a gentle bank under a steeper angle", {0, 10, 14, 18, 22, 40}, {5, 5, 3, 1, 0, 0}, 40.0, 2.0, 4.0, 0.3, 0.9,
        1.2},
-      {"water below layer 1: its area does not count", straight_d, straight_z, 35.0, 4.5, 3.5, 0.4, 1.1, 1.1},
-      {"water at the top takes layer 1 in", straight_d, straight_z, 35.0, 4.5, 5.0, 0.4, 1.1, 1.5},
+      {"water below layer 1: its area does not count", scour_face_d, scour_face_z, 35.0, 4.5, 3.5, 0.4, 1.1, 1.1},
+      {"water at the top takes layer 1 in", scour_face_d, scour_face_z, 35.0, 4.5, 5.0, 0.4, 1.1, 1.5},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -450,8 +451,8 @@ TEST_F(BstemNoncohesive, ErodedAreaAndAngleStops) {
   };
   for (const Case& c : cases) {
     SetUp();
-    make(straight_d, straight_z, 2, 7, {{-1e6}}, 3.0, 10.0, -999.0, 1);
-    make(straight_d, straight_z, 2, 7, {{-1e6, 5, 1e-7, {1, 0}, 0.4, c.angle_deg}}, 3.0, 10.0, -999.0, 2);
+    make(scour_face_d, scour_face_z, 2, 7, {{-1e6}}, 3.0, 10.0, -999.0, 1);
+    make(scour_face_d, scour_face_z, 2, 7, {{-1e6, 5, 1e-7, {1, 0}, 0.4, c.angle_deg}}, 3.0, 10.0, -999.0, 2);
     sol::bstem_work.D_OLD = sol::bank_profiles.profile[1].PROF_D;
     sol::bstem_work.AREA_ERODED[0] = c.A;
     if (c.message.empty()) {
