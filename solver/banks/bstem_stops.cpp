@@ -5,9 +5,6 @@
 
 namespace sol {
 
-void bstem_bank_scour(int) { not_ready("bstem_bank_scour"); }
-void bstem_noncohesive_failure(int) { not_ready("bstem_noncohesive_failure"); }
-
 void bstem_retreat_vectors(OneBased<double>, OneBased<double>, OneBased<double>, OneBased<const double>,
                            OneBased<const double>) {
   not_ready("bstem_retreat_vectors");
