@@ -1,15 +1,21 @@
 // One bank step of the failure-based banks on a line of five bank nodes with profiles on
 // nodes 1, 3 and 5: profiles without flow time or with a dry toe left alone, a flat profile
 // skipped and given its neighbours' retreat, the profile files of a cold and a hot start with
-// the first step's information lines, and the stops.
+// the first step's information lines, the stops; then whole steps: a scoured toe under a
+// standing bank, a cohesive bank that fails and a non-cohesive one that falls to its repose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <span>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/banks/bank_stability.hpp"
 #include "solver/input/read_input2.hpp"
 #include "tests/solver/banks/bstem_step_fixture.hpp"
 
@@ -169,6 +175,134 @@ TEST_F(BstemStepTest, Stops) {
   const zan::Stop full = testsupport::stop_of([&] { step(); });
   EXPECT_NE(std::string(full.what()).find("unable to write file! name: bank_BANK2.dat"), std::string::npos)
       << full.what();
+}
+
+// ---- the whole step: scour and failure ----
+
+// Water half a metre over the toe of every profile for an hour at 10 Pa: only the toe is
+// wet, so it goes back T E (tau0 - tauc) = 3600 s 1e-7 m/s 5 Pa = 1.8 mm; a bank of 50 kPa
+// cohesion stands. The node retreats, the failed solids and the supply of the deposition
+// zone follow from the scour; the first step's factor of safety is printed.
+struct BstemStepFailureTest : BstemStepTest {
+  void SetUp() override {
+    BstemStepTest::SetUp();
+    sol::sed.n_bank_deposition = 1;
+    sol::sed.bank_dt = 3600.0;
+    sol::bank.deposition_supply.assign(2, 0.0);
+    for (int i = 1; i <= 4; ++i) node(i).dep_zone = 1;
+    for (int p = 1; p <= 3; ++p) {
+      profile(p).TIME_BANK = 3600.0;
+      profile(p).WSE_BANK = 3600.0 * 0.5;
+      profile(p).TAU_BANK = 3600.0 * 10.0;
+    }
+  }
+  // Area between profile p and a datum 10 m below the bed.
+  static double area_under(int p) {
+    std::vector<double> d = d_of(p), z = z_of(p);
+    d.insert(d.end(), {d.back(), d.front()});
+    z.insert(z.end(), {-10.0, -10.0});
+    return sol::polygon_area(std::span<const double>(d), std::span<const double>(z), static_cast<int>(d.size()));
+  }
+};
+
+TEST_F(BstemStepFailureTest, ToeScourOfAStandingBank) {
+  for (int p = 1; p <= 3; ++p) profile(p).C_prim[0] = 50000.0;
+  ASSERT_TRUE(zan::unit_open(sol::unit_inf, "bank_INF.dat", zan::FileStatus::unknown));
+  step();
+  zan::unit_close(sol::unit_inf);
+  const double eps = 3600.0 * 1e-7 * 5.0;
+  // the eroded area: the toe's depth under water times half its retreat; 60 % of it solid,
+  // half of that in each class
+  const double solid = 0.6 * 0.5 * eps * 0.5 * 0.5;
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_NEAR(node(i).toe_retreat, eps, 1e-15) << i;
+    EXPECT_EQ(node(i).top_retreat, 0.0) << i;
+    EXPECT_NEAR(node(i).failed_solid[0], solid, 1e-18) << i;
+    EXPECT_NEAR(node(i).failed_solid[1], solid, 1e-18) << i;
+  }
+  EXPECT_NEAR(profile(2).PROF_D[4], 12.5 - eps, 1e-14);
+  // the sums are averages now
+  EXPECT_EQ(profile(1).WSE_BANK, 0.5);
+  EXPECT_EQ(profile(1).TAU_BANK, 10.0);
+  // trapezoids along 4 m of toe line over the bank step
+  EXPECT_NEAR(sol::bank.deposition_supply[0], 4.0 * solid / 3600.0, 1e-20);
+  EXPECT_NEAR(sol::bank.deposition_supply[1], 4.0 * solid / 3600.0, 1e-20);
+
+  // one factor-of-safety line per profile, to the screen and the run log, then two blank lines
+  const std::string log = testsupport::read_file("bank_INF.dat");
+  for (int b = 1; b <= 3; ++b) {
+    const std::string head = "    Bank_ID_tot Time(hr) FoS D_toe(m) D_top(m)" + zan::fmt_I(b, 4);
+    const std::size_t at = log.find(head);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at + head.size(), log.find('\n', at) - at - head.size());
+    ASSERT_EQ(line.size(), 4u * 13u) << line;
+    EXPECT_EQ(line.substr(0, 13), "   2.7778E+00") << line;
+    EXPECT_GT(std::stod(line.substr(13, 13)), 1.0) << line;
+    EXPECT_EQ(line.substr(26, 13), "   1.8000E-03") << line;
+    EXPECT_EQ(line.substr(39, 13), "   0.0000E+00") << line;
+    EXPECT_TRUE(shown(log.substr(at, log.find('\n', at) - at)));
+  }
+  EXPECT_NE(log.find("0.0000E+00\n\n\n"), std::string::npos) << log;
+
+  // later steps print no factor of safety
+  screen.str("");
+  for (int p = 1; p <= 3; ++p) profile(p).TIME_BANK = 3600.0;
+  step();
+  EXPECT_FALSE(shown("Bank_ID_tot")) << screen.str();
+}
+
+// A 5 m bank of 5 kPa cohesion and 30 degrees friction fails once its toe is scoured: the
+// block leaves the bank as toe deposit, the top steps back, and the node retreats are the
+// moves of the toe and the top from where they stood before the step.
+TEST_F(BstemStepFailureTest, CohesiveBankFails) {
+  step();
+  for (int p = 1; p <= 3; ++p) {
+    const sol::BankProfile& P = profile(p);
+    const sol::BankNode& r = node(2 * p - 1);
+    const double deposit = P.Toe_Deposit[0] + P.Toe_Deposit[1];
+    EXPECT_GT(deposit, 0.1) << p;
+    EXPECT_DOUBLE_EQ(P.Toe_Deposit[0], P.Toe_Deposit[1]) << p;
+    EXPECT_GT(r.top_retreat, 0.1) << p;
+    EXPECT_DOUBLE_EQ(r.top_retreat, 10.0 - P.PROF_D[static_cast<std::size_t>(P.Top_Point - 1)]) << p;
+    EXPECT_DOUBLE_EQ(r.toe_retreat, 12.5 - P.PROF_D[static_cast<std::size_t>(P.Toe_Point - 1)]) << p;
+    EXPECT_EQ(P.PROF_Z[static_cast<std::size_t>(P.Toe_Point - 1)], 0.0) << p;
+  }
+  EXPECT_TRUE(shown("Bank_ID_tot"));
+}
+
+// A non-cohesive straight bank, steeper than its 35 degree angle of repose, falls to that
+// angle from its shifted toe, losing from its profile just the area its toe scour took.
+TEST_F(BstemStepFailureTest, NonCohesiveBankFallsToItsRepose) {
+  const double K = 1.0 / std::tan(35.0 * std::numbers::pi / 180.0);
+  double before = 0.0;
+  for (int p = 1; p <= 3; ++p) {
+    sol::BankProfile& P = profile(p);
+    P.GW_ELEV = -999.0;
+    P.Fric_ang[0] = 35.0 * std::numbers::pi / 180.0;
+    P.PROF_D[2] = 10.0 + 2.5 / 3.0;  // the straight face the update lays
+    P.PROF_Z[2] = 5.0 - 5.0 / 3.0;
+    P.PROF_D[3] = 10.0 + 5.0 / 3.0;
+    P.PROF_Z[3] = 5.0 - 10.0 / 3.0;
+    before = area_under(p);
+  }
+  ASSERT_TRUE(zan::unit_open(sol::unit_inf, "bank_INF.dat", zan::FileStatus::unknown));
+  step();
+  zan::unit_close(sol::unit_inf);
+  for (int p = 1; p <= 3; ++p) {
+    const sol::BankProfile& P = profile(p);
+    double eroded = 0.0;
+    for (const double a : sol::bstem_work.AREA_ERODED) eroded += a;
+    EXPECT_GT(eroded, 0.0);
+    EXPECT_NEAR((before - area_under(p)) / eroded, 1.0, 1e-9) << p;
+    const double d_toe = P.PROF_D[4];
+    for (int i = 2; i <= 4; ++i)
+      EXPECT_NEAR(P.PROF_D[static_cast<std::size_t>(i - 1)], d_toe - K * P.PROF_Z[static_cast<std::size_t>(i - 1)], 1e-12)
+          << p << " point " << i;
+    EXPECT_DOUBLE_EQ(node(2 * p - 1).toe_retreat, 12.5 - d_toe) << p;
+    EXPECT_DOUBLE_EQ(node(2 * p - 1).top_retreat, 10.0 - P.PROF_D[1]) << p;
+  }
+  EXPECT_EQ(testsupport::read_file("bank_INF.dat"), "");
+  EXPECT_FALSE(shown("Bank_ID_tot"));
 }
 
 }  // namespace
