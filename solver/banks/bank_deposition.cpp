@@ -58,20 +58,14 @@ void bank_toe_distances(OneBased<const double> X, OneBased<const double> Y) {
 }
 
 void bank_interpolate_failed_solid(int sed_nfract) {
-  std::vector<BankNode>& nodes = bank.bank_node;
   const std::size_t nk = static_cast<std::size_t>(sed_nfract);
-  for (std::size_t u = 0; u < nodes.size(); ++u) {
-    BankNode& node = nodes[u];
-    const int self = static_cast<int>(u) + 1;
-    if (self == node.prof_low || self == node.prof_high) continue;
-    const BankNode& a = nodes[entry_of(node.prof_low)];
-    const BankNode& e = nodes[entry_of(node.prof_high)];
+  for_each_node_between_banks([&](BankNode& node, const BankNode& a, const BankNode& e) {
     const double span = e.toe_dist - a.toe_dist;
     // two enclosing nodes at one place leave nothing to interpolate: the lower one's values
     const double w = span != 0.0 ? (node.toe_dist - a.toe_dist) / span : 0.0;
     for (std::size_t c = 0; c < nk; ++c)
       node.failed_solid[c] = a.failed_solid[c] + (e.failed_solid[c] - a.failed_solid[c]) * w;
-  }
+  });
 }
 
 void bank_deposition_supply(int n_bank_deposition, int sed_nfract, double period) {

@@ -7,6 +7,7 @@
 // integral over the bank step's length.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "solver/core/bank_data.hpp"
 #include "solver/core/pool_view.hpp"
@@ -16,6 +17,19 @@ namespace sol {
 // toe_dist of every bank node: 0 at the first node of its segment, then the running sum of
 // the horizontal distances between consecutive toe vertices.
 void bank_toe_distances(OneBased<const double> X, OneBased<const double> Y);
+
+// Calls visit(node, a, e) for every bank node that is neither its prof_low node a nor its
+// prof_high node e.
+template <class F>
+void for_each_node_between_banks(F visit) {
+  std::vector<BankNode>& nodes = bank.bank_node;
+  for (std::size_t u = 0; u < nodes.size(); ++u) {
+    BankNode& node = nodes[u];
+    const int self = static_cast<int>(u) + 1;
+    if (self == node.prof_low || self == node.prof_high) continue;
+    visit(node, nodes[entry_of(node.prof_low)], nodes[entry_of(node.prof_high)]);
+  }
+}
 
 // failed_solid of every bank node that is neither its prof_low nor its prof_high node,
 // interpolated linearly in toe_dist between those two; two enclosing nodes at one toe

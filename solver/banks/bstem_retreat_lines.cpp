@@ -65,12 +65,7 @@ void bstem_interpolate_retreat(OneBased<const double> X, OneBased<const double> 
     first += static_cast<std::size_t>(std::max(count, 0));
   }
 
-  for (std::size_t u = 0; u < nodes.size(); ++u) {
-    BankNode& node = nodes[u];
-    const int self = static_cast<int>(u) + 1;
-    if (self == node.prof_low || self == node.prof_high) continue;
-    const BankNode& a = nodes[entry_of(node.prof_low)];
-    const BankNode& e = nodes[entry_of(node.prof_high)];
+  for_each_node_between_banks([&](BankNode& node, const BankNode& a, const BankNode& e) {
     const double wt = weight(node.toe_dist, a.toe_dist, e.toe_dist);
     const double wp = weight(node.top_dist, a.top_dist, e.top_dist);
     node.toe_retreat = a.toe_retreat + (e.toe_retreat - a.toe_retreat) * wt;
@@ -79,7 +74,7 @@ void bstem_interpolate_retreat(OneBased<const double> X, OneBased<const double> 
     const double t_e = is_flat(e) ? e.toe_retreat : e.top_retreat;
     node.top_retreat = t_a + (t_e - t_a) * wp;
     if (ELEV(node.top_node) - ELEV(node.toe_node) < run.FLAT_BANK_HEIGHT) node.top_retreat = flat_bank_flag;
-  }
+  });
   bank_interpolate_failed_solid(sed_nfract);
 }
 
