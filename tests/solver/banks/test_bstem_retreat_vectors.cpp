@@ -102,8 +102,8 @@ TEST_F(BstemRetreatVectorsTest, FacesMoveByToeAndTopRetreat) {
        1.5, 2.5, 3.5, 12, 0.5, true},
       {"just below the steep limit the top keeps its own retreat", 12, 12, 4, 0.5, 0.62,  //
        1.5, 2.56, 3.62, 12, 0.62, true},
-      {"a top that would not stay behind its toe moves with it", 2, 2, 7, 2.2, 0.1,  //
-       3.2, 4.2, 5.2, 2, 2.2, true},
+      {"a top that would not stay behind its toe moves with it", 0.5, 0.5, 7, 2.2, 0.1,  //
+       3.2, 4.2, 5.2, 0.5, 2.2, true},
       {"a flat node shifts the whole face by its toe retreat, never tested as steep", 12, 12, 4, 0.4, flat,  //
        1.4, 2.4, 3.4, 12, flat, true},
       {"a flat node rises towards its floodplain neighbour with the toe's retreat", 2, 2.5, 4, 0.4, flat,  //
