@@ -207,6 +207,10 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
       for (int j = 1; j < count; ++j) node(r + j).dep_zone = toe_line_zone(m, r + j);
       r += count;
     }
+    // the supply every bank step builds and the areas every sub-step spreads it over
+    const auto nz = static_cast<std::size_t>(sed.n_bank_deposition);
+    bank.deposition_supply.assign(nz * static_cast<std::size_t>(sed.sed_nfract), 0.0);
+    bank.zone_area.assign(nz, 0.0);
   }
   if (run.USER[11] == 1) bank_data_generator(m);
   // a fixed mesh moves the top onto the vertex beyond it, which a boundary top does not have

@@ -96,6 +96,8 @@ TEST_F(BankSetupTest, DepositionZoneBesideTheToeLine) {
   EXPECT_EQ(node(1).dep_zone, 1);
   EXPECT_EQ(node(2).dep_zone, 2);
   EXPECT_EQ(node(3).dep_zone, 0) << "the last node of a segment has no piece";
+  EXPECT_EQ(bank.deposition_supply, std::vector<double>(2 * 2, 0.0)) << "a supply for every zone and class";
+  EXPECT_EQ(bank.zone_area, std::vector<double>(2, 0.0));
 
   const struct {
     std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> segments;

@@ -13,6 +13,8 @@
 #include "common/units.hpp"
 #include "solver/banks/bank_type_one.hpp"
 #include "solver/banks/bank5_zones.hpp"
+#include "solver/banks/bank_deposition.hpp"
+#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_substep.hpp"
@@ -300,6 +302,103 @@ TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
   soltest::expect_stop([&] { substep(1); }, "Consolidation not ready! Stopped in nsed_solver", 1);
   EXPECT_EQ(m.CELL_ELEV(1), z);
   EXPECT_EQ(sed.sed_load[0], 0.0);
+}
+
+// The failure-based banks between their bank steps, on the row in still water (nothing moves
+// but the banks' supply): two bank nodes at the row's ends, 40 m of toe line, the supply of
+// the last bank step to one zone of all four cells. Over a bank period of three sub-steps the
+// zone's wet cells take the trapezoidal integral of failed_solid along the toe line; the bank
+// cell 2 and the dried cell 4 take none of it, and the bank cell of a standing bank keeps
+// its load and bed. Mode 3 lowers its moving-mesh flag at the first pass of a call.
+TEST_F(SubstepRunTest, FailureBasedBanksSupplyTheirZoneOverABankPeriod) {
+  for (const int mode : {3, 4}) {
+    SetUp();
+    build();
+    bed_taken.assign(4, 0.0);
+    sol::run.MOD_BANK_ERO = mode;
+    const sol::RealSlices& rs = sol::pool.rs;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      sol::real_view(rs.U)(c) = 0.0;
+      sol::real_view(rs.PCFU1)(c) = 0.0;
+    }
+    sed.sed_load.assign(4, 0.0);
+    sed.sed_conc.assign(4, 0.0);
+    sed.n_bank_segment = 1;
+    sed.n_bank_deposition = 1;
+    sol::bank.bank_seg_nodes = {2};
+    sol::bank.bank_node.assign(2, sol::BankNode{});
+    sol::BankNode &a = sol::bank.bank_node[0], &b = sol::bank.bank_node[1];
+    a.toe_node = 1;
+    a.top_node = 6;
+    b.toe_node = 5;
+    b.top_node = 10;
+    a.dep_zone = 1;
+    b.toe_dist = 40.0;
+    a.failed_solid = {0.25};
+    b.failed_solid = {0.75};
+    sol::bank.CELL_BANK = {0, 1, 0, 0};
+    sol::bank.Cell_Bank_Depositon = {1, 1, 1, 1};
+    sol::bank.deposition_supply = {0.0};
+    sol::bank.zone_area = {0.0};
+    sed.bank_dt = 30.0;
+    sed.bank_next_time = 1e9;  // no bank step in the period
+    sed.sed_interval = 10.0;
+    sol::bank_deposition_supply(1, 1, sed.bank_dt);
+    sol::run.mesh_moved = 1;
+    open_summary();
+
+    const double integral = 0.5 * 40.0 * (0.25 + 0.75);
+    for (int count = 1; count <= 3; ++count) {
+      sed.sed_time = 10.0 * count;
+      substep(count);
+    }
+    double given = 0.0;
+    for (int c = 1; c <= m.NCELL; ++c) given -= bed_taken[c - 1] * m.VOL(c);
+    EXPECT_NEAR(given, integral, 1e-9 * integral) << mode;
+    EXPECT_EQ(bed_taken[1], 0.0) << mode << ": a bank cell takes no deposit";
+    EXPECT_EQ(bed_taken[3], 0.0) << mode << ": a dried cell takes none";
+    EXPECT_NEAR(bed_taken[0], bed_taken[2], 1e-15) << mode;
+    EXPECT_EQ(sed.sed_load[1], 0.0) << mode;
+    EXPECT_EQ(sol::run.mesh_moved, mode == 3 ? 0 : 1) << mode;
+  }
+}
+
+// A wet bank cell of a standing bank (its node's path across it) keeps its load and bed while
+// the flow moves the sand of the cells beside it; the bank cell of a flat bank takes up sand
+// after the bank step as the same cell outside any bank does.
+TEST_F(SubstepRunTest, StandingBankCellKeepsItsLoadAndBed) {
+  enum Kind { standing, flat, outside };
+  std::vector<double> load, bed;
+  for (const Kind kind : {standing, flat, outside}) {
+    SetUp();
+    build();
+    bed_taken.assign(4, 0.0);
+    sol::run.MOD_BANK_ERO = 4;
+    sol::bank_vertex_lists(m, sol::bank_lists);
+    sol::bank.bank_seg_nodes = {1};
+    sol::bank.bank_node.assign(1, sol::BankNode{});
+    sol::BankNode& r = sol::bank.bank_node[0];
+    r.toe_node = 2;
+    r.top_node = 7;
+    r.n_lateral = 2;
+    r.lateral_nodes[0] = 2;
+    r.lateral_nodes[1] = 7;
+    r.failed_solid = {0.0};
+    if (kind == flat) r.top_retreat = sol::flat_bank_flag;
+    sol::bank.CELL_BANK = {0, kind == outside ? 0 : 1, 0, 0};
+    sed.bank_next_time = 1e9;
+    sed.sed_interval = 10.0;
+    open_summary();
+    substep(1);
+    load.push_back(sed.sed_load[1]);
+    bed.push_back(bed_taken[1]);
+    EXPECT_GT(sed.sed_load[0], 0.0) << kind;
+  }
+  EXPECT_EQ(load[standing], 0.0);
+  EXPECT_EQ(bed[standing], 0.0);
+  EXPECT_GT(load[outside], 0.0);
+  EXPECT_EQ(load[flat], load[outside]);
+  EXPECT_EQ(bed[flat], bed[outside]);
 }
 
 // The angle-of-repose banks in a closed row: the dry cell 4 rises at 40 degrees to the row's
