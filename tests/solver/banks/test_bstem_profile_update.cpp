@@ -114,6 +114,17 @@ TEST_F(BstemProfileUpdateTest, VerticalFaceUnderLoweredTop) {
   EXPECT_EQ(stop.code, 1);
 }
 
+// A bank laid flat at the last step (its top at its toe) that the bed now lowers at the toe
+// and raises at the top: the face has no height to share the moves by, and its points stay
+// where they are instead of taking a division by zero.
+TEST_F(BstemProfileUpdateTest, FaceWithoutHeight) {
+  for (std::size_t k = 1; k <= 4; ++k) profile(1).PROF_Z[k] = 0.0;
+  elev(1, Vx::toe) = -1.0;
+  update();
+  expect_near(d_of(1), shape_d, "face without height");
+  expect_near(z_of(1), {5, 5, 0, 0, -1, 0}, "face without height");
+}
+
 // The point before the top lies beyond_top's distance landward, or 10 m when the top has no
 // vertex beyond it; the point after the toe lies beyond_toe's distance channelward. Both
 // take their vertices' elevations.
