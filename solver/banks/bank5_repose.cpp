@@ -6,6 +6,7 @@
 #include <string>
 
 #include "solver/banks/bank5_zones.hpp"
+#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -138,6 +139,41 @@ void lower_cell_bed(int c, double drop, double dt) {
   if (W > 1e-15 * dt && n > 1) thin_layer_two(c, drop);
 }
 
+// The fall [m] of cell c in this bank step: the mean of its vertices' drops, less, when
+// `sweep_only`, what the linear retreat gave them (mode 5 counts the retreat by its area).
+double cell_drop(const MeshView& m, int c, bool sweep_only) {
+  double d = 0.0;
+  for (const int v : m.cell_vertices(c))
+    d += at(bank5_work.vertex_dz_sum, v) - (sweep_only ? at(bank5_work.retreat_drop, v) : 0.0);
+  return d / static_cast<double>(m.vertex_count(c));
+}
+
+// The solids cell c loses over a fall of `drop` join the eroded volume of strip z, in the mix
+// of its active layer before the layers change.
+void count_cell(const MeshView& m, Bank5Zone& z, int c, double drop) {
+  const double V = std::abs(m.VOL(c)) * drop;
+  if (!(V > 0.0)) return;
+  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
+  const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
+  for (int k = 1; k <= sed.sed_nfract; ++k) z.eroded_volume[entry_of(k)] += P(c, 1, k) * V * S(c, 1, k);
+}
+
+// A cell of no strip that shares a lowered vertex of strip z falls with it: the first strip
+// that lowers it counts its solids (cell_flag 1 once counted), so that the bed's loss comes
+// back with the strip's release.
+void count_outside_cells(const MeshView& m, Bank5Zone& z) {
+  for (int j = 1; j <= z.zone_nface; ++j)
+    for (const int v : z.face_vertex[entry_of(j)]) {
+      if (!(std::abs(at(bank5_work.vertex_dz_sum, v)) > tiny)) continue;
+      for (const int c : bank_lists.cells(v)) {
+        char& counted = bank5_work.cell_flag[entry_of(c)];
+        if (bank5_work.strip_cell[entry_of(c)] || counted) continue;
+        counted = 1;
+        count_cell(m, z, c, cell_drop(m, c, false));
+      }
+    }
+}
+
 }  // namespace
 
 void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
@@ -145,37 +181,35 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
   const bool retreat_mode = run.MOD_BANK_ERO == 5;
   std::vector<double>& dz = bank5_work.vertex_dz_sum;
   std::vector<double>& weight = bank5_work.vertex_weight;
-  if (!retreat_mode) {  // mode 5 goes on from the toe drops of the linear retreat
+  if (retreat_mode) {  // mode 5 goes on from the toe drops of the linear retreat
+    for (std::size_t v = 0; v < dz.size(); ++v)
+      bank5_work.retreat_drop[v] = weight[v] > tiny ? dz[v] / weight[v] : 0.0;
+  } else {
     std::fill(dz.begin(), dz.end(), 0.0);
     std::fill(weight.begin(), weight.end(), 0.0);
   }
   for (Bank5Zone& z : bank.bank5_zone) sweep_strip(m, z, WD, retreat_mode);
 
   apply_vertex_drops(m);
-  // the solids of each strip counted before the layers change, in the mix that left
-  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
-  const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
+  // every cell that fell counts once, in the strip it belongs to or in the first strip whose
+  // vertex it shares, so that the strips hand back all the bed lost; mode 5 leaves out what
+  // the retreat's own area has counted
+  std::fill(bank5_work.cell_flag.begin(), bank5_work.cell_flag.end(), 0);  // cells of no strip counted
   for (Bank5Zone& z : bank.bank5_zone) {
     if (!retreat_mode) std::fill(z.eroded_volume.begin(), z.eroded_volume.end(), 0.0);
-    // mode 6: every cell that dropped counts, also one lowered only through a vertex it
-    // shares with the next strip, so that the strips hand back all the bed lost; mode 5
-    // counts the cells of its sweep, the retreat has counted the bank
     for (int i = 1; i <= z.zone_nface - 1; ++i) {
-      if (retreat_mode && z.zone_changed[entry_of(i)] != 1) continue;
-      double d = 0.0;
-      for (const int j : {i, i + 1})
-        for (const int v : z.face_vertex[entry_of(j)]) d += at(dz, v);
       const int c = z.zone_cell[entry_of(i)];
-      const double V = std::abs(m.VOL(c)) * 0.25 * d;
-      for (int k = 1; k <= sed.sed_nfract; ++k) z.eroded_volume[entry_of(k)] += P(c, 1, k) * V * S(c, 1, k);
+      count_cell(m, z, c, cell_drop(m, c, retreat_mode));
     }
+    count_outside_cells(m, z);
   }
+  // a cell keeps its own elevation less the mean fall of its vertices, as the bed update
+  // does: on a quadrilateral the mean of the vertices is not the cell's elevation
   flag_dropped_cells(m);
   for (int c = 1; c <= m.NCELL; ++c) {
     if (!bank5_work.cell_flag[entry_of(c)]) continue;
-    const double z = vertex_mean_elevation(m, c);
-    const double drop = m.CELL_ELEV(c) - z;
-    m.CELL_ELEV(c) = z;
+    const double drop = cell_drop(m, c, false);
+    m.CELL_ELEV(c) -= drop;
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0) type5_stop("Fixed-Elevation cell is eroded as bank cell", c);
     sed.ero_dep[entry_of(c)] += drop;
     if (drop > 0.0) lower_cell_bed(c, drop, dt);

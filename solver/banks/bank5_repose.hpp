@@ -20,11 +20,13 @@ struct BankFlow {
 // drops by the excess; where it stands below, face i drops. Mode 6 takes the wet angle in a
 // cell deeper than WD_MIN, else the dry one; mode 5 sweeps only below the toe, with the wet
 // angle, and adds to the toe drop of the linear retreat only what exceeds it. A vertex drops
-// by the mean of its faces' drops weighted by 2 / face length; a cell by the mean of its
+// by the mean of its faces' drops weighted by 2 / face length; a cell by the mean drop of its
 // vertices, which lowers its active layer (a cell without layers below loses the solids; one
 // with layers takes them from layer 2, which goes when thinner than 1 mm and lets the layers
-// below move up). eroded_volume of a strip: its changed cells' area times their drop times
-// P_bed bed_solid_fraction of the active layer (mode 5 adds it to the retreat's). Stops: more
+// below move up). eroded_volume of a strip: the area times the drop times P_bed
+// bed_solid_fraction of the active layer of its cells and of the cells of no strip that fall
+// first with its vertices; mode 5 adds it to the retreat's, leaving out the drop the retreat
+// gave (counted by its area). Stops: more
 // than 30 classes ("Stopped in nsed_bank_type5 NF>30"), a lowered fixed-elevation cell or
 // any lowering with erodible rock ("... Fixed-Elevation cell is eroded as bank cell", the
 // cell), cohesive types ("... cohesive sediment is not ready", their number).

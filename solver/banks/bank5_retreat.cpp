@@ -94,8 +94,10 @@ void bank5_linear_retreat(const MeshView& m) {
     if (!(v > 0.0)) {
       X = ((S - R) * V + D) / 2.0 * Y / (F + (S / 2.0 - R) * V);
       z.toe_retreat = R;
-      d = V * (X - R);
-      A = (R * (v + D) + v * D / V) / 2.0;
+      // a toe raised by deposits (v < 0) can give X below R and an area below 0: the bank
+      // neither rises nor takes solids back without a source
+      d = std::max(V * (X - R), 0.0);
+      A = std::max((R * (v + D) + v * D / V) / 2.0, 0.0);
     } else {
       const double G = Y * (v + D);
       X = G / 2.0 / (F + v);

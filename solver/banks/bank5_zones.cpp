@@ -181,7 +181,11 @@ void bank5_init(const MeshView& m) {
 
   bank5_work.vertex_dz_sum.assign(static_cast<std::size_t>(m.NVERT), 0.0);
   bank5_work.vertex_weight.assign(static_cast<std::size_t>(m.NVERT), 0.0);
+  bank5_work.retreat_drop.assign(static_cast<std::size_t>(m.NVERT), 0.0);
   bank5_work.cell_flag.assign(static_cast<std::size_t>(m.NCELL), 0);
+  bank5_work.strip_cell.assign(static_cast<std::size_t>(m.NCELL), 0);
+  for (const Bank5Zone& z : bank.bank5_zone)
+    for (int i = 1; i <= z.zone_nface - 1; ++i) bank5_work.strip_cell[entry_of(z.zone_cell[entry_of(i)])] = 1;
   bank5_work.face_drop.assign(max_strip_faces, 0.0);
 
   if (mode == 5) {

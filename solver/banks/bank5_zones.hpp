@@ -14,7 +14,10 @@ namespace sol {
 struct Bank5Work {
   std::vector<double> vertex_dz_sum;  // (NVERT) weighted drops, then the drop of each vertex [m]
   std::vector<double> vertex_weight;  // (NVERT) weights of the drops [1/m]
-  std::vector<char> cell_flag;        // (NCELL) 1: a vertex of the cell dropped
+  std::vector<double> retreat_drop;   // (NVERT) mode 5: drop the linear retreat gave each vertex [m]
+  std::vector<char> cell_flag;        // (NCELL) 1: a vertex of the cell dropped (1: counted, while the
+                                      // eroded volumes count the cells of no strip)
+  std::vector<char> strip_cell;       // (NCELL) 1: a cell of a strip
   std::vector<double> face_drop;      // (max_strip_faces) drop of each face of a strip in a sweep [m]
 };
 inline Bank5Work bank5_work;

@@ -5,7 +5,8 @@
 // maxima file covers each run's own part and is left out). Cases: a generated flood over a
 // dry plain, also with the step changed before the restart file was written; the example
 // reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module;
-// a small mobile-bed channel.
+// a small mobile-bed channel; a basin whose bank falls to its angle of repose (bank option 6)
+// and one whose strips retreat (option 5).
 // Both runs take first-order time steps.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/cell_bank_case.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/mobile_bed_case.hpp"
 #include "tests/e2e/program_runs.hpp"
@@ -176,6 +178,25 @@ TEST_F(HotStartTest, MobileBed) {
   ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
   testsupport::write_file(dir / "sed.DAT", with_second_layer_d50(testsupport::read_file(dir / "sed.DAT")));
   expect_same_continuation("sed", "ITIME_FREQ = 6", 36, 18, 1, 2);
+}
+
+// Cell-based banks, the run split in the middle of a bank period (bank steps every 10 s, the
+// restart file at 18 s): the bank clock, the strips' toes, sums and the solids they still
+// hold for the period go on from the file, so that the fallen bank and the deposits of the
+// release in the maps are those of the uninterrupted run.
+TEST_F(HotStartTest, CellBanks) {
+  const struct {
+    const char *option, *segment;
+  } cases[] = {{"6 10", "30 20"}, {"5 10", "1e-5 2 3 5 10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    SetUp();
+    exact::write_quads_2dm(dir / "bank.2dm", cell_bank_basin(0.1));
+    testsupport::write_file(dir / "bank_SIF.dat", cell_bank_script("bank", 0.01, 0.005, c.option, c.segment));
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options bank"), 0) << output(ZAN2D_PRE, ".out");
+    expect_same_continuation("bank", "ITIME_FREQ = 6", 36, 18, 1, 2);
+    TearDown();
+  }
 }
 
 }  // namespace

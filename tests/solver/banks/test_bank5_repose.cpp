@@ -222,4 +222,41 @@ TEST_F(BankReposeTest, BankComesToItsAngleAndKeepsItsSolids) {
   EXPECT_NEAR(deposited, eroded, 1e-9 * eroded);
 }
 
+// Two strips of a segment that leaves the third row of cells out: the row shares the lowered
+// vertices of strip 2 and falls with them. Its solids join the strips' eroded volume, so that
+// the solids every cell lost are what the strips release, in option 6 and below the toe of
+// option 5.
+TEST_F(BankReposeTest, CellsBesideTheStripsCountInTheirVolume) {
+  for (const int mode : {6, 5}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    strips(mode, 10, 3, [](double x) { return x; });
+    bank.bank_seg_nodes = {3};
+    bank.bank5_toe_id.resize(3);
+    bank.bank5_top_id.resize(3);
+    bank.bank5_zone.resize(2);
+    for (sol::Bank5Zone& z : bank.bank5_zone) {
+      z.angle_dry = degrees(30.0);
+      z.angle_wet = degrees(25.0);
+    }
+    ASSERT_TRUE(init()) << stop_message;
+    for (int c = 1; c <= m.NCELL; ++c) WD()(c) = 0.0;
+    const std::vector<double> before(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end());
+    sed.bank_dt = 100.0;
+    ASSERT_TRUE(runs([this] { sol::cell_bank_step(m, WD(), 10.0); })) << stop_message;
+
+    double lost = 0.0, lost_outside = 0.0;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const double solids = m.VOL(c) * (before[sol::entry_of(c)] - m.CELL_ELEV(c)) * 0.6;
+      lost += solids;
+      if (c > cell(10, 2)) lost_outside += solids;
+    }
+    EXPECT_GT(lost_outside, 0.1);
+    double eroded = 0.0;
+    for (const sol::Bank5Zone& z : bank.bank5_zone) eroded += z.eroded_volume[0];
+    EXPECT_NEAR(lost, eroded, 1e-9 * eroded);
+  }
+}
+
 }  // namespace

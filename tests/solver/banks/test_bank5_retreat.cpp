@@ -49,6 +49,25 @@ TEST_F(BankRetreatTest, ToeErodesByItsExcessShear) {
   EXPECT_GT(zone(1).eroded_volume[0], 0.0);
 }
 
+// A toe that took deposits over the period (its bed raised 1 cm) under a stress below the
+// critical one: the shape's formula gives a negative drop and area, yet the toe face does not
+// rise and the bank hands back no solids it never lost.
+TEST_F(BankRetreatTest, ToeOfDepositsNeitherRisesNorTakesSolids) {
+  bank_of(1.0);
+  zone(1).zone_wet_time = 1800.0;
+  zone(1).zone_wse_time = 0.5 * 1800.0;
+  zone(1).zone_shear_time = 0.5 * zone(1).tau_cri * 1800.0;
+  zone(1).zone_toe_dz = -0.01;
+  ASSERT_TRUE(runs([this] { sol::bank5_linear_retreat(m); }));
+  EXPECT_EQ(zone(1).toe_retreat, 0.0);
+  EXPECT_LT(zone(1).top_retreat, 0.0);
+  for (const int v : zone(1).face_vertex[2]) {
+    ASSERT_GT(sol::bank5_work.vertex_weight[sol::entry_of(v)], 0.0);
+    EXPECT_EQ(sol::bank5_work.vertex_dz_sum[sol::entry_of(v)], 0.0) << "vertex " << v;
+  }
+  EXPECT_EQ(zone(1).eroded_volume[0], 0.0);
+}
+
 TEST_F(BankRetreatTest, LeavesADryOrFlatBankWithoutRetreat) {
   struct Case {
     const char* what;
