@@ -38,8 +38,9 @@ struct DipStamp {
 };
 
 // Elements of ITAPE_real that carry, through restart files, the water that has crossed the
-// boundaries since the start by direction [m3]: in (positive) and out.
-inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1;
+// boundaries since the start by direction [m3]: in (positive) and out (the water the cells'
+// sources gave or took counted among them), and the net water the cells' sources gave.
+inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_source_volume = 2;
 
 struct RunData {
   // ---- physical constants (set_constants) ----
@@ -109,7 +110,7 @@ struct RunData {
   int next_unit = 1000;           // next free unit for per-object output files
   std::array<int, n_object_families> first_object_unit{};  // first unit of each family
   std::array<int, 20> ITAPE_int{};      // ITAPE (element 0) and the restart bookkeeping
-  std::array<double, 20> ITAPE_real{};  // real restart bookkeeping (tape_in_volume, tape_out_volume)
+  std::array<double, 20> ITAPE_real{};  // real restart bookkeeping (tape_in_volume, ...)
   double mass_err = 0.0;  // cumulative relative mass-conservation error
 
   // ---- mass balance: water stored on the cells and in the channels [m3] ----

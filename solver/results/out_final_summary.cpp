@@ -1,7 +1,8 @@
 // out_final_summary: the water balance of the whole run, closing <case>_OUT.dat. With w_i the
-// volume out through patch i: V_net = sum w_i; V_in and V_out the water that crossed the
-// boundaries into and out of the domain, face by face and step by step (a patch through which
-// water both entered and left counts each way); E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
+// volume out through patch i: V_net = sum w_i less the net water the cells' sources gave; V_in
+// and V_out the water that crossed the boundaries into and out of the domain, face by face and
+// step by step (a patch through which water both entered and left counts each way), and the
+// water the sources gave and took, cell by cell; E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
 // and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent. In a time-accurate run an error above 1 % of
 // the water that entered and the water at the start is warned of on the screen too.
 #include "solver/results/out_final_summary.hpp"
@@ -78,6 +79,7 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   for (const BdBudget& b : case_data.bd_budget) v_net += b.VOL;
   v_net += structures.external_volume;  // through structures out of the mesh, on no boundary
   v_net += structures.internal_volume;  // taken or given by the internal records
+  v_net -= run.ITAPE_real[tape_source_volume];  // given or taken by the cells' sources
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;

@@ -1,6 +1,7 @@
 // Mass balance: stored volume sum(WD VOL) over the wet cells (and the dry cells of the full 2-D
 // solver, which keep their water), boundary discharges per boundary id with their cumulative
-// volumes, the step's imbalance (storage change rate + net outflow)
+// volumes, the water the cells' sources gave and took (S_MASS VOL, counted with the inflow and
+// the outflow), the step's imbalance (storage change rate + net outflow)
 // and the cumulative error |V0 + R - I - Vnet - V| / max(Vin + R + V, 1e-20) [-]; the
 // progress line "(I10,1P,2E16.4,...,I12)" of <case>_INF.dat (unit 8). m3, m3/s, out positive.
 #include "solver/run/mass_balance.hpp"
@@ -14,6 +15,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/wse_correction.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/structures/structures.hpp"
 
@@ -71,6 +73,25 @@ double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt
   return m.LOUT(row.ILINK) * q;
 }
 
+CellSources cell_sources() {
+  const RealSlices& rs = pool.rs;
+  return {int_view(pool.is.cell_type), real_view(rs.S_MASS), real_view(rs.VOL), real_view(rs.CELL_RAIN_INT)};
+}
+
+SourceRates source_rates(const CellSources& s) {
+  SourceRates r;
+  if (run.MOD_SOLVER != 3 || !mass_sources(s.S_MASS)) return r;
+  // mass_source adds the rain to S_MASS, where a turbidity current's entrainment then takes
+  // the place of all it put there
+  const bool rain = run.MOD_RAIN >= 1 && run.MOD_TURBIDITY < 1 && !s.CELL_RAIN_INT.empty();
+  for (int c = 1; c <= s.S_MASS.size(); ++c) {
+    if (s.cell_type(c) == 0) continue;
+    const double q = (s.S_MASS(c) - (rain ? s.CELL_RAIN_INT(c) : 0.0)) * s.VOL(c);
+    (q < 0.0 ? r.out : r.in) += std::abs(q);
+  }
+  return r;
+}
+
 void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL) {
   if (run.MOD_CHAN > 0) not_ready("total_volume_chan channel cells");
   run.vol_total_prev = run.vol_total;
@@ -85,7 +106,7 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
   run.vol_chan = 0.0;
 }
 
-void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
+void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow, const SourceRates& sources) {
   for (BdBudget& budget : case_data.bd_budget) budget.Q = 0.0;
   const int nbound = static_cast<int>(case_data.bd_budget.size());
   double in = 0.0, out = 0.0;  // [m3/s] by direction, face by face
@@ -110,12 +131,13 @@ void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const Boundary
     structures.internal_volume += q * run.DT;
     (q < 0.0 ? in : out) += std::abs(q);
   }
-  run.ITAPE_real[tape_in_volume] += in * run.DT;
-  run.ITAPE_real[tape_out_volume] += out * run.DT;
+  run.ITAPE_real[tape_source_volume] += (sources.in - sources.out) * run.DT;
+  run.ITAPE_real[tape_in_volume] += (in + sources.in) * run.DT;
+  run.ITAPE_real[tape_out_volume] += (out + sources.out) * run.DT;
 }
 
 StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
-                           OneBased<const int> cell_type) {
+                           OneBased<const int> cell_type, const SourceRates& sources) {
   StepFlux s;
   for (int b = 1; b <= bt.NBDF_MESH; ++b) {
     const BoundaryRow row = bt.row(b);
@@ -137,6 +159,9 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
     s.net += q;
     (q < 0.0 ? s.inflow : s.outflow) += std::abs(q);
   }
+  s.net -= sources.in - sources.out;
+  s.inflow += sources.in;
+  s.outflow += sources.out;
   s.imbalance = (run.vol_total + run.vol_chan - run.vol_total_prev - run.vol_chan_prev) / run.DT + s.net;
   const double scale = std::max(s.inflow, s.outflow);
   run.q_scale = scale < quiet_discharge ? 1.0 : scale;
@@ -155,6 +180,8 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
   const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   v_out += structures.external_volume + structures.internal_volume;
+  const double source = run.ITAPE_real[tape_source_volume];
+  (source > 0.0 ? v_in : v_out) += std::abs(source);
   const double stored = run.vol_total + run.vol_chan;
   run.mass_err = std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) - stored) /
                  std::max(v_in + rain + stored, 1e-20);
@@ -164,7 +191,7 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
                          OneBased<const double> CELL_INFIL_DEP) {
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
-  v_net += structures.external_volume + structures.internal_volume;
+  v_net += structures.external_volume + structures.internal_volume - run.ITAPE_real[tape_source_volume];
   const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;

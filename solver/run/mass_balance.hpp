@@ -23,16 +23,38 @@ BoundaryFlow boundary_flow();  // the slices of the pools
 // WALL none; other types stop the run).
 double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
 
+// What the cells' sources are formed from: the source S_MASS [m/s] of every cell (the
+// turbidity current's entrainment, the mass-source zones and the rain), which the full 2-D
+// solver's continuity adds to each cell that takes part in the flow (cell_type not 0).
+struct CellSources {
+  OneBased<const int> cell_type;
+  OneBased<const double> S_MASS;         // empty in a run without sources
+  OneBased<const double> VOL;            // cell area [m2]
+  OneBased<const double> CELL_RAIN_INT;  // rain intensity [m/s], empty in a run without rain
+};
+CellSources cell_sources();  // the slices of the pools
+
+// The water the cells' sources give the domain (in) and take from it (out) [m3/s], cell by
+// cell, as the step's continuity took it: S_MASS VOL over the cells of cell_type not 0 in the
+// full 2-D solver, none in the overland solvers. The rain is left out where it is part of
+// S_MASS: the rain volume counts it.
+struct SourceRates {
+  double in = 0.0, out = 0.0;
+};
+SourceRates source_rates(const CellSources& s);
+
 // vol_total (and vol_chan) of the current state, the values before kept in the _prev pair.
 void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL);
 
 // Discharge Q of every boundary id 1..Nbound from its rows (other ids add nothing), and its
 // cumulative volume VOL += Q DT; the water that crossed those faces in and out, face by face,
-// added to ITAPE_real(tape_in_volume) and ITAPE_real(tape_out_volume).
-void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
+// and the water of the sources, added to ITAPE_real(tape_in_volume) and
+// ITAPE_real(tape_out_volume); the sources' net water to ITAPE_real(tape_source_volume).
+void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow, const SourceRates& sources);
 
-// The cumulative mass error of the run |V0 + R - I - Vnet - V| [m3] and the water it is
-// measured against, V0 + R + the water that entered through the boundaries [m3].
+// The cumulative mass error of the run |V0 + R - I - Vnet - V| [m3], Vnet counting the
+// sources' water as inflow, and the water it is measured against, V0 + R + the water that
+// entered through the boundaries and the sources [m3].
 struct MassError {
   double error = 0.0, reference = 0.0;
 };
@@ -45,14 +67,15 @@ struct StepFlux {
   double outflow = 0.0;    // [m3/s]
   double imbalance = 0.0;  // storage change rate plus net outflow [m3/s]
 };
-// The step's boundary flows over the live rows whose inner cell is wet; q_scale = the larger
-// of inflow and outflow, 1 when both are below 1e-5 m3/s.
+// The step's boundary flows over the live rows whose inner cell is wet, and the sources'
+// water; q_scale = the larger of inflow and outflow, 1 when both are below 1e-5 m3/s.
 StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
-                           OneBased<const int> cell_type);
+                           OneBased<const int> cell_type, const SourceRates& sources);
 
 // mass_err = |initial storage + rain - infiltration - net boundary outflow - storage| /
-// max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes and the rain and
-// infiltration depths of the cells (empty views when the run has none).
+// max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes, the sources'
+// net water (inflow when it gave, outflow when it took) and the rain and infiltration depths
+// of the cells (empty views when the run has none).
 void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP);
 

@@ -526,10 +526,10 @@ void flush_watched_files() {
 
 // ---- volumes and outputs of a pass ----
 
-void progress_line(const MeshView& m, const BoundaryTable& bt) {
+void progress_line(const MeshView& m, const BoundaryTable& bt, const SourceRates& sources) {
   const RealSlices& rs = pool.rs;
   const OneBased<const int> cell_type = int_view(pool.is.cell_type);
-  const StepFlux flux = boundary_flux_sum(m, bt, boundary_flow(), cell_type);
+  const StepFlux flux = boundary_flux_sum(m, bt, boundary_flow(), cell_type, sources);
   mass_budget_terms(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
   write_progress_line(flux, cell_type);
 }
@@ -606,9 +606,9 @@ void morphological_outputs() {
 // The monitor writers come before the restart file of the step, so that the file holds the
 // point history and the line volumes with this step in them and a hot start continues the
 // monitor files from the next step on.
-void unsteady_outputs(const MeshView& m, const BoundaryTable& bt) {
+void unsteady_outputs(const MeshView& m, const BoundaryTable& bt, const SourceRates& sources) {
   if (run.MOD_EROSION == 1 && run.IOUT > 0) morphological_outputs();
-  if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt);
+  if (run.ITIME % run.ITIME_FREQ == 0) progress_line(m, bt, sources);
   if (in_maxima_window(run.TIME)) {
     const IntSlices& is = pool.is;
     const RealSlices& rs = pool.rs;
@@ -651,10 +651,12 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
     if (run.special_q_velocity == 1) landflow_velocity();
     output_special();
   }
-  uti_total_volume(m, bt, boundary_flow());
+  // the sources as the closing of the flow step left them: S_MASS of its last outer iteration
+  const SourceRates sources = source_rates(cell_sources());
+  uti_total_volume(m, bt, boundary_flow(), sources);
   check_mass_error();
   if (unsteady) {
-    unsteady_outputs(m, bt);
+    unsteady_outputs(m, bt, sources);
     if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) flush_watched_files();
   } else {
     // the steady pass has its maps too, so their morphological columns get their values

@@ -4,7 +4,8 @@
 // drop the bed-layer d50 and the concentration, which mobile-bed maps do not write; the
 // densimetric Froude number stays. The solver runs it to its end with the Richardson number
 // from the state (mode 1) and transported (mode 2), and then hot-starts from its first
-// restart file.
+// restart file, the water entrained before it counted in the run's water balance; the water
+// the current entrains closes that balance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/out_final_summary.hpp"
+#include "solver/run/mass_balance.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/run/solver_main.hpp"
 #include "tests/e2e/case_edits.hpp"
@@ -87,8 +90,9 @@ struct TurbidityCaseTest : RoundTripTest {
     replace(thirteen + "\n", eleven + "\n");
     testsupport::write_file(dir / "tc.DAT", text);
   }
-  // The solver's start-up and time loop in this process, its pools kept for the checks.
-  int solve(const std::string& dip) {
+  // The solver in this process, its pools kept for the checks: the start-up, the run's
+  // preparation, `prepared`, the time loop and the final summary.
+  int solve(const std::string& dip, const std::function<void()>& prepared = [] {}) {
     testsupport::write_file(dir / "tc_DIP.dat", "&DATAC " + dip + " /\n");
     zan::units.keyboard = &keyboard;
     zan::units.screen = &screen;
@@ -97,7 +101,13 @@ struct TurbidityCaseTest : RoundTripTest {
     const int status = zan::run_program(
         [&] {
           sol::start_up(args);
-          sol::solve();
+          if (!sol::prepare_run()) return;
+          prepared();
+          while (!sol::time_loop_pass()) {
+          }
+          const sol::RealSlices& rs = sol::pool.rs;
+          sol::out_final_summary(sol::real_view(rs.VOL), sol::real_view(rs.CELL_TOTRAIN_DEP),
+                                 sol::real_view(rs.CELL_INFIL_DEP));
         },
         sol::write_stop);
     zan::unit_flush(zan::unit_screen);
@@ -140,8 +150,57 @@ TEST_F(TurbidityCaseTest, RunsToItsEndAndHotStarts) {
     EXPECT_NEAR(sol::run.TIME, 36.0, 1e-9);
     EXPECT_TRUE(finite(sol::sed.conc_tot));
     EXPECT_TRUE(finite(cells(sol::pool.rs.S_MASS)));
+    // the water entrained before the restart file came with it
+    EXPECT_LT(sol::run_mass_error(sol::real_view(sol::pool.rs.VOL), {}, {}).error, 1e-12 * sol::run.vol_init);
     reset_module_data();
     screen.str("");
+  }
+}
+
+// The water the current entrains (S_MASS; nothing else enters the walled basin) is counted as
+// the continuity took it: at the three outer iterations a step a modeller gets, in both modes,
+// the water at the end is the water at the start and what was entrained, to round-off, and the
+// run summary ends without a warning of its mass error. In clear water the Richardson number
+// is 0 and the bed stays; a suspension of 0.005 of the first class makes the entrainment vary
+// with Ri from cell to cell and from one outer iteration to the next, and lays a deposit whose
+// rise of the bed takes the water it displaces out of the balance as well (the bed step keeps
+// the water surface).
+TEST_F(TurbidityCaseTest, EntrainedWaterClosesTheBalance) {
+  for (const double C : {0.0, 0.005}) {
+    for (const int mode : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "C " << C << ", mode " << mode);
+      std::vector<double> bed;  // at the start [m]
+      const auto suspension = [&] {
+        const sol::Table2<double> conc = sol::cell_class(sol::sed.sed_conc);
+        for (int c = 1; c <= sol::sed.ncell; ++c) conc(c, 1) = C;
+        std::fill(sol::sed.conc_tot.begin(), sol::sed.conc_tot.end(), C);
+        bed = cells(sol::pool.rs.CELL_ELEV);
+      };
+      write_case(mode);
+      ASSERT_EQ(solve("TC_RI_CUTOFF = 100", suspension), 0) << screen.str();
+      EXPECT_EQ(sol::run.NITER, 3);
+      const sol::OneBased<const double> VOL = sol::real_view(sol::pool.rs.VOL);
+      const std::vector<double> bed_end = cells(sol::pool.rs.CELL_ELEV);
+      double displaced = 0;  // [m3]
+      for (int c = 1; c <= sol::run.NCELL; ++c) displaced += (bed_end[c - 1] - bed[c - 1]) * VOL(c);
+      if (C == 0) {
+        EXPECT_EQ(displaced, 0.0);
+      } else {
+        EXPECT_GT(displaced, 0.1);
+      }
+      const double v0 = sol::run.vol_init, entrained = sol::run.ITAPE_real[sol::tape_source_volume];
+      EXPECT_GT(entrained, 0.5 * v0);
+      EXPECT_NEAR(sol::run.vol_total, v0 + entrained - displaced, 1e-12 * v0);
+      const sol::MassError e = sol::run_mass_error(VOL, {}, {});
+      EXPECT_NEAR(e.error, displaced, 1e-12 * v0);
+      EXPECT_NEAR(e.reference, v0 + entrained, 1e-12 * v0);
+      const std::string summary = testsupport::read_file(dir / "tc_OUT.dat");
+      EXPECT_NEAR(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)"), displaced,
+                  std::max(1e-12 * v0, 1e-4 * displaced));  // four digits
+      EXPECT_EQ(summary.find("WARNING: the mass conservation error"), std::string::npos);
+      reset_module_data();
+      screen.str("");
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "solver/flow/wet_dry.hpp"
 #include "solver/run/flow_iteration.hpp"
 #include "solver/run/iterate_time_step.hpp"
+#include "solver/run/mass_balance.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -70,7 +71,8 @@ TEST_F(FlowPhysicsTest, LakeAtRestStaysAtRest) {
 // the basin's area each, spread over the cells of the first and of the second half of the
 // mesh as a source of each cell (so the rain enters the continuity of the step as its
 // volume per unit area and time). At three outer iterations a step the basin holds its water
-// and all the rain, to round-off, while the water moves.
+// and all the rain, to round-off, while the water moves; the run's water balance counts the
+// sources' water as inflow and closes.
 TEST_F(FlowPhysicsTest, RainOnAClosedBasinIsKept) {
   flowcase::Channel c;
   c.nx = 16;
@@ -100,6 +102,8 @@ TEST_F(FlowPhysicsTest, RainOnAClosedBasinIsKept) {
   march(steps);
   EXPECT_GT(largest(sol::pool.rs.U), 1e-4);  // the water moved
   EXPECT_NEAR(water_volume(), before + (Q[0] + Q[1]) * steps * c.DT, 1e-12 * before);
+  EXPECT_NEAR(run.ITAPE_real[sol::tape_in_volume], (Q[0] + Q[1]) * steps * c.DT, 1e-12 * before);
+  EXPECT_LT(sol::run_mass_error(VOL, {}, {}).error, 1e-12 * before);
 }
 
 // A tilted surface in a closed basin sloshes back and forth; the water it holds stays.

@@ -1,7 +1,11 @@
 // Volumes and mass balance on a strip of three unit cells: a through-flow (an inlet and an
 // exit, boundary ids 0 or beyond the count ignored, a dry exit cell left out of the step's
-// sums), a closed basin, rain and infiltration, and the columns of the progress line.
+// sums), a closed basin, the cells' sources, rain and infiltration, and the columns of the
+// progress line.
 #include <gtest/gtest.h>
+
+#include <span>
+#include <vector>
 
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -36,10 +40,10 @@ struct MassBalanceTest : meshtest::StripTest {
   void total() { sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), field(sol::pool.rs.WD), m.VOL); }
   void flux(int row, double q) { field(sol::pool.rs.CONV)(bt.row(row).IFACE) = q; }
   // The pass's balance, with its progress line.
-  sol::StepFlux balance() {
+  sol::StepFlux balance(const sol::SourceRates& sources = {}) {
     const sol::BoundaryFlow flow = sol::boundary_flow();
-    sol::uti_total_volume(m, bt, flow);
-    const sol::StepFlux s = sol::boundary_flux_sum(m, bt, flow, sol::int_view(sol::pool.is.cell_type));
+    sol::uti_total_volume(m, bt, flow, sources);
+    const sol::StepFlux s = sol::boundary_flux_sum(m, bt, flow, sol::int_view(sol::pool.is.cell_type), sources);
     sol::mass_budget_terms(m.VOL, {}, {});
     sol::write_progress_line(s, sol::int_view(sol::pool.is.cell_type));
     return s;
@@ -86,6 +90,55 @@ TEST_F(MassBalanceTest, ClosedBasin) {
   EXPECT_DOUBLE_EQ(run.mass_err, 0.5 / 2.5);
   EXPECT_EQ(progress(),
             "       100      1.0000E+00      5.0000E-01      0.0000E+00      5.0000E-02      2.0000E-01           2\n");
+}
+
+// The cells' sources as the step's continuity takes them, S_MASS VOL over the cells that take
+// part in the flow (an inactive cell gives nothing), by sign; the rain's share of S_MASS is
+// the rain volume's, unless a turbidity current's entrainment has taken the place of it.
+TEST_F(MassBalanceTest, SourceRatesOfTheCells) {
+  const std::vector<int> cell_type{1, -1, 0};
+  const std::vector<double> S_MASS{0.003, -0.001, 0.5}, rain{0.001, 0.001, 0.001};
+  const struct {
+    int solver, NMASS, turbidity, rain;
+    double in, out;  // [m3/s]
+  } rows[] = {
+      {3, 1, 0, 0, 0.003, 0.001},  // a zone's source and a sink
+      {3, 1, 0, 1, 0.002, 0.002},  // the rain left to the rain volume
+      {3, 0, 1, 1, 0.003, 0.001},  // the entrainment alone
+      {3, 0, 0, 0, 0.0, 0.0},      // no sources in the run
+      {1, 1, 0, 0, 0.0, 0.0},      // the overland solvers' continuity has none
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.solver << " " << r.NMASS << " " << r.turbidity << " " << r.rain);
+    run.MOD_SOLVER = r.solver;
+    run.NMASS = r.NMASS;
+    run.MOD_TURBIDITY = r.turbidity;
+    run.MOD_RAIN = r.rain;
+    const sol::SourceRates q = sol::source_rates(
+        {std::span<const int>(cell_type), std::span<const double>(S_MASS), m.VOL, std::span<const double>(rain)});
+    EXPECT_NEAR(q.in, r.in, 1e-18);
+    EXPECT_NEAR(q.out, r.out, 1e-18);
+  }
+}
+
+// A closed basin whose storage grows by 0.05 m3/s, all of it from the cells' sources (0.06 in,
+// 0.01 out): the step balances, the run keeps its water, and the sources count with the
+// water that entered and left.
+TEST_F(MassBalanceTest, SourcesCloseTheBalance) {
+  fill_step();
+  const sol::StepFlux s = balance({0.06, 0.01});
+  EXPECT_DOUBLE_EQ(s.net, -0.05);
+  EXPECT_EQ(s.inflow, 0.06);
+  EXPECT_EQ(s.outflow, 0.01);
+  EXPECT_NEAR(s.imbalance, 0.0, 1e-15);
+  EXPECT_EQ(run.q_scale, 0.06);
+  EXPECT_NEAR(run.mass_err, 0.0, 1e-15);
+  EXPECT_DOUBLE_EQ(run.ITAPE_real[sol::tape_source_volume], 0.5);
+  EXPECT_DOUBLE_EQ(run.ITAPE_real[sol::tape_in_volume], 0.6);
+  EXPECT_DOUBLE_EQ(run.ITAPE_real[sol::tape_out_volume], 0.1);
+  const sol::MassError e = sol::run_mass_error(m.VOL, {}, {});
+  EXPECT_NEAR(e.error, 0.0, 1e-15);
+  EXPECT_DOUBLE_EQ(e.reference, 2.0 + 0.6);
 }
 
 TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {
