@@ -104,7 +104,9 @@ double exit_discharge(const MeshView& m, const BoundaryTable& bt, std::span<cons
 void relax(double& q, double h, const Record& r) {
   const bool one_iteration = run.NITER <= 1;
   const double w = one_iteration ? 0.01 : r.IVAR == -1 ? 0.1 : 0.25;
-  if (r.IVAR == 0 || (run.IREST == 0 && run.ITIME <= 1)) {
+  // the first step of a run takes the curve's level as it is; a quasi-unsteady run does so at
+  // the start of every event, continued from a restart file or not
+  if (r.IVAR == 0 || ((run.IREST == 0 || quasi_unsteady()) && run.ITIME <= 1)) {
     q = h;
   } else if (!(one_iteration && std::abs(h - q) < least_change * std::abs(h))) {
     q = (1.0 - w) * q + w * h;

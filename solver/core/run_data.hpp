@@ -225,4 +225,8 @@ struct RunData {
 
 inline RunData run;
 
+// A quasi-unsteady sediment run: flow events of quasi_uns_time_interval seconds (at least
+// 1e-10 s in single precision), each counting its steps from ITIME 0.
+inline bool quasi_unsteady() { return run.quasi_uns_time_interval >= static_cast<double>(1e-10f); }
+
 }  // namespace sol

@@ -40,7 +40,11 @@ void wall_shear_bc(const MeshView& m, const BoundaryTable& bt, OneBased<const in
     zan::say("START of WSHEAR", zan::To::summary);
   }
   const double nu = run.ANU, kappa = run.VKC;
-  const bool stored_start = run.ITER > 3 || run.ITIME > 1 || run.IREST != 0;
+  // The stored coefficient starts the updates once the run has one: after the third outer
+  // iteration, after the first step, or in a continued run. A quasi-unsteady run starts every
+  // event afresh at ITIME 0 and 1, so its continued run does too and goes on as the run that
+  // was not stopped.
+  const bool stored_start = run.ITER > 3 || run.ITIME > 1 || (run.IREST != 0 && !quasi_unsteady());
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
     if (!row.live() || row.type() != WALL) continue;

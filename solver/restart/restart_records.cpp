@@ -30,7 +30,9 @@
 //   with TIME_ORDER 2 VOLOO]; [S16 the bank models' state; mode 2: remesh_ref_taken with
 //   remesh_clock [s], x_ref, y_ref [m]; modes 3 and 4: N_PROF_MOVE sed_nfract, then
 //   bstem_bank_state; modes 5 and 6: cell_bank_state]; S17 qs_nbd; [S18 the inlets'
-//   qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s].
+//   qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s];
+//   S20 qs_face, the face transport coefficients of the last sediment step, which the monitor
+//   lines sum until the next one (files of earlier versions end the group at S19).
 // Records 73-75 belong to a module whose runs stop before they write a restart file (rwtape
 // refuses them); the table keeps their places so that the reader stops at them by name.
 #include <bit>
@@ -130,6 +132,7 @@ long long ncell_classes(const C&) { return 0; }  // the sizes of the modules not
 // the sediment arrays have the extents of the run's sediment block
 long long cell_classes(const C& c) { return 1LL * c.NCELL * sed.sed_nfract; }
 long long cell_layer_classes(const C& c) { return 1LL * c.NCELL * sed.nlay_max * sed.sed_nfract; }
+long long face_classes(const C& c) { return 1LL * c.NFACE * sed.sed_nfract; }
 bool mobile_bed(const C& c) { return c.MOD_EROSION == 2; }
 bool moving_mesh(const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }
 bool retreat_banks(const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO == 2; }
@@ -509,6 +512,8 @@ const RestartRecord table[] = {
      [](const C&) { return 3LL; }, mobile_bed,
      [](URecord& r, long long) { put_reals(r, {run.quasi_uns_time_interval, run.event_start_time, sed.dt_sed}); },
      nullptr},
+    {rec_mobile_bed + 20, "S20 (qs_face)", RestartItem::f64, face_classes, mobile_bed, SED_R(qs_face), nullptr, nullptr,
+     true},
     {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.MOD_TURBIDITY}); },
      [](C& c, URecord& r) { c.MOD_TURBIDITY = int_at(r, 0); }},

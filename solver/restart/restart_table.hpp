@@ -64,6 +64,9 @@ struct RestartRecord {
   void (*put)(zan::URecord&, long long count);  // nullptr: a module whose data this program does not hold
   void (*note)(RestartCounts&, zan::URecord&);  // a switch or count record: its values into the counts
   const char* module = nullptr;                  // the "Not ready in" name of a record without put
+  // A record that files of earlier versions lack: a file whose next record is not of this
+  // record's length goes on without it, the run keeping its own values.
+  bool added_later = false;
 };
 
 std::span<const RestartRecord> restart_table();

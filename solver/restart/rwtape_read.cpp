@@ -6,6 +6,7 @@
 // two phases on one open file (the main program before the mesh connectivity, the run driver
 // while it prepares the initial state); ZEROing reads in one call.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -88,13 +89,30 @@ void take_lag_histories(int n, bool keep) {
   structures.lag_history = std::move(read);
 }
 
+// The byte count of the record at the tape's position, which stays where it was; any_length
+// when the file ends there.
+std::size_t next_record_bytes() {
+  const std::streampos at = tape.in.tellg();
+  std::array<unsigned char, 4> b{};
+  tape.in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  const bool whole = tape.in.gcount() == static_cast<std::streamsize>(b.size());
+  tape.in.clear();
+  tape.in.seekg(at);
+  if (!whole) return zan::any_length;
+  return static_cast<std::size_t>(b[0]) | static_cast<std::size_t>(b[1]) << 8 | static_cast<std::size_t>(b[2]) << 16 |
+         static_cast<std::size_t>(b[3]) << 24;
+}
+
 // Reads the records from the tape's position through record `last`, handing each record the
 // file holds to `take`. A record of a module this program does not hold stops the run.
 void read_through(int last, Take take) {
   const std::span<const RestartRecord> t = restart_table();
   while (tape.next < t.size()) {
     const RestartRecord& rec = t[tape.next++];
-    if (!rec.present || rec.present(tape.counts)) {
+    bool present = !rec.present || rec.present(tape.counts);
+    if (present && rec.added_later)  // a file of an earlier version goes on without it
+      present = next_record_bytes() == static_cast<std::size_t>(rec.count(tape.counts)) * item_bytes(rec.item);
+    if (present) {
       if (!rec.put) not_ready(rec.module);
       const long long n = rec.count(tape.counts);
       if (n < 0) error_stop("Stopped in rwtape: the restart file gives a negative count for " + record_text(rec), n);
@@ -556,6 +574,7 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       sed.dt_sed = zan::take_f64(r);
       return;
     }
+    case rec_mobile_bed + 20: into<double>(rec, r, std::span<double>(sed.qs_face)); return;
     case rec_turbidity:
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);

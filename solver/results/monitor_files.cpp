@@ -10,8 +10,6 @@
 
 namespace sol {
 
-bool quasi_unsteady() { return run.quasi_uns_time_interval >= static_cast<double>(1e-10f); }
-
 std::optional<double> monitor_output_hours() {
   if (quasi_unsteady()) {
     if (run.ITIME != run.NTSTEP_SED - 1) return std::nullopt;

@@ -6,9 +6,6 @@
 
 namespace sol {
 
-// A quasi-unsteady sediment run: flow events of quasi_uns_time_interval seconds.
-bool quasi_unsteady();
-
 // The time in hours of the data line this call writes, or nothing when it writes none: the
 // last flow step of a quasi-unsteady event (the event's start time), otherwise every
 // ITIME_FREQ steps (TIME).

@@ -16,10 +16,6 @@ namespace sol {
 
 namespace {
 
-const double quasi_unsteady_above = static_cast<double>(1e-10f);  // [s], event interval of a quasi-unsteady run
-
-bool quasi_unsteady() { return run.quasi_uns_time_interval >= quasi_unsteady_above; }
-
 bool step_written() {
   if (quasi_unsteady()) return run.ITIME == 1 || run.ITIME == run.NTSTEP_SED - 1;
   return run.IPRT >= 1 || run.ITIME_FREQ == 1 || (run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FREQ == 1);

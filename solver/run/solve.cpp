@@ -427,6 +427,11 @@ void sediment() {
     if (run.TIME - run.TSTART + run.quasi_uns_time_interval > run.TOTAL_SIMU_TIME) {
       driver.end_flag = 3;
       run.IOUT = 3;
+      // the final output stands for the print times it has reached, so that a run continued
+      // from its restart file does not write the same time again
+      while (run.prt.time_int > 0.0 && run.event_start_time >= run.next_print_time &&
+             run.next_print_time + run.prt.time_int > run.next_print_time)
+        run.next_print_time += run.prt.time_int;
     } else {
       driver.end_flag = 0;
     }

@@ -5,14 +5,16 @@
 // maxima file covers each run's own part and is left out). Cases: a generated flood over a
 // dry plain, also with the step changed before the restart file was written; the example
 // reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module;
-// a small mobile-bed channel; a basin whose bank falls to its angle of repose (bank option 6)
-// and one whose strips retreat (option 5).
+// a small mobile-bed channel, also quasi-unsteady, stopped at the end of a flow event; a basin
+// whose bank falls to its angle of repose (bank option 6) and one whose strips retreat
+// (option 5).
 // Both runs take first-order time steps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,7 +68,8 @@ struct HotStartTest : ProgramFolderTest {
 
   // The whole run in `steps` steps against the run of the first `split` steps continued from
   // its restart file `index`; `last` is the index of the end. The index file, the last restart
-  // file, every map and every text file of Output_MISC must be the same byte for byte. The
+  // file, every map and every text file of Output_MISC must be the same byte for byte, and the
+  // final water balance. The
   // continued run takes the parameter list `continued` when one is given, else `dip`.
   void expect_same_continuation(const std::string& name, const std::string& dip, int steps, int split, int index,
                                 int last, const std::optional<std::string>& continued = std::nullopt) {
@@ -80,6 +83,13 @@ struct HotStartTest : ProgramFolderTest {
 
     std::vector<std::string> files{name + "_TSO.dat", name + "_RST" + std::to_string(last) + ".dat"};
     for (int i = 1; i <= last; ++i) files.push_back(name + "_ZANC" + std::to_string(i) + ".dat");
+    expect_same_files(whole, parts, name, files);
+  }
+
+  // The `files` of both folders, every text file of Output_MISC and the water balance of the
+  // final summary the same byte for byte.
+  static void expect_same_files(const fs::path& whole, const fs::path& parts, const std::string& name,
+                                std::vector<std::string> files) {
     for (const auto& file : fs::directory_iterator(whole / "Output_MISC"))
       if (file.path().extension() == ".dat") files.push_back("Output_MISC/" + file.path().filename().string());
     for (const std::string& file : files) {
@@ -91,6 +101,8 @@ struct HotStartTest : ProgramFolderTest {
     EXPECT_FALSE(balance.empty());
     EXPECT_EQ(balance, final_balance(parts, name));
   }
+
+  void expect_quasi_unsteady_continuation(bool rating_curve);
 };
 
 // The text `from` of `text` replaced by `to`; throws when it is missing.
@@ -197,6 +209,74 @@ TEST_F(HotStartTest, CellBanks) {
     expect_same_continuation("bank", "ITIME_FREQ = 6", 36, 18, 1, 2);
     TearDown();
   }
+}
+
+// A quasi-unsteady mobile bed, flow events of 14.4 s (10 flow steps of 1 s) each followed by
+// the sediment step, outputs every 14.4 s, stopped at the end of its second event and
+// continued from the restart file written there: the later maps and restart files, the
+// monitor files (the line's sediment discharge of the first event after the restart among
+// them) and the balance are those of the uninterrupted run. The stopped run's last output
+// stands for the print time it reached, so the index lists each output once and numbers the
+// later ones as the uninterrupted run does.
+TEST_F(HotStartTest, QuasiUnsteadyMobileBed) {
+  for (const bool rating_curve : {false, true}) {
+    SCOPED_TRACE(rating_curve ? "the exit on a rating curve" : "a constant exit level");
+    SetUp();
+    expect_quasi_unsteady_continuation(rating_curve);
+  }
+}
+
+void HotStartTest::expect_quasi_unsteady_continuation(bool rating_curve) {
+  exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+  std::string script = mobile_bed_script("sed", 0.016);
+  if (rating_curve) {
+    script = replaced_or_throw(script, "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.5 SI\n",
+                               "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\nsed_rating.dat SI\n");
+    testsupport::write_file(dir / "sed_rating.dat",
+                            "RATING_CURVE\n// discharge (m3/s)  water surface (m)\n0 0.2\n2 0.5\n4 0.65\n");
+  }
+  testsupport::write_file(dir / "sed_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "sed.DAT",
+                          quasi_unsteady(with_second_layer_d50(testsupport::read_file(dir / "sed.DAT")), "14.4", "2"));
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  const std::string dip = "NTSTEP_SED = 10 TIME_INTERVAL = 0.004";
+  solver_run(whole, "sed", dip);
+  solver_run(parts, "sed", dip + " TOTAL_SIMULATION_TIME = 0.008");
+  solver_run(parts, "sed", dip + " IREST = 2");
+  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+
+  // outputs 1 to 4 at 15.4, 29.8, 44.2 and 57.6 s; the stopped run's second at 28.8 s
+  std::vector<std::string> files{"sed_RST1.dat", "sed_ZANC1.dat"};
+  for (int i = 3; i <= 4; ++i)
+    for (const char* kind : {"_RST", "_ZANC"}) files.push_back("sed" + std::string(kind) + std::to_string(i) + ".dat");
+  expect_same_files(whole, parts, "sed", files);
+  EXPECT_FALSE(fs::exists(parts / "sed_RST5.dat"));
+
+  // the index: the lines of both runs alike but the second, ITIME 0 at the stop
+  const auto index_lines = [](const fs::path& folder) {
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::read_file(folder / "sed_TSO.dat"));
+    for (std::string line; std::getline(in, line);)
+      if (line.find("i_Index") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  const std::vector<std::string> whole_index = index_lines(whole), parts_index = index_lines(parts);
+  ASSERT_EQ(whole_index.size(), 4u);
+  ASSERT_EQ(parts_index.size(), 4u);
+  for (std::size_t i : {0u, 2u, 3u}) EXPECT_EQ(whole_index[i], parts_index[i]);
+  EXPECT_EQ(parts_index[1], "     i_Index  ITIME  TIME(hour) =     2         0      0.01");
+
+  // every event after the first moves sediment through the monitor line
+  std::istringstream line(testsupport::read_file(parts / "Output_MISC/sed_LN1.dat"));
+  std::string text;
+  std::getline(line, text);
+  int records = 0;
+  for (double hours, q, qs; line >> hours >> q >> qs; ++records) {
+    EXPECT_GT(qs, 1e-4) << hours;
+    std::getline(line, text);
+  }
+  EXPECT_EQ(records, 3);
 }
 
 }  // namespace

@@ -70,16 +70,20 @@ TEST_F(TdbcTest, LevelsFromATimeSeriesNeverBelowTheFaceBed) {
 }
 
 // Each row: where the discharge is taken, NITER, IREST, ITIME, the discharge leaving (m3/s),
-// the level before and after. Curve 1 gives 1.5 m for 5 m3/s and 1 m for no outflow.
+// the level before and after, and the event interval of a quasi-unsteady run (s).
+// Curve 1 gives 1.5 m for 5 m3/s and 1 m for no outflow.
 TEST_F(TdbcTest, RatingCurveLevelsRelaxedByTheirWeights) {
   const struct {
     int IVAR, NITER, IREST, ITIME;
-    double Q, before, after;
+    double Q, before, after, quasi_uns_time_interval = 0.0;
   } rows[] = {
       {-1, 20, 0, 1, 5.0, 3.0, 1.5},                          // the first calls of a cold start take the level
       {-1, 20, 0, 0, 5.0, 3.0, 1.5},
       {-1, 20, 0, 2, 5.0, 3.0, 0.9 * 3.0 + 0.1 * 1.5},        // then 0.1 of the way
       {-1, 20, 1, 0, 5.0, 3.0, 0.9 * 3.0 + 0.1 * 1.5},        // a hot start relaxes from its first call
+      {-1, 20, 1, 1, 5.0, 3.0, 1.5, 3600.0},                  // but every quasi-unsteady event starts afresh
+      {-1, 20, 1, 0, 5.0, 3.0, 1.5, 3600.0},
+      {-1, 20, 1, 2, 5.0, 3.0, 0.9 * 3.0 + 0.1 * 1.5, 3600.0},
       {1, 20, 0, 2, 5.0, 3.0, 0.75 * 3.0 + 0.25 * 1.5},       // a monitor line: 0.25
       {0, 20, 0, 2, 5.0, 3.0, 1.5},                           // the first inlet: at once
       {-1, 1, 0, 2, 5.0, 3.0, 0.99 * 3.0 + 0.01 * 1.5},       // one iteration a step: 0.01
@@ -98,6 +102,7 @@ TEST_F(TdbcTest, RatingCurveLevelsRelaxedByTheirWeights) {
     run.NITER = r.NITER;
     run.IREST = r.IREST;
     run.ITIME = r.ITIME;
+    run.quasi_uns_time_interval = r.quasi_uns_time_interval;
     Q_TDBC[0] = r.before;
     if (r.IVAR == -1) outflow(exit_rows, r.Q / 2);
     if (r.IVAR == 1) lines.push_back(line_across(2.0, r.Q / 2));

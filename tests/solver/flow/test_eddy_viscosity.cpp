@@ -198,8 +198,10 @@ TEST_F(WallTest, FullyRough) {
 // A wall of transitional roughness (k+ about 20): settled over the outer iterations, C_f
 // satisfies the log law whose constant blends from smooth to fully rough,
 // B = 5.2 - (ln k+ / kappa - 3.3) sin(0.4258 (ln k+ - 0.811)), with k+ = sqrt(C_f) Re k_s / d.
-// Each outer iteration starts from the stored coefficient from the fourth on; before that
-// from the smooth-wall estimate, whatever is stored.
+// The updates start from the stored coefficient from the fourth outer iteration on, after the
+// first step and in a continued run; otherwise from the smooth-wall estimate, whatever is
+// stored. A quasi-unsteady run starts each event (ITIME 0 and 1) from the estimate, and so
+// does its continued run, which then goes on as the run that was not stopped.
 TEST_F(WallTest, TransitionalRoughnessAndTheStoredStart) {
   run.MOD_TURB = 2;
   const double ks = 5e-4, d = 0.5, Re = 1.0 * d / 1e-6;
@@ -217,20 +219,30 @@ TEST_F(WallTest, TransitionalRoughnessAndTheStoredStart) {
   for (run.ITER = 1; run.ITER <= 40; ++run.ITER) shear(1.0);
   EXPECT_NEAR(bt.GBND(3, b), Cf, Cf * 1e-6);
 
-  for (const int iter : {3, 4}) {
-    SCOPED_TRACE(iter);
-    run.ITER = iter;
+  const struct {
+    int ITER, ITIME, IREST;
+    double quasi_uns_time_interval;
+    bool stored_start;
+  } rows[] = {
+      {3, 1, 0, 0.0, false},    {4, 1, 0, 0.0, true},     {3, 2, 0, 0.0, true},     {3, 1, 2, 0.0, true},
+      {3, 1, 0, 3600.0, false}, {3, 1, 2, 3600.0, false}, {3, 0, 2, 3600.0, false}, {3, 2, 2, 3600.0, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.ITER << " " << r.ITIME << " " << r.IREST << " " << r.quasi_uns_time_interval);
+    run.ITER = r.ITER;
+    run.ITIME = r.ITIME;
+    run.IREST = r.IREST;
+    run.quasi_uns_time_interval = r.quasi_uns_time_interval;
     std::vector<double> got;
     for (const double stored : {0.002, 0.02}) {
       bt.GBND(3, b) = stored;
       shear(1.0);
       got.push_back(bt.GBND(3, b));
     }
-    if (iter == 3) {
-      EXPECT_EQ(got[0], got[1]);
-    } else {
+    if (r.stored_start)
       EXPECT_GT(std::abs(got[0] - got[1]), 1e-6 * Cf);
-    }
+    else
+      EXPECT_EQ(got[0], got[1]);
   }
 }
 

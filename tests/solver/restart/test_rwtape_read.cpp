@@ -471,7 +471,7 @@ struct MobileBedTest : ReadTest {
     double v = 0.125;
     for (std::vector<double>* a : {&sol::sed.P_bed, &sol::sed.sed_conc, &sol::sed.sed_load,
                                    &sol::sed.bed_solid_fraction, &sol::sed.lay_thick, &sol::sed.thik_al,
-                                   &sol::sed.ero_dep, &sol::sed.solid_fraction})
+                                   &sol::sed.ero_dep, &sol::sed.solid_fraction, &sol::sed.qs_face})
       for (double& x : *a) x = (v += 0.25);
     sol::sed.nlay = {2, -1, 1};
     sol::sed.consol_rate = 0.75;
@@ -493,7 +493,7 @@ struct MobileBedTest : ReadTest {
     std::vector<double> all = reals(pool.rs.CELL_ELEV);
     for (double x : reals(pool.rs.ELEV_INI)) all.push_back(x);
     for (const std::vector<double>* a : {&s.P_bed, &s.sed_conc, &s.sed_load, &s.bed_solid_fraction, &s.lay_thick,
-                                         &s.thik_al, &s.ero_dep, &s.solid_fraction})
+                                         &s.thik_al, &s.ero_dep, &s.solid_fraction, &s.qs_face})
       all.insert(all.end(), a->begin(), a->end());
     for (int n : s.nlay) all.push_back(n);
     const sol::QsBcState& q = s.qs_bc_state[0];
@@ -506,7 +506,7 @@ struct MobileBedTest : ReadTest {
   static void forget_bed() {
     sol::SedimentData& s = sol::sed;
     for (std::vector<double>* a : {&s.P_bed, &s.sed_conc, &s.sed_load, &s.bed_solid_fraction, &s.lay_thick,
-                                   &s.thik_al, &s.ero_dep, &s.solid_fraction})
+                                   &s.thik_al, &s.ero_dep, &s.solid_fraction, &s.qs_face})
       std::fill(a->begin(), a->end(), 0.0);
     std::fill(s.nlay.begin(), s.nlay.end(), 0);
     s.consol_rate = s.dt_sed = 0.0;
@@ -528,6 +528,27 @@ TEST_F(MobileBedTest, HotStartRestoresTheBed) {
   ASSERT_TRUE(hot_start(3)) << stop_message;
   EXPECT_EQ(bed_state(), written);
   EXPECT_EQ(sol::sed.sed_step_count_rst, 250);  // the sediment files append from here
+}
+
+// A file of an earlier version, whose mobile-bed records end without the face coefficients
+// of the last sediment step, is read whole; the run keeps its own coefficients.
+TEST_F(MobileBedTest, FileWithoutTheFaceCoefficientsIsRead) {
+  load_mobile_bed();
+  write(3);
+  const std::vector<double> written = bed_state(), coefficients = sol::sed.qs_face;
+  const std::string file = soltest::read_file(dir / "case_RST3.dat");
+  // the coefficients' record (NFACE x 2 classes, framed) before the turbidity switch (12 bytes)
+  const std::size_t switch_at = file.size() - 12, record = 8 + 16 * static_cast<std::size_t>(run.NFACE);
+  ASSERT_GT(switch_at, record);
+  soltest::write_file(dir / "case_RST3.dat", file.substr(0, switch_at - record) + file.substr(switch_at));
+  forget_state();
+  forget_bed();
+  const std::vector<double> own(coefficients.size(), -1.5);
+  sol::sed.qs_face = own;
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(sol::sed.qs_face, own);
+  sol::sed.qs_face = coefficients;
+  EXPECT_EQ(bed_state(), written);  // everything else from the file
 }
 
 // A turbidity current carries its total concentration; RI and its companions start again
