@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/pool_data.hpp"
@@ -105,6 +106,25 @@ inline void one_layer_bed(int ncell, int nk) {
   sol::sed.P_bed.assign(static_cast<std::size_t>(ncell * nk), 1.0 / nk);
   sol::sed.bed_solid_fraction.assign(static_cast<std::size_t>(ncell * nk), 0.6);
   sol::sed.solid_fraction.assign(static_cast<std::size_t>(nk), 0.5);
+}
+
+// The bank nodes as one segment of the failure-based banks on grid g: the cells with every
+// vertex on a node's path are bank cells, and the vertex lists are made.
+inline void one_bank_segment(const RetreatGrid& g, const std::vector<sol::BankNode>& nodes) {
+  sol::BankData& bank = sol::bank;
+  std::vector<char> on_path(g.X.size(), 0);
+  for (const sol::BankNode& r : nodes)
+    for (int k = 0; k < r.n_lateral; ++k) on_path[static_cast<std::size_t>(r.lateral_nodes[static_cast<std::size_t>(k)] - 1)] = 1;
+  bank.bank_node = nodes;
+  bank.bank_seg_nodes = {static_cast<int>(nodes.size())};
+  sol::sed.n_bank_segment = 1;
+  bank.CELL_BANK.assign(static_cast<std::size_t>(g.m.NCELL), 0);
+  for (int c = 1; c <= g.m.NCELL; ++c) {
+    int n = 0;
+    for (const int v : g.m.cell_vertices(c)) n += on_path[static_cast<std::size_t>(v - 1)];
+    bank.CELL_BANK[static_cast<std::size_t>(c - 1)] = n == g.m.vertex_count(c) ? 1 : 0;
+  }
+  sol::bank_vertex_lists(g.m, sol::bank_lists);
 }
 
 // A bank record from toe to top with law 2 (erodibility 1e-4 m/s, exponent 1.5, 1 Pa).

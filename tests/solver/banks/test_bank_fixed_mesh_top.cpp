@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/banks/bstem_step.hpp"
 #include "tests/solver/banks/bank_erosion_fixture.hpp"
 #include "tests/support/work_folder.hpp"
@@ -46,28 +45,17 @@ struct BankFixedMeshTopTest : ::testing::Test {
   // One segment of bank nodes on the given rows, each from column `toe` to column `top` with the
   // floodplain vertex one column beyond; the cells with every vertex on a line are bank cells.
   void nodes(const std::vector<int>& rows, int toe = 1, int top = 3) {
-    std::vector<char> on_line(g.X.size(), 0);
+    std::vector<sol::BankNode> list;
     for (const int j : rows) {
       sol::BankNode r;
       r.toe_node = g.vertex(toe, j);
       r.top_node = g.vertex(top, j);
       r.beyond_top = g.vertex(top + 1, j);
       r.n_lateral = top - toe + 1;
-      for (int i = toe; i <= top; ++i) {
-        r.lateral_nodes[static_cast<std::size_t>(i - toe)] = g.vertex(i, j);
-        on_line[static_cast<std::size_t>(g.vertex(i, j) - 1)] = 1;
-      }
-      bank.bank_node.push_back(r);
+      for (int i = toe; i <= top; ++i) r.lateral_nodes[static_cast<std::size_t>(i - toe)] = g.vertex(i, j);
+      list.push_back(r);
     }
-    bank.bank_seg_nodes = {static_cast<int>(rows.size())};
-    sol::sed.n_bank_segment = 1;
-    bank.CELL_BANK.assign(static_cast<std::size_t>(g.m.NCELL), 0);
-    for (int c = 1; c <= g.m.NCELL; ++c) {
-      int n = 0;
-      for (const int v : g.m.cell_vertices(c)) n += on_line[static_cast<std::size_t>(v - 1)];
-      bank.CELL_BANK[static_cast<std::size_t>(c - 1)] = n == g.m.vertex_count(c) ? 1 : 0;
-    }
-    sol::bank_vertex_lists(g.m, sol::bank_lists);
+    banktest::one_bank_segment(g, list);
   }
   // A bank step of every node with retreats b at the toe and c at the top.
   void step(double b, double c) {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/banks/bstem_step.hpp"
 #include "tests/solver/banks/bank_erosion_fixture.hpp"
 #include "tests/solver/banks/bank_test_support.hpp"
@@ -42,7 +41,7 @@ struct BstemRetreatVectorsTest : ::testing::Test {
       g.ELEV[at(4)] = z_far;
       g.X[at(4)] = x_far;
     }
-    std::vector<char> on_path(g.X.size(), 0);
+    std::vector<sol::BankNode> list;
     for (const int j : rows) {
       sol::BankNode r;
       r.toe_node = g.vertex(1, j);
@@ -50,21 +49,10 @@ struct BstemRetreatVectorsTest : ::testing::Test {
       r.beyond_toe = g.vertex(0, j);
       r.beyond_top = g.vertex(4, j);
       r.n_lateral = 3;
-      for (int i = 1; i <= 3; ++i) {
-        r.lateral_nodes[static_cast<std::size_t>(i - 1)] = g.vertex(i, j);
-        on_path[static_cast<std::size_t>(g.vertex(i, j) - 1)] = 1;
-      }
-      bank.bank_node.push_back(r);
+      for (int i = 1; i <= 3; ++i) r.lateral_nodes[static_cast<std::size_t>(i - 1)] = g.vertex(i, j);
+      list.push_back(r);
     }
-    bank.bank_seg_nodes = {static_cast<int>(rows.size())};
-    sol::sed.n_bank_segment = 1;
-    bank.CELL_BANK.assign(static_cast<std::size_t>(g.m.NCELL), 0);
-    for (int c = 1; c <= g.m.NCELL; ++c) {
-      int n = 0;
-      for (const int v : g.m.cell_vertices(c)) n += on_path[static_cast<std::size_t>(v - 1)];
-      bank.CELL_BANK[static_cast<std::size_t>(c - 1)] = n == 4 ? 1 : 0;
-    }
-    sol::bank_vertex_lists(g.m, sol::bank_lists);
+    banktest::one_bank_segment(g, list);
     g.geometry();
   }
   // Every node retreats b at its toe and c at its top.
