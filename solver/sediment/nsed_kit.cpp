@@ -3,6 +3,7 @@
 // CGS with the DILU preconditioner; what is the sediment model's own is when it stops, what
 // it returns after a failed solve and its summary line.
 #include <algorithm>
+#include <cmath>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -10,6 +11,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/convection_schemes.hpp"
+#include "solver/flow/equation_kit.hpp"
 #include "solver/flow/linear/cgs_iterate.hpp"
 #include "solver/sediment/nsed_kit.hpp"
 
@@ -160,6 +162,15 @@ CgsReport nsed_cgs(int NV, const LinkMatrix& A, OneBased<const double> AP, OneBa
                        " INNER=", rep.count, " R0=", rep.R0, " R1=", rep.R1),
              zan::To::summary);
   return rep;
+}
+
+double nsed_solve_correction(int k, const MeshView& m, const SedEquation& eq, int IPRT, int ITIME) {
+  double residual = 0;
+  for (int P = 1; P <= m.NCELL; ++P) residual += std::abs(eq.SU(P));
+  const CgsReport rep = nsed_cgs(k, link_matrix(m, eq.ACOEF), eq.AP, eq.SP, eq.SU,
+                                 {eq.SCR2, eq.SCR3, eq.SCR4, eq.SCR5, eq.SCR6, eq.SCR7}, eq.fp, IPRT, ITIME);
+  constexpr double no_iteration_residual = 1e-20;
+  return rep.count == 0 ? no_iteration_residual : residual;
 }
 
 }  // namespace sol

@@ -74,4 +74,10 @@ void precon(const LinkMatrix& A, OneBased<const double> AP, OneBased<const doubl
 CgsReport nsed_cgs(int NV, const LinkMatrix& A, OneBased<const double> AP, OneBased<double> D, OneBased<double> b,
                    const CgsVectors& work, OneBased<double> x, int IPRT, int ITIME);
 
+// The last call of an equation: nsed_cgs for class k on the equation's links, SP taking the
+// inverse diagonal and SCR2 .. SCR7 the solver's vectors, the correction into fp. Returns the
+// residual the run reports for the class: the sum of |SU| over the cells before the solve, or
+// 1e-20 when the solver had nothing to iterate.
+double nsed_solve_correction(int k, const MeshView& m, const SedEquation& eq, int IPRT, int ITIME);
+
 }  // namespace sol

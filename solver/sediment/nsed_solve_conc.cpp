@@ -19,7 +19,6 @@ namespace {
 const double diffusion_floor = static_cast<double>(0.01f);
 constexpr double diffusion_ceiling = 10.0;
 constexpr double max_volume_fraction = 0.25;  // of one class, depth-averaged
-constexpr double no_iteration_residual = 1e-20;
 
 }  // namespace
 
@@ -55,11 +54,7 @@ void nsed_solve_conc(int k, const MeshView& m, const BoundaryTable& bt, const Se
   nsed_getrhs(m, eq.AP, eq.ACOEF, eq.SU, eq.SP, hc, hc_old, m.VOL, s.dt, IPRT);
   zero_dry_coef(m, flow.cell_wet, eq.ACOEF, eq.SU, eq.AP);
 
-  double residual = 0;
-  for (int P = 1; P <= n; ++P) residual += std::abs(eq.SU(P));
-  const CgsReport rep = nsed_cgs(k, link_matrix(m, eq.ACOEF), eq.AP, eq.SP, eq.SU,
-                                 {eq.SCR2, eq.SCR3, eq.SCR4, eq.SCR5, eq.SCR6, eq.SCR7}, eq.fp, IPRT, ITIME);
-  s.sed_conc_res(k) = rep.count == 0 ? no_iteration_residual : residual;
+  s.sed_conc_res(k) = nsed_solve_correction(k, m, eq, IPRT, ITIME);
   if (IPRT >= 3) prt_array(eq.fp.all().first(static_cast<std::size_t>(n)), "hc_prime at cells in NSED_SOLVE_CONC");
 
   for (int P = 1; P <= n; ++P) {

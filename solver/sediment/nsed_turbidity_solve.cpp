@@ -5,7 +5,6 @@
 #include "solver/sediment/nsed_turbidity_solve.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "solver/core/prt_array.hpp"
@@ -20,7 +19,6 @@ namespace {
 
 const double damping_floor = static_cast<double>(1e-10f);  // TC_DAMP above this damps the front
 constexpr double max_conc = 0.25;                          // volume fraction of one class
-constexpr double no_iteration_residual = 1e-20;
 
 struct FrontWork {
   std::vector<int> front;
@@ -88,11 +86,7 @@ void nsed_turbidity_SOLVE(int k, const MeshView& m, const BoundaryTable& bt, con
   }
   zero_dry_coef(m, s.cell_wet, eq.ACOEF, eq.SU, eq.AP);
 
-  double residual = 0;
-  for (int P = 1; P <= n; ++P) residual += std::abs(eq.SU(P));
-  const CgsReport rep = nsed_cgs(k, link_matrix(m, eq.ACOEF), eq.AP, eq.SP, eq.SU,
-                                 {eq.SCR2, eq.SCR3, eq.SCR4, eq.SCR5, eq.SCR6, eq.SCR7}, eq.fp, IPRT, ITIME);
-  s.res(k) = rep.count == 0 ? no_iteration_residual : residual;
+  s.res(k) = nsed_solve_correction(k, m, eq, IPRT, ITIME);
 
   for (int P = 1; P <= n; ++P) {
     double c = C(P) + eq.fp(P);
