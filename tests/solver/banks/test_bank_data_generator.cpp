@@ -37,8 +37,11 @@ struct BankGeneratorTest : banktest::BankProfileTest {
     for (std::size_t v = 0; v < g.X.size(); ++v) g.ELEV[v] = g.X[v] <= 1.0 || g.X[v] >= 4.0 ? 3.0 : 0.0;
     bank.bank_seg_nodes = {4, 4};
     for (const auto& [toe_x, top_x] : {std::pair{2, 0}, {3, 4}})
-      for (int iy = 0; iy < 4; ++iy)
-        bank.bank_node.push_back(sol::BankNode{.toe_node = g.vertex(toe_x, iy), .top_node = g.vertex(top_x, iy)});
+      for (int iy = 0; iy < 4; ++iy) {
+        sol::BankNode& n = bank.bank_node.emplace_back();
+        n.toe_node = g.vertex(toe_x, iy);
+        n.top_node = g.vertex(top_x, iy);
+      }
   }
   // Runs the set-up with `answers` on the keyboard; the stop it ends with.
   zan::Stop generate(const std::string& answers) {

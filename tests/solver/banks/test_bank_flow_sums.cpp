@@ -25,7 +25,9 @@ struct BankFlowSumsTest : banktest::BankProfileTest {
   void SetUp() override {
     BankProfileTest::SetUp();
     sol::bank_vertex_lists(g.m, sol::bank_lists);
-    bank.bank_node = {sol::BankNode{.toe_node = g.vertex(1, 1), .top_node = g.vertex(0, 1)}};
+    bank.bank_node.assign(1, sol::BankNode{});
+    bank.bank_node[0].toe_node = g.vertex(1, 1);
+    bank.bank_node[0].top_node = g.vertex(0, 1);
     bank.NODE_OF_BANK = {1, 1, 1};
     bank.CELL_BANK.assign(4, 0);
     bank_profiles.N_PROF = 3;

@@ -77,7 +77,7 @@ TEST_F(BankSetupTest, PathsBeyondBothEndsAndBankCells) {
   EXPECT_EQ(bank.VERT_BANK[static_cast<std::size_t>(g.vertex(4, 2) - 1)], 0);
   // cells with every vertex on a path; cell (2, 2) has three of its four
   std::vector<int> expected(20, 0);
-  for (const auto [cx, cy] : {std::pair{1, 1}, {0, 2}, {1, 2}}) expected[static_cast<std::size_t>(g.cell(cx, cy) - 1)] = 1;
+  for (const auto& [cx, cy] : {std::pair{1, 1}, {0, 2}, {1, 2}}) expected[static_cast<std::size_t>(g.cell(cx, cy) - 1)] = 1;
   EXPECT_EQ(bank.CELL_BANK, expected);
   EXPECT_EQ(bank.NODE_OF_BANK, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(sol::bank_lists.LVTFC1.size(), 31u) << "the vertex lists are built";

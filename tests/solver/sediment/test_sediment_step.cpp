@@ -259,7 +259,9 @@ TEST_F(FlowOnlyBanksTest, OnePassPerCallWithoutBedChange) {
     sed.bank_next_time = 215.0;
     EXPECT_EQ(step(220.0), c.message.empty()) << c.message;
     EXPECT_EQ(stop_message, c.message);
-    if (c.code >= 0) EXPECT_EQ(stop_code, c.code);
+    if (c.code >= 0) {
+      EXPECT_EQ(stop_code, c.code);
+    }
     EXPECT_EQ(sed.bank_dt, 10.0 * c.multiple);
     EXPECT_EQ(sed.bank_next_time, 215.0 + sed.bank_dt) << "renewed before the bank step";
   }
