@@ -58,4 +58,12 @@ inline void geometry() {
                   sol::real_view(rs.SCR7)});
 }
 
+// The channel of the flow benchmark, on which the sediment and bank benchmarks run too: 500 by
+// 100 squares of 2 m (100,000 triangles, 1000 m by 200 m) with their connectivity and geometry.
+inline void load_channel() {
+  load_grid(500, 100, 2.0);
+  connect();
+  geometry();
+}
+
 }  // namespace benchmesh
