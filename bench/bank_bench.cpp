@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <new>
 #include <numbers>
@@ -33,6 +32,7 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
+#include "bench/cpu_time.hpp"
 #include "bench/generated_mesh.hpp"
 #include "solver/banks/bank_mesh_remap.hpp"
 #include "solver/banks/bank_profiles.hpp"
@@ -252,16 +252,12 @@ double bank_bed(double y) {
   return bank_height - 0.005 * (y - y_top);
 }
 
+using benchclock::cpu_seconds;
+
 long long outer_iterations = 0;
 void counted_iteration() {
   ++outer_iterations;
   sol::flow_iteration();
-}
-
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // The best of `steps` flow steps on the channel of the bank step, after one that makes what a
