@@ -1,7 +1,7 @@
 // The generated meshes of the benchmarks: a fresh run with nx by ny squares, each split into
 // two triangles along a diagonal (2 nx ny cells), or in two structured blocks, in the pools as
 // the second pass of the case file leaves them, and the set-up steps the main program and the
-// run driver run once.
+// run driver run once; the channel the flow, sediment and bank benchmarks share.
 #pragma once
 #include "solver/core/set_default.hpp"
 #include "solver/mesh/boundary_setup.hpp"
