@@ -8,10 +8,10 @@
 // cell in one of 10 zones of 100 m; its time per sub-step against the limiter of the sediment
 // sub-step's exchange (limit_exchange, one pass over the cells and classes) on the same cells,
 // and its allocations.
-// Last the flow sums of a sediment call, bstem_flow_to_profiles, for 1,000 profiles whose toes
+// Then the flow sums of a sediment call, bstem_flow_to_profiles, for 1,000 profiles whose toes
 // lie along a strip of 1,000 by 2 unit squares, every cell wet and two size classes: time per
 // call and per profile, and the allocations of the calls, which must be none.
-// Then one bank step of the failure-based banks on a moving mesh: 200 cohesive profiles on a
+// Last one bank step of the failure-based banks on a moving mesh: 200 cohesive profiles on a
 // channel of 100,000 cells whose toes the flow scours and whose banks fail, the step as the
 // last sediment sub-step of a bank period runs it (nsed_bstem_share and the relaxation and
 // remap of nsed_bstem_mesh_update), every step from the same banks and mesh; its CPU time
@@ -597,6 +597,7 @@ int main(int argc, char** argv) {
   std::printf("allocations during the calls: %lld\n", allocated);
   const bool banks_allocate = !user_bank_substeps(argc > 2 ? std::atoi(argv[2]) : 100);
   const bool sums_allocate_nothing = flow_sums(sum_calls);
-  const bool steps_allocate_nothing = bank_steps(argc > 4 ? std::atoi(argv[4]) : 5, argc > 5 ? std::atoi(argv[5]) : 5);
+  const bool steps_allocate_nothing =
+      bank_steps(std::max(argc > 4 ? std::atoi(argv[4]) : 5, 1), std::max(argc > 5 ? std::atoi(argv[5]) : 5, 1));
   return allocated == 0 && !banks_allocate && sums_allocate_nothing && steps_allocate_nothing ? 0 : 2;
 }
