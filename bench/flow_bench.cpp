@@ -23,7 +23,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
+#include "bench/cpu_time.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/set_default.hpp"
 #include "solver/flow/equation_kit.hpp"
@@ -44,13 +44,7 @@
 
 namespace {
 
-// CPU time of this thread: the machine the figures come from is shared, and the time the
-// other programs take from the core does not count.
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using benchclock::cpu_seconds;
 
 long long outer_iterations = 0;
 double solve_seconds = 0.0;

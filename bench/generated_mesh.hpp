@@ -1,7 +1,7 @@
 // The generated meshes of the benchmarks: a fresh run with nx by ny squares, each split into
 // two triangles along a diagonal (2 nx ny cells), or in two structured blocks, in the pools as
 // the second pass of the case file leaves them, and the set-up steps the main program and the
-// run driver run once.
+// run driver run once; the channel the flow, sediment and bank benchmarks share.
 #pragma once
 #include "solver/core/set_default.hpp"
 #include "solver/mesh/boundary_setup.hpp"
@@ -56,6 +56,14 @@ inline void geometry() {
       sol::real_view(rs.cell_press_area));
   sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3), sol::real_view(rs.SCR4),
                   sol::real_view(rs.SCR7)});
+}
+
+// The channel of the flow benchmark, on which the sediment and bank benchmarks run too: 500 by
+// 100 squares of 2 m (100,000 triangles, 1000 m by 200 m) with their connectivity and geometry.
+inline void load_channel() {
+  load_grid(500, 100, 2.0);
+  connect();
+  geometry();
 }
 
 }  // namespace benchmesh

@@ -177,9 +177,7 @@ BENCHMARK(BM_nsed_capacity_mixed)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond)
 // that erodes the cells of the upstream half and raises the others by as much.
 void channel_bed() {
   if (sol::sed.ncell == 100'000 && sol::sed.nlay_max == 3) return;
-  benchmesh::load_grid(500, 100, 2.0);
-  benchmesh::connect();
-  benchmesh::geometry();
+  benchmesh::load_channel();
   const int n = sol::run.NCELL, classes = 5, layers = 3;
   sol::SedimentData& s = sol::sed;
   s = sol::SedimentData{};
@@ -238,11 +236,7 @@ BENCHMARK(BM_node_bed_change)->Unit(benchmark::kMillisecond);
 // bracketing one, searched per cell), layer 3 of 2 m below, two classes; then the active
 // layer by d90. The zone records are restored outside the timing, as the set-up frees them.
 void BM_bed_gradation_setup(benchmark::State& state) {
-  if (sol::run.NCELL != 100'000) {
-    benchmesh::load_grid(500, 100, 2.0);
-    benchmesh::connect();
-    benchmesh::geometry();
-  }
+  if (sol::run.NCELL != 100'000) benchmesh::load_channel();
   const int n = sol::run.NCELL, classes = 2, layers = 4;
   const std::string survey = (std::filesystem::temp_directory_path() / "zan_bench_survey.dat").string();
   {

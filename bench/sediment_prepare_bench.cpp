@@ -33,17 +33,9 @@ Channel& channel() {
     const std::size_t faces = static_cast<std::size_t>(c.flow.m.NFACE);
     c.SWEPT.assign(faces, 0.0);
     c.work.assign(faces, 0.0);
-    sol::run.MOD_EROSION = 2;
-    sol::run.IPRT = 0;
-    sol::run.C_SPIR = 1.0;
-    sol::run.C_GRAV1 = 0.75;
-    sol::run.C_GRAV2 = 0.03;
+    benchsed::mobile_bed_run();
     sol::run.MIN_RADIUS = 1.0;
-    sol::run.mod_transport_mode = 0;
-    sol::run.mod_secondary_flow = 1;
-    sol::run.mod_gravity_effect = 1;
     sol::run.mod_sed_velocity = 1;
-    sol::run.sed_step_count = 5;  // no summaries
     return c;
   }();
   return ch;

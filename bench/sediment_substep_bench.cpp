@@ -39,18 +39,10 @@ benchsed::ChannelFlow& channel() {
       sol::real_view(rs.N_MANN)(i) = f.N_MANN[j];
       sol::int_view(sol::pool.is.cell_type)(i) = 1;
     }
-    sol::run.MOD_EROSION = 2;
-    sol::run.IPRT = 0;
+    benchsed::mobile_bed_run();
     sol::run.WD_MIN = 1e-3;
     sol::run.ITIME_FREQ = 1000000000;  // no rate line in the timed sub-steps
-    sol::run.C_SPIR = 1.0;
-    sol::run.C_GRAV1 = 0.75;
-    sol::run.C_GRAV2 = 0.03;
-    sol::run.mod_transport_mode = 0;
-    sol::run.mod_secondary_flow = 1;
-    sol::run.mod_gravity_effect = 1;
     sol::run.SIGS = 1000.0;
-    sol::run.sed_step_count = 5;  // no summaries
     sol::case_data.casename = "bench";
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zan_substep_bench";
     std::filesystem::create_directories(folder);

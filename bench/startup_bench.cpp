@@ -6,7 +6,6 @@
 // restart file and the cell map), and prints the CPU seconds of each phase, timed through
 // `--wrap` (bench/CMakeLists.txt), and the whole run without its step.
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_time.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/set_memory.hpp"
 #include "solver/input/read_input1.hpp"
@@ -31,11 +31,7 @@
 
 namespace {
 
-double thread_cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using benchclock::cpu_seconds;
 
 double process_cpu() {
   rusage u{};
@@ -68,10 +64,10 @@ template <class F>
 auto timed(Phase p, F&& f) {
   struct Add {
     Phase p;
-    double t0 = thread_cpu();
+    double t0 = cpu_seconds();
     long f0 = minor_faults();
     ~Add() {
-      spent[p] += thread_cpu() - t0;
+      spent[p] += cpu_seconds() - t0;
       faults[p] += minor_faults() - f0;
     }
   } add{p};

@@ -12,68 +12,38 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
-#include "bench/generated_mesh.hpp"
+#include "bench/sediment_channel.hpp"
 #include "solver/core/run_data.hpp"
-#include "solver/core/set_default.hpp"
-#include "solver/mesh/boundary_setup.hpp"
 #include "solver/sediment/nsed_solve_conc.hpp"
-#include "tests/solver/mesh/mesh_input.hpp"
 
 namespace {
 
 constexpr int classes = 5;
 
-struct Channel {
-  sol::MeshView m;
-  sol::BoundaryTable bt;
-  std::vector<int> wet, dryf;
-  std::vector<double> WD, VIS, hc, hc_old, qs, share, bc, res;
-};
+using benchsed::view;
 
-template <class T>
-sol::OneBased<const T> cview(const std::vector<T>& v) {
-  return std::span<const T>(v);
-}
+struct Channel : benchsed::ConcChannel {
+  std::vector<double> WD, VIS, hc, hc_old, qs, share;
+};
 
 Channel& channel() {
   static Channel ch = [] {
     Channel c;
-    benchmesh::load_grid(500, 100, 2.0);
-    benchmesh::connect();
-    benchmesh::geometry();
-    c.m = sol::mesh_view();
-    c.bt = sol::boundary_table();
+    benchsed::conc_channel(c, classes);
     const sol::MeshView& m = c.m;
-    sol::run.WD_MIN = 1e-3;
     const std::size_t cells = static_cast<std::size_t>(m.NCELL), faces = static_cast<std::size_t>(m.NFACE);
-    c.wet.assign(cells, 1);
-    c.dryf.assign(faces, 0);
     c.WD.assign(cells, 1.0);
     c.VIS.assign(cells, 0.05);
     c.hc.assign(cells * classes, 0.0);
     c.hc_old = c.hc;
     c.share.assign(cells * classes, 0.8);
     c.qs.resize(faces * classes);
-    c.bc.assign(static_cast<std::size_t>(classes) * static_cast<std::size_t>(c.bt.NBDF), 0.0);
-    c.res.assign(classes, 0.0);
     for (int f = 1; f <= m.NFACE; ++f) {
       const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
       const double u = 1.0, v = 0.1 * std::sin(0.01 * x);
       for (int k = 1; k <= classes; ++k)
         c.qs[static_cast<std::size_t>(f - 1) + faces * static_cast<std::size_t>(k - 1)] =
             m.AREA(f) * (u * m.UNX(f) + v * m.UNY(f)) * (1.0 - 0.1 * (k - 1));
-    }
-    for (int b = 1; b <= c.bt.NBDF; ++b) {
-      const int f = c.bt.row(b).IFACE;
-      const double x = m.X(m.vertex1(f));
-      if (x != m.X(m.vertex2(f))) continue;
-      if (x == 0.0) {
-        c.bt.row(b).ITYPE = sol::INLET_SC;
-        for (int k = 1; k <= classes; ++k)
-          c.bc[static_cast<std::size_t>(k - 1) + classes * static_cast<std::size_t>(b - 1)] = 1e-3 * m.AREA(f);
-      } else if (x == 1000.0) {
-        c.bt.row(b).ITYPE = sol::EXIT_H;
-      }
     }
     return c;
   }();
@@ -85,7 +55,7 @@ void BM_nsed_solve_conc(benchmark::State& state) {
   const sol::MeshView& m = c.m;
   sol::run.SIGS = state.range(0) != 0 ? 0.5 : 1000.0;
   const sol::SedEquation eq = sol::sed_equation_slices();
-  const sol::SedFlow flow{cview(c.WD), cview(c.VIS), cview(c.wet), cview(c.dryf)};
+  const sol::SedFlow flow{view(c.WD), view(c.VIS), view(c.wet), view(c.dryf)};
   const sol::SedConc s{{c.hc.data(), m.NCELL, classes},
                        {c.hc_old.data(), m.NCELL, classes},
                        {c.qs.data(), m.NFACE, classes},

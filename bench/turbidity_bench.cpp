@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "bench/allocation_count.hpp"
-#include "bench/generated_mesh.hpp"
+#include "bench/sediment_channel.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
-#include "solver/mesh/boundary_setup.hpp"
 #include "solver/sediment/nsed_turbidity_solve.hpp"
 #include "solver/sediment/turbidity_current.hpp"
 
@@ -26,32 +25,20 @@ namespace {
 
 constexpr int classes = 5;
 
-struct Channel {
-  sol::MeshView m;
-  sol::BoundaryTable bt;
-  std::vector<int> wet, dryf;
-  std::vector<double> U, V, WD, C, RI, Ri_cell, S_MASS, VIS, CONV, conc, conc_old, share, bc, res;
+using benchsed::view;
+
+struct Channel : benchsed::ConcChannel {
+  std::vector<double> U, V, WD, C, RI, Ri_cell, S_MASS, VIS, CONV, conc, conc_old, share;
   int front = 0;  // front entries
 };
-
-template <class T>
-sol::OneBased<const T> cview(const std::vector<T>& v) {
-  return std::span<const T>(v);
-}
 
 Channel& channel() {
   static Channel ch = [] {
     Channel c;
-    benchmesh::load_grid(500, 100, 2.0);
-    benchmesh::connect();
-    benchmesh::geometry();
-    c.m = sol::mesh_view();
-    c.bt = sol::boundary_table();
+    benchsed::conc_channel(c, classes);
     const sol::MeshView& m = c.m;
-    sol::run.WD_MIN = 1e-3;
     sol::sed.sed_reduced_gravity = 1.65 * 9.807;
     const std::size_t cells = static_cast<std::size_t>(m.NCELL), faces = static_cast<std::size_t>(m.NFACE);
-    c.wet.assign(cells, 1);
     c.U.assign(cells, 1.0);
     c.V.assign(cells, 0.0);
     c.WD.assign(cells, 1.0);
@@ -76,7 +63,6 @@ Channel& channel() {
       if (a != b && (c.wet[static_cast<std::size_t>(a - 1)] >= 1) != (c.wet[static_cast<std::size_t>(b - 1)] >= 1))
         ++c.front;
     }
-    c.dryf.assign(faces, 0);
     c.CONV.resize(faces);
     for (int f = 1; f <= m.NFACE; ++f) {
       const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
@@ -85,20 +71,6 @@ Channel& channel() {
     c.conc.assign(cells * classes, 0.002);
     c.conc_old = c.conc;
     c.share.assign(cells * classes, 0.8);
-    c.bc.assign(static_cast<std::size_t>(classes) * static_cast<std::size_t>(c.bt.NBDF), 0.0);
-    c.res.assign(classes, 0.0);
-    for (int b = 1; b <= c.bt.NBDF; ++b) {
-      const int f = c.bt.row(b).IFACE;
-      const double x = m.X(m.vertex1(f));
-      if (x != m.X(m.vertex2(f))) continue;
-      if (x == 0.0) {
-        c.bt.row(b).ITYPE = sol::INLET_SC;
-        for (int k = 1; k <= classes; ++k)
-          c.bc[static_cast<std::size_t>(k - 1) + classes * static_cast<std::size_t>(b - 1)] = 1e-3 * m.AREA(f);
-      } else if (x == 1000.0) {
-        c.bt.row(b).ITYPE = sol::EXIT_H;
-      }
-    }
     return c;
   }();
   return ch;
@@ -106,11 +78,11 @@ Channel& channel() {
 
 sol::TurbidityFields fields(Channel& c) {
   sol::TurbidityFields f;
-  f.cell_type = cview(c.wet);
-  f.U = cview(c.U);
-  f.V = cview(c.V);
-  f.WD = cview(c.WD);
-  f.conc_tot = cview(c.C);
+  f.cell_type = view(c.wet);
+  f.U = view(c.U);
+  f.V = view(c.V);
+  f.WD = view(c.WD);
+  f.conc_tot = view(c.C);
   f.RI = std::span<double>(c.RI);
   return f;
 }
@@ -150,13 +122,13 @@ void BM_turbidity_solve(benchmark::State& state) {
   s.susp_frac = {c.share.data(), m.NCELL, classes};
   s.sed_bc = {c.bc.data(), classes, c.bt.NBDF};
   s.res = std::span<double>(c.res);
-  s.WDO = cview(c.WD);
-  s.VIS = cview(c.VIS);
-  s.WD = cview(c.WD);
-  s.CONV = cview(c.CONV);
-  s.S_MASS = cview(c.S_MASS);
-  s.cell_wet = cview(c.wet);
-  s.dryf = cview(c.dryf);
+  s.WDO = view(c.WD);
+  s.VIS = view(c.VIS);
+  s.WD = view(c.WD);
+  s.CONV = view(c.CONV);
+  s.S_MASS = view(c.S_MASS);
+  s.cell_wet = view(c.wet);
+  s.dryf = view(c.dryf);
   s.dt = 20.0;
   long long allocated = 0;
   for (auto _ : state) {
