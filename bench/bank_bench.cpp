@@ -205,7 +205,9 @@ bool flow_sums(int calls) {
   for (int p = 1; p <= n; ++p) {
     d.BANK_OF_PROF.push_back(p);
     sol::bank.NODE_OF_BANK.push_back(p);
-    sol::bank.bank_node.push_back(sol::BankNode{.toe_node = vertex(p - 1, 1), .top_node = vertex(p - 1, 2)});
+    sol::BankNode& node = sol::bank.bank_node.emplace_back();
+    node.toe_node = vertex(p - 1, 1);
+    node.top_node = vertex(p - 1, 2);
   }
   sol::bank.CELL_BANK.assign(static_cast<std::size_t>(m.NCELL), 0);
   sol::SedimentData& s = sol::sed;
@@ -386,8 +388,11 @@ void set_up_banks() {
   const int toe_row = static_cast<int>(y_toe / bank_side), top_row = static_cast<int>(y_top / bank_side);
   sol::BankData& b = sol::bank;
   b.bank_seg_nodes = {bank_nx + 1};
-  for (int i = 0; i <= bank_nx; ++i)
-    b.bank_node.push_back(sol::BankNode{.toe_node = vertex(i, toe_row), .top_node = vertex(i, top_row)});
+  for (int i = 0; i <= bank_nx; ++i) {
+    sol::BankNode& node = b.bank_node.emplace_back();
+    node.toe_node = vertex(i, toe_row);
+    node.top_node = vertex(i, top_row);
+  }
   s.n_bank_segment = 1;
   s.n_bank_deposition = bank_zones;
   b.Cell_Bank_Depositon.assign(static_cast<std::size_t>(m.NCELL), 0);
