@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -123,6 +124,28 @@ void face_flow(const MeshView& m, const BoundaryTable& bt) {
   convec(m, HF, water_storage(), real_view(rs.WSE), zones, CONV);
 }
 
+// The geometry of a restored moving mesh as the run that wrote the file held it. When the
+// mesh moved in that run's last pass (mesh_moved 1), the geometry is still that of the
+// positions before the move (XO, YO): the next pass computes it on the moved mesh and takes
+// the areas before the move into its balance and the faces' sweep from them, as the
+// uninterrupted run's next pass does. The bed of the file, at the vertices and the cells,
+// stays as the file holds it.
+void restored_mesh_geometry(const MeshView& m, const BoundaryTable& bt) {
+  const RealSlices& rs = pool.rs;
+  MeshView held = m;
+  if (run.mesh_moved == 1) {
+    held.X = real_view(rs.XO);
+    held.Y = real_view(rs.YO);
+  }
+  const std::vector<double> vertex_bed(m.ELEV.all().begin(), m.ELEV.all().end()),
+      cell_bed(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end());
+  cell_face_geometry(held, bt);
+  vertex_weights(held);
+  copy_field(vertex_bed, m.ELEV.all());
+  copy_field(cell_bed, m.CELL_ELEV.all());
+  bed_slopes(m, bt);
+}
+
 void clear_flow_state(const MeshView& m) {
   const RealSlices& rs = pool.rs;
   const OneBased<double> WD = real_view(rs.WD), WSE = real_view(rs.WSE);
@@ -146,11 +169,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     return;
   }
   rwtape(1, 2);
-  if (run.IREST > 0 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3)) {  // the restored mesh has moved
-    cell_face_geometry(m, bt);
-    vertex_weights(m);
-    bed_slopes(m, bt);
-  }
+  if (run.IREST > 0 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3)) restored_mesh_geometry(m, bt);
   // the geometry was prepared on the case file's bed; a mobile bed goes on from the file's
   if (run.IREST > 0 && run.MOD_EROSION == 2) bed_moved(m, bt);
 }

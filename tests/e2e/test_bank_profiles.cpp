@@ -81,9 +81,9 @@ struct BankProfileCaseTest : ProgramFolderTest {
 // step writes its factor of safety, and on the moving mesh (option 3) toe and top step back.
 // The profile file begins with its header and the initial block, then a block at the first
 // step (a cohesive first profile) and at every output time; the final listing of option 3
-// gives the toe and top vertices of the RETREAT bank. The continued run's restart file and
-// maps are those of the uninterrupted run, but for a moving mesh that moved: its continued
-// run ends within round-off (1e-9 relative) of the uninterrupted one.
+// gives the toe and top vertices of the RETREAT bank. The continued run's restart file, maps
+// and final listing are those of the uninterrupted run, also where the moving mesh moved in
+// the step that wrote the restart file.
 TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
   for (const auto& [option, raised] : {std::pair{3, false}, {4, false}, {3, true}, {4, true}}) {
     SCOPED_TRACE(std::to_string(option) + (raised ? " raised" : " flat"));
@@ -137,10 +137,8 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
         kept += line + '\n';
     EXPECT_EQ(first_step_lines, 4);
     EXPECT_TRUE(kept == profile) << kept;
-    // a moving mesh that moved continues from its restart file only to round-off
-    if (!(raised && option == 3))
-      for (const std::string file : {"river_reach_RST2.dat", "river_reach_ZANC2.dat"})
-        EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
+    for (const std::string file : {"river_reach_RST2.dat", "river_reach_ZANC2.dat"})
+      EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
     const fs::path final_listing = whole / "case_Bank_ToeTop_Final.dat";
     EXPECT_EQ(fs::exists(final_listing), option == 3);
     if (option == 3) {
@@ -158,8 +156,7 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
       EXPECT_EQ(x_toe, 60.0);
       EXPECT_EQ(y_toe > 10.01, raised) << listing << "the toe steps back towards the floodplain";
       EXPECT_LE(y_toe, y_top);
-      if (!raised)
-        EXPECT_TRUE(listing == testsupport::read_file(parts / "case_Bank_ToeTop_Final.dat"));
+      EXPECT_TRUE(listing == testsupport::read_file(parts / "case_Bank_ToeTop_Final.dat"));
     }
     TearDown();
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -278,7 +279,8 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
 // their tops at y = 0 on the wall raised to 12 m (2 m above the toes, above the water), law 2 at 1e-4 m/s above
 // 0.5 Pa, remeshed every 600 s; no monitor or exit lines. The solver sets the banks up, moves
 // them in every sub-step of its mobile bed and runs to the end of the reach's two hours with
-// the moved mesh in its maps.
+// the moved mesh in its maps. A run of the first hour continued from its restart file (written
+// in a step that moved the mesh) ends with the uninterrupted run's restart file and maps.
 TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
@@ -315,6 +317,10 @@ TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
     dat.replace(end - 22, 22, "1.2000000000000000E+01");
   }
   write_case(dat);
+  const fs::path parts = dir / "parts";
+  fs::create_directories(parts);
+  for (const auto& file : fs::directory_iterator(dir))
+    if (file.is_regular_file()) fs::copy_file(file.path(), parts / file.path().filename());
 
   const int status = f.run(ZAN2D, "river_reach");
   f.expect_no_sanitizer_report(ZAN2D);
@@ -346,6 +352,17 @@ TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
     moved += std::abs(last[c].second - first[c].second) > 1e-6;
   }
   EXPECT_GT(moved, 0) << "the banks retreated between the first and the last map";
+
+  for (const char* dip : {"NTSTEP = 1800", "IREST = 2"}) {
+    testsupport::write_file(parts / "river_reach_DIP.dat", std::string("&DATAC ") + dip + " /\n");
+    const std::string command = "cd '" + parts.string() + "' && '" + ZAN2D +
+                                "' river_reach < /dev/null > zan2d.out 2> zan2d.err";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::read_file(parts / "zan2d.out");
+  }
+  const std::string err = testsupport::read_file(parts / "zan2d.err");
+  for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(err.find(report), std::string::npos) << err;
+  for (const char* file : {"river_reach_RST4.dat", "river_reach_ZANC3.dat", "river_reach_ZANC4.dat"})
+    EXPECT_TRUE(testsupport::read_file(f.dir / file) == testsupport::read_file(parts / file)) << file;
 }
 
 }  // namespace
