@@ -143,10 +143,11 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
     EXPECT_EQ(fs::exists(final_listing), option == 3);
     if (option == 3) {
       const std::string listing = testsupport::read_file(final_listing);
-      if (!raised)
+      if (!raised) {
         EXPECT_EQ(listing, "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
                            "          6.00000000E+01    1.00000000E+01     1\n"
                            "          6.00000000E+01    3.00000000E+01     1\n");
+      }
       std::istringstream lines(listing);
       std::string header;
       double x_toe = 0, y_toe = 0, x_top = 0, y_top = 0;

@@ -135,7 +135,9 @@ TEST_F(TurbidityCaseTest, RunsToItsEndAndHotStarts) {
     EXPECT_TRUE(finite(sol::sed.conc_tot));
     for (const double c : sol::sed.conc_tot) EXPECT_GE(c, 0.0);
     EXPECT_TRUE(finite(cells(sol::pool.rs.S_MASS)));
-    if (mode == 2) EXPECT_TRUE(finite(cells(sol::pool.rs.RI)));
+    if (mode == 2) {
+      EXPECT_TRUE(finite(cells(sol::pool.rs.RI)));
+    }
     for (const char* map : {"tc_ZANC1.dat", "tc_ZANC2.dat"}) {
       const std::string text = testsupport::read_file(dir / map);
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41) << map;  // the header and 40 cells
