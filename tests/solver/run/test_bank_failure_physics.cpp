@@ -199,4 +199,20 @@ TEST_F(BankFailurePhysicsTest, FixedMeshToeStepsOnceSixTenthsOfTheSpacingGathere
   EXPECT_TRUE(std::equal(Y.begin(), Y.end(), m.Y.all().begin()));
 }
 
+// A second run in the same process (the module data reset as the main program resets them)
+// takes its first bank step as a first one: the profile file begins with the initial profile
+// and the factor of safety is printed again.
+TEST_F(BankFailurePhysicsTest, SecondRunInTheProcessStartsItsProfilesAfresh) {
+  for (int run_no = 1; run_no <= 2; ++run_no) {
+    SCOPED_TRACE(testing::Message() << "run " << run_no);
+    SetUp();
+    ASSERT_TRUE(bankcase::start(wet_bank(3), dir));
+    for (int k = 1; k <= 5; ++k) pass(runtest::flow_steps);
+    EXPECT_NE(screen.str().find("Bank_ID_tot"), std::string::npos);
+    const std::string file = testsupport::read_file(dir / "case_BANK1.dat");
+    const std::size_t lines = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n'));
+    EXPECT_EQ(lines, 1u + 2u * static_cast<std::size_t>(profile().N_NODE)) << file;  // header, initial, printed
+  }
+}
+
 }  // namespace bank_failure_physics
