@@ -4,11 +4,14 @@
 // `height`, the floodplain at that height to the wall at y = 20 m. The inner vertices of the
 // channel bed and of the floodplain are shifted irregularly (along x everywhere, across only
 // where the bed is flat, so the mesh keeps the bank's elevations). Water 1 m deep comes in
-// at x = 0 and leaves over an exit holding 1 m. The bed is gravel that this flow does not
-// move, so only the bank changes. One bank segment of three nodes (the columns at x = 16,
+// at x = 0 and leaves over an exit holding 1 m. The bed is of boulders that the channel's flow
+// does not move (the shallow water on the bank face moves a little of them at the toe). One
+// bank segment of three nodes (the columns at x = 16,
 // 18 and 20 m) carries a RETREAT bank in the middle between two NO_MOVE banks: a cohesive
-// soil of 5 kPa cohesion and 30 degrees friction, whose toe the flow scours.
+// soil of 5 kPa cohesion and 30 degrees friction, 5 m high, its water table 1.4 m above the
+// channel's water, whose toe the flow scours.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -18,7 +21,6 @@
 
 #include "common/fortran_format.hpp"
 #include "solver/banks/bank_profiles.hpp"
-#include "solver/banks/bstem_step.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/bank_profile_data.hpp"
 #include "solver/core/pool_data.hpp"
@@ -38,13 +40,13 @@ constexpr int nx = 20, ny = 20;
 
 struct BankCase {
   int mode = 3;             // MOD_BANK_ERO
-  double height = 4.0;      // [m] of the bank above the channel bed
+  double height = 5.0;      // [m] of the bank above the channel bed
   double cohesion = 5000.0;  // [Pa]
   double friction = 30.0;   // [degrees]
   double tau_cri = 2.0;     // [Pa] of the bank soil
   double erodibility = 1e-3;  // [m/(Pa s)]
   int bank_every = 5;       // flow steps of a bank step
-  double ground_water = 1.0;  // [m] elevation of the bank's water table
+  double ground_water = 2.4;  // [m] elevation of the bank's water table
 };
 
 // The bed at (x, y): flat channel, straight face, flat floodplain.
@@ -69,7 +71,6 @@ inline flowcase::Channel channel(const BankCase& b) {
   c.Q = 8.0;  // about 1 m/s over the 8 m of channel
   c.initial = 1.0;
   c.initial_u = 1.0;
-
   c.exit_level = 1.0;
   c.DT = 2.0;
   c.NITER = 3;  // the default outer iterations
@@ -85,7 +86,7 @@ inline flowcase::Channel channel(const BankCase& b) {
   return c;
 }
 
-// The sediment block: one class of 50 mm gravel (Meyer-Peter and Mueller, below its
+// The sediment block: one class of 0.5 m boulders (Meyer-Peter and Mueller, below its
 // threshold in this flow), two layers, the equilibrium model; one bank segment of three nodes
 // whose toes and tops are the vertices of the toe and top lines; a bank step every
 // bank_every flow steps.
@@ -154,7 +155,8 @@ inline std::string bank_data(const BankCase& b, const sol::MeshView& m) {
   const auto xy = [&](int v) { return zan::ffmt("(2F14.8)", m.X(v), m.Y(v)); };
   const auto bank = [&](int k, const char* type) {
     const int toe = vertex(first_column + k - 1, toe_row), top = vertex(first_column + k - 1, top_row);
-    return "BANK_ID " + std::to_string(k) + "\nBANK_TYPE " + type + "\nTOP_XY " + xy(top) + "\nTOE_XY " + xy(toe) + "\n";
+    return "BANK_ID " + std::to_string(k) + "\nBANK_TYPE " + type + "\nTOP_XY " + xy(top) + "\nTOE_XY " + xy(toe) +
+           "\n";
   };
   std::string text = "CHANNEL_METHOD MOBILE-BED\nN_PROFS 3 1\n" + bank(1, "NO_MOVE") + bank(2, "RETREAT");
   text += "N_NODES 6\n";

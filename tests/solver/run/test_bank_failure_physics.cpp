@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "solver/banks/bank_stability.hpp"
+#include "solver/banks/bstem_step.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/run/mass_balance.hpp"
@@ -26,14 +27,6 @@ using sol::run;
 constexpr int passes = 100;  // 200 s of flow, 20 bank steps
 // the fixed mesh: its toe jumps at the 11th bank step (pass 55)
 constexpr int fixed_mesh_passes = 70;
-
-bankcase::BankCase wet_bank(int mode) {
-  bankcase::BankCase b;
-  b.mode = mode;
-  b.height = 5.0;
-  b.ground_water = 2.4;
-  return b;
-}
 
 // The water on the cells and the net outflow of the boundary faces as the flow of the last
 // pass closed its balance, before the sediment step changed the bed.
@@ -103,17 +96,17 @@ struct BankFailurePhysicsTest : soltest::SolverTest {
 };
 
 // Mode 3. Until the failed block lies at the toe, the area each bank step takes from the
-// profile is what the scour moved (only the toe is under water: the toe point goes back by
-// the toe retreat, a triangle on each of its two segments) plus what the failure cut off
-// (the growth of the toe deposit, the failed block's volume per metre of bank). All are
-// polygon areas of the same points: they agree to round-off of the 5 m by 50 m areas
-// (1e-9 m2). (The toe retreat of a node is larger by what the profile update shifts a toe
-// that the bed raised.) The toe vertex moves landward along its bank line by the toe retreat, the top
-// vertex landward, every cell stays counter-clockwise with a positive area, and every flow
-// pass, those after a move included, changes the water on the cells (on the areas of the
-// vertices as they stand) by just what the boundaries let out.
+// profile is what the scour moved (only the toe is under water: the toe point goes back, a
+// triangle on each of its two segments) plus what the failure cut off (the growth of the toe
+// deposit, the failed block's volume per metre of bank). All are polygon areas of the same
+// points: they agree to round-off of the 5 m by 50 m areas (1e-9 m2). The toe vertex moves
+// landward along its bank line by the node's toe retreat (the scour's, and the shift the
+// profile update gives a toe that the bed raised), the top vertex landward; every cell stays
+// counter-clockwise with a positive area, and every flow pass, those after a move included,
+// changes the water on the cells (on the areas of the vertices as they stand) by just what
+// the boundaries let out.
 TEST_F(BankFailurePhysicsTest, CohesiveBankFailsOnAMovingMesh) {
-  ASSERT_TRUE(bankcase::start(wet_bank(3), dir));
+  ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 3}, dir));
   const sol::MeshView m = sol::mesh_view();
   const sol::BankProfile& P = profile();
   const sol::BankNode& r = retreating_node();
@@ -172,7 +165,7 @@ TEST_F(BankFailurePhysicsTest, CohesiveBankFailsOnAMovingMesh) {
 // bank step at which the toe retreat gathered since the last jump reaches 0.6 of the distance
 // to that vertex, not before, and the rest of the retreat stays pending.
 TEST_F(BankFailurePhysicsTest, FixedMeshToeStepsOnceSixTenthsOfTheSpacingGathered) {
-  ASSERT_TRUE(bankcase::start(wet_bank(4), dir));
+  ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 4}, dir));
   const sol::MeshView m = sol::mesh_view();
   const std::vector<double> X(m.X.all().begin(), m.X.all().end()), Y(m.Y.all().begin(), m.Y.all().end());
   const sol::BankNode& r = retreating_node();
@@ -206,7 +199,7 @@ TEST_F(BankFailurePhysicsTest, SecondRunInTheProcessStartsItsProfilesAfresh) {
   for (int run_no = 1; run_no <= 2; ++run_no) {
     SCOPED_TRACE(testing::Message() << "run " << run_no);
     SetUp();
-    ASSERT_TRUE(bankcase::start(wet_bank(3), dir));
+    ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 3}, dir));
     for (int k = 1; k <= 5; ++k) pass(runtest::flow_steps);
     EXPECT_NE(screen.str().find("Bank_ID_tot"), std::string::npos);
     const std::string file = testsupport::read_file(dir / "case_BANK1.dat");
