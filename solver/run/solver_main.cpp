@@ -19,6 +19,7 @@
 #include "solver/banks/bank_type_one.hpp"
 #include "solver/banks/bank_profiles.hpp"
 #include "solver/banks/bank5_zones.hpp"
+#include "solver/banks/bstem_step.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/boundaries/bc_tdbc.hpp"
 #include "solver/boundaries/depth_exits.hpp"
@@ -167,6 +168,8 @@ void reset_module_data() {
   sed = SedimentData{};
   rock = RockData{};
   bank = BankData{};
+  bank_profiles = {};
+  bstem_work = {};
   bank_lists = {};
   bank5_work = {};
   weir_logs = gate_logs = culv_logs = internal_logs = hy8_logs = {};

@@ -23,7 +23,7 @@
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
-namespace {
+namespace run_level {
 
 using sol::case_data;
 using sol::run;
@@ -563,4 +563,4 @@ TEST_F(RunLevelTest, RestartFileHoldsTheRunsTimesAndVolumes) {
   }
 }
 
-}  // namespace
+}  // namespace run_level
