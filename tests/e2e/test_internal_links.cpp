@@ -85,7 +85,9 @@ TEST_F(LinkCaseTest, AScriptedCaseOfInternalLinksRunsToItsEnd) {
       EXPECT_GT(row[2], 0.5) << k;
       // the basin drains through its withdrawal: once its level is below the weir's crest
       // (0.9 m) the weir passes nothing
-      if (k == 6 && row[2] <= 0.9) EXPECT_EQ(row[1], 0.0) << row[0] << "\n" << log;
+      if (k == 6 && row[2] <= 0.9) {
+        EXPECT_EQ(row[1], 0.0) << row[0] << "\n" << log;
+      }
     }
   }
   EXPECT_EQ(testsupport::read_file(dir / "Output_MISC" / "link_INTERNAL4.dat").substr(0, 67),

@@ -212,8 +212,9 @@ TEST_F(InitSetTest, TurbidityCurrentStartsClear) {
     init();
     for (const std::vector<double>* v : {&s.sed_conc, &s.sed_load, &s.sed_load_old, &s.conc_tot})
       EXPECT_EQ(*v, std::vector<double>(4, 0.0)) << mode;
-    if (mode == 2)
+    if (mode == 2) {
       for (const sol::Slice* f : fields) EXPECT_EQ(reals(*f), std::vector<double>(2, 0.0));
+    }
   }
 }
 

@@ -214,7 +214,9 @@ TEST_F(BedPhysicsTest, ExchangeConservesSolidsEverySubstep) {
       EXPECT_NEAR(sum_cells([](int i) { return sed.ero_dep[i - 1]; }) - bed_before, eroded / packing,
                   1e-12 * std::abs(held)) << "pass " << pass;
       for (int i = 1; i <= m.NCELL; ++i)
-        if (wet(i) > 0) ASSERT_NEAR(m.CELL_ELEV(i) + WD(i), WSE(i), 1e-12) << "pass " << pass << ", cell " << i;
+        if (wet(i) > 0) {
+          ASSERT_NEAR(m.CELL_ELEV(i) + WD(i), WSE(i), 1e-12) << "pass " << pass << ", cell " << i;
+        }
       moved += std::abs(eroded);
     }
     EXPECT_GT(moved, 0.0);

@@ -299,7 +299,9 @@ TEST_F(InletPhysicsTest, AdditionZoneInStillWater) {
     double added = 0.0;
     for (int k = 1; k <= m.NCELL; ++k) {
       const bool in_zone = std::find(s.zone_cells.begin(), s.zone_cells.end(), k) != s.zone_cells.end();
-      if (!in_zone) EXPECT_EQ(deposit(k), 0.0) << "cell " << k;
+      if (!in_zone) {
+        EXPECT_EQ(deposit(k), 0.0) << "cell " << k;
+      }
       added += m.VOL(k) * deposit(k);
     }
     EXPECT_NEAR(added, 0.02 * hour, 1e-9 * 0.02 * hour);
