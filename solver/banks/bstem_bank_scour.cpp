@@ -181,13 +181,14 @@ void bstem_bank_scour(int p) {
     if (J == toe && pr.GW_ELEV > cohesive_above) A(Lp) += 0.5 * eps(toe) * std::max(0.0, z_old(toe) - z_old(toe + 1));
   }
 
-  // The two points above the toe never pass it.
-  const auto hold_behind_toe = [&] {
-    d(toe - 1) = std::min(d(toe - 1), d(toe));
-    d(toe - 2) = std::min(d(toe - 2), d(toe));
+  // The two points above the toe never pass it. Before the deposit shortens the retreat only
+  // the wet points are held: a dry point is not shortened, so the eroded toe must not pull it
+  // back by more than the toe's final retreat.
+  const auto hold_behind_toe = [&](int from) {
+    for (int k = std::max({toe - 2, from, 1}); k <= toe - 1; ++k) d(k) = std::min(d(k), d(toe));
   };
   for (int J = I; J <= toe; ++J) d(J) = d_old(J) - eps(J);
-  hold_behind_toe();
+  hold_behind_toe(I);
 
   // Eroded area of every class, pore-free; the toe deposit is taken first, from the lowest
   // eroded layer up.
@@ -225,7 +226,7 @@ void bstem_bank_scour(int p) {
   }
   // a deposit that holds the toe's layer but not the layer above would leave those points
   // channelward of the toe; the layer boundaries are those of the final face
-  hold_behind_toe();
+  hold_behind_toe(1);
   layer_positions();
 }
 

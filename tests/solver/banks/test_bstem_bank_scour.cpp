@@ -1,9 +1,10 @@
 // The toe scour of one bank profile and the angle-of-repose failure of a non-cohesive one, on
 // small profiles: the toe's erosion distance against T E (tau - tau_c) and its eroded area,
 // the shear cap, the face made to fall, a dry toe, the split of the eroded area at a layer
-// boundary, the toe deposit taken layer by layer from the bottom, the points above the toe,
-// water at or above the top; the repose face from the shifted toe, the parallel retreat, the
-// area the bank loses against the scoured area, the ground beyond the top, and the stops.
+// boundary, the toe deposit taken layer by layer from the bottom, the points above the toe
+// (a dry one held only by the toe's final retreat), water at or above the top; the repose
+// face from the shifted toe, the parallel retreat, the area the bank loses against the
+// scoured area, the ground beyond the top, and the stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -299,6 +300,37 @@ TEST_F(BstemScour, TwoPointsAboveTheToeNeverPassIt) {
     EXPECT_NEAR(d_toe, 11.0 - 3600 * 1.4e-5 * 10.0, 1e-12) << c.what;
     EXPECT_LE(prof().PROF_D[3], d_toe) << c.what;
     EXPECT_LE(prof().PROF_D[2], d_toe) << c.what;
+  }
+}
+
+TEST_F(BstemScour, DryPointAboveTheToeFollowsOnlyTheToesFinalRetreat) {
+  // Water 1 m deep: the point at 3 m above the toe is dry, the one at 0.5 m wet. The toe erodes
+  // 3600 s x 1e-4 x 10 Pa = 3.6 m, far past the dry point 0.5 m behind it, less the share of
+  // its layer's eroded area that failed material lying at the toe covers.
+  struct Case {
+    const char* what;
+    double covered;  // share of the eroded area the toe deposit takes
+  };
+  const Case cases[] = {
+      {"no deposit: the toe passes the dry point and takes it along", 0.0},
+      {"a deposit covers 90 %: the toe stops short of the dry point", 0.9},
+      {"a deposit covers 80 %: the toe reaches just past the dry point", 0.8},
+  };
+  const std::vector<double> d{0, 10, 10.5, 10.9, 11, 30}, z{5, 5, 3, 0.5, 0, 0};
+  for (const Case& c : cases) {
+    SetUp();
+    make(d, z, 2, 5, {{-1e6, 5.0, 1e-4, {1, 0}}}, 1.0, 15.0);
+    sol::bstem_bank_scour(1);
+    const double A = area(1);
+    SetUp();
+    make(d, z, 2, 5, {{-1e6, 5.0, 1e-4, {1, 0}}}, 1.0, 15.0);
+    sol::bank_profiles.profile[0].Toe_Deposit[0] = c.covered * A;
+    sol::bstem_bank_scour(1);
+    const double d_toe = 11.0 - (1.0 - c.covered) * 3.6;
+    EXPECT_NEAR(prof().PROF_D[4], d_toe, 1e-12) << c.what;
+    EXPECT_DOUBLE_EQ(prof().PROF_D[2], std::min(10.5, d_toe)) << c.what;
+    EXPECT_LE(prof().PROF_D[3], d_toe) << c.what;
+    EXPECT_DOUBLE_EQ(prof().PROF_D[1], 10.0) << c.what;
   }
 }
 
