@@ -156,7 +156,15 @@ int wetting(const MeshView& m, const WetDryFields& f) {
     if (f.cell_type(c) == cell_drying) f.cell_type(c) = cell_dry;
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
-    if (f.dryf(jf) == dryf_both_dry && f.cell_type(c1) == cell_wet && f.cell_type(c2) == cell_wet) f.dryf(jf) = 0;
+    // a face between two dry cells of which the wetting wetted one is closed with that cell
+    // as its wet side: its level values are the wet cell's, not those of the dry cell's bed
+    if (f.dryf(jf) == dryf_both_dry) {
+      const bool wet1 = f.cell_type(c1) == cell_wet, wet2 = f.cell_type(c2) == cell_wet;
+      if (wet1 && wet2)
+        f.dryf(jf) = 0;
+      else if (wet1 || wet2)
+        f.dryf(jf) = wet1 ? c1 : c2;
+    }
     // a cell still owing water takes none through its wetting face yet
     if (f.dryf(jf) < 0 && (f.cell_type(c1) < 1 || f.cell_type(c2) < 1)) f.dryf(jf) = -f.dryf(jf);
   }

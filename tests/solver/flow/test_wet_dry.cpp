@@ -43,7 +43,10 @@ TEST_F(WetDryTest, StripWithABump) {
   EXPECT_EQ(dryf(face_between(2, 3)), 0);
   EXPECT_EQ(dryf(face_between(3, 4)), sol::dryf_bed_above);  // the ridge
   EXPECT_EQ(dryf(face_between(4, 5)), -4);                   // 4 spills into 5
-  for (int c = 5; c <= 7; ++c) EXPECT_EQ(dryf(face_between(c, c + 1)), sol::dryf_both_dry) << c;
+  // the wetted cell 5 is the wet side of its face to the dry 6: the face takes 5's level, not
+  // that of 6
+  EXPECT_EQ(dryf(face_between(5, 6)), 5);
+  for (int c = 6; c <= 7; ++c) EXPECT_EQ(dryf(face_between(c, c + 1)), sol::dryf_both_dry) << c;
   EXPECT_EQ(dryf(end_row(1, 0.0)), 0);
 
   const std::vector<double> wd = reals(sol::pool.rs.WD), wse = reals(sol::pool.rs.WSE);
