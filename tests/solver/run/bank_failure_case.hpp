@@ -6,10 +6,10 @@
 // where the bed is flat, so the mesh keeps the bank's elevations). Water 1 m deep comes in
 // at x = 0 and leaves over an exit holding 1 m. The bed is of boulders that the channel's flow
 // does not move (the shallow water on the bank face moves a little of them at the toe). One
-// bank segment of three nodes (the columns at x = 16,
-// 18 and 20 m) carries a RETREAT bank in the middle between two NO_MOVE banks: a cohesive
-// soil of 5 kPa cohesion and 30 degrees friction, 5 m high, its water table 1.4 m above the
-// channel's water, whose toe the flow scours.
+// bank segment of three nodes (the columns at x = 16, 18 and 20 m) carries a RETREAT bank in
+// the middle between two NO_MOVE banks: a cohesive soil of 5 kPa cohesion and 30 degrees
+// friction, 5 m high, its water table 1.4 m above the channel's water, whose toe the flow
+// scours.
 #pragma once
 #include <algorithm>
 #include <cmath>
