@@ -4,8 +4,9 @@
 // with links ACOEF >= 0, an implicit source SP <= 0 that the diagonal receives as -SP, and
 // SU the residual of the full equation at the current phi. An equation calls, in this order:
 // its own sources into SU and SP, nsed_face_correction (optional), nsed_links, its boundary
-// terms (nsed_bcf), nsed_getrhs, zero_dry_coef, nsed_cgs; then phi += delta. The kit keeps no
-// state and allocates nothing: every array is a view its caller lends for one equation.
+// terms (nsed_bcf), nsed_getrhs, zero_dry_coef, nsed_cgs (or nsed_solve_correction, which
+// also gives the residual to report); then phi += delta. The kit keeps no state and allocates
+// nothing: every array is a view its caller lends for one equation.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/sediment_data.hpp"

@@ -28,6 +28,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/sediment/transport_settings.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace bankcase {
@@ -115,29 +116,8 @@ inline void sediment_block(const BankCase& b) {
   sed.DIAM_medium[0] = 0.5;
   sed.DEN_Bulk[0] = 1590.0;
   zone.composition[1][0] = 1.0;
-  sed.sed_water_temp = 20.0;
-  sed.cap_params = {0.0, 0.0, 0.0, 0.0};
-  std::fill(sed.alphad.begin(), sed.alphad.end(), 0.25);
-  std::fill(sed.alphas.begin(), sed.alphas.end(), 1.0);
-  sed.mod_adap_lng = 1;
-  sed.lb_const = 2.0;
-  std::fill(sed.adapt_length.begin(), sed.adapt_length.end(), 2.0);
-  sed.CELL_SOIL.assign(static_cast<std::size_t>(run.NCELL), 1);
-  sed.mod_alayer = 1;
-  std::fill(sed.nalt.begin(), sed.nalt.end(), 0.1);
-  sed.C_den_f = 2.0;
-  sed.C_den_e = 1.0;
-  std::fill(sed.bdf_sed.begin(), sed.bdf_sed.end(), 0.0);
-  sed.sed_out_unit = 1;
-  run.mod_sed_velocity = 0;
-  run.mod_secondary_flow = 1;
-  run.mod_gravity_effect = 1;
+  sedtest::transport_settings(run.NCELL);
   run.EQUILIBRIUM_SED_MODEL = 1;
-  run.C_GRAV1 = 0.75;
-  run.C_GRAV2 = 0.03;
-  run.C_SPIR = 1.0;
-  run.SIGS = 1000.0;
-  run.MIN_RADIUS = 1.0;
 
   sed.n_bank_segment = 1;
   sol::bank.bank_seg_nodes = {3};
