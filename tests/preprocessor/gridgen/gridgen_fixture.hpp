@@ -26,6 +26,8 @@ using testsupport::read_file;
 using testsupport::stop_of;
 using testsupport::write_file;
 
+inline constexpr double pi = 3.141592653589793;
+
 // The 11 x 6 block of the rectangle 10 by 5: its four edges by lines between the corner
 // points, the interior filled; point (i, j) lands at (i - 1, j - 1).
 inline const std::string rectangle_commands =

@@ -13,7 +13,7 @@ namespace {
 using ggtest::GridGenTest;
 using ggtest::msh;
 
-constexpr double pi = 3.141592653589793;
+using ggtest::pi;
 
 // Block 1 of 11 x 6 x 1 points; BD-POINT 1 at the origin, 2 at (10, 0, 0), 3 at the origin
 // (the centre of the arcs), 4 at (0, 10, 2).
