@@ -23,6 +23,7 @@
 #include "preprocessor/driver/intera.hpp"
 #include "preprocessor/driver/set_defaults.hpp"
 #include "preprocessor/gridgen/gg_gen.hpp"
+#include "preprocessor/gridgen/out_mesh_tec.hpp"
 
 namespace pre {
 
@@ -111,8 +112,10 @@ void run_grid_generation() {
     throw zan::Stop(zan::Stop::plain, "\n *** ERROR: input file does not exist! name: " + name);
   if (!zan::unit_open(unit_grid_cmd, name, zan::FileStatus::old))
     throw zan::Stop(zan::Stop::plain, "\n *** ERROR: unable to open input file! name: " + name);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) fatal_stop("Stopped in pkopre", 1);
+  // the case name is the file name up to the last "." of its own name, not of a folder's
+  const std::size_t dot = name.rfind('.'), folder_end = name.rfind('/');
+  if (dot == std::string::npos || (folder_end != std::string::npos && dot < folder_end))
+    fatal_stop("Stopped in pkopre", 1);
   set_case_name(name.substr(0, dot));
   gg_gen();
   out_mesh_tec(grid_generation);

@@ -7,6 +7,7 @@
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
+#include "preprocessor/gridgen/gg_data.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/bank_data.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
@@ -23,6 +24,7 @@ void set_defaults() {
   set_pre_data_defaults();
   pd.AROUGH.assign(MaxBdf, 0.0);  // one entry per row of the boundary-face table
   set_mesh_defaults();
+  gg = GridGenData{};
   tvf = TvfSet{};
   WQ_TVF = TvfSet{};
   gfunc = GeneralFunctions{};

@@ -199,23 +199,52 @@ TEST_F(MainTest, MissingControlFileStops) {
   EXPECT_TRUE(stopped_with("unable to open dododude file!"));
 }
 
+// Input method 3: the case is named after the command file up to the last "." of its own
+// name (a folder's "." does not count); a name without one stops. A missing file stops
+// with its plain message. A run that stops writes no grid file; a finished one writes the
+// three files of the case.
 TEST_F(MainTest, GridGenerationNamesTheCaseAfterTheFile) {
-  write_file(dir / "meshcmd", "");
-  type("part\n3\nmeshcmd\n");
-  run({});
-  EXPECT_TRUE(stopped_with("Stopped in pkopre"));
+  const std::string commands =
+      "MESH-TYPE STR\nSIZE 1 2 2 1\nBD-POINT 1 0 0 0\nBD-POINT 2 1 0 0\nBLOCK 1\n"
+      "ILINE 1 1 1 2 1 2 1\nILINE 2 1 1 2 1 2 1\nEND\n";
+  for (const char* name : {"meshcmd", "v1.2/meshcmd"}) {
+    SCOPED_TRACE(name);
+    SetUp();
+    fs::create_directories(dir / "v1.2");
+    write_file(dir / name, commands);
+    type(std::string("part\n3\n") + name + "\n");
+    run({});
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(stopped_with("*    Stopped in pkopre\n*      Error Code is:        1"));
+  }
+
+  for (const char* name : {"a.b.txt", "v1.2/grid.txt"}) {
+    SCOPED_TRACE(name);
+    SetUp();
+    fs::create_directories(dir / "v1.2");
+    write_file(dir / name, commands);
+    type(std::string("part\n3\n") + name + "\n");
+    run({});
+    EXPECT_EQ(status, 0);
+    const std::string case_name = fs::path(name).replace_extension().string();
+    EXPECT_EQ(pd.case_name, case_name);
+    for (const std::string& file : {case_name + "MESH_TEC.dat", case_name + "_PFG.dat", std::string("mesh_sms.2DM")})
+      EXPECT_TRUE(fs::exists(dir / file)) << file;
+    EXPECT_TRUE(shown("\n ==> ZAN Preprocessor is successfully executed\n"));
+  }
 
   SetUp();
-  write_file(dir / "a.b.txt", "");
-  type("part\n3\na.b.txt\n");
+  write_file(dir / "bad.txt", "MESH-TYPE STR\nSIZE 1 2 2 1\nBD-POINT 1 0 0 0\nBLOCK 1\nILINE 1 1 1 3 1 1 1\nEND\n");
+  type("part\n3\nbad.txt\n");
   run({});
-  EXPECT_EQ(pd.case_name, "a.b");
-  EXPECT_TRUE(stopped_with("Not ready in gg_gen"));
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(stopped_with("*    Wrong ILINE command\n"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);  // bad.txt alone
 
   SetUp();
   type("part\n3\nmissing.txt\n");
   run({});
-  EXPECT_TRUE(shown(" *** ERROR: input file does not exist! name: missing.txt"));
+  EXPECT_TRUE(shown("\n *** ERROR: input file does not exist! name: missing.txt\n"));
   EXPECT_EQ(status, 1);
 }
 
