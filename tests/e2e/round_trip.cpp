@@ -510,6 +510,9 @@ void expect_same_waves() {
       {r.BREAK_C1, s.BREAK_C1}, {r.BREAK_C2, s.BREAK_C2}, {r.FRIC_COEF, s.FRIC_COEF}};
   for (std::size_t k = 0; k < std::size(values); ++k) expect_close(values[k].first, values[k].second, at("wave value", k + 1));
   EXPECT_EQ(r.spectrum_file, zan::trim(s.spectrum_file));
+  EXPECT_TRUE(r.coastal_terms_read);
+  EXPECT_EQ((std::vector<int>{run.WIND_SHEAR, run.CORIOLIS, run.A_PRESSURE, run.RADIATION}),
+            (std::vector<int>{pre::spo.WIND_SHEAR, pre::spo.CORIOLIS, pre::spo.A_PRESSURE, pre::spo.RADIATION}));
 }
 
 }  // namespace
