@@ -18,6 +18,7 @@
 #include "preprocessor/modules/temperature_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "tests/e2e/case_edits.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/scripts.hpp"
 
@@ -300,7 +301,8 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
 // 30 degrees, a JONSWAP spectrum of 1.5 m over eleven frequencies, all six source terms, the
 // wind shear and the radiation force of the coastal terms. Both programs hold the answers
 // (directions in degrees, the wind's in radians); the run builds the grids and an initial
-// field of the answered height and stops where the wave sub-steps begin.
+// field of the answered height and stops where the wave sub-steps begin; with an even count
+// of directions it stops at the mean-angle check.
 TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   const std::string script =
       "// Simulation Description (not used by ZAN):\n\"Waves on the channel\"\n"
@@ -327,6 +329,18 @@ TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
         "Not ready in coast_wave_solver sub-steps"})
     EXPECT_NE(out.find(line), std::string::npos) << line << out;
   EXPECT_EQ(sol::run.ITIME, 1);
+
+  // four directions about 30 degrees have none in the middle: the run stops, not as a success
+  std::string dat = testsupport::read_file(dir / "coast.DAT");
+  replace_record(dat, "    2.00000000E+00     5    11\n", "    2.00000000E+00     4    11\n");
+  testsupport::write_file(dir / "coast.DAT", dat);
+  screen.str("");
+  EXPECT_NE(run_solver("coast", *this), 0);
+  EXPECT_NE(screen.str().find(" ==> Mean Angle computed from Ang_Min and Ang_Max:     4.33333E+01\n\n===> Error Stop\n"
+                              "     Mean wave angle user entered does not equal the mean of the min and max anlges in "
+                              "the input file\n"),
+            std::string::npos)
+      << screen.str();
 }
 
 // The real-size mesh of 21,030 cells; the solver's start-up time is printed (the speed itself
