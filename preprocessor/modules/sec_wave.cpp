@@ -262,7 +262,8 @@ void ask_source_term(WordBuf& wb, const SourceTerm& term) {
                                const auto v = answer_reals(wb, 1, n, "Wrong entry for the coefficients of the term!");
                                if (!v) return false;
                                for (std::size_t k = 0; k < term.not_negative; ++k)
-                                 if ((*v)[k] < 0.0) return reject({"The coefficients of the term must not be negative!"});
+                                 if ((*v)[k] < 0.0)
+                                   return reject({"The coefficients of the term must not be negative!"});
                                for (int k = 0; k < n; ++k)
                                  *term.coefficients[static_cast<std::size_t>(k)] = (*v)[static_cast<std::size_t>(k)];
                                return true;

@@ -324,7 +324,10 @@ void wave_columns(const TecplotMap& t, std::vector<double>& h, std::vector<doubl
   for (int c = 1; c <= n; ++c) {
     const std::size_t k = entry_of(c);
     h[k] = 4.0 * std::sqrt(std::max(s.m0[k], 0.0));
-    fr[k] = run.USER[6] == 2 ? (wet_flags[k] == 1 ? coast_cell_freq_spectrum(c) : 0.0) : s.sigma_bar[k] / (2.0 * run.PI);
+    if (run.USER[6] == 2)
+      fr[k] = wet_flags[k] == 1 ? coast_cell_freq_spectrum(c) : 0.0;
+    else
+      fr[k] = s.sigma_bar[k] / (2.0 * run.PI);
   }
 }
 

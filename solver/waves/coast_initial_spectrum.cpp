@@ -216,10 +216,10 @@ void coast_initial_spectrum(WaveParams& w, std::span<const int> wave_wet) {
     E[0] = E[0] > 0.0 ? target : 0.0;  // a single frequency carries the whole height, if any wave
   }
   const std::vector<double> D = wave_angle_distribution(w);
-  for (int j = 1; j <= ns; ++j)
-    for (int i = 1; i <= nt; ++i)
-      s.action_bc[s.bin(i, j)] =
-          D[static_cast<std::size_t>(i - 1)] * E[static_cast<std::size_t>(j - 1)] / s.sigma[static_cast<std::size_t>(j - 1)];
+  for (int j = 1; j <= ns; ++j) {
+    const std::size_t jj = static_cast<std::size_t>(j - 1);
+    for (int i = 1; i <= nt; ++i) s.action_bc[s.bin(i, j)] = D[static_cast<std::size_t>(i - 1)] * E[jj] / s.sigma[jj];
+  }
   const int mode = ns >= 4 ? 1 : 2;
   double m0 = coast_spectrum_m0(mode, s.action_bc);
   if (m0 > smallest_m0) {
@@ -227,11 +227,13 @@ void coast_initial_spectrum(WaveParams& w, std::span<const int> wave_wet) {
     m0 = coast_spectrum_m0(mode, s.action_bc);
   }
   zan::say("");
-  zan::say(zan::ffmt("(A,1PE15.5)", " ==> Significant Wave Height (m) of the initial wave field: ", 4.0 * std::sqrt(m0)));
+  zan::say(
+      zan::ffmt("(A,1PE15.5)", " ==> Significant Wave Height (m) of the initial wave field: ", 4.0 * std::sqrt(m0)));
   for (int j = 1; j <= ns; ++j)
     for (int i = 1; i <= nt; ++i) {
       const double a = s.action_bc[s.bin(i, j)];
-      for (int c = 1; c <= s.ncell; ++c) s.action[s.at(c, i, j)] = wave_wet[static_cast<std::size_t>(c - 1)] == 1 ? a : 0.0;
+      for (int c = 1; c <= s.ncell; ++c)
+        s.action[s.at(c, i, j)] = wave_wet[static_cast<std::size_t>(c - 1)] == 1 ? a : 0.0;
     }
 }
 

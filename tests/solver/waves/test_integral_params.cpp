@@ -32,7 +32,8 @@ struct IntegralTest : WaveTest {
     waves.action.assign(waves.action.size(), a);
     for (int c = 1; c <= ncell; ++c)
       for (int j = 1; j <= n; ++j) waves.wave_k[waves.at(c, j)] = 0.1 * std::pow(4.0, j - 1);
-    for (std::vector<double>* v : {&m0, &sigma_bar, &sigma_tilde, &k_tilde}) v->assign(static_cast<std::size_t>(ncell), -1.0);
+    for (std::vector<double>* v : {&m0, &sigma_bar, &sigma_tilde, &k_tilde})
+      v->assign(static_cast<std::size_t>(ncell), -1.0);
   }
   void bins(const std::vector<int>& wet) { sol::coast_integral_params(wet, m0, sigma_bar, sigma_tilde, k_tilde); }
   void trapezoids(const std::vector<int>& wet) {
