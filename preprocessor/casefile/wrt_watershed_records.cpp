@@ -7,7 +7,8 @@
 //          Freq_STD, Wave_Height [m]; (A) spectrum file in 300 characters; sources
 //          (I4,1P,2E18.8) wind switch, speed [m/s], direction [deg]; (I4,1P,4E18.8) white
 //          capping WC_COEF WC_Del WC_p WC_n; (2I4) quadruplet, triad; (I4,1P,2E18.8) breaking
-//          C1 C2; (I4,1P,E18.8) bed friction
+//          C1 C2; (I4,1P,E18.8) bed friction; (4I4) the coastal terms WIND_SHEAR CORIOLIS
+//          A_PRESSURE RADIATION (1 ON)
 //   [MOD_CHAN 1 or 2] (I10) channel nodes; (I10) the watershed exit cell
 //   (1P,3E16.7) RAIN_START RAIN_END [h] CONST_INTENSITY [mm/h]
 //   [MOD_RAIN 2] (2I4) NGAUGE NFILE; per gauge (1P,2E16.7) X Y [m]; per file (A) its name (300 characters)
@@ -66,6 +67,8 @@ void wrt_waves() {
   wrt("(2I4)", w.quad_on, w.triad_on);
   wrt("(I4,1P,2E18.8)", w.break_on, w.BREAK_C1, w.BREAK_C2);
   wrt("(I4,1P,E18.8)", w.fric_on, w.FRIC_COEF);
+  wrt_label("// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation");
+  wrt("(4I4)", spo.WIND_SHEAR, spo.CORIOLIS, spo.A_PRESSURE, spo.RADIATION);
 }
 
 void wrt_channel_size() {

@@ -4,11 +4,22 @@
 // user spectrum file, which the solver reads), and whether each of the six source terms
 // is used, with its coefficients. Values are stored as answered. An empty wave time step
 // leaves dt_wave 0, which the time parameters asked later replace by the flow time step.
+// Refused, as the solver would refuse them: node counts below 1, an even number of angle
+// nodes (the middle node is Ang_Mean), an angle domain of no width, frequency ends not
+// above 0 or not increasing, a peak frequency or standard deviation not above 0 where used,
+// a single frequency node without a peak frequency, negative heights, spreading parameters
+// and coefficients, a user spectrum file of fewer than 2 or more than 500 data lines (each
+// a frequency and a density not below 0), the quadruplet term with fewer than 4 frequency
+// nodes and the triad term with a single angle node.
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/list_read.hpp"
 #include "common/text.hpp"
+#include "common/units.hpp"
 #include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
@@ -22,6 +33,7 @@ namespace {
 constexpr double default_spreading = 250.0;  // S_Para of a COS2S answer without its fifth word
 
 constexpr Keyword direction_types[] = {{"HAT", 3, 0}, {"COS2S", 3, 1}};
+constexpr std::size_t max_spectrum_lines = 500;  // the solver's capacity
 
 constexpr int no_wave = 0, gaussian = 1, jonswap = 2, user_spectrum = 10;
 // tested in this order
@@ -78,6 +90,10 @@ void ask_direction_space(WordBuf& wb) {
                      std::optional<double> spreading = default_spreading;
                      if (type.value == 1 && wb.nwords >= 5) spreading = answer_real(word(wb, 5), wrong);
                      if (!spreading) return false;
+                     if (*nodes < 1) return reject({"N_nodes must be above 0!"});
+                     if (*nodes % 2 == 0) return reject({"N_nodes must be odd: the middle node is Ang_Mean!"});
+                     if (*nodes > 1 && !((*angles)[1] > 0.0)) return reject({"Ang_Half must be above 0!"});
+                     if (*spreading < 0.0) return reject({"S_Para must not be negative!"});
                      WaveParam& w = wave_param;
                      w.Ang_Mean = (*angles)[0];
                      w.ang_min = w.Ang_Mean - (*angles)[1];
@@ -87,6 +103,31 @@ void ask_direction_space(WordBuf& wb) {
                      if (type.value == 1) w.S_Para = *spreading;
                      return true;
                    }});
+}
+
+// What is wrong with the user spectrum file `name` for the solver, or nothing: it holds 2 to
+// 500 data lines (comment lines begin with "//" or "!" after blanks, blank lines are
+// skipped), each a frequency [Hz] and a variance density [m2/Hz] not below 0.
+std::string_view spectrum_file_fault(const std::string& name) {
+  if (!zan::unit_open(unit_series, name, zan::FileStatus::old)) return "The wave spectrum file does not exist!";
+  std::string line;
+  std::size_t lines = 0;
+  std::string_view fault;
+  while (fault.empty() && zan::unit_read_line(unit_series, line)) {
+    const std::string_view text = zan::trim(line);
+    if (text.empty() || text.starts_with("//") || text.starts_with("!")) continue;
+    double f = std::numeric_limits<double>::quiet_NaN(), E = f;  // a value the line leaves out stays NaN
+    const zan::LdTarget pair[] = {&f, &E};
+    if (zan::list_read_text(text, pair) != zan::ReadStatus::ok || std::isnan(f) || std::isnan(E))
+      fault = "A data line of the wave spectrum file is not a frequency and a density!";
+    else if (E < 0.0)
+      fault = "The wave spectrum file holds a negative density!";
+    else if (++lines > max_spectrum_lines)
+      fault = "The wave spectrum file holds more than 500 data lines!";
+  }
+  zan::unit_close(unit_series);
+  if (fault.empty() && lines < 2) fault = "The wave spectrum file needs at least 2 data lines!";
+  return fault;
 }
 
 void ask_frequency_space(WordBuf& wb) {
@@ -145,14 +186,27 @@ void ask_frequency_space(WordBuf& wb) {
                      if (!nodes) return false;
                      const auto after = answer_reals(wb, first + reals_before + 1, reals_after, wrong);
                      if (!after) return false;
+                     const std::vector<double>& b = *before;
+                     const double low = b[b.size() - 2], high = b[b.size() - 1];
+                     const int n = *nodes;
+                     if (n < 1) return reject({"N_nodes must be above 0!"});
+                     if (n > 1 && !(low > 0.0)) return reject({"Freq_Min must be above 0!"});
+                     if (n > 1 && !(low < high)) return reject({"Freq_Min must be below Freq_Max!"});
+                     const bool peak = type.value == gaussian || type.value == jonswap;
+                     if (n == 1 && !peak)
+                       return reject({"One frequency node is the peak frequency: GAUSSIAN or JONSWAP is needed!"});
+                     if (peak && !(b[0] > 0.0)) return reject({"Freq_Peak must be above 0!"});
+                     if (type.value == gaussian && !(b[1] > 0.0)) return reject({"Freq_STD must be above 0!"});
+                     if (reals_after > 0 && (*after)[0] < 0.0) return reject({"Wave_Height must not be negative!"});
                      if (type.value == user_spectrum) {
                        const std::string name(zan::trim(word(wb, 2)));
                        if (refuse_file_name(name, "FileName too long! up to 300 characters allowed",
                                             "The wave spectrum file does not exist!"))
                          return false;
+                       if (const std::string_view fault = spectrum_file_fault(name); !fault.empty())
+                         return reject({fault});
                        w.spectrum_file = name;
                      }
-                     const std::vector<double>& b = *before;
                      w.freq_type = type.value;
                      w.Freq_Peak = w.Freq_STD = w.Wave_Height = 0.0;
                      if (type.value == gaussian) {
@@ -161,9 +215,9 @@ void ask_frequency_space(WordBuf& wb) {
                      } else if (type.value == jonswap) {
                        w.Freq_Peak = b[0];
                      }
-                     w.Freq_Min = b[b.size() - 2];
-                     w.Freq_Max = b[b.size() - 1];
-                     w.n_sigma = *nodes;
+                     w.Freq_Min = low;
+                     w.Freq_Max = high;
+                     w.n_sigma = n;
                      if (reals_after > 0) w.Wave_Height = (*after)[0];
                      return true;
                    }});
@@ -179,6 +233,8 @@ struct SourceTerm {
   std::vector<double> inactive;       // what INACTIVE sets them to (fewer: the rest unchanged)
   const char* too_few;
   const char* label;
+  std::size_t not_negative = 0;       // the first coefficients that may not be negative
+  const char* cannot = nullptr;       // set: why the term cannot be ACTIVE with these grids
 };
 
 constexpr Keyword switches[] = {{"ACTIVE", 6, 1}, {"INACTIVE", 4, 0}};
@@ -201,9 +257,13 @@ void ask_source_term(WordBuf& wb, const SourceTerm& term) {
                                    *term.coefficients[k] = term.inactive[k];
                                  return true;
                                }
+                               if (term.cannot != nullptr) return reject({term.cannot});
                                if (wb.nwords < n + 1) return reject({term.too_few});
                                const auto v = answer_reals(wb, 1, n, "Wrong entry for the coefficients of the term!");
                                if (!v) return false;
+                               for (std::size_t k = 0; k < term.not_negative; ++k)
+                                 if ((*v)[k] < 0.0)
+                                   return reject({"The coefficients of the term must not be negative!"});
                                for (int k = 0; k < n; ++k)
                                  *term.coefficients[static_cast<std::size_t>(k)] = (*v)[static_cast<std::size_t>(k)];
                                return true;
@@ -224,7 +284,8 @@ void ask_source_terms(WordBuf& wb) {
        {&w.WIND_SPEED, &w.WIND_DIRECTION},
        {0.0, 0.0},
        "At least 3 entries are needed!",
-       "// WAVE balance equation source terms: WIND: OPTION SPEED DIRECTION"},
+       "// WAVE balance equation source terms: WIND: OPTION SPEED DIRECTION",
+       1},
       {" ==> WHITE-CAPPING-DISSIPATION-TERM",
        "        OPTION  WC_COEF  WC_Del  WC_p  WC_n",
        {active + "; If used, 3 parameters below",
@@ -236,7 +297,8 @@ void ask_source_terms(WordBuf& wb) {
        {&w.WC_COEF, &w.WC_Del, &w.WC_p, &w.WC_n},
        {0.0, 0.5, 1.0},
        "At least 5 entries are needed!",
-       "// WAVE balance equation source terms: White Capping: OPTION Cwc p n"},
+       "// WAVE balance equation source terms: White Capping: OPTION Cwc p n",
+       4},
       {" ==> Quadruplet-Wave-Interaction-Term",
        "        OPTION  ",
        {"        OPTION = ACTIVE or INACTIVE for if the term is activated"},
@@ -244,7 +306,10 @@ void ask_source_terms(WordBuf& wb) {
        {},
        {},
        "",
-       "// WAVE balance equation source terms: Quadruplet: OPTION "},
+       "// WAVE balance equation source terms: Quadruplet: OPTION ",
+       0,
+       // its frequencies run past the grid by the grid's own ratio
+       w.n_sigma < 4 ? "The quadruplet term needs 4 or more frequency nodes!" : nullptr},
       {" ==> Triad-Wave-Interaction-Term",
        "        OPTION  ",
        {"        OPTION = ACTIVE or INACTIVE with the Triad term"},
@@ -252,7 +317,9 @@ void ask_source_terms(WordBuf& wb) {
        {},
        {},
        "",
-       "// WAVE balance equation source terms: Triad: OPTION "},
+       "// WAVE balance equation source terms: Triad: OPTION ",
+       0,
+       w.n_theta < 2 ? "The triad term needs 2 or more angle nodes!" : nullptr},
       {" ==> BREAKING-WAVE-DISSIPATION-TERM",
        "        OPTION  [BREAK_C1]  [BREAK_C2]  ",
        {active, "        BREAK_C1 = Coefficient #1 in the wave breaking equation (0.73)",
@@ -261,7 +328,8 @@ void ask_source_terms(WordBuf& wb) {
        {&w.BREAK_C1, &w.BREAK_C2},
        {0.73, 1.0},
        "At least 3 entries are needed!",
-       "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2"},
+       "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2",
+       2},
       {" ==> BED-FRICTION-DISSIPATION-TERM",
        "        OPTION  [FRIC_COEF]",
        {active, "        FRIC_COEF = Bed friction coefficient (0.03 to 0.16 m^2/s^3; Mean=0.038)"},
@@ -269,7 +337,8 @@ void ask_source_terms(WordBuf& wb) {
        {&w.FRIC_COEF},
        {0.038},
        "At least 2 entries are needed!",
-       "// WAVE balance equation source terms: Bed Friction: OPTION Friction_Coef"},
+       "// WAVE balance equation source terms: Bed Friction: OPTION Friction_Coef",
+       1},
   };
   show({"", " * Following is the options to choose the wave balance equation source terms"});
   for (const SourceTerm& term : terms) ask_source_term(wb, term);

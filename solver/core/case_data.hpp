@@ -162,24 +162,33 @@ struct ExitSpecial {
   double spare2 = 0.0, spare3 = 0.0;
 };
 
-// Coastal spectral-wave parameters of the case file.
+// Coastal spectral-wave parameters of the case file, as read: directions in degrees from the
+// x axis except the wind direction, frequencies in Hz. Switches > 0 turn a source term on.
 struct WaveParams {
-  double dt_wave = 0.0;  // [s]
-  int n_theta = 0, n_sigma = 0;
-  double Ang_Mean = 0.0, Ang_Min = 0.0, Ang_Max = 0.0, S_Para = 0.0;  // [deg]
-  double Freq_Peak = 0.0, Freq_Min = 0.0, Freq_Max = 0.0;              // [Hz]
-  int freq_type = 0, angle_type = 0;
-  double Freq_STD = 0.0, Wave_Height = 0.0;
-  std::string spectrum_file;
-  int wind_input = 0;
-  double wind_speed = 0.0, wind_direction = 0.0;
-  int white_capping = 0;
-  std::array<double, 4> white_capping_coef{};
-  int quadruplets = 0, triads = 0;
-  int breaking = 0;
-  std::array<double, 2> breaking_coef{};
-  int bed_friction = 0;
-  double friction_coef = 0.0;
+  double dt_wave = 0.0;              // wave time step [s]
+  int n_theta = 0, n_sigma = 0;      // direction and frequency counts
+  double Ang_Mean = 0.0, Ang_Min = 0.0, Ang_Max = 0.0;  // mean direction and grid ends [deg]
+  double S_Para = 0.0;               // COS2S spreading parameter (its integer part is used)
+  double Freq_Peak = 0.0, Freq_Min = 0.0, Freq_Max = 0.0;  // peak frequency and grid ends [Hz]
+  int freq_type = 0;                 // 0 NO_WAVE, 1 GAUSSIAN, 2 JONSWAP, 10 USER spectrum file
+  int angle_type = 0;                // 0 HAT, 1 COS2S
+  double Freq_STD = 0.0;             // Gaussian standard deviation [Hz]
+  double Wave_Height = 0.0;          // significant height of the incoming waves [m]
+  std::string spectrum_file;         // energy spectrum of the USER type (Hz, m2/Hz)
+  int src_wind = 0;                  // wind input
+  double U10 = 0.0;                  // wind speed 10 m above the water [m/s]
+  double wind_dir = 0.0;             // wind direction [rad], converted from degrees when read
+  int src_whitecap = 0;              // white-capping
+  double WC_COEF = 0.0, WC_Del = 0.0, WC_p = 0.0, WC_n = 0.0;
+  int src_quad = 0, src_triad = 0;   // quadruplet and triad interactions
+  int src_break = 0;                 // depth-induced breaking
+  double BREAK_C1 = 0.0, BREAK_C2 = 0.0;  // breaker index, dissipation coefficient
+  int src_friction = 0;              // bed friction
+  double FRIC_COEF = 0.0;            // [m2/s3]
+  // the coastal-term record followed the wave records, with its WIND_SHEAR switch; the wind
+  // record of the second pass must agree with it
+  bool coastal_terms_read = false;
+  int coastal_wind_shear = 0;
 };
 
 // Channel link: its node count and the offset of its first node slot in CHAN_NODE_PROP.

@@ -9,10 +9,11 @@
 //   NITER IREST IGRAPH UNIT; R10 Nbound N_inletQ N_Qbdf N_tdbc NCUT init_nzone init_method
 //   Nrough; R11 TSTART DT DT_CHAN [s] TOTAL_SIMU_TIME [s] ANU GSCALE A_TURB; [R12 TC_DAMP
 //   TC_THICKNESS]; R13 n_EXIT_CR n_EXIT_NORMAL and one line per exit; R14 initial zones;
-//   [R14a restart file name]; R15 NTVF NTVFTB NTVFSZ; R16 N_FUNC POINTER_FUNC; [R16a coastal
-//   waves: parameters and source terms]. R1 TWOD must be T: the three-dimensional layout is
-//   refused. ANU and A_TURB may not be negative, and an unsteady run must reach its end: a
-//   step DT above 0, and a step count or an end time after TSTART within the step counter.
+//   [R14a restart file name]; R15 NTVF NTVFTB NTVFSZ; R16 N_FUNC POINTER_FUNC; [R16a, R16b
+//   coastal waves and coastal terms: read_wave_parameters]. R1 TWOD must be T: the
+//   three-dimensional layout is refused. ANU and A_TURB may not be negative, and an unsteady
+//   run must reach its end: a step DT above 0, and a step count or an end time after TSTART
+//   within the step counter.
 #include "solver/input/read_input1.hpp"
 
 #include <cmath>
@@ -346,29 +347,6 @@ void read_initial_zones() {
     read_label();
     case_data.ic_restart_file = std::string(zan::trim(read_text_line()));
   }
-}
-
-// R16a: coastal waves, the parameters and the source terms, each group after its label.
-// The spectrum file name stands alone on its line in 300 columns (all blank when no spectrum
-// file is used), so it is read as a line of text. The coastal-term switches have no record:
-// the wind-shear term is switched on by the wind record of the second pass, and the others
-// keep their defaults.
-void read_wave_parameters() {
-  WaveParams& w = case_data.wave;
-  read_label();
-  read_values({&w.dt_wave, &w.n_theta, &w.n_sigma});
-  read_values({&w.Ang_Mean, &w.Ang_Min, &w.Ang_Max, &w.S_Para});
-  read_values({&w.Freq_Peak, &w.Freq_Min, &w.Freq_Max});
-  read_values({&w.freq_type, &w.angle_type});
-  read_values({&w.Freq_STD, &w.Wave_Height});
-  w.spectrum_file = unquoted(read_text_line());
-  read_label();
-  read_values({&w.wind_input, &w.wind_speed, &w.wind_direction});
-  read_values({&w.white_capping, &w.white_capping_coef[0], &w.white_capping_coef[1], &w.white_capping_coef[2],
-               &w.white_capping_coef[3]});
-  read_values({&w.quadruplets, &w.triads});
-  read_values({&w.breaking, &w.breaking_coef[0], &w.breaking_coef[1]});
-  read_values({&w.bed_friction, &w.friction_coef});
 }
 
 void read_parameter_records() {

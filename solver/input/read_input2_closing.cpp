@@ -5,7 +5,8 @@
 //   of one line (50A16), then the n_output_variables unit factors;
 //   [N_max > 0] Time_start Time_end [h]; water-quality record mod_WQ wq_time_duration [h]
 //   and wind record NP CD WSpeed [m/s] Angle [deg], then the wind data file name on its own
-//   line (A300): each read when the preprocessor wrote it, which its label shows.
+//   line (A300): each read when the preprocessor wrote it, which its label shows; the wind
+//   record is there exactly when a coastal run's switch record has WIND_SHEAR on.
 // Then the case file is closed (unless a sediment or temperature block follows), the rain
 // gauges are read, the bed-elevation range is reported and the run log is opened.
 #include <algorithm>
@@ -116,9 +117,16 @@ void read_water_quality() {
 }
 
 // The preprocessor writes the wind record exactly when its wind-shear switch is on, so the
-// record itself switches the wind-shear term on.
+// record itself switches the wind-shear term on; a coastal run's switch record must say the
+// same.
 void read_wind() {
   run.WIND_SHEAR = next_label_is(wind_label) ? 1 : 0;
+  const WaveParams& wave = case_data.wave;
+  if (wave.coastal_terms_read && (wave.coastal_wind_shear > 0) != (run.WIND_SHEAR > 0))
+    error_stop(fmt::format("Stopped in read_input2.f90: the coastal-term record has WIND_SHEAR = {} but {} "
+                           "wind-shear record \"{}\" follows",
+                           wave.coastal_wind_shear, run.WIND_SHEAR > 0 ? "the" : "no", wind_label),
+               wave.coastal_wind_shear);
   if (run.WIND_SHEAR == 0) return;
   WindRecord& w = case_data.wind;
   read_label();

@@ -12,7 +12,9 @@
 //   structured blocks: vertex depth w - bed (0 below WD_MIN), vertex U and V of every active
 //     cell, Froude number and shear of each location from its own depth and speed.
 // Froude number and the D50 columns carry no unit factor; a temperature with the Fahrenheit
-// factor adds 32.
+// factor adds 32. A coastal run adds the wave columns: height 4 sqrt(m0) [m], mean direction
+// [deg] (of the cells deeper than WD_MIN) and mean frequency sigma_bar/2 pi [Hz] (with
+// USER(6) 2 the peak frequency of the wet cells); at the vertices from the wet cells.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -30,13 +32,17 @@
 #include "solver/results/output_variables.hpp"
 #include "solver/results/tecplot_records.hpp"
 #include "solver/results/text_maps.hpp"
+#include "solver/waves/coast_wave_output_fields.hpp"
+#include "solver/waves/wave_state.hpp"
 
 namespace sol {
 
 namespace {
 
-// The acceleration columns, after the table's positions.
+// The acceleration columns, after the table's positions and the wave columns.
 constexpr int col_ax = 101, col_ay = 102, col_am = 103;
+constexpr int col_wave_h = 104, col_wave_ang = 105, col_wave_fr = 106;
+constexpr std::size_t header_width = 16;
 constexpr double manning_depth_exponent = 0.33333;  // of the depth in the Manning friction velocity
 constexpr double slope_cap_factor = 4.0;            // friction velocity at most 4 sqrt(g WD s)
 constexpr double fahrenheit_offset = 32.0;
@@ -48,7 +54,6 @@ struct TecColumn {
 };
 
 std::vector<TecColumn> tecplot_columns(const CellResultFields& f) {
-  if (run.MOD_MODULE == 3) not_ready("output_tecplot wave fields");
   const OutputColumns selected = selected_columns();
   std::vector<TecColumn> cols;
   for (int k = 0; k < selected.n; ++k) {
@@ -58,6 +63,13 @@ std::vector<TecColumn> tecplot_columns(const CellResultFields& f) {
     const std::string& header = case_data.output_variable_table[entry_of(col.entry)].header;
     cols.push_back({col.position, header, output_factor(col.entry)});
   }
+  if (run.MOD_MODULE == 3)
+    for (const auto& [code, name] :
+         {std::pair{col_wave_h, " WAVE_H(m)"}, {col_wave_ang, " WAVE_Ang(m)"}, {col_wave_fr, " WAVE_Fr(Hz)"}}) {
+      std::string header = name;
+      header.resize(header_width, ' ');  // left in its field, leading blank and all
+      cols.push_back({code, header, 1.0});
+    }
   if (run.USER[26] >= 1)
     for (const auto& [code, name] : {std::pair{col_ax, "AX"}, {col_ay, "AY"}, {col_am, "AM"}})
       cols.push_back({code, name, 1.0});
@@ -87,6 +99,7 @@ struct TecplotMap {
   std::span<const int> marks;          // vertices under a ceiling
   std::span<const double> gx, gy;      // water-surface gradient of the cells
   std::span<const double> ax, ay;      // accelerations of the cells (USER(26) >= 1)
+  std::span<const double> wave_h, wave_ang, wave_fr;  // wave columns of the cells (MOD_MODULE 3)
 };
 
 bool wet(const TecplotMap& t, int c) { return t.f.WD(c) > run.WD_MIN; }
@@ -182,6 +195,12 @@ double cell_value(const TecplotMap& t, int position, int c) {
       return t.ay[entry_of(c)];
     case col_am:
       return std::hypot(t.ax[entry_of(c)], t.ay[entry_of(c)]);
+    case col_wave_h:
+      return t.wave_h[entry_of(c)];
+    case col_wave_ang:
+      return t.wave_ang[entry_of(c)];
+    case col_wave_fr:
+      return t.wave_fr[entry_of(c)];
     default:
       error_stop("Stopped in output_tecplot: column without a cell value", position);
   }
@@ -248,6 +267,14 @@ void vertex_values(const TecplotMap& t, int position, std::span<double> out) {
       return each([&](std::size_t k, int) { return w.ay[k]; });
     case col_am:
       return each([&](std::size_t k, int) { return std::hypot(w.ax[k], w.ay[k]); });
+    case col_wave_h:
+    case col_wave_ang:
+    case col_wave_fr: {
+      std::vector<double>& cells = map_work.cells;
+      cells.resize(static_cast<std::size_t>(m.NCELL));
+      for (int c = 1; c <= m.NCELL; ++c) cells[entry_of(c)] = wet(t, c) ? cell_value(t, position, c) : 0.0;
+      return to_vertices(t.mm, 1, -1, cells, out);
+    }
     default:
       return interpolated(t, position, 1, -1, out);
   }
@@ -277,6 +304,30 @@ void accelerations(TecplotMap& t, std::vector<double>& ax, std::vector<double>& 
     }
     ax[entry_of(c)] = (gxu * t.f.U(c) + gxv * t.f.V(c)) / m.VOL(c);
     ay[entry_of(c)] = (gyu * t.f.U(c) + gyv * t.f.V(c)) / m.VOL(c);
+  }
+}
+
+// The wave columns of every cell: height 4 sqrt(max(m0, 0)), mean direction of the cells
+// deeper than WD_MIN, mean frequency sigma_bar/2 pi, or with USER(6) 2 the peak frequency
+// (0 in a dry cell). All 0 before the wave model's first step.
+void wave_columns(const TecplotMap& t, std::vector<double>& h, std::vector<double>& ang, std::vector<double>& fr) {
+  const int n = t.mm.m.NCELL;
+  const std::size_t nc = static_cast<std::size_t>(n);
+  h.assign(nc, 0.0);
+  ang.assign(nc, 0.0);
+  fr.assign(nc, 0.0);
+  const WaveState& s = waves;
+  if (!s.set_up) return;
+  std::vector<int> wet_flags(nc);
+  for (int c = 1; c <= n; ++c) wet_flags[entry_of(c)] = wet(t, c) ? 1 : 0;
+  coast_wave_output_fields(wet_flags, ang);
+  for (int c = 1; c <= n; ++c) {
+    const std::size_t k = entry_of(c);
+    h[k] = 4.0 * std::sqrt(std::max(s.m0[k], 0.0));
+    if (run.USER[6] == 2)
+      fr[k] = wet_flags[k] == 1 ? coast_cell_freq_spectrum(c) : 0.0;
+    else
+      fr[k] = s.sigma_bar[k] / (2.0 * run.PI);
   }
 }
 
@@ -358,7 +409,7 @@ void output_tecplot(const CellResultFields& f) {
   open_map(unit_map, name, " *** ERROR: unable to open output file named ");
 
   MapWork& w = map_work;
-  TecplotMap t{f, map_mesh(), run.IGFORM == 1, {}, {}, {}, {}, {}, {}};
+  TecplotMap t{f, map_mesh(), run.IGFORM == 1, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   const MeshView& m = t.mm.m;
   const std::size_t nvert = static_cast<std::size_t>(m.NVERT), ncell = static_cast<std::size_t>(m.NCELL);
   w.face.assign(static_cast<std::size_t>(m.NFACE), 0.0);
@@ -403,6 +454,13 @@ void output_tecplot(const CellResultFields& f) {
       for (int c = 1; c <= m.NCELL; ++c) w.cells[entry_of(c)] = cell_depth(t, c);
       vertex_depth(t.mm, w.cells, w.w, w.marks, w.depth);
     }
+  }
+  std::vector<double> wave_h, wave_ang, wave_fr;
+  if (run.MOD_MODULE == 3) {
+    wave_columns(t, wave_h, wave_ang, wave_fr);
+    t.wave_h = wave_h;
+    t.wave_ang = wave_ang;
+    t.wave_fr = wave_fr;
   }
   std::vector<double> ax_cells, ay_cells;
   if (run.USER[26] >= 1) {

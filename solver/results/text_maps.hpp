@@ -16,16 +16,17 @@ namespace sol {
 
 // <case>_TEC<ITAPE>.dat (steady runs <case>_TEC.dat). Columns: X, Y, bed and every selected
 // position with a quantity (a selected position without one is left out with its header),
-// then AX, AY, AM (advective accelerations, USER(26) >= 1). With VERTEX 0 the columns after
-// the water surface (or after the bed, without it) are cell values, declared cell-centred;
-// otherwise every column holds vertex values. An unstructured mesh gives one zone of
+// then in a coastal run (MOD_MODULE 3) " WAVE_H(m)", " WAVE_Ang(m)" (mean direction in
+// degrees), " WAVE_Fr(Hz)" (mean frequency; peak frequency with USER(6) 2), their vertex
+// values from the wet cells only, then AX, AY, AM (advective accelerations, USER(26) >= 1).
+// With VERTEX 0 the columns after the water surface (or after the bed, without it) are cell
+// values, declared cell-centred; otherwise every column holds vertex values. An unstructured mesh gives one zone of
 // quadrilaterals (a triangle repeats its third vertex); a structured mesh (IGFORM 1) one
 // ordered I-J zone per block, without connectivity. Stops: ITAPE outside 0 to 9999
 // ("Stopped in output_tecplot"), a file that cannot be opened (" *** ERROR: unable to open
 // output file named "), a first cell of neither 3 nor 4 vertices ("Wrong Shape in
 // outout_tecplt"), another such cell ("Stopped in output_tecplot NVTX"); the overland
-// solvers ("Not ready in landflow_velocity") and coastal waves ("Not ready in output_tecplot
-// wave fields").
+// solvers ("Not ready in landflow_velocity").
 void output_tecplot(const CellResultFields& f);
 
 // <case>_ZANN<ITAPE>.dat: the vertex twin of the ZANC file, comma-separated, one line per

@@ -20,6 +20,5 @@ void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
 void solve_chan_exp() { not_ready("solve_chan_exp"); }
 void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
-void coast_wave_solver() { not_ready("coast_wave_solver"); }
 
 }  // namespace sol

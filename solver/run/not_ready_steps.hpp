@@ -22,6 +22,5 @@ void landflow_sed_exp();
 void solve_sed_imp_tload();
 void solve_chan_exp();
 void solve_chan_zan1D();
-void coast_wave_solver();
 
 }  // namespace sol

@@ -71,6 +71,7 @@
 #include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
+#include "solver/waves/coast_wave_solver.hpp"
 
 namespace sol {
 

@@ -67,6 +67,7 @@
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
+#include "solver/waves/wave_state.hpp"
 
 namespace sol {
 
@@ -189,6 +190,7 @@ void reset_module_data() {
   wq_coupling = {};
   word_reader = {};
   live_plot = {};
+  waves = {};
 }
 
 void read_case(std::span<const std::string> args) {

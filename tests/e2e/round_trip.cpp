@@ -497,19 +497,22 @@ void expect_same_waves() {
   if (pd.MOD_MODULE != 3) return;
   const pre::WaveParam& s = pre::wave_param;
   const sol::WaveParams& r = case_data.wave;
-  EXPECT_EQ((std::vector<int>{r.n_theta, r.n_sigma, r.freq_type, r.angle_type, r.wind_input, r.white_capping,
-                              r.quadruplets, r.triads, r.breaking, r.bed_friction}),
+  EXPECT_EQ((std::vector<int>{r.n_theta, r.n_sigma, r.freq_type, r.angle_type, r.src_wind, r.src_whitecap,
+                              r.src_quad, r.src_triad, r.src_break, r.src_friction}),
             (std::vector<int>{s.n_theta, s.n_sigma, s.freq_type, s.ang_type, s.wind_on, s.wc_on, s.quad_on,
                               s.triad_on, s.break_on, s.fric_on}));
   const std::pair<double, double> values[] = {
       {r.dt_wave, s.dt_wave},     {r.Ang_Mean, s.Ang_Mean},         {r.Ang_Min, s.ang_min},
       {r.Ang_Max, s.ang_max},     {r.S_Para, s.S_Para},             {r.Freq_Peak, s.Freq_Peak},
       {r.Freq_Min, s.Freq_Min},   {r.Freq_Max, s.Freq_Max},         {r.Freq_STD, s.Freq_STD},
-      {r.Wave_Height, s.Wave_Height}, {r.wind_speed, s.WIND_SPEED}, {r.wind_direction, s.WIND_DIRECTION},
-      {r.white_capping_coef[0], s.WC_COEF}, {r.white_capping_coef[3], s.WC_n},
-      {r.breaking_coef[0], s.BREAK_C1}, {r.breaking_coef[1], s.BREAK_C2}, {r.friction_coef, s.FRIC_COEF}};
+      {r.Wave_Height, s.Wave_Height}, {r.U10, s.WIND_SPEED}, {r.wind_dir, s.WIND_DIRECTION * run.PI / 180.0},
+      {r.WC_COEF, s.WC_COEF}, {r.WC_Del, s.WC_Del}, {r.WC_p, s.WC_p}, {r.WC_n, s.WC_n},
+      {r.BREAK_C1, s.BREAK_C1}, {r.BREAK_C2, s.BREAK_C2}, {r.FRIC_COEF, s.FRIC_COEF}};
   for (std::size_t k = 0; k < std::size(values); ++k) expect_close(values[k].first, values[k].second, at("wave value", k + 1));
   EXPECT_EQ(r.spectrum_file, zan::trim(s.spectrum_file));
+  EXPECT_TRUE(r.coastal_terms_read);
+  EXPECT_EQ((std::vector<int>{run.WIND_SHEAR, run.CORIOLIS, run.A_PRESSURE, run.RADIATION}),
+            (std::vector<int>{pre::spo.WIND_SHEAR, pre::spo.CORIOLIS, pre::spo.A_PRESSURE, pre::spo.RADIATION}));
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST_F(CaseFileTest, RasterMeshWritesThroughItsRasterIndex) {
 TEST_F(CaseFileTest, CoastalRunWaveRecords) {
   pd.MOD_MODULE = 3;
   casefiletest::coastal_wave_parameters();
+  pre::spo.WIND_SHEAR = pre::spo.RADIATION = 1;
   const std::string dat = write_case();
   EXPECT_EQ(record(dat, "// Wave Module Parameters: dt_wave n_theta n_sigma ..."),
             (Lines{"    6.00000000E+01    36    25",
@@ -183,7 +184,11 @@ TEST_F(CaseFileTest, CoastalRunWaveRecords) {
             (Lines{"   1    1.00000000E+01    4.50000000E+01",
                    "   1    2.36000000E-05    4.00000000E+00    1.00000000E+00    0.00000000E+00", "   0   1",
                    "   1    1.00000000E+00    7.30000000E-01", "   1    6.70000000E-02"}));
+  // the coastal terms of the flow follow the wave sources
+  EXPECT_EQ(record(dat, "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation"),
+            Lines{"   1   0   0   1"});
   EXPECT_EQ(labels(dat)[15], "// Wave Module Parameters: dt_wave n_theta n_sigma ...");  // after the function counts
+  EXPECT_EQ(labels(dat)[17], "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation");
 }
 
 // The special options and boundary records of a river run.

@@ -297,7 +297,7 @@ TEST_F(GeneralTest, HiddenModuleFamilies) {
 
   // a coastal run: the wave section in place of the run type; a wave time step answered
   // empty is the flow time step asked afterwards
-  const std::string waves = "HAT 0 180 72\nNO_WAVE 0.05 0.5 30\nINACTIVE\nINACTIVE 1\nINAC\nINAC\nINAC\nINAC\n";
+  const std::string waves = "HAT 0 180 73\nNO_WAVE 0.05 0.5 30\nINACTIVE\nINACTIVE 1\nINAC\nINAC\nINAC\nINAC\n";
   for (const auto& [dt_wave, expected] : {std::pair{std::string("\n"), 5.0}, std::pair{std::string("2\n"), 2.0}}) {
     SetUp();
     pd.hide_flag = 0;
@@ -306,7 +306,7 @@ TEST_F(GeneralTest, HiddenModuleFamilies) {
     EXPECT_EQ(pd.MOD_EROSION, 0);
     EXPECT_FALSE(shown(" ==> SOLVER-SELECTION"));
     EXPECT_EQ(pre::wave_param.dt_wave, expected) << dt_wave;
-    EXPECT_EQ(pre::wave_param.n_theta, 72);
+    EXPECT_EQ(pre::wave_param.n_theta, 73);
   }
   SetUp();
   pd.hide_flag = 0;

@@ -1,6 +1,7 @@
 // The coastal wave section: the wave time step, the direction and frequency spaces with
 // their distribution words, the six source terms ACTIVE and INACTIVE, the refused answers
-// and the echo replaying the section.
+// (those the solver could not start its wave model from among them) and the echo replaying
+// the section.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,9 +34,10 @@ TEST_F(WaveSectionTest, DirectionSpace) {
     double mean, low, high, s;
     int nodes;
   } cases[] = {
-      {"COS2S 90 30 36 100", 1, 90, 60, 120, 100, 36},
-      {"HAT 0 180 72", 0, 0, -180, 180, 0, 72},
-      {"cos 90 30 36", 1, 90, 60, 120, 250, 36},  // the spreading parameter named as the default
+      {"COS2S 90 30 37 100", 1, 90, 60, 120, 100, 37},
+      {"HAT 0 180 73", 0, 0, -180, 180, 0, 73},
+      {"cos 90 30 37", 1, 90, 60, 120, 250, 37},  // the spreading parameter named as the default
+      {"HAT -30 0 1", 0, -30, -30, -30, 0, 1},     // one direction has no width to give
   };
   for (const auto& c : cases) {
     SetUp();
@@ -66,8 +68,8 @@ TEST_F(WaveSectionTest, FrequencySpace) {
   };
   for (const auto& c : cases) {
     SetUp();
-    file("spectrum.dat", "// f E\n0.1 1.0\n");
-    answer("\nHAT 0 180 72\n" + c.answer + "\n" + all_inactive);
+    file("spectrum.dat", "// f E\n0.1 1.0\n! peak\n\n0.2 3.0\n");
+    answer("\nHAT 0 180 73\n" + c.answer + "\n" + all_inactive);
     const pre::WaveParam& w = wave_param;
     EXPECT_EQ(w.freq_type, c.type) << c.answer;
     EXPECT_EQ((std::vector<double>{w.Freq_Peak, w.Freq_STD, w.Freq_Min, w.Freq_Max, w.Wave_Height}),
@@ -80,7 +82,7 @@ TEST_F(WaveSectionTest, FrequencySpace) {
 }
 
 TEST_F(WaveSectionTest, SourceTerms) {
-  answer("\nHAT 0 180 72\nNO_WAVE 0.05 0.5 30\n" + all_inactive);
+  answer("\nHAT 0 180 73\nNO_WAVE 0.05 0.5 30\n" + all_inactive);
   pre::WaveParam w = wave_param;
   EXPECT_EQ(w.dt_wave, 0.0);
   EXPECT_EQ((std::vector<int>{w.wind_on, w.wc_on, w.quad_on, w.triad_on, w.break_on, w.fric_on}),
@@ -91,14 +93,14 @@ TEST_F(WaveSectionTest, SourceTerms) {
 
   SetUp();
   const std::string active =
-      "ACTIVE 10 45\nACTIVE 4.1e-5 0.5 4 1\nACTIVE\nactive\nACTIVE 0.8 1.1\nACTIVE 0.067\n";
-  answer("\nHAT 0 180 72\nNO_WAVE 0.05 0.5 30\n" + active);
+      "ACTIVE 10 -45\nACTIVE 4.1e-5 0.5 4 1\nACTIVE\nactive\nACTIVE 0.8 1.1\nACTIVE 0.067\n";
+  answer("\nHAT 0 180 73\nNO_WAVE 0.05 0.5 30\n" + active);
   w = wave_param;
   EXPECT_EQ((std::vector<int>{w.wind_on, w.wc_on, w.quad_on, w.triad_on, w.break_on, w.fric_on}),
             (std::vector<int>(6, 1)));
   EXPECT_EQ((std::vector<double>{w.WIND_SPEED, w.WIND_DIRECTION, w.WC_COEF, w.WC_Del, w.WC_p, w.WC_n, w.BREAK_C1,
                                  w.BREAK_C2, w.FRIC_COEF}),
-            (std::vector<double>{10, 45, 4.1e-5, 0.5, 4, 1, 0.8, 1.1, 0.067}));
+            (std::vector<double>{10, -45, 4.1e-5, 0.5, 4, 1, 0.8, 1.1, 0.067}));  // a direction, not a coefficient
   EXPECT_TRUE(shown(" * Following is the options to choose the wave balance equation source terms"));
   EXPECT_TRUE(shown(" ==> BED-FRICTION-DISSIPATION-TERM"));
 
@@ -112,8 +114,16 @@ TEST_F(WaveSectionTest, SourceTerms) {
 }
 
 TEST_F(WaveSectionTest, RefusedAnswers) {
-  const auto prepare = [this] { file("spectrum.dat", "0.1 1\n"); };
-  const std::string steps = "\nHAT 0 180 72\n";
+  const auto prepare = [this] {
+    file("spectrum.dat", "0.1 1\n0.2 2\n");
+    file("one.dat", "// f E\n0.1 1\n\n");
+    file("short.dat", "0.1 1\n0.2\n");
+    file("negative.dat", "0.1 1\n0.2 -1\n");
+    std::string many;
+    for (int k = 1; k <= 501; ++k) many += std::to_string(0.001 * k) + " 1\n";
+    file("many.dat", many);
+  };
+  const std::string steps = "\nHAT 0 180 73\n";
   const std::string spaces = steps + "NO_WAVE 0.05 0.5 30\n";
   expect_refusals(
       prepare,
@@ -136,12 +146,46 @@ TEST_F(WaveSectionTest, RefusedAnswers) {
           {spaces + "INACTIVE\nACTIVE 1 2 3\n", "At least 5 entries are needed!", zan::Stop::answer},
           {spaces + "INAC\nINAC\nINAC\nINAC\nACTIVE 1\n", "At least 3 entries are needed!", zan::Stop::answer},
           {spaces + "INAC\nINAC\nINAC\nINAC\nINAC\nACTIVE\n", "At least 2 entries are needed!", zan::Stop::answer},
+          // the grids the solver builds from the answers
+          {"\nHAT 0 180 0\n", "N_nodes must be above 0!", zan::Stop::answer},
+          {"\nHAT 0 180 72\n", "N_nodes must be odd: the middle node is Ang_Mean!", zan::Stop::answer},
+          {"\nHAT 0 0 5\n", "Ang_Half must be above 0!", zan::Stop::answer},
+          {"\nCOS2S 0 40 5 -2\n", "S_Para must not be negative!", zan::Stop::answer},
+          {steps + "NO_WAVE 0.05 0.5 0\n", "N_nodes must be above 0!", zan::Stop::answer},
+          {steps + "NO_WAVE 0 0.5 30\n", "Freq_Min must be above 0!", zan::Stop::answer},
+          {steps + "NO_WAVE 0.5 0.5 30\n", "Freq_Min must be below Freq_Max!", zan::Stop::answer},
+          {steps + "NO_WAVE 0.05 0.5 1\n", "One frequency node is the peak frequency: GAUSSIAN or JONSWAP is needed!",
+           zan::Stop::answer},
+          {steps + "USER spectrum.dat 0.05 0.5 1\n",
+           "One frequency node is the peak frequency: GAUSSIAN or JONSWAP is needed!", zan::Stop::answer},
+          {steps + "JONSWAP 0 0.05 0.5 30 1.5\n", "Freq_Peak must be above 0!", zan::Stop::answer},
+          {steps + "GAUSSIAN 0.1 0 0.05 0.5 25 2\n", "Freq_STD must be above 0!", zan::Stop::answer},
+          {steps + "JONSWAP 0.1 0.05 0.5 30 -1\n", "Wave_Height must not be negative!", zan::Stop::answer},
+          {steps + "USER one.dat 0.05 0.5 20\n", "The wave spectrum file needs at least 2 data lines!",
+           zan::Stop::answer},
+          {steps + "USER short.dat 0.05 0.5 20\n",
+           "A data line of the wave spectrum file is not a frequency and a density!", zan::Stop::answer},
+          {steps + "USER negative.dat 0.05 0.5 20\n", "The wave spectrum file holds a negative density!",
+           zan::Stop::answer},
+          {steps + "USER many.dat 0.05 0.5 20\n", "The wave spectrum file holds more than 500 data lines!",
+           zan::Stop::answer},
+          {spaces + "ACTIVE -10 45\n", "The coefficients of the term must not be negative!", zan::Stop::answer},
+          {spaces + "INAC\nACTIVE 4.1e-5 0.5 4 -1\n", "The coefficients of the term must not be negative!",
+           zan::Stop::answer},
+          {spaces + "INAC\nINAC\nINAC\nINAC\nACTIVE 0.73 -1\n", "The coefficients of the term must not be negative!",
+           zan::Stop::answer},
+          {spaces + "INAC\nINAC\nINAC\nINAC\nINAC\nACTIVE -0.038\n",
+           "The coefficients of the term must not be negative!", zan::Stop::answer},
+          {steps + "NO_WAVE 0.05 0.5 3\nINAC\nINAC\nACTIVE\n", "The quadruplet term needs 4 or more frequency nodes!",
+           zan::Stop::answer},
+          {"\nHAT 0 180 1\nNO_WAVE 0.05 0.5 30\nINAC\nINAC\nINAC\nACTIVE\n",
+           "The triad term needs 2 or more angle nodes!", zan::Stop::answer},
       });
 }
 
 TEST_F(WaveSectionTest, MissingSpectrumFileAskedAgainOnTheKeyboard) {
-  file("spectrum.dat", "0.1 1\n");
-  type_answers("\nHAT 0 180 72\nUSER missing.dat 0.05 0.5 20\nUSER spectrum.dat 0.05 0.5 20\n" + all_inactive);
+  file("spectrum.dat", "0.1 1\n0.2 2\n");
+  type_answers("\nHAT 0 180 73\nUSER missing.dat 0.05 0.5 20\nUSER spectrum.dat 0.05 0.5 20\n" + all_inactive);
   EXPECT_TRUE(shown("The wave spectrum file does not exist!"));
   EXPECT_EQ(wave_param.spectrum_file, "spectrum.dat");
 }

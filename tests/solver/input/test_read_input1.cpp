@@ -270,12 +270,13 @@ TEST_F(FirstPassTest, OptionalRecordsOfACoastalRun) {
   EXPECT_EQ(w.freq_type, 1);
   EXPECT_DOUBLE_EQ(w.Wave_Height, 1.5);
   EXPECT_EQ(w.spectrum_file, "");
-  EXPECT_DOUBLE_EQ(w.wind_direction, 45.0);
-  EXPECT_DOUBLE_EQ(w.white_capping_coef[1], 4.0);
-  EXPECT_EQ(w.triads, 1);
-  EXPECT_DOUBLE_EQ(w.breaking_coef[1], 0.73);
-  EXPECT_DOUBLE_EQ(w.friction_coef, 0.067);
+  EXPECT_DOUBLE_EQ(w.wind_dir, std::numbers::pi / 4);  // 45 degrees in the file
+  EXPECT_DOUBLE_EQ(w.WC_Del, 4.0);
+  EXPECT_EQ(w.src_triad, 1);
+  EXPECT_DOUBLE_EQ(w.BREAK_C2, 0.73);
+  EXPECT_DOUBLE_EQ(w.FRIC_COEF, 0.067);
   // no record of coastal-term switches follows the wave block: the rain record comes next
+  EXPECT_FALSE(w.coastal_terms_read);
   EXPECT_EQ(run.RADIATION, 0);
 
   EXPECT_DOUBLE_EQ(run.RAIN_START, 1 * zan::seconds_per_hour);  // hours in the file
@@ -538,6 +539,81 @@ TEST_F(FirstPassTest, WithoutArgumentsTheNameIsAskedFor) {
             "     casename.dat is assumed if EXTENSION is not specified\n"
             "     Note: casename is used for all output files, e.g., casename_OUT.dat, casename_RSTi.dat ...\n");
   EXPECT_EQ(case_data.casename, "basic");
+}
+
+// The wave records of a coastal case: the values the wave model cannot start from are
+// refused naming record and value, and the coastal-term record that may follow them is read
+// (CORIOLIS and A_PRESSURE, which the flow does not have, refused).
+TEST_F(FirstPassTest, WaveRecordsRefused) {
+  const std::string params = "(record \"// Wave Module Parameters: dt_wave n_theta n_sigma ...\")";
+  const std::string sources =
+      "(record \"// Wave Module Sources: Wind; White-Capping; Quadruplet; Triad; Breaking; Friction\")";
+  const std::string counts = "    6.00000000E+01    36    25\n";
+  const std::string angles = "    2.70000000E+02    2.40000000E+02    3.00000000E+02    1.00000000E+01\n";
+  const std::string freqs = "    1.00000000E-01    5.00000000E-02    5.00000000E-01\n";
+  const std::string types = "   1   1\n    2.00";
+  const std::string spread = "    2.00000000E-02    1.50000000E+00\n";
+  const std::string friction = "   1    6.70000000E-02\n";
+  const std::string terms = "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation\n";
+  const struct {
+    soltest::Edits edits;
+    std::string message;
+    long code;
+  } rows[] = {
+      {{{counts, "    0.00000000E+00    36    25\n"}}, "dt_wave = 0 s " + params + " is not above 0", 1},
+      {{{counts, "    6.00000000E+01     0    25\n"}}, "n_theta = 0 " + params + " is below 1", 0},
+      {{{counts, "    6.00000000E+01    36    -1\n"}}, "n_sigma = -1 " + params + " is below 1", -1},
+      {{{angles, "    2.70000000E+02    3.00000000E+02    3.00000000E+02    1.00000000E+01\n"}},
+       "Ang_Min = 300 deg " + params + " is not below Ang_Max = 300 deg", 1},
+      {{{freqs, "    1.00000000E-01    0.00000000E+00    5.00000000E-01\n"}},
+       "Freq_Min = 0 Hz " + params + " is not above 0", 1},
+      {{{freqs, "    1.00000000E-01    5.00000000E-01    5.00000000E-02\n"}},
+       "Freq_Min = 0.5 Hz " + params + " is not below Freq_Max = 0.05 Hz", 1},
+      {{{freqs, "    0.00000000E+00    5.00000000E-02    5.00000000E-01\n"}},
+       "Freq_Peak = 0 Hz " + params + " is not above 0", 1},
+      // no spectrum uses the peak frequency, but a single frequency is the peak frequency
+      {{{freqs, "    0.00000000E+00    5.00000000E-02    5.00000000E-01\n"}, {types, "   0   1\n    2.00"},
+        {counts, "    6.00000000E+01    36     1\n"}},
+       "Freq_Peak = 0 Hz " + params + " is not above 0", 1},
+      {{{spread, "    0.00000000E+00    1.50000000E+00\n"}}, "Freq_STD = 0 Hz " + params + " is not above 0", 1},
+      {{{spread, "    2.00000000E-02   -1.50000000E+00\n"}}, "Wave_Height = -1.5 m " + params + " is negative", 1},
+      {{{angles, "    2.70000000E+02    2.40000000E+02    3.00000000E+02   -1.00000000E+01\n"}},
+       "S_Para = -10 " + params + " is negative", 1},
+      {{{"   1    1.00000000E+01    4.50000000E+01\n", "   1   -1.00000000E+01    4.50000000E+01\n"}},
+       "U10 = -10 m/s " + sources + " is negative", 1},
+      {{{"   1    2.36000000E-05", "   1   -2.36000000E-05"}}, "WC_COEF = -2.36e-05 " + sources + " is negative", 1},
+      {{{"   1    1.00000000E+00    7.30000000E-01\n", "   1    1.00000000E+00   -7.30000000E-01\n"}},
+       "BREAK_C2 = -0.73 " + sources + " is negative", 1},
+      {{{friction, "   1   -6.70000000E-02\n"}}, "FRIC_COEF = -0.067 m2/s3 " + sources + " is negative", 1},
+      {{{"   0   1\n   1    1.00000000E+00", "   1   1\n   1    1.00000000E+00"},
+        {counts, "    6.00000000E+01    36     3\n"}},
+       "src_quad = 1 " + sources + " needs 4 or more frequencies: n_sigma = 3", 3},
+      {{{counts, "    6.00000000E+01     1    25\n"}},
+       "src_triad = 1 " + sources + " needs 2 or more directions: n_theta = 1", 1},
+      {{{friction, friction + terms + "   0   1   0   0\n"}}, "Stopped in src_uv.f90 Coriolis Term is not ready", 1},
+      {{{friction, friction + terms + "   0   0   1   0\n"}},
+       "Stopped in src_uv.f90 Atmospheric Pressure Gradient Term is not ready", 1},
+  };
+  for (const auto& r : rows) {
+    SetUp();
+    write_file(dir / "case.DAT", soltest::edited_fixture("options.DAT", r.edits));
+    for (const char* file : {"storage.dat", "discharge.dat"}) copy_fixture(file);
+    EXPECT_FALSE(first_pass()) << r.message;
+    const std::string message =
+        r.message.starts_with("Stopped") ? r.message : "Stopped in read_input1.f90: " + r.message;
+    EXPECT_EQ(stop_message, message);
+    EXPECT_EQ(stop_code, r.code) << r.message;
+  }
+
+  // the coastal terms read: the wave model gives the flow its radiation force
+  SetUp();
+  write_file(dir / "case.DAT", soltest::edited_fixture("options.DAT", {{friction, friction + terms + "   1   0   0   1\n"}}));
+  for (const char* file : {"storage.dat", "discharge.dat"}) copy_fixture(file);
+  ASSERT_TRUE(first_pass()) << stop_message;
+  EXPECT_TRUE(case_data.wave.coastal_terms_read);
+  EXPECT_EQ(case_data.wave.coastal_wind_shear, 1);
+  EXPECT_EQ(run.RADIATION, 1);
+  EXPECT_DOUBLE_EQ(run.RAIN_START, 1 * zan::seconds_per_hour);  // the records after it in place
 }
 
 }  // namespace

@@ -642,6 +642,31 @@ TEST_F(SecondPassTest, StopsOfThePassTable) {
   }
 }
 
+// A coastal case's switch record and the wind record near the end of the file must agree
+// on the wind-shear term.
+TEST_F(SecondPassTest, CoastalWindShearSwitchAgreesWithTheWindRecord) {
+  const std::string friction = "   1    6.70000000E-02\n";
+  const std::string terms = "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation\n";
+  const std::string wind = "// Coastal extra Flow/Current Wind_Shear parameters: NP CD WSpeed Angle File_Name\n"
+                           "       0    1.30000000E-03    1.00000000E+01    9.00000000E+01\n\n";
+  const std::string record = "\"// Coastal extra Flow/Current Wind_Shear parameters:\"";
+  expect_both_passes_stop("options", {{friction, friction + terms + "   0   0   0   1\n"}},
+                          "Stopped in read_input2.f90: the coastal-term record has WIND_SHEAR = 0 but the wind-shear "
+                          "record " + record + " follows",
+                          0);
+  SetUp();
+  expect_both_passes_stop("options", {{friction, friction + terms + "   1   0   0   1\n"}, {wind, ""}},
+                          "Stopped in read_input2.f90: the coastal-term record has WIND_SHEAR = 1 but no wind-shear "
+                          "record " + record + " follows",
+                          1);
+  SetUp();
+  case_from("options", {{friction, friction + terms + "   1   0   0   1\n"}});
+  for (const char* file : {"storage.dat", "discharge.dat", "hy8 tables.table"}) copy_fixture(file);
+  ASSERT_TRUE(both_passes()) << stop_message;
+  EXPECT_EQ(run.WIND_SHEAR, 1);
+  EXPECT_EQ(run.RADIATION, 1);
+}
+
 // A case found by the fuzz target of the case file: its inflow spline gives one time twice.
 TEST_F(SecondPassTest, ASplineWithTwoEqualTimesStopsNamingItsRecord) {
   expect_both_passes_stop("spline_equal_times", {},

@@ -1,18 +1,20 @@
 // The Tecplot result map read back by a small reader: the zone as declared against the
 // blocks written (vertex and cell values, the location record), the column list, vertex
-// values where dry cells and the bed meet, English units, the shear cap, triangles, the
-// structured zones of a two-block mesh, names and stops.
+// values where dry cells and the bed meet, English units, the shear cap, the wave columns,
+// triangles, the structured zones of a two-block mesh, names and stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/conversions.hpp"
 #include "solver/results/output_results.hpp"
 #include "solver/results/tecplot_records.hpp"
 #include "solver/results/text_maps.hpp"
+#include "solver/waves/wave_state.hpp"
 #include "tests/solver/results/map_fixture.hpp"
 #include "tests/solver/results/results_fixture.hpp"
 #include "tests/solver/results/tecplot_reader.hpp"
@@ -163,14 +165,69 @@ TEST_F(TecplotTest, NamesByOutputIndexAndStops) {
   fs::create_directory(dir / "case_TEC3.dat");
   soltest::expect_stop([&] { write(3); }, "\n *** ERROR: unable to open output file named case_TEC3.dat");
 
-  const struct {
-    int MOD_SOLVER, MOD_MODULE;
-    const char* message;
-  } not_ready[] = {{1, 1, "Not ready in landflow_velocity"}, {3, 3, "Not ready in output_tecplot wave fields"}};
-  for (const auto& c : not_ready) {
-    run.MOD_SOLVER = c.MOD_SOLVER;
-    run.MOD_MODULE = c.MOD_MODULE;
-    soltest::expect_stop([&] { write(4); }, c.message, 1);
+  run.MOD_SOLVER = 1;
+  soltest::expect_stop([&] { write(4); }, "Not ready in landflow_velocity", 1);
+}
+
+// The wave columns of a coastal run from a wave state set here: 3 directions 0, 30 and 60
+// degrees, frequencies 1 and 2 rad/s; cell 1 with its waves in the middle direction, cell 2
+// in the last, cell 3 dry (WD = WD_MIN) but counted active so that its zero shows at the
+// vertices, cell 4 inactive.
+TEST_F(TecplotTest, WaveColumns) {
+  run.MOD_MODULE = 3;
+  resultstest::set_output_table({1, 2, 3, 4}, false);
+  cell_type()(3) = 1;
+  sol::WaveState& s = sol::waves;
+  s.set_up = true;
+  s.ncell = 4;
+  s.n_theta = 3;
+  s.n_sigma = 2;
+  s.theta = {0.0, run.PI / 6, run.PI / 3};
+  s.sigma = {1.0, 2.0};
+  s.dtheta = run.PI / 6;
+  s.dlnsigma = std::log(2.0);
+  s.action.assign(4 * 3 * 2, 0.0);
+  for (int j = 1; j <= 2; ++j) {
+    s.action[s.at(1, 2, j)] = 1.0;
+    s.action[s.at(2, 3, j)] = 1.0;
+    s.action[s.at(3, 2, j)] = 1.0;
+  }
+  s.m0 = {1.0, 0.25, 0.5, 0.0};
+  const double two_pi = 2.0 * run.PI;
+  s.sigma_bar = {0.1 * two_pi, 0.2 * two_pi, 0.3 * two_pi, 0.0};
+
+  run.VERTEX = 0;
+  tecplottest::File f = write();
+  ASSERT_EQ(f.variables.size(), 7u);
+  EXPECT_TRUE(f.variable_lines.at(0).ends_with("  WAVE_H(m)        WAVE_Ang(m)      WAVE_Fr(Hz)    "))
+      << f.variable_lines.at(0);
+  const tecplottest::Zone& z = f.zones.at(0);
+  EXPECT_EQ(z.location_lines,
+            (std::vector<std::string>{"VARLOCATION=(5=CELLCENTERED,", " 6=CELLCENTERED,", " 7=CELLCENTERED)"}));
+  const auto expect_near = [](const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-7) << what << " " << k + 1;
+  };
+  expect_near(z.blocks.at(4), {4.0, 2.0, 4.0 * std::sqrt(0.5), 0.0}, "height");
+  expect_near(z.blocks.at(5), {30.0, 45.0, 0.0, 0.0}, "direction");  // the dry cell shows none
+  expect_near(z.blocks.at(6), {0.1, 0.2, 0.3, 0.0}, "mean frequency");
+  run.USER[6] = 2;  // the peak: the higher of two bins of equal action
+  expect_near(write().zones.at(0).blocks.at(6), {2.0 / two_pi, 2.0 / two_pi, 0.0, 0.0}, "peak frequency");
+
+  // at the vertices: the plain mean of the active cells around, a dry cell's value 0
+  run.USER[6] = 0;
+  run.VERTEX = 1;
+  f = write();
+  const tecplottest::Zone& v = f.zones.at(0);
+  EXPECT_TRUE(v.location_lines.empty());
+  for (const auto& [column, c1, c2] :
+       {std::tuple{4, 4.0, 2.0}, std::tuple{5, 30.0, 45.0}, std::tuple{6, 0.1, 0.2}}) {
+    const std::vector<double>& b = v.blocks.at(static_cast<std::size_t>(column));
+    ASSERT_EQ(b.size(), 10u);
+    EXPECT_NEAR(b[0], c1, 1e-7) << column;                   // cell 1 alone
+    EXPECT_NEAR(b[1], 0.5 * (c1 + c2), 1e-7) << column;      // cells 1 and 2
+    EXPECT_NEAR(b[2], 0.5 * c2, 1e-7) << column;             // cells 2 and 3 (dry)
+    EXPECT_NEAR(b[3], 0.0, 1e-7) << column;                  // cells 3 (dry) and 4 (inactive)
   }
 }
 

@@ -1,0 +1,67 @@
+// dispersion_at_depth and compute_dispersion: wave number, phase and group speed of every
+// cell and frequency from sigma^2 = g k tanh(k h), solved by a forward-difference Newton
+// iteration from k = 1 rad/m.
+#include "solver/waves/dispersion.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "solver/core/error_stop.hpp"
+#include "solver/waves/wave_state.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr int max_iterations = 100;
+
+}  // namespace
+
+WaveNumber dispersion_at_depth(double h, double sigma) {
+  const double s2 = sigma * sigma;
+  const auto F = [&](double k) { return wave_g * k * std::tanh(k * h) - s2; };
+  WaveNumber w;
+  double k = 1.0;
+  for (int it = 1; it <= max_iterations; ++it) {
+    const double d = 1e-4 * k;
+    const double f = F(k), df = F(k + d) - f;
+    if (df == 0.0) return w;  // flat: the step has no direction
+    const double next = k - d * f / df;
+    const bool done = std::abs(next - k) / k <= 1e-6;
+    k = next;
+    if (done) {
+      w.found = true;
+      break;
+    }
+  }
+  if (!w.found) return w;
+  w.k = k;
+  w.c = std::sqrt(wave_g / k * std::tanh(k * h));
+  const double x = 2.0 * k * h;  // sinh(x) beyond the double range is infinite: the ratio is 0
+  w.cg = 0.5 * (1.0 + x / std::sinh(x)) * w.c;
+  return w;
+}
+
+void compute_dispersion(std::span<const int> wave_wet, std::span<const double> WD) {
+  WaveState& s = waves;
+  for (int c = 1; c <= s.ncell; ++c) {
+    const std::size_t ic = static_cast<std::size_t>(c - 1);
+    if (wave_wet[ic] < 1) {
+      for (int j = 1; j <= s.n_sigma; ++j) s.wave_k[s.at(c, j)] = s.wave_c[s.at(c, j)] = s.wave_cg[s.at(c, j)] = 0.0;
+      continue;
+    }
+    if (WD[ic] <= 1e-80) error_stop("Stopped in coast_wave_solver compute_dispersion()", c);
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const WaveNumber w = dispersion_at_depth(WD[ic], s.sigma[static_cast<std::size_t>(j - 1)]);
+      if (!w.found)
+        error_stop("Stopped in coast_wave_solver compute_dispersion(): no wave number found in cell " +
+                       std::to_string(c),
+                   c);
+      s.wave_k[s.at(c, j)] = w.k;
+      s.wave_c[s.at(c, j)] = w.c;
+      s.wave_cg[s.at(c, j)] = w.cg;
+    }
+  }
+}
+
+}  // namespace sol

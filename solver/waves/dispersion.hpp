@@ -1,0 +1,26 @@
+// The linear dispersion relation sigma^2 = g k tanh(k h) (g = 9.808 m/s2) and the speeds
+// that follow from it: phase speed c = sqrt(g/k tanh(k h)), group speed
+// cg = (1 + 2kh/sinh(2kh)) c/2 (c/2 where sinh(2kh) leaves the double range).
+#pragma once
+#include <span>
+
+namespace sol {
+
+struct WaveNumber {
+  double k = 0.0;   // wave number [rad/m]
+  double c = 0.0;   // phase speed [m/s]
+  double cg = 0.0;  // group speed [m/s]
+  bool found = false;  // false: the iteration stalled (no change of F over a step) or ran 100 times
+};
+
+// The wave of angular frequency `sigma` [rad/s] in depth `h` [m]: k from 1 by the
+// forward-difference Newton step with d = 1e-4 k until the change is at most 1e-6 k.
+WaveNumber dispersion_at_depth(double h, double sigma);
+
+// wave_k, wave_c, wave_cg of every cell and frequency of `waves` at the cell depths `WD`
+// [m]: 0 in a cell whose wet flag is below 1. A wet cell with a depth of at most 1e-80 m
+// stops the run ("Stopped in coast_wave_solver compute_dispersion()", the cell), and so does
+// one whose wave number is not found ("... no wave number found in cell", the cell).
+void compute_dispersion(std::span<const int> wave_wet, std::span<const double> WD);
+
+}  // namespace sol

@@ -1,0 +1,69 @@
+// The state of the spectral wave model of a coastal run (MOD_MODULE 3): the direction and
+// frequency grids, the action density N = E/sigma of every cell and spectral bin (E the
+// variance density per unit angular frequency and radian), the boundary spectrum, the wave
+// number and speeds of every cell and frequency, and the per-cell integral parameters. The
+// arrays are sized once, by the first wave call of the run, and kept to the end; a bin's
+// cells are contiguous (cell index fastest). Directions in radians from the x axis,
+// frequencies in rad/s.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace sol {
+
+inline constexpr double wave_g = 9.808;  // gravity of every wave formula [m/s2]
+
+struct WaveState {
+  bool set_up = false;                   // grids, arrays and initial spectrum built this run
+  int ncell = 0, n_theta = 0, n_sigma = 0;  // sizes of the arrays below
+  double ang_mean = 0.0;                 // mean wave direction Ang_Mean [rad]
+  std::vector<double> theta;             // directions [rad], increasing (n_theta)
+  std::vector<double> sigma;             // angular frequencies [rad/s], increasing (n_sigma)
+  double dtheta = 0.0;                   // direction step [rad]; 1 with a single direction
+  double dlnsigma = 0.0;                 // step of ln sigma; 1 with a single frequency
+  // high-frequency tail factors of the moments of order 0, -1 and 1 (a spectrum falling as
+  // sigma^-4 beyond the grid)
+  double tail_m0 = 0.0, tail_mm1 = 0.0, tail_m1 = 0.0;
+  double dia_tail_power = 0.0;           // 4: the tail's power law of the quadruplet term
+  std::vector<double> y_sigma_extended;  // frequencies of the quadruplet term [rad/s] (src_quad > 0)
+  int n_sigma_ext = 0;                   // its length
+  int i_sigma_max = 0;                   // its first index at or above sigma(n_sigma)/0.75
+  int n_theta_inner = 0;                 // n_theta - 2: unknowns of the direction-space system
+  double theta_weight = 0.0;             // implicit weight of the direction-space scheme
+  std::vector<double> action;            // N(cell, direction, frequency) [m2 s2]
+  std::vector<double> action_old;        // a bin's N before its geographic transport
+  std::vector<double> action_bc;         // boundary spectrum (direction, frequency) [m2 s2]
+  std::vector<double> action_bdf;        // N per boundary face (NBDF)
+  std::vector<double> wave_k;            // wave number (cell, frequency) [rad/m]
+  std::vector<double> wave_c;            // phase speed (cell, frequency) [m/s]
+  std::vector<double> wave_cg;           // group speed (cell, frequency) [m/s]
+  std::vector<double> dir_matrix, dir_rhs, dir_x;  // direction-space system (n_theta_inner > 0)
+  std::vector<double> m0;                // zeroth moment, total variance [m2] per cell
+  std::vector<double> sigma_bar;         // mean angular frequency m1/m0 [rad/s] per cell
+  std::vector<double> sigma_tilde;       // mean angular frequency m0/m-1 [rad/s] per cell
+  std::vector<double> k_tilde;           // mean wave number [rad/m] per cell
+  std::vector<double> E_inf;             // limiting wind-sea spectrum, as action (src_wind > 0)
+  std::vector<int> wave_wet;             // 1: the cell takes part in the wave model (WD > 1.5 WD_MIN)
+  int ISTEP_WAVE = 0;                    // current sub-step, 1 to NTSTEP_WAVE
+  double u_star = 0.0;                   // wind friction velocity [m/s]
+  double U_w = 0.0;                      // reference wind speed [m/s]
+
+  // Entry of cell c, direction i and frequency j (each from 1) of action, action_old, E_inf.
+  std::size_t at(int c, int i, int j) const {
+    return static_cast<std::size_t>(c - 1) +
+           static_cast<std::size_t>(ncell) * (static_cast<std::size_t>(i - 1) +
+                                              static_cast<std::size_t>(n_theta) * static_cast<std::size_t>(j - 1));
+  }
+  // Entry of cell c and frequency j of wave_k, wave_c, wave_cg.
+  std::size_t at(int c, int j) const {
+    return static_cast<std::size_t>(c - 1) + static_cast<std::size_t>(ncell) * static_cast<std::size_t>(j - 1);
+  }
+  // Entry of direction i and frequency j of action_bc.
+  std::size_t bin(int i, int j) const {
+    return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(n_theta) * static_cast<std::size_t>(j - 1);
+  }
+};
+
+inline WaveState waves;
+
+}  // namespace sol

@@ -1,0 +1,94 @@
+// The dispersion relation: wave numbers against the root of sigma^2 = g k tanh(k h) found
+// here by bisection, the speeds of shallow, intermediate and deep water (sinh beyond the
+// double range included), dry cells, and the stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solver/waves/dispersion.hpp"
+#include "tests/solver/waves/wave_fixture.hpp"
+
+namespace {
+
+using wavetest::pi;
+using wavetest::waves;
+using wavetest::WaveTest;
+
+// The root of g k tanh(k h) = sigma^2 to round-off.
+double exact_k(double h, double sigma) {
+  double lo = 0.0, hi = 1.0;
+  const auto F = [&](double k) { return sol::wave_g * k * std::tanh(k * h) - sigma * sigma; };
+  while (F(hi) < 0.0) hi *= 2.0;
+  for (int it = 0; it < 200; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (F(mid) < 0.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(Dispersion, WaveNumbersAndSpeeds) {
+  const struct {
+    double f, h;      // [Hz], [m]
+    double k, c, cg;  // expected to the digits given
+    double cg_within;
+  } rows[] = {
+      {0.1, 10.0, 0.068027012, 9.2363094, 8.0687701, 5e-7},
+      {0.1, 2.0, 0.14379655, 4.3694966, 4.2535228, 5e-7},
+      // deep water: k is sigma^2/g, cg is c/2 but for 2kh/sinh(2kh) = 3.3e-6
+      {0.1, 200.0, 0.04025125, 15.609914, 15.609914 / 2, 3e-5},
+      {0.05, 1.0, 0.10048211, 3.1265194, 3.1160463, 5e-7},
+  };
+  for (const auto& r : rows) {
+    const double sigma = 2.0 * pi * r.f;
+    const sol::WaveNumber w = sol::dispersion_at_depth(r.h, sigma);
+    ASSERT_TRUE(w.found) << r.f << " Hz " << r.h << " m";
+    EXPECT_NEAR(w.k, exact_k(r.h, sigma), 1e-9) << r.h;
+    EXPECT_NEAR(w.k, r.k, 5e-9) << r.h;
+    EXPECT_NEAR(w.c, r.c, 5e-7) << r.h;
+    EXPECT_NEAR(w.cg, r.cg, r.cg_within) << r.h;
+  }
+  // 2kh = 805 at 0.5 Hz in 400 m: sinh leaves the double range, cg is c/2 exactly
+  const sol::WaveNumber deep = sol::dispersion_at_depth(400.0, pi);
+  EXPECT_NEAR(deep.k, pi * pi / sol::wave_g, 1e-12);
+  EXPECT_EQ(deep.cg, 0.5 * deep.c);
+  EXPECT_TRUE(std::isfinite(deep.cg));
+  // shallow water: c and cg approach sqrt(g h)
+  const sol::WaveNumber shallow = sol::dispersion_at_depth(0.05, 2.0 * pi * 0.02);
+  EXPECT_NEAR(shallow.c / std::sqrt(sol::wave_g * 0.05), 1.0, 1e-3);
+  EXPECT_NEAR(shallow.cg / shallow.c, 1.0, 1e-3);
+}
+
+// Every wet cell and frequency of the grid; a dry cell gets zeros in all three.
+TEST_F(WaveTest, EveryCellAndFrequency) {
+  w.n_sigma = 3;
+  build(3);
+  waves.wave_k.assign(waves.wave_k.size(), -1.0);  // what a step left there
+  const std::vector<int> wet = {1, 0, 1};
+  const std::vector<double> WD = {10.0, 0.0, 2.0};
+  sol::compute_dispersion(wet, WD);
+  for (int j = 1; j <= 3; ++j) {
+    const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
+    EXPECT_NEAR(waves.wave_k[waves.at(1, j)], exact_k(10.0, sigma), 1e-9);
+    EXPECT_NEAR(waves.wave_k[waves.at(3, j)], exact_k(2.0, sigma), 1e-9);
+    EXPECT_EQ(waves.wave_k[waves.at(2, j)], 0.0);
+    EXPECT_EQ(waves.wave_c[waves.at(2, j)], 0.0);
+    EXPECT_EQ(waves.wave_cg[waves.at(2, j)], 0.0);
+  }
+}
+
+// A wet cell without depth (WD_MIN 0) stops naming the cell; so does a depth so small that
+// the first step of the iteration sees no change of g k tanh(k h) and has nowhere to go.
+TEST_F(WaveTest, DispersionStops) {
+  w.n_sigma = 1;
+  build(2);
+  soltest::expect_stop([] { sol::compute_dispersion(std::vector<int>{1, 1}, std::vector<double>{5.0, 0.0}); },
+                       "Stopped in coast_wave_solver compute_dispersion()", 2);
+  EXPECT_FALSE(sol::dispersion_at_depth(1e-70, 2.0 * pi * 0.1).found);
+  soltest::expect_stop([] { sol::compute_dispersion(std::vector<int>{1, 1}, std::vector<double>{5.0, 1e-70}); },
+                       "Stopped in coast_wave_solver compute_dispersion(): no wave number found in cell 2",
+                       2);
+}
+
+}  // namespace
