@@ -59,7 +59,7 @@ struct HabitatTest : meshtest::MeshTest {
   }
 
   // The mesh in the pools with its connectivity and geometry, every cell wet: depth 2 m,
-  // speed 1.5 m/s along x, the water surface 2 m above the bed at the centre; the habitat
+  // speed 1.5 m/s (0.9 along x, 1.2 along y), the water surface 2 m above the bed at the centre; the habitat
   // input of SI output at a 10 m spacing; LEFT and RIGHT lines along y = 0 and y = 30 with
   // points every 5 m, and the CENTER line (-5, 15), (15, 15), (55, 15) (inputs()).
   void start(const meshtest::MeshInput& mesh) {
@@ -68,8 +68,8 @@ struct HabitatTest : meshtest::MeshTest {
     a = sol::habitat_arrays();
     for (int c = 1; c <= a.NCELL; ++c) {
       a.WD(c) = 2.0;
-      a.U(c) = 1.5;
-      a.V(c) = 0.0;
+      a.U(c) = 0.9;
+      a.V(c) = 1.2;
       a.WSE(c) = a.CELL_ELEV(c) + 2.0;
     }
     inputs();

@@ -18,7 +18,8 @@ using habtest::HabitatTest;
 using habtest::points;
 
 // Depth 2 m and 1.5 m/s everywhere, the ends 15 m from the centre: 61 samples 0.5 m apart,
-// each counting a whole spacing, so 30.5 m wide.
+// each counting a whole spacing, so 30.5 m wide. The mean velocity is the speed, whatever
+// its direction to the cross section.
 TEST_F(HabitatTest, UniformFlowByHand) {
   for (const double jitter : {0.0, 0.2}) {
     SCOPED_TRACE(jitter);
@@ -134,15 +135,16 @@ TEST_F(HabitatTest, WaterSurfaceSlope) {
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(xs(k).SLP_ws, 0.0);
 }
 
-// An island splits a cross section into two channels, each with its thalweg; the lower one
-// is the cross section's. A hole in the mesh does not: samples in no cell neither end nor
-// start a channel.
+// An island (inactive cells, or cells wet for the flow but shallower than 5 WD_MIN) splits a
+// cross section into two channels, each with its thalweg; the lower one is the cross
+// section's. A hole in the mesh does not: samples in no cell neither end nor start a channel.
 TEST_F(HabitatTest, IslandsAndHoles) {
   const struct {
     const char* name;
     double bed_slope_y;  // bed = slope * y [m]
     double thalweg_y;
-  } islands[] = {{"the right channel lower", -0.01, 30.0}, {"the left channel lower", 0.01, 0.0}};
+    bool shallow;  // the island 4 mm deep, else inactive
+  } islands[] = {{"the right channel lower", -0.01, 30.0, false}, {"the left channel lower", 0.01, 0.0, true}};
   for (const auto& island : islands) {
     SCOPED_TRACE(island.name);
     SetUp();
@@ -150,7 +152,13 @@ TEST_F(HabitatTest, IslandsAndHoles) {
     for (std::size_t iv = 0; iv < mesh.z.size(); ++iv) mesh.z[iv] = island.bed_slope_y * mesh.y[iv];
     start(mesh);
     sol::habitat.center = points({{15, 15}, {15.5, 15}});  // one cross section at x = 15
-    inactive([](double x, double y) { return x > 10 && x < 20 && y > 10 && y < 20; });
+    const auto on_island = [](double x, double y) { return x > 10 && x < 20 && y > 10 && y < 20; };
+    if (island.shallow) {
+      for (int c = 1; c <= a.NCELL; ++c)
+        if (on_island(a.CELL_X(c), a.CELL_Y(c))) a.WD(c) = 4e-3;
+    } else {
+      inactive(on_island);
+    }
     measure();
     ASSERT_EQ(sections(), 1);
     const sol::CrossSection& s = xs(1);
