@@ -28,7 +28,7 @@ TEST_F(HabitatTest, TheIndexFindsTheFirstCellTheScanFinds) {
       {"squares", 0.0, false, 0, 0},
       {"jittered squares", 0.2, false, 0, 0},
       {"jittered triangles", 0.2, true, 0, 0},
-      {"triangles far from the origin", 0.2, true, 512345.25, 4012345.75},
+      {"triangles far from the origin", 0.2, true, 512345.123456789, 4012345.987654321},
   };
   for (const auto& mesh : meshes) {
     SCOPED_TRACE(mesh.name);
@@ -45,7 +45,7 @@ TEST_F(HabitatTest, TheIndexFindsTheFirstCellTheScanFinds) {
       probes.push_back({0.5 * (xa + xb), 0.5 * (ya + yb)});
       // just outside (and inside) the edge: the squares' margin reaches 1e-5 m out
       const double nx = (yb - ya) / std::hypot(xb - xa, yb - ya), ny = -(xb - xa) / std::hypot(xb - xa, yb - ya);
-      for (const double d : {5e-6, -5e-6, 2e-5, 1e-9, -1e-9})
+      for (const double d : {2e-5, 5e-6, 1e-6, 1e-7, 1e-9, -1e-9, -5e-6})
         probes.push_back({0.3 * xa + 0.7 * xb + d * nx, 0.3 * ya + 0.7 * yb + d * ny});
     }
     std::mt19937 random(7);
