@@ -92,19 +92,21 @@ TEST_F(HabitatTest, UniformFlowOfTheRunTestsChannel) {
 // symmetrically about it along x, so each cross section's mean water surface lies on the
 // plane and every slope is 0.001, one-sided at both ends. A dry cross section (the cells of
 // x in 30 .. 40 inactive, the cross sections 20 m apart so that no other one samples next to
-// them) leaves its neighbours' slopes alone and takes its own across them.
+// them) leaves its neighbours' slopes alone and takes its own across them; a dry one at
+// either end takes the slope of the nearest two with channels.
 TEST_F(HabitatTest, WaterSurfaceSlope) {
   const struct {
     double spacing;
     int sections, dry;  // the dry one; 0 none
-  } cases[] = {{10.0, 5, 0}, {20.0, 3, 2}};
+    double x0, x1;      // the inactive cells' centres lie between
+  } cases[] = {{10.0, 5, 0, 0, 0}, {20.0, 3, 1, 0, 20}, {20.0, 3, 3, 50, 70}, {20.0, 3, 2, 30, 40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dry);
     SetUp();
     start(habtest::channel());
     sol::habitat_input.D_interval = c.spacing;
     water_surface([](double x, double) { return 10.0 - 0.001 * x; });
-    if (c.dry > 0) inactive([](double x, double) { return x > 30 && x < 40; });
+    inactive([&c](double x, double) { return x > c.x0 && x < c.x1; });
     measure();
     ASSERT_EQ(sections(), c.sections);
     for (int k = 1; k <= c.sections; ++k) {
