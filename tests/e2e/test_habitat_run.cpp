@@ -1,10 +1,11 @@
 // A habitat run through both built programs: zan2d_pre writes a channel case from a 2DM mesh
 // (70 m by 30 m in squares of 10 m, slope 0.001, Manning n 0.03, the discharge whose normal
-// depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file, and `zan2d habitat_use` analyses that
-// flow field: it writes habitat_XSLocation.dat, habitat_Thalweg.dat, habitat_XS.dat and the
-// channel lines of habitat_OUT.dat, then stops at the panel step with a non-zero status. The
-// three files are those the habitat steps write in process on the flow field the same restart
-// file restores, and they hold the uniform flow the solver reached.
+// depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file,
+// and `zan2d habitat_use` analyses that flow field: it writes habitat_XSLocation.dat,
+// habitat_Thalweg.dat, habitat_XS.dat and the channel lines of habitat_OUT.dat, then stops
+// at the panel step with a non-zero status. The three files are those the habitat steps
+// write in process on the flow field the same restart file restores, and they hold the
+// uniform flow the solver reached.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -26,7 +27,7 @@
 namespace e2etest {
 namespace {
 
-constexpr double slope = 0.001, manning = 0.03, depth = 2.0, width = 30.0;
+constexpr double habitat_slope = 0.001, habitat_manning = 0.03, habitat_depth = 2.0, habitat_width = 30.0;
 
 struct HabitatRunTest : RoundTripTest {
   // Runs `program` with `args` in `folder`, its output in <program>.out and .err there.
@@ -48,7 +49,7 @@ struct HabitatRunTest : RoundTripTest {
 };
 
 // Points every 5 m along y = `y` from x = 0 to 70, one a line.
-std::string row_file(double y) {
+std::string habitat_row_file(double y) {
   std::ostringstream s;
   s << "// x y\n";
   for (int x = 0; x <= 70; x += 5) s << x << ' ' << y << '\n';
@@ -56,13 +57,13 @@ std::string row_file(double y) {
 }
 
 TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
-  const double q = std::pow(depth, 5.0 / 3.0) * std::sqrt(slope) / manning;  // [m2/s]
+  const double q = std::pow(habitat_depth, 5.0 / 3.0) * std::sqrt(habitat_slope) / habitat_manning;  // [m2/s]
   exact::Rectangle r;
   r.LX = 70;
-  r.LY = width;
+  r.LY = habitat_width;
   r.nx = 7;
   r.ny = 3;
-  r.bed = [](double x, double) { return -slope * x; };
+  r.bed = [](double x, double) { return -habitat_slope * x; };
   r.strings.resize(2);
   for (int j = 0; j <= r.ny; ++j) {
     r.strings[0].push_back({0, j});
@@ -74,21 +75,21 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
   c.mesh = "channel.2dm";
   c.dt = 5.0;
   c.hours = 0.1;
-  c.zone_levels = {depth};
-  c.manning = manning;
+  c.zone_levels = {habitat_depth};
+  c.manning = habitat_manning;
   std::ostringstream inflow, level;
   inflow.precision(10);
-  inflow << q * width << " SI";
+  inflow << q * habitat_width << " SI";
   level.precision(10);
-  level << -slope * r.LX + depth << " SI";
+  level << -habitat_slope * r.LX + habitat_depth << " SI";
   c.boundaries = {{"INLET-Q", inflow.str()}, {"EXIT-H", level.str()}};
   testsupport::write_file(dir / "channel_SIF.dat", exact::script(c));
   ASSERT_EQ(run_program(dir, ZAN2D_PRE, "channel"), 0) << output(dir, ZAN2D_PRE, ".out");
   ASSERT_EQ(run_program(dir, ZAN2D, "channel"), 0) << output(dir, ZAN2D, ".out");
   ASSERT_TRUE(fs::exists(dir / "channel_RST1.dat"));
 
-  testsupport::write_file(dir / "left.dat", row_file(0.0));
-  testsupport::write_file(dir / "right.dat", row_file(width));
+  testsupport::write_file(dir / "left.dat", habitat_row_file(0.0));
+  testsupport::write_file(dir / "right.dat", habitat_row_file(habitat_width));
   testsupport::write_file(dir / "center.dat", "-5 15\n15 15\n55 15\n");
   testsupport::write_file(dir / "habitat_input.dat",
                           "RST_FILE channel_RST1.dat\n"
@@ -139,9 +140,9 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
     SCOPED_TRACE(s.Dis_to_Dam);
     EXPECT_EQ(s.N_Channel, 1);
     EXPECT_DOUBLE_EQ(s.Width_XS, 30.5);
-    EXPECT_NEAR(s.H_avg / depth, 1.0, 2e-3);
-    EXPECT_NEAR(s.V_avg / (q / depth), 1.0, 2e-3);
-    EXPECT_NEAR(s.SLP_ws / slope, 1.0, 0.05);
+    EXPECT_NEAR(s.H_avg / habitat_depth, 1.0, 2e-3);
+    EXPECT_NEAR(s.V_avg / (q / habitat_depth), 1.0, 2e-3);
+    EXPECT_NEAR(s.SLP_ws / habitat_slope, 1.0, 0.05);
   }
 }
 

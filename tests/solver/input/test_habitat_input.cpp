@@ -20,7 +20,7 @@ using soltest::write_file;
 
 // A whole file: every keyword a run needs, then `more` (later lines take the place of earlier
 // ones), then END.
-std::string input_file(const std::string& more = {}) {
+std::string habitat_input_text(const std::string& more = {}) {
   return "// habitat run\n"
          "RST_FILE case_RST1.dat\n"
          "PANEL_FILE NO_PANEL\n"
@@ -121,11 +121,11 @@ TEST_F(HabitatInputTest, KeywordsValuesAndUnits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    EXPECT_TRUE(read(input_file(c.lines))) << stop_message;
+    EXPECT_TRUE(read(habitat_input_text(c.lines))) << stop_message;
     c.check();
   }
   // a file without END is read to its end
-  std::string no_end = input_file("HAB_PST 1 2 3\n");
+  std::string no_end = habitat_input_text("HAB_PST 1 2 3\n");
   no_end.resize(no_end.size() - 4);
   EXPECT_TRUE(read(no_end)) << stop_message;
   EXPECT_EQ(habitat_input.pst.H_max, 2.0);
@@ -133,49 +133,49 @@ TEST_F(HabitatInputTest, KeywordsValuesAndUnits) {
 
 TEST_F(HabitatInputTest, Refusals) {
   const auto without = [](const std::string& line) {
-    std::string text = input_file();
+    std::string text = habitat_input_text();
     return text.erase(text.find(line), line.size());
   };
   const struct {
     std::string text, message;
     long code;  // of a framed stop; -1 a plain one
   } cases[] = {
-      {input_file("2D_FORMAT zan si\n"), "TEC or ZANC is needed for the 2D FORMAT", 3},
-      {input_file("2D_FORMAT ZANC S\n"), "SI or EN is needed for the UNIT #3", 3},
-      {input_file("2D_FORMAT ZANC\n"), "2D_FORMAT FORM UNIT are needed", 2},
-      {input_file("PANEL_FILE a.dat b.dat 2\n"), "0 or 1 should be appended to the panel file name", 2},
-      {input_file("PANEL_FILE\n"), "One or two entries are needed after PANEL_FILE", 1},
-      {input_file("RST_FILE\n"), "RST_FILES: at least 1 RST file is needed", 1},
-      {input_file("XS_INFO SAME\n"), "XS_INFO  FILE_NAME  INTERVAL are needed", 2},
-      {input_file("XS_INFO l.dat r.dat 10\n"), "XS_INFO Left_filename Right_filename Center_filename D_interval are needed",
+      {habitat_input_text("2D_FORMAT zan si\n"), "TEC or ZANC is needed for the 2D FORMAT", 3},
+      {habitat_input_text("2D_FORMAT ZANC S\n"), "SI or EN is needed for the UNIT #3", 3},
+      {habitat_input_text("2D_FORMAT ZANC\n"), "2D_FORMAT FORM UNIT are needed", 2},
+      {habitat_input_text("PANEL_FILE a.dat b.dat 2\n"), "0 or 1 should be appended to the panel file name", 2},
+      {habitat_input_text("PANEL_FILE\n"), "One or two entries are needed after PANEL_FILE", 1},
+      {habitat_input_text("RST_FILE\n"), "RST_FILES: at least 1 RST file is needed", 1},
+      {habitat_input_text("XS_INFO SAME\n"), "XS_INFO  FILE_NAME  INTERVAL are needed", 2},
+      {habitat_input_text("XS_INFO l.dat r.dat 10\n"), "XS_INFO Left_filename Right_filename Center_filename D_interval are needed",
        4},
-      {input_file("XS_INFO SAME 0\n"), "XS_INFO: the interval D_interval must be above 0", 3},
-      {input_file("XS_INFO l.dat r.dat c.dat -5\n"), "XS_INFO: the interval D_interval must be above 0", 5},
-      {input_file("HAB_FRY 1 2\n"), "HAB_FRY V_max H_max D_Cover_Max are needed", 3},
-      {input_file("HAB_PST 1\n"), "HAB_PST V_max H_max D_Cover_max are needed", 2},
-      {input_file("HAB_ADULT 1\n"), "HAB_ADULT H UNIT are needed", 2},
-      {input_file("RIPARIAN 1 2\n"), "RIPARIAN H1 H2 UNIT are needed", 3},
-      {input_file("TOPO_FEATURES 1\n"), "TOPO_FEATURE DIS UNIT are needed", 2},
-      {input_file("DIS_TO_COVER\n"), "NO_COVER or one to two additional entries are needed", 1},
+      {habitat_input_text("XS_INFO SAME 0\n"), "XS_INFO: the interval D_interval must be above 0", 3},
+      {habitat_input_text("XS_INFO l.dat r.dat c.dat -5\n"), "XS_INFO: the interval D_interval must be above 0", 5},
+      {habitat_input_text("HAB_FRY 1 2\n"), "HAB_FRY V_max H_max D_Cover_Max are needed", 3},
+      {habitat_input_text("HAB_PST 1\n"), "HAB_PST V_max H_max D_Cover_max are needed", 2},
+      {habitat_input_text("HAB_ADULT 1\n"), "HAB_ADULT H UNIT are needed", 2},
+      {habitat_input_text("RIPARIAN 1 2\n"), "RIPARIAN H1 H2 UNIT are needed", 3},
+      {habitat_input_text("TOPO_FEATURES 1\n"), "TOPO_FEATURE DIS UNIT are needed", 2},
+      {habitat_input_text("DIS_TO_COVER\n"), "NO_COVER or one to two additional entries are needed", 1},
       // keywords every run needs
       {without("XS_INFO SAME 10\n"), "XS_INFO  FILE_NAME  INTERVAL are needed", 0},
       {without("2D_FORMAT ZANC SI\n"), "2D_FORMAT FORM UNIT are needed", 0},
       {without("PANEL_FILE NO_PANEL\n"), "One or two entries are needed after PANEL_FILE", 0},
       {without("DIS_TO_COVER NO_COVER\n"), "NO_COVER or one to two additional entries are needed", 0},
       // files that do not exist, and a word that is no number
-      {input_file("RST_FILE case_RST1.dat gone_RST2.dat\n"), "\n *** ERROR: RST file does not exist! name: gone_RST2.dat",
+      {habitat_input_text("RST_FILE case_RST1.dat gone_RST2.dat\n"), "\n *** ERROR: RST file does not exist! name: gone_RST2.dat",
        -1},
-      {input_file("PANEL_FILE gone.2dm\n"), " *** ERROR: Habitat Panel file does not exist! name: gone.2dm", -1},
-      {input_file("PANEL_FILE p.2dm gone.2dm\n"), " *** ERROR: Geomorphic Panel File does not exist! name: gone.2dm", -1},
-      {input_file("XS_INFO gone.dat r.dat c.dat 10\n"),
+      {habitat_input_text("PANEL_FILE gone.2dm\n"), " *** ERROR: Habitat Panel file does not exist! name: gone.2dm", -1},
+      {habitat_input_text("PANEL_FILE p.2dm gone.2dm\n"), " *** ERROR: Geomorphic Panel File does not exist! name: gone.2dm", -1},
+      {habitat_input_text("XS_INFO gone.dat r.dat c.dat 10\n"),
        "\n *** ERROR: The LEFT_filename for channel left edge data does not exist! name: gone.dat", -1},
-      {input_file("XS_INFO l.dat r.dat gone.dat 10\n"),
+      {habitat_input_text("XS_INFO l.dat r.dat gone.dat 10\n"),
        "\n *** ERROR: The CENTER_filename for channel center line data does not exist! name: gone.dat", -1},
-      {input_file("DIS_TO_COVER gone.shp\n"),
+      {habitat_input_text("DIS_TO_COVER gone.shp\n"),
        "\n *** ERROR: The SHAPEfile for Distance_to_Cover computation does not exist! name: gone.shp", -1},
-      {input_file("DIS_TO_COVER cover.shp gone.2dm\n"),
+      {habitat_input_text("DIS_TO_COVER cover.shp gone.2dm\n"),
        " *** ERROR: The 2DM file for Vegetation Cover does not exist! name: gone.2dm", -1},
-      {input_file("HAB_ADULT two m\n"),
+      {habitat_input_text("HAB_ADULT two m\n"),
        "\n *** Error in reading input data\n     when RREAD tries to read WORD=two\n     at line 7 of habitat_input.dat", -1},
   };
   for (const auto& c : cases) {
@@ -207,7 +207,7 @@ TEST_F(HabitatInputTest, HabitatModeAndTheCaseName) {
     SCOPED_TRACE(c.name);
     SetUp();
     write_file(dir / c.restart_file, "");
-    write_file(dir / "habitat_input.dat", soltest::edited(input_file(), "case_RST1.dat", c.restart_file));
+    write_file(dir / "habitat_input.dat", soltest::edited(habitat_input_text(), "case_RST1.dat", c.restart_file));
     write_file(dir / c.case_file, soltest::read_file(soltest::fixture("basic.DAT")));
     EXPECT_TRUE(runs([&] { sol::read_input1(std::vector<std::string>{c.name}); })) << stop_message;
     EXPECT_EQ(sol::run.habitat_mode, c.habitat_mode);
@@ -218,7 +218,7 @@ TEST_F(HabitatInputTest, HabitatModeAndTheCaseName) {
   }
   SetUp();
   write_file(dir / "noscore.dat", "");
-  write_file(dir / "habitat_input.dat", soltest::edited(input_file(), "case_RST1.dat", "noscore.dat"));
+  write_file(dir / "habitat_input.dat", soltest::edited(habitat_input_text(), "case_RST1.dat", "noscore.dat"));
   soltest::expect_stop([] { sol::read_input1(std::vector<std::string>{"HABITAT_USE"}); },
                        "casename_RSTi.dat file name is needed; read_input1 Habitat", 11);
 }
