@@ -35,7 +35,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/solver_banner.hpp"
-#include "solver/input/not_ready_readers.hpp"
+#include "solver/input/habitat_input.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/input/record_reader.hpp"
 
@@ -451,6 +451,16 @@ void read_parameter_records() {
   if (run.MOD_MODULE == 3) read_wave_parameters();
 }
 
+// The case of a habitat run: its first restart file's name cut before the last "_"
+// (run7_RST12.dat gives run7).
+std::string habitat_case_name(std::string_view rst_file) {
+  const std::string_view name = zan::trim(rst_file);
+  const std::size_t cut = name.find_last_of('_');
+  if (cut == std::string_view::npos)
+    error_stop("casename_RSTi.dat file name is needed; read_input1 Habitat", static_cast<long>(name.size()));
+  return std::string(name.substr(0, cut));
+}
+
 }  // namespace
 
 void read_input1(std::span<const std::string> args) {
@@ -459,6 +469,7 @@ void read_input1(std::span<const std::string> args) {
   if (name.size() >= 11 && zan::upcased(std::string_view(name).substr(0, 11)) == "HABITAT_USE") {
     run.habitat_mode = 1;
     read_habitat_input();
+    name = habitat_case_name(habitat_input.RST_FILES[0]);
   }
   find_case_file(name);
   qwin_window_config(case_data.casename);

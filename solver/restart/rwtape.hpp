@@ -27,7 +27,7 @@ inline constexpr std::size_t inlet_record_bytes = 6 * 4 + 10 * 8;
 
 // IOP 2: indexed file of ITAPE; IOP 3: steady file; MODE is 1 for both.
 // IOP 1, reading, by MODE: 1 hot start (header, times, history and mesh lists; the file stays
-// open), 2 its second phase (the state, then the file is closed); 3 initial condition (header
+// open; a habitat run reads the first restart file of habitat_input.dat), 2 its second phase (the state, then the file is closed); 3 initial condition (header
 // and times), 4 its second phase (the flow field, with the cut-away cells filled); 5 bed
 // gradation ZEROing, 7 gradation and bed elevation ZEROing (one call each).
 void rwtape(int IOP, int MODE);

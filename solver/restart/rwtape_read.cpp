@@ -22,6 +22,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/input/habitat_input.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/bstem_bank_state.hpp"
 #include "solver/restart/cell_bank_state.hpp"
@@ -586,8 +587,9 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
 
 void hot_start_phase1() {
   const int irest = run.IREST;
-  if (irest > max_restart_index) error_stop("IREST exceeds 99999 in rwtape", irest);
-  const std::string name = restart_file_name(irest);
+  // a habitat run analyses the flow field of the first restart file of habitat_input.dat
+  if (run.habitat_mode != 1 && irest > max_restart_index) error_stop("IREST exceeds 99999 in rwtape", irest);
+  const std::string name = run.habitat_mode == 1 ? habitat_input.RST_FILES[0] : restart_file_name(irest);
   announce(" ==> Start Reading Restart File");
   open_tape(name, 1);
   const RestartCounts& c = tape.counts;

@@ -7,7 +7,6 @@ namespace sol {
 
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
-void habitat_main() { not_ready("habitat_main"); }
 
 void uti_intp_rain() { not_ready("uti_intp_rain"); }
 void tain_cell_int() { not_ready("tain_cell_int"); }

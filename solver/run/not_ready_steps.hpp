@@ -7,7 +7,6 @@ namespace sol {
 // ---- run driver: before the time loop ----
 void set_chann1();          // channel network mapped to the cells
 void set_chann2(int mode);  // channel-land interface faces
-void habitat_main();        // the habitat analysis of a restored flow field
 
 // ---- run driver: boundary, structure and rain updates of a pass ----
 void uti_intp_rain();

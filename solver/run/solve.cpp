@@ -45,6 +45,7 @@
 #include "solver/flow/wet_dry.hpp"
 #include "solver/flow/wind_forcing.hpp"
 #include "solver/flow/wse_correction.hpp"
+#include "solver/habitat/habitat_main.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/read_dip.hpp"
 #include "solver/input/read_input2.hpp"
@@ -743,7 +744,7 @@ bool prepare_run() {
   if (run.MOD_EROSION == 2) copy_field(rslice(pool.rs.CELL_ELEV), rslice(pool.rs.CELL_ELEV_INI));
   initial_state(m, bt);
   if (run.habitat_mode == 1) {
-    habitat_main();
+    habitat_main(habitat_arrays());
     zan::say("", zan::To::both);
     zan::say(" ==> HABITAT module is successfully executed", zan::To::both);
     return false;

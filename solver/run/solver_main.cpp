@@ -38,6 +38,8 @@
 #include "solver/core/structure_records.hpp"
 #include "solver/core/uti_qwin_xyplot.hpp"
 #include "solver/flow/obstruction_drag.hpp"
+#include "solver/habitat/habitat_data.hpp"
+#include "solver/input/habitat_input.hpp"
 #include "solver/input/manning_table.hpp"
 #include "solver/input/nsed_read_input.hpp"
 #include "solver/input/read_dip.hpp"
@@ -191,6 +193,8 @@ void reset_module_data() {
   word_reader = {};
   live_plot = {};
   waves = {};
+  habitat_input = {};
+  habitat = {};
 }
 
 void read_case(std::span<const std::string> args) {

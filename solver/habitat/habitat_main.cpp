@@ -1,0 +1,79 @@
+// habitat_main and the views of the pool slices it is handed.
+#include "solver/habitat/habitat_main.hpp"
+
+#include <cmath>
+
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/habitat/lay_cross_sections.hpp"
+#include "solver/habitat/sample_cross_sections.hpp"
+
+namespace sol {
+
+HabitatArrays habitat_arrays() {
+  const IntSlices& is = pool.is;
+  const RealSlices& rs = pool.rs;
+  HabitatArrays a;
+  a.NCELL = run.NCELL;
+  a.NVERT = run.NVERT;
+  a.NFACE = run.NFACE;
+  a.cell_type = int_view(is.cell_type);
+  a.LCLVT1 = int_view(is.LCLVT1);
+  a.LCLVT2 = int_view(is.LCLVT2);
+  a.LCLFC1 = int_view(is.LCLVT1);  // the same list
+  a.LCLFC2 = int_view(is.LCLFC2);
+  a.LCLFC3 = int_view(is.LCLFC3);
+  a.LFCCL = int_view(is.LFCCL);
+  a.LFCVT2 = int_view(is.LFCVT2);
+  a.dryf = int_view(is.dryf);
+  a.LOUT = int_view(is.LOUT);
+  a.LBND = int_view(is.LBND);
+  a.cell_panel = int_view(is.ISCR);
+  a.U = real_view(rs.U);
+  a.V = real_view(rs.V);
+  a.WD = real_view(rs.WD);
+  a.WSE = real_view(rs.WSE);
+  a.N_MANN = real_view(rs.N_MANN);
+  a.CELL_ELEV = real_view(rs.CELL_ELEV);
+  a.VOL = real_view(rs.VOL);
+  a.AREA = real_view(rs.AREA);
+  a.X = real_view(rs.X);
+  a.Y = real_view(rs.Y);
+  a.ELEV = real_view(rs.ELEV);
+  a.CELL_X = real_view(rs.CELL_X);
+  a.CELL_Y = real_view(rs.CELL_Y);
+  a.WTF = real_view(rs.WTF);
+  a.UNX = real_view(rs.UNX);
+  a.UNY = real_view(rs.UNY);
+  a.RBND = real_view(rs.RBND);
+  a.GBND = real_view(rs.GBND);
+  a.CONV = real_view(rs.CONV);
+  a.SCR1 = real_view(rs.SCR1);
+  a.SCR2 = real_view(rs.SCR2);
+  a.SCR3 = real_view(rs.SCR3);
+  a.SCR4 = real_view(rs.SCR4);
+  a.SCR5 = real_view(rs.SCR5);
+  a.SCR6 = real_view(rs.SCR6);
+  a.SCR7 = real_view(rs.SCR7);
+  return a;
+}
+
+void habitat_setup(const HabitatArrays& a) {
+  habitat.Vmag.resize(static_cast<std::size_t>(a.NCELL));
+  for (int c = 1; c <= a.NCELL; ++c) habitat.Vmag[static_cast<std::size_t>(c - 1)] = std::sqrt(a.U(c) * a.U(c) + a.V(c) * a.V(c));
+  habitat.wet_depth = wet_depth_factor * run.WD_MIN;
+  habitat.cells = build_cell_index(habitat_mesh(a));
+}
+
+void habitat_main(const HabitatArrays& a) {
+  habitat_setup(a);
+  habitat_lines(a);
+  lay_cross_sections(a);
+  sample_cross_sections(a);
+  write_thalweg_file();
+  write_xs_file();
+  not_ready("habitat_main panels");
+}
+
+}  // namespace sol

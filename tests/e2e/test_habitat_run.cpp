@@ -1,0 +1,150 @@
+// A habitat run through both built programs: zan2d_pre writes a channel case from a 2DM mesh
+// (70 m by 30 m in squares of 10 m, slope 0.001, Manning n 0.03, the discharge whose normal
+// depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file,
+// and `zan2d habitat_use` analyses that flow field: it writes habitat_XSLocation.dat,
+// habitat_Thalweg.dat, habitat_XS.dat and the channel lines of habitat_OUT.dat, then stops
+// at the panel step with a non-zero status. The three files are those the habitat steps
+// write in process on the flow field the same restart file restores, and they hold the
+// uniform flow the solver reached.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "solver/core/run_data.hpp"
+#include "solver/habitat/habitat_main.hpp"
+#include "solver/habitat/lay_cross_sections.hpp"
+#include "solver/habitat/sample_cross_sections.hpp"
+#include "solver/restart/rwtape.hpp"
+#include "solver/run/solve.hpp"
+#include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/round_trip.hpp"
+
+namespace e2etest {
+namespace {
+
+constexpr double habitat_slope = 0.001, habitat_manning = 0.03, habitat_depth = 2.0, habitat_width = 30.0;
+
+struct HabitatRunTest : RoundTripTest {
+  // Runs `program` with `args` in `folder`, its output in <program>.out and .err there.
+  static int run_program(const fs::path& folder, const std::string& program, const std::string& args) {
+    const std::string base = (folder / fs::path(program).filename()).string();
+    const std::string command = "cd '" + folder.string() + "' && '" + program + "' " + args + " < /dev/null > '" +
+                                base + ".out' 2> '" + base + ".err'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string output(const fs::path& folder, const std::string& program, const char* stream) {
+    return testsupport::read_file(folder / (fs::path(program).filename().string() + stream));
+  }
+  static void expect_no_sanitizer_report(const fs::path& folder, const std::string& program) {
+    const std::string err = output(folder, program, ".err");
+    for (const char* report : {"Sanitizer", "runtime error"})
+      EXPECT_EQ(err.find(report), std::string::npos) << program << ":\n" << err;
+  }
+};
+
+// Points every 5 m along y = `y` from x = 0 to 70, one a line.
+std::string habitat_row_file(double y) {
+  std::ostringstream s;
+  s << "// x y\n";
+  for (int x = 0; x <= 70; x += 5) s << x << ' ' << y << '\n';
+  return s.str();
+}
+
+TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
+  const double q = std::pow(habitat_depth, 5.0 / 3.0) * std::sqrt(habitat_slope) / habitat_manning;  // [m2/s]
+  exact::Rectangle r;
+  r.LX = 70;
+  r.LY = habitat_width;
+  r.nx = 7;
+  r.ny = 3;
+  r.bed = [](double x, double) { return -habitat_slope * x; };
+  r.strings.resize(2);
+  for (int j = 0; j <= r.ny; ++j) {
+    r.strings[0].push_back({0, j});
+    r.strings[1].push_back({r.nx, j});
+  }
+  exact::write_quads_2dm(dir / "channel.2dm", r);
+  exact::Case c;
+  c.name = "channel";
+  c.mesh = "channel.2dm";
+  c.dt = 5.0;
+  c.hours = 0.1;
+  c.zone_levels = {habitat_depth};
+  c.manning = habitat_manning;
+  std::ostringstream inflow, level;
+  inflow.precision(10);
+  inflow << q * habitat_width << " SI";
+  level.precision(10);
+  level << -habitat_slope * r.LX + habitat_depth << " SI";
+  c.boundaries = {{"INLET-Q", inflow.str()}, {"EXIT-H", level.str()}};
+  testsupport::write_file(dir / "channel_SIF.dat", exact::script(c));
+  ASSERT_EQ(run_program(dir, ZAN2D_PRE, "channel"), 0) << output(dir, ZAN2D_PRE, ".out");
+  ASSERT_EQ(run_program(dir, ZAN2D, "channel"), 0) << output(dir, ZAN2D, ".out");
+  ASSERT_TRUE(fs::exists(dir / "channel_RST1.dat"));
+
+  testsupport::write_file(dir / "left.dat", habitat_row_file(0.0));
+  testsupport::write_file(dir / "right.dat", habitat_row_file(habitat_width));
+  testsupport::write_file(dir / "center.dat", "-5 15\n15 15\n55 15\n");
+  testsupport::write_file(dir / "habitat_input.dat",
+                          "RST_FILE channel_RST1.dat\n"
+                          "PANEL_FILE NO_PANEL\n"
+                          "XS_INFO left.dat right.dat center.dat 10\n"
+                          "2D_FORMAT ZANC SI\n"
+                          "DIS_TO_COVER NO_COVER\n"
+                          "END\n");
+  const fs::path inprocess = dir / "inprocess";
+  fs::create_directories(inprocess);
+  for (const char* file : {"channel.DAT", "channel_RST1.dat", "habitat_input.dat", "left.dat", "right.dat", "center.dat"})
+    fs::copy_file(dir / file, inprocess / file);
+
+  EXPECT_EQ(run_program(dir, ZAN2D, "habitat_use"), 1);
+  expect_no_sanitizer_report(dir, ZAN2D);
+  const std::string shown = output(dir, ZAN2D, ".out");
+  EXPECT_NE(shown.find(" ==> Start Reading habitat_input.dat file"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" ==> Start Reading Restart File"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("*    Not ready in habitat_main panels"), std::string::npos) << shown;
+  EXPECT_NE(testsupport::read_file(dir / "habitat_DIA.dat").find("*    Not ready in habitat_main panels"),
+            std::string::npos);
+  const std::string progress = testsupport::read_file(dir / "habitat_OUT.dat");
+  EXPECT_NE(progress.find(" ==> Multi-Channel Information along XS"), std::string::npos) << progress;
+
+  // the same restart file restored in process, and the steps run on its flow field
+  fs::current_path(inprocess);
+  const int status = read_case_in_solver("habitat_use", *this, [] {
+    sol::prepare_geometry();
+    sol::rwtape(1, 2);
+    const sol::HabitatArrays a = sol::habitat_arrays();
+    sol::habitat_setup(a);
+    sol::habitat_lines(a);
+    sol::lay_cross_sections(a);
+    sol::sample_cross_sections(a);
+    sol::write_thalweg_file();
+    sol::write_xs_file();
+  });
+  fs::current_path(dir);
+  ASSERT_EQ(status, 0) << screen.str();
+  for (const char* file : {"habitat_XSLocation.dat", "habitat_Thalweg.dat", "habitat_XS.dat"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(dir / file));
+    EXPECT_EQ(testsupport::read_file(dir / file), testsupport::read_file(inprocess / file));
+  }
+  // the uniform flow the solver reached, seen by the cross sections
+  ASSERT_EQ(sol::habitat.xs.size(), 5u);
+  for (const sol::CrossSection& s : sol::habitat.xs) {
+    SCOPED_TRACE(s.Dis_to_Dam);
+    EXPECT_EQ(s.N_Channel, 1);
+    EXPECT_DOUBLE_EQ(s.Width_XS, 30.5);
+    EXPECT_NEAR(s.H_avg / habitat_depth, 1.0, 2e-3);
+    EXPECT_NEAR(s.V_avg / (q / habitat_depth), 1.0, 2e-3);
+    EXPECT_NEAR(s.SLP_ws / habitat_slope, 1.0, 0.05);
+  }
+}
+
+}  // namespace
+}  // namespace e2etest
