@@ -486,6 +486,14 @@ TEST_F(NsedReadInputTest, Refusals) {
        "Stopped in nsed_read_input: the fractions of bed zone 3, layer 2 do not sum to 1 (within 1e-3): sum = 1.2 "
        "(record " + composition_label,
        3},
+      {"   2.00000000E-01   8.00000000E-01\n", "   3.00000000E-01   3.00000000E-01\n", 3,
+       "Stopped in nsed_read_input: the fractions of bed zone 3, layer 2 do not sum to 1 (within 1e-3): sum = 0.6 "
+       "(record " + composition_label,
+       3},
+      {"   2.00000000E-01   8.00000000E-01\n", "  -4.00000000E-01   1.40000000E+00\n", 3,
+       "Stopped in nsed_read_input: the fraction of size class 1 in bed zone 3, layer 2 is not from 0 to 1: "
+       "fraction(1) = -0.4 (record " + composition_label,
+       3},
       {"   2.00000000E-01   8.00000000E-01\n", "   1.40000000E+00  -4.00000000E-01\n", 3,
        "Stopped in nsed_read_input: the fraction of size class 1 in bed zone 3, layer 2 is not from 0 to 1: "
        "fraction(1) = 1.4 (record " + composition_label,
