@@ -8,13 +8,18 @@
 //   [RATING_CURVE | TIME_SERIES]  optional header word (at least RATING or TIME)
 //   [DIFFERENT_SIZE_CLASSES]      optional, followed by two lines of its own
 //   [MULTIPLICATION_FACTOR ...]   any number of such lines
-//   data lines           every further line whose first word is not blank
+//   data lines           every further line whose first word is not blank: the time [h]
+//                        (or the discharge) and one rate per class, none below 0, the
+//                        times (discharges) increasing
 // Water-quality series file: rows of OPTION (an even column count, 2 by default) numbers
 // whose last two are the time in hours and the value.
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -53,6 +58,46 @@ struct RateFile {
   }
 };
 
+// The data rows of a rate file from its place on: each a line of numbers, the time [h] (or
+// the discharge of a rating curve) and one rate per class (`classes`; 0: a file of its own
+// classes, of which a row holds at least one), none below 0, the times (discharges)
+// increasing from row to row. The number of rows; a file without one, or a row that breaks
+// these rules, stops the run naming the file, the line and the value.
+int check_rate_rows(RateFile& f, const std::string& name, bool rating, int classes) {
+  const char* what = rating ? "discharge" : "time";
+  const auto stop = [&](const std::string& why) {
+    fatal_stop("Stopped in bound_2dm: sediment rate file " + name + ", line " + std::to_string(f.at + 1) + ": " + why,
+               static_cast<long>(f.at + 1));
+  };
+  int np = 0;
+  double before = 0.0;
+  for (; f.more(); ++f.at) {
+    if (f.first_word().empty()) continue;
+    WordBuf wb;
+    split_words(std::string_view(f.lines[f.at]).substr(0, std::min(f.lines[f.at].size(), line_length)), wb);
+    if (classes > 0 ? wb.nwords != classes + 1 : wb.nwords < 2)
+      stop("a row holds the " + std::string(what) + " and " + (classes > 0 ? std::to_string(classes) : "the") +
+           " rates of the size classes; this line holds " + std::to_string(wb.nwords) + " value" +
+           (wb.nwords == 1 ? "" : "s"));
+    for (int k = 1; k <= wb.nwords; ++k) {
+      int err = 0;
+      const double v = word_to_real(word(wb, k), err);
+      if (err != 0) stop(word(wb, k) + " is not a number");
+      if (k >= 2 && v < 0.0) stop("the rate of size class " + std::to_string(k - 1) + " is " + word(wb, k) + ", below 0");
+      if (k > 1) continue;
+      if (rating && v < 0.0) stop("the discharge " + word(wb, k) + " is below 0");
+      // the rows are interpolated in the order of their times (discharges)
+      if (np > 0 && !(v > before))
+        stop("the " + std::string(what) + " " + word(wb, k) + " is not after the " + what + " " +
+             fmt::format("{}", before) + " of the row before; the " + what + "s of the rows must increase");
+      before = v;
+    }
+    ++np;
+  }
+  if (np < 1) fatal_stop("Stopped in bound_2dm: sediment rate file " + name + " holds no data row", np);
+  return np;
+}
+
 RateFile read_rate_file(const std::string& name) {
   if (!zan::unit_open(unit_bc_data, name, zan::FileStatus::old)) fatal_stop("unable to open sediment rate file!", 1);
   RateFile f;
@@ -84,13 +129,11 @@ void scan_rate_file(SedInlet& rec, const std::string& name, bool english_unit) {
   f.skip_comments();
   while (f.more() && key_match(f.first_word(), "MULTIPLICATION_FACTOR", 19)) ++f.at;
   f.skip_comments();
-  int np = 0;
-  for (; f.more(); ++f.at)
-    if (!f.first_word().empty()) ++np;
-  if (np < 1) fatal_stop("Stopped in bound_2dm SED MM", np);
+  const bool rating = key_match(header, "RATING_CURVE", 12) || key_match(header, "RATING-CURVE", 12);
+  const int np = check_rate_rows(f, name, rating, sign < 0 ? 0 : pd.sed_nfract);
 
   const int classes = pd.sed_nfract;
-  if (key_match(header, "RATING_CURVE", 12) || key_match(header, "RATING-CURVE", 12)) {
+  if (rating) {
     rec.BC_TYPE = 3 * sign;
     bnd.n_func += classes;
     bnd.size_func += classes * np;
@@ -101,6 +144,16 @@ void scan_rate_file(SedInlet& rec, const std::string& name, bool english_unit) {
   }
   rec.fname = name;
   rec.UNIT = english_unit ? 2 : 1;
+}
+
+// The unit word of an inlet's card (word w) is one the value cards know: SI or EN, for a
+// discharge series also SIDAY, ENDAY, SIS or ENS; another word stops the run naming it.
+void check_unit_word(const CardWords& card, int w) {
+  const std::string& unit = card[static_cast<std::size_t>(w - 1)];
+  for (const char* known : {"SI", "EN", "SIDAY", "ENDAY", "SIS", "ENS"})
+    if (key_match(unit, known, static_cast<int>(std::string_view(known).size()))) return;
+  fatal_stop("Stopped in bound_2dm: UNIT = " + unit + " of the INLET-Q values is none of SI, EN, SIDAY, ENDAY, SIS, ENS",
+             w);
 }
 
 constexpr int default_wq_column = 2;
@@ -162,20 +215,27 @@ int sediment_inflow(const CardWords& card, int w) {
   int err = 0;
   word_to_real(qs, err);
   if (key_match(qs, "CAPACITY", 8)) {
+    check_unit_word(card, w);
     rec.BC_TYPE = 1;
   } else if (err == 0) {
     // one rate per size class from word w-1 on; the unit word follows them
     if (nwords < pd.sed_nfract + w - 1) fatal_stop("Wrong no. of enrties at INLET-Q SED_RATE", nwords);
     unit_at = w + pd.sed_nfract - 1;
+    check_unit_word(card, unit_at);
     const double f = english(card[static_cast<std::size_t>(unit_at - 1)]) ? zan::cubic_feet_per_cubic_metre : 1.0;
     for (int i = 1; i <= pd.sed_nfract; ++i) {
       const int at = w - 2 + i;  // the word number
       const double rate = word_to_real(card[static_cast<std::size_t>(at - 1)], err);
       if (err != 0) fatal_stop("Wrong entry for the sediment rates at INLET-Q SED_RATE", at);
+      if (rate < 0.0)
+        fatal_stop("Stopped in bound_2dm: the sediment rate of size class " + std::to_string(i) + " at INLET-Q is " +
+                       card[static_cast<std::size_t>(at - 1)] + ", below 0",
+                   at);
       rec.rates[static_cast<std::size_t>(i)] = rate / f;
     }
     rec.BC_TYPE = 0;
   } else {
+    check_unit_word(card, w);
     scan_rate_file(rec, qs, english(card[static_cast<std::size_t>(w - 1)]));
   }
   bnd.qs_bd.push_back(std::move(rec));

@@ -290,6 +290,19 @@ void bound(const WordBuf& wb, int& IDBD, int& err) {
   const PatchRecord& p = record;
   if (ITYPE == face_type_block_face) {
     bnd.block_face_lines = true;
+    // a block interface joins its faces to the next block: a boundary line typed on them
+    // before would lose them and keep a record of faces that no longer bound the mesh
+    for_patch_faces(p.IBLOCK, p.I1, p.IL, p.J1, p.JL, p.Ixyz, [&](int face) {
+      const int ib = msh.face_bdf[face];
+      if (ib < 1 || ib > msh.NBDF) return;
+      const int other = msh.LBND[ib].BD_ID;
+      for (int n = 1; n < msh.Nbound && n < static_cast<int>(bnd.bd_id_list.size()); ++n)
+        if (bnd.bd_id_list[static_cast<std::size_t>(n)] == other)
+          fatal_stop("Stopped in bound: the BLOCK-FACE boundary " + zan::fmt_I(id, 0) + " overlaps boundary " +
+                         zan::fmt_I(other, 0) + " at face " + zan::fmt_I(face, 0) +
+                         "; a block interface takes faces no other boundary line has",
+                     face);
+    });
     bc_delist(p.IBLOCK, p.I1, p.IL, p.J1, p.JL, p.Ixyz);
     return;
   }

@@ -3,9 +3,12 @@
 // second points: the first gives where A starts on B, the second the direction, and A's
 // length the end. The pair record (numbering in structured_mesh.hpp) is stored only when
 // the stretch lies on B's block.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/fatal.hpp"
@@ -26,6 +29,37 @@ const PatchRecord* block_face(int id) {
   if (id < 0 || id > MAXBOD) return nullptr;
   const PatchRecord& p = bnd.bnd_patch[static_cast<std::size_t>(id)];
   return p.ITYPE == face_type_block_face ? &p : nullptr;
+}
+
+// Point m of a patch's grid line, m from 0.
+int line_point(const PatchRecord& p, int m) {
+  return p.Ixyz == 1 ? block_point(p.IBLOCK, p.I1, p.J1 + m) : block_point(p.IBLOCK, p.I1 + m, p.J1);
+}
+
+// Every point of A lies on its partner of B (B's line from index `start` in steps of `d`),
+// within a tenth of A's shortest face: patches that only come near each other would leave
+// faces joined to no cell, which the solver cannot mesh.
+void check_points_meet(const PatchRecord& A, const PatchRecord& B, int idA, int idB, int start, int d, int n) {
+  const auto distance = [](int a, int b) { return std::hypot(msh.X[a] - msh.X[b], msh.Y[a] - msh.Y[b]); };
+  double shortest = 1e300;
+  for (int m = 0; m < n; ++m) shortest = std::min(shortest, distance(line_point(A, m), line_point(A, m + 1)));
+  PatchRecord on_b = B;
+  for (int m = 0; m <= n; ++m) {
+    const int index = start + m * d;
+    if (on_b.Ixyz == 1) {
+      on_b.J1 = index;
+    } else {
+      on_b.I1 = index;
+    }
+    const int a = line_point(A, m), b = line_point(on_b, 0);
+    const double gap = distance(a, b);
+    if (gap <= 0.1 * shortest) continue;
+    error_lines(" *** Error:\n     The BLOCK-FACE boundaries " + zan::fmt_I(idA, 0) + " and " + zan::fmt_I(idB, 0) +
+                " do not meet: point " + zan::fmt_I(m + 1, 0) + " of boundary " + zan::fmt_I(idA, 0) + " (x, y) = (" +
+                fmt::format("{:.6g}", msh.X[a]) + ", " + fmt::format("{:.6g}", msh.Y[a]) + ") lies " + fmt::format("{:.6g}", gap) +
+                " from its partner on boundary " + zan::fmt_I(idB, 0) + ", farther than a tenth of its shortest face " +
+                fmt::format("{:.6g}", shortest));
+  }
 }
 
 }  // namespace
@@ -106,6 +140,7 @@ int patch2(int idA, int idB) {
   const int end = start + n * d;
   const int top = along_j ? msh.MP1[b2] : msh.LP1[b2];
   if (start < 1 || start > top || end < 1 || end > top) return 1;
+  check_points_meet(*A, *B, idA, idB, start, d, n);
   pair.blockA = b1;
   pair.blockB = b2;
   pair.first = start;

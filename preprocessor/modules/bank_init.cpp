@@ -57,6 +57,13 @@ std::vector<int> ask_pairing(WordBuf& wb, const std::vector<std::string>& prompt
                return reject({message});
              }
              for (std::size_t k = 0; k + 1 < ids.size(); k += 2) {
+               // a bank runs from its toe line across to its top line: one line is no bank
+               if (ids[k] == ids[k + 1]) {
+                 const std::string message = "Toe_ID = Top_ID = " + zan::fmt_I(static_cast<int>(ids[k]), 0) +
+                                             " in pair " + zan::fmt_I(static_cast<int>(k / 2) + 1, 0) +
+                                             "; a pair needs two different BANK lines";
+                 return reject({message});
+               }
                const int n = node_count(static_cast<int>(ids[k]));
                if (n != node_count(static_cast<int>(ids[k + 1])))
                  fatal_stop("Number of nodes are not the same for the pair!", n);
@@ -72,9 +79,14 @@ std::string ask_zone_file(WordBuf& wb, const std::vector<std::string>& prompt, s
   const std::string name = ask_file_name(wb, {.prompt = prompt,
                                               .wrong_count = {one_file},
                                               .too_long = too_long_name,
-                                              .missing = {no_2dm_file},
                                               .label = yes_label,
-                                              .empty_taken = true});
+                                              .empty_taken = true,
+                                              .accept = [](const WordBuf& answer) {
+                                                if (names_a_file(word(answer, 1))) return true;
+                                                const std::string message =
+                                                    std::string(no_2dm_file) + ": " + word(answer, 1);
+                                                return reject({message});
+                                              }});
   if (name.empty()) echo_text(no_label, " ");
   return name;
 }

@@ -3,10 +3,13 @@
 #include "preprocessor/modules/bed_composition.hpp"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/fatal.hpp"
@@ -23,6 +26,8 @@ namespace pre {
 
 namespace {
 
+constexpr double percent = 100.0;
+constexpr double fraction_sum_tolerance = 1e-3;  // relative miss of a sum of shares
 constexpr std::string_view too_few_points = "At least 2 points are needed for cumulative distribution data!";
 constexpr std::string_view no_form = "First Entry should be: FTRACTION CUMULATIVE or ROCK; Stopped in sec_blo";
 
@@ -36,13 +41,24 @@ void show_point_count(std::size_t n) {
   zan::say(zan::ffmt("(A,I4)", " *** Number of Diameters in the cumulative distribution data = ", static_cast<long>(n)));
 }
 
-// A first diameter of 0 (or about 0) is a small one, so that its logarithm exists; true when
-// the diameters increase and the percentages do not decrease.
-bool in_order(Curve& c) {
-  if (c.d[0] <= 1e-20) c.d[0] = 1e-6;
-  for (std::size_t i = 1; i < c.d.size(); ++i)
-    if (c.d[i] <= c.d[i - 1] || c.P[i] < c.P[i - 1]) return false;
-  return true;
+// A first diameter of 0 (or about 0) is a small one, so that its logarithm exists. What is
+// wrong with the order of the points: a diameter below 0, one that does not increase, a
+// percentage outside 0 to 100 or one that decreases, each named with its point; empty when
+// the points are in order.
+std::string order_fault(Curve& c) {
+  if (c.d[0] <= 1e-20 && c.d[0] >= 0.0) c.d[0] = 1e-6;
+  const auto point = [&c](std::size_t i) {
+    return "point " + std::to_string(i + 1) + " (d = " + fmt::format("{}", c.d[i]) + " mm, P = " +
+           fmt::format("{}", c.P[i]) + ")";
+  };
+  for (std::size_t i = 0; i < c.d.size(); ++i) {
+    if (!(c.d[i] > 0.0)) return point(i) + " has a diameter that is not above 0";
+    if (!(c.P[i] >= 0.0 && c.P[i] <= percent)) return point(i) + " has a percentage outside 0 to 100";
+    if (i == 0) continue;
+    if (c.d[i] <= c.d[i - 1]) return point(i) + " has a diameter that does not increase from " + point(i - 1);
+    if (c.P[i] < c.P[i - 1]) return point(i) + " has a percentage that decreases from " + point(i - 1);
+  }
+  return {};
 }
 
 // CUMULATIVE d1 P1 .. dn Pn: the points of the answer (a last unpaired word is not used), or
@@ -62,10 +78,13 @@ std::optional<std::vector<double>> cumulative_answer(const WordBuf& wb) {
     c.d.push_back((*values)[static_cast<std::size_t>(2 * i)]);
     c.P.push_back((*values)[static_cast<std::size_t>(2 * i + 1)]);
   }
-  if (!in_order(c) || c.P.back() < 99.9)
-    throw zan::Stop(zan::Stop::plain,
-                    "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d increasing continuously\n" +
-                        zan::ffmt("(A,I4,A,1P,E12.4)", " your current last p at ", n, " =", c.P.back()));
+  const std::string fault = order_fault(c);
+  const std::string header =
+      "\n *** Error in input\n Cumulative distribution needs p from 0 to 100 & d increasing continuously\n";
+  if (!fault.empty()) throw zan::Stop(zan::Stop::plain, header + " " + fault);
+  if (c.P.back() < 99.9)
+    throw zan::Stop(zan::Stop::plain, header + zan::ffmt("(A,I4,A,1P,E12.4)", " your current last p at ", n, " =",
+                                                         c.P.back()));
   return class_fractions(c.d, c.P);
 }
 
@@ -81,9 +100,11 @@ std::vector<double> gradation_curve_answer(const WordBuf& wb) {
           {gfunc.YFUNC.begin() + static_cast<std::ptrdiff_t>(first),
            gfunc.YFUNC.begin() + static_cast<std::ptrdiff_t>(first + n)}};
   c.P.back() = 100.0;
-  if (!in_order(c))
+  const std::string fault = order_fault(c);
+  if (!fault.empty())
     throw zan::Stop(zan::Stop::plain, "\n *** Error in particle gradation input\n"
-                                      " diameters and percentages need to increase monotonically");
+                                      " diameters and percentages need to increase monotonically\n " +
+                                          word(wb, 2) + ": " + fault);
   return class_fractions(c.d, c.P);
 }
 
@@ -132,19 +153,39 @@ std::optional<std::vector<double>> fraction_answer(const WordBuf& wb, int first,
   }
   const auto v = answer_reals(wb, first, pd.sed_nfract, wrong_count);
   if (!v) return std::nullopt;
+  std::string refusal;
+  std::optional<std::vector<double>> f = share_fractions(*v, "the FRACTION values", refusal);
+  if (!f) input_error(refusal);
+  return f;
+}
+
+std::optional<std::vector<double>> share_fractions(std::span<const double> shares, std::string_view what,
+                                                   std::string& refusal) {
   double sum = 0.0;
-  bool negative = false;
-  for (const double x : *v) {
-    sum += x;
-    negative = negative || x < 0.0;
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    // a negative first fraction would mark a rock layer
+    if (!(shares[k] >= 0.0)) {
+      refusal = std::string(what) + ": the share of size class " + std::to_string(k + 1) + " is " +
+                fmt::format("{}", shares[k]) + ", below 0";
+      return std::nullopt;
+    }
+    sum += shares[k];
   }
-  // shares summing to 0 have no fractions, and a negative first fraction marks a rock layer
-  if (negative || !(sum > 0.0)) {
-    input_error("FRACTION values must be 0 or more with a sum above 0");
+  // parts of 1 or percentages: a sum further off is a mistake, not a scale
+  const double scale = sum > 10.0 ? percent : 1.0;
+  if (!(std::abs(sum - scale) <= fraction_sum_tolerance * scale)) {
+    refusal = std::string(what) + " sum to " + fmt::format("{:.8g}", sum) +
+              "; fractions sum to 1 (percentages to 100) within 1e-3";
     return std::nullopt;
   }
+  if (sum != scale) {
+    zan::say("", zan::To::both);
+    zan::say(" *** Warning: " + std::string(what) + " sum to " + fmt::format("{:.8g}", sum) +
+                 "; each is divided by the sum",
+             zan::To::both);
+  }
   std::vector<double> f;
-  for (const double x : *v) f.push_back(x / sum);
+  for (const double x : shares) f.push_back(x / sum);
   return f;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,7 @@
 namespace pre {
 
 // The composition answer of subsurface layer m of bed zone z (card BEDSEDCOMPOSITION z m):
-//   FRACTION v_1 .. v_n          volume shares of the n classes, any scale
+//   FRACTION v_1 .. v_n          volume fractions of the n classes (or percentages)
 //   CUMULATIVE d1 P1 .. dn Pn    P percent finer than d [mm], d increasing, P not decreasing
 //   GRADATION file               the same points from a general function file (its last P is 100)
 //   ROCK rock_id                 a new erodible rock type, numbered on from the last one
@@ -22,10 +23,17 @@ std::vector<double> read_bed_composition(WordBuf& wb, int z, int m);
 // The composition of a fixed-bed zone z (card BEDSEDCOMPOSITION z): FRACTION or CUMULATIVE.
 std::vector<double> read_fixed_bed_composition(WordBuf& wb, int z);
 
-// The shares of the size classes in the words after word `first` of an answer, divided by
-// their sum; nothing when the answer was refused (input_error): a word count other than
-// first + sed_nfract (`wrong_count`), a share that is no number or below 0, or a sum of 0.
+// The fractions of the size classes in the words after word `first` of an answer (share_fractions);
+// nothing when the answer was refused (input_error): a word count other than first +
+// sed_nfract (`wrong_count`), a share that is no number, or shares that share_fractions refuses.
 std::optional<std::vector<double>> fraction_answer(const WordBuf& wb, int first, std::string_view wrong_count);
+
+// The shares of the size classes as fractions: given as parts of 1 or in percent, each 0 or
+// more, summing to 1 (or 100) within 1e-3 of it; each is divided by the sum, with a warning
+// that names the sum when it is not exactly 1 (100). A share below 0, or a sum that misses by
+// more, gives nothing and the refusal in `refusal`, which names `what` the shares are of.
+std::optional<std::vector<double>> share_fractions(std::span<const double> shares, std::string_view what,
+                                                   std::string& refusal);
 
 // The fractions of the sediment size classes from the cumulative distribution "P[i] percent
 // finer than d[i] mm".

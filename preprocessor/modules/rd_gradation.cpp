@@ -5,13 +5,19 @@
 //   NTYPE NFRACTION                 survey points (1 or more), size classes (= sed_nfract)
 //   then per survey point:
 //   ID X Y NLAY                     ID not used; X Y in mesh-file units; NLAY 0..9 layer lines
-//   p1 .. p_nfrac THICKNESS DEN_CLAY IUNIT   NLAY times: the shares of the classes (any
-//                                   scale), the thickness (IUNIT 1 feet, else metres), the
-//                                   cohesive type
+//   p1 .. p_nfrac THICKNESS DEN_CLAY IUNIT   NLAY times: the fractions of the classes (or
+//                                   percentages), the thickness (above 0 in a mobile bed;
+//                                   IUNIT 1 feet, else metres), the cohesive type (0 none)
 // Point i is zone i, its layer lines layers 2 .. NLAY+1 (layer 1 is the active layer). The
-// file holds exactly NTYPE points, each with all of its layer lines.
+// file holds exactly NTYPE points, each with all of its layer lines, each within a cell size
+// of the mesh.
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -109,22 +115,28 @@ void read_layer(const WordBuf& wb, SurveyReading& r, int layer) {
     stop_at_line("Error in gradation file: p1 p2 ... p_nfrac THICKNESS DEN_CLAY IUNIT", wb.nwords);
   BedZone& zone = r.zones.back();
   const long point = static_cast<long>(r.zones.size());
+  const std::string where = "layer line " + zan::fmt_I(layer - 1, 0) + " of survey point " + zan::fmt_I(point, 0) +
+                            " in " + std::string(r.file);
+  std::vector<double> shares;
+  for (int k = 1; k <= r.nfraction; ++k) shares.push_back(real_word(wb, k, r));
+  std::string refusal;
+  const std::optional<std::vector<double>> fractions = share_fractions(shares, "the shares of " + where, refusal);
+  if (!fractions) stop_reading("Stopped in rd_gradation: " + refusal, point);
   std::vector<double>& f = zone.Composition[static_cast<std::size_t>(layer)];
-  double sum = 0.0;
-  bool negative = false;
-  for (int k = 1; k <= r.nfraction; ++k) {
-    f[static_cast<std::size_t>(k)] = real_word(wb, k, r);
-    sum += f[static_cast<std::size_t>(k)];
-    negative = negative || f[static_cast<std::size_t>(k)] < 0.0;
-  }
-  // shares summing to 0 have no fractions, and a negative first fraction marks a rock layer
-  if (negative || !(sum > 0.0))
-    stop_reading("Stopped in rd_gradation: the shares of a layer of survey point " + zan::fmt_I(point, 0) +
-                     " must be 0 or more with a sum above 0",
-                 point);
-  for (int k = 1; k <= r.nfraction; ++k) f[static_cast<std::size_t>(k)] /= sum;
+  std::copy(fractions->begin(), fractions->end(), f.begin() + 1);
   double thickness = real_word(wb, r.nfraction + 1, r);
-  zone.Cohesive_TypeID[static_cast<std::size_t>(layer)] = int_word(wb, r.nfraction + 2, r);
+  // a thickness of 0 or below would make the solver look for a gradation file of the layer
+  // of a mobile bed (a morphological run's one layer has none)
+  if (pd.MOD_EROSION >= 2 && !(thickness > 0.0))
+    stop_reading("Stopped in rd_gradation: THICKNESS = " + fmt::format("{}", thickness) + " of " + where +
+                     " is not above 0",
+                 point);
+  const int cohesive = int_word(wb, r.nfraction + 2, r);
+  if (cohesive < 0 || cohesive > sed.mod_cohesive)
+    stop_reading("Stopped in rd_gradation: DEN_CLAY = " + zan::fmt_I(cohesive, 0) + " of " + where +
+                     " is not one of the cohesive types 0 to " + zan::fmt_I(sed.mod_cohesive, 0),
+                 point);
+  zone.Cohesive_TypeID[static_cast<std::size_t>(layer)] = cohesive;
   if (int_word(wb, r.nfraction + 3, r) == 1) thickness /= zan::feet_per_metre;
   zone.Thickness[static_cast<std::size_t>(layer)] = thickness;
   zone.Filename[static_cast<std::size_t>(layer)] = no_file_used;
@@ -168,6 +180,37 @@ void read_survey_file(WordBuf& wb, SurveyReading& r) {
                static_cast<long>(r.zones.size()));
 }
 
+// Every survey point lies within a cell size of the mesh: within three times the largest
+// distance from some cell's vertex average to its vertices (the cell's circle and one cell
+// diameter around it). A point farther out belongs to another mesh, or has its coordinates
+// in other units.
+void check_reach(const SurveyReading& r) {
+  const std::size_t n = r.xp.size();
+  std::vector<char> reached(n, 0);
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    double xc = 0.0, yc = 0.0;
+    const auto vertices = cell_vertices(ic);
+    for (const int v : vertices) {
+      xc += msh.X[static_cast<std::size_t>(v)];
+      yc += msh.Y[static_cast<std::size_t>(v)];
+    }
+    xc /= static_cast<double>(vertices.size());
+    yc /= static_cast<double>(vertices.size());
+    double radius = 0.0;
+    for (const int v : vertices)
+      radius = std::max(radius, std::hypot(msh.X[static_cast<std::size_t>(v)] - xc, msh.Y[static_cast<std::size_t>(v)] - yc));
+    for (std::size_t p = 0; p < n; ++p)
+      if (std::hypot(r.xp[p] - xc, r.yp[p] - yc) <= 3.0 * radius) reached[p] = 1;
+  }
+  for (std::size_t p = 0; p < n; ++p)
+    if (reached[p] == 0)
+      fatal_stop("Stopped in rd_gradation: survey point " + zan::fmt_I(static_cast<long>(p) + 1, 0) + " of " +
+                     std::string(r.file) + " at X = " + fmt::format("{}", r.xp[p]) + ", Y = " +
+                     fmt::format("{}", r.yp[p]) + " lies farther than a cell size from the mesh (X Y are in the "
+                                                  "units of the mesh file)",
+                 static_cast<long>(p) + 1);
+}
+
 }  // namespace
 
 void rd_gradation(WordBuf& wb, std::string_view file) {
@@ -180,6 +223,7 @@ void rd_gradation(WordBuf& wb, std::string_view file) {
   }
   SurveyReading r{.file = file};
   read_survey_file(wb, r);
+  check_reach(r);
 
   const std::vector<int> zone = nearest_points(r.xp, r.yp);
   for (int ic = 1; ic <= msh.NCELLT; ++ic)

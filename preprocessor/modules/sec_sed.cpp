@@ -72,8 +72,19 @@ constexpr double touching_bounds = 9.999999974752427e-7;
 // The HUGE class: its upper bound is this over its lower bound, its mean size 12000 mm.
 constexpr double huge_bound_product = 1.44e8;  // [mm2]
 constexpr double huge_mean_size = 12000.0;     // [mm]
+constexpr double water_density = 1000.0;       // [kg/m3]: grain density is SPEC_GRAV times it
 
 bool three_dimensional() { return pd.MOD_EROSION > 2; }
+
+// Grains no heavier than water never settle: the fall velocity and the submerged weight of
+// the solver divide by SPEC_GRAV - 1. True when the specific gravity was refused.
+bool gravity_refused(bool densities) {
+  if (sed.SPEC_GRAV > 1.0) return false;
+  input_error(densities ? named_value("Density_Sediment", sed.Density_Sed) + " is not above " +
+                              named_value("Density_Water", sed.Density_Water) + "; sediment must be heavier than water"
+                        : named_value("SPEC_GRAV", sed.SPEC_GRAV) + " is not above 1; sediment must be heavier than water");
+  return true;
+}
 
 // A value of the control-file echo: in the field the answer file gives it, or with every
 // digit when that field would change it, so that the echo replays as the same number.
@@ -134,6 +145,7 @@ bool take_general_answer(const WordBuf& wb) {
     if (!sg) return false;
     sed.SPEC_GRAV = *sg;
   }
+  if (gravity_refused(three_dimensional())) return false;
   if (sed.SPEC_GRAV < 2.0 || sed.SPEC_GRAV > 3.0) show({"", "*** Warning: 2<SPEC_GRAV<3 is the entry; Are you sure?"});
   const std::optional<int> n = answer_int(word(wb, nwords), "Wrong entry for SED_NFRACT!", 1);
   if (!n) return false;
@@ -162,6 +174,7 @@ bool take_general_card(const WordBuf& wb) {
     if ((*bounds)[n] <= (*bounds)[n - 1] && refuse_or_stop(bounds_refusal)) return false;
 
   sed.SPEC_GRAV = *sg;
+  if (gravity_refused(false)) return false;
   pd.sed_nfract = nclass;
   for (int n = 1; n <= nclass; ++n) store_class(n, (*bounds)[n - 1], (*bounds)[n], 0.0);
   if (three_dimensional()) {
@@ -243,8 +256,18 @@ bool take_class(const WordBuf& wb, int n) {
   if (wb.nwords >= 3) {
     const std::optional<double> den = answer_real(word(wb, 3), "Wrong entry for DEN_BULK!", 1);
     if (!den) return false;
+    if (wb.nwords >= 4 && unit_refused(wb, 4, "DEN_Bulk of size class " + std::to_string(n))) return false;
     den_bulk = *den;
     if (wb.nwords >= 4 && key_match(word(wb, 4), "EN", 2)) den_bulk *= zan::bulk_density_si_per_en;
+    // 0 asks for the solver's default; the bed's solid fraction, bulk over grain density,
+    // lies above 0 and below 1
+    const double grain_density = sed.SPEC_GRAV * water_density;
+    if (den_bulk < 0.0 || den_bulk >= grain_density) {
+      input_error(named_value("DEN_Bulk", den_bulk) + " kg/m3 of size class " + std::to_string(n) +
+                  " is not from 0 to below the grain density " + named_value("SPEC_GRAV x 1000", grain_density) +
+                  " kg/m3");
+      return false;
+    }
   }
   store_class(n, low, upp, den_bulk);
   return true;
@@ -343,6 +366,11 @@ void ask_class_properties(WordBuf& wb, int n) {
       const std::optional<double> v =
           answer_real(word(wb, 2), "Wrong entry for FALL-VELOCITY! AUTO or a value in m/s is needed");
       if (!v) continue;
+      if (!(*v > 0.0)) {
+        input_error(named_value("FALL-VELOCITY", *v) + " m/s of size class " + std::to_string(n) +
+                    " is not above 0; AUTO or a value in m/s is needed");
+        continue;
+      }
       fall_velocity = *v;
     }
     const Keyword* formula = find_keyword(class_formulas, word(wb, 3));
@@ -593,6 +621,17 @@ void ask_coefficient_cards(WordBuf& wb) {
 bool refuse_or_stop(std::string_view message, long code) {
   if (!pd.answer_from_keyboard) fatal_stop(message, code);
   input_error(message);
+  return true;
+}
+
+std::string named_value(std::string_view name, double value) {
+  return std::string(name) + " = " + fmt::format("{}", value);
+}
+
+bool unit_refused(const WordBuf& wb, int k, std::string_view what) {
+  constexpr Keyword units[] = {{"SI", 2, 1}, {"EN", 2, 2}};
+  if (find_keyword(units, word(wb, k)) != nullptr) return false;
+  input_error("UNIT = " + word(wb, k) + " of " + std::string(what) + " is neither SI nor EN");
   return true;
 }
 

@@ -2,6 +2,7 @@
 // share: the run parameters of the sediment kind, then the cohesive sediment types.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "preprocessor/core/wordrd.hpp"
@@ -25,5 +26,12 @@ bool refuse_or_stop(std::string_view message, long code = 1);
 // word that is not a number is refused with `message` (fatal code 1 from a script). Empty
 // when refused on the keyboard.
 std::optional<double> real_or_default(const WordBuf& wb, int k, double dflt, std::string_view message);
+
+// A value as a refusal names it: "SPEC_GRAV = 1".
+std::string named_value(std::string_view name, double value);
+
+// Word k of the answer is a unit word, SI or EN in any letter case; another word is refused
+// (input_error) with a refusal that names it and `what` it is the unit of. True when refused.
+bool unit_refused(const WordBuf& wb, int k, std::string_view what);
 
 }  // namespace pre

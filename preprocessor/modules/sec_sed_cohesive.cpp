@@ -5,6 +5,7 @@
 // lb/ft2/hr, held in m/s; or a general function file) and the deposition parameters (N/m2 or
 // lb/ft2, g/l). A control file gives at most one type, whose density is the default.
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,23 @@ void ask_density(WordBuf& wb, int t, CohesiveType& type) {
     zan::unit_write(unit_echo, "503.5 SI");
     return;
   }
-  const double density = ask_real(wb, {.key = "COHESIVEPROPERTIES",
-                                       .prompt = prompt,
-                                       .count = 1,
-                                       .min_words = 2,
-                                       .wrong_count = {"2 entries are needed"},
-                                       .not_a_number = {.message = "Wrong entry for Density_Cohesive", .stop_code = 1},
-                                       .label = t == 1 ? label : ""});
+  const double density = ask_real(
+      wb, {.key = "COHESIVEPROPERTIES",
+           .prompt = prompt,
+           .count = 1,
+           .min_words = 2,
+           .wrong_count = {"2 entries are needed"},
+           .not_a_number = {.message = "Wrong entry for Density_Cohesive", .stop_code = 1},
+           .label = t == 1 ? label : "",
+           .accept = [&](std::span<const double> v) {
+             if (unit_refused(wb, 2, "DENSITY_COHESIVE")) return false;
+             // the bed's solid fraction, bulk over grain density, lies above 0 and below 1
+             const double d = english(wb, 2) ? v[0] * zan::cohesive_density_si_per_en : v[0];
+             const double grain_density = sed.SPEC_GRAV * 1000.0;
+             if (d > 0.0 && d < grain_density) return true;
+             return reject({named_value("DENSITY_COHESIVE", d) + " kg/m3 is not above 0 and below the grain density " +
+                            named_value("SPEC_GRAV x 1000", grain_density) + " kg/m3"});
+           }});
   type.DENSITY_COHESIVE = english(wb, 2) ? density * zan::cohesive_density_si_per_en : density;
 }
 
@@ -201,6 +212,13 @@ void ask_erosion_parameters(WordBuf& wb, int t, CohesiveType& type) {
     if ((*tau)[1] <= (*tau)[0] && refuse_or_stop("TAU_em>Tau_es is rerquired!", 2)) continue;
     const std::optional<std::vector<double>> s = answer_reals(wb, 2, 2, "Wrong entry for Slope_s or Slope_m!", 1);
     if (!s) continue;
+    if ((*tau)[0] < 0.0 || (*s)[0] < 0.0 || (*s)[1] < 0.0) {
+      input_error((*tau)[0] < 0.0   ? named_value("TAU_es", (*tau)[0]) + " is below 0"
+                  : (*s)[0] < 0.0 ? named_value("S_s", (*s)[0]) + " is below 0"
+                                  : named_value("S_m", (*s)[1]) + " is below 0");
+      continue;
+    }
+    if (wb.nwords >= 5 && unit_refused(wb, 5, "the erosion parameters")) continue;
     const bool en = english(wb, 5);
     const double tau_scale = en ? zan::shear_stress_si_per_en : 1.0;
     // EN constants are a mass rate per hour: to a speed of the sediment
@@ -234,7 +252,13 @@ void ask_deposition(WordBuf& wb, int t, CohesiveType& type) {
                       .max_words = any_count,
                       .wrong_count = {"THREE or FOUR values are needed"},
                       .not_a_number = {.message = "Wrong entry for CS_SS_DF or _DP or CS_Conc_Eq!", .stop_code = 1},
-                      .label = t == 1 ? "// Deposition Rate Parameters: ss_df; ss_dp; conc_eql UNIT" : ""});
+                      .label = t == 1 ? "// Deposition Rate Parameters: ss_df; ss_dp; conc_eql UNIT" : "",
+                      .accept = [&](std::span<const double> v) {
+                        constexpr const char* names[] = {"TAU_df", "TAU_dp", "CONC_eq"};
+                        for (std::size_t k = 0; k < 3; ++k)
+                          if (v[k] < 0.0) return reject({named_value(names[k], v[k]) + " is below 0"});
+                        return !(wb.nwords >= 4 && unit_refused(wb, 4, "the deposition parameters"));
+                      }});
   const double tau_scale = english(wb, 4) ? zan::shear_stress_si_per_en : 1.0;
   type.TAU_df = v[0] * tau_scale;
   type.TAU_dp = v[1] * tau_scale;

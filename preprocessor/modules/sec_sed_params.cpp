@@ -3,9 +3,13 @@
 // being 25 C. A mobile bed: the water temperature (C), the start of the sediment solver (h,
 // held in s), the adaptation coefficients of suspended load, the adaptation length of bed load
 // (m), the bed dynamics and the active-layer thickness (m, or a multiple of d90).
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/conversions.hpp"
 #include "preprocessor/core/ask.hpp"
@@ -91,10 +95,20 @@ void ask_water_temperature(WordBuf& wb) {
                      .prompt = prompt,
                      .wrong_count = {"One value is needed for Temperature"},
                      .not_a_number = {.message = "Wrong entry for Temperature!", .stop_code = 1},
+                     // the solver's viscosity and fall-velocity tables end at 0 and 40 C
+                     .ranges = {{.low = 0.0, .high = 40.0, .outside = {"TEMPERATURE should be from 0 to 40 C"}}},
                      .label = label,
                      .empty_taken = true});
   sed.sed_water_temp = t ? t->front() : default_water_temp;
   if (!t) echo_answer(label);
+}
+
+// The end of an unsteady run [s], or an infinite one where it is not known: a run of steps
+// of a size the solver may change, or a quasi-unsteady run.
+double run_end() {
+  if (pd.quasi_uns_time_interval > 0.0) return std::numeric_limits<double>::infinity();
+  if (pd.TOTAL_SIMU_TIME > 0.0) return pd.TOTAL_SIMU_TIME;
+  return std::numeric_limits<double>::infinity();
 }
 
 void ask_start_time(WordBuf& wb) {
@@ -113,7 +127,16 @@ void ask_start_time(WordBuf& wb) {
                      .wrong_count = {"One value is needed for TIME_START_SED"},
                      .not_a_number = {.message = "Wrong entry for Time_start_sed!", .stop_code = 1},
                      .label = label,
-                     .empty_taken = true});
+                     .empty_taken = true,
+                     .accept = [](std::span<const double> v) {
+                       // a start after the end would leave the mobile bed without a sediment step
+                       const double end = run_end();
+                       if (!(v[0] * zan::seconds_per_hour > end)) return true;
+                       const std::string message = named_value("START_TIME_SED", v[0]) +
+                                                   " h is after the end of the run at " +
+                                                   fmt::format("{}", end / zan::seconds_per_hour) + " h";
+                       return reject({message});
+                     }});
   if (t)
     sed.time_start_sed = t->front() * zan::seconds_per_hour;
   else
@@ -140,6 +163,12 @@ void ask_suspended_adaptation(WordBuf& wb) {
       if (!d) continue;
       const std::optional<double> s = real_or_default(wb, 2, default_alphas, "Wrong entry for Alphas!");
       if (!s) continue;
+      // the load adapts to the capacity at these multiples of the fall velocity: 0 or below
+      // never deposits (or erodes), or turns deposition into erosion
+      if (!(*d > 0.0 && *s > 0.0)) {
+        input_error(named_value(*d > 0.0 ? "A_ERO" : "A_DEP", *d > 0.0 ? *s : *d) + " is not above 0");
+        continue;
+      }
       sed.alphad = *d;
       sed.alphas = *s;
     }
@@ -185,6 +214,10 @@ void ask_bedload_adaptation(WordBuf& wb) {
         }
         const std::optional<double> length = real_or_default(wb, 2, default_lb_const, "Wrong entry for Lbmin!");
         if (!length) continue;
+        if (*length < 0.0) {
+          input_error(named_value("LENGTH", *length) + " m is below 0");
+          continue;
+        }
         sed.lb_const = *length;
       }
       sed.mod_adap_lng = *method;
@@ -244,6 +277,11 @@ void ask_active_layer(WordBuf& wb) {
     }
     const std::optional<double> nalt = answer_real(word(wb, 2), "Wrong entry for Nalt!", 1);
     if (!nalt) continue;
+    // without an active layer of some thickness the bed never exchanges sediment
+    if (!(*nalt > 0.0)) {
+      input_error(named_value("T_PARA", *nalt) + (*method == 1 ? " m" : " d90") + " is not above 0");
+      continue;
+    }
     sed.mod_alayer = *method;
     sed.nalt = *nalt;
     echo_answer("// Active Layer Thickness: MOD_ALayer NALT (1=const;2=Nalt*d90)");

@@ -30,6 +30,7 @@
 #include "preprocessor/modules/bed_composition.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/module_sections.hpp"
+#include "preprocessor/modules/sec_sed.hpp"
 #include "preprocessor/modules/sediment_data.hpp"
 
 namespace pre {
@@ -241,6 +242,12 @@ void ask_layer_thickness(WordBuf& wb, int z, int m, BedZone& zone) {
     // a value of 0 or less would be read as a gradation file's line count
     if (!(*thickness > 0.0)) {
       input_error("THICKNESS > 0 is needed!");
+      continue;
+    }
+    if (unit_refused(wb, 2, "THICKNESS")) continue;
+    if (cohesive < 0 || cohesive > sed.mod_cohesive) {
+      input_error(named_value("COHESIVE_TYPE", cohesive) + " is not one of the cohesive types 0 to " +
+                  std::to_string(sed.mod_cohesive));
       continue;
     }
     zone.Thickness[L] = key_match(word(wb, 2), "EN", 2) ? *thickness / zan::feet_per_metre : *thickness;

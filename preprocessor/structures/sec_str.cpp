@@ -912,6 +912,11 @@ bool formula_gate(const WordBuf& wb, GateRecord& g) {
     input_error("Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again");
     return false;
   }
+  // the jet under the gate is at most as deep as the opening
+  if (*Cgc > 1.0) {
+    input_error("Cgc = " + word(wb, 8) + " is above 1; the contraction coefficient lies above 0 and at most 1, Try again");
+    return false;
+  }
   if (key_match(word(wb, 9), "USER", 4) && wb.nwords < 12) {
     input_error("At least 12 input parameters are needed, Try again");
     return false;

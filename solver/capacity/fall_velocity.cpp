@@ -162,8 +162,22 @@ void nsed_fall_velocity(int mode, Table2<double> fall_vel, Table2<const double> 
   if (mode == 1) {
     const bool fine_grain_fit = run.MOD_TURBIDITY > 0;
     for (int k = 1; k <= fall_vel.n2; ++k) {
-      double w = automatic_fall_velocity(sed.DIAM_medium[entry_of(k)], sed.SPEC_GRAV, sed.sed_water_temp, fine_grain_fit);
-      if (sed.mod_fall_velocity == 1 && sed.user_fall_vel[entry_of(k)] > no_user_value) w = sed.user_fall_vel[entry_of(k)];
+      const double d = sed.DIAM_medium[entry_of(k)];
+      double w = automatic_fall_velocity(d, sed.SPEC_GRAV, sed.sed_water_temp, fine_grain_fit);
+      const bool given = sed.mod_fall_velocity == 1 && sed.user_fall_vel[entry_of(k)] > no_user_value;
+      if (given) w = sed.user_fall_vel[entry_of(k)];
+      // every later quantity of the class divides by or scales with it: a fall velocity
+      // that is no number, or not above 0, is a fault of what made it
+      if (!(w > 0.0 && std::isfinite(w))) {
+        // the stop goes to the run summary, which never holds a value that is no number
+        const auto value = [](double v) { return std::isfinite(v) ? zan::ffmt("(1PE12.4)", v) : std::string(" no number"); };
+        error_stop(given ? "Stopped in nsed_fall_velocity: size class" + zan::fmt_I(k, 3) + " is given the fall velocity" +
+                               value(w) + " m/s (Fall_Velocity), which is not above 0"
+                         : "Stopped in nsed_fall_velocity: size class" + zan::fmt_I(k, 3) +
+                               " has no fall velocity above 0 from its diameter" + value(d) + " m, SPEC_GRAV" +
+                               value(sed.SPEC_GRAV) + " and water temperature" + value(sed.sed_water_temp) + " C",
+                   k);
+      }
       for (double& v : fall_vel.column(k).all()) v = w;
     }
   }

@@ -12,8 +12,9 @@
 //   [BC_TYPE -2, -3] DIFFERENT_SIZE_CLASSES; NF; the NF upper diameters [mm], ascending,
 //     over one or more lines; comment lines
 //   MULTIPLICATION_FACTOR lines of NF factors (the last one applies); comment lines
-//   rows, list-directed: time [h] or discharge [m3/s, ft3/s with unit 2], then NF rates
-//     [m3/s, ft3/s with unit 2]; blank lines are passed over
+//   rows, one a line, list-directed: time [h] or discharge [m3/s, ft3/s with unit 2], then
+//     NF rates [m3/s, ft3/s with unit 2], none below 0; the times (discharges) increase from
+//     row to row; blank lines are passed over
 // Each class of a file becomes a function of the sediment time-value (series) or rating
 // tables, class 1 first, its points in the order of the rows kept, fit code 1.
 #include "solver/input/nsed_read_inlets.hpp"
@@ -23,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -162,46 +165,73 @@ SedLoad read_sed_load_file(const std::string& name, int bc_type, int unit_code) 
   std::vector<double> row(nf);
   std::vector<zan::LdTarget> targets{&x};
   for (double& v : row) targets.emplace_back(&v);
+  const char* what = series ? "time" : "discharge";
+  // a row that breaks the rules: the stop names the file and its line, the code the line
+  const auto row_stop = [&f](const std::string& why) {
+    error_stop("Stopped in nsed_input: sediment-load file " + f.name + ", line " + std::to_string(f.at + 1) + ": " + why,
+               static_cast<long>(f.at + 1));
+  };
   int np = 0;
-  for (;;) {
-    while (f.more() && zan::trim(f.lines[f.at]).empty()) ++f.at;
-    if (!f.more()) break;
+  for (; f.more(); ++f.at) {
+    const std::string& line = f.lines[f.at];
+    if (zan::trim(line).empty()) continue;
     if (++np > max_sed_load_rows)
       error_stop(series ? "X Y array size is exceeded in nsed_input NP"
                         : "X Y array size is exceeded, >100,000, in nsed_input",
                  np);
-    f.read(targets);
-    if (series) {
-      const double hours = x;
-      x *= zan::seconds_per_hour;
-      if (np >= 2 && !(x > load.x.back())) {
-        zan::say("", zan::To::both);
-        zan::say(zan::ffmt("(A,1PE12.3,A,A)", "Warning: Time is not increasing in a TVF file at time=", hours,
-                           ",filename=", name),
-                 zan::To::both);
-        --np;
-        continue;
-      }
-      for (std::size_t k = 0; k < nf; ++k)
-        row[k] = (unit_code == 2 ? row[k] / zan::cubic_feet_per_cubic_metre : row[k]) * factor[k];
-    } else {
-      if (unit_code == 2) x /= zan::cubic_feet_per_cubic_metre;
-      bool negative = x < 0.0;
-      for (std::size_t k = 0; k < nf; ++k) {
-        row[k] = (unit_code == 2 ? row[k] / zan::cubic_feet_per_cubic_metre : row[k]) * factor[k];
-        negative = negative || row[k] < 0.0;
-      }
-      if (negative) error_stop("Negative Q or Qs data is detected in your Sediment Rating Curve data file!", 1);
+    // a row is one line: the time (or discharge) and one rate per class
+    const std::string values = std::to_string(nf + 1) + " values, the " + what + " and " + std::to_string(nf) +
+                               " rate" + (nf == 1 ? "" : "s");
+    x = std::nan("");
+    std::fill(row.begin(), row.end(), std::nan(""));
+    zan::ReadFault fault;
+    const zan::ReadStatus status = zan::list_read_all(line, targets, &fault);
+    if (status == zan::ReadStatus::error)
+      row_stop("a row holds " + values + "; " +
+               (fault.surplus ? std::string("this line holds more") : zan::not_a_number(fault.value, fault.kind)));
+    if (status == zan::ReadStatus::end || std::isnan(x) || std::any_of(row.begin(), row.end(), [](double v) {
+          return std::isnan(v);
+        }))
+      row_stop("a row holds " + values + "; this line holds fewer");
+    const double shown = x;
+    if (series) x *= zan::seconds_per_hour;
+    // no load and no discharge is below 0
+    const auto negative = [&](const std::string& value) {
+      if (series) row_stop(value + " is below 0");
+      error_stop("Negative Q or Qs data is detected in your Sediment Rating Curve data file! " + name + ", line " +
+                     std::to_string(f.at + 1) + ": " + value + " is below 0",
+                 1);
+    };
+    if (!series && x < 0.0) negative("the discharge " + fmt::format("{}", shown));
+    for (std::size_t k = 0; k < nf; ++k) {
+      if (row[k] < 0.0) negative("the rate " + fmt::format("{}", row[k]) + " of size class " + std::to_string(k + 1));
+      row[k] = (unit_code == 2 ? row[k] / zan::cubic_feet_per_cubic_metre : row[k]) * factor[k];
     }
+    if (!series && unit_code == 2) x /= zan::cubic_feet_per_cubic_metre;
+    // the series and curves are interpolated between rows in the order of their times (or
+    // discharges): one that goes back, or stands still, has no value there
+    if (!load.x.empty() && !(x > load.x.back()))
+      row_stop("the " + std::string(what) + " " + fmt::format("{}", shown) + (series ? " h" : "") +
+               " is not after the " + what + " of the row before; the " + what + "s of the rows must increase");
     load.x.push_back(x);
     load.rate.insert(load.rate.end(), row.begin(), row.end());
   }
   if (np < 2)
-    error_stop(series ? "Wrong Time Series file data. File is empty or only 1 data line; a minimal of 2 data lines are "
-                        "needed! nsed_input"
-                      : "Stopped in nsed_input: Your RATING CURVE data file contains 0 or 1 data points; a minimal of 2 "
-                        "is needed",
+    error_stop((series ? "Wrong Time Series file data. File is empty or only 1 data line; a minimal of 2 data lines are "
+                         "needed! nsed_input"
+                       : "Stopped in nsed_input: Your RATING CURVE data file contains 0 or 1 data points; a minimal of 2 "
+                         "is needed") +
+                   std::string(": sediment-load file ") + name + " holds " + std::to_string(np) + " data row" +
+                   (np == 1 ? "" : "s"),
                np);
+  // past its last time a series holds its last rates
+  if (series && !quasi_unsteady() && run.TOTAL_SIMU_TIME > 0.0 && load.x.back() < run.TOTAL_SIMU_TIME) {
+    zan::say("", zan::To::both);
+    zan::say(" *** Warning: sediment-load file " + name + " ends at " + fmt::format("{:.6g}", load.x.back() / 3600.0) +
+                 " h, before the end of the run at " + fmt::format("{:.6g}", run.TOTAL_SIMU_TIME / 3600.0) +
+                 " h; its last rates are held to the end",
+             zan::To::both);
+  }
   if (bc_type < 0) map_onto_model_classes(load, diam);
   return load;
 }
@@ -287,10 +317,22 @@ void read_inlet(int b) {
   read_values({&bc_type, &unit_code});
   if (bc_type != 0 && bc_type != 1 && std::abs(bc_type) != 2 && std::abs(bc_type) != 3)
     error_stop("Stopped in nsed_input QS_RATE Section", 1);
+  if (unit_code != 1 && unit_code != 2)
+    error_stop("Stopped in nsed_input: sediment inlet " + std::to_string(b) + " has the unit code " +
+                   std::to_string(unit_code) + "; 1 (SI) or 2 (English) is needed",
+               unit_code);
   q.type = std::abs(bc_type);
   q.own_classes = bc_type < 0;
   q.unit = unit_code;
-  if (bc_type == 0) read_list(std::span<double>(q.rate.data(), count_of(s.sed_nfract)));
+  if (bc_type == 0) {
+    read_list(std::span<double>(q.rate.data(), count_of(s.sed_nfract)));
+    for (int k = 1; k <= s.sed_nfract; ++k)
+      if (q.rate[entry_of(k)] < 0.0)
+        error_stop("Stopped in nsed_input: sediment inlet " + std::to_string(b) + " brings in size class " +
+                       std::to_string(k) + " at " + fmt::format("{}", q.rate[entry_of(k)]) +
+                       " m3/s, below 0 (record \"// Boundary= " + std::to_string(b) + "\")",
+                   b);
+  }
   if (q.type <= 1) return;
 
   const std::string name = unquoted(read_text_line());

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -57,8 +59,23 @@ constexpr double tiny_density = 1e-10;
 constexpr double water_density = 1000.0;           // [kg/m3]
 constexpr double gravity_sed = 9.807;              // [m/s2] of the submerged weight
 constexpr int default_print_interval = 100;        // sediment steps between point outputs
+constexpr int max_adaptation_method = 4;            // mod_adap_lng 0 to 4
+constexpr double touching_bounds = 1e-6;           // relative gap of class bounds that touch
+constexpr double fraction_sum_tolerance = 1e-3;    // of the fractions of a layer summing to 1
+constexpr const char* no_file_used = "No_file_used";  // a layer whose composition is given
+constexpr int no_fall_curve = -999;                 // a cohesive type's fall velocity without a curve
+constexpr double computed_fall_velocity = -998.0;  // [m/s] a class's value at or below it: computed
 
 std::string stopped(const std::string& what) { return std::string("Stopped in ") + routine + ": " + what; }
+
+// A value of the block that the model cannot take: the stop names the value, its record and
+// why it is refused.
+[[noreturn]] void refuse(const std::string& why, std::string_view name, double value, std::string_view unit,
+                         std::string_view record, long code) {
+  error_stop(stopped(why + ": " + record_value(name, value, unit, record)), code);
+}
+
+std::string class_name(std::string_view name, int k) { return std::string(name) + "(" + std::to_string(k) + ")"; }
 
 // The label line of a record: a line that is not a "//" line means that the block and its
 // records have parted, and nothing after it would be read into the right values.
@@ -107,14 +124,27 @@ void read_switches(int& nlay_max) {
   }
   if (s.mod_fall_velocity == 1) {
     s.user_fall_vel.assign(count_of(s.sed_nfract), 0.0);
-    label("// Fall_Velocity(sed_nfract): user given fall velocity in meter/s for each size class; -999=AUTO");
+    const char* record = "// Fall_Velocity(sed_nfract): user given fall velocity in meter/s for each size class; -999=AUTO";
+    label(record);
     read_list(std::span<double>(s.user_fall_vel));
+    // a settling velocity of a class given by the modeller is above 0; -999 asks for the computed one
+    for (int k = 1; k <= s.sed_nfract; ++k) {
+      const double w = s.user_fall_vel[entry_of(k)];
+      if (!(w > 0.0 || w <= computed_fall_velocity))
+        refuse("the fall velocity of size class " + std::to_string(k) + " is neither above 0 nor -999 (automatic)",
+               class_name("Fall_Velocity", k), w, " m/s", record, k);
+    }
   }
   label("// quasi_uns_time_interval(s) dt_sed(s) [interval=0 means Fully Unsteady]");
   read_values({&run.quasi_uns_time_interval, &s.dt_sed});
   s.sed_time = run.TSTART;
-  label("// SPEC_GRAV, bank_dt_multiple, Rp_Grain");
+  const char* gravity_record = "// SPEC_GRAV, bank_dt_multiple, Rp_Grain";
+  label(gravity_record);
   read_values({&s.SPEC_GRAV, &s.bank_dt_multiple, &s.Rp_Grain});
+  // grains no heavier than water never settle: the fall velocity and the submerged weight
+  // divide by SPEC_GRAV - 1
+  if (!(s.SPEC_GRAV > 1.0))
+    refuse("the specific gravity of the sediment is not above 1", "SPEC_GRAV", s.SPEC_GRAV, "", gravity_record, 1);
   s.spec_grav_copy = s.SPEC_GRAV;
   s.sed_reduced_gravity = (s.SPEC_GRAV - 1.0) * gravity_sed;
   if (s.bank_dt_multiple > 0.0) {
@@ -187,18 +217,47 @@ void allocate_land_sediment(int NCELL) {
 
 void read_classes() {
   SedimentData& s = sed;
-  label("// time_start_sed (s)");
+  const char* start_record = "// time_start_sed (s)";
+  label(start_record);
   read_values({&s.time_start_sed});
-  label("// DIAM_low(meter) DIAM_upp(meter) DEN_Bulk(kg/m3) for each size fraction");
+  // a sediment start after the end time would leave a mobile-bed run without a sediment step
+  if (!quasi_unsteady() && run.TOTAL_SIMU_TIME > 0.0 && s.time_start_sed > run.TOTAL_SIMU_TIME)
+    refuse("the sediment starts after the end of the run, TOTAL_SIMU_TIME = " +
+               fmt::format("{}", run.TOTAL_SIMU_TIME) + " s",
+           "time_start_sed", s.time_start_sed, " s", start_record, 1);
+  const char* class_record = "// DIAM_low(meter) DIAM_upp(meter) DEN_Bulk(kg/m3) for each size fraction";
+  label(class_record);
   for (int k = 1; k <= s.sed_nfract; ++k) {
     const std::size_t i = entry_of(k);
     read_values({&s.DIAM_low[i], &s.DIAM_upp[i], &s.DEN_Bulk[i]});
+    // the classes run from fine to coarse, each above 0 and below the next
+    if (!(s.DIAM_low[i] > 0.0))
+      refuse("the lower bound of size class " + std::to_string(k) + " is not above 0", class_name("DIAM_low", k),
+             s.DIAM_low[i], " m", class_record, k);
+    if (!(s.DIAM_upp[i] > s.DIAM_low[i]))
+      refuse("the upper bound of size class " + std::to_string(k) + " is not above its lower bound " +
+                 fmt::format("{}", s.DIAM_low[i]) + " m",
+             class_name("DIAM_upp", k), s.DIAM_upp[i], " m", class_record, k);
+    if (k > 1 && s.DIAM_low[i] < s.DIAM_upp[i - 1] * (1.0 - touching_bounds))
+      refuse("size class " + std::to_string(k) + " begins below the upper bound " +
+                 fmt::format("{}", s.DIAM_upp[i - 1]) + " m of class " + std::to_string(k - 1) +
+                 "; the classes run from fine to coarse",
+             class_name("DIAM_low", k), s.DIAM_low[i], " m", class_record, k);
+    if (s.DEN_Bulk[i] < 0.0)
+      refuse("the dry bulk density of size class " + std::to_string(k) + " is below 0", class_name("DEN_Bulk", k),
+             s.DEN_Bulk[i], " kg/m3", class_record, k);
     s.DIAM_medium[i] = std::sqrt(s.DIAM_low[i] * s.DIAM_upp[i]);
   }
   s.ncls_cohesive = s.mod_cohesive >= 1 ? 1 : 0;
+  const double grain_density = s.SPEC_GRAV * water_density;
   for (int k = 1; k <= s.sed_nfract; ++k) {
     double& d = s.DEN_Bulk[entry_of(k)];
     if (!(d >= tiny_density)) d = k <= s.ncls_cohesive ? cohesive_bulk_density : default_bulk_density;
+    // the solid fraction of the bed, bulk over grain density, is below 1: the porosity above 0
+    if (!(d < grain_density))
+      refuse("the dry bulk density of size class " + std::to_string(k) + " is not below the grain density " +
+                 fmt::format("{}", grain_density) + " kg/m3 (SPEC_GRAV x 1000), which leaves the bed no pores",
+             class_name("DEN_Bulk", k), d, " kg/m3", class_record, k);
   }
   const char* temperature = "// Water temperature (C) for viscosity and fall velocity calculation";
   label(temperature);
@@ -224,39 +283,94 @@ void read_adaptation(int NCELL) {
   }
   double alphad = 0.0, alphas = 0.0;
   read_values({&alphad, &alphas});
+  // the load adapts to the capacity at these multiples of the fall velocity: a coefficient
+  // of 0 or below never deposits (or erodes), or turns deposition into erosion
+  if (!(alphad > 0.0))
+    refuse("the deposition coefficient is not above 0", "alphad", alphad, "", "// alphad alphas", 1);
+  if (!(alphas > 0.0)) refuse("the erosion coefficient is not above 0", "alphas", alphas, "", "// alphad alphas", 2);
   std::fill_n(s.alphad.begin(), count_of(NCELL), alphad);
   std::fill_n(s.alphas.begin(), count_of(NCELL), alphas);
-  label("// mod_adap_lng lb_const");
+  const char* length_record = "// mod_adap_lng lb_const";
+  label(length_record);
   read_values({&s.mod_adap_lng, &s.lb_const});
+  if (s.mod_adap_lng < 0 || s.mod_adap_lng > max_adaptation_method)
+    refuse("the adaptation-length method is not one of 0 to 4", "mod_adap_lng", s.mod_adap_lng, "", length_record,
+           s.mod_adap_lng);
+  if (s.lb_const < 0.0)
+    refuse("the adaptation length is below 0", "lb_const", s.lb_const, " m", length_record, 1);
   if (s.mod_adap_lng == 0) s.lb_const = std::max(s.lb_const, min_adapt_length);
   std::fill_n(s.adapt_length.begin(), count_of(NCELL), s.lb_const);
 }
+
+// The fractions of the size classes in one layer: each from 0 to 1, summing to 1 within
+// 1e-3; a smaller miss is divided out with a warning that names the sum. A rock layer, the
+// first fraction -(rock id + 0.1) and the others 0, passes as it is.
+void check_fractions(std::span<double> f, const std::string& layer, const char* record, long code) {
+  const bool rock = sed.mod_bedrock >= 1 && f[0] < 0.0 && std::all_of(f.begin() + 1, f.end(), [](double v) {
+    return v == 0.0;
+  });
+  if (rock) return;
+  double sum = 0.0;
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    if (!(f[k] >= 0.0 && f[k] <= 1.0))
+      refuse("the fraction of size class " + std::to_string(k + 1) + " in " + layer + " is not from 0 to 1",
+             class_name("fraction", static_cast<int>(k) + 1), f[k], "", record, code);
+    sum += f[k];
+  }
+  if (!(std::abs(sum - 1.0) <= fraction_sum_tolerance))
+    refuse("the fractions of " + layer + " do not sum to 1 (within 1e-3)", "sum", sum, "", record, code);
+  if (sum == 1.0) return;
+  zan::say("", zan::To::both);
+  zan::say(" *** Warning: the fractions of " + layer + " sum to " + fmt::format("{:.8g}", sum) +
+               "; each is divided by the sum",
+           zan::To::both);
+  for (double& v : f) v /= sum;
+}
+
+std::string zone_layer(int z, int l) { return "bed zone " + std::to_string(z) + ", layer " + std::to_string(l); }
 
 void read_zone(int z, int nlay_max) {
   SedimentData& s = sed;
   BedZone& zone = s.bed_zone[entry_of(z)];
   label("// Properties for Bed Gradation Zone =");
-  label("// Number of Subsurface Bed Layers including active layer");
+  const char* count_record = "// Number of Subsurface Bed Layers including active layer";
+  label(count_record);
   read_values({&zone.nlay});
   // the zone record, and the bed of every cell, hold nlay_max layers at most 10
   if (zone.nlay > max_bed_layers || zone.nlay > nlay_max)
     error_stop(stopped("bed gradation zone " + std::to_string(z) + " has " + std::to_string(zone.nlay) +
                        " layers; nlay_max of the block is " + std::to_string(nlay_max) + " and at most 10"),
                zone.nlay);
+  if (zone.nlay < -1)
+    refuse("bed zone " + std::to_string(z) + " has a layer count below -1", "nlay", zone.nlay, "", count_record,
+           zone.nlay);
   const std::size_t nk = count_of(s.sed_nfract);
   if (zone.nlay >= 2) {
-    label("// Layer 2_to_nlay properties #1/2: Thickness(meter) Cohesive_TypeID Filename");
+    const char* layer_record = "// Layer 2_to_nlay properties #1/2: Thickness(meter) Cohesive_TypeID Filename";
+    label(layer_record);
     for (int l = 2; l <= zone.nlay; ++l) {
       const std::size_t i = entry_of(l);
       zone.file_name[i] = read_values_and_name({&zone.thickness[i], &zone.cohesive_type_id[i]});
       if (s.mod_cohesive >= 1 && zone.cohesive_type_id[i] > s.mod_cohesive)
         error_stop("Stopped in nsed_input", zone.cohesive_type_id[i]);
+      // a thickness of 0 or below takes the layer from its gradation file, which it must name
+      if (!(zone.thickness[i] > 0.0) && (zone.file_name[i].empty() || zone.file_name[i] == no_file_used))
+        refuse("the thickness of " + zone_layer(z, l) + " is not above 0 and the layer names no gradation file",
+               "Thickness", zone.thickness[i], " m", layer_record, z);
     }
-    label("// Lay 2_to_nlay Properties #2/2: Composition");
-    for (int l = 2; l <= zone.nlay; ++l) read_list(std::span<double>(zone.composition[entry_of(l)].data(), nk));
+    const char* composition_record = "// Lay 2_to_nlay Properties #2/2: Composition";
+    label(composition_record);
+    for (int l = 2; l <= zone.nlay; ++l) {
+      const std::span<double> f(zone.composition[entry_of(l)].data(), nk);
+      read_list(f);
+      if (zone.thickness[entry_of(l)] > 0.0) check_fractions(f, zone_layer(z, l), composition_record, z);
+    }
   } else if (zone.nlay == -1) {
-    label("// Layer Composition");
-    read_list(std::span<double>(zone.composition[0].data(), nk));
+    const char* composition_record = "// Layer Composition";
+    label(composition_record);
+    const std::span<double> f(zone.composition[0].data(), nk);
+    read_list(f);
+    check_fractions(f, "bed zone " + std::to_string(z) + " (fixed bed)", composition_record, z);
   }
 }
 
@@ -321,12 +435,20 @@ void read_bed(int nlay_max) {
 
 void read_active_layer_and_cohesive(int NCELL) {
   SedimentData& s = sed;
-  label("//Active Layer Thickness Method & Parameter: mod_alayer nalt: thickness=nalt or nalt*D90");
+  const char* layer_record = "//Active Layer Thickness Method & Parameter: mod_alayer nalt: thickness=nalt or nalt*D90";
+  label(layer_record);
   if (run.MOD_EROSION == 20) {
     read_values({&s.mod_alayer});
   } else {
     double nalt = 0.0;
     read_values({&s.mod_alayer, &nalt});
+    // without an active layer of some thickness the bed never exchanges sediment
+    if (s.mod_alayer != 1 && s.mod_alayer != 2)
+      refuse("the active-layer method is neither 1 (a thickness) nor 2 (a multiple of d90)", "mod_alayer",
+             s.mod_alayer, "", layer_record, s.mod_alayer);
+    if (!(nalt > 0.0))
+      refuse(s.mod_alayer == 1 ? "the active-layer thickness is not above 0" : "the active-layer multiple of d90 is not above 0",
+             "nalt", nalt, s.mod_alayer == 1 ? " m" : "", layer_record, s.mod_alayer);
     std::fill_n(s.nalt.begin(), count_of(NCELL), nalt);
   }
   s.C_den_f = 2.0;
@@ -351,15 +473,39 @@ void read_active_layer_and_cohesive(int NCELL) {
   s.cohesive_prop.assign(count_of(s.mod_cohesive), CohesiveProp{});
   for (int t = 1; t <= s.mod_cohesive; ++t) {
     CohesiveProp& c = s.cohesive_prop[entry_of(t)];
-    label("// Dry bulk density in kg/m3 for the cohesive type =");
+    const std::string type = "cohesive type " + std::to_string(t);
+    const char* density_record = "// Dry bulk density in kg/m3 for the cohesive type =";
+    label(density_record);
     read_values({&c.DEN_dry});
-    label("// Cohesive Sediment Fall Velocity Data for Type =");
+    if (!(c.DEN_dry > 0.0 && c.DEN_dry < s.SPEC_GRAV * water_density))
+      refuse("the dry bulk density of " + type + " is not above 0 and below the grain density " +
+                 fmt::format("{}", s.SPEC_GRAV * water_density) + " kg/m3",
+             "DEN_dry", c.DEN_dry, " kg/m3", density_record, t);
+    const char* fall_record = "// Cohesive Sediment Fall Velocity Data for Type =";
+    label(fall_record);
     read_values({&c.Func_ID_FV});
     read_values({&c.FV_conc[0], &c.FV_conc[1], &c.FV_conc[2], &c.FV_conc[3], &c.FV_Vel[0], &c.FV_Vel[1], &c.FV_Vel[2],
                  &c.FV_Vel[3]});
-    label("// Cohesive Sediment Erosion-Depositon Data for Type =");
+    // the curve of four points is interpolated in the logarithms of both
+    if (c.Func_ID_FV < 1 && c.Func_ID_FV != no_fall_curve)
+      for (std::size_t j = 0; j < c.FV_conc.size(); ++j) {
+        if (!(c.FV_conc[j] > 0.0) || (j > 0 && !(c.FV_conc[j] > c.FV_conc[j - 1])))
+          refuse("the fall-velocity curve of " + type + " needs concentrations above 0 that increase",
+                 class_name("FV_conc", static_cast<int>(j) + 1), c.FV_conc[j], " g/l", fall_record, t);
+        if (!(c.FV_Vel[j] > 0.0))
+          refuse("the fall-velocity curve of " + type + " needs fall velocities above 0",
+                 class_name("FV_Vel", static_cast<int>(j) + 1), c.FV_Vel[j], " mm/s", fall_record, t);
+      }
+    const char* erosion_record = "// Cohesive Sediment Erosion-Depositon Data for Type =";
+    label(erosion_record);
     read_values({&c.Func_ID_Ero});
     read_values({&c.ss_es, &c.ss_em, &c.slope_s, &c.slope_m, &c.ss_df, &c.ss_dp, &c.conc_eql});
+    const std::pair<const char*, double> parameters[] = {{"ss_es", c.ss_es},     {"ss_em", c.ss_em},
+                                                         {"slope_s", c.slope_s}, {"slope_m", c.slope_m},
+                                                         {"ss_df", c.ss_df},     {"ss_dp", c.ss_dp},
+                                                         {"conc_eql", c.conc_eql}};
+    for (const auto& [name, value] : parameters)
+      if (value < 0.0) refuse("an erosion-deposition parameter of " + type + " is below 0", name, value, "", erosion_record, t);
     c.conc_eql /= water_density * s.spec_grav_copy;  // a mass concentration [kg/m3] as a volume fraction
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sol {
 
@@ -19,11 +20,22 @@ struct MonitorFileTexts {
   const char* replacement;
 };
 
-// Opens Output_MISC/<name> on `unit`. A new run (IREST 0), or a hot start that finds no
-// file, starts the file (true: the caller writes its header); a hot start appends to the
-// file there (false), or when that fails warns and starts <name> in the run folder without
-// a header. A file that cannot be made stops the run.
-bool open_monitor_file(int unit, const std::string& name, const MonitorFileTexts& texts);
+// Opens Output_MISC/<name> on `unit` for a time series whose records begin with their time
+// [h] in the first 16 columns, under `header` (its lines joined by '\n'). A new run (IREST
+// 0), or a hot start that finds no file, starts the file with its header. A hot start of a
+// time-accurate run continues the file there: its first record (monitor_write) cuts it after
+// the last whole record of an earlier time, so that what the stopped run wrote after its
+// restart file, and a record a stop cut short, is neither kept nor written twice, and gives
+// it its header when it has none. When the file cannot be continued it warns and starts
+// <name> in the run folder without a header. A file that cannot be made stops the run.
+void open_monitor_file(int unit, const std::string& name, const MonitorFileTexts& texts, std::string_view header);
+
+// Writes one record of a file open_monitor_file opened (its lines joined by '\n') and
+// flushes the file, so that it holds whole records when the run is stopped.
+void monitor_write(int unit, std::string_view record);
+
+// Forgets the files of a run (a new run in the same program).
+void reset_monitor_files();
 
 // Creates a per-object output folder (Output_MISC, and the water-quality coupling folder), or
 // says that it exists and will be overwritten. A folder that cannot be created (a plain file

@@ -137,7 +137,7 @@ void write_inlet_line(double hours, double V) {
   const double boundary_q = case_data.inlet_q.empty() ? 0.0 : case_data.inlet_q.front().Q_NOW;
   zan::put_E(text, V * boundary_q, 16, 8, 0, 1);
   if (holds_bad_number(text)) diverged_stop("The sediment inlet file would hold a value that is no number.");
-  zan::unit_write(unit_inlet_line, text);
+  monitor_write(unit_inlet_line, text);
 }
 
 std::string line_header() {
@@ -166,11 +166,10 @@ void open_line_files(const MeshView& m) {
       s.line_qs_volume.fill(0.0);
     }
     const int unit = monitor.line_unit_base + i;
-    if (open_monitor_file(unit, case_data.casename + "_LN" + zan::fmt_I(++k, 0) + ".dat", line_texts))
-      zan::unit_write(unit, line_header());
+    open_monitor_file(unit, case_data.casename + "_LN" + zan::fmt_I(++k, 0) + ".dat", line_texts, line_header());
   }
-  if (inlet_file() && open_monitor_file(unit_inlet_line, case_data.casename + "_LN_InletQ1.dat", inlet_texts))
-    zan::unit_write(unit_inlet_line, inlet_header());
+  if (inlet_file())
+    open_monitor_file(unit_inlet_line, case_data.casename + "_LN_InletQ1.dat", inlet_texts, inlet_header());
   monitor.lines_open = true;
 }
 
@@ -331,7 +330,7 @@ void output_line_data() {
       if (run.MOD_TEMPERATURE > 0) zan::put_E(text, s.line_temp, 16, 8, 0, 1);
     }
     if (holds_bad_number(text)) diverged_stop("A monitor-line file would hold a value that is no number.");
-    zan::unit_write(monitor.line_unit_base + i, text);
+    monitor_write(monitor.line_unit_base + i, text);
   }
   if (inlet_file()) write_inlet_line(*hours, V);
 }

@@ -99,8 +99,7 @@ void open_point_files() {
   run.next_unit += run.NPOINT;
   for (int n = 1; n <= run.NPOINT; ++n) {
     const int unit = monitor.point_unit_base + n;
-    if (open_monitor_file(unit, case_data.casename + "_PT" + zan::fmt_I(n, 0) + ".dat", point_texts))
-      zan::unit_write(unit, time_header + headers);
+    open_monitor_file(unit, case_data.casename + "_PT" + zan::fmt_I(n, 0) + ".dat", point_texts, time_header + headers);
   }
   if (run.IREST == 0) monitor.monitor_hist_count = 0;
   monitor.monitor_hist_time.resize(monitor_history_length);
@@ -238,7 +237,7 @@ void output_point_data() {
     if (run.Q_MIN_SKIP > 0.0) zan::put_E(line, run.TIME_Actual / 3600.0, 16, 8, 0, 1);
     put_point_values(line, p, c);
     if (holds_bad_number(line)) diverged_stop("A monitor-point file would hold a value that is no number.");
-    zan::unit_write(monitor.point_unit_base + n, line);
+    monitor_write(monitor.point_unit_base + n, line);
     if (n == 1) add_history_time(*hours);
     if (n <= 2) monitor.monitor_hist_value[entry_of(n)][entry_of(monitor.monitor_hist_count)] = history_value(p, c);
   }

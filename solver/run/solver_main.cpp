@@ -183,6 +183,7 @@ void reset_module_data() {
   mesh_data = MeshData{};
   reset_maxima();
   monitor = {};
+  reset_monitor_files();
   monitor_plot = {};
   map_work = {};
   xmdf = {};
@@ -216,8 +217,26 @@ void read_case(std::span<const std::string> args) {
   restore_state();
 }
 
-void start_up(std::span<const std::string> args) {
+// A hot start of a time-accurate run from the restart file of its end has no step left:
+// the end test of a pass would only take one step past the end and write it.
+bool nothing_left_to_run() {
+  if (run.IREST < 1 || run.ITRANS != 1 || run.habitat_mode == 1 || quasi_unsteady()) return false;
+  const double slack = 1e-6 * run.DT;  // as the end test of a pass
+  return (run.NTSTEP > 0 && run.ITIME >= run.NTSTEP) ||
+         (run.TOTAL_SIMU_TIME > 0.0 && run.TIME >= run.TOTAL_SIMU_TIME - slack);
+}
+
+// False when the case has nothing left to run.
+bool start_up(std::span<const std::string> args) {
   read_case(args);
+  if (nothing_left_to_run()) {
+    zan::say("", zan::To::both);
+    zan::say(zan::ffmt("(A,I6,A,I10,A,1PE12.4,A)", " ==> Nothing left to run: the restart file _RST", run.IREST,
+                       ".dat holds the end of the run (step", run.ITIME, ", time", run.TIME / zan::seconds_per_hour,
+                       " h); no step is taken and no result is written"),
+             zan::To::both);
+    return false;
+  }
   set_up_structures_and_banks();
 
   std::error_code ec;
@@ -226,6 +245,7 @@ void start_up(std::span<const std::string> args) {
   run.misc_folder = run.run_folder + "/Output_MISC/";
   make_output_misc_dir(run.misc_folder);
   check_solver_setup(islice(pool.is.LBND), islice(pool.is.Lcell));
+  return true;
 }
 
 void solver_main(std::span<const std::string> args) {
@@ -234,7 +254,7 @@ void solver_main(std::span<const std::string> args) {
   const double cpu_start = cpu_time();
   const double wall_start = wall_clock();
   write_solver_banner(zan::unit_screen);
-  start_up(args);
+  if (!start_up(args)) return;
   if (!solve()) return;  // the storage-capacity curve or the habitat analysis was the run's work
 
   const RealSlices& rs = pool.rs;

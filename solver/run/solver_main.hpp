@@ -23,8 +23,9 @@ void reset_module_data();
 void read_case(std::span<const std::string> args);
 
 // The start-up of a run before the run driver: read_case, then the structures and banks,
-// the Output_MISC folder and the solver checks.
-void start_up(std::span<const std::string> args);
+// the Output_MISC folder and the solver checks. False, after saying so, for a hot start from
+// the restart file of the run's end, which has nothing left to run and writes nothing more.
+bool start_up(std::span<const std::string> args);
 
 // solver_main with the program's ending (zan::run_program): every file closed and checked,
 // a stop writes its block (screen, then run summary while it can take it). Returns the exit

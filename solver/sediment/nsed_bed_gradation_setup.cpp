@@ -244,6 +244,18 @@ void nsed_bed_gradation_setup(const MeshView& m, std::span<double> node_scratch)
     const double density = t >= 1 ? s.cohesive_prop[entry_of(t)].DEN_dry : s.DEN_Bulk[0];
     return density / (kg_per_m3_water * s.spec_grav_copy);
   };
+  // a solid fraction (1 - porosity) outside (0, 1] would make the bed's thickness of a volume
+  // of grains no number or negative: it is a fault of the bulk density that gave it
+  const auto check_solid = [&](double v, const std::string& whose, double density) {
+    if (v > 0.0 && v <= 1.0) return;
+    error_stop(zan::ffmt("(A,A,A,1PE12.4,A,1PE12.4,A)", "Stopped in nsed_bed_gradation_setup: ", whose.c_str(),
+                         " has the dry bulk density", density, " kg/m3, which gives the bed a solid fraction (1-porosity) of",
+                         v, ", not above 0 and at most 1"),
+               1);
+  };
+  for (int k = 1; k <= nk; ++k) check_solid(class_solid(k), "size class " + std::to_string(k), s.DEN_Bulk[entry_of(k)]);
+  for (int t = 1; t <= s.mod_cohesive && s.ncls_cohesive >= 1; ++t)
+    check_solid(cohesive_solid(t), "cohesive type " + std::to_string(t), s.cohesive_prop[entry_of(t)].DEN_dry);
   for (int c = 1; c <= s.ncell; ++c) {
     int& n = s.nlay[entry_of(c)];
     if (n >= 2 && P_bed(c, n, 1) < 0.0) --n;  // a rock layer at the bottom

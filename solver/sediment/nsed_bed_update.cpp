@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
+#include "solver/core/error_stop.hpp"
 #include "solver/core/sed_size.hpp"
 #include "solver/core/sediment_data.hpp"
 
@@ -54,9 +56,34 @@ void remove_thin_layers(int c) {
   sed.nlay[entry_of(c)] = n;
 }
 
+// The target thickness of every cell's active layer is above 0: one that is not (no number,
+// or 0 or below) leaves the bed unable to exchange sediment, and is a fault of the method's
+// parameter or of the gradation that gave it.
+void check_active_layer_targets() {
+  const SedimentData& s = sed;
+  std::array<double, max_sed_classes> p{};
+  for (int c = 1; c <= s.ncell; ++c) {
+    if (s.nlay[entry_of(c)] < 2) continue;
+    const double nalt = s.nalt[entry_of(c)];
+    const double d90 = s.mod_alayer == 2 ? sed_size_percentile(layer_fractions(c, 2, p), 0.9, s.DIAM_low, s.DIAM_upp)
+                                         : 1.0;
+    const double T = nalt * d90;
+    if (T > 0.0 && std::isfinite(T)) continue;
+    error_stop(s.mod_alayer == 1
+                   ? zan::ffmt("(A,I9,A,1PE12.4,A)", "Stopped in nsed_bed_update: the active layer of cell", c,
+                               " would be", T, " m thick (mod_alayer 1, nalt); it must be above 0")
+                   : zan::ffmt("(A,I9,A,1PE12.4,A,1PE12.4,A,1PE12.4,A)",
+                               "Stopped in nsed_bed_update: the active layer of cell", c, " would be", T,
+                               " m thick (mod_alayer 2: nalt", nalt, " times the d90", d90,
+                               " m of layer 2); it must be above 0"),
+               c);
+  }
+}
+
 }  // namespace
 
 void nsed_bed_update() {
+  if (sed.mod_alayer == 1 || sed.mod_alayer == 2) check_active_layer_targets();
   SedimentData& s = sed;
   const int nk = s.sed_nfract;
   Table2<double> thick(s.lay_thick.data(), s.ncell, s.nlay_max);

@@ -14,6 +14,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/monitor_files.hpp"
 
 namespace sol {
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int default_point_interval = 100;
 constexpr int max_points = 999;
-constexpr std::size_t name_field = 320;  // the file name of the open failure, left-adjusted
 
 // This call opens the files: the first sediment step of a new run, the first step after a
 // hot start, or a first call that came later than either.
@@ -29,20 +29,16 @@ bool opening_call(int ITIME, int sed_step_count, bool open) {
   return !open || sed_step_count == 1 || (run.IREST > 0 && ITIME == restart_read.itime_restart + 1);
 }
 
-// Opens Output_MISC/<name> on `unit`: true when the caller writes the header (a new run, or
-// a hot start that finds no file). A file that cannot be opened stops the run.
-bool open_sed_file(int unit, const std::string& name, const char* error, const char* stop_text) {
-  if (run.IREST < 0) error_stop(stop_text, run.IREST);
-  const std::string path = run.misc_folder + name;
-  const bool fresh = run.IREST == 0 || !zan::file_exists(path);
-  if (!zan::unit_open(unit, path, fresh ? zan::FileStatus::unknown : zan::FileStatus::append))
-    plain_stop(std::string("\n") + error + path + std::string(path.size() < name_field ? name_field - path.size() : 0, ' '));
-  return fresh;
-}
+const MonitorFileTexts point_texts{" *** ERROR: unable to open _PTi_SED.dat file! name: ",
+                                   " *** WARNING: unable to open _PTi_SED.dat file! name: ",
+                                   "     New _PTi_SED.dat file is opened and used."};
+const MonitorFileTexts ero_texts{" *** ERROR: unable to open _ERO.dat file! name: ",
+                                 " *** WARNING: unable to open _ERO.dat file! name: ",
+                                 "     New _ERO.dat file is opened and used."};
 
 void write_checked(int unit, const std::string& text, const char* what) {
   if (holds_bad_number(text)) diverged_stop(std::string("The ") + what + " would hold a value that is no number.");
-  zan::unit_write(unit, text);
+  monitor_write(unit, text);
 }
 
 std::string point_header() {
@@ -65,12 +61,10 @@ void sed_point_output(int ITIME, int sed_step_count, double time) {
       files.point_unit_base = run.next_unit;
       run.next_unit += npoint;
     }
-    for (int n = 1; n <= npoint; ++n) {
-      const std::string name = case_data.casename + "_PT" + std::to_string(n) + "_SED.dat";
-      if (open_sed_file(files.point_unit_base + n, name, " *** ERROR: unable to open _PTi_SED.dat file! name: ",
-                        "Stopped in nsed_output POINT_SED"))
-        zan::unit_write(files.point_unit_base + n, point_header());
-    }
+    if (run.IREST < 0) error_stop("Stopped in nsed_output POINT_SED", run.IREST);
+    for (int n = 1; n <= npoint; ++n)
+      open_monitor_file(files.point_unit_base + n, case_data.casename + "_PT" + std::to_string(n) + "_SED.dat",
+                        point_texts, point_header());
     files.points_open = true;
   }
 
@@ -102,9 +96,8 @@ void sed_erosion_rate_output(int ITIME, int sed_step_count, double time, double 
                              double max_ero, double max_dep) {
   SedOutputFiles& files = sed_output_files;
   if (opening_call(ITIME, sed_step_count, files.ero_open)) {
-    if (open_sed_file(unit_sed_ero, case_data.casename + "_ERO.dat", " *** ERROR: unable to open _ERO.dat file! name: ",
-                      "Stopped in nsed_output ERO"))
-      zan::unit_write(unit_sed_ero,
+    if (run.IREST < 0) error_stop("Stopped in nsed_output ERO", run.IREST);
+    open_monitor_file(unit_sed_ero, case_data.casename + "_ERO.dat", ero_texts,
                       std::string("    Time(hour)  ") + " Avg_Ero_R(mm/s)" + " Avg_Dep_R(mm/s)" + " Max_Ero_R(mm/s)" +
                           " Max_Dep_R(mm/s)");
     files.ero_open = true;

@@ -2,8 +2,9 @@
 // erosion and deposition rates of the sediment steps, and per sediment monitor point
 // <case>_PT<n>_SED.dat, the total concentration, the cumulative bed change and the
 // active-layer gradation of its cell. Each file is opened at the first sediment step of the
-// run (a new run starts it with its header; a hot start appends to the file it finds, or
-// starts a missing one) and stays open to the end of the run.
+// run (a new run starts it with its header; a hot start continues the file it finds after
+// its last whole record before the restart, or starts a missing one), stays open to the end
+// of the run and is flushed at each record (open_monitor_file, monitor_write).
 #pragma once
 
 namespace sol {

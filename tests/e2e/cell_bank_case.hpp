@@ -61,7 +61,7 @@ inline std::string cell_bank_script(const std::string& name, double hours, doubl
   replace_record(s, "// Turbulence-Model\n", "\n// Turbulence-Model\n");
   replace_record(s, c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nNO\nWU\n\n\n\n\n\n1 0.05\n0\n");
   // two layers, no special bed options
-  replace_record(s, "0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\nNO\n");
+  replace_record(s, "0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\nNO\n");
   replace_record(s, "\nCONSTANT\n", "\nCONSTANT NONE PER\n");
   replace_record(s, "\n0.03\n", "\n0.03 70\n");
   // the bank option between the special treatments and the boundaries; the segment after

@@ -39,7 +39,7 @@ inline std::string mobile_bed_answers(const exact::Case& c) {
   replace_record(s, "\nFLOW\n", "\nMOBILE\n");
   replace_record(s, "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");  // a mobile bed is unsteady
   replace_record(s, c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
-  replace_record(s, "0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n");
+  replace_record(s, "0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n");
   replace_record(s, "\nCONSTANT\n", "\nCONSTANT NONE PER\n");
   replace_record(s, "\n0.03\n", "\n0.03 70\n");
   return s;

@@ -7,11 +7,21 @@
 // reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module;
 // a small mobile-bed channel, also quasi-unsteady, stopped at the end of a flow event; a basin
 // whose bank falls to its angle of repose (bank option 6) and one whose strips retreat
-// (option 5).
+// (option 5). A mobile bed killed twice and hot-started each time from the last restart file
+// whole before the kill ends with monitor files equal to the uninterrupted run's; a hot start
+// from the restart file of a run's end writes nothing.
 // Both runs take first-order time steps.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <thread>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -277,6 +287,99 @@ void HotStartTest::expect_quasi_unsteady_continuation(bool rating_curve) {
     std::getline(line, text);
   }
   EXPECT_EQ(records, 3);
+}
+
+// Starts the solver on `name` in `folder` (its output in zan2d.out and zan2d.err there), waits
+// until the restart file `index` is whole and kills it. False when the run ended before.
+bool killed_after_restart_file(const fs::path& folder, const std::string& name, int index) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open("zan2d.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open("zan2d.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execl(ZAN2D, ZAN2D, name.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // a restart file takes its name when it is whole
+  const fs::path file = folder / (name + "_RST" + std::to_string(index) + ".dat");
+  int status = 0;
+  while (!fs::exists(file)) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+// Every line of a text file is whole: it ends with its end of line.
+void expect_whole_lines(const fs::path& file) {
+  const std::string text = testsupport::read_file(file);
+  EXPECT_FALSE(text.empty()) << file;
+  EXPECT_TRUE(text.empty() || text.back() == '\n') << file;
+}
+
+// A mobile bed of 216 steps with a restart file every 18, killed just after its 3rd and, hot
+// started from the 2nd, after its 6th, then hot started from the 5th to its end: the
+// killed runs wrote monitor lines past the restart file they are continued from, and the
+// sediment and flow monitors end as the uninterrupted run's, line for line. A hot start from
+// the last restart file then has nothing left to run and changes no file.
+TEST_F(HotStartTest, KilledTwiceAndContinued) {
+  exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+  testsupport::write_file(dir / "sed_SIF.dat", mobile_bed_script("sed", 0.06));
+  ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  const std::string dip = "ITIME_FREQ = 3 NTSTEP = 216";
+  solver_run(whole, "sed", dip);
+  const std::vector<std::string> monitors = {"sed_PT1_SED.dat", "sed_ERO.dat", "sed_LN_InletQ1.dat", "sed_PT1.dat",
+                                             "sed_LN1.dat"};
+  for (const std::string& file : monitors) ASSERT_TRUE(fs::exists(whole / "Output_MISC" / file)) << file;
+
+  const auto parameters = [&parts, &dip](const std::string& more) {
+    testsupport::write_file(parts / "sed_DIP.dat", "&DATAC " + dip + more + " /\n");
+  };
+  parameters("");
+  ASSERT_TRUE(killed_after_restart_file(parts, "sed", 3)) << screen(parts);
+  // the monitors of the killed run hold whole lines, and more than the restart file 2 holds
+  for (const std::string& file : monitors) expect_whole_lines(parts / "Output_MISC" / file);
+  const std::string whole_ero = testsupport::read_file(whole / "Output_MISC/sed_ERO.dat");
+  const std::string killed_ero = testsupport::read_file(parts / "Output_MISC/sed_ERO.dat");
+  EXPECT_TRUE(whole_ero.starts_with(killed_ero));
+  EXPECT_GT(std::count(killed_ero.begin(), killed_ero.end(), '\n'), 1 + 2 * 18 / 3);
+
+  parameters(" IREST = 2");
+  ASSERT_TRUE(killed_after_restart_file(parts, "sed", 6)) << screen(parts);
+  parameters(" IREST = 5");
+  ASSERT_EQ(run_in(parts, ZAN2D, "sed"), 0) << screen(parts);
+  for (const std::string& file : monitors)
+    EXPECT_TRUE(testsupport::read_file(whole / "Output_MISC" / file) == testsupport::read_file(parts / "Output_MISC" / file))
+        << file;
+
+  // the restart file of the end: nothing is run, nothing written
+  int last = 1;
+  while (fs::exists(parts / ("sed_RST" + std::to_string(last + 1) + ".dat"))) ++last;
+  std::map<fs::path, std::string> before;
+  for (const auto& file : fs::recursive_directory_iterator(parts))
+    if (file.is_regular_file()) before[file.path()] = testsupport::read_file(file.path());
+  parameters(" IREST = " + std::to_string(last));
+  ASSERT_EQ(run_in(parts, ZAN2D, "sed"), 0) << screen(parts);
+  EXPECT_NE(screen(parts).find(" ==> Nothing left to run"), std::string::npos) << screen(parts);
+  std::size_t files = 0;
+  for (const auto& file : fs::recursive_directory_iterator(parts)) {
+    if (!file.is_regular_file()) continue;
+    ++files;
+    const std::string name = file.path().filename().string();
+    // the run summary, the progress file and the screen tell of the run itself
+    if (name == "sed_OUT.dat" || name == "sed_INF.dat" || name.starts_with("zan2d.") || name == "sed_DIP.dat")
+      continue;
+    ASSERT_TRUE(before.contains(file.path())) << file.path();
+    EXPECT_TRUE(before[file.path()] == testsupport::read_file(file.path())) << file.path();
+  }
+  EXPECT_EQ(files, before.size());
 }
 
 }  // namespace

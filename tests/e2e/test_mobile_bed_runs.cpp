@@ -1,12 +1,16 @@
 // A mobile-bed case written by the preprocessor and run by the solver as a modeller runs
 // them, unsteady and quasi-unsteady: the run ends, its maps carry the bed's d50 (active layer
 // and layer 2), the bed change and the concentration, the bed has moved, the rate file
-// <case>_ERO.dat has its records and the monitor line its sediment columns.
+// <case>_ERO.dat has its records and the monitor line its sediment columns. Values that would
+// have made its first step no number (a negative diameter, a specific gravity of 1, a
+// negative active-layer multiple) stop the solver before its first step naming the value,
+// and no file of the run holds a NaN.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +106,45 @@ TEST_F(MobileBedRunTest, QuasiUnsteady) {
   run_case(0.012, true);
   expect_rate_and_line_files(21, 2);
   expect_sediment_map(dir / "sed_ZANC2.dat");
+}
+
+// Every text file of the folder and of its Output_MISC holds no NaN (a word of its own, in any
+// letter case); restart files are binary.
+void expect_no_nan(const fs::path& folder) {
+  const std::regex nan("(^|[^a-z])nan([^a-z]|$)", std::regex::icase);
+  for (const auto& file : fs::recursive_directory_iterator(folder))
+    if (file.is_regular_file() && file.path().filename().string().find("_RST") == std::string::npos)
+      EXPECT_FALSE(std::regex_search(testsupport::read_file(file.path()), nan)) << file.path();
+}
+
+TEST_F(MobileBedRunTest, ValuesThatMakeNoNumberStopBeforeTheFirstStep) {
+  const struct {
+    const char *what, *from, *to, *message;
+  } cases[] = {
+      {"negative diameter", "   5.00000000E-04   1.00000000E-03   0.00000000E+00\n",
+       "  -5.00000000E-04   1.00000000E-03   0.00000000E+00\n",
+       "Stopped in nsed_read_input: the lower bound of size class 1 is not above 0: DIAM_low(1) = -0.0005 m"},
+      {"specific gravity of 1", "   2.65000000E+00   0.00000000E+00", "   1.00000000E+00   0.00000000E+00",
+       "Stopped in nsed_read_input: the specific gravity of the sediment is not above 1: SPEC_GRAV = 1"},
+      {"negative active-layer multiple", "mod_alayer nalt: thickness=nalt or nalt*D90\n     1   5.00000000E-02\n",
+       "mod_alayer nalt: thickness=nalt or nalt*D90\n     2  -1.00000000E+01\n",
+       "Stopped in nsed_read_input: the active-layer multiple of d90 is not above 0: nalt = -10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+    testsupport::write_file(dir / "sed_SIF.dat", mobile_bed_script("sed", 0.01));
+    ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
+    edit_file("sed.DAT", c.from, c.to);
+    EXPECT_NE(run(ZAN2D, "sed"), 0);
+    expect_no_sanitizer_report(ZAN2D);
+    const std::string summary = testsupport::read_file(dir / "sed_OUT.dat");
+    EXPECT_NE(summary.find(c.message), std::string::npos) << summary;
+    EXPECT_FALSE(fs::exists(dir / "sed_ZANC1.dat"));  // no step was taken
+    expect_no_nan(dir);
+    TearDown();
+  }
 }
 
 }  // namespace

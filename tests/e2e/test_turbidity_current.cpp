@@ -58,7 +58,7 @@ const char* tcur_script =
     "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nZONAL\n"
     "// Constant Setup for Initial Condition: n_zone [2DM_filename]\n1\n"
     "// Constant-Value Initial Condition for Mesh Zone: U V WSE [TK] [ED] [T]\n0.3 0 1.0 SI\n"
-    "UNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n"
+    "UNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n"
     "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT NONE PER\n"
     "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.003 70\n"
     "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n"

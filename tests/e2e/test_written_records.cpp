@@ -11,6 +11,7 @@
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/dialogue/special_options.hpp"
 #include "preprocessor/modules/bed_zone_list.hpp"
+#include "preprocessor/modules/sediment_data.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 #include "preprocessor/modules/wave_data.hpp"
 #include "preprocessor/modules/wq_data.hpp"
@@ -112,6 +113,12 @@ TEST_F(WrittenRecordsTest, RiverRunExitsDrawdownAndSpecialOptions) {
   EXPECT_EQ(case_data.exit_special[1].ITYPE, 1);
 }
 
+// The one size class of the watershed runs, 0.5 to 1 mm.
+void one_size_class() {
+  pre::sed.DIAM_low[1] = 0.5;
+  pre::sed.DIAM_upp[1] = 1.0;
+}
+
 // An implicit diffusive watershed run with erosion (written as watershed erosion, with the
 // size-class count after the channel switches): channels, constant rain, land use, two soil
 // zones with infiltration and capacity records, a gauge and storage; once as it is and once
@@ -122,6 +129,7 @@ TEST_F(WrittenRecordsTest, WatershedRun) {
     SCOPED_TRACE(flow_only ? "flow only" : "watershed erosion");
     if (flow_only) testsupport::write_file(dir / "case_DIP.dat", "&DATAC USER(9) = 1 /\n");
     casefiletest::watershed_run();
+    one_size_class();
     pd.MOD_RAIN = 1;
     pre::rain.CONST_INTENSITY = 36.0;
     round_trip();
@@ -139,6 +147,11 @@ TEST_F(WrittenRecordsTest, WatershedMobileBedWithTwoDimensionalChannels) {
   pd.MOD_MODULE = 2;
   pd.MOD_EROSION = 2;
   pd.sed_nfract = 1;
+  one_size_class();
+  pre::sed.alphad = 0.25;
+  pre::sed.alphas = 1.0;
+  pre::sed.mod_alayer = 1;
+  pre::sed.nalt = 0.05;
   pd.MOD_CHAN = 3;
   pd.MOD_COUP = 1;
   pd.MOD_INFIL = 1;

@@ -221,10 +221,49 @@ TEST_F(SedimentWordsTest, RateFileHeaders) {
   SetUp();
   file("comments.dat", "// only\n! comments\n");
   zan::Stop stop = testsupport::stop_of([] { pre::sediment_inflow({"5", "comments.dat", "SI"}, 3); }, "comments");
-  EXPECT_STREQ(stop.what(), "Stopped in bound_2dm SED MM");
+  EXPECT_STREQ(stop.what(), "Stopped in bound_2dm: sediment rate file comments.dat holds no data row");
   EXPECT_EQ(stop.code, 0);
   stop = testsupport::stop_of([] { pre::sediment_inflow({"5", "missing.dat", "SI"}, 3); }, "missing");
   EXPECT_STREQ(stop.what(), "Sediment rate data file does not exist!");
+}
+
+// Rates and rows the solver cannot take, and unit words off the list, are refused naming the
+// value (and the file and its line).
+TEST_F(SedimentWordsTest, RefusedRatesRowsAndUnits) {
+  const std::string series = "Stopped in bound_2dm: sediment rate file rates.dat, line ";
+  const struct {
+    std::string text;  // the rate file; none: the words are constants
+    std::vector<std::string> words;
+    std::string message;
+    long code;
+  } cases[] = {
+      {"", {"100", "0.1", "-0.2", "0.3", "SI"},
+       "Stopped in bound_2dm: the sediment rate of size class 2 at INLET-Q is -0.2, below 0", 3},
+      {"", {"100", "0.1", "0.2", "0.3", "XX"},
+       "Stopped in bound_2dm: UNIT = XX of the INLET-Q values is none of SI, EN, SIDAY, ENDAY, SIS, ENS", 5},
+      {"", {"100", "capacity", "METRIC"},
+       "Stopped in bound_2dm: UNIT = METRIC of the INLET-Q values is none of SI, EN, SIDAY, ENDAY, SIS, ENS", 3},
+      {"0 1 2 3\n1 1 2 3\n", {"5", "rates.dat", "FT"},
+       "Stopped in bound_2dm: UNIT = FT of the INLET-Q values is none of SI, EN, SIDAY, ENDAY, SIS, ENS", 3},
+      {"0 1 2 3\n2 1 2 3\n1 1 2 3\n", {"5", "rates.dat", "SI"},
+       series + "3: the time 1 is not after the time 2 of the row before; the times of the rows must increase", 3},
+      {"TIME_SERIES\n0 1 2 3\n0 1 2 3\n", {"5", "rates.dat", "SI"},
+       series + "3: the time 0 is not after the time 0 of the row before; the times of the rows must increase", 3},
+      {"0 1 2 3\n1 1 -2 3\n", {"5", "rates.dat", "SI"}, series + "2: the rate of size class 2 is -2, below 0", 2},
+      {"RATING_CURVE\n-10 1 2 3\n10 1 2 3\n", {"5", "rates.dat", "SI"},
+       series + "2: the discharge -10 is below 0", 2},
+      {"0\n1\n2\n", {"5", "rates.dat", "SI"},
+       series + "1: a row holds the time and 3 rates of the size classes; this line holds 1 value", 1},
+      {"0 1 2 3\n1 1 2 x\n", {"5", "rates.dat", "SI"}, series + "2: x is not a number", 2},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (!c.text.empty()) file("rates.dat", c.text);
+    const zan::Stop stop = testsupport::stop_of([&c] { pre::sediment_inflow(c.words, 3); }, c.message);
+    EXPECT_EQ(std::string(stop.what()), c.message);
+    EXPECT_EQ(stop.code, c.code) << c.message;
+    EXPECT_EQ(stop.kind, zan::Stop::fatal) << c.message;
+  }
 }
 
 }  // namespace

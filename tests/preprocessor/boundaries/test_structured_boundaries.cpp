@@ -323,6 +323,22 @@ TEST_F(StructuredBoundaryTest, BlockFaceLineTakesItsFacesOut) {
   EXPECT_GT(msh.face_bdf[6], msh.NBDF);
 }
 
+// A BLOCK-FACE line over faces that an earlier line typed is refused: the interface would
+// take them away from that boundary. On faces the default patches hold it is taken.
+TEST_F(StructuredBoundaryTest, BlockFaceLineOverAnotherLineStops) {
+  blocks({{3, 4}});
+  ASSERT_EQ(line("1 WALL 1 3 3 3 4"), 0);
+  const zan::Stop stop = meshtest::stop_of([&] { line("4 BLOCK-FACE 1 3 3 1 4"); });
+  EXPECT_STREQ(stop.what(),
+               "Stopped in bound: the BLOCK-FACE boundary 4 overlaps boundary 1 at face 9; a block interface takes "
+               "faces no other boundary line has");
+  EXPECT_EQ(stop.code, 9);
+  SetUp();
+  blocks({{3, 4}});
+  ASSERT_EQ(line("1 WALL 1 1 1 1 4"), 0);
+  EXPECT_EQ(line("4 BLOCK-FACE 1 3 3 1 4"), 0);
+}
+
 // Uniform values: by kind, in SI, once per patch.
 TEST_F(StructuredBoundaryTest, UniformValues) {
   pd.MOD_TURB = 3;

@@ -103,6 +103,30 @@ TEST_F(BlockInterfaceTest, PairsThatStopTheRun) {
     EXPECT_EQ(bnd.n_patch_pairs, 0);
     TearDown();
   }
+  // sides that face each other a cell apart, or along each other shifted by half a face, do not
+  // meet: the faces between them would bound no cell
+  const struct {
+    BlockAt second;
+    std::string message;
+  } apart[] = {
+      {{3, 3, 3, 0},
+       " *** Error:\n     The BLOCK-FACE boundaries 1 and 2 do not meet: point 1 of boundary 1 (x, y) = (2, 0) lies 1 "
+       "from its partner on boundary 2, farther than a tenth of its shortest face 1"},
+      {{3, 3, 2, 0.3},
+       " *** Error:\n     The BLOCK-FACE boundaries 1 and 2 do not meet: point 1 of boundary 1 (x, y) = (2, 0) lies 0.3 "
+       "from its partner on boundary 2, farther than a tenth of its shortest face 1"},
+  };
+  for (const auto& c : apart) {
+    SetUp();
+    blocktest::make_blocks({{3, 3}, c.second});
+    patch(1, {1, 3, 3, 1, 2, block_face, 1});
+    patch(2, {1, 1, 1, 1, 2, block_face, 2});
+    const zan::Stop stop = meshtest::stop_of([] { pre::patch2(1, 2); });
+    EXPECT_EQ(std::string(stop.what()), c.message);
+    EXPECT_EQ(stop.kind, zan::Stop::plain);
+    EXPECT_EQ(bnd.n_patch_pairs, 0);
+    TearDown();
+  }
   SetUp();
   blocktest::make_blocks({{3, 3}, {3, 3, 2, 0}});
   patch(1, {1, 3, 3, 1, 2, block_face, 1});

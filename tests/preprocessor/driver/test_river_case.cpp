@@ -466,7 +466,7 @@ TEST_F(RiverCaseTest, MobileBedAsksTheSedimentQuestions) {
   const std::string mesh_answer = "river_reach.2dm SMS\n";
   script.insert(script.find(mesh_answer) + mesh_answer.size(), "2.65 2\n0.5 1\n1 2\nWU\n\n\n\n\n\n1 0.05\n0\n");
   const std::string initial = "0 0 10.2 SI\n";
-  script.insert(script.find(initial) + initial.size(), "UNIFORM\n2\n0.5 SI\nFRACTION 1 1\n1 SI\nFRACTION 1 3\n");
+  script.insert(script.find(initial) + initial.size(), "UNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n");
   pretest::write_file(dir / "river_reach_SIF.dat", script);
   EXPECT_NE(pre::pre_main(std::vector<std::string>{"river_reach"}), 0);
   EXPECT_TRUE(shown(" ==> FLOW-ROUGHNESS/RESISTANCE-INPUT")) << error.str();

@@ -328,6 +328,8 @@ TEST_F(SegmentTest, RefusedAnswers) {
                       {"2\n1 2 3\n", "Wrong number of IDs are entered! Try Again", Stop::answer},
                       {"2\n1 2 3 5\n", "Nodestring 5 is not a BANK line", Stop::answer},
                       {"2\n1 2 3 9\n", "Nodestring 9 is not a BANK line", Stop::answer},
+                      {"2\n1 1 3 4\n", "Toe_ID = Top_ID = 1 in pair 1; a pair needs two different BANK lines",
+                       Stop::answer},
                       {"2\n1 2 3 x\n", "Wrong number of IDs are entered! Try Again", Stop::answer},
                       {"2\n1 3 2 4\n", "Number of nodes are not the same for the pair!", Stop::fatal, 4},
                       {one + "1e-5 2 1 3 30\n", "Toe or Top ID cannot be 1!", Stop::fatal},
@@ -353,6 +355,9 @@ TEST_F(SegmentTest, RefusedAnswers) {
         bank_lines = {1, 2};
       },
       {{"2\n", "Stopped in bank_init: Not enough BANKs are specified in the nodestring", Stop::fatal, 2}});
+  // the deposition zone's file, named when it is missing
+  expect_refusals([this] { prepare(4); },
+                  {{"1\n1 2\nnone.2dm\n", "2DM file does not exist: none.2dm", Stop::answer}});
   // the largest positions and angle pass
   SetUp();
   prepare(5);
@@ -460,7 +465,9 @@ TEST_F(RetreatTest, RefusedAnswers) {
           {pairs + "1 1\n0.8 1\n", "1 Entry is needed! Try Again", Stop::answer},
           {pairs + "2 1\n2 1\n2 1\n0.5 1\n", "One entry is needed! Try Again", Stop::answer},
           {pairs + "2 1\n2 1\n2 1\nsoon\n", "One entry is needed! Try Again", Stop::answer},
-          {pairs + "2 1\n2 1\n2 1\n1\nnone.2dm\n", "2DM file does not exist", Stop::answer},
+          {pairs + "2 1\n2 1\n2 1\n1\nnone.2dm\n", "2DM file does not exist: none.2dm", Stop::answer},
+          // a toe line that is its own top line makes no bank
+          {"1 2 3 3 5 6\n", "Toe_ID = Top_ID = 3 in pair 2; a pair needs two different BANK lines", Stop::answer},
           {pairs + "2 1\n2 1\n2 1\n1\na.2dm b.2dm\n", "One entry with FILE_NAME is needed. Try again!", Stop::answer},
       });
   expect_refusals(

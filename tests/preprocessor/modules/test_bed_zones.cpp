@@ -97,6 +97,22 @@ TEST_F(BedTest, CompositionForms) {
     expect_fractions(fractions, c.fractions, c.answer);
     TearDown();
   }
+  // a sum within 1e-3 of 1 (or 100) is divided out, with a warning that names it
+  for (const char* shares : {"0.2 0.3 0.5004", "20 30 50.04"}) {
+    SetUp();
+    compose();
+    answer("FRACTION " + std::string(shares) + "\n");
+    const double sum = shares[0] == '0' ? 1.0004 : 100.04;
+    EXPECT_DOUBLE_EQ(fractions[2], (sum > 2 ? 50.04 : 0.5004) / sum) << shares;
+    EXPECT_TRUE(shown(" *** Warning: the FRACTION values sum to " + std::string(sum > 2 ? "100.04" : "1.0004") +
+                      "; each is divided by the sum"))
+        << shares;
+    TearDown();
+  }
+  SetUp();
+  compose();
+  answer("FRACTION 0.2 0.3 0.5\n");
+  EXPECT_FALSE(shown("Warning"));
   // the fixed bed's distribution is read as a layer's
   SetUp();
   section = [this](pre::WordBuf& w) { fractions = pre::read_fixed_bed_composition(w, 1); };
@@ -154,17 +170,40 @@ TEST_F(BedTest, RefusedCompositions) {
     expect_refusals(prepare, {
                                  {"\n", "One of the Material options is needed!", zan::Stop::answer},
                                  {"FRACTION 1 2\n", "sed_nclass values are needed!", zan::Stop::answer},
-                                 {"FRACTION 0 0 0\n", "FRACTION values must be 0 or more with a sum above 0",
+                                 {"FRACTION 0 0 0\n",
+                                  "the FRACTION values sum to 0; fractions sum to 1 (percentages to 100) within 1e-3",
                                   zan::Stop::answer},
-                                 {"FRACTION -1 1 1\n", "FRACTION values must be 0 or more with a sum above 0",
+                                 {"FRACTION -1 1 1\n",
+                                  "the FRACTION values: the share of size class 1 is -1, below 0", zan::Stop::answer},
+                                 // shares that are neither fractions nor percentages
+                                 {"FRACTION 0.6 0.6 0\n",
+                                  "the FRACTION values sum to 1.2; fractions sum to 1 (percentages to 100) within 1e-3",
+                                  zan::Stop::answer},
+                                 {"FRACTION 1.4 -0.4 0\n",
+                                  "the FRACTION values: the share of size class 2 is -0.4, below 0", zan::Stop::answer},
+                                 {"FRACTION 1 1 2\n",
+                                  "the FRACTION values sum to 4; fractions sum to 1 (percentages to 100) within 1e-3",
+                                  zan::Stop::answer},
+                                 {"FRACTION 60 60 0\n",
+                                  "the FRACTION values sum to 120; fractions sum to 1 (percentages to 100) within 1e-3",
                                   zan::Stop::answer},
                                  {"CUMULATIVE 1 100\n", "At least 2 points are needed for cumulative distribution data!",
                                   zan::Stop::answer},
                                  {"CUM 0.125 10 1 60 8 99.8\n", not_in_order + " your current last p at    3 =  9.9800E+01",
                                   zan::Stop::plain},
-                                 {"CUM 0.125 10 1 60 1 100\n", not_in_order + " your current last p at    3 =  1.0000E+02",
+                                 {"CUM 0.125 10 1 60 1 100\n",
+                                  not_in_order + " point 3 (d = 1 mm, P = 100) has a diameter that does not increase "
+                                                 "from point 2 (d = 1 mm, P = 60)",
                                   zan::Stop::plain},
-                                 {"CUM 0.125 70 1 60 8 100\n", not_in_order + " your current last p at    3 =  1.0000E+02",
+                                 {"CUM 0.125 70 1 60 8 100\n",
+                                  not_in_order + " point 2 (d = 1 mm, P = 60) has a percentage that decreases from "
+                                                 "point 1 (d = 0.125 mm, P = 70)",
+                                  zan::Stop::plain},
+                                 {"CUM -0.125 10 1 60 8 100\n",
+                                  not_in_order + " point 1 (d = -0.125 mm, P = 10) has a diameter that is not above 0",
+                                  zan::Stop::plain},
+                                 {"CUM 0.125 10 1 160 8 100\n",
+                                  not_in_order + " point 2 (d = 1 mm, P = 160) has a percentage outside 0 to 100",
                                   zan::Stop::plain},
                                  {"SAND 1\n", "First Entry should be: FTRACTION CUMULATIVE or ROCK; Stopped in sec_blo",
                                   zan::Stop::fatal},
@@ -179,7 +218,9 @@ TEST_F(BedTest, RefusedCompositions) {
     file("curve.dat", "1 10\n0.5 100\n");
   },
                   {{"GRADATION curve.dat\n",
-                    "\n *** Error in particle gradation input\n diameters and percentages need to increase monotonically",
+                    "\n *** Error in particle gradation input\n diameters and percentages need to increase monotonically\n "
+                    "curve.dat: point 2 (d = 0.5 mm, P = 100) has a diameter that does not increase from point 1 (d = "
+                    "1 mm, P = 10)",
                     zan::Stop::plain}});
   expect_refusals([&] {
     layer();
@@ -207,15 +248,16 @@ struct SurveyTest : BedTest {
 
 TEST_F(SurveyTest, PointsBecomeZones) {
   classes({0.0625, 0.25, 2.0, 16.0, 64.0});
+  sed.mod_cohesive = 2;
   // the cells' vertex averages lie at x 0.33, 0.67, 1.33, 1.67 (y 0.33, 0.67, 0.33, 0.67)
   survey("// survey of the reach\n3 4\n"
          "7 0.5 0.5 2\n"
          "// the layers of point 7\n"
          "20 50 30 0 3.2808333333333333 0 1\n"
          "0.2 0.5 0.3 0 3.2808333333333333 2 9\n"
-         "3 5 0 0\n"
+         "3 2.2 0.3 0\n"
          "12 1.5 0.5 1\n"
-         "1 1 1 1 0.5 1 2\n");
+         "25 25 25 25 0.5 1 2\n");
   EXPECT_EQ(soil.soil_ntype, 3);
   ASSERT_EQ(soil.bed_zone_list.size(), 5u);
   const pre::BedZone& z1 = soil.bed_zone_list[1];
@@ -243,7 +285,7 @@ TEST_F(SurveyTest, NearestPointAndCheckFile) {
     msh.X[iv] = 3.0 * (iv - 1);
     msh.Y[iv] = 0.0;
   }
-  survey("5 3\n1 100 100 0\n2 6 1 0\n3 -100 100 0\n4 100 -100 0\n5 7 0 0\n");
+  survey("5 3\n1 18 4 0\n2 6 1 0\n3 -4 5 0\n4 10 -7 0\n5 7 0 0\n");
   EXPECT_EQ(msh.CELL_SOIL, (std::vector<int>{0, 2, 2, 5, 5}));
   // the zone of every cell, after the vertices' x, y and elevation
   const std::string check = pretest::read_file(dir / "run1Bed_Gradation_Type_TEC.dat");
@@ -269,10 +311,32 @@ TEST_F(SurveyTest, WrongFiles) {
       {"0 3\n", "Stopped in rd_gradation: NTYPE, the number of survey points, must be 1 or more", 0},
       {"3 3\n1 0 0 0\n2 1 1 0\n", "Stopped in rd_gradation: survey.dat holds 2 survey points, NTYPE = 3", 2},
       {"1 3\n1 0 0 0\n2 1 1 0\n", "Stopped in rd_gradation: survey.dat holds more survey points than NTYPE = 1", 2},
-      {"2 3\n1 0 0 0\n2 1 1 2\n1 1 1 1 0 1\n",
+      {"2 3\n1 0 0 0\n2 1 1 2\n0.2 0.3 0.5 1 0 1\n",
        "Stopped in rd_gradation: survey.dat ends inside the layer lines of survey point 2", 2},
       {"1 3\n1 0 0 1\n0 0 0 1 0 1\n",
-       "Stopped in rd_gradation: the shares of a layer of survey point 1 must be 0 or more with a sum above 0", 1},
+       "Stopped in rd_gradation: the shares of layer line 1 of survey point 1 in survey.dat sum to 0; fractions sum to 1 "
+       "(percentages to 100) within 1e-3",
+       1},
+      // fractions that sum to neither 1 nor 100, below 0, no thickness, a cohesive type not defined
+      {"1 3\n1 0 0 1\n0.3 0.1 0.1 1 0 1\n",
+       "Stopped in rd_gradation: the shares of layer line 1 of survey point 1 in survey.dat sum to 0.5; fractions sum to "
+       "1 (percentages to 100) within 1e-3",
+       1},
+      {"1 3\n1 0 0 1\n1.4 -0.4 0 1 0 1\n",
+       "Stopped in rd_gradation: the shares of layer line 1 of survey point 1 in survey.dat: the share of size class 2 "
+       "is -0.4, below 0",
+       1},
+      {"2 3\n1 0 0 0\n2 1 1 1\n0.2 0.3 0.5 -0.5 0 2\n",
+       "Stopped in rd_gradation: THICKNESS = -0.5 of layer line 1 of survey point 2 in survey.dat is not above 0", 2},
+      {"1 3\n1 0 0 1\n0.2 0.3 0.5 1 3 2\n",
+       "Stopped in rd_gradation: DEN_CLAY = 3 of layer line 1 of survey point 1 in survey.dat is not one of the cohesive "
+       "types 0 to 0",
+       1},
+      // a point far beyond the mesh: another mesh, or coordinates in other units
+      {"2 3\n1 0.5 0.5 0\n2 50000 0.5 0\n",
+       "Stopped in rd_gradation: survey point 2 of survey.dat at X = 50000, Y = 0.5 lies farther than a cell size from "
+       "the mesh (X Y are in the units of the mesh file)",
+       2},
       {"1 3\n1 0 0 1\n1 x 1 1 0 1\n", "Stopped in rd_gradation: x in survey.dat is not a number (point 1)", 1},
   };
   for (const auto& c : cases) {
@@ -307,11 +371,11 @@ TEST_F(BedTest, LayerCounts) {
     int expected;
     std::string rest;  // the layers' answers
   } cases[] = {
-      {"-1", -1, "FRACTION 1 1 2\n"},
+      {"-1", -1, "FRACTION 25 25 50\n"},
       {"0", 1, ""},
       {"9", 10, [] {
          std::string s;
-         for (int m = 1; m <= 9; ++m) s += "1 SI\nFRACTION 1 1 1\n";
+         for (int m = 1; m <= 9; ++m) s += "1 SI\nFRACTION 0.2 0.3 0.5\n";
          return s;
        }()},
   };
@@ -322,9 +386,9 @@ TEST_F(BedTest, LayerCounts) {
     EXPECT_EQ(soil.bed_zone_list[1].nlay, c.expected) << c.nlay;
     TearDown();
   }
-  EXPECT_EQ(soil.bed_zone_list[1].Composition[10][3], 1.0 / 3.0);
+  EXPECT_EQ(soil.bed_zone_list[1].Composition[10][3], 0.5);
   SetUp();
-  answer("UNIFORM\n-1\nFRACTION 1 1 2\n");
+  answer("UNIFORM\n-1\nFRACTION 25 25 50\n");
   EXPECT_EQ(soil.bed_zone_list[1].Composition[1][3], 0.5);
   expect_refusals([] {}, {{"UNIFORM\n10\n", "Stopped in sec_blo NLAY", zan::Stop::fatal},
                           {"UNIFORM\n-2\n", "Stopped in sec_blo NLAY", zan::Stop::fatal},
@@ -333,7 +397,8 @@ TEST_F(BedTest, LayerCounts) {
 
 TEST_F(BedTest, LayerThicknessAndFiles) {
   file("layer.grd", "1\n2\n\n4\n5\n6\n7");  // seven lines, one of them blank, the last unended
-  answer("UNIFORM\n3\n0.5 EN\nFRACTION 1 1 1\n0.5 SI 2\nCUM 0.125 10 1 60 8 100\nlayer.grd\n");
+  sed.mod_cohesive = 2;
+  answer("UNIFORM\n3\n0.5 EN\nFRACTION 20 30 50\n0.5 SI 2\nCUM 0.125 10 1 60 8 100\nlayer.grd\n");
   const pre::BedZone& z = soil.bed_zone_list[1];
   EXPECT_EQ(z.nlay, 4);
   EXPECT_EQ(z.Thickness[2], 0.5 / 3.2808333333333333);
@@ -350,14 +415,14 @@ TEST_F(BedTest, LayerThicknessAndFiles) {
   EXPECT_EQ(echo(), "// Soil Type Spatial Distribution Method (UNI ZON POINT)\nUNIFORM\n"
                     "// Number of Bed Layers\n3\n"
                     "// Thickness Unit(SI/EN) Cohesive_TYPE for each layer within a zone\n0.5 EN\n"
-                    "// FRACTION V1 V2 ... Vsed_nclass for each bed layer and bed zone\nFRACTION 1 1 1\n"
+                    "// FRACTION V1 V2 ... Vsed_nclass for each bed layer and bed zone\nFRACTION 20 30 50\n"
                     "// Thickness Unit(SI/EN) Cohesive_TYPE for each layer within a zone\n0.5 SI 2\n"
                     "// CUMULATIVE data (di Pi) for each bed layer and bed zone\nCUM 0.125 10 1 60 8 100\n"
                     "// The Layer Bed Gradation Property is from a file named as follows:\nlayer.grd\n");
   EXPECT_EQ(summary(), "\n *** Information of Bed Properties at each vertical layer within a zone\n\n"
                        "     Number of Zones =    1\n"
                        "\n     Properties in Zone =    1 Layer =   1\n"
-                       "\n     Bed Gradation: Fractions of Each Size Class =  0.33333 0.33333 0.33333\n"
+                       "\n     Bed Gradation: Fractions of Each Size Class =  0.20000 0.30000 0.50000\n"
                        "\n     Properties in Zone =    1 Layer =   2\n"
                        "\n     Bed Gradation: Fractions of Each Size Class =  0.26667 0.46667 0.26667\n"
                        "\n     Properties in Zone =    1 Layer =   3\n");
@@ -371,6 +436,9 @@ TEST_F(BedTest, LayerThicknessAndFiles) {
                              {"UNIFORM\n1\n-1 SI\n", "THICKNESS > 0 is needed!", zan::Stop::answer},
                              {"UNIFORM\n1\n1 SI x\n", "Stopped in sec_soil_type THICKNESS Cohesive_Type",
                               zan::Stop::fatal},
+                             {"UNIFORM\n1\n1 FT\n", "UNIT = FT of THICKNESS is neither SI nor EN", zan::Stop::answer},
+                             {"UNIFORM\n1\n1 SI 3\n", "COHESIVE_TYPE = 3 is not one of the cohesive types 0 to 0",
+                              zan::Stop::answer},
                          });
 }
 
@@ -383,7 +451,7 @@ TEST_F(BedTest, SolverAndRunKindFixTheLayers) {
     SetUp();
     pd.MOD_EROSION = c.erosion;
     pd.MOD_SOLVER = c.solver;
-    answer("UNIFORM\nFRACTION 1 1 2\n");  // no layer count and no thickness asked
+    answer("UNIFORM\nFRACTION 25 25 50\n");  // no layer count and no thickness asked
     const pre::BedZone& z = soil.bed_zone_list[1];
     EXPECT_EQ(z.nlay, 2);
     EXPECT_EQ(z.Thickness[2], c.thickness);
@@ -410,7 +478,7 @@ TEST_F(BedTest, ZonesFromAZoneFile) {
 }
 
 TEST_F(BedTest, SurveyPointsInTheSection) {
-  file("survey.dat", "2 3\n1 0.5 0.5 1\n1 1 2 1 0 2\n2 1.5 0.5 0\n");
+  file("survey.dat", "2 3\n1 0.5 0.5 1\n25 25 50 1 0 2\n2 1.5 0.5 0\n");
   answer("POINT\nsurvey.dat\n");
   EXPECT_EQ(soil.soil_ntype, 2);
   EXPECT_EQ(soil.bed_zone_list[1].Thickness[2], 1.0);
@@ -516,7 +584,7 @@ TEST_F(BedTest, ZonesFromAControlFile) {
   const std::string zones = "MESH2D\nE3T 1 1 2 3 2\nE3T 2 2 3 4 1\nE3T 3 3 4 5 2\nE3T 4 4 5 6 1\nND 1 0 0 0\n";
   file("zones.2dm", zones);
   file("case.ctl", "SUBSURFACEBEDFILE zones.2dm 2DM\n"
-                   "NUMSUBSURFACELAYER 2 -1\nBEDSEDCOMPOSITION 2 FRACTION 1 1 2\n"
+                   "NUMSUBSURFACELAYER 2 -1\nBEDSEDCOMPOSITION 2 FRACTION 25 25 50\n"
                    "NUMSUBSURFACELAYER 1 1\nSUBSURFACETHICKNESS 1 1 0.5 SI\nBEDSEDCOMPOSITION 1 1 FRA 1 0 0\n");
   ASSERT_TRUE(zan::unit_open(pre::unit_script, dir / "case.ctl", zan::FileStatus::old));
   pd.unit_in = pre::unit_script;
@@ -534,7 +602,7 @@ TEST_F(BedTest, ZonesFromAControlFile) {
                     "// Number of Bed Layers\n1\n"
                     "// Thickness Unit(SI/EN) Cohesive_TYPE for each layer within a zone\n0.5 SI\n"
                     "// FRACTION V1 V2 ... Vsed_nclass for each bed layer and bed zone\nFRA 1 0 0\n"
-                    "// Number of Bed Layers\n-1\nFRACTION 1 1 2\n"
+                    "// Number of Bed Layers\n-1\nFRACTION 25 25 50\n"
                     "// Soil-Type Zonal ID File: FileName FORMAT\nzones.2dm 2DM\n");
   const std::vector<pre::BedZone> from_control = soil.bed_zone_list;
 

@@ -133,14 +133,28 @@ TEST_F(SedTest, GeneralParameters) {
                       {"2.65 3\nHUGE\n", huge, fatal},
                       {"2.65 3\n16 32\nHUGE\n", huge, fatal},
                       {"2.65 1\nHUGE\n", huge, fatal},
+                      // grains no heavier than water
+                      {"1 2\n", "SPEC_GRAV = 1 is not above 1; sediment must be heavier than water", answer_stop},
+                      {"0.5 2\n", "SPEC_GRAV = 0.5 is not above 1; sediment must be heavier than water", answer_stop},
                   });
   expect_refusals([] { pd.MOD_EROSION = 3; },
                   {
                       {"1000 2650\n", "Number of entires wrong. Try Again", answer_stop},
                       {"0 2650 1\n", "Wrong entry for Density_water and Sediment!", fatal},
                       {"1000 x 1\n", "Wrong entry for Density_water and Sediment!", fatal},
+                      {"1000 1000 1\n",
+                       "Density_Sediment = 1000 is not above Density_Water = 1000; sediment must be heavier than water",
+                       answer_stop},
                   });
-  expect_refusals([] {}, {{"2.65 1\n1 2 x\n", "Wrong entry for DEN_BULK!", fatal}});
+  // a bulk density from 0 (the solver's default) to below the grain density, in a unit of the list
+  const std::string bulk = " kg/m3 of size class 1 is not from 0 to below the grain density SPEC_GRAV x 1000 = 2650 kg/m3";
+  expect_refusals([] {}, {
+                             {"2.65 1\n1 2 x\n", "Wrong entry for DEN_BULK!", fatal},
+                             {"2.65 1\n1 2 2700\n", "DEN_Bulk = 2700" + bulk, answer_stop},
+                             {"2.65 1\n1 2 -5\n", "DEN_Bulk = -5" + bulk, answer_stop},
+                             {"2.65 1\n1 2 1600 KG\n", "UNIT = KG of DEN_Bulk of size class 1 is neither SI nor EN",
+                              answer_stop},
+                         });
 }
 
 // A control file gives the specific gravity and every class bound on one card.
@@ -284,6 +298,9 @@ TEST_F(SedTest, PerClassProperties) {
                       {"2.65 1\n1 2\nYES\nBED FAST EH\n",
                        "Wrong entry for FALL-VELOCITY! AUTO or a value in m/s is needed", answer_stop},
                       {"2.65 1\n1 2\nYES\nBED AUTO USER\n", "Wrong selection for SEDIMENT CAPACITY FORMULA",
+                       answer_stop},
+                      {"2.65 1\n1 2\nYES\nBED 0 EH\n",
+                       "FALL-VELOCITY = 0 m/s of size class 1 is not above 0; AUTO or a value in m/s is needed",
                        answer_stop},
                   });
 }
@@ -440,7 +457,22 @@ TEST_F(SedTest, RunParameters) {
                       {head + "\n\n\n", "two parameters are needed for MOD_ALayer NALT", answer_stop},
                       {head + "\n\n1\n", "two parameters are needed for MOD_ALayer NALT", answer_stop},
                       {head + "\n\n1 thin\n", "Wrong entry for Nalt!", fatal},
+                      // values the sediment model cannot take
+                      {"2.65 1\n1 2\nEH\n45\n", "TEMPERATURE should be from 0 to 40 C", answer_stop},
+                      {head + "-0.25 1\n", "A_DEP = -0.25 is not above 0", answer_stop},
+                      {head + "DEF 0\n", "A_ERO = 0 is not above 0", answer_stop},
+                      {head + "\n0 -1\n", "LENGTH = -1 m is below 0", answer_stop},
+                      {head + "\n\n1 0\n", "T_PARA = 0 m is not above 0", answer_stop},
+                      {head + "\n\n2 -10\n", "T_PARA = -10 d90 is not above 0", answer_stop},
                   });
+  // a sediment start after the end of the run
+  expect_refusals([] { pd.TOTAL_SIMU_TIME = 3600.0; },
+                  {{"2.65 1\n1 2\nEH\n\n1.5\n", "START_TIME_SED = 1.5 h is after the end of the run at 1 h",
+                    answer_stop}});
+  SetUp();
+  pd.TOTAL_SIMU_TIME = 3600.0;
+  answer("2.65 1\n1 2\nEH\n\n1\n" + mobile_tail.substr(2));
+  EXPECT_EQ(sed.time_start_sed, 3600.0);
 }
 
 // Which cards a run is asked after the capacity cards.
@@ -573,6 +605,19 @@ TEST_F(SedTest, CohesiveTypes) {
                       {one + "0\n0\n0.1 0.3 0.02 0.05\n0.05 0.1\n", "THREE or FOUR values are needed", answer_stop},
                       {one + "0\n0\n0.1 0.3 0.02 0.05\n0.05 0.1 x\n", "Wrong entry for CS_SS_DF or _DP or CS_Conc_Eq!",
                        fatal},
+                      // values the model cannot take, and unit words off the list
+                      {before_cohesive + "1\n2700 SI\n",
+                       "DENSITY_COHESIVE = 2700 kg/m3 is not above 0 and below the grain density SPEC_GRAV x 1000 = "
+                       "2650 kg/m3",
+                       answer_stop},
+                      {before_cohesive + "1\n503.5 KG\n", "UNIT = KG of DENSITY_COHESIVE is neither SI nor EN",
+                       answer_stop},
+                      {one + "0\n0\n0.1 0.3 -0.02 0.05\n", "S_s = -0.02 is below 0", answer_stop},
+                      {one + "0\n0\n0.1 0.3 0.02 0.05 FT\n", "UNIT = FT of the erosion parameters is neither SI nor EN",
+                       answer_stop},
+                      {one + "0\n0\n0.1 0.3 0.02 0.05\n0.05 -0.1 10\n", "TAU_dp = -0.1 is below 0", answer_stop},
+                      {one + "0\n0\n0.1 0.3 0.02 0.05\n0.05 0.1 10 PSF\n",
+                       "UNIT = PSF of the deposition parameters is neither SI nor EN", answer_stop},
                   });
 }
 

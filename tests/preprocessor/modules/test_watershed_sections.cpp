@@ -475,7 +475,7 @@ TEST_F(ChannelBedTest, FractionsAndCumulativeDistribution) {
       {"EH FRACTION 30 70\nOVERLAND\n", {0.3, 0.7}},
       {"OVERLAND\nEH FRA 0.3 0.7\n", {0.3, 0.7}},
       // the last zone answered with EH decides
-      {"EH FRACTION 1 1\nEH CUMULATIVE 0.1 0 10 100\n", {0.5, 0.5}},
+      {"EH FRACTION 0.5 0.5\nEH CUMULATIVE 0.1 0 10 100\n", {0.5, 0.5}},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -497,9 +497,10 @@ TEST_F(ChannelBedTest, FractionsAndCumulativeDistribution) {
                       {before + "KR FRACTION 1 1\n", "Wrong entry. Only EH CAPACITY eqn is allowed at present",
                        zan::Stop::answer},
                       {before + "EH FRACTION 1\n", "sed_nclass number of vi-values are needed!", zan::Stop::answer},
-                      {before + "EH FRACTION -1 2\n", "FRACTION values must be 0 or more with a sum above 0",
-                       zan::Stop::answer},
-                      {before + "EH FRACTION 0 0\n", "FRACTION values must be 0 or more with a sum above 0",
+                      {before + "EH FRACTION -1 2\n",
+                       "the FRACTION values: the share of size class 1 is -1, below 0", zan::Stop::answer},
+                      {before + "EH FRACTION 0 0\n",
+                       "the FRACTION values sum to 0; fractions sum to 1 (percentages to 100) within 1e-3",
                        zan::Stop::answer},
                       {before + "EH CUMULATIVE 1 50\n", "At least 2 data pairs are needed for cumulative distribution!",
                        zan::Stop::answer},

@@ -41,6 +41,7 @@ TEST_F(SecStrGateTest, FormulaGateCards) {
     int HEAD;
   } cases[] = {
       {"100 -999 2 10 DEF DEF SI 0.6 BROAD", 100, -999, 2, 10, 0, 0, 0.6, 0.544, 7.25, 0.5, 0},
+      {"100 -999 2 10 DEF DEF SI 1 BROAD", 100, -999, 2, 10, 0, 0, 1.0, 0.544, 7.25, 0.5, 0},  // no contraction
       {"100 90 2 10 3 4 EN 0.7 SHARP HEAD", 100 * ft, 90 * ft, 2 * ft, 10 * ft, 0.6, 0.8, 0.7, 0.544, 1.5, 0.385, 1},
       {"100 -999 2 10 DEF DEF EN 0.6 USER 0.5 2 0.3 HEAD", 100 * ft, -999, 2 * ft, 10 * ft, 0, 0, 0.6, 0.5, 2, 0.3, 1},
       {"100 -999 2 10 DEF DEF SI 0.6 USER 0.5 2 0.3", 100, -999, 2, 10, 0, 0, 0.6, 0.5, 2, 0.3, 0},
@@ -123,6 +124,10 @@ TEST_F(SecStrGateTest, GateRefusals) {
                        "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again", zan::Stop::answer},
                       {"1\n4 7\n100 -999 2 10 DEF DEF SI -0.6 BROAD\n",
                        "Hg, Wg and Cgc must be above 0 (the gate lip above its sill), Try again", zan::Stop::answer},
+                      // a jet under the gate deeper than the opening
+                      {"1\n4 7\n100 -999 2 10 DEF DEF SI 1.5 BROAD\n",
+                       "Cgc = 1.5 is above 1; the contraction coefficient lies above 0 and at most 1, Try again",
+                       zan::Stop::answer},
                       {"1\n4 7\n100 -999 2 10 0 0 SI 0.6 BROAD\n",
                        "Stopped in sec_str: Downstream gate velocity vector < 1.0e-10", zan::Stop::fatal, 1},
                       {"1\n4 7\nnone.dat DEF DEF SI\n", "Data file does not exist!", zan::Stop::fatal, 1},

@@ -77,15 +77,40 @@ TEST_F(NsedFallVelocityTest, AutomaticAndUserValues) {
     EXPECT_NEAR(w(c, 2), coarse, 1e-15);
   }
   sed.mod_fall_velocity = 1;
-  sed.user_fall_vel = {-999.0, 0.0};  // -999 keeps the computed value; 0 replaces it
+  sed.user_fall_vel = {-999.0, 0.05};  // -999 keeps the computed value; 0.05 replaces it
   fall();
   EXPECT_NEAR(w(2, 1), 0.0092, 1e-15);
-  EXPECT_EQ(w(1, 2), 0.0);
-  EXPECT_EQ(w(2, 2), 0.0);
+  EXPECT_EQ(w(1, 2), 0.05);
+  EXPECT_EQ(w(2, 2), 0.05);
   // a mode other than 1 leaves the velocities as they are
   sed.fall_vel.assign(4, 0.5);
   fall(2);
   EXPECT_EQ(sed.fall_vel, std::vector<double>(4, 0.5));
+}
+
+// A fall velocity that is no number or not above 0 stops the run before the sediment moves,
+// naming the class and what made it: a given value, or the diameter, specific gravity and
+// temperature of the computed one.
+TEST_F(NsedFallVelocityTest, NoVelocityAbove0Stops) {
+  sed.mod_fall_velocity = 1;
+  sed.user_fall_vel = {-999.0, 0.0};
+  soltest::expect_stop([this] { fall(); },
+                       "Stopped in nsed_fall_velocity: size class  2 is given the fall velocity  0.0000E+00 m/s "
+                       "(Fall_Velocity), which is not above 0",
+                       2);
+  SetUp();
+  sed.SPEC_GRAV = 1.0;  // grains as heavy as water do not settle
+  sed.DIAM_medium = {0.05 * mm, 20.0 * mm};
+  soltest::expect_stop([this] { fall(); },
+                       "Stopped in nsed_fall_velocity: size class  1 has no fall velocity above 0 from its diameter  "
+                       "5.0000E-05 m, SPEC_GRAV  1.0000E+00 and water temperature  2.0000E+01 C",
+                       1);
+  SetUp();
+  sed.DIAM_medium = {0.1 * mm, std::nan("")};  // the mean of a negative and a positive bound
+  soltest::expect_stop([this] { fall(); },
+                       "Stopped in nsed_fall_velocity: size class  2 has no fall velocity above 0 from its diameter "
+                       "no number m, SPEC_GRAV  2.6500E+00 and water temperature  2.0000E+01 C",
+                       2);
 }
 
 // Class 1, of 0.005 mm (0.0221 mm/s by Stokes' law), cohesive in cell 1 only, its type's

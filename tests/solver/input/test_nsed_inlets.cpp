@@ -1,5 +1,6 @@
 // The inlet records of the sediment block and their sediment-load files: the file formats
-// with units, factors, dropped rows and their stops; files of their own size classes mapped
+// with units and factors, the warning of a series that ends early, and the stops of rows
+// that break the rules; files of their own size classes mapped
 // onto the model's; the functions and pointer entries of a block with several inlets.
 #include <gtest/gtest.h>
 
@@ -50,9 +51,8 @@ TEST_F(SedLoadFileTest, FormatsUnitsAndFactors) {
     int bc_type, unit_code;
     std::vector<double> x, rate;
   } cases[] = {
-      {"a repeated time is dropped",
-       "// a series\nTIME_SERIES\n0 1 2 3\n1 1 2 3\n1 9 9 9\n2 4 5 6\n", 2, 1,
-       {0, 3600, 7200}, {1, 2, 3, 1, 2, 3, 4, 5, 6}},
+      {"a series", "// a series\nTIME_SERIES\n0 1 2 3\n1 1 2 3\n2 4 5 6\n", 2, 1, {0, 3600, 7200},
+       {1, 2, 3, 1, 2, 3, 4, 5, 6}},
       {"the second factor line applies",
        "time-series\nMULTIPLICATION_FACTOR 2 2 2\nMULTIPLICATION_FACT   1 10 100\n! note\n0 1 1 1\n0.5 2 2 2\n", 2, 1,
        {0, 1800}, {1, 10, 100, 2, 20, 200}},
@@ -61,8 +61,8 @@ TEST_F(SedLoadFileTest, FormatsUnitsAndFactors) {
        {10 / cfs, 20 / cfs}, {1 / cfs, 2 / cfs, 2 / cfs, 2 / cfs, 4 / cfs, 4 / cfs}},
       {"English time series: rates only", "0 1 2 3\n2 1 2 3\n", 2, 2, {0, 7200},
        {1 / cfs, 2 / cfs, 3 / cfs, 1 / cfs, 2 / cfs, 3 / cfs}},
-      {"no keyword line: the kind from BC_TYPE; comments, blank lines, a row over two lines",
-       "  // comment\n!\n5, 0.1, 0.2, 0.3\n\n   \n7 0.4\n 0.5 0.6\n", 3, 1, {5, 7}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
+      {"no keyword line: the kind from BC_TYPE; comments and blank lines",
+       "  // comment\n!\n5, 0.1, 0.2, 0.3\n\n   \n7 0.4 0.5 0.6\n", 3, 1, {5, 7}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}},
       {"exactly two rows", "rating\n0 0 0 0\n1 1 1 1\n", 3, 1, {0, 1}, {0, 0, 0, 1, 1, 1}},
   };
   for (const auto& c : cases) {
@@ -77,20 +77,26 @@ TEST_F(SedLoadFileTest, FormatsUnitsAndFactors) {
   }
 }
 
-TEST_F(SedLoadFileTest, DroppedRowsAreWarnedAndFactorsEchoed) {
-  three_classes();
-  open_summary();
-  ASSERT_TRUE(read("0 1 2 3\n1 1 2 3\n1 9 9 9\n2 4 5 6\n", 2)) << stop_message;
-  const std::string warning = "\nWarning: Time is not increasing in a TVF file at time=   1.000E+00,filename=load.dat\n";
-  EXPECT_EQ(count(screen.str(), warning), 1) << screen.str();
-  EXPECT_EQ(count(summary(), warning), 1);
-
-  SetUp();
+// Every factor line is echoed; a series that ends before the run warns that its last rates
+// are held.
+TEST_F(SedLoadFileTest, FactorsEchoedAndAnEarlyEndWarned) {
   three_classes();
   open_summary();
   ASSERT_TRUE(read("MULTIPLICATION_FACTOR 2 2 2\nMULTIPLICATION_FACTOR 1 10 100\n0 1 1 1\n1 1 1 1\n", 2)) << stop_message;
   EXPECT_EQ(summary(), "\n\n*** Multiplication_Factor Used:   2.000E+00   2.000E+00   2.000E+00\n"
                        "\n\n*** Multiplication_Factor Used:   1.000E+00   1.000E+01   1.000E+02\n");
+
+  const std::string warning = " *** Warning: sediment-load file load.dat ends at 0.25 h, before the end of the run at 1 "
+                              "h; its last rates are held to the end";
+  for (const double end : {3600.0, 900.0}) {
+    SetUp();
+    three_classes();
+    open_summary();
+    sol::run.TOTAL_SIMU_TIME = end;
+    ASSERT_TRUE(read("0 1 1 1\n0.25 1 1 1\n", 2)) << stop_message;
+    EXPECT_EQ(count(screen.str(), warning), end > 900.0 ? 1 : 0) << screen.str();
+    EXPECT_EQ(count(summary(), warning), end > 900.0 ? 1 : 0);
+  }
 }
 
 TEST_F(SedLoadFileTest, Stops) {
@@ -103,19 +109,49 @@ TEST_F(SedLoadFileTest, Stops) {
     long code;
   } cases[] = {
       {"RATING_CURVE\n1 1 1 1\n2 1 -1 1\n", 3,
-       "Negative Q or Qs data is detected in your Sediment Rating Curve data file!", 1},
+       "Negative Q or Qs data is detected in your Sediment Rating Curve data file! load.dat, line 3: the rate -1 of "
+       "size class 2 is below 0",
+       1},
       {"RATING_CURVE\n-1 1 1 1\n2 1 1 1\n", 3,
-       "Negative Q or Qs data is detected in your Sediment Rating Curve data file!", 1},
+       "Negative Q or Qs data is detected in your Sediment Rating Curve data file! load.dat, line 2: the discharge -1 "
+       "is below 0",
+       1},
+      {"TIME_SERIES\n0 1 1 1\n1 1 -2 1\n", 2,
+       "Stopped in nsed_input: sediment-load file load.dat, line 3: the rate -2 of size class 2 is below 0", 3},
+      // times (discharges) that go back or stand still
+      {"0 1 1 1\n2 1 1 1\n1 1 1 1\n", 2,
+       "Stopped in nsed_input: sediment-load file load.dat, line 3: the time 1 h is not after the time of the row "
+       "before; the times of the rows must increase",
+       3},
+      {"0 1 1 1\n0 2 2 2\n", 2,
+       "Stopped in nsed_input: sediment-load file load.dat, line 2: the time 0 h is not after the time of the row "
+       "before; the times of the rows must increase",
+       2},
+      {"RATING_CURVE\n5 1 1 1\n3 1 1 1\n", 3,
+       "Stopped in nsed_input: sediment-load file load.dat, line 3: the discharge 3 is not after the discharge of the "
+       "row before; the discharges of the rows must increase",
+       3},
       {"TIME_SERIES\n0 1 1 1\n", 2,
        "Wrong Time Series file data. File is empty or only 1 data line; a minimal of 2 data lines are needed! "
-       "nsed_input",
+       "nsed_input: sediment-load file load.dat holds 1 data row",
        1},
-      {"0 1 1 1\n0 2 2 2\n", 2,  // the second row is dropped
+      {"TIME_SERIES\n// nothing but its header\n", 2,
        "Wrong Time Series file data. File is empty or only 1 data line; a minimal of 2 data lines are needed! "
-       "nsed_input",
-       1},
+       "nsed_input: sediment-load file load.dat holds 0 data rows",
+       0},
       {"RATING_CURVE\n1 1 1 1\n", 3,
-       "Stopped in nsed_input: Your RATING CURVE data file contains 0 or 1 data points; a minimal of 2 is needed", 1},
+       "Stopped in nsed_input: Your RATING CURVE data file contains 0 or 1 data points; a minimal of 2 is needed: "
+       "sediment-load file load.dat holds 1 data row",
+       1},
+      // a row is one line of the time and a rate per class
+      {"0\n1\n2\n3\n", 2,
+       "Stopped in nsed_input: sediment-load file load.dat, line 1: a row holds 4 values, the time and 3 rates; this "
+       "line holds fewer",
+       1},
+      {"0 1 1 1 1\n1 1 1 1 1\n", 2,
+       "Stopped in nsed_input: sediment-load file load.dat, line 1: a row holds 4 values, the time and 3 rates; this "
+       "line holds more",
+       1},
       {many, 2, "X Y array size is exceeded in nsed_input NP", 100001},
       {many, 3, "X Y array size is exceeded, >100,000, in nsed_input", 100001},
       {"DIFFERENT_SIZE_CLASSES\n51\n", -2, "Stopped in nsed_input: number of size class >50 is not allowed", 51},
@@ -126,8 +162,9 @@ TEST_F(SedLoadFileTest, Stops) {
        "ascending (class 2)",
        3},
       {"0 1 x 1\n1 1 1 1\n", 2,
-       "Stopped in nsed_input: sediment-load file load.dat does not read at line 1: \"x\" is not a finite number", 1},
-      {"0 1 1\n", 2, "Stopped in nsed_input: sediment-load file load.dat ends in the record that begins at line 1", 1},
+       "Stopped in nsed_input: sediment-load file load.dat, line 1: a row holds 4 values, the time and 3 rates; \"x\" "
+       "is not a finite number",
+       1},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -267,6 +304,12 @@ TEST_F(InletRecordsTest, Refusals) {
        "Stopped in nsed_input: sediment inlet face 4 is boundary face 1 of inlet 6; the case has 4 boundary faces and "
        "5 sediment inlets",
        4},
+      {"   1.0E-01   2.0E-01   3.0E-01", "   1.0E-01  -2.0E-01   3.0E-01",
+       "Stopped in nsed_input: sediment inlet 3 brings in size class 2 at -0.2 m3/s, below 0 (record \"// Boundary= "
+       "3\")",
+       3},
+      {"// Boundary=  4\n   1   1\n", "// Boundary=  4\n   1   3\n",
+       "Stopped in nsed_input: sediment inlet 4 has the unit code 3; 1 (SI) or 2 (English) is needed", 3},
   };
   const auto edited = [](const std::string& text, const std::string& from, const std::string& to) {
     return text.find(from) == std::string::npos ? text : soltest::edited(text, from, to);

@@ -4,6 +4,7 @@
 // zones with their rate files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -408,6 +409,12 @@ TEST_F(NsedReadInputTest, Refusals) {
     long code;
   };
   const std::string temperature = "   2.00000000E+01\n// FOUR";
+  const std::string fall_label =
+      "// Fall_Velocity(sed_nfract): user given fall velocity in meter/s for each size class; -999=AUTO";
+  const std::string classes_label = "\"// DIAM_low(meter) DIAM_upp(meter) DEN_Bulk(kg/m3) for each size fraction\")";
+  const std::string composition_label = "\"// Lay 2_to_nlay Properties #2/2: Composition\")";
+  const std::string layer_label =
+      "\"//Active Layer Thickness Method & Parameter: mod_alayer nalt: thickness=nalt or nalt*D90\")";
   const std::string consolidation = "   1.60000000E+03   1.20000000E+03   3.60000000E+03\n";
   const Case cases[] = {
       {"         0         0         2\n", "         1         0         2\n", 3, "Stopped in nsed_read_input QS_", 1},
@@ -446,6 +453,62 @@ TEST_F(NsedReadInputTest, Refusals) {
        "Stopped in nsed_read_input: line 123 of case.DAT is not a \"//\" label line; the record expected there is \"// "
        "alphad alphas\"",
        123},
+      // values the model cannot take, each named with its record
+      {"   2.65000000E+00  -2.00000000E+00", "   1.00000000E+00  -2.00000000E+00", 3,
+       "Stopped in nsed_read_input: the specific gravity of the sediment is not above 1: SPEC_GRAV = 1 (record \"// "
+       "SPEC_GRAV, bank_dt_multiple, Rp_Grain\")",
+       1},
+      {"   1.00000000E-03  -9.99000000E+02\n", "   0.00000000E+00  -9.99000000E+02\n", 3,
+       "Stopped in nsed_read_input: the fall velocity of size class 1 is neither above 0 nor -999 (automatic): "
+       "Fall_Velocity(1) = 0 m/s (record \"" + fall_label + "\")",
+       1},
+      {"   1.00000000E-06   4.00000000E-06", "  -1.00000000E-06   4.00000000E-06", 3,
+       "Stopped in nsed_read_input: the lower bound of size class 1 is not above 0: DIAM_low(1) = -1e-06 m (record " +
+           classes_label,
+       1},
+      {"   5.00000000E-04   1.00000000E-03", "   1.00000000E-03   5.00000000E-04", 3,
+       "Stopped in nsed_read_input: the upper bound of size class 2 is not above its lower bound 0.001 m: DIAM_upp(2) "
+       "= 0.0005 m (record " + classes_label,
+       2},
+      {"   5.00000000E-04   1.00000000E-03", "   2.00000000E-06   1.00000000E-03", 3,
+       "Stopped in nsed_read_input: size class 2 begins below the upper bound 4e-06 m of class 1; the classes run "
+       "from fine to coarse: DIAM_low(2) = 2e-06 m (record " + classes_label,
+       2},
+      {"   1.00000000E-03   0.00000000E+00\n", "   1.00000000E-03   2.70000000E+03\n", 3,
+       "Stopped in nsed_read_input: the dry bulk density of size class 2 is not below the grain density 2650 kg/m3 "
+       "(SPEC_GRAV x 1000), which leaves the bed no pores: DEN_Bulk(2) = 2700 kg/m3 (record " + classes_label,
+       2},
+      {"   2.50000000E-01   1.00000000E+00\n// mod", "  -2.50000000E-01   1.00000000E+00\n// mod", 3,
+       "Stopped in nsed_read_input: the deposition coefficient is not above 0: alphad = -0.25 (record \"// alphad "
+       "alphas\")",
+       1},
+      {"   2.00000000E-01   8.00000000E-01\n", "   6.00000000E-01   6.00000000E-01\n", 3,
+       "Stopped in nsed_read_input: the fractions of bed zone 3, layer 2 do not sum to 1 (within 1e-3): sum = 1.2 "
+       "(record " + composition_label,
+       3},
+      {"   2.00000000E-01   8.00000000E-01\n", "   3.00000000E-01   3.00000000E-01\n", 3,
+       "Stopped in nsed_read_input: the fractions of bed zone 3, layer 2 do not sum to 1 (within 1e-3): sum = 0.6 "
+       "(record " + composition_label,
+       3},
+      {"   2.00000000E-01   8.00000000E-01\n", "  -4.00000000E-01   1.40000000E+00\n", 3,
+       "Stopped in nsed_read_input: the fraction of size class 1 in bed zone 3, layer 2 is not from 0 to 1: "
+       "fraction(1) = -0.4 (record " + composition_label,
+       3},
+      {"   2.00000000E-01   8.00000000E-01\n", "   1.40000000E+00  -4.00000000E-01\n", 3,
+       "Stopped in nsed_read_input: the fraction of size class 1 in bed zone 3, layer 2 is not from 0 to 1: "
+       "fraction(1) = 1.4 (record " + composition_label,
+       3},
+      {"   1.00000000E+00     2  ", "  -1.00000000E+00     2  ", 3,
+       "Stopped in nsed_read_input: the thickness of bed zone 3, layer 3 is not above 0 and the layer names no "
+       "gradation file: Thickness = -1 m (record \"// Layer 2_to_nlay properties #1/2: Thickness(meter) "
+       "Cohesive_TypeID Filename\")",
+       3},
+      {"     1   5.00000000E-02\n", "     1   0.00000000E+00\n", 3,
+       "Stopped in nsed_read_input: the active-layer thickness is not above 0: nalt = 0 m (record " + layer_label, 1},
+      {"     1   5.00000000E-02\n", "     2  -1.00000000E+01\n", 3,
+       "Stopped in nsed_read_input: the active-layer multiple of d90 is not above 0: nalt = -10 (record " +
+           layer_label,
+       2},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -457,6 +520,32 @@ TEST_F(NsedReadInputTest, Refusals) {
   // the last column of the temperature tables
   SetUp();
   EXPECT_TRUE(read_full(soltest::edited(full_block, temperature, "   4.00000000E+01\n// FOUR"))) << stop_message;
+
+  // a sediment start after the end of a time-accurate run; at its end the start is taken
+  const std::string start = "// time_start_sed (s)\n   0.00000000E+00\n";
+  SetUp();
+  EXPECT_FALSE(read(soltest::edited(minimal_block, start, "// time_start_sed (s)\n   7.20100000E+03\n"), 1));
+  EXPECT_EQ(stop_message,
+            "Stopped in nsed_read_input: the sediment starts after the end of the run, TOTAL_SIMU_TIME = 7200 s: "
+            "time_start_sed = 7201 s (record \"// time_start_sed (s)\")");
+  SetUp();
+  EXPECT_TRUE(read(soltest::edited(minimal_block, start, "// time_start_sed (s)\n   7.20000000E+03\n"), 1))
+      << stop_message;
+}
+
+// Fractions of a layer that miss a sum of 1 by no more than 1e-3 are divided by their sum,
+// with a warning that names it; a sum of exactly 1 is taken as it is, without a word.
+TEST_F(NsedReadInputTest, FractionsNearOneAreNormalisedWithAWarning) {
+  ASSERT_TRUE(read_full(soltest::edited(full_block, "   2.00000000E-01   8.00000000E-01\n",
+                                        "   2.00500000E-01   8.00000000E-01\n")))
+      << stop_message;
+  const std::array<double, 20>& f = sed.bed_zone[2].composition[1];
+  EXPECT_DOUBLE_EQ(f[0], 0.2005 / 1.0005);
+  EXPECT_DOUBLE_EQ(f[1], 0.8 / 1.0005);
+  const std::string warning = " *** Warning: the fractions of bed zone 3, layer 2 sum to 1.0005; each is divided by the sum";
+  EXPECT_NE(summary().find(warning), std::string::npos) << summary();
+  EXPECT_NE(screen.str().find(warning), std::string::npos);
+  EXPECT_EQ(summary().find("Warning: the fractions"), summary().rfind("Warning: the fractions"));
 }
 
 // Two addition zones (2 and 0 cells of the two-cell mesh): their files named in the count

@@ -116,6 +116,25 @@ TEST_F(BedSetupTest, CohesiveClassTakesTheDryDensityOfItsLayersType) {
       << summary();
 }
 
+// A bulk density at or above the grain density leaves the bed no pores: the solid fraction
+// it gives is named with the class (or cohesive type) before any layer takes it.
+TEST_F(BedSetupTest, SolidFractionAbove1Stops) {
+  sed.DEN_Bulk = {1590.0, 2700.0};
+  soltest::expect_stop([this] { setup(); },
+                       "Stopped in nsed_bed_gradation_setup: size class 2 has the dry bulk density  2.7000E+03 kg/m3, "
+                       "which gives the bed a solid fraction (1-porosity) of  1.0189E+00, not above 0 and at most 1",
+                       1);
+  SetUp();
+  sed.mod_cohesive = sed.ncls_cohesive = 1;
+  sed.cohesive_prop.assign(1, sol::CohesiveProp{});
+  sed.cohesive_prop[0].DEN_dry = -5.0;
+  soltest::expect_stop([this] { setup(); },
+                       "Stopped in nsed_bed_gradation_setup: cohesive type 1 has the dry bulk density -5.0000E+00 "
+                       "kg/m3, which gives the bed a solid fraction (1-porosity) of -1.8868E-03, not above 0 and at "
+                       "most 1",
+                       1);
+}
+
 TEST_F(BedSetupTest, GradationFileByNearestPointAndBracketingPair) {
   // cell 1 (x = 0.5) and cell 2 (x = 1.5); each point: x y thickness f1 f2
   struct Case {
@@ -346,6 +365,36 @@ TEST_F(ActiveLayerCarvingTest, Method2ReportsTheMeanD90) {
   sol::nsed_bed_update();
   EXPECT_EQ(summary().find("Average d90"), std::string::npos);
   EXPECT_EQ(sed.lay_thick[0], 1.0);
+}
+
+// An active layer of no thickness (0, below 0 or no number) stops the set-up naming the cell
+// and what gave it; a cell without subsurface layers has none to check.
+TEST_F(ActiveLayerCarvingTest, NoThicknessAbove0Stops) {
+  const struct {
+    int method;
+    double nalt;
+    std::string message;
+  } cases[] = {
+      {1, 0.0,
+       "Stopped in nsed_bed_update: the active layer of cell        1 would be  0.0000E+00 m thick (mod_alayer 1, "
+       "nalt); it must be above 0"},
+      {2, -10.0,
+       "Stopped in nsed_bed_update: the active layer of cell        1 would be -1.0000E-01 m thick (mod_alayer 2: "
+       "nalt -1.0000E+01 times the d90  1.0000E-02 m of layer 2); it must be above 0"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    sed.mod_alayer = c.method;
+    sed.nalt[0] = c.nalt;
+    layers({1.0}, {1.0});
+    soltest::expect_stop([] { sol::nsed_bed_update(); }, c.message, 1);
+  }
+  SetUp();
+  sed.mod_alayer = 1;
+  sed.nalt[0] = 0.0;
+  layers({}, {});
+  sol::nsed_bed_update();
+  EXPECT_EQ(sed.lay_thick[0], 0.0);
 }
 
 // ---- the initial state ----
