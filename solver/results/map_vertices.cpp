@@ -49,7 +49,9 @@ void vertex_water_surface(const MapMesh& mm, double null, std::span<double> w, s
   std::fill(marks.begin(), marks.end(), 0);
   for (int c = 1; c <= mm.m.NCELL; ++c) {
     const bool wet = WD(c) > run.WD_MIN && mm.cell_type(c) >= 1;
-    cells[entry_of(c)] = wet ? WSE(c) : null;
+    // the overland solvers hold the depth where the 2-D solver holds the water surface
+    const double surface = run.MOD_SOLVER == 3 ? WSE(c) : WD(c) + mm.m.CELL_ELEV(c);
+    cells[entry_of(c)] = wet ? surface : null;
     if (wet && zones && cell_press(c) >= 1)
       for (int iv : mm.m.cell_vertices(c)) marks[entry_of(iv)] = 1;
   }

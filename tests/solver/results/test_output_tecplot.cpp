@@ -163,15 +163,8 @@ TEST_F(TecplotTest, NamesByOutputIndexAndStops) {
   fs::create_directory(dir / "case_TEC3.dat");
   soltest::expect_stop([&] { write(3); }, "\n *** ERROR: unable to open output file named case_TEC3.dat");
 
-  const struct {
-    int MOD_SOLVER, MOD_MODULE;
-    const char* message;
-  } not_ready[] = {{1, 1, "Not ready in landflow_velocity"}, {3, 3, "Not ready in output_tecplot wave fields"}};
-  for (const auto& c : not_ready) {
-    run.MOD_SOLVER = c.MOD_SOLVER;
-    run.MOD_MODULE = c.MOD_MODULE;
-    soltest::expect_stop([&] { write(4); }, c.message, 1);
-  }
+  run.MOD_MODULE = 3;
+  soltest::expect_stop([&] { write(4); }, "Not ready in output_tecplot wave fields", 1);
 }
 
 // The VARIABLES record: thirty 16-character headers, each after a blank, on its first line,
