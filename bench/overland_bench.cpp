@@ -23,11 +23,8 @@
 
 namespace {
 
-void no_history() {}
-void no_iteration() {}
-const sol::IterationSteps steps{no_iteration, no_history};
-
-double face_vis_seconds = 0.0;  // CPU time of the timed steps spent in face_vis
+void nothing() {}
+const sol::IterationSteps steps{nothing, nothing};
 
 }  // namespace
 
@@ -67,13 +64,12 @@ int main(int argc, char** argv) {
     best_vis = std::min(best_vis, vis);
     best_pass = std::min(best_pass, pass);
   }
-  face_vis_seconds = best_vis;
   const double cells = sol::run.NCELL;
   std::printf("cells %d faces %d, USER(12) %d, %d steps per round, best of 5 rounds (CPU time)\n", sol::run.NCELL,
               sol::run.NFACE, sol::run.USER[12], step_count);
   std::printf("explicit step   %8.2f ms  %6.1f ns per cell\n", 1e3 * best_step, 1e9 * best_step / cells);
-  std::printf("  face_vis      %8.2f ms  %6.1f ns per cell (%.0f %% of the step)\n", 1e3 * face_vis_seconds,
-              1e9 * face_vis_seconds / cells, 100.0 * face_vis_seconds / best_step);
+  std::printf("  face_vis      %8.2f ms  %6.1f ns per cell (%.0f %% of the step)\n", 1e3 * best_vis,
+              1e9 * best_vis / cells, 100.0 * best_vis / best_step);
   std::printf("whole pass      %8.2f ms  %6.1f ns per cell\n", 1e3 * best_pass, 1e9 * best_pass / cells);
   std::printf("allocations during the timed steps: %lld\n", allocated);
   std::filesystem::remove_all(folder);

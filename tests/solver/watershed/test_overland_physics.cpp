@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -104,7 +103,6 @@ TEST_F(OverlandPhysicsTest, PlaneUnderSteadyRain) {
     ASSERT_LT(k95, r.q.size());
     EXPECT_NEAR(r.t[k95] / tc, 1.0, 0.05);
     EXPECT_NEAR(r.q.back() / iL, 1.0, 1e-6);
-    std::printf("DEBUG half %.6f t95 %.5f end %.3e bal %.3e steps %zu\n", at(r.t, r.q, 0.5 * tc) / iL, r.t[k95] / tc, r.q.back() / iL - 1, r.worst_balance, r.q.size());
   }
 }
 
@@ -125,7 +123,6 @@ TEST_F(OverlandPhysicsTest, PlaneDepthsConvergeToTheKinematicWave) {
       PlaneRun r;
       march_plane(*this, p, 0.5 * wscase::concentration_time(p) + p.DT, r);
       ASSERT_FALSE(HasFatalFailure());
-      std::printf("DEBUG dx %g jitter %g err %.4e\n", dx, jitter, r.depth_error);
       if (coarse > 0.0) {
         EXPECT_LT(r.depth_error, 0.8 * coarse);
       }
@@ -217,6 +214,17 @@ TEST_F(OverlandPhysicsTest, InletDischargeEntersWhole) {
     }
     EXPECT_GT(out, 0.0);  // the water reached the exit
   }
+}
+
+// A depth that is not a number stops the run as diverged, naming a cell.
+TEST_F(OverlandPhysicsTest, ADepthThatIsNoNumberStopsTheRun) {
+  wscase::Plane p;
+  p.nx = 5;
+  start(p);
+  pass();
+  sol::real_view(sol::pool.rs.WD)(3) = std::nan("");
+  EXPECT_FALSE(runs([&] { sol::time_loop_pass(flow_steps); }));
+  EXPECT_NE(screen.str().find("holds a depth that is not a number."), std::string::npos) << screen.str();
 }
 
 }  // namespace
