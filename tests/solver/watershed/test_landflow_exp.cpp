@@ -181,6 +181,8 @@ TEST_F(OverlandFluxTest, BoundaryFacesPassOnlyWhatTheirRowGives) {
   for (int c = 1; c <= m.NCELL; ++c) s.WD(c) = 0.1 + 0.05 * m.CELL_Y(c);
   ASSERT_GT(std::abs(m.DCRS(face)), 0.1);
   bt.row(left).ICELL = -bt.row(left).ICELL;  // the row is not live
+  bt.row(left).BD_ID = 0;
+  ASSERT_FALSE(bt.row(left).live());
   flux();
   for (int b = 1; b <= bt.NBDF; ++b) EXPECT_EQ(s.VELF(bt.row(b).IFACE), 0.0) << "row " << b;
   double net = 0;
