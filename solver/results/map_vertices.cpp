@@ -29,7 +29,10 @@ MapMesh map_mesh() {
   w.icell.assign(static_cast<std::size_t>(mm.m.NCELL), 0);
   const OneBased<double> celerity(std::span<double>(w.celerity));
   if (run.exit_ad_flag == 1) speed(1, mm.bt, real_view(rs.WD), celerity);
-  mm.flow = {real_view(rs.U), real_view(rs.V), real_view(rs.WD), celerity, real_view(rs.CONV), int_view(pool.is.dryf)};
+  // the face discharges: CONV of the 2-D solver, VELF (discharge over face depth, the same
+  // sign) of the overland solvers, which hold no CONV
+  const OneBased<const double> flux = real_view(run.MOD_SOLVER == 3 ? rs.CONV : rs.VELF);
+  mm.flow = {real_view(rs.U), real_view(rs.V), real_view(rs.WD), celerity, flux, int_view(pool.is.dryf)};
   return mm;
 }
 

@@ -30,6 +30,8 @@ void interior_faces(const MeshView& m, const OverlandStep& s) {
   for (int f = 1; f <= m.NFACE; ++f) {
     const int c1 = m.cell1(f), c2 = m.cell2(f);
     const int t1 = s.cell_type(c1), t2 = s.cell_type(c2);
+    // a boundary face waits for its row (one whose row is not live stays closed); a blocked
+    // cell keeps no water, and two channel cells trade theirs in the channel network
     if (c1 == c2 || t1 == 0 || t2 == 0 || (t1 == channel_cell && t2 == channel_cell)) {
       s.PC(f) = s.VELF(f) = 0.0;
       continue;
