@@ -16,6 +16,7 @@ inline constexpr double metres_per_inch = 0.0254;                   // internati
 inline constexpr double millimetres_per_metre = 1000.0;             // [mm/m]; mesh unit MM, rain intensities in mm/h
 inline constexpr double metres_per_millimetre = 1.0 / millimetres_per_metre;  // [m/mm]; roughness heights, grain sizes
 inline constexpr double kilometres_per_metre = 0.001;                // [km/m]; mesh unit KM
+inline constexpr double metres_per_centimetre = 0.01;                // [m/cm]; the soils of a watershed run
 
 // Areas and volumes.
 inline constexpr double square_feet_per_square_metre = feet_per_metre * feet_per_metre;  // [ft2/m2]; EN k, e, viscosity

@@ -64,6 +64,7 @@ struct InletQ {
   int log_opened = 0;       // 1 once the exit's log (rating curve or weir) has had its first line
   double weight_sum = 0.0;  // sum of the face weights of the latest spreading over the faces
   double bed_min = 0.0;     // lowest face bed of the boundary [m], kept by the spreading
+  bool wet_face = false;    // the latest spreading of an overland solver found a wet face
 };
 
 struct BdBudget {
@@ -97,6 +98,7 @@ struct RainGauge {
   std::string file;  // data file name
   double X = 0.0, Y = 0.0;  // [m]
   int np = 0;        // points of its series (rain-gauge reader)
+  double intensity = 0.0;  // intensity at the current time [m/s] (uti_intp_rain)
 };
 
 struct LanduseClass {

@@ -31,6 +31,7 @@ constexpr double least_rescued_inflow = 1e-20;  // [m3/s] an inflow at least thi
 constexpr double largest_lost_inflow = 1e-6;    // [m3/s] an inflow above it must find a wet face
 constexpr double rescue_band = 10.0;       // rescued faces lie within this many WD_MIN of the lowest bed
 constexpr double turbulence_floor = 1e-60;  // k and epsilon of a dry inlet face
+constexpr double wet_inlet_face = 1e-6;     // [m] an overland inlet face this deep is wet
 constexpr const char* vdis_stop = "Stopped in bc_mdot2.f90 V-Dis";
 
 bool is_dry(const BoundaryTable& bt, int b) { return bt.RBND(run.NVU, b) > 0.1 * dry_face; }
@@ -165,6 +166,72 @@ double inflow_depth(const MeshView& m, const BoundaryTable& bt, const InletCells
   }
 }
 
+// The overland solvers: the face depth h of an inlet face is the depth extrapolated to it
+// (at least 0), or, below 1e-6 m, the depth a given level above the face bed gives it. A
+// face of 1e-6 m or more is wet. A record with a wet face spreads its discharge over its wet
+// faces by their V-Dis weights; one without over all its faces by the weights of their
+// depths, or, where none has any, of the depths of their cells. Only a face whose cell holds
+// water carries a share: the step moves h_c R L through the face, h_c the depth of its cell,
+// so RBND(NVHB) = R = -LOUT Q (w / S) / (h_c L), w the face's weight and S the sum; with the
+// cell depth at the face this is -LOUT Q / S (V-Dis 1) and -LOUT Q / (S h) (V-Dis 2).
+void overland_bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, const InletCells& cells) {
+  for (InletQ& q : inlets.inlet_q) {
+    q.weight_sum = 0.0;
+    q.wet_face = false;
+  }
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    const int b = inlets.row(i);
+    const BoundaryRow row = bt.row(b);
+    switch (row.type()) {
+      case INLET_Q:
+        break;
+      case INLET_SC:
+      case INLET_V:
+        error_stop("Stopped in bc_mdot2.f90", run.MOD_SOLVER);
+      default:
+        error_stop("To be done in bc_mdot2", 1);
+    }
+    const InletQ& q = inlets.record(i);
+    if (q.v_dist < vdis_velocity || q.v_dist > vdis_profile) error_stop(vdis_stop, 1);
+    if (q.v_dist == vdis_conveyance) error_stop("Stopped in bc_mdot2.f90 Conveyance", 1);
+    if (q.v_dist == vdis_profile) error_stop("Stopped in bc_msot2.f90 profile", 1);
+    double h = std::max(face_extrap_face(cells.WD, row.cell(), row.IFACE, m), 0.0);
+    if (h < wet_inlet_face && bt.RBND(run.NVH, b) > h) h = std::max(bt.RBND(run.NVH, b) - bt.RBND(run.NVZB, b), 0.0);
+    bt.RBND(run.NVHB, b) = h;
+    if (h >= wet_inlet_face) inlets.record(i).wet_face = true;
+  }
+  const auto cell_depth = [&](int i) { return std::max(cells.WD(bt.row(inlets.row(i)).cell()), 0.0); };
+  // the weight of pair i, 0 when it carries nothing
+  const auto weight = [&](int i) {
+    const int b = inlets.row(i);
+    const double h = bt.RBND(run.NVHB, b);
+    const InletQ& q = inlets.record(i);
+    if ((q.wet_face && h < wet_inlet_face) || cell_depth(i) <= 0.0) return 0.0;
+    return face_weight(q.v_dist, h, m.AREA(bt.row(b).IFACE), 0.0, 0.0, vdis_stop);
+  };
+  for (int i = 1; i <= inlets.pairs(); ++i) inlets.record(i).weight_sum += weight(i);
+  // a record without weight: the depths of the faces' cells
+  for (int i = 1; i <= inlets.pairs(); ++i)
+    if (inlets.record(i).weight_sum <= 0.0) bt.RBND(run.NVHB, inlets.row(i)) = cell_depth(i);
+  for (std::size_t r = 0; r < inlets.inlet_q.size(); ++r) {
+    InletQ& q = inlets.inlet_q[r];
+    if (q.weight_sum > 0.0) continue;
+    for (int i = 1; i <= inlets.pairs(); ++i)
+      if (entry_of(inlets.record_of(i)) == r) q.weight_sum += weight(i);
+    if (q.weight_sum <= 0.0 && q.Q_NOW > largest_lost_inflow)
+      error_stop("An Inlet is dry but Q is specified! Code may have blown up. Check dt or your input",
+                 static_cast<long>(r + 1));
+  }
+  for (int i = 1; i <= inlets.pairs(); ++i) {
+    const int b = inlets.row(i);
+    const BoundaryRow row = bt.row(b);
+    const InletQ& q = inlets.record(i);
+    const double w = weight(i);
+    bt.RBND(run.NVHB, b) =
+        w > 0.0 ? -m.LOUT(row.ILINK) * q.Q_NOW * (w / q.weight_sum) / (cell_depth(i) * m.AREA(row.IFACE)) : 0.0;
+  }
+}
+
 }  // namespace
 
 void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, const InletCells& cells) {
@@ -172,7 +239,11 @@ void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inle
     zan::say("", zan::To::summary);
     zan::say("START of BC_MDOT2", zan::To::summary);
   }
-  if (run.MOD_SOLVER != 3) not_ready("bc_mdot2");
+  if (run.MOD_SOLVER != 3) {
+    overland_bc_mdot2(m, bt, inlets, cells);
+    if (run.IPRT > 2) zan::say("END of BC_MDOT2", zan::To::summary);
+    return;
+  }
   for (InletQ& q : inlets.inlet_q) {
     q.weight_sum = 0.0;
     q.bed_min = dry_face;

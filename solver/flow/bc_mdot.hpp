@@ -1,4 +1,4 @@
-// Inlet discharge distribution of the full 2-D solver: the discharge Q_NOW of every discharge
+// Inlet discharge distribution: the discharge Q_NOW of every discharge
 // boundary (a record of inlet_q) spread over its faces (the LMDOT pairs) by its V-Dis option,
 // as face velocities in RBND at the start of an outer iteration (bc_mdot2) and as CONV of the
 // inlet faces inside the water-surface correction (bc_mdot3). Positive Q flows in. m, m3/s.
@@ -48,8 +48,17 @@ struct InletCells {
 // level at an exit) without a wet face, or, at the first iteration of a step, one that takes
 // more water over the step than its cells hold. Then RBND(NVU, NVV,
 // b) = n u_n with u_n = -LOUT s, s the speed of the V-Dis option (0 on dry faces), and with
-// k-epsilon the inlet k and epsilon of flagged faces (RBND(NVHB) > 0.5). Overland runs are
-// not treated.
+// k-epsilon the inlet k and epsilon of flagged faces (RBND(NVHB) > 0.5).
+// The overland solvers (INLET-Q faces only; V-Dis 1 and 2) leave in RBND(NVHB, b) the speed
+// R into the cell that their step multiplies by the cell depth h_c and the face length L, so
+// that each face carries its share of Q: R = -LOUT Q (w / S) / (h_c L), w the face's weight
+// (h L under V-Dis 1, L under V-Dis 2) and S the sum of the weights, h the depth extrapolated
+// to the face (at least 0; below 1e-6 m the depth a given level RBND(NVH) above the face bed
+// gives it). A record with a face of 1e-6 m or more spreads over those faces alone; one
+// without over all its faces, by the depths of their cells where no face has any. A face
+// whose cell holds no water carries nothing, and an inflow above 1e-6 m3/s that no face can
+// carry stops the run. V-Dis 3 and 4 stop ("Stopped in bc_mdot2.f90 Conveyance",
+// "Stopped in bc_msot2.f90 profile"), other face types too.
 void bc_mdot2(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, const InletCells& cells);
 
 // The face depth HF(f) of every inlet face, 0 where its cell is not wet or HF < WD_MIN; the

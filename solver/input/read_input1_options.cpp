@@ -2,7 +2,8 @@
 //   [MOD_CHAN 1 or 2: R17 CHAN_NNODET, R18 EXIT%IJ]; R19 RAIN_START RAIN_END [h]
 //   CONST_INTENSITY [mm/h]; [R19a NGAUGE NFILE; R19b X Y per gauge; R19c (A300) a file name
 //   per line]; R20 NCLASS; [R20a MANNING INTERCEPT [m] CUSLE PUSLE per class]; R21 soil_ntype;
-//   [R21a H_COND [m/s] S_HEAD [m] M_DEFICIT T_END [h]]; [watershed run with a mobile bed
+//   [R21a H_COND [m/s; cm/h in a watershed run] S_HEAD [m; cm in a watershed run] M_DEFICIT
+//   T_END [h]]; [watershed run with a mobile bed
 //   (MOD_EROSION written 2 or 20): R21b capacity code, R21c KUSLE per soil type];
 //   R22 prt%interval prt%time_int(s) prt%user_for_print; [R22a the times (s)];
 //   R23 prt%nhydrog; [R23a qunit; R23b ICELL AREA]; R24 NPOINT; [R24a CELL_ID X Y];
@@ -99,6 +100,12 @@ void read_land_and_soil() {
   if (run.soil_ntype > 0 && run.MOD_INFIL > 0) {
     read_label();
     for (SoilType& s : case_data.soil_type) read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
+    // a watershed run's soils are answered in cm/h and cm, a river run's zones in m/s and m
+    if (run.MOD_MODULE == 2)
+      for (SoilType& s : case_data.soil_type) {
+        s.H_COND *= zan::metres_per_centimetre / zan::seconds_per_hour;
+        s.S_HEAD *= zan::metres_per_centimetre;
+      }
   }
   // a mobile bed of a watershed run: written 20 under the diffusive solvers, 2 otherwise
   const int erosion = case_data.written_erosion;

@@ -29,7 +29,10 @@ MapMesh map_mesh() {
   w.icell.assign(static_cast<std::size_t>(mm.m.NCELL), 0);
   const OneBased<double> celerity(std::span<double>(w.celerity));
   if (run.exit_ad_flag == 1) speed(1, mm.bt, real_view(rs.WD), celerity);
-  mm.flow = {real_view(rs.U), real_view(rs.V), real_view(rs.WD), celerity, real_view(rs.CONV), int_view(pool.is.dryf)};
+  // the face discharges: CONV of the 2-D solver, VELF (discharge over face depth, the same
+  // sign) of the overland solvers, which hold no CONV
+  const OneBased<const double> flux = real_view(run.MOD_SOLVER == 3 ? rs.CONV : rs.VELF);
+  mm.flow = {real_view(rs.U), real_view(rs.V), real_view(rs.WD), celerity, flux, int_view(pool.is.dryf)};
   return mm;
 }
 
@@ -49,7 +52,9 @@ void vertex_water_surface(const MapMesh& mm, double null, std::span<double> w, s
   std::fill(marks.begin(), marks.end(), 0);
   for (int c = 1; c <= mm.m.NCELL; ++c) {
     const bool wet = WD(c) > run.WD_MIN && mm.cell_type(c) >= 1;
-    cells[entry_of(c)] = wet ? WSE(c) : null;
+    // the overland solvers hold the depth where the 2-D solver holds the water surface
+    const double surface = run.MOD_SOLVER == 3 ? WSE(c) : WD(c) + mm.m.CELL_ELEV(c);
+    cells[entry_of(c)] = wet ? surface : null;
     if (wet && zones && cell_press(c) >= 1)
       for (int iv : mm.m.cell_vertices(c)) marks[entry_of(iv)] = 1;
   }

@@ -49,7 +49,7 @@ void to_vertices(const MapMesh& mm, int mode, int code, std::span<const double> 
                  std::span<const int> icell = {});
 
 // The vertex water surface w: the cells wet and active (WD > WD_MIN, cell_type >= 1) give
-// their WSE, the others `null`, interpolated with mode 2 and code NVH. With pressure zones
+// their WSE (under the overland solvers WD + CELL_ELEV), the others `null`, interpolated with mode 2 and code NVH. With pressure zones
 // from nodestring pairs (N_PRESS > 0) marks holds 1 at the vertices of wet active cells under
 // a ceiling (cell_press >= 1), else 0.
 void vertex_water_surface(const MapMesh& mm, double null, std::span<double> w, std::span<int> marks);

@@ -25,6 +25,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/results/map_files.hpp"
 #include "solver/results/map_vertices.hpp"
@@ -404,7 +405,8 @@ void structured_zones(const TecplotMap& t, const std::vector<TecColumn>& cols) {
 
 void output_tecplot(const CellResultFields& f) {
   const std::vector<TecColumn> cols = tecplot_columns(f);
-  if (run.MOD_SOLVER != 3) not_ready("landflow_velocity");
+  const bool overland = run.MOD_SOLVER != 3;
+  if (overland) landflow_velocity(real_view(pool.rs.WD));
   const std::string name = map_file_name("_TEC", ".dat", "Stopped in output_tecplot");
   open_map(unit_map, name, " *** ERROR: unable to open output file named ");
 
@@ -413,11 +415,16 @@ void output_tecplot(const CellResultFields& f) {
   const MeshView& m = t.mm.m;
   const std::size_t nvert = static_cast<std::size_t>(m.NVERT), ncell = static_cast<std::size_t>(m.NCELL);
   w.face.assign(static_cast<std::size_t>(m.NFACE), 0.0);
-  w.gx.assign(ncell, 0.0);
-  w.gy.assign(ncell, 0.0);
-  gradient_nv(run.NVH, real_view(pool.rs.WSE), OneBased<double>(std::span<double>(w.face)),
-              OneBased<double>(std::span<double>(w.gx)), OneBased<double>(std::span<double>(w.gy)), m, t.mm.bt,
-              t.mm.flow);
+  if (overland) {  // the water-surface slope landflow_velocity left
+    w.gx.assign(rslice(pool.rs.SFX).begin(), rslice(pool.rs.SFX).end());
+    w.gy.assign(rslice(pool.rs.SFY).begin(), rslice(pool.rs.SFY).end());
+  } else {
+    w.gx.assign(ncell, 0.0);
+    w.gy.assign(ncell, 0.0);
+    gradient_nv(run.NVH, real_view(pool.rs.WSE), OneBased<double>(std::span<double>(w.face)),
+                OneBased<double>(std::span<double>(w.gx)), OneBased<double>(std::span<double>(w.gy)), m, t.mm.bt,
+                t.mm.flow);
+  }
   t.gx = w.gx;
   t.gy = w.gy;
 

@@ -17,6 +17,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/results/map_files.hpp"
 #include "solver/results/map_vertices.hpp"
@@ -45,7 +46,7 @@ void write_values(int unit, std::span<const double> values) {
 
 void output_vtk_legacy(const CellResultFields& f) {
   const OutputColumns values = value_columns(f, "output_vtk_legacy");
-  if (run.MOD_SOLVER != 3) not_ready("landflow_velocity");
+  if (run.MOD_SOLVER != 3) landflow_velocity(real_view(pool.rs.WD));
   const std::string name = map_file_name("_ascii", ".vtk", "Stopped in output_vtk_legacy");
   open_map(unit_map, name, " *** ERROR: unable to open VTK output file named ");
   const MeshView m = mesh_view();

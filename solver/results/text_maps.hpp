@@ -25,8 +25,9 @@ namespace sol {
 // ordered I-J zone per block, without connectivity. Stops: ITAPE outside 0 to 9999
 // ("Stopped in output_tecplot"), a file that cannot be opened (" *** ERROR: unable to open
 // output file named "), a first cell of neither 3 nor 4 vertices ("Wrong Shape in
-// outout_tecplt"), another such cell ("Stopped in output_tecplot NVTX"); the overland
-// solvers ("Not ready in landflow_velocity").
+// outout_tecplt") and another such cell ("Stopped in output_tecplot NVTX"). Under the overland
+// solvers the cell velocities and the water-surface slope are those of landflow_velocity, worked
+// out first.
 void output_tecplot(const CellResultFields& f);
 
 // <case>_ZANN<ITAPE>.dat: the vertex twin of the ZANC file, comma-separated, one line per
@@ -44,7 +45,8 @@ void output_sms_vertex(const CellResultFields& f);
 // 7 polygon), then CELL_DATA with one array per selected column of the ZANC map of the same
 // time, named by its header and holding the same values. Stops: ITAPE outside 0 to 9999
 // ("Stopped in output_vtk_legacy"), a file that cannot be opened (" *** ERROR: unable to open
-// VTK output file named "), the overland solvers ("Not ready in landflow_velocity").
+// VTK output file named "). Under the overland solvers the velocities are those of
+// landflow_velocity, worked out first.
 void output_vtk_legacy(const CellResultFields& f);
 
 // <case>_faceV<ITAPE>.dat: the header " X(m) Y(m) Zbed(m) U(m/s) V(m/s) VelMag(m/s)", then

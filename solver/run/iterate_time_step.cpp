@@ -17,6 +17,7 @@
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_results.hpp"
+#include "solver/watershed/infiltration.hpp"
 
 namespace sol {
 

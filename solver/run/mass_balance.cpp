@@ -31,10 +31,15 @@ double overland_face_discharge(int b, const MeshView& m, const BoundaryTable& bt
   const BoundaryRow row = bt.row(b);
   const int f = row.IFACE;
   const double h = run.MOD_SOLVER == 1 ? flow.WDO(row.cell()) : flow.WD(row.cell());
+  const double given = std::max(bt.RBND(run.NVH, b) - bt.RBND(run.NVZB, b), 0.0);
   switch (row.type()) {
     case FIX_H:
+      // the depth the step took at the face: the cell's own when the level stands below its
+      // surface and the cell is dry
+      if (bt.RBND(run.NVH, b) < m.CELL_ELEV(row.cell()) + h && h <= run.WD_MIN) return h * flow.VELF(f);
+      return given * flow.VELF(f);
     case INLET_SC:
-      return std::max(bt.RBND(run.NVH, b) - bt.RBND(run.NVZB, b), 0.0) * flow.VELF(f);
+      return given * flow.VELF(f);
     case EXIT_EX:
       return h * flow.VELF(f);
     case SYMM:

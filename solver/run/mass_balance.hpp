@@ -18,8 +18,9 @@ struct BoundaryFlow {
 BoundaryFlow boundary_flow();  // the slices of the pools
 
 // Discharge through boundary row b out of its inner cell: LOUT CONV in the full 2-D solver;
-// in the overland solvers by face type (FIX-H, INLET-SC the given depth times VELF, EXIT-EX
-// the cell depth times VELF, INLET-Q the cell depth, face length and given velocity, SYMM and
+// in the overland solvers by face type (FIX-H, INLET-SC the given depth times VELF, a FIX-H
+// whose level stands below the surface of a dry cell that cell's depth, EXIT-EX the cell
+// depth times VELF, INLET-Q the cell depth, face length and given velocity, SYMM and
 // WALL none; other types stop the run).
 double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
 

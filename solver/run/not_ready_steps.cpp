@@ -8,13 +8,7 @@ namespace sol {
 void set_chann1() { not_ready("set_chann1"); }
 void set_chann2(int) { not_ready("set_chann2"); }
 
-void uti_intp_rain() { not_ready("uti_intp_rain"); }
-void tain_cell_int() { not_ready("tain_cell_int"); }
-
-void infiltration_rate() { not_ready("infiltration_rate"); }
-void solve_landflow_exp() { not_ready("solve_landflow_exp"); }
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
-void landflow_velocity() { not_ready("landflow_velocity"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
 void solve_chan_exp() { not_ready("solve_chan_exp"); }

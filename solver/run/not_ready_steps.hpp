@@ -8,15 +8,8 @@ namespace sol {
 void set_chann1();          // channel network mapped to the cells
 void set_chann2(int mode);  // channel-land interface faces
 
-// ---- run driver: boundary, structure and rain updates of a pass ----
-void uti_intp_rain();
-void tain_cell_int();
-
 // ---- run driver: the solution of a pass ----
-void infiltration_rate();
-void solve_landflow_exp();
 void solve_landflow_imp();
-void landflow_velocity();
 void landflow_sed_exp();
 void solve_sed_imp_tload();
 void solve_chan_exp();

@@ -39,6 +39,7 @@
 #include "solver/flow/bc_face_init.hpp"
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/face_values.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/flow/mass_source.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/flow/temperature.hpp"
@@ -73,6 +74,8 @@
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
+#include "solver/watershed/landflow_exp.hpp"
+#include "solver/watershed/rain.hpp"
 
 namespace sol {
 
@@ -469,11 +472,11 @@ void sediment() {
   }
   switch (run.MOD_SOLVER) {
     case 1:
-      landflow_velocity();
+      landflow_velocity(real_view(pool.rs.WDO));
       landflow_sed_exp();
       break;
     case 2:
-      landflow_velocity();
+      landflow_velocity(real_view(pool.rs.WD));
       solve_sed_imp_tload();
       break;
     default:
@@ -512,9 +515,18 @@ void channels() {
 
 // ---- the checks of a pass ----
 
+// An overland step that leaves an active cell a depth that is not a number has diverged.
+void check_finite_overland_state() {
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const OneBased<const double> WD = real_view(pool.rs.WD);
+  for (int c = 1; c <= run.NCELL; ++c)
+    if (cell_type(c) != 0 && !std::isfinite(WD(c)))
+      diverged_stop("Cell " + std::to_string(c) + " holds a depth that is not a number.");
+}
+
 // A step that leaves a water surface, depth or velocity that is not a number has diverged.
 void check_finite_state() {
-  if (run.MOD_SOLVER != 3) return;
+  if (run.MOD_SOLVER != 3) return check_finite_overland_state();
   const RealSlices& rs = pool.rs;
   const OneBased<const int> cell_type = int_view(pool.is.cell_type);
   const OneBased<const double> WSE = real_view(rs.WSE), WD = real_view(rs.WD), U = real_view(rs.U),
@@ -674,7 +686,7 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
   const bool unsteady = run.ITRANS == 1;
   total_volume_chan(int_view(is.cell_type), real_view(rs.WD), real_view(rs.VOL));
   if (run.MOD_SOLVER != 3) {
-    if (run.special_q_velocity == 1) landflow_velocity();
+    if (run.special_q_velocity == 1) landflow_velocity(real_view(rs.WD));
     output_special();
   }
   // the sources as the closing of the flow step left them: S_MASS of its last outer iteration

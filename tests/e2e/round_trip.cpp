@@ -422,18 +422,21 @@ void expect_same_special_options() {
   EXPECT_EQ(case_data.mod_WQ, pd.mod_WQ);
 }
 
-// Rain, land use and soil zones: the values in the units the preprocessor holds them.
+// Rain, land use and soil zones: the values in the units the preprocessor holds them (a
+// watershed run's soils in cm/h and cm, which the solver holds in m/s and m).
 void expect_same_watershed_records() {
   const int zones = pre::soil.soil_ntype + (pd.MOD_CHAN == 3 ? 1 : 0);
   EXPECT_EQ(run.soil_ntype, zones);
   ASSERT_EQ(case_data.soil_type.size(), static_cast<std::size_t>(std::max(zones, 0)));
   const bool mobile_bed = pd.MOD_MODULE == 2 && pd.MOD_EROSION == 2;
+  const double per_cm = pd.MOD_MODULE == 2 ? zan::metres_per_centimetre : 1.0;
   for (int z = 1; z <= zones; ++z) {
     const sol::SoilType& read = case_data.soil_type[z - 1];
     const pre::BedZone& stored = pre::soil.bed_zone_list[z];
     if (pd.MOD_INFIL > 0) {
-      expect_close(read.H_COND, stored.H_COND, at("H_COND [m/s] of zone", z));
-      expect_close(read.S_HEAD, stored.S_HEAD, at("S_HEAD [m] of zone", z));
+      const double per_hour = pd.MOD_MODULE == 2 ? 1.0 / zan::seconds_per_hour : 1.0;
+      expect_close(read.H_COND, stored.H_COND * per_cm * per_hour, at("H_COND [m/s] of zone", z));
+      expect_close(read.S_HEAD, stored.S_HEAD * per_cm, at("S_HEAD [m] of zone", z));
       expect_close(read.M_DEFICIT, stored.M_DEFICIT, at("M_DEFICIT of zone", z));
       expect_close(read.T_END, stored.T_END, at("T_END [h] of zone", z));
     }

@@ -221,8 +221,9 @@ TEST_F(InletTest, FacesAndOptionsItCannotSpread) {
     inlet_q[0].v_dist = r.v_dist;
     soltest::expect_stop([&] { spread(); }, r.message, r.code);
   }
-  run.MOD_SOLVER = 2;
-  soltest::expect_stop([&] { spread(); }, "Not ready in bc_mdot2");
+  run.MOD_SOLVER = 2;  // an overland solver takes discharge faces only
+  bt.row(rows[0]).ITYPE = sol::INLET_V;
+  soltest::expect_stop([&] { spread(); }, "Stopped in bc_mdot2.f90", 2);
 }
 
 // Inside the water-surface correction: the face depths of the inlet faces (0 where the cell

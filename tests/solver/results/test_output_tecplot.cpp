@@ -164,9 +164,6 @@ TEST_F(TecplotTest, NamesByOutputIndexAndStops) {
 
   fs::create_directory(dir / "case_TEC3.dat");
   soltest::expect_stop([&] { write(3); }, "\n *** ERROR: unable to open output file named case_TEC3.dat");
-
-  run.MOD_SOLVER = 1;
-  soltest::expect_stop([&] { write(4); }, "Not ready in landflow_velocity", 1);
 }
 
 // The wave columns of a coastal run from a wave state set here: 3 directions 0, 30 and 60

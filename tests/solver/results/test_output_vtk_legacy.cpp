@@ -109,8 +109,6 @@ TEST_F(VtkTest, NamesAndStops) {
   fs::create_directory(dir / "case_ascii4.vtk");
   soltest::expect_stop([&] { write_vtk(4, dir); },
                        "\n *** ERROR: unable to open VTK output file named case_ascii4.vtk");
-  run.MOD_SOLVER = 1;
-  soltest::expect_stop([&] { write_vtk(5, dir); }, "Not ready in landflow_velocity", 1);
 }
 
 TEST(NumberText, IntToTextAndDigits) {

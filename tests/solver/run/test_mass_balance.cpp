@@ -154,15 +154,20 @@ TEST_F(MassBalanceTest, OverlandBoundaryDischargeByFaceType) {
   case_data.bd_budget.assign(1, {});
   set(sol::pool.rs.WD, {0.4});
   const sol::OneBased<double> velf = field(sol::pool.rs.VELF);
-  const auto discharge = [&](int type, double velocity) {
+  const auto discharge = [&](int type, double velocity, double level = 2.5) {
     const int b = set_end(1, 1.0, type, 1);
     velf(bt.row(b).IFACE) = velocity;
-    bt.RBND(run.NVH, b) = 2.5;
+    bt.RBND(run.NVH, b) = level;
     bt.RBND(run.NVZB, b) = 2.0;
     bt.RBND(run.NVHB, b) = 0.25;
     return sol::boundary_face_discharge(b, m, bt, sol::boundary_flow());
   };
   EXPECT_DOUBLE_EQ(discharge(sol::FIX_H, 3.0), 0.5 * 3.0);
+  // a dry cell above the given level drains through its own depth, as the step takes it
+  set(sol::pool.rs.WD, {0.5 * run.WD_MIN});
+  const double below = m.CELL_ELEV(1) - 1.0;
+  EXPECT_DOUBLE_EQ(discharge(sol::FIX_H, 3.0, below), 0.5 * run.WD_MIN * 3.0);
+  set(sol::pool.rs.WD, {0.4});
   EXPECT_DOUBLE_EQ(discharge(sol::EXIT_EX, 3.0), 0.4 * 3.0);
   EXPECT_DOUBLE_EQ(discharge(sol::INLET_Q, 3.0), 0.4 * 1.0 * 0.25);
   EXPECT_EQ(discharge(sol::WALL, 3.0), 0.0);

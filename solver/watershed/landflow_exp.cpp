@@ -1,0 +1,151 @@
+// solve_landflow_exp and overland_flux_exp: the face discharges of the explicit overland
+// step (interior faces upwinded, boundary faces by type), the depth update with the rain of
+// the step, and the infiltration after it.
+#include "solver/watershed/landflow_exp.hpp"
+
+#include <cmath>
+
+#include "common/console.hpp"
+#include "common/fortran_format.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/flow/bc_mdot.hpp"
+#include "solver/watershed/infiltration.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double two_thirds = 0.6666666666666667;  // the power of the face depth in Manning's law
+constexpr int channel_cell = 2;
+
+double level(const MeshView& m, const OverlandStep& s, int c) { return m.CELL_ELEV(c) + s.WD(c); }
+
+// The interior pass: P + C into PC and Q into VELF for every face.
+void interior_faces(const MeshView& m, const OverlandStep& s) {
+  const double a = 0.5 * (1.0 + run.DAMP_OV), b = 0.5 * (1.0 - run.DAMP_OV);
+  const bool cross = run.IGFORM != 0;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    const int t1 = s.cell_type(c1), t2 = s.cell_type(c2);
+    // a boundary face waits for its row (one whose row is not live stays closed); a blocked
+    // cell keeps no water, and two channel cells trade theirs in the channel network
+    if (c1 == c2 || t1 == 0 || t2 == 0 || (t1 == channel_cell && t2 == channel_cell)) {
+      s.PC(f) = s.VELF(f) = 0.0;
+      continue;
+    }
+    const double K = s.K(f);
+    const double P = K * m.AREA(f) * m.RDISP(f) * (level(m, s, c2) - level(m, s, c1));
+    const double C = cross ? m.DCRS(f) * K * (s.ETAV(m.vertex2(f)) - s.ETAV(m.vertex1(f))) : 0.0;
+    const double h = -(P + C) >= 0.0 ? a * s.WD(c1) + b * s.WD(c2) : b * s.WD(c1) + a * s.WD(c2);
+    const double weight = std::pow(h, two_thirds);
+    s.PC(f) = (P + C) * weight;
+    s.VELF(f) = -s.PC(f) * h;
+  }
+}
+
+// The boundary pass: the rows that are live and not of a channel cell replace their face.
+void boundary_faces(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s) {
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live()) continue;
+    const int c = row.cell();
+    if (s.cell_type(c) == channel_cell) continue;
+    const int f = row.IFACE;
+    const double sigma = m.LOUT(row.ILINK), h = s.WD(c);
+    const double D = sigma * s.K(f) * m.AREA(f) * m.RDISP(f);
+    switch (row.type()) {
+      case FIX_H: {
+        const double given = bt.RBND(run.NVH, b);
+        const double dH = given - level(m, s, c);
+        const double hb = dH >= 0.0 || h > run.WD_MIN ? std::max(given - bt.RBND(run.NVZB, b), 0.0) : h;
+        // the face's cross part from the interior pass is 0, and stays so
+        s.PC(f) = D * dH * std::pow(hb, two_thirds);
+        s.VELF(f) = -hb * s.PC(f);
+        break;
+      }
+      case EXIT_EX: {
+        // an exit lets water out only: a bed rising from the centre to the face passes none
+        const double face_bed = run.IGFORM != 0 ? bt.RBND(run.NVZB, b) : m.CELL_ELEV(c);
+        const double drop = std::min(face_bed - m.CELL_ELEV(c), 0.0);
+        s.PC(f) = D * drop * std::pow(h, two_thirds);
+        s.VELF(f) = -s.PC(f) * h;
+        break;
+      }
+      case SYMM:
+        s.PC(f) = s.VELF(f) = 0.0;
+        break;
+      case INLET_Q: {
+        const double R = bt.RBND(run.NVHB, b);
+        s.PC(f) = -R * m.AREA(f);
+        s.VELF(f) = h * R * m.AREA(f);
+        break;
+      }
+      default:
+        error_stop("Stopped in overland_flux_exp", row.type());
+    }
+  }
+}
+
+}  // namespace
+
+OverlandStep overland_step_fields() {
+  const RealSlices& rs = pool.rs;
+  OverlandStep s;
+  s.cell_type = int_view(pool.is.cell_type);
+  s.WD = real_view(rs.WD);
+  s.CELL_RAIN_INT = real_view(rs.CELL_RAIN_INT);
+  s.VELF = real_view(rs.VELF);
+  s.conveyance = conveyance_fields();
+  s.K = real_view(rs.SCR1);
+  s.ETAV = real_view(rs.SCR3);
+  s.PC = real_view(rs.SCR2);
+  s.NETQ = real_view(rs.SCR7);
+  return s;
+}
+
+void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s) {
+  face_vis(m, bt, s.conveyance, {}, s.K, s.ETAV);
+  interior_faces(m, s);
+  boundary_faces(m, bt, s);
+  for (int c = 1; c <= m.NCELL; ++c) {
+    double in = 0.0;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) in -= m.LOUT(slot) * s.VELF(m.LCLFC2(slot));
+    s.NETQ(c) = in;
+  }
+  for (int f = 1; f <= m.NFACE; ++f) s.VELF(f) = -s.PC(f);
+  if (run.IPRT >= 3) prt_array(s.NETQ.all().first(static_cast<std::size_t>(m.NCELL)), "CELL_LAND_NETQ in overland_flux_exp");
+}
+
+void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s) {
+  if (run.N_Qbdf > 0) bc_mdot2();
+  overland_flux_exp(m, bt, s);
+  const bool rain = run.MOD_RAIN >= 1;
+  int negative = 0, last_negative = 0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (s.cell_type(c) < 1) continue;
+    double h = s.WD(c) + s.NETQ(c) * run.DT / m.VOL(c);
+    if (rain) h += s.CELL_RAIN_INT(c) * run.DT;
+    if (h < 0.0) {
+      h = 0.0;
+      ++negative;
+      last_negative = c;
+    }
+    s.WD(c) = h;
+  }
+  if (negative > 0)
+    zan::say(zan::ffmt("(/,\" Negative WD in solve_landflow_exp: ITIME N_cell ICELL_min =\",2I8,1PE12.3)", run.ITIME,
+                       negative, last_negative + 0.1),
+             zan::To::summary);
+  if (run.MOD_INFIL == 1) infiltration_rate();
+  if (run.IPRT >= 3) {
+    prt_array(s.WD.all(), "WD in solve_landflow_exp");
+    if (run.MOD_INFIL == 1) prt_array(rslice(pool.rs.CELL_INFIL_DEP), "CELL_INFIL_DEP in solve_landflow_exp");
+  }
+}
+
+void solve_landflow_exp() { solve_landflow_exp(mesh_view(), boundary_table(), overland_step_fields()); }
+
+}  // namespace sol

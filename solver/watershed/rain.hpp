@@ -1,0 +1,58 @@
+// Rain per cell before the flow solve of a step: the gauges' intensities at TIME
+// (uti_intp_rain), spread over the cells by inverse distance squared (rain_to_cells) or the
+// constant intensity, and in a watershed run the interception store of every cell filled
+// first (tain_cell_int). Intensities in m/s, depths in m, times in s.
+#pragma once
+#include <span>
+
+#include "solver/core/case_data.hpp"
+#include "solver/core/pool_view.hpp"
+
+namespace sol {
+
+// The series of the gauges: point k of gauge j at entry (k - 1) NGAUGE + (j - 1), gauge
+// fastest, as the gauge reader stores them.
+struct GaugeSeries {
+  std::span<const double> time;       // [s], increasing along each gauge
+  std::span<const double> intensity;  // [m/s]
+};
+
+// The intensity of every gauge at `TIME`: 0 before RAIN_START and after the gauge's last time;
+// otherwise the value of the first point whose time is at or after TIME, so that a point's
+// value holds over the interval that ends at its time and the first value before the first
+// time. A gauge without points has 0.
+void uti_intp_rain(std::span<RainGauge> gauges, const GaugeSeries& series, double TIME, double RAIN_START);
+
+// The gauges' intensities spread over the cells: with one gauge its intensity everywhere;
+// with several, sum (r_j / d_j^2) / sum (1 / d_j^2) over the gauges, d_j the distance from
+// the cell centre, and a cell whose centre lies within 1e-5 m of a gauge takes that gauge's
+// intensity (the last such gauge of the list).
+void rain_to_cells(std::span<const RainGauge> gauges, OneBased<double> CELL_RAIN_INT, OneBased<const double> CELL_X,
+                   OneBased<const double> CELL_Y);
+
+// What tain_cell_int reads and updates per cell.
+struct RainCells {
+  OneBased<const int> cell_type;      // 0 no part in the flow, 1 land (or a wet cell), 2 channel, -2 dry (2-D)
+  OneBased<const double> CELL_X, CELL_Y;  // cell centre [m]
+  OneBased<double> CELL_RAIN_INT;     // intensity reaching the ground in the step [m/s]
+  OneBased<double> CELL_INTERCEPT;    // interception capacity left [m]
+  OneBased<double> CELL_TOTRAIN_DEP;  // rain that has reached the ground since the start [m]
+};
+
+// CELL_RAIN_INT of the step at TIME: 0 everywhere outside RAIN_START .. RAIN_END (both ends
+// inside); within it the constant intensity (MOD_RAIN 1) or the gauges (MOD_RAIN 2) on every
+// cell that takes part in the flow (cell_type not 0), 0 on the others. In a watershed run
+// (MOD_MODULE 2) channel cells get none when USER(1) > 0, and the rain of a step fills a
+// cell's interception store first: a store of I > 0 that the step's rain r DT covers is
+// emptied and the cell gets r - I / DT, a larger one keeps I - r DT and the cell gets 0.
+// CELL_TOTRAIN_DEP grows by the intensity reaching the ground times DT, in every run, so
+// that the water balance counts the rain a river run takes too. MOD_RAIN other than 1 and 2
+// within the window stops the run ("Stopped in tain_cell_int MOD_RAIN>2", code MOD_RAIN).
+void tain_cell_int(const RainCells& cells, std::span<const RainGauge> gauges);
+
+// ---- on the fields of the pools ----
+
+void uti_intp_rain();
+void tain_cell_int();
+
+}  // namespace sol

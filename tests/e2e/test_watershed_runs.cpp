@@ -1,0 +1,168 @@
+// Watershed runs of the explicit overland solver and a river run with infiltration, written
+// by the preprocessor and run to their end by the solver as a modeller runs them: a RASTER
+// plane under constant rain on two Green-Ampt soil zones, with its velocities in the Tecplot
+// and VTK maps, its hydrograph series and rain and infiltration in a closed balance; the
+// simple channel with an infiltration zone, its infiltrated water booked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_runs.hpp"
+
+namespace e2etest {
+namespace {
+
+// 10 by 4 raster cells of 10 m, all active, the bed falling 1 in 100 towards x = 0 (the low
+// edge, I = 1); two soils by the nearest of two points: a tight one (K 0.1 cm/h) over the
+// upper part and a sand (K 20 cm/h) over the two columns at the low edge.
+std::string raster() {
+  std::string text = "10 4\n0 0 10\n";
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 10; ++i) {
+      std::ostringstream line;
+      line << i << ' ' << j << " 1 " << 100.0 + 0.01 * 10.0 * (i - 0.5) << '\n';
+      text += line.str();
+    }
+  return text;
+}
+
+// 50 mm/h for 0.2 h on 1 mm of interception, a run of 0.25 h at steps of 1 s, maps every
+// 0.1 h in `format`.
+std::string raster_script(const std::string& format) {
+  return "// Simulation Description (not used by ZAN):\n\"raster plane\"\n"
+         "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nWATERSHED\n"
+         "// Solver Selection\nDIFF_EX\n// Monitor-Point-Info: NPOINT\n0\n"
+         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 1 0.25\n"
+         "// Mesh-Unit\nMETER\n// Mesh FILE_NAME and FORMAT(SMS...)\nplane.ras RASTER\n"
+         "// Precipitation Time Period: Rain_Start Rain_end in hours\n0 0.2\n"
+         "// Precipitation Data Input Method: Constant, Gage ...\nCONSTANT\n50\n"
+         "// Initial Flow Condition Method\nDRY\n// Initial Storage Depth\n0\n"
+         "// Infiltration Model\nGREEN\nZONAL\n2\n0.1 5 0.2\n20 5 0.2\nsoil.pts POINT\n"
+         "// Land use: one class, Manning Intercept\n1\n0.03 0.001\n"
+         "// Any-Special-Treatments?\n\n// Channel Network Solver\nNOUSE\n"
+         "// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE\n1 1 1 4 0.01\n"
+         "// Pressurized Zone, Obstructions\n\n\n// Results-Output-Format-and-Unit\n" +
+         format + "\n// Intermediate Result Output Control\n0.1\n";
+}
+
+// The number at the end of the first line of `text` that holds `label`.
+double value_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  if (at == std::string::npos) return 0.0;
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  return std::stod(line.substr(line.find_last_of('=') + 1));
+}
+
+// The values of the Tecplot column `title` (vertex values: the map's one block per column).
+std::vector<double> tecplot_column(const fs::path& file, const std::string& title, int count) {
+  std::ifstream in(file);
+  std::string line, titles;
+  std::getline(in, line);
+  std::getline(in, titles);
+  std::istringstream names(titles.substr(titles.find('=') + 1));
+  int column = 0;
+  for (std::string name; names >> name && name != title;) ++column;
+  std::getline(in, line);
+  std::getline(in, line);
+  std::vector<double> values;
+  for (double v; static_cast<int>(values.size()) < (column + 1) * count && in >> v;) values.push_back(v);
+  EXPECT_EQ(static_cast<int>(values.size()), (column + 1) * count) << title;
+  return {values.end() - std::min<long>(count, static_cast<long>(values.size())), values.end()};
+}
+
+struct WatershedRunTest : ProgramFolderTest {
+  // The raster case written by the preprocessor with two hydrograph points added to its case
+  // file (cells 3 and 15: on the sand and on the tight soil), run by the solver.
+  void run_raster(const std::string& format) {
+    testsupport::write_file(dir / "plane.ras", raster());
+    testsupport::write_file(dir / "soil.pts", "2\n60 20 1\n0 20 2\n");
+    testsupport::write_file(dir / "plane_SIF.dat", raster_script(format));
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options plane"), 0) << output(ZAN2D_PRE, ".out");
+    edit_file("plane.DAT", "// Watershed Exit Q Qs Printout at Gages: prt%nhydrog\n     0\n",
+              "// Watershed Exit Q Qs Printout at Gages: prt%nhydrog\n     2\n"
+              "// Hydrograph Printout at Points: prt%qunit\n   1\n// Hydrograph Printout: HydroG%ICELL %AREA\n"
+              "       3   1.0000000E+03\n      15   1.0000000E+03\n");
+    ASSERT_EQ(run(ZAN2D, "plane"), 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+  }
+};
+
+// The rain that reached the ground, 50 mm/h for 0.2 h less the 1 mm of interception on
+// 4000 m2, is what the plane holds and what its soils took, the plane being closed; the
+// Tecplot maps show the sheet flow running down the slope and no flow up it, the
+// hydrograph series one line per step.
+TEST_F(WatershedRunTest, RasterPlaneUnderRain) {
+  run_raster("TEC SI");
+  const std::string summary = testsupport::read_file(dir / "plane_OUT.dat");
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  const double infiltrated = value_after(summary, " Total Infiltrated Volume (m3) lost from domain");
+  const double held = value_after(summary, " Final Water Volume (m3)   in Domain");
+  EXPECT_NEAR(rain, (0.05 * 0.2 - 0.001) * 4000.0, 1e-3);
+  EXPECT_GT(infiltrated, 0.5 * rain);
+  EXPECT_GT(held, 0.1 * rain);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9);
+  EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
+  for (const char* map : {"plane_TEC1.dat", "plane_TEC2.dat"}) {
+    SCOPED_TRACE(map);
+    const std::vector<double> u = tecplot_column(dir / map, "Vel_X_m_p_s", 55);
+    EXPECT_LT(*std::min_element(u.begin(), u.end()), -0.01);
+    EXPECT_LE(*std::max_element(u.begin(), u.end()), 1e-9);
+  }
+  std::istringstream series(testsupport::read_file(dir / "plane_QW.dat"));
+  std::string line;
+  std::getline(series, line);
+  EXPECT_NE(line.find("Q1(m2/s)  Q2(m2/s)"), std::string::npos) << line;
+  int rows = 0;
+  double on_tight_soil = 0.0;
+  for (double t = 0, q1 = 0, q2 = 0; series >> t >> q1 >> q2; ++rows) on_tight_soil = std::max(on_tight_soil, q2);
+  EXPECT_EQ(rows, 900);
+  EXPECT_GT(on_tight_soil, 1e-4);
+}
+
+// The VTK maps carry the same sheet flow.
+TEST_F(WatershedRunTest, RasterPlaneVtkMaps) {
+  run_raster("PARA SI");
+  const std::string map = testsupport::read_file(dir / "plane_ascii1.vtk");
+  const std::size_t at = map.find("SCALARS Vel_X_m_p_s");
+  ASSERT_NE(at, std::string::npos) << map.substr(0, 2000);
+  std::istringstream values(map.substr(map.find("LOOKUP_TABLE", at)));
+  std::string word;
+  values >> word >> word;
+  double least = 0.0;
+  for (int c = 0; c < 40; ++c) {
+    double u = 0.0;
+    values >> u;
+    least = std::min(least, u);
+  }
+  EXPECT_LT(least, -0.01);
+}
+
+// The simple channel fed by its hydrograph, with one infiltration zone (K 1e-5 m/s) over the
+// whole mesh: the run ends, its soil took water, and the balance with the infiltration closes.
+TEST_F(WatershedRunTest, RiverWithInfiltrationZones) {
+  fs::copy_file(fs::path(ZAN_TEST_DATA) / "mesh-fixtures/SimpleChannel_active.2dm", dir / "SimpleChannel_active.2dm");
+  fs::copy_file(fs::path(ZAN_TEST_DATA) / "boundary-fixtures/channel_inflow.dat", dir / "channel_inflow.dat");
+  testsupport::write_file(
+      dir / "ch_SIF.dat",
+      "\"Channel with infiltration\"\nFLOW\n0\nUNSTEADY\n0 5 0.5\nKE\nMETER\nSimpleChannel_active.2dm SMS\nDRY\n"
+      "CONSTANT\n0.03\n// special options: no sources, one infiltration zone, no coastal terms\n1\n\n1\n"
+      "1e-5 0.1 0.3 24\nOFF OFF OFF OFF\nINLET-Q\nchannel_inflow.dat SI\nEXIT-H\n0.35 SI\n\n\n\nTEC SI\n\n0.25\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "ch"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ch"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "ch_OUT.dat");
+  const double infiltrated = value_after(summary, " Total Infiltrated Volume (m3) lost from domain");
+  const double entered = value_after(summary, " Total Water Volume into   domain at boundaries (m3)");
+  EXPECT_GT(infiltrated, 1.0);
+  EXPECT_LT(infiltrated, 0.01 * entered);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-8 * entered);
+}
+
+}  // namespace
+}  // namespace e2etest

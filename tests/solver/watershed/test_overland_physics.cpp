@@ -1,0 +1,230 @@
+// The explicit overland step in the run driver, at the defaults a modeller gets. A plane
+// 100 m long with a bed slope of 0.01 and Manning's n 0.03 under 50 mm/h of rain, a free exit
+// at its low edge and walls elsewhere, on 2 m squares split into triangles, regular and
+// jittered: its outflow against the kinematic wave (time of concentration
+// t_c = (n L / (sqrt(S) i^(2/3)))^(3/5) = 674.8 s; before t_c the unit outflow at the exit is
+// alpha (i t)^(5/3) with alpha = sqrt(S) / n, so 0.5^(5/3) i L = 0.3150 i L at t_c / 2; after
+// it the whole rain i L), its water kept at every step, and its depths against the kinematic
+// wave at three cell sizes. Still water on a flat bed; rain on one closed cell with its
+// interception store and a Green-Ampt soil against the ponding time of the soil; an inlet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "solver/core/run_data.hpp"
+#include "tests/solver/run/run_fixture.hpp"
+#include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/watershed/overland_case.hpp"
+
+namespace {
+
+using runtest::flow_steps;
+using sol::run;
+
+struct OverlandPhysicsTest : soltest::SolverTest {
+  void start(const wscase::Plane& p) { ASSERT_TRUE(wscase::start_plane(p, dir)); }
+  void pass() { ASSERT_FALSE(sol::time_loop_pass(flow_steps)) << "pass " << run.ITIME; }
+};
+
+// What a march of the plane gives: the unit outflow at the exit of every step with the time
+// of the state it was formed from (the start of the step), and the largest water-balance
+// error of a step relative to the rain so far.
+struct PlaneRun {
+  std::vector<double> t, q;  // [s], [m2/s]
+  double worst_balance = 0.0;
+  double depth_error = 0.0;  // area-weighted mean |h - h_kinematic| at t_c / 2 [m]
+};
+
+// h of the kinematic wave at x and t before t_c: i t, or the steady profile (i x / alpha)^(3/5)
+// where the wave from the top of the plane has passed.
+double kinematic_depth(const wscase::Plane& p, double x, double t) {
+  const double alpha = std::sqrt(p.slope) / p.manning;
+  return std::min(p.intensity() * t, std::pow(p.intensity() * x / alpha, 0.6));
+}
+
+double depth_error(const wscase::Plane& p, double t) {
+  const sol::OneBased<const double> WD = sol::real_view(sol::pool.rs.WD), VOL = sol::real_view(sol::pool.rs.VOL),
+                                    X = sol::real_view(sol::pool.rs.CELL_X);
+  double e = 0, a = 0;
+  for (int c = 1; c <= run.NCELL; ++c) {
+    e += std::abs(WD(c) - kinematic_depth(p, X(c), t)) * VOL(c);
+    a += VOL(c);
+  }
+  return e / a;
+}
+
+// The value of the series at t, linear between its points.
+double at(const std::vector<double>& t, const std::vector<double>& v, double when) {
+  const std::size_t k = static_cast<std::size_t>(std::lower_bound(t.begin(), t.end(), when) - t.begin());
+  if (k == 0) return v.front();
+  if (k >= t.size()) return v.back();
+  return v[k - 1] + (v[k] - v[k - 1]) * (when - t[k - 1]) / (t[k] - t[k - 1]);
+}
+
+TEST(OverlandPlane, TimeOfConcentration) {
+  EXPECT_NEAR(wscase::concentration_time(wscase::Plane{}), 674.8, 0.05);
+}
+
+// Marches the plane to `until` [s]; the depth error taken at the step ending at t_c / 2.
+void march_plane(OverlandPhysicsTest& test, const wscase::Plane& p, double until, PlaneRun& out) {
+  const double tc = wscase::concentration_time(p);
+  const int half = static_cast<int>(std::lround(0.5 * tc / p.DT));
+  const int steps = static_cast<int>(std::lround(until / p.DT));
+  for (int n = 1; n <= steps; ++n) {
+    const double t_state = run.TIME;
+    test.pass();
+    if (::testing::Test::HasFatalFailure()) return;
+    out.t.push_back(t_state);
+    out.q.push_back(sol::case_data.bd_budget[1].Q / p.width());
+    const wscase::Volumes v = wscase::volumes();
+    out.worst_balance = std::max(out.worst_balance, std::abs(v.stored + v.out - v.rain) / v.rain);
+    if (n == half) out.depth_error = depth_error(p, run.TIME);
+  }
+}
+
+TEST_F(OverlandPhysicsTest, PlaneUnderSteadyRain) {
+  for (const double jitter : {0.0, 0.2}) {
+    SCOPED_TRACE(jitter > 0 ? "jittered" : "regular");
+    SetUp();
+    wscase::Plane p;
+    p.jitter = jitter;
+    start(p);
+    const double tc = wscase::concentration_time(p), iL = p.intensity() * p.length();
+    PlaneRun r;
+    march_plane(*this, p, 2 * tc, r);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_LT(r.worst_balance, 1e-12);
+    EXPECT_NEAR(at(r.t, r.q, 0.5 * tc) / iL, std::pow(0.5, 5.0 / 3.0), 0.01 * std::pow(0.5, 5.0 / 3.0));
+    const std::size_t k95 =
+        static_cast<std::size_t>(std::find_if(r.q.begin(), r.q.end(), [&](double q) { return q >= 0.95 * iL; }) -
+                                 r.q.begin());
+    ASSERT_LT(k95, r.q.size());
+    EXPECT_NEAR(r.t[k95] / tc, 1.0, 0.05);
+    EXPECT_NEAR(r.q.back() / iL, 1.0, 1e-6);
+  }
+}
+
+// Depths at t_c / 2 against the kinematic wave at cell sizes of 4 m and 2 m, regular and
+// jittered: the error falls with the cell size (the study of docs/verification.md adds 1 m).
+TEST_F(OverlandPhysicsTest, PlaneDepthsConvergeToTheKinematicWave) {
+  for (const double jitter : {0.0, 0.2}) {
+    double coarse = 0.0;
+    for (const double dx : {4.0, 2.0}) {
+      SCOPED_TRACE(::testing::Message() << (jitter > 0 ? "jittered" : "regular") << ", dx " << dx);
+      SetUp();
+      wscase::Plane p;
+      p.jitter = jitter;
+      p.dx = dx;
+      p.nx = static_cast<int>(100.0 / dx);
+      p.ny = 2;
+      start(p);
+      PlaneRun r;
+      march_plane(*this, p, 0.5 * wscase::concentration_time(p) + p.DT, r);
+      ASSERT_FALSE(HasFatalFailure());
+      if (coarse > 0.0) {
+        EXPECT_LT(r.depth_error, 0.8 * coarse);
+      }
+      coarse = r.depth_error;
+    }
+  }
+}
+
+// Still water on a flat bed, no rain, stays: 0.1 m deep on squares (whose faces have no
+// cross part), and as a sheet of 0.3 mm on jittered triangles. On a level surface the face
+// conveyance is the largest it gets, 1e4 / n, and a level difference spreads with the
+// diffusivity 1e4 h^(5/3) / n: the explicit step stays stable where DT is below about
+// dx^2 n / (4e4 h^(5/3)), 1 s for a sheet of 0.3 mm on 2 m cells, not for a pond of 0.1 m.
+TEST_F(OverlandPhysicsTest, StillWaterOnAFlatBedStays) {
+  const struct {
+    bool triangles;
+    double jitter, depth;
+  } rows[] = {{false, 0.0, 0.1}, {true, 0.2, 3e-4}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.depth);
+    SetUp();
+    wscase::Plane p;
+    p.slope = 0.0;
+    p.rain = 0.0;
+    p.exit = false;
+    p.triangles = r.triangles;
+    p.jitter = r.jitter;
+    p.nx = 10;
+    p.depth = r.depth;
+    start(p);
+    for (int n = 0; n < 100; ++n) pass();
+    for (double h : sol::rslice(sol::pool.rs.WD)) EXPECT_NEAR(h, r.depth, 1e-15);
+  }
+}
+
+// One closed square of 2 m under 50 mm/h with 1 mm of interception over a soil of K 1 cm/h,
+// psi 10 cm, dtheta 0.3: the store is full after 72 s, then the soil takes all the rain until
+// its capacity falls to the rain, at F_p = psi dtheta K / (i - K) = 7.5 mm, 540 s later: water
+// stands from 612 s on (within 3 %: the explicit step ponds later, 622 s at steps of 1 s and
+// 630 s at steps of 10 s). Every step keeps the rain: what fell is the interception, the
+// infiltration and the depth.
+TEST_F(OverlandPhysicsTest, RainExcessOnOneCell) {
+  for (const double DT : {1.0, 10.0}) {
+    SCOPED_TRACE(DT);
+    SetUp();
+    wscase::Plane p;
+    p.nx = p.ny = 1;
+    p.triangles = false;
+    p.exit = false;
+    p.soil = true;
+    p.intercept = 1e-3;
+    p.DT = DT;
+    start(p);
+    const sol::RealSlices& rs = sol::pool.rs;
+    double ponded = -1.0;
+    for (int n = 1; n <= static_cast<int>(800 / DT); ++n) {
+      pass();
+      const double fell = p.intensity() * run.TIME;
+      const double intercepted = p.intercept - sol::real_view(rs.CELL_INTERCEPT)(1);
+      const double F = sol::real_view(rs.CELL_INFIL_DEP)(1), h = sol::real_view(rs.WD)(1);
+      EXPECT_NEAR(intercepted + F + h, fell, 1e-12 * fell) << "step " << n;
+      EXPECT_NEAR(sol::real_view(rs.CELL_TOTRAIN_DEP)(1), F + h, 1e-12 * fell) << "step " << n;
+      if (ponded < 0.0 && h > 1e-12) ponded = run.TIME;
+    }
+    EXPECT_NEAR(ponded, 612.0, 0.03 * 612.0);
+  }
+}
+
+// An inlet of 0.002 m3/s over the upper edge of the plane (V-Dis 1), no rain: from a dry
+// bed the whole discharge enters at every step, and what the plane holds is what entered
+// less what left through its exit.
+TEST_F(OverlandPhysicsTest, InletDischargeEntersWhole) {
+  for (const double jitter : {0.0, 0.2}) {
+    SCOPED_TRACE(jitter);
+    SetUp();
+    wscase::Plane p;
+    p.nx = 10;
+    p.rain = 0.0;
+    p.jitter = jitter;
+    p.inlet = 0.002;
+    start(p);
+    double out = 0.0;
+    for (int n = 1; n <= 300; ++n) {
+      pass();
+      const double in = p.inlet * run.TIME;
+      EXPECT_NEAR(-sol::case_data.bd_budget[2].VOL, in, 1e-12 * in) << "step " << n;
+      out = sol::case_data.bd_budget[1].VOL;
+      EXPECT_NEAR(wscase::volumes().stored + out, in, 1e-12 * in) << "step " << n;
+    }
+    EXPECT_GT(out, 0.0);  // the water reached the exit
+  }
+}
+
+// A depth that is not a number stops the run as diverged, naming a cell.
+TEST_F(OverlandPhysicsTest, ADepthThatIsNoNumberStopsTheRun) {
+  wscase::Plane p;
+  p.nx = 5;
+  start(p);
+  pass();
+  sol::real_view(sol::pool.rs.WD)(3) = std::nan("");
+  EXPECT_FALSE(runs([&] { sol::time_loop_pass(flow_steps); }));
+  EXPECT_NE(screen.str().find("holds a depth that is not a number."), std::string::npos) << screen.str();
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Rain per cell: the gauges' intensities as step functions of time, their spreading over the
+// cells, the rain window, the interception store of a watershed cell and the rain total.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/conversions.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/watershed/rain.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+
+constexpr double mm_h = 1.0 / (zan::millimetres_per_metre * zan::seconds_per_hour);  // [m/s] per mm/h
+
+struct RainTest : soltest::SolverTest {
+  // cells: their type, centres and what tain_cell_int fills
+  std::vector<int> type;
+  std::vector<double> x, y, rain, intercept, total;
+
+  void cells(std::vector<int> types) {
+    type = std::move(types);
+    const std::size_t n = type.size();
+    x.assign(n, 0.0);
+    y.assign(n, 0.0);
+    for (std::size_t c = 0; c < n; ++c) x[c] = 10.0 * static_cast<double>(c);
+    rain.assign(n, -1.0);
+    intercept.assign(n, 0.0);
+    total.assign(n, 0.0);
+  }
+  sol::RainCells fields() {
+    return {std::span<const int>(type), std::span<const double>(x), std::span<const double>(y), std::span<double>(rain),
+            std::span<double>(intercept), std::span<double>(total)};
+  }
+  void rain_at(double time, std::span<const sol::RainGauge> gauges = {}) {
+    run.TIME = time;
+    sol::tain_cell_int(fields(), gauges);
+  }
+};
+
+// Two gauges whose points share their times: point k of gauge j at (k - 1) 2 + j - 1. A time
+// equal to a point's time takes that point; the first value holds before the first time,
+// nothing before the rain starts or after the gauge's last time.
+TEST_F(RainTest, GaugeIntensityIsTheValueOfTheIntervalEndingAtThePoint) {
+  std::vector<sol::RainGauge> gauges(2);
+  gauges[0].np = gauges[1].np = 3;
+  const std::vector<double> time = {600, 600, 1200, 1200, 1800, 1800};
+  const std::vector<double> value = {10 * mm_h, 1 * mm_h, 20 * mm_h, 2 * mm_h, 30 * mm_h, 3 * mm_h};
+  const struct {
+    double TIME, first, second;  // [s], [mm/h]
+  } rows[] = {{299, 0, 0},     {300, 10, 1},  {450, 10, 1}, {600, 10, 1}, {600.5, 20, 2},
+              {1200, 20, 2},   {1799, 30, 3}, {1800, 30, 3}, {1800.5, 0, 0}};
+  for (const auto& r : rows) {
+    sol::uti_intp_rain(gauges, {time, value}, r.TIME, 300.0);
+    EXPECT_NEAR(gauges[0].intensity / mm_h, r.first, 1e-12) << "TIME " << r.TIME;
+    EXPECT_NEAR(gauges[1].intensity / mm_h, r.second, 1e-12) << "TIME " << r.TIME;
+  }
+  gauges[1].np = 0;  // a gauge without points gives none
+  sol::uti_intp_rain(gauges, {time, value}, 900.0, 300.0);
+  EXPECT_EQ(gauges[1].intensity, 0.0);
+}
+
+// Both ends of the rain window rain; just outside nothing does and nothing changes.
+TEST_F(RainTest, TheWindowHoldsBothEnds) {
+  run.MOD_RAIN = 1;
+  run.MOD_MODULE = 2;
+  run.CONST_INTENSITY = 50 * mm_h;
+  run.RAIN_START = 600.0;
+  run.RAIN_END = 1800.0;
+  run.DT = 10.0;
+  const struct {
+    double TIME;
+    bool rains;
+  } rows[] = {{599.999, false}, {600.0, true}, {1800.0, true}, {1800.001, false}};
+  for (const auto& r : rows) {
+    cells({1});
+    intercept[0] = 1e-3;
+    rain_at(r.TIME);
+    EXPECT_EQ(rain[0], 0.0) << r.TIME;  // the store takes the step's rain
+    EXPECT_NEAR(intercept[0], r.rains ? 1e-3 - 50 * mm_h * 10 : 1e-3, 1e-18) << r.TIME;
+  }
+}
+
+// 1 mm of interception under 50 mm/h at 10 s steps: seven steps fill the store (0.861 mm
+// left after the first), the eighth empties it and passes 40 mm/h, then the whole rain
+// reaches the ground; the total counts only what does.
+TEST_F(RainTest, InterceptionStoreFillsFirst) {
+  run.MOD_RAIN = 1;
+  run.MOD_MODULE = 2;
+  run.CONST_INTENSITY = 50 * mm_h;
+  run.RAIN_END = 3600.0;
+  run.DT = 10.0;
+  cells({1});
+  intercept[0] = 1e-3;
+  for (int step = 1; step <= 9; ++step) {
+    rain_at(step * run.DT);
+    const double expected = step <= 7 ? 0.0 : step == 8 ? 40.0 : 50.0;
+    EXPECT_NEAR(rain[0] / mm_h, expected, 1e-9) << "step " << step;
+    if (step == 1) {
+      EXPECT_NEAR(intercept[0], 0.861111111111111e-3, 1e-15);
+    }
+    if (step >= 8) {
+      EXPECT_EQ(intercept[0], 0.0);
+    }
+    const double ground = (step <= 7 ? 0.0 : 40.0 + (step - 8) * 50.0) * mm_h * run.DT;
+    EXPECT_NEAR(total[0], ground, 1e-15) << "step " << step;
+  }
+}
+
+// Which cells rain: not the cells that take no part in the flow (their water is not kept);
+// channel cells unless USER(1) > 0 in a watershed run; dry cells of the 2-D solver (-2),
+// whose water is kept. A river run has no interception but counts its rain.
+TEST_F(RainTest, CellsThatRain) {
+  const struct {
+    const char* what;
+    int module, user1;
+    std::vector<double> expected;  // for cells of type 0 1 2 -2, [mm/h]
+  } rows[] = {{"watershed", 2, 0, {0, 20, 20, 20}},
+              {"watershed, no rain on channels", 2, 1, {0, 20, 0, 20}},
+              {"river", 1, 1, {0, 20, 20, 20}}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    run.MOD_RAIN = 1;
+    run.MOD_MODULE = r.module;
+    run.USER[1] = r.user1;
+    run.CONST_INTENSITY = 20 * mm_h;
+    run.RAIN_END = 1e6;
+    run.DT = 5.0;
+    cells({0, 1, 2, -2});
+    rain_at(100.0);
+    for (std::size_t c = 0; c < 4; ++c) {
+      EXPECT_NEAR(rain[c] / mm_h, r.expected[c], 1e-12) << "cell " << c + 1;
+      EXPECT_NEAR(total[c], r.expected[c] * mm_h * run.DT, 1e-18) << "cell " << c + 1;
+    }
+  }
+}
+
+// Gauges of 10 and 40 mm/h at 1 m and 2 m from a centre give (10 + 40/4) / (1 + 1/4) = 16 mm/h;
+// a centre within 1e-5 m of a gauge takes it whole; one gauge rains everywhere.
+TEST_F(RainTest, GaugesSpreadByInverseDistanceSquared) {
+  run.MOD_RAIN = 2;
+  run.RAIN_END = 1e6;
+  run.DT = 1.0;
+  std::vector<sol::RainGauge> gauges(2);
+  gauges[0].X = 1.0;
+  gauges[0].intensity = 10 * mm_h;
+  gauges[1].Y = -2.0;
+  gauges[1].intensity = 40 * mm_h;
+  cells({1, 1, 1});
+  x = {0.0, 1.0 + 0.9e-5, 3.0};
+  y = {0.0, 0.0, 4.0};
+  rain_at(0.0, gauges);
+  EXPECT_NEAR(rain[0] / mm_h, 16.0, 1e-12);
+  EXPECT_NEAR(rain[1] / mm_h, 10.0, 1e-12);
+  const double d1 = 2.0 * 2.0 + 4.0 * 4.0, d2 = 3.0 * 3.0 + 6.0 * 6.0;
+  EXPECT_NEAR(rain[2] / mm_h, (10 / d1 + 40 / d2) / (1 / d1 + 1 / d2), 1e-12);
+  gauges.resize(1);
+  rain_at(0.0, gauges);
+  for (double r : rain) EXPECT_NEAR(r / mm_h, 10.0, 1e-12);
+}
+
+TEST_F(RainTest, AnotherRainModeStops) {
+  run.MOD_RAIN = 3;
+  run.RAIN_END = 1e6;
+  cells({1});
+  soltest::expect_stop([&] { rain_at(0.0); }, "Stopped in tain_cell_int MOD_RAIN>2", 3);
+  run.TIME = 2e6;  // outside the window nothing is asked of the mode
+  EXPECT_TRUE(runs([&] { sol::tain_cell_int(fields(), {}); }));
+}
+
+}  // namespace
