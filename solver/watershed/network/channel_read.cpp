@@ -62,9 +62,9 @@ void write_report(int unit, const std::vector<std::string>& lines) {
 }  // namespace
 
 void comment_check(ChanLine& line, int unit) {
+  std::string& read = line.raw;  // reused from line to line
   for (;;) {
     ++line.counter;
-    std::string read;
     if (!zan::unit_read_line(unit, read)) {
       line.text.assign(chan_line_length, ' ');
       line.raw = line.text;
@@ -74,11 +74,10 @@ void comment_check(ChanLine& line, int unit) {
     line.status = 0;
     const std::size_t lead = read.find_first_not_of(' ');
     read.erase(0, lead == std::string::npos ? read.size() : lead);
-    if (read.size() > chan_line_length) read.resize(chan_line_length);
-    read.resize(chan_line_length, ' ');
+    read.resize(chan_line_length, ' ');  // cut at 300 characters, or padded to them
     if (read.starts_with("//") || read.starts_with("!")) continue;
-    line.raw = read;
-    line.text = zan::upcased(read);
+    line.text = read;
+    zan::upcase(line.text);
     line.items = count_items(line.text);
     return;
   }

@@ -98,7 +98,7 @@ TEST_F(GeometryFileTest, JunctionListsAndRivers) {
   };
   for (int j = 1; j <= 6; ++j) {
     const sol::Junction& J = zan1d.junctions[j - 1];
-    EXPECT_EQ(J.count, rows[j - 1].count) << j;
+    ASSERT_EQ(J.count, rows[j - 1].count) << j;
     for (int l = 1; l <= J.count; ++l) {
       EXPECT_EQ(J.riv[l - 1], rows[j - 1].riv[l - 1]) << j << " " << l;
       EXPECT_EQ(J.sign[l - 1], rows[j - 1].sign[l - 1]) << j << " " << l;

@@ -88,6 +88,20 @@ TEST_F(DenseLuTest, PivotsByScaledSizeAndTiesKeepTheEarlierRow) {
   }
 }
 
+// A swapped row takes its scale along: after rows 1 and 3 swap at column 1, row 2 (scaled
+// 1/3) beats the old row 1 (scaled 1/200), which row 3's scale 1/10 would have made the pivot.
+TEST_F(DenseLuTest, SwappedRowsKeepTheirScales) {
+  const std::vector<std::vector<double>> rows = {{1, 100, 200}, {1, 3, 0}, {10, 0, 1}};
+  std::vector<double> a = by_columns(rows), b{301, 4, 11};
+  std::vector<int> indx(3);
+  double d = 0.0;
+  sol::ludcmp(a, 3, 3, indx, d);
+  EXPECT_EQ(indx, (std::vector<int>{3, 2, 3}));
+  EXPECT_EQ(d, -1.0);
+  sol::lusub(a, 3, 3, indx, b);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(b[i], 1.0, 1e-13) << i;
+}
+
 // One unknown; the solution copied into x; a right-hand side starting with zeros.
 TEST_F(DenseLuTest, SmallSystems) {
   std::vector<double> a{4.0}, b{8.0}, x(1);
