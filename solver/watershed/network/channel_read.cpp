@@ -165,7 +165,8 @@ void read_boundary(Zan1D& net, ChanLine& line) {
   int k_near = 0;
   for (int r = 1; r <= net.n_riv; ++r) {
     for (int k = net.first_xc(r); k <= net.last_xc(r); ++k) {
-      const double dist = std::hypot(x - net.sec(k).x_gis, y - net.sec(k).y_gis);
+      const double dx = x - net.sec(k).x_gis, dy = y - net.sec(k).y_gis;
+      const double dist = std::sqrt(dx * dx + dy * dy);
       if (dist < nearest) {
         nearest = dist;
         k_near = k;

@@ -14,6 +14,7 @@ using nettest::control_text;
 using nettest::geometry_text;
 using nettest::with;
 using sol::zan1d;
+namespace fs = std::filesystem;
 
 struct GeometryFileTest : nettest::NetworkTest {};
 
@@ -233,6 +234,37 @@ TEST_F(GeometryFileTest, RecordsOutOfShape) {
     EXPECT_FALSE(read_files(control_text, row.geometry, 3)) << row.report;
     EXPECT_NE(error_file().find(row.report), std::string::npos) << row.report << "\n" << error_file();
   }
+}
+
+// The two files the README shows read as it says: five sections, the inserted one halfway,
+// the junction's two ends, the boundaries on their sections.
+TEST_F(GeometryFileTest, TheReadmeExampleReads) {
+  const std::string readme = soltest::read_file(fs::path(ZAN_TEST_DATA) / ".." / ".." / "README.md");
+  const auto block = [&](const std::string& first_line) {
+    const std::size_t from = readme.find("```\n" + first_line + "\n");
+    EXPECT_NE(from, std::string::npos) << first_line;
+    if (from == std::string::npos) return std::string();
+    const std::size_t begin = from + 4;
+    return readme.substr(begin, readme.find("```", begin) - begin);
+  };
+  write_geometry(block("// geometry.dat"), "geometry.dat");
+  write_control(block("// simplechannel_input.dat"));
+  ASSERT_TRUE(read(5)) << stop_message << "\n" << error_file();
+  EXPECT_EQ(zan1d.n_riv, 2);
+  EXPECT_EQ(zan1d.flow_solver, 2);
+  EXPECT_EQ(zan1d.sec(1).name, "UPPER");
+  EXPECT_EQ(zan1d.sec(2).bc_type, sol::xc_interpolated);
+  EXPECT_NEAR(zan1d.sec(2).x_gis, 50.0, 1e-12);
+  EXPECT_EQ(zan1d.sec(4).npts, 2);
+  const int types[] = {sol::bc_flow_series, sol::xc_interpolated, sol::bc_junction, sol::bc_junction, sol::bc_rating};
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(zan1d.sec(k).bc_type, types[k - 1]) << k;
+  EXPECT_EQ(zan1d.sec(3).bc_id, 2);
+  EXPECT_EQ(zan1d.sec(4).bc_id, 3);
+  EXPECT_EQ(zan1d.junctions[1].count, 2);
+  EXPECT_EQ(zan1d.junctions[2].riv[1], 2);
+  EXPECT_EQ(zan1d.junctions[2].sign[1], -1);
+  EXPECT_EQ(zan1d.bc_flow[0].npair, 2);
+  EXPECT_EQ(zan1d.rating_curve[0].npair, 2);
 }
 
 }  // namespace geometry_file_test
