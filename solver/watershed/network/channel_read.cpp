@@ -137,7 +137,7 @@ int read_series(ChanLine& line, std::string_view tag, int max_pairs, std::vector
     ++k;
     if (k > max_pairs) chan_stop("too many pairs in b.c. series at line: ", line.counter);
     double v1 = 0.0, v2 = 0.0;
-    const int st = read_values(line, v1, v2);
+    const int st = read_record_values(line, v1, v2);
     check_record(tag, 3, line.items, st, line.text, line.counter, unit_chan_error);
     const double key = key_is_first ? v1 : v2;
     const std::vector<double>& keys = key_is_first ? first : second;
@@ -158,7 +158,7 @@ void read_boundary(Zan1D& net, ChanLine& line) {
   comment_check(line, unit_chan_control);
   double x = 0.0, y = 0.0;
   int type = 0, id = 0;
-  const int st = read_values(line, x, y, type, id);
+  const int st = read_record_values(line, x, y, type, id);
   check_record("BCT", 5, line.items, st, line.text, line.counter, unit_chan_error);
   const long bct_line = line.counter;
   double nearest = 1e10;

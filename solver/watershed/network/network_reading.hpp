@@ -35,7 +35,7 @@ int read_values_from(std::string_view text, std::size_t column, T&... targets) {
 
 // The values of a record, after its three-letter tag.
 template <class... T>
-int read_values(const ChanLine& line, T&... targets) {
+int read_record_values(const ChanLine& line, T&... targets) {
   return read_values_from(line.text, 4, targets...);
 }
 

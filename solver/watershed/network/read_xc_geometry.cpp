@@ -57,7 +57,7 @@ GeometryCounts count_sections() {
     if (line.status < 0) break;
     if (record_tag(line) == "RIV") {
       int number = 0;
-      const int st = read_values(line, number);
+      const int st = read_record_values(line, number);
       check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
       close_river();
       ++c.n_riv;
@@ -69,7 +69,7 @@ GeometryCounts count_sections() {
     } else if (record_tag(line) == "XST") {
       double x = 0.0, y = 0.0;
       int m = 0;
-      const int st = read_values(line, x, y, m);
+      const int st = read_record_values(line, x, y, m);
       check_record("XST", 4, line.items, st, line.text, line.counter, unit_chan_error);
       if (c.n_riv == 0) chan_stop("cross section before the first river at line: ", line.counter);
       if (m < 0) chan_stop("negative number of interpolated sections at line: ", line.counter);
@@ -128,7 +128,7 @@ void set_point(Xc& s, int j, double z, double w, double wt, double p, double a, 
 // The XSG trapezoid: bed zb, bottom width b, height h, side slope s (horizontal per vertical).
 void read_trapezoid(Xc& s, const ChanLine& line, PointLines& lines) {
   double zb = 0.0, b = 0.0, h = 0.0, slope = 0.0, n = 0.0;
-  const int st = read_values(line, zb, b, h, slope, n);
+  const int st = read_record_values(line, zb, b, h, slope, n);
   check_record("XSG", 6, line.items, st, line.text, line.counter, unit_chan_error);
   s.npts = 2;
   const double top = b + 2.0 * slope * h;
@@ -152,7 +152,7 @@ void read_points(Xc& s, ChanLine& line, PointLines& lines) {
     }
     if (s.npts == xc_max_points) chan_stop("more than 30 points in cross section at line: ", line.counter);
     double z = 0.0, w = 0.0, wt = 0.0, a = 0.0, at = 0.0, p = 0.0, n = 0.0;
-    const int st = read_values(line, z, w, wt, a, at, p, n);
+    const int st = read_record_values(line, z, w, wt, a, at, p, n);
     check_record("XSP", 8, line.items, st, line.text, line.counter, unit_chan_error);
     ++s.npts;
     set_point(s, s.npts, z, w, wt, p, a, at, n);
@@ -184,7 +184,7 @@ void read_river_sections(Zan1D& net, ChanLine& line, int r) {
     comment_check(line, unit_chan_geometry);
     if (record_tag(line) == "XID") {
       std::string name;
-      (void)read_values(line, name);
+      (void)read_record_values(line, name);
       s.name = name.substr(0, xc_name_length);
     } else {
       give_back(line);
@@ -192,7 +192,7 @@ void read_river_sections(Zan1D& net, ChanLine& line, int r) {
     comment_check(line, unit_chan_geometry);
     double x = 0.0, y = 0.0;
     int m = 0;
-    const int st = read_values(line, x, y, m);
+    const int st = read_record_values(line, x, y, m);
     check_record("XST", 4, line.items, st, line.text, line.counter, unit_chan_error);
     const long xst_line = line.counter;
     s.x_gis = x;
@@ -315,7 +315,7 @@ void read_xc_geometry(std::string_view file_name, int file_type, int expected_co
     net.loc_riv[entry_of(r)] = r == 1 ? 1 : net.first_xc(r - 1) + net.n_xc_riv[entry_of(r - 1)];
     comment_check(line, unit_chan_geometry);
     int number = 0;
-    const int st = read_values(line, number);
+    const int st = read_record_values(line, number);
     check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
     read_junction(net, line, "UJN", 2 * r - 1, net.first_xc(r));
     read_junction(net, line, "DJN", 2 * r, net.last_xc(r));
