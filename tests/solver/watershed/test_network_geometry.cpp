@@ -162,6 +162,8 @@ TEST_F(GeometryFileTest, NamesAndPointTables) {
 TEST_F(GeometryFileTest, RefusalsNameTheLine) {
   const std::string three_points =
       "XSP 9.9 2 2 0 0 2 0.03\nXSP 10.4 3 3 1.25 1.25 3.4 0.03\nXSP 10.9 4 4 3 3 4.8 0.03\n";
+  const std::string three_points_at_10 =
+      "XSP 10 2 2 0 0 2 0.03\nXSP 10.5 3 3 1.25 1.25 3.4 0.03\nXSP 11 4 4 3 3 4.8 0.03\n";
   std::string many_points;
   for (int j = 0; j <= sol::xc_max_points; ++j) {
     many_points += "XSP " + std::to_string(10 + 0.1 * j) + " 2 2 " + std::to_string(j) + " " + std::to_string(j) +
@@ -180,6 +182,8 @@ TEST_F(GeometryFileTest, RefusalsNameTheLine) {
        "interpolated sections after the last section of a river at line: ", 8},
       {with(geometry_text, "XST 100 0 0", "XST 100 0 -1"), 2, "negative number of interpolated sections at line: ", 6},
       {with(with(geometry_text, "XST 0 0 0", "XST 0 0 1"), "XSG 9.9 2 1 1 0.03\n", three_points), 4,
+       "interpolation between sections of different point counts at line: ", 4},
+      {with(with(geometry_text, "XST 0 0 0", "XST 0 0 1"), "XSG 10 2 1 1 0.03\n", three_points_at_10), 4,
        "interpolation between sections of different point counts at line: ", 4},
       {with(geometry_text, "XSG 10 2 1 1 0.03\n", many_points), 3, "more than 30 points in cross section at line: ",
        5 + sol::xc_max_points},

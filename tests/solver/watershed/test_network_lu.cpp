@@ -124,7 +124,8 @@ TEST_F(DenseLuTest, SmallSystems) {
 TEST_F(DenseLuTest, LeadingDimensionAboveN) {
   const int n = 3, np = 5;
   const std::vector<std::vector<double>> rows = {{1, 2, 0}, {3, 1, 1}, {0, 5, 2}};
-  std::vector<double> a(np * np, 99.0);
+  std::vector<double> a(np * np);
+  for (int k = 0; k < np * np; ++k) a[k] = 1000.0 + k;  // each entry its own value, to see a swap
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) a[i + j * np] = rows[i][j];
   std::vector<double> b{1, 2, 3}, x(n);
@@ -135,7 +136,7 @@ TEST_F(DenseLuTest, LeadingDimensionAboveN) {
   for (int j = 0; j < np; ++j)
     for (int i = 0; i < np; ++i)
       if (i >= n || j >= n) {
-        EXPECT_EQ(a[i + j * np], 99.0) << i << " " << j;
+        EXPECT_EQ(a[i + j * np], 1000.0 + i + j * np) << i << " " << j;
       }
 }
 
