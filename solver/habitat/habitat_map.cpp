@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/conversions.hpp"
@@ -49,6 +50,23 @@ struct MapColumn {
   double factor = 1.0;
 };
 
+// A line of numbers as the writers make them holds only the characters of `allowed`; only
+// another line needs the closer look of holds_bad_number.
+using CharacterSet = std::array<bool, 256>;
+constexpr CharacterSet character_set(std::string_view characters) {
+  CharacterSet set{};
+  for (const char ch : characters) set[static_cast<unsigned char>(ch)] = true;
+  return set;
+}
+constexpr CharacterSet fixed_characters = character_set(" 0123456789.,-");
+constexpr CharacterSet exponent_characters = character_set(" 0123456789.+-E\n");
+
+bool bad_line(std::string_view line, const CharacterSet& allowed) {
+  for (const char ch : line)
+    if (!allowed[static_cast<unsigned char>(ch)]) return holds_bad_number(line);
+  return false;
+}
+
 // Removes the map and stops: a value of `what` (a cell or a vertex) `number` would not be a
 // number in the file.
 [[noreturn]] void bad_value(const std::string& name, const char* what, int number) {
@@ -72,7 +90,7 @@ void write_zanc(const std::string& name, const HabitatArrays& a, const std::arra
       line += ',';
       zan::put_F(line, k.value(c) * k.factor, 19, 9);
     }
-    if (holds_bad_number(line)) bad_value(name, "cell", c);
+    if (bad_line(line, fixed_characters)) bad_value(name, "cell", c);
     if (!block.empty()) block += '\n';
     block += line;
     if (c % lines_per_write == 0 || c == a.NCELL) {
@@ -87,7 +105,7 @@ void write_zanc(const std::string& name, const HabitatArrays& a, const std::arra
 void write_block(const std::string& name, const std::vector<double>& values, const char* what) {
   std::string text;
   zan::fortran_write_list(text, zan::cached_format("(1P,5E16.8)"), values);
-  if (holds_bad_number(text))
+  if (bad_line(text, exponent_characters))
     for (std::size_t i = 0; i < values.size(); ++i)
       if (holds_bad_number(zan::fmt_E(values[i], 16, 8, 0, 1))) bad_value(name, what, static_cast<int>(i) + 1);
   zan::unit_write(unit_habitat_file, text);

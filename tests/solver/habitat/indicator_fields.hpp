@@ -62,6 +62,7 @@ struct IndicatorErrors {
   double slope = 0.0;      // largest |WSE_slp / 0.005 - 1|
   double vorticity = 0.0;  // largest |Vorticity / 2w - 1|
   double shear = 0.0;      // largest |dTAU_dL / exact - 1|
+  double mean_slope = 0.0, mean_vorticity = 0.0, mean_shear = 0.0;  // their means over the cells
   int cells = 0;           // cells away from the boundary
 };
 
@@ -78,10 +79,18 @@ inline IndicatorErrors indicator_errors(const sol::HabitatArrays& a, double xc, 
   for (int c = 1; c <= a.NCELL; ++c) {
     if (!interior(a, c)) continue;
     ++e.cells;
-    e.slope = std::max(e.slope, std::abs(r.WSE_slp(c) / plane_slope - 1));
-    e.vorticity = std::max(e.vorticity, std::abs(r.Vorticity(c) / (2 * rotation_w) - 1));
-    e.shear = std::max(e.shear, std::abs(r.dTAU_dL(c) / exact_shear_gradient(a.CELL_X(c)) - 1));
+    const double slope = std::abs(r.WSE_slp(c) / plane_slope - 1);
+    const double vorticity = std::abs(r.Vorticity(c) / (2 * rotation_w) - 1);
+    const double shear = std::abs(r.dTAU_dL(c) / exact_shear_gradient(a.CELL_X(c)) - 1);
+    e.slope = std::max(e.slope, slope);
+    e.vorticity = std::max(e.vorticity, vorticity);
+    e.shear = std::max(e.shear, shear);
+    e.mean_slope += slope;
+    e.mean_vorticity += vorticity;
+    e.mean_shear += shear;
   }
+  if (e.cells > 0)
+    for (double* mean : {&e.mean_slope, &e.mean_vorticity, &e.mean_shear}) *mean /= e.cells;
   return e;
 }
 

@@ -15,6 +15,7 @@
 #include "solver/habitat/panel_statistics.hpp"
 #include "tests/solver/habitat/habitat_fixture.hpp"
 #include "tests/solver/habitat/indicator_fields.hpp"
+#include "tests/solver/run/channel_case.hpp"
 
 namespace {
 
@@ -47,6 +48,46 @@ TEST_F(FlowIndicatorsTest, ExactOnRegularMeshes) {
     if (!triangles) {
       EXPECT_LT(e.shear, 1e-12);
     }
+  }
+}
+
+// The channel of the habitat tests (70 m by 30 m) in squares, or triangles, of dx, the inner
+// vertices jittered by up to a quarter of a side.
+meshtest::MeshInput jittered_channel(double dx, bool triangles) {
+  flowcase::Channel c;
+  c.nx = static_cast<int>(70 / dx);
+  c.ny = static_cast<int>(30 / dx);
+  c.dx = c.dy = dx;
+  c.triangles = triangles;
+  c.jitter = 0.25;
+  return flowcase::channel_mesh(c);
+}
+
+// The face values of the gradients and the vorticity are interpolated along the line between
+// the centres, not at the face midpoints: on a jittered mesh the errors stay of the size of
+// the jitter, and do not fall with the cells. Bounds: the refinement study plus a fifth.
+TEST_F(FlowIndicatorsTest, WithinTheStudyOnJitteredMeshes) {
+  const struct {
+    double dx;
+    bool triangles;
+    double slope, mean_slope, vorticity, mean_vorticity, shear, mean_shear;
+  } cases[] = {
+      {10, false, 0.19, 0.14, 0.047, 0.026, 0.037, 0.019},
+      {5, false, 0.30, 0.15, 0.021, 0.0083, 0.05, 0.018},
+      {10, true, 0.64, 0.12, 0.66, 0.12, 0.22, 0.088},
+      {5, true, 0.113, 0.046, 0.16, 0.031, 0.22, 0.088},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.dx << (k.triangles ? " m triangles" : " m squares"));
+    SetUp();
+    mesh(jittered_channel(k.dx, k.triangles));
+    const habtest::IndicatorErrors e = habtest::indicator_errors(a, 35.0, 15.0);
+    EXPECT_LT(e.slope, k.slope);
+    EXPECT_LT(e.mean_slope, k.mean_slope);
+    EXPECT_LT(e.vorticity, k.vorticity);
+    EXPECT_LT(e.mean_vorticity, k.mean_vorticity);
+    EXPECT_LT(e.shear, k.shear);
+    EXPECT_LT(e.mean_shear, k.mean_shear);
   }
 }
 
