@@ -3,10 +3,10 @@
 // depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file
 // and its ZANC map, and `zan2d habitat_use` analyses that flow field to its end: it writes
 // habitat_XSLocation.dat, habitat_Thalweg.dat, habitat_XS.dat, habitat_EdgeLength.dat,
-// habitat_ZANC.dat and the lines of habitat_OUT.dat, and ends with status 0. The files are
-// those the habitat analysis writes in process on the flow field the same restart file
-// restores; they hold the uniform flow the solver reached, and the depths of the habitat map
-// are those of the solver's own map at the restart file's time. Run again with two habitat
+// habitat_ZANC.dat and the lines of habitat_OUT.dat (the whole channel fry habitat), and
+// ends with status 0. The files are those the habitat analysis writes in process on the flow
+// field the same restart file restores; they hold the uniform flow the solver reached, and
+// the depths of the habitat map are those of the solver's own map at the restart file's time. Run again with two habitat
 // panels from a 2DM file and the geomorphic corridor from a shapefile, it lists their runs
 // of cross sections and their holes and writes habitat_PANEL.dat; with a cover shapefile it
 // stops at the distance to cover.
@@ -146,6 +146,7 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
                           "PANEL_FILE NO_PANEL\n"
                           "XS_INFO left.dat right.dat center.dat 10\n"
                           "2D_FORMAT ZANC SI\n"
+                          "HAB_FRY 2.0 3.0 10\n"
                           "DIS_TO_COVER NO_COVER\n"
                           "END\n");
   const fs::path inprocess = dir / "inprocess";
@@ -167,6 +168,7 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
   for (const char* lines : {" ==> Multi-Channel Information along XS",
                             " ===> Panel_ID  Number_of_XS_in_the_Panel:\n       1       5\n",
                             "\n==> Riparian Habitat Area\n", "\n==> Rearing Habitat Areas:\n",
+                            "\n   Total Areas(m^2) for DV, C and DVC habitat for Fry:           2.10000E+03",
                             "\n   Total Geomorphic Panel Wet Area(m^2) at this Flow :     2.10000E+03\n"})
     EXPECT_NE(progress.find(lines), std::string::npos) << lines << progress;
   EXPECT_FALSE(fs::exists(dir / "habitat_PANEL.dat"));  // NO_PANEL
