@@ -79,7 +79,7 @@ struct HabitatResults {
   OneBased<double> Hab_PSmolt;  // SCR3: the same for pre-smolt
   OneBased<double> Hab_Veg;     // SCR4: 1 in the riparian band, else 0
   OneBased<double> WSE_slp;     // SCR5: water-surface slope of a wet cell, else 0 [m/m]
-  OneBased<double> dTAU_dL;     // SCR6: bed shear stress gradient along the flow [Pa/m]
+  OneBased<double> dTAU_dL;     // SCR6: bed shear stress gradient along the flow, 0 where none [Pa/m]
   OneBased<double> Vorticity;   // SCR7: dv/dx - du/dy of a wet cell, else 0 [1/s]
 };
 
