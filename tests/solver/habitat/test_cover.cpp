@@ -159,6 +159,14 @@ TEST_F(CoverTest, PointInsideALargeCell) {
   }
 }
 
+// A cover point that is no number stops the run naming its polygon, before it is placed in
+// the grid of the cells.
+TEST_F(CoverTest, PointThatIsNoNumber) {
+  start(meshtest::grid(4, 2, false, 10.0));
+  cover_file({shptest::rectangle(2, 2, 8, 8), {{5, 5}, {std::nan(""), 5}, {5, 6}, {5, 5}}});
+  soltest::expect_stop([&] { clip(); }, "Stopped in habitat_module in L M computation", 2);
+}
+
 // 8 x 6 squares of 10 m, every cell wet but the one centred at (35, 45). Three cover squares:
 // [23.5, 43.5] x [20, 50] over six cell centres; [52, 54.7] x [12, 14.6], whose upper right
 // corner lies 0.5 m from the centre (55, 15), in the next bucket; [72, 78] x [2, 8] over the
