@@ -421,19 +421,22 @@ void read_cover_map(const HabitatArrays& a, const std::string& name, std::span<i
       zan::unit_close(unit);
       plain_stop("ERROR CELL SHAPE is not TRI or QUAD from habitat_module distance_to_cover_2d");
     }
-    // (A3,6I10) or (A3,5I10): the card, the element, its vertices and its material
+    // (A3,6I10) or (A3,5I10): the card of the cell's shape, the element, its vertices and its
+    // material; a line of the other shape would hand a vertex over as the material
+    const std::string shape = count == 4 ? "E4Q" : "E3T";
+    const auto refuse = [&] {
+      zan::unit_close(unit);
+      error_stop("ERROR: line " + std::to_string(at) + file + " is no element line of cell " + std::to_string(j) +
+                     " in the layout of habitat_VegCover.2DM (" + shape + " and integers of 10 columns); habitat_module",
+                 at);
+    };
+    if (!line.starts_with(shape)) refuse();
     const int fields = count + 2;
     int value = 0;
     for (int k = 0; k < fields; ++k) {
       const std::size_t from = 3 + 10 * static_cast<std::size_t>(k);
       const std::string_view field = from < line.size() ? std::string_view(line).substr(from, 10) : std::string_view();
-      if (!integer_field(field, value)) {
-        zan::unit_close(unit);
-        error_stop("ERROR: line " + std::to_string(at) + file + " is no element line of cell " + std::to_string(j) +
-                       " in the layout of habitat_VegCover.2DM (" + (count == 4 ? "E4Q" : "E3T") +
-                       " and integers of 10 columns); habitat_module",
-                   at);
-      }
+      if (!integer_field(field, value)) refuse();
     }
     ID_CELL[static_cast<std::size_t>(j - 1)] = value;
   }

@@ -33,9 +33,10 @@ void map_cover(const HabitatArrays& a, std::span<int> ID_CELL);
 void write_cover_map(const HabitatArrays& a, std::span<const int> ID_CELL);
 
 // ID_CELL from the element lines of a cover 2DM file in the layout of habitat_VegCover.2DM,
-// one a cell after three header lines. A file that ends early, an element line whose fields
-// are not integers in their columns, more element lines than cells or node lines other than
-// one a vertex stop the run naming the file (and the line).
+// one a cell after three header lines. A file that ends early, an element line whose card is
+// not that of its cell's shape or whose fields are not integers in their columns, more
+// element lines than cells or node lines other than one a vertex stop the run naming the file
+// (and the line).
 void read_cover_map(const HabitatArrays& a, const std::string& name, std::span<int> ID_CELL);
 
 // D_to_Cover of every cell [m]: -999 / GSCALE when dry, 0 under cover (ID_CELL >= 1), else

@@ -466,6 +466,11 @@ TEST_F(CoverMapTest, Refusals) {
            " is no element line of cell 2 in the layout of habitat_VegCover.2DM (E4Q and integers of 10 columns); "
            "habitat_module",
        5},
+      {"a line of the other shape", text(0, 4) + "E3T" + lines[4].substr(3) + "\n" + text(5, end),
+       "ERROR: line 5" + of +
+           " is no element line of cell 2 in the layout of habitat_VegCover.2DM (E4Q and integers of 10 columns); "
+           "habitat_module",
+       5},
       {"more cells", text(0, elements_end) + lines[3] + "\n" + text(elements_end, end),
        "ERROR: line 10" + of + " is an element beyond the 6 cells of the mesh; habitat_module", 10},
       {"other nodes", text(0, end - 1),
