@@ -68,6 +68,9 @@ struct BucketLists {
     next.assign(start.begin(), start.end() - 1);
     filling = true;
   }
+  bool empty(int b) const {
+    return start[static_cast<std::size_t>(b)] == start[static_cast<std::size_t>(b) + 1];
+  }
   std::span<const Item> bucket(int b) const {
     const std::size_t from = static_cast<std::size_t>(start[static_cast<std::size_t>(b)]);
     const std::size_t to = static_cast<std::size_t>(start[static_cast<std::size_t>(b) + 1]);
@@ -131,8 +134,8 @@ MeshGrid mesh_grid(const MeshView& m) {
 
 // The cover grid of the distances: a 100 x 100 grid over the box of the wet cover points,
 // widened by box_margin [mesh units]. A bucket lists the wet points in it and the ring edges
-// next to a wet point whose box reaches it; the buckets along the sides of the grid take
-// what lies beyond them, out to the extent of all the edges.
+// next to a wet point that cross it; the buckets along the sides of the grid take what lies
+// beyond them, out to the extent of all the edges.
 struct CoverPoint {
   double x = 0.0, y = 0.0;
 };
@@ -175,12 +178,20 @@ CoverGrid cover_grid(const std::vector<ShpPolygon>& cover, const CoverBox& box) 
         g.x1 = std::max({g.x1, e.x1, e.x2});
         g.y0 = std::min({g.y0, e.y1, e.y2});
         g.y1 = std::max({g.y1, e.y1, e.y2});
-        const int i0 = bucket_near(std::min(e.x1, e.x2), g.xmin, g.dx);
-        const int i1 = bucket_near(std::max(e.x1, e.x2), g.xmin, g.dx);
-        const int j0 = bucket_near(std::min(e.y1, e.y2), g.ymin, g.dy);
-        const int j1 = bucket_near(std::max(e.y1, e.y2), g.ymin, g.dy);
-        for (int j = j0; j <= j1; ++j)
+        // row by row, the columns that the part of the edge within the row's band crosses
+        const double ylow = std::min(e.y1, e.y2), yhigh = std::max(e.y1, e.y2);
+        const int j0 = bucket_near(ylow, g.ymin, g.dy), j1 = bucket_near(yhigh, g.ymin, g.dy);
+        const auto x_at = [&](double y) { return e.x1 + (y - e.y1) * (e.x2 - e.x1) / (e.y2 - e.y1); };
+        for (int j = j0; j <= j1; ++j) {
+          double xa = std::min(e.x1, e.x2), xb = std::max(e.x1, e.x2);
+          if (j0 < j1) {
+            const double ya = j == j0 ? ylow : g.ymin + j * g.dy, yb = j == j1 ? yhigh : g.ymin + (j + 1) * g.dy;
+            xa = std::min(x_at(ya), x_at(yb));
+            xb = std::max(x_at(ya), x_at(yb));
+          }
+          const int i0 = bucket_near(xa, g.xmin, g.dx), i1 = bucket_near(xb, g.xmin, g.dx);
           for (int i = i0; i <= i1; ++i) g.edges.add(i + grid_side * j, e);
+        }
       };
       for (int k = 1; k <= p.num_points; ++k) {
         if (p.flag_wet[static_cast<std::size_t>(k - 1)] == 0) continue;
@@ -224,8 +235,9 @@ double nearest_cover(const CoverGrid& g, double cx, double cy) {
   };
   double best = infinity;
   const auto visit = [&](int i, int j) {
-    if (away(i, i, j, j) > best * best) return;
     const int b = i + grid_side * j;
+    if (g.points.empty(b) && g.edges.empty(b)) return;
+    if (away(i, i, j, j) > best * best) return;
     for (const CoverPoint& p : g.points.bucket(b)) {
       const double d2 = (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy);
       if (d2 < best * best) best = std::sqrt(d2);

@@ -167,7 +167,8 @@ TEST_F(CoverTest, PointThatIsNoNumber) {
   soltest::expect_stop([&] { clip(); }, "Stopped in habitat_module in L M computation", 2);
 }
 
-// 8 x 6 squares of 10 m, every cell wet but the one centred at (35, 45). Three cover squares:
+// 8 x 6 squares of 10 m, every cell wet but the one centred at (35, 45), the one centred at
+// (45, 35) at the wet depth exactly. Three cover squares:
 // [23.5, 43.5] x [20, 50] over six cell centres; [52, 54.7] x [12, 14.6], whose upper right
 // corner lies 0.5 m from the centre (55, 15), in the next bucket; [72, 78] x [2, 8] over the
 // centre (75, 5). The box of the wet points is [23.5, 78] x [2, 50].
@@ -175,6 +176,7 @@ struct CoverDistanceTest : CoverTest {
   void scene() {
     start(meshtest::grid(8, 6, false, 10.0));
     a.WD(cell_at(35, 45)) = 0.0;
+    a.WD(cell_at(45, 35)) = 5 * sol::run.WD_MIN;  // the wet depth itself: wet for its distance
     cover_file({shptest::rectangle(23.5, 20, 43.5, 50), shptest::rectangle(52, 12, 54.7, 14.6),
                 shptest::rectangle(72, 2, 78, 8)});
   }
