@@ -12,8 +12,9 @@
 // - BM_write_habitat_map: habitat_ZANC.dat (form:1) or habitat_TEC.dat (form:2) of the
 //   100,000 cells, after the classes without cover;
 // - BM_clip_cover_polygons, BM_map_cover, BM_final_distance_to_cover: the cover steps with
-//   10,000 cover points in 1000 polygons, spread over the channel (layout:0) or along one bank
-//   (layout:1): the wet cover points (points per second), the cover map by find_polygon and
+//   10,000 cover points in 1000 polygons, spread over the channel (layout:0), along one bank
+//   (layout:1) or, for the distance only, in a square of 20 m at the channel's upstream end
+//   (layout:2): the wet cover points (points per second), the cover map by find_polygon and
 //   the distance of every cell to the nearest wet cover (cells per second).
 #include <benchmark/benchmark.h>
 
@@ -134,8 +135,10 @@ void BM_write_habitat_map(benchmark::State& state) {
 BENCHMARK(BM_write_habitat_map)->ArgName("form")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // 1000 cover polygons of 9 corners on circles of 1 to 3 m (10,000 points with the closing
-// ones): centred anywhere in the channel (layout 0), or all in the 20 m along its lower bank
-// (layout 1), so that most cell centres lie outside the box of the wet cover points.
+// ones): centred anywhere in the channel (layout 0), all in the 20 m along its lower bank
+// (layout 1), so that most cell centres lie outside the box of the wet cover points, or all
+// in the 20 m square at its upstream end (layout 2), so that nearly every centre lies far
+// from that box.
 void cover_polygons(int layout) {
   std::vector<sol::ShpPolygon>& cover = sol::habitat.cover;
   cover.assign(1000, sol::ShpPolygon{});
@@ -145,7 +148,9 @@ void cover_polygons(int layout) {
     return lo + (hi - lo) * static_cast<double>(state >> 8 & 0xFFFF) / 65535.0;
   };
   for (sol::ShpPolygon& g : cover) {
-    const double cx = next(5, 995), cy = layout == 0 ? next(5, 195) : next(3, 17), radius = next(1, 3);
+    const double cx = layout == 2 ? next(5, 25) : next(5, 995);
+    const double cy = layout == 0 ? next(5, 195) : layout == 1 ? next(3, 17) : next(5, 25);
+    const double radius = next(1, 3);
     g.num_parts = 1;
     g.num_points = 10;
     g.part = {1};
@@ -202,7 +207,7 @@ void BM_final_distance_to_cover(benchmark::State& state) {
   state.counters["cells_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * a.NCELL, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_final_distance_to_cover)->ArgName("layout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_final_distance_to_cover)->ArgName("layout")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
