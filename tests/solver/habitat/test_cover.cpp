@@ -490,6 +490,39 @@ TEST_F(CoverMapTest, Refusals) {
   EXPECT_EQ(distance_at(15, 5), 0.0);
 }
 
+// The stops of the cover step: a cell of five vertices in either branch of the cover map
+// (no map left behind), a cover 2DM file that is not there, output files that cannot be made.
+TEST_F(CoverTest, Stops) {
+  meshtest::MeshInput mesh{
+      {0, 10, 20, 22, 20, 10, 0}, {0, 0, 0, 5, 10, 10, 10}, {0, 0, 0, 0, 0, 0, 0}, {{1, 2, 6, 7}, {2, 3, 4, 5, 6}},
+      {},
+      {}};
+  meshtest::derive_faces(mesh);
+  start(mesh);
+  cover_file({shptest::rectangle(2, 2, 8, 8)});
+  soltest::expect_stop([&] { distances(); }, "ERROR lclvt arrays from habitat_module distance_to_cover_2d");
+  EXPECT_FALSE(std::filesystem::exists(dir / "habitat_VegCover.2DM"));
+  testsupport::write_file(dir / "veg.2dm",
+                          "MESH2D\nMESHNAME \"vegetation cover\"\nNUM_MATERIALS_PER_ELEM 1\n"
+                          "E4Q         1         1         2         6         7         1\n"
+                          "E4Q         2         2         3         4         5         0\n");
+  sol::habitat_input.cover_2dm = "veg.2dm";
+  soltest::expect_stop([&] { distances(); },
+                       "ERROR CELL SHAPE is not TRI or QUAD from habitat_module distance_to_cover_2d");
+
+  SetUp();
+  start(meshtest::grid(2, 1, false, 10.0));
+  cover_file({shptest::rectangle(2, 2, 8, 8)});
+  sol::habitat_input.cover_2dm = "missing.2dm";
+  soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_VegCover.2DM file from habitat_module", 3);
+  sol::habitat_input.cover_2dm = "NO_USE";
+  std::filesystem::create_directory(dir / "habitat_VegCover.2DM");
+  soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_VegCover.2DM file from habitat_module", 1);
+  std::filesystem::remove(dir / "habitat_WetCover.dat");
+  std::filesystem::create_directory(dir / "habitat_WetCover.dat");
+  soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_WetCover.dat from habitat_module", 1);
+}
+
 TEST_F(CoverTest, ClassLimits) {
   // fry within 2 m of cover, pre-smolt within 1 m
   const struct {
