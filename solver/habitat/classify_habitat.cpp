@@ -10,8 +10,8 @@
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/habitat/cover.hpp"
 #include "solver/input/habitat_input.hpp"
 #include "solver/input/read_input2.hpp"
 
@@ -20,6 +20,7 @@ namespace sol {
 namespace {
 
 constexpr double code_tolerance = 1e-10;  // a class code is k when it lies this near k
+constexpr double no_distance = -0.001;    // a distance to cover at or below it is none [m]
 
 // The panel area column of class `code` (1 DV, 2 C, 3 DVC) from the DV column.
 void add_class_area(Panel& P, double code, int dv_column, double area) {
@@ -57,6 +58,17 @@ void classify_riparian(const HabitatArrays& a, const HabitatResults& r) {
                                       "    at time(hour) =", run.TIME / 3600.0));
 }
 
+void cover_classes(const HabitatResults& r) {
+  const FishLimits &fry = habitat_input.fry, &pst = habitat_input.pst;
+  const auto with_cover = [](double code) { return code < code_tolerance ? 2.0 : 3.0; };
+  for (int c = 1; c <= r.Hab_Fry.size(); ++c) {
+    const double d = habitat.D_to_Cover[static_cast<std::size_t>(c - 1)];
+    if (!(d > no_distance)) continue;
+    if (d < pst.D_Cover_Max) r.Hab_PSmolt(c) = with_cover(r.Hab_PSmolt(c));
+    if (d < fry.D_Cover_Max) r.Hab_Fry(c) = with_cover(r.Hab_Fry(c));
+  }
+}
+
 void classify_rearing(const HabitatArrays& a, const HabitatResults& r) {
   using namespace panel_col;
   const FishLimits &fry = habitat_input.fry, &pst = habitat_input.pst;
@@ -76,7 +88,8 @@ void classify_rearing(const HabitatArrays& a, const HabitatResults& r) {
     zan::say(" ==> No Distance_to_COVER computation is requested and performed");
   } else {
     zan::say(" ==> Start Distance_to_Cover Computation");
-    not_ready("distance_to_cover_2d");
+    distance_to_cover_2d(habitat.D_to_Cover, a, habitat.wet_depth);
+    cover_classes(r);
   }
 
   for (int c = 1; c <= a.NCELL; ++c) {

@@ -14,9 +14,14 @@ double no_cover_distance();
 // Hab_Veg of every cell, Area_veg of every panel, and the riparian total in habitat_OUT.dat.
 void classify_riparian(const HabitatArrays& a, const HabitatResults& r);
 
-// Hab_Fry and Hab_PSmolt of every cell, the distance to cover D_to_Cover (no_cover_distance()
-// with NO_COVER), the six rearing areas of every panel, and the rearing totals and the wet
-// geomorphic area in habitat_OUT.dat.
+// The cover classes from habitat.D_to_Cover: a cell whose distance lies above -0.001 m and
+// below a stage's D_Cover_Max becomes 3 DVC when it is DV for that stage, else 2 C. The
+// cell's panel and wetness are not looked at: dry cells have negative distances.
+void cover_classes(const HabitatResults& r);
+
+// Hab_Fry and Hab_PSmolt of every cell, the distance to cover D_to_Cover (distance_to_cover_2d,
+// or no_cover_distance() with NO_COVER) and the cover classes, the six rearing areas of every
+// panel, and the rearing totals and the wet geomorphic area in habitat_OUT.dat.
 void classify_rearing(const HabitatArrays& a, const HabitatResults& r);
 
 }  // namespace sol

@@ -2,8 +2,9 @@
 // slices, or of a test's arrays), the per-cell results in the scratch slices, the three lines
 // that define the cross sections, the cross-section records with their channels, the speed
 // of every cell, the wet depth, the bucket index of the cells, the panel records, the
-// distance to cover and the work arrays of the flow indicators. SI units throughout: metres,
-// square metres, m/s, pascals.
+// cover polygons with the box of their wet points, the distance to cover and the work arrays
+// of the flow indicators. SI units throughout (metres, square metres, m/s, pascals), but for
+// the cover polygons and their box, which stay in mesh-file units.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "solver/core/pool_view.hpp"
 #include "solver/habitat/cell_index.hpp"
+#include "solver/habitat/shapefile.hpp"
 #include "solver/mesh/mesh_view.hpp"
 
 namespace sol {
@@ -184,6 +186,13 @@ struct XsLine {
   int size() const { return static_cast<int>(x.size()); }
 };
 
+// The box of the wet cover points [mesh units]; it holds nothing (+1e20 for the smallest
+// values, -1e20 for the largest) while no cover point stands in water.
+struct CoverBox {
+  double xmin = 1e20, ymin = 1e20, xmax = -1e20, ymax = -1e20;
+  bool empty() const { return xmin > xmax; }
+};
+
 struct HabitatData {
   XsLine left, right, center;       // the lines that bound and carry the cross sections
   std::vector<CrossSection> xs;     // cross sections 1 .. N at entries 0 .. N-1
@@ -193,8 +202,13 @@ struct HabitatData {
   CellIndex cells;                  // bucket index of the cells
   int n_panel = 0;                  // habitat panels
   std::vector<Panel> panel;         // panels 1 .. n_panel at entries 0 .. n_panel-1
+  // the cover polygons of the cover shapefile, in its order: their points flagged wet where
+  // they stand in water, a polygon without such a point dropped (num_points 0)
+  std::vector<ShpPolygon> cover;
+  CoverBox wet_cover;  // the box of the wet cover points
   // distance from the cell centre to the nearest wetted cover [m]; -999 / GSCALE (-999 in
-  // mesh-file units) where none is measured
+  // mesh-file units) at a dry cell or without cover, -499 / GSCALE at a wet cell when no
+  // cover point stands in water
   std::vector<double> D_to_Cover;
   // Work arrays of the flow indicators, allocated by the first of them.
   std::vector<double> grad_x, grad_y;  // gradient of the cell field in hand, per cell

@@ -108,6 +108,7 @@ void habitat_release() {
   for (std::vector<double>* v : {&habitat.Vmag, &habitat.D_to_Cover, &habitat.grad_x, &habitat.grad_y, &habitat.face_a,
                                  &habitat.face_b, &habitat.tau, &habitat.CEL})
     std::vector<double>().swap(*v);
+  std::vector<ShpPolygon>().swap(habitat.cover);
 }
 
 }  // namespace sol

@@ -15,7 +15,8 @@ void habitat_setup(const HabitatArrays& a);
 
 void habitat_main(const HabitatArrays& a);
 
-// Releases the speeds, the distance to cover and the work arrays of the flow indicators.
+// Releases the speeds, the cover polygons, the distance to cover and the work arrays of the
+// flow indicators.
 void habitat_release();
 
 }  // namespace sol

@@ -8,8 +8,9 @@
 // field the same restart file restores; they hold the uniform flow the solver reached, and
 // the depths of the habitat map are those of the solver's own map at the restart file's time. Run again with two habitat
 // panels from a 2DM file and the geomorphic corridor from a shapefile, it lists their runs
-// of cross sections and their holes and writes habitat_PANEL.dat; with a cover shapefile it
-// stops at the distance to cover.
+// of cross sections and their holes and writes habitat_PANEL.dat; with a cover shapefile as
+// well it writes habitat_WetCover.dat and habitat_VegCover.2DM, and the cover habitat areas
+// of habitat_PANEL.dat are those of the codes and cells of its own habitat map.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -238,19 +239,67 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
   EXPECT_EQ(table.substr(0, 30), " Panel   Dis_to_Dam_m    X_Cen");
   EXPECT_NE(table.find("\n    1 "), std::string::npos) << table;
 
-  // a cover shapefile: the run stops where the distance to cover would be measured
+  // a cover square over the centre of the cell (35, 15): fry DV everywhere, pre-smolt nowhere,
+  // both within 8 m of cover, which that cell and its four neighbours are (7 m from the
+  // square's sides); the map's codes and the panel table's areas agree
+  shptest::write_shp(panels / "cover.shp",
+                     shptest::shp_file({shptest::polygon({shptest::rectangle(32, 12, 38, 18)})}));
   testsupport::write_file(panels / "habitat_input.dat",
                           "RST_FILE channel_RST1.dat\n"
                           "PANEL_FILE panels.2dm corridor.shp\n"
                           "XS_INFO left.dat right.dat center.dat 10\n"
                           "2D_FORMAT ZANC SI\n"
-                          "DIS_TO_COVER corridor.shp\n"
+                          "HAB_FRY 2.0 3.0 8\n"
+                          "HAB_PST 1.0 3.0 8\n"
+                          "DIS_TO_COVER cover.shp\n"
                           "END\n");
-  EXPECT_EQ(run_program(panels, ZAN2D, "habitat_use"), 1);
+  EXPECT_EQ(run_program(panels, ZAN2D, "habitat_use"), 0);
   expect_no_sanitizer_report(panels, ZAN2D);
   const std::string cover_shown = output(panels, ZAN2D, ".out");
-  EXPECT_NE(cover_shown.find(" ==> Start Distance_to_Cover Computation"), std::string::npos) << cover_shown;
-  EXPECT_NE(cover_shown.find("*    Not ready in distance_to_cover_2d"), std::string::npos) << cover_shown;
+  for (const std::string& lines : std::vector<std::string>{" ==> Start Distance_to_Cover Computation",
+                                                            "cells:          1         5\n",
+                                                            " ==> Final Distance_to_Cover Computation", done})
+    EXPECT_NE(cover_shown.find(lines), std::string::npos) << lines << cover_shown;
+  const std::string wet_cover = testsupport::read_file(panels / "habitat_WetCover.dat");
+  EXPECT_EQ(std::count(wet_cover.begin(), wet_cover.end(), '\n'), 5) << wet_cover;  // the header and 4 points
+  EXPECT_TRUE(fs::exists(panels / "habitat_VegCover.2DM"));
+
+  // the areas of each panel (x below or above 40 m) and code of fry and pre-smolt in the map
+  double area[2][2][4] = {};  // [panel - 1][fry, pre-smolt][code]
+  std::istringstream map(testsupport::read_file(panels / "habitat_ZANC.dat"));
+  std::string line;
+  ASSERT_TRUE(std::getline(map, line));
+  int covered = 0;
+  while (std::getline(map, line)) {
+    const std::vector<std::string> f = map_fields(line);
+    ASSERT_EQ(f.size(), 17u) << line;
+    const int p = std::stod(f[1]) < 40 ? 0 : 1;
+    for (int stage = 0; stage < 2; ++stage) {
+      const int code = static_cast<int>(std::lround(std::stod(f[8 + static_cast<std::size_t>(stage)])));
+      ASSERT_TRUE(code >= 0 && code <= 3) << line;
+      area[p][stage][code] += std::stod(f[16]);
+    }
+    covered += std::stod(f[11]) == 0.0;
+  }
+  EXPECT_EQ(covered, 1);
+  EXPECT_EQ(area[0][0][3], 400.0);  // fry DVC
+  EXPECT_EQ(area[1][0][3], 100.0);
+  EXPECT_EQ(area[0][1][2], 400.0);  // pre-smolt C
+  EXPECT_EQ(area[1][1][2], 100.0);
+  std::istringstream rows(testsupport::read_file(panels / "habitat_PANEL.dat"));
+  ASSERT_TRUE(std::getline(rows, line));
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p + 1);
+    ASSERT_TRUE(std::getline(rows, line));
+    std::istringstream in(line);
+    std::vector<double> column(37);
+    for (double& v : column) in >> v;
+    ASSERT_TRUE(in) << line;
+    for (int stage = 0; stage < 2; ++stage)
+      for (int code = 1; code <= 3; ++code)
+        EXPECT_NEAR(column[static_cast<std::size_t>(4 + 3 * stage + code)], area[p][stage][code], 1e-6 * 2100)
+            << "stage " << stage << " code " << code;
+  }
 }
 
 }  // namespace

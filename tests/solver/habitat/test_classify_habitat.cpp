@@ -128,14 +128,6 @@ TEST_F(ClassifyHabitatTest, RearingAreasAndTotals) {
   EXPECT_EQ(lines[1].substr(6 + 4 * 16, 16), "   3.2291602E+03");
 }
 
-// A cover shapefile: the distance to cover is asked for, which this program does not compute.
-TEST_F(ClassifyHabitatTest, CoverIsNotComputed) {
-  squares();
-  sol::habitat_input.cover_shapefile = "cover.shp";
-  soltest::expect_stop([&] { rearing(); }, "Not ready in distance_to_cover_2d", 1);
-  EXPECT_TRUE(shown("\n ==> Start Distance_to_Cover Computation\n"));
-}
-
 TEST_F(ClassifyHabitatTest, RiparianBand) {
   squares();
   sol::run.TIME = 5400.0;
