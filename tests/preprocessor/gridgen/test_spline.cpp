@@ -75,6 +75,16 @@ TEST(Spline, StraightRunsStayStraightWithArcLengthParameter) {
   }
 }
 
+// The continued chords of a free end: on points 0, 1, 5, 6 of a line the first chord is
+// under a third of the second, so the extrapolated point before P1 lies ahead of it and the
+// tangent at P1 points back (3 d1 - d2). The docs tell modellers to give end points.
+TEST(Spline, AFreeEndTurnsBackAfterAShortFirstChord) {
+  const Spline3d s = fitted({{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}});
+  expect_point(s.tan[1], {-1, 0, 0}, 1e-15, "first tangent");
+  expect_point(s.tan[4], {-1, 0, 0}, 1e-15, "last tangent");
+  EXPECT_LT(at(s, 0.01)[0], 0.0);
+}
+
 // A corner between two straight runs: the bisector at the corner, the runs' own directions
 // from their neighbours on, and straight segments outside the two next to the corner.
 TEST(Spline, ACornerTurnsOnlyBetweenItsNeighbours) {
@@ -88,6 +98,10 @@ TEST(Spline, ACornerTurnsOnlyBetweenItsNeighbours) {
       EXPECT_EQ(s.coef[k][d][2], 0.0) << "segment " << k;
       EXPECT_EQ(s.coef[k][d][3], 0.0) << "segment " << k;
     }
+  // a bend before a point turns its tangent onto the chord after it, so the straight run
+  // that starts there is straight from its first point
+  const Spline3d t = fitted({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}, {2, 4, 0}});
+  expect_point(t.tan[3], {0, 1, 0}, 1e-15, "tangent after the bend");
   // between (2,0) and (3,1) the curve bends: off the chords there
   EXPECT_GT(std::abs(at(s, 0.5 * (s.knot[3] + s.knot[4]))[1]), 1e-3);
 }
