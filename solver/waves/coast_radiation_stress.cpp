@@ -70,27 +70,39 @@ void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_x
   }
 }
 
-void radiation_force(const MeshView& m, std::span<const int> wave_wet, OneBased<const int> dryf,
-                     std::span<const double> S_xx, std::span<const double> S_yy, std::span<const double> S_xy,
-                     std::span<double> FX, std::span<double> FY, OneBased<double> force_x, OneBased<double> force_y) {
+void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                     std::span<const int> wave_wet, std::span<const double> S_xx, std::span<const double> S_yy,
+                     std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,
+                     OneBased<double> force_x, OneBased<double> force_y) {
   if (run.IPRT >= 3) {
     zan::say("", zan::To::summary);
     zan::say("START of radiation_force", zan::To::summary);
   }
-  for (int f = 1; f <= m.NFACE; ++f) {
-    std::size_t c1 = static_cast<std::size_t>(m.cell1(f) - 1), c2 = static_cast<std::size_t>(m.cell2(f) - 1);
-    double w = m.WTF(f);
-    const int mark = dryf.empty() ? 0 : dryf(f);
-    if (mark >= 1 && mark < wet_cell_mark_end) {  // a wet-dry face carries its wet cell's stresses
-      c1 = c2 = static_cast<std::size_t>(mark - 1);
-      w = 0.0;
+  const OneBased<double> face = SF;
+  // face values of one stress component into SF
+  const auto face_values = [&](std::span<const double> S) {
+    for (int f = 1; f <= m.NFACE; ++f) {
+      std::size_t c1 = static_cast<std::size_t>(m.cell1(f) - 1), c2 = static_cast<std::size_t>(m.cell2(f) - 1);
+      double w = m.WTF(f);
+      const int mark = flow.dryf.empty() ? 0 : flow.dryf(f);
+      if (mark >= 1 && mark < wet_cell_mark_end) {  // a wet-dry face carries its wet cell's stresses
+        c1 = c2 = static_cast<std::size_t>(mark - 1);
+        w = 0.0;
+      }
+      face(f) = S[c1] + (S[c2] - S[c1]) * w;
     }
-    const double xx = S_xx[c1] + (S_xx[c2] - S_xx[c1]) * w;
-    const double yy = S_yy[c1] + (S_yy[c2] - S_yy[c1]) * w;
-    const double xy = S_xy[c1] + (S_xy[c2] - S_xy[c1]) * w;
-    FX[static_cast<std::size_t>(f - 1)] = xx * m.UNX(f) + xy * m.UNY(f);
-    FY[static_cast<std::size_t>(f - 1)] = xy * m.UNX(f) + yy * m.UNY(f);
+    extrapolate_rows(face, OneBased<const double>(S), m, bt,
+                     [&](int b) { return bt.row(b).live() && level_extrapolated(m, bt.row(b), flow); });
+  };
+  face_values(S_xx);
+  for (int f = 1; f <= m.NFACE; ++f) FX[static_cast<std::size_t>(f - 1)] = face(f) * m.UNX(f);
+  face_values(S_xy);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    FX[static_cast<std::size_t>(f - 1)] += face(f) * m.UNY(f);
+    FY[static_cast<std::size_t>(f - 1)] = face(f) * m.UNX(f);
   }
+  face_values(S_yy);
+  for (int f = 1; f <= m.NFACE; ++f) FY[static_cast<std::size_t>(f - 1)] += face(f) * m.UNY(f);
   const double g = run.GRAV;  // the flow's gravity: the force acts in the flow's equations
   for (int c = 1; c <= m.NCELL; ++c) {
     force_x(c) = force_y(c) = 0.0;

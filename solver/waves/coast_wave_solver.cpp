@@ -119,8 +119,8 @@ void coast_wave_force() {
   const RealSlices& rs = pool.rs;
   coast_radiation_stress(s.wave_wet, s.S_xx, s.S_yy, s.S_xy, rslice(rs.WD));
   const OneBased<double> FX = real_view(rs.WAVE_FORCE_X), FY = real_view(rs.WAVE_FORCE_Y);
-  radiation_force(mesh_view(), s.wave_wet, int_view(pool.is.dryf), s.S_xx, s.S_yy, s.S_xy, s.stress_fx, s.stress_fy,
-                  FX, FY);
+  radiation_force(mesh_view(), boundary_table(), flow_fields(rs.SCR7), s.wave_wet, s.S_xx, s.S_yy, s.S_xy,
+                  s.stress_face, s.stress_fx, s.stress_fy, FX, FY);
   check_finite(FX.all(), "wave force along x");
   check_finite(FY.all(), "wave force along y");
 }

@@ -68,6 +68,7 @@ struct WaveState {
   // corrected action, low-order fluxes through the upper and the lower face of each bin
   std::vector<double> shift_speed, shift_pred, shift_corr, shift_up, shift_low;
   std::vector<double> S_xx, S_yy, S_xy;        // radiation stresses per cell [m2]
+  std::vector<double> stress_face;             // one stress component at each face
   std::vector<double> stress_fx, stress_fy;    // stress flux through each face, x and y
   std::vector<double> s_xx, s_yy, s_xy;        // stresses per frequency of one cell (n_sigma)
 

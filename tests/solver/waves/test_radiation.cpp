@@ -1,7 +1,8 @@
 // The radiation stresses of a cell's spectrum against hand values, a spectrum turned by 90
 // degrees swapping them, and the force on the flow: none from stresses the same everywhere
-// (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, the
-// wet cell's stresses on a face to a dry cell, nothing in dry cells.
+// (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, in
+// the cells at walls too, the wet cell's stresses on a face to a dry cell, nothing in dry
+// cells.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/face_fluxes.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "tests/solver/waves/wave_fixture.hpp"
@@ -81,7 +83,7 @@ TEST_F(StressTest, SpectrumTurnedByNinetyDegreesSwapsTheStresses) {
 }
 
 struct ForceTest : wavetest::WaveMeshTest {
-  std::vector<double> Sxx, Syy, Sxy, FX, FY;
+  std::vector<double> Sxx, Syy, Sxy, SF, FX, FY;
   std::vector<int> wet;
   sol::OneBased<double> force_x, force_y;
   void load(const wavetest::Rectangle& r) {
@@ -91,13 +93,14 @@ struct ForceTest : wavetest::WaveMeshTest {
     Sxx.assign(n, 0.0);
     Syy = Sxy = Sxx;
     FX.assign(nf, 0.0);
-    FY = FX;
+    FY = SF = FX;
     wet.assign(n, 1);
     force_x = sol::real_view(sol::pool.rs.WAVE_FORCE_X);
     force_y = sol::real_view(sol::pool.rs.WAVE_FORCE_Y);
   }
   void force() {
-    sol::radiation_force(m, wet, sol::int_view(sol::pool.is.dryf), Sxx, Syy, Sxy, FX, FY, force_x, force_y);
+    sol::radiation_force(m, bt, sol::flow_fields(sol::pool.rs.SCR7), wet, Sxx, Syy, Sxy, SF, FX, FY, force_x,
+                         force_y);
   }
 };
 
@@ -125,24 +128,35 @@ TEST_F(ForceTest, UniformStressesGiveNoForce) {
   }
 }
 
-// S_xx = 0.001 x: an inner cell of squares feels -g dS_xx/dx over its area along x and
-// nothing along y; S_xy = 0.002 x pushes along y. A dry cell feels nothing.
+// S_xx = 0.001 x: a cell of squares feels -g dS_xx/dx over its area along x and nothing
+// along y; S_xy = 0.002 x pushes along y. So do the cells at the walls, where the stresses are
+// extrapolated as the flow extrapolates its water surface (with USER(2) = 1 the flow takes
+// the cell's level there, and the wave force the cell's stresses: half the gradient at the
+// west wall). A dry cell feels nothing.
 TEST_F(ForceTest, StressGradientPushesAgainstIt) {
-  wavetest::Rectangle r;
-  r.nx = 5;
-  r.ny = 3;
-  load(r);
-  for (int c = 1; c <= m.NCELL; ++c) {
-    Sxx[static_cast<std::size_t>(c - 1)] = 0.001 * m.CELL_X(c);
-    Sxy[static_cast<std::size_t>(c - 1)] = 0.002 * m.CELL_X(c);
+  for (const int user2 : {0, 1}) {
+    SCOPED_TRACE(user2);
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 5;
+    r.ny = 3;
+    load(r);
+    sol::run.USER[2] = user2;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      Sxx[static_cast<std::size_t>(c - 1)] = 0.001 * m.CELL_X(c);
+      Sxy[static_cast<std::size_t>(c - 1)] = 0.002 * m.CELL_X(c);
+    }
+    wet[12] = 0;  // cell 13
+    force();
+    for (const int c : {8, 6, 2, 10}) {  // inside; at the west wall, the south wall, the east wall
+      SCOPED_TRACE(c);
+      const double share = user2 == 1 && (c == 6 || c == 10) ? 0.5 : 1.0;
+      EXPECT_NEAR(force_x(c), -9.807 * 0.001 * 100.0 * share, 1e-12);
+      EXPECT_NEAR(force_y(c), -9.807 * 0.002 * 100.0 * share, 1e-12);
+    }
+    EXPECT_EQ(force_x(13), 0.0);
+    EXPECT_EQ(force_y(13), 0.0);
   }
-  wet[12] = 0;  // cell 13
-  force();
-  const int inner = 8;  // second row, third column
-  EXPECT_NEAR(force_x(inner), -9.807 * 0.001 * 100.0, 1e-12);
-  EXPECT_NEAR(force_y(inner), -9.807 * 0.002 * 100.0, 1e-12);
-  EXPECT_EQ(force_x(13), 0.0);
-  EXPECT_EQ(force_y(13), 0.0);
 }
 
 // A face between wet cell 2 and dry cell 3, marked with the wet cell, carries the wet cell's
