@@ -18,16 +18,10 @@ double frequency_shift_speed(double sigma, double k, double cg, double d, double
   return sigma * k / std::sinh(2.0 * k * d) * D - cg * Q * k;
 }
 
-namespace {
-
-// The limited anti-diffusive flux of one face: the raw flux A limited by the two differences
-// of the predictor towards and beyond the face, signed as A.
-double limited(double A, double ahead, double behind) {
+double limited_flux(double A, double ahead, double behind) {
   const double S = A >= 0.0 ? 1.0 : -1.0;
   return S * std::max(0.0, std::min({std::abs(A), S * ahead, S * behind}));
 }
-
-}  // namespace
 
 void coast_frequency_shift(const ShiftFields& f) {
   WaveState& s = waves;
@@ -65,8 +59,8 @@ void coast_frequency_shift(const ShiftFields& f) {
           const double r = dt / (0.5 * (sig(m + 1) - sig(m - 1)));
           const double Au = r * (0.5 * (at(c, m) + at(c, m + 1)) * N(m + 1) - at(up, m));
           const double Al = r * (0.5 * (at(c, m - 1) + at(c, m)) * N(m) - at(low, m));
-          const double Cu = limited(Au, at(pred, m + 2) - at(pred, m + 1), at(pred, m) - at(pred, m - 1));
-          const double Cl = limited(Al, at(pred, m + 1) - at(pred, m), at(pred, m - 1) - at(pred, m - 2));
+          const double Cu = limited_flux(Au, at(pred, m + 2) - at(pred, m + 1), at(pred, m) - at(pred, m - 1));
+          const double Cl = limited_flux(Al, at(pred, m + 1) - at(pred, m), at(pred, m - 1) - at(pred, m - 2));
           at(corr, m) = at(pred, m) - Cu + Cl;
         }
       }

@@ -12,6 +12,12 @@ namespace sol {
 // direction (no term for a depth that changes in time).
 double frequency_shift_speed(double sigma, double k, double cg, double d, double D, double Q);
 
+// The anti-diffusive flux A of a bin face limited against the predictor's differences across
+// the face (`ahead`, in the direction of A's sign) and behind it: S max(0, min(|A|, S ahead,
+// S behind)) with S the sign of A, so that no new extremum arises; 0 where the predictor is
+// flat on either side.
+double limited_flux(double A, double ahead, double behind);
+
 // Cell fields the frequency shift reads (NCELL each): wet flags, velocity, depth, velocity and
 // depth gradients.
 struct ShiftFields {

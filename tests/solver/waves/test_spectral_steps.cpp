@@ -174,6 +174,19 @@ TEST(FrequencyShiftSpeed, DepthAndShearTerms) {
   EXPECT_NEAR(sol::frequency_shift_speed(sigma, ten.k, ten.cg, 10.0, 0.01, 0.0), 2.34735e-4, 5e-9);
 }
 
+// The anti-diffusive flux is kept while the predictor rises (or falls) on both sides of the
+// face by more than it, cut to the smaller difference otherwise, and dropped at an extremum
+// or where the predictor is flat.
+TEST(FrequencyShiftLimiter, CutsTheFluxToThePredictorsDifferences) {
+  struct Case {
+    double A, ahead, behind, kept;
+  };
+  const std::vector<Case> cases{{0.1, 0.5, 0.3, 0.1},  {0.1, 0.05, 0.3, 0.05}, {0.1, 0.5, 0.02, 0.02},
+                                {-0.1, -0.5, -0.3, -0.1}, {-0.1, -0.04, -0.3, -0.04}, {0.1, 0.5, -0.3, 0.0},
+                                {0.1, -0.5, 0.3, 0.0}, {0.1, 0.0, 0.0, 0.0},    {-0.1, 0.0, 0.0, 0.0}};
+  for (const Case& c : cases) EXPECT_EQ(sol::limited_flux(c.A, c.ahead, c.behind), c.kept) << c.A << " " << c.ahead;
+}
+
 struct FrequencyShiftTest : SpectralStepTest {
   // 3 directions (-30, 0, 30), n frequencies from 0.05 to 0.4 Hz in 2 cells of 100 m, a bump
   // of action over the middle frequencies of every direction.
