@@ -4,8 +4,9 @@
 // (a JONSWAP spectrum of 1 m), no source term, the radiation force on. The field is set up
 // by one wave call; each benchmark then times one stage of a sub-step over the whole field:
 // the frequency shift, the direction step, the integral parameters, the geographic transport
-// of every bin with its linear solves, the radiation stresses with their force, and the whole
-// sub-step. Reports ns per cell and spectral bin, and the allocations per call (none).
+// of every bin with its linear solves (by CGS, the default, and by SOR), the radiation
+// stresses with their force, and the whole sub-step. Reports ns per cell and spectral bin,
+// and the allocations per call.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -128,12 +129,16 @@ void BM_integral_parameters(benchmark::State& state) {
             [] { sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde); });
 }
 
+// The solver of the water-surface equation takes the bins' systems: CGS (2, the default) or
+// SOR (1), as SOLVER_VAR of code 1 chooses.
 void BM_geographic_transport(benchmark::State& state) {
+  sol::run.SOLVER_VAR[1] = static_cast<int>(state.range(0));
   run_stage(state, [] {
     const sol::ActionBinKit kit = sol::action_bin_kit();
     for (int i = 1; i <= waves.n_theta; ++i)
       for (int j = 1; j <= waves.n_sigma; ++j) sol::coast_action_bin(kit, i, j);
   });
+  sol::run.SOLVER_VAR[1] = 2;
 }
 
 void BM_wave_force(benchmark::State& state) { run_stage(state, [] { sol::coast_wave_force(); }); }
@@ -148,7 +153,7 @@ void BM_whole_sub_step(benchmark::State& state) {
 BENCHMARK(BM_frequency_shift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_direction_step)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_integral_parameters)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_geographic_transport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_geographic_transport)->Arg(2)->Arg(1)->ArgName("solver")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_wave_force)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_whole_sub_step)->Unit(benchmark::kMillisecond);
 
