@@ -1,7 +1,8 @@
 // The data of the habitat analysis: the mesh and flow arrays it is handed (views of the pool
 // slices, or of a test's arrays), the three lines that define the cross sections, the
-// cross-section records with their channels, the speed of every cell, the wet depth and the
-// bucket index of the cells. SI units throughout: metres, square metres, m/s.
+// cross-section records with their channels, the speed of every cell, the wet depth, the
+// bucket index of the cells and the panel records. SI units throughout: metres, square
+// metres, m/s, pascals.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -85,7 +86,65 @@ struct CrossSection {
   double X_right = 0.0, Y_right = 0.0;  // RIGHT end [m]
   std::array<XsChannel, max_xs_channels> channel{};
   int in_channel = 0;  // 1 while the sample scan is inside a channel
-  int ID_PANEL = 0;    // panel that holds the centre
+  int ID_PANEL = 0;    // panel of the cell that holds the centre, 1 .. n_panel
+};
+
+// cell_panel of a cell: 0 in no panel, p in habitat panel p, p + geomorphic_code in panel p
+// and inside the geomorphic corridor; so panel numbers stay at or below geomorphic_code.
+inline constexpr int geomorphic_code = 100000;
+inline int panel_of_code(int code) { return code > geomorphic_code ? code - geomorphic_code : code; }
+
+// The columns of habitat_PANEL.dat, numbered from 1 as the file lists them.
+namespace panel_col {
+inline constexpr int Dis_to_Dam = 1;   // station of the cross section nearest the centroid [m]
+inline constexpr int X_Centroid = 2;   // centroid of the wet geomorphic cells [m]
+inline constexpr int Y_Centroid = 3;
+inline constexpr int Area_pf = 4;      // area of the wet geomorphic cells, Ap [m2]
+inline constexpr int DV_Hab_Fry = 5;   // fry and pre-smolt habitat areas: DV, C, DVC [m2]
+inline constexpr int C_Hab_Fry = 6;
+inline constexpr int DVC_Hab_Fry = 7;
+inline constexpr int DV_Hab_PST = 8;
+inline constexpr int C_Hab_PST = 9;
+inline constexpr int DVC_Hab_PST = 10;
+inline constexpr int Dis_adult = 11;   // signed distance along the channel to the nearest hole [m]
+inline constexpr int Area_veg = 12;    // riparian area [m2]
+inline constexpr int H_max = 13;       // depth: largest, area mean, deviation [m]
+inline constexpr int H_avg = 14;
+inline constexpr int H_dev = 15;
+inline constexpr int WD_ratio = 16;    // width-weighted width-to-depth ratio of the cross sections
+inline constexpr int WD_dev = 17;      // and its deviation
+inline constexpr int V_avg = 18;       // speed: area mean, deviation [m/s]
+inline constexpr int V_dev = 19;
+inline constexpr int WSE_slp = 20;     // water-surface slope of the run of cross sections
+inline constexpr int Tau_avg = 21;     // bed shear stress: area mean, deviation [Pa]
+inline constexpr int Tau_dev = 22;
+inline constexpr int dTau_dL = 23;     // shear-stress gradient along the flow [Pa/m]
+inline constexpr int TopoL_dH_avg = 24;  // dry banks, left and right: height above WSEm [m]
+inline constexpr int TopoR_dH_avg = 25;
+inline constexpr int TopoL_dH_dev = 26;  // its deviation [m]
+inline constexpr int TopoR_dH_dev = 27;
+inline constexpr int TopoL_Vol = 28;   // volume above WSEm [m3]
+inline constexpr int TopoR_Vol = 29;
+inline constexpr int Edge_Len = 30;    // wet/dry edge length [m]
+inline constexpr int Sinuosity = 31;   // thalweg length over the run's length
+inline constexpr int Vorticity = 32;   // mean absolute vorticity over Ap
+inline constexpr int Crossover = 33;   // thalweg crossings of the centre line in the run
+inline constexpr int Flow_Dir = 34;    // wet area share flowing down the run's chord
+inline constexpr int StreamP_V = 35;   // stream power from the water-surface slope [W]
+inline constexpr int StreamP_SS = 36;  // stream power from the shear stress [W]
+inline constexpr int count = 36;
+}  // namespace panel_col
+
+// One habitat panel: its 36 statistics and what the steps after them need of it.
+struct Panel {
+  std::array<double, panel_col::count> column{};  // column k at entry k - 1 [SI]
+  double WSEm = 0.0;                      // area mean water surface of the wet geomorphic cells [m]
+  double x_deep = 1e20, y_deep = 1e20;    // centre of the deepest wet geomorphic cell [m]
+  double chord_dx = 0.0, chord_dy = 0.0;  // thalweg of the run's last cross section less its first's [m]
+  int xs_centroid = 0;                    // cross section whose centre is nearest the centroid
+  int run_first = 0, run_last = 0;        // the run of cross sections, its closing one included; 0 0 unclosed
+  double& col(int k) { return column[static_cast<std::size_t>(k - 1)]; }
+  double col(int k) const { return column[static_cast<std::size_t>(k - 1)]; }
 };
 
 // A line of points in file order [m].
@@ -101,9 +160,14 @@ struct HabitatData {
   std::vector<double> Vmag;         // speed of every cell [m/s]
   double wet_depth = 0.0;           // a cell is wet from this depth [m] (5 WD_MIN)
   CellIndex cells;                  // bucket index of the cells
+  int n_panel = 0;                  // habitat panels
+  std::vector<Panel> panel;         // panels 1 .. n_panel at entries 0 .. n_panel-1
 };
 
 inline HabitatData habitat;
+
+inline CrossSection& cross_section(int k) { return habitat.xs[static_cast<std::size_t>(k - 1)]; }
+inline Panel& panel_record(int p) { return habitat.panel[static_cast<std::size_t>(p - 1)]; }
 
 // A cell of the analysis is wet: active (cell_type >= 1) and at least the wet depth deep.
 inline bool habitat_wet(const HabitatArrays& a, int c) { return a.cell_type(c) >= 1 && a.WD(c) >= habitat.wet_depth; }

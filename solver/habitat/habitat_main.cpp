@@ -6,7 +6,10 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/habitat/holes.hpp"
 #include "solver/habitat/lay_cross_sections.hpp"
+#include "solver/habitat/panel_statistics.hpp"
+#include "solver/habitat/panels.hpp"
 #include "solver/habitat/sample_cross_sections.hpp"
 
 namespace sol {
@@ -73,7 +76,10 @@ void habitat_main(const HabitatArrays& a) {
   sample_cross_sections(a);
   write_thalweg_file();
   write_xs_file();
-  not_ready("habitat_main panels");
+  panel_setup(a);
+  panel_statistics(a);
+  panel_holes();
+  not_ready("habitat_main edges");
 }
 
 }  // namespace sol

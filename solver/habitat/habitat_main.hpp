@@ -1,8 +1,9 @@
 // habitat_main: the habitat analysis of a restored flow field, run once by the run driver in
 // place of the time loop. Its steps in order: the set-up (the speed of every cell, the wet
 // depth, the bucket index of the cells), the lines, the cross sections laid along the CENTER
-// line, their samples and channels, the thalweg file and the cross-section file; the panel
-// step and those after it are not run here ("Not ready in habitat_main panels").
+// line, their samples and channels, the thalweg file and the cross-section file, the panels
+// with their runs of cross sections, the panel statistics and the holes; the wet/dry edges
+// and the steps after them are not run here ("Not ready in habitat_main edges").
 #pragma once
 #include "solver/habitat/habitat_data.hpp"
 

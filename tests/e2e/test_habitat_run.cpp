@@ -2,10 +2,12 @@
 // (70 m by 30 m in squares of 10 m, slope 0.001, Manning n 0.03, the discharge whose normal
 // depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file,
 // and `zan2d habitat_use` analyses that flow field: it writes habitat_XSLocation.dat,
-// habitat_Thalweg.dat, habitat_XS.dat and the channel lines of habitat_OUT.dat, then stops
-// at the panel step with a non-zero status. The three files are those the habitat steps
-// write in process on the flow field the same restart file restores, and they hold the
-// uniform flow the solver reached.
+// habitat_Thalweg.dat, habitat_XS.dat and the channel and panel lines of habitat_OUT.dat,
+// then stops at the wet/dry edges with a non-zero status. The three files are those the
+// habitat steps write in process on the flow field the same restart file restores, and
+// they hold the uniform flow the solver reached. Run again with two habitat panels from a
+// 2DM file and the geomorphic corridor from a shapefile, it lists their runs of cross
+// sections and their holes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,6 +25,7 @@
 #include "solver/run/solve.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/round_trip.hpp"
+#include "tests/solver/habitat/shapefile_writer.hpp"
 
 namespace e2etest {
 namespace {
@@ -108,11 +111,14 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
   const std::string shown = output(dir, ZAN2D, ".out");
   EXPECT_NE(shown.find(" ==> Start Reading habitat_input.dat file"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" ==> Start Reading Restart File"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("*    Not ready in habitat_main panels"), std::string::npos) << shown;
-  EXPECT_NE(testsupport::read_file(dir / "habitat_DIA.dat").find("*    Not ready in habitat_main panels"),
+  EXPECT_NE(shown.find("*    Not ready in habitat_main edges"), std::string::npos) << shown;
+  EXPECT_NE(testsupport::read_file(dir / "habitat_DIA.dat").find("*    Not ready in habitat_main edges"),
             std::string::npos);
   const std::string progress = testsupport::read_file(dir / "habitat_OUT.dat");
   EXPECT_NE(progress.find(" ==> Multi-Channel Information along XS"), std::string::npos) << progress;
+  EXPECT_NE(progress.find(" ===> Panel_ID  Number_of_XS_in_the_Panel:\n       1       5\n"), std::string::npos)
+      << progress;
+  EXPECT_FALSE(fs::exists(dir / "habitat_PANEL.dat"));
 
   // the same restart file restored in process, and the steps run on its flow field
   fs::current_path(inprocess);
@@ -144,6 +150,42 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
     EXPECT_NEAR(s.V_avg / (q / habitat_depth), 1.0, 2e-3);
     EXPECT_NEAR(s.SLP_ws / habitat_slope, 1.0, 0.05);
   }
+
+  // two habitat panels, x below and above 40 m; the geomorphic corridor y below 20 m
+  const fs::path panels = dir / "panels";
+  fs::create_directories(panels);
+  for (const char* file : {"channel.DAT", "channel_RST1.dat", "left.dat", "right.dat", "center.dat"})
+    fs::copy_file(dir / file, panels / file);
+  r.material = [](double x, double) { return x < 40 ? 1 : 2; };
+  exact::write_quads_2dm(panels / "panels.2dm", r);
+  shptest::write_shp(panels / "corridor.shp",
+                     shptest::shp_file({shptest::polygon({shptest::rectangle(-1, -1, 71, 20)})}));
+  testsupport::write_file(panels / "habitat_input.dat",
+                          "RST_FILE channel_RST1.dat\n"
+                          "PANEL_FILE panels.2dm corridor.shp\n"
+                          "XS_INFO left.dat right.dat center.dat 10\n"
+                          "2D_FORMAT ZANC SI\n"
+                          "DIS_TO_COVER NO_COVER\n"
+                          "END\n");
+  EXPECT_EQ(run_program(panels, ZAN2D, "habitat_use"), 1);
+  expect_no_sanitizer_report(panels, ZAN2D);
+  const std::string panel_shown = output(panels, ZAN2D, ".out");
+  EXPECT_NE(panel_shown.find(" ==> Start Reading Geomorphic Corridor Panel from a shapefile\n"
+                             "     Total number of Polygons and Points:          1         5\n"),
+            std::string::npos)
+      << panel_shown;
+  EXPECT_NE(panel_shown.find(" ========== WARNING ==========\n"), std::string::npos) << panel_shown;
+  EXPECT_NE(panel_shown.find("*    Not ready in habitat_main edges"), std::string::npos) << panel_shown;
+  // cross sections at x = 15, 25, 35 in panel 1, 45 and 55 in panel 2; the centroids of the
+  // corridor's parts, (20, 10) and (55, 10), nearest the first (of two as near) and the last
+  const std::string panel_progress = testsupport::read_file(panels / "habitat_OUT.dat");
+  for (const char* lines :
+       {"\n ==> Total number of Habitat Panels based on the 2DM file input is:    2\n",
+        "\n ===> Panel_ID  Number_of_XS_in_the_Panel:\n       1       4\n       2       2\n",
+        "\n ===> Number of Holes found:    2\n",
+        "\n      Panel_ID  XS_ID(this XS is nearesr to the Centroid of the Panel)\n     1     1\n     2     5\n"})
+    EXPECT_NE(panel_progress.find(lines), std::string::npos) << lines << panel_progress;
+  EXPECT_FALSE(fs::exists(panels / "habitat_PANEL.dat"));
 }
 
 }  // namespace

@@ -108,6 +108,19 @@ struct HabitatTest : meshtest::MeshTest {
   const sol::CrossSection& xs(int k) const { return sol::habitat.xs[static_cast<std::size_t>(k - 1)]; }
   int sections() const { return static_cast<int>(sol::habitat.xs.size()); }
 
+  // A 2DM file of the loaded mesh's cells (E3T or E4Q cards, no nodes) whose materials are
+  // material(c) of each cell c.
+  void write_materials_2dm(const std::string& name, const std::function<int(int)>& material) const {
+    std::string text = "MESH2D\n";
+    for (int c = 1; c <= a.NCELL; ++c) {
+      const int n = a.LCLVT1(c + 1) - a.LCLVT1(c);
+      text += (n == 3 ? "E3T " : "E4Q ") + std::to_string(c);
+      for (int k = 1; k <= n; ++k) text += " " + std::to_string(a.LCLVT2(a.LCLVT1(c) + k));
+      text += " " + std::to_string(material(c)) + "\n";
+    }
+    testsupport::write_file(dir / name, text);
+  }
+
   std::string progress() const {
     zan::unit_flush(sol::unit_inf);
     return testsupport::read_file(dir / "habitat_OUT.dat");
