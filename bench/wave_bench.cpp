@@ -105,7 +105,8 @@ void run_stage(benchmark::State& state, Stage stage) {
     benchmark::ClobberMemory();
   }
   const double done = static_cast<double>(state.iterations()) * bins();
-  state.counters["ns_per_cell_bin"] = benchmark::Counter(done, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_cell_bin"] =
+      benchmark::Counter(done, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_call"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 
@@ -125,8 +126,9 @@ void BM_direction_step(benchmark::State& state) {
 }
 
 void BM_integral_parameters(benchmark::State& state) {
-  run_stage(state,
-            [] { sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde); });
+  run_stage(state, [] {
+    sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
+  });
 }
 
 // The solver of the water-surface equation takes the bins' systems: CGS (2, the default) or

@@ -33,7 +33,8 @@ OneBased<double> cell_view(std::vector<double>& v) { return std::span<double>(v)
 // both cells are dry.
 bool face_group_speed(const WaveState& s, const MeshView& m, int f, int j, double& cg) {
   int c1 = m.cell1(f), c2 = m.cell2(f);
-  const bool wet1 = s.wave_wet[static_cast<std::size_t>(c1 - 1)] > 0, wet2 = s.wave_wet[static_cast<std::size_t>(c2 - 1)] > 0;
+  const bool wet1 = s.wave_wet[static_cast<std::size_t>(c1 - 1)] > 0;
+  const bool wet2 = s.wave_wet[static_cast<std::size_t>(c2 - 1)] > 0;
   if (!wet1 && !wet2) return false;
   if (!wet1) c1 = c2;
   if (!wet2) c2 = c1;

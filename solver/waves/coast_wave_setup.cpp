@@ -47,8 +47,8 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
   for (std::vector<double>* a : {&s.m0, &s.sigma_bar, &s.sigma_tilde, &s.k_tilde}) a->assign(nc, 0.0);
   if (w.src_wind > 0) s.E_inf.assign(nc * nt * ns, 0.0);
   s.wave_wet.assign(nc, 0);
-  for (std::vector<double>* a : {&s.face_depth, &s.face_u, &s.face_v, &s.face_flux, &s.face_corr, &s.stress_face, &s.stress_fx,
-                                 &s.stress_fy})
+  for (std::vector<double>* a :
+       {&s.face_depth, &s.face_u, &s.face_v, &s.face_flux, &s.face_corr, &s.stress_face, &s.stress_fx, &s.stress_fy})
     a->assign(nf, 0.0);
   for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy, &s.net_out, &s.S_xx,
                                  &s.S_yy, &s.S_xy})

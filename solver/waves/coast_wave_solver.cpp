@@ -57,7 +57,8 @@ void diverged(const std::string& what) {
 
 void check_finite(std::span<const double> values, const char* what) {
   for (std::size_t c = 0; c < values.size(); ++c)
-    if (!std::isfinite(values[c])) diverged(std::string("The ") + what + " of cell " + std::to_string(c + 1) + " is no number.");
+    if (!std::isfinite(values[c]))
+      diverged(std::string("The ") + what + " of cell " + std::to_string(c + 1) + " is no number.");
 }
 
 void first_call(WaveState& s, std::span<const double> WD) {

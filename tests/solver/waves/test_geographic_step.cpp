@@ -136,22 +136,58 @@ TEST_F(GeographicTest, BoundaryValueByFaceType) {
 
 // A spectrum equal to the boundary spectrum, in water of one depth and at rest, stays so in
 // every bin, whatever the cells and with waves from every side: EXIT-H lets the boundary
-// spectrum in, EXIT-EX, SYMM and WALL the cell's own.
+// spectrum in, EXIT-EX, SYMM and WALL the cell's own. So it does with the deferred correction
+// of central differencing (the convection scheme of code 8 at 2).
 TEST_F(GeographicTest, BoundarySpectrumInUniformDepthStaysUniform) {
-  for (const bool triangles : {true, false}) {
-    SCOPED_TRACE(triangles ? "jittered triangles" : "jittered quadrilaterals");
+  for (const int scheme : {1, 2})
+    for (const bool triangles : {true, false}) {
+      SCOPED_TRACE(std::string(triangles ? "jittered triangles" : "jittered quadrilaterals") + ", scheme " +
+                   std::to_string(scheme));
+      SetUp();
+      Rectangle r;
+      r.nx = 6;
+      r.ny = 4;
+      r.triangles = triangles;
+      r.jitter = 0.2;
+      r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
+      load_rectangle(r);
+      run.SCHEME_VAR[8] = scheme;
+      run.DAMP_VAR[8] = 0.01;
+      round_spectrum();
+      steps(3);
+      EXPECT_LT(off_boundary_spectrum(), 1e-12);
+    }
+}
+
+// Waves entering an empty channel: the deferred correction of central differencing (scheme 2
+// of code 8) steepens their front against first-order upwind (1), which smears it ahead.
+TEST_F(GeographicTest, HigherOrderSchemeSteepensTheFront) {
+  std::vector<double> ahead, behind;
+  for (const int scheme : {1, 2}) {
     SetUp();
     Rectangle r;
-    r.nx = 6;
-    r.ny = 4;
-    r.triangles = triangles;
-    r.jitter = 0.2;
-    r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
+    r.nx = 20;
+    r.ny = 1;
+    r.sides = {sol::EXIT_H, sol::EXIT_H, sol::WALL, sol::WALL};
     load_rectangle(r);
-    round_spectrum();
-    steps(3);
-    EXPECT_LT(off_boundary_spectrum(), 1e-12);
+    single_bin(0.0, 0.1, 1.0);
+    run.SCHEME_VAR[8] = scheme;
+    run.DAMP_VAR[8] = 0.01;  // the correction taken in full, as the second-order settings take it
+    steps(1);
+    std::fill(waves.action.begin(), waves.action.end(), 0.0);
+    run.DT = 0.5;  // a Courant number of 0.4
+    for (int k = 2; k <= 20; ++k) {
+      run.ITIME = k;
+      w.dt_wave = 0.5;
+      sol::coast_wave_solver();
+    }
+    // after 9.5 s at 8.07 m/s the front stands about 75 m in: cell 5 behind it, 12 ahead
+    behind.push_back(N(5, 1, 1) / waves.action_bc[0]);
+    ahead.push_back(N(12, 1, 1) / waves.action_bc[0]);
   }
+  EXPECT_GT(ahead[0], 0.1);
+  EXPECT_LT(ahead[1], 0.6 * ahead[0]);
+  EXPECT_GT(behind[1], behind[0] + 0.1);
 }
 
 // Waves along +x enter through an EXIT-H face with the boundary spectrum and fill a channel

@@ -27,8 +27,8 @@ struct Cells {
   std::vector<int> wet;
   std::vector<double> U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy;
   Cells(int n, double h)
-      : wet(static_cast<std::size_t>(n), 1), U(static_cast<std::size_t>(n), 0.0), V(U), WD(static_cast<std::size_t>(n), h),
-        dudx(U), dudy(U), dvdx(U), dvdy(U), dhdx(U), dhdy(U) {}
+      : wet(static_cast<std::size_t>(n), 1), U(static_cast<std::size_t>(n), 0.0), V(U),
+        WD(static_cast<std::size_t>(n), h), dudx(U), dudy(U), dvdx(U), dvdy(U), dhdx(U), dhdy(U) {}
   sol::RefractionFields refraction() const { return {wet, WD, dhdx, dhdy, dudx, dudy, dvdx, dvdy}; }
   sol::ShiftFields shift() const { return {wet, U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy}; }
 };
@@ -210,7 +210,8 @@ struct FrequencyShiftTest : SpectralStepTest {
   double total(int c, int i) const {
     double sum = 0;
     for (int j = 2; j < waves.n_sigma; ++j)
-      sum += N(c, i, j) * 0.5 * (waves.sigma[static_cast<std::size_t>(j)] - waves.sigma[static_cast<std::size_t>(j - 2)]);
+      sum += N(c, i, j) * 0.5 *
+             (waves.sigma[static_cast<std::size_t>(j)] - waves.sigma[static_cast<std::size_t>(j - 2)]);
     return sum;
   }
   double mean(int c, int i) const {

@@ -109,7 +109,7 @@ TEST_F(WavePhysicsTest, NormalWavesOnAPlaneBeachShoal) {
       const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
       const double F = waves.face_flux[static_cast<std::size_t>(f - 1)];
       const int c1 = m.cell1(f), c2 = m.cell2(f);
-      double N = F > 0 ? waves.action[static_cast<std::size_t>(c1 - 1)] : waves.action[static_cast<std::size_t>(c2 - 1)];
+      double N = waves.action[static_cast<std::size_t>((F > 0 ? c1 : c2) - 1)];
       if (c1 == c2 && F < 0) N = waves.action_bc[0];  // the sea brings the boundary spectrum
       column[std::lround(x / dx)] += std::abs(F) * N;
     }

@@ -87,8 +87,9 @@ TEST(WaveSubSteps, CountAndLength) {
     int NTSTEP, NITER, NTSTEP_WAVE, count;
     double length;
   };
-  const std::vector<Case> cases{{10, 3, 100, 3, 0, 3, 10.0 / 3},  {7, 5, 100, 3, 0, 2, 3.5},   {10, 20, 100, 3, 0, 1, 10},
-                                {1, 5, 100, 3, 0, 1, 1},          {10, 3, 1, 3, 0, 3, 10.0 / 3}, {10, 3, 100, 1, 9, 3, 10.0 / 3},
+  const std::vector<Case> cases{{10, 3, 100, 3, 0, 3, 10.0 / 3}, {7, 5, 100, 3, 0, 2, 3.5},
+                                {10, 20, 100, 3, 0, 1, 10},        {1, 5, 100, 3, 0, 1, 1},
+                                {10, 3, 1, 3, 0, 3, 10.0 / 3},     {10, 3, 100, 1, 9, 3, 10.0 / 3},
                                 {10, 3, 1, 1, 4, 4, 3}};
   for (const Case& c : cases) {
     const sol::WaveSubSteps s = sol::wave_sub_steps(c.DT, c.dt_wave, c.NTSTEP, c.NITER, c.NTSTEP_WAVE);
