@@ -1,8 +1,9 @@
 // The data of the habitat analysis: the mesh and flow arrays it is handed (views of the pool
-// slices, or of a test's arrays), the three lines that define the cross sections, the
-// cross-section records with their channels, the speed of every cell, the wet depth, the
-// bucket index of the cells and the panel records. SI units throughout: metres, square
-// metres, m/s, pascals.
+// slices, or of a test's arrays), the per-cell results in the scratch slices, the three lines
+// that define the cross sections, the cross-section records with their channels, the speed
+// of every cell, the wet depth, the bucket index of the cells, the panel records, the
+// distance to cover and the work arrays of the flow indicators. SI units throughout: metres,
+// square metres, m/s, pascals.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -25,6 +26,7 @@ struct HabitatArrays {
   OneBased<int> dryf;           // wet/dry code of each face
   OneBased<int> LOUT;           // side sign of each slot
   OneBased<int> LBND;           // boundary-face table
+  OneBased<int> LBND_NEXT;      // the next boundary row of the same cell (a ring per cell)
   OneBased<int> cell_panel;     // integer scratch slice, max(NCELL, NVERT) long
   OneBased<double> U, V;        // cell velocity [m/s]
   OneBased<double> WD, WSE;     // depth and water-surface elevation [m]
@@ -41,7 +43,8 @@ struct HabitatArrays {
 // The views of the pool slices, with the counts of the run.
 HabitatArrays habitat_arrays();
 
-// The cells as the point tests see them (counts, cell-vertex lists, coordinates).
+// The mesh as the point tests and the gradients see it: counts, lists, coordinates and the
+// geometry the analysis is handed.
 inline MeshView habitat_mesh(const HabitatArrays& a) {
   MeshView m;
   m.NCELL = a.NCELL;
@@ -49,10 +52,38 @@ inline MeshView habitat_mesh(const HabitatArrays& a) {
   m.NFACE = a.NFACE;
   m.LCLVT1 = a.LCLVT1;
   m.LCLVT2 = a.LCLVT2;
+  m.LFCVT2 = a.LFCVT2;
+  m.LFCCL = a.LFCCL;
+  m.LCLFC2 = a.LCLFC2;
+  m.LOUT = a.LOUT;
+  m.LCLFC3 = a.LCLFC3;
   m.X = a.X;
   m.Y = a.Y;
+  m.ELEV = a.ELEV;
+  m.AREA = a.AREA;
+  m.UNX = a.UNX;
+  m.UNY = a.UNY;
+  m.WTF = a.WTF;
+  m.VOL = a.VOL;
+  m.CELL_X = a.CELL_X;
+  m.CELL_Y = a.CELL_Y;
+  m.CELL_ELEV = a.CELL_ELEV;
   return m;
 }
+
+// The per-cell results of the steps after the panel statistics, each a view of the first
+// NCELL entries of its scratch slice, taken once (habitat_results) and written to the map.
+struct HabitatResults {
+  OneBased<double> Topo_dH;     // SCR1: bed above its panel's mean water surface of a dry bank cell, else 0 [m]
+  OneBased<double> Hab_Fry;     // SCR2: fry rearing class, 0 none, 1 DV, 2 C, 3 DVC
+  OneBased<double> Hab_PSmolt;  // SCR3: the same for pre-smolt
+  OneBased<double> Hab_Veg;     // SCR4: 1 in the riparian band, else 0
+  OneBased<double> WSE_slp;     // SCR5: water-surface slope of a wet cell, else 0 [m/m]
+  OneBased<double> dTAU_dL;     // SCR6: bed shear stress gradient along the flow, 0 where none [Pa/m]
+  OneBased<double> Vorticity;   // SCR7: dv/dx - du/dy of a wet cell, else 0 [1/s]
+};
+
+HabitatResults habitat_results(const HabitatArrays& a);
 
 inline constexpr int xs_half_samples = 30;                      // NP: samples on each side of the centre
 inline constexpr int xs_samples = 2 * xs_half_samples + 1;      // 61, the centre being sample 31
@@ -162,6 +193,14 @@ struct HabitatData {
   CellIndex cells;                  // bucket index of the cells
   int n_panel = 0;                  // habitat panels
   std::vector<Panel> panel;         // panels 1 .. n_panel at entries 0 .. n_panel-1
+  // distance from the cell centre to the nearest wetted cover [m]; -999 / GSCALE (-999 in
+  // mesh-file units) where none is measured
+  std::vector<double> D_to_Cover;
+  // Work arrays of the flow indicators, allocated by the first of them.
+  std::vector<double> grad_x, grad_y;  // gradient of the cell field in hand, per cell
+  std::vector<double> face_a, face_b;  // face values; then the velocity v and u at every face
+  std::vector<double> tau;             // bed shear stress of every wet cell [Pa]
+  std::vector<double> CEL;             // celerity of the cells next to EXIT-AD faces [m/s]
 };
 
 inline HabitatData habitat;
