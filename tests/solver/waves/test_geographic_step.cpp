@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,66 @@ TEST_F(GeographicTest, BoundaryValueByFaceType) {
     }
     sol::coast_BC_geophysical_space(sol::action_bin_kit(), 1, 1);
     EXPECT_EQ(waves.action_bdf[static_cast<std::size_t>(b - 1)], c.value);
+  }
+}
+
+// One square cell of 100 m2 whose west face is of each boundary type: the bin's flux enters
+// there (30 m2/s) and leaves through the east face (20 m2/s), the action is 2 after 1.5 a
+// sub-step of 5 s before, the boundary value 4. One solve linearises the backward-Euler
+// balance 20 (N - 1.5) + 20 N - 30 N_in = 0 about N = 2, N_in the boundary value at EXIT-H and
+// EXIT-AD and the cell's own at the other types: residual r = 10 (+ 30 (4 - 2) where the
+// boundary value enters), diagonal 10 + 30 where the inflow's dependence on the cell is left
+// out (EXIT-H, EXIT-AD, EXIT-EX, INLET-SC, INLET-V), 10 where it is kept (SYMM, WALL); the
+// relaxation of code 2 scales the correction, and ressum(10) takes r / max(2 D, r). INLET-Q
+// or a type outside 2 .. 9 stops the run.
+TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
+  struct Case {
+    int type;
+    double relax, N;  // N < 0: the run stops
+  };
+  const std::vector<Case> cases{
+      {sol::EXIT_H, 1.0, 3.75},  {sol::EXIT_AD, 1.0, 3.75}, {sol::EXIT_H, 0.5, 2.875}, {sol::EXIT_EX, 1.0, 2.25},
+      {sol::INLET_SC, 1.0, 2.25}, {sol::INLET_V, 1.0, 2.25}, {sol::SYMM, 1.0, 3.0},      {sol::WALL, 1.0, 3.0},
+      {sol::INLET_Q, 1.0, -1},    {sol::FIX_H, 1.0, -1},     {sol::BLOCK_FACE, 1.0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " relaxation " + std::to_string(c.relax));
+    SetUp();
+    Rectangle r;
+    r.nx = r.ny = 1;
+    r.sides = {c.type, sol::SYMM, sol::WALL, sol::WALL};
+    load_rectangle(r);
+    single_bin(0.0, 0.1, 1.0);
+    waves.n_theta_inner = -1;
+    sol::coast_wave_setup(w, m.NCELL, m.NFACE, bt.NBDF);
+    waves.wave_wet = {1};
+    waves.dt_wave = 5.0;
+    run.SCHEME_VAR[8] = 1;
+    run.RLX_VAR[1] = 0.75;  // the water surface's relaxation is not the one
+    run.RLX_VAR[2] = c.relax;
+    run.ressum[10] = -1.0;
+    const int west = side_rows(r, 0)[0];
+    waves.action_bdf[static_cast<std::size_t>(west - 1)] = 4.0;
+    for (int s = m.first_slot(1); s <= m.last_slot(1); ++s) {  // flux out of the cell by face
+      const int f = m.LCLFC2(s);
+      const double out = f == bt.row(west).IFACE ? -30.0 : std::abs(m.UNX(f)) > 0.5 ? 20.0 : 0.0;
+      waves.face_flux[static_cast<std::size_t>(f - 1)] = m.LOUT(s) * out;
+    }
+    waves.action = {2.0};
+    waves.action_old = {1.5};
+    const sol::OneBased<double> N = std::span<double>(waves.action);
+    const auto solve = [&] {
+      sol::solve_action_geo(sol::action_bin_kit(), N, std::span<const double>(waves.action_old),
+                            std::span<const double>(waves.face_flux), 1, 1);
+    };
+    if (c.N < 0) {
+      soltest::expect_stop(solve, "Stopped in coast_wave_solver bc_coast()", c.type);
+      continue;
+    }
+    solve();
+    EXPECT_NEAR(N(1), c.N, 1e-12);
+    const double residual = c.type == sol::EXIT_H || c.type == sol::EXIT_AD ? 70.0 : 10.0;
+    const double diagonal = c.type == sol::SYMM || c.type == sol::WALL ? 10.0 : 40.0;
+    EXPECT_NEAR(run.ressum[10], residual / std::max(2.0 * diagonal, residual), 1e-14);
   }
 }
 

@@ -248,6 +248,23 @@ TEST_F(FrequencyShiftTest, MovesOnlyInteriorBinsOfWetCells) {
   EXPECT_NE(N(1, 2, 5), before[waves.at(1, 2, 5)]);
 }
 
+// With two or three frequencies there is no bin between the first and the last that the
+// scheme can take over whole: the shift leaves them as they are, under a strong shear too.
+TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesStay) {
+  for (const int n : {2, 3}) {
+    SetUp();
+    bump(n);
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= n; ++j) N(c, i, j) = 0.5 + 0.1 * j;
+    const std::vector<double> before = waves.action;
+    Cells cells(2, 100.0);
+    cells.dudx.assign(2, -5e-3);
+    sol::coast_frequency_shift(cells.shift());
+    EXPECT_EQ(waves.action, before) << n;
+  }
+}
+
 // An opposing current (du/dx < 0 along theta 0) raises the frequencies, a following one
 // lowers them; neither scheme (the predictor alone with 6 frequencies, corrected with 15)
 // makes action negative or a new peak.
