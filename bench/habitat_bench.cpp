@@ -1,14 +1,24 @@
 // The sampling of the habitat analysis's cross sections on the flow benchmark's channel: 500
 // by 100 squares of 2 m, each split into two triangles (100,000 cells, 1000 m by 200 m), every
 // cell wet; 100 cross sections 10 m apart along the middle of the channel, each of 61 samples
-// across the whole width (6,100 samples). Two benchmarks:
+// across the whole width (6,100 samples). The benchmarks:
 // - BM_sample_cross_sections: one call of sample_cross_sections, its points located through
 //   the bucket index of the cells (scan:0) or by testing the cells from cell 1 (scan:1: the
 //   linker routes find_cell through this program, which then calls find_cell_by_scan);
 //   reports samples per second;
-// - BM_build_cell_index: the index of the 100,000 cells, built once per habitat run.
+// - BM_build_cell_index: the index of the 100,000 cells, built once per habitat run;
+// - BM_flow_indicators: the water-surface slope, the shear-stress gradient and the vorticity
+//   of every cell (one panel, the whole channel its corridor); reports ns per cell;
+// - BM_write_habitat_map: habitat_ZANC.dat (form:1) or habitat_TEC.dat (form:2) of the
+//   100,000 cells, after the classes without cover;
+// - BM_clip_cover_polygons, BM_map_cover, BM_final_distance_to_cover: the cover steps with
+//   10,000 cover points in 1000 polygons, spread over the channel (layout:0), along one bank
+//   (layout:1) or, for the distance only, in a square of 20 m at the channel's upstream end
+//   (layout:2): the wet cover points (points per second), the cover map by find_polygon and
+//   the distance of every cell to the nearest wet cover (cells per second).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,7 +26,11 @@
 #include "bench/generated_mesh.hpp"
 #include "common/units.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/habitat/classify_habitat.hpp"
+#include "solver/habitat/cover.hpp"
+#include "solver/habitat/flow_indicators.hpp"
 #include "solver/habitat/habitat_main.hpp"
+#include "solver/habitat/habitat_map.hpp"
 #include "solver/habitat/lay_cross_sections.hpp"
 #include "solver/habitat/sample_cross_sections.hpp"
 #include "solver/input/habitat_input.hpp"
@@ -86,6 +100,114 @@ void BM_build_cell_index(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_build_cell_index)->Unit(benchmark::kMillisecond);
+
+// The channel as one panel, its whole area the corridor, with the results' views.
+sol::HabitatResults one_panel(const sol::HabitatArrays& a) {
+  for (int c = 1; c <= a.NCELL; ++c) a.cell_panel(c) = 1 + sol::geomorphic_code;
+  sol::habitat.n_panel = 1;
+  sol::habitat.panel.assign(1, sol::Panel{});
+  return sol::habitat_results(a);
+}
+
+void BM_flow_indicators(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  const sol::HabitatResults r = one_panel(a);
+  for (auto _ : state) {
+    sol::wse_slope(a, r);
+    sol::shear_gradient(a, r);
+    sol::vorticity(a, r);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(state.iterations()) * a.NCELL,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_flow_indicators)->Unit(benchmark::kMillisecond);
+
+void BM_write_habitat_map(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  const sol::HabitatResults r = one_panel(a);
+  sol::habitat_input.cover_shapefile = "NO_COVER";
+  sol::habitat_input.unit_system = sol::habitat_unit_si;
+  sol::habitat_input.map_form = static_cast<int>(state.range(0));
+  sol::classify_rearing(a, r);
+  for (auto _ : state) sol::write_habitat_map(a, r);
+}
+BENCHMARK(BM_write_habitat_map)->ArgName("form")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// 1000 cover polygons of 9 corners on circles of 1 to 3 m (10,000 points with the closing
+// ones): centred anywhere in the channel (layout 0), all in the 20 m along its lower bank
+// (layout 1), so that most cell centres lie outside the box of the wet cover points, or all
+// in the 20 m square at its upstream end (layout 2), so that nearly every centre lies far
+// from that box.
+void cover_polygons(int layout) {
+  std::vector<sol::ShpPolygon>& cover = sol::habitat.cover;
+  cover.assign(1000, sol::ShpPolygon{});
+  unsigned state = 2024;
+  const auto next = [&](double lo, double hi) {
+    state = state * 1103515245u + 12345u;
+    return lo + (hi - lo) * static_cast<double>(state >> 8 & 0xFFFF) / 65535.0;
+  };
+  for (sol::ShpPolygon& g : cover) {
+    const double cx = layout == 2 ? next(5, 25) : next(5, 995);
+    const double cy = layout == 0 ? next(5, 195) : layout == 1 ? next(3, 17) : next(5, 25);
+    const double radius = next(1, 3);
+    g.num_parts = 1;
+    g.num_points = 10;
+    g.part = {1};
+    for (int k = 0; k < 9; ++k) {
+      const double t = -6.283185307179586 * k / 9;
+      g.x.push_back(cx + radius * std::cos(t));
+      g.y.push_back(cy + radius * std::sin(t));
+    }
+    g.x.push_back(g.x.front());
+    g.y.push_back(g.y.front());
+    g.box = {cx - radius, cy - radius, cx + radius, cy + radius};
+    g.flag_wet.assign(10, 0);
+    g.z.assign(10, 0.0);
+    g.m.assign(10, 0.0);
+  }
+}
+
+// The cover steps on the 100,000 cells, with the cover polygons of the layout.
+void BM_clip_cover_polygons(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    cover_polygons(static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    sol::clip_cover_polygons(a, sol::habitat.wet_depth);
+  }
+  state.counters["points_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 9000.0,
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_clip_cover_polygons)->ArgName("layout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_map_cover(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  cover_polygons(static_cast<int>(state.range(0)));
+  sol::clip_cover_polygons(a, sol::habitat.wet_depth);
+  std::vector<int> ID_CELL(static_cast<std::size_t>(a.NCELL));
+  for (auto _ : state) sol::map_cover(a, ID_CELL);
+  state.counters["cells_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * a.NCELL, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_map_cover)->ArgName("layout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_final_distance_to_cover(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  cover_polygons(static_cast<int>(state.range(0)));
+  sol::clip_cover_polygons(a, sol::habitat.wet_depth);
+  std::vector<int> ID_CELL(static_cast<std::size_t>(a.NCELL));
+  sol::map_cover(a, ID_CELL);
+  std::vector<double> D(static_cast<std::size_t>(a.NCELL));
+  for (auto _ : state) {
+    sol::final_distance_to_cover(a, ID_CELL, D, sol::habitat.wet_depth);
+    benchmark::DoNotOptimize(D.data());
+  }
+  state.counters["cells_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * a.NCELL, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_final_distance_to_cover)->ArgName("layout")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,8 @@ inline constexpr int MXBKP = 10000;   // background points
 inline constexpr int MXBKEL = 10000;  // background elements (triangles)
 inline constexpr int max_gen_vertices = 125000;  // points an unstructured mesh may make
 inline constexpr int max_fill_points = 2000;     // points along I or J of a block FILLGRID fills
+inline constexpr int MAXARC = 1000;    // map arcs of the command file, ids 1..MAXARC
+inline constexpr int MAXARC2 = 10000;  // points of all map arcs together
 
 struct GridGenData {
   // structured blocks: K point count of each block b (entry b), made by the first SIZE with
@@ -39,6 +41,14 @@ struct GridGenData {
   int NBDP = 0;                                   // rows defined
   std::vector<std::array<double, 3>> BDP = std::vector<std::array<double, 3>>(MAXBDP + 1);  // x, y, z of row r
   std::vector<int> ID_NODE = std::vector<int>(MAXBDP + 1, 0);  // row of point id n (entry n); 0: not defined
+
+  // arcs of the SMS map files read by BD-PC, kept for spline lines: arc a (1..NARC) holds
+  // rows ARC_PTR[a-1]+1 .. ARC_PTR[a] of ARC_XYZ (start node, vertices, end node); the
+  // arcs of every map file of the run follow each other
+  int NARC = 0;
+  std::vector<int> ID_ARC = std::vector<int>(MAXARC + 1, 0);   // arc of map id m (entry m); 0: none
+  std::vector<int> ARC_PTR = std::vector<int>(MAXARC + 1, 0);  // points of arcs 1..a (entry a)
+  std::vector<std::array<double, 3>> ARC_XYZ;                  // rows 1..MAXARC2, made by the first BD-PC
 
   // input of the unstructured generator, made by the first command that needs the points
   // after MESH-TYPE UNSTRUCTURED

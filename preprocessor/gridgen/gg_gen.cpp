@@ -350,10 +350,8 @@ void gg_gen() {
   }
 }
 
-// The commands of the generators of unstructured meshes, of map files and of spline lines.
+// The commands of the generator of unstructured meshes.
 void bdline(const WordBuf&) { not_ready("bdline"); }
 void ugrid_gen() { not_ready("ugrid_gen"); }
-void gg_rd_smsmap(std::string_view, const WordBuf&) { not_ready("gg_rd_smsmap"); }
-void gg_spline(const WordBuf&) { not_ready("gg_spline"); }
 
 }  // namespace pre

@@ -58,7 +58,8 @@ void split_semicolon(std::string_view line, int& count, CommandBounds& bounds);
 // BD-POINT defines, stops the run with `message`, the id named and as the code.
 const std::array<double, 3>& bd_point(int id, std::string_view message);
 
-// Handlers of the commands of the unstructured generator, map files and splines.
+// Handlers of the commands of the unstructured generator, map files (gg_rd_smsmap.cpp) and
+// spline lines (gg_spline.hpp).
 void bdline(const WordBuf& wb);
 void ugrid_gen();
 void gg_rd_smsmap(std::string_view file, const WordBuf& wb);

@@ -20,24 +20,26 @@ namespace {
 
 const double mean_angle_tolerance = static_cast<double>(0.001f);  // [rad]
 
-void allocate(WaveState& s, const WaveParams& w, int ncell, int nbdf) {
+void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf) {
   const std::size_t nc = static_cast<std::size_t>(std::max(ncell, 0));
+  const std::size_t nf = static_cast<std::size_t>(std::max(nface, 0));
   const std::size_t nt = static_cast<std::size_t>(std::max(w.n_theta, 0));
   const std::size_t ns = static_cast<std::size_t>(std::max(w.n_sigma, 0));
   s.ncell = static_cast<int>(nc);
   s.n_theta = static_cast<int>(nt);
   s.n_sigma = static_cast<int>(ns);
   s.theta.assign(nt, 0.0);
+  s.dir_speed.assign(nt, 0.0);
   s.sigma.assign(ns, 0.0);
   s.action.assign(nc * nt * ns, 0.0);
-  s.action_old.assign(nc * nt * ns, 0.0);
+  s.action_old.assign(nc, 0.0);
   s.action_bc.assign(nt * ns, 0.0);
   s.wave_k.assign(nc * ns, 0.0);
   s.wave_c.assign(nc * ns, 0.0);
   s.wave_cg.assign(nc * ns, 0.0);
   if (s.n_theta_inner > 0) {
     const std::size_t m = static_cast<std::size_t>(s.n_theta_inner);
-    s.dir_matrix.assign(m * m, 0.0);
+    s.dir_matrix.assign(3 * m, 0.0);
     s.dir_rhs.assign(m, 0.0);
     s.dir_x.assign(m, 0.0);
   }
@@ -45,6 +47,15 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nbdf) {
   for (std::vector<double>* a : {&s.m0, &s.sigma_bar, &s.sigma_tilde, &s.k_tilde}) a->assign(nc, 0.0);
   if (w.src_wind > 0) s.E_inf.assign(nc * nt * ns, 0.0);
   s.wave_wet.assign(nc, 0);
+  for (std::vector<double>* a :
+       {&s.face_depth, &s.face_u, &s.face_v, &s.face_flux, &s.face_corr, &s.stress_face, &s.stress_fx, &s.stress_fy})
+    a->assign(nf, 0.0);
+  for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy, &s.net_out, &s.S_xx,
+                                 &s.S_yy, &s.S_xy})
+    a->assign(nc, 0.0);
+  for (std::vector<double>* a : {&s.shift_speed, &s.shift_pred, &s.shift_corr, &s.shift_up, &s.shift_low, &s.s_xx,
+                                 &s.s_yy, &s.s_xy})
+    a->assign(ns, 0.0);
 }
 
 void direction_grid(WaveState& s, const WaveParams& w) {
@@ -117,9 +128,9 @@ void extended_grid(WaveState& s, double r) {
 
 }  // namespace
 
-void coast_wave_setup(const WaveParams& w, int ncell, int nbdf) {
+void coast_wave_setup(const WaveParams& w, int ncell, int nface, int nbdf) {
   WaveState& s = waves;
-  allocate(s, w, ncell, nbdf);
+  allocate(s, w, ncell, nface, nbdf);
   direction_grid(s, w);
   const double r = frequency_grid(s, w);
   if (w.src_quad > 0) extended_grid(s, r);

@@ -5,8 +5,8 @@
 
 namespace sol {
 
-// Builds the grids of `w` into `waves` and sizes its arrays for `ncell` cells and `nbdf`
-// boundary faces (n_theta_inner must be set):
+// Builds the grids of `w` into `waves` and sizes its arrays for `ncell` cells, `nface` faces
+// and `nbdf` boundary faces (n_theta_inner must be set):
 //   directions: one direction is Ang_Mean with width dtheta = 1; else n_theta values from
 //     Ang_Min to Ang_Max in steps dtheta, the middle one (n_theta/2 + 1) printed as
 //     " ==> Mean Angle computed from Ang_Min and Ang_Max: " (1PE15.5, degrees); one more than
@@ -19,6 +19,6 @@ namespace sol {
 //   with the quadruplet term, the grid extended by r past sigma(n_sigma)/0.75 (y_sigma_extended,
 //     n_sigma_ext, i_sigma_max);
 //   tail factors 1/(3(3a+1)), 1/(4(4a+1)), 1/(2(2a+1)) with a = sqrt(exp(dlnsigma)) - 1.
-void coast_wave_setup(const WaveParams& w, int ncell, int nbdf);
+void coast_wave_setup(const WaveParams& w, int ncell, int nface, int nbdf);
 
 }  // namespace sol

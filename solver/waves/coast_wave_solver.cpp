@@ -1,19 +1,39 @@
 // coast_wave_solver: one wave step of a coastal run. Wet flags, the first call's set-up
-// (grids and arrays, initial and boundary spectrum), the dispersion relation of every cell
-// and frequency at the step's depth; the sub-steps (transport in frequency, direction and
-// geographic space with the source terms) are not built.
+// (grids and arrays, initial and boundary spectrum), the face depth and its gradient, the
+// dispersion relation of every cell and frequency at the step's depth, the split of the flow
+// step into sub-steps, and per sub-step the face velocities and their gradients, the
+// transport in frequency and direction space, the integral parameters, the geographic
+// transport of every bin with its sources, and the monitor print; at the end the wave force
+// on the flow. The stages hand their fields on in the wave state's own arrays: the linear
+// solve of a bin takes the flow's scratch slices as its work.
 #include "solver/waves/coast_wave_solver.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <span>
+#include <string>
 
 #include "common/console.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/face_values.hpp"
+#include "solver/flow/k_epsilon.hpp"
+#include "solver/mesh/gradients.hpp"
+#include "solver/waves/coast_action_bin.hpp"
+#include "solver/waves/coast_frequency_shift.hpp"
 #include "solver/waves/coast_initial_spectrum.hpp"
+#include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_radiation_stress.hpp"
+#include "solver/waves/coast_source_terms.hpp"
+#include "solver/waves/coast_temporary_use.hpp"
+#include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
 #include "solver/waves/dispersion.hpp"
+#include "solver/waves/solve_action_theta.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -26,28 +46,115 @@ void wave_wet_flags(WaveState& s, std::span<const double> WD) {
   for (std::size_t c = 0; c < s.wave_wet.size(); ++c) s.wave_wet[c] = WD[c] > limit ? 1 : 0;
 }
 
+OneBased<double> view(std::vector<double>& v) { return std::span<double>(v); }
+
+// A field of the wave model that is no number ends the run as a divergence.
+void diverged(const std::string& what) {
+  zan::say("");
+  zan::say("===> Wave solver may have diverged for the simulation");
+  diverged_stop(what);
+}
+
+void check_finite(std::span<const double> values, const char* what) {
+  for (std::size_t c = 0; c < values.size(); ++c)
+    if (!std::isfinite(values[c]))
+      diverged(std::string("The ") + what + " of cell " + std::to_string(c + 1) + " is no number.");
+}
+
+void first_call(WaveState& s, std::span<const double> WD) {
+  if (run.ITIME > 1) {
+    zan::say("");
+    zan::say(" *** Information: the restart file holds no wave state; the wave field starts again from the initial "
+             "spectrum");
+  }
+  s.n_theta_inner = case_data.wave.n_theta - 2;
+  s.theta_weight = 0.5;
+  coast_wave_setup(case_data.wave, run.NCELL, run.NFACE, run.NBDF);
+  wave_wet_flags(s, WD);
+  coast_initial_spectrum(case_data.wave, s.wave_wet);
+  coast_source_terms_check(case_data.wave);
+  coast_wave_monitor_check();
+  s.set_up = true;
+}
+
 }  // namespace
 
-void coast_wave_solver() {
-  WaveState& s = waves;
-  const std::span<const double> WD = rslice(pool.rs.WD);
-  if (!s.set_up) {
-    if (run.ITIME > 1) {
-      zan::say("");
-      zan::say(" *** Information: the restart file holds no wave state; the wave field starts again from the initial "
-               "spectrum");
-    }
-    s.n_theta_inner = case_data.wave.n_theta - 2;
-    s.theta_weight = 0.5;
-    coast_wave_setup(case_data.wave, run.NCELL, run.NBDF);
-    wave_wet_flags(s, WD);
-    coast_initial_spectrum(case_data.wave, s.wave_wet);
-    s.set_up = true;
-  } else {
-    wave_wet_flags(s, WD);
+WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, int NTSTEP_WAVE) {
+  if (NITER > 1 || NTSTEP != 1) {
+    // at least one sub-step, however long the wave step asked for
+    const double ratio = std::min(DT / dt_wave + static_cast<double>(0.6f), 1e9);
+    const int n = std::max(1, static_cast<int>(ratio));
+    return {n, DT / n};
   }
+  if (NTSTEP_WAVE <= 1)
+    error_stop("NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver", NTSTEP_WAVE);
+  return {NTSTEP_WAVE, dt_wave};
+}
+
+void coast_wave_sub_step(const ActionBinKit& kit) {
+  WaveState& s = waves;
+  const RealSlices& rs = pool.rs;
+  const MeshView& m = kit.m;
+  const std::span<const double> WD = rslice(rs.WD);
+  face_uv(1, m, kit.bt, kit.dryf, real_view(rs.U), real_view(rs.V), kit.CONV, view(s.face_u), view(s.face_v));
+  if (run.USER[4] > 0)
+    coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
+                        s.face_depth);
+  gen(2, m, kit.bt, view(s.face_u), view(s.face_v), {}, {view(s.dudx), view(s.dudy), view(s.dvdx), view(s.dvdy)});
+  if (s.n_sigma > 1)
+    coast_frequency_shift({s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx,
+                           s.depth_dy});
+  if (s.n_theta > 1) solve_action_theta({s.wave_wet, WD, s.depth_dx, s.depth_dy, s.dudx, s.dudy, s.dvdx, s.dvdy});
+  if (s.n_sigma >= 4)
+    coast_integral_params(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
+  else
+    coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
+  check_finite(s.m0, "wave energy m0");
+  for (int i = 1; i <= s.n_theta; ++i)
+    for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
+  coast_wave_monitor();
+}
+
+void coast_wave_force() {
+  WaveState& s = waves;
+  const RealSlices& rs = pool.rs;
+  coast_radiation_stress(s.wave_wet, s.S_xx, s.S_yy, s.S_xy, rslice(rs.WD));
+  const OneBased<double> FX = real_view(rs.WAVE_FORCE_X), FY = real_view(rs.WAVE_FORCE_Y);
+  radiation_force(mesh_view(), boundary_table(), flow_fields(rs.SCR7), s.wave_wet, s.S_xx, s.S_yy, s.S_xy,
+                  s.stress_face, s.stress_fx, s.stress_fy, FX, FY);
+  check_finite(FX.all(), "wave force along x");
+  check_finite(FY.all(), "wave force along y");
+}
+
+void coast_wave_solver() {
+  const auto start = std::chrono::steady_clock::now();
+  WaveState& s = waves;
+  const RealSlices& rs = pool.rs;
+  const std::span<const double> WD = rslice(rs.WD);
+  if (!s.set_up)
+    first_call(s, WD);
+  else
+    wave_wet_flags(s, WD);
+  const ActionBinKit kit = action_bin_kit();
+  const MeshView& m = kit.m;
+  gen_face_all(-run.NVWD, real_view(rs.WD), view(s.face_depth), m, kit.bt, flow_fields(rs.SCR7));
+  gradt(m, view(s.face_depth), view(s.depth_dx), view(s.depth_dy));
+  if (run.USER[4] > 0)
+    coast_temporary_use(1, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
+                        s.face_depth);
   compute_dispersion(s.wave_wet, WD);
-  not_ready("coast_wave_solver sub-steps");
+  const WaveSubSteps steps = wave_sub_steps(run.DT, case_data.wave.dt_wave, run.NTSTEP, run.NITER, run.NTSTEP_WAVE);
+  s.NTSTEP_WAVE = steps.count;
+  s.dt_wave = steps.length;
+  for (s.ISTEP_WAVE = 1;; ++s.ISTEP_WAVE) {
+    coast_wave_sub_step(kit);
+    if (s.ISTEP_WAVE >= s.NTSTEP_WAVE) break;
+  }
+  if (run.USER[4] > 0)
+    coast_temporary_use(3, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
+                        s.face_depth);
+  if (run.RADIATION > 0) coast_wave_force();
+  run.wave_wall_time += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace sol

@@ -2,13 +2,41 @@
 // sediment and channel steps.
 #pragma once
 
+#include "solver/waves/coast_action_bin.hpp"
+
 namespace sol {
 
-// Wet flags (WD > 1.5 WD_MIN), on the run's first call the grids, the arrays and the
-// initial spectrum (a hot start, whose restart file holds no wave state, says that the wave
-// field starts again), then the wave numbers and speeds at the current depth. The sub-steps
-// that move the action are not run: the run stops with "Not ready in coast_wave_solver
-// sub-steps".
+// The sub-steps of one flow step.
+struct WaveSubSteps {
+  int count = 0;       // NTSTEP_WAVE
+  double length = 0;   // [s]
+};
+
+// A run of several flow steps, or of several outer iterations, splits each step DT into
+// max(1, int(DT/dt_wave + 0.6)) equal sub-steps, dt_wave the case file's target; a single
+// step of a single iteration takes NTSTEP_WAVE sub-steps of dt_wave, and stops the run
+// ("NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver") unless
+// NTSTEP_WAVE > 1.
+WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, int NTSTEP_WAVE);
+
+// One sub-step ISTEP_WAVE of length dt_wave of `waves`: face velocities (the test currents of
+// USER(4) in their place) and their gradients, the frequency shift (several frequencies),
+// the direction step (several directions), the integral parameters (a value that is no
+// number stops the run as diverged), the geographic transport of every bin (directions
+// outer, frequencies inner), the monitor print.
+void coast_wave_sub_step(const ActionBinKit& kit);
+
+// The radiation stresses of every cell and the force they exert into WAVE_FORCE_X,
+// WAVE_FORCE_Y (a force that is no number stops the run as diverged).
+void coast_wave_force();
+
+// The wave step: wet flags (WD > 1.5 WD_MIN); on the run's first call the grids, the arrays
+// and the initial spectrum (a hot start, whose restart file holds no wave state, says that
+// the wave field starts again), and the refusal of the source terms and of a monitor layout
+// without wind; the face depth and its gradient; the test currents at the cells (USER(4) >
+// 0); the wave numbers and speeds at the current depth; the sub-steps; the flow at rest after
+// a test-current step; the wave force when RADIATION > 0. Its wall-clock time is added to
+// wave_wall_time.
 void coast_wave_solver();
 
 }  // namespace sol

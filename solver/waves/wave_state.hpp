@@ -1,9 +1,12 @@
 // The state of the spectral wave model of a coastal run (MOD_MODULE 3): the direction and
 // frequency grids, the action density N = E/sigma of every cell and spectral bin (E the
 // variance density per unit angular frequency and radian), the boundary spectrum, the wave
-// number and speeds of every cell and frequency, and the per-cell integral parameters. The
-// arrays are sized once, by the first wave call of the run, and kept to the end; a bin's
-// cells are contiguous (cell index fastest). Directions in radians from the x axis,
+// number and speeds of every cell and frequency, the per-cell integral parameters, and the
+// work arrays of a wave step: the fields its stages hand on (face depth and depth gradient
+// for the call, face velocities and velocity gradients for a sub-step, the face fluxes of a
+// bin), the frequency-shift vectors, the radiation stresses. The arrays are sized once, by
+// the first wave call of the run, and kept to the end, so that no sub-step allocates; a
+// bin's cells are contiguous (cell index fastest). Directions in radians from the x axis,
 // frequencies in rad/s.
 #pragma once
 #include <cstddef>
@@ -31,13 +34,16 @@ struct WaveState {
   int n_theta_inner = 0;                 // n_theta - 2: unknowns of the direction-space system
   double theta_weight = 0.0;             // implicit weight of the direction-space scheme
   std::vector<double> action;            // N(cell, direction, frequency) [m2 s2]
-  std::vector<double> action_old;        // a bin's N before its geographic transport
+  std::vector<double> action_old;        // the solved bin's N before its geographic transport (NCELL)
   std::vector<double> action_bc;         // boundary spectrum (direction, frequency) [m2 s2]
   std::vector<double> action_bdf;        // N per boundary face (NBDF)
   std::vector<double> wave_k;            // wave number (cell, frequency) [rad/m]
   std::vector<double> wave_c;            // phase speed (cell, frequency) [m/s]
   std::vector<double> wave_cg;           // group speed (cell, frequency) [m/s]
-  std::vector<double> dir_matrix, dir_rhs, dir_x;  // direction-space system (n_theta_inner > 0)
+  // direction-space system of one cell and frequency (n_theta_inner > 0): the three diagonals
+  // of the matrix (lower, main, upper, n_theta_inner each), right-hand side and solution
+  std::vector<double> dir_matrix, dir_rhs, dir_x;
+  std::vector<double> dir_speed;         // refraction speed of each direction (n_theta)
   std::vector<double> m0;                // zeroth moment, total variance [m2] per cell
   std::vector<double> sigma_bar;         // mean angular frequency m1/m0 [rad/s] per cell
   std::vector<double> sigma_tilde;       // mean angular frequency m0/m-1 [rad/s] per cell
@@ -47,6 +53,24 @@ struct WaveState {
   int ISTEP_WAVE = 0;                    // current sub-step, 1 to NTSTEP_WAVE
   double u_star = 0.0;                   // wind friction velocity [m/s]
   double U_w = 0.0;                      // reference wind speed [m/s]
+  int NTSTEP_WAVE = 0;                   // sub-steps of the current flow step
+  double dt_wave = 0.0;                  // length of a sub-step [s]; the case file's value is the target
+
+  // ---- work of the wave step (faces NFACE, cells NCELL) ----
+  std::vector<double> face_depth;              // water depth at the faces [m]
+  std::vector<double> depth_dx, depth_dy;      // depth gradient per cell
+  std::vector<double> face_u, face_v;          // velocity components at the faces [m/s]
+  std::vector<double> dudx, dudy, dvdx, dvdy;  // velocity gradients per cell [1/s]
+  std::vector<double> face_flux;               // advection flux of the bin through each face [m2/s]
+  std::vector<double> face_corr;               // deferred corrections of a higher-order scheme per face
+  std::vector<double> net_out;                 // net outflow of the bin's flux per cell [m2/s]
+  // frequency shift of one cell and direction (n_sigma each): node speeds, predictor,
+  // corrected action, low-order fluxes through the upper and the lower face of each bin
+  std::vector<double> shift_speed, shift_pred, shift_corr, shift_up, shift_low;
+  std::vector<double> S_xx, S_yy, S_xy;        // radiation stresses per cell [m2]
+  std::vector<double> stress_face;             // one stress component at each face
+  std::vector<double> stress_fx, stress_fy;    // stress flux through each face, x and y
+  std::vector<double> s_xx, s_yy, s_xy;        // stresses per frequency of one cell (n_sigma)
 
   // Entry of cell c, direction i and frequency j (each from 1) of action, action_old, E_inf.
   std::size_t at(int c, int i, int j) const {

@@ -5,7 +5,9 @@
 // carrying the inflow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/exact_cases.hpp"
@@ -86,6 +88,49 @@ TEST_F(GeneratedGridTest, AGeneratedChannelRunsAtNormalDepth) {
     }
   }
   EXPECT_EQ(middle, 45);
+}
+
+// The same channel with banks drawn as arcs of an SMS map file and bending 3 m to one side:
+// the grid lines of both banks follow the arcs' splines, the ends are straight lines between
+// map nodes. The bed falls 1 in 1000 along x at every point of the grid (the splines and the
+// fill keep the map's plane), and the water runs at the straight channel's normal depth
+// within the few per cent that the bend's slightly longer path and narrower section change.
+TEST_F(GeneratedGridTest, AChannelAlongMapArcsRuns) {
+  std::string map = "MAP\nVERSION 2\nBEGCOV\n";
+  const double nodes[4][3] = {{0, 0, 0.1}, {100, 0, 0}, {0, 20, 0.1}, {100, 20, 0}};
+  for (int n = 0; n < 4; ++n) {
+    std::ostringstream s;
+    s << "NODE\nXY " << nodes[n][0] << " " << nodes[n][1] << " " << nodes[n][2] << "\nID " << n + 1 << "\nEND\n";
+    map += s.str();
+  }
+  map += "ARC\nID 1\nARCELEVATION 0\nNODES 1 2\nARCVERTICES 2\n30 -3 0.07\n70 -3 0.03\nEND\n"
+         "ARC\nID 2\nARCELEVATION 0\nNODES 3 4\nARCVERTICES 2\n30 17 0.07\n70 17 0.03\nEND\nPOLYGON\nENDCOV\n";
+  testsupport::write_file(dir / "banks.map", map);
+  testsupport::write_file(dir / "channel.txt",
+                          "MESH-TYPE STRUCTURED\nSIZE 1 26 6 1\nBD-PC FROM banks.map\nBLOCK 1\n"
+                          "ISPLINE 1 1 1 26 1.0 ARC 1\nISPLINE 6 1 1 26 1.0 ARC 2\n"
+                          "JLINE 1 1 1 6 1 3 1.0\nJLINE 26 1 1 6 2 4 1.0\nFILLGRID SIJ 1 26 1 6 1 1\nEND\n");
+  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  EXPECT_NE(testsupport::read_file(dir / "curve-list.dat").find("SMS MAP FILE CURVE ID =     2"), std::string::npos);
+  expect_no_sanitizer_report(ZAN2D_PRE);
+
+  const double h_normal = std::pow(manning * discharge / width / std::sqrt(slope), 0.6);
+  testsupport::write_file(dir / "flow_SIF.dat", case_script(h_normal, h_normal));
+  ASSERT_EQ(run(ZAN2D_PRE, "flow"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  ASSERT_EQ(run(ZAN2D, "flow"), 0) << output(ZAN2D, ".out");
+  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
+  expect_no_sanitizer_report(ZAN2D);
+
+  const exact::Map result = exact::read_zanc(dir / "flow_ZANC1.dat");
+  ASSERT_EQ(result.size(), 125u);
+  double lowest = 0.0;
+  for (std::size_t k = 0; k < result.size(); ++k) {
+    EXPECT_NEAR(result.bed[k], slope * (100.0 - result.x[k]), 1e-9) << "cell " << k + 1;
+    lowest = std::min(lowest, result.y[k]);
+    EXPECT_NEAR(result.h[k] / h_normal, 1.0, 0.05) << "cell " << k + 1 << " at x = " << result.x[k];
+  }
+  EXPECT_LT(lowest, -1.0);  // the cells follow the bend
 }
 
 }  // namespace

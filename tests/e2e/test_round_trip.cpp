@@ -301,8 +301,8 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
 // 30 degrees, a JONSWAP spectrum of 1.5 m over eleven frequencies, all six source terms, the
 // wind shear and the radiation force of the coastal terms. Both programs hold the answers
 // (directions in degrees, the wind's in radians); the run builds the grids and an initial
-// field of the answered height and stops where the wave sub-steps begin; with an even count
-// of directions it stops at the mean-angle check.
+// field of the answered height and stops at the source terms, which the solver does not
+// compute; with an even count of directions it stops at the mean-angle check.
 TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   const std::string script =
       "// Simulation Description (not used by ZAN):\n\"Waves on the channel\"\n"
@@ -326,7 +326,7 @@ TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
         "\n ==> Mean Frequency computed from Freq_Min and Freq_Max:     1.58114E-01\n",
         "\n ==> Frequency space Min and Max points:     5.00000E-02    5.00000E-01\n",
         "\n ==> Significant Wave Height (m) of the initial wave field:     1.50000E+00\n",
-        "Not ready in coast_wave_solver sub-steps"})
+        "Not ready in coast_source_terms"})
     EXPECT_NE(out.find(line), std::string::npos) << line << out;
   EXPECT_EQ(sol::run.ITIME, 1);
 

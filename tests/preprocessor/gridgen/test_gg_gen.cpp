@@ -174,10 +174,10 @@ TEST_F(GridGenTest, CommandsRefused) {
       {structured + "SIZE" + ones(40) + "\n", "Command has wrong number of words gg_gen", 1},
       {"MESH-TYPE UNSTR\nUGRID-GENERATION\n", "Not ready in ugrid_gen", 1},
       {"MESH-TYPE UNSTR\nBD-LINE STRAIGHT 1 1 2\n", "Not ready in bdline", 1},
-      {structured + "BD-PC FROM map.map\n", "Not ready in gg_rd_smsmap", 1},
+      {structured + "BD-PC FROM map.map\n", "SMS MAP file does not exist in gg_rd_point", 1},
       {structured + "BD-PC TO map.map\n", " BD-PC FROM filename command is wrong", 1},
       {structured + "BD-PC FROM " + std::string(111, 'm') + "\n", "file name too long gg_gen BD_PC", 1},
-      {one_block + "BLOCK 1\nISPLINE 1 1 1 3 0 0 1\n", "Not ready in gg_spline", 1},
+      {one_block + "BLOCK 1\nISPLINE 1 1 1 3 0 0 1\n", "Wrong ISPLINE command Npoint.ge.4 needed", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 200));

@@ -1,11 +1,16 @@
 // The wave step as the run driver calls it, on a strip of three cells: the wet flags at
 // 1.5 WD_MIN, the set-up on the run's first call only (a hot start says it starts the wave
-// field again), the dispersion at each call's depth, and the stop where the sub-steps begin.
+// field again), the dispersion at each call's depth, the count and length of the sub-steps,
+// the source terms refused at set-up, a wave field that is no number stopped as diverged,
+// the test currents' stops and the flow they leave at rest, the wall time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "solver/core/pool_data.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "solver/waves/wave_state.hpp"
@@ -16,14 +21,13 @@ namespace {
 using sol::run;
 using sol::waves;
 
-const std::string sub_steps = "Not ready in coast_wave_solver sub-steps";
-
 struct WaveStepTest : meshtest::StripTest {
+  sol::WaveParams& w = sol::case_data.wave;
   void SetUp() override {
     StripTest::SetUp();
     run.MOD_MODULE = 3;
     load_strip(3);
-    sol::WaveParams& w = sol::case_data.wave;
+    w.dt_wave = 10.0;
     w.n_theta = 3;
     w.Ang_Min = -30.0;
     w.Ang_Max = 30.0;
@@ -34,9 +38,11 @@ struct WaveStepTest : meshtest::StripTest {
     w.freq_type = 2;
     w.Wave_Height = 1.0;
     run.WD_MIN = 0.001;
+    run.DT = 10.0;
+    run.NITER = 3;
     set(sol::pool.rs.WD, {2.0, 1.5 * run.WD_MIN, 0.5});  // cell 2 exactly at the wave model's limit
   }
-  void step() { soltest::expect_stop([] { sol::coast_wave_solver(); }, sub_steps, 1); }
+  void step() { sol::coast_wave_solver(); }
 };
 
 TEST_F(WaveStepTest, FirstCallBuildsTheFieldLaterCallsKeepIt) {
@@ -48,18 +54,16 @@ TEST_F(WaveStepTest, FirstCallBuildsTheFieldLaterCallsKeepIt) {
   EXPECT_FALSE(shown("starts again"));
   EXPECT_GT(waves.action[waves.at(1, 2, 2)], 0.0);
   EXPECT_EQ(waves.action[waves.at(2, 2, 2)], 0.0);
-  EXPECT_EQ(waves.action[waves.at(3, 2, 2)], waves.action[waves.at(1, 2, 2)]);
   EXPECT_EQ(waves.wave_k[waves.at(2, 1)], 0.0);
   EXPECT_NEAR(waves.wave_k[waves.at(3, 1)], sol::dispersion_at_depth(0.5, waves.sigma[0]).k, 1e-15);
+  EXPECT_GT(run.wave_wall_time, 0.0);
 
-  // the next step: the field as the first left it, the wave numbers of the new depth
+  // the next step: no second set-up, the wave numbers of the new depth
   screen.str("");
-  waves.action[waves.at(1, 1, 1)] = 7.0;
   set(sol::pool.rs.WD, {2.0, 1.0, 0.001});
   run.ITIME = 2;
   step();
   EXPECT_FALSE(shown("Significant Wave Height"));
-  EXPECT_EQ(waves.action[waves.at(1, 1, 1)], 7.0);
   EXPECT_EQ(waves.wave_wet, (std::vector<int>{1, 1, 0}));
   EXPECT_NEAR(waves.wave_k[waves.at(2, 1)], sol::dispersion_at_depth(1.0, waves.sigma[0]).k, 1e-15);
   EXPECT_EQ(waves.wave_k[waves.at(3, 1)], 0.0);
@@ -73,6 +77,90 @@ TEST_F(WaveStepTest, HotStartBuildsTheInitialFieldAgain) {
   EXPECT_TRUE(shown(" *** Information: the restart file holds no wave state; the wave field starts again from the "
                     "initial spectrum"));
   EXPECT_TRUE(shown(" ==> Significant Wave Height (m) of the initial wave field:     1.00000E+00"));
+}
+
+// max(1, int(DT/dt_wave + 0.6)) sub-steps of equal length; a single step of a single
+// iteration takes NTSTEP_WAVE sub-steps of dt_wave and needs more than one.
+TEST(WaveSubSteps, CountAndLength) {
+  struct Case {
+    double DT, dt_wave;
+    int NTSTEP, NITER, NTSTEP_WAVE, count;
+    double length;
+  };
+  const std::vector<Case> cases{{10, 3, 100, 3, 0, 3, 10.0 / 3}, {7, 5, 100, 3, 0, 2, 3.5},
+                                {10, 20, 100, 3, 0, 1, 10},        {1, 5, 100, 3, 0, 1, 1},
+                                {10, 3, 1, 3, 0, 3, 10.0 / 3},     {10, 3, 100, 1, 9, 3, 10.0 / 3},
+                                {10, 3, 1, 1, 4, 4, 3}};
+  for (const Case& c : cases) {
+    const sol::WaveSubSteps s = sol::wave_sub_steps(c.DT, c.dt_wave, c.NTSTEP, c.NITER, c.NTSTEP_WAVE);
+    EXPECT_EQ(s.count, c.count) << c.DT << " " << c.dt_wave;
+    EXPECT_DOUBLE_EQ(s.length, c.length) << c.DT << " " << c.dt_wave;
+  }
+  for (const int n : {0, 1})
+    soltest::expect_stop([n] { sol::wave_sub_steps(10, 3, 1, 1, n); },
+                         "NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver", n);
+}
+
+// The case file's dt_wave stays the target: a short step between two of 10 s leaves the
+// later one its 3 sub-steps.
+TEST_F(WaveStepTest, ShortStepLeavesLaterCountsAlone) {
+  w.dt_wave = 3.0;
+  const std::vector<double> DT{10.0, 1.0, 10.0};
+  const std::vector<int> count{3, 1, 3};
+  for (std::size_t k = 0; k < DT.size(); ++k) {
+    run.ITIME = static_cast<int>(k) + 1;
+    run.DT = DT[k];
+    step();
+    EXPECT_EQ(waves.NTSTEP_WAVE, count[k]) << k;
+    EXPECT_DOUBLE_EQ(waves.dt_wave, DT[k] / count[k]) << k;
+  }
+  EXPECT_EQ(w.dt_wave, 3.0);
+}
+
+// A source term switched on stops the run once the initial field is built.
+TEST_F(WaveStepTest, SourceTermsStopAtSetUp) {
+  for (int term = 0; term < 6; ++term) {
+    SetUp();
+    int* switches[] = {&w.src_wind, &w.src_whitecap, &w.src_quad, &w.src_triad, &w.src_break, &w.src_friction};
+    *switches[term] = 1;
+    run.ITIME = 1;
+    soltest::expect_stop([this] { step(); }, "Not ready in coast_source_terms", 1);
+    EXPECT_TRUE(shown(" ==> Significant Wave Height (m) of the initial wave field:"));
+  }
+}
+
+// Action that is no number in a wet cell: the integral parameters take it up and the run
+// stops as diverged.
+TEST_F(WaveStepTest, WaveFieldThatIsNoNumberStopsTheRun) {
+  run.ITIME = 1;
+  step();
+  waves.action[waves.at(3, 2, 2)] = std::numeric_limits<double>::quiet_NaN();
+  run.ITIME = 2;
+  EXPECT_FALSE(runs([this] { step(); }));
+  EXPECT_NE(stop_message.find("Implicit Solution Diverged at ITIME=     2"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("The wave energy m0 of cell 3 is no number."), std::string::npos) << stop_message;
+  EXPECT_TRUE(shown("\n===> Wave solver may have diverged for the simulation\n"));
+}
+
+// The test currents need open boundaries: the strip's walls stop the first sub-step; a case
+// number outside 1 .. 4 stops before it. With open ends the flow is left at rest.
+TEST_F(WaveStepTest, TestCurrentsStopsAndFlowLeftAtRest) {
+  run.ITIME = 1;
+  run.USER[4] = 1;
+  soltest::expect_stop([this] { step(); }, "Stopped in coast_wave_solver coast_temporary_use", sol::WALL);
+  SetUp();
+  run.USER[4] = 5;
+  soltest::expect_stop([this] { step(); }, "Stopped in coast_wave_solve Special Test Case selection", 5);
+
+  SetUp();
+  for (int b = 1; b <= bt.NBDF; ++b)
+    bt.row(b).ITYPE = bt.row(b).IFACE == bt.row(end_row(1, 0.0)).IFACE ? sol::EXIT_H : sol::SYMM;
+  bt.row(end_row(3, 3.0)).ITYPE = sol::INLET_V;
+  run.USER[4] = 2;
+  set(sol::pool.rs.CONV, std::vector<double>(static_cast<std::size_t>(m.NFACE), 0.7));
+  step();
+  for (const sol::Slice* s : {&sol::pool.rs.U, &sol::pool.rs.V, &sol::pool.rs.CONV})
+    for (double v : sol::rslice(*s)) EXPECT_EQ(v, 0.0);
 }
 
 }  // namespace

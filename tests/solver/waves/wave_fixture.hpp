@@ -43,7 +43,7 @@ struct WaveTest : soltest::SolverTest {
   // The grids and arrays of `ncell` cells as the first wave call builds them.
   void build(int ncell = 1) {
     waves.n_theta_inner = w.n_theta - 2;
-    sol::coast_wave_setup(w, ncell, 0);
+    sol::coast_wave_setup(w, ncell, 0, 0);
   }
   // The screen printed so far, then cleared.
   std::string printed() {

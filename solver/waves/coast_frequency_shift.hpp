@@ -1,0 +1,38 @@
+// Transport of the action in frequency space: depth changes seen by a moving wave and current
+// shear along its direction shift its intrinsic frequency, moving action between the
+// neighbouring frequencies of a cell.
+#pragma once
+#include <span>
+
+namespace sol {
+
+// The frequency-shift speed [rad/s2] of a wave of angular frequency `sigma`, wave number `k`
+// and group speed `cg` in depth `d`: sigma k / sinh(2 k d) D - cg Q k, with D = U dd/dx +
+// V dd/dy the advection of depth by the current and Q the current's shear along the wave
+// direction (no term for a depth that changes in time).
+double frequency_shift_speed(double sigma, double k, double cg, double d, double D, double Q);
+
+// The anti-diffusive flux A of a bin face limited against the predictor's differences across
+// the face (`ahead`, in the direction of A's sign) and behind it: S max(0, min(|A|, S ahead,
+// S behind)) with S the sign of A, so that no new extremum arises; 0 where the predictor is
+// flat on either side.
+double limited_flux(double A, double ahead, double behind);
+
+// Cell fields the frequency shift reads (NCELL each): wet flags, velocity, depth, velocity and
+// depth gradients.
+struct ShiftFields {
+  std::span<const int> wave_wet;
+  std::span<const double> U, V, WD;
+  std::span<const double> dudx, dudy, dvdx, dvdy;
+  std::span<const double> dddx, dddy;
+};
+
+// Moves the action of every wet cell and interior direction (2 .. n_theta - 1) across the
+// frequencies over one sub-step dt_wave of `waves`: a first-order upwind predictor on the
+// nodes 2 .. n_sigma - 1, corrected on the nodes 4 .. n_sigma - 3 (seven or more frequencies)
+// by anti-diffusive fluxes limited against the predictor's neighbours. The first and the
+// last frequency, the edge directions and dry cells keep their action; with fewer than four
+// frequencies or two directions or fewer nothing moves.
+void coast_frequency_shift(const ShiftFields& f);
+
+}  // namespace sol

@@ -1,0 +1,122 @@
+// coast_radiation_stress and radiation_force: the stresses of the action spectrum per cell,
+// and their divergence integrated over each cell by its faces (Green-Gauss), times the flow's
+// gravity, as the force the momentum sources add.
+#include "solver/waves/coast_radiation_stress.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "common/console.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/waves/wave_state.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr int wet_cell_mark_end = 99000000;  // dryf marks from here on name no wet cell
+
+double trapezoid(std::span<const double> x, std::span<const double> y) {
+  double sum = 0.0;
+  for (std::size_t k = 0; k + 1 < x.size(); ++k) sum += 0.5 * (y[k] + y[k + 1]) * (x[k + 1] - x[k]);
+  return sum;
+}
+
+}  // namespace
+
+void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_xx, std::span<double> S_yy,
+                            std::span<double> S_xy, std::span<const double> WD) {
+  WaveState& s = waves;
+  const std::size_t ns = static_cast<std::size_t>(s.n_sigma);
+  const std::span<double> sxx(s.s_xx.data(), ns), syy(s.s_yy.data(), ns), sxy(s.s_xy.data(), ns);
+  for (int c = 1; c <= s.ncell; ++c) {
+    const std::size_t ic = static_cast<std::size_t>(c - 1);
+    S_xx[ic] = S_yy[ic] = S_xy[ic] = 0.0;
+    if (wave_wet[ic] < 1) continue;
+    const double h = WD[ic];
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const double k = s.wave_k[s.at(c, j)];
+      const double n = 0.5 + k * h / std::sinh(2.0 * k * h);  // 0.5 where sinh overflows
+      double Axx = 0.0, Ayy = 0.0, Axy = 0.0;
+      if (s.n_theta == 1) {
+        const double N = s.action[s.at(c, 1, j)], cs = std::cos(s.theta[0]), sn = std::sin(s.theta[0]);
+        Axx = (n * cs * cs + n - 0.5) * N;
+        Ayy = (n * sn * sn + n - 0.5) * N;
+        Axy = n * sn * cs * N;
+      } else {
+        for (int i = 1; i < s.n_theta; ++i) {
+          const double t0 = s.theta[static_cast<std::size_t>(i - 1)], t1 = s.theta[static_cast<std::size_t>(i)];
+          const double g = 0.5 * (s.action[s.at(c, i, j)] + s.action[s.at(c, i + 1, j)]) * (t1 - t0);
+          const double phi = 0.5 * (t0 + t1), cs = std::cos(phi), sn = std::sin(phi);
+          Axx += (n * cs * cs + n - 0.5) * g;
+          Ayy += (n * sn * sn + n - 0.5) * g;
+          Axy += n * sn * cs * g;
+        }
+      }
+      const double sigma = s.sigma[static_cast<std::size_t>(j - 1)];
+      sxx[static_cast<std::size_t>(j - 1)] = sigma * Axx;
+      syy[static_cast<std::size_t>(j - 1)] = sigma * Ayy;
+      sxy[static_cast<std::size_t>(j - 1)] = sigma * Axy;
+    }
+    if (ns == 1) {
+      S_xx[ic] = sxx[0];
+      S_yy[ic] = syy[0];
+      S_xy[ic] = sxy[0];
+    } else {
+      S_xx[ic] = trapezoid(s.sigma, sxx);
+      S_yy[ic] = trapezoid(s.sigma, syy);
+      S_xy[ic] = trapezoid(s.sigma, sxy);
+    }
+  }
+}
+
+void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                     std::span<const int> wave_wet, std::span<const double> S_xx, std::span<const double> S_yy,
+                     std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,
+                     OneBased<double> force_x, OneBased<double> force_y) {
+  if (run.IPRT >= 3) {
+    zan::say("", zan::To::summary);
+    zan::say("START of radiation_force", zan::To::summary);
+  }
+  const OneBased<double> face = SF;
+  // face values of one stress component into SF
+  const auto face_values = [&](std::span<const double> S) {
+    for (int f = 1; f <= m.NFACE; ++f) {
+      std::size_t c1 = static_cast<std::size_t>(m.cell1(f) - 1), c2 = static_cast<std::size_t>(m.cell2(f) - 1);
+      double w = m.WTF(f);
+      const int mark = flow.dryf.empty() ? 0 : flow.dryf(f);
+      if (mark >= 1 && mark < wet_cell_mark_end) {  // a wet-dry face carries its wet cell's stresses
+        c1 = c2 = static_cast<std::size_t>(mark - 1);
+        w = 0.0;
+      }
+      face(f) = S[c1] + (S[c2] - S[c1]) * w;
+    }
+    extrapolate_rows(face, OneBased<const double>(S), m, bt,
+                     [&](int b) { return bt.row(b).live() && level_extrapolated(m, bt.row(b), flow); });
+  };
+  face_values(S_xx);
+  for (int f = 1; f <= m.NFACE; ++f) FX[static_cast<std::size_t>(f - 1)] = face(f) * m.UNX(f);
+  face_values(S_xy);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    FX[static_cast<std::size_t>(f - 1)] += face(f) * m.UNY(f);
+    FY[static_cast<std::size_t>(f - 1)] = face(f) * m.UNX(f);
+  }
+  face_values(S_yy);
+  for (int f = 1; f <= m.NFACE; ++f) FY[static_cast<std::size_t>(f - 1)] += face(f) * m.UNY(f);
+  const double g = run.GRAV;  // the flow's gravity: the force acts in the flow's equations
+  for (int c = 1; c <= m.NCELL; ++c) {
+    force_x(c) = force_y(c) = 0.0;
+    if (wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
+    double sx = 0.0, sy = 0.0;
+    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
+      const int f = m.LCLFC2(s);
+      sx += m.LOUT(s) * FX[static_cast<std::size_t>(f - 1)] * m.AREA(f);
+      sy += m.LOUT(s) * FY[static_cast<std::size_t>(f - 1)] * m.AREA(f);
+    }
+    force_x(c) = -g * sx;
+    force_y(c) = -g * sy;
+  }
+  if (run.IPRT >= 3) zan::say("END of radiation_force", zan::To::summary);
+}
+
+}  // namespace sol

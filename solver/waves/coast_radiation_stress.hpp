@@ -1,0 +1,32 @@
+// The radiation stresses of the wave field and the force they exert on the flow.
+#pragma once
+#include <span>
+
+#include "solver/core/boundary_table.hpp"
+#include "solver/mesh/face_extrap.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+// The energy-normalised radiation stresses [m2] of every cell into S_xx, S_yy, S_xy (0 where
+// wave_wet is below 1): per frequency, with n = 0.5 + k h / sinh(2 k h), the direction
+// integral of (n cos^2 + n - 0.5) N, (n sin^2 + n - 0.5) N and n sin cos N (trapezoids over
+// the direction intervals at their midpoints; the single value with one direction) times
+// sigma, then the trapezoid integral over sigma (the single value with one frequency).
+void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_xx, std::span<double> S_yy,
+                            std::span<double> S_xy, std::span<const double> WD);
+
+// The wave force of every cell [m4/s2, per unit density]: minus the flow's gravity 9.807
+// times the outward flux of the stress tensor through the cell's faces; 0 in cells whose
+// wave_wet is below 1. The stresses at a face are interpolated with WTF; a face between a wet
+// and a dry cell (dryf of `flow` naming the wet cell) takes the wet cell's, a boundary face
+// its inner cell's, except where the flow extrapolates its water surface (walls, EXIT-EX and
+// INLET-V faces, unless USER(2) = 1): there the stresses are extrapolated the same way, so
+// that a boundary cell feels the whole stress gradient the surface slope there balances. SF
+// is face scratch; FX, FY receive the face fluxes of the tensor.
+void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                     std::span<const int> wave_wet, std::span<const double> S_xx, std::span<const double> S_yy,
+                     std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,
+                     OneBased<double> force_x, OneBased<double> force_y);
+
+}  // namespace sol

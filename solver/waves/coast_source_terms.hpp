@@ -1,0 +1,26 @@
+// The physical source terms of the action balance of one spectral bin (wind input,
+// white-capping, quadruplet and triad interactions, depth-induced breaking, bed friction),
+// added to the bin's equation as the value of the source at the current action (SU) and its
+// derivative with respect to the action (SP), both integrated over the cell area: a sink of
+// rate D subtracts D N from SU and D from SP.
+#pragma once
+#include <span>
+
+#include "solver/core/case_data.hpp"
+
+namespace sol {
+
+// True when `w` switches on one of the six source terms.
+bool any_source_term(const WaveParams& w);
+
+// Stops the run ("Not ready in coast_source_terms") when `w` switches on a source term:
+// this program computes none of them.
+void coast_source_terms_check(const WaveParams& w);
+
+// Adds the active source terms of bin (J direction, K frequency) for the action N of every
+// cell with wave_wet > 0 to SU and SP. With every term off nothing is added.
+void coast_source_terms(std::span<double> SU, std::span<double> SP, std::span<const double> N,
+                        std::span<const double> WD, std::span<const double> VOL, std::span<const int> wave_wet, int J,
+                        int K);
+
+}  // namespace sol

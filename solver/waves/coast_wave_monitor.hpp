@@ -1,0 +1,25 @@
+// The wave model's monitor print: a screen line, and with a monitor point the wave height,
+// peak and mean frequency of its cell in Monitor.dat (run folder, unit 311).
+#pragma once
+
+namespace sol {
+
+inline constexpr int unit_wave_monitor = 311;
+
+// The step number a print of sub-step `istep` of flow step `itime` carries, or 0 when that
+// sub-step prints nothing: the first sub-step of every ITIME_FREQ-th flow step prints
+// `itime`; a run of one flow step (NTSTEP 1) also prints every ITIME_FREQ-th sub-step, with
+// its sub-step number.
+int monitor_print_step(int itime, int istep, int NTSTEP, int ITIME_FREQ);
+
+// Refuses at set-up a dimensionless monitor layout (USER(6) > 0) whose wind speed is 0, when
+// the case has a monitor point: every value of its lines would be divided by it.
+void coast_wave_monitor_check();
+
+// The print of the current sub-step when it is due: an empty line and " --> Print at monitor
+// point#1 itime =" with the step (I8); with a monitor point, one line for its cell in the
+// layout USER(6) chooses, Monitor.dat opened (rewritten, with its header) on the run's first
+// print, flushed after every line.
+void coast_wave_monitor();
+
+}  // namespace sol

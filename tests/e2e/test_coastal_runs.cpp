@@ -1,0 +1,127 @@
+// A coastal run through both built programs as a modeller runs it: a plane beach (400 m from
+// a shore 2 m deep to the sea 10 m deep, triangles of 5 m) as an SMS 2DM mesh with an EXIT-H
+// nodestring at the sea, answered with --all-options as a COAST case (a JONSWAP spectrum of
+// 1 m over 9 directions about the shore normal, no source term, the radiation force on,
+// Tecplot maps, a monitor point). zan2d runs it to its end: Monitor.dat holds a line every
+// ten steps, the maps a finite wave height, the run summary the wave model's wall time. A hot
+// start from the restart file of its middle runs on to the end, building the wave field again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/program_runs.hpp"
+
+namespace e2etest {
+namespace {
+
+std::string beach_script() {
+  return "// Simulation Description (not used by ZAN):\n\"Waves on a plane beach\"\n"
+         "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nCOAST\n"
+         "// DT_Wave Entry: in second\n5\n"
+         "// Coast: Angle Space parameters: TYPE Ang_mean(deg) Ang_Half(deg) N_nodes [S_Para]\nCOS2S 180 40 9 60\n"
+         "// Coast Frequency Space parameters: TYPE [F_peak] [F_std] F_min F_max N_sigma [Wave_Height(m)]\n"
+         "JONSWAP 0.1 0.05 0.3 8 1.0\n"
+         "// WAVE balance equation source terms: WIND: OPTION SPEED DIRECTION\nINACTIVE\n"
+         "// WAVE balance equation source terms: White Capping: OPTION Cwc p n\nINACTIVE\n"
+         "// WAVE balance equation source terms: Quadruplet: OPTION \nINACTIVE\n"
+         "// WAVE balance equation source terms: Triad: OPTION \nINACTIVE\n"
+         "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2\nINACTIVE\n"
+         "// WAVE balance equation source terms: Bed Friction: OPTION Friction_Coef\nINACTIVE\n"
+         "// Monitor-Point-Info: NPOINT\n1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n21 4\n"
+         "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
+         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 0.05\n"
+         "// Turbulence-Model\nPARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n"
+         "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
+         "// Mesh FILE_NAME and FORMAT(SMS...)\nbeach.2dm SMS\n"
+         "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nZONAL\n"
+         "// Constant Setup for Initial Condition: n_zone [2DM_filename]\n1\n"
+         "// Constant-Value Initial Condition for Mesh Zone: U V WSE [TK] [ED] [T]\n0 0 0 SI\n"
+         "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
+         "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.02\n"
+         "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n"
+         "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation\n"
+         "OFF OFF OFF ON\n"
+         "// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n"
+         "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n"
+         "// Pressurized Zone exists? (empty-line or 0 == NO)\n\n"
+         "// Any In-Stream Flow Obstructions? (empty-line or 0 = NO)\n\n"
+         "// Results-Output-Format-and-Unit(ZANC/TEC/ZANN/XMDF/XMDFC/PARA;SI/EN) + Optional STL FACE\nTEC SI\n"
+         "// Intermediate Result Output Control: INTERVAL(hour) OR List of T1 T2 ...  EMPTY means the end\n0.025\n";
+}
+
+// A word NaN or Inf (any case) in `text`.
+bool holds_no_number(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"nan", "inf"})
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      const bool before = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]));
+      const bool after = at + 3 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 3]));
+      if (!before && !after) return true;
+    }
+  return false;
+}
+
+struct CoastalRunTest : ProgramFolderTest {
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    exact::Rectangle r = exact::rectangle(0, 400, 10, 5, 0);
+    r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+    r.strings.emplace_back();
+    for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+    exact::write_2dm(dir / "beach.2dm", r);
+    testsupport::write_file(dir / "beach_SIF.dat", beach_script());
+  }
+  std::string screen() const { return output(ZAN2D, ".out"); }
+};
+
+TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 10 /\n");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  EXPECT_NE(screen().find(" ==> Wall Clock Time (hours) of Coastal = "), std::string::npos) << screen();
+  EXPECT_NE(screen().find(" --> Print at monitor point#1 itime =      30"), std::string::npos) << screen();
+
+  // 36 steps of 5 s: a line at steps 10, 20 and 30
+  const std::string monitor = testsupport::read_file(dir / "Monitor.dat");
+  std::istringstream lines(monitor);
+  std::vector<std::string> line;
+  for (std::string l; std::getline(lines, l);) line.push_back(l);
+  ASSERT_EQ(line.size(), 4u) << monitor;
+  EXPECT_EQ(line[0], "   Itime      Hsig(m)       Freq_Peak(Hz) Freq_Mean(Hz)");
+  for (std::size_t k = 1; k < 4; ++k) {
+    std::istringstream words(line[k]);
+    int step = 0;
+    double Hs = 0, peak = 0, mean = 0;
+    ASSERT_TRUE(words >> step >> Hs >> peak >> mean) << line[k];
+    EXPECT_EQ(step, 10 * static_cast<int>(k));
+    EXPECT_GT(Hs, 0.8) << line[k];  // the waves have reached the shore
+    EXPECT_LT(Hs, 1.6) << line[k];
+    EXPECT_GT(mean, 0.05);
+  }
+
+  int maps = 0;
+  while (fs::exists(dir / ("beach_TEC" + std::to_string(maps + 1) + ".dat"))) ++maps;
+  ASSERT_EQ(maps, 2);
+  const std::string map = testsupport::read_file(dir / "beach_TEC2.dat");
+  EXPECT_NE(map.find("WAVE_H(m)"), std::string::npos);
+  EXPECT_FALSE(holds_no_number(map));
+
+  // hot start from the restart file at 90 s (step 18), on to the end
+  ASSERT_TRUE(fs::exists(dir / "beach_RST1.dat"));
+  testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 10 IREST = 1 /\n");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  EXPECT_NE(screen().find(" ==> Start Reading Restart File"), std::string::npos) << screen();
+  EXPECT_NE(screen().find(" *** Information: the restart file holds no wave state"), std::string::npos) << screen();
+  EXPECT_NE(screen().find(" --> Print at monitor point#1 itime =      30"), std::string::npos) << screen();
+  EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_TEC2.dat")));
+}
+
+}  // namespace
+}  // namespace e2etest

@@ -1,0 +1,184 @@
+// The radiation stresses of a cell's spectrum against hand values, a spectrum turned by 90
+// degrees swapping them, and the force on the flow: none from stresses the same everywhere
+// (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, in
+// the cells at walls too, the wet cell's stresses on a face to a dry cell, nothing in dry
+// cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/flow/face_fluxes.hpp"
+#include "solver/waves/coast_radiation_stress.hpp"
+#include "solver/waves/dispersion.hpp"
+#include "tests/solver/waves/wave_fixture.hpp"
+#include "tests/solver/waves/wave_mesh.hpp"
+
+namespace {
+
+using sol::waves;
+using wavetest::pi;
+
+struct StressTest : wavetest::WaveTest {
+  std::vector<double> Sxx, Syy, Sxy;
+  // The stresses of `ncell` cells of depth h.
+  void stresses(const std::vector<int>& wet, double h) {
+    const std::size_t n = wet.size();
+    Sxx.assign(n, -1.0);
+    Syy = Sxy = Sxx;
+    std::vector<double> WD(n, h);
+    sol::compute_dispersion(wet, WD);
+    sol::coast_radiation_stress(wet, Sxx, Syy, Sxy, WD);
+  }
+};
+
+// One bin of Hs 1 m (m0 0.0625) at 0.1 Hz in 10 m, n = 0.873592: (2n - 0.5) m0, (n - 0.5) m0
+// and 0 along x; turned by 30 degrees (n cos^2 + n - 0.5) m0, (n sin^2 + n - 0.5) m0,
+// n sin cos m0. A dry cell has none.
+TEST_F(StressTest, OneBinAgainstHandValues) {
+  struct Case {
+    double theta, xx, yy, xy;
+  };
+  for (const Case& c : {Case{0.0, 0.077949, 0.023350, 0.0}, Case{30.0, 0.064299, 0.036999, 0.023642}}) {
+    SCOPED_TRACE(c.theta);
+    SetUp();
+    w.n_theta = w.n_sigma = 1;
+    w.Ang_Mean = c.theta;
+    w.Freq_Peak = 0.1;
+    build(2);
+    waves.action.assign(2, 0.0625 / (0.2 * pi));
+    stresses({1, 0}, 10.0);
+    EXPECT_NEAR(Sxx[0], c.xx, 5e-7);
+    EXPECT_NEAR(Syy[0], c.yy, 5e-7);
+    EXPECT_NEAR(Sxy[0], c.xy, 5e-7);
+    EXPECT_EQ((std::vector<double>{Sxx[1], Syy[1], Sxy[1]}), (std::vector<double>{0, 0, 0}));
+  }
+}
+
+// A spectrum over 5 directions and 11 frequencies symmetric about the x axis has no shear
+// stress; the same spectrum about the y axis swaps S_xx and S_yy.
+TEST_F(StressTest, SpectrumTurnedByNinetyDegreesSwapsTheStresses) {
+  std::vector<double> along_x;
+  for (const double mean : {0.0, 90.0}) {
+    SetUp();
+    w.Ang_Mean = mean;
+    w.Ang_Min = mean - 40.0;
+    w.Ang_Max = mean + 40.0;
+    build(1);
+    for (int i = 1; i <= 5; ++i)
+      for (int j = 1; j <= 11; ++j) waves.action[waves.at(1, i, j)] = (1.0 + j * (12 - j)) / (1.0 + (i - 3) * (i - 3));
+    stresses({1}, 6.0);
+    EXPECT_NEAR(Sxy[0], 0.0, 1e-14);
+    if (mean == 0.0) {
+      EXPECT_GT(Sxx[0], Syy[0]);
+      along_x = {Sxx[0], Syy[0]};
+    } else {
+      EXPECT_NEAR(Sxx[0], along_x[1], 1e-13);
+      EXPECT_NEAR(Syy[0], along_x[0], 1e-13);
+    }
+  }
+}
+
+struct ForceTest : wavetest::WaveMeshTest {
+  std::vector<double> Sxx, Syy, Sxy, SF, FX, FY;
+  std::vector<int> wet;
+  sol::OneBased<double> force_x, force_y;
+  void load(const wavetest::Rectangle& r) {
+    sol::run.RADIATION = 1;
+    load_rectangle(r);
+    const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
+    Sxx.assign(n, 0.0);
+    Syy = Sxy = Sxx;
+    FX.assign(nf, 0.0);
+    FY = SF = FX;
+    wet.assign(n, 1);
+    force_x = sol::real_view(sol::pool.rs.WAVE_FORCE_X);
+    force_y = sol::real_view(sol::pool.rs.WAVE_FORCE_Y);
+  }
+  void force() {
+    sol::radiation_force(m, bt, sol::flow_fields(sol::pool.rs.SCR7), wet, Sxx, Syy, Sxy, SF, FX, FY, force_x,
+                         force_y);
+  }
+};
+
+// Stresses the same in every cell push nowhere: every face of a closed cell carries the same
+// tensor, boundary faces their inner cell's.
+TEST_F(ForceTest, UniformStressesGiveNoForce) {
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "jittered triangles" : "jittered quadrilaterals");
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 5;
+    r.ny = 4;
+    r.triangles = triangles;
+    r.jitter = 0.25;
+    r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
+    load(r);
+    Sxx.assign(Sxx.size(), 0.07);
+    Syy.assign(Syy.size(), 0.03);
+    Sxy.assign(Sxy.size(), -0.02);
+    force();
+    for (int c = 1; c <= m.NCELL; ++c) {
+      EXPECT_NEAR(force_x(c), 0.0, 1e-13) << c;
+      EXPECT_NEAR(force_y(c), 0.0, 1e-13) << c;
+    }
+  }
+}
+
+// S_xx = 0.001 x: a cell of squares feels -g dS_xx/dx over its area along x and nothing
+// along y; S_xy = 0.002 x pushes along y. So do the cells at the walls, where the stresses are
+// extrapolated as the flow extrapolates its water surface (with USER(2) = 1 the flow takes
+// the cell's level there, and the wave force the cell's stresses: half the gradient at the
+// west wall). A dry cell feels nothing.
+TEST_F(ForceTest, StressGradientPushesAgainstIt) {
+  for (const int user2 : {0, 1}) {
+    SCOPED_TRACE(user2);
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 5;
+    r.ny = 3;
+    load(r);
+    sol::run.USER[2] = user2;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      Sxx[static_cast<std::size_t>(c - 1)] = 0.001 * m.CELL_X(c);
+      Sxy[static_cast<std::size_t>(c - 1)] = 0.002 * m.CELL_X(c);
+    }
+    wet[12] = 0;  // cell 13
+    force();
+    for (const int c : {8, 6, 2, 10}) {  // inside; at the west wall, the south wall, the east wall
+      SCOPED_TRACE(c);
+      const double share = user2 == 1 && (c == 6 || c == 10) ? 0.5 : 1.0;
+      EXPECT_NEAR(force_x(c), -9.807 * 0.001 * 100.0 * share, 1e-12);
+      EXPECT_NEAR(force_y(c), -9.807 * 0.002 * 100.0 * share, 1e-12);
+    }
+    EXPECT_EQ(force_x(13), 0.0);
+    EXPECT_EQ(force_y(13), 0.0);
+  }
+}
+
+// A face between wet cell 2 and dry cell 3, marked with the wet cell, carries the wet cell's
+// stresses: cell 2 between two cells of its own stresses feels no force. Without the mark it
+// would take the mean with the dry cell's zeros.
+TEST_F(ForceTest, WetDryFaceTakesTheWetCellsStresses) {
+  wavetest::Rectangle r;
+  r.nx = 3;
+  r.ny = 1;
+  load(r);
+  Sxx = {0.05, 0.05, 0.0};
+  wet = {1, 1, 0};
+  const sol::OneBased<int> dryf = sol::int_view(sol::pool.is.dryf);
+  int f23 = 0;
+  for (int f = 1; f <= m.NFACE; ++f)
+    if ((m.cell1(f) == 2 && m.cell2(f) == 3) || (m.cell1(f) == 3 && m.cell2(f) == 2)) f23 = f;
+  dryf(f23) = 2;
+  force();
+  EXPECT_NEAR(force_x(2), 0.0, 1e-15);
+  dryf(f23) = 0;
+  force();
+  EXPECT_NEAR(force_x(2), 9.807 * 0.025 * 10.0, 1e-12);
+}
+
+}  // namespace

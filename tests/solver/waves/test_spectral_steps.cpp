@@ -1,0 +1,310 @@
+// The action's transport across the directions and the frequencies of a cell: the
+// refraction and frequency-shift speeds against hand values, the Gauss-Seidel solve and its
+// stopping test, a rotation of the spectrum at a constant refraction speed, a frequency shift
+// moving action the way the current says, keeping its total and staying bounded, and what
+// neither step may touch (dry cells, edge directions, the first and last frequency).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "solver/waves/coast_frequency_shift.hpp"
+#include "solver/waves/dispersion.hpp"
+#include "solver/waves/solve_action_theta.hpp"
+#include "tests/solver/waves/wave_fixture.hpp"
+
+namespace {
+
+using wavetest::pi;
+using wavetest::waves;
+using wavetest::WaveTest;
+
+// Cell fields of `n` cells: depth h, every gradient 0 unless set.
+struct Cells {
+  std::vector<int> wet;
+  std::vector<double> U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy;
+  Cells(int n, double h)
+      : wet(static_cast<std::size_t>(n), 1), U(static_cast<std::size_t>(n), 0.0), V(U),
+        WD(static_cast<std::size_t>(n), h), dudx(U), dudy(U), dvdx(U), dvdy(U), dhdx(U), dhdy(U) {}
+  sol::RefractionFields refraction() const { return {wet, WD, dhdx, dhdy, dudx, dudy, dvdx, dvdy}; }
+  sol::ShiftFields shift() const { return {wet, U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy}; }
+};
+
+struct SpectralStepTest : WaveTest {
+  // The grids of `ncell` cells of depth h with their wave numbers and speeds, sub-steps of dt.
+  void grids(int ncell, double h, double dt) {
+    build(ncell);
+    waves.theta_weight = 0.5;
+    waves.dt_wave = dt;
+    std::vector<int> wet(static_cast<std::size_t>(ncell), 1);
+    sol::compute_dispersion(wet, std::vector<double>(static_cast<std::size_t>(ncell), h));
+  }
+  static double& N(int c, int i, int j) { return waves.action[waves.at(c, i, j)]; }
+};
+
+// ---- direction space ----
+
+// theta 30 degrees, each gradient alone: the depth term with G of 0.1 Hz in 2 m
+// (sigma / sinh(2kh) = 1.0343872), and the four current terms.
+TEST(RefractionSpeed, EachTermAlone) {
+  const double sigma = 0.2 * pi, k = sol::dispersion_at_depth(2.0, sigma).k;
+  const double G = sigma / std::sinh(2.0 * k * 2.0);
+  const double th = 30.0 * pi / 180.0;
+  struct Case {
+    sol::RefractionGradients g;
+    double c_theta;
+  };
+  const std::vector<Case> cases{
+      {{-0.02, 0, 0, 0, 0, 0}, -0.010343872},         // G dh/dx sin
+      {{0, -0.02, 0, 0, 0, 0}, 0.017916},             // -G dh/dy cos
+      {{0, 0, 1e-3, 0, 0, 0}, 0.4330127e-3},          // sin cos du/dx
+      {{0, 0, 0, 0, 0, 1e-3}, -0.4330127e-3},         // -sin cos dv/dy
+      {{0, 0, 0, 1e-3, 0, 0}, -0.75e-3},              // -cos^2 du/dy
+      {{0, 0, 0, 0, 1e-3, 0}, 0.25e-3},               // sin^2 dv/dx
+  };
+  for (const Case& c : cases) EXPECT_NEAR(sol::refraction_speed(G, th, c.g), c.c_theta, 5e-7);
+  // water so deep that sinh leaves the double range: only the currents turn the waves
+  const double deep = sigma / std::sinh(2.0 * sol::dispersion_at_depth(400.0, 2.0 * pi * 0.5).k * 400.0);
+  EXPECT_EQ(deep, 0.0);
+}
+
+TEST(GaussSeidel, StopsAsSoonAsTheSweepsAgree) {
+  const std::vector<double> zero(4, 0.0), one(4, 1.0);
+  std::vector<double> x(4, -1.0);
+  // identity: the first sweep gives b, the second changes nothing
+  const std::vector<double> b{1.0, -2.0, 3.0, 0.5};
+  EXPECT_EQ(sol::les_gauss_seidel(zero, one, zero, b, x, 4), 2);
+  EXPECT_EQ(x, b);
+  // all zero: every ratio is 0/0, the first sweep ends the solve
+  EXPECT_EQ(sol::les_gauss_seidel(zero, one, zero, zero, x, 4), 1);
+  EXPECT_EQ(x, zero);
+  // a diagonally dominant system against its solution (1, 2, 3, 4)
+  const std::vector<double> lower{0, -0.5, 0.3, -0.2}, main{2, 3, 4, 5}, upper{0.4, -1, 0.6, 0};
+  const std::vector<double> rhs{2 + 0.8, -0.5 + 6 - 3, 0.6 + 12 + 2.4, -0.6 + 20};
+  const int sweeps = sol::les_gauss_seidel(lower, main, upper, rhs, x, 4);
+  EXPECT_GT(sweeps, 2);
+  EXPECT_LT(sweeps, 200);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-5);
+}
+
+// Without gradients the matrix is the identity and the action stays; a dry cell and a grid of
+// two directions keep theirs even under a strong current shear.
+TEST_F(SpectralStepTest, DirectionStepLeavesWhatMustNotTurn) {
+  w.n_sigma = 3;
+  w.Freq_Min = 0.05;
+  w.Freq_Max = 0.2;
+  grids(3, 5.0, 10.0);
+  for (std::size_t k = 0; k < waves.action.size(); ++k) waves.action[k] = 0.1 + 0.01 * static_cast<double>(k % 7);
+  const std::vector<double> before = waves.action;
+  Cells cells(3, 5.0);
+  sol::solve_action_theta(cells.refraction());
+  EXPECT_EQ(waves.action, before);
+
+  cells.wet[1] = 0;
+  for (std::vector<double>* g : {&cells.dudy, &cells.dvdx, &cells.dhdx}) g->assign(3, 0.01);
+  sol::solve_action_theta(cells.refraction());
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
+      for (int c : {1, 3})
+        if (i == 1 || i == 5) {
+          EXPECT_EQ(N(c, i, j), before[waves.at(c, i, j)]);
+        }
+    }
+  EXPECT_NE(N(1, 3, 2), before[waves.at(1, 3, 2)]);
+
+  SetUp();
+  w.n_theta = 2;
+  w.Ang_Mean = w.Ang_Max;
+  w.n_sigma = 3;
+  w.Freq_Min = 0.05;
+  w.Freq_Max = 0.2;
+  grids(1, 5.0, 10.0);
+  waves.action.assign(waves.action.size(), 0.3);
+  Cells one(1, 5.0);
+  one.dudy.assign(1, 0.01);
+  sol::solve_action_theta(one.refraction());
+  EXPECT_EQ(waves.action, std::vector<double>(waves.action.size(), 0.3));
+}
+
+// A current whose vorticity gives every direction the same speed (dv/dx = -du/dy = a):
+// c_theta = a, so a spectrum well inside the grid turns at a rad/s and keeps its sum.
+TEST_F(SpectralStepTest, ConstantRefractionSpeedTurnsTheSpectrum) {
+  w.n_theta = 73;
+  w.Ang_Min = -90.0;
+  w.Ang_Max = 90.0;
+  w.n_sigma = 1;
+  w.Freq_Peak = 0.1;
+  grids(1, 20.0, 10.0);
+  const double a = 1e-3, width = 10.0 * pi / 180.0;
+  for (int i = 1; i <= 73; ++i) {
+    const double t = waves.theta[static_cast<std::size_t>(i - 1)] + 20.0 * pi / 180.0;
+    N(1, i, 1) = std::exp(-0.5 * t * t / (width * width));
+  }
+  const auto moments = [&] {
+    double sum = 0, first = 0;
+    for (int i = 1; i <= 73; ++i) {
+      sum += N(1, i, 1);
+      first += N(1, i, 1) * waves.theta[static_cast<std::size_t>(i - 1)];
+    }
+    return std::array<double, 2>{sum, first / sum};
+  };
+  const std::array<double, 2> start = moments();
+  Cells cells(1, 20.0);
+  cells.dvdx.assign(1, a);
+  cells.dudy.assign(1, -a);
+  for (int step = 0; step < 40; ++step) sol::solve_action_theta(cells.refraction());
+  const std::array<double, 2> end = moments();
+  EXPECT_NEAR(end[0], start[0], 1e-9 * start[0]);
+  EXPECT_NEAR(end[1] - start[1], a * 400.0, 1e-5);  // 0.4 rad
+}
+
+// ---- frequency space ----
+
+TEST(FrequencyShiftSpeed, DepthAndShearTerms) {
+  const double sigma = 0.2 * pi;
+  // 0.1 Hz in 100 m, theta 0, du/dx -5e-4: cg k 5e-4
+  const sol::WaveNumber deep = sol::dispersion_at_depth(100.0, sigma);
+  EXPECT_NEAR(sol::frequency_shift_speed(sigma, deep.k, deep.cg, 100.0, 0.0, -5e-4), 1.5788e-4, 5e-9);
+  // 0.1 Hz in 10 m, a current of 1 m/s up a bed deepening by 0.01: sigma k / sinh(2kh) 0.01
+  const sol::WaveNumber ten = sol::dispersion_at_depth(10.0, sigma);
+  EXPECT_NEAR(sol::frequency_shift_speed(sigma, ten.k, ten.cg, 10.0, 0.01, 0.0), 2.34735e-4, 5e-9);
+}
+
+// The anti-diffusive flux is kept while the predictor rises (or falls) on both sides of the
+// face by more than it, cut to the smaller difference otherwise, and dropped at an extremum
+// or where the predictor is flat.
+TEST(FrequencyShiftLimiter, CutsTheFluxToThePredictorsDifferences) {
+  struct Case {
+    double A, ahead, behind, kept;
+  };
+  const std::vector<Case> cases{{0.1, 0.5, 0.3, 0.1},  {0.1, 0.05, 0.3, 0.05}, {0.1, 0.5, 0.02, 0.02},
+                                {-0.1, -0.5, -0.3, -0.1}, {-0.1, -0.04, -0.3, -0.04}, {0.1, 0.5, -0.3, 0.0},
+                                {0.1, -0.5, 0.3, 0.0}, {0.1, 0.0, 0.0, 0.0},    {-0.1, 0.0, 0.0, 0.0}};
+  for (const Case& c : cases) EXPECT_EQ(sol::limited_flux(c.A, c.ahead, c.behind), c.kept) << c.A << " " << c.ahead;
+}
+
+struct FrequencyShiftTest : SpectralStepTest {
+  // 3 directions (-30, 0, 30), n frequencies from 0.05 to 0.4 Hz in 2 cells of 100 m, a bump
+  // of action over the middle frequencies of every direction.
+  void bump(int n) {
+    w.n_theta = 3;
+    w.Ang_Min = -30.0;
+    w.Ang_Max = 30.0;
+    w.n_sigma = n;
+    w.Freq_Min = 0.05;
+    w.Freq_Max = 0.4;
+    grids(2, 100.0, 20.0);
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= n; ++j) {
+          const double x = (j - 0.5 * (n + 1)) / (0.15 * n);
+          N(c, i, j) = j == 1 || j == n ? 0.0 : std::exp(-x * x) + 0.01 * c;
+        }
+  }
+  // Sum of N dsigma over the nodes 2 .. n-1 (the widths the scheme balances) and the
+  // action-weighted mean sigma, of cell c and direction i.
+  double total(int c, int i) const {
+    double sum = 0;
+    for (int j = 2; j < waves.n_sigma; ++j)
+      sum += N(c, i, j) * 0.5 *
+             (waves.sigma[static_cast<std::size_t>(j)] - waves.sigma[static_cast<std::size_t>(j - 2)]);
+    return sum;
+  }
+  double mean(int c, int i) const {
+    double sum = 0, first = 0;
+    for (int j = 1; j <= waves.n_sigma; ++j) {
+      sum += N(c, i, j);
+      first += N(c, i, j) * waves.sigma[static_cast<std::size_t>(j - 1)];
+    }
+    return first / sum;
+  }
+};
+
+// At rest over a flat bed nothing moves; with a current shear only the interior direction of
+// a wet cell moves, and only between its first and last frequency.
+TEST_F(FrequencyShiftTest, MovesOnlyInteriorBinsOfWetCells) {
+  bump(9);
+  const std::vector<double> before = waves.action;
+  Cells cells(2, 100.0);
+  cells.U.assign(2, 1.5);
+  cells.V.assign(2, -0.5);
+  sol::coast_frequency_shift(cells.shift());
+  EXPECT_EQ(waves.action, before);
+
+  cells.wet[1] = 0;
+  cells.dudx.assign(2, -5e-4);
+  sol::coast_frequency_shift(cells.shift());
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 9; ++j) {
+      EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
+      if (i != 2 || j == 1 || j == 9) {
+        EXPECT_EQ(N(1, i, j), before[waves.at(1, i, j)]) << i << " " << j;
+      }
+    }
+  EXPECT_NE(N(1, 2, 5), before[waves.at(1, 2, 5)]);
+}
+
+// With two or three frequencies there is no bin between the first and the last that the
+// scheme can take over whole: the shift leaves them as they are, under a strong shear too.
+TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesStay) {
+  for (const int n : {2, 3}) {
+    SetUp();
+    bump(n);
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= n; ++j) N(c, i, j) = 0.5 + 0.1 * j;
+    const std::vector<double> before = waves.action;
+    Cells cells(2, 100.0);
+    cells.dudx.assign(2, -5e-3);
+    sol::coast_frequency_shift(cells.shift());
+    EXPECT_EQ(waves.action, before) << n;
+  }
+}
+
+// An opposing current (du/dx < 0 along theta 0) raises the frequencies, a following one
+// lowers them; neither scheme (the predictor alone with 6 frequencies, corrected with 15)
+// makes action negative or a new peak.
+TEST_F(FrequencyShiftTest, ShiftFollowsTheCurrentAndKeepsTheAction) {
+  for (const int n : {6, 15})
+    for (const double shear : {-5e-4, 5e-4}) {
+      SCOPED_TRACE(std::to_string(n) + " frequencies, du/dx " + std::to_string(shear));
+      SetUp();
+      bump(n);
+      const double mean0 = mean(1, 2);
+      Cells cells(2, 100.0);
+      cells.dudx.assign(2, shear);
+      for (int step = 0; step < 10; ++step) sol::coast_frequency_shift(cells.shift());
+      if (shear < 0)
+        EXPECT_GT(mean(1, 2), mean0 * 1.001);
+      else
+        EXPECT_LT(mean(1, 2), mean0 / 1.001);
+      int peaks = 0;
+      for (int j = 2; j < n; ++j) {
+        EXPECT_GE(N(1, 2, j), 0.0) << j;
+        peaks += N(1, 2, j) > N(1, 2, j - 1) && N(1, 2, j) >= N(1, 2, j + 1);
+      }
+      EXPECT_EQ(peaks, 1);
+    }
+}
+
+// The predictor moves action between neighbouring bins only: with no action next to the
+// first and the last frequency nothing leaves, and the sum of N dsigma is kept.
+TEST_F(FrequencyShiftTest, PredictorKeepsTheAction) {
+  for (const double shear : {-5e-4, 5e-4}) {
+    SetUp();
+    bump(6);
+    for (int j : {2, 5}) N(1, 2, j) = 0.0;
+    const double total0 = total(1, 2);
+    Cells cells(2, 100.0);
+    cells.dudx.assign(2, shear);
+    sol::coast_frequency_shift(cells.shift());
+    EXPECT_GT(N(1, 2, shear < 0 ? 5 : 2), 0.0);
+    EXPECT_NEAR(total(1, 2), total0, 1e-14 * total0);
+  }
+}
+
+}  // namespace

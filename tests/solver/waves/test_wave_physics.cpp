@@ -1,0 +1,264 @@
+// The wave step against what physics says, in process on small meshes. A plane beach from
+// 10 m at sea (an EXIT-H side bringing 0.1 Hz waves of 1 m along the normal) to 2 m at a wall,
+// at rest, marched to steady state: the action flux is the same through every cross-section,
+// the height follows linear shoaling sqrt(cg0/cg) with an error that halves with the cell
+// size, on jittered triangles too; with the radiation force on, the flow comes to rest with
+// the set-down -m0 k/sinh(2kh) of the theory; waves arriving at 30 degrees turn as Snell's law
+// says. In deep water the test currents shift the frequency and height as the conservation
+// of the absolute frequency and of the action flux say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_wave_output_fields.hpp"
+#include "solver/waves/coast_wave_solver.hpp"
+#include "solver/waves/dispersion.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/run/run_fixture.hpp"
+#include "tests/solver/waves/wave_fixture.hpp"
+#include "tests/solver/waves/wave_mesh.hpp"
+
+namespace {
+
+using sol::run;
+using sol::waves;
+using wavetest::pi;
+using wavetest::Rectangle;
+
+constexpr double sigma01 = 0.2 * pi;  // 0.1 Hz
+
+double group_speed(double h) { return sol::dispersion_at_depth(h, sigma01).cg; }
+double shoaling(double h) { return std::sqrt(group_speed(10.0) / group_speed(h)); }
+
+// The beach: 400 m from the shore wall (x = 0, 2 m deep) to the sea (x = 400 m, 10 m).
+Rectangle beach(double dx, bool triangles = false, double jitter = 0.0) {
+  Rectangle r;
+  r.nx = static_cast<int>(400.0 / dx);
+  r.ny = 2;
+  r.dx = r.dy = dx;
+  r.triangles = triangles;
+  r.jitter = jitter;
+  r.sides = {sol::WALL, sol::EXIT_H, sol::WALL, sol::WALL};
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  return r;
+}
+
+struct WavePhysicsTest : wavetest::WaveMeshTest {
+  // Wave steps of DT, one sub-step each, until the action changes by less than 1e-9 of its
+  // largest value in a step (at most `limit` steps); false when it did not settle.
+  bool settle(double DT, int limit) {
+    run.DT = DT;
+    run.NITER = 3;
+    w.dt_wave = DT;
+    std::vector<double> last;
+    for (int k = 1; k <= limit; ++k) {
+      run.ITIME = k;
+      last = waves.action;
+      sol::coast_wave_solver();
+      if (k == 1) continue;
+      double change = 0, big = 0;
+      for (std::size_t i = 0; i < last.size(); ++i) {
+        change = std::max(change, std::abs(waves.action[i] - last[i]));
+        big = std::max(big, std::abs(waves.action[i]));
+      }
+      if (change < 1e-9 * big) return true;
+    }
+    return false;
+  }
+  double Hs(int c) const { return 4.0 * std::sqrt(waves.m0[static_cast<std::size_t>(c - 1)]); }
+  double depth(int c) const { return sol::real_view(sol::pool.rs.WD)(c); }
+  // The largest error of the height against linear shoaling over the cells, relative.
+  double shoaling_error() const {
+    double worst = 0;
+    for (int c = 1; c <= m.NCELL; ++c) worst = std::max(worst, std::abs(Hs(c) / shoaling(depth(c)) - 1.0));
+    return worst;
+  }
+  // The cell nearest the shore (smallest centroid x) of the first row.
+  int shore_cell() const {
+    int best = 1;
+    for (int c = 2; c <= m.NCELL; ++c)
+      if (m.CELL_X(c) < m.CELL_X(best)) best = c;
+    return best;
+  }
+};
+
+// One bin of 0.1 Hz heading for the shore (180 degrees): at steady state the action flux F N
+// (upwind N, the boundary action at the sea) through every column of faces is the same, and
+// the height at the shore is linear shoaling's 1.3773 m. The height's largest error over the
+// beach halves with the cell size: the flux out of a cell carries the group speed half a cell
+// shoreward of its centre.
+TEST_F(WavePhysicsTest, NormalWavesOnAPlaneBeachShoal) {
+  std::vector<double> errors;
+  for (const double dx : {10.0, 5.0}) {
+    SCOPED_TRACE(dx);
+    SetUp();
+    const Rectangle r = beach(dx);
+    load_rectangle(r);
+    single_bin(180.0, 0.1, 1.0);
+    ASSERT_TRUE(settle(60.0, 300));
+    std::map<long, double> column;  // action flux through the faces at x = i dx
+    for (int f = 1; f <= m.NFACE; ++f) {
+      if (std::abs(m.UNX(f)) < 0.5) continue;
+      const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+      const double F = waves.face_flux[static_cast<std::size_t>(f - 1)];
+      const int c1 = m.cell1(f), c2 = m.cell2(f);
+      double N = waves.action[static_cast<std::size_t>((F > 0 ? c1 : c2) - 1)];
+      if (c1 == c2 && F < 0) N = waves.action_bc[0];  // the sea brings the boundary spectrum
+      column[std::lround(x / dx)] += std::abs(F) * N;
+    }
+    ASSERT_EQ(column.size(), static_cast<std::size_t>(r.nx + 1));
+    const double sea = column.rbegin()->second;
+    for (const auto& [i, flux] : column) EXPECT_NEAR(flux, sea, 1e-6 * sea) << "x = " << i * dx;
+    const int shore = shore_cell();
+    EXPECT_NEAR(Hs(shore), shoaling(depth(shore)), 0.01 * shoaling(depth(shore)));
+    if (dx == 5.0) {
+      EXPECT_NEAR(Hs(shore), 1.3773, 0.01 * 1.3773);
+    }
+    errors.push_back(shoaling_error());
+  }
+  EXPECT_LT(errors[1], 0.01);
+  EXPECT_NEAR(errors[0] / errors[1], 2.0, 0.2);
+}
+
+// The same beach of jittered triangles: the height at the shore within 1 %.
+TEST_F(WavePhysicsTest, ShoalingOnJitteredTriangles) {
+  load_rectangle(beach(5.0, true, 0.2));
+  single_bin(180.0, 0.1, 1.0);
+  ASSERT_TRUE(settle(60.0, 300));
+  const int c = shore_cell();
+  EXPECT_NEAR(Hs(c), shoaling(depth(c)), 0.01 * shoaling(depth(c)));
+  EXPECT_NEAR(Hs(c), 1.3773, 0.01 * 1.3773);
+}
+
+// Waves arriving at 30 degrees off the normal (150 degrees, a narrow COS2S spread over 17
+// directions 5 degrees apart): at the shore their mean direction is 180 - 13.68 degrees, by
+// Snell's law sin(a)/c constant.
+TEST_F(WavePhysicsTest, ObliqueWavesTurnAsSnellSays) {
+  load_rectangle(beach(5.0));
+  single_bin(150.0, 0.1, 1.0);
+  w.n_theta = 17;
+  w.Ang_Min = 110.0;
+  w.Ang_Max = 190.0;
+  w.angle_type = 1;
+  w.S_Para = 250.0;
+  ASSERT_TRUE(settle(10.0, 600));
+  std::vector<double> direction(static_cast<std::size_t>(m.NCELL));
+  sol::coast_wave_output_fields(waves.wave_wet, direction);
+  const int c = shore_cell();
+  const double snell = std::asin(0.5 * (sigma01 / sol::dispersion_at_depth(2.0, sigma01).k) /
+                                 (sigma01 / sol::dispersion_at_depth(10.0, sigma01).k)) * 180.0 / pi;
+  EXPECT_NEAR(snell, 13.68, 0.005);
+  EXPECT_NEAR(180.0 - direction[static_cast<std::size_t>(c - 1)], snell, 1.0);
+}
+
+// The test currents in 100 m of water (deep for 0.1 Hz), a narrow Gaussian spectrum of 0.1 Hz
+// over 5 directions within 20 degrees (COS2S 250) entering at x = 0. At x = 4000 m the current
+// is 2 m/s: against the waves (case 1) the absolute frequency sigma + k U = 0.2 pi gives
+// 0.1178 Hz and the action flux E/sigma (cg + U) a height of 1.412 times the boundary's; with
+// them (case 2) 0.0897 Hz and 0.805.
+TEST_F(WavePhysicsTest, TestCurrentsShiftFrequencyAndHeight) {
+  struct Case {
+    int kind;
+    double frequency, height;
+  };
+  for (const Case& k : {Case{1, 0.1178, 1.412}, Case{2, 0.0897, 0.805}}) {
+    SCOPED_TRACE(k.kind);
+    SetUp();
+    Rectangle r;
+    r.nx = 82;
+    r.ny = 2;
+    r.dx = r.dy = 50.0;
+    r.sides = {sol::EXIT_H, sol::EXIT_H, sol::SYMM, sol::SYMM};
+    r.bed = [](double, double) { return -100.0; };
+    load_rectangle(r);
+    run.USER[4] = k.kind;
+    w.n_theta = 5;
+    w.Ang_Mean = 0.0;
+    w.Ang_Min = -20.0;
+    w.Ang_Max = 20.0;
+    w.angle_type = 1;
+    w.S_Para = 250.0;
+    w.n_sigma = 61;
+    w.Freq_Peak = 0.1;
+    w.Freq_Min = 0.06;
+    w.Freq_Max = 0.18;
+    w.freq_type = 1;
+    w.Freq_STD = 0.005;
+    w.Wave_Height = 1.0;
+    ASSERT_TRUE(settle(50.0, 400));
+    // the integral parameters of the field the step leaves (the step's own are those of its
+    // last sub-step before the geographic transport), at the cells on either side of 4000 m
+    sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
+    double f = 0, H = 0;
+    int n = 0;
+    for (int c = 1; c <= m.NCELL; ++c)
+      if (std::abs(m.CELL_X(c) - 4000.0) < 26.0) {
+        f += waves.sigma_bar[static_cast<std::size_t>(c - 1)] / (2.0 * pi);
+        H += Hs(c);
+        ++n;
+      }
+    ASSERT_EQ(n, 4);
+    EXPECT_NEAR(f / n, k.frequency, 0.02 * k.frequency);
+    EXPECT_NEAR(H / n, k.height, 0.03 * k.height);
+    for (const sol::Slice* s : {&sol::pool.rs.U, &sol::pool.rs.V, &sol::pool.rs.CONV})
+      for (double v : sol::rslice(*s)) EXPECT_EQ(v, 0.0);
+  }
+}
+
+// The beach with the flow, one row of cells: walls but for the sea, where an EXIT-H holds the
+// level at 0, and the radiation force on. Marched at three outer iterations a step until the
+// water is at rest, it stands lower at the shore than at the sea by the set-down of the
+// theory, -m0 k/sinh(2kh) at the shore cell less that at the sea cell (-0.02573 m between 2
+// and 10 m). (Two rows of cells grow a circulation between them after an hour or so: the
+// offshore current of one row holds back its waves, whose larger stresses push it further
+// offshore.)
+TEST_F(WavePhysicsTest, RadiationStressSetsTheShoreDown) {
+  flowcase::Channel c;
+  c.nx = 80;
+  c.ny = 1;
+  c.dx = c.dy = 5.0;
+  c.triangles = false;
+  c.slope = 0.02;
+  c.bump = [](double, double) { return -2.0; };
+  c.initial = 0.0;
+  c.exit = true;
+  c.exit_level = 0.0;
+  c.DT = 30.0;
+  c.NITER = 3;
+  run.MOD_MODULE = 3;
+  run.RADIATION = 1;
+  single_bin(180.0, 0.1, 1.0);
+  w.dt_wave = 30.0;
+  ASSERT_TRUE(flowcase::start_channel(c, dir));
+  for (int k = 0; k < 150; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+  const sol::MeshView mesh = sol::mesh_view();
+  const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
+  const auto set_down = [](double h) {
+    const double k = sol::dispersion_at_depth(h, sigma01).k;
+    return -0.0625 * shoaling(h) * shoaling(h) * k / std::sinh(2.0 * k * h);
+  };
+  EXPECT_NEAR(set_down(2.0) - set_down(10.0), -0.02573, 5e-6);
+  const int shore = 1, sea = c.nx;  // the first row's ends
+  EXPECT_NEAR(mesh.CELL_X(shore), 2.5, 1e-9);
+  EXPECT_NEAR(mesh.CELL_X(sea), 397.5, 1e-9);
+  const double expected = set_down(WD(shore)) - set_down(WD(sea));
+  EXPECT_NEAR(WSE(shore) - WSE(sea), expected, 0.05 * std::abs(expected));
+  double discharge = 0, fastest = 0;
+  for (double q : sol::rslice(sol::pool.rs.CONV)) discharge = std::max(discharge, std::abs(q));
+  for (double u : sol::rslice(sol::pool.rs.U)) fastest = std::max(fastest, std::abs(u));
+  EXPECT_LT(discharge, 1e-7);
+  // The cells' own velocities keep what the discrete balance of surface slope and wave force
+  // leaves over against bed friction: 4 cm/s in the cell at the wall, 2 cm/s next to it, none
+  // further out. Were the stresses at the wall face the cell's own, the wall cell would feel
+  // half the force and the cells' velocities alternate along the beach at up to 25 cm/s.
+  EXPECT_LT(fastest, 0.05);
+}
+
+}  // namespace
