@@ -69,6 +69,7 @@
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
+#include "solver/watershed/network/network_data.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -196,6 +197,7 @@ void reset_module_data() {
   waves = {};
   habitat_input = {};
   habitat = {};
+  zan1d = {};
 }
 
 void read_case(std::span<const std::string> args) {

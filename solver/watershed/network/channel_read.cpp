@@ -1,0 +1,296 @@
+// channel_read with its line reader comment_check and record check check_record: the control
+// file of the channel network, its boundary records and series, the network's initial state.
+#include "solver/watershed/network/channel_read.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/fatal.hpp"
+#include "common/fortran_format.hpp"
+#include "common/list_read.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "solver/watershed/network/network_reading.hpp"
+#include "solver/watershed/network/terminate.hpp"
+#include "solver/watershed/network/xc_properties.hpp"
+
+namespace sol {
+
+void set_network_units(Zan1D& net, int unit_switch) {
+  if ((unit_switch & 1) != 0) {
+    net.rho = 1000.0;
+    net.grav = static_cast<double>(9.806f);
+    net.k_manning = 1.0;
+  } else {
+    net.rho = static_cast<double>(1.941194f);
+    net.grav = 32.17185189878455;
+    net.k_manning = static_cast<double>(1.4859f);
+  }
+  net.gamma = static_cast<double>(static_cast<float>(net.rho * net.grav));
+}
+
+namespace {
+
+// Items of a line: column j (2 .. 300) closes an item when the column before it is no blank,
+// tab or comma and column j is a blank or tab, or when the column before it is a comma. A
+// "!" ends the count; from a double quote on nothing more is counted.
+int count_items(const std::string& text) {
+  int items = 0;
+  bool quoted = false;
+  for (std::size_t j = 1; j < chan_line_length; ++j) {
+    const char c = text[j];
+    const char b = text[j - 1];
+    if (c == '"') quoted = true;
+    if (quoted) continue;
+    if (c == '!') break;
+    const bool b_separates = b == ' ' || b == '\t' || b == ',';
+    if ((!b_separates && (c == ' ' || c == '\t')) || b == ',') ++items;
+  }
+  return items;
+}
+
+void write_report(int unit, const std::vector<std::string>& lines) {
+  const bool to_file = zan::unit_is_open(unit);
+  for (const std::string& line : lines) {
+    if (to_file) zan::unit_write(unit, line);
+    zan::unit_write(zan::unit_screen, line);
+  }
+  if (to_file) zan::unit_flush(unit);
+}
+
+}  // namespace
+
+void comment_check(ChanLine& line, int unit) {
+  std::string& read = line.raw;  // reused from line to line
+  for (;;) {
+    ++line.counter;
+    if (!zan::unit_read_line(unit, read)) {
+      line.text.assign(chan_line_length, ' ');
+      line.raw = line.text;
+      line.status = -1;
+      return;
+    }
+    line.status = 0;
+    const std::size_t lead = read.find_first_not_of(' ');
+    read.erase(0, lead == std::string::npos ? read.size() : lead);
+    read.resize(chan_line_length, ' ');  // cut at 300 characters, or padded to them
+    if (read.starts_with("//") || read.starts_with("!")) continue;
+    line.text = read;
+    zan::upcase(line.text);
+    line.items = count_items(line.text);
+    return;
+  }
+}
+
+std::string_view record_tag(const ChanLine& line) { return std::string_view(line.text).substr(0, 3); }
+
+void check_record(std::string_view tag, int expected, int found, int status, std::string_view line, long counter,
+                  int report_unit) {
+  const std::string shown(zan::trim_right(line));
+  std::vector<std::string> report;
+  if (line.substr(0, 3) == tag) {
+    if (found != expected) {
+      report = {"  Error at record " + std::string(tag) + " at line:", shown,
+                "- found:" + zan::fmt_I(found, 4) + " data items in line and expecting " + zan::fmt_I(expected, 4) +
+                    " data items.",
+                "at line number :" + zan::fmt_I(counter, 7)};
+    } else if (status != 0) {
+      report = {"  Error at record " + std::string(tag) + " Could not read line:", shown,
+                " at line number :" + zan::fmt_I(counter, 7)};
+    } else {
+      return;
+    }
+  } else {
+    report = {"  Expecting record " + std::string(tag) + " - found:", "  " + shown, "  at line" + zan::fmt_I(counter, 7),
+              "Please recheck the dataset."};
+  }
+  write_report(report_unit, report);
+  throw zan::Stop(zan::Stop::plain, report.front());
+}
+
+namespace {
+
+// Lines 2 to 6: one item, else the stop naming the line.
+void one_item(const ChanLine& line) {
+  if (line.items != 1) chan_stop("wrong number of data at line: ", line.counter);
+}
+
+bool starts(const ChanLine& line, std::string_view word) { return std::string_view(line.text).starts_with(word); }
+
+// A BCF or BCR series after its BCT record (at line bct_line) into first/second (pair k at
+// entry_of(k)); the line that ends it is given back. The key (BCF times, BCR stages) must
+// increase.
+int read_series(ChanLine& line, std::string_view tag, int max_pairs, std::vector<double>& first,
+                std::vector<double>& second, bool key_is_first, long bct_line) {
+  first.clear();
+  second.clear();
+  int k = 0;
+  for (;;) {
+    comment_check(line, unit_chan_control);
+    if (line.status < 0) break;
+    if (record_tag(line) != tag) {
+      zan::unit_backspace(unit_chan_control);
+      --line.counter;
+      break;
+    }
+    ++k;
+    if (k > max_pairs) chan_stop("too many pairs in b.c. series at line: ", line.counter);
+    double v1 = 0.0, v2 = 0.0;
+    const int st = read_record_values(line, v1, v2);
+    check_record(tag, 3, line.items, st, line.text, line.counter, unit_chan_error);
+    const double key = key_is_first ? v1 : v2;
+    const std::vector<double>& keys = key_is_first ? first : second;
+    if (k > 1 && !(key > keys.back())) {
+      chan_stop(key_is_first ? "times of b.c. series not increasing at line: "
+                             : "stages of rating curve not increasing at line: ",
+                line.counter);
+    }
+    first.push_back(v1);
+    second.push_back(v2);
+  }
+  if (k == 0) chan_stop("no data for b.c. at line: ", bct_line);
+  return k;
+}
+
+// One BCT record and its series.
+void read_boundary(Zan1D& net, ChanLine& line) {
+  comment_check(line, unit_chan_control);
+  double x = 0.0, y = 0.0;
+  int type = 0, id = 0;
+  const int st = read_record_values(line, x, y, type, id);
+  check_record("BCT", 5, line.items, st, line.text, line.counter, unit_chan_error);
+  const long bct_line = line.counter;
+  double nearest = 1e10;
+  int k_near = 0;
+  for (int r = 1; r <= net.n_riv; ++r) {
+    for (int k = net.first_xc(r); k <= net.last_xc(r); ++k) {
+      const double dx = x - net.sec(k).x_gis, dy = y - net.sec(k).y_gis;
+      const double dist = std::sqrt(dx * dx + dy * dy);
+      if (dist < nearest) {
+        nearest = dist;
+        k_near = k;
+      }
+    }
+  }
+  if (k_near == 0) chan_stop("could not locate boundary condition, bc_id, bc_type : ", id, type);
+  Xc& s = net.sec(k_near);
+  s.bc_type = type;
+  s.bc_id = id;
+  switch (type) {
+    case bc_junction:
+      if (id < 1 || id > 2 * net.n_riv) chan_stop("no such b.c. id at line: ", bct_line);
+      break;
+    case bc_flow_series: {
+      if (id < 1 || id > bc_max_records) chan_stop("no such b.c. id at line: ", bct_line);
+      FlowSeries& f = net.bc_flow[entry_of(id)];
+      f.npair = read_series(line, "BCF", bc_flow_max_pairs, f.time, f.flow, true, bct_line);
+      break;
+    }
+    case bc_rating: {
+      if (id < 1 || id > bc_max_records) chan_stop("no such b.c. id at line: ", bct_line);
+      RatingCurve& c = net.rating_curve[entry_of(id)];
+      c.npair = read_series(line, "BCR", rating_max_pairs, c.flow, c.stage, false, bct_line);
+      break;
+    }
+    case bc_reservoir:
+    case bc_open_end:
+      break;
+    default:
+      chan_stop("no such b.c. for bc : ", type);
+  }
+}
+
+}  // namespace
+
+void channel_read(int unit_switch, std::string_view file_name, int expected_count, int n_classes) {
+  Zan1D& net = zan1d;
+  const std::string name(zan::trim_right(file_name));
+  const std::size_t dot = name.rfind('.');
+  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string error_name = base + "_ERR.DAT";
+  const std::string output_name = base + "_OUT.DAT";
+  if (!zan::unit_open(unit_chan_error, error_name, zan::FileStatus::unknown)) {
+    zan::unit_write(zan::unit_screen, "channel_read: could not open channel error file: " + error_name);
+  }
+  if (!zan::unit_open(unit_chan_control, name, zan::FileStatus::old)) {
+    chan_stop("could not open channel input file: " + name);
+  }
+  if (!zan::unit_open(unit_chan_results, output_name, zan::FileStatus::unknown)) {
+    chan_stop("could not open channel output file: " + output_name);
+  }
+  set_network_units(net, unit_switch);
+  net.n_classes = n_classes;
+
+  ChanLine line;
+  int n_bct = 0;
+  for (;;) {
+    comment_check(line, unit_chan_control);
+    if (line.status < 0) break;
+    if (record_tag(line) == "BCT") ++n_bct;
+  }
+  zan::unit_rewind(unit_chan_control);
+  line = ChanLine{};
+
+  comment_check(line, unit_chan_control);  // 1: the title
+  (void)zan::ld_read_text(line.text, net.title);
+
+  comment_check(line, unit_chan_control);  // 2: the momentum equation
+  one_item(line);
+  if (starts(line, "DIFUSSIVE")) {
+    net.flow_solver = 1;
+  } else if (starts(line, "DYNAMIC  ")) {
+    net.flow_solver = 2;
+  } else {
+    chan_stop("no such flow solver at line: ", line.counter);
+  }
+
+  comment_check(line, unit_chan_control);  // 3: sediment
+  one_item(line);
+  if (starts(line, "NOSEDIMENT")) {
+    net.sediment = 0;
+  } else if (starts(line, "SEDIMENT  ")) {
+    net.sediment = 1;
+  } else {
+    chan_stop("no such sediment solver at line: ", line.counter);
+  }
+
+  comment_check(line, unit_chan_control);  // 4: roughness
+  one_item(line);
+  if (!starts(line, "MANNING   ")) chan_stop("no such roughness method at line: ", line.counter);
+  net.roughness = 1;
+
+  comment_check(line, unit_chan_control);  // 5: the network's time step
+  one_item(line);
+  if (read_values_from(line.text, 1, net.dt_channel) != 0) chan_stop("error read channel input file at line: ", line.counter);
+  if (!(net.dt_channel > 0.0)) chan_stop("channel time step must be positive at line: ", line.counter);
+
+  comment_check(line, unit_chan_control);  // 6: dry
+  one_item(line);
+  if (!starts(line, "DRY")) chan_stop("no such roughness method at line: ", line.counter);
+  net.dry_flag = 1;
+
+  comment_check(line, unit_chan_control);  // 7: the geometry file, as written
+  if (line.items != 2) chan_stop("wrong number of data at line: ", line.counter);
+  std::string geometry;
+  int file_type = 0;
+  if (zan::ld_read_text(line.raw, geometry, file_type) != zan::ReadStatus::ok) {
+    chan_stop("error read channel input file at line: ", line.counter);
+  }
+  read_xc_geometry(geometry, file_type, expected_count);
+
+  for (int ib = 1; ib <= n_bct; ++ib) read_boundary(net, line);
+
+  for (int k = 1; k <= net.n_xc; ++k) {
+    XcVar& v = net.var(k);
+    v = XcVar{};
+    v.dry = true;
+    v.at = 0.0;
+    xc_properties(xc_from_area, net.sec(k), v);
+    v.conv = 0.0;
+  }
+  xc_hydraulics(net);
+  zan::unit_close(unit_chan_control);
+}
+
+}  // namespace sol

@@ -1,0 +1,329 @@
+// read_xc_geometry with allocate_arrays and interpolate_xc: the cross-section geometry file
+// of the channel network (record layout in channel_read.hpp). A first pass counts rivers and
+// sections and checks the rivers' order and sizes; the sections are then read river by
+// river, the interpolated ones filled in, and the distances and control lengths set.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/list_read.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "solver/watershed/network/channel_read.hpp"
+#include "solver/watershed/network/network_reading.hpp"
+#include "solver/watershed/network/terminate.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double xc_min_distance2 = 1e-10;  // [m2] sections closer than this coincide
+
+// The line of each table point, for the refusals.
+using PointLines = std::array<long, xc_max_points>;
+
+// Gives the line back to the file (not at its end), so that the next read returns it again.
+void give_back(ChanLine& line) {
+  if (line.status >= 0) zan::unit_backspace(unit_chan_geometry);
+  --line.counter;
+}
+
+// The counts of the first pass.
+struct GeometryCounts {
+  long long n_xc = 0;
+  int n_riv = 0;
+  std::vector<long long> n_xc_riv;  // sections of each river, interpolated ones included
+};
+
+// Rivers in the order 1, 2, ...; each with at least two read sections, the last asking for
+// no interpolated ones; n_interp >= 0.
+GeometryCounts count_sections() {
+  GeometryCounts c;
+  ChanLine line;
+  int reads = 0;          // read sections of the current river
+  int last_interp = 0;    // n_interp of its last read section
+  long riv_line = 0;      // its RIV record
+  long last_xst_line = 0;  // the XST record of its last read section
+  const auto close_river = [&] {
+    if (c.n_riv == 0) return;
+    if (reads < 2) chan_stop("fewer than two sections in river at line: ", riv_line);
+    if (last_interp > 0) chan_stop("interpolated sections after the last section of a river at line: ", last_xst_line);
+  };
+  for (;;) {
+    comment_check(line, unit_chan_geometry);
+    if (line.status < 0) break;
+    if (record_tag(line) == "RIV") {
+      int number = 0;
+      const int st = read_record_values(line, number);
+      check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
+      close_river();
+      ++c.n_riv;
+      if (number != c.n_riv) chan_stop("river numbers out of order at line: ", line.counter);
+      c.n_xc_riv.push_back(0);
+      riv_line = line.counter;
+      reads = 0;
+      last_interp = 0;
+    } else if (record_tag(line) == "XST") {
+      double x = 0.0, y = 0.0;
+      int m = 0;
+      const int st = read_record_values(line, x, y, m);
+      check_record("XST", 4, line.items, st, line.text, line.counter, unit_chan_error);
+      if (c.n_riv == 0) chan_stop("cross section before the first river at line: ", line.counter);
+      if (m < 0) chan_stop("negative number of interpolated sections at line: ", line.counter);
+      c.n_xc += 1 + static_cast<long long>(m);
+      c.n_xc_riv.back() += 1 + static_cast<long long>(m);
+      ++reads;
+      last_interp = m;
+      last_xst_line = line.counter;
+    }
+  }
+  close_river();
+  return c;
+}
+
+// UJN (junction 2r - 1, the river's first section) or DJN (2r, its last section).
+void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int end_section) {
+  comment_check(line, unit_chan_geometry);
+  const int count = std::max(line.items - 1, 0);
+  std::vector<int> entries(static_cast<std::size_t>(count));
+  std::vector<zan::LdTarget> targets;
+  for (int& e : entries) targets.emplace_back(&e);
+  const int st = zan::list_read_text(std::string_view(line.text).substr(3), targets) == zan::ReadStatus::ok ? 0 : 1;
+  check_record(tag, line.items, line.items, st, line.text, line.counter, unit_chan_error);
+  if (count > junction_max_entries) chan_stop("more than 5 river ends at junction at line: ", line.counter);
+  Junction& J = net.junctions[entry_of(j)];
+  net.sec(end_section).bc_id = j;
+  net.sec(end_section).bc_type = bc_junction;
+  J.count = count;
+  bool empty = false;
+  for (int l = 1; l <= count; ++l) {
+    const int e = entries[entry_of(l)];
+    J.sign[entry_of(l)] = e < 0 ? -1 : 1;
+    J.riv[entry_of(l)] = std::abs(e);
+    if (e == 0) empty = true;
+  }
+  if (empty) {
+    J.count = 0;
+    return;
+  }
+  for (int l = 1; l <= count; ++l) {
+    if (J.riv[entry_of(l)] > net.n_riv) chan_stop("no such river at junction at line: ", line.counter);
+  }
+}
+
+void set_point(Xc& s, int j, double z, double w, double wt, double p, double a, double at, double n) {
+  const std::size_t e = entry_of(j);
+  s.z_tab[e] = z;
+  s.w_tab[e] = w;
+  s.wt_tab[e] = wt;
+  s.p_tab[e] = p;
+  s.a_tab[e] = a;
+  s.at_tab[e] = at;
+  s.n_tab[e] = n;
+}
+
+// The XSG trapezoid: bed zb, bottom width b, height h, side slope s (horizontal per vertical).
+void read_trapezoid(Xc& s, const ChanLine& line, PointLines& lines) {
+  double zb = 0.0, b = 0.0, h = 0.0, slope = 0.0, n = 0.0;
+  const int st = read_record_values(line, zb, b, h, slope, n);
+  check_record("XSG", 6, line.items, st, line.text, line.counter, unit_chan_error);
+  s.npts = 2;
+  const double top = b + 2.0 * slope * h;
+  set_point(s, 1, zb, b, b, b, 0.0, 0.0, n);
+  set_point(s, 2, zb + h, top, top, b + 2.0 * h * std::sqrt(slope * slope + 1.0), h * (b + top) / 2.0,
+            h * (b + top) / 2.0, n);
+  lines[0] = lines[1] = line.counter;
+}
+
+// XSP records from the current line on: stage, active and total top width, active and total
+// area, wetted perimeter, n.
+void read_points(Xc& s, ChanLine& line, PointLines& lines) {
+  give_back(line);
+  s.npts = 0;
+  for (;;) {
+    comment_check(line, unit_chan_geometry);
+    if (line.status < 0) break;
+    if (record_tag(line) != "XSP") {
+      give_back(line);
+      break;
+    }
+    if (s.npts == xc_max_points) chan_stop("more than 30 points in cross section at line: ", line.counter);
+    double z = 0.0, w = 0.0, wt = 0.0, a = 0.0, at = 0.0, p = 0.0, n = 0.0;
+    const int st = read_record_values(line, z, w, wt, a, at, p, n);
+    check_record("XSP", 8, line.items, st, line.text, line.counter, unit_chan_error);
+    ++s.npts;
+    set_point(s, s.npts, z, w, wt, p, a, at, n);
+    lines[entry_of(s.npts)] = line.counter;
+  }
+}
+
+// What the lookups need of a table: stages increasing, total areas not decreasing and
+// growing over the table, a top width at the top point, a positive n.
+void check_table(const Xc& s, const PointLines& lines) {
+  const int N = s.npts;
+  for (int j = 1; j <= N; ++j) {
+    const std::size_t e = entry_of(j);
+    if (j > 1 && !(s.z_tab[e] > s.z_tab[e - 1])) chan_stop("stages of cross section not increasing at line: ", lines[e]);
+    if (j > 1 && s.at_tab[e] < s.at_tab[e - 1]) chan_stop("total areas of cross section decreasing at line: ", lines[e]);
+    if (!(s.n_tab[e] > 0.0)) chan_stop("manning n not positive at line: ", lines[e]);
+  }
+  const std::size_t top = entry_of(N);
+  if (!(s.at_tab[top] > s.at_tab[0])) chan_stop("cross section holds no area at line: ", lines[top]);
+  if (!(s.wt_tab[top] > 0.0)) chan_stop("cross section has no top width at line: ", lines[top]);
+}
+
+// The read sections of river r.
+void read_river_sections(Zan1D& net, ChanLine& line, int r) {
+  int kprev = 0;
+  long prev_xst_line = 0;
+  for (int k = net.first_xc(r); k <= net.last_xc(r);) {
+    Xc& s = net.sec(k);
+    comment_check(line, unit_chan_geometry);
+    if (record_tag(line) == "XID") {
+      std::string name;
+      (void)read_record_values(line, name);
+      s.name = name.substr(0, xc_name_length);
+    } else {
+      give_back(line);
+    }
+    comment_check(line, unit_chan_geometry);
+    double x = 0.0, y = 0.0;
+    int m = 0;
+    const int st = read_record_values(line, x, y, m);
+    check_record("XST", 4, line.items, st, line.text, line.counter, unit_chan_error);
+    const long xst_line = line.counter;
+    s.x_gis = x;
+    s.y_gis = y;
+    s.n_interp = m;
+    s.bc_type = xc_read;
+    s.dx = 0.0;
+    if (kprev > 0) {
+      Xc& prev = net.sec(kprev);
+      const double s2 = (s.x_gis - prev.x_gis) * (s.x_gis - prev.x_gis) + (s.y_gis - prev.y_gis) * (s.y_gis - prev.y_gis);
+      if (!(s2 > xc_min_distance2)) chan_stop("no distance between cross sections, ii : ", k);
+      prev.dx = std::sqrt(s2);
+      s.xt = prev.xt + prev.dx;
+    }
+    comment_check(line, unit_chan_geometry);
+    PointLines lines{};
+    if (record_tag(line) == "XSG") {
+      read_trapezoid(s, line, lines);
+    } else if (record_tag(line) == "XSP") {
+      read_points(s, line, lines);
+    } else {
+      chan_stop("error reading cross section geometery for xc: ", k);
+    }
+    check_table(s, lines);
+    if (kprev > 0 && net.sec(kprev).n_interp > 0 && net.sec(kprev).npts != s.npts) {
+      chan_stop("interpolation between sections of different point counts at line: ", prev_xst_line);
+    }
+    kprev = k;
+    prev_xst_line = xst_line;
+    k += m + 1;
+  }
+}
+
+// Control lengths: half the distances to both neighbours; the first section takes its own
+// distance, the last the one before it.
+void control_lengths(Zan1D& net) {
+  for (int r = 1; r <= net.n_riv; ++r) {
+    const int first = net.first_xc(r), last = net.last_xc(r);
+    net.sec(first).dx_cv = net.sec(first).dx;
+    for (int k = first + 1; k < last; ++k) net.sec(k).dx_cv = (net.sec(k - 1).dx + net.sec(k).dx) / 2.0;
+    net.sec(last).dx_cv = net.sec(last - 1).dx;
+  }
+}
+
+template <class T>
+void allocate(std::vector<T>& array, std::size_t size, const char* message) {
+  try {
+    array.assign(size, T{});
+  } catch (const std::bad_alloc&) {
+    terminate("allocate_arrays", message, terminate_stop);
+  }
+}
+
+}  // namespace
+
+void allocate_arrays(Zan1D& net) {
+  const auto riv = static_cast<std::size_t>(net.n_riv), sections = static_cast<std::size_t>(net.n_xc);
+  allocate(net.loc_riv, riv, "ERROR allocating memory for loc_riv array");
+  allocate(net.n_xc_riv, riv, "ERROR allocating memory for n_xc_riv array");
+  allocate(net.xc, sections, "ERROR allocating memory for xc array");
+  allocate(net.xc_var, sections, "ERROR allocating memory for xc_var array");
+  allocate(net.bc_flow, bc_max_records, "ERROR allocating memory for bc_flow array");
+  allocate(net.junctions, 2 * riv, "ERROR allocating memory for junctions array");
+  allocate(net.rating_curve, bc_max_records, "ERROR allocating memory for rating_curve array");
+}
+
+void interpolate_xc(Zan1D& net) {
+  for (int r = 1; r <= net.n_riv; ++r) {
+    for (int t = net.first_xc(r); t < net.last_xc(r); ++t) {
+      Xc& T = net.sec(t);
+      const int m = T.n_interp;
+      if (m < 1) continue;
+      const Xc& U = net.sec(t + m + 1);
+      for (int i = 1; i <= m; ++i) {
+        const double f = static_cast<double>(m + 1 - i) / (m + 1);
+        const auto blend = [f](double up, double down) { return f * up + (1.0 - f) * down; };
+        Xc& S = net.sec(t + i);
+        S.xt = blend(T.xt, U.xt);
+        S.x_gis = blend(T.x_gis, U.x_gis);
+        S.y_gis = blend(T.y_gis, U.y_gis);
+        for (std::size_t e = 0; e < static_cast<std::size_t>(T.npts); ++e) {
+          S.z_tab[e] = blend(T.z_tab[e], U.z_tab[e]);
+          S.w_tab[e] = blend(T.w_tab[e], U.w_tab[e]);
+          S.wt_tab[e] = blend(T.wt_tab[e], U.wt_tab[e]);
+          S.p_tab[e] = blend(T.p_tab[e], U.p_tab[e]);
+          S.a_tab[e] = blend(T.a_tab[e], U.a_tab[e]);
+          S.at_tab[e] = blend(T.at_tab[e], U.at_tab[e]);
+          S.n_tab[e] = blend(T.n_tab[e], U.n_tab[e]);
+        }
+        S.npts = T.npts;
+        S.dx = T.dx / (m + 1);
+        S.bc_type = xc_interpolated;
+        S.bc_id = 0;
+        S.n_interp = 0;
+      }
+      T.dx /= m + 1;
+    }
+  }
+}
+
+void read_xc_geometry(std::string_view file_name, int file_type, int expected_count) {
+  Zan1D& net = zan1d;
+  const std::string name(zan::trim_right(file_name));
+  if (!zan::unit_open(unit_chan_geometry, name, zan::FileStatus::old) &&
+      !zan::unit_open(unit_chan_geometry, zan::upcased(name), zan::FileStatus::old)) {
+    chan_stop("could not open channel input file: " + name);
+  }
+  if (file_type != 1) chan_stop("no such geometry file type", file_type);
+
+  const GeometryCounts counts = count_sections();
+  if (counts.n_xc != expected_count) chan_stop("wrong number of xc in input file: ", static_cast<double>(counts.n_xc));
+  net.n_xc = static_cast<int>(counts.n_xc);
+  net.n_riv = counts.n_riv;
+  allocate_arrays(net);
+  for (int r = 1; r <= net.n_riv; ++r) net.n_xc_riv[entry_of(r)] = static_cast<int>(counts.n_xc_riv[entry_of(r)]);
+
+  zan::unit_rewind(unit_chan_geometry);
+  ChanLine line;
+  for (int r = 1; r <= net.n_riv; ++r) {
+    net.loc_riv[entry_of(r)] = r == 1 ? 1 : net.first_xc(r - 1) + net.n_xc_riv[entry_of(r - 1)];
+    comment_check(line, unit_chan_geometry);
+    int number = 0;
+    const int st = read_record_values(line, number);
+    check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
+    read_junction(net, line, "UJN", 2 * r - 1, net.first_xc(r));
+    read_junction(net, line, "DJN", 2 * r, net.last_xc(r));
+    read_river_sections(net, line, r);
+  }
+  interpolate_xc(net);
+  control_lengths(net);
+  zan::unit_close(unit_chan_geometry);
+}
+
+}  // namespace sol
