@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "solver/core/bank_profile_data.hpp"
+#include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/nsed_bed_gradation_setup.hpp"
 #include "solver/sediment/nsed_bed_update.hpp"
@@ -64,6 +66,9 @@ void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt
     return;
   }
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
+  sediment_budget_size(sed.sed_nfract, static_cast<int>(case_data.bd_budget.size()), sed.nface, sed.ncell);
+  budget_take_start(m.VOL);
+  budget_begin_call(dt);
 
   const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;
   sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [&](int pass) { nsed_substep(m, bt, T, pass); });

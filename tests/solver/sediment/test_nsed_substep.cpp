@@ -70,6 +70,7 @@ TEST_F(LimiterTest, ScaledCappedAndCounted) {
       {"a deposit of 0.01 m stays", 0, 1, -0.004, -0.006, -0.004, -0.006, -0.01},
       {"a class capped at what the layer holds", 1, 1, 0.05, 0.01, 0.03, 0.01, 0.06},
       {"layered: erosion beyond 0.1 L/S", 3, 1, 0.02, 0.02, ero / 2, ero / 2, 0.04},
+      {"layered: erosion between 0.1 and 0.2 L/S", 2, 1, 0.01, 0.01, ero / 2, ero / 2, 0.02},
       {"layered: deposition beyond 0.2 L/S", 2, 1, -0.03, -0.03, -dep / 2, -dep / 2, -0.06},
       {"layered: within both", 2, 1, 0.005, -0.01, 0.005, -0.01, -0.005},
       {"a fixed bed", -1, 1, 0.01, 0.01, 0.0, 0.0, 0.02},
@@ -105,7 +106,7 @@ TEST_F(LimiterTest, ScaledCappedAndCounted) {
     EXPECT_NEAR(E(i, 2), c.out2, 1e-15) << c.what;
     EXPECT_NEAR(sed.dz_bed[static_cast<std::size_t>(i - 1)], c.dz, 1e-15) << c.what;
   }
-  EXPECT_EQ(counts.N_Ero, 1);
+  EXPECT_EQ(counts.N_Ero, 2);
   EXPECT_EQ(counts.N_Dep, 2);
   EXPECT_EQ(counts.N_wet, n - 1);
 }
