@@ -121,6 +121,13 @@ void budget_boundary(int patch, int k, double volume) {
   if (patch >= 1 && patch <= b.npatch) b.patch_out[at(patch) + static_cast<std::size_t>(b.npatch) * at(k)] += volume;
 }
 
+void budget_inlet_supply(int patch, int k, double volume) {
+  SedBudget& b = sed_budget;
+  if (k < 1 || k > b.nk) return;
+  b.inflow[at(k)] += volume;
+  if (patch >= 1 && patch <= b.npatch) b.patch_out[at(patch) + static_cast<std::size_t>(b.npatch) * at(k)] -= volume;
+}
+
 void budget_bank_supply(int k, double volume) {
   if (k >= 1 && k <= sed_budget.nk) sed_budget.bank[at(k)] += volume;
 }

@@ -53,6 +53,11 @@ void budget_take_start(OneBased<const double> VOL);
 // counted out or in by its sign, and against the patch when it is one of 1..npatch.
 void budget_boundary(int patch, int k, double volume);
 
+// A volume of class k [m3] that an inlet supplied through patch `patch` by setting the load
+// of the cells it holds (negative when the cells held less after): counted into the inflow
+// with its sign, and against the patch.
+void budget_inlet_supply(int patch, int k, double volume);
+
 // Volumes of class k [m3] that the banks supplied, the addition zones dropped, the bed gained.
 void budget_bank_supply(int k, double volume);
 void budget_addition(int k, double volume);

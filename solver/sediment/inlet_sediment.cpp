@@ -193,7 +193,7 @@ Rates capacity_inflow(const InletFlow& flow, int inlet, Table2<double> bdf) {
       const double C =
           std::min(most_inlet_conc, cap(c, k) * factor * wet * P(c, 1, k) / std::max(beta(c, k) * Ue * h, 1e-20));
       // the load the cell held before is replaced: the difference came from the inlet
-      if (!flow.VOL.empty()) budget_boundary(patch, k, -(C * h - load(c, k)) * flow.VOL(c));
+      if (!flow.VOL.empty()) budget_inlet_supply(patch, k, (C * h - load(c, k)) * flow.VOL(c));
       conc(c, k) = C;
       load(c, k) = C * h;
     }

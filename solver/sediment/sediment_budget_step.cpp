@@ -95,7 +95,7 @@ void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const
       if (t != FIX_H && t != INLET_Q && t != INLET_SC && t != INLET_V && t != EXIT_H) continue;
       if (m.LOUT(row.ILINK) * F(row.IFACE, k) > 0.0) continue;
       const double supply = m.VOL(P) * (load(P, k) - load_old(P, k)) + dt * net(P);
-      budget_boundary(row.BD_ID, k, -supply);
+      budget_inlet_supply(row.BD_ID, k, supply);
       net(P) = credited;
     }
   }
