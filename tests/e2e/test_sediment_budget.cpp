@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/mobile_bed_case.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/results/monitor_output.hpp"
@@ -191,6 +192,72 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
     EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * v_in);
     TearDown();
   }
+}
+
+// A channel 80 m by 10 m of 10 m by 5 m cells, the bed falling from 0.1 m to 0.02 m, 2 m3/s
+// in at x = 0 with 0.001 m3/s of each of the two classes, a level of 0.5 m at x = 80, half an
+// hour of 10 s steps: once as quadrilaterals of a 2DM mesh with nodestrings, once as a
+// PLOT3D grid of two blocks whose interface the modeller pairs, its inlet and its sediment
+// on a boundary line and its uniform values. Both runs take the inlet's load, 3.6 m3 of
+// solids, their budgets close, and their beds gain the same.
+TEST_F(SedimentBudgetCaseTest, TwoBlockStructuredMeshTakesTheInletsLoad) {
+  exact::Rectangle r;
+  r.LX = 80;
+  r.LY = 10;
+  r.nx = 8;
+  r.ny = 2;
+  r.bed = [](double x, double) { return 0.1 - 0.001 * x; };
+  r.strings = {{{0, 0}, {0, 1}, {0, 2}}, {{8, 0}, {8, 1}, {8, 2}}};
+  exact::Case c;
+  c.name = "sed";
+  c.mesh = "quads.2dm";
+  c.hours = 0.5;
+  c.dt = step;
+  c.zone_levels = {0.5};
+  c.manning = 0.03;
+  c.boundaries = {{"INLET-Q", "2 0.001 0.001 SI"}, {"EXIT-H", "0.5 SI"}};
+  const std::string unstructured = mobile_bed_answers(c);
+  double inflow[2] = {}, bed[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "quadrilaterals" : "two blocks");
+    SetUp();
+    std::string script = unstructured;
+    if (k == 0) {
+      exact::write_quads_2dm(dir / "quads.2dm", r);
+    } else {
+      std::ostringstream grid;  // two blocks of 5 x 3 points
+      grid << "2\n5 3 1 5 3 1\n";
+      for (const double x0 : {0.0, 40.0})
+        for (int axis = 0; axis < 3; ++axis) {
+          for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 5; ++i) grid << (axis == 0 ? x0 + 10 * i : axis == 1 ? 5.0 * j : r.bed(x0 + 10 * i, 0)) << ' ';
+          grid << '\n';
+        }
+      testsupport::write_file(dir / "channel.p3d", grid.str());
+      replace_record(script, "quads.2dm SMS\n", "channel.p3d PLOT3D\n");
+      const std::size_t from = script.find("// Boundary Type"), to = script.find("// Wall-Roughess");
+      ASSERT_NE(from, std::string::npos);
+      script.replace(from, to - from,
+                     "1 INLET-Q 1 1 1 1 3 2 CMS\n2 EXIT-H 2 5 5 1 3\n3 BLOCK-FACE 1 5 5 1 3\n4 BLOCK-FACE 2 1 1 1 3\n\n"
+                     "// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID\n1\n"
+                     "// Steady-Uniform-Boundary-Condition-Value\n0 0.001 0.001 SI\n"
+                     "2\n// Steady-Uniform-Boundary-Condition-Value\n0.5\n\n");
+      script += "// Block-Interface-Patching\n3 4\n\n";
+    }
+    ASSERT_TRUE(run_preprocessor("sed", script));
+    EXPECT_EQ(pre::bnd.qs_nbd, 1);
+    EXPECT_EQ(pre::bnd.qs_bd[1].BC_TYPE, 0);
+    EXPECT_EQ(pre::bnd.qs_nbdf, 2);  // the two faces of the inlet
+    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "sed_OUT.dat");
+    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+    inflow[k] = sol::sed_budget.inflow[0] + sol::sed_budget.inflow[1];
+    EXPECT_NEAR(inflow[k], 2 * 0.001 * 1800, 1e-12);
+    EXPECT_GT(budget(" All size classes", " Total Sediment Volume out of domain at boundaries"), 0.01);
+    bed[k] = sol::sed_budget.bed_gain[0] + sol::sed_budget.bed_gain[1];
+    TearDown();
+  }
+  EXPECT_NEAR(bed[1], bed[0], 1e-3 * bed[0]);  // the same channel: the same deposit
 }
 
 }  // namespace
