@@ -1,7 +1,7 @@
 // The sediment budget of mobile-bed runs through both programs, 2 h each on the small channel
 // of mobile_bed_case.hpp with a monitor line along its exit: clear water that degrades the
-// bed, an overloaded inflow that aggrades it, a capacity inlet, and clear water over a bed of
-// sand and gravel that armours. In each the summary's sediment budget closes to 1e-6 of its
+// bed, an overloaded inflow that aggrades it, a capacity inlet, and clear water over a bed
+// of sand and gravel that armours. In each the summary's sediment budget closes to 1e-6 of its
 // largest term, the exit line's sediment volume (its discharges over the steps) is the
 // budget's exit term, the budget's terms come out by hand from the run's own files (the
 // inflow from the inlet's rates, the load at the end from the concentrations and depths of
@@ -73,6 +73,7 @@ struct BudgetCase {
   const char* inlet;    // the inlet's value card
   double rate;          // the inlet's constant rate of each class [m3/s]; below 0 a capacity inlet
   double hours;
+  bool equilibrium = false;  // the equilibrium model, over an active layer of 0.5 m
 };
 
 // ppm by mass of sediment of specific gravity s as a volumetric concentration.
@@ -92,9 +93,11 @@ struct SedimentBudgetCaseTest : RoundTripTest {
     c.boundaries = {{"INLET-Q", b.inlet}, {"EXIT-H", "0.5 SI"}, {"MONITORING", ""}, {"MONITORING", ""}};
     std::string script = mobile_bed_answers(c);
     replace_record(script, "\n0.5 1\n1 2\n", std::string("\n") + b.classes);
+    if (b.equilibrium) replace_record(script, "\n1 0.05\n", "\n1 0.5\n");
     exact::write_2dm(dir / "sed.2dm", channel_with_exit_line());
     ASSERT_TRUE(run_preprocessor("sed", script));
-    testsupport::write_file(dir / "sed_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    testsupport::write_file(dir / "sed_DIP.dat", std::string("&DATAC ITIME_FREQ = 1") +
+                                                     (b.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
     ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
     summary = testsupport::read_file(dir / "sed_OUT.dat");
   }
@@ -123,6 +126,7 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
       {"overloading aggradation", "0.5 1\n1 2\n", "2 0.002 0.002 SI", 0.002, run_hours},
       {"capacity inlet", "0.5 1\n1 2\n", "2 CAPACITY SI", -1.0, run_hours},
       {"armouring of sand and gravel", "0.5 2\n2 16\n", "2 0 0 SI", 0.0, run_hours},
+      {"clear water, the equilibrium model", "0.5 1\n1 2\n", "2 0 0 SI", 0.0, run_hours, true},
   };
   for (const BudgetCase& b : cases) {
     SCOPED_TRACE(b.what);
@@ -170,6 +174,7 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
     for (std::size_t c = 0; c < area.size(); ++c) {
       const std::vector<double>& row = map.rows[c];
       const double h = std::max(row.at(map.at("Water_Depth_m")), 0.0);
+      EXPECT_GE(row.at(map.at("CONC_T_ppm")), h > 0.0 ? 0.0 : -999.0) << "cell " << c + 1;
       load += volumetric(std::max(row.at(map.at("CONC_T_ppm")), 0.0), s) * h * area[c];
       bed -= sol::sed.ero_dep[c] * packing * area[c];
     }
