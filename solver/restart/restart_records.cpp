@@ -37,6 +37,7 @@
 //   (files of earlier versions end the group at S19 or S20).
 // Records 73-75 belong to a module whose runs stop before they write a restart file (rwtape
 // refuses them); the table keeps their places so that the reader stops at them by name.
+#include <algorithm>
 #include <bit>
 #include <span>
 #include <string>
@@ -520,7 +521,7 @@ const RestartRecord table[] = {
     {rec_mobile_bed + 21, "S21 (sediment budget)", RestartItem::f64,
      [](const C& c) { return sediment_budget_count(sed.sed_nfract, c.Nbound, c.NFACE); }, mobile_bed,
      [](URecord& r, long long) {
-       sediment_budget_state(sed.sed_nfract, static_cast<int>(case_data.bd_budget.size()), sed.nface, sed.ncell,
+       sediment_budget_state(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell,
                              [&r](auto& x) { zan::put_f64(r, static_cast<double>(x)); });
      },
      nullptr, nullptr, true},

@@ -25,12 +25,12 @@
 #include "solver/input/habitat_input.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/restart/bstem_bank_state.hpp"
-#include "solver/results/sediment_budget.hpp"
 #include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 

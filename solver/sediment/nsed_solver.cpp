@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "solver/core/bank_profile_data.hpp"
-#include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
@@ -66,7 +65,7 @@ void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt
     return;
   }
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
-  sediment_budget_size(sed.sed_nfract, static_cast<int>(case_data.bd_budget.size()), sed.nface, sed.ncell);
+  sediment_budget_size(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell);
   budget_take_start(m.VOL);
   budget_begin_call(dt);
 

@@ -1,10 +1,11 @@
 // The sediment budget's terms of a sub-step, worked out from the transport solve's result.
 #include "solver/sediment/sediment_budget_step.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "solver/core/case_data.hpp"
+#include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/results/sediment_budget.hpp"
 
@@ -45,7 +46,7 @@ void row_out(const BoundaryRow& row, int k, double q, double dt, OneBased<double
 
 // The budget's arrays for the module's extents (a sub-step may come without its step's call).
 void size_budget() {
-  sediment_budget_size(sed.sed_nfract, static_cast<int>(case_data.bd_budget.size()), sed.nface, sed.ncell);
+  sediment_budget_size(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell);
 }
 
 }  // namespace

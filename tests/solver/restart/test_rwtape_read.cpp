@@ -6,6 +6,7 @@
 // file, and the water-quality coupling files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -488,14 +489,14 @@ struct MobileBedTest : ReadTest {
     set(pool.rs.CELL_ELEV, {0.9, 0.7, 0.4});
     set(pool.rs.ELEV_INI, std::vector<double>(static_cast<std::size_t>(run.NVERT), 1.25));
     sol::sed_budget = sol::SedBudget{};
-    sol::sediment_budget_state(2, static_cast<int>(case_data.bd_budget.size()), run.NFACE, run.NCELL,
+    sol::sediment_budget_state(2, std::max(run.Nbound, 0), run.NFACE, run.NCELL,
                                [&v](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(v += 0.5); });
     sol::sed_budget.started_flag = 1;
   }
   // The budget's values in file order.
   static std::vector<double> budget_state() {
     std::vector<double> all;
-    sol::sediment_budget_state(2, static_cast<int>(case_data.bd_budget.size()), run.NFACE, run.NCELL,
+    sol::sediment_budget_state(2, std::max(run.Nbound, 0), run.NFACE, run.NCELL,
                                [&all](auto& x) { all.push_back(static_cast<double>(x)); });
     return all;
   }
@@ -559,7 +560,7 @@ TEST_F(MobileBedTest, FileWithoutTheFaceCoefficientsIsRead) {
     // turbidity switch (12 bytes)
     const std::size_t switch_at = file.size() - 12;
     const std::size_t budget =
-        8 + 8 * static_cast<std::size_t>(sol::sediment_budget_count(2, static_cast<int>(case_data.bd_budget.size()),
+        8 + 8 * static_cast<std::size_t>(sol::sediment_budget_count(2, std::max(run.Nbound, 0),
                                                                     run.NFACE));
     const std::size_t cut = budget + (coefficients_too ? 8 + 16 * static_cast<std::size_t>(run.NFACE) : 0);
     ASSERT_GT(switch_at, cut);
