@@ -103,7 +103,7 @@ void module_of(const Channel& c, int classes, int type) {
 
 sol::InletFlow inlet_flow(const Channel& c) {
   return {sol::islice(sol::pool.is.LBND), view(c.flow.wet), view(c.flow.WD), view(c.flow.U),
-          view(c.flow.V), c.flow.m.AREA, view(c.CONV)};
+          view(c.flow.V), c.flow.m.AREA, view(c.CONV), {}};
 }
 
 void BM_bc_inlet_qs(benchmark::State& state) {

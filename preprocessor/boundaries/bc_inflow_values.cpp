@@ -107,7 +107,8 @@ RateFile read_rate_file(const std::string& name) {
   return f;
 }
 
-// Classifies the rate file of inlet `rec` and adds its columns to the solver's table sizes.
+}  // namespace
+
 void scan_rate_file(SedInlet& rec, const std::string& name, bool english_unit) {
   if (!zan::file_exists(name)) fatal_stop("Sediment rate data file does not exist!", 1);
   RateFile f = read_rate_file(name);
@@ -145,6 +146,8 @@ void scan_rate_file(SedInlet& rec, const std::string& name, bool english_unit) {
   rec.fname = name;
   rec.UNIT = english_unit ? 2 : 1;
 }
+
+namespace {
 
 // The unit word of an inlet's card (word w) is one the value cards know: SI or EN, for a
 // discharge series also SIDAY, ENDAY, SIS or ENS; another word stops the run naming it.

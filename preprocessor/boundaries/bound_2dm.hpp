@@ -89,6 +89,12 @@ void inflow_temperature(const CardWords& card, int w);
 // sediment inlet. Returns the position of the card's unit word, which constant rates move
 // behind the rates.
 int sediment_inflow(const CardWords& card, int w);
+// Classifies the sediment rate file `name` of inlet `rec` (a time series or a rating curve,
+// with the model's size classes or its own), and adds its columns to the solver's table
+// sizes; `english_unit`: its rates (and discharges) are in ft3/s. A file that is missing or
+// whose rows break the file's rules stops the run.
+struct SedInlet;
+void scan_rate_file(SedInlet& rec, const std::string& name, bool english_unit);
 // The water-quality values of the advected variables at the inflow boundary just made
 // (bnd.BD_ID), one answer line per variable: SYMM, a constant or a time-series file.
 void ask_wq_inflow_values(WordBuf& wb);

@@ -65,7 +65,10 @@ void bc_delist(int IBLOCK, int I1, int IL, int J1, int JL, int Ixyz);
 // bc_set: the uniform values of boundary IDBD (a value line of `kind` leading flow values)
 // into RBND of its rows. err 1 when the line has words but fewer than the kind needs;
 // nothing changes then. A line without words stores the start values (0, and TK 1e-5, ED
-// 1e-7). Every other fault stops the run.
+// 1e-7). On a mobile bed's INLET-Q (face type 4) or INLET-V (6) the flow values are followed
+// by the sediment inflow of the sed_nfract classes, "CAPACITY [EN]", "q1 .. qnf [EN]" or
+// "file [EN]", which makes a sediment inlet (bnd.qs_bd) of the boundary's rows (bnd.qs_bdf).
+// Every other fault stops the run.
 void bc_set(const WordBuf& wb, int kind, int IDBD, int sed_nfract, int& err);
 
 // pf_plane: an inflow profile (words ID X0 Y0 FILENAME): the value of the profile file at

@@ -11,6 +11,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -241,7 +242,9 @@ void bank5_volume_release(const MeshView& m, OneBased<const int> wet, OneBased<c
       z.volume_left[entry_of(k)] -= V;
       for (int i = 1; i <= z.zone_nface - 1; ++i) {
         const int c = z.zone_cell[entry_of(i)];
-        if (wet(c) > 0 && WD(c) >= run.WD_MIN) E(c, k) -= V / S * WD(c);
+        if (!(wet(c) > 0 && WD(c) >= run.WD_MIN)) continue;
+        E(c, k) -= V / S * WD(c);
+        budget_bank_supply(k, V / S * WD(c) * m.VOL(c));
       }
     }
   }

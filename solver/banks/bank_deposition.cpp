@@ -10,6 +10,7 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -111,7 +112,10 @@ void bank_deposition_spread(OneBased<const int> wet, OneBased<const double> VOL,
     if (checks_bed && rule.nlay(cell) == -1) error_stop(rule.fixed_bed_stop, z);
     if (!takes(cell)) continue;
     const double s = dt / std::max(bank.zone_area[entry_of(z)], least_area);
-    for (int c = 1; c <= nk; ++c) E(cell, c) -= s * supply(z, c);
+    for (int c = 1; c <= nk; ++c) {
+      E(cell, c) -= s * supply(z, c);
+      budget_bank_supply(c, s * supply(z, c) * VOL(cell));
+    }
   }
 }
 

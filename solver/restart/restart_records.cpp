@@ -31,10 +31,13 @@
 //   remesh_clock [s], x_ref, y_ref [m]; modes 3 and 4: N_PROF_MOVE sed_nfract, then
 //   bstem_bank_state; modes 5 and 6: cell_bank_state]; S17 qs_nbd; [S18 the inlets'
 //   qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s];
-//   S20 qs_face, the face transport coefficients of the last sediment step, which the monitor
-//   lines sum until the next one (files of earlier versions end the group at S19).
+//   S20 qs_face, the face transport coefficients of the last sediment step; S21 the sediment
+//   budget (sediment_budget_state: its terms, the water the bed displaced and the solids every
+//   face passed in the last sediment call, which the monitor lines sum until the next one)
+//   (files of earlier versions end the group at S19 or S20).
 // Records 73-75 belong to a module whose runs stop before they write a restart file (rwtape
 // refuses them); the table keeps their places so that the reader stops at them by name.
+#include <algorithm>
 #include <bit>
 #include <span>
 #include <string>
@@ -52,6 +55,7 @@
 #include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -444,7 +448,7 @@ const RestartRecord table[] = {
      nullptr},
     {81, "81 (MOD_EROSION)", RestartItem::i32, one, nullptr, [](URecord& r, long long) { put_ints(r, {run.MOD_EROSION}); },
      [](C& c, URecord& r) { c.MOD_EROSION = int_at(r, 0); }},
-    // the mobile-bed records S1-S19
+    // the mobile-bed records S1-S21
     {rec_mobile_bed + 1, "S1 (sed_step_count)", RestartItem::i32, one, mobile_bed,
      [](URecord& r, long long) { put_ints(r, {run.sed_step_count}); }, nullptr},
     {rec_mobile_bed + 2, "S2 (CELL_ELEV)", RestartItem::f64, ncell, mobile_bed, SLICE_R(CELL_ELEV), nullptr},
@@ -514,6 +518,13 @@ const RestartRecord table[] = {
      nullptr},
     {rec_mobile_bed + 20, "S20 (qs_face)", RestartItem::f64, face_classes, mobile_bed, SED_R(qs_face), nullptr, nullptr,
      true},
+    {rec_mobile_bed + 21, "S21 (sediment budget)", RestartItem::f64,
+     [](const C& c) { return sediment_budget_count(sed.sed_nfract, c.Nbound, c.NFACE); }, mobile_bed,
+     [](URecord& r, long long) {
+       sediment_budget_state(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell,
+                             [&r](auto& x) { zan::put_f64(r, static_cast<double>(x)); });
+     },
+     nullptr, nullptr, true},
     {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.MOD_TURBIDITY}); },
      [](C& c, URecord& r) { c.MOD_TURBIDITY = int_at(r, 0); }},

@@ -30,6 +30,7 @@
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -576,6 +577,10 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       return;
     }
     case rec_mobile_bed + 20: into<double>(rec, r, std::span<double>(sed.qs_face)); return;
+    case rec_mobile_bed + 21:
+      sediment_budget_state(sed.sed_nfract, c.Nbound, c.NFACE, sed.ncell,
+                            [&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
+      return;
     case rec_turbidity:
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);

@@ -27,8 +27,10 @@ struct LineSums {
   double line_zbed_avg = 0.0;  // discharge-weighted bed elevation [m]
   double line_zbed_min = 0.0;  // lowest bed elevation [m]
   double line_conc = 0.0;      // discharge-weighted total volumetric concentration
-  std::array<double, max_line_classes> line_qs{};         // sediment discharge per size class [m3/s]
-  std::array<double, max_line_classes> line_qs_volume{};  // sediment volume per size class [m3]
+  // sediment discharge per size class [m3/s]: what the last sediment call passed through the
+  // line's faces over that call's interval
+  std::array<double, max_line_classes> line_qs{};
+  std::array<double, max_line_classes> line_qs_volume{};  // sediment volume per size class [m3], each call's once
 };
 
 // A value column of the point files: its output position and the unit factor of its entry.
@@ -83,7 +85,8 @@ void qwin_monitor_plot();
 // Once per unsteady step: the discharge and the discharge-weighted water surface (and
 // temperature; in a mobile-bed run the sediment discharge of every class, the concentration
 // and the bed) through every monitor line, written every ITIME_FREQ steps; exit lines are
-// left out. A face on the mesh boundary counts its discharge out of the domain. A mobile bed
+// left out. The solids a line's faces passed in a sediment call count once, whatever the
+// faces' cells hold at the call of the line. A face on the mesh boundary counts its discharge out of the domain. A mobile bed
 // with sediment inlets also writes the first inlet's inflow to <case>_LN_InletQ1.dat.
 void output_line_data();
 

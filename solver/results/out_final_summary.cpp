@@ -4,10 +4,13 @@
 // step by step (a patch through which water both entered and left counts each way), and the
 // water the sources gave and took, cell by cell; E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
 // and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent. In a time-accurate run an error above 1 % of
-// the water that entered and the water at the start is warned of on the screen too.
+// the water that entered and the water at the start is warned of on the screen too. A mobile
+// bed gives the water its bed change displaced a line of its own and leaves it out of E, and
+// adds the sediment budget (without a turbidity current, whose transport it does not follow).
 #include "solver/results/out_final_summary.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -16,7 +19,9 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -67,6 +72,14 @@ void rain_share(const char* label, double p, bool apart) {
   line(zan::ffmt("(A,F8.2,A)", label, p, "%"));
 }
 
+// The sediment budget of a mobile bed, in ft3 when the run's output is English.
+void sediment_block(OneBased<const double> VOL) {
+  std::array<double, max_sed_classes> end{};
+  const std::span<double> load_end(end.data(), static_cast<std::size_t>(sed_budget.nk));
+  budget_load(sed.sed_load, VOL, load_end);
+  for (const std::string& text : sediment_budget_lines(load_end, run.UNIT == 2)) line(checked(text));
+}
+
 }  // namespace
 
 void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
@@ -80,11 +93,14 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   v_net += structures.external_volume;  // through structures out of the mesh, on no boundary
   v_net += structures.internal_volume;  // taken or given by the internal records
   v_net -= run.ITAPE_real[tape_source_volume];  // given or taken by the cells' sources
+  const bool mobile_bed = run.MOD_EROSION == 2;
+  // the water the moving bed let into the cells' depths (or pushed out of them) is no error
+  const double v_bed = mobile_bed ? sed_budget.displaced_water : 0.0;
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
   const double v_inf = run.MOD_INFIL > 0 ? cell_volume(CELL_INFIL_DEP, VOL) : 0.0;
-  const double error = v0 - v1 + v_rain - v_inf - v_net;
+  const double error = v0 - v1 + v_rain - v_inf - v_net + v_bed;
   const bool sediment = run.MOD_EROSION >= 2;
 
   const std::string stars = " " + std::string(59, '*');
@@ -104,6 +120,7 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   line("");
   line(volume_line(" Total Water Volume into   domain at boundaries (m3) ............. =", v_in));
   line(volume_line(" Total Water Volume out of domain at boundaries (m3) ............. =", v_out));
+  if (mobile_bed) line(volume_line(" Water volume displaced by bed change (m3) ....................... =", v_bed));
   if (run.MOD_RAIN > 0) {
     line("");
     line(volume_line(" Total Rainfall Volume (m3) into domain .......................... =", v_rain));
@@ -125,6 +142,7 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
     zan::say("", zan::To::both);
     zan::say(warning, zan::To::both);
   }
+  if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);
 }
 
 }  // namespace sol

@@ -8,9 +8,10 @@
 // (the same cell on both sides) counts the flux out of the domain, as the mass balance does.
 // A mobile bed writes time, [actual time,] discharge, total sediment discharge, the mean
 // concentration (ppm by mass), the discharge-weighted water surface and bed, the lowest bed
-// (1e10 without a wet face) and the sediment discharge of every class, each class's from the
-// load of the cell upstream of the face; with sediment inlets also <case>_LN_InletQ1.dat, the
-// rates and discharge of the first inlet.
+// (1e10 without a wet face) and the sediment discharge of every class: the solids the last
+// sediment call's transport passed through the line's faces over that call's interval, so that
+// a line's volumes agree with the sediment budget; with sediment inlets also
+// <case>_LN_InletQ1.dat, the rates and discharge of the first inlet.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -27,6 +28,7 @@
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/results/monitor_files.hpp"
 #include "solver/results/monitor_output.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -177,18 +179,20 @@ struct LineFields {
   OneBased<const double> CONV, VELF, WD, WSE, CELL_ELEV, TT;
 };
 
-// What a mobile bed adds to a line: the face coefficients of every class, which times the
-// load of the upwind cell give the face's sediment discharge [m3/s], the load and the
-// volumetric concentration of every cell and class.
+// What a mobile bed adds to a line: the solids every face passed in the last sediment call
+// [m3] (first cell to second; out of the domain at a boundary face) and the call's interval,
+// and the volumetric concentration of every cell and class.
 struct LineSediment {
-  Table2<const double> qs_face, load, conc;
+  Table2<const double> passed, conc;
+  double interval = 0.0;  // [s]
 };
 
 LineSediment line_sediment(const MeshView& m) {
   if (!mobile_bed()) return {};
   const int classes = sed.sed_nfract;
-  return {Table2<const double>(sed.qs_face.data(), m.NFACE, classes), cell_class(std::as_const(sed.sed_load)),
-          cell_class(std::as_const(sed.sed_conc))};
+  const bool passed = sed_budget.face_passed.size() == static_cast<std::size_t>(m.NFACE) * classes;
+  return {Table2<const double>(passed ? sed_budget.face_passed.data() : nullptr, m.NFACE, passed ? classes : 0),
+          cell_class(std::as_const(sed.sed_conc)), sed_budget.passed_interval};
 }
 
 // +1 when the flux of face f counts out of cell c (c is the face's first cell), else -1.
@@ -222,24 +226,29 @@ double class_sum(Table2<const double> conc, int c) {
   return sum;
 }
 
-// The sediment of face f into the line's sums, with the sign `sign` of its id and the weight
-// |q| of its discharge: each class's discharge from the upwind cell's load, the mean
-// concentration of the two cells and the bed at the face's ends.
-void sum_face_sediment(const MeshView& m, const LineSediment& sd, int f, double sign, double weight, LineSums& s) {
-  const int c1 = m.cell1(f), c2 = m.cell2(f);
-  // a face on the mesh boundary counts out of the domain, as its discharge does
-  const double side = c1 == c2 ? side_sign(m, f, c1) : 1.0;
-  for (int k = 1; k <= sd.qs_face.n2; ++k) {
-    const double coefficient = sd.qs_face(f, k);
-    s.line_qs[entry_of(k)] += sign * side * coefficient * sd.load(coefficient > 0.0 ? c1 : c2, k);
+// The solids face f passed in the last sediment call into the line's sediment discharge
+// (a rate over the call's interval) and, when the lines have not yet counted that call
+// (`count`), into its volumes; with the sign `sign` of its id.
+void sum_face_solids(const LineSediment& sd, int f, double sign, bool count, LineSums& s) {
+  for (int k = 1; k <= sd.passed.n2; ++k) {
+    const double v = sign * sd.passed(f, k);
+    if (sd.interval > 0.0) s.line_qs[entry_of(k)] += v / sd.interval;
+    if (count) s.line_qs_volume[entry_of(k)] += v;
   }
+}
+
+// The concentration and bed of face f into the line's sums, with the weight |q| of its
+// discharge: the mean concentration of the two cells and the bed at the face's ends.
+void sum_face_sediment(const MeshView& m, const LineSediment& sd, int f, double weight, LineSums& s) {
+  const int c1 = m.cell1(f), c2 = m.cell2(f);
   s.line_conc += weight * (class_sum(sd.conc, c1) + class_sum(sd.conc, c2)) / 2.0;
   const double a = m.ELEV(m.vertex1(f)), b = m.ELEV(m.vertex2(f));
   s.line_zbed_avg += weight * (a + b) / 2.0;
   s.line_zbed_min = std::min({s.line_zbed_min, a, b});
 }
 
-void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, const MonitorLine& line, LineSums& s) {
+void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, const MonitorLine& line,
+              bool count_solids, LineSums& s) {
   s.line_q = s.line_wse = s.line_temp = 0.0;
   const bool sediment = mobile_bed();
   if (sediment) {
@@ -254,14 +263,16 @@ void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, co
     if (id == no_line_face) continue;
     const int f = std::abs(id);
     const int c1 = m.cell1(f), c2 = m.cell2(f);
-    if (p.WD(c1) <= run.WD_MIN || p.WD(c2) <= run.WD_MIN) continue;
     const double sign = id < 0 ? -1.0 : 1.0;
+    // the solids a face passed count whatever its cells hold now
+    if (sediment) sum_face_solids(sd, f, sign, count_solids, s);
+    if (p.WD(c1) <= run.WD_MIN || p.WD(c2) <= run.WD_MIN) continue;
     const double q = sign * face_discharge(m, p, f);
     s.line_q += q;
     weight += std::abs(q);
     s.line_wse += std::abs(q) * (surface(p, c1) + surface(p, c2)) / 2.0;
     if (temperature) s.line_temp += std::abs(q) * (p.TT(c1) + p.TT(c2)) / 2.0;
-    if (sediment) sum_face_sediment(m, sd, f, sign, std::abs(q), s);
+    if (sediment) sum_face_sediment(m, sd, f, std::abs(q), s);
   }
   weight += 1e-10;
   s.line_wse /= weight;
@@ -270,7 +281,6 @@ void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, co
   if (!sediment) return;
   s.line_conc /= weight;
   s.line_zbed_avg /= weight;
-  for (int k = 1; k <= sd.qs_face.n2; ++k) s.line_qs_volume[entry_of(k)] += s.line_qs[entry_of(k)] * run.DT;
 }
 
 // The data line of a mobile-bed run: time, [actual time,] discharge, total sediment
@@ -306,10 +316,12 @@ void output_line_data() {
   const LineFields p{real_view(rs.CONV), real_view(rs.VELF),      real_view(rs.WD),
                      real_view(rs.WSE),  real_view(rs.CELL_ELEV), real_view(rs.TT)};
   const LineSediment sd = line_sediment(m);
+  const bool count_solids = mobile_bed() && sed_budget.passed_pending;
   for (int i = 1; i <= run.nline; ++i) {
     const MonitorLine& line = case_data.monitor_line[entry_of(i)];
-    if (line.Flag != exit_flag) sum_line(m, p, sd, line, monitor.line_sums[entry_of(i)]);
+    if (line.Flag != exit_flag) sum_line(m, p, sd, line, count_solids, monitor.line_sums[entry_of(i)]);
   }
+  if (count_solids) sed_budget.passed_pending = false;
 
   const std::optional<double> hours = monitor_output_hours();
   if (!hours || (quasi_unsteady() && *hours < 1e-10)) return;

@@ -2,7 +2,8 @@
 // solver, which keep their water), boundary discharges per boundary id with their cumulative
 // volumes, the water the cells' sources gave and took (S_MASS VOL, counted with the inflow and
 // the outflow), the step's imbalance (storage change rate + net outflow)
-// and the cumulative error |V0 + R - I - Vnet - V| / max(Vin + R + V, 1e-20) [-]; the
+// and the cumulative error |V0 + R - I - Vnet + Vbed - V| / max(Vin + R + V, 1e-20) [-], Vbed
+// the water a mobile bed's change let into the wet cells' depths; the
 // progress line "(I10,1P,2E16.4,...,I12)" of <case>_INF.dat (unit 8). m3, m3/s, out positive.
 #include "solver/run/mass_balance.hpp"
 
@@ -17,6 +18,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/input/read_input2.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -64,6 +66,9 @@ double depth_volume(OneBased<const double> depth, OneBased<const double> VOL) {
   for (int c = 1; c <= depth.size(); ++c) v += depth(c) * VOL(c);
   return v;
 }
+
+// The water a mobile bed's change let into the wet cells' depths [m3]: no error of the flow.
+double bed_displaced_water() { return run.MOD_EROSION == 2 ? sed_budget.displaced_water : 0.0; }
 
 }  // namespace
 
@@ -188,8 +193,9 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
   const double source = run.ITAPE_real[tape_source_volume];
   (source > 0.0 ? v_in : v_out) += std::abs(source);
   const double stored = run.vol_total + run.vol_chan;
-  run.mass_err = std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) - stored) /
-                 std::max(v_in + rain + stored, 1e-20);
+  run.mass_err =
+      std::abs(run.vol_init + run.vol_chan_init + rain - infiltration - (v_out - v_in) + bed_displaced_water() - stored) /
+      std::max(v_in + rain + stored, 1e-20);
 }
 
 MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
@@ -201,7 +207,7 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;
   MassError e;
-  e.error = std::abs(start + rain - infiltration - v_net - run.vol_total - run.vol_chan);
+  e.error = std::abs(start + rain - infiltration - v_net + bed_displaced_water() - run.vol_total - run.vol_chan);
   e.reference = start + rain + run.ITAPE_real[tape_in_volume];
   return e;
 }

@@ -53,9 +53,10 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
 // ITAPE_real(tape_out_volume); the sources' net water to ITAPE_real(tape_source_volume).
 void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow, const SourceRates& sources);
 
-// The cumulative mass error of the run |V0 + R - I - Vnet - V| [m3], Vnet counting the
-// sources' water as inflow, and the water it is measured against, V0 + R + the water that
-// entered through the boundaries and the sources [m3].
+// The cumulative mass error of the run |V0 + R - I - Vnet + Vbed - V| [m3], Vnet counting the
+// sources' water as inflow, Vbed the water a mobile bed's change let into the wet cells'
+// depths, and the water it is measured against, V0 + R + the water that entered through the
+// boundaries and the sources [m3].
 struct MassError {
   double error = 0.0, reference = 0.0;
 };
@@ -73,7 +74,8 @@ struct StepFlux {
 StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
                            OneBased<const int> cell_type, const SourceRates& sources);
 
-// mass_err = |initial storage + rain - infiltration - net boundary outflow - storage| /
+// mass_err = |initial storage + rain - infiltration - net boundary outflow + the water a mobile
+// bed's change displaced - storage| /
 // max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes, the sources'
 // net water (inflow when it gave, outflow when it took) and the rain and infiltration depths
 // of the cells (empty views when the run has none).

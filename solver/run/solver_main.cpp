@@ -58,6 +58,7 @@
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/out_final_summary.hpp"
 #include "solver/results/output_xmdf.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/run/time_step_table.hpp"
@@ -184,6 +185,7 @@ void reset_module_data() {
   mesh_data = MeshData{};
   reset_maxima();
   monitor = {};
+  sed_budget = {};
   reset_monitor_files();
   monitor_plot = {};
   map_work = {};

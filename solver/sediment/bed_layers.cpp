@@ -128,7 +128,8 @@ BedChangeFields bed_change_fields() {
   return f;
 }
 
-void node_bed_change(const MeshView& m, const BedChangeFields& f) {
+BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
+  BedChangeApplied applied;
   const int nk = sed.sed_nfract;
   const bool bank_moves = run.MOD_BANK_ERO == 2;
   const bool bank_skips = !f.bank_cell_flag.empty() && run.MOD_BANK_ERO >= 2 && run.MOD_BANK_ERO <= 4;
@@ -142,16 +143,17 @@ void node_bed_change(const MeshView& m, const BedChangeFields& f) {
 
   for (int i = 1; i <= m.NCELL; ++i) {
     if (bank_skips && is_bank(i)) continue;
+    // a dry cell's exchange is the load it held when it dried, laid on its bed
     double e = 0.0;
-    if (f.cell_wet(i) >= 1) {
+    if (sed.nlay[entry_of(i)] != -1) {
       double solids = 0.0;
       for (int k = 1; k <= nk; ++k) {
         const double x = exchange(i, k);
         solids += x;
         e += x / (x >= 0.0 ? S(i, 1, k) : sed.solid_fraction[entry_of(k)]);
+        applied.solids[entry_of(k)] += x * m.VOL(i);
       }
       if (rock) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
-      if (sed.nlay[entry_of(i)] == -1) e = 0.0;
       sed.ero_dep[entry_of(i)] += e;
     }
     const double surface = m.CELL_ELEV(i) + f.WD(i) + run.WD_MIN;
@@ -181,9 +183,14 @@ void node_bed_change(const MeshView& m, const BedChangeFields& f) {
     for (const int v : vertices) c += f.SCR1(v);
     c /= static_cast<double>(vertices.size());
     m.CELL_ELEV(i) -= c;
-    if (f.cell_wet(i) > 0) f.WD(i) = std::max(f.WD(i) + c, run.WD_MIN);
+    if (f.cell_wet(i) > 0) {
+      const double depth = std::max(f.WD(i) + c, run.WD_MIN);
+      applied.water += (depth - f.WD(i)) * m.VOL(i);
+      f.WD(i) = depth;
+    }
     if (bank_moves && is_bank(i)) sed.ero_dep[entry_of(i)] += c;
   }
+  return applied;
 }
 
 }  // namespace sol

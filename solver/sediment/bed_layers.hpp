@@ -9,9 +9,11 @@
 // merge_two_layers takes its layers as arguments and reads no module data, so that the bank
 // models can use it; if they need it, it moves down to core/ with the bed data.
 #pragma once
+#include <array>
 #include <span>
 
 #include "solver/core/pool_view.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_view.hpp"
 
 namespace sol {
@@ -49,15 +51,23 @@ struct BedChangeFields {
 // The views of the pool slices (bank_cell_flag empty).
 BedChangeFields bed_change_fields();
 
-// Moves the vertices and cells by the sub-step's bed change. A wet cell lowers its bed by
+// What node_bed_change applied: the solids of each class the bed gave up (its exchange as
+// applied, erosion positive) [m3], and the water the wet cells' depths gained [m3].
+struct BedChangeApplied {
+  std::array<double, max_sed_classes> solids{};
+  double water = 0.0;
+};
+
+// Moves the vertices and cells by the sub-step's bed change. A cell lowers its bed by
 // e = sum over classes of bed_exchange / packing (the active layer's for erosion, the class's
 // own for deposit), plus the rock loss dz_bed - sum bed_exchange without pores when the case
-// has erodible rock; e goes to ero_dep, and to the cell's vertices weighted by the inverse
-// distance from the cell centre (vertices above the cell's water surface get none, unless
-// sediment is added somewhere). Vertices of fixed cells (nlay -1) do not move. Each cell then
+// has erodible rock; a cell that has dried lays down the load it held so. e goes to ero_dep,
+// and to the cell's vertices weighted by the inverse distance from the cell centre (vertices
+// above the cell's water surface get none, unless sediment is added somewhere). Vertices of
+// fixed cells (nlay -1) do not move, nor does their bed take an exchange. Each cell then
 // drops by the mean of its vertices' change c, and a wet cell's depth grows by c (at least
 // WD_MIN). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank cells
 // add c to ero_dep; with MOD_BANK_ERO 2, 3 or 4 bank cells contribute nothing themselves.
-void node_bed_change(const MeshView& m, const BedChangeFields& f);
+BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);
 
 }  // namespace sol

@@ -15,6 +15,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/spline.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/sediment_sources.hpp"
 
 namespace sol {
@@ -187,9 +188,12 @@ Rates capacity_inflow(const InletFlow& flow, int inlet, Table2<double> bdf) {
     const double h = flow.WD(c);
     const double Ue = std::max(1e-10, std::min(std::hypot(flow.U(c), flow.V(c)),
                                                5.0 * std::sqrt(gravity * std::max(h, 0.0))));
+    const int patch = boundary_row(flow.LBND, f.row).BD_ID;
     for (int k = ncoh + 1; k <= nk; ++k) {
       const double C =
           std::min(most_inlet_conc, cap(c, k) * factor * wet * P(c, 1, k) / std::max(beta(c, k) * Ue * h, 1e-20));
+      // the load the cell held before is replaced: the difference came from the inlet
+      if (!flow.VOL.empty()) budget_inlet_supply(patch, k, (C * h - load(c, k)) * flow.VOL(c));
       conc(c, k) = C;
       load(c, k) = C * h;
     }

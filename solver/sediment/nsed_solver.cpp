@@ -11,6 +11,7 @@
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/nsed_bed_gradation_setup.hpp"
 #include "solver/sediment/nsed_bed_update.hpp"
@@ -64,6 +65,9 @@ void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt
     return;
   }
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);
+  sediment_budget_size(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell);
+  budget_take_start(m.VOL);
+  budget_begin_call(dt);
 
   const bool quasi = run.quasi_uns_time_interval >= quasi_unsteady_above;
   sed_substeps(sed_substep_plan(T, dt, quasi, sed.dt_sed), [&](int pass) { nsed_substep(m, bt, T, pass); });

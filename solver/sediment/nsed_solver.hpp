@@ -20,7 +20,9 @@ namespace sol {
 // The interval ends at T [s] and is dt [s] long: a fixed-bed run gives TSTART + DT and DT, a
 // quasi-unsteady run the event clock and its interval, an unsteady run TIME and DT. The
 // module data read and written are those of the sediment module (`sed`), the run data and
-// the work pools; the curvature 1/Rc of the pass is in COEFP.
+// the work pools; the curvature 1/Rc of the pass is in COEFP. A call that moves sediment
+// starts the sediment budget's call (the solids its faces pass) and, at the run's first, the
+// budget's load at the start.
 void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt);
 
 // The sub-steps of an interval ending at T and dt long: n steps of dt_sed_step that fill it,

@@ -24,6 +24,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/bed_exchange.hpp"
 #include "solver/sediment/bed_layers.hpp"
@@ -33,6 +34,7 @@
 #include "solver/sediment/nsed_turbidity_solve.hpp"
 #include "solver/sediment/rock_erosion.hpp"
 #include "solver/sediment/sed_outputs.hpp"
+#include "solver/sediment/sediment_budget_step.hpp"
 #include "solver/sediment/sediment_sources.hpp"
 
 namespace sol {
@@ -327,10 +329,11 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   if (equilibrium) {
     copy_old_state();
     for (int k = 1; k <= nk; ++k) sed_equilibrium_exchange(k, m, flow, real_view(rs.SCR3), dt);
+    budget_equilibrium(m, bt, wet, dt);
   } else {
     nsed_erosion_deposition(flow);
     if (sed.qs_nbd > 0)
-      bc_inlet_qs(InletFlow{bt.LBND, wet, WD, U, V, m.AREA, real_view(rs.CONV)}, sed.sed_time, dt);
+      bc_inlet_qs(InletFlow{bt.LBND, wet, WD, U, V, m.AREA, real_view(rs.CONV), m.VOL}, sed.sed_time, dt);
     copy_old_state();
     const SedEquation eq = sed_equation_slices();
     if (run.MOD_TURBIDITY != 0) {
@@ -346,6 +349,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       sc.sed_conc_res = std::span<double>(sed.ressum1);
       sc.dt = dt;
       for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
+      budget_transport(m, bt, wet, dt);
     }
     double res = 0.0;
     for (const double r : sed.ressum1) res += r;
@@ -394,7 +398,9 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   nsed_activelayer_solver(dt);
   mergestation(wet, dt);
   if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
-  node_bed_change(m, bed_change_fields());
+  const BedChangeApplied applied = node_bed_change(m, bed_change_fields());
+  budget_bed_applied(std::span<const double>(applied.solids).first(static_cast<std::size_t>(nk)));
+  sed_budget.displaced_water += applied.water;
   if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
   if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) nsed_bstem_mesh_update(m, bstem_event);
   if (run.IPRT > 2) {

@@ -2,7 +2,9 @@
 // the exchange with the bed (non-equilibrium: erosion and deposition velocities, the
 // transported load of each class and its relaxation; or the equilibrium model), the limit of
 // the exchange, the load update, the active layer and the layer stack, erodible rock, the
-// new bed and depth, and the sub-step's lines in <case>_ERO.dat and the monitor-point files.
+// new bed and depth, and the sub-step's lines in <case>_ERO.dat and the monitor-point files;
+// the sub-step's terms of the sediment budget (what the transport passed, a capacity inlet's
+// supply, the bed's gain, the water the bed change displaced) go to sed_budget.
 // The module data are those of the sediment module (`sed`), the run data and the work pools.
 #pragma once
 #include <string>

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "solver/core/error_stop.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/sediment_sources.hpp"
 
 namespace sol {
@@ -31,6 +32,7 @@ void nsed_sediment_addition(OneBased<const double> VOL, double sed_time, double 
       if (s.nlay[entry_of(c)] == -1) error_stop("Sediment is droped into cells that are specified as FIXED BED", c);
       for (int k = 1; k <= nk; ++k) exchange(c, k) -= solids[entry_of(k)];
     }
+    for (int k = 1; k <= nk; ++k) budget_addition(k, solids[entry_of(k)] * A);
   }
 }
 

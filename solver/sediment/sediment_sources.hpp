@@ -18,6 +18,8 @@ struct InletFlow {
   OneBased<const double> WD, U, V;  // cell depth [m] and velocity [m/s]
   OneBased<const double> AREA;     // face length [m]
   OneBased<const double> CONV;     // face discharge [m3/s]
+  OneBased<const double> VOL;      // cell area [m2]; given, the load a capacity inlet sets is
+                                   // counted in the sediment budget as the inlet's supply
 };
 
 // Once per sub-step, inlet after inlet: the discharge Q over the inlet's wet faces, the rate

@@ -1,15 +1,15 @@
 // The hot start, bit for bit: a run of 2 h and a run of 1 h followed by a hot start from the
 // restart file of its end (IREST = 2 in the parameter list) give the same restart file at
 // 2 h, the same maps at every output time, the same index file, the same monitor-point,
-// monitor-line and exit-log files, and the same water balance of the final summary (the
-// maxima file covers each run's own part and is left out). Cases: a generated flood over a
-// dry plain, also with the step changed before the restart file was written; the example
-// reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module;
-// a small mobile-bed channel, also quasi-unsteady, stopped at the end of a flow event; a basin
-// whose bank falls to its angle of repose (bank option 6) and one whose strips retreat
-// (option 5). A mobile bed killed twice and hot-started each time from the last restart file
-// whole before the kill ends with monitor files equal to the uninterrupted run's; a hot start
-// from the restart file of a run's end writes nothing.
+// monitor-line and exit-log files, and the same water balance of the final summary, with a
+// mobile bed's sediment budget (the maxima file covers each run's own part and is left out).
+// Cases: a generated flood over a dry plain, also with the step changed before the restart
+// file was written; the example reach with a rating-curve exit and k-epsilon turbulence, and
+// with the temperature module; a small mobile-bed channel, also quasi-unsteady, stopped at
+// the end of a flow event; a basin whose bank falls to its angle of repose (bank option 6)
+// and one whose strips retreat (option 5). A mobile bed killed twice and hot-started each
+// time from the last restart file whole before the kill ends with monitor files equal to the
+// uninterrupted run's; a hot start from the restart file of a run's end writes nothing.
 // Both runs take first-order time steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -68,12 +68,23 @@ struct HotStartTest : ProgramFolderTest {
     EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
   }
 
-  // The water balance of the final summary in the run summary.
+  // The water balance of the final summary in the run summary, and a mobile bed's sediment
+  // budget (its blocks to the error of all classes).
   static std::string final_balance(const fs::path& folder, const std::string& name) {
     const std::string summary = testsupport::read_file(folder / (name + "_OUT.dat"));
     const std::size_t from = summary.find(" **         SUMMARY OF FINAL RESULT OUTPUT");
     const std::size_t to = summary.find(" [errors are due to", from);
-    return from == std::string::npos || to == std::string::npos ? std::string() : summary.substr(from, to - from);
+    if (from == std::string::npos || to == std::string::npos) return {};
+    std::string balance = summary.substr(from, to - from);
+    const std::size_t sediment = summary.find(" = Sediment Volume Analysis", to);
+    const std::size_t all = summary.find(" All size classes", sediment);
+    const std::size_t share = summary.find("relative to the Largest Term", all);
+    const std::size_t end = summary.find('\n', share);
+    if (sediment != std::string::npos) {
+      if (all == std::string::npos || share == std::string::npos || end == std::string::npos) return {};
+      balance += summary.substr(sediment, end - sediment);
+    }
+    return balance;
   }
 
   // The whole run in `steps` steps against the run of the first `split` steps continued from

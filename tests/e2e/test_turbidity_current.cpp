@@ -161,12 +161,13 @@ TEST_F(TurbidityCaseTest, RunsToItsEndAndHotStarts) {
 
 // The water the current entrains (S_MASS; nothing else enters the walled basin) is counted as
 // the continuity took it: at the three outer iterations a step a modeller gets, in both modes,
-// the water at the end is the water at the start and what was entrained, to round-off, and the
-// run summary ends without a warning of its mass error. In clear water the Richardson number
-// is 0 and the bed stays; a suspension of 0.005 of the first class makes the entrainment vary
-// with Ri from cell to cell and from one outer iteration to the next, and lays a deposit whose
-// rise of the bed takes the water it displaces out of the balance as well (the bed step keeps
-// the water surface).
+// the water at the end is the water at the start and what was entrained, less what a rising
+// bed displaced, to round-off, and the run summary ends without a warning of its mass error.
+// In clear water the Richardson number is 0 and the bed stays; a suspension of 0.005 of the
+// first class makes the entrainment vary with Ri from cell to cell and from one outer
+// iteration to the next, and lays a deposit whose rise of the bed takes the water it
+// displaces out of the cells (the bed step keeps the water surface): the summary shows it on
+// its own line, and the mass error stays at round-off.
 TEST_F(TurbidityCaseTest, EntrainedWaterClosesTheBalance) {
   for (const double C : {0.0, 0.005}) {
     for (const int mode : {1, 2}) {
@@ -194,10 +195,11 @@ TEST_F(TurbidityCaseTest, EntrainedWaterClosesTheBalance) {
       EXPECT_GT(entrained, 0.5 * v0);
       EXPECT_NEAR(sol::run.vol_total, v0 + entrained - displaced, 1e-12 * v0);
       const sol::MassError e = sol::run_mass_error(VOL, {}, {});
-      EXPECT_NEAR(e.error, displaced, 1e-12 * v0);
+      EXPECT_LT(e.error, 1e-12 * v0);
       EXPECT_NEAR(e.reference, v0 + entrained, 1e-12 * v0);
       const std::string summary = testsupport::read_file(dir / "tc_OUT.dat");
-      EXPECT_NEAR(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)"), displaced,
+      EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-12 * v0);
+      EXPECT_NEAR(exact::summary_value(summary, " Water volume displaced by bed change (m3)"), -displaced,
                   std::max(1e-12 * v0, 1e-4 * displaced));  // four digits
       EXPECT_EQ(summary.find("WARNING: the mass conservation error"), std::string::npos);
       reset_module_data();

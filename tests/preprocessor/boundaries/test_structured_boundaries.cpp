@@ -373,6 +373,69 @@ TEST_F(StructuredBoundaryTest, UniformValues) {
   EXPECT_DOUBLE_EQ(v[2], 0.0);
 }
 
+// A mobile bed of two classes: an INLET-Q line continues with its sediment inflow (constant
+// rates, CAPACITY or a rate file), each a sediment inlet of the patch's four faces, the unit
+// word after it converting the water surface and the rates; an EXIT-H takes none. The
+// counts of the words and the rates are checked.
+TEST_F(StructuredBoundaryTest, SedimentInflowOfAMobileBed) {
+  const auto mobile_block = [this] {
+    SetUp();
+    pd.MOD_EROSION = 2;
+    pd.sed_nfract = 2;
+    blocks({{3, 4}, {3, 4, 2, 0}});
+    ASSERT_EQ(line("1 INLET-Q 1 1 1 1 4 2 CMS"), 0);
+    ASSERT_EQ(line("2 INLET-Q 2 3 3 1 4 2 CMS"), 0);
+    ASSERT_EQ(line("3 EXIT-H 1 1 3 1 1"), 0);
+  };
+  mobile_block();
+  ASSERT_EQ(values("3.2808333333333333 0.0353 0.0706 EN", 1, 1), 0);
+  pretest::write_file(dir / "rates.dat", "// rates\nTIME_SERIES\n0 0.001 0.002\n1 0.003 0.004\n2 0.005 0.006\n");
+  ASSERT_EQ(values("2 rates.dat", 1, 2), 0);
+  ASSERT_EQ(values("0.5", 1, 3), 0);
+  ASSERT_EQ(bnd.qs_nbd, 2);
+  EXPECT_EQ(bnd.qs_bd[1].BC_TYPE, 0);
+  EXPECT_DOUBLE_EQ(bnd.qs_bd[1].rates[1], 0.0353 / zan::cubic_feet_per_cubic_metre);
+  EXPECT_DOUBLE_EQ(bnd.qs_bd[1].rates[2], 0.0706 / zan::cubic_feet_per_cubic_metre);
+  EXPECT_DOUBLE_EQ(pre::row_values(1)[0], 1.0);  // the water surface from feet
+  EXPECT_EQ(bnd.qs_bd[2].BC_TYPE, 2);
+  EXPECT_EQ(bnd.qs_bd[2].fname, "rates.dat");
+  EXPECT_EQ(bnd.qs_bd[2].UNIT, 1);
+  EXPECT_EQ(bnd.n_tvf, 2);
+  EXPECT_EQ(bnd.size_tvf, 6);
+  EXPECT_DOUBLE_EQ(pre::row_values(msh.face_bdf[pre::block_jface(2, 3, 1)])[0], 2.0);
+  ASSERT_EQ(bnd.qs_nbdf, 6);  // three faces of each inlet, the exit none
+  for (int f = 1; f <= 6; ++f) {
+    const pre::QsBdf& q = bnd.qs_bdf[static_cast<std::size_t>(f)];
+    EXPECT_EQ(q.ID_qs_nbd, f <= 3 ? 1 : 2) << f;
+    EXPECT_EQ(msh.LBND[q.ID_BDF].BD_ID, q.ID_qs_nbd) << f;
+  }
+
+  mobile_block();
+  ASSERT_EQ(values("0.5 cap", 1, 1), 0);
+  EXPECT_EQ(bnd.qs_bd[1].BC_TYPE, 1);
+  EXPECT_EQ(bnd.qs_nbdf, 3);
+
+  const struct {
+    std::string text;
+    std::string message;
+    long code;
+  } stops[] = {
+      {"0.5", "Wrong number of entires; bc_set Sediment Rate Data Wrong", 1},
+      {"0.5 0.001", "Too few enrties at INLET bc_set CONC", 2},
+      {"0.5 0.001 0.002 EN 7", "Too many entries at INLET bc_set", 5},
+      {"0.5 0.001 -0.002", "Stopped in bc_set: the sediment rate of size class 2 is -0.002, below 0", 3},
+      {"0.5 0.001 x", "Wrong BCSET command in bc_set", 10},
+      {"0.5 missing.dat", "Sediment rate data file does not exist!", 1},
+  };
+  for (const auto& s : stops) {
+    mobile_block();
+    const zan::Stop stop = meshtest::stop_of([&] { values(s.text, 1, 1); });
+    EXPECT_EQ(std::string(stop.what()), s.message) << s.text;
+    EXPECT_EQ(stop.code, s.code) << s.text;
+    TearDown();
+  }
+}
+
 // A water surface from a series or a rating curve: a time-dependent entry, and its values
 // turned into SI once however many boundaries name it.
 TEST_F(StructuredBoundaryTest, LevelsFromFunctions) {

@@ -6,6 +6,7 @@
 // file, and the water-quality coupling files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "solver/restart/cell_bank_state.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
 
 namespace {
@@ -486,6 +488,17 @@ struct MobileBedTest : ReadTest {
     run.event_start_time = 7200.0;
     set(pool.rs.CELL_ELEV, {0.9, 0.7, 0.4});
     set(pool.rs.ELEV_INI, std::vector<double>(static_cast<std::size_t>(run.NVERT), 1.25));
+    sol::sed_budget = sol::SedBudget{};
+    sol::sediment_budget_state(2, std::max(run.Nbound, 0), run.NFACE, run.NCELL,
+                               [&v](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(v += 0.5); });
+    sol::sed_budget.started_flag = 1;
+  }
+  // The budget's values in file order.
+  static std::vector<double> budget_state() {
+    std::vector<double> all;
+    sol::sediment_budget_state(2, std::max(run.Nbound, 0), run.NFACE, run.NCELL,
+                               [&all](auto& x) { all.push_back(static_cast<double>(x)); });
+    return all;
   }
   // Every value the file carries, as the run holds it.
   static std::vector<double> bed_state() {
@@ -515,6 +528,7 @@ struct MobileBedTest : ReadTest {
     run.event_start_time = 0.0;
     set(pool.rs.CELL_ELEV, {0.0, 0.0, 0.0});
     for (double& z : sol::rslice(pool.rs.ELEV_INI)) z = 0.0;
+    sol::sed_budget = sol::SedBudget{};
   }
 };
 
@@ -522,33 +536,45 @@ TEST_F(MobileBedTest, HotStartRestoresTheBed) {
   load_mobile_bed();
   open_summary();
   write(3);
-  const std::vector<double> written = bed_state();
+  const std::vector<double> written = bed_state(), budget = budget_state();
   forget_state();
   forget_bed();
   ASSERT_TRUE(hot_start(3)) << stop_message;
   EXPECT_EQ(bed_state(), written);
+  EXPECT_EQ(budget_state(), budget);  // the sediment budget goes on from the file's
   EXPECT_EQ(sol::sed.sed_step_count_rst, 250);  // the sediment files append from here
 }
 
-// A file of an earlier version, whose mobile-bed records end without the face coefficients
-// of the last sediment step, is read whole; the run keeps its own coefficients.
+// Files of earlier versions, whose mobile-bed records end without the sediment budget, or
+// without it and the face coefficients of the last sediment step, are read whole; the run
+// keeps its own coefficients, and its budget starts again.
 TEST_F(MobileBedTest, FileWithoutTheFaceCoefficientsIsRead) {
-  load_mobile_bed();
-  write(3);
-  const std::vector<double> written = bed_state(), coefficients = sol::sed.qs_face;
-  const std::string file = soltest::read_file(dir / "case_RST3.dat");
-  // the coefficients' record (NFACE x 2 classes, framed) before the turbidity switch (12 bytes)
-  const std::size_t switch_at = file.size() - 12, record = 8 + 16 * static_cast<std::size_t>(run.NFACE);
-  ASSERT_GT(switch_at, record);
-  soltest::write_file(dir / "case_RST3.dat", file.substr(0, switch_at - record) + file.substr(switch_at));
-  forget_state();
-  forget_bed();
-  const std::vector<double> own(coefficients.size(), -1.5);
-  sol::sed.qs_face = own;
-  ASSERT_TRUE(hot_start(3)) << stop_message;
-  EXPECT_EQ(sol::sed.qs_face, own);
-  sol::sed.qs_face = coefficients;
-  EXPECT_EQ(bed_state(), written);  // everything else from the file
+  for (const bool coefficients_too : {false, true}) {
+    SCOPED_TRACE(coefficients_too);
+    SetUp();
+    load_mobile_bed();
+    write(3);
+    const std::vector<double> written = bed_state(), coefficients = sol::sed.qs_face;
+    const std::string file = soltest::read_file(dir / "case_RST3.dat");
+    // the budget's record and the coefficients' (NFACE x 2 classes), each framed, before the
+    // turbidity switch (12 bytes)
+    const std::size_t switch_at = file.size() - 12;
+    const std::size_t budget =
+        8 + 8 * static_cast<std::size_t>(sol::sediment_budget_count(2, std::max(run.Nbound, 0),
+                                                                    run.NFACE));
+    const std::size_t cut = budget + (coefficients_too ? 8 + 16 * static_cast<std::size_t>(run.NFACE) : 0);
+    ASSERT_GT(switch_at, cut);
+    soltest::write_file(dir / "case_RST3.dat", file.substr(0, switch_at - cut) + file.substr(switch_at));
+    forget_state();
+    forget_bed();
+    const std::vector<double> own(coefficients.size(), -1.5);
+    if (coefficients_too) sol::sed.qs_face = own;
+    ASSERT_TRUE(hot_start(3)) << stop_message;
+    EXPECT_EQ(sol::sed.qs_face, coefficients_too ? own : coefficients);
+    sol::sed.qs_face = coefficients;
+    EXPECT_EQ(bed_state(), written);  // everything else from the file
+    EXPECT_EQ(sol::sed_budget.started_flag, 0);
+  }
 }
 
 // A turbidity current carries its total concentration; RI and its companions start again

@@ -7,7 +7,9 @@
 #include <limits>
 #include <string>
 
+#include "solver/core/sediment_data.hpp"
 #include "solver/results/out_final_summary.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "tests/solver/results/results_fixture.hpp"
 
 namespace {
@@ -133,6 +135,81 @@ TEST_F(SummaryTest, MobileBedTitles) {
   const std::string text = written();
   EXPECT_TRUE(has(text, "\n = Water and Sediment Fluxes and Volumes at all Boundaries\n")) << text;
   EXPECT_TRUE(has(text, "\n = Total Water and Sediment Volume Analysis (Mass Conservation)\n")) << text;
+}
+
+// A mobile bed of two classes on the four unit cells. Class 1 held 1 m3 in the water at the
+// start, took 10 in at patch 1, gave 6 out at patch 2, got 0.5 from an addition zone and
+// 0.25 from the banks, and its bed gained 3.75: the 2 m3 its cells hold at the end, no
+// error. Class 2 took 4 in, gave 1 out, and its bed gained 2.5: 0.4 m3 at the end is 0.1 m3
+// (2.5 % of 4) too little. The bed change let 2.5 m3 of water into the cells, which the water
+// block shows and leaves out of its error (the golden run's 0.5 m3 remains).
+struct MobileBedSummaryTest : SummaryTest {
+  void SetUp() override {
+    SummaryTest::SetUp();
+    run.MOD_EROSION = 2;
+    sol::SedimentData& s = sol::sed;
+    s.ncell = 4;
+    s.sed_nfract = 2;
+    s.sed_load = {0.5, 0.5, 0.5, 0.5, 0.1, 0.1, 0.1, 0.1};
+    sol::sediment_budget_size(2, 2, 4, 4);
+    sol::SedBudget& b = sol::sed_budget;
+    b.started_flag = 1;
+    b.load_start = {1.0, 0.0};
+    b.inflow = {10.0, 4.0};
+    b.outflow = {6.0, 1.0};
+    b.addition = {0.5, 0.0};
+    b.bank = {0.25, 0.0};
+    b.bed_gain = {3.75, 2.5};
+    b.patch_out = {-10.0, 6.0, -4.0, 1.0};
+    b.displaced_water = 2.5;
+    run.vol_total += 2.5;
+  }
+};
+
+TEST_F(MobileBedSummaryTest, SedimentBudgetAndDisplacedWater) {
+  std::string text = written();
+  EXPECT_TRUE(has(text, " Total Water Volume out of domain at boundaries (m3) ............. =   3.5005E+03\n"
+                        " Water volume displaced by bed change (m3) ....................... =   2.5000E+00\n\n"
+                        " Mass Conservation Error in Volume (m3) .......................... =   5.0000E-01\n"))
+      << text;
+  const std::string rule = " " + std::string(64, '=');
+  EXPECT_TRUE(has(text, " [errors are due to: convergence accuracy ...]\n\n" + rule +
+                            "\n = Sediment Volume Analysis (m3 of solids) by Size Class\n" + rule + "\n\n Size class =  1\n"))
+      << text;
+  EXPECT_TRUE(has(text, " Size class =  2\n"
+                        " Boundary patch =  1 Total Sediment Volume (m3) out of the boundary =  -4.0000E+00\n"
+                        " Boundary patch =  2 Total Sediment Volume (m3) out of the boundary =   1.0000E+00\n\n"
+                        " Initial Sediment Volume (m3) in Water ........................... =   0.0000E+00\n"
+                        " Final Sediment Volume (m3)   in Water ........................... =   4.0000E-01\n"
+                        " Total Sediment Volume into   domain at boundaries (m3) .......... =   4.0000E+00\n"
+                        " Total Sediment Volume out of domain at boundaries (m3) .......... =   1.0000E+00\n"
+                        " Sediment Volume dropped by Addition Zones (m3) .................. =   0.0000E+00\n"
+                        " Sediment Volume supplied by Banks (m3) .......................... =   0.0000E+00\n"
+                        " Sediment Volume gained by the Bed (m3) .......................... =   2.5000E+00\n\n"
+                        " Sediment Conservation Error in Volume (m3) ...................... =   1.0000E-01\n"
+                        " Percentage of above Error relative to the Largest Term .......... =   2.5000E+00%\n"))
+      << text;
+  EXPECT_TRUE(has(text, " Sediment Conservation Error in Volume (m3) ...................... =   0.0000E+00\n")) << text;
+  EXPECT_TRUE(has(text, " All size classes\n"
+                        " Boundary patch =  1 Total Sediment Volume (m3) out of the boundary =  -1.4000E+01\n"))
+      << text;
+  EXPECT_TRUE(has(text, " Sediment Conservation Error in Volume (m3) ...................... =   1.0000E-01\n"
+                        " Percentage of above Error relative to the Largest Term .......... =   7.1429E-01%\n"))
+      << text;
+
+  // English output: the sediment in ft3, the water still in m3
+  SetUp();
+  run.UNIT = 2;
+  text = written();
+  EXPECT_TRUE(has(text, " Water volume displaced by bed change (m3) ....................... =   2.5000E+00\n")) << text;
+  EXPECT_TRUE(has(text, " = Sediment Volume Analysis (ft3 of solids) by Size Class\n")) << text;
+  EXPECT_TRUE(has(text, " Total Sediment Volume into   domain at boundaries (ft3) ......... =   1.4126E+02\n")) << text;
+
+  // a turbidity current's transport is not followed: no sediment block
+  SetUp();
+  run.MOD_TURBIDITY = 1;
+  text = written();
+  EXPECT_FALSE(has(text, " = Sediment Volume Analysis")) << text;
 }
 
 TEST_F(SummaryTest, WatershedPartsStop) {

@@ -13,6 +13,7 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_connectivity.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "tests/solver/results/monitor_fixture.hpp"
 
@@ -39,12 +40,14 @@ struct LineTest : MonitorTest {
     CONV(bt.row(left).IFACE) = -0.25;  // into the strip
   }
   void mobile_bed(int classes);
+  void sediment_call();
 };
 
-// The sediment of a mobile bed on the strip: class k of cell c carries the load 0.001 c k [m]
-// and the concentration 1e-4 c k; the face between cells 1 and 2 has the coefficients 0.02
-// (class 1, out of its first cell) and -0.01 (class 2, into it) [m2/s]; the vertex bed is
-// 2 - 0.1 x + 0.05 y, specific gravity 2.65.
+// The sediment of a mobile bed on the strip: class k of cell c carries the concentration
+// 1e-4 c k; a sediment call over an interval of DT (2 s) passed through the face between
+// cells 1 and 2 0.02 x 0.001 c1 [m3/s] of class 1 forwards and 0.01 x 0.002 c2 of class 2
+// backwards, and through the face between cells 2 and 3 (cell 3 dry now) 1e-5 m3/s of
+// class 1; the vertex bed is 2 - 0.1 x + 0.05 y, specific gravity 2.65.
 void LineTest::mobile_bed(int classes) {
   sol::SedimentData& s = sol::sed;
   run.MOD_EROSION = 2;
@@ -54,23 +57,30 @@ void LineTest::mobile_bed(int classes) {
   s.sed_nfract = classes;
   s.SPEC_GRAV = 2.65;
   for (std::vector<double>* a : {&s.sed_load, &s.sed_conc}) a->assign(static_cast<std::size_t>(m.NCELL * classes), 0.0);
-  s.qs_face.assign(static_cast<std::size_t>(m.NFACE * classes), 0.0);
-  const sol::Table2<double> load = sol::cell_class(s.sed_load), conc = sol::cell_class(s.sed_conc);
+  const sol::Table2<double> conc = sol::cell_class(s.sed_conc);
   for (int c = 1; c <= m.NCELL; ++c)
-    for (int k = 1; k <= classes; ++k) {
-      load(c, k) = 0.001 * c * k;
-      conc(c, k) = 1e-4 * c * k;
-    }
-  const sol::Table2<double> qs(s.qs_face.data(), m.NFACE, classes);
-  qs(f12, 1) = 0.02;
-  if (classes > 1) qs(f12, 2) = -0.01;
+    for (int k = 1; k <= classes; ++k) conc(c, k) = 1e-4 * c * k;
+  sol::sed_budget = sol::SedBudget{};
+  sol::sediment_budget_size(classes, 0, m.NFACE, m.NCELL);
+  sediment_call();
   for (int v = 1; v <= m.NVERT; ++v) m.ELEV(v) = 2.0 - 0.1 * m.X(v) + 0.05 * m.Y(v);
 }
 
-// A mobile bed's line files: the header, each class's discharge from the load upstream of the
-// face, their total, the concentration in ppm by mass, the bed along the line; negated faces
-// turn the discharges round; a dry line shows the lowest bed 1e10; English units; the class
-// volumes of two steps; and the first inlet's file.
+// A sediment call of the fixture's fluxes over DT.
+void LineTest::sediment_call() {
+  sol::budget_begin_call(run.DT);
+  const int classes = sol::sed.sed_nfract;
+  const sol::Table2<double> passed(sol::sed_budget.face_passed.data(), m.NFACE, classes);
+  passed(f12, 1) = 0.02 * 0.001 * m.cell1(f12) * run.DT;
+  if (classes > 1) passed(f12, 2) = -0.01 * 0.002 * m.cell2(f12) * run.DT;
+  passed(f23, 1) = 1e-5 * run.DT;
+}
+
+// A mobile bed's line files: the header, each class's discharge (what the last sediment call
+// passed over its interval), their total, the concentration in ppm by mass, the bed along the
+// line; negated faces turn the discharges round; a dry line shows the lowest bed 1e10 but the
+// solids its face passed; English units; the class volumes of two sediment calls, which a
+// third line call without a sediment call leaves as they are; and the first inlet's file.
 TEST_F(LineTest, SedimentOfAMobileBed) {
   for (const bool english : {false, true}) {
     SetUp();
@@ -87,6 +97,7 @@ TEST_F(LineTest, SedimentOfAMobileBed) {
     lines_of({line(0, {f12}), line(0, {-f12}), line(0, {f23})});
     at_step(1, 1800.0);
     sol::output_line_data();
+    sediment_call();
     at_step(2, 3600.0);
     sol::output_line_data();
 
@@ -113,11 +124,12 @@ TEST_F(LineTest, SedimentOfAMobileBed) {
       EXPECT_NEAR(minus[1][i], turned ? -expected[i] : expected[i], 1e-7 * std::abs(expected[i]))
           << english << " column " << i;
     }
-    const std::vector<double> none{1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1e10 * L, 0.0, 0.0};
+    const std::vector<double> none{1.0, 0.0, 1e-5 * V, 0.0, 0.0, 0.0, 1e10 * L, 1e-5 * V, 0.0};
     ASSERT_EQ(dry[1].size(), none.size());
     for (std::size_t i = 0; i < none.size(); ++i) EXPECT_NEAR(dry[1][i], none[i], 1e-8 * none[i]) << english << i;
     EXPECT_DOUBLE_EQ(sol::monitor.line_sums[0].line_qs_volume[0], 2 * qs1 * run.DT);
     EXPECT_DOUBLE_EQ(sol::monitor.line_sums[1].line_qs_volume[1], -2 * qs2 * run.DT);
+    EXPECT_DOUBLE_EQ(sol::monitor.line_sums[2].line_qs_volume[0], 2e-5 * run.DT);
 
     EXPECT_EQ(misc_file("case_LN_InletQ1.dat"),
               std::string("// Info at Inlet_Q #1 where Qs is specified: constant or time-series or capacity\n") +
@@ -130,6 +142,10 @@ TEST_F(LineTest, SedimentOfAMobileBed) {
                   zan::fmt_E(1e-3 * V, 16, 8, 0, 1) + zan::fmt_E(2e-3 * V, 16, 8, 0, 1) +
                   zan::fmt_E(0.25 * V, 16, 8, 0, 1) + zan::fmt_E(0.3 * V, 16, 8, 0, 1) + "\n")
         << english;
+    at_step(3, 3610.0);  // a flow step without a sediment call: the rate stays, the volume too
+    sol::output_line_data();
+    EXPECT_DOUBLE_EQ(sol::monitor.line_sums[0].line_qs[0], qs1);
+    EXPECT_DOUBLE_EQ(sol::monitor.line_sums[0].line_qs_volume[0], 2 * qs1 * run.DT);
   }
 }
 

@@ -70,6 +70,7 @@ TEST_F(ActiveLayerTest, Fractions) {
       {"an emptied store keeps its fractions", 1, 0.1, 0.3, 0.05, 0.08, 0.0},
       {"erosion into layer 2", 2, 0.1, 0.5, 0.0, 0.01, 1.0},
       {"deposition", 3, 0.1, 0.5, -0.01, 0.0, 1.0},
+      {"a deposit of half the layer, all of one class", 2, 0.1, 0.9, -0.05, 0.0, 1.0},
       {"clipped", 2, 0.1, 0.5, 0.09, -0.02, 0.5},
       {"no active layer over layer 2", 2, 0.0, 0.3, 0.01, 0.0, 0.0},
       {"nothing left after the clip", 2, 0.1, 0.3, 0.2, 0.2, 0.0},
@@ -79,11 +80,12 @@ TEST_F(ActiveLayerTest, Fractions) {
   // clipped: F = (-0.05, 1.05) before the clip
   const Expected expected[] = {
       {0.09, 1.0 / 3.0, 2.0 / 3.0}, {0.05, 0.0, 1.0},       {0.04, 0.25, 0.75},  {0.0, 0.3, 0.7},
-      {0.1, 0.6, 0.4},              {0.1, 0.6 / 1.1, 0.5 / 1.1}, {0.1, 0.0, 1.0}, {0.0, 0.3, 0.7},
+      {0.1, 0.6, 0.4},              {0.1, 0.6 / 1.1, 0.5 / 1.1}, {0.1, 1.4 / 1.5, 0.1 / 1.5},
+      {0.1, 0.0, 1.0},              {0.0, 0.3, 0.7},
       {0.1, 0.3, 0.7},              {0.1, 0.3, 0.7},        {0.1, 0.3, 0.7},
   };
   build(cells);
-  P(9, 2, 2) = 0.0;  // a layer 2 that is no sediment: the fractions sum to nothing
+  P(10, 2, 2) = 0.0;  // a layer 2 that is no sediment: the fractions sum to nothing
   sol::nsed_activelayer_solver(active_dt);
   for (int i = 1; i <= static_cast<int>(cells.size()); ++i) {
     const Expected& x = expected[i - 1];
@@ -93,7 +95,7 @@ TEST_F(ActiveLayerTest, Fractions) {
     EXPECT_NEAR(P(i, 1, 2), x.F2, 1e-15) << what;
     // without cohesive classes a processed cell takes its packing of the start, a skipped
     // cell keeps what it holds
-    const bool skipped = i >= 10;
+    const bool skipped = i >= 11;
     EXPECT_EQ(S(i, 1, 1), skipped ? 0.9 : 0.4) << what;
     EXPECT_EQ(S(i, 1, 2), skipped ? 0.9 : 0.4) << what;
   }

@@ -177,7 +177,7 @@ struct NodeBedChangeTest : soltest::SolverTest {
     run.WD_MIN = 0.001;
   }
   void exchange(std::vector<double> x) { sed.bed_exchange = std::move(x); }
-  void change() {
+  sol::BedChangeApplied change() {
     sol::BedChangeFields f;
     f.cell_wet = std::span<const int>(wet);
     f.WD = std::span<double>(WD);
@@ -185,37 +185,43 @@ struct NodeBedChangeTest : soltest::SolverTest {
     f.SCR2 = std::span<double>(SCR2);
     f.SCR3 = std::span<double>(SCR3);
     f.bank_cell_flag = std::span<const int>(bank);
-    sol::node_bed_change(mesh.view, f);
+    return sol::node_bed_change(mesh.view, f);
   }
 };
 
+// A dry cell keeps its depth, but lays on its bed the load it held when it dried; what was
+// applied is the solids of every cell and the water the wet cells' depths gained.
 TEST_F(NodeBedChangeTest, WetCellsKeepTheirWaterSurfaceDryCellsTheirDepth) {
   wet[3] = -2;  // cell 4 dry, with vertex 9 above its water
   WD[3] = 0.0;
   mesh.ELEV[8] = 5.0;
-  exchange({0.01, -0.006, 0.0, 0.04});
-  change();
+  exchange({0.01, -0.006, 0.0, -0.003});
+  const sol::BedChangeApplied applied = change();
   EXPECT_NEAR(sed.ero_dep[0], 0.02, 1e-17);    // eroded with the active layer's packing
   EXPECT_NEAR(sed.ero_dep[1], -0.01, 1e-17);   // deposit with its class's packing
-  EXPECT_EQ(sed.ero_dep[3], 0.0);              // a dry cell changes nothing
+  EXPECT_NEAR(sed.ero_dep[3], -0.005, 1e-17);  // the dried cell's load laid down
   EXPECT_NEAR(SCR1[0], 0.02, 1e-17);           // corner of cell 1 alone
-  EXPECT_NEAR(SCR1[4], (0.02 - 0.01) / 4, 1e-17);  // centre: equal weights, the dry cell's 0 too
+  EXPECT_NEAR(SCR1[4], (0.02 - 0.01 - 0.005) / 4, 1e-17);  // centre: equal weights
   EXPECT_EQ(SCR1[8], 0.0);
   EXPECT_EQ(mesh.ELEV[8], 5.0);
   EXPECT_NEAR(mesh.ELEV[0], -0.02, 1e-17);
+  double water = 0.0;
   for (int i = 0; i < 3; ++i) {
     const double c = -mesh.CELL_ELEV[i];
     EXPECT_NE(c, 0.0) << i;
     EXPECT_EQ(WD[i], 1.0 + c) << i;
     EXPECT_NEAR(mesh.CELL_ELEV[i] + WD[i], 1.0, 1e-15) << i;
+    water += c * mesh.VOL[i];
   }
   EXPECT_EQ(WD[3], 0.0);
+  EXPECT_NEAR(applied.solids[0], 0.01 - 0.006 - 0.003, 1e-17);
+  EXPECT_NEAR(applied.water, water, 1e-16);
 }
 
 TEST_F(NodeBedChangeTest, FixedCellPinsItsVertices) {
   sed.nlay[0] = -1;
   exchange({0.01, 0.01, 0.01, 0.01});
-  change();
+  EXPECT_NEAR(change().solids[0], 0.03, 1e-17);  // the fixed bed takes no exchange
   EXPECT_EQ(sed.ero_dep[0], 0.0);
   for (const int v : {1, 2, 4, 5}) {
     EXPECT_EQ(SCR1[v - 1], 0.0) << v;
@@ -248,6 +254,35 @@ TEST_F(NodeBedChangeTest, RockLossHasNoPores) {
   change();
   EXPECT_NEAR(sed.ero_dep[0], 0.02 + 0.003, 1e-17);
   EXPECT_NEAR(sed.ero_dep[1], 0.02, 1e-17);
+}
+
+// On an irregular mesh a vertex takes the mean of its cells' changes weighted by the inverse
+// of its distance from each cell's centre: the nearer cell counts for more, in proportion.
+TEST(NodeBedChangeWeights, InverseDistanceOfTheCellCentres) {
+  soltest::fresh_module_data();
+  sedtest::QuadMesh mesh(2, 2, 0.3);  // the centre vertex 5 moved off the grid
+  sedtest::size_bed(4, 1, 1);
+  for (int i = 1; i <= 4; ++i) sol::cell_layer_class(sed.bed_solid_fraction)(i, 1, 1) = 0.5;
+  run.WD_MIN = 0.001;
+  sed.bed_exchange = {0.01, 0.02, 0.03, 0.04};
+  std::vector<int> wet(4, 1);
+  std::vector<double> WD(4, 1.0), SCR1(9), SCR2(9), SCR3(9);
+  sol::BedChangeFields f;
+  f.cell_wet = std::span<const int>(wet);
+  f.WD = std::span<double>(WD);
+  f.SCR1 = std::span<double>(SCR1);
+  f.SCR2 = std::span<double>(SCR2);
+  f.SCR3 = std::span<double>(SCR3);
+  sol::node_bed_change(mesh.view, f);
+  double weights = 0.0, sum = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    const double d = std::hypot(mesh.X[4] - mesh.CELL_X[i], mesh.Y[4] - mesh.CELL_Y[i]);
+    weights += 1.0 / d;
+    sum += sed.ero_dep[i] / d;
+  }
+  ASSERT_NE(std::hypot(mesh.X[4] - 1.0, mesh.Y[4] - 1.0), 0.0);
+  EXPECT_NEAR(SCR1[4], sum / weights, 1e-16);
+  EXPECT_NEAR(mesh.ELEV[4], -sum / weights, 1e-16);
 }
 
 // 20 x 20 irregular cells, three classes, packing 0.55 throughout; the left half gives up

@@ -325,6 +325,7 @@ TEST_F(ActiveLayerCarvingTest, CarvedFromTheSubsurfaceLayers) {
   };
   const Case cases[] = {
       {"fits in layer 2", 1, 0.2, {1.0}, {0.5}, 2, {0.2, 0.8, 0, 0}, 0.12, 0.0},
+      {"fits in a layer 2 less than twice as thick", 1, 0.2, {0.3}, {0.5}, 2, {0.2, 0.1, 0, 0}, 0.12, 0.0},
       {"layer 2 thinner: all of it, then removed", 1, 0.2, {0.1}, {0.5}, 1, {0.1, 0, 0, 0}, 0.06, 0.0},
       {"the rest from layer 3", 1, 0.2, {0.05, 0.5}, {1.0, 0.0}, 2, {0.2, 0.35, 0, 0}, 0.12, 0.25},
       {"layers 2 and 3 together too thin", 1, 1.0, {0.05, 0.5}, {1.0, 0.0}, 2, {0.55, 0, 0, 0}, 0.33, 0.05 / 0.55},

@@ -3,6 +3,7 @@
 // sub-step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/nsed_substep.hpp"
 #include "solver/sediment/sed_outputs.hpp"
 #include "solver/mesh/boundary_setup.hpp"
@@ -70,6 +72,7 @@ TEST_F(LimiterTest, ScaledCappedAndCounted) {
       {"a deposit of 0.01 m stays", 0, 1, -0.004, -0.006, -0.004, -0.006, -0.01},
       {"a class capped at what the layer holds", 1, 1, 0.05, 0.01, 0.03, 0.01, 0.06},
       {"layered: erosion beyond 0.1 L/S", 3, 1, 0.02, 0.02, ero / 2, ero / 2, 0.04},
+      {"layered: erosion between 0.1 and 0.2 L/S", 2, 1, 0.01, 0.01, ero / 2, ero / 2, 0.02},
       {"layered: deposition beyond 0.2 L/S", 2, 1, -0.03, -0.03, -dep / 2, -dep / 2, -0.06},
       {"layered: within both", 2, 1, 0.005, -0.01, 0.005, -0.01, -0.005},
       {"a fixed bed", -1, 1, 0.01, 0.01, 0.0, 0.0, 0.02},
@@ -105,7 +108,7 @@ TEST_F(LimiterTest, ScaledCappedAndCounted) {
     EXPECT_NEAR(E(i, 2), c.out2, 1e-15) << c.what;
     EXPECT_NEAR(sed.dz_bed[static_cast<std::size_t>(i - 1)], c.dz, 1e-15) << c.what;
   }
-  EXPECT_EQ(counts.N_Ero, 1);
+  EXPECT_EQ(counts.N_Ero, 2);
   EXPECT_EQ(counts.N_Dep, 2);
   EXPECT_EQ(counts.N_wet, n - 1);
 }
@@ -243,12 +246,24 @@ TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
     SetUp();
     build();
     sol::run.EQUILIBRIUM_SED_MODEL = model;
+    sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+    sol::budget_take_start(m.VOL);
     const double before = held();
     std::vector<double> surface;
     for (int c = 1; c <= 3; ++c) surface.push_back(m.CELL_ELEV(c) + sol::real_view(sol::pool.rs.WD)(c));
     substep(1);
     substep(2);
     EXPECT_NEAR(held(), before, 1e-12 * sed.sed_load[0] * m.VOL(1)) << model << ": solids neither made nor lost";
+    // the budget: nothing crossed the boundary, and what the water gained the bed gave, the
+    // dried cell's load laid on its bed among it
+    const sol::SedBudget& B = sol::sed_budget;
+    std::array<double, 1> end{};
+    sol::budget_load(sed.sed_load, m.VOL, end);
+    EXPECT_EQ(B.inflow[0], 0.0) << model;
+    EXPECT_EQ(B.outflow[0], 0.0) << model;
+    EXPECT_NEAR(B.load_start[0], 2e-5 * m.VOL(4), 1e-18) << model;
+    EXPECT_NEAR(end[0] - B.load_start[0], -B.bed_gain[0], 1e-12 * sed.sed_load[0] * m.VOL(1)) << model;
+    EXPECT_GT(-B.bed_gain[0], 0.0) << model;
     EXPECT_GT(sed.sed_load[0], 0.0) << model << ": the wet cells take up sand";
     EXPECT_GT(sed.ero_dep[0], 0.0) << model;
     EXPECT_EQ(sed.sed_load[3], 0.0) << model;

@@ -72,7 +72,7 @@ struct InletTest : soltest::SolverTest {
   double bdf(int k, int row) const { return sed.bdf_sed[static_cast<std::size_t>(k - 1 + sed.sed_nfract * (row - 1))]; }
   sol::InletFlow flow() const {
     return {LBND, std::span<const int>(cell_wet), std::span<const double>(WD), std::span<const double>(U),
-            std::span<const double>(V), std::span<const double>(AREA), std::span<const double>(CONV)};
+            std::span<const double>(V), std::span<const double>(AREA), std::span<const double>(CONV), {}};
   }
   void step(double time = 7200.0, double dt = 10.0) { sol::bc_inlet_qs(flow(), time, dt); }
   std::string file(const std::string& name) {

@@ -1,0 +1,269 @@
+// The sediment budget of mobile-bed runs through both programs, 2 h each on the small channel
+// of mobile_bed_case.hpp with a monitor line along its exit: clear water that degrades the
+// bed, an overloaded inflow that aggrades it, a capacity inlet, and clear water over a bed
+// of sand and gravel that armours. In each the summary's sediment budget closes to 1e-6 of its
+// largest term, the exit line's sediment volume (its discharges over the steps) is the
+// budget's exit term, the budget's terms come out by hand from the run's own files (the
+// inflow from the inlet's rates, the load at the end from the concentrations and depths of
+// the last map, the bed's gain from its bed change), and the water's mass error, with the
+// water the bed displaced on its own line, is round-off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/mobile_bed_case.hpp"
+#include "preprocessor/boundaries/boundary_data.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/results/monitor_output.hpp"
+#include "solver/results/sediment_budget.hpp"
+#include "tests/e2e/round_trip.hpp"
+
+namespace e2etest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double run_hours = 2.0;
+constexpr double step = 10.0;  // [s]
+
+// The channel with a fourth nodestring, a monitor line along the exit.
+exact::Rectangle channel_with_exit_line() {
+  exact::Rectangle r = mobile_bed_channel();
+  r.strings.push_back(r.strings[1]);
+  return r;
+}
+
+// The columns of a text file by the words of its first line.
+struct Table {
+  std::vector<std::string> titles;
+  std::vector<std::vector<double>> rows;
+  std::size_t at(const std::string& title) const {
+    const auto it = std::find(titles.begin(), titles.end(), title);
+    if (it == titles.end()) throw std::runtime_error("no column " + title);
+    return static_cast<std::size_t>(it - titles.begin());
+  }
+};
+
+Table read_table(const fs::path& file, bool commas) {
+  std::ifstream in(file);
+  Table t;
+  std::string line;
+  std::getline(in, line);
+  if (commas) std::replace(line.begin(), line.end(), ',', ' ');
+  std::istringstream words(line);
+  for (std::string w; words >> w;) t.titles.push_back(w);
+  while (std::getline(in, line)) {
+    if (commas) std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream numbers(line);
+    t.rows.emplace_back();
+    for (double v; numbers >> v;) t.rows.back().push_back(v);
+  }
+  return t;
+}
+
+struct BudgetCase {
+  const char* what;
+  const char* classes;  // the answers of the size classes: bounds [mm]
+  const char* inlet;    // the inlet's value card
+  double rate;          // the inlet's constant rate of each class [m3/s]; below 0 a capacity inlet
+  double hours;
+  bool equilibrium = false;  // the equilibrium model, over an active layer of 0.5 m
+};
+
+// ppm by mass of sediment of specific gravity s as a volumetric concentration.
+double volumetric(double ppm, double s) { return ppm / (1e6 * s - (s - 1.0) * ppm); }
+
+struct SedimentBudgetCaseTest : RoundTripTest {
+  std::string summary;
+
+  void run_case(const BudgetCase& b) {
+    exact::Case c;
+    c.name = "sed";
+    c.mesh = "sed.2dm";
+    c.hours = b.hours;
+    c.dt = step;
+    c.zone_levels = {0.5};
+    c.manning = 0.03;
+    c.boundaries = {{"INLET-Q", b.inlet}, {"EXIT-H", "0.5 SI"}, {"MONITORING", ""}, {"MONITORING", ""}};
+    std::string script = mobile_bed_answers(c);
+    replace_record(script, "\n0.5 1\n1 2\n", std::string("\n") + b.classes);
+    if (b.equilibrium) replace_record(script, "\n1 0.05\n", "\n1 0.5\n");
+    exact::write_2dm(dir / "sed.2dm", channel_with_exit_line());
+    ASSERT_TRUE(run_preprocessor("sed", script));
+    testsupport::write_file(dir / "sed_DIP.dat", std::string("&DATAC ITIME_FREQ = 1") +
+                                                     (b.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
+    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "sed_OUT.dat");
+  }
+
+  // The value of the label's line in the block after `heading` of the sediment budget.
+  double budget(const std::string& heading, const std::string& label) const {
+    const std::size_t block = summary.find("\n" + heading + "\n", summary.find(" = Sediment Volume Analysis"));
+    if (block == std::string::npos) throw std::runtime_error("no block " + heading);
+    const std::size_t at = summary.find(label, block);
+    if (at == std::string::npos) throw std::runtime_error("no line " + label);
+    return std::stod(summary.substr(summary.find('=', at) + 1));
+  }
+};
+
+// Every class's block and the block of all classes closes to 1e-6 of its largest term.
+void expect_closed(const SedimentBudgetCaseTest& t) {
+  for (const char* heading : {" Size class =  1", " Size class =  2", " All size classes"}) {
+    EXPECT_LT(t.budget(heading, " Percentage of above Error relative to the Largest Term"), 1e-4) << heading;
+    EXPECT_GT(t.budget(heading, " Total Sediment Volume out of domain at boundaries"), 0.1) << heading;
+  }
+}
+
+TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
+  const BudgetCase cases[] = {
+      {"clear-water degradation", "0.5 1\n1 2\n", "2 0 0 SI", 0.0, 4.0},
+      {"overloading aggradation", "0.5 1\n1 2\n", "2 0.002 0.002 SI", 0.002, run_hours},
+      {"capacity inlet", "0.5 1\n1 2\n", "2 CAPACITY SI", -1.0, run_hours},
+      {"armouring of sand and gravel", "0.5 2\n2 16\n", "2 0 0 SI", 0.0, run_hours},
+      {"clear water, the equilibrium model", "0.5 1\n1 2\n", "2 0 0 SI", 0.0, run_hours, true},
+  };
+  for (const BudgetCase& b : cases) {
+    SCOPED_TRACE(b.what);
+    SetUp();
+    run_case(b);
+    expect_closed(*this);
+    const sol::SedBudget& B = sol::sed_budget;
+    ASSERT_EQ(B.nk, 2);
+    ASSERT_EQ(B.npatch, 2);
+    const std::size_t exit_patch = 1;  // patches 1 the inlet, 2 the exit
+    const double out = B.patch_out[exit_patch] + B.patch_out[exit_patch + 2];
+    EXPECT_NEAR(out, B.outflow[0] + B.outflow[1], 1e-12 * out);
+
+    // the exit line: the volume of its sums and of its file's discharges over the steps
+    ASSERT_FALSE(sol::monitor.line_sums.empty());
+    const sol::LineSums& line = sol::monitor.line_sums.back();  // the last nodestring's
+    const double line_volume = line.line_qs_volume[0] + line.line_qs_volume[1];
+    const Table file = read_table(dir / "Output_MISC/sed_LN2.dat", false);
+    double file_volume = 0.0, water = 0.0;
+    for (const std::vector<double>& row : file.rows) {
+      file_volume += row.at(file.at("QS_tot(m3/s)")) * step;
+      water += row.at(file.at("Q(m3/s)")) * step;
+    }
+    ASSERT_EQ(file.rows.size(), static_cast<std::size_t>(std::lround(b.hours * 3600 / step)));
+    const double sign = water < 0 ? -1.0 : 1.0;  // the line's direction is its nodestring's
+    EXPECT_NEAR(sign * line_volume, out, 1e-6 * out);
+    EXPECT_NEAR(sign * file_volume, out, 1e-6 * out);
+
+    // the terms by hand from the run's files: the load at the end from the last map's
+    // concentrations and depths (the concentration is taken before the sub-step's bed change
+    // moves the depth, which the map shows after it: 1e-3), the bed's gain from the cells' bed
+    // change the restart file carries (one packing for both classes), the outflow from the
+    // exit line's file and a constant inflow from its rates
+    const double s = sol::sed.SPEC_GRAV, packing = sol::sed.solid_fraction[0];
+    EXPECT_EQ(sol::sed.solid_fraction[1], packing);
+    std::vector<fs::path> maps;
+    for (const auto& f : fs::directory_iterator(dir))
+      if (f.path().filename().string().starts_with("sed_ZANC")) maps.push_back(f.path());
+    ASSERT_FALSE(maps.empty());
+    const Table map = read_table(*std::max_element(maps.begin(), maps.end()), true);
+    const std::vector<double> area = exact::cell_areas(channel_with_exit_line());
+    ASSERT_EQ(map.rows.size(), area.size());
+    ASSERT_EQ(sol::sed.ero_dep.size(), area.size());
+    double load = 0.0, bed = 0.0;
+    for (std::size_t c = 0; c < area.size(); ++c) {
+      const std::vector<double>& row = map.rows[c];
+      const double h = std::max(row.at(map.at("Water_Depth_m")), 0.0);
+      EXPECT_GE(row.at(map.at("CONC_T_ppm")), h > 0.0 ? 0.0 : -999.0) << "cell " << c + 1;
+      load += volumetric(std::max(row.at(map.at("CONC_T_ppm")), 0.0), s) * h * area[c];
+      bed -= sol::sed.ero_dep[c] * packing * area[c];
+    }
+    const std::string all = " All size classes";
+    const double in = budget(all, " Total Sediment Volume into   domain at boundaries");
+    EXPECT_NEAR(budget(all, " Final Sediment Volume (m3)   in Water"), load, 1e-3 * load);
+    EXPECT_NEAR(B.bed_gain[0] + B.bed_gain[1], bed, 1e-9 * std::abs(bed));
+    EXPECT_NEAR(budget(all, " Sediment Volume gained by the Bed"), bed, 5e-5 * std::abs(bed));
+    EXPECT_NEAR(budget(all, " Total Sediment Volume out of domain at boundaries"), sign * file_volume, 5e-5 * out);
+    if (b.rate >= 0) {
+      EXPECT_NEAR(in, 2 * b.rate * b.hours * 3600, 5e-5 * in + 1e-12);
+    }
+    EXPECT_EQ(budget(all, " Initial Sediment Volume (m3) in Water"), 0.0);
+    // what entered and left is what the water and the bed gained, by the hand sums
+    EXPECT_NEAR(in - sign * file_volume, load + bed, 1e-3 * load + 1e-6 * std::max(in, out));
+
+    // the water: the bed's displaced water on its line, the error at round-off
+    const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
+    EXPECT_NE(exact::summary_value(summary, " Water volume displaced by bed change (m3)"), 0.0);
+    EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * v_in);
+    TearDown();
+  }
+}
+
+// A channel 80 m by 10 m of 10 m by 5 m cells, the bed falling from 0.1 m to 0.02 m, 2 m3/s
+// in at x = 0 with 0.001 m3/s of each of the two classes, a level of 0.5 m at x = 80, half an
+// hour of 10 s steps: once as quadrilaterals of a 2DM mesh with nodestrings, once as a
+// PLOT3D grid of two blocks whose interface the modeller pairs, its inlet and its sediment
+// on a boundary line and its uniform values. Both runs take the inlet's load, 3.6 m3 of
+// solids, their budgets close, and their beds gain the same.
+TEST_F(SedimentBudgetCaseTest, TwoBlockStructuredMeshTakesTheInletsLoad) {
+  exact::Rectangle r;
+  r.LX = 80;
+  r.LY = 10;
+  r.nx = 8;
+  r.ny = 2;
+  r.bed = [](double x, double) { return 0.1 - 0.001 * x; };
+  r.strings = {{{0, 0}, {0, 1}, {0, 2}}, {{8, 0}, {8, 1}, {8, 2}}};
+  exact::Case c;
+  c.name = "sed";
+  c.mesh = "quads.2dm";
+  c.hours = 0.5;
+  c.dt = step;
+  c.zone_levels = {0.5};
+  c.manning = 0.03;
+  c.boundaries = {{"INLET-Q", "2 0.001 0.001 SI"}, {"EXIT-H", "0.5 SI"}};
+  const std::string unstructured = mobile_bed_answers(c);
+  double inflow[2] = {}, bed[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "quadrilaterals" : "two blocks");
+    SetUp();
+    std::string script = unstructured;
+    if (k == 0) {
+      exact::write_quads_2dm(dir / "quads.2dm", r);
+    } else {
+      std::ostringstream grid;  // two blocks of 5 x 3 points
+      grid << "2\n5 3 1 5 3 1\n";
+      for (const double x0 : {0.0, 40.0})
+        for (int axis = 0; axis < 3; ++axis) {
+          for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 5; ++i) grid << (axis == 0 ? x0 + 10 * i : axis == 1 ? 5.0 * j : r.bed(x0 + 10 * i, 0)) << ' ';
+          grid << '\n';
+        }
+      testsupport::write_file(dir / "channel.p3d", grid.str());
+      replace_record(script, "quads.2dm SMS\n", "channel.p3d PLOT3D\n");
+      const std::size_t from = script.find("// Boundary Type"), to = script.find("// Wall-Roughess");
+      ASSERT_NE(from, std::string::npos);
+      script.replace(from, to - from,
+                     "1 INLET-Q 1 1 1 1 3 2 CMS\n2 EXIT-H 2 5 5 1 3\n3 BLOCK-FACE 1 5 5 1 3\n4 BLOCK-FACE 2 1 1 1 3\n\n"
+                     "// SPATIALLY-UNIFORM BC-Setup: Boundary-Patch-ID\n1\n"
+                     "// Steady-Uniform-Boundary-Condition-Value\n0 0.001 0.001 SI\n"
+                     "2\n// Steady-Uniform-Boundary-Condition-Value\n0.5\n\n");
+      script += "// Block-Interface-Patching\n3 4\n\n";
+    }
+    ASSERT_TRUE(run_preprocessor("sed", script));
+    EXPECT_EQ(pre::bnd.qs_nbd, 1);
+    EXPECT_EQ(pre::bnd.qs_bd[1].BC_TYPE, 0);
+    EXPECT_EQ(pre::bnd.qs_nbdf, 2);  // the two faces of the inlet
+    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "sed_OUT.dat");
+    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+    inflow[k] = sol::sed_budget.inflow[0] + sol::sed_budget.inflow[1];
+    EXPECT_NEAR(inflow[k], 2 * 0.001 * 1800, 1e-12);
+    EXPECT_GT(budget(" All size classes", " Total Sediment Volume out of domain at boundaries"), 0.01);
+    bed[k] = sol::sed_budget.bed_gain[0] + sol::sed_budget.bed_gain[1];
+    TearDown();
+  }
+  EXPECT_NEAR(bed[1], bed[0], 1e-3 * bed[0]);  // the same channel: the same deposit
+}
+
+}  // namespace
+}  // namespace e2etest
