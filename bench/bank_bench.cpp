@@ -136,18 +136,17 @@ bool user_bank_substeps(int substeps) {
 // Every evaluation of factor_of_safety weighs its block once, by slices or, for a vertical
 // plane, by layers: both are counted.
 extern "C" {
-void __real__ZN3sol14slice_geometryEiiiNS_8OneBasedIKdEES2_S2_S2_S2_S2_S2_iiS2_NS0_IdEE(
-    int, int, int, sol::OneBased<const double>, sol::OneBased<const double>, sol::OneBased<const double>,
-    sol::OneBased<const double>, sol::OneBased<const double>, sol::OneBased<const double>,
-    sol::OneBased<const double>, int, int, sol::OneBased<const double>, sol::OneBased<double>);
-void __wrap__ZN3sol14slice_geometryEiiiNS_8OneBasedIKdEES2_S2_S2_S2_S2_S2_iiS2_NS0_IdEE(
-    int nP, int i_base, int i_exit, sol::OneBased<const double> xP, sol::OneBased<const double> zP,
-    sol::OneBased<const double> xl, sol::OneBased<const double> zl, sol::OneBased<const double> c,
-    sol::OneBased<const double> z, sol::OneBased<const double> x, int nS, int m, sol::OneBased<const double> gamma,
-    sol::OneBased<double> W) {
+void __real__ZN3sol14slice_geometryEiiNS_8OneBasedIKdEES2_S2_S2_S2_iiS2_NS0_IdEE(
+    int, int, sol::OneBased<const double>, sol::OneBased<const double>, sol::OneBased<const double>,
+    sol::OneBased<const double>, sol::OneBased<const double>, int, int, sol::OneBased<const double>,
+    sol::OneBased<double>);
+void __wrap__ZN3sol14slice_geometryEiiNS_8OneBasedIKdEES2_S2_S2_S2_iiS2_NS0_IdEE(
+    int i_base, int i_exit, sol::OneBased<const double> xP, sol::OneBased<const double> zP,
+    sol::OneBased<const double> zl, sol::OneBased<const double> x, sol::OneBased<const double> z, int nS, int m,
+    sol::OneBased<const double> gamma, sol::OneBased<double> W) {
   ++evaluations;
-  __real__ZN3sol14slice_geometryEiiiNS_8OneBasedIKdEES2_S2_S2_S2_S2_S2_iiS2_NS0_IdEE(nP, i_base, i_exit, xP, zP, xl,
-                                                                                     zl, c, z, x, nS, m, gamma, W);
+  __real__ZN3sol14slice_geometryEiiNS_8OneBasedIKdEES2_S2_S2_S2_iiS2_NS0_IdEE(i_base, i_exit, xP, zP, zl, x, z, nS, m,
+                                                                           gamma, W);
 }
 double __real__ZN3sol18vertical_plane_fosERKNS_11BankSectionEidddddiNS_8OneBasedIdEE(
     const sol::BankSection&, int, double, double, double, double, double, int, sol::OneBased<double>);

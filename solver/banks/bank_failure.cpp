@@ -158,7 +158,7 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
     c(p) = dx == 0.0 ? zP(q) : zP(q + 1) + (xP(q + 1) - x(p)) * (zP(q) - zP(q + 1)) / dx;
   }
 
-  slice_geometry(s.nP, i_base, i_exit, xP, zP, s.xl, zl, c, z, x, nS, m, s.gamma, W);
+  slice_geometry(i_base, i_exit, xP, zP, zl, x, z, nS, m, s.gamma, W);
 
   // River water: the confining force on the face, and the water standing on the slices.
   double P = 0.0;
@@ -166,7 +166,7 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
     const double z_t = zP(s.i_top);
     P = z_t >= s.z_ws ? half_water_weight * (s.z_ws - z_b) * (s.z_ws - z_b)
                       : half_water_weight * (2.0 * s.z_ws - z_b - z_t) * (z_t - z_b);
-    slice_water_load(s.nP, i_base, xP, zP, nS, x, c, s.x_we, s.z_ws, W);
+    slice_water_load(i_base, i_exit, xP, zP, nS, x, z, s.x_we, s.z_ws, W);
   }
 
   // Cohesion and pore-water terms of the slice bases.

@@ -35,6 +35,9 @@ struct BankSection {
 
 inline constexpr int max_block_slices = 3 * max_bank_layers;  // three slices per layer
 inline constexpr int max_polygon_vertices = MAX_NumberofPointsXsec + 4;
+// A polygon clipped by a line keeps at most one and a half times its vertices; a slice's
+// part of a layer is clipped by four lines.
+inline constexpr int max_clipped_vertices = 6 * max_polygon_vertices;
 inline constexpr int max_base_candidates = 110;
 
 // The work storage of the stability routines, sized once for the largest profile, so that a
@@ -53,6 +56,10 @@ struct BankWork {
   std::array<double, max_bank_layers> Q, R, Up, Wt;
   // one polygon [m]
   std::array<double, max_polygon_vertices> px, pz;
+  // the block above a trial plane and the water on it, and their parts in a slice and a
+  // layer [m]
+  std::array<double, max_polygon_vertices> block_x, block_z;
+  std::array<double, max_clipped_vertices> strip_x, strip_z, part_x, part_z, clip_x, clip_z;
   // candidate base points of a profile: distance, elevation [m], segment number
   std::array<double, max_base_candidates> cand_x, cand_z;
   std::array<int, max_base_candidates> cand_i;
@@ -87,16 +94,19 @@ void layer_face_distance(int n, int m, OneBased<const double> xP, OneBased<const
 
 // ---- slices ----
 
-// W(1..nS) = soil weight of each slice of the block: per layer the slice crosses, the area of
-// its part of the slice times the layer's unit weight.
-void slice_geometry(int nP, int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
-                    OneBased<const double> xl, OneBased<const double> zl, OneBased<const double> c,
-                    OneBased<const double> z, OneBased<const double> x, int nS, int m,
+// The block above the plane: the exit (x(1), z(1)), the profile points i_exit..i_base and the
+// base point (x(nS+1), z(nS+1)), closed by the plane. W(1..nS) = soil weight of each slice
+// x(K)..x(K+1): the block's area in the slice within each layer the block reaches (layers
+// 1..nS/m; the first reaches up, the last down without bound), times the layer's unit weight.
+void slice_geometry(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
+                    OneBased<const double> zl, OneBased<const double> x, OneBased<const double> z, int nS, int m,
                     OneBased<const double> gamma, OneBased<double> W);
 
-// Adds to W the weight of the river water standing on every slice seaward of the water edge.
-void slice_water_load(int nP, int i_base, OneBased<const double> xP, OneBased<const double> zP, int nS,
-                      OneBased<const double> x, OneBased<const double> c, double x_we, double z_ws,
+// Adds to W(g) the weight of the river water standing on slice g seaward of the water edge:
+// between the block's ground and the water surface, from the larger of x(g) and x_we to
+// x(g+1), and nothing beyond the water edge.
+void slice_water_load(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP, int nS,
+                      OneBased<const double> x, OneBased<const double> z, double x_we, double z_ws,
                       OneBased<double> W);
 
 // Factor of safety of a block above a vertical plane through (x_b, z_b) up to (x1, z1), one
