@@ -64,8 +64,9 @@ struct BankWork {
   std::array<double, max_base_candidates> cand_x, cand_z;
   std::array<int, max_base_candidates> cand_i;
   int n_candidates = 0;  // candidates of the last profile
-  // the trial angles [rad] of one critical-plane search and their factors of safety
-  double beta_a = 0, beta_b = 0, beta_c = 0, f_a = 0, f_b = 0, f_c = 0;
+  // the bracket [rad] of the refinement of one critical-plane search, the neighbours of
+  // the least angle of its scan
+  double beta_a = 0, beta_c = 0;
 };
 
 inline BankWork bank_work;
@@ -131,8 +132,10 @@ void plane_exit_point(int nP, OneBased<const double> xP, OneBased<const double> 
 double factor_of_safety(int& iterations, double beta, double x_b, double z_b, double& x_top, double& z_top,
                         double& crack_depth, int i_base, int& i_exit, const BankSection& s);
 
-// The plane angle of least factor of safety through one base point (bracketing, then Brent's
-// method); x_top, z_top, t_c and i_exit are those of the plane at the returned angle.
+// The plane angle of least factor of safety through one base point: every angle from half the
+// top layer's friction angle to the steepest plane below the face at a step of a degree at
+// most, then Brent's method between the neighbours of the least; x_top, z_top, t_c and i_exit
+// are those of the plane at the returned angle.
 double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
                             double& beta, double& x_top, double& z_top, double& t_c, int& i_exit);
 
@@ -162,8 +165,9 @@ void failed_block_volume(const FailureBlock& block, int nP, OneBased<const doubl
 
 // Cuts the failed block out of the profile: the exit, the crack bottom and the base point
 // replace the points between them, laid evenly along the plane; H [m] is the bank height
-// of the search.
-void cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
-                      OneBased<double> zP);
+// of the search. A point just landward of the exit moves back from it; returns the area
+// [m2] of ground that move takes away beyond the block (0 when no point moves).
+double cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
+                        OneBased<double> zP);
 
 }  // namespace sol

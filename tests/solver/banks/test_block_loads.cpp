@@ -5,7 +5,10 @@
 // water on the face and over the top; a computed and a given crack; straight, bent and
 // rising ground), every plane from 30 to 80 degrees through three base points. A block in
 // one slice has its factor of safety in closed form; the flooded bank gives the same
-// factors wherever its floodplain begins.
+// factors wherever its floodplain begins. The search for the critical plane finds the least
+// factor of a plane where a crack makes the factor jump, and on every bank of the table,
+// each within a few hundredths of failing or standing, it fails or stands as a scan of
+// every base point and every tenth of a degree says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,16 +185,16 @@ std::vector<Case> banks() {
   std::vector<Case> cases;
   {  // one layer, groundwater below the bank, the river at the toe
     Bank b({0, 20, 24, 40}, {6, 6, 0, 0}, 2, 3);
-    b.layers({6, -1e6}, 18000, 8000, 30, 15);
+    b.layers({6, -1e6}, 18000, 3250, 30, 0);
     b.z_gw = -2.0;
     b.z_ws = 0.0;
     cases.push_back({"one layer, dry", b, 0.0});
   }
   {  // two layers on a bent face, groundwater across the bank, water on the face
     Bank b({0, 20, 21.5, 22, 23.5, 40}, {6, 6, 4.2, 3, 0, 0}, 2, 5);
-    b.layers({6, 3.5, -1e6}, 18000, 6000, 28, 12);
+    b.layers({6, 3.5, -1e6}, 18000, 3300, 28, 12);
     b.gamma[1] = 19500;
-    b.c_prim[1] = 9000;
+    b.c_prim[1] = 4950;
     b.phi[1] = deg(33);
     b.z_gw = 2.5;
     b.z_ws = 2.0;
@@ -199,36 +202,36 @@ std::vector<Case> banks() {
   }
   {  // three layers, groundwater above, the river over the top of the bank
     Bank b({-5, 20, 23, 40}, {5, 5, 0, 0}, 2, 3);
-    b.layers({5, 3.5, 1.5, -1e6}, 17500, 4000, 30, 15);
+    b.layers({5, 3.5, 1.5, -1e6}, 17500, 1000, 9, 15);
     b.z_gw = 6.0;
     b.z_ws = 6.0;
     cases.push_back({"three layers, flooded", b, 0.0});
   }
   {  // a bent face whose points lie inside slices where lower layers meet it; computed crack
     Bank b({0, 10, 10.8, 11.5, 12.5, 13, 30}, {8, 8, 6.5, 5.2, 3, 0, 0}, 2, 6);
-    b.layers({8, 5.5, 2, -1e6}, 18000, 12000, 32, 15);
-    b.c_prim[2] = 4000;
+    b.layers({8, 5.5, 2, -1e6}, 18000, 31200, 32, 15);
+    b.c_prim[2] = 10400;
     b.z_gw = 4.0;
     b.z_ws = 1.0;
     cases.push_back({"bent face, computed crack", b, 0.0});
   }
   {  // a straight face with a given crack
     Bank b({0, 10, 13, 30}, {8, 8, 0, 0}, 2, 3);
-    b.layers({8, 6, 3, -1e6}, 18000, 6000, 30, 10);
+    b.layers({8, 6, 3, -1e6}, 18000, 8100, 30, 10);
     b.z_gw = 3.0;
     b.z_ws = 0.5;
     cases.push_back({"given crack", b, 0.5});
   }
   {  // water on a bent face, groundwater at the river
     Bank b({0, 10, 11, 12.5, 30}, {4, 4, 3.2, 0, 0}, 2, 4);
-    b.layers({4, 1.5, -1e6}, 18500, 3000, 30, 15);
+    b.layers({4, 1.5, -1e6}, 18500, 1800, 30, 15);
     b.z_gw = 2.5;
     b.z_ws = 2.5;
     cases.push_back({"groundwater at the river", b, 0.0});
   }
   {  // ground rising behind the top; the river over the top, below the far floodplain
     Bank b({0, 8, 10, 12, 30}, {5.5, 5.2, 5, 0, 0}, 3, 4);
-    b.layers({5, -1e6}, 18000, 5000, 30, 15);
+    b.layers({5, -1e6}, 18000, 300, 10, 0);
     b.z_gw = 1.0;
     b.z_ws = 5.3;
     cases.push_back({"rising floodplain, river over the top", b, 0.0});
@@ -345,10 +348,7 @@ TEST(BlockLoads, FloodedBankWhereverItsFloodplainBegins) {
   // only the water seaward of the water edge: moving the first point of the level floodplain
   // from 5 m to 400 m behind the top changes no trial plane and no least factor.
   Bank near_start = banks()[2].bank, far_start = near_start;
-  far_start.xP[0] = -400.0;
-  far_start.layers({5, 3.5, 1.5, -1e6}, 17500, 4000, 30, 15);
-  far_start.z_gw = near_start.z_gw;
-  far_start.z_ws = near_start.z_ws;
+  far_start.xP[0] = -400.0;  // the layers meet the face below the floodplain: their faces stay
   for (const Base& p : bases(near_start)) {
     for (double d = 20.0; d < steepest(near_start, p) * 180.0 / std::numbers::pi; d += 2.5) {
       const double F_near = factor(near_start, deg(d), p), F_far = factor(far_start, deg(d), p);
@@ -363,6 +363,100 @@ TEST(BlockLoads, FloodedBankWhereverItsFloodplainBegins) {
                       sol::Table2<const double>(C.data(), 10, 1), in(b->gamma), in(b->c_prim), in(b->phi), in(b->phib),
                       b->z_gw, b->z_ws, out(V), *FS);
   EXPECT_EQ(FS_near, FS_far);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs bank_failure on a copy of b, every layer of one class; returns the least factor.
+double least_factor(Bank b) {
+  std::vector<double> C(10, 1.0), V{0.0};
+  double FS = 0.0;
+  sol::bank_failure(b.nP, b.i_toe, b.i_top, out(b.xP), out(b.zP), b.NL(), in(b.xl), in(b.zl),
+                    sol::Table2<const double>(C.data(), 10, 1), in(b.gamma), in(b.c_prim), in(b.phi), in(b.phib),
+                    b.z_gw, b.z_ws, out(V), FS);
+  return FS;
+}
+
+// The least factor over the angles from half the top layer's friction angle to the steepest
+// plane below the face, every `step` radians; `at` receives its angle.
+double scan(const Bank& b, const Base& p, double step, double& at) {
+  double beta_max = std::numbers::pi / 2;
+  for (int i = p.i_base; i >= b.i_top; --i) {
+    const double xi = b.xP[static_cast<std::size_t>(i - 1)], zi = b.zP[static_cast<std::size_t>(i - 1)];
+    if (xi < p.x) beta_max = std::min(beta_max, std::atan((zi - p.z) / (p.x - xi)));
+  }
+  beta_max -= 1e-5;
+  double least = sol::bank_no_failure;
+  if (beta_max < b.phi[0] / 4.0) return least;
+  const double lo = std::min(b.phi[0] / 2.0, beta_max / 2.0);
+  for (double beta = lo; beta <= beta_max; beta += step) {
+    const double F = factor(b, beta, p);
+    if (F < least) {
+      least = F;
+      at = beta;
+    }
+  }
+  return least;
+}
+
+TEST(CriticalPlane, LeastWhereACrackMakesTheFactorJump) {
+  // An 8 m bank of three layers with a 1.5 m crack given, groundwater at 4 m, through the
+  // base point at 3.8 m: the factor falls slowly to 1.015 at 41 degrees, where the crack
+  // moves to another slice boundary and it jumps to 1.14; from 44.5 degrees it lies in a
+  // basin whose floor, 0.931 near 49.6 degrees, a search from three angles and their halving
+  // steps does not reach: that one finds the bank standing.
+  Bank b({0, 10, 13, 30}, {8, 8, 0, 0}, 2, 3);
+  b.layers({8, 6, 3, -1e6}, 18000, 3000, 30, 10);
+  b.z_gw = 4.0;
+  b.z_ws = 0.5;
+  std::vector<double> unit_weight(3);
+  sol::layer_unit_weight(3, in(b.zl), b.zl[3], b.z_gw, in(b.gamma), out(unit_weight));
+  b.gamma = unit_weight;
+  sol::bank_profiles.tension_crack_depth = 1.5;
+  const Base p{13.0 - 3.8 * 3.0 / 8.0, 3.8, 2};
+  double at = 0.0;
+  const double least = scan(b, p, deg(0.01), at);
+  int iterations = 0, i_exit = 0;
+  double beta = 0.0, x_top = 0.0, z_top = 0.0, crack = 0.0;
+  const double F = sol::failure_plane_search(b.section(), p.x, p.z, p.i_base, iterations, beta, x_top, z_top, crack, i_exit);
+  sol::bank_profiles = {};
+  EXPECT_LT(least, 0.94);
+  EXPECT_NEAR(F, least, 1e-4 * least);
+  EXPECT_NEAR(beta, at, deg(0.5));
+  EXPECT_LT(F, 1.0);
+}
+
+TEST(CriticalPlane, FailOrStandAsABruteForceScanSays) {
+  for (Case& c : banks()) {
+    sol::bank_profiles.tension_crack_depth = c.crack_depth;
+    const Bank& b = c.bank;
+    const double FS = least_factor(b);
+    // every base point the search tries, every tenth of a degree
+    const sol::BankWork& w = sol::bank_work;
+    double z_max = -1e10, z_min = 1e10;
+    for (int i = b.i_top; i <= b.i_toe; ++i) {
+      z_max = std::max(z_max, b.zP[static_cast<std::size_t>(i - 1)]);
+      z_min = std::min(z_min, b.zP[static_cast<std::size_t>(i - 1)]);
+    }
+    const double H = z_max - z_min;
+    double least = sol::bank_no_failure;
+    for (int k = 0; k < w.n_candidates; ++k) {
+      const Base p{w.cand_x[static_cast<std::size_t>(k)], w.cand_z[static_cast<std::size_t>(k)],
+                   w.cand_i[static_cast<std::size_t>(k)]};
+      if (p.z < b.zP[static_cast<std::size_t>(b.i_toe - 1)] + 0.1 * H ||
+          p.z > b.zP[static_cast<std::size_t>(b.i_top - 1)] - 0.1 * H)
+        continue;
+      double at = 0.0;
+      least = std::min(least, scan(b, p, deg(0.1), at));
+    }
+    EXPECT_GT(std::fabs(least - 1.0), 0.02) << c.what << ": the case should lie a little off 1";
+    EXPECT_LT(std::fabs(least - 1.0), 0.06) << c.what << ": the case should lie near 1";
+    EXPECT_NEAR(FS, least, 2e-3 * least) << c.what;
+    EXPECT_EQ(FS < 1.0, least < 1.0) << c.what;
+  }
+  sol::bank_profiles = {};
 }
 
 }  // namespace
