@@ -494,8 +494,10 @@ void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased
       b_i_exit = i_exit;
     }
   }
-  if (!(FS < 1.0)) return;
   const FailureBlock block{b_x, b_z, i_base, b_beta, b_x_top, b_z_top, b_t_c, b_i_exit};
+  w.critical = block;
+  w.critical_found = FS < bank_no_failure;
+  if (!(FS < 1.0)) return;
   failed_block_volume(block, nP, xP, zP, NL, xl, zl, C, V);
   // ground the cut takes beside the exit fails with the exit's layer
   const double beside = cut_failed_block(block, z_max - z_min, nP, i_toe, i_top, xP, zP);

@@ -40,6 +40,16 @@ inline constexpr int max_polygon_vertices = MAX_NumberofPointsXsec + 4;
 inline constexpr int max_clipped_vertices = 6 * max_polygon_vertices;
 inline constexpr int max_base_candidates = 110;
 
+// The critical block of a profile: base point on segment i_base..i_base+1, plane angle, the
+// landward end (exit) with its crack depth and the point after the exit.
+struct FailureBlock {
+  double x_b = 0, z_b = 0;  // [m]
+  int i_base = 0;
+  double beta = 0;                         // [rad]
+  double x_top = 0, z_top = 0, t_c = 0;    // [m]
+  int i_exit = 0;
+};
+
 // The work storage of the stability routines, sized once for the largest profile, so that a
 // bank step allocates nothing.
 struct BankWork {
@@ -67,6 +77,9 @@ struct BankWork {
   // the bracket [rad] of the refinement of one critical-plane search, the neighbours of
   // the least angle of its scan
   double beta_a = 0, beta_c = 0;
+  // the plane of the least factor of safety of the last profile, when one was evaluated
+  FailureBlock critical;
+  bool critical_found = false;
 };
 
 inline BankWork bank_work;
@@ -147,16 +160,6 @@ void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased
                   OneBased<const double> xl, OneBased<const double> zl, Table2<const double> C,
                   OneBased<const double> gamma, OneBased<const double> c_prim, OneBased<const double> phi,
                   OneBased<const double> phib, double z_gw, double z_ws, OneBased<double> V, double& FS);
-
-// The critical block of a profile: base point on segment i_base..i_base+1, plane angle, the
-// landward end (exit) with its crack depth and the point after the exit.
-struct FailureBlock {
-  double x_b = 0, z_b = 0;  // [m]
-  int i_base = 0;
-  double beta = 0;                         // [rad]
-  double x_top = 0, z_top = 0, t_c = 0;    // [m]
-  int i_exit = 0;
-};
 
 // Adds to V(class) the failed block's area in each layer times the layer's class fraction.
 void failed_block_volume(const FailureBlock& block, int nP, OneBased<const double> xP, OneBased<const double> zP,

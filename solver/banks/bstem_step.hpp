@@ -50,7 +50,14 @@ void bstem_neighbour_retreat();
 void bstem_interpolate_retreat(OneBased<const double> X, OneBased<const double> Y, OneBased<const double> ELEV,
                                int sed_nfract);
 
-// One bank step of all RETREAT profiles at the run's current time.
+inline constexpr int unit_bank_log = 46;  // <case>_BANK_LOG.dat while a bank step writes to it
+
+// One bank step of all RETREAT profiles at the run's current time. Every cohesive profile
+// whose failure is evaluated adds a line to <case>_BANK_LOG.dat (begun with its header by
+// the first bank step of a cold start, or of a hot start that finds no file): the time
+// [hr], the bank, the least factor of safety found and its plane: angle [degrees], base
+// point and exit (lateral distance and elevation [m]), crack depth [m]; the plane is 0 when
+// no base point was tried.
 void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<const double> ELEV, int sed_nfract);
 
 // ---- the mesh ----
