@@ -8,15 +8,18 @@
 // what the bed gave through its exchange (the cells' ERO_DEP over their areas) plus the
 // bank the moving faces swept away (the cells' change of area under the moved lines, at
 // their bed elevations), to 1e-6 of that bank, also with the channel's vertices shifted
-// irregularly; the same channel without banks closes alike.
+// irregularly; the same channel without banks closes alike. So does the channel whose banks
+// fall to their angle of repose, counting what its strips hold for release.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "solver/banks/bank5_zones.hpp"
 #include "solver/banks/bank_erosion_init.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/pool_data.hpp"
@@ -55,7 +58,7 @@ int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
 // The sediment block: one class of 0.5 mm sand in two layers, unsteady sub-steps; with
 // `banks` a linear-retreat record on every toe vertex of columns 2 .. nx - 2 (the cells at
 // the inlet and the exit take no bank material).
-void sediment_block(bool banks) {
+void sediment_block(int mode) {
   run.mod_transport_mode = 0;
   run.quasi_uns_time_interval = 0.0;
   sol::nsed_allocate(run.NCELL, run.NFACE, run.NBDF, 2, 1, 0, 0, 0, 0, 0, 0);
@@ -80,8 +83,24 @@ void sediment_block(bool banks) {
   zone.composition[1][0] = 1.0;
   sedtest::transport_settings(run.NCELL);
   run.EQUILIBRIUM_SED_MODEL = 0;
-  if (!banks) return;
   sol::BankData& b = sol::bank;
+  if (mode == 6) {  // a strip per column pair, from the channel's row beside the toe to the wall
+    sed.bank_dt_multiple = 10.0;
+    sed.n_bank_segment = 2;
+    b.bank_seg_nodes = {nx - 3, nx - 3};
+    for (const auto& [from, to] : {std::pair{left_toe + 1, 0}, std::pair{right_toe - 1, ny}})
+      for (int i = 2; i <= nx - 2; ++i) {
+        b.bank5_toe_id.push_back(vertex(i, from));
+        b.bank5_top_id.push_back(vertex(i, to));
+      }
+    b.bank5_zone.assign(static_cast<std::size_t>(2 * (nx - 4)), sol::Bank5Zone{});
+    for (sol::Bank5Zone& z : b.bank5_zone) {
+      z.angle_dry = 35.0 * std::numbers::pi / 180.0;
+      z.angle_wet = 25.0 * std::numbers::pi / 180.0;
+    }
+    return;
+  }
+  if (mode != 2) return;
   b.VERT_BANK.assign(static_cast<std::size_t>(run.NVERT), 0);
   b.remesh_interval = 0.5 * hour;
   for (const auto& [toe, top] : {std::pair{left_toe, left_top}, std::pair{right_toe, right_top}}) {
@@ -101,13 +120,15 @@ void sediment_block(bool banks) {
 
 struct Case {
   const char* what;
-  bool banks;
+  int mode;        // MOD_BANK_ERO: 0 none, 2 linear retreat on a moving mesh, 6 angle of repose
   bool irregular;  // the vertices between the toe lines shifted along and across the channel
 };
 
 struct Totals {
   double exchange = 0.0;  // [m3] of solids the bed gave through its exchange
   double swept = 0.0;     // [m3] of solids of bank the moving faces swept away
+  double held = 0.0;      // [m3] of solids the angle of repose took and holds for release
+  double eroded = 0.0;    // [m3] of solids the angle of repose took
   double gained = 0.0;    // [m3] the load gained
   double came_in = 0.0;   // [m3] net inflow through the boundary faces
   double worst = 0.0;     // largest imbalance of the running totals
@@ -118,7 +139,7 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
   // The channel of case c in fresh pools, marched for 3 h with the totals kept pass by pass.
   Totals march(const Case& c) {
     run.MOD_EROSION = 2;
-    run.MOD_BANK_ERO = c.banks ? 2 : 0;
+    run.MOD_BANK_ERO = c.mode;
     flowcase::Channel ch;
     ch.nx = nx;
     ch.ny = ny;
@@ -144,9 +165,10 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
         x += 0.25 * dx * std::sin(1.7 * oy + 0.9 * ox);
         y += 0.2 * dy * std::cos(2.3 * ox + 1.1 * oy);
       };
-    ch.boundaries = [&c] { sediment_block(c.banks); };
+    ch.boundaries = [&c] { sediment_block(c.mode); };
     ch.structures = [&c] {
-      if (c.banks) sol::bank_erosion_init(sol::mesh_view(), sol::boundary_table());
+      if (c.mode == 2) sol::bank_erosion_init(sol::mesh_view(), sol::boundary_table());
+      if (c.mode == 6) sol::bank5_init(sol::mesh_view());
     };
     Totals t;
     if (!flowcase::start_channel(ch, dir)) {
@@ -156,6 +178,11 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
     const sol::MeshView m = sol::mesh_view();
     const sol::BoundaryTable bt = sol::boundary_table();
     const std::vector<double> x0(m.X.all().begin(), m.X.all().end()), y0(m.Y.all().begin(), m.Y.all().end());
+    const auto strips_hold = [] {
+      double v = 0.0;
+      for (const sol::Bank5Zone& z : sol::bank.bank5_zone) v += z.volume_left[0];
+      return v;
+    };
     const auto load_held = [&] {
       double held = 0.0;
       for (int i = 1; i <= m.NCELL; ++i) held += m.VOL(i) * (sed.sed_load.empty() ? 0.0 : sed.sed_load[i - 1]);
@@ -168,7 +195,7 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
       const std::vector<double>
           z(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end()), ero(sed.ero_dep);
       // the load as it stands on the cells' areas of this pass's flow
-      const double held_before = load_held();
+      const double held_before = load_held(), strips_before = strips_hold(), bank_time = sed.bank_next_time;
       if (sol::time_loop_pass(runtest::flow_steps)) {
         ADD_FAILURE() << c.what << ": the run ended at pass " << pass;
         return t;
@@ -188,7 +215,12 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
       for (int i = 1; i <= m.NCELL; ++i) t.exchange += m.VOL(i) * (sed.ero_dep[i - 1] - ero[i - 1]) * packing;
       // the swept bank: each cell's change of area with the bank line vertices moved and the
       // others where they stood (the relaxation of the mesh moves no bed), at its bed
-      if (c.banks) {
+      if (c.mode == 6) {
+        t.held += strips_hold() - strips_before;
+        if (sed.bank_next_time != bank_time)  // a bank step
+          for (const sol::Bank5Zone& zone : sol::bank.bank5_zone) t.eroded += zone.eroded_volume[0];
+      }
+      if (c.mode == 2) {
         std::vector<double> Xm(X), Ym(Y);
         for (int v = 1; v <= m.NVERT; ++v)
           if (sol::bank.VERT_BANK[static_cast<std::size_t>(v - 1)] == 1) {
@@ -206,7 +238,7 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
       }
       // the load held on this pass's areas less what it held on the areas it stood on
       t.gained += load_held() - held_before;
-      t.worst = std::max(t.worst, std::abs(t.gained - t.exchange - t.swept - t.came_in));
+      t.worst = std::max(t.worst, std::abs(t.gained - t.exchange - t.swept + t.held - t.came_in));
     }
     for (int v = 1; v <= m.NVERT; ++v)
       t.moved = std::max(t.moved, std::hypot(m.X(v) - x0[static_cast<std::size_t>(v - 1)],
@@ -216,14 +248,14 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
 };
 
 TEST_F(BankRetreatBudgetTest, RetreatingBanksKeepTheirSolids) {
-  for (const Case c : {Case{"no banks", false, false}, Case{"retreating banks", true, false},
-                       Case{"retreating banks, the channel's quadrilaterals irregular", true, true}}) {
+  for (const Case c : {Case{"no banks", 0, false}, Case{"retreating banks", 2, false},
+                       Case{"retreating banks, the channel's quadrilaterals irregular", 2, true}}) {
     SCOPED_TRACE(c.what);
     SetUp();
     const Totals t = march(c);
     // the clear water takes the bed away and carries it out
     EXPECT_GT(-t.came_in, 5.0);
-    if (c.banks) {
+    if (c.mode == 2) {
       EXPECT_GT(t.moved, 0.1);   // the faces retreated
       EXPECT_GT(t.swept, 10.0);  // and took the bank with them
       EXPECT_LT(t.worst, 1e-6 * t.swept) << "swept " << t.swept;
@@ -232,6 +264,23 @@ TEST_F(BankRetreatBudgetTest, RetreatingBanksKeepTheirSolids) {
       EXPECT_LT(t.worst, 1e-6 * t.exchange) << "eroded " << t.exchange;
     }
   }
+}
+
+}  // namespace bank_retreat_budget
+
+namespace bank_retreat_budget {
+
+// The channel with strips across both banks from the row beside the toe to the wall, dry
+// angle 35 and wet angle 25 degrees, a bank step every ten flow steps (the channel's vertices
+// shifted irregularly): what the bed gave (ERO_DEP, the strips' falls among it) less what the
+// strips still hold for release is what the load gained and the reach lost, to 1e-6 of what
+// the angle of repose took. The strips hand back each step's volume over the next bank
+// period, so at any time a run's maps miss what they hold.
+TEST_F(BankRetreatBudgetTest, AngleOfReposeKeepsItsSolids) {
+  const Totals t = march({"angle of repose", 6, true});
+  EXPECT_GT(t.eroded, 10.0);
+  EXPECT_GT(t.held, 0.0);
+  EXPECT_LT(t.worst, 1e-6 * t.eroded);
 }
 
 }  // namespace bank_retreat_budget
