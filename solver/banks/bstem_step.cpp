@@ -34,23 +34,31 @@ constexpr double degrees_per_radian = 180.0 / 3.1415926535898;
 
 std::string bank_log_file() { return case_data.casename + "_BANK_LOG.dat"; }
 
-// The bank log for this step: a cold start's first step begins it with its header, a hot
-// start continues the file it finds.
-void open_bank_log(bool first_step) {
+// The bank log stays open from the first bank step of the run: a cold start begins it with
+// its header, a hot start continues the file it finds.
+void open_bank_log() {
+  if (zan::unit_is_open(unit_bank_log)) return;
   const std::string name = bank_log_file();
-  const bool fresh = first_step && (run.IREST == 0 || !zan::file_exists(name));
+  const bool fresh = run.IREST == 0 || !zan::file_exists(name);
   if (!zan::unit_open(unit_bank_log, name, fresh ? zan::FileStatus::unknown : zan::FileStatus::append))
     zan::write_failure(name, 0);
   if (fresh) zan::unit_write(unit_bank_log, bank_log_header);
 }
 
-// The least factor of safety of bank b and its plane, as the failure search left them.
+// The least factor of safety of bank b and its plane, as the failure search left them,
+// (F12.4,I8,1PE13.5,0P,5F13.4,F11.4) into the step's line buffer.
 void log_factor(int b, double FoS) {
   const BankWork& w = bank_work;
   FailureBlock c;
   if (w.critical_found) c = w.critical;
-  zan::unit_write(unit_bank_log, zan::ffmt("(F12.4,I8,1P,E13.5,0P,F13.4,4F13.4,F11.4)", run.TIME / 3600.0, b, FoS,
-                                           c.beta * degrees_per_radian, c.x_b, c.z_b, c.x_top, c.z_top, c.t_c));
+  std::string& line = bstem_work.log_line;
+  line.clear();
+  zan::put_F(line, run.TIME / 3600.0, 12, 4);
+  zan::put_I(line, b, 8);
+  zan::put_E(line, FoS, 13, 5, 0, 1);
+  for (const double v : {c.beta * degrees_per_radian, c.x_b, c.z_b, c.x_top, c.z_top}) zan::put_F(line, v, 13, 4);
+  zan::put_F(line, c.t_c, 11, 4);
+  zan::unit_write(unit_bank_log, line);
 }
 
 std::string profile_file(int p) {
@@ -155,7 +163,10 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
 
   bool any_cohesive = false;
   for (const BankProfile& P : d.profile) any_cohesive = any_cohesive || cohesive(P);
-  if (any_cohesive) open_bank_log(first_step);
+  if (any_cohesive) {
+    if (bstem_work.log_line.capacity() < 160) bstem_work.log_line.reserve(160);
+    open_bank_log();
+  }
 
   bool skipped = false;
   for (int p = 1; p <= d.N_PROF_MOVE; ++p) {
@@ -199,7 +210,7 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
       }
     }
   }
-  if (any_cohesive) zan::unit_close(unit_bank_log);
+  if (any_cohesive) zan::unit_flush(unit_bank_log);
   w.first_step_done = 1;
 
   if (skipped) bstem_neighbour_retreat();
