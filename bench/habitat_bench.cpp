@@ -6,7 +6,11 @@
 //   the bucket index of the cells (scan:0) or by testing the cells from cell 1 (scan:1: the
 //   linker routes find_cell through this program, which then calls find_cell_by_scan);
 //   reports samples per second;
-// - BM_build_cell_index: the index of the 100,000 cells, built once per habitat run.
+// - BM_build_cell_index: the index of the 100,000 cells, built once per habitat run;
+// - BM_flow_indicators: the water-surface slope, the shear-stress gradient and the vorticity
+//   of every cell (one panel, the whole channel its corridor); reports ns per cell;
+// - BM_write_habitat_map: habitat_ZANC.dat (form:1) or habitat_TEC.dat (form:2) of the
+//   100,000 cells, after the classes without cover.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,7 +20,10 @@
 #include "bench/generated_mesh.hpp"
 #include "common/units.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/habitat/classify_habitat.hpp"
+#include "solver/habitat/flow_indicators.hpp"
 #include "solver/habitat/habitat_main.hpp"
+#include "solver/habitat/habitat_map.hpp"
 #include "solver/habitat/lay_cross_sections.hpp"
 #include "solver/habitat/sample_cross_sections.hpp"
 #include "solver/input/habitat_input.hpp"
@@ -86,6 +93,39 @@ void BM_build_cell_index(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_build_cell_index)->Unit(benchmark::kMillisecond);
+
+// The channel as one panel, its whole area the corridor, with the results' views.
+sol::HabitatResults one_panel(const sol::HabitatArrays& a) {
+  for (int c = 1; c <= a.NCELL; ++c) a.cell_panel(c) = 1 + sol::geomorphic_code;
+  sol::habitat.n_panel = 1;
+  sol::habitat.panel.assign(1, sol::Panel{});
+  return sol::habitat_results(a);
+}
+
+void BM_flow_indicators(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  const sol::HabitatResults r = one_panel(a);
+  for (auto _ : state) {
+    sol::wse_slope(a, r);
+    sol::shear_gradient(a, r);
+    sol::vorticity(a, r);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(state.iterations()) * a.NCELL,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_flow_indicators)->Unit(benchmark::kMillisecond);
+
+void BM_write_habitat_map(benchmark::State& state) {
+  const sol::HabitatArrays& a = channel();
+  const sol::HabitatResults r = one_panel(a);
+  sol::habitat_input.cover_shapefile = "NO_COVER";
+  sol::habitat_input.unit_system = sol::habitat_unit_si;
+  sol::habitat_input.map_form = static_cast<int>(state.range(0));
+  sol::classify_rearing(a, r);
+  for (auto _ : state) sol::write_habitat_map(a, r);
+}
+BENCHMARK(BM_write_habitat_map)->ArgName("form")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,11 +2,18 @@
 #include "solver/habitat/habitat_main.hpp"
 
 #include <cmath>
+#include <vector>
 
-#include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/habitat/banks.hpp"
+#include "solver/habitat/classify_habitat.hpp"
+#include "solver/habitat/flow_indicators.hpp"
+#include "solver/habitat/habitat_map.hpp"
+#include "solver/habitat/holes.hpp"
 #include "solver/habitat/lay_cross_sections.hpp"
+#include "solver/habitat/panel_statistics.hpp"
+#include "solver/habitat/panels.hpp"
 #include "solver/habitat/sample_cross_sections.hpp"
 
 namespace sol {
@@ -29,6 +36,7 @@ HabitatArrays habitat_arrays() {
   a.dryf = int_view(is.dryf);
   a.LOUT = int_view(is.LOUT);
   a.LBND = int_view(is.LBND);
+  a.LBND_NEXT = int_view(is.LBND_NEXT);
   a.cell_panel = int_view(is.ISCR);
   a.U = real_view(rs.U);
   a.V = real_view(rs.V);
@@ -59,6 +67,13 @@ HabitatArrays habitat_arrays() {
   return a;
 }
 
+HabitatResults habitat_results(const HabitatArrays& a) {
+  const auto cells = [&](OneBased<double> slice) {
+    return OneBased<double>(slice.all().first(static_cast<std::size_t>(a.NCELL)));
+  };
+  return {cells(a.SCR1), cells(a.SCR2), cells(a.SCR3), cells(a.SCR4), cells(a.SCR5), cells(a.SCR6), cells(a.SCR7)};
+}
+
 void habitat_setup(const HabitatArrays& a) {
   habitat.Vmag.resize(static_cast<std::size_t>(a.NCELL));
   for (int c = 1; c <= a.NCELL; ++c) habitat.Vmag[static_cast<std::size_t>(c - 1)] = std::sqrt(a.U(c) * a.U(c) + a.V(c) * a.V(c));
@@ -73,7 +88,26 @@ void habitat_main(const HabitatArrays& a) {
   sample_cross_sections(a);
   write_thalweg_file();
   write_xs_file();
-  not_ready("habitat_main panels");
+  panel_setup(a);
+  panel_statistics(a);
+  panel_holes();
+  const HabitatResults r = habitat_results(a);
+  edge_points(a);
+  bank_heights(a, r, bank_cells(a));
+  classify_riparian(a, r);
+  wse_slope(a, r);
+  shear_gradient(a, r);
+  vorticity(a, r);
+  classify_rearing(a, r);
+  write_habitat_map(a, r);
+  write_panel_file();
+  habitat_release();
+}
+
+void habitat_release() {
+  for (std::vector<double>* v : {&habitat.Vmag, &habitat.D_to_Cover, &habitat.grad_x, &habitat.grad_y, &habitat.face_a,
+                                 &habitat.face_b, &habitat.tau, &habitat.CEL})
+    std::vector<double>().swap(*v);
 }
 
 }  // namespace sol

@@ -1,28 +1,33 @@
 // A habitat run through both built programs: zan2d_pre writes a channel case from a 2DM mesh
 // (70 m by 30 m in squares of 10 m, slope 0.001, Manning n 0.03, the discharge whose normal
-// depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file,
-// and `zan2d habitat_use` analyses that flow field: it writes habitat_XSLocation.dat,
-// habitat_Thalweg.dat, habitat_XS.dat and the channel lines of habitat_OUT.dat, then stops
-// at the panel step with a non-zero status. The three files are those the habitat steps
-// write in process on the flow field the same restart file restores, and they hold the
-// uniform flow the solver reached.
+// depth is 2 m, from rest at that level), zan2d runs it for 6 minutes to its restart file
+// and its ZANC map, and `zan2d habitat_use` analyses that flow field to its end: it writes
+// habitat_XSLocation.dat, habitat_Thalweg.dat, habitat_XS.dat, habitat_EdgeLength.dat,
+// habitat_ZANC.dat and the lines of habitat_OUT.dat (the whole channel fry habitat), and
+// ends with status 0. The files are those the habitat analysis writes in process on the flow
+// field the same restart file restores; they hold the uniform flow the solver reached, and
+// the depths of the habitat map are those of the solver's own map at the restart file's time. Run again with two habitat
+// panels from a 2DM file and the geomorphic corridor from a shapefile, it lists their runs
+// of cross sections and their holes and writes habitat_PANEL.dat; with a cover shapefile it
+// stops at the distance to cover.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "solver/core/run_data.hpp"
 #include "solver/habitat/habitat_main.hpp"
-#include "solver/habitat/lay_cross_sections.hpp"
-#include "solver/habitat/sample_cross_sections.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/round_trip.hpp"
+#include "tests/solver/habitat/shapefile_writer.hpp"
 
 namespace e2etest {
 namespace {
@@ -54,6 +59,51 @@ std::string habitat_row_file(double y) {
   s << "// x y\n";
   for (int x = 0; x <= 70; x += 5) s << x << ' ' << y << '\n';
   return s.str();
+}
+
+// The comma-separated fields of a line, without their blanks.
+std::vector<std::string> map_fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, ',')) {
+    field.erase(std::remove(field.begin(), field.end(), ' '), field.end());
+    out.push_back(field);
+  }
+  return out;
+}
+
+// The depth column of habitat_ZANC.dat is, cell by cell and as printed, the depth column of
+// the solver's own ZANC map written with the restart file at the end of the run.
+void expect_depths_of_solver_map(const fs::path& folder) {
+  std::vector<fs::path> maps;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().starts_with("channel_ZANC")) maps.push_back(e.path());
+  ASSERT_EQ(maps.size(), 1u);  // the end of the run only
+  std::istringstream solver_map(testsupport::read_file(maps[0])), habitat_map(testsupport::read_file(folder / "habitat_ZANC.dat"));
+  std::string solver_line, habitat_line;
+  ASSERT_TRUE(std::getline(solver_map, solver_line));
+  ASSERT_TRUE(std::getline(habitat_map, habitat_line));
+  const std::vector<std::string> solver_titles = map_fields(solver_line), habitat_titles = map_fields(habitat_line);
+  const auto column = [](const std::vector<std::string>& titles, const std::string& title) {
+    return static_cast<std::size_t>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+  };
+  const std::size_t solver_depth = column(solver_titles, "Water_Depth_m"), habitat_depth = column(habitat_titles, "WD(m)");
+  ASSERT_LT(solver_depth, solver_titles.size()) << solver_line;
+  ASSERT_EQ(habitat_depth, 4u) << habitat_line;
+  ASSERT_EQ(solver_titles[0], "Point_ID");
+  int cells = 0;
+  while (std::getline(solver_map, solver_line)) {
+    ASSERT_TRUE(std::getline(habitat_map, habitat_line));
+    const std::vector<std::string> s = map_fields(solver_line), h = map_fields(habitat_line);
+    ASSERT_GT(s.size(), solver_depth);
+    ASSERT_EQ(h.size(), 17u);
+    EXPECT_EQ(h[0], s[0]);
+    EXPECT_EQ(h[habitat_depth], s[solver_depth]) << "cell " << h[0];
+    ++cells;
+  }
+  EXPECT_FALSE(std::getline(habitat_map, habitat_line));
+  EXPECT_EQ(cells, 21);
 }
 
 TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
@@ -96,6 +146,7 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
                           "PANEL_FILE NO_PANEL\n"
                           "XS_INFO left.dat right.dat center.dat 10\n"
                           "2D_FORMAT ZANC SI\n"
+                          "HAB_FRY 2.0 3.0 10\n"
                           "DIS_TO_COVER NO_COVER\n"
                           "END\n");
   const fs::path inprocess = dir / "inprocess";
@@ -103,37 +154,41 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
   for (const char* file : {"channel.DAT", "channel_RST1.dat", "habitat_input.dat", "left.dat", "right.dat", "center.dat"})
     fs::copy_file(dir / file, inprocess / file);
 
-  EXPECT_EQ(run_program(dir, ZAN2D, "habitat_use"), 1);
+  EXPECT_EQ(run_program(dir, ZAN2D, "habitat_use"), 0);
   expect_no_sanitizer_report(dir, ZAN2D);
   const std::string shown = output(dir, ZAN2D, ".out");
+  const std::string done = "\n ==> HABITAT module is successfully executed\n";
   EXPECT_NE(shown.find(" ==> Start Reading habitat_input.dat file"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" ==> Start Reading Restart File"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("*    Not ready in habitat_main panels"), std::string::npos) << shown;
-  EXPECT_NE(testsupport::read_file(dir / "habitat_DIA.dat").find("*    Not ready in habitat_main panels"),
-            std::string::npos);
+  EXPECT_NE(shown.find(" ==> No Distance_to_COVER computation is requested and performed"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(done), std::string::npos) << shown;
+  EXPECT_NE(testsupport::read_file(dir / "habitat_DIA.dat").find(done), std::string::npos);
   const std::string progress = testsupport::read_file(dir / "habitat_OUT.dat");
-  EXPECT_NE(progress.find(" ==> Multi-Channel Information along XS"), std::string::npos) << progress;
+  for (const char* lines : {" ==> Multi-Channel Information along XS",
+                            " ===> Panel_ID  Number_of_XS_in_the_Panel:\n       1       5\n",
+                            "\n==> Riparian Habitat Area\n", "\n==> Rearing Habitat Areas:\n",
+                            "\n   Total Areas(m^2) for DV, C and DVC habitat for Fry:           2.10000E+03",
+                            "\n   Total Geomorphic Panel Wet Area(m^2) at this Flow :     2.10000E+03\n"})
+    EXPECT_NE(progress.find(lines), std::string::npos) << lines << progress;
+  EXPECT_FALSE(fs::exists(dir / "habitat_PANEL.dat"));  // NO_PANEL
 
-  // the same restart file restored in process, and the steps run on its flow field
+  // the same restart file restored in process, and the analysis run on its flow field
   fs::current_path(inprocess);
   const int status = read_case_in_solver("habitat_use", *this, [] {
     sol::prepare_geometry();
     sol::rwtape(1, 2);
-    const sol::HabitatArrays a = sol::habitat_arrays();
-    sol::habitat_setup(a);
-    sol::habitat_lines(a);
-    sol::lay_cross_sections(a);
-    sol::sample_cross_sections(a);
-    sol::write_thalweg_file();
-    sol::write_xs_file();
+    sol::habitat_main(sol::habitat_arrays());
   });
   fs::current_path(dir);
   ASSERT_EQ(status, 0) << screen.str();
-  for (const char* file : {"habitat_XSLocation.dat", "habitat_Thalweg.dat", "habitat_XS.dat"}) {
+  for (const char* file : {"habitat_XSLocation.dat", "habitat_Thalweg.dat", "habitat_XS.dat",
+                           "habitat_EdgeLength.dat", "habitat_ZANC.dat"}) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(fs::exists(dir / file));
     EXPECT_EQ(testsupport::read_file(dir / file), testsupport::read_file(inprocess / file));
   }
+  expect_depths_of_solver_map(dir);
   // the uniform flow the solver reached, seen by the cross sections
   ASSERT_EQ(sol::habitat.xs.size(), 5u);
   for (const sol::CrossSection& s : sol::habitat.xs) {
@@ -144,6 +199,58 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
     EXPECT_NEAR(s.V_avg / (q / habitat_depth), 1.0, 2e-3);
     EXPECT_NEAR(s.SLP_ws / habitat_slope, 1.0, 0.05);
   }
+
+  // two habitat panels, x below and above 40 m; the geomorphic corridor y below 20 m
+  const fs::path panels = dir / "panels";
+  fs::create_directories(panels);
+  for (const char* file : {"channel.DAT", "channel_RST1.dat", "left.dat", "right.dat", "center.dat"})
+    fs::copy_file(dir / file, panels / file);
+  r.material = [](double x, double) { return x < 40 ? 1 : 2; };
+  exact::write_quads_2dm(panels / "panels.2dm", r);
+  shptest::write_shp(panels / "corridor.shp",
+                     shptest::shp_file({shptest::polygon({shptest::rectangle(-1, -1, 71, 20)})}));
+  testsupport::write_file(panels / "habitat_input.dat",
+                          "RST_FILE channel_RST1.dat\n"
+                          "PANEL_FILE panels.2dm corridor.shp\n"
+                          "XS_INFO left.dat right.dat center.dat 10\n"
+                          "2D_FORMAT ZANC SI\n"
+                          "DIS_TO_COVER NO_COVER\n"
+                          "END\n");
+  EXPECT_EQ(run_program(panels, ZAN2D, "habitat_use"), 0);
+  expect_no_sanitizer_report(panels, ZAN2D);
+  const std::string panel_shown = output(panels, ZAN2D, ".out");
+  EXPECT_NE(panel_shown.find(" ==> Start Reading Geomorphic Corridor Panel from a shapefile\n"
+                             "     Total number of Polygons and Points:          1         5\n"),
+            std::string::npos)
+      << panel_shown;
+  EXPECT_NE(panel_shown.find(" ========== WARNING ==========\n"), std::string::npos) << panel_shown;
+  EXPECT_NE(panel_shown.find(done), std::string::npos) << panel_shown;
+  // cross sections at x = 15, 25, 35 in panel 1, 45 and 55 in panel 2; the centroids of the
+  // corridor's parts, (20, 10) and (55, 10), nearest the first (of two as near) and the last
+  const std::string panel_progress = testsupport::read_file(panels / "habitat_OUT.dat");
+  for (const char* lines :
+       {"\n ==> Total number of Habitat Panels based on the 2DM file input is:    2\n",
+        "\n ===> Panel_ID  Number_of_XS_in_the_Panel:\n       1       4\n       2       2\n",
+        "\n ===> Number of Holes found:    2\n",
+        "\n      Panel_ID  XS_ID(this XS is nearesr to the Centroid of the Panel)\n     1     1\n     2     5\n"})
+    EXPECT_NE(panel_progress.find(lines), std::string::npos) << lines << panel_progress;
+  const std::string table = testsupport::read_file(panels / "habitat_PANEL.dat");
+  EXPECT_EQ(table.substr(0, 30), " Panel   Dis_to_Dam_m    X_Cen");
+  EXPECT_NE(table.find("\n    1 "), std::string::npos) << table;
+
+  // a cover shapefile: the run stops where the distance to cover would be measured
+  testsupport::write_file(panels / "habitat_input.dat",
+                          "RST_FILE channel_RST1.dat\n"
+                          "PANEL_FILE panels.2dm corridor.shp\n"
+                          "XS_INFO left.dat right.dat center.dat 10\n"
+                          "2D_FORMAT ZANC SI\n"
+                          "DIS_TO_COVER corridor.shp\n"
+                          "END\n");
+  EXPECT_EQ(run_program(panels, ZAN2D, "habitat_use"), 1);
+  expect_no_sanitizer_report(panels, ZAN2D);
+  const std::string cover_shown = output(panels, ZAN2D, ".out");
+  EXPECT_NE(cover_shown.find(" ==> Start Distance_to_Cover Computation"), std::string::npos) << cover_shown;
+  EXPECT_NE(cover_shown.find("*    Not ready in distance_to_cover_2d"), std::string::npos) << cover_shown;
 }
 
 }  // namespace

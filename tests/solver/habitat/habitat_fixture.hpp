@@ -4,6 +4,7 @@
 // the cross sections, and the steps of habitat_main run in process on habitat_arrays(). The
 // progress file habitat_OUT.dat is open in the test's folder.
 #pragma once
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -106,7 +107,38 @@ struct HabitatTest : meshtest::MeshTest {
     sol::xs_water_surface_slopes();
   }
   const sol::CrossSection& xs(int k) const { return sol::habitat.xs[static_cast<std::size_t>(k - 1)]; }
+  // Panels set by hand: the code of every cell (0, p, or p + geomorphic_code inside the
+  // geomorphic corridor) and n fresh panel records.
+  void set_panels(int n, const std::function<int(int)>& code) const {
+    for (int c = 1; c <= a.NCELL; ++c) a.cell_panel(c) = code(c);
+    sol::habitat.n_panel = n;
+    sol::habitat.panel.assign(static_cast<std::size_t>(n), sol::Panel{});
+  }
+  // Cross sections set by hand: centre (x, y) and panel of each.
+  void set_cross_sections(const std::vector<std::array<double, 3>>& centres) const {
+    sol::habitat.xs.clear();
+    for (const auto& [x, y, p] : centres) {
+      sol::CrossSection s;
+      s.X_center = x;
+      s.Y_center = y;
+      s.ID_PANEL = static_cast<int>(p);
+      sol::habitat.xs.push_back(s);
+    }
+  }
   int sections() const { return static_cast<int>(sol::habitat.xs.size()); }
+
+  // A 2DM file of the loaded mesh's cells (E3T or E4Q cards, no nodes) whose materials are
+  // material(c) of each cell c.
+  void write_materials_2dm(const std::string& name, const std::function<int(int)>& material) const {
+    std::string text = "MESH2D\n";
+    for (int c = 1; c <= a.NCELL; ++c) {
+      const int n = a.LCLVT1(c + 1) - a.LCLVT1(c);
+      text += (n == 3 ? "E3T " : "E4Q ") + std::to_string(c);
+      for (int k = 1; k <= n; ++k) text += " " + std::to_string(a.LCLVT2(a.LCLVT1(c) + k));
+      text += " " + std::to_string(material(c)) + "\n";
+    }
+    testsupport::write_file(dir / name, text);
+  }
 
   std::string progress() const {
     zan::unit_flush(sol::unit_inf);
