@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "solver/banks/bank_mesh_remap.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
@@ -42,6 +43,10 @@ double channel_side_change(const MeshView& m, OneBased<const int> wet, int C, do
 // Calls f(c) once for every cell at a line vertex 0..last of record s.
 template <class F>
 void for_line_cells(const BankSegment& s, int last, F f) {
+  if (bank.cell_stamp == std::numeric_limits<int>::max()) {  // a long run: the stamps start over
+    std::fill(bank.cell_marker.begin(), bank.cell_marker.end(), 0);
+    bank.cell_stamp = 0;
+  }
   const int stamp = ++bank.cell_stamp;
   for (int n = 0; n <= last; ++n)
     for (const int c : bank_lists.cells(line_node(s, n))) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <span>
 #include <string>
@@ -175,6 +176,9 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
       ADD_FAILURE() << c.what << ": the run did not start";
       return t;
     }
+    // the irregular channel's bank cells are visited with stamps near their end, as in a
+    // long run: they start over within the first passes
+    if (c.mode == 2 && c.irregular) sol::bank.cell_stamp = std::numeric_limits<int>::max() - 1000;
     const sol::MeshView m = sol::mesh_view();
     const sol::BoundaryTable bt = sol::boundary_table();
     const std::vector<double> x0(m.X.all().begin(), m.X.all().end()), y0(m.Y.all().begin(), m.Y.all().end());
