@@ -17,7 +17,8 @@
 // remap of nsed_bstem_mesh_update), every step from the same banks and mesh; its CPU time
 // against a flow step on the same channel, its share of the run at a bank step every 10 flow
 // steps, and its allocations, which must be none.
-// Usage: bank_bench [CALLS [SUBSTEPS [SUM_CALLS [BANK_STEPS [FLOW_STEPS]]]]]
+// Usage: bank_bench [CALLS [SUBSTEPS [SUM_CALLS [BANK_STEPS [FLOW_STEPS [CELLS]]]]]]; CELLS 20000
+// puts the bank step on the channel of 20,020 quadrilaterals.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -136,18 +137,17 @@ bool user_bank_substeps(int substeps) {
 // Every evaluation of factor_of_safety weighs its block once, by slices or, for a vertical
 // plane, by layers: both are counted.
 extern "C" {
-void __real__ZN3sol14slice_geometryEiiiNS_8OneBasedIKdEES2_S2_S2_S2_S2_S2_iiS2_NS0_IdEE(
-    int, int, int, sol::OneBased<const double>, sol::OneBased<const double>, sol::OneBased<const double>,
-    sol::OneBased<const double>, sol::OneBased<const double>, sol::OneBased<const double>,
-    sol::OneBased<const double>, int, int, sol::OneBased<const double>, sol::OneBased<double>);
-void __wrap__ZN3sol14slice_geometryEiiiNS_8OneBasedIKdEES2_S2_S2_S2_S2_S2_iiS2_NS0_IdEE(
-    int nP, int i_base, int i_exit, sol::OneBased<const double> xP, sol::OneBased<const double> zP,
-    sol::OneBased<const double> xl, sol::OneBased<const double> zl, sol::OneBased<const double> c,
-    sol::OneBased<const double> z, sol::OneBased<const double> x, int nS, int m, sol::OneBased<const double> gamma,
-    sol::OneBased<double> W) {
+void __real__ZN3sol14slice_geometryEiiNS_8OneBasedIKdEES2_S2_S2_S2_iiS2_NS0_IdEE(
+    int, int, sol::OneBased<const double>, sol::OneBased<const double>, sol::OneBased<const double>,
+    sol::OneBased<const double>, sol::OneBased<const double>, int, int, sol::OneBased<const double>,
+    sol::OneBased<double>);
+void __wrap__ZN3sol14slice_geometryEiiNS_8OneBasedIKdEES2_S2_S2_S2_iiS2_NS0_IdEE(
+    int i_base, int i_exit, sol::OneBased<const double> xP, sol::OneBased<const double> zP,
+    sol::OneBased<const double> zl, sol::OneBased<const double> x, sol::OneBased<const double> z, int nS, int m,
+    sol::OneBased<const double> gamma, sol::OneBased<double> W) {
   ++evaluations;
-  __real__ZN3sol14slice_geometryEiiiNS_8OneBasedIKdEES2_S2_S2_S2_S2_S2_iiS2_NS0_IdEE(nP, i_base, i_exit, xP, zP, xl,
-                                                                                     zl, c, z, x, nS, m, gamma, W);
+  __real__ZN3sol14slice_geometryEiiNS_8OneBasedIKdEES2_S2_S2_S2_iiS2_NS0_IdEE(i_base, i_exit, xP, zP, zl, x, z, nS, m,
+                                                                           gamma, W);
 }
 double __real__ZN3sol18vertical_plane_fosERKNS_11BankSectionEidddddiNS_8OneBasedIdEE(
     const sol::BankSection&, int, double, double, double, double, double, int, sol::OneBased<double>);
@@ -237,10 +237,12 @@ bool flow_sums(int calls) {
 
 // ---- one bank step of the failure-based banks on a moving mesh ----
 
-// The channel of the step: 500 by 100 squares of 2 m split into triangles (100,000 cells), a
-// bed at 0 up to the toe line y = 120 m, a cohesive bank 10 m high whose face runs 8 m to its
-// top at y = 128 m, and the floodplain beyond it, falling 0.005 landwards.
-constexpr int bank_nx = 500, bank_ny = 100;
+// The channel of the step: 500 by 100 squares of 2 m split into triangles (100,000 cells), or
+// 286 by 70 squares of 2 m (20,020 quadrilaterals), a bed at 0 up to the toe line y = 120 m, a
+// cohesive bank 10 m high whose face runs 8 m to its top at y = 128 m, and the floodplain
+// beyond it, falling 0.005 landwards.
+int bank_nx = 500, bank_ny = 100;
+bool bank_triangles = true;
 constexpr double bank_side = 2.0, y_toe = 120.0, y_top = 128.0, bank_height = 10.0, bank_water = 3.0;
 constexpr int bank_classes = 2, bank_layers = 5, bank_zones = 10, bank_count = 200;
 constexpr double flow_dt = 2.0;  // [s]
@@ -274,7 +276,7 @@ FlowStep flow_step(int steps, const std::filesystem::path& folder) {
   c.nx = bank_nx;
   c.ny = bank_ny;
   c.dx = c.dy = bank_side;
-  c.triangles = true;
+  c.triangles = bank_triangles;
   c.bump = [](double, double y) { return bank_bed(y); };
   c.manning = 0.03;
   c.Q = 1.5 * bank_water * y_toe;
@@ -358,7 +360,7 @@ void set_up_banks() {
   sol::bstem_work = {};
   sol::run.MOD_EROSION = 2;
   sol::run.MOD_BANK_ERO = 3;  // the moving mesh keeps the positions before its moves
-  meshtest::MeshInput mesh = meshtest::grid(bank_nx, bank_ny, true, bank_side);
+  meshtest::MeshInput mesh = meshtest::grid(bank_nx, bank_ny, bank_triangles, bank_side);
   for (std::size_t v = 0; v < mesh.z.size(); ++v) mesh.z[v] = bank_bed(mesh.y[v]);
   meshtest::load(mesh);
   benchmesh::connect();
@@ -602,6 +604,11 @@ int main(int argc, char** argv) {
   std::printf("allocations during the calls: %lld\n", allocated);
   const bool banks_allocate = !user_bank_substeps(argc > 2 ? std::atoi(argv[2]) : 100);
   const bool sums_allocate_nothing = flow_sums(sum_calls);
+  if (argc > 6 && std::atoi(argv[6]) == 20000) {
+    bank_nx = 286;
+    bank_ny = 70;
+    bank_triangles = false;
+  }
   const bool steps_allocate_nothing =
       bank_steps(std::max(argc > 4 ? std::atoi(argv[4]) : 5, 1), std::max(argc > 5 ? std::atoi(argv[5]) : 5, 1));
   return allocated == 0 && !banks_allocate && sums_allocate_nothing && steps_allocate_nothing ? 0 : 2;

@@ -111,6 +111,10 @@ void bank_erosion_init(const MeshView& m, const BoundaryTable& bt) {
   bank.remesh_ref_taken = 0;
   bank.remesh_clock = bank_flag;
   bank.moved_in_call = 0;
+  bank.exchange_held.assign(static_cast<std::size_t>(m.NCELL) * static_cast<std::size_t>(std::max(sed.sed_nfract, 1)), 0.0);
+  bank.delivery = bank.exchange_held;
+  bank.cell_records.assign(static_cast<std::size_t>(m.NCELL), 0);
+  bank.cell_marker.assign(static_cast<std::size_t>(m.NCELL), 0);
   if (bank.VERT_BANK.size() != static_cast<std::size_t>(m.NVERT)) bank.VERT_BANK.assign(static_cast<std::size_t>(m.NVERT), 0);
   bank_vertex_lists(m, bank_lists);
   mark_boundary_vertices(m, bt);

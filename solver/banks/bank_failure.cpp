@@ -6,6 +6,7 @@
 // the least F over about a hundred base points along the face; below 1 the block is cut out
 // of the profile and its volume per size class added to the toe deposit. N/m, Pa, m, rad.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/console.hpp"
@@ -30,7 +31,7 @@ constexpr double min_divisor = 9.999999747378752e-6;     // 1e-5
 constexpr double crack_switch = 0.001;                   // [m]
 constexpr double small_crack_share = 0.009999999776482582;  // 0.01
 constexpr double angle_margin = 5.9604644775390625e-6;      // [rad]
-constexpr double min_half_step = 0.13962634015954667;       // [rad] 8 degrees
+constexpr double scan_step = 3.1415926535898 / 180.0;       // [rad] 1 degree, the step of the scan
 constexpr double golden_section = 0.3819659948348999;       // 0.381966
 
 // (count - k) / count in single precision, used in double.
@@ -158,7 +159,7 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
     c(p) = dx == 0.0 ? zP(q) : zP(q + 1) + (xP(q + 1) - x(p)) * (zP(q) - zP(q + 1)) / dx;
   }
 
-  slice_geometry(s.nP, i_base, i_exit, xP, zP, s.xl, zl, c, z, x, nS, m, s.gamma, W);
+  slice_geometry(i_base, i_exit, xP, zP, zl, x, z, nS, m, s.gamma, W);
 
   // River water: the confining force on the face, and the water standing on the slices.
   double P = 0.0;
@@ -166,7 +167,7 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
     const double z_t = zP(s.i_top);
     P = z_t >= s.z_ws ? half_water_weight * (s.z_ws - z_b) * (s.z_ws - z_b)
                       : half_water_weight * (2.0 * s.z_ws - z_b - z_t) * (z_t - z_b);
-    slice_water_load(s.nP, i_base, xP, zP, nS, x, c, s.x_we, s.z_ws, W);
+    slice_water_load(i_base, i_exit, xP, zP, nS, x, z, s.x_we, s.z_ws, W);
   }
 
   // Cohesion and pore-water terms of the slice bases.
@@ -336,48 +337,28 @@ double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_
     return bank_no_failure;
   }
 
-  // Three trial angles, then bracketing by halving steps down to 8 degrees.
-  double &ba = w.beta_a, &bb = w.beta_b, &bc = w.beta_c, &fa = w.f_a, &fb = w.f_b, &fc = w.f_c;
-  bc = beta_max;
-  ba = phi_top / 2.0;
-  if (ba >= bc - angle_margin) ba = bc / 2.0;
-  bb = phi_top / 2.0 + quarter_pi;
-  if (bb >= bc - angle_margin) bb = (bc + ba) / 2.0;
-  fa = fos(ba);
-  fb = fos(bb);
-  fc = fos(bc);
-  double bs, fs;
-  if (fb > fa && fc < fa) {
-    bs = bc;
-    fs = fc;
-  } else if (fb > fa) {  // towards beta_a
-    for (;;) {
-      const double h = (bb - ba) / 2.0;
-      if (h < min_half_step) break;
-      bc = bb;
-      fc = fb;
-      bb = ba + h;
-      fb = fos(bb);
-      if (!(fb > fa)) break;
+  // The factor can jump where a tension crack appears or leaves, so a bracket of three
+  // angles may hold a local least only: every angle of the range at a fixed step first, then
+  // the refinement between the neighbours of the least.
+  double lo_end = phi_top / 2.0;
+  if (lo_end >= beta_max - angle_margin) lo_end = beta_max / 2.0;
+  const int steps = std::max(2, static_cast<int>(std::ceil((beta_max - lo_end) / scan_step)));
+  const double h = (beta_max - lo_end) / steps;
+  double bs = beta_max, fs = bank_no_failure;
+  int best = steps;
+  for (int k = steps; k >= 0; --k) {  // from the steepest: on a tie the steeper plane stays
+    const double b = k == steps ? beta_max : lo_end + k * h;
+    const double f = fos(b);
+    if (f < fs || k == steps) {
+      bs = b;
+      fs = f;
+      best = k;
     }
-    bs = ba;
-    fs = fa;
-  } else if (fb <= fc) {
-    bs = bb;
-    fs = fb;
-  } else {  // towards beta_c
-    for (;;) {
-      const double h = (bc - bb) / 2.0;
-      if (h < min_half_step) break;
-      ba = bb;
-      fa = fb;
-      bb = bb + h;
-      fb = fos(bb);
-      if (!(fb > fc)) break;
-    }
-    bs = bc;
-    fs = fc;
   }
+  double& ba = w.beta_a;
+  double& bc = w.beta_c;
+  ba = best == 0 ? lo_end : lo_end + (best - 1) * h;
+  bc = best == steps ? beta_max : lo_end + (best + 1) * h;
   beta = bs;
 
   // Brent's method: golden-section steps with parabolic interpolation on [lo, hi].
@@ -513,10 +494,15 @@ void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased
       b_i_exit = i_exit;
     }
   }
-  if (!(FS < 1.0)) return;
   const FailureBlock block{b_x, b_z, i_base, b_beta, b_x_top, b_z_top, b_t_c, b_i_exit};
+  w.critical = block;
+  w.critical_found = FS < bank_no_failure;
+  if (!(FS < 1.0)) return;
   failed_block_volume(block, nP, xP, zP, NL, xl, zl, C, V);
-  cut_failed_block(block, z_max - z_min, nP, i_toe, i_top, xP, zP);
+  // ground the cut takes beside the exit fails with the exit's layer
+  const double beside = cut_failed_block(block, z_max - z_min, nP, i_toe, i_top, xP, zP);
+  const int k_exit = std::max(1, std::min(count_levels_above(b_z_top, zl, NL + 1), NL));
+  for (int cls = 1; cls <= C.n2; ++cls) V(cls) += C(k_exit, cls) * beside;
 }
 
 void failed_block_volume(const FailureBlock& block, int nP, OneBased<const double> xP, OneBased<const double> zP,
@@ -573,10 +559,11 @@ void failed_block_volume(const FailureBlock& block, int nP, OneBased<const doubl
   }
 }
 
-void cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
-                      OneBased<double> zP) {
+double cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
+                        OneBased<double> zP) {
   const double b_x = block.x_b, b_z = block.z_b, b_x_top = block.x_top, b_z_top = block.z_top, b_t_c = block.t_c;
   int i_base = block.i_base;
+  double moved_ground = 0.0;
   // The new profile: the ground landward of the exit, the exit point, the crack bottom, the
   // plane down to the base point, the profile seaward of it.
   int i_exit = block.i_exit;
@@ -596,7 +583,30 @@ void cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, 
     const double d_after = (xP(i_exit) - b_x_top) * (xP(i_exit) - b_x_top) +
                            (zP(i_exit) - b_z_top) * (zP(i_exit) - b_z_top);
     if (d_before < tau) {
-      xP(i_exit - 1) -= 0.05 * std::sqrt(dx * dx + dz * dz);  // keep the exit clear of the point
+      // Keep the exit clear of the point. The ground between the point's two places and the
+      // exit goes with the block: the polygon of the ground before the move (from the point
+      // before, if any, over the point to the exit) and after it, back.
+      const int i = i_exit - 1;
+      const double x_old = xP(i);
+      xP(i) -= 0.05 * std::sqrt(dx * dx + dz * dz);
+      std::array<double, 4> gx{}, gz{};
+      int n = 0;
+      if (i > 1) {
+        gx[0] = xP(i - 1);
+        gz[0] = zP(i - 1);
+        n = 1;
+      }
+      for (const auto& [xv, zv] : {std::pair{x_old, zP(i)}, {b_x_top, b_z_top}, {xP(i), zP(i)}}) {
+        gx[static_cast<std::size_t>(n)] = xv;
+        gz[static_cast<std::size_t>(n)] = zv;
+        ++n;
+      }
+      double twice = 0.0;  // clockwise when the ground before the move lies above it
+      for (int k = 0; k < n; ++k) {
+        const auto a = static_cast<std::size_t>(k), b = static_cast<std::size_t>((k + 1) % n);
+        twice += gx[a] * gz[b] - gz[a] * gx[b];
+      }
+      moved_ground = -0.5 * twice;
     } else if (d_after <= tau && i_base < i_exit) {
       error_stop("Stopped in nsed_bstem_bankfailure_mod BaseFP1 ", i_base);
     }
@@ -658,6 +668,7 @@ void cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, 
       zP(p + k) = zP(i_base) - (zP(i_base) - zP(p)) * f;
     }
   }
+  return moved_ground;
 }
 
 }  // namespace sol

@@ -1,11 +1,17 @@
 // bstem_init: the banks of the failure-based model on the mesh. Every bank node walks from
 // its toe vertex to its top vertex through the neighbour closest in direction; the vertices
 // beyond both ends continue the same line. Cells with every vertex on a path are bank cells.
-// The banks of Bank_Data.in then take the nodes nearest their toes, and every node the pair
-// of banks it lies between along its segment.
+// A bank line may meet walls and symmetry lines, not an inlet or an exit, which its moves
+// would drag along. The banks of Bank_Data.in then take the nodes nearest their toes, and
+// every node the pair of banks it lies between along its segment.
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -27,6 +33,42 @@ const double match_limit = static_cast<double>(0.001f);   // [m] a bank point th
 constexpr int wall_vertex = 2, open_vertex = 3, path_vertex = 1;
 
 BankNode& node(int r) { return bank.bank_node[entry_of(r)]; }
+
+// The name of a boundary face type code.
+const char* boundary_type_name(int type) {
+  static const char* const names[] = {"FIX-H",  "EXIT-EX", "SYMM", "INLET-Q", "INLET-SC",
+                                      "INLET-V", "EXIT-H",  "EXIT-AD", "WALL", "BLOCK-FACE"};
+  return type >= 1 && type <= 10 ? names[type - 1] : "unknown";
+}
+
+// Every bank node's toe and top (whole_path false) or every vertex of its path off the inlets
+// and exits: a stop names the node with its segment and the boundary (id and type) it
+// touches. open_row(v) is the boundary row of an inlet or exit face at vertex v, else 0.
+void refuse_open_boundaries(const std::vector<int>& open_row, const BoundaryTable& bt, bool whole_path) {
+  int r = 0, segment = 0;
+  for (const int count : bank.bank_seg_nodes) {
+    ++segment;
+    for (int j = 1; j <= count; ++j) {
+      ++r;
+      const BankNode& n = node(r);
+      const int ends[] = {n.toe_node, n.top_node};
+      const std::span<const int> vertices = whole_path ? std::span<const int>(n.lateral_nodes).first(
+                                                             static_cast<std::size_t>(n.n_lateral))
+                                                       : std::span<const int>(ends);
+      for (const int v : vertices) {
+        const int row = open_row[entry_of(v)];
+        if (row == 0) continue;
+        const BoundaryRow b = boundary_row(bt.LBND, row);
+        error_stop("Stopped in bstem_init: the bank line of node " + std::to_string(j) + " of bank segment " +
+                       std::to_string(segment) + " (toe vertex " + std::to_string(n.toe_node) + ", top vertex " +
+                       std::to_string(n.top_node) + ") touches boundary " + std::to_string(b.BD_ID) + " (" +
+                       boundary_type_name(b.type()) + ") at vertex " + std::to_string(v) +
+                       "; a bank line may meet walls and symmetry lines only",
+                   r);
+      }
+    }
+  }
+}
 
 struct Direction {
   double x = 0.0, y = 0.0;
@@ -106,6 +148,25 @@ void point_warning(const char* which, double d) {
   zan::say("*************************");
 }
 
+// A toe or top point of Bank_Data.in outside the mesh's extent by more than the matching
+// limit is no point of this mesh: the bank would take a node far from it.
+void refuse_far_points(const MeshView& m) {
+  const BankProfileData& d = bank_profiles;
+  const auto [x_lo, x_hi] = std::minmax_element(m.X.all().begin(), m.X.all().end());
+  const auto [y_lo, y_hi] = std::minmax_element(m.Y.all().begin(), m.Y.all().end());
+  for (int b = 1; b <= d.N_PROF; ++b) {
+    for (const auto& [which, x, y] : {std::tuple{"toe", d.X_TOE[entry_of(b)], d.Y_TOE[entry_of(b)]},
+                                      std::tuple{"top", d.X_TOP[entry_of(b)], d.Y_TOP[entry_of(b)]}}) {
+      const double off = std::hypot(std::max({*x_lo - x, x - *x_hi, 0.0}), std::max({*y_lo - y, y - *y_hi, 0.0}));
+      if (off > match_limit)
+        error_stop(fmt::format("Stopped in bstem_init: the {} point ({:.6g}, {:.6g}) m of bank {} in Bank_Data.in lies "
+                               "{:.6g} m outside the mesh, which spans x {:.6g} to {:.6g} m and y {:.6g} to {:.6g} m",
+                               which, x, y, b, off, *x_lo, *x_hi, *y_lo, *y_hi),
+                   b);
+    }
+  }
+}
+
 // Each bank takes the node whose toe vertex is nearest its toe point.
 void match_banks(const MeshView& m) {
   const BankProfileData& d = bank_profiles;
@@ -170,13 +231,17 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
   if (bank.bank_node.empty()) error_stop("Stopped in nsed_bstem BANK_TOTAL: the sediment block has no bank node", 0);
   bank_vertex_lists(m, bank_lists);
   if (bank.VERT_BANK.size() != static_cast<std::size_t>(m.NVERT)) bank.VERT_BANK.assign(static_cast<std::size_t>(m.NVERT), 0);
+  std::vector<int> open_row(static_cast<std::size_t>(m.NVERT), 0);
   for (int row = 1; row <= bt.NBDF; ++row) {
     const BoundaryRow b = boundary_row(bt.LBND, row);
     if (b.ICELL <= 0) continue;
     const int flag = b.type() == SYMM || b.type() == WALL ? wall_vertex : open_vertex;
     bank.VERT_BANK[entry_of(m.vertex1(b.IFACE))] = flag;
     bank.VERT_BANK[entry_of(m.vertex2(b.IFACE))] = flag;
+    if (flag == open_vertex && b.type() != BLOCK_FACE)  // an interface of two blocks is no boundary
+      open_row[entry_of(m.vertex1(b.IFACE))] = open_row[entry_of(m.vertex2(b.IFACE))] = row;
   }
+  refuse_open_boundaries(open_row, bt, false);
   for (BankNode& r : bank.bank_node)
     if (bank.VERT_BANK[entry_of(r.top_node)] > 1) r.beyond_top = r.top_node;
   for (BankNode& r : bank.bank_node) {
@@ -195,6 +260,7 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
     path_of(m, r, unit(m, r.toe_node, r.top_node));
     for (int j = 0; j < r.n_lateral; ++j) on_path[entry_of(r.lateral_nodes[static_cast<std::size_t>(j)])] = 1;
   }
+  refuse_open_boundaries(open_row, bt, true);
   bank.CELL_BANK.assign(static_cast<std::size_t>(m.NCELL), 0);
   for (int c = 1; c <= m.NCELL; ++c) {
     int n = 0;
@@ -217,6 +283,7 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
   if (run.MOD_BANK_ERO == 4)
     for (const BankNode& r : bank.bank_node)
       if (r.beyond_top == r.top_node) error_stop("Stopped in nsed_bank_fixed_mesh TOP Node Error", r.top_node);
+  refuse_far_points(m);
   match_banks(m);
   if (bank_profiles.N_PROF <= 1) error_stop("Stopped in nsed_bstem BANK_TOTAL", bank_profiles.N_PROF);
   bank_intervals();

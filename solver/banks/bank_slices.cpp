@@ -1,15 +1,14 @@
-// Loads on a trial failure block of a bank profile, per metre of bank: the soil weight of each
-// slice (for every layer the slice crosses, the polygon of its part in that layer times the
-// layer's unit weight), the weight of river water standing on the slices, and the factor of
-// safety of a block above a vertical plane by the horizontal-layer method: per layer the
-// weight, the plane's length with its cohesion and pore-water term, and the hydrostatic force
-// on the wetted face, S / T without iteration. N/m, Pa, m, rad.
+// Loads on a trial failure block of a bank profile, per metre of bank: the soil weight of
+// each slice (the block's polygon cut to the slice and to each layer, times the layer's unit
+// weight), the weight of the river water standing on the slices seaward of the water edge,
+// and the factor of safety of a block above a vertical plane by the horizontal-layer method:
+// per layer the weight, the plane's length with its cohesion and pore-water term, and the
+// hydrostatic force on the wetted face, S / T without iteration. N/m, Pa, m, rad.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "solver/banks/bank_stability.hpp"
-#include "solver/core/error_stop.hpp"
 
 namespace sol {
 
@@ -32,104 +31,142 @@ struct Polygon {
   double area() const { return polygon_area(x, z, n); }
 };
 
+// Sutherland-Hodgman: the part of polygon (xi, zi, n) on one side of the line x = value
+// (along_z false) or z = value, where the coordinate is at least the value (keep_above) or
+// at most it. The region kept is convex, so the signed area of the result is that of the
+// part also for a concave polygon (edges the cut leaves along the line cancel). Returns the
+// vertices written to (xo, zo).
+int clip(const double* xi, const double* zi, int n, double* xo, double* zo, bool along_z, double value,
+         bool keep_above) {
+  auto inside = [&](int k) {
+    const double c = along_z ? zi[k] : xi[k];
+    return keep_above ? c >= value : c <= value;
+  };
+  int out = 0;
+  for (int k = 0; k < n; ++k) {
+    const int j = k == 0 ? n - 1 : k - 1;  // the edge from vertex j to vertex k
+    const bool in_k = inside(k), in_j = inside(j);
+    if (in_k != in_j) {
+      const double cj = along_z ? zi[j] : xi[j], ck = along_z ? zi[k] : xi[k];
+      const double t = (value - cj) / (ck - cj);
+      xo[out] = along_z ? xi[j] + t * (xi[k] - xi[j]) : value;
+      zo[out] = along_z ? value : zi[j] + t * (zi[k] - zi[j]);
+      ++out;
+    }
+    if (in_k) {
+      xo[out] = xi[k];
+      zo[out] = zi[k];
+      ++out;
+    }
+  }
+  return out;
+}
+
+// Signed area (counter-clockwise positive) of the polygon (x, z, n).
+double signed_area(const double* x, const double* z, int n) {
+  double s = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const int j = k + 1 == n ? 0 : k + 1;
+    s += x[k] * z[j] - z[k] * x[j];
+  }
+  return 0.5 * s;
+}
+
+// The part of polygon (xi, zi, n) between lo and hi along x (along_z false) or z, in (xo,
+// zo), through the scratch (xt, zt); an infinite bound cuts nothing.
+int clip_band(const double* xi, const double* zi, int n, double* xo, double* zo, double* xt, double* zt,
+              bool along_z, double lo, double hi) {
+  const bool cut_lo = std::isfinite(lo), cut_hi = std::isfinite(hi);
+  if (cut_lo && cut_hi) {
+    const int t = clip(xi, zi, n, xt, zt, along_z, lo, true);
+    return clip(xt, zt, t, xo, zo, along_z, hi, false);
+  }
+  if (cut_lo) return clip(xi, zi, n, xo, zo, along_z, lo, true);
+  if (cut_hi) return clip(xi, zi, n, xo, zo, along_z, hi, false);
+  std::copy(xi, xi + n, xo);
+  std::copy(zi, zi + n, zo);
+  return n;
+}
+
+// The block above the plane, counter-clockwise: the base point, the profile points i_base
+// down to i_exit, the exit; the plane closes it. Returns its vertex count.
+int block_polygon(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
+                  OneBased<const double> x, OneBased<const double> z, int nS) {
+  BankWork& w = bank_work;
+  int n = 0;
+  w.block_x[0] = x(nS + 1);
+  w.block_z[0] = z(nS + 1);
+  ++n;
+  for (int i = i_base; i >= std::max(i_exit, 1); --i) {
+    w.block_x[static_cast<std::size_t>(n)] = xP(i);
+    w.block_z[static_cast<std::size_t>(n)] = zP(i);
+    ++n;
+  }
+  w.block_x[static_cast<std::size_t>(n)] = x(1);
+  w.block_z[static_cast<std::size_t>(n)] = z(1);
+  return n + 1;
+}
+
 }  // namespace
 
-void slice_geometry(int nP, int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
-                    OneBased<const double> xl, OneBased<const double> zl, OneBased<const double> c,
-                    OneBased<const double> z, OneBased<const double> x, int nS, int m,
+void slice_geometry(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
+                    OneBased<const double> zl, OneBased<const double> x, OneBased<const double> z, int nS, int m,
                     OneBased<const double> gamma, OneBased<double> W) {
-  (void)nP;
-  for (int K = 1; K <= nS; ++K) W(K) = 0.0;
-  double x_min = std::numeric_limits<double>::max();
-  for (int i = i_exit; i <= i_base; ++i) x_min = std::min(x_min, xP(i));
-
-  Polygon poly;
+  BankWork& w = bank_work;
+  const int nL = nS / m;
+  constexpr double unbounded = std::numeric_limits<double>::infinity();
+  const int nb = block_polygon(i_base, i_exit, xP, zP, x, z, nS);
   for (int K = 1; K <= nS; ++K) {
-    const double xL = x(K), xR = x(K + 1), zL = z(K), zR = z(K + 1), cL = c(K), cR = c(K + 1);
-    const int Lb = (K + m - 1) / m;  // layer of the slice's base
-    const int s = K - m * (Lb - 1);  // its position in that layer
-    int Lt = Lb;                     // highest layer the slice reaches
-    while (Lt > 1 && std::max(cL, cR) > zl(Lt)) --Lt;
-
-    double brx = xR, brz = zR, blx = xL, blz = zL;  // bottom edge: the plane, then carried up
-    for (int j = Lb; j >= Lt; --j) {
-      poly.n = 0;
-      poly.add(brx, brz);
-      poly.add(blx, blz);
-      bool on_ground;
-      double v;
-      if (j == Lb && s == 1) {
-        // The slice starts on the top of its base layer: (xL, zL) is its upper-left corner.
-        // In the block's first slice that corner is where the plane meets the ground, and the
-        // polygon follows the ground from there, so a block in one layer weighs its soil.
-        v = zL;
-        on_ground = K == 1;
+    W(K) = 0.0;
+    const int ns = clip_band(w.block_x.data(), w.block_z.data(), nb, w.strip_x.data(), w.strip_z.data(),
+                             w.clip_x.data(), w.clip_z.data(), false, x(K), x(K + 1));
+    if (ns < 3) continue;
+    const auto [lowest, highest] = std::minmax_element(w.strip_z.begin(), w.strip_z.begin() + ns);
+    const double z_lo = *lowest, z_hi = *highest;
+    for (int j = 1; j <= nL; ++j) {
+      const double bottom = j == nL ? -unbounded : zl(j + 1), top = j == 1 ? unbounded : zl(j);
+      if (!(bottom < z_hi && top > z_lo)) continue;  // the layer misses the slice's part of the block
+      double area;
+      if (bottom <= z_lo && top >= z_hi) {
+        area = signed_area(w.strip_x.data(), w.strip_z.data(), ns);
       } else {
-        on_ground = j == Lt || zl(j) > cL;
-        v = on_ground ? cL : zl(j);
-        poly.add(xL, v);
+        const int np = clip_band(w.strip_x.data(), w.strip_z.data(), ns, w.part_x.data(), w.part_z.data(),
+                                 w.clip_x.data(), w.clip_z.data(), true, bottom > z_lo ? bottom : -unbounded,
+                                 top < z_hi ? top : unbounded);
+        area = signed_area(w.part_x.data(), w.part_z.data(), np);
       }
-      const bool allowed = on_ground && x_min < xR;
-      auto add_ground = [&](double x_from, double x_to) {
-        if (!allowed) return;
-        for (int i = 1; i <= i_base; ++i)
-          if (x_from < xP(i) && xP(i) < x_to) poly.add(xP(i), zP(i));
-      };
-      if (j == Lt) {
-        if (zl(j + 1) > cR) {
-          add_ground(xL, xl(j + 1));  // the face cuts the layer inside the slice
-        } else {
-          add_ground(xL, xR);
-          poly.add(xR, cR);
-        }
-      } else if (xR > xl(j)) {  // the layer's top meets the face inside the slice
-        poly.add(xl(j), zl(j));
-        add_ground(xL, xl(j));
-        poly.add(xR, cR);
-      } else {
-        add_ground(xL, xR);
-        poly.add(xR, zl(j));
-      }
-      W(K) += poly.area() * gamma(j);
-      if (zl(j) > cL) break;
-      if (j != Lt && xR > xl(j)) {
-        brx = xl(j);
-      } else {
-        brx = xR;
-      }
-      brz = zl(j);
-      blx = xL;
-      blz = v;
+      W(K) += area * gamma(j);
     }
   }
 }
 
-void slice_water_load(int nP, int i_base, OneBased<const double> xP, OneBased<const double> zP, int nS,
-                      OneBased<const double> x, OneBased<const double> c, double x_we, double z_ws,
+void slice_water_load(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP, int nS,
+                      OneBased<const double> x, OneBased<const double> z, double x_we, double z_ws,
                       OneBased<double> W) {
-  (void)nP;
-  Polygon poly;
+  BankWork& w = bank_work;
+  // The ground of the block from the exit to the base point, then the water surface back
+  // above it: counter-clockwise around the water where the ground lies below the surface.
+  // Where the ground rises above it the polygon turns the other way; the cut at the
+  // surface takes that part away.
+  const int nb = block_polygon(i_base, i_exit, xP, zP, x, z, nS);
+  int n = 0;
+  for (int k = nb - 1; k >= 0; --k) {
+    w.part_x[static_cast<std::size_t>(n)] = w.block_x[static_cast<std::size_t>(k)];
+    w.part_z[static_cast<std::size_t>(n)] = w.block_z[static_cast<std::size_t>(k)];
+    ++n;
+  }
+  w.part_x[static_cast<std::size_t>(n)] = x(nS + 1);
+  w.part_z[static_cast<std::size_t>(n)] = z_ws;
+  w.part_x[static_cast<std::size_t>(n + 1)] = x(1);
+  w.part_z[static_cast<std::size_t>(n + 1)] = z_ws;
+  n += 2;
+  const int nw = clip(w.part_x.data(), w.part_z.data(), n, w.strip_x.data(), w.strip_z.data(), true, z_ws, false);
   for (int g = 1; g <= nS; ++g) {
-    if (!(x(g + 1) > x_we)) continue;
-    poly.n = 0;
-    double z_first;
-    if (x(g) > x_we) {
-      poly.add(x(g), c(g));
-      poly.add(x(g), z_ws);
-      z_first = c(g);
-    } else {
-      poly.add(x_we, z_ws);  // the slice holds the water edge
-      z_first = z_ws;
-    }
-    poly.add(x(g + 1), z_ws);
-    poly.add(x(g + 1), c(g + 1));
-    int q = i_base;
-    while (zP(q) <= c(g + 1)) {
-      --q;
-      if (q == 0) error_stop("Stopped in nsed_bstem_bankfailure_mod IntPOINT=zero", i_base);
-    }
-    for (; q >= 1 && zP(q) < z_first; --q) poly.add(xP(q), zP(q));
-    W(g) += water_unit_weight * poly.area();
+    const double from = std::max(x(g), x_we), to = x(g + 1);
+    if (!(to > from)) continue;  // the slice lies landward of the water edge
+    const int np = clip_band(w.strip_x.data(), w.strip_z.data(), nw, w.part_x.data(), w.part_z.data(),
+                             w.clip_x.data(), w.clip_z.data(), false, from, to);
+    W(g) += water_unit_weight * signed_area(w.part_x.data(), w.part_z.data(), np);
   }
 }
 

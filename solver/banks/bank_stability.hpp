@@ -35,7 +35,20 @@ struct BankSection {
 
 inline constexpr int max_block_slices = 3 * max_bank_layers;  // three slices per layer
 inline constexpr int max_polygon_vertices = MAX_NumberofPointsXsec + 4;
+// A polygon clipped by a line keeps at most one and a half times its vertices; a slice's
+// part of a layer is clipped by four lines.
+inline constexpr int max_clipped_vertices = 6 * max_polygon_vertices;
 inline constexpr int max_base_candidates = 110;
+
+// The critical block of a profile: base point on segment i_base..i_base+1, plane angle, the
+// landward end (exit) with its crack depth and the point after the exit.
+struct FailureBlock {
+  double x_b = 0, z_b = 0;  // [m]
+  int i_base = 0;
+  double beta = 0;                         // [rad]
+  double x_top = 0, z_top = 0, t_c = 0;    // [m]
+  int i_exit = 0;
+};
 
 // The work storage of the stability routines, sized once for the largest profile, so that a
 // bank step allocates nothing.
@@ -53,12 +66,20 @@ struct BankWork {
   std::array<double, max_bank_layers> Q, R, Up, Wt;
   // one polygon [m]
   std::array<double, max_polygon_vertices> px, pz;
+  // the block above a trial plane and the water on it, and their parts in a slice and a
+  // layer [m]
+  std::array<double, max_polygon_vertices> block_x, block_z;
+  std::array<double, max_clipped_vertices> strip_x, strip_z, part_x, part_z, clip_x, clip_z;
   // candidate base points of a profile: distance, elevation [m], segment number
   std::array<double, max_base_candidates> cand_x, cand_z;
   std::array<int, max_base_candidates> cand_i;
   int n_candidates = 0;  // candidates of the last profile
-  // the trial angles [rad] of one critical-plane search and their factors of safety
-  double beta_a = 0, beta_b = 0, beta_c = 0, f_a = 0, f_b = 0, f_c = 0;
+  // the bracket [rad] of the refinement of one critical-plane search, the neighbours of
+  // the least angle of its scan
+  double beta_a = 0, beta_c = 0;
+  // the plane of the least factor of safety of the last profile, when one was evaluated
+  FailureBlock critical;
+  bool critical_found = false;
 };
 
 inline BankWork bank_work;
@@ -87,16 +108,19 @@ void layer_face_distance(int n, int m, OneBased<const double> xP, OneBased<const
 
 // ---- slices ----
 
-// W(1..nS) = soil weight of each slice of the block: per layer the slice crosses, the area of
-// its part of the slice times the layer's unit weight.
-void slice_geometry(int nP, int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
-                    OneBased<const double> xl, OneBased<const double> zl, OneBased<const double> c,
-                    OneBased<const double> z, OneBased<const double> x, int nS, int m,
+// The block above the plane: the exit (x(1), z(1)), the profile points i_exit..i_base and the
+// base point (x(nS+1), z(nS+1)), closed by the plane. W(1..nS) = soil weight of each slice
+// x(K)..x(K+1): the block's area in the slice within each layer the block reaches (layers
+// 1..nS/m; the first reaches up, the last down without bound), times the layer's unit weight.
+void slice_geometry(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP,
+                    OneBased<const double> zl, OneBased<const double> x, OneBased<const double> z, int nS, int m,
                     OneBased<const double> gamma, OneBased<double> W);
 
-// Adds to W the weight of the river water standing on every slice seaward of the water edge.
-void slice_water_load(int nP, int i_base, OneBased<const double> xP, OneBased<const double> zP, int nS,
-                      OneBased<const double> x, OneBased<const double> c, double x_we, double z_ws,
+// Adds to W(g) the weight of the river water standing on slice g seaward of the water edge:
+// between the block's ground and the water surface, from the larger of x(g) and x_we to
+// x(g+1), and nothing beyond the water edge.
+void slice_water_load(int i_base, int i_exit, OneBased<const double> xP, OneBased<const double> zP, int nS,
+                      OneBased<const double> x, OneBased<const double> z, double x_we, double z_ws,
                       OneBased<double> W);
 
 // Factor of safety of a block above a vertical plane through (x_b, z_b) up to (x1, z1), one
@@ -121,8 +145,10 @@ void plane_exit_point(int nP, OneBased<const double> xP, OneBased<const double> 
 double factor_of_safety(int& iterations, double beta, double x_b, double z_b, double& x_top, double& z_top,
                         double& crack_depth, int i_base, int& i_exit, const BankSection& s);
 
-// The plane angle of least factor of safety through one base point (bracketing, then Brent's
-// method); x_top, z_top, t_c and i_exit are those of the plane at the returned angle.
+// The plane angle of least factor of safety through one base point: every angle from half the
+// top layer's friction angle to the steepest plane below the face at a step of a degree at
+// most, then Brent's method between the neighbours of the least; x_top, z_top, t_c and i_exit
+// are those of the plane at the returned angle.
 double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
                             double& beta, double& x_top, double& z_top, double& t_c, int& i_exit);
 
@@ -135,16 +161,6 @@ void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased
                   OneBased<const double> gamma, OneBased<const double> c_prim, OneBased<const double> phi,
                   OneBased<const double> phib, double z_gw, double z_ws, OneBased<double> V, double& FS);
 
-// The critical block of a profile: base point on segment i_base..i_base+1, plane angle, the
-// landward end (exit) with its crack depth and the point after the exit.
-struct FailureBlock {
-  double x_b = 0, z_b = 0;  // [m]
-  int i_base = 0;
-  double beta = 0;                         // [rad]
-  double x_top = 0, z_top = 0, t_c = 0;    // [m]
-  int i_exit = 0;
-};
-
 // Adds to V(class) the failed block's area in each layer times the layer's class fraction.
 void failed_block_volume(const FailureBlock& block, int nP, OneBased<const double> xP, OneBased<const double> zP,
                          int NL, OneBased<const double> xl, OneBased<const double> zl, Table2<const double> C,
@@ -152,8 +168,9 @@ void failed_block_volume(const FailureBlock& block, int nP, OneBased<const doubl
 
 // Cuts the failed block out of the profile: the exit, the crack bottom and the base point
 // replace the points between them, laid evenly along the plane; H [m] is the bank height
-// of the search.
-void cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
-                      OneBased<double> zP);
+// of the search. A point just landward of the exit moves back from it; returns the area
+// [m2] of ground that move takes away beyond the block (0 when no point moves).
+double cut_failed_block(const FailureBlock& block, double H, int& nP, int& i_toe, int& i_top, OneBased<double> xP,
+                        OneBased<double> zP);
 
 }  // namespace sol

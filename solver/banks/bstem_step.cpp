@@ -28,6 +28,38 @@ namespace {
 
 constexpr int max_profile_files = 999;
 const char* const bank_file_header = "Dis(meter) Z_elev(meter) Time(day)";
+const char* const bank_log_header =
+    "    Time(hr) Bank_ID          FoS   Angle(deg)    Base_D(m)    Base_Z(m)    Exit_D(m)    Exit_Z(m)   Crack(m)";
+constexpr double degrees_per_radian = 180.0 / 3.1415926535898;
+
+std::string bank_log_file() { return case_data.casename + "_BANK_LOG.dat"; }
+
+// The bank log stays open from the first bank step of the run: a cold start begins it with
+// its header, a hot start continues the file it finds.
+void open_bank_log() {
+  if (zan::unit_is_open(unit_bank_log)) return;
+  const std::string name = bank_log_file();
+  const bool fresh = run.IREST == 0 || !zan::file_exists(name);
+  if (!zan::unit_open(unit_bank_log, name, fresh ? zan::FileStatus::unknown : zan::FileStatus::append))
+    zan::write_failure(name, 0);
+  if (fresh) zan::unit_write(unit_bank_log, bank_log_header);
+}
+
+// The least factor of safety of bank b and its plane, as the failure search left them,
+// (F12.4,I8,1PE13.5,0P,5F13.4,F11.4) into the step's line buffer.
+void log_factor(int b, double FoS) {
+  const BankWork& w = bank_work;
+  FailureBlock c;
+  if (w.critical_found) c = w.critical;
+  std::string& line = bstem_work.log_line;
+  line.clear();
+  zan::put_F(line, run.TIME / 3600.0, 12, 4);
+  zan::put_I(line, b, 8);
+  zan::put_E(line, FoS, 13, 5, 0, 1);
+  for (const double v : {c.beta * degrees_per_radian, c.x_b, c.z_b, c.x_top, c.z_top}) zan::put_F(line, v, 13, 4);
+  zan::put_F(line, c.t_c, 11, 4);
+  zan::unit_write(unit_bank_log, line);
+}
 
 std::string profile_file(int p) {
   if (p > max_profile_files) error_stop("Number of Banks cannot exceed 999 BANK output_line_data", p);
@@ -129,6 +161,13 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
 
   bstem_profile_update(X, Y, ELEV);
 
+  bool any_cohesive = false;
+  for (const BankProfile& P : d.profile) any_cohesive = any_cohesive || cohesive(P);
+  if (any_cohesive) {
+    if (bstem_work.log_line.capacity() < 160) bstem_work.log_line.reserve(160);
+    open_bank_log();
+  }
+
   bool skipped = false;
   for (int p = 1; p <= d.N_PROF_MOVE; ++p) {
     BankProfile& P = d.profile[entry_of(p)];
@@ -151,10 +190,12 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
     bstem_bank_scour(p);
     const int toe = P.Toe_Point, top = P.Top_Point;
     double FoS = bank_no_failure;
-    if (cohesive(P))
+    if (cohesive(P)) {
       FoS = cohesive_failure(P, sed_nfract);
-    else
+      log_factor(b, FoS);
+    } else {
       bstem_noncohesive_failure(p);
+    }
 
     r.toe_retreat += w.D_OLD[entry_of(toe)] - P.PROF_D[entry_of(P.Toe_Point)];
     r.top_retreat += w.D_OLD[entry_of(top)] - P.PROF_D[entry_of(P.Top_Point)];
@@ -169,6 +210,7 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
       }
     }
   }
+  if (any_cohesive) zan::unit_flush(unit_bank_log);
   w.first_step_done = 1;
 
   if (skipped) bstem_neighbour_retreat();

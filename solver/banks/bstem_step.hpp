@@ -8,6 +8,7 @@
 // numbered from 1, vertex arrays are one-based views.
 #pragma once
 #include <array>
+#include <string>
 
 #include "solver/core/bank_profile_data.hpp"
 #include "solver/core/pool_view.hpp"
@@ -22,6 +23,7 @@ struct BstemWork {
   std::array<double, max_bank_layers> AREA_ERODED{};  // [m2] eroded from each layer by the last toe scour
   double bank_scour_time = 0.0;  // [s] duration of the scour: the profile's TIME_BANK
   int first_step_done = 0;       // 0 until the first bank step of this run has been completed
+  std::string log_line;          // a line of the bank log, its room taken at the first bank step
 };
 inline BstemWork bstem_work;
 
@@ -50,7 +52,15 @@ void bstem_neighbour_retreat();
 void bstem_interpolate_retreat(OneBased<const double> X, OneBased<const double> Y, OneBased<const double> ELEV,
                                int sed_nfract);
 
-// One bank step of all RETREAT profiles at the run's current time.
+inline constexpr int unit_bank_log = 46;  // <case>_BANK_LOG.dat while a bank step writes to it
+
+// One bank step of all RETREAT profiles at the run's current time. Every cohesive profile
+// whose failure is evaluated adds a line to <case>_BANK_LOG.dat (open from the first bank
+// step of the run, begun with its header by a cold start or a hot start that finds no file;
+// flushed at every step): the time
+// [hr], the bank, the least factor of safety found and its plane: angle [degrees], base
+// point and exit (lateral distance and elevation [m]), crack depth [m]; the plane is 0 when
+// no base point was tried.
 void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<const double> ELEV, int sed_nfract);
 
 // ---- the mesh ----

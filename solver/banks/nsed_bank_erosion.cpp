@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "solver/banks/bank_mesh_remap.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
@@ -37,6 +38,45 @@ double channel_side_change(const MeshView& m, OneBased<const int> wet, int C, do
     W += w;
   }
   return W > 0.0 ? sum / std::max(W, 1e-10) : 0.0;
+}
+
+// Calls f(c) once for every cell at a line vertex 0..last of record s.
+template <class F>
+void for_line_cells(const BankSegment& s, int last, F f) {
+  if (bank.cell_stamp == std::numeric_limits<int>::max()) {  // a long run: the stamps start over
+    std::fill(bank.cell_marker.begin(), bank.cell_marker.end(), 0);
+    bank.cell_stamp = 0;
+  }
+  const int stamp = ++bank.cell_stamp;
+  for (int n = 0; n <= last; ++n)
+    for (const int c : bank_lists.cells(line_node(s, n))) {
+      int& mark = bank.cell_marker[entry_of(c)];
+      if (mark == stamp) continue;
+      mark = stamp;
+      f(c);
+    }
+}
+
+// The bed the moved lines swept: a cell at a moved line vertex changed its area at its bed
+// elevation, less bed where the high ground behind a retreating face shrinks than where the
+// low ground before it grows. Each cell's change goes in equal shares to the moving records
+// whose lines hold one of its vertices.
+void swept_volumes(const MeshView& m, OneBased<double> XO, OneBased<double> YO) {
+  MeshView before = m;
+  before.X = XO;
+  before.Y = YO;
+  for (int c = 1; c <= m.NCELL; ++c) bank.cell_records[entry_of(c)] = 0;
+  for (BankSegment& s : bank.bank_segment) {
+    s.swept_volume = 0.0;
+    if (wet_toe(s)) for_line_cells(s, s.n_line - 1, [](int c) { ++bank.cell_records[entry_of(c)]; });
+  }
+  for (BankSegment& s : bank.bank_segment) {
+    if (!wet_toe(s)) continue;
+    for_line_cells(s, s.n_line - 1, [&](int c) {
+      const double grown = cell_centroid(m, c).area - cell_centroid(before, c).area;
+      s.swept_volume -= grown * m.CELL_ELEV(c) / bank.cell_records[entry_of(c)];
+    });
+  }
 }
 
 // Step of the remesh clock at TIME: relaxes once when whole intervals have passed.
@@ -134,8 +174,8 @@ void bank_toe_exchange_spread(const MeshView& m, OneBased<const int> wet, OneBas
         const double te = s.toe_exchange[entry_of(k)];
         if (s.toe_bed_change <= 0.0) {
           a[entry_of(k)] = r * te;
-        } else {  // the face eroded with the toe adds its slope's share
-          const double slope = te == 0.0 ? 5.0 : std::clamp(s.bank_composition[entry_of(k)] * s.lateral_retreat / te, 0.0, 5.0);
+        } else {  // the face eroded with the toe adds its slope's share, all of it
+          const double slope = te == 0.0 ? 0.0 : std::max(s.bank_composition[entry_of(k)] * s.lateral_retreat / te, 0.0);
           a[entry_of(k)] = std::sqrt(1.0 + slope * slope) * r * te;
         }
       }
@@ -191,6 +231,7 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
       }
     }
     run.mesh_moved = moved;
+    if (!bank.cell_records.empty()) swept_volumes(m, XO, YO);
   }
   if (run.IPRT > 2) {
     prt_array(m.X.all(), "new X in NSED_BANK_EROSION");
@@ -222,6 +263,61 @@ void bank_retreat_rates(const MeshView& m, OneBased<const int> wet, double dt) {
   bank_toe_exchange_spread(m, wet, real_view(rs.SCR1));
 }
 
+void bank_material_to_load(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD) {
+  const int nk = sed.sed_nfract;
+  const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load),
+                       conc = cell_class(sed.sed_conc), delivery(bank.delivery.data(), m.NCELL, nk);
+  const Table2<const double> held(bank.exchange_held.data(), m.NCELL, nk);
+  std::fill(bank.delivery.begin(), bank.delivery.end(), 0.0);
+  std::array<double, 50> pool_k{};
+  // the solids a dry bank cell gives, in equal shares to the moving records at its vertices
+  for (int c = 1; c <= m.NCELL; ++c) bank.cell_records[entry_of(c)] = 0;
+  for (const BankSegment& s : bank.bank_segment)
+    if (wet_toe(s)) for_line_cells(s, s.n_line - 1, [](int c) { ++bank.cell_records[entry_of(c)]; });
+  for (const BankSegment& s : bank.bank_segment) {
+    if (!wet_toe(s)) continue;
+    for (int k = 1; k <= nk; ++k) pool_k[entry_of(k)] = s.swept_volume * s.bank_composition[entry_of(k)];
+    for_line_cells(s, s.n_line - 1, [&](int c) {
+      if (bank.CELL_BANK[entry_of(c)] != 1 || wet(c) > 0) return;
+      for (int k = 1; k <= nk; ++k) pool_k[entry_of(k)] += E(c, k) * m.VOL(c) / bank.cell_records[entry_of(c)];
+    });
+    // to the water over the submerged part of the line, by its volume
+    int last = 0;
+    while (last + 1 < s.n_line && m.ELEV(line_node(s, last + 1)) < s.toe_wse) ++last;
+    double water = 0.0;
+    for_line_cells(s, last, [&](int c) {
+      if (wet(c) > 0) water += m.VOL(c) * WD(c);
+    });
+    if (!(water > 0.0)) continue;
+    for_line_cells(s, last, [&](int c) {
+      if (wet(c) <= 0) return;
+      for (int k = 1; k <= nk; ++k) delivery(c, k) += pool_k[entry_of(k)] * WD(c) / water;
+    });
+  }
+  // a wet bank cell's load takes what its bed gives; a dry one keeps the load it laid
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (bank.CELL_BANK[entry_of(c)] != 1) continue;
+    for (int k = 1; k <= nk; ++k) {
+      if (wet(c) > 0)
+        load(c, k) += E(c, k) - held(c, k);
+      else
+        E(c, k) += held(c, k);
+    }
+  }
+  // Neighbouring records share their cells, so what one takes another brings: the sum of
+  // all of them reaches each cell. A bank that grows takes its material from the load; what
+  // the load cannot give, the bed under it gives.
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (wet(c) <= 0) continue;
+    for (int k = 1; k <= nk; ++k) {
+      const double l = load(c, k) + delivery(c, k);
+      if (l < 0.0) E(c, k) -= l;
+      load(c, k) = std::max(l, 0.0);
+      conc(c, k) = load(c, k) / WD(c);
+    }
+  }
+}
+
 void bank_retreat_moves(const MeshView& m, OneBased<const int> wet, int pass) {
   const RealSlices& rs = pool.rs;
   const OneBased<double> SCR1 = real_view(rs.SCR1);
@@ -233,11 +329,13 @@ void bank_retreat_moves(const MeshView& m, OneBased<const int> wet, int pass) {
     }
     bank.moved_in_call = 0;
   }
+  std::copy(sed.bed_exchange.begin(), sed.bed_exchange.end(), bank.exchange_held.begin());
   nsed_bank_erosion(m, wet, std::span<double>(bank.x_step), std::span<double>(bank.y_step), SCR1, real_view(rs.SCR2),
                     real_view(rs.SCR3), run.TIME);
   bank.moved_in_call = std::max(bank.moved_in_call, run.mesh_moved);
   run.mesh_moved = bank.moved_in_call;
   bank_cell_exchange_update(m, SCR1);
+  bank_material_to_load(m, wet, real_view(rs.WD));
 }
 
 }  // namespace sol

@@ -36,7 +36,8 @@ RetreatMove bank_section_move(const RetreatSection& s);
 void bank_toe_exchange_spread(const MeshView& m, OneBased<const int> wet, OneBased<double> SCR1);
 
 // Moves the lines of the wet-toe records from the positions XO, YO that it takes first,
-// leaves each vertex's drop in SCR1 (NVERT), sets run.mesh_moved, and at TIME checks the
+// leaves each vertex's drop in SCR1 (NVERT) and each record's swept bulk in swept_volume
+// (when the set-up has sized the bank material's work), sets run.mesh_moved, and at TIME checks the
 // remesh clock: the first call starts it (and every call after a remesh takes the reference
 // positions x_ref, y_ref); when whole intervals have passed it advances by them, relaxes and
 // remaps once (mesh_moved 1). An interval of 0 or less never remeshes. SCR2, SCR3 (NVERT)
@@ -48,10 +49,19 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
 // classes of its active layer as volumes of solids.
 void bank_cell_exchange_update(const MeshView& m, OneBased<const double> SCR1);
 
+// The bank's material into the load, after the move: each moving record's swept bulk (times
+// its bank composition) and the solids of the dry bank cells at its line (shared among the
+// records there) go to the load of the wet cells at the submerged part of its line, by their
+// water volume; a growing bank takes from that load, and from the bed below where the load
+// falls short. A wet bank cell's load takes the change of its own exchange since the load
+// took it (exchange_held), a dry one keeps in its exchange the load it laid. WD [m] the
+// water depth.
+void bank_material_to_load(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD);
+
 // The model's share of sub-step `pass` (from 1) of a sediment call of sub-steps dt [s].
 // Before the load update: the toe rates and the spread.
 void bank_retreat_rates(const MeshView& m, OneBased<const int> wet, double dt);
-// After it: the moves and the bank cells' exchange. The pool's XO, YO keep the positions at
+// After it: the moves, the bank cells' exchange and the bank's material into the load. The pool's XO, YO keep the positions at
 // the start of the call, which the swept fluxes of the next flow step need, and mesh_moved
 // stays 1 once a sub-step of the call has moved the mesh.
 void bank_retreat_moves(const MeshView& m, OneBased<const int> wet, int pass);

@@ -2,11 +2,15 @@
 // failure-based bank model; each profile line belongs to the RETREAT bank named last, each
 // point line to the bank of the last BANK_ID line. Lines out of that order are refused (they
 // would name no bank or profile), and so is a bank or profile that the file leaves without
-// one of its lines.
+// one of its lines, and a value no bank can have: a top below its toe, a porosity outside
+// [0, 1), a weight not above 0, a negative stress, erodibility, cohesion or fraction, an
+// angle outside its range, layer bottoms that do not descend.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -74,6 +78,11 @@ struct Reader {
     if (!retreat_open)
       misplaced(std::string(keyword) + " line of bank " + std::to_string(b) + " before its BANK_TYPE RETREAT line", b);
     return given.back();
+  }
+  // A value of bank b's profile that no bank can have: names the bank, the field and the
+  // value, and the line that holds it.
+  [[noreturn]] void refuse(const std::string& field, double value, const char* rule) const {
+    error_stop(fmt::format("Stopped in read_bank_data: bank {}, {} {:.6g} {}{}", b, field, value, rule, place()), b);
   }
   void need(bool given_before, const char* keyword, const char* before) const {
     if (!given_before)
@@ -167,6 +176,11 @@ struct Reader {
     r.Toe_Point = to_int(2);
     if (r.Top_Point >= r.N_NODE - 1 || r.Top_Point < 2) error_stop("2<=Top_Point<Max is violated; nsed_bstem", p());
     if (r.Toe_Point >= r.N_NODE || r.Toe_Point < 3) error_stop("2<Toe_Point<Max is violated; nsed_bstem", p());
+    // a level bank (top at the toe) is read: the generator writes one for a level bed
+    const double z_top = r.PROF_Z[entry_of(r.Top_Point)], z_toe = r.PROF_Z[entry_of(r.Toe_Point)];
+    if (z_top < z_toe)
+      refuse("top elevation (point " + std::to_string(r.Top_Point) + ")", z_top,
+             fmt::format("lies below its toe elevation {:.6g} (point {})", z_toe, r.Toe_Point).c_str());
     g.toptoe = true;
   }
 
@@ -210,7 +224,13 @@ struct Reader {
       r.Fric_ang[i] = real(5) * degree;
       r.Phib[i] = real(6) * degree;
       r.C_prim[i] = real(7);
+      check_layer(r, k, real(5), real(6));
       if (r.Bottom_Elev[i + 1] < 0.0) r.Bottom_Elev[i + 1] += k == 1 ? z_top : r.Bottom_Elev[i];
+      // the layers descend; the last one has no bottom. Layer 1's may lie above a low
+      // profile's top: a segment's profiles share their layers' elevations.
+      if (k >= 2 && k < r.N_LAYER && !(r.Bottom_Elev[i + 1] < r.Bottom_Elev[i]))
+        refuse("layer " + std::to_string(k) + " Bottom_Elev", r.Bottom_Elev[i + 1],
+               fmt::format("m does not lie below the bottom {:.6g} m of layer {}", r.Bottom_Elev[i], k - 1).c_str());
       if (k == r.N_LAYER - 1 && r.Bottom_Elev[i + 1] <= z_toe)
         plain_stop("\n*** Error Message\n"
                    "    Bottom elevation of the 2nd bottom most layer cannot be lower than the toe elevation\n"
@@ -224,12 +244,36 @@ struct Reader {
         error_stop("Sed_Nfarct entries are needed for Composition in nsed_bstem N_NODE", nw);
       const auto c = [&](int j) -> double& { return r.Composition[entry_of(k) + max_bank_layers * entry_of(j)]; };
       double S = 0.0;
-      for (int j = 1; j <= sed.sed_nfract; ++j) S += c(j) = real(j - 1);
+      for (int j = 1; j <= sed.sed_nfract; ++j) {
+        S += c(j) = real(j - 1);
+        if (c(j) < 0.0) refuse(fmt::format("layer {} Composition of class {}", k, j), c(j), "is below 0");
+      }
       if (S < least_sum || S > most_sum) error_stop("Sum of composition <0.95 or >1.05 nsed_bstem COMP", b);
       for (int j = 1; j <= sed.sed_nfract; ++j) c(j) /= S;
     }
     r.Bottom_Elev[entry_of(r.N_LAYER + 1)] = lowest_bottom;
     g.layers = true;
+  }
+
+  // The properties of layer k as read (angles in degrees): what the stability and the toe
+  // scour can take. A cohesive layer's friction angle lies in (0, 90) degrees; a non-cohesive
+  // layer's repose angle in (-90, 90), a negative one asking for equal lateral retreat.
+  void check_layer(const BankProfile& r, int k, double fric_deg, double phib_deg) const {
+    const std::size_t i = entry_of(k);
+    const std::string layer = "layer " + std::to_string(k) + " ";
+    if (!(r.Porosity[i] >= 0.0 && r.Porosity[i] < 1.0)) refuse(layer + "Porosity", r.Porosity[i], "must lie in [0, 1)");
+    if (!(r.Saturated_Weight[i] > 0.0))
+      refuse(layer + "Saturated_Weight", r.Saturated_Weight[i], "N/m3 must be above 0");
+    if (r.Tau_cri[i] < 0.0) refuse(layer + "Tau_cri", r.Tau_cri[i], "Pa is below 0");
+    if (r.Erodibility[i] < 0.0) refuse(layer + "Erodibility", r.Erodibility[i], "m/s is below 0");
+    if (r.C_prim[i] < 0.0) refuse(layer + "C_prim", r.C_prim[i], "Pa is below 0");
+    if (r.GW_ELEV >= non_cohesive_below) {
+      if (!(fric_deg > 0.0 && fric_deg < 90.0))
+        refuse(layer + "Fric_ang", fric_deg, "degrees must lie in (0, 90) for a cohesive bank");
+    } else if (!(fric_deg > -90.0 && fric_deg < 90.0)) {
+      refuse(layer + "Fric_ang", fric_deg, "degrees must lie in (-90, 90) for a non-cohesive bank");
+    }
+    if (!(phib_deg >= 0.0 && phib_deg < 90.0)) refuse(layer + "Phib", phib_deg, "degrees must lie in [0, 90)");
   }
 
   // A non-cohesive bank holds at most its initial slope; a positive angle below 9 degrees

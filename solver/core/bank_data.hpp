@@ -36,6 +36,7 @@ struct BankSegment {
   double toe_bed_change = 0.0;    // [m] + erosion
   std::array<double, 50> toe_exchange{};      // averaged bed exchange of each class
   std::array<double, 50> bank_composition{};  // solid volume share of each class in the bank
+  double swept_volume = 0.0;  // [m3] bed the line's move swept away in the sub-step (+ removed)
 };
 
 inline constexpr int max_lateral_nodes = 50;  // path vertices from toe to top of a bank node
@@ -116,6 +117,12 @@ struct BankData {
   double remesh_clock = -1e10;  // [s]
   std::vector<double> x_step, y_step;  // (NVERT) [m]
   int moved_in_call = 0;  // 1 once a sub-step of the sediment call moved the mesh
+  // the bank material of a sub-step: the bank cells' exchange as the load took it before the
+  // move and the load each cell receives (NCELL, sed_nfract) [m of solids], each cell's count
+  // of moving records and the last record that counted it (NCELL)
+  std::vector<double> exchange_held, delivery;
+  std::vector<int> cell_records, cell_marker;
+  int cell_stamp = 0;  // the marker of the last visit
 
   // ---- bank segments of modes 1, 3-6, n_bank_segment ----
   std::vector<int> bank_seg_nodes;          // bank nodes of each segment; their sum is N

@@ -101,7 +101,7 @@ void nsed_bcf(int k, const MeshView& m, const BoundaryTable& bt, OneBased<double
 
 void nsed_getrhs(const MeshView& m, OneBased<double> AP, OneBased<const double> ACOEF, OneBased<double> SU,
                  OneBased<double> SP, OneBased<const double> PHI, OneBased<const double> PHI_old,
-                 OneBased<const double> VOL, double dt, int IPRT) {
+                 OneBased<const double> VOL, OneBased<const double> VOL_old, double dt, int IPRT) {
   for (int P = 1; P <= m.NCELL; ++P) {
     const double phi = PHI(P);
     double S = 0, T = 0;
@@ -111,7 +111,7 @@ void nsed_getrhs(const MeshView& m, OneBased<double> AP, OneBased<const double> 
       T += a * (PHI(m.LCLFC3(s)) - phi);
     }
     const double storage = VOL(P) / dt;
-    SU(P) = SU(P) - phi * AP(P) + T - (phi - PHI_old(P)) * storage;
+    SU(P) = SU(P) - phi * AP(P) + T - (phi * VOL(P) - PHI_old(P) * VOL_old(P)) / dt;
     SP(P) -= storage;
     AP(P) = AP(P) + S - SP(P);
   }

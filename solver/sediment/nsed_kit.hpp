@@ -44,11 +44,12 @@ void nsed_bcf(int k, const MeshView& m, const BoundaryTable& bt, OneBased<double
               OneBased<double> SP, OneBased<const double> PHI, OneBased<const double> F, Table2<const double> values);
 
 // The correction form: SU += -phi AP + sum ACOEF (phi_nb - phi), AP += sum ACOEF (AP holding
-// the net outflow on entry); the unsteady term SP -= V/dt, SU -= (phi - phi_old) V/dt; then
+// the net outflow on entry); the unsteady term SP -= V/dt, SU -= (phi V - phi_old V_old)/dt
+// (V_old the cell areas the old values stood on: those before a mesh move, else V); then
 // AP -= SP. IPRT >= 9 prints SU and AP to the run summary.
 void nsed_getrhs(const MeshView& m, OneBased<double> AP, OneBased<const double> ACOEF, OneBased<double> SU,
                  OneBased<double> SP, OneBased<const double> PHI, OneBased<const double> PHI_old,
-                 OneBased<const double> VOL, double dt, int IPRT);
+                 OneBased<const double> VOL, OneBased<const double> VOL_old, double dt, int IPRT);
 
 // Deferred correction of the convective flux of every face towards the face value of the
 // scheme SCHEME_VAR(1) (2 .. 8), weighted by 1 - DAMP_VAR(1): C(f) = b F (phi_f - phi_upwind),

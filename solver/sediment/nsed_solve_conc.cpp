@@ -51,7 +51,8 @@ void nsed_solve_conc(int k, const MeshView& m, const BoundaryTable& bt, const Se
 
   nsed_class_links(2, m, bt, flow, s.susp_frac.column(k), hc, F, eq);
   nsed_bcf(k, m, bt, eq.ACOEF, eq.SU, eq.SP, hc, F, s.sed_bc);
-  nsed_getrhs(m, eq.AP, eq.ACOEF, eq.SU, eq.SP, hc, hc_old, m.VOL, s.dt, IPRT);
+  const OneBased<const double> VOL_old = s.VOL_old.empty() ? OneBased<const double>(m.VOL) : s.VOL_old;
+  nsed_getrhs(m, eq.AP, eq.ACOEF, eq.SU, eq.SP, hc, hc_old, m.VOL, VOL_old, s.dt, IPRT);
   zero_dry_coef(m, flow.cell_wet, eq.ACOEF, eq.SU, eq.AP);
 
   s.sed_conc_res(k) = nsed_solve_correction(k, m, eq, IPRT, ITIME);

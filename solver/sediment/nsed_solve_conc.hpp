@@ -29,6 +29,9 @@ struct SedConc {
   Table2<const double> sed_bc;          // (sed_nfract, NBDF) inflow through each boundary row [m3/s]
   OneBased<double> sed_conc_res;        // (sed_nfract) residual of each class's equation
   double dt = 0;                        // sub-step [s]
+  // the cell areas sed_hc_old stood on [m2]: before the mesh moved, for the first sub-step
+  // after a move; empty: the areas of the mesh
+  OneBased<const double> VOL_old;
 };
 
 // The links of one class's equation from the face transport coefficients F: upwind alone, or

@@ -348,6 +348,8 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       sc.sed_bc = Table2<const double>(sed.bdf_sed.data(), nk, sed.nbdf);
       sc.sed_conc_res = std::span<double>(sed.ressum1);
       sc.dt = dt;
+      // on a moved mesh the load of the first sub-step stood on the areas before the move
+      if (run.mesh_moved == 1 && pass == 1) sc.VOL_old = real_view(rs.VOLO);
       for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
       budget_transport(m, bt, wet, dt);
     }

@@ -85,7 +85,7 @@ void ri_transport(int mode, const MeshView& m, const BoundaryTable& bt, const Tu
   if (run.SCHEME_VAR[1] >= 2) nsed_face_correction(m, bt, f.RI, eq.SCR1, eq.SU, F);
   nsed_links(1, m, eq.AP, eq.ACOEF, {}, F);
   bc_Ri(mode, m, bt, f, eq.ACOEF, eq.SU, eq.SP, F);
-  nsed_getrhs(m, eq.AP, eq.ACOEF, eq.SU, eq.SP, f.RI, f.RIO, m.VOL, run.DT, run.IPRT);
+  nsed_getrhs(m, eq.AP, eq.ACOEF, eq.SU, eq.SP, f.RI, f.RIO, m.VOL, m.VOL, run.DT, run.IPRT);
   zero_dry_coef(m, f.cell_type, eq.ACOEF, eq.SU, eq.AP);
   nsed_cgs(run.NVU, link_matrix(m, eq.ACOEF), eq.AP, eq.SP, eq.SU, {eq.SCR2, eq.SCR3, eq.SCR4, eq.SCR5, eq.SCR6, eq.SCR7},
            eq.fp, run.IPRT, run.ITIME);

@@ -63,8 +63,8 @@ struct BankProfileTest : testsupport::WorkFolderTest {
 
 // A mesh of nx by ny unit squares: vertex (ix, iy) is 1 + ix + (nx + 1) iy, cell (cx, cy)
 // 1 + cx + nx cy, counter-clockwise; the horizontal faces first, row by row, then the
-// vertical ones; every face on the border a boundary row of type `wall_type` on the left
-// (x = 0) side and of type 2 (an exit) elsewhere.
+// vertical ones; every face on the border a boundary row: of type `wall_type` on the left
+// (x = 0) side, walls (9) on the sides y = 0 and y = ny, an exit (2) on the right (x = nx).
 struct GridMesh {
   int nx, ny;
   std::vector<int> LCLVT1{0}, LCLVT2, LFCVT2, LFCCL, LBND;
@@ -98,7 +98,7 @@ struct GridMesh {
     for (int iy = 0; iy <= ny; ++iy)
       for (int ix = 0; ix < nx; ++ix) {
         const int below = iy > 0 ? cell(ix, iy - 1) : 0, above = iy < ny ? cell(ix, iy) : 0;
-        face(vertex(ix, iy), vertex(ix + 1, iy), above != 0 ? above : below, above != 0 ? below : 0, 2);
+        face(vertex(ix, iy), vertex(ix + 1, iy), above != 0 ? above : below, above != 0 ? below : 0, 9);
       }
     for (int ix = 0; ix <= nx; ++ix)
       for (int iy = 0; iy < ny; ++iy) {

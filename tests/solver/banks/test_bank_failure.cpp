@@ -150,7 +150,9 @@ TEST(BankFailure, FailedVolumeIsTheCutArea) {
   // The 6 m bank above in two and three layers of one soil but different composition: the
   // block cut from the profile is the one whose volume goes to the toe, that of the critical
   // plane, not of the last angle the search tried. Each layer's fractions sum to 1, so the
-  // classes together hold the removed area.
+  // classes together hold the removed area. In two layers the critical plane leaves the face
+  // just below its top, which the cut moves back from the exit: the ground that move takes
+  // (0.0099 of 0.57 m2) fails with the block.
   struct Case {
     const char* what;
     std::vector<double> boundaries;
@@ -167,7 +169,7 @@ TEST(BankFailure, FailedVolumeIsTheCutArea) {
     std::vector<double> V;
     EXPECT_LT(fail(b, V, c.fractions), 1.0) << c.what;
     const double removed = A_before - area_under(b);
-    EXPECT_GT(removed, 1.0) << c.what;
+    EXPECT_GT(removed, 0.5) << c.what;
     EXPECT_NEAR(V[0] + V[1], removed, 1e-9 * removed) << c.what;
   }
 }

@@ -206,3 +206,66 @@ TEST_F(BankSetupTest, BanksOutOfOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bank line may meet a wall, not an inlet or an exit: its moves would drag them along, and
+// a fixed mesh could not move its top on. The stop names the node, its segment and the
+// boundary, in both failure-based modes.
+TEST_F(BankSetupTest, BankLineOnAnInletOrExitIsRefused) {
+  for (const int mode : {3, 4}) {
+    for (const int type : {2, 4}) {
+      SetUp();
+      sol::run.MOD_BANK_ERO = mode;
+      for (std::size_t row = 0; row < g.LBND.size(); row += 5)
+        if (g.LBND[row] == 2) g.LBND[row] = type;  // the right side an exit or an inlet
+      nodes({{{{2, 1}, {0, 1}}, {{5, 2}, {3, 2}}, {{2, 3}, {0, 3}}}});
+      banks({1, 2, 3});
+      const zan::Stop stop = stop_of_init();
+      EXPECT_EQ(stop.what(), "Stopped in bstem_init: the bank line of node 2 of bank segment 1 (toe vertex " +
+                                 std::to_string(g.vertex(5, 2)) + ", top vertex " + std::to_string(g.vertex(3, 2)) +
+                                 ") touches boundary 1 (" + (type == 2 ? "EXIT-EX" : "INLET-Q") + ") at vertex " +
+                                 std::to_string(g.vertex(5, 2)) + "; a bank line may meet walls and symmetry lines only")
+          << "mode " << mode;
+      EXPECT_EQ(stop.code, 2);
+      for (std::size_t row = 0; row < g.LBND.size(); row += 5)
+        if (g.LBND[row] == type) g.LBND[row] = 2;
+    }
+  }
+  // a line that ends on the wall is set up
+  SetUp();
+  sol::run.MOD_BANK_ERO = 3;
+  nodes({{{{2, 1}, {0, 1}}, {{2, 2}, {0, 2}}, {{2, 3}, {0, 3}}}});
+  banks({1, 2, 3});
+  init();
+  EXPECT_EQ(node(2).beyond_top, g.vertex(0, 2));
+}
+
+// A toe or top point of Bank_Data.in outside the mesh by more than 1 mm is refused; half a
+// millimetre off is matched to its vertex without a word.
+TEST_F(BankSetupTest, BankPointsOffTheMesh) {
+  sol::run.MOD_BANK_ERO = 3;
+  nodes({{{{2, 1}, {0, 1}}, {{2, 2}, {0, 2}}, {{2, 3}, {0, 3}}}});
+  banks({1, 2, 3});
+  bank_profiles.X_TOE[1] += 50000.0;
+  zan::Stop stop = stop_of_init();
+  EXPECT_STREQ(stop.what(), "Stopped in bstem_init: the toe point (50002, 2) m of bank 2 in Bank_Data.in lies 49997 m "
+                            "outside the mesh, which spans x 0 to 5 m and y 0 to 4 m");
+  EXPECT_EQ(stop.code, 2);
+  SetUp();
+  nodes({{{{2, 1}, {0, 1}}, {{2, 2}, {0, 2}}, {{2, 3}, {0, 3}}}});
+  banks({1, 2, 3});
+  bank_profiles.X_TOP[2] = -0.0005;  // the top of bank 3 on the wall, half a millimetre beyond it
+  init();
+  EXPECT_EQ(bank.NODE_OF_BANK[2], 3);
+  EXPECT_EQ(screen.str(), "");
+  SetUp();
+  nodes({{{{2, 1}, {0, 1}}, {{2, 2}, {0, 2}}, {{2, 3}, {0, 3}}}});
+  banks({1, 2, 3});
+  bank_profiles.Y_TOP[0] = -0.002;
+  stop = stop_of_init();
+  EXPECT_STREQ(stop.what(), "Stopped in bstem_init: the top point (0, -0.002) m of bank 1 in Bank_Data.in lies 0.002 m "
+                            "outside the mesh, which spans x 0 to 5 m and y 0 to 4 m");
+}
+
+}  // namespace

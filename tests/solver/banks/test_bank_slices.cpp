@@ -1,7 +1,6 @@
 // Loads on a trial block: the water standing on the slices (the slice that holds the water
-// edge, slices landward of it), the stop when no face point lies above a slice's seaward
-// ground, and the vertical plane's horizontal-layer method: F = c'H/W for a dry block in one
-// layer, and the hydrostatic force on a wetted vertical face.
+// edge, slices landward of it), and the vertical plane's horizontal-layer method: F = c'H/W
+// for a dry block in one layer, and the hydrostatic force on a wetted vertical face.
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -17,17 +16,15 @@ using banktest::in;
 using banktest::out;
 
 TEST(SliceWaterLoad, SlicesSeawardOfTheWaterEdge) {
-  // The hand block's plane from the exit (8.2436, 5) to the base (11.6, 1), cut at x = 10
-  // and 11: the water (surface 3 m) meets the face at 10.8, inside the second slice.
+  // The hand block's plane from the exit (8.2436, 5) to the base (11.6, 1) on the face segment
+  // 2..3, cut at x = 10 and 11: the water (surface 3 m) meets the face at 10.8, inside the
+  // second slice.
   const std::vector<double> xP{0, 10, 12, 20}, zP{5, 5, 0, 0};
   const double tb = std::tan(banktest::deg(50));
   const std::vector<double> x{11.6 - 4.0 / tb, 10.0, 11.0, 11.6};
-  std::vector<double> c(4), W{1.0, 2.0, 3.0};
-  c[0] = 5.0;
-  c[1] = 5.0;           // the floodplain above x = 10
-  c[2] = 5.0 - 2.5;     // the face at x = 11
-  c[3] = 1.0;           // the base point
-  sol::slice_water_load(4, 2, in(xP), in(zP), 3, in(x), in(c), 10.8, 3.0, out(W));
+  std::vector<double> z(4), W{1.0, 2.0, 3.0};
+  for (int k = 0; k < 4; ++k) z[static_cast<std::size_t>(k)] = 1.0 + (11.6 - x[static_cast<std::size_t>(k)]) * tb;
+  sol::slice_water_load(2, 2, in(xP), in(zP), 3, in(x), in(z), 10.8, 3.0, out(W));
   EXPECT_EQ(W[0], 1.0);  // landward of the water edge
   // the slice that holds the edge: the triangle (10.8, 3), (11, 3), (11, 2.5)
   EXPECT_NEAR(W[1], 2.0 + sol::water_unit_weight * 0.5 * 0.2 * 0.5, 1e-9);
@@ -35,21 +32,10 @@ TEST(SliceWaterLoad, SlicesSeawardOfTheWaterEdge) {
   EXPECT_NEAR(W[2], 3.0 + sol::water_unit_weight * 0.6 * (0.5 + 2.0) / 2.0, 1e-9);
 
   // one slice from the exit to the base: the water triangle of the hand computation
-  const std::vector<double> x1{x[0], 11.6}, c1{5.0, 1.0};
+  const std::vector<double> x1{x[0], 11.6}, z1{5.0, 1.0};
   std::vector<double> W1{0.0};
-  sol::slice_water_load(4, 2, in(xP), in(zP), 1, in(x1), in(c1), 10.8, 3.0, out(W1));
+  sol::slice_water_load(2, 2, in(xP), in(zP), 1, in(x1), in(z1), 10.8, 3.0, out(W1));
   EXPECT_NEAR(W1[0], 7845.6, 1e-9);
-}
-
-TEST(SliceWaterLoad, NoFacePointAboveTheSeawardGround) {
-  const std::vector<double> xP{0, 10, 12, 20}, zP{5, 5, 0, 0};
-  const std::vector<double> x{8.0, 11.6}, c{5.0, 6.0};  // ground above every point
-  std::vector<double> W{0.0};
-  const zan::Stop stop = testsupport::stop_of([&] {
-    sol::slice_water_load(4, 2, in(xP), in(zP), 1, in(x), in(c), 9.0, 7.0, out(W));
-  });
-  EXPECT_STREQ(stop.what(), "Stopped in nsed_bstem_bankfailure_mod IntPOINT=zero");
-  EXPECT_EQ(stop.code, 2);
 }
 
 // The plane angle from which the exit is sought straight above the base point.

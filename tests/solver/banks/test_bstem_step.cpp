@@ -2,14 +2,16 @@
 // nodes 1, 3 and 5: profiles without flow time or with a dry toe left alone, a flat profile
 // skipped and given its neighbours' retreat, the profile files of a cold and a hot start with
 // the first step's information lines, the stops; then whole steps: a scoured toe under a
-// standing bank, a cohesive bank that fails and a non-cohesive one that falls to its repose.
+// standing bank, a cohesive bank that fails and a non-cohesive one that falls to its repose;
+// the bank log of every step's least factors of safety and their planes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <span>
-#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,45 @@ TEST_F(BstemStepFailureTest, ToeScourOfAStandingBank) {
   for (int p = 1; p <= 3; ++p) profile(p).TIME_BANK = 3600.0;
   step();
   EXPECT_FALSE(shown("Bank_ID_tot")) << screen.str();
+
+  // but every step logs each profile's least factor and its plane: the first step's factors
+  // as printed, a plane rising from the face to the floodplain at 5 m
+  const auto log_lines = [] {
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::read_file("bank_BANK_LOG.dat"));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  };
+  std::vector<std::string> lines = log_lines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0],
+            "    Time(hr) Bank_ID          FoS   Angle(deg)    Base_D(m)    Base_Z(m)    Exit_D(m)    Exit_Z(m)   "
+            "Crack(m)");
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    ASSERT_EQ(l.size(), 12u + 8u + 13u * 6u + 11u) << l;
+    EXPECT_EQ(l.substr(0, 12), "      2.7778") << l;
+    EXPECT_EQ(std::stoi(l.substr(12, 8)), static_cast<int>((k - 1) % 3) + 1) << l;
+    const double FoS = std::stod(l.substr(20, 13)), angle = std::stod(l.substr(33, 13)),
+                 base_z = std::stod(l.substr(59, 13)), exit_z = std::stod(l.substr(85, 13));
+    EXPECT_GT(FoS, 1.0) << l;
+    EXPECT_GT(angle, 0.0) << l;
+    EXPECT_LT(angle, 90.0) << l;
+    EXPECT_GT(base_z, 0.0) << l;
+    EXPECT_LT(base_z, 5.0) << l;
+    EXPECT_NEAR(exit_z, 5.0, 1e-4) << l;
+    if (k <= 3) {
+      const std::string head = "    Bank_ID_tot Time(hr) FoS D_toe(m) D_top(m)" + zan::fmt_I(static_cast<int>(k), 4);
+      const std::size_t at = log.find(head) + head.size() + 13;
+      EXPECT_NEAR(FoS, std::stod(log.substr(at, 13)), 1e-3 * FoS) << l;
+    }
+  }
+  // a hot start continues the log
+  sol::bstem_work.first_step_done = 0;
+  sol::run.IREST = 1;
+  for (int p = 1; p <= 3; ++p) profile(p).TIME_BANK = 3600.0;
+  step();
+  EXPECT_EQ(log_lines().size(), 10u);
 }
 
 // A 5 m bank of 5 kPa cohesion and 30 degrees friction fails once its toe is scoured: the
@@ -303,6 +344,7 @@ TEST_F(BstemStepFailureTest, NonCohesiveBankFallsToItsRepose) {
   }
   EXPECT_EQ(testsupport::read_file("bank_INF.dat"), "");
   EXPECT_FALSE(shown("Bank_ID_tot"));
+  EXPECT_FALSE(std::filesystem::exists("bank_BANK_LOG.dat")) << "a non-cohesive bank has no factor of safety";
 }
 
 }  // namespace

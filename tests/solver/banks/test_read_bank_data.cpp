@@ -20,6 +20,7 @@ using banktest::edited;
 using sol::bank_profiles;
 
 struct BankDataReadTest : banktest::BankProfileTest {
+  using BankProfileTest::SetUp;
   // The stop that reading `text` ends with.
   zan::Stop stop_reading(const std::string& text) {
     return testsupport::stop_of([&] { read(text); }, text.substr(0, 60));
@@ -149,10 +150,10 @@ TEST_F(BankDataReadTest, ReposeAnglesOfANonCohesiveBank) {
   const zan::Stop stop = stop_reading(edited(bank30, "-4 0.3 19000 6 2e-6 32", "-4 0.3 19000 6 2e-6 0"));
   EXPECT_STREQ(stop.what(), "Stopped in read_bank_data: the repose angle of layer 2 of bank 2 is 0; give it in "
                             "degrees, or below 0 for equal lateral retreat");
-  // a cohesive bank keeps any angle
+  // a cohesive bank keeps its friction angle, however small
   SetUp();
-  read(edited(bank_file_text, "2.0 0.4 18000 5 1e-6 30", "2.0 0.4 18000 5 1e-6 0"));
-  EXPECT_EQ(profile(1).Fric_ang[0], 0.0);
+  read(edited(bank_file_text, "2.0 0.4 18000 5 1e-6 30", "2.0 0.4 18000 5 1e-6 5"));
+  EXPECT_EQ(profile(1).Fric_ang[0], 5.0 * 3.1415926535898 / 180.0);
 }
 
 TEST_F(BankDataReadTest, StopsOfBadLines) {
@@ -208,6 +209,95 @@ TEST_F(BankDataReadTest, StopsOfBadLines) {
   SetUp();
   const zan::Stop bad = stop_reading(edited(t, "TOP_XY 1 10", "TOP_XY 1 ten"));
   EXPECT_NE(std::string(bad.what()).find("line 10 of Bank_Data.in"), std::string::npos) << bad.what();
+}
+
+// Values no bank can have, by family: each stops naming the bank, the field, the value and
+// its line. The fixture's layer lines are lines 20 and 21, its compositions 22 and 23.
+struct Damage {
+  std::string from, to, message;
+};
+
+void expect_refused(BankDataReadTest& t, const std::string& text, const Damage& d) {
+  t.SetUp();
+  const zan::Stop stop = t.stop_reading(edited(text, d.from, d.to));
+  EXPECT_EQ(stop.what(), "Stopped in read_bank_data: bank 2, " + d.message) << d.to;
+  EXPECT_EQ(stop.code, 2) << d.to;
+}
+
+TEST_F(BankDataReadTest, PorosityAndWeightsNoBankCanHave) {
+  for (const Damage& d : {
+           Damage{"2.0 0.4 18000", "2.0 1.5 18000", "layer 1 Porosity 1.5 must lie in [0, 1) (line 20 of Bank_Data.in)"},
+           Damage{"-4 0.3 19000", "-4 1 19000", "layer 2 Porosity 1 must lie in [0, 1) (line 21 of Bank_Data.in)"},
+           Damage{"2.0 0.4 18000", "2.0 -0.1 18000",
+                  "layer 1 Porosity -0.1 must lie in [0, 1) (line 20 of Bank_Data.in)"},
+           Damage{"2.0 0.4 18000", "2.0 0.4 -18000",
+                  "layer 1 Saturated_Weight -18000 N/m3 must be above 0 (line 20 of Bank_Data.in)"},
+           Damage{"-4 0.3 19000", "-4 0.3 0", "layer 2 Saturated_Weight 0 N/m3 must be above 0 (line 21 of Bank_Data.in)"},
+       })
+    expect_refused(*this, bank_file_text, d);
+}
+
+TEST_F(BankDataReadTest, StressesErodibilityAndCohesionNoBankCanHave) {
+  for (const Damage& d : {
+           Damage{"18000 5 1e-6", "18000 -5 1e-6", "layer 1 Tau_cri -5 Pa is below 0 (line 20 of Bank_Data.in)"},
+           Damage{"18000 5 1e-6", "18000 5 -1e-6", "layer 1 Erodibility -1e-06 m/s is below 0 (line 20 of Bank_Data.in)"},
+           Damage{"32 16 6000", "32 16 -6000", "layer 2 C_prim -6000 Pa is below 0 (line 21 of Bank_Data.in)"},
+       })
+    expect_refused(*this, bank_file_text, d);
+  // no cohesion at all is a soil
+  read(edited(bank_file_text, "32 16 6000", "32 16 0"));
+  EXPECT_EQ(profile(1).C_prim[1], 0.0);
+}
+
+TEST_F(BankDataReadTest, AnglesNoBankCanHave) {
+  for (const Damage& d : {
+           Damage{"1e-6 30 15", "1e-6 90 15",
+                  "layer 1 Fric_ang 90 degrees must lie in (0, 90) for a cohesive bank (line 20 of Bank_Data.in)"},
+           Damage{"1e-6 30 15", "1e-6 0 15",
+                  "layer 1 Fric_ang 0 degrees must lie in (0, 90) for a cohesive bank (line 20 of Bank_Data.in)"},
+           Damage{"2e-6 32 16", "2e-6 -32 16",
+                  "layer 2 Fric_ang -32 degrees must lie in (0, 90) for a cohesive bank (line 21 of Bank_Data.in)"},
+           Damage{"2e-6 32 16", "2e-6 32 -16", "layer 2 Phib -16 degrees must lie in [0, 90) (line 21 of Bank_Data.in)"},
+           Damage{"1e-6 30 15", "1e-6 30 90", "layer 1 Phib 90 degrees must lie in [0, 90) (line 20 of Bank_Data.in)"},
+       })
+    expect_refused(*this, bank_file_text, d);
+  // a non-cohesive bank takes a negative repose angle, not one of -90 degrees or steeper
+  const std::string loose = edited(bank_file_text, "GW_ELEVATION 3.0", "GW_ELEVATION -999");
+  expect_refused(*this, loose,
+                 {"1e-6 30 15", "1e-6 -90 15",
+                  "layer 1 Fric_ang -90 degrees must lie in (-90, 90) for a non-cohesive bank (line 20 of Bank_Data.in)"});
+  expect_refused(*this, loose,
+                 {"2e-6 32 16", "2e-6 95 16",
+                  "layer 2 Fric_ang 95 degrees must lie in (-90, 90) for a non-cohesive bank (line 21 of Bank_Data.in)"});
+  SetUp();
+  read(edited(loose, "1e-6 30 15", "1e-6 -10 15"));
+  EXPECT_DOUBLE_EQ(profile(1).Fric_ang[0], -10.0 * 3.1415926535898 / 180.0);
+}
+
+TEST_F(BankDataReadTest, GeometryNoBankCanHave) {
+  // a top below its toe, layers that do not descend, a negative class fraction
+  const std::string three_layers =
+      edited(edited(bank_file_text, "N_LAYER 2\n2.0 0.4 18000 5 1e-6 30 15 5000\n",
+                    "N_LAYER 3\n2.0 0.4 18000 5 1e-6 30 15 5000\n1.0 0.4 18000 5 1e-6 30 15 5000\n"),
+             "0.5 0.5\n", "0.5 0.5\n0.5 0.5\n");
+  for (const auto& [text, d] : {
+           std::pair{bank_file_text, Damage{"10 5\n12 0", "10 -1\n12 0",
+                                            "top elevation (point 2) -1 lies below its toe elevation 0 (point 3) (line 17 of "
+                                            "Bank_Data.in)"}},
+           std::pair{three_layers, Damage{"1.0 0.4 18000", "2.5 0.4 18000",
+                                          "layer 2 Bottom_Elev 2.5 m does not lie below the bottom 2 m of layer 1 (line "
+                                          "21 of Bank_Data.in)"}},
+           std::pair{bank_file_text, Damage{"0.5 0.5", "-0.5 1.5",
+                                            "layer 1 Composition of class 1 -0.5 is below 0 (line 22 of Bank_Data.in)"}},
+       })
+    expect_refused(*this, text, d);
+  // a level bank, top at the toe, reads: the generator writes one for a level bed
+  SetUp();
+  read(edited(bank_file_text, "10 5\n12 0", "10 0\n12 0"));
+  EXPECT_EQ(profile(1).PROF_Z[1], 0.0);
+  SetUp();
+  read(three_layers);
+  EXPECT_EQ(profile(1).Bottom_Elev[2], 1.0);
 }
 
 // Lines out of their order name no bank or profile; the counts are checked after the whole

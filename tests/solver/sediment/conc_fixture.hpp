@@ -100,7 +100,8 @@ struct ConcTest : meshtest::MeshTest {
             {share.data(), m.NCELL, nclass},
             {bc.data(), nclass, bt.NBDF},
             view(res),
-            dt};
+            dt,
+            {}};
   }
   sol::SedFlow flow() const {
     return {cview(WD), cview(VIS), std::span<const int>(wet), std::span<const int>(dryf_marks)};

@@ -142,7 +142,7 @@ TEST_F(KitTest, CorrectionForm) {
   SP = {-0.3, 0, 0, 0};
   hc = {1, 2, 3, 0};
   hc_old = {0.8, 2, 3, 0};
-  sol::nsed_getrhs(m, view(AP), cview(ACOEF), view(SU), view(SP), cview(hc), cview(hc_old), m.VOL, 4.0, 0);
+  sol::nsed_getrhs(m, view(AP), cview(ACOEF), view(SU), view(SP), cview(hc), cview(hc_old), m.VOL, m.VOL, 4.0, 0);
   EXPECT_DOUBLE_EQ(SU[0], 0.1 - 1 * 0.25 + 0.5 * (2 - 1) + 0.5 * (3 - 1) - (1 - 0.8) * 0.25);
   EXPECT_DOUBLE_EQ(SP[0], -0.3 - 0.25);
   EXPECT_DOUBLE_EQ(AP[0], 0.25 + 1.0 + 0.3 + 0.25);
@@ -242,7 +242,7 @@ struct SolveTest : KitTest {
     SP.assign(SP.size(), 0.0);
     sol::nsed_links(2, m, view(AP), view(ACOEF), cview(gamma), cview(qs));
     sol::nsed_bcf(1, m, bt, view(ACOEF), view(SU), view(SP), cview(hc), cview(qs), {bc.data(), 1, bt.NBDF});
-    sol::nsed_getrhs(m, view(AP), cview(ACOEF), view(SU), view(SP), cview(hc), cview(hc_old), m.VOL, 20.0, 0);
+    sol::nsed_getrhs(m, view(AP), cview(ACOEF), view(SU), view(SP), cview(hc), cview(hc_old), m.VOL, m.VOL, 20.0, 0);
   }
   // The assembled system as rows of the linear-solver tests (a copy with its own vectors).
   kittest::System system() const {
