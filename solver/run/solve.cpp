@@ -808,7 +808,8 @@ bool time_loop_pass(const IterationSteps& steps) {
 }
 
 void finish_run() {
-  if (run.MOD_EROSION == 2 && run.MOD_BANK_ERO == 3) bank_toe_top_final(real_view(pool.rs.X), real_view(pool.rs.Y));
+  if (run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4))
+    bank_toe_top_final(real_view(pool.rs.X), real_view(pool.rs.Y));
 }
 
 bool solve(const IterationSteps& steps) {
