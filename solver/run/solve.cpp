@@ -167,6 +167,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     if (run.init_method == 3) {
       rwtape(1, 4);
       prop_wse_wd(m, bt, wet_dry_fields(), WetDryCall::initial);
+      initial_volumes();
     } else {
       init_set(m, bt);
     }
