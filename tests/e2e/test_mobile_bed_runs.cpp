@@ -112,9 +112,11 @@ TEST_F(MobileBedRunTest, QuasiUnsteady) {
 // letter case); restart files are binary.
 void expect_no_nan(const fs::path& folder) {
   const std::regex nan("(^|[^a-z])nan([^a-z]|$)", std::regex::icase);
-  for (const auto& file : fs::recursive_directory_iterator(folder))
-    if (file.is_regular_file() && file.path().filename().string().find("_RST") == std::string::npos)
+  for (const auto& file : fs::recursive_directory_iterator(folder)) {
+    if (file.is_regular_file() && file.path().filename().string().find("_RST") == std::string::npos) {
       EXPECT_FALSE(std::regex_search(testsupport::read_file(file.path()), nan)) << file.path();
+    }
+  }
 }
 
 TEST_F(MobileBedRunTest, ValuesThatMakeNoNumberStopBeforeTheFirstStep) {

@@ -18,6 +18,7 @@
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
+#include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/mobile_bed_case.hpp"
