@@ -44,7 +44,7 @@ std::vector<std::string> option_prompt() {
     return lines;
   }
   lines.insert(lines.end(),
-               {"        BANK_OPTION = an integer from 0 to 5 as follows:",
+               {"        BANK_OPTION = an integer from 0 to 6 as follows:",
                 "           0 --> No Bank Erosion Module",
                 "           1 --> User-Supplied Bank Materials Added to Stream",
                 "           2 --> Linear Retreat Module (Non-Cohesive Banks)",

@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/pool_view.hpp"
@@ -19,18 +20,23 @@ inline constexpr int unit_bank_toetop = 45;  // the toe/top listings
 
 // Reads Bank_Data.in (unit 11) into bank_profiles: the banks with their points (mesh units
 // divided by GSCALE), the RETREAT profiles with their layers and compositions, the channel
-// method and the tension-crack values; writes case_Bank_ToeTop_Initial.dat and clears the
+// method and the tension-crack values; writes <case>_Bank_ToeTop_Initial.dat and clears the
 // flow sums. With USER(11) = 1 it returns at once. A missing file is a plain stop; every bad
 // or misplaced line stops the run naming it, and so does a bank or profile left incomplete.
 void read_bank_data();
+
+// The name of a toe/top listing of the case: <case>_Bank_ToeTop_<which>.dat, `which` Initial
+// (the banks as Bank_Data.in gives them) or Final (where they stand at the end of the run).
+std::string toe_top_listing_name(std::string_view which);
 
 // The toe/top listing: "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units",
 // then the toes and then the tops, (6X,1P,2E18.8,I6) with the count; `name` rewritten.
 void write_toe_top_listing(const std::string& name, std::span<const double> toe_x, std::span<const double> toe_y,
                            std::span<const double> top_x, std::span<const double> top_y);
 
-// case_Bank_ToeTop_Final.dat at the end of a moving-mesh run: the toe and then the top vertex
-// (X, Y in mesh units) of every RETREAT bank's node, in profile order.
+// <case>_Bank_ToeTop_Final.dat at the end of a failure-based run: the toe and then the top
+// vertex (X, Y in mesh units) of every RETREAT bank's node, in profile order; the vertices
+// moved on a moving mesh, the vertices the toe and top have jumped to on a fixed one.
 void bank_toe_top_final(OneBased<const double> X, OneBased<const double> Y);
 
 // The set-up on the mesh of the failure-based model: the vertex lists, the boundary and

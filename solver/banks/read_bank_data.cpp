@@ -19,6 +19,7 @@
 #include "solver/core/bank_data.hpp"
 #include "solver/banks/bank_profiles.hpp"
 #include "solver/core/bank_profile_data.hpp"
+#include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/read_aline.hpp"
 #include "solver/core/run_data.hpp"
@@ -338,6 +339,10 @@ struct Reader {
 
 }  // namespace
 
+std::string toe_top_listing_name(std::string_view which) {
+  return case_data.casename + "_Bank_ToeTop_" + std::string(which) + ".dat";
+}
+
 void write_toe_top_listing(const std::string& name, std::span<const double> toe_x, std::span<const double> toe_y,
                            std::span<const double> top_x, std::span<const double> top_y) {
   if (!zan::unit_open(unit_bank_toetop, name, zan::FileStatus::unknown))
@@ -374,7 +379,7 @@ void read_bank_data() {
   std::vector<double> x_toe(d.X_TOE), y_toe(d.Y_TOE), x_top(d.X_TOP), y_top(d.Y_TOP);
   for (std::vector<double>* v : {&x_toe, &y_toe, &x_top, &y_top})
     for (double& c : *v) c *= run.GSCALE;
-  write_toe_top_listing("case_Bank_ToeTop_Initial.dat", x_toe, y_toe, x_top, y_top);
+  write_toe_top_listing(toe_top_listing_name("Initial"), x_toe, y_toe, x_top, y_top);
 
   d.Scour_Solid.fill(0.0);
   d.scour_exponent = 1.0;
@@ -393,7 +398,7 @@ void bank_toe_top_final(OneBased<const double> X, OneBased<const double> Y) {
     x_top[entry_of(p)] = X(r.top_node) * run.GSCALE;
     y_top[entry_of(p)] = Y(r.top_node) * run.GSCALE;
   }
-  write_toe_top_listing("case_Bank_ToeTop_Final.dat", x_toe, y_toe, x_top, y_top);
+  write_toe_top_listing(toe_top_listing_name("Final"), x_toe, y_toe, x_top, y_top);
 }
 
 }  // namespace sol

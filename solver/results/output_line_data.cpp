@@ -11,7 +11,8 @@
 // (1e10 without a wet face) and the sediment discharge of every class: the solids the last
 // sediment call's transport passed through the line's faces over that call's interval, so that
 // a line's volumes agree with the sediment budget; with sediment inlets also
-// <case>_LN_InletQ1.dat, the rates and discharge of the first inlet.
+// <case>_LN_InletQ1.dat, the rates and discharge of the first inlet and the discharge of the
+// first discharge boundary.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -112,7 +113,8 @@ std::string sediment_line_header() {
 // A mobile bed with sediment inlets writes the inflow of its first inlet beside the lines.
 bool inlet_file() { return mobile_bed() && sed.qs_nbd > 0; }
 
-// The two header lines of the inlet file.
+// The two header lines of the inlet file, a label over every column: time, the rate of each
+// class, the water over the inlet's faces and the discharge of the first discharge boundary.
 std::string inlet_header() {
   const bool english = english_labels();
   const int classes = sed.sed_nfract;
@@ -122,6 +124,7 @@ std::string inlet_header() {
     header += classes > 9 ? "     Q(ft3/s)   " : "    Q(ft3/s)    ";
   else
     header += "     Q(m3/s)    ";
+  header += english ? "Q_InletQ1(ft3/s)" : " Q_InletQ1(m3/s)";
   return header;
 }
 

@@ -131,17 +131,6 @@ void overland_state(const MeshView& m) {
   }
 }
 
-void initial_volumes() {
-  const RealSlices& rs = pool.rs;
-  total_volume_chan(int_view(pool.is.cell_type), real_view(rs.WD), real_view(rs.VOL));
-  run.vol_init = run.vol_total;
-  run.vol_chan_init = run.vol_chan;
-  zan::say("", zan::To::summary);
-  zan::say(" ==> Total water volume (m3) at t=tstart:", zan::To::summary);
-  zan::say(zan::ffmt("(A,1P,E13.4,A,1P,E13.4)", "     Within-Channel=", run.vol_chan, "; On-Overland=", run.vol_total),
-           zan::To::summary);
-}
-
 void clear_rain_and_infiltration() {
   const RealSlices& rs = pool.rs;
   if (run.MOD_RAIN > 0) {
@@ -212,6 +201,17 @@ void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int
         error_stop("Stopped in uti_init_wse.f90 due to BC type", type);
     }
   }
+}
+
+void initial_volumes() {
+  const RealSlices& rs = pool.rs;
+  total_volume_chan(int_view(pool.is.cell_type), real_view(rs.WD), real_view(rs.VOL));
+  run.vol_init = run.vol_total;
+  run.vol_chan_init = run.vol_chan;
+  zan::say("", zan::To::summary);
+  zan::say(" ==> Total water volume (m3) at t=tstart:", zan::To::summary);
+  zan::say(zan::ffmt("(A,1P,E13.4,A,1P,E13.4)", "     Within-Channel=", run.vol_chan, "; On-Overland=", run.vol_total),
+           zan::To::summary);
 }
 
 void init_set(const MeshView& m, const BoundaryTable& bt) {

@@ -15,6 +15,12 @@ namespace sol {
 // summary and keeps them as the initial volumes.
 void init_set(const MeshView& m, const BoundaryTable& bt);
 
+// The water of the current state as the start of the run's mass balance: vol_total and
+// vol_chan, kept as vol_init and vol_chan_init, and the line " ==> Total water volume (m3) at
+// t=tstart:" with both in the run summary. A run that starts from another run's restart file
+// (init_method 3) counts the water that file gives it, not the water that run started with.
+void initial_volumes();
+
 // Water surface from the boundary conditions, with d = 1.1 WD_MIN: the bed as a floor (every
 // cell at its bed for the dry start, init_method 1); the cells of fixed-level faces (FIX-H,
 // EXIT-H, EXIT-AD) at d above their bed (or at the face level when USER(7) = 0; the highest

@@ -167,6 +167,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     if (run.init_method == 3) {
       rwtape(1, 4);
       prop_wse_wd(m, bt, wet_dry_fields(), WetDryCall::initial);
+      initial_volumes();
     } else {
       init_set(m, bt);
     }
@@ -808,7 +809,8 @@ bool time_loop_pass(const IterationSteps& steps) {
 }
 
 void finish_run() {
-  if (run.MOD_EROSION == 2 && run.MOD_BANK_ERO == 3) bank_toe_top_final(real_view(pool.rs.X), real_view(pool.rs.Y));
+  if (run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4))
+    bank_toe_top_final(real_view(pool.rs.X), real_view(pool.rs.Y));
 }
 
 bool solve(const IterationSteps& steps) {

@@ -102,6 +102,14 @@ double rating_rate(int id, double Q) {
   return function_g(2, Q, x, y, y, s.LFUNC[row + 2]);
 }
 
+// The labels of a history file: time, discharge, the total rate and one label per class
+// (Qs1(cms), Qs2(cms), ...), so that every column of a record is named.
+std::string history_header() {
+  std::string header = " Time(hours)   Discharge(cms)  Qs_tot(cms)";
+  for (int k = 1; k <= sed.sed_nfract; ++k) header += " Qs" + std::to_string(k) + "(cms)";
+  return header;
+}
+
 // Opens inlet i's history file <case>_QS<i>.dat in the run folder: a new run starts it with
 // its header; a hot start appends to it, or starts it without a header when it cannot.
 void open_history(int inlet, int unit) {
@@ -109,7 +117,7 @@ void open_history(int inlet, int unit) {
   const std::string name = std::string(zan::trim(case_data.casename)) + "_QS" + std::to_string(inlet) + ".dat";
   if (run.IREST < 1) {
     if (zan::unit_open(unit, name, zan::FileStatus::unknown)) {
-      zan::unit_write(unit, " Time(hours)   Discharge(cms)  Qs_tot(cms) Qsi(cms)");
+      zan::unit_write(unit, history_header());
       return;
     }
   } else {

@@ -80,8 +80,8 @@ struct BankProfileCaseTest : ProgramFolderTest {
 // step and keeps still. On the raised floodplain the flow scours the toe: the first bank
 // step writes its factor of safety, and on the moving mesh (option 3) toe and top step back.
 // The profile file begins with its header and the initial block, then a block at the first
-// step (a cohesive first profile) and at every output time; the final listing of option 3
-// gives the toe and top vertices of the RETREAT bank. The continued run's restart file, maps
+// step (a cohesive first profile) and at every output time; the final listing of both
+// options gives the toe and top vertices of the RETREAT bank. The continued run's restart file, maps
 // and final listing are those of the uninterrupted run, also where the moving mesh moved in
 // the step that wrote the restart file.
 TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
@@ -139,26 +139,25 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
     EXPECT_TRUE(kept == profile) << kept;
     for (const std::string file : {"river_reach_RST2.dat", "river_reach_ZANC2.dat"})
       EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
-    const fs::path final_listing = whole / "case_Bank_ToeTop_Final.dat";
-    EXPECT_EQ(fs::exists(final_listing), option == 3);
-    if (option == 3) {
-      const std::string listing = testsupport::read_file(final_listing);
-      if (!raised) {
-        EXPECT_EQ(listing, "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
-                           "          6.00000000E+01    1.00000000E+01     1\n"
-                           "          6.00000000E+01    3.00000000E+01     1\n");
-      }
-      std::istringstream lines(listing);
-      std::string header;
-      double x_toe = 0, y_toe = 0, x_top = 0, y_top = 0;
-      int count = 0;
-      std::getline(lines, header);
-      lines >> x_toe >> y_toe >> count >> x_top >> y_top >> count;
-      EXPECT_EQ(x_toe, 60.0);
-      EXPECT_EQ(y_toe > 10.01, raised) << listing << "the toe steps back towards the floodplain";
-      EXPECT_LE(y_toe, y_top);
-      EXPECT_TRUE(listing == testsupport::read_file(parts / "case_Bank_ToeTop_Final.dat"));
+    // the final listing of both options: where the RETREAT bank's toe and top stand at the
+    // end, the vertices moved on the moving mesh (the toe steps back on the raised
+    // floodplain), the vertices the fixed mesh's toe and top stand on (no jump in this hour)
+    const std::string listing = testsupport::read_file(whole / "river_reach_Bank_ToeTop_Final.dat");
+    if (!raised || option == 4) {
+      EXPECT_EQ(listing, "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
+                         "          6.00000000E+01    1.00000000E+01     1\n"
+                         "          6.00000000E+01    3.00000000E+01     1\n");
     }
+    std::istringstream lines(listing);
+    std::string header;
+    double x_toe = 0, y_toe = 0, x_top = 0, y_top = 0;
+    int count = 0;
+    std::getline(lines, header);
+    lines >> x_toe >> y_toe >> count >> x_top >> y_top >> count;
+    EXPECT_EQ(x_toe, 60.0);
+    EXPECT_EQ(y_toe > 10.01, raised && option == 3) << listing << "the toe steps back towards the floodplain";
+    EXPECT_LE(y_toe, y_top);
+    EXPECT_TRUE(listing == testsupport::read_file(parts / "river_reach_Bank_ToeTop_Final.dat"));
     TearDown();
   }
 }
@@ -181,7 +180,7 @@ TEST_F(BankProfileCaseTest, GeneratedBankDataFileServesTheNextRun) {
   fs::remove(dir / "river_reach_DIP.dat");
   EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << screen() << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
-  EXPECT_TRUE(fs::exists(dir / "case_Bank_ToeTop_Initial.dat"));
+  EXPECT_TRUE(fs::exists(dir / "river_reach_Bank_ToeTop_Initial.dat"));
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST_F(SedimentInletCaseTest, RatingCurveInletWritesItsHistory) {
   // the header and the first sub-step's line: 100 sub-steps between lines by default
   const std::string history = testsupport::read_file(dir / "sed_QS1.dat");
   ASSERT_EQ(std::count(history.begin(), history.end(), '\n'), 2) << history;
-  EXPECT_TRUE(history.starts_with(" Time(hours)   Discharge(cms)  Qs_tot(cms) Qsi(cms)\n")) << history;
+  // a label over every column: time, discharge, the total and each class's rate
+  EXPECT_TRUE(history.starts_with(" Time(hours)   Discharge(cms)  Qs_tot(cms) Qs1(cms) Qs2(cms)\n")) << history;
 }
 
 // The addition records of a zone of `cells` fed by "zone.dat", edited into the sediment block

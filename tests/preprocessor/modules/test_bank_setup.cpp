@@ -158,6 +158,28 @@ TEST_F(BankOptionTest, KeyboardAsksAgain) {
   EXPECT_EQ(echo(), std::string(option_label) + "\n4 -2\n");
 }
 
+// The range the full list's prompt names is the range the answer takes: its last option is
+// accepted and listed, the next one refused.
+TEST_F(BankOptionTest, PromptSaysWhatItAccepts) {
+  answer("0 1\n");
+  const std::string screen_text = screen.str();
+  const std::string lead = "BANK_OPTION = an integer from 0 to ";
+  const std::size_t at = screen_text.find(lead);
+  ASSERT_NE(at, std::string::npos) << screen_text;
+  const int last = std::stoi(screen_text.substr(at + lead.size()));
+  for (int option = 0; option <= last; ++option)
+    EXPECT_TRUE(shown("           " + std::to_string(option) + " --> ")) << option;
+  EXPECT_FALSE(shown("           " + std::to_string(last + 1) + " --> "));
+
+  SetUp();
+  answer(std::to_string(last) + " 2\n");
+  EXPECT_EQ(pd.MOD_BANK_ERO, last);
+  TearDown();
+  SetUp();
+  const zan::Stop stop = stop_answering(std::to_string(last + 1) + " 2\n");
+  EXPECT_EQ(std::string(stop.what()), "0 to 6 should be the input for Bank_Option parameter");
+}
+
 // A control file has no card for the question: without a terminal its empty answer is taken.
 TEST_F(BankOptionTest, ControlFileWithoutBankAnswers) {
   pd.MODE_TYPE = 3;

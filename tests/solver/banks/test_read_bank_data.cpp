@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/units.hpp"
+#include "solver/core/case_data.hpp"
 #include "tests/solver/banks/bank_profile_fixture.hpp"
 
 namespace {
@@ -21,6 +22,11 @@ using sol::bank_profiles;
 
 struct BankDataReadTest : banktest::BankProfileTest {
   using BankProfileTest::SetUp;
+  // The listings carry the case's name.
+  void reset_module_data() override {
+    BankProfileTest::reset_module_data();
+    sol::case_data.casename = "bend";
+  }
   // The stop that reading `text` ends with.
   zan::Stop stop_reading(const std::string& text) {
     return testsupport::stop_of([&] { read(text); }, text.substr(0, 60));
@@ -351,13 +357,13 @@ TEST_F(BankDataReadTest, MissingFileAndTheSwitchOfTheGenerator) {
   sol::run.USER[11] = 1;
   sol::read_bank_data();  // a generator run reads nothing
   EXPECT_EQ(bank_profiles.N_PROF, 0);
-  EXPECT_FALSE(std::filesystem::exists(dir / "case_Bank_ToeTop_Initial.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "bend_Bank_ToeTop_Initial.dat"));
 }
 
 TEST_F(BankDataReadTest, ToeTopListingInMeshUnits) {
   sol::run.GSCALE = 2.0;
   read(bank_file_text);
-  EXPECT_EQ(testsupport::read_file(dir / "case_Bank_ToeTop_Initial.dat"),
+  EXPECT_EQ(testsupport::read_file(dir / "bend_Bank_ToeTop_Initial.dat"),
             "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
             "          0.00000000E+00    0.00000000E+00     3\n"
             "          1.00000000E+00    0.00000000E+00     3\n"
@@ -379,7 +385,7 @@ TEST_F(BankDataReadTest, FinalListingOfTheMovedRetreatBanks) {
   std::vector<double> X{0.25, 9.0, 0.75}, Y{5.5, 9.0, -1.5};
   sol::bank_toe_top_final(sol::OneBased<const double>(std::span<const double>(X)),
                           sol::OneBased<const double>(std::span<const double>(Y)));
-  EXPECT_EQ(testsupport::read_file(dir / "case_Bank_ToeTop_Final.dat"),
+  EXPECT_EQ(testsupport::read_file(dir / "bend_Bank_ToeTop_Final.dat"),
             "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"
             "          1.50000000E+00   -3.00000000E+00     1\n"
             "          5.00000000E-01    1.10000000E+01     1\n");

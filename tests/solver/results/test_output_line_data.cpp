@@ -133,8 +133,10 @@ TEST_F(LineTest, SedimentOfAMobileBed) {
 
     EXPECT_EQ(misc_file("case_LN_InletQ1.dat"),
               std::string("// Info at Inlet_Q #1 where Qs is specified: constant or time-series or capacity\n") +
-                  (english ? std::string("//    Time(hr)  ") + "   Qs_1(ft3/s)  " + "   Qs_2(ft3/s)  " + "    Q(ft3/s)    "
-                           : std::string("//    Time(hr)  ") + "    Qs_1(m3/s)  " + "    Qs_2(m3/s)  " + "     Q(m3/s)    ") +
+                  (english ? std::string("//    Time(hr)  ") + "   Qs_1(ft3/s)  " + "   Qs_2(ft3/s)  " + "    Q(ft3/s)    " +
+                                 "Q_InletQ1(ft3/s)"
+                           : std::string("//    Time(hr)  ") + "    Qs_1(m3/s)  " + "    Qs_2(m3/s)  " + "     Q(m3/s)    " +
+                                 " Q_InletQ1(m3/s)") +
                   "\n" +
                   zan::fmt_E(0.5, 16, 8, 0, 1) + zan::fmt_E(1e-3 * V, 16, 8, 0, 1) +
                   zan::fmt_E(2e-3 * V, 16, 8, 0, 1) + zan::fmt_E(0.25 * V, 16, 8, 0, 1) +

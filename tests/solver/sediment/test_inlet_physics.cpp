@@ -279,7 +279,7 @@ TEST_F(InletPhysicsTest, RatingCurveFollowsItsPowerLaw) {
   EXPECT_GT(highest, 30.0);  // both intervals of the curve
   zan::unit_flush(sed.qs_unit_base + 1);
   const std::string history = soltest::read_file(dir / "case_QS1.dat");
-  EXPECT_TRUE(history.starts_with(" Time(hours)   Discharge(cms)  Qs_tot(cms) Qsi(cms)\n")) << history;
+  EXPECT_TRUE(history.starts_with(" Time(hours)   Discharge(cms)  Qs_tot(cms) Qs1(cms)\n")) << history;
   EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1 + (run.sed_step_count + 9) / 10);
 }
 

@@ -222,7 +222,8 @@ TEST_F(InletTest, HistoryFile) {
     inlets(n, faces);
     rating_curve(sed.qs_bc[static_cast<std::size_t>(n - 1)]);
   };
-  const std::string header = " Time(hours)   Discharge(cms)  Qs_tot(cms) Qsi(cms)\n";
+  // a label over every column: time, discharge, the total and each class's rate
+  const std::string header = " Time(hours)   Discharge(cms)  Qs_tot(cms) Qs1(cms) Qs2(cms)\n";
   const struct {
     int freq;
     std::vector<int> written;
@@ -252,7 +253,9 @@ TEST_F(InletTest, HistoryFile) {
   std::string record;
   zan::fortran_write_list(record, zan::cached_format("(1P,23E16.8)"), values);
   EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1);
-  EXPECT_EQ(file("case_QS1.dat"), header + record + "\n");
+  std::string labels = " Time(hours)   Discharge(cms)  Qs_tot(cms)";
+  for (int k = 1; k <= 21; ++k) labels += " Qs" + std::to_string(k) + "(cms)";
+  EXPECT_EQ(file("case_QS1.dat"), labels + "\n" + record + "\n");
 }
 
 // A hot start appends to the file it finds, starts a missing one without a header, and stops
