@@ -41,6 +41,10 @@ struct DipStamp {
 // boundaries since the start by direction [m3]: in (positive) and out (the water the cells'
 // sources gave or took counted among them), and the net water the cells' sources gave.
 inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_source_volume = 2;
+// The steps whose outer iterations did not converge (unconverged_steps.hpp), carried through
+// restart files: their count and the worst one's ITIME in ITAPE_int, the worst one's TIME [s]
+// and residuals ResH, ResU, ResV in ITAPE_real.
+inline constexpr std::size_t tape_unconverged = 18, tape_worst_step = 19, tape_worst_time = 15, tape_worst_res = 16;
 
 struct RunData {
   // ---- physical constants (set_constants) ----
@@ -112,6 +116,7 @@ struct RunData {
   std::array<int, 20> ITAPE_int{};      // ITAPE (element 0) and the restart bookkeeping
   std::array<double, 20> ITAPE_real{};  // real restart bookkeeping (tape_in_volume, ...)
   double mass_err = 0.0;  // cumulative relative mass-conservation error
+  int unconverged_since_progress = 0;  // steps that did not converge since the last progress line
 
   // ---- mass balance: water stored on the cells and in the channels [m3] ----
   double vol_total = 0.0;       // sum of WD VOL over the cells with cell_type > 0

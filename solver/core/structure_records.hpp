@@ -38,8 +38,11 @@ struct Bcdata {
 // Set up by structure_init, renewed by structure_flux in every outer iteration; a weir or
 // crossing withdrawal of the internal records keeps one too (LinkData::law), which
 // link_flux renews, its shares unused.
+inline constexpr double no_zero_level = -1e300;  // a law whose level of no flow is not known
+
 struct StructureCoupling {
   double Q = 0.0;      // the law at H_up0, H_dn0 [m3/s], positive downstream
+  double H_zero = no_zero_level;  // the level at which the law passes nothing (a radial gate's sill) [m]
   double dQ_up = 0.0;  // its slope with the upstream level [m2/s], at least 0
   double dQ_dn = 0.0;  // minus its slope with the downstream level [m2/s], at least 0
   double H_up0 = 0.0, H_dn0 = 0.0;  // the weighted levels of the side cells then [m]
@@ -49,6 +52,8 @@ struct StructureCoupling {
   std::vector<double> weight_up, weight_dn;  // each side's weights sum to 1
   std::vector<double> share_up, share_dn;
   double Q_faces = 0.0;  // what the faces carry after the last correction pass [m3/s]
+  // the slopes the diagonal of the correction takes at the levels of the last pass [m2/s]
+  double slope_up = 0.0, slope_dn = 0.0;
 };
 
 // What the set-up and the per-step routines add to a weir, gate, culvert or HY-8 record:
@@ -244,6 +249,10 @@ struct StructureRecords {
   std::vector<int> share_cells;
   std::vector<double> share_gain;
   double internal_volume = 0.0;  // and the net water they took since the start of the run [m3]
+  // The law of every internal gate at the levels of the outer iteration's start, used while a
+  // radial gate acts: cells and weights of its two levels (the side-1 and side-2 cells of its
+  // wet faces, equally weighted), the faces' shares of the discharge (side-1 rows, in order).
+  std::vector<StructureCoupling> ztb_law;
 };
 
 inline StructureRecords structures;

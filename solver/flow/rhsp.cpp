@@ -3,6 +3,13 @@
 // residual is SU, and the storage of a correction, VOL eta' / dt, joins the diagonal. A
 // pressurised cell (a slot under its ceiling, RATIO_SLOT of its pressure area) stores the
 // water of the slot instead of its area.
+// The diagonal is sum ACOEF - SP: the storage less what SP holds of the flux terms, chiefly
+// the net inflow (linkp). A cell that takes in more in a step than its storage of a level
+// change (its outflow closed, as beside a cell the wetting left dry, at a long step) would
+// have a diagonal below the sum of its links, and the correction would grow without bound:
+// in a time-accurate run without pressure zones SP comes off the diagonal only up to the
+// storage. The right-hand side is untouched, so a converged correction is the same.
+#include <algorithm>
 #include <cmath>
 
 #include "common/console.hpp"
@@ -20,20 +27,27 @@ struct CellWater {
   double area = 0;
 };
 
+// With `capped`, what SP holds of the flux terms (the net inflow that linkp put there, less
+// the outflow of the faces whose flux no depth moves, and the diagonals of the given levels
+// and the structures' slopes) is held to the storage before it is taken off: see rhsp.
 template <class Water>
-void storage_term(const MeshView& m, Water water, const CorrectionRows& rows) {
+void storage_term(const MeshView& m, Water water, const CorrectionRows& rows, bool capped) {
   const double rdt = run.RDT;
   if (run.TIME_ORDER_NOW == 2) {
     for (int i = 1; i <= m.NCELL; ++i) {
       const CellWater w = water(i);
+      const double storage = run.tcoef1 * w.area * rdt;
       rows.SU(i) -= (run.tcoef1 * w.now - run.tcoef2 * w.old + run.tcoef3 * w.older) * rdt;
-      rows.SP(i) -= run.tcoef1 * w.area * rdt;
+      if (capped) rows.SP(i) = std::min(rows.SP(i), storage);
+      rows.SP(i) -= storage;
     }
   } else {
     for (int i = 1; i <= m.NCELL; ++i) {
       const CellWater w = water(i);
+      const double storage = w.area * rdt;
       rows.SU(i) -= (w.now - w.old) * rdt;
-      rows.SP(i) -= w.area * rdt;
+      if (capped) rows.SP(i) = std::min(rows.SP(i), storage);
+      rows.SP(i) -= storage;
     }
   }
 }
@@ -45,7 +59,7 @@ void unsteady_storage(const MeshView& m, const WaterStorage& s, OneBased<const d
     return CellWater{s.WD(i) * s.VOL(i), s.WDO(i) * s.VOLO(i), s.WDOO(i) * s.VOLOO(i), s.VOL(i)};
   };
   if (run.N_PRESS == 0) {
-    storage_term(m, water, rows);
+    storage_term(m, water, rows, true);
     return;
   }
   const auto pressurised = [&](int i) { return zones.cell_press(i) > 0; };
@@ -53,13 +67,13 @@ void unsteady_storage(const MeshView& m, const WaterStorage& s, OneBased<const d
     // a pressurised cell without a slot stores nothing more: first order keeps only the
     // diagonal of its area, second order no storage at all
     if (run.TIME_ORDER_NOW == 2) {
-      storage_term(m, [&](int i) { return pressurised(i) ? CellWater{} : water(i); }, rows);
+      storage_term(m, [&](int i) { return pressurised(i) ? CellWater{} : water(i); }, rows, false);
     } else {
       storage_term(m, [&](int i) {
         CellWater w = water(i);
         if (pressurised(i)) w.now = w.old = w.older = 0;
         return w;
-      }, rows);
+      }, rows, false);
     }
     return;
   }
@@ -73,7 +87,7 @@ void unsteady_storage(const MeshView& m, const WaterStorage& s, OneBased<const d
       return CellWater{w.now + slot_now, w.old + slot_old, w.older + slot_old, r};
     }
     return CellWater{slot_now, slot_old, 0.0, s.VOL(i) + r};
-  }, rows);
+  }, rows, false);
 }
 
 }  // namespace

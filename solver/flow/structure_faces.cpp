@@ -1,7 +1,7 @@
 // The structure faces of the water-surface correction (see structure_faces.hpp): the
-// discharge of every weir, gate, culvert and crossing at the levels of each correction pass,
-// the target of every acting discharge-limiting internal gate, and the rows of the correction
-// at their faces.
+// discharge of every weir, gate, culvert, crossing and acting radial internal gate at the
+// levels of each correction pass, the target of every acting discharge-limiting internal
+// gate, and the rows of the correction at their faces.
 #include "solver/flow/structure_faces.hpp"
 
 #include <algorithm>
@@ -65,6 +65,21 @@ void each_limiting_gate(const BoundaryTable& bt, F&& f) {
   }
 }
 
+// f(law, b0, n) for every acting radial internal gate of n faces, law its coupling in
+// structures.ztb_law; rows as for each_limiting_gate.
+template <class F>
+void each_radial_gate(const BoundaryTable& bt, F&& f) {
+  if (run.NBDF_ZTB <= 0) return;
+  int off = 0;
+  for (std::size_t k = 0; k < case_data.ztb_data.size(); ++k) {
+    const ZtbData& g = case_data.ztb_data[k];
+    const int n = std::max(g.NP - 1, 0), b0 = bt.NBDF_MESH + off;
+    if (g.TYPE != 1 && g.state > 0 && n > 0 && bt.row(b0 + 1).BD_ID != 0 && k < structures.ztb_law.size())
+      f(structures.ztb_law[k], b0, n);
+    off += 2 * n;
+  }
+}
+
 // A face whose flux no depth and no level difference moves: linkp's link and depth term go.
 void drop_face_terms(const MeshView& m, const BoundaryTable& bt, int b, OneBased<const double> F,
                      OneBased<double> COEFP, const CorrectionRows& rows) {
@@ -78,6 +93,63 @@ void drop_face_terms(const MeshView& m, const BoundaryTable& bt, int b, OneBased
 
 }  // namespace
 
+CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WSE) {
+  CoupledFlow q{0.0, 0.0, 0.0};
+  if (law.Q == 0.0) return q;
+  double H_up = 0.0, H_dn = 0.0;
+  for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * WSE(law.cell_up[at(k)]);
+  for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * WSE(law.cell_dn[at(k)]);
+  const double Q0 = law.Q;
+  if (Q0 < 0.0) {  // water passing upstream: the law along its slopes
+    q.Q = std::min(Q0 + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0), 0.0);
+    q.up = law.dQ_up;
+    q.dn = law.dQ_dn;
+    if (std::abs(q.Q) < least_discharge) q.Q = 0.0;
+    return q;
+  }
+  // Q = Q0 head tail: head the share of the upstream level at a fixed level difference, tail
+  // that of the level difference D at a fixed upstream level, each 1 at the levels the
+  // iteration started from, with the law's slopes there.
+  const double s_head = (law.dQ_up - law.dQ_dn) / Q0, s_tail = law.dQ_dn / Q0;  // [1/m]
+  const double h0 = law.H_up0 - law.H_zero, D0 = law.H_up0 - law.H_dn0;
+  const double a = law.H_zero > no_zero_level && h0 > 0.0 ? s_head * h0 : 0.0, p = D0 > 0.0 ? s_tail * D0 : 0.0;
+  double head = 0.0, d_head = 0.0, tail = 0.0, d_tail = 0.0;  // the factors and their slopes [1/m]
+  if (a > 0.0) {
+    // the head over the level of no flow (a crest, a sill) to the power a: the law's own form
+    // for a weir (1.5) or an orifice (0.5); taken along the tangent, an orifice's discharge would
+    // fall too slowly as the head runs out and the water would drain below the sill
+    const double h = H_up - law.H_zero;
+    if (h > 0.0) {
+      head = std::pow(h / h0, a);
+      d_head = std::max(a, 1.0) * head / h;
+    }
+  } else {
+    head = std::max(0.0, 1.0 + s_head * (H_up - law.H_up0));
+    d_head = std::max(s_head, 0.0);
+  }
+  if (p > 0.0 && p < 1.0) {
+    // The tailwater counts, and the discharge falls faster than its slope says as the levels
+    // meet (a submergence factor falls to 0 with an infinite slope): taken along the tangent
+    // it would pass water the other way. The level difference acts through (D / D0)^p, which
+    // has the law's slope at D0 and passes nothing once the levels meet.
+    const double D = H_up - H_dn;
+    if (D > 0.0) {
+      tail = std::pow(D / D0, p);
+      d_tail = tail / D;
+    }
+  } else {
+    tail = std::max(0.0, 1.0 + s_tail * ((H_up - law.H_up0) - (H_dn - law.H_dn0)));
+    d_tail = s_tail;
+  }
+  // the slopes the diagonal takes: a power below 1 its chord, which a correction never carries
+  // past the level of no flow, and never less than its tangent
+  q.Q = Q0 * head * tail;
+  q.dn = Q0 * head * d_tail;
+  q.up = Q0 * tail * d_head + q.dn;
+  if (q.Q < least_discharge) q.Q = 0.0;
+  return q;
+}
+
 double coupled_discharge(const StructureCoupling& law, OneBased<const double> WSE) {
   if (law.Q == 0.0) return 0.0;
   double H_up = 0.0, H_dn = 0.0;
@@ -86,6 +158,11 @@ double coupled_discharge(const StructureCoupling& law, OneBased<const double> WS
   double Q = law.Q + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0);
   Q = law.Q > 0.0 ? std::max(Q, 0.0) : std::min(Q, 0.0);
   return std::abs(Q) < least_discharge ? 0.0 : Q;
+}
+
+void diagonal_slopes(const CoupledFlow& q, StructureCoupling& law) {
+  law.slope_up = q.up + q.dn;
+  law.slope_dn = q.dn > 0.0 ? q.up + q.dn : 0.0;
 }
 
 void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBased<const double> WSE,
@@ -117,6 +194,25 @@ void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBase
       set_face(m, bt, b0 + i, q, HF, CONV, VELF);  // from side 1 to side 2
     }
   });
+
+  // a radial gate's line: its law at the levels now, shared by the faces' flow areas
+  each_radial_gate(bt, [&](StructureCoupling& law, int b0, int n) {
+    double area = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      const int f = bt.row(b0 + i).IFACE;
+      if (HF(f) > run.WD_MIN) area += HF(f) * m.AREA(f);
+    }
+    const CoupledFlow q = coupled_flow(law, WSE);
+    diagonal_slopes(q, law);
+    const double Q = area > 0.0 ? q.Q : 0.0;
+    law.Q_faces = Q;
+    for (int i = 1; i <= n; ++i) {
+      const int f = bt.row(b0 + i).IFACE;
+      const double share = HF(f) > run.WD_MIN && area > 0.0 ? HF(f) * m.AREA(f) / area : 0.0;
+      law.share_up[at(i - 1)] = share;
+      set_face(m, bt, b0 + i, share * Q, HF, CONV, VELF);
+    }
+  });
 }
 
 void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const double> F, OneBased<double> COEFP,
@@ -138,6 +234,15 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
     for (int i = 1; i <= n; ++i) {
       drop_face_terms(m, bt, b0 + i, F, COEFP, rows);
       drop_face_terms(m, bt, b0 + n + i, F, COEFP, rows);
+    }
+  });
+  each_radial_gate(bt, [&](const StructureCoupling& law, int b0, int n) {
+    for (int i = 1; i <= n; ++i) {
+      drop_face_terms(m, bt, b0 + i, F, COEFP, rows);
+      drop_face_terms(m, bt, b0 + n + i, F, COEFP, rows);
+      const double share = law.share_up[at(i - 1)];
+      rows.SP(bt.row(b0 + i).cell()) -= r * share * law.slope_up;
+      rows.SP(bt.row(b0 + n + i).cell()) -= r * share * law.slope_dn;
     }
   });
 }
@@ -175,7 +280,7 @@ void match_structure_chains(const MeshView& m, const BoundaryTable& bt, OneBased
 bool imposed_faces() {
   if (run.N_WEIR > 0 || run.N_GATE > 0 || run.N_CULV > 0 || run.N_HY8 > 0) return true;
   bool acting = false;
-  for (const ZtbData& g : case_data.ztb_data) acting = acting || (g.TYPE == 1 && g.state > 0);
+  for (const ZtbData& g : case_data.ztb_data) acting = acting || g.state > 0;
   return acting && run.NBDF_ZTB > 0;
 }
 

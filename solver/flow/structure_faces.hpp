@@ -3,10 +3,12 @@
 // pass, taken from the law and its slopes at the levels the outer iteration started from
 // (StructureCoupling, which structure_flux sets), so that the discharge meets the law at the
 // levels of the end of the step, not at those of its start; its two chains of faces share it
-// in fixed proportions. An acting discharge-limiting internal gate passes its target, spread
-// over the faces of its line by their depths of the moment. Neither flux depends on the depth
-// of a face, so the correction takes from such a face no link of its own: only the law's
-// slopes join the diagonal of the cells beside the faces.
+// in fixed proportions. An acting radial internal gate does the same with its law
+// (structures.ztb_law, which ztb_flux sets), its line's faces sharing it by their flow areas of
+// the moment. An acting discharge-limiting internal gate passes its target, spread over the
+// faces of its line by their depths of the moment. No such flux depends on the depth of a
+// face, so the correction takes from such a face no link of its own: only the law's slopes
+// join the diagonal of the cells beside the faces.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/structure_records.hpp"
@@ -20,16 +22,46 @@ namespace sol {
 // cells; it keeps the direction of law.Q (none past 0), and below 0.001 m3/s in size it is 0.
 double coupled_discharge(const StructureCoupling& law, OneBased<const double> WSE);
 
+// The discharge of a radial internal gate at the current levels WSE [m3/s], H_up, H_dn the
+// weighted levels of its side cells: the law's Q at H_up0, H_dn0 times a head factor and a
+// tailwater factor, which together have the law's slopes there. The head factor is
+// ((H_up - H_zero) / (H_up0 - H_zero))^a over the sill H_zero (a = (dQ_up - dQ_dn)
+// (H_up0 - H_zero) / Q), else 1 + (dQ_up - dQ_dn) (H_up - H_up0) / Q; the tailwater factor is
+// (D / D0)^p of the level difference D = H_up - H_dn where the law falls with it by
+// p = dQ_dn D0 / Q below 1, else 1 + dQ_dn (D - D0) / Q. Either passes nothing where its
+// level runs out: along the tangent an orifice would drain the water below its sill, and a
+// submerged gate pass water against the levels. Water passing upstream (Q < 0) takes the law
+// along its slopes. With the discharge, its change with the upstream level and (minus) with
+// the downstream level [m2/s], a power below 1 taken along its chord rather than its tangent,
+// so that a correction never drives the levels past the point of no flow.
+struct CoupledFlow {
+  double Q, up, dn;
+};
+CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WSE);
+
+// The slopes the diagonal of the correction takes at a structure's cells [m2/s], into
+// law.slope_up and law.slope_dn. The cells of the two sides are no neighbours in the mesh, and
+// the correction sees each cell's own level only: where the tailwater counts, the discharge
+// follows the level difference, which a correction of the two sides moves from both ends, so
+// that both sides take the whole q.up + q.dn (taken apart, each side's correction would
+// overshoot the difference, the more the stiffer the law, and the levels would swing past
+// each other pass after pass). In free flow the receiving side's level moves nothing: its
+// cells take none, the withdrawal's q.up.
+void diagonal_slopes(const CoupledFlow& q, StructureCoupling& law);
+
 // Every structure's coupled discharge as its faces' CONV and VELF (VELF = CONV / (AREA HF),
-// HF the face depths), law.Q_faces what they carry; and the target of every acting type-1
-// internal gate over its faces, in proportion to HF AREA where HF > WD_MIN.
+// HF the face depths), law.Q_faces what they carry; the target of every acting type-1
+// internal gate and the coupled discharge of every acting radial one over its line's faces,
+// in proportion to HF AREA where HF > WD_MIN (the radial gate's shares kept in its law).
 void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBased<const double> WSE,
                              OneBased<const double> HF, OneBased<double> CONV, OneBased<double> VELF);
 
 // The correction's rows at those faces, after linkp and before bcp: the link of the face and
 // the outflow's depth term that linkp left (F its face flux) go, and COEFP of the face is 0;
 // a structure's cells take r share dQ_up (upstream string) or r share dQ_dn (downstream
-// string) on their diagonal, r the relaxation of the level.
+// string) on their diagonal, r the relaxation of the level; an internal gate's faces lose
+// their terms on both sides, and a radial gate's cells take r share slope_up (side 1) and
+// r share slope_dn (side 2), the slopes of diagonal_slopes.
 void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const double> F, OneBased<double> COEFP,
                     const CorrectionRows& rows);
 
@@ -38,7 +70,7 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
 void match_structure_chains(const MeshView& m, const BoundaryTable& bt, OneBased<double> CONV,
                             OneBased<double> VELF);
 
-// True when the case has a weir, gate, culvert or crossing, or an acting type-1 internal gate.
+// True when the case has a weir, gate, culvert or crossing, or an acting internal gate.
 bool imposed_faces();
 
 }  // namespace sol

@@ -44,9 +44,10 @@ void bcp(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, One
          const CorrectionRows& rows);
 
 // The storage of an unsteady step, -(water now - water before) / dt in SU and -VOL/dt in SP
-// (first or second order, with the slot of pressurised cells), the mass sources S_MASS VOL,
-// then SP = sum ACOEF - SP, the diagonal, and SU -= the net outflow of CONV. A row without a
-// diagonal becomes an identity row.
+// (first or second order, with the slot of pressurised cells; without pressure zones SP is
+// first held to at most the storage VOL/dt, so that the diagonal is never below the sum of the
+// links), the mass sources S_MASS VOL, then SP = sum ACOEF - SP, the diagonal, and SU -= the
+// net outflow of CONV. A row without a diagonal becomes an identity row.
 void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double> S_MASS, OneBased<const double> WSE,
           const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows);
 

@@ -359,6 +359,28 @@ void check_ids() {
         check.bad);
 }
 
+// Every discharge pair (LMDOT: a boundary-face row and its discharge record) names a row of a
+// discharge face (INLET-Q, INLET-SC or INLET-V): the discharge is spread over those faces
+// only, and a pair on any other face would stop the first iteration without saying why.
+void check_inlet_pairs() {
+  static constexpr const char* names[] = {"FIX-H",  "EXIT-EX", "SYMM", "INLET-Q", "INLET-SC",
+                                          "INLET-V", "EXIT-H",  "EXIT-AD", "WALL", "BLOCK-FACE"};
+  const std::span<const int> lbnd = islice(pool.is.LBND), lmdot = islice(pool.is.LMDOT);
+  for (std::size_t p = 0; p + 1 < lmdot.size(); p += 2) {
+    const int b = lmdot[p];
+    const auto row = boundary_row(lbnd, b);
+    const int type = row.type();
+    if (type == INLET_Q || type == INLET_SC || type == INLET_V) continue;
+    const long pair = static_cast<long>(p / 2 + 1);
+    const std::string name = type >= 1 && type <= 10 ? names[type - 1] : "no face type";
+    error_stop("Stopped in read_input2.f90: discharge pair " + std::to_string(pair) + " (of discharge record " +
+                   std::to_string(lmdot[p + 1]) + ") names boundary-face row " + std::to_string(b) + " of boundary " +
+                   std::to_string(row.BD_ID) + ", a face of type " + std::to_string(row.ITYPE) + " (" + name +
+                   "), not a discharge face (INLET-Q, INLET-SC or INLET-V)",
+               pair);
+  }
+}
+
 // The time-dependent boundary records (IDBD IVAR ID_TVF): a boundary id of the case; a
 // water-level series (IVAR -999) one of its time-value functions; a rating curve one of its
 // general functions and its discharge from the exit itself (-1), the first discharge inlet (0,
@@ -493,6 +515,7 @@ void read_input2() {
   read_inlet_records();
   read_cell_lists();
   check_ids();
+  check_inlet_pairs();
   check_tdbc_records();
   check_depth_exits();
   refuse_k_epsilon_faces();

@@ -48,7 +48,7 @@ namespace {
 // the minus sign of any negative value, zero included, and a "0" before the point. The
 // integer part is exact in a double; the fraction is m 2^-s with m below 2^53, so that
 // m 10^9 fits 128 bits and its rounding to an integer is exact. A field that does not fit
-// (nine digits and a minus sign) takes the general edit, which fills it with asterisks.
+// (nine digits and a minus sign) takes the exponent form of its width.
 __extension__ typedef unsigned __int128 wide_product;  // GNU C++: m 10^9 needs 83 bits
 
 // Two decimal digits at a time.
@@ -105,7 +105,8 @@ void fixed_map_field(std::string& line, double v) {
   }
   const int before = decimal_digits(integer);
   if (before + (minus ? 1 : 0) + 1 + decimals > width) {
-    zan::put_F(line, v, width, decimals);
+    // nine digits and a minus sign: the exponent form of the same width, as for larger values
+    zan::put_E(line, v, width, decimals + 1, 0, 1);
     return;
   }
   char field[width];
@@ -144,6 +145,20 @@ void add_map_value(std::string& line, double v) {
     return;
   }
   fixed_map_field(line, v);
+}
+
+void put_exponent_lines(std::string& out, std::span<const double> values, int per_line, int w, int d, int indent) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i % static_cast<std::size_t>(per_line) == 0) {
+      if (i > 0) out += '\n';
+      out.append(static_cast<std::size_t>(indent), ' ');
+    }
+    const std::size_t start = out.size();
+    zan::put_E(out, values[i], w, d, 0, 1);
+    if (out[start] == ' ') continue;
+    out.resize(start);
+    zan::put_E(out, values[i], w, d - 1, 0, 1);
+  }
 }
 
 std::string& map_block() {

@@ -5,6 +5,7 @@
 // are composed whole, whatever the length of the case name.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ std::string comma_map_header(std::string_view label, const OutputColumns& values
 // ",value" with the value in F19.9; one too wide for it in 1PE19.10, and one that is no
 // number stops the run as diverged.
 void add_map_value(std::string& line, double v);
+
+// `values` in lines of `per_line`, each line starting with `indent` blanks and each value in
+// 1PEw.d: a value whose field that form fills whole (a minus sign and an exponent of three
+// digits) takes one digit less after the point, so that a blank always stands between two
+// numbers. The lines are separated by '\n', the last one left open.
+void put_exponent_lines(std::string& out, std::span<const double> values, int per_line, int w, int d, int indent = 0);
 
 // The lines of a large map are composed in one buffer kept for the run and go to the file
 // a megabyte at a time. map_block() gives the buffer, empty; map_line_end ends the line

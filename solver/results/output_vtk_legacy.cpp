@@ -7,6 +7,8 @@
 //   "CELL_TYPES <NCELL>", the types (2X,20I4): 5 triangle, 9 quadrilateral, 7 polygon
 //   "CELL_DATA <NCELL>", per column of the ZANC map "SCALARS <header> double 1",
 //   "LOOKUP_TABLE default" and its values (1P,5E18.10), in output units
+// A negative number with an exponent of three digits would fill its field of 18 whole and
+// touch the one before it: it takes nine digits after the point instead of ten.
 // Counts are written by uti_int_to_text in a 20-character field, trimmed.
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ std::string count_text(long long n) {
 
 void write_values(int unit, std::span<const double> values) {
   std::string out;
-  zan::fortran_write_list(out, zan::cached_format("(1P,5E18.10)"), values);
+  put_exponent_lines(out, values, 5, 18, 10);
   zan::unit_write(unit, out);
 }
 
@@ -58,7 +60,7 @@ void output_vtk_legacy(const CellResultFields& f) {
   for (int iv = 1; iv <= m.NVERT; ++iv) {
     const double point[] = {m.X(iv), m.Y(iv), m.ELEV(iv)};
     out.clear();
-    zan::fortran_write_list(out, zan::cached_format("(4X,1P,3E18.10)"), point);
+    put_exponent_lines(out, point, 3, 18, 10, 4);
     zan::unit_write(unit_map, out);
   }
   long long size = 0;

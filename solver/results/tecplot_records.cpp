@@ -6,6 +6,7 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/results/map_files.hpp"
 
 namespace sol {
 
@@ -44,7 +45,7 @@ void tecplot_varlocation(int unit, int first, int nvar) {
 
 void tecplot_block(int unit, std::span<const double> values) {
   std::string out;
-  zan::fortran_write_list(out, zan::cached_format("(1P,5E16.8)"), values);
+  put_exponent_lines(out, values, 5, 16, 8);
   zan::unit_write(unit, out);
 }
 

@@ -29,6 +29,7 @@ void tecplot_dt(int unit, int nvar);
 // The location record for variables first..nvar at the cell centres; none when nvar < first.
 void tecplot_varlocation(int unit, int first, int nvar);
 
+// The values in lines of five in 1PE16.8, a blank before every number (put_exponent_lines).
 void tecplot_block(int unit, std::span<const double> values);
 
 // One line per cell c of LCLVT1/LCLVT2 (offsets, vertices); a cell of neither 3 nor 4

@@ -2,6 +2,7 @@
 // residuals it left: converged below EPS (or 1e-60), diverged above 1.1e20, and stopped when
 // the water-surface residual is not a number or beyond the 32-bit integer range. ITER keeps
 // the iteration at which the loop ended (one past the last outer iteration when converged).
+// A time-accurate step that ends unconverged is noted (note_step_convergence).
 #include "solver/run/iterate_time_step.hpp"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_results.hpp"
+#include "solver/results/unconverged_steps.hpp"
 #include "solver/watershed/infiltration.hpp"
 
 namespace sol {
@@ -69,10 +71,14 @@ double convergence_measure() {
 void iterate_time_step(const IterationSteps& steps) {
   std::fill(run.ressum.begin() + 1, run.ressum.begin() + n_var_slots, unsolved);
   const bool steady = run.ITRANS != 1, unsteady = !steady;
+  double first = -1.0;  // the measure the first outer iteration left
+  bool converged = false;
   for (run.ITER = 1;; ++run.ITER) {
     if (run.ITER % dip_every == 0) read_dip_when_changed();
     const double measure = convergence_measure();
-    if (measure < run.EPS || measure < floor_measure) break;
+    if (run.ITER == 2) first = measure;
+    converged = measure < run.EPS || measure < floor_measure;
+    if (converged) break;
     if (measure > diverged_above) diverged();
     steps.outer_iteration();
     if (steady && run.prt.interval > 0 && run.ITER % run.prt.interval == 0) {
@@ -83,6 +89,10 @@ void iterate_time_step(const IterationSteps& steps) {
     if (steady && run.NPOINT > 0) output_point_data();
     not_a_number_guard();
     if (run.ITER >= run.NITER && !(unsteady && run.cells_wetted > 0 && run.ITER < run.NITER + front_iterations)) break;
+  }
+  if (unsteady && !converged) {
+    const double last = convergence_measure();
+    note_step_convergence(first < 0.0 ? last : first, last);
   }
   steps.closing();
   if (run.MOD_INFIL > 0) infiltration_rate();

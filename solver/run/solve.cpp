@@ -58,10 +58,12 @@
 #include "solver/results/output_results.hpp"
 #include "solver/results/output_special.hpp"
 #include "solver/results/output_variables.hpp"
+#include "solver/results/unconverged_steps.hpp"
 #include "solver/run/init_set.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/not_ready_steps.hpp"
 #include "solver/run/pass_schedule.hpp"
+#include "solver/run/physical_bounds.hpp"
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
@@ -525,18 +527,11 @@ void check_finite_overland_state() {
       diverged_stop("Cell " + std::to_string(c) + " holds a depth that is not a number.");
 }
 
-// A step that leaves a water surface, depth or velocity that is not a number has diverged.
+// A step that leaves a water surface, depth or velocity that is not a number, or a state
+// beyond what the case can produce, has diverged.
 void check_finite_state() {
   if (run.MOD_SOLVER != 3) return check_finite_overland_state();
-  const RealSlices& rs = pool.rs;
-  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
-  const OneBased<const double> WSE = real_view(rs.WSE), WD = real_view(rs.WD), U = real_view(rs.U),
-                               V = real_view(rs.V);
-  for (int c = 1; c <= run.NCELL; ++c) {
-    if (cell_type(c) == 0) continue;
-    if (std::isfinite(WSE(c)) && std::isfinite(WD(c)) && std::isfinite(U(c)) && std::isfinite(V(c))) continue;
-    diverged_stop("Cell " + std::to_string(c) + " holds a water surface, depth or velocity that is not a number.");
-  }
+  check_flow_state();
 }
 
 // A step whose cumulative mass error exceeds the water that entered plus the water at the
@@ -571,6 +566,7 @@ void progress_line(const MeshView& m, const BoundaryTable& bt, const SourceRates
   const StepFlux flux = boundary_flux_sum(m, bt, boundary_flow(), cell_type, sources);
   mass_budget_terms(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
   write_progress_line(flux, cell_type);
+  unconverged_progress_notice();
 }
 
 void bank_print_warning() {
@@ -770,6 +766,8 @@ bool prepare_run() {
     init_tem(real_view(pool.rs.CELL_X), real_view(pool.rs.CELL_Y), real_view(pool.rs.TT));
   mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));
   if (run.N_max > 0) maxima_init(run.NCELL);
+  if (run.MOD_SOLVER == 3)
+    physical_bounds_init(m, bt, int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.WSE));
   if (run.IREST == 0) run.sed_step_count = -1;
   simulation_heading();
   return true;

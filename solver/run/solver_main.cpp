@@ -59,7 +59,9 @@
 #include "solver/results/out_final_summary.hpp"
 #include "solver/results/output_xmdf.hpp"
 #include "solver/results/sediment_budget.hpp"
+#include "solver/results/unconverged_steps.hpp"
 #include "solver/run/not_ready_steps.hpp"
+#include "solver/run/physical_bounds.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/run/time_step_table.hpp"
 #include "solver/structures/hy8_link.hpp"
@@ -192,6 +194,7 @@ void reset_module_data() {
   xmdf = {};
   time_step_table = {};
   driver = {};
+  physical_bounds = {};
   restart_read = {};
   wq_coupling = {};
   word_reader = {};
@@ -263,6 +266,7 @@ void solver_main(std::span<const std::string> args) {
 
   const RealSlices& rs = pool.rs;
   out_final_summary(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+  out_unconverged_steps();
   if (run.N_max > 0 && run.IGRAPH != 5) output_max(real_view(rs.CELL_X), real_view(rs.CELL_Y));
   if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
   pool.int_work = {};

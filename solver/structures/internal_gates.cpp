@@ -7,10 +7,14 @@
 // correction holds the faces to it, so that the line passes it whatever the depths do within
 // the step; a step that passes more than 5 % above Qmax is reported (ztb_after_flow).
 // A radial gate acts while the upstream level is 0.01 m above its lower edge (the sill plus
-// the opening B). Its velocity is its discharge over the flow area of its faces, their depths
-// as the flow takes them, so that the line passes the law's discharge. Its full-flow
-// discharge is the orifice law C W B sqrt(2 g dH) in feet, so that the full and partial
-// regimes meet the free one with the same head dependence.
+// the opening B), as the step starts. While it acts, every outer iteration takes its law and
+// the law's slopes at the levels the iteration starts from (ztb_flux), and the water-surface
+// correction holds the line to the law at the levels it makes, as for the weirs and gates of
+// the faces: a discharge taken once a step from the levels at its start swings from step to
+// step once the law's slope times the step outweighs the water that answers. Its velocity is
+// its discharge over the flow area of its faces. Its full-flow discharge is the orifice law
+// C W B sqrt(2 g dH) in feet, so that the full and partial regimes meet the free one with the
+// same head dependence.
 #include "solver/structures/internal_gates.hpp"
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 
 namespace sol {
 
@@ -41,6 +46,8 @@ constexpr double edge_margin = static_cast<double>(0.01f);  // [m]
 constexpr double tiny_area = 1e-10;                          // [m2]
 constexpr double limit_excess = 1.05;  // a type-1 gate passing more than this times Qmax is reported
 constexpr double no_turbulence = 1e-60;
+constexpr double level_step = 0.001;       // [m]; a radial gate's slopes are taken over it
+constexpr double least_discharge = 0.001;  // [m3/s]; below it a radial gate passes nothing
 
 std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
 
@@ -265,6 +272,50 @@ bool radial_gate_step(const MeshView& m, const BoundaryTable& bt, const GateFiel
   return acting;
 }
 
+// A radial gate in an outer iteration: its law at the levels the iteration starts from, with
+// its slopes, for the water-surface correction to hold the line to the law at the levels it
+// makes, and the velocity of that discharge on its rows for the momentum equations.
+void radial_gate_law(const MeshView& m, const BoundaryTable& bt, const GateFields& in, ZtbData& g,
+                     std::span<const GateFace> faces, StructureCoupling& law) {
+  int n = 0;
+  double up = 0.0, down = 0.0, bed = 0.0;
+  for (const GateFace& gf : faces) {
+    if (in.WD(gf.c1) <= run.WD_MIN) continue;
+    law.cell_up[at(n + 1)] = gf.c1;
+    law.cell_dn[at(n + 1)] = gf.c2;
+    ++n;
+    up += in.WSE(gf.c1);
+    down += in.WSE(gf.c2);
+    bed += 0.5 * (m.ELEV(m.vertex1(gf.f)) + m.ELEV(m.vertex2(gf.f)));
+  }
+  const double r = static_cast<double>(1.0f / static_cast<float>(std::max(n, 1)));
+  const double Wu = r * up, Wd = r * down, zb = r * bed;
+  const auto law_at = [&](double u, double d) { return radial_gate_cfs(g, u, d, zb) / gate_cfs_per_cms; };
+  double Q = n > 0 ? law_at(Wu, Wd) : 0.0;
+  law.dQ_up = law.dQ_dn = 0.0;
+  if (Q < least_discharge) {
+    Q = 0.0;
+  } else {
+    law.dQ_up = std::max(0.0, (law_at(Wu + level_step, Wd) - Q) / level_step);
+    law.dQ_dn = std::max(0.0, (Q - law_at(Wu, Wd + level_step)) / level_step);
+  }
+  law.n_up = law.n_dn = n;
+  law.H_zero = zb;
+  law.H_up0 = law.H_dn0 = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    law.weight_up[at(i)] = law.weight_dn[at(i)] = r;
+    law.H_up0 += r * in.WSE(law.cell_up[at(i)]);
+    law.H_dn0 += r * in.WSE(law.cell_dn[at(i)]);
+  }
+  law.Q = Q;
+  g.Qmax = Q;
+  double A = 0.0;
+  for (const GateFace& gf : faces)
+    if (gf.hf > run.WD_MIN) A += gf.hf * m.AREA(gf.f);
+  for (const GateFace& gf : faces)
+    set_rows(m, bt, in, gf, 1, gf.hf <= run.WD_MIN ? 0.0 : gf.s * Q / std::max(A, tiny_area));
+}
+
 }  // namespace
 
 int gate_row(const std::vector<ZtbData>& gates, int NBDF_MESH, int k, int i, int side) {
@@ -359,6 +410,13 @@ void bc_ztb1(const MeshView& m, const BoundaryTable& bt, std::vector<ZtbData>& g
   if (b - bt.NBDF_MESH != bt.NBDF - bt.NBDF_MESH) error_stop("Stopped in bc_ztb1 NZTB", 1);
   for (ZtbData& g : gates)
     if (g.TYPE == gate_qmax && g.Qmax < -990.0) read_gate_table(g);
+  structures.ztb_law.assign(gates.size(), StructureCoupling{});
+  for (std::size_t k = 0; k < gates.size(); ++k) {
+    const auto n = static_cast<std::size_t>(std::max(gates[k].NP - 1, 0));
+    StructureCoupling& law = structures.ztb_law[k];
+    for (std::vector<int>* v : {&law.cell_up, &law.cell_dn}) v->assign(n, 0);
+    for (std::vector<double>* v : {&law.weight_up, &law.weight_dn, &law.share_up, &law.share_dn}) v->assign(n, 0.0);
+  }
   ztb_logs = {};
 }
 
@@ -390,11 +448,15 @@ void bc_ztb2(const MeshView& m, const BoundaryTable& bt, const GateFields& in, s
 
 void bc_ztb2() { bc_ztb2(mesh_view(), boundary_table(), gate_fields(), case_data.ztb_data); }
 
-void ztb_flux(const MeshView& m, const BoundaryTable& bt, const GateFields& in, const std::vector<ZtbData>& gates) {
+void ztb_flux(const MeshView& m, const BoundaryTable& bt, const GateFields& in, std::vector<ZtbData>& gates) {
   std::array<GateFace, max_gate_nodes> faces;
   for (int k = 1; k <= static_cast<int>(gates.size()); ++k) {
-    const ZtbData& g = gates[at(k)];
-    if (g.TYPE == gate_qmax && g.state > 0) spread_target(m, bt, in, g, gate_faces(m, bt, in, gates, k, faces));
+    ZtbData& g = gates[at(k)];
+    if (g.state <= 0) continue;
+    if (g.TYPE == gate_qmax)
+      spread_target(m, bt, in, g, gate_faces(m, bt, in, gates, k, faces));
+    else if (static_cast<int>(structures.ztb_law.size()) >= k)
+      radial_gate_law(m, bt, in, g, gate_faces(m, bt, in, gates, k, faces), structures.ztb_law[at(k)]);
   }
 }
 

@@ -55,8 +55,11 @@ void bc_ztb2(const MeshView& m, const BoundaryTable& bt, const GateFields& field
 void bc_ztb2();  // on the pools and the gates of the case
 
 // In every outer iteration: the velocity of every acting type-1 gate's rows, 1.01 Qmax over
-// its faces at their depths now, which the water-surface correction then holds as discharge.
-void ztb_flux(const MeshView& m, const BoundaryTable& bt, const GateFields& fields, const std::vector<ZtbData>& gates);
+// its faces at their depths now, which the water-surface correction then holds as discharge;
+// of every acting radial gate, its law and the law's slopes at the levels now into
+// structures.ztb_law (the correction holds the line to the law at the levels it makes), its
+// Qmax and the velocity of that discharge on its rows.
+void ztb_flux(const MeshView& m, const BoundaryTable& bt, const GateFields& fields, std::vector<ZtbData>& gates);
 void ztb_flux();  // on the pools and the gates of the case
 
 // After the flow of a step: a type-1 gate whose line passed more than 5 % above its Qmax in

@@ -503,10 +503,11 @@ std::string in_degrees(const std::string& mesh) {
   return out;
 }
 
-// The example with an inflow 1,000 times its own, and on its mesh given in degrees: each run
-// stops as diverged, with a non-zero exit status and the step and hour of the stop on the
-// screen and in the run summary, and leaves no file holding a number that is none. (A step
-// 100 times its own runs to its end: large steps hold.)
+// The example with an inflow 1,000 times its own, on its mesh given in degrees, and in steps
+// of 20,000 s (its water kilometres deep, its exit feeding it): each run stops as diverged,
+// with a non-zero exit status and the step and hour of the stop on the screen and in the run
+// summary, and leaves no file holding a number that is none. (A step 100 times its own runs
+// to its end: large steps hold.)
 TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
   const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
   const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
@@ -516,6 +517,10 @@ TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
   const std::string own_inflow = testsupport::read_file(input / "river_reach_inflow.dat");
   const std::string own_mesh = testsupport::read_file(input / "river_reach.2dm");
   const auto degrees = [](double v) { return fmt::format("{:.15g}", v / 111320.0); };
+  // 20 h in steps of 20,000 s, maps every 10 h: the exit feeds a run gone wrong and its
+  // balance closes, so only its depths and speeds can tell
+  const std::string long_steps =
+      replaced(replaced(replaced(script, "\n0 2 2\n", "\n0 20000 20\n"), "\n0 2\n", "\n0 20\n"), "\n0.5\n", "\n10\n");
   const struct {
     const char* what;
     std::string script, inflow, mesh;
@@ -524,7 +529,8 @@ TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
       {"a mesh in degrees",
        replaced(script, "\n52.0 18.0 157.0 24.0\n",
                 "\n" + degrees(52) + " " + degrees(18) + " " + degrees(157) + " " + degrees(24) + "\n"),
-       own_inflow, in_degrees(own_mesh)}};
+       own_inflow, in_degrees(own_mesh)},
+      {"steps of 20,000 s", long_steps, own_inflow, own_mesh}};
   ASSERT_NE(inflow.find("  60000.0\n"), std::string::npos) << inflow;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -542,6 +548,82 @@ TEST_F(ProgramsTest, ARunThatDivergesStopsAndLeavesNoBadNumber) {
               std::string::npos);
     EXPECT_EQ(files_with_bad_numbers(dir), std::vector<std::string>{});
     expect_no_sanitizer_report(ZAN2D);
+  }
+}
+
+// The example from 10.2 m with a time step of `DT` s over its two hours (NTSTEP steps when
+// given): the exit status of the solver, its screen and run summary, and its map at 2 h.
+struct LongStepRun {
+  int status = -1;
+  std::string screen, summary, map;
+};
+
+// The largest difference of the levels of two ZANC maps over the cells wet in both [m].
+double largest_level_difference(const std::string& a, const std::string& b) {
+  std::istringstream la(a), lb(b);
+  std::string x, y;
+  std::getline(la, x);
+  std::getline(lb, y);
+  double worst = 0.0;
+  int cells = 0;
+  while (std::getline(la, x) && std::getline(lb, y)) {
+    const std::vector<double> u = comma_values(x), v = comma_values(y);
+    ++cells;
+    if (u.at(4) > -998.0 && v.at(4) > -998.0 && u.at(5) > 0.0 && v.at(5) > 0.0)
+      worst = std::max(worst, std::abs(u.at(4) - v.at(4)));
+  }
+  EXPECT_GT(cells, 100);
+  return worst;
+}
+
+// Time steps of 600 s put the example's Courant number in the hundreds. From 10.2 m at three
+// outer iterations it runs to its end, its levels at 2 h within 1.5 m of those of the run at
+// 60 s steps (1.27 m measured; a cell wetted beside a dry one, its outflow closed, once took
+// in more in a step than its storage and its correction grew without bound); at 200 s steps
+// it runs to its end too, and its summary and screen count the steps whose outer iterations
+// stalled, with the worst and the advice; at 2 s steps none stalls.
+TEST_F(ProgramsTest, TheExampleAtLongStepsRunsToItsEndAndSaysHowItConverged) {
+  const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
+  const std::string script = testsupport::read_file(input / "river_reach_SIF.dat");
+  const auto at = [&](int DT, int steps) {
+    SetUp();
+    for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    testsupport::write_file(dir / "river_reach_SIF.dat", replaced(script, "\n0 2 2\n", fmt::format("\n0 {} 2\n", DT)));
+    if (steps > 0) testsupport::write_file(dir / "river_reach_DIP.dat", fmt::format("&DATAC NTSTEP = {} /\n", steps));
+    LongStepRun r;
+    EXPECT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
+    r.status = run(ZAN2D, "river_reach");
+    r.screen = output(ZAN2D, ".out");
+    r.summary = testsupport::read_file(dir / "river_reach_OUT.dat");
+    if (fs::exists(dir / "river_reach_ZANC4.dat")) r.map = testsupport::read_file(dir / "river_reach_ZANC4.dat");
+    expect_no_sanitizer_report(ZAN2D);
+    return r;
+  };
+  const LongStepRun short_steps = at(60, 0), long_steps = at(600, 0);
+  ASSERT_EQ(short_steps.status, 0) << short_steps.screen;
+  ASSERT_EQ(long_steps.status, 0) << long_steps.screen;
+  EXPECT_LT(largest_level_difference(long_steps.map, short_steps.map), 1.5);
+
+  const LongStepRun stalled = at(200, 0);
+  ASSERT_EQ(stalled.status, 0) << stalled.screen;
+  const std::string count = " Time steps whose outer iterations did not converge =";
+  for (const std::string* text : {&stalled.summary, &stalled.screen}) {
+    const std::size_t p = text->find(count);
+    ASSERT_NE(p, std::string::npos) << *text;
+    const int n = std::stoi(text->substr(p + count.size(), 10));
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 36);
+    EXPECT_EQ(text->substr(p + count.size() + 10, 13), " of        36");
+    EXPECT_NE(text->find(" Worst: step", p), std::string::npos);
+    EXPECT_NE(text->find("     More outer iterations (NITER) or a smaller time step (DT) would help them converge.", p),
+              std::string::npos);
+  }
+  EXPECT_NE(stalled.screen.find(" ==> ZAN is successfully executed"), std::string::npos);
+
+  const LongStepRun converging = at(2, 300);
+  ASSERT_EQ(converging.status, 0) << converging.screen;
+  for (const std::string* text : {&converging.summary, &converging.screen}) {
+    EXPECT_NE(text->find(" Time steps whose outer iterations did not converge: none"), std::string::npos) << *text;
   }
 }
 

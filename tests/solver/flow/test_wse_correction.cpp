@@ -226,6 +226,38 @@ TEST_F(StorageTest, RhspTimeOrdersAndSources) {
   }
 }
 
+// What linkp left in SP (chiefly the cell's net inflow) comes off the diagonal of a
+// time-accurate step only up to the storage: a cell that takes in more than that in a step
+// (its outflow closed beside a dry cell, at a long step) keeps a diagonal no smaller than the
+// sum of its links, 1.0 here. The right-hand side is the same either way.
+TEST_F(StorageTest, TheNetInflowComesOffTheDiagonalUpToTheStorage) {
+  const struct {
+    const char* what;
+    int order;
+    double sp, ap;
+  } cases[] = {
+      {"first order, below the storage", 1, 0.2, 1.0 + 0.5 - 0.2},
+      {"first order, beyond it", 1, 2.0, 1.0},
+      {"second order, below the storage", 2, 0.6, 1.0 + 0.75 - 0.6},
+      {"second order, beyond it", 2, 2.0, 1.0},
+      {"an outflow", 1, -0.4, 1.0 + 0.5 + 0.4},
+  };
+  run.ITRANS = 1;
+  run.tcoef1 = 1.5;
+  run.tcoef2 = 2.0;
+  run.tcoef3 = 0.5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.TIME_ORDER_NOW = c.order;
+    sp = {c.sp, 0, 0};
+    su = {0, 0, 0};
+    assemble();
+    EXPECT_NEAR(sp[0], c.ap, 1e-15);
+    const double storage = c.order == 2 ? -(1.5 * 1.2 - 2.0 * 1.0 + 0.5 * 0.9) * 0.5 : -(1.2 - 1.0) * 0.5;
+    EXPECT_NEAR(su[0], storage - 0.3, 1e-15);
+  }
+}
+
 TEST_F(StorageTest, RowWithoutDiagonalAndMovedMesh) {
   run.ITRANS = 0;
   for (int s = m.first_slot(1); s <= m.last_slot(1); ++s) at(acoef, s) = 0.0;

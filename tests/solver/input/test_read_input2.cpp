@@ -475,6 +475,28 @@ TEST_F(SecondPassTest, IdsAndVertexCountsAreCheckedBeforeUse) {
   }
 }
 
+// A discharge pair (LMDOT) that names a boundary-face row of no discharge face is refused when
+// the case file is read, naming the pair, its record, the row, its boundary and its face type.
+TEST_F(SecondPassTest, DischargePairsNameDischargeFaces) {
+  const struct {
+    const char* pair;
+    std::string message;
+  } rows[] = {
+      {"       2       1\n// HY8",
+       "Stopped in read_input2.f90: discharge pair 1 (of discharge record 1) names boundary-face row 2 of boundary 0, "
+       "a face of type 9 (WALL), not a discharge face (INLET-Q, INLET-SC or INLET-V)"},
+      {"       3       1\n// HY8",
+       "Stopped in read_input2.f90: discharge pair 1 (of discharge record 1) names boundary-face row 3 of boundary 2, "
+       "a face of type 7 (EXIT-H), not a discharge face (INLET-Q, INLET-SC or INLET-V)"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.pair);
+    SetUp();
+    expect_both_passes_stop("basic", {{"       1       1\n// HY8", r.pair}}, r.message, 1);
+    TearDown();
+  }
+}
+
 // The k and epsilon equations have no terms for FIX-H and BLOCK-FACE faces: a two-equation
 // run with one stops when the case file is read, naming the boundary; other models read it.
 TEST_F(SecondPassTest, KEpsilonRunsRefuseFacesTheyHaveNoTermsFor) {

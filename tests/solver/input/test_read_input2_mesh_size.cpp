@@ -106,9 +106,10 @@ std::string case_text(const Mesh2dm& m) {
   out += "// MESH: X Y Bed_Elev from non-raster mesh\n";
   for (std::size_t i = 0; i < m.x.size(); ++i)
     out += zan::ffmt("(1X,I9,1P,3E24.16)", i + 1, m.x[i], m.y[i], m.z[i]) + "\n";
+  // the first boundary face is the discharge face of the kept inlet record's pair, the others walls
   out += "// LBND : Itype Iface Icell BD_ID\n";
   for (std::size_t l = 0; l < m.boundary_face.size(); ++l)
-    out += zan::ffmt("(1X,4I10)", 9, m.boundary_face[l], m.boundary_cell[l], 0) + "\n";
+    out += zan::ffmt("(1X,4I10)", l == 0 ? 4 : 9, m.boundary_face[l], m.boundary_cell[l], l == 0 ? 1 : 0) + "\n";
   out += "// RBND: WSE U V K E ...\n";
   for (std::size_t l = 0; l < m.boundary_face.size(); ++l)
     out += zan::ffmt("(1X,1P,21E16.7)", 0.0, 0.0, 0.0, 0.0, 0.0) + "\n";

@@ -69,6 +69,11 @@ struct ReadTest : MonitorTest {
     run.wq_next_time = 7200.0;
     run.ITAPE_real[sol::tape_in_volume] = 500.0;
     run.ITAPE_real[sol::tape_out_volume] = 400.0;
+    // four steps that did not converge, the worst step 7 at 0.7 h
+    run.ITAPE_int[sol::tape_unconverged] = 4;
+    run.ITAPE_int[sol::tape_worst_step] = 7;
+    run.ITAPE_real[sol::tape_worst_time] = 2520.0;
+    run.ITAPE_real[sol::tape_worst_res + 1] = 0.6;
     run.vol_init = 12.0;
     at_step(10, 3600.0);
     run.DT = 2.0;
@@ -131,6 +136,10 @@ TEST_F(ReadTest, HotStartRestoresTheState) {
   EXPECT_EQ(run.ITAPE_int[0], 3);  // the next output is index 4
   EXPECT_EQ(run.ITAPE_real[sol::tape_in_volume], 500.0);
   EXPECT_EQ(run.ITAPE_real[sol::tape_out_volume], 400.0);
+  EXPECT_EQ(run.ITAPE_int[sol::tape_unconverged], 4);  // the steps that did not converge go on counting
+  EXPECT_EQ(run.ITAPE_int[sol::tape_worst_step], 7);
+  EXPECT_EQ(run.ITAPE_real[sol::tape_worst_time], 2520.0);
+  EXPECT_EQ(run.ITAPE_real[sol::tape_worst_res + 1], 0.6);
   EXPECT_EQ(run.vol_init, 12.0);
   EXPECT_EQ(reals(pool.rs.WSE), (std::vector<double>{1.5, 1.7, 0.5005}));
   EXPECT_EQ(reals(pool.rs.U), (std::vector<double>{0.3, 0.6, 0.1}));

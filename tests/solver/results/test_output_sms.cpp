@@ -150,7 +150,8 @@ namespace {
 // The map's own fixed field gives what the general F19.9 edit gives: random values of every
 // size up to the field's limit, both signs, ties at the ninth decimal (odd multiples of
 // 2^-10 and 2^-20), values that round up into the integer part, signed zeros and values
-// that need the field's every column or one more.
+// that need the field's every column; a value that needs one more (nine digits and a minus
+// sign), which the general edit fills with asterisks, takes the 1PE19.10 form.
 TEST(MapValue, FixedFieldIsTheGeneralEdit) {
   std::vector<double> values{0.0,           -0.0,          1e-300,          -1e-300,       4.9e-324,
                              0.0000000004,  -0.0000000004, 0.0000000005,    0.9999999995,  -0.9999999995,
@@ -167,12 +168,35 @@ TEST(MapValue, FixedFieldIsTheGeneralEdit) {
     const double v = std::pow(10.0, -12 + 21 * unit(random)) * (unit(random) < 0.5 ? -1 : 1);
     if (std::abs(v) < 999999999.5) values.push_back(v);
   }
+  int too_wide = 0;
   for (const double v : values) {
     std::string written, general = ",";
     sol::add_map_value(written, v);
     zan::put_F(general, v, 19, 9);
+    if (general.find('*') != std::string::npos) {
+      ++too_wide;
+      general = ",";
+      zan::put_E(general, v, 19, 10, 0, 1);
+    }
     ASSERT_EQ(written, general) << std::hexfloat << v;
   }
+  EXPECT_GT(too_wide, 2);
+}
+
+// A map never holds a field of asterisks: values too wide for F19.9, negative ones of nine
+// digits before the point among them, are written in 1PE19.10 and read back.
+TEST(MapValue, ValuesTooWideForTheFieldAreReadBack) {
+  for (const double v : {-123456789.5, -100000000.0, -999999999.4, 1e9, -3.25e12, 6.6e61, -5.8e31}) {
+    std::string line;
+    sol::add_map_value(line, v);
+    ASSERT_EQ(line.size(), 20u) << line;
+    EXPECT_EQ(line.find('*'), std::string::npos) << line;
+    const double back = std::stod(line.substr(1));
+    EXPECT_NEAR(back, v, 1e-10 * std::abs(v)) << line;
+  }
+  std::string line;
+  sol::add_map_value(line, -123456789.5);
+  EXPECT_EQ(line, ",  -1.2345678950E+08");
 }
 
 // Lines of a map composed in the kept buffer reach the file whole and in order when they

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -97,6 +98,38 @@ TEST_F(VtkTest, CellDataAreTheZancMap) {
     }
   }
   EXPECT_EQ(arrays["Water_Elev_ft"].at(2), -999.0);
+}
+
+// Two negative velocities of three-digit exponents side by side: each number keeps a blank
+// before it (the second, whose ten digits would fill its field, keeps nine), every reader
+// takes both, and meshio (when the system's python has it) reads the file.
+TEST_F(VtkTest, NumbersNeverTouch) {
+  resultstest::set_output_table(resultstest::flow_selection, false);
+  const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U);
+  U(1) = -1.65e-95;
+  U(2) = -2.88e-102;
+  const std::vector<std::string> vtk = lines_of(write_vtk(5, dir));
+  std::size_t k = 0;
+  while (k < vtk.size() && vtk[k] != "SCALARS Vel_X_m_p_s double 1") ++k;
+  ASSERT_LT(k + 2, vtk.size());
+  EXPECT_EQ(vtk[k + 2].substr(0, 36), " -1.6500000000E-95 -2.880000000E-102");
+  std::istringstream values(vtk[k + 2]);
+  double a = 0.0, b = 0.0;
+  ASSERT_TRUE(values >> a >> b);
+  EXPECT_EQ(a, -1.65e-95);
+  EXPECT_EQ(b, -2.88e-102);
+
+  if (std::system("/usr/bin/python3 -c 'import meshio' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no meshio";
+  const fs::path out = dir / "meshio.txt";
+  const std::string read = "/usr/bin/python3 -c \"import meshio, sys; m = meshio.read(sys.argv[1]); "
+                           "print(repr(float(m.cell_data['Vel_X_m_p_s'][0][0])), repr(float(m.cell_data['Vel_X_m_p_s'][0][1])))\" " +
+                           (dir / "case_ascii5.vtk").string() + " > " + out.string() + " 2>&1";
+  ASSERT_EQ(std::system(read.c_str()), 0) << read_file(out);
+  std::istringstream by_meshio(read_file(out));
+  double ma = 0.0, mb = 0.0;
+  ASSERT_TRUE(by_meshio >> ma >> mb) << read_file(out);
+  EXPECT_EQ(ma, -1.65e-95);
+  EXPECT_EQ(mb, -2.88e-102);
 }
 
 TEST_F(VtkTest, NamesAndStops) {

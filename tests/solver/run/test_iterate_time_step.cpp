@@ -4,8 +4,10 @@
 // for a 32-bit integer, and a tolerance changed in the parameter list during the step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "solver/core/error_stop.hpp"
 #include "solver/run/iterate_time_step.hpp"
@@ -66,6 +68,54 @@ TEST_F(IterationTest, ConvergenceAndTheIterationLimit) {
   run.NITER = 4;  // a velocity residual of exactly 1.1e20 goes on
   ASSERT_TRUE(iterate(1e-3, 1.1e20)) << stop_message;
   EXPECT_EQ(run.ITER, 4);
+}
+
+// A time-accurate step is counted when its last outer iteration leaves the convergence
+// measure above EPS and no lower than half of what its first left; the worst step keeps its
+// time and residuals. Steady passes are not counted.
+TEST_F(IterationTest, StepsWhoseIterationsStallAreCounted) {
+  const struct {
+    const char* what;
+    std::vector<double> h;  // what the outer iterations leave in ressum(NVH), one after the other
+    int NITER, ITRANS;
+    bool counted;
+  } rows[] = {
+      {"converged", {1e-3, 1e-5, 1e-7}, 5, 1, false},
+      {"falling, short of EPS", {1e-3, 1e-4, 1e-5}, 3, 1, false},
+      {"fallen below half", {1e-3, 7e-4, 4e-4}, 3, 1, false},
+      {"stalled", {0.1, 0.09, 0.08}, 3, 1, true},
+      {"stalled just above EPS", {2e-6, 1.9e-6, 1.8e-6}, 3, 1, true},
+      {"growing", {1e-3, 2e-3, 4e-3}, 3, 1, true},
+      {"one outer iteration", {1e-3}, 1, 1, true},
+      {"steady", {0.1, 0.09, 0.08}, 3, 0, false},
+  };
+  static std::vector<double> sequence;
+  static std::size_t next = 0;
+  int count = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    run.NITER = r.NITER;
+    run.ITRANS = r.ITRANS;
+    ++run.ITIME;
+    run.TIME = 10.0 * run.ITIME;
+    sequence = r.h;
+    next = 0;
+    ASSERT_TRUE(runs([] {
+      sol::iterate_time_step({[] {
+                                run.ressum[run.NVH] = sequence.at(std::min(next++, sequence.size() - 1));
+                                run.ressum[run.NVU] = run.ressum[run.NVV] = 1e-9;
+                              },
+                              no_history});
+    })) << stop_message;
+    count += r.counted;
+    EXPECT_EQ(run.ITAPE_int[sol::tape_unconverged], count);
+  }
+  // the worst: the stalled step at 0.08
+  EXPECT_EQ(run.ITAPE_int[sol::tape_worst_step], 7 + 4);
+  EXPECT_EQ(run.ITAPE_real[sol::tape_worst_time], 110.0);
+  EXPECT_EQ(run.ITAPE_real[sol::tape_worst_res], 0.08);
+  EXPECT_EQ(run.ITAPE_real[sol::tape_worst_res + 1], 1e-9);
+  EXPECT_EQ(run.unconverged_since_progress, count);
 }
 
 TEST_F(IterationTest, OnlyTheActiveFlowEquationsDecide) {

@@ -48,13 +48,16 @@ TEST_F(MainTest, StartUpReadsTheWholeCaseFileAndPrintsThePoolLayout) {
   write_file(dir / "basic_DIP.dat", "&DATAC IPRT = 2 NTSTEP = 1 /\n");
   run_main("basic");
   EXPECT_EQ(status, 0);
-  // the run gets through the set-up, the initial state and its step to its timing lines
+  // the run gets through the set-up, the initial state and its step to the lines of its steps'
+  // convergence and its timing lines
   const std::string start = banner +
                             "\n ==> ZAN is running; do not close the window until it is completed\n"
                             "     Check _INF.dat or monitor point files for solution progress and convergence\n"
-                            "\n ==> Output_MISC directory is new and created\n\n ==> CPU-TIME(hours)  = ";
+                            "\n ==> Output_MISC directory is new and created\n\n Time steps whose outer iterations did not "
+                            "converge";
   const std::string done = "\n ==> ZAN is successfully executed\n";
   EXPECT_EQ(screen.str().substr(0, start.size()), start);
+  EXPECT_NE(screen.str().find("\n\n ==> CPU-TIME(hours)  = ", start.size()), std::string::npos);
   EXPECT_EQ(screen.str().substr(screen.str().size() - done.size()), done);
   const std::string out = read_file(dir / "basic_OUT.dat");
   EXPECT_EQ(out.find(banner), 0u);

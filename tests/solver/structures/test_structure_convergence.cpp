@@ -84,8 +84,9 @@ std::vector<sol::LinkData> weir_link() {
   return {w, r};
 }
 
-// One kind of structure in its case: what sets it up, the channel's flow, and its law at the
-// levels the step left with what the step passed.
+// One kind of structure in its case: what sets it up (the counts that size the pools first,
+// when it has any), the channel's flow, and its law at the levels the step left with what the
+// step passed.
 struct Kind {
   const char* name;
   double Q, initial, exit_level;
@@ -94,6 +95,8 @@ struct Kind {
     double passed, law;
   };
   std::function<Step()> step;
+  std::function<void()> counts = [] {};
+  bool zone = true;  // its strings bound a structure zone of the column of cells at x = 20 m
 };
 
 template <class Record>
@@ -189,6 +192,60 @@ Kind link_kind() {
           }};
 }
 
+// A radial gate of the automatic type (free, partial or full flow by its submergence) on the
+// vertex line at x = 20, a gate 10 ft wide opened 1 ft: the 5 m3/s of the channel pass it in
+// free flow with the water some 1.13 m above the sill.
+sol::ZtbData radial_gate() {
+  sol::ZtbData g;
+  g.NP = ny + 1;
+  g.TYPE = sol::gate_automatic;
+  g.Node_List = column(20);
+  g.C = 0.7;
+  g.W = 10.0;
+  g.B = 1.0;
+  g.be = 0.72;
+  g.T = 8.0;
+  g.te = 0.16;
+  g.he = 0.62;
+  return g;
+}
+
+// The gate's law at the levels the step left, as its log gives them at the next step: the
+// means of the side-1 and side-2 cells of its wet faces and of their beds; and the discharge
+// its line passed, from side 1 to side 2.
+Kind::Step radial_step() {
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV), WSE = sol::real_view(sol::pool.rs.WSE),
+                              WD = sol::real_view(sol::pool.rs.WD);
+  const std::vector<sol::ZtbData>& gates = sol::case_data.ztb_data;
+  double passed = 0.0, up = 0.0, down = 0.0, bed = 0.0;
+  int n = 0;
+  for (int i = 1; i <= ny; ++i) {
+    const sol::BoundaryRow r1 = bt.row(sol::gate_row(gates, bt.NBDF_MESH, 1, i, 1));
+    const sol::BoundaryRow r2 = bt.row(sol::gate_row(gates, bt.NBDF_MESH, 1, i, 2));
+    passed += m.LOUT(r1.ILINK) * CONV(r1.IFACE);
+    if (WD(r1.cell()) <= run.WD_MIN) continue;
+    ++n;
+    up += WSE(r1.cell());
+    down += WSE(r2.cell());
+    bed += 0.5 * (m.ELEV(m.vertex1(r1.IFACE)) + m.ELEV(m.vertex2(r1.IFACE)));
+  }
+  const double r = static_cast<double>(1.0f / static_cast<float>(std::max(n, 1)));
+  return {passed, sol::radial_gate_cfs(gates[0], r * up, r * down, r * bed) / sol::gate_cfs_per_cms};
+}
+
+Kind radial_kind() {
+  Kind k{"radial gate", 5.0, 1.3, 0.5, [] { sol::bc_ztb1(); }, radial_step};
+  k.counts = [] {
+    run.NZTB = 1;
+    run.NBDF_ZTB = 2 * ny;
+    sol::case_data.ztb_data = {radial_gate()};
+  };
+  k.zone = false;
+  return k;
+}
+
 struct Settings {
   double dt;
   int niter;
@@ -209,6 +266,8 @@ struct StructureConvergenceTest : soltest::SolverTest {
     SetUp();
     sol::hy8_view = {};
     setenv("ZAN_STANDIN_MODE", "SI", 1);
+    run.run_folder = dir.string();
+    kind.counts();
     flowcase::Channel c;
     c.nx = nx;
     c.ny = ny;
@@ -222,7 +281,7 @@ struct StructureConvergenceTest : soltest::SolverTest {
     c.DT = s.dt;
     c.NITER = s.niter;
     c.EPS = 1e-8;
-    c.zone = {20.0, 21.0};
+    if (kind.zone) c.zone = {20.0, 21.0};
     c.structures = kind.set_up;
     ASSERT_TRUE(flowcase::start_channel(c, dir));
     run.ITIME_FREQ = 1;
@@ -335,6 +394,8 @@ TEST_F(StructureConvergenceTest, LiveCrossing) { expect_converged(crossing_kind(
 TEST_F(StructureConvergenceTest, LiveCrossingLongSteps) { expect_converged(crossing_kind(), {2.0, 5.0}); }
 TEST_F(StructureConvergenceTest, WeirLink) { expect_converged(link_kind(), {1.0}); }
 TEST_F(StructureConvergenceTest, WeirLinkLongSteps) { expect_converged(link_kind(), {2.0, 5.0}); }
+TEST_F(StructureConvergenceTest, RadialGate) { expect_converged(radial_kind(), {1.0}); }
+TEST_F(StructureConvergenceTest, RadialGateLongSteps) { expect_converged(radial_kind(), {2.0, 5.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGate) { expect_limit({1.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGateLongSteps) { expect_limit({2.0, 5.0}); }
 

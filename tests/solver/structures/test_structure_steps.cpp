@@ -11,6 +11,7 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/flow/structure_faces.hpp"
 #include "solver/flow/wet_dry.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structures.hpp"
@@ -450,6 +451,56 @@ TEST_F(StructureStepsTest, DischargeOnTheFaces) {
   w.VX = w.VY = 0.0;
   flux(4.0);
   EXPECT_NEAR(u(0, false), 4.0 / 3.0, 1e-12);
+}
+
+// Where the outflow limit scaled down what the withdrawal faces give (their cells could not
+// give the law's discharge in the step), the receiving faces take only that, each in its
+// share, and the structure's discharge is what was given; where they take no more than is
+// given, they are left as they are.
+TEST_F(StructureStepsTest, TheReceivingFacesTakeWhatTheWithdrawalFacesGive) {
+  start(weir(column_span(20), column_span(21)));
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      if (i != 20) level(cell(i, j), i < 20 ? 2.0 : 1.2);
+  sol::WeirData& w = the_weir();
+  w.Zc = 1.0;
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OneBased<double> CONV = sol::real_view(sol::pool.rs.CONV), VELF = sol::real_view(sol::pool.rs.VELF);
+  const sol::OneBased<double> HF = sol::real_view(sol::pool.rs.SCR1);  // face depths
+  for (int jf = 1; jf <= m.NFACE; ++jf) HF(jf) = 1.0;
+  sol::structure_flux();
+  sol::impose_structure_fluxes(m, bt, sol::real_view(sol::pool.rs.WSE), HF, CONV, VELF);
+  const double Q = w.faces.law.Q_faces;
+  ASSERT_GT(Q, 1.0);
+  // the rows of the faces of a string (entries past its faces are 0)
+  const auto rows_of = [](const std::vector<int>& all, int nodes) {
+    return std::vector<int>(all.begin(), all.begin() + (nodes - 1));
+  };
+  const std::vector<int> up = rows_of(w.faces.IBDF_Up, w.nodes.Number_of_Nodes_Upstream),
+                         dn = rows_of(w.faces.IBDF_Dn, w.nodes.Number_of_Nodes_Downstream);
+  const auto chain = [&](const std::vector<int>& rows) {  // out of the chain's cells
+    double q = 0.0;
+    for (const int b : rows) q += m.LOUT(bt.row(b).ILINK) * CONV(bt.row(b).IFACE);
+    return q;
+  };
+  // the first withdrawal face gives only half of its share
+  const int f = bt.row(up[0]).IFACE;
+  const double cut = 0.5 * CONV(f);
+  CONV(f) -= cut;
+  const double given = chain(up);
+  std::vector<double> taken;
+  for (const int b : dn) taken.push_back(CONV(bt.row(b).IFACE));
+  sol::match_structure_chains(m, bt, CONV, VELF);
+  EXPECT_NEAR(given, Q - std::abs(cut), 1e-12 * Q);
+  EXPECT_NEAR(-chain(dn), given, 1e-12 * Q);
+  EXPECT_NEAR(w.faces.law.Q_faces, given, 1e-12 * Q);
+  for (std::size_t k = 0; k < taken.size(); ++k)
+    EXPECT_NEAR(CONV(bt.row(dn[k]).IFACE), taken[k] * given / Q, 1e-12 * Q) << k;
+  // the receiving faces now take what is given: a second matching changes nothing
+  const double before = CONV(bt.row(dn[0]).IFACE);
+  sol::match_structure_chains(m, bt, CONV, VELF);
+  EXPECT_EQ(CONV(bt.row(dn[0]).IFACE), before);
 }
 
 TEST_F(StructureStepsTest, NoBackflowOutOfTheMesh) {

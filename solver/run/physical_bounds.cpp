@@ -1,0 +1,155 @@
+// The bounds of a step's state (see physical_bounds.hpp): the deepest water the case allows,
+// kept from the run's start and raised by the levels and the inflows of every step, and the
+// one pass over the cells after the flow that checks them, with the check for numbers that
+// are none.
+#include "solver/run/physical_bounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "common/fortran_format.hpp"
+#include "solver/core/case_data.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double unset_level = -9998.0;  // a boundary level below this is unset [m]
+
+// The highest level a boundary row gives: the level of a row that prescribes one, and the
+// bed of an inflow face, where the water coming in stands at least.
+double row_level(const BoundaryTable& bt, int b) {
+  const BoundaryRow row = bt.row(b);
+  switch (row.type()) {
+    case FIX_H:
+    case EXIT_H:
+    case EXIT_AD: {
+      const double h = bt.RBND(run.NVH, b);
+      return h > unset_level ? h : -1e300;
+    }
+    case INLET_SC:
+      return std::max(bt.RBND(run.NVH, b), bt.RBND(run.NVZB, b));
+    case INLET_Q:
+    case INLET_V:
+      return bt.RBND(run.NVZB, b);
+    default:
+      return -1e300;
+  }
+}
+
+double highest_boundary_level(const BoundaryTable& bt) {
+  double high = -1e300;
+  for (int b = 1; b <= bt.NBDF_MESH; ++b)
+    if (bt.row(b).live()) high = std::max(high, row_level(bt, b));
+  return high;
+}
+
+}  // namespace
+
+double pooled_depth(const PhysicalBounds& b, double volume) {
+  const std::size_t n = b.bed.size();
+  if (n == 0 || volume <= 0.0) return 0.0;
+  // the water that fills every cell up to the bed of cell k: bed(k) area_below(k-1) -
+  // volume_below(k-1), growing with k; find the last k it does not exceed
+  const auto filled_to = [&](std::size_t k) { return k == 0 ? 0.0 : b.bed[k] * b.area_below[k - 1] - b.volume_below[k - 1]; };
+  std::size_t lo = 0, hi = n;  // filled_to(lo) <= volume; hi is past the last such k
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (filled_to(mid) <= volume)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  const double level = (volume + b.volume_below[lo]) / b.area_below[lo];
+  return level - b.bed[0];
+}
+
+void physical_bounds_init(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
+                          OneBased<const double> WD, OneBased<const double> WSE) {
+  PhysicalBounds& b = physical_bounds;
+  b = PhysicalBounds{};
+  std::vector<int> cells;
+  cells.reserve(static_cast<std::size_t>(m.NCELL));
+  double high = -1e300;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (cell_type(c) == 0) continue;
+    cells.push_back(c);
+    if (cell_type(c) > 0) {
+      b.given += std::max(WD(c), 0.0) * m.VOL(c);
+      high = std::max(high, WSE(c));
+    }
+  }
+  std::sort(cells.begin(), cells.end(), [&](int x, int y) { return m.CELL_ELEV(x) < m.CELL_ELEV(y); });
+  double area = 0.0, volume = 0.0;
+  for (const int c : cells) {
+    area += m.VOL(c);
+    volume += m.VOL(c) * m.CELL_ELEV(c);
+    b.bed.push_back(m.CELL_ELEV(c));
+    b.area_below.push_back(area);
+    b.volume_below.push_back(volume);
+  }
+  b.lowest_bed = cells.empty() ? 0.0 : b.bed.front();
+  b.highest_level = std::max(high, highest_boundary_level(bt));
+  b.source_start = run.ITAPE_real[tape_source_volume];
+  b.ready = true;
+}
+
+double deepest_water(const BoundaryTable& bt) {
+  PhysicalBounds& b = physical_bounds;
+  b.highest_level = std::max(b.highest_level, highest_boundary_level(bt));
+  if (run.ITRANS == 1)
+    for (const InletQ& q : case_data.inlet_q) b.given += std::max(q.Q_NOW, 0.0) * run.DT;
+  const double sources = std::max(run.ITAPE_real[tape_source_volume] - b.source_start, 0.0);
+  return std::max({least_deepest, b.highest_level - b.lowest_bed, pooled_depth(b, b.given + sources)});
+}
+
+void check_flow_state() {
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const OneBased<const double> WSE = real_view(rs.WSE), WD = real_view(rs.WD), U = real_view(rs.U),
+                               V = real_view(rs.V);
+  if (!physical_bounds.ready) physical_bounds_init(m, bt, cell_type, WD, WSE);
+  const double D0 = deepest_water(bt);
+  const double deepest = depth_factor * D0, q_most = discharge_factor * D0 * std::sqrt(run.GRAV * D0);
+  const double q_most2 = q_most * q_most;
+  // one pass: the first cell that holds no number stops the run; the deepest and the fastest
+  // wet cells are kept for the bounds
+  int deep_cell = 0, fast_cell = 0;
+  double depth = deepest, q2 = q_most2;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (cell_type(c) == 0) continue;
+    const double u = U(c), v = V(c), h = WD(c);
+    if (!std::isfinite(WSE(c)) || !std::isfinite(h) || !std::isfinite(u) || !std::isfinite(v))
+      diverged_stop("Cell " + std::to_string(c) + " holds a water surface, depth or velocity that is not a number.");
+    if (cell_type(c) < 1) continue;
+    if (h > depth) {
+      depth = h;
+      deep_cell = c;
+    }
+    const double s = h * h * (u * u + v * v);
+    if (s > q2) {
+      q2 = s;
+      fast_cell = c;
+    }
+  }
+  if (deep_cell > 0)
+    diverged_stop("Cell " + std::to_string(deep_cell) +
+                  zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", " holds water", WD(deep_cell), " m deep, more than", deepest,
+                            " m (ten times the deepest water the case allows)."));
+  if (fast_cell > 0) {
+    const double speed = std::hypot(U(fast_cell), V(fast_cell));
+    diverged_stop("Cell " + std::to_string(fast_cell) +
+                  zan::ffmt("(A,1PE10.3,A,1PE10.3,A,1PE10.3,A)", " carries", WD(fast_cell) * speed,
+                            " m2/s (", speed, " m/s), more than", q_most,
+                            " m2/s (a hundred times the critical flow of the deepest water the case allows)."));
+  }
+}
+
+}  // namespace sol

@@ -1,0 +1,56 @@
+// The state a time step of the full 2-D solver may leave. A number that is none, a depth far
+// beyond the deepest water the case can hold, or a discharge per metre far beyond what such
+// water carries at critical flow mean the run has diverged, even where its residuals and its
+// water balance look sound (an exit can feed a run that has gone wrong, and its balance then
+// closes). The deepest water D0 [m] the case allows is the largest of 1 m, the highest level
+// of the start, the boundaries and the inlet beds over the lowest bed, and the depth that the
+// water given so far (at the start, through the inlets and by the sources) reaches pooled in
+// the lowest cells. A wet cell stops the run past depth_factor D0 deep, or past
+// discharge_factor D0 sqrt(g D0) of discharge per metre: a thin cell that moves fast is no
+// fault, deep water that does is.
+#pragma once
+#include <vector>
+
+#include "solver/core/boundary_table.hpp"
+#include "solver/core/pool_view.hpp"
+#include "solver/mesh/mesh_view.hpp"
+
+namespace sol {
+
+inline constexpr double depth_factor = 10.0;
+inline constexpr double discharge_factor = 100.0;
+inline constexpr double least_deepest = 1.0;  // [m]
+
+// What the bounds keep between steps.
+struct PhysicalBounds {
+  bool ready = false;
+  double lowest_bed = 0.0;   // of the active cells [m]
+  double highest_level = 0.0;  // the highest level met so far [m]
+  double given = 0.0;        // water given so far at the start and through the inlets [m3]
+  double source_start = 0.0;  // the sources' net water at the start (ITAPE_real) [m3]
+  // the active cells by bed, lowest first: their beds [m], and the area [m2] and the sum of
+  // area times bed [m3] of every cell up to and including each
+  std::vector<double> bed, area_below, volume_below;
+};
+
+inline PhysicalBounds physical_bounds;
+
+// The depth [m] above the lowest bed of `volume` [m3] pooled in the lowest cells of the
+// table (bed, area_below, volume_below of PhysicalBounds, beds ascending); 0 for an empty
+// table or no water, and beyond the highest bed the water covers every cell.
+double pooled_depth(const PhysicalBounds& b, double volume);
+
+// Sets the bounds up from the state of the run's start (cold or hot): the beds of the active
+// cells, their water, the levels of the wet cells and of the boundary rows.
+void physical_bounds_init(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
+                          OneBased<const double> WD, OneBased<const double> WSE);
+
+// The deepest water the case allows now [m]: the levels of the step's boundary rows and what
+// the inlets and sources gave in it (run.DT) are taken in first.
+double deepest_water(const BoundaryTable& bt);
+
+// After the flow of a step: a wet or dry active cell whose level, depth or velocity is no
+// number, or a wet cell beyond the bounds, stops the run as diverged, naming the cell.
+void check_flow_state();
+
+}  // namespace sol

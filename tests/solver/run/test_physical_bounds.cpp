@@ -1,0 +1,91 @@
+// The bounds of the state a step may leave: the depth that water pooled in the lowest cells
+// reaches, and on the normal-depth channel (the deepest water it allows is 1 m: its levels
+// and its water stand lower) a cell ten times deeper, or carrying more than a hundred times
+// the critical flow of that water, stopping the run as diverged, as a number that is none
+// does; a thin cell that moves fast does not.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "solver/core/pool_data.hpp"
+#include "solver/run/physical_bounds.hpp"
+#include "tests/solver/run/channel_case.hpp"
+#include "tests/solver/solver_fixture.hpp"
+
+namespace {
+
+using sol::run;
+
+// Cells of 1, 2 and 1 m2 at beds 0, 1 and 3 m: water pooled in them fills the lowest first.
+TEST(PooledDepth, FillsTheLowestCellsFirst) {
+  sol::PhysicalBounds b;
+  b.bed = {0.0, 1.0, 3.0};
+  b.area_below = {1.0, 3.0, 4.0};
+  b.volume_below = {0.0, 2.0, 5.0};
+  const struct {
+    double volume, depth;
+  } rows[] = {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}, {4.0, 2.0}, {7.0, 3.0}, {11.0, 4.0}, {15.0, 5.0}};
+  for (const auto& r : rows) EXPECT_DOUBLE_EQ(sol::pooled_depth(b, r.volume), r.depth) << r.volume;
+  EXPECT_EQ(sol::pooled_depth(sol::PhysicalBounds{}, 3.0), 0.0);
+  b.bed = {2.0, 3.0};  // the depth counts from the lowest bed
+  b.area_below = {2.0, 4.0};
+  b.volume_below = {4.0, 10.0};
+  EXPECT_DOUBLE_EQ(sol::pooled_depth(b, 1.0), 0.5);
+  EXPECT_DOUBLE_EQ(sol::pooled_depth(b, 6.0), 2.0);
+}
+
+struct PhysicalBoundsTest : soltest::SolverTest {
+  void SetUp() override {
+    SolverTest::SetUp();
+    ASSERT_TRUE(flowcase::start_channel(flowcase::normal_depth_channel(), dir));
+    D0 = sol::deepest_water(sol::boundary_table());
+  }
+  double D0 = 0.0;
+  static constexpr int cell = 17;
+  void set(double h, double u) {
+    sol::real_view(sol::pool.rs.WD)(cell) = h;
+    sol::real_view(sol::pool.rs.WSE)(cell) = sol::real_view(sol::pool.rs.CELL_ELEV)(cell) + h;
+    sol::real_view(sol::pool.rs.U)(cell) = u;
+  }
+  // The message of the stop check_flow_state makes, or "" when it goes on.
+  std::string checked() {
+    if (runs([] { sol::check_flow_state(); })) return "";
+    EXPECT_NE(stop_message.find("Implicit Solution Diverged"), std::string::npos) << stop_message;
+    return stop_message;
+  }
+};
+
+TEST_F(PhysicalBoundsTest, ADeepOrAFastCellStopsTheRun) {
+  EXPECT_EQ(D0, 1.0);
+  EXPECT_EQ(checked(), "");
+  const double q_most = sol::discharge_factor * D0 * std::sqrt(run.GRAV * D0);
+  const struct {
+    const char* what;
+    double h, u;
+    std::string stop;  // part of the message, "" when the run goes on
+  } rows[] = {
+      {"deep, below the bound", 9.9 * D0, 0.0, ""},
+      {"deeper than ten times the deepest water", 10.1 * D0, 0.0, "Cell 17 holds water 1.010E+01 m deep, more than 1.000E+01 m"},
+      {"a discharge per metre below the bound", 1.0, 0.99 * q_most, ""},
+      {"a hundred times the critical flow", 1.0, 1.01 * q_most, "Cell 17 carries"},
+      {"a thin cell, fast", 2e-3, 1000.0, ""},
+      {"no number", std::numeric_limits<double>::quiet_NaN(), 0.0, "Cell 17 holds a water surface, depth or velocity"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    set(r.h, r.u);
+    const std::string message = checked();
+    if (r.stop.empty())
+      EXPECT_EQ(message, "");
+    else
+      EXPECT_NE(message.find(r.stop), std::string::npos) << message;
+  }
+  // a cell that takes no part in the flow is not looked at
+  set(std::numeric_limits<double>::quiet_NaN(), 1e9);
+  sol::int_view(sol::pool.is.cell_type)(cell) = 0;
+  EXPECT_EQ(checked(), "");
+}
+
+}  // namespace
