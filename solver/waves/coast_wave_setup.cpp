@@ -58,6 +58,23 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
     a->assign(ns, 0.0);
 }
 
+// The arrays of the nonlinear transfers, after the grids (the quadruplets' extended grid).
+void nonlinear_arrays(WaveState& s, const WaveParams& w) {
+  const std::size_t nc = static_cast<std::size_t>(s.ncell), nt = static_cast<std::size_t>(s.n_theta);
+  const std::size_t ns = static_cast<std::size_t>(s.n_sigma);
+  const std::size_t next = w.src_quad > 0 ? static_cast<std::size_t>(s.n_sigma_ext) : ns;
+  if (w.src_triad > 0) {
+    s.triad_splus.assign(nc * nt * ns, 0.0);
+    s.triad_half.assign(nt * ns, BilinearAt{});
+  }
+  if (w.src_quad > 0) {
+    s.dia_ds_a.assign(nc * nt * next, 0.0);
+    s.dia_ds_b.assign(nc * nt * next, 0.0);
+    s.quad_sides.assign(4 * nt * static_cast<std::size_t>(std::max(s.i_sigma_max, 0)), BilinearAt{});
+  }
+  if (w.src_triad > 0 || w.src_quad > 0) s.nl_E.assign(nt * next, 0.0);
+}
+
 void direction_grid(WaveState& s, const WaveParams& w) {
   const double to_radians = run.PI / 180.0;
   s.ang_mean = w.Ang_Mean * to_radians;
@@ -135,6 +152,7 @@ void coast_wave_setup(const WaveParams& w, int ncell, int nface, int nbdf) {
   const double r = frequency_grid(s, w);
   if (w.src_quad > 0) extended_grid(s, r);
   s.dia_tail_power = 4.0;
+  nonlinear_arrays(s, w);
   const double a = std::sqrt(std::exp(s.dlnsigma)) - 1.0;
   s.tail_m0 = 1.0 / (3.0 * (3.0 * a + 1.0));
   s.tail_mm1 = 1.0 / (4.0 * (4.0 * a + 1.0));
