@@ -42,6 +42,7 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
     s.dir_matrix.assign(3 * m, 0.0);
     s.dir_rhs.assign(m, 0.0);
     s.dir_x.assign(m, 0.0);
+    s.dir_work.assign(4 * m, 0.0);
   }
   s.action_bdf.assign(static_cast<std::size_t>(std::max(nbdf, 0)), 0.0);
   for (std::vector<double>* a : {&s.m0, &s.sigma_bar, &s.sigma_tilde, &s.k_tilde}) a->assign(nc, 0.0);

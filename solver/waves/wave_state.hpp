@@ -45,6 +45,7 @@ struct WaveState {
   // direction-space system of one cell and frequency (n_theta_inner > 0): the three diagonals
   // of the matrix (lower, main, upper, n_theta_inner each), right-hand side and solution
   std::vector<double> dir_matrix, dir_rhs, dir_x;
+  std::vector<double> dir_work;          // the direct solve's work (4 n_theta_inner)
   std::vector<double> dir_speed;         // refraction speed of each direction (n_theta)
   std::vector<double> m0;                // zeroth moment, total variance [m2] per cell
   std::vector<double> sigma_bar;         // mean angular frequency m1/m0 [rad/s] per cell
