@@ -178,6 +178,49 @@ TEST_F(WavePhysicsTest, WavesBreakOnAPlaneBeach) {
   EXPECT_EQ(checked, 3 * 2 * 2);  // two cells either side of each depth in each of two rows
 }
 
+// A deep basin at rest under a steady wind of 10 m/s along x, from no waves: the first step
+// raises waves everywhere (the growth towards the limit spectrum and the linear input), and
+// the next steps keep them growing, finite.
+TEST_F(WavePhysicsTest, WindRaisesWavesFromRest) {
+  Rectangle r = beach(50.0);
+  r.bed = [](double, double) { return -50.0; };
+  load_rectangle(r);
+  w.n_theta = 9;
+  w.Ang_Min = -80.0;
+  w.Ang_Max = 80.0;
+  w.Ang_Mean = 0.0;
+  w.n_sigma = 12;
+  w.Freq_Min = 0.1;
+  w.Freq_Max = 1.0;
+  w.Freq_Peak = 0.3;
+  w.freq_type = 0;  // NO_WAVE
+  w.src_wind = 1;
+  w.U10 = 10.0;
+  w.wind_dir = 0.0;
+  w.src_whitecap = 1;
+  w.WC_COEF = 2.36e-5;
+  w.WC_Del = 0.5;
+  w.WC_p = 4.0;
+  w.WC_n = 2.0;
+  w.src_quad = 1;
+  run.DT = 60.0;
+  run.NITER = 3;
+  w.dt_wave = 20.0;
+  std::vector<double> height;
+  for (int k = 1; k <= 5; ++k) {
+    run.ITIME = k;
+    sol::coast_wave_solver();
+    double least = 1e30;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      ASSERT_TRUE(std::isfinite(Hs(c))) << c;
+      least = std::min(least, Hs(c));
+    }
+    EXPECT_GT(least, 0.0) << "step " << k;
+    height.push_back(Hs(1));
+  }
+  EXPECT_GT(height.back(), height.front());
+}
+
 // The same beach of jittered triangles: the height at the shore within 1 %.
 TEST_F(WavePhysicsTest, ShoalingOnJitteredTriangles) {
   load_rectangle(beach(5.0, true, 0.2));
