@@ -84,7 +84,7 @@ bool tridiagonal_solve(std::span<const double> lower, std::span<const double> ma
   if (d[n - 1] == 0.0) return false;
   x[n - 1] /= d[n - 1];
   if (n > 1) x[n - 2] = (x[n - 2] - du[n - 2] * x[n - 1]) / d[n - 2];
-  for (std::size_t i = n - 2; i-- > 0;) x[i] = (x[i] - du[i] * x[i + 1] - du2[i] * x[i + 2]) / d[i];
+  for (std::size_t i = n >= 2 ? n - 2 : 0; i-- > 0;) x[i] = (x[i] - du[i] * x[i + 1] - du2[i] * x[i + 2]) / d[i];
   return true;
 }
 

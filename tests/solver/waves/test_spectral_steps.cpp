@@ -218,6 +218,14 @@ TEST(TridiagonalSolve, NonDominantSystems) {
   }
   const std::vector<double> zero(5, 0.0), b(5, 1.0);
   EXPECT_FALSE(sol::tridiagonal_solve(zero, zero, zero, b, x, 5, work));
+  // one and two rows
+  const std::vector<double> two{2.0, 4.0};
+  ASSERT_TRUE(sol::tridiagonal_solve(zero, two, zero, two, x, 1, work));
+  EXPECT_EQ(x[0], 1.0);
+  const std::vector<double> lower2{0, 3}, main2{1, 1}, upper2{2, 0}, b2{1 + 2 * 2.0, 3 + 2.0};
+  ASSERT_TRUE(sol::tridiagonal_solve(lower2, main2, upper2, b2, x, 2, work));
+  EXPECT_NEAR(x[0], 1.0, 1e-15);
+  EXPECT_NEAR(x[1], 2.0, 1e-15);
 }
 
 // ---- frequency space ----
