@@ -21,6 +21,8 @@
 #include "solver/waves/coast_action_bin.hpp"
 #include "solver/waves/coast_frequency_shift.hpp"
 #include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_nonlinear.hpp"
+#include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/solve_action_theta.hpp"
 #include "solver/waves/wave_state.hpp"
@@ -81,6 +83,21 @@ void field() {
     w.Freq_Max = 0.4;
     w.freq_type = 2;
     w.Wave_Height = 1.0;
+    // every source term on, so that the whole sub-step carries them
+    w.src_wind = 1;
+    w.U10 = 10.0;
+    w.wind_dir = 0.0;
+    w.src_whitecap = 1;
+    w.WC_COEF = 2.36e-5;
+    w.WC_Del = 0.5;
+    w.WC_p = 4.0;
+    w.WC_n = 2.0;
+    w.src_quad = w.src_triad = 1;
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+    w.src_friction = 1;
+    w.FRIC_COEF = 0.038;
     sol::run.DT = 5.0;
     sol::run.NITER = 3;
     sol::run.ITIME = 1;
@@ -143,6 +160,39 @@ void BM_geographic_transport(benchmark::State& state) {
   sol::run.SOLVER_VAR[1] = 2;
 }
 
+void BM_triad_term(benchmark::State& state) {
+  run_stage(state, [] { sol::coast_triad_term(waves.wave_wet, sol::rslice(sol::pool.rs.WD)); });
+}
+
+void BM_quadruplet_term(benchmark::State& state) {
+  run_stage(state, [] { sol::coast_quadruplet_term(waves.wave_wet, sol::rslice(sol::pool.rs.WD)); });
+}
+
+// One source term alone (0 wind, 1 white-capping, 2 quadruplets, 3 triads, 4 breaking, 5
+// friction) over every bin, after the transfers of the sub-step.
+void BM_source_term(benchmark::State& state) {
+  field();
+  sol::WaveParams& w = sol::case_data.wave;
+  const sol::WaveParams all = w;
+  int* switches[] = {&w.src_wind, &w.src_whitecap, &w.src_quad, &w.src_triad, &w.src_break, &w.src_friction};
+  for (int* s : switches) *s = 0;
+  *switches[state.range(0)] = 1;
+  sol::run.ITIME = 2;  // the second wind formulation, as every step after the first
+  static std::vector<double> SU, SP;
+  SU.assign(static_cast<std::size_t>(waves.ncell), 0.0);
+  SP = SU;
+  const std::span<const double> WD = sol::rslice(sol::pool.rs.WD);
+  const std::vector<double> VOL(static_cast<std::size_t>(waves.ncell), side * side / 2.0);
+  run_stage(state, [&] {
+    for (int i = 1; i <= waves.n_theta; ++i)
+      for (int j = 1; j <= waves.n_sigma; ++j) {
+        const std::span<const double> N(waves.action.data() + waves.at(1, i, j), static_cast<std::size_t>(waves.ncell));
+        sol::coast_source_terms(SU, SP, N, WD, VOL, waves.wave_wet, i, j);
+      }
+  });
+  w = all;
+}
+
 void BM_wave_force(benchmark::State& state) { run_stage(state, [] { sol::coast_wave_force(); }); }
 
 void BM_whole_sub_step(benchmark::State& state) {
@@ -156,6 +206,9 @@ BENCHMARK(BM_frequency_shift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_direction_step)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_integral_parameters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_geographic_transport)->Arg(2)->Arg(1)->ArgName("solver")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_triad_term)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_quadruplet_term)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_source_term)->DenseRange(0, 5)->ArgName("term")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_wave_force)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_whole_sub_step)->Unit(benchmark::kMillisecond);
 

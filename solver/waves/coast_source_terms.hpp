@@ -13,12 +13,14 @@ namespace sol {
 // True when `w` switches on one of the six source terms.
 bool any_source_term(const WaveParams& w);
 
-// Stops the run ("Not ready in coast_source_terms") when `w` switches on a source term:
-// this program computes none of them.
-void coast_source_terms_check(const WaveParams& w);
+// The fraction of breaking waves for beta = Hrms / Hmax: 0 up to 0.2, 1 from 1 on, and
+// between them one explicit step towards the root of (1 - Q) / ln Q = -beta^2.
+double breaking_fraction(double beta);
 
 // Adds the active source terms of bin (J direction, K frequency) for the action N of every
-// cell with wave_wet > 0 to SU and SP. With every term off nothing is added.
+// cell with wave_wet > 0 to SU and SP. With every term off nothing is added. The nonlinear
+// terms read the transfers of the sub-step (coast_nonlinear.hpp), the first wind formulation
+// E_inf.
 void coast_source_terms(std::span<double> SU, std::span<double> SP, std::span<const double> N,
                         std::span<const double> WD, std::span<const double> VOL, std::span<const int> wave_wet, int J,
                         int K);

@@ -42,6 +42,7 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
     s.dir_matrix.assign(3 * m, 0.0);
     s.dir_rhs.assign(m, 0.0);
     s.dir_x.assign(m, 0.0);
+    s.dir_work.assign(4 * m, 0.0);
   }
   s.action_bdf.assign(static_cast<std::size_t>(std::max(nbdf, 0)), 0.0);
   for (std::vector<double>* a : {&s.m0, &s.sigma_bar, &s.sigma_tilde, &s.k_tilde}) a->assign(nc, 0.0);
@@ -56,6 +57,23 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
   for (std::vector<double>* a : {&s.shift_speed, &s.shift_pred, &s.shift_corr, &s.shift_up, &s.shift_low, &s.s_xx,
                                  &s.s_yy, &s.s_xy})
     a->assign(ns, 0.0);
+}
+
+// The arrays of the nonlinear transfers, after the grids (the quadruplets' extended grid).
+void nonlinear_arrays(WaveState& s, const WaveParams& w) {
+  const std::size_t nc = static_cast<std::size_t>(s.ncell), nt = static_cast<std::size_t>(s.n_theta);
+  const std::size_t ns = static_cast<std::size_t>(s.n_sigma);
+  const std::size_t next = w.src_quad > 0 ? static_cast<std::size_t>(s.n_sigma_ext) : ns;
+  if (w.src_triad > 0) {
+    s.triad_splus.assign(nc * nt * ns, 0.0);
+    s.triad_half.assign(nt * ns, BilinearAt{});
+  }
+  if (w.src_quad > 0) {
+    s.dia_ds_a.assign(nc * nt * next, 0.0);
+    s.dia_ds_b.assign(nc * nt * next, 0.0);
+    s.quad_sides.assign(4 * nt * static_cast<std::size_t>(std::max(s.i_sigma_max, 0)), BilinearAt{});
+  }
+  if (w.src_triad > 0 || w.src_quad > 0) s.nl_E.assign(nt * next, 0.0);
 }
 
 void direction_grid(WaveState& s, const WaveParams& w) {
@@ -135,6 +153,7 @@ void coast_wave_setup(const WaveParams& w, int ncell, int nface, int nbdf) {
   const double r = frequency_grid(s, w);
   if (w.src_quad > 0) extended_grid(s, r);
   s.dia_tail_power = 4.0;
+  nonlinear_arrays(s, w);
   const double a = std::sqrt(std::exp(s.dlnsigma)) - 1.0;
   s.tail_m0 = 1.0 / (3.0 * (3.0 * a + 1.0));
   s.tail_mm1 = 1.0 / (4.0 * (4.0 * a + 1.0));

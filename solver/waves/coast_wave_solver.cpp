@@ -2,9 +2,10 @@
 // (grids and arrays, initial and boundary spectrum), the face depth and its gradient, the
 // dispersion relation of every cell and frequency at the step's depth, the split of the flow
 // step into sub-steps, and per sub-step the face velocities and their gradients, the
-// transport in frequency and direction space, the integral parameters, the geographic
-// transport of every bin with its sources, and the monitor print; at the end the wave force
-// on the flow. The stages hand their fields on in the wave state's own arrays: the linear
+// transport in frequency and direction space, the integral parameters, the nonlinear
+// transfers, the wind's drag law (and on the run's first sub-step the limit spectrum of the
+// wind sea), the geographic transport of every bin with its sources, and the monitor print;
+// at the end the wave force on the flow. The stages hand their fields on in the wave state's own arrays: the linear
 // solve of a bin takes the flow's scratch slices as its work.
 #include "solver/waves/coast_wave_solver.hpp"
 
@@ -22,17 +23,19 @@
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/face_values.hpp"
 #include "solver/flow/k_epsilon.hpp"
+#include "solver/flow/wind_forcing.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/waves/coast_action_bin.hpp"
 #include "solver/waves/coast_frequency_shift.hpp"
 #include "solver/waves/coast_initial_spectrum.hpp"
 #include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_nonlinear.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
-#include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/coast_temporary_use.hpp"
 #include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
 #include "solver/waves/dispersion.hpp"
+#include "solver/waves/coast_windsea_limit.hpp"
 #include "solver/waves/solve_action_theta.hpp"
 #include "solver/waves/wave_state.hpp"
 
@@ -72,7 +75,6 @@ void first_call(WaveState& s, std::span<const double> WD) {
   coast_wave_setup(case_data.wave, run.NCELL, run.NFACE, run.NBDF);
   wave_wet_flags(s, WD);
   coast_initial_spectrum(case_data.wave, s.wave_wet);
-  coast_source_terms_check(case_data.wave);
   coast_wave_monitor_check();
   s.set_up = true;
 }
@@ -110,6 +112,15 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   else
     coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   check_finite(s.m0, "wave energy m0");
+  const WaveParams& w = case_data.wave;
+  if (w.src_quad > 0) coast_quadruplet_term(s.wave_wet, WD);
+  if (w.src_triad > 0) coast_triad_term(s.wave_wet, WD);
+  if (w.src_wind > 0) {
+    const WindFriction wind = coast_wind_friction(w.U10, run.ITIME);
+    s.u_star = wind.u_star;
+    s.U_w = wind.U_w;
+    if (run.ITIME <= 1 && s.ISTEP_WAVE == 1) coast_windsea_limit(s.wave_wet, WD, s.U_w, w.wind_dir);
+  }
   for (int i = 1; i <= s.n_theta; ++i)
     for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
   coast_wave_monitor();

@@ -24,6 +24,12 @@ double refraction_speed(double G, double theta, const RefractionGradients& g);
 int les_gauss_seidel(std::span<const double> lower, std::span<const double> main, std::span<const double> upper,
                      std::span<const double> b, std::span<double> x, int m);
 
+// The tridiagonal system of `m` rows (as les_gauss_seidel takes it) solved directly, by
+// elimination with row interchanges where a diagonal is smaller than the entry below it, into
+// x; `work` holds 4 m values. False when the system is singular (x then holds no solution).
+bool tridiagonal_solve(std::span<const double> lower, std::span<const double> main, std::span<const double> upper,
+                       std::span<const double> b, std::span<double> x, int m, std::span<double> work);
+
 // Cell fields the direction step reads (NCELL each).
 struct RefractionFields {
   std::span<const int> wave_wet;
@@ -35,8 +41,10 @@ struct RefractionFields {
 // One sub-step dt_wave of `waves` for every wet cell and frequency: the Crank-Nicolson
 // (weight theta_weight) central balance dN/dt + d(c_theta N)/dtheta = 0 over the interior
 // directions 2 .. n_theta - 1, the two edge directions held at their values as boundary
-// values. Dry cells and the edge directions keep their action; with two directions or fewer
-// nothing moves.
+// values, solved by Gauss-Seidel sweeps. Where the refraction over a sub-step is so strong
+// that the sweeps do not converge (dt_wave c_theta / dtheta above about 1, at steep banks or
+// in current shear), the same system is solved directly instead. Dry cells and the edge
+// directions keep their action; with two directions or fewer nothing moves.
 void solve_action_theta(const RefractionFields& f);
 
 }  // namespace sol

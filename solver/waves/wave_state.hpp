@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "solver/waves/coast_nonlinear.hpp"
+
 namespace sol {
 
 inline constexpr double wave_g = 9.808;  // gravity of every wave formula [m/s2]
@@ -43,12 +45,21 @@ struct WaveState {
   // direction-space system of one cell and frequency (n_theta_inner > 0): the three diagonals
   // of the matrix (lower, main, upper, n_theta_inner each), right-hand side and solution
   std::vector<double> dir_matrix, dir_rhs, dir_x;
+  std::vector<double> dir_work;          // the direct solve's work (4 n_theta_inner)
   std::vector<double> dir_speed;         // refraction speed of each direction (n_theta)
   std::vector<double> m0;                // zeroth moment, total variance [m2] per cell
   std::vector<double> sigma_bar;         // mean angular frequency m1/m0 [rad/s] per cell
   std::vector<double> sigma_tilde;       // mean angular frequency m0/m-1 [rad/s] per cell
   std::vector<double> k_tilde;           // mean wave number [rad/m] per cell
   std::vector<double> E_inf;             // limiting wind-sea spectrum, as action (src_wind > 0)
+  // nonlinear transfers, made at set-up when their switch is on: S+ of the triads (cell,
+  // direction, frequency), the rates of the two quadruplet configurations (cell, direction,
+  // extended frequency), one cell's energy table (direction fastest, up to the extended
+  // frequencies), and the brackets shared by every cell: sigma/2 of each bin for the triads,
+  // the four side members of each configuration (direction, extended frequency) for the
+  // quadruplets
+  std::vector<double> triad_splus, dia_ds_a, dia_ds_b, nl_E;
+  std::vector<BilinearAt> triad_half, quad_sides;
   std::vector<int> wave_wet;             // 1: the cell takes part in the wave model (WD > 1.5 WD_MIN)
   int ISTEP_WAVE = 0;                    // current sub-step, 1 to NTSTEP_WAVE
   double u_star = 0.0;                   // wind friction velocity [m/s]

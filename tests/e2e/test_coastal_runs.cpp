@@ -123,5 +123,34 @@ TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
   EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_TEC2.dat")));
 }
 
+// The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
+// quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
+// field in its maps and its monitor lines.
+TEST_F(CoastalRunTest, AllSourceTermsRunToTheEnd) {
+  std::string script = beach_script();
+  const std::pair<const char*, const char*> terms[] = {
+      {"WIND: OPTION SPEED DIRECTION\nINACTIVE", "WIND: OPTION SPEED DIRECTION\nACTIVE 10 180"},
+      {"White Capping: OPTION Cwc p n\nINACTIVE", "White Capping: OPTION Cwc p n\nACTIVE 2.36e-5 0.5 4 1"},
+      {"Quadruplet: OPTION \nINACTIVE", "Quadruplet: OPTION \nACTIVE"},
+      {"Triad: OPTION \nINACTIVE", "Triad: OPTION \nACTIVE"},
+      {"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+      {"Bed Friction: OPTION Friction_Coef\nINACTIVE", "Bed Friction: OPTION Friction_Coef\nACTIVE 0.038"}};
+  for (const auto& [from, to] : terms) {
+    const std::size_t at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    script.replace(at, std::string(from).size(), to);
+  }
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 10 /\n");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  EXPECT_NE(screen().find(" ==> ZAN is successfully executed"), std::string::npos) << screen();
+  const std::string map = testsupport::read_file(dir / "beach_TEC2.dat");
+  EXPECT_NE(map.find("WAVE_H(m)"), std::string::npos);
+  EXPECT_FALSE(holds_no_number(map));
+  EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "Monitor.dat")));
+}
+
 }  // namespace
 }  // namespace e2etest

@@ -301,15 +301,15 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
 // 30 degrees, a JONSWAP spectrum of 1.5 m over eleven frequencies, all six source terms, the
 // wind shear and the radiation force of the coastal terms. Both programs hold the answers
 // (directions in degrees, the wind's in radians); the run builds the grids and an initial
-// field of the answered height and stops at the source terms, which the solver does not
-// compute; with an even count of directions it stops at the mean-angle check.
+// field of the answered height and runs its four steps with every source term; with an even
+// count of directions it stops at the mean-angle check.
 TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   const std::string script =
       "// Simulation Description (not used by ZAN):\n\"Waves on the channel\"\n"
       "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nCOAST\n"
       "2\nCOS2S 30 40 5 2.7\nJONSWAP 0.1 0.05 0.5 11 1.5\n"
       "ACTIVE 10 45\nACTIVE 4.1e-5 0.5 4 1\nACTIVE\nACTIVE\nACTIVE 0.73 1.0\nACTIVE 0.038\n"
-      "0\nUNSTEADY\n0 5 2\nLAM\nMETER\nSimpleChannel_active.2dm SMS\nZONAL\n1\n0 0 1.0 SI\nCONSTANT\n0.03\n"
+      "0\nUNSTEADY\n0 5 0.005\nLAM\nMETER\nSimpleChannel_active.2dm SMS\nZONAL\n1\n0 0 1.0 SI\nCONSTANT\n0.03\n"
       "0\nON OFF OFF ON\n0.0015 8 90\n"
       "INLET-Q\n2.5 SI\nEXIT-H\n1.0 SI\n\n\n\nTEC SI\n0.5\n";
   round_trip("coast", script, {"mesh-fixtures/SimpleChannel_active.2dm"}, {"--all-options"});
@@ -319,16 +319,16 @@ TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   EXPECT_EQ((std::vector<int>{sol::run.WIND_SHEAR, sol::run.RADIATION}), (std::vector<int>{1, 1}));
 
   screen.str("");
-  EXPECT_NE(run_solver("coast", *this), 0);
+  EXPECT_EQ(run_solver("coast", *this), 0);
   const std::string out = screen.str();
   for (const std::string line :
        {"\n ==> Mean Angle computed from Ang_Min and Ang_Max:     3.00000E+01\n",
         "\n ==> Mean Frequency computed from Freq_Min and Freq_Max:     1.58114E-01\n",
         "\n ==> Frequency space Min and Max points:     5.00000E-02    5.00000E-01\n",
         "\n ==> Significant Wave Height (m) of the initial wave field:     1.50000E+00\n",
-        "Not ready in coast_source_terms"})
+        " ==> ZAN is successfully executed"})
     EXPECT_NE(out.find(line), std::string::npos) << line << out;
-  EXPECT_EQ(sol::run.ITIME, 1);
+  EXPECT_EQ(sol::run.ITIME, 4);
 
   // four directions about 30 degrees have none in the middle: the run stops, not as a success
   std::string dat = testsupport::read_file(dir / "coast.DAT");

@@ -162,6 +162,72 @@ TEST_F(SpectralStepTest, ConstantRefractionSpeedTurnsTheSpectrum) {
   EXPECT_NEAR(end[1] - start[1], a * 400.0, 1e-5);  // 0.4 rad
 }
 
+// A strong constant refraction: a = 0.05 rad/s over a 10 s sub-step turns the spectrum by
+// 0.5 rad, eleven direction widths, so the Gauss-Seidel sweeps of the system run away; the
+// system solved directly leaves an action that satisfies its Crank-Nicolson balance in
+// every interior direction, the edges held.
+TEST_F(SpectralStepTest, StrongRefractionIsSolvedDirectly) {
+  w.n_theta = 73;
+  w.Ang_Min = -90.0;
+  w.Ang_Max = 90.0;
+  w.n_sigma = 1;
+  w.Freq_Peak = 0.1;
+  grids(1, 20.0, 10.0);
+  const double a = 0.05, dt = 10.0, width = 10.0 * pi / 180.0;
+  for (int i = 1; i <= 73; ++i) {
+    const double t = waves.theta[static_cast<std::size_t>(i - 1)] + 20.0 * pi / 180.0;
+    N(1, i, 1) = std::exp(-0.5 * t * t / (width * width));
+  }
+  std::vector<double> old(74);
+  for (int i = 1; i <= 73; ++i) old[static_cast<std::size_t>(i)] = N(1, i, 1);
+  Cells cells(1, 20.0);
+  cells.dvdx.assign(1, a);
+  cells.dudy.assign(1, -a);
+  sol::solve_action_theta(cells.refraction());
+  const double r = a * dt / (2.0 * (waves.theta[1] - waves.theta[0]));  // c dt over the central width
+  EXPECT_GT(r, 5.0);
+  EXPECT_EQ(N(1, 1, 1), old[1]);
+  EXPECT_EQ(N(1, 73, 1), old[73]);
+  for (int i = 2; i <= 72; ++i) {
+    ASSERT_TRUE(std::isfinite(N(1, i, 1))) << i;
+    const std::size_t k = static_cast<std::size_t>(i);
+    const double lhs = N(1, i, 1) + 0.5 * r * (N(1, i + 1, 1) - N(1, i - 1, 1));
+    const double rhs = old[k] - 0.5 * r * (old[k + 1] - old[k - 1]);
+    EXPECT_NEAR(lhs, rhs, 1e-12) << i;
+  }
+}
+
+// The direct solve: a system far from diagonal dominance, one that needs rows interchanged,
+// and a singular one.
+TEST(TridiagonalSolve, NonDominantSystems) {
+  std::vector<double> work(4 * 5), x(5);
+  const std::vector<double> want{1, -2, 3, 0.5, 4};
+  const struct {
+    std::vector<double> lower, main, upper;
+  } systems[] = {{{0, -5.7, -6.1, -4.3, -8.0}, {1, 1, 1, 1, 1}, {5.7, 6.1, 4.3, 8.0, 0}},
+                 {{0, 3, 1e-3, 7, 2}, {1e-3, 0, 2, 0, 1}, {1, 1, 5, 1, 0}}};
+  for (const auto& sys : systems) {
+    std::vector<double> b(5);
+    for (std::size_t i = 0; i < 5; ++i) {
+      b[i] = sys.main[i] * want[i];
+      if (i > 0) b[i] += sys.lower[i] * want[i - 1];
+      if (i < 4) b[i] += sys.upper[i] * want[i + 1];
+    }
+    ASSERT_TRUE(sol::tridiagonal_solve(sys.lower, sys.main, sys.upper, b, x, 5, work));
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(x[i], want[i], 1e-12) << i;
+  }
+  const std::vector<double> zero(5, 0.0), b(5, 1.0);
+  EXPECT_FALSE(sol::tridiagonal_solve(zero, zero, zero, b, x, 5, work));
+  // one and two rows
+  const std::vector<double> two{2.0, 4.0};
+  ASSERT_TRUE(sol::tridiagonal_solve(zero, two, zero, two, x, 1, work));
+  EXPECT_EQ(x[0], 1.0);
+  const std::vector<double> lower2{0, 3}, main2{1, 1}, upper2{2, 0}, b2{1 + 2 * 2.0, 3 + 2.0};
+  ASSERT_TRUE(sol::tridiagonal_solve(lower2, main2, upper2, b2, x, 2, work));
+  EXPECT_NEAR(x[0], 1.0, 1e-15);
+  EXPECT_NEAR(x[1], 2.0, 1e-15);
+}
+
 // ---- frequency space ----
 
 TEST(FrequencyShiftSpeed, DepthAndShearTerms) {

@@ -17,6 +17,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/coast_wave_output_fields.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/dispersion.hpp"
@@ -125,6 +126,99 @@ TEST_F(WavePhysicsTest, NormalWavesOnAPlaneBeachShoal) {
   }
   EXPECT_LT(errors[1], 0.01);
   EXPECT_NEAR(errors[0] / errors[1], 2.0, 0.2);
+}
+
+// The beach continued to 0.5 m at the shore (475 m of slope 0.02) with waves of 2 m breaking
+// on it (gamma 0.73, alpha 1): at steady state the height follows the energy balance
+// d(m0 cg)/dx = -(alpha/4) f Q(beta) (gamma h)^2, integrated here along the depth by small
+// Runge-Kutta steps with the same one-step fraction Q: 2.216, 1.482 and 0.851 m at 4, 2 and
+// 1 m, within 3 % in the cells at those depths.
+TEST_F(WavePhysicsTest, WavesBreakOnAPlaneBeach) {
+  const double gamma = 0.73, alpha = 1.0, f = 0.1;
+  const auto cg = [](double h) { return sol::dispersion_at_depth(h, sigma01).cg; };
+  // m0 against the depth, from m0 = 0.25 (Hs 2 m) at 10 m; dh/dx = -0.02 shoreward
+  const auto dF = [&](double h, double F) {
+    const double m0 = F / cg(h), Hmax = gamma * h;
+    const double Q = sol::breaking_fraction(std::sqrt(8.0 * m0) / Hmax);
+    return (alpha / 4.0) * f * Q * Hmax * Hmax / 0.02;  // dF/dh: h falls as x runs shoreward
+  };
+  std::map<long, double> reference;  // Hs at depths of hundredths of a metre
+  double h = 10.0, F = 0.25 * cg(10.0);
+  const double step = 0.001;
+  reference[1000] = 2.0;
+  while (h > 0.5 + 1e-9) {
+    const double k1 = dF(h, F), k2 = dF(h - step / 2, F - step / 2 * k1), k3 = dF(h - step / 2, F - step / 2 * k2),
+                 k4 = dF(h - step, F - step * k3);
+    F -= step / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+    h -= step;
+    reference[std::lround(h * 100)] = 4.0 * std::sqrt(F / cg(h));
+  }
+  // the figures of an integration by other means, to its three digits (and a half per cent)
+  EXPECT_NEAR(reference[400], 2.216, 0.005 * 2.216);
+  EXPECT_NEAR(reference[200], 1.482, 0.005 * 1.482);
+  EXPECT_NEAR(reference[100], 0.851, 0.005 * 0.851);
+
+  Rectangle r = beach(5.0);
+  r.nx = 95;
+  r.bed = [](double x, double) { return -0.5 - 0.02 * x; };
+  load_rectangle(r);
+  single_bin(180.0, 0.1, 2.0);
+  w.src_break = 1;
+  w.BREAK_C1 = gamma;
+  w.BREAK_C2 = alpha;
+  ASSERT_TRUE(settle(60.0, 400));
+  int checked = 0;
+  for (int c = 1; c <= m.NCELL; ++c)
+    for (const double d : {4.0, 2.0, 1.0})
+      if (std::abs(depth(c) - d) < 0.051) {
+        ++checked;
+        const double want = reference[std::lround(depth(c) * 100)];
+        EXPECT_NEAR(Hs(c), want, 0.03 * want) << "depth " << depth(c);
+      }
+  EXPECT_EQ(checked, 3 * 2 * 2);  // two cells either side of each depth in each of two rows
+}
+
+// A deep basin at rest under a steady wind of 10 m/s along x, from no waves: the first step
+// raises waves everywhere (the growth towards the limit spectrum and the linear input), and
+// the next steps keep them growing, finite.
+TEST_F(WavePhysicsTest, WindRaisesWavesFromRest) {
+  Rectangle r = beach(50.0);
+  r.bed = [](double, double) { return -50.0; };
+  load_rectangle(r);
+  w.n_theta = 9;
+  w.Ang_Min = -80.0;
+  w.Ang_Max = 80.0;
+  w.Ang_Mean = 0.0;
+  w.n_sigma = 12;
+  w.Freq_Min = 0.1;
+  w.Freq_Max = 1.0;
+  w.Freq_Peak = 0.3;
+  w.freq_type = 0;  // NO_WAVE
+  w.src_wind = 1;
+  w.U10 = 10.0;
+  w.wind_dir = 0.0;
+  w.src_whitecap = 1;
+  w.WC_COEF = 2.36e-5;
+  w.WC_Del = 0.5;
+  w.WC_p = 4.0;
+  w.WC_n = 2.0;
+  w.src_quad = 1;
+  run.DT = 60.0;
+  run.NITER = 3;
+  w.dt_wave = 20.0;
+  std::vector<double> height;
+  for (int k = 1; k <= 5; ++k) {
+    run.ITIME = k;
+    sol::coast_wave_solver();
+    double least = 1e30;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      ASSERT_TRUE(std::isfinite(Hs(c))) << c;
+      least = std::min(least, Hs(c));
+    }
+    EXPECT_GT(least, 0.0) << "step " << k;
+    height.push_back(Hs(1));
+  }
+  EXPECT_GT(height.back(), height.front());
 }
 
 // The same beach of jittered triangles: the height at the shore within 1 %.

@@ -1,7 +1,7 @@
 // The wave step as the run driver calls it, on a strip of three cells: the wet flags at
 // 1.5 WD_MIN, the set-up on the run's first call only (a hot start says it starts the wave
 // field again), the dispersion at each call's depth, the count and length of the sub-steps,
-// the source terms refused at set-up, a wave field that is no number stopped as diverged,
+// each source term running the step, a wave field that is no number stopped as diverged,
 // the test currents' stops and the flow they leave at rest, the wall time.
 #include <gtest/gtest.h>
 
@@ -117,15 +117,31 @@ TEST_F(WaveStepTest, ShortStepLeavesLaterCountsAlone) {
   EXPECT_EQ(w.dt_wave, 3.0);
 }
 
-// A source term switched on stops the run once the initial field is built.
-TEST_F(WaveStepTest, SourceTermsStopAtSetUp) {
+// Each source term alone runs the step: the wave field stays finite; wind input builds the
+// limit spectrum on the run's first sub-step only.
+TEST_F(WaveStepTest, EachSourceTermRunsTheStep) {
   for (int term = 0; term < 6; ++term) {
     SetUp();
     int* switches[] = {&w.src_wind, &w.src_whitecap, &w.src_quad, &w.src_triad, &w.src_break, &w.src_friction};
     *switches[term] = 1;
+    w.U10 = 10.0;
+    w.WC_COEF = 2.36e-5;
+    w.WC_Del = 0.5;
+    w.WC_p = 4.0;
+    w.WC_n = 2.0;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+    w.FRIC_COEF = 0.038;
     run.ITIME = 1;
-    soltest::expect_stop([this] { step(); }, "Not ready in coast_source_terms", 1);
-    EXPECT_TRUE(shown(" ==> Significant Wave Height (m) of the initial wave field:"));
+    step();
+    run.ITIME = 2;
+    step();
+    for (double a : waves.action) ASSERT_TRUE(std::isfinite(a)) << term;
+    EXPECT_GT(waves.m0[0], 0.0) << term;
+    if (term == 0) {
+      EXPECT_GT(waves.E_inf[waves.at(1, 2, 3)], 0.0);
+      EXPECT_GT(waves.u_star, 0.0);
+    }
   }
 }
 
