@@ -71,8 +71,7 @@ void conveyance_from_vertices(const MeshView& m, const BoundaryTable& bt, const 
     if (row.type() == FIX_H) {
       a = to_face * (bt.RBND(run.NVH, b) - water_surface(m, in, c));
     } else if (row.type() == EXIT_EX) {
-      const double face_bed = run.IGFORM != 0 ? bt.RBND(run.NVZB, b) : m.CELL_ELEV(c);
-      a = to_face * (face_bed - m.CELL_ELEV(c));
+      a = to_face * (bt.RBND(run.NVZB, b) - m.CELL_ELEV(c));
     } else {
       continue;  // SYMM, INLET-Q, INLET-SC: the tangential slope of the cell loop
     }

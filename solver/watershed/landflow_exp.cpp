@@ -68,8 +68,7 @@ void boundary_faces(const MeshView& m, const BoundaryTable& bt, const OverlandSt
       }
       case EXIT_EX: {
         // an exit lets water out only: a bed rising from the centre to the face passes none
-        const double face_bed = run.IGFORM != 0 ? bt.RBND(run.NVZB, b) : m.CELL_ELEV(c);
-        const double drop = std::min(face_bed - m.CELL_ELEV(c), 0.0);
+        const double drop = std::min(bt.RBND(run.NVZB, b) - m.CELL_ELEV(c), 0.0);
         s.PC(f) = D * drop * std::pow(h, two_thirds);
         s.VELF(f) = -s.PC(f) * h;
         break;

@@ -38,7 +38,8 @@ OverlandStep overland_step_fields();
 //   1 given level: P = LOUT K L RDISP dH h_b^(2/3), dH = level - H(c), h_b the given depth
 //     (level - face bed, at least 0) when dH >= 0 or the cell is wet (h > WD_MIN), else h;
 //   2 free exit: P = LOUT K L RDISP (z_b - z_c) h^(2/3), the bed drop from the centre to the
-//     face (none on a raster mesh; a bed rising to the face lets nothing in), Q = -P h;
+//     face (on a raster the exit's slope over the distance to the face, set by
+//     bc_face_init; a bed rising to the face lets nothing in), Q = -P h;
 //   3 symmetry or wall: nothing;
 //   4 inlet discharge: Q = h R L, R = RBND(NVHB) of bc_mdot2, the cell's own depth even dry;
 //   any other type stops the run ("Stopped in overland_flux_exp", the type).

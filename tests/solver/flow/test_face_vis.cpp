@@ -149,8 +149,8 @@ TEST_F(FaceVisTest, EveryOptionFindsTheSlopeOfAPlaneSurface) {
 }
 
 // Face-based slopes on a tilted plane with n varying by cell: inside, the mean n of the two
-// cells; a given level and a free exit see the normal slope toward the face, a free exit of
-// a raster mesh none; symmetry lines and inlets keep the tangential slope.
+// cells; a given level and a free exit, on a raster too, see the normal slope toward the face
+// bed; symmetry lines and inlets keep the tangential slope.
 TEST_F(FaceVisTest, FaceBasedSlopeByBoundaryType) {
   const Plane p{0.003, -0.004};
   const auto n_of = [](int c) { return 0.03 + 0.002 * c; };
@@ -160,7 +160,7 @@ TEST_F(FaceVisTest, FaceBasedSlopeByBoundaryType) {
     bool normal_slope;
   } rows[] = {
       {"given level", sol::FIX_H, 4, true},     {"free exit", sol::EXIT_EX, 4, true},
-      {"free exit of a raster", sol::EXIT_EX, 0, false}, {"symmetry line", sol::SYMM, 4, false},
+      {"free exit of a raster", sol::EXIT_EX, 0, true}, {"symmetry line", sol::SYMM, 4, false},
       {"discharge inlet", sol::INLET_Q, 4, false},       {"supercritical inlet", sol::INLET_SC, 4, false},
   };
   for (const auto& r : rows) {
