@@ -41,6 +41,10 @@ struct DipStamp {
 // boundaries since the start by direction [m3]: in (positive) and out (the water the cells'
 // sources gave or took counted among them), and the net water the cells' sources gave.
 inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_source_volume = 2;
+// Element of ITAPE_real that holds the rain the cells of a full 2-D run have received since
+// the start [m3], as its restart files keep no rain depths of the cells (files of earlier
+// versions hold 0 there).
+inline constexpr std::size_t tape_rain_volume = 19;
 
 struct RunData {
   // ---- physical constants (set_constants) ----

@@ -3,7 +3,8 @@
 // file by what it holds.
 //   1 NCELL NVERT NFACE NCLVT NCLFC ITIME; 2 TIME DT TIME_PRT_NEXT TIME_Actual RES_REF_H [s];
 //   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers; 5 20 reals, the first two
-//   the water that has entered and left through the boundaries [m3];
+//   the water that has entered and left through the boundaries [m3], the last the rain a
+//   full 2-D run has received [m3];
 //   6 history count n, NPOINT; [n > 0: 7 history times [h], 8 point 1, 9 point 2 (NPOINT > 1)];
 //   10 LCLVT1 (NCELL+1); 11 LCLVT2; 12 LCLFC2; 13 LCLFC3; 14 LACAC; 15 LFCVT2; 16 LFCCL;
 //   17 LOUT; 18 SCHEME_MAX; [19 LFCCL2 when SCHEME_MAX >= 3]; 20 cell_land; 21 mesh_moved;

@@ -82,7 +82,10 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   v_net -= run.ITAPE_real[tape_source_volume];  // given or taken by the cells' sources
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
-  const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  // a full 2-D run keeps its rain volume step by step (its restart files hold no rain depths)
+  double v_rain = 0.0;
+  if (run.MOD_RAIN > 0)
+    v_rain = run.MOD_SOLVER == 3 ? run.ITAPE_real[tape_rain_volume] : cell_volume(CELL_TOTRAIN_DEP, VOL);
   const double v_inf = run.MOD_INFIL > 0 ? cell_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double error = v0 - v1 + v_rain - v_inf - v_net;
   const bool sediment = run.MOD_EROSION >= 2;

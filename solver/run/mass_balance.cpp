@@ -65,6 +65,13 @@ double depth_volume(OneBased<const double> depth, OneBased<const double> VOL) {
   return v;
 }
 
+// The rain that has reached the cells since the start [m3]: the sum a full 2-D run keeps
+// step by step, else the cells' rain depths.
+double rain_volume(OneBased<const double> CELL_TOTRAIN_DEP, OneBased<const double> VOL) {
+  if (run.MOD_RAIN <= 0) return 0.0;
+  return run.MOD_SOLVER == 3 ? run.ITAPE_real[tape_rain_volume] : depth_volume(CELL_TOTRAIN_DEP, VOL);
+}
+
 }  // namespace
 
 BoundaryFlow boundary_flow() {
@@ -182,7 +189,7 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
     else
       v_in -= budget.VOL;
   }
-  const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  const double rain = rain_volume(CELL_TOTRAIN_DEP, VOL);
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   v_out += structures.external_volume + structures.internal_volume;
   const double source = run.ITAPE_real[tape_source_volume];
@@ -197,7 +204,7 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
   v_net += structures.external_volume + structures.internal_volume - run.ITAPE_real[tape_source_volume];
-  const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  const double rain = rain_volume(CELL_TOTRAIN_DEP, VOL);
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;
   MassError e;

@@ -76,7 +76,8 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
 // mass_err = |initial storage + rain - infiltration - net boundary outflow - storage| /
 // max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes, the sources'
 // net water (inflow when it gave, outflow when it took) and the rain and infiltration depths
-// of the cells (empty views when the run has none).
+// of the cells (empty views when the run has none; the rain of a full 2-D run is the sum it
+// keeps in ITAPE_real(tape_rain_volume)).
 void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP);
 

@@ -323,9 +323,19 @@ void printout_heading() {
   zan::say("", zan::To::summary);
 }
 
+// The rain of the step a full 2-D run adds to its rain volume: the restart files of that
+// solver keep no rain depths of the cells, so a hot start goes on from the volume.
+void book_rain_volume() {
+  const OneBased<const double> rain = real_view(pool.rs.CELL_RAIN_INT), VOL = real_view(pool.rs.VOL);
+  double v = 0.0;
+  for (int c = 1; c <= rain.size(); ++c) v += rain(c) * VOL(c);
+  run.ITAPE_real[tape_rain_volume] += run.DT * v;
+}
+
 void rain_and_sources() {
   if (run.MOD_RAIN == 2) uti_intp_rain();
   if (run.MOD_RAIN > 0) tain_cell_int();
+  if (run.MOD_RAIN > 0 && run.MOD_SOLVER == 3) book_rain_volume();
   if (run.MOD_SOLVER == 3) apply_mass_sources();
   if (run.IPRT > 2) printout_heading();
 }

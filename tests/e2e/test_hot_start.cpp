@@ -3,13 +3,14 @@
 // 2 h, the same maps at every output time, the same index file, the same monitor-point,
 // monitor-line and exit-log files, and the same water balance of the final summary (the
 // maxima file covers each run's own part and is left out). Cases: a generated flood over a
-// dry plain, also with the step changed before the restart file was written; the example
-// reach with a rating-curve exit and k-epsilon turbulence, and with the temperature module;
-// a small mobile-bed channel, also quasi-unsteady, stopped at the end of a flow event; a basin
-// whose bank falls to its angle of repose (bank option 6) and one whose strips retreat
-// (option 5). A mobile bed killed twice and hot-started each time from the last restart file
-// whole before the kill ends with monitor files equal to the uninterrupted run's; a hot start
-// from the restart file of a run's end writes nothing.
+// dry plain, also with the step changed before the restart file was written; a flood under
+// rain of a watershed case; the example reach with a rating-curve exit and k-epsilon
+// turbulence, and with the temperature module; a small mobile-bed channel, also
+// quasi-unsteady, stopped at the end of a flow event; a basin whose bank falls to its angle
+// of repose (bank option 6) and one whose strips retreat (option 5). A mobile bed killed
+// twice and hot-started each time from the last restart file whole before the kill ends with
+// monitor files equal to the uninterrupted run's; a hot start from the restart file of a
+// run's end writes nothing.
 // Both runs take first-order time steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -179,6 +180,28 @@ TEST_F(HotStartTest, StepChangedBeforeTheRestartFileWasWritten) {
   expect_same_continuation("plain", "ITIME_FREQ = 10 DTNEW = 1", 720, 360, 1, 2, "ITIME_FREQ = 10");
   // 720 steps of 1 s: 0.2 h, two outputs of 0.1 h
   EXPECT_FALSE(fs::exists(dir / "whole/plain_RST3.dat"));
+}
+
+// A watershed case of the full 2-D solver: a flood down the simple channel under 50 mm/h of
+// rain for 0.2 h, split after 0.1 h. Its restart file keeps no rain depths of the cells; the
+// rain they have received rides in the file's rain volume, so that the continued run's
+// balance books the rain of the whole run. No interception, whose stores start again after
+// a hot start.
+TEST_F(HotStartTest, FloodUnderRain) {
+  for (const char* file : {"mesh-fixtures/SimpleChannel_active.2dm", "boundary-fixtures/channel_inflow.dat"})
+    fs::copy_file(fs::path(ZAN_TEST_DATA) / file, dir / fs::path(file).filename());
+  testsupport::write_file(
+      dir / "ch_SIF.dat",
+      "\"flood under rain\"\nWATERSHED\nDYNAMIC\n0\nUNSTEADY\n0 2 0.2\nPARA\n0.7\nMETER\n"
+      "SimpleChannel_active.2dm SMS\n// rain period [h], constant intensity [mm/h]\n0 0.2\nCONSTANT\n50\nDRY\n0\n"
+      "ZERO\n// one land use: Manning n, no interception\n1\n0.03 0\n\nNOUSE\nINLET-Q\nchannel_inflow.dat SI\n"
+      "EXIT-H\n0.35 SI\n\n\n\nZANC SI\n0.1\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ch"), 0) << output(ZAN2D_PRE, ".out");
+  expect_same_continuation("ch", "ITIME_FREQ = 10", 360, 180, 1, 2);
+  const std::string summary = testsupport::read_file(dir / "parts/ch_OUT.dat");
+  EXPECT_NE(summary.find(" Total Rainfall Volume (m3) into domain .......................... =   1.0000E+00"),
+            std::string::npos)
+      << final_balance(dir / "parts", "ch");
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.

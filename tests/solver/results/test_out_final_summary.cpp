@@ -36,13 +36,30 @@ struct RainSummaryTest : SummaryTest {
     run.MOD_RAIN = 1;
     run.MOD_INFIL = 1;
   }
-  // Rain and infiltration depths of each unit cell [m].
+  // Rain and infiltration depths of each unit cell [m]; the rain volume the full 2-D run
+  // booked with them.
   void depths(double rain, double infiltration) {
     const sol::RealSlices& rs = sol::pool.rs;
     set(rs.CELL_TOTRAIN_DEP, {rain, rain, rain, rain});
     set(rs.CELL_INFIL_DEP, {infiltration, infiltration, infiltration, infiltration});
+    run.ITAPE_real[sol::tape_rain_volume] = 4 * rain;
   }
 };
+
+// A full 2-D run counts the rain it booked step by step (its restart files keep no rain
+// depths, so after a hot start the depths hold only the rain since); an overland run the
+// rain depths of its cells.
+TEST_F(RainSummaryTest, RainOfTheFullSolverIsTheVolumeItBooked) {
+  depths(1000.0, 100.0);
+  run.ITAPE_real[sol::tape_rain_volume] = 6000.0;
+  const std::string label = " Total Rainfall Volume (m3) into domain .......................... =";
+  EXPECT_TRUE(has(written(), label + "   6.0000E+03\n")) << summary();
+  SetUp();
+  depths(1000.0, 100.0);
+  run.ITAPE_real[sol::tape_rain_volume] = 6000.0;
+  run.MOD_SOLVER = 1;
+  EXPECT_TRUE(has(written(), label + "   4.0000E+03\n")) << summary();
+}
 
 // V_rain 4000 m3 and V_inf 400 m3 over the four unit cells; the patches let 99.5 m3 more in
 // than out.

@@ -141,12 +141,23 @@ TEST_F(MassBalanceTest, SourcesCloseTheBalance) {
   EXPECT_DOUBLE_EQ(e.reference, 2.0 + 0.6);
 }
 
+// The rain of an overland run is what its cells' rain depths hold; a full 2-D run's is the
+// volume it books step by step, whose restart files keep no rain depths.
 TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {
   fill_step();
   run.MOD_RAIN = run.MOD_INFIL = 1;
   const std::vector<double> rain{1, 1, 1}, infiltration{0.5, 0, 0};
+  const double expected = (2.0 + 3.0 - 0.5 - 2.5) / (3.0 + 2.5);
+  run.MOD_SOLVER = 1;
+  run.ITAPE_real[sol::tape_rain_volume] = 7.0;  // not the rain of an overland run
   sol::mass_budget_terms(m.VOL, std::span<const double>(rain), std::span<const double>(infiltration));
-  EXPECT_DOUBLE_EQ(run.mass_err, (2.0 + 3.0 - 0.5 - 2.5) / (3.0 + 2.5));
+  EXPECT_DOUBLE_EQ(run.mass_err, expected);
+  run.MOD_SOLVER = 3;
+  run.ITAPE_real[sol::tape_rain_volume] = 3.0;
+  sol::mass_budget_terms(m.VOL, std::span<const double>(std::vector<double>{0, 0, 0}),
+                         std::span<const double>(infiltration));
+  EXPECT_DOUBLE_EQ(run.mass_err, expected);
+  EXPECT_NEAR(sol::run_mass_error(m.VOL, {}, std::span<const double>(infiltration)).error, 2.0, 1e-15);
 }
 
 TEST_F(MassBalanceTest, OverlandBoundaryDischargeByFaceType) {
