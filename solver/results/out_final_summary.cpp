@@ -1,10 +1,13 @@
 // out_final_summary: the water balance of the whole run, closing <case>_OUT.dat. With w_i the
-// volume out through patch i: V_net = sum w_i less the net water the cells' sources gave; V_in
+// volume out through patch i: V_net = sum w_i less the net water the cells' sources gave, plus
+// the water that left through the outlet of an overland run's channel network; V_in
 // and V_out the water that crossed the boundaries into and out of the domain, face by face and
 // step by step (a patch through which water both entered and left counts each way), and the
 // water the sources gave and took, cell by cell; E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
 // and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent. In a time-accurate run an error above 1 % of
-// the water that entered and the water at the start is warned of on the screen too.
+// the water that entered and the water at the start is warned of on the screen too. An
+// overland run with a channel network adds the outlet's peak discharge, its time [min] and
+// V_net, the water that left the watershed.
 #include "solver/results/out_final_summary.hpp"
 
 #include <algorithm>
@@ -71,8 +74,7 @@ void rain_share(const char* label, double p, bool apart) {
 
 void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP) {
-  const bool watershed_outlet = run.MOD_SOLVER < 3 && run.MOD_CHAN > 0;
-  if (watershed_outlet) not_ready("out_final_summary watershed outlet");
+  const bool watershed_outlet = run.MOD_SOLVER < 3 && has_channel_network();
   if (run.MOD_EROSION == 20) not_ready("out_final_summary sediment volumes");
 
   double v_net = 0.0;
@@ -80,6 +82,8 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   v_net += structures.external_volume;  // through structures out of the mesh, on no boundary
   v_net += structures.internal_volume;  // taken or given by the internal records
   v_net -= run.ITAPE_real[tape_source_volume];  // given or taken by the cells' sources
+  const WatershedExit& outlet = channel_network.watershed_exit;
+  if (watershed_outlet) v_net += outlet.vol_out;  // through the outlet of the channel network
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   // a full 2-D run keeps its rain volume step by step (its restart files hold no rain depths)
@@ -127,6 +131,12 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
         " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start";
     zan::say("", zan::To::both);
     zan::say(warning, zan::To::both);
+  }
+  if (watershed_outlet) {
+    line("");
+    line(volume_line(" Peak Discharge at Exit(m3/s) ........... =", outlet.q_peak));
+    line(volume_line(" Time to Peak at Exit(min) .............. =", outlet.t_peak));
+    line(volume_line(" Volume Out of Watershed(m3) V_out ...... =", v_net));
   }
 }
 

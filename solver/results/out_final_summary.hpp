@@ -1,6 +1,7 @@
 // The final summary at the end of <case>_OUT.dat: water volume and discharge through every
 // boundary patch, the volumes in the domain at the start and at the end, inflow, outflow,
-// rain and infiltration, and the mass-conservation error. Always SI (m3, m3/s).
+// rain and infiltration, the mass-conservation error, and the outlet of a watershed's channel
+// network. Always SI (m3, m3/s).
 #pragma once
 #include "solver/core/pool_view.hpp"
 
@@ -9,8 +10,8 @@ namespace sol {
 // Written to the run summary only, from the patch budgets (case_data.bd_budget), the volumes
 // of the mass balance (run.vol_init, vol_chan_init, vol_total, vol_chan) and, with rain or
 // infiltration, the depths of the cells times their areas VOL (views the run does not hold
-// may be empty). The outlet lines of a watershed channel network and the sediment budget of
-// watershed erosion stop with "Not ready in out_final_summary ...".
+// may be empty), and the outlet record of an overland run's channel network. The sediment
+// budget of watershed erosion stops with "Not ready in out_final_summary ...".
 void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP);
 

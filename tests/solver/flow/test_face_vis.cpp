@@ -198,16 +198,16 @@ TEST_F(FaceVisTest, ChannelLandInterfaceFaces) {
   const double bed = 0.5 * (m.ELEV(m.vertex1(f)) + m.ELEV(m.vertex2(f)));
   const double level = bed_at_face(f) + depth;  // the plane's own level there
 
-  const auto k_with = [&](sol::ChannelLandFace face) {
-    const sol::ChannelLandFace list[] = {face};
+  const auto k_with = [&](int land, int channel, double at) {
+    const sol::ChannelLandFace list[] = {{.face = f, .land_cell = land, .channel_cell = channel, .level = at}};
     run_option(1, list);
     return K(f);
   };
-  EXPECT_NEAR(k_with({f, first, second, level}) / conveyance(n(first), p.slope()), 1.0, k_tolerance);
-  EXPECT_NEAR(k_with({f, second, -first, level}) / conveyance(n(second), p.slope()), 1.0, k_tolerance);
-  const double at_bed = k_with({f, first, second, bed});
-  EXPECT_NE(at_bed, k_with({f, first, second, level}));
-  EXPECT_EQ(k_with({f, first, second, bed - 5.0}), at_bed);
+  EXPECT_NEAR(k_with(first, second, level) / conveyance(n(first), p.slope()), 1.0, k_tolerance);
+  EXPECT_NEAR(k_with(second, -first, level) / conveyance(n(second), p.slope()), 1.0, k_tolerance);
+  const double at_bed = k_with(first, second, bed);
+  EXPECT_NE(at_bed, k_with(first, second, level));
+  EXPECT_EQ(k_with(first, second, bed - 5.0), at_bed);
 }
 
 // A vertex water surface the caller holds, rising 0.01 along x over level cells of unit

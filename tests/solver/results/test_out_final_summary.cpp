@@ -1,11 +1,14 @@
 // The final summary on the shared fixture: the golden block of a flow run (an inlet and an
 // exit patch), the rain and infiltration lines with their percentages shown only inside
-// 0 .. 100, a run without patches in an empty domain, the titles of a mobile-bed run, and
-// the watershed parts that stop.
+// 0 .. 100, a run without patches in an empty domain, the titles of a mobile-bed run, the
+// outlet of a watershed's channel network, and the sediment budget of watershed erosion,
+// which stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "solver/results/out_final_summary.hpp"
 #include "tests/solver/results/results_fixture.hpp"
@@ -152,14 +155,41 @@ TEST_F(SummaryTest, MobileBedTitles) {
   EXPECT_TRUE(has(text, "\n = Total Water and Sediment Volume Analysis (Mass Conservation)\n")) << text;
 }
 
-TEST_F(SummaryTest, WatershedPartsStop) {
+TEST_F(SummaryTest, WatershedErosionStops) {
   run.MOD_EROSION = 20;
   soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary sediment volumes", 1);
-  run.MOD_EROSION = 0;
+  EXPECT_EQ(summary(), "");  // nothing half written
+}
+
+// An overland run with a channel network: the water that left through its outlet (150 m3)
+// joins the patches' net 99.5 m3 in, and the outlet's peak, its time and the water that left
+// the watershed close the block. 2-D channel zones, which have no network, and the full 2-D
+// solver write no outlet lines.
+TEST_F(SummaryTest, OutletOfAChannelNetwork) {
+  sol::WatershedExit& outlet = sol::channel_network.watershed_exit;
+  outlet.q_peak = 1.25;
+  outlet.t_peak = 42.5;
+  outlet.vol_out = 150.0;
   run.MOD_SOLVER = 2;
   run.MOD_CHAN = 1;
-  soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary watershed outlet", 1);
-  EXPECT_EQ(summary(), "");  // nothing half written
+  std::string text = written();
+  EXPECT_TRUE(has(text, " Mass Conservation Error in Volume (m3) .......................... =  -1.4950E+02\n")) << text;
+  // after the error's lines and its warning
+  const std::string lines = " at the start\n\n"
+                            " Peak Discharge at Exit(m3/s) ........... =   1.2500E+00\n"
+                            " Time to Peak at Exit(min) .............. =   4.2500E+01\n"
+                            " Volume Out of Watershed(m3) V_out ...... =   5.0500E+01\n";
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), lines.size())), lines) << text;
+  for (const auto& [solver, chan] : {std::pair{2, 3}, std::pair{3, 1}}) {
+    SetUp();
+    sol::channel_network.watershed_exit.vol_out = 150.0;
+    run.MOD_SOLVER = solver;
+    run.MOD_CHAN = chan;
+    text = written();
+    EXPECT_FALSE(has(text, "Peak Discharge")) << solver << " " << chan;
+    EXPECT_TRUE(has(text, " Mass Conservation Error in Volume (m3) .......................... =   5.0000E-01\n"))
+        << text;
+  }
 }
 
 }  // namespace
