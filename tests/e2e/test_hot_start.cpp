@@ -4,7 +4,7 @@
 // monitor-line and exit-log files, and the same water balance of the final summary (the
 // maxima file covers each run's own part and is left out). Cases: a generated flood over a
 // dry plain, also with the step changed before the restart file was written; a flood under
-// rain of a watershed case; the example reach with a rating-curve exit and k-epsilon
+// rain of a watershed case; a watershed with its channel cells; the example reach with a rating-curve exit and k-epsilon
 // turbulence, and with the temperature module; a small mobile-bed channel, also
 // quasi-unsteady, stopped at the end of a flow event; a basin whose bank falls to its angle
 // of repose (bank option 6) and one whose strips retreat (option 5). A mobile bed killed
@@ -36,6 +36,7 @@
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/temperature_case.hpp"
+#include "tests/e2e/watershed_case.hpp"
 
 namespace e2etest {
 namespace {
@@ -202,6 +203,28 @@ TEST_F(HotStartTest, FloodUnderRain) {
   EXPECT_NE(summary.find(" Total Rainfall Volume (m3) into domain .......................... =   1.0000E+00"),
             std::string::npos)
       << final_balance(dir / "parts", "ch");
+}
+
+// The watershed fixture with its channel cells, split at 0.5 h: the channel depths and the
+// outlet's volume, peak and its time go on from the file, so that the VTK maps, the restart
+// file and the balance with the outlet's lines are the uninterrupted run's.
+TEST_F(HotStartTest, WatershedChannel) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", watershed_script(diffusive_channel, "PARA SI"));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 180");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
+  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  expect_same_files(whole, parts, "ws", {"ws_TSO.dat", "ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk"});
+  const auto outlet_lines = [&](const char* folder) {
+    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
+    const std::size_t at = text.find(" Peak Discharge at Exit(m3/s)");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n\n", at) - at);
+  };
+  EXPECT_FALSE(outlet_lines("whole").empty());
+  EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.

@@ -2,7 +2,8 @@
 // by the preprocessor and run to their end by the solver as a modeller runs them: a RASTER
 // plane under constant rain on two Green-Ampt soil zones draining through the exit patch on
 // its low edge, with its velocities in the Tecplot and VTK maps, its hydrograph series and
-// rain, infiltration and outflow in a closed balance; the simple channel with an
+// rain, infiltration and outflow in a closed balance; a RASTER watershed draining through its
+// channel to the outlet, and the same with 2-D channel zones; the simple channel with an
 // infiltration zone, its infiltrated water booked.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/program_runs.hpp"
+#include "tests/e2e/watershed_case.hpp"
 
 namespace e2etest {
 namespace {
@@ -148,6 +150,58 @@ TEST_F(WatershedRunTest, RasterPlaneVtkMaps) {
     least = std::min(least, u);
   }
   EXPECT_LT(least, -0.01);
+}
+
+// The watershed fixture with its channel routed by the explicit channel solver: the run ends
+// with the outlet block in the run summary, the outlet's peak, its time and the water that
+// left the watershed in the final summary, and a closed balance (the rain on the
+// land and the channel is what the soils took, what the cells and the channel hold and what
+// left through the outlet).
+TEST_F(WatershedRunTest, RasterWatershedWithItsChannel) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", watershed_script(diffusive_channel));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_NE(summary.find("\n ==> WATERSHED OUTLET INFO:\n"
+                         "     cell ID :                             2\n"
+                         "     channel link and node IDs :           1       2\n"
+                         "     overland and channel bed slope:   1.0000E-02   1.0000E-02\n"
+                         "     upstream channel neighbor ID:         1\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find(" ==> Channel Time Step & dt/dt_chan =    2.0000E+00     5\n"), std::string::npos);
+  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
+  const double minutes = value_after(summary, " Time to Peak at Exit(min) .............. =");
+  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(peak, 0.0);
+  EXPECT_GT(minutes, 0.0);
+  EXPECT_LE(minutes, 60.0);
+  EXPECT_GT(out, 0.0);
+  EXPECT_LT(out, rain);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
+  EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
+}
+
+// 2-D channel zones (each zone its own Manning's n) have no network to route: the run says
+// so and runs its cells as the overland solver runs every cell.
+TEST_F(WatershedRunTest, RasterWatershedWithChannelZones) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat",
+                          watershed_script("2D\n// 2D Channel Network Input Option\n1\n"
+                                           "// Number of material types, then the Manning n of each zone\n1\n0.04\n"));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_NE(summary.find(" ==> 2D channel zones (MOD_CHAN = 3): their cells are solved as the other cells"),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("Peak Discharge"), std::string::npos);
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(rain, 1.0);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
 }
 
 // The simple channel fed by its hydrograph, with one infiltration zone (K 1e-5 m/s) over the
