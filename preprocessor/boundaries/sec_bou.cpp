@@ -8,8 +8,9 @@
 // file is a boundary, its id as a nodestring's on a 2DM mesh, typed as its first row. Then
 // the user's boundary lines and uniform values (boundary_lines.hpp), with the dynamic-wave
 // solver the extra roughness of wall boundaries (height in mm), and with --all-options the
-// profiles of SD inflows. A RASTER watershed gives its overland exit patch; a watershed
-// coupled to a channel its exit cell.
+// profiles of SD inflows. A RASTER watershed gives its overland exit patch (the faces of its
+// outline there become free exits holding the patch's slope); a watershed coupled to a
+// channel its exit cell.
 #include <algorithm>
 #include <span>
 #include <string>
@@ -346,6 +347,25 @@ void ask_wall_roughness(WordBuf& wb) {
     wall_roughness(wb);
 }
 
+// The boundary rows of a raster's outline whose cell lies in the patch of raster cells
+// I1..IL by J1..JL.
+std::vector<int> outline_rows_in_patch(int I1, int IL, int J1, int JL) {
+  std::vector<int> rows;
+  const int nx = msh.blk_im;
+  for (int ib = 1; ib <= msh.NBDF; ++ib) {
+    const int ic = msh.LBND[ib].Icell;
+    if (nx < 1 || ic < 1 || ic >= static_cast<int>(msh.raster_index.size())) continue;
+    const int r = msh.raster_index[static_cast<std::size_t>(ic)];
+    const int i = (r - 1) % nx + 1, j = (r - 1) / nx + 1;
+    if (i >= I1 && i <= IL && j >= J1 && j <= JL) rows.push_back(ib);
+  }
+  return rows;
+}
+
+// The overland exit of a raster watershed: the faces of the outline of the active area
+// whose cell lies in the patch become free exits (EXIT-EX) holding the patch's slope as
+// their first value, the fall of the overland flow from the cell to its exit face. A slope
+// that lets nothing out and a patch that touches no face of the outline are refused.
 void overland_exit_patch(WordBuf& wb) {
   const std::vector<std::string> prompt = {
       "",
@@ -357,6 +377,7 @@ void overland_exit_patch(WordBuf& wb) {
   };
   constexpr std::string_view five = "Worng Entry! 5 values needed";
   double slope = 0.0;
+  std::vector<int> rows;
   const std::vector<int> cells =
       *ask_ints(wb, {.prompt = prompt,
                      .count = 4,
@@ -364,10 +385,15 @@ void overland_exit_patch(WordBuf& wb) {
                      .max_words = any_count,
                      .wrong_count = {five},
                      .label = "// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE",
-                     .accept = [&](std::span<const double>) {
+                     .accept = [&](std::span<const double> p) {
                        const auto s = answer_real(wb.words[4], five);
-                       slope = s.value_or(0.0);
-                       return s.has_value();
+                       if (!s) return false;
+                       slope = *s;
+                       if (!(slope > 0.0)) return reject({"The exit SLOPE must be above 0: water leaves down it"});
+                       rows = outline_rows_in_patch(static_cast<int>(p[0]), static_cast<int>(p[1]),
+                                                    static_cast<int>(p[2]), static_cast<int>(p[3]));
+                       return !rows.empty() ||
+                              reject({"The exit patch holds no cell on the outline of the active area"});
                      }});
   msh.Nbound = 1;
   PatchRecord& patch = bnd.bnd_patch[1];
@@ -376,6 +402,10 @@ void overland_exit_patch(WordBuf& wb) {
   patch.J1 = cells[2];
   patch.JL = cells[3];
   bnd.exit_slope = slope;
+  for (const int ib : rows) {
+    msh.LBND[ib].Itype = 2;
+    row_values(ib)[0] = slope;
+  }
 }
 
 void watershed_exit_cell(WordBuf& wb) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/channel_network.hpp"
+
 namespace sol {
 
 inline constexpr std::size_t max_case_name = 40;      // characters of a case name
@@ -193,24 +195,6 @@ struct WaveParams {
   int coastal_wind_shear = 0;
 };
 
-// Channel link: its node count and the offset of its first node slot in CHAN_NODE_PROP.
-struct ChanLink {
-  int n = 0;
-  int offset = 0;
-};
-
-// Channel cross-section of one node slot, as the case file gives it; the channel set-up
-// adds its own fields. The spare slot after each link's nodes stays unset.
-struct ChanNodeProp {
-  int TYPE = 0;                 // shape id
-  double WIDTH = 0.0;           // bottom width [m]
-  double DEPTH = 0.0;           // bank-full depth [m]
-  double SLOPE = 0.0;           // bank slope, horizontal to vertical
-  double MANNING = 0.0;         // Manning n
-  double SINUO = 0.0;           // sinuosity
-  double Z_weir = 0.0;          // [m]
-};
-
 // One position of the output-variable table.
 struct OutputVariable {
   std::string header;   // 16-character header with units (records 1 .. n_output_variables)
@@ -319,8 +303,8 @@ struct CaseData {
   // ---- second pass ----
   int init_wse_unit = 0;       // 0 metre, 1 foot: unit of the initial water-surface file
   std::string init_wse_file;   // initial water-surface file (|init_method| = 4)
-  std::vector<ChanLink> CHAN_NLINK;
-  std::vector<ChanNodeProp> CHAN_NODE_PROP;
+  std::vector<ChanLink> CHAN_NLINK;          // links of the channel network
+  std::vector<ChanNodeProp> CHAN_NODE_PROP;  // node records, record k at entry k-1
   std::vector<int> overbank;   // overbank cells
   std::vector<OutputVariable> output_variable_table;  // 40 positions
   int n_output_variables = 0;  // selected output variables

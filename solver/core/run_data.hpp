@@ -45,6 +45,10 @@ inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_sourc
 // restart files: their count and the worst one's ITIME in ITAPE_int, the worst one's TIME [s]
 // and residuals ResH, ResU, ResV in ITAPE_real.
 inline constexpr std::size_t tape_unconverged = 18, tape_worst_step = 19, tape_worst_time = 15, tape_worst_res = 16;
+// Element of ITAPE_real that holds the rain the cells of a full 2-D run have received since
+// the start [m3], as its restart files keep no rain depths of the cells (files of earlier
+// versions hold 0 there).
+inline constexpr std::size_t tape_rain_volume = 19;
 
 struct RunData {
   // ---- physical constants (set_constants) ----

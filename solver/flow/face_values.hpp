@@ -11,7 +11,10 @@ namespace sol {
 // out(f) = phi(c1) + WTF (phi(c2) - phi(c1)) on every face, then the boundary treatment of
 // `code`: NVH, NVHH, NVWD, NVVIS and the transported quantities by face type; -1 none;
 // -10 every live boundary face extrapolated; -NVWD the depth with dry cells taken as dry
-// (a face between two dry cells gets 0, a face with one wet cell that cell's depth).
+// (a face between two dry cells gets 0, a face with one wet cell that cell's depth). In the
+// overland solvers a channel-land interface face (channel_network) then takes for NVWD the
+// mean of max(level - face bed, 0) and the land cell's depth WD, for NVH the mean of
+// max(level, face bed) and the land cell's level, for any other code the land cell's value.
 void gen_face_all(int code, OneBased<const double> phi, OneBased<double> out, const MeshView& m,
                   const BoundaryTable& bt, const FlowFields& flow);
 

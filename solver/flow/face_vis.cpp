@@ -14,6 +14,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_values.hpp"
+#include "solver/mesh/channel_faces.hpp"
 #include "solver/mesh/gradients.hpp"
 
 namespace sol {
@@ -71,8 +72,7 @@ void conveyance_from_vertices(const MeshView& m, const BoundaryTable& bt, const 
     if (row.type() == FIX_H) {
       a = to_face * (bt.RBND(run.NVH, b) - water_surface(m, in, c));
     } else if (row.type() == EXIT_EX) {
-      const double face_bed = run.IGFORM != 0 ? bt.RBND(run.NVZB, b) : m.CELL_ELEV(c);
-      a = to_face * (face_bed - m.CELL_ELEV(c));
+      a = to_face * (bt.RBND(run.NVZB, b) - m.CELL_ELEV(c));
     } else {
       continue;  // SYMM, INLET-Q, INLET-SC: the tangential slope of the cell loop
     }
@@ -80,8 +80,7 @@ void conveyance_from_vertices(const MeshView& m, const BoundaryTable& bt, const 
   }
   for (const ChannelLandFace& face : channel_faces) {
     const int f = face.face, L = face.land_cell;
-    const double face_bed = 0.5 * (m.ELEV(m.vertex1(f)) + m.ELEV(m.vertex2(f)));
-    const double level = std::max(face.level, face_bed);  // a channel below the bank sees the bank
+    const double level = std::max(face.level, interface_face_bed(m, f));  // a channel below the bank sees the bank
     const double rise = level - water_surface(m, in, L);  // toward the channel
     const double a = 2 * m.RDISP(f) * (face.channel_cell > 0 ? rise : -rise);
     K(f) = 1 / (std::sqrt(slope(m, f, a, along(m, ETAV, f))) * in.N_MANN(L));

@@ -5,14 +5,17 @@
 // quantities the given value where the flow enters, the cell value where it leaves (INLET-SC
 // and INLET-V keep their given velocity), the wall velocity at a WALL of a viscous run.
 // Overland solvers: NVH the given level at FIX-H (0 below 1e-40), the cell value at SYMM,
-// extrapolated elsewhere; NVWD interpolated only.
+// extrapolated elsewhere; NVWD interpolated only; the faces between land and channel cells
+// the mean of the channel's and the land cell's depth or level.
 #include <algorithm>
 
 #include "common/console.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_values.hpp"
+#include "solver/mesh/channel_faces.hpp"
 
 namespace sol {
 
@@ -156,6 +159,24 @@ void overland_boundary(int code, OneBased<const double> phi, OneBased<double> ou
   });
 }
 
+// The faces between land and channel cells in the overland solvers: the depth the mean of
+// the channel's depth above the face bed and the land cell's, the level the mean of the
+// channel level (at least the face bed) and the land cell's, another field the land cell's.
+void interface_faces(int code, OneBased<const double> phi, OneBased<double> out, const MeshView& m,
+                     const FlowFields& flow) {
+  for (const ChannelLandFace& face : channel_network.chan_land_face) {
+    const int f = face.face, P = face.land_cell;
+    const double bed = interface_face_bed(m, f);
+    const double h = !flow.WD.empty() ? flow.WD(P) : code == run.NVWD ? phi(P) : phi(P) - m.CELL_ELEV(P);
+    if (code == run.NVWD)
+      out(f) = 0.5 * (std::max(face.level - bed, 0.0) + h);
+    else if (code == run.NVH)
+      out(f) = 0.5 * (h + m.CELL_ELEV(P) + std::max(face.level, bed));
+    else
+      out(f) = phi(P);
+  }
+}
+
 }  // namespace
 
 void gen_face_all(int code, OneBased<const double> phi, OneBased<double> out, const MeshView& m,
@@ -177,7 +198,7 @@ void gen_face_all(int code, OneBased<const double> phi, OneBased<double> out, co
     else
       overland_boundary(code, phi, out, m, bt);
   }
-  if (!dynamic && run.MOD_CHAN > 0) not_ready("gen_face_all channel interface faces");
+  if (!dynamic) interface_faces(code, phi, out, m, flow);
   if (run.IPRT > 8) prt_array(out.all(), "Face_Value in gen_face_all.f90");
   if (run.IPRT > 2) zan::say("END of GEN_FAC_ALL", zan::To::summary);
 }

@@ -4,14 +4,18 @@
 // meet in their mean. Types: FIX-H, EXIT-H and subcritical EXIT-AD give the level (the depth
 // max(level - face bed, 0) for NVWD, 0 for the correction NVHH); INLET-Q extrapolates, as
 // EXIT-EX does for NVH under IGO 3; INLET-SC and INLET-V give their values except the level
-// and, at outflow, the quantities past NVV; a WALL gives its velocity in viscous runs.
+// and, at outflow, the quantities past NVV; a WALL gives its velocity in viscous runs. In the
+// overland solvers the vertices of a channel-land interface face take, for the depth and the
+// level, the mean of the channel's and the land cell's value with the weight 1e20 too.
 #include <algorithm>
 #include <cmath>
 
 #include "common/console.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/mesh/channel_faces.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_data.hpp"
 
@@ -109,6 +113,23 @@ void boundary_vertices(int IGO, int NV, OneBased<const double> PHI, OneBased<dou
   }
 }
 
+// The vertices of the channel-land interface faces take the mean of the channel's value at
+// the face (the channel depth above the face bed, or the channel level, at least the face
+// bed) and the land cell's.
+void interface_vertices(bool depth, OneBased<const double> PHI, OneBased<double> PHIV, OneBased<double> WSUM,
+                        const MeshView& m) {
+  for (const ChannelLandFace& face : channel_network.chan_land_face) {
+    const int f = face.face;
+    const double bed = interface_face_bed(m, f);
+    const double channel = depth ? std::max(face.level - bed, 0.0) : std::max(face.level, bed);
+    const double value = 0.5 * (channel + PHI(face.land_cell));
+    for (int iv : {m.vertex1(f), m.vertex2(f)}) {
+      PHIV(iv) += value * given;
+      WSUM(iv) += given;
+    }
+  }
+}
+
 // Faces whose bed stands above both water surfaces: a dry bed for the level, no velocity.
 void dry_faces(int NV, OneBased<double> PHIV, const MeshView& m, const FlowFields& flow) {
   const bool velocity = NV == run.NVU || NV == run.NVV;
@@ -140,8 +161,8 @@ void cell_to_vertex2(int IGO, int NV, OneBased<const int> ICELL, OneBased<const 
   }
   const bool boundary_rules = NV != -1 && NV != -2;
   if (boundary_rules && NV != run.NVVIS) boundary_vertices(IGO, NV, PHI, PHIV, WSUM, m, bt, flow);
-  if (boundary_rules && run.MOD_SOLVER != 3 && (NV == run.NVWD || NV == run.NVH) && run.MOD_CHAN > 0)
-    not_ready("cell_to_vertex2 channel interface faces");
+  if (boundary_rules && run.MOD_SOLVER != 3 && (NV == run.NVWD || NV == run.NVH))
+    interface_vertices(NV == run.NVWD, PHI, PHIV, WSUM, m);
   for (int iv = 1; iv <= m.NVERT; ++iv) PHIV(iv) /= std::abs(WSUM(iv)) + 1e-60;
   if (boundary_rules && run.MOD_EROSION != 20 && !flow.dryf.empty()) dry_faces(NV, PHIV, m, flow);
   if (run.IPRT >= 9) prt_array(PHIV.all(), " VertexValue in CELL_TO_VERTEX2");

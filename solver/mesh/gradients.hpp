@@ -33,7 +33,10 @@ void gradient(int MODE, const MeshView& m, OneBased<const int> cell_type, OneBas
 // wet cell touches taking its other cells; 3 as 2, with EXIT-EX faces extrapolated for NVH.
 // NV: a variable code imposes the boundary values at boundary vertices (not for NVVIS) and
 // the dry-face rules; -1 the cell part alone; -2 the plain mean of the cells holding a value
-// (not the -999 mark). WSUM is a per-vertex work array.
+// (not the -999 mark). In the overland solvers the two vertices of every channel-land
+// interface face (channel_network) take for NVWD and NVH the mean of the channel's value
+// (max(level - face bed, 0), max(level, face bed)) and PHI of the land cell, with the
+// weight of a boundary value. WSUM is a per-vertex work array.
 void cell_to_vertex2(int IGO, int NV, OneBased<const int> ICELL, OneBased<const double> PHI, OneBased<double> PHIV,
                      OneBased<double> WSUM, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow);
 

@@ -3,7 +3,8 @@
 // file by what it holds.
 //   1 NCELL NVERT NFACE NCLVT NCLFC ITIME; 2 TIME DT TIME_PRT_NEXT TIME_Actual RES_REF_H [s];
 //   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers; 5 20 reals, the first two
-//   the water that has entered and left through the boundaries [m3];
+//   the water that has entered and left through the boundaries [m3], the last the rain a
+//   full 2-D run has received [m3];
 //   6 history count n, NPOINT; [n > 0: 7 history times [h], 8 point 1, 9 point 2 (NPOINT > 1)];
 //   10 LCLVT1 (NCELL+1); 11 LCLVT2; 12 LCLFC2; 13 LCLFC3; 14 LACAC; 15 LFCVT2; 16 LFCCL;
 //   17 LOUT; 18 SCHEME_MAX; [19 LFCCL2 when SCHEME_MAX >= 3]; 20 cell_land; 21 mesh_moved;
@@ -18,7 +19,9 @@
 //   stored discharge of each gate [m3/s]];
 //   60 N_INTERNAL structure_internal_n_qfile; [61 the internal discharges; per lag history
 //   62 its count m, 63 its m times [s], 64 its m discharges]; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
-//   67 MOD_CHAN; [68 CELL_CHAN_DEPTH]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
+//   67 MOD_CHAN; [68 CELL_CHAN_DEPTH; with a channel network 68a the outlet's discharge
+//   [m3/s], the volume that has left through it [m3], its peak discharge [m3/s] and the time
+//   of the peak [min]]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
 //   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
@@ -404,6 +407,13 @@ const RestartRecord table[] = {
      [](C& c, URecord& r) { c.MOD_CHAN = int_at(r, 0); }},
     {68, "68 (CELL_CHAN_DEPTH)", RestartItem::f64, ncell, [](const C& c) { return c.MOD_CHAN > 0; },
      SLICE_R(CELL_CHAN_DEPTH), nullptr},
+    {rec_outlet, "68a (outlet: q_out vol_out q_peak t_peak)", RestartItem::f64, [](const C&) { return 4LL; },
+     [](const C& c) { return c.MOD_CHAN == 1 || c.MOD_CHAN == 2; },
+     [](URecord& r, long long) {
+       const WatershedExit& e = channel_network.watershed_exit;
+       put_reals(r, {e.q_out, e.vol_out, e.q_peak, e.t_peak});
+     },
+     nullptr},
     {69, "69 (MOD_SOLVER MOD_STORAGE MOD_RAIN)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.MOD_SOLVER, run.MOD_STORAGE, run.MOD_RAIN}); },
      [](C& c, URecord& r) {

@@ -48,6 +48,7 @@ enum class RestartItem { i32, f64, line, inlet, ztb, sed_inflow, wq, int_real };
 std::size_t item_bytes(RestartItem item);
 
 // Record ids beyond the numbered records of the layout.
+inline constexpr int rec_outlet = 168;     // "68a": the outlet of a channel network
 inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT
 inline constexpr int rec_mobile_bed = 300;  // the mobile-bed records: S<n> is rec_mobile_bed + n
 inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY

@@ -493,6 +493,14 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
     case 61: take_internal_discharges(rec, r); return;
     case 66: into_reals(rec, r, rs.CELL_INFIL_DEP); return;
     case 68: into_reals(rec, r, rs.CELL_CHAN_DEPTH); return;
+    case rec_outlet: {
+      WatershedExit& e = channel_network.watershed_exit;
+      e.q_out = zan::take_f64(r);
+      e.vol_out = zan::take_f64(r);
+      e.q_peak = zan::take_f64(r);
+      e.t_peak = zan::take_f64(r);
+      return;
+    }
     case 70: into_reals(rec, r, rs.CELL_RAIN_INT); return;
     case 170: into_reals(rec, r, rs.CELL_TOTRAIN_DEP); return;
     case 270: into_reals(rec, r, rs.CELL_INTERCEPT); return;

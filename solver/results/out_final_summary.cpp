@@ -1,5 +1,6 @@
 // out_final_summary: the water balance of the whole run, closing <case>_OUT.dat. With w_i the
-// volume out through patch i: V_net = sum w_i less the net water the cells' sources gave; V_in
+// volume out through patch i: V_net = sum w_i less the net water the cells' sources gave, plus
+// the water that left through the outlet of an overland run's channel network; V_in
 // and V_out the water that crossed the boundaries into and out of the domain, face by face and
 // step by step (a patch through which water both entered and left counts each way), and the
 // water the sources gave and took, cell by cell; E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
@@ -7,6 +8,8 @@
 // the water that entered and the water at the start is warned of on the screen too. A mobile
 // bed gives the water its bed change displaced a line of its own and leaves it out of E, and
 // adds the sediment budget (without a turbidity current, whose transport it does not follow).
+// An overland run with a channel network adds the outlet's peak discharge, its time [min] and
+// V_net, the water that left the watershed.
 #include "solver/results/out_final_summary.hpp"
 
 #include <algorithm>
@@ -84,8 +87,7 @@ void sediment_block(OneBased<const double> VOL) {
 
 void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP) {
-  const bool watershed_outlet = run.MOD_SOLVER < 3 && run.MOD_CHAN > 0;
-  if (watershed_outlet) not_ready("out_final_summary watershed outlet");
+  const bool watershed_outlet = run.MOD_SOLVER < 3 && has_channel_network();
   if (run.MOD_EROSION == 20) not_ready("out_final_summary sediment volumes");
 
   double v_net = 0.0;
@@ -96,9 +98,14 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   const bool mobile_bed = run.MOD_EROSION == 2;
   // the water the moving bed let into the cells' depths (or pushed out of them) is no error
   const double v_bed = mobile_bed ? sed_budget.displaced_water : 0.0;
+  const WatershedExit& outlet = channel_network.watershed_exit;
+  if (watershed_outlet) v_net += outlet.vol_out;  // through the outlet of the channel network
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
-  const double v_rain = run.MOD_RAIN > 0 ? cell_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  // a full 2-D run keeps its rain volume step by step (its restart files hold no rain depths)
+  double v_rain = 0.0;
+  if (run.MOD_RAIN > 0)
+    v_rain = run.MOD_SOLVER == 3 ? run.ITAPE_real[tape_rain_volume] : cell_volume(CELL_TOTRAIN_DEP, VOL);
   const double v_inf = run.MOD_INFIL > 0 ? cell_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double error = v0 - v1 + v_rain - v_inf - v_net + v_bed;
   const bool sediment = run.MOD_EROSION >= 2;
@@ -141,6 +148,12 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
         " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start";
     zan::say("", zan::To::both);
     zan::say(warning, zan::To::both);
+  }
+  if (watershed_outlet) {
+    line("");
+    line(volume_line(" Peak Discharge at Exit(m3/s) ........... =", outlet.q_peak));
+    line(volume_line(" Time to Peak at Exit(min) .............. =", outlet.t_peak));
+    line(volume_line(" Volume Out of Watershed(m3) V_out ...... =", v_net));
   }
   if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);
 }

@@ -205,7 +205,7 @@ void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int
 
 void initial_volumes() {
   const RealSlices& rs = pool.rs;
-  total_volume_chan(int_view(pool.is.cell_type), real_view(rs.WD), real_view(rs.VOL));
+  total_volume_chan(int_view(pool.is.cell_type), real_view(rs.WD), real_view(rs.VOL), real_view(rs.CELL_CHAN_DEPTH));
   run.vol_init = run.vol_total;
   run.vol_chan_init = run.vol_chan;
   zan::say("", zan::To::summary);

@@ -1,5 +1,6 @@
 // Mass balance: stored volume sum(WD VOL) over the wet cells (and the dry cells of the full 2-D
-// solver, which keep their water), boundary discharges per boundary id with their cumulative
+// solver, which keep their water) and the water of the channel cells, boundary discharges per
+// boundary id with their cumulative
 // volumes, the water the cells' sources gave and took (S_MASS VOL, counted with the inflow and
 // the outflow), the step's imbalance (storage change rate + net outflow)
 // and the cumulative error |V0 + R - I - Vnet + Vbed - V| / max(Vin + R + V, 1e-20) [-], Vbed
@@ -70,6 +71,18 @@ double depth_volume(OneBased<const double> depth, OneBased<const double> VOL) {
 // The water a mobile bed's change let into the wet cells' depths [m3]: no error of the flow.
 double bed_displaced_water() { return run.MOD_EROSION == 2 ? sed_budget.displaced_water : 0.0; }
 
+// The water that has left through the outlet of a watershed's channel network [m3].
+double watershed_outlet_volume() {
+  return run.MOD_SOLVER < 3 && has_channel_network() ? channel_network.watershed_exit.vol_out : 0.0;
+}
+
+// The rain that has reached the cells since the start [m3]: the sum a full 2-D run keeps
+// step by step, else the cells' rain depths.
+double rain_volume(OneBased<const double> CELL_TOTRAIN_DEP, OneBased<const double> VOL) {
+  if (run.MOD_RAIN <= 0) return 0.0;
+  return run.MOD_SOLVER == 3 ? run.ITAPE_real[tape_rain_volume] : depth_volume(CELL_TOTRAIN_DEP, VOL);
+}
+
 }  // namespace
 
 BoundaryFlow boundary_flow() {
@@ -102,8 +115,8 @@ SourceRates source_rates(const CellSources& s) {
   return r;
 }
 
-void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL) {
-  if (run.MOD_CHAN > 0) not_ready("total_volume_chan channel cells");
+void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL,
+                       OneBased<const double> CELL_CHAN_DEPTH) {
   run.vol_total_prev = run.vol_total;
   run.vol_chan_prev = run.vol_chan;
   // a dry cell of the full 2-D solver keeps its water (less than WD_MIN deep, or owed below
@@ -113,7 +126,15 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
   for (int c = 1; c <= cell_type.size(); ++c)
     if (cell_type(c) > 0 || (dry_cells_hold_water && cell_type(c) != 0)) total += WD(c) * VOL(c);
   run.vol_total = total;
-  run.vol_chan = 0.0;
+  // the channels hold what the channel solver holds in them: the trapezoid up to bank-full,
+  // the rectangle of the top width above it
+  double channels = 0.0;
+  if (has_channel_network())
+    for (const ChannelCell& entry : channel_network.channel_cell_list) {
+      const ChanNodeProp& R = case_data.CHAN_NODE_PROP[static_cast<std::size_t>(entry.node - 1)];
+      channels += channel_volume(R, CELL_CHAN_DEPTH(entry.cell), R.cell_len * R.SINUO);
+    }
+  run.vol_chan = channels;
 }
 
 void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow, const SourceRates& sources) {
@@ -187,9 +208,9 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
     else
       v_in -= budget.VOL;
   }
-  const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  const double rain = rain_volume(CELL_TOTRAIN_DEP, VOL);
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
-  v_out += structures.external_volume + structures.internal_volume;
+  v_out += structures.external_volume + structures.internal_volume + watershed_outlet_volume();
   const double source = run.ITAPE_real[tape_source_volume];
   (source > 0.0 ? v_in : v_out) += std::abs(source);
   const double stored = run.vol_total + run.vol_chan;
@@ -202,8 +223,9 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
                          OneBased<const double> CELL_INFIL_DEP) {
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
-  v_net += structures.external_volume + structures.internal_volume - run.ITAPE_real[tape_source_volume];
-  const double rain = run.MOD_RAIN > 0 ? depth_volume(CELL_TOTRAIN_DEP, VOL) : 0.0;
+  v_net += structures.external_volume + structures.internal_volume + watershed_outlet_volume() -
+           run.ITAPE_real[tape_source_volume];
+  const double rain = rain_volume(CELL_TOTRAIN_DEP, VOL);
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;
   MassError e;

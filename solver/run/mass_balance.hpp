@@ -44,8 +44,12 @@ struct SourceRates {
 };
 SourceRates source_rates(const CellSources& s);
 
-// vol_total (and vol_chan) of the current state, the values before kept in the _prev pair.
-void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL);
+// vol_total and vol_chan of the current state, the values before kept in the _prev pair: the
+// overland water of the cells that take part in the flow, and with a channel network the
+// water its channel cells hold at their depth CELL_CHAN_DEPTH, as the channel solver
+// measures it (channel_volume).
+void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD, OneBased<const double> VOL,
+                       OneBased<const double> CELL_CHAN_DEPTH);
 
 // Discharge Q of every boundary id 1..Nbound from its rows (other ids add nothing), and its
 // cumulative volume VOL += Q DT; the water that crossed those faces in and out, face by face,
@@ -77,8 +81,10 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
 // mass_err = |initial storage + rain - infiltration - net boundary outflow + the water a mobile
 // bed's change displaced - storage| /
 // max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes, the sources'
-// net water (inflow when it gave, outflow when it took) and the rain and infiltration depths
-// of the cells (empty views when the run has none).
+// net water (inflow when it gave, outflow when it took), the water that left through the
+// outlet of an overland run's channel network (vol_out), and the rain and infiltration
+// depths of the cells (empty views when the run has none; the rain of a full 2-D run is the
+// sum it keeps in ITAPE_real(tape_rain_volume)).
 void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP);
 

@@ -5,13 +5,9 @@
 
 namespace sol {
 
-void set_chann1() { not_ready("set_chann1"); }
-void set_chann2(int) { not_ready("set_chann2"); }
-
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
-void solve_chan_exp() { not_ready("solve_chan_exp"); }
 void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 
 }  // namespace sol

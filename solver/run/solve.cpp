@@ -76,8 +76,10 @@
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
+#include "solver/watershed/chan_exp.hpp"
 #include "solver/watershed/landflow_exp.hpp"
 #include "solver/watershed/rain.hpp"
+#include "solver/watershed/set_chann.hpp"
 
 namespace sol {
 
@@ -326,9 +328,19 @@ void printout_heading() {
   zan::say("", zan::To::summary);
 }
 
+// The rain of the step a full 2-D run adds to its rain volume: the restart files of that
+// solver keep no rain depths of the cells, so a hot start goes on from the volume.
+void book_rain_volume() {
+  const OneBased<const double> rain = real_view(pool.rs.CELL_RAIN_INT), VOL = real_view(pool.rs.VOL);
+  double v = 0.0;
+  for (int c = 1; c <= rain.size(); ++c) v += rain(c) * VOL(c);
+  run.ITAPE_real[tape_rain_volume] += run.DT * v;
+}
+
 void rain_and_sources() {
   if (run.MOD_RAIN == 2) uti_intp_rain();
   if (run.MOD_RAIN > 0) tain_cell_int();
+  if (run.MOD_RAIN > 0 && run.MOD_SOLVER == 3) book_rain_volume();
   if (run.MOD_SOLVER == 3) apply_mass_sources();
   if (run.IPRT > 2) printout_heading();
 }
@@ -500,8 +512,10 @@ void turbidity_current() {
   solve_ri(m, bt, turbidity_fields(FU, FV), sed_equation_slices());
 }
 
+// 2-D channel zones (MOD_CHAN 3) are cells of the flow like any other, with the soil and
+// roughness of their zones: no channel network routes them.
 void channels() {
-  if (run.MOD_CHAN <= 0) return;
+  if (run.MOD_CHAN <= 0 || run.MOD_CHAN == channel_zones) return;
   if (run.MOD_SOLVER > 2) error_stop("Stopped in solve.f90: mod_chan", run.MOD_CHAN);
   if (run.N_PRESS != 0) error_stop("Not ready in solve.f90 CHANNEL", 5);
   switch (run.MOD_CHAN) {
@@ -681,7 +695,7 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
   const IntSlices& is = pool.is;
   const RealSlices& rs = pool.rs;
   const bool unsteady = run.ITRANS == 1;
-  total_volume_chan(int_view(is.cell_type), real_view(rs.WD), real_view(rs.VOL));
+  total_volume_chan(int_view(is.cell_type), real_view(rs.WD), real_view(rs.VOL), real_view(rs.CELL_CHAN_DEPTH));
   if (run.MOD_SOLVER != 3) {
     if (run.special_q_velocity == 1) landflow_velocity(real_view(rs.WD));
     output_special();
@@ -745,7 +759,12 @@ bool prepare_run() {
   if (run.N_tdbc > 0 && run.IREST < 1) bc_tdbc();
   if (run.n_EXIT_NORMAL > 0) bc_exit_normal();
   if (run.n_EXIT_CR > 0) error_stop("Stopped in solve.f90; not ready for Critical BC", 1);
-  if (run.MOD_CHAN > 0) {
+  if (run.MOD_CHAN == channel_zones) {
+    zan::say("", zan::To::summary);
+    zan::say(" ==> 2D channel zones (MOD_CHAN = 3): their cells are solved as the other cells, with the soil",
+             zan::To::summary);
+    zan::say("     and roughness of their zones; no channel network is routed", zan::To::summary);
+  } else if (run.MOD_CHAN > 0) {
     if (run.MOD_COUP != 1) error_stop("Not ready in solve.f90 MOD_COUP", run.MOD_COUP);
     set_chann1();
     set_chann2(1);

@@ -170,6 +170,7 @@ void write_timing_lines(double cpu_hours, double wall_hours) {
 void reset_module_data() {
   run = RunData{};
   case_data = CaseData{};
+  channel_network = ChannelNetwork{};
   pool = PoolData{};
   structures = StructureRecords{};
   sed = SedimentData{};

@@ -49,7 +49,8 @@ void infiltration_rate(const InfiltrationCells& cells, std::span<const SoilType>
     const double taken = f * dt;
     cells.CELL_INFIL_RATE(c) = f;
     cells.CELL_INFIL_DEP(c) = F + taken;
-    const double left = h <= taken ? empty_depth : h - taken;
+    // a channel cell below 0 holds what its land neighbours drew from the channel
+    const double left = h < 0.0 ? h : h <= taken ? empty_depth : h - taken;
     cells.WD(c) = left;
     if (separate_surface) cells.WSE(c) -= h - left;
   }

@@ -1,18 +1,21 @@
 // solve_landflow_exp and overland_flux_exp: the face discharges of the explicit overland
-// step (interior faces upwinded, boundary faces by type), the depth update with the rain of
-// the step, and the infiltration after it.
+// step (interior faces upwinded, boundary faces by type, channel-land interface faces by
+// their law), the depth update with the rain of the step, and the infiltration after it.
 #include "solver/watershed/landflow_exp.hpp"
 
 #include <cmath>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/bc_mdot.hpp"
 #include "solver/watershed/infiltration.hpp"
+#include "solver/watershed/overland_faces.hpp"
+#include "solver/watershed/set_chann.hpp"
 
 namespace sol {
 
@@ -50,42 +53,23 @@ void interior_faces(const MeshView& m, const OverlandStep& s) {
 void boundary_faces(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s) {
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
-    if (!row.live()) continue;
-    const int c = row.cell();
-    if (s.cell_type(c) == channel_cell) continue;
+    if (!row.live() || s.cell_type(row.cell()) == channel_cell) continue;
     const int f = row.IFACE;
-    const double sigma = m.LOUT(row.ILINK), h = s.WD(c);
-    const double D = sigma * s.K(f) * m.AREA(f) * m.RDISP(f);
-    switch (row.type()) {
-      case FIX_H: {
-        const double given = bt.RBND(run.NVH, b);
-        const double dH = given - level(m, s, c);
-        const double hb = dH >= 0.0 || h > run.WD_MIN ? std::max(given - bt.RBND(run.NVZB, b), 0.0) : h;
-        // the face's cross part from the interior pass is 0, and stays so
-        s.PC(f) = D * dH * std::pow(hb, two_thirds);
-        s.VELF(f) = -hb * s.PC(f);
-        break;
-      }
-      case EXIT_EX: {
-        // an exit lets water out only: a bed rising from the centre to the face passes none
-        const double face_bed = run.IGFORM != 0 ? bt.RBND(run.NVZB, b) : m.CELL_ELEV(c);
-        const double drop = std::min(face_bed - m.CELL_ELEV(c), 0.0);
-        s.PC(f) = D * drop * std::pow(h, two_thirds);
-        s.VELF(f) = -s.PC(f) * h;
-        break;
-      }
-      case SYMM:
-        s.PC(f) = s.VELF(f) = 0.0;
-        break;
-      case INLET_Q: {
-        const double R = bt.RBND(run.NVHB, b);
-        s.PC(f) = -R * m.AREA(f);
-        s.VELF(f) = h * R * m.AREA(f);
-        break;
-      }
-      default:
-        error_stop("Stopped in overland_flux_exp", row.type());
-    }
+    const FaceFlow flow = overland_boundary_face(m, bt, b, s.K(f), s.WD);
+    s.PC(f) = flow.PC;
+    s.VELF(f) = flow.Q;
+  }
+}
+
+// The channel-interface pass: the faces between land and channel cells replace theirs.
+void interface_faces(const MeshView& m, const OverlandStep& s) {
+  const bool cross = run.IGFORM != 0;
+  for (const ChannelLandFace& face : s.channel_faces) {
+    const int f = face.face;
+    const double X = cross ? m.DCRS(f) * s.K(f) * (s.ETAV(m.vertex2(f)) - s.ETAV(m.vertex1(f))) : 0.0;
+    const FaceFlow flow = channel_interface_face(m, face, s.K(f), X, s.WD);
+    s.PC(f) = flow.PC;
+    s.VELF(f) = flow.Q;
   }
 }
 
@@ -103,13 +87,15 @@ OverlandStep overland_step_fields() {
   s.ETAV = real_view(rs.SCR3);
   s.PC = real_view(rs.SCR2);
   s.NETQ = real_view(rs.SCR7);
+  s.channel_faces = channel_network.chan_land_face;
   return s;
 }
 
 void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s) {
-  face_vis(m, bt, s.conveyance, {}, s.K, s.ETAV);
+  face_vis(m, bt, s.conveyance, s.channel_faces, s.K, s.ETAV);
   interior_faces(m, s);
   boundary_faces(m, bt, s);
+  interface_faces(m, s);
   for (int c = 1; c <= m.NCELL; ++c) {
     double in = 0.0;
     for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) in -= m.LOUT(slot) * s.VELF(m.LCLFC2(slot));
@@ -121,6 +107,7 @@ void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const Overlan
 
 void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s) {
   if (run.N_Qbdf > 0) bc_mdot2();
+  if (run.MOD_CHAN > 0) set_chann2(2, m, channel_cell_fields());
   overland_flux_exp(m, bt, s);
   const bool rain = run.MOD_RAIN >= 1;
   int negative = 0, last_negative = 0;
@@ -128,7 +115,9 @@ void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const Overla
     if (s.cell_type(c) < 1) continue;
     double h = s.WD(c) + s.NETQ(c) * run.DT / m.VOL(c);
     if (rain) h += s.CELL_RAIN_INT(c) * run.DT;
-    if (h < 0.0) {
+    // a channel cell's water goes into its channel within the pass, and what the land drew
+    // from the channel (a depth below 0) comes out of it there
+    if (h < 0.0 && s.cell_type(c) != channel_cell) {
       h = 0.0;
       ++negative;
       last_negative = c;

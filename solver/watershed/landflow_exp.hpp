@@ -2,11 +2,15 @@
 // discharges by Manning's law driven by the water-surface difference across each face,
 // Q_f = -(P_f + C_f) h_f with P_f = K_f L RDISP (H2 - H1) h_f^(2/3) and the cross part
 // C_f = DCRS K_f (H_v2 - H_v1) h_f^(2/3) of a non-orthogonal face (K_f the face conveyance of
-// face_vis, h_f the upwind depth), then every cell's depth by its net inflow and its rain,
-// then the infiltration. Depths and levels in m, discharges in m3/s, positive from a face's
-// first cell to its second.
+// face_vis, h_f the upwind depth), the boundary faces and the faces between land and channel
+// cells by their laws (overland_faces.hpp), then every cell's depth by its net inflow and its
+// rain, then the infiltration. Depths and levels in m, discharges in m3/s, positive from a
+// face's first cell to its second.
 #pragma once
+#include <span>
+
 #include "solver/core/boundary_table.hpp"
+#include "solver/core/channel_interface.hpp"
 #include "solver/flow/face_vis.hpp"
 #include "solver/mesh/mesh_view.hpp"
 
@@ -23,6 +27,7 @@ struct OverlandStep {
   OneBased<double> ETAV;                // work per vertex: water surface H_v [m]
   OneBased<double> PC;                  // work per face: P_f + C_f
   OneBased<double> NETQ;                // work per cell: net inflow N_c [m3/s]
+  std::span<const ChannelLandFace> channel_faces;  // the channel-land interface faces
 };
 
 // The fields and work slices of the pools: K in SCR1, H_v in SCR3, P + C in SCR2 (once
@@ -34,21 +39,19 @@ OverlandStep overland_step_fields();
 // blocked cell (whose water is not kept), otherwise the upwind face depth
 // h_f = a h(c1) + b h(c2) (a = (1 + DAMP_OV)/2, b = (1 - DAMP_OV)/2, swapped when the flow
 // runs from c2 to c1). A boundary face carries nothing in this pass; its live row then sets
-// it by type (a row of a channel cell, or of a row that is not live, leaves it so):
-//   1 given level: P = LOUT K L RDISP dH h_b^(2/3), dH = level - H(c), h_b the given depth
-//     (level - face bed, at least 0) when dH >= 0 or the cell is wet (h > WD_MIN), else h;
-//   2 free exit: P = LOUT K L RDISP (z_b - z_c) h^(2/3), the bed drop from the centre to the
-//     face (none on a raster mesh; a bed rising to the face lets nothing in), Q = -P h;
-//   3 symmetry or wall: nothing;
-//   4 inlet discharge: Q = h R L, R = RBND(NVHB) of bc_mdot2, the cell's own depth even dry;
-//   any other type stops the run ("Stopped in overland_flux_exp", the type).
+// it by type (overland_boundary_face; a row of a channel cell, or of a row that is not live,
+// leaves it so). The channel-land interface faces then take the discharge of their law
+// (channel_interface_face), whatever the interior pass gave them.
 void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s);
 
-// One step: bc_mdot2 with inlet faces, overland_flux_exp, then every cell that takes part in
-// the flow (cell_type >= 1) h += N_c DT / VOL + CELL_RAIN_INT DT; a depth below 0 becomes 0
-// and is counted, and the count and the last such cell go to the run summary
-// (" Negative WD in solve_landflow_exp: ITIME N_cell ICELL_min =") while the run goes on;
-// then infiltration_rate (MOD_INFIL 1).
+// One step: bc_mdot2 with inlet faces, the channel level at the interface faces
+// (set_chann2 mode 2) with a channel network, overland_flux_exp, then every cell that takes
+// part in the flow (cell_type >= 1) h += N_c DT / VOL + CELL_RAIN_INT DT; a land cell's depth
+// below 0 becomes 0 and is counted, and the count and the last such cell go to the run
+// summary (" Negative WD in solve_landflow_exp: ITIME N_cell ICELL_min =") while the run goes
+// on; a channel cell keeps a depth below 0, the water its land neighbours drew from the
+// channel, which the channel step takes out of the channel; then infiltration_rate
+// (MOD_INFIL 1).
 void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s);
 
 // On the fields of the pools.

@@ -4,12 +4,13 @@
 // monitor-line and exit-log files, and the same water balance of the final summary, with a
 // mobile bed's sediment budget (the maxima file covers each run's own part and is left out).
 // Cases: a generated flood over a dry plain, also with the step changed before the restart
-// file was written; the example reach with a rating-curve exit and k-epsilon turbulence, and
-// with the temperature module; a small mobile-bed channel, also quasi-unsteady, stopped at
-// the end of a flow event; a basin whose bank falls to its angle of repose (bank option 6)
-// and one whose strips retreat (option 5). A mobile bed killed twice and hot-started each
-// time from the last restart file whole before the kill ends with monitor files equal to the
-// uninterrupted run's; a hot start from the restart file of a run's end writes nothing.
+// file was written; a flood under rain of a watershed case; a watershed with its channel
+// cells; the example reach with a rating-curve exit and k-epsilon turbulence, and with the
+// temperature module; a small mobile-bed channel, also quasi-unsteady, stopped at the end of
+// a flow event; a basin whose bank falls to its angle of repose (bank option 6) and one whose
+// strips retreat (option 5). A mobile bed killed twice and hot-started each time from the
+// last restart file whole before the kill ends with monitor files equal to the uninterrupted
+// run's; a hot start from the restart file of a run's end writes nothing.
 // Both runs take first-order time steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/temperature_case.hpp"
+#include "tests/e2e/watershed_case.hpp"
 
 namespace e2etest {
 namespace {
@@ -190,6 +192,50 @@ TEST_F(HotStartTest, StepChangedBeforeTheRestartFileWasWritten) {
   expect_same_continuation("plain", "ITIME_FREQ = 10 DTNEW = 1", 720, 360, 1, 2, "ITIME_FREQ = 10");
   // 720 steps of 1 s: 0.2 h, two outputs of 0.1 h
   EXPECT_FALSE(fs::exists(dir / "whole/plain_RST3.dat"));
+}
+
+// A watershed case of the full 2-D solver: a flood down the simple channel under 50 mm/h of
+// rain for 0.2 h, split after 0.1 h. Its restart file keeps no rain depths of the cells; the
+// rain they have received rides in the file's rain volume, so that the continued run's
+// balance books the rain of the whole run. No interception, whose stores start again after
+// a hot start.
+TEST_F(HotStartTest, FloodUnderRain) {
+  for (const char* file : {"mesh-fixtures/SimpleChannel_active.2dm", "boundary-fixtures/channel_inflow.dat"})
+    fs::copy_file(fs::path(ZAN_TEST_DATA) / file, dir / fs::path(file).filename());
+  testsupport::write_file(
+      dir / "ch_SIF.dat",
+      "\"flood under rain\"\nWATERSHED\nDYNAMIC\n0\nUNSTEADY\n0 2 0.2\nPARA\n0.7\nMETER\n"
+      "SimpleChannel_active.2dm SMS\n// rain period [h], constant intensity [mm/h]\n0 0.2\nCONSTANT\n50\nDRY\n0\n"
+      "ZERO\n// one land use: Manning n, no interception\n1\n0.03 0\n\nNOUSE\nINLET-Q\nchannel_inflow.dat SI\n"
+      "EXIT-H\n0.35 SI\n\n\n\nZANC SI\n0.1\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ch"), 0) << output(ZAN2D_PRE, ".out");
+  expect_same_continuation("ch", "ITIME_FREQ = 10", 360, 180, 1, 2);
+  const std::string summary = testsupport::read_file(dir / "parts/ch_OUT.dat");
+  EXPECT_NE(summary.find(" Total Rainfall Volume (m3) into domain .......................... =   1.0000E+00"),
+            std::string::npos)
+      << final_balance(dir / "parts", "ch");
+}
+
+// The watershed fixture with its channel cells, split at 0.5 h: the channel depths and the
+// outlet's volume, peak and its time go on from the file, so that the VTK maps, the restart
+// file and the balance with the outlet's lines are the uninterrupted run's.
+TEST_F(HotStartTest, WatershedChannel) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", watershed_script(diffusive_channel, "PARA SI"));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 180");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
+  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  expect_same_files(whole, parts, "ws", {"ws_TSO.dat", "ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk"});
+  const auto outlet_lines = [&](const char* folder) {
+    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
+    const std::size_t at = text.find(" Peak Discharge at Exit(m3/s)");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n\n", at) - at);
+  };
+  EXPECT_FALSE(outlet_lines("whole").empty());
+  EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.

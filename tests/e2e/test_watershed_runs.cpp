@@ -1,8 +1,10 @@
 // Watershed runs of the explicit overland solver and a river run with infiltration, written
 // by the preprocessor and run to their end by the solver as a modeller runs them: a RASTER
-// plane under constant rain on two Green-Ampt soil zones, with its velocities in the Tecplot
-// and VTK maps, its hydrograph series and rain and infiltration in a closed balance; the
-// simple channel with an infiltration zone, its infiltrated water booked.
+// plane under constant rain on two Green-Ampt soil zones draining through the exit patch on
+// its low edge, with its velocities in the Tecplot and VTK maps, its hydrograph series and
+// rain, infiltration and outflow in a closed balance; a RASTER watershed draining through its
+// channel to the outlet, and the same with 2-D channel zones; the simple channel with an
+// infiltration zone, its infiltrated water booked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +15,14 @@
 #include <vector>
 
 #include "tests/e2e/program_runs.hpp"
+#include "tests/e2e/watershed_case.hpp"
 
 namespace e2etest {
 namespace {
 
 // 10 by 4 raster cells of 10 m, all active, the bed falling 1 in 100 towards x = 0 (the low
 // edge, I = 1); two soils by the nearest of two points: a tight one (K 0.1 cm/h) over the
-// upper part and a sand (K 20 cm/h) over the two columns at the low edge.
+// upper part and a loose one (K 2 cm/h) over the two columns at the low edge.
 std::string raster() {
   std::string text = "10 4\n0 0 10\n";
   for (int j = 1; j <= 4; ++j)
@@ -42,7 +45,7 @@ std::string raster_script(const std::string& format) {
          "// Precipitation Time Period: Rain_Start Rain_end in hours\n0 0.2\n"
          "// Precipitation Data Input Method: Constant, Gage ...\nCONSTANT\n50\n"
          "// Initial Flow Condition Method\nDRY\n// Initial Storage Depth\n0\n"
-         "// Infiltration Model\nGREEN\nZONAL\n2\n0.1 5 0.2\n20 5 0.2\nsoil.pts POINT\n"
+         "// Infiltration Model\nGREEN\nZONAL\n2\n0.1 5 0.2\n2 5 0.2\nsoil.pts POINT\n"
          "// Land use: one class, Manning Intercept\n1\n0.03 0.001\n"
          "// Any-Special-Treatments?\n\n// Channel Network Solver\nNOUSE\n"
          "// WATERSHED-EXIT-BOUNDARY: I1 IL J1 JL SLOPE\n1 1 1 4 0.01\n"
@@ -94,18 +97,24 @@ struct WatershedRunTest : ProgramFolderTest {
 };
 
 // The rain that reached the ground, 50 mm/h for 0.2 h less the 1 mm of interception on
-// 4000 m2, is what the plane holds and what its soils took, the plane being closed; the
-// Tecplot maps show the sheet flow running down the slope and no flow up it, the
-// hydrograph series one line per step.
+// 4000 m2, is what the plane holds, what its soils took and what left through the exit
+// patch (the faces of the low edge, free exits down its slope of 0.01); the Tecplot maps
+// show the sheet flow running down the slope and no flow up it, the hydrograph series one
+// line per step.
 TEST_F(WatershedRunTest, RasterPlaneUnderRain) {
   run_raster("TEC SI");
   const std::string summary = testsupport::read_file(dir / "plane_OUT.dat");
   const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
   const double infiltrated = value_after(summary, " Total Infiltrated Volume (m3) lost from domain");
   const double held = value_after(summary, " Final Water Volume (m3)   in Domain");
+  const double out = value_after(summary, " Boundary patch =  1 Total Water Volume (m^3) out of the boundary");
   EXPECT_NEAR(rain, (0.05 * 0.2 - 0.001) * 4000.0, 1e-3);
-  EXPECT_GT(infiltrated, 0.5 * rain);
+  EXPECT_GT(infiltrated, 0.3 * rain);
   EXPECT_GT(held, 0.1 * rain);
+  EXPECT_GT(out, 0.05 * rain);
+  // the summary's volumes hold five figures
+  EXPECT_NEAR(infiltrated + held + out, rain, 5e-4 * rain);
+  EXPECT_EQ(value_after(summary, " Total Water Volume out of domain at boundaries (m3)"), out);
   EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9);
   EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
   for (const char* map : {"plane_TEC1.dat", "plane_TEC2.dat"}) {
@@ -141,6 +150,58 @@ TEST_F(WatershedRunTest, RasterPlaneVtkMaps) {
     least = std::min(least, u);
   }
   EXPECT_LT(least, -0.01);
+}
+
+// The watershed fixture with its channel routed by the explicit channel solver: the run ends
+// with the outlet block in the run summary, the outlet's peak, its time and the water that
+// left the watershed in the final summary, and a closed balance (the rain on the
+// land and the channel is what the soils took, what the cells and the channel hold and what
+// left through the outlet).
+TEST_F(WatershedRunTest, RasterWatershedWithItsChannel) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", watershed_script(diffusive_channel));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_NE(summary.find("\n ==> WATERSHED OUTLET INFO:\n"
+                         "     cell ID :                             2\n"
+                         "     channel link and node IDs :           1       2\n"
+                         "     overland and channel bed slope:   1.0000E-02   1.0000E-02\n"
+                         "     upstream channel neighbor ID:         1\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find(" ==> Channel Time Step & dt/dt_chan =    2.0000E+00     5\n"), std::string::npos);
+  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
+  const double minutes = value_after(summary, " Time to Peak at Exit(min) .............. =");
+  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(peak, 0.0);
+  EXPECT_GT(minutes, 0.0);
+  EXPECT_LE(minutes, 60.0);
+  EXPECT_GT(out, 0.0);
+  EXPECT_LT(out, rain);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
+  EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
+}
+
+// 2-D channel zones (each zone its own Manning's n) have no network to route: the run says
+// so and runs its cells as the overland solver runs every cell.
+TEST_F(WatershedRunTest, RasterWatershedWithChannelZones) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat",
+                          watershed_script("2D\n// 2D Channel Network Input Option\n1\n"
+                                           "// Number of material types, then the Manning n of each zone\n1\n0.04\n"));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_NE(summary.find(" ==> 2D channel zones (MOD_CHAN = 3): their cells are solved as the other cells"),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("Peak Discharge"), std::string::npos);
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(rain, 1.0);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
 }
 
 // The simple channel fed by its hydrograph, with one infiltration zone (K 1e-5 m/s) over the

@@ -1,7 +1,8 @@
 // The boundary section around the nodestring dialogue: the extra roughness of walls named by
 // their nodestring, its refused answers and control-file cards, the bank set-up, the
 // boundary lines and uniform values of the meshes whose files give their boundary faces, the
-// BANK lines handed to the bank set-up, and the watershed exit questions.
+// BANK lines handed to the bank set-up, and the watershed exit questions (the exit patch of a
+// raster made free exits on its outline).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "common/units.hpp"
 #include "preprocessor/boundaries/boundaries.hpp"
+#include "preprocessor/mesh/sec_mesh.hpp"
 #include "preprocessor/modules/bank_data.hpp"
 #include "tests/preprocessor/boundaries/boundary_fixture.hpp"
 
@@ -33,6 +35,16 @@ struct SecBouTest : BoundaryTest {
     nodestrings({{2, 6, 10}, {1, 5, 9}, {4, 8, 12}});
   }
   static std::vector<double> roughness_of_rows() { return {pd.AROUGH.begin(), pd.AROUGH.begin() + msh.NBDF}; }
+  // A RASTER mesh of 5 x 3 active cells, its boundary values -1.
+  void raster() {
+    std::string text = "5 3\n0 0 10\n";
+    for (int c = 1; c <= 15; ++c) text += "1 1 1 " + std::to_string(100 + c) + "\n";
+    file("ws.ras", text);
+    section = pre::sec_mesh;
+    answer("METER\nws.ras RASTER\n");
+    section = pre::sec_bou;
+    boundarytest::allocate_values();
+  }
 };
 
 const std::string types = "MONITOR\nWALL\nEXIT-H\n1 SI\n";
@@ -241,14 +253,36 @@ TEST_F(SecBouTest, WatershedExits) {
   EXPECT_EQ(bnd.exit.ij, 6);
   EXPECT_NE(echo().find("// WATERSHED-EXIT-CELL-ID: exit%ij\n6\n"), std::string::npos);
 
-  // a RASTER watershed without a channel gives its overland exit patch
+  // a RASTER watershed without a channel gives its overland exit patch: the middle row of a
+  // 5 x 3 raster meets the outline at its two end cells, whose outer faces become free exits
+  // holding the slope; the other outline faces stay as the raster made them
   SetUp();
-  pd.IGFORM = 0;
+  raster();
   answer("1 5 2 2 0.01\n");
   EXPECT_EQ(msh.Nbound, 1);
   EXPECT_EQ(std::vector<int>({bnd.bnd_patch[1].I1, bnd.bnd_patch[1].IL, bnd.bnd_patch[1].J1, bnd.bnd_patch[1].JL}),
             std::vector<int>({1, 5, 2, 2}));
   EXPECT_DOUBLE_EQ(bnd.exit_slope, 0.01);
+  std::vector<int> exits;
+  for (int ib = 1; ib <= msh.NBDF; ++ib) {
+    const pre::BndRow& row = msh.LBND[ib];
+    EXPECT_EQ(row.BD_ID, 1);
+    if (row.Itype != 2) {
+      EXPECT_EQ(row.Itype, -1) << ib;
+      EXPECT_EQ(boundarytest::values(ib)[0], -1.0) << ib;
+      continue;
+    }
+    exits.push_back(msh.raster_index[static_cast<std::size_t>(row.Icell)]);
+    EXPECT_EQ(boundarytest::values(ib)[0], 0.01) << ib;
+  }
+  EXPECT_EQ(exits, std::vector<int>({6, 10}));  // raster cells (1, 2) and (5, 2)
+  // a corner cell gives both its outline faces
+  SetUp();
+  raster();
+  answer("1 1 1 1 0.02\n");
+  int corner_exits = 0;
+  for (int ib = 1; ib <= msh.NBDF; ++ib) corner_exits += msh.LBND[ib].Itype == 2;
+  EXPECT_EQ(corner_exits, 2);
   // with a coupled channel the exit cell by column and row instead
   SetUp();
   pd.IGFORM = 0;
@@ -258,7 +292,15 @@ TEST_F(SecBouTest, WatershedExits) {
   EXPECT_EQ(bnd.exit.i, 3);
   EXPECT_EQ(bnd.exit.j, 4);
 
-  expect_refusals([] { pd.IGFORM = 0; }, {{"1 5 2 2\n", "Worng Entry! 5 values needed", zan::Stop::answer}});
+  expect_refusals([this] { raster(); },
+                  {{"1 5 2 2\n", "Worng Entry! 5 values needed", zan::Stop::answer},
+                   {"1 5 2 2 0\n", "The exit SLOPE must be above 0: water leaves down it", zan::Stop::answer},
+                   {"1 5 2 2 -0.01\n", "The exit SLOPE must be above 0: water leaves down it", zan::Stop::answer},
+                   // inner cells only, and cells beyond the raster
+                   {"2 4 2 2 0.01\n", "The exit patch holds no cell on the outline of the active area",
+                    zan::Stop::answer},
+                   {"7 8 1 3 0.01\n", "The exit patch holds no cell on the outline of the active area",
+                    zan::Stop::answer}});
   expect_refusals(
       [this] {
         prepare();

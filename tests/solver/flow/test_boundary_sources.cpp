@@ -1,6 +1,7 @@
-// Boundary-face set-up (face beds from the vertices or, on raster meshes, the cell; exit
-// levels of a dry start; overland depths made levels once), mass sources (rates per area,
-// sources wetting dry cells, sinks never, rain) and the celerity of the cells.
+// Boundary-face set-up (face beds from the vertices or, on raster meshes, the cell, below it
+// by the slope of an overland exit; exit levels of a dry start; overland depths made levels
+// once), mass sources (rates per area, sources wetting dry cells, sinks never, rain) and the
+// celerity of the cells.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,20 @@ TEST_F(StripTest, FaceBedFromTheVerticesOrOnRasterMeshesFromTheCell) {
   sol::bc_face_init(m, bt);
   EXPECT_EQ(bt.RBND(run.NVZB, left), m.CELL_ELEV(1));
   EXPECT_EQ(bt.RBND(run.NVZB, side), m.CELL_ELEV(1));
+  // an overland free exit of a raster lies below its cell by its slope over the distance from
+  // the centre to the face, again at every call; the full 2-D solver keeps the cell's bed
+  const int f = bt.row(left).IFACE;
+  const double to_face = std::hypot(0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f))) - m.CELL_X(1),
+                                    0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f))) - m.CELL_Y(1));
+  ASSERT_GT(to_face, 0.1);
+  bt.row(left).ITYPE = sol::EXIT_EX;
+  bt.RBND(run.NVH, left) = 0.02;
+  for (const int solver : {1, 1, 3}) {
+    run.MOD_SOLVER = solver;
+    sol::bc_face_init(m, bt);
+    EXPECT_DOUBLE_EQ(bt.RBND(run.NVZB, left), m.CELL_ELEV(1) - (solver == 3 ? 0.0 : 0.02 * to_face)) << solver;
+    EXPECT_EQ(bt.RBND(run.NVZB, side), m.CELL_ELEV(1));
+  }
 }
 
 TEST_F(StripTest, ExitLevelOfADryStartIsSavedAndUnset) {

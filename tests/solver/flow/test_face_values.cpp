@@ -134,8 +134,6 @@ TEST_F(GradientTest, FaceValuesOfTheOverlandSolvers) {
   bt.RBND(run.NVH, b) = 1e-41;
   EXPECT_EQ(value(run.NVH, sol::FIX_H), 0.0);
   soltest::expect_stop([&] { value(run.NVU, sol::WALL); }, "Stopped in gen_fac_all.f90 DIFF", run.NVU);
-  run.MOD_CHAN = 1;
-  soltest::expect_stop([&] { value(run.NVWD, sol::WALL); }, "Not ready in gen_face_all channel interface faces", 1);
 }
 
 // face_wse in its gradient mode gives what the water-surface gradient gives, with closed

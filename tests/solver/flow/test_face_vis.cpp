@@ -149,8 +149,8 @@ TEST_F(FaceVisTest, EveryOptionFindsTheSlopeOfAPlaneSurface) {
 }
 
 // Face-based slopes on a tilted plane with n varying by cell: inside, the mean n of the two
-// cells; a given level and a free exit see the normal slope toward the face, a free exit of
-// a raster mesh none; symmetry lines and inlets keep the tangential slope.
+// cells; a given level and a free exit, on a raster too, see the normal slope toward the face
+// bed; symmetry lines and inlets keep the tangential slope.
 TEST_F(FaceVisTest, FaceBasedSlopeByBoundaryType) {
   const Plane p{0.003, -0.004};
   const auto n_of = [](int c) { return 0.03 + 0.002 * c; };
@@ -160,7 +160,7 @@ TEST_F(FaceVisTest, FaceBasedSlopeByBoundaryType) {
     bool normal_slope;
   } rows[] = {
       {"given level", sol::FIX_H, 4, true},     {"free exit", sol::EXIT_EX, 4, true},
-      {"free exit of a raster", sol::EXIT_EX, 0, false}, {"symmetry line", sol::SYMM, 4, false},
+      {"free exit of a raster", sol::EXIT_EX, 0, true}, {"symmetry line", sol::SYMM, 4, false},
       {"discharge inlet", sol::INLET_Q, 4, false},       {"supercritical inlet", sol::INLET_SC, 4, false},
   };
   for (const auto& r : rows) {
@@ -198,16 +198,16 @@ TEST_F(FaceVisTest, ChannelLandInterfaceFaces) {
   const double bed = 0.5 * (m.ELEV(m.vertex1(f)) + m.ELEV(m.vertex2(f)));
   const double level = bed_at_face(f) + depth;  // the plane's own level there
 
-  const auto k_with = [&](sol::ChannelLandFace face) {
-    const sol::ChannelLandFace list[] = {face};
+  const auto k_with = [&](int land, int channel, double at) {
+    const sol::ChannelLandFace list[] = {{.face = f, .land_cell = land, .channel_cell = channel, .level = at}};
     run_option(1, list);
     return K(f);
   };
-  EXPECT_NEAR(k_with({f, first, second, level}) / conveyance(n(first), p.slope()), 1.0, k_tolerance);
-  EXPECT_NEAR(k_with({f, second, -first, level}) / conveyance(n(second), p.slope()), 1.0, k_tolerance);
-  const double at_bed = k_with({f, first, second, bed});
-  EXPECT_NE(at_bed, k_with({f, first, second, level}));
-  EXPECT_EQ(k_with({f, first, second, bed - 5.0}), at_bed);
+  EXPECT_NEAR(k_with(first, second, level) / conveyance(n(first), p.slope()), 1.0, k_tolerance);
+  EXPECT_NEAR(k_with(second, -first, level) / conveyance(n(second), p.slope()), 1.0, k_tolerance);
+  const double at_bed = k_with(first, second, bed);
+  EXPECT_NE(at_bed, k_with(first, second, level));
+  EXPECT_EQ(k_with(first, second, bed - 5.0), at_bed);
 }
 
 // A vertex water surface the caller holds, rising 0.01 along x over level cells of unit

@@ -122,10 +122,6 @@ TEST_F(VertexTest, Stops) {
   soltest::expect_stop([&] { interpolate(1, -1); }, "Stopped in cell_to_vertex2.f90 SED", 1);
   bt.row(1).ITYPE = sol::BLOCK_FACE;
   soltest::expect_stop([&] { interpolate(2, run.NVH); }, "Stopped in cell_to_vertex2.f90", 10);
-  bt.row(1).ITYPE = sol::WALL;
-  run.MOD_SOLVER = 2;
-  run.MOD_CHAN = 1;
-  soltest::expect_stop([&] { interpolate(2, run.NVH); }, "Not ready in cell_to_vertex2 channel interface faces", 1);
 }
 
 }  // namespace

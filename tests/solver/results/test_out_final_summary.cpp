@@ -1,11 +1,14 @@
 // The final summary on the shared fixture: the golden block of a flow run (an inlet and an
 // exit patch), the rain and infiltration lines with their percentages shown only inside
-// 0 .. 100, a run without patches in an empty domain, the titles of a mobile-bed run, and
-// the watershed parts that stop.
+// 0 .. 100, a run without patches in an empty domain, the titles of a mobile-bed run, the
+// outlet of a watershed's channel network, and the sediment budget of watershed erosion,
+// which stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "solver/core/sediment_data.hpp"
 #include "solver/results/out_final_summary.hpp"
@@ -38,13 +41,30 @@ struct RainSummaryTest : SummaryTest {
     run.MOD_RAIN = 1;
     run.MOD_INFIL = 1;
   }
-  // Rain and infiltration depths of each unit cell [m].
+  // Rain and infiltration depths of each unit cell [m]; the rain volume the full 2-D run
+  // booked with them.
   void depths(double rain, double infiltration) {
     const sol::RealSlices& rs = sol::pool.rs;
     set(rs.CELL_TOTRAIN_DEP, {rain, rain, rain, rain});
     set(rs.CELL_INFIL_DEP, {infiltration, infiltration, infiltration, infiltration});
+    run.ITAPE_real[sol::tape_rain_volume] = 4 * rain;
   }
 };
+
+// A full 2-D run counts the rain it booked step by step (its restart files keep no rain
+// depths, so after a hot start the depths hold only the rain since); an overland run the
+// rain depths of its cells.
+TEST_F(RainSummaryTest, RainOfTheFullSolverIsTheVolumeItBooked) {
+  depths(1000.0, 100.0);
+  run.ITAPE_real[sol::tape_rain_volume] = 6000.0;
+  const std::string label = " Total Rainfall Volume (m3) into domain .......................... =";
+  EXPECT_TRUE(has(written(), label + "   6.0000E+03\n")) << summary();
+  SetUp();
+  depths(1000.0, 100.0);
+  run.ITAPE_real[sol::tape_rain_volume] = 6000.0;
+  run.MOD_SOLVER = 1;
+  EXPECT_TRUE(has(written(), label + "   4.0000E+03\n")) << summary();
+}
 
 // V_rain 4000 m3 and V_inf 400 m3 over the four unit cells; the patches let 99.5 m3 more in
 // than out.
@@ -212,14 +232,41 @@ TEST_F(MobileBedSummaryTest, SedimentBudgetAndDisplacedWater) {
   EXPECT_FALSE(has(text, " = Sediment Volume Analysis")) << text;
 }
 
-TEST_F(SummaryTest, WatershedPartsStop) {
+TEST_F(SummaryTest, WatershedErosionStops) {
   run.MOD_EROSION = 20;
   soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary sediment volumes", 1);
-  run.MOD_EROSION = 0;
+  EXPECT_EQ(summary(), "");  // nothing half written
+}
+
+// An overland run with a channel network: the water that left through its outlet (150 m3)
+// joins the patches' net 99.5 m3 in, and the outlet's peak, its time and the water that left
+// the watershed close the block. 2-D channel zones, which have no network, and the full 2-D
+// solver write no outlet lines.
+TEST_F(SummaryTest, OutletOfAChannelNetwork) {
+  sol::WatershedExit& outlet = sol::channel_network.watershed_exit;
+  outlet.q_peak = 1.25;
+  outlet.t_peak = 42.5;
+  outlet.vol_out = 150.0;
   run.MOD_SOLVER = 2;
   run.MOD_CHAN = 1;
-  soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary watershed outlet", 1);
-  EXPECT_EQ(summary(), "");  // nothing half written
+  std::string text = written();
+  EXPECT_TRUE(has(text, " Mass Conservation Error in Volume (m3) .......................... =  -1.4950E+02\n")) << text;
+  // after the error's lines and its warning
+  const std::string lines = " at the start\n\n"
+                            " Peak Discharge at Exit(m3/s) ........... =   1.2500E+00\n"
+                            " Time to Peak at Exit(min) .............. =   4.2500E+01\n"
+                            " Volume Out of Watershed(m3) V_out ...... =   5.0500E+01\n";
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), lines.size())), lines) << text;
+  for (const auto& [solver, chan] : {std::pair{2, 3}, std::pair{3, 1}}) {
+    SetUp();
+    sol::channel_network.watershed_exit.vol_out = 150.0;
+    run.MOD_SOLVER = solver;
+    run.MOD_CHAN = chan;
+    text = written();
+    EXPECT_FALSE(has(text, "Peak Discharge")) << solver << " " << chan;
+    EXPECT_TRUE(has(text, " Mass Conservation Error in Volume (m3) .......................... =   5.0000E-01\n"))
+        << text;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Volumes and mass balance on a strip of three unit cells: a through-flow (an inlet and an
 // exit, boundary ids 0 or beyond the count ignored, a dry exit cell left out of the step's
 // sums), a closed basin, the cells' sources, rain and infiltration, and the columns of the
-// progress line.
+// progress line; the water of channel cells and of a watershed's outlet.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -11,7 +11,9 @@
 #include "solver/core/case_data.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/run/mass_balance.hpp"
+#include "solver/watershed/set_chann.hpp"
 #include "tests/solver/flow/strip_fixture.hpp"
+#include "tests/solver/watershed/channel_case.hpp"
 
 namespace {
 
@@ -37,7 +39,7 @@ struct MassBalanceTest : meshtest::StripTest {
     set(sol::pool.rs.WD, {1.5, 1, 0});
     total();
   }
-  void total() { sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), field(sol::pool.rs.WD), m.VOL); }
+  void total() { sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), field(sol::pool.rs.WD), m.VOL, {}); }
   void flux(int row, double q) { field(sol::pool.rs.CONV)(bt.row(row).IFACE) = q; }
   // The pass's balance, with its progress line.
   sol::StepFlux balance(const sol::SourceRates& sources = {}) {
@@ -141,12 +143,23 @@ TEST_F(MassBalanceTest, SourcesCloseTheBalance) {
   EXPECT_DOUBLE_EQ(e.reference, 2.0 + 0.6);
 }
 
+// The rain of an overland run is what its cells' rain depths hold; a full 2-D run's is the
+// volume it books step by step, whose restart files keep no rain depths.
 TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {
   fill_step();
   run.MOD_RAIN = run.MOD_INFIL = 1;
   const std::vector<double> rain{1, 1, 1}, infiltration{0.5, 0, 0};
+  const double expected = (2.0 + 3.0 - 0.5 - 2.5) / (3.0 + 2.5);
+  run.MOD_SOLVER = 1;
+  run.ITAPE_real[sol::tape_rain_volume] = 7.0;  // not the rain of an overland run
   sol::mass_budget_terms(m.VOL, std::span<const double>(rain), std::span<const double>(infiltration));
-  EXPECT_DOUBLE_EQ(run.mass_err, (2.0 + 3.0 - 0.5 - 2.5) / (3.0 + 2.5));
+  EXPECT_DOUBLE_EQ(run.mass_err, expected);
+  run.MOD_SOLVER = 3;
+  run.ITAPE_real[sol::tape_rain_volume] = 3.0;
+  sol::mass_budget_terms(m.VOL, std::span<const double>(std::vector<double>{0, 0, 0}),
+                         std::span<const double>(infiltration));
+  EXPECT_DOUBLE_EQ(run.mass_err, expected);
+  EXPECT_NEAR(sol::run_mass_error(m.VOL, {}, std::span<const double>(infiltration)).error, 2.0, 1e-15);
 }
 
 TEST_F(MassBalanceTest, OverlandBoundaryDischargeByFaceType) {
@@ -174,9 +187,36 @@ TEST_F(MassBalanceTest, OverlandBoundaryDischargeByFaceType) {
   soltest::expect_stop([&] { discharge(sol::EXIT_H, 3.0); }, "Stopped in uti_total_volume.f90 ITYPE", sol::EXIT_H);
 }
 
-TEST_F(MassBalanceTest, ChannelCells) {
-  run.MOD_CHAN = 1;
-  soltest::expect_stop([&] { total(); }, "Not ready in total_volume_chan channel cells", 1);
+// Three channel cells of 10 m (bottom 2 m, bank-full 0.5 m, side slope 1) at 0.3, 0.5 and
+// 0.8 m hold 6.9, 12.5 and 12.5 + 0.3 x 3 x 10 m3: above bank-full the channel's rectangle of
+// its top width, as the channel solver fills it, not the whole cell. Their overland water and
+// what left through the outlet (an overland run's) close the balance with the rain.
+struct ChannelVolumeTest : soltest::SolverTest {};
+
+TEST_F(ChannelVolumeTest, AsTheChannelHoldsThem) {
+  meshtest::MeshInput mesh = meshtest::grid(3, 1, false, 10.0);
+  for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) mesh.z[iv] = 100.0 - 0.01 * mesh.x[iv];
+  const sol::MeshView m = chancase::load_channel_mesh(mesh);
+  open_summary();
+  chancase::lay_network({{1, 2, 3}}, 3);
+  sol::set_chann1();
+  const sol::OneBased<double> depth = sol::real_view(sol::pool.rs.CELL_CHAN_DEPTH), WD = sol::real_view(sol::pool.rs.WD);
+  depth(1) = 0.3;
+  depth(2) = 0.5;
+  depth(3) = 0.8;
+  WD(2) = 0.01;
+  run.vol_chan = 7.0;
+  sol::total_volume_chan(sol::int_view(sol::pool.is.cell_type), WD, m.VOL, depth);
+  EXPECT_NEAR(run.vol_chan, 6.9 + 12.5 + 21.5, 1e-12);
+  EXPECT_EQ(run.vol_chan_prev, 7.0);
+  EXPECT_NEAR(run.vol_total, 1.0, 1e-12);
+  // rain of 0.2 m on the 300 m2, what is not held out through the outlet
+  run.MOD_RAIN = 1;
+  const std::vector<double> rain(3, 0.2);
+  sol::channel_network.watershed_exit.vol_out = 60.0 - 1.0 - 40.9;
+  sol::mass_budget_terms(m.VOL, std::span<const double>(rain), {});
+  EXPECT_NEAR(run.mass_err, 0.0, 1e-14);
+  EXPECT_NEAR(sol::run_mass_error(m.VOL, std::span<const double>(rain), {}).error, 0.0, 1e-12);
 }
 
 }  // namespace

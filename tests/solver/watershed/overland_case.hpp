@@ -20,6 +20,7 @@
 #include "solver/mesh/mesh_connectivity.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/solver/mesh/mesh_input.hpp"
+#include "tests/solver/watershed/channel_case.hpp"
 
 namespace wscase {
 
@@ -39,6 +40,12 @@ struct Plane {
   double K = 1.0, psi = 10.0, dtheta = 0.3;  // [cm/h], [cm], [-]
   double depth = 0.0;      // initial depth [m]
   double DT = 1.0;         // [s]
+  // A channel in the cells of the last column (x > L - dx) when `channel`: one link from
+  // y = 0 to its outlet at y = width, the plane's exit closed; its section of bottom
+  // chan_width, bank-full chan_depth, side slope 1 and Manning's chan_n, its steps dt_chan.
+  bool channel = false;
+  double cross_slope = 0.0;  // bed drop per metre along y
+  double chan_width = 1.0, chan_depth = 0.5, chan_n = 0.03, dt_chan = 1.0;  // [m], [m], -, [s]
 
   double length() const { return nx * dx; }
   double width() const { return ny * dx; }
@@ -58,12 +65,12 @@ inline meshtest::MeshInput plane_mesh(const Plane& p) {
       mesh.x[iv] += p.jitter * p.dx * std::sin(12.9898 * static_cast<double>(iv));
       mesh.y[iv] += p.jitter * p.dx * std::cos(78.233 * static_cast<double>(iv));
     }
-    mesh.z[iv] = -p.slope * mesh.x[iv];
+    mesh.z[iv] = -p.slope * mesh.x[iv] - p.cross_slope * mesh.y[iv];
   }
   for (std::array<int, 4>& row : mesh.rows) {
     const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
     const double xa = mesh.x[static_cast<std::size_t>(f[0] - 1)], xb = mesh.x[static_cast<std::size_t>(f[1] - 1)];
-    const bool at_exit = p.exit && xa == p.length() && xb == p.length();
+    const bool at_exit = p.exit && !p.channel && xa == p.length() && xb == p.length();
     const bool at_inlet = p.inlet > 0.0 && xa == 0.0 && xb == 0.0;
     row[0] = at_exit ? sol::EXIT_EX : at_inlet ? sol::INLET_Q : sol::SYMM;
     row[3] = at_exit ? 2 : at_inlet ? 3 : 1;
@@ -95,7 +102,23 @@ inline bool start_plane(const Plane& p, const std::filesystem::path& folder) {
   }
   run.NCLASS = 1;
   run.soil_ntype = p.soil ? 1 : 0;
+  if (p.channel) {
+    run.MOD_CHAN = 1;
+    run.MOD_COUP = 1;
+    run.DT_CHAN = p.dt_chan;
+  }
   meshtest::load(mesh, 1);
+  if (p.channel) {
+    // the cells of the last column from y = 0 up: a square, or its two triangles, each
+    // sharing a face with the next
+    std::vector<int> link;
+    const int per_square = p.triangles ? 2 : 1;
+    for (int j = 0; j < p.ny; ++j)
+      for (int t = 1; t <= per_square; ++t) link.push_back(per_square * (j * p.nx + p.nx - 1) + t);
+    chancase::lay_network({link}, link.back(), [&](int, int) {
+      return chancase::section(p.chan_width, p.chan_depth, 1.0, p.chan_n);
+    });
+  }
 
   case_data.casename = "case";
   case_data.init_zone.assign(1, {});
@@ -145,8 +168,8 @@ inline bool start_plane(const Plane& p, const std::filesystem::path& folder) {
   return sol::prepare_run();
 }
 
-// Water on the cells, rain that reached them, infiltrated water and water that left through
-// the boundaries since the start [m3].
+// Water on the cells and in the channels, rain that reached them, infiltrated water and water
+// that left through the boundaries and the outlet since the start [m3].
 struct Volumes {
   double stored = 0, rain = 0, infiltrated = 0, out = 0;
 };
@@ -163,6 +186,14 @@ inline Volumes volumes() {
     if (!infil.empty()) v.infiltrated += infil(c) * VOL(c);
   }
   for (const sol::BdBudget& b : sol::case_data.bd_budget) v.out += b.VOL;
+  if (sol::has_channel_network()) {
+    const sol::OneBased<const double> depth = sol::real_view(rs.CELL_CHAN_DEPTH);
+    for (const sol::ChannelCell& e : sol::channel_network.channel_cell_list) {
+      const sol::ChanNodeProp& p = sol::case_data.CHAN_NODE_PROP[static_cast<std::size_t>(e.node - 1)];
+      v.stored += sol::channel_volume(p, depth(e.cell), p.cell_len * p.SINUO);
+    }
+    v.out += sol::channel_network.watershed_exit.vol_out;
+  }
   return v;
 }
 

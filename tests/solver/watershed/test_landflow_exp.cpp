@@ -107,6 +107,22 @@ TEST_F(OverlandFluxTest, BoundaryFaceByType) {
   }
 }
 
+// A raster has no vertex beds: its free exit drains the cell down the exit's slope over the
+// half cell to the face (flat cells 1 m wide), whatever the bed of its neighbours.
+TEST_F(OverlandFluxTest, RasterExitFaceLiesBelowItsCellByItsSlope) {
+  make(-0.1);
+  depths(0.02);
+  run.IGFORM = 0;
+  sol::int_view(sol::pool.is.cell_type)(2) = sol::int_view(sol::pool.is.cell_type)(3) = 0;
+  bt.row(left).ITYPE = sol::EXIT_EX;
+  bt.RBND(run.NVH, left) = 0.01;
+  sol::bc_face_init(m, bt);
+  flux();
+  const double expected = -D(face) * 0.01 * 0.5 * std::pow(0.02, 5.0 / 3.0);
+  EXPECT_LT(expected, 0.0);
+  EXPECT_NEAR(s.NETQ(1), expected, 1e-12 * std::abs(expected));
+}
+
 // An inlet face carries h R L into its cell, R the speed bc_mdot2 left in RBND(NVHB), with
 // the cell's own depth even when it is dry; VELF is R L.
 TEST_F(OverlandFluxTest, InletFaceTakesTheCellDepth) {

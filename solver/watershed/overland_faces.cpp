@@ -1,0 +1,96 @@
+// overland_boundary_face and channel_interface_face: the boundary and channel-interface face
+// laws of the overland steps.
+#include "solver/watershed/overland_faces.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "solver/core/error_stop.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/mesh/channel_faces.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double two_thirds = 0.6666666666666667;  // the power of the face depth in Manning's law
+constexpr double broad_crest = 1.7036844201551826;  // weir coefficient of USER(27) 2 [m^0.5/s]
+constexpr double sharp_crest = static_cast<double>(1.47635f);  // of USER(27) 3 [m^0.5/s]
+constexpr double least_depth_share = static_cast<double>(0.1f);  // of WD_MIN, the depth of a weir's P
+
+}  // namespace
+
+FaceFlow overland_boundary_face(const MeshView& m, const BoundaryTable& bt, int b, double K,
+                                OneBased<const double> WD) {
+  const BoundaryRow row = bt.row(b);
+  const int c = row.cell(), f = row.IFACE;
+  const double h = WD(c);
+  const double D = m.LOUT(row.ILINK) * K * m.AREA(f) * m.RDISP(f);
+  FaceFlow flow;
+  switch (row.type()) {
+    case FIX_H: {
+      const double given = bt.RBND(run.NVH, b);
+      const double dH = given - (m.CELL_ELEV(c) + h);
+      const double hb = dH >= 0.0 || h > run.WD_MIN ? std::max(given - bt.RBND(run.NVZB, b), 0.0) : h;
+      flow.PC = D * dH * std::pow(hb, two_thirds);
+      flow.Q = -hb * flow.PC;
+      break;
+    }
+    case EXIT_EX: {
+      // an exit lets water out only: a bed rising from the centre to the face passes none
+      const double drop = std::min(bt.RBND(run.NVZB, b) - m.CELL_ELEV(c), 0.0);
+      flow.PC = D * drop * std::pow(h, two_thirds);
+      flow.Q = -flow.PC * h;
+      break;
+    }
+    case SYMM:
+      break;
+    case INLET_Q: {
+      const double R = bt.RBND(run.NVHB, b);
+      flow.PC = -R * m.AREA(f);
+      flow.Q = h * R * m.AREA(f);
+      break;
+    }
+    default:
+      error_stop("Stopped in overland_flux_exp", row.type());
+  }
+  return flow;
+}
+
+FaceFlow channel_interface_face(const MeshView& m, const ChannelLandFace& face, double K, double X,
+                                OneBased<const double> WD) {
+  const int f = face.face, c = face.land_cell;
+  const bool land_first = face.channel_cell > 0;
+  const double h = WD(c), H = m.CELL_ELEV(c) + h, W = face.level, L = m.AREA(f);
+  const double z_f = interface_face_bed(m, f);
+  FaceFlow flow;
+  switch (run.USER[27]) {
+    case 0: {
+      const double level = std::max(z_f, W);
+      const double dH = land_first ? level - H : H - level;
+      const double weight = std::pow(h, two_thirds);
+      flow.PC = 2.0 * m.RDISP(f) * L * K * dH * weight + X * weight;
+      flow.Q = -h * flow.PC;
+      break;
+    }
+    case 2:
+    case 3: {
+      const double lo = std::min(W, H), hi = std::max(W, H);
+      const double E = face.crest > weir_not_given ? face.crest : std::max(m.CELL_ELEV(c), z_f);
+      double q = 0.0;
+      if (hi > E) {
+        q = L * (run.USER[27] == 2 ? broad_crest : sharp_crest) * std::pow(hi - E, 1.5);
+        if (lo > E) q *= std::sqrt((hi - lo) / (hi - E));
+      }
+      if (W > H) q = -q;  // from the channel onto the land
+      flow.Q = land_first ? q : -q;
+      flow.PC = -flow.Q / std::max(h, least_depth_share * run.WD_MIN);
+      break;
+    }
+    default:
+      error_stop("Stopped in overlnad_bc USER27", run.USER[27]);
+  }
+  return flow;
+}
+
+}  // namespace sol
