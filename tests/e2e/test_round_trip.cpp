@@ -301,17 +301,18 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
 // 30 degrees, a JONSWAP spectrum of 1.5 m over eleven frequencies, all six source terms, the
 // wind shear and the radiation force of the coastal terms. Both programs hold the answers
 // (directions in degrees, the wind's in radians); the run builds the grids and an initial
-// field of the answered height and runs its four steps with every source term; with an even
-// count of directions it stops at the mean-angle check.
+// field of the answered height and runs its four steps with every source term on water 5 m
+// deep (in 1 m, waves of 1.5 m would drive the flow beyond what the case allows); with an
+// even count of directions it stops at the mean-angle check.
 TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   const std::string script =
       "// Simulation Description (not used by ZAN):\n\"Waves on the channel\"\n"
       "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nCOAST\n"
       "2\nCOS2S 30 40 5 2.7\nJONSWAP 0.1 0.05 0.5 11 1.5\n"
       "ACTIVE 10 45\nACTIVE 4.1e-5 0.5 4 1\nACTIVE\nACTIVE\nACTIVE 0.73 1.0\nACTIVE 0.038\n"
-      "0\nUNSTEADY\n0 5 0.005\nLAM\nMETER\nSimpleChannel_active.2dm SMS\nZONAL\n1\n0 0 1.0 SI\nCONSTANT\n0.03\n"
+      "0\nUNSTEADY\n0 5 0.005\nLAM\nMETER\nSimpleChannel_active.2dm SMS\nZONAL\n1\n0 0 5.0 SI\nCONSTANT\n0.03\n"
       "0\nON OFF OFF ON\n0.0015 8 90\n"
-      "INLET-Q\n2.5 SI\nEXIT-H\n1.0 SI\n\n\n\nTEC SI\n0.5\n";
+      "INLET-Q\n2.5 SI\nEXIT-H\n5.0 SI\n\n\n\nTEC SI\n0.5\n";
   round_trip("coast", script, {"mesh-fixtures/SimpleChannel_active.2dm"}, {"--all-options"});
   const sol::WaveParams& w = sol::case_data.wave;
   EXPECT_EQ((std::vector<double>{w.Ang_Mean, w.Ang_Min, w.Ang_Max, w.S_Para}), (std::vector<double>{30, -10, 70, 2.7}));

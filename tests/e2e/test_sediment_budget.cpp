@@ -188,8 +188,11 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
       EXPECT_NEAR(in, 2 * b.rate * b.hours * 3600, 5e-5 * in + 1e-12);
     }
     EXPECT_EQ(budget(all, " Initial Sediment Volume (m3) in Water"), 0.0);
-    // what entered and left is what the water and the bed gained, by the hand sums
-    EXPECT_NEAR(in - sign * file_volume, load + bed, 1e-3 * load + 1e-6 * std::max(in, out));
+    // what entered and left is what the water and the bed gained, by the hand sums (what
+    // entered as the run holds it: the summary prints five digits)
+    const double entered = B.inflow[0] + B.inflow[1];
+    EXPECT_NEAR(entered, in, 5e-5 * in + 1e-12);
+    EXPECT_NEAR(entered - sign * file_volume, load + bed, 1e-3 * load + 1e-6 * std::max(entered, out));
 
     // the water: the bed's displaced water on its line, the error at round-off
     const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
