@@ -1,0 +1,269 @@
+// The unstructured generator: point location, the division of boundary lines, the meshes
+// the front makes and their improvement (checked by properties every valid mesh has, since
+// equal keys leave the order free), and the runs it refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "preprocessor/gridgen/gg_findel.hpp"
+#include "preprocessor/gridgen/gg_ugrid.hpp"
+#include "tests/preprocessor/gridgen/gridgen_fixture.hpp"
+
+namespace {
+
+using ggtest::gg;
+using ggtest::GridGenTest;
+using ggtest::msh;
+using ggtest::pd;
+using pre::ugw;
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// The four sides of the polygon of `points` (x y pairs) as BD-POINTs and straight BD-LINEs.
+std::string ug_polygon(const std::vector<std::array<double, 2>>& points, int first_id = 1, int first_line = 1) {
+  std::string text;
+  const int n = static_cast<int>(points.size());
+  for (int k = 0; k < n; ++k)
+    text += "BD-POINT " + std::to_string(first_id + k) + " " + std::to_string(points[ix(k)][0]) + " " +
+            std::to_string(points[ix(k)][1]) + " 0\n";
+  for (int k = 0; k < n; ++k)
+    text += "BD-LINE STRAIGHT " + std::to_string(first_line + k) + " " + std::to_string(first_id + k) + " " +
+            std::to_string(first_id + (k + 1) % n) + "\n";
+  return text;
+}
+
+const std::string ug_unit_square =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 0.1\n";
+const std::string ug_l_shape =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}) + "UNIFORM-ELEMENT 0.1\n";
+// outer circle of radius 2 counter-clockwise, hole of radius 1 clockwise, two arcs each
+const std::string ug_annulus =
+    "MESH-TYPE UNSTRUCTURED\n"
+    "BD-POINT 1 2 0 0; BD-POINT 2 0 2 0; BD-POINT 3 -2 0 0; BD-POINT 4 0 -2 0\n"
+    "BD-POINT 5 1 0 0; BD-POINT 6 0 -1 0; BD-POINT 7 -1 0 0; BD-POINT 8 0 1 0\n"
+    "BD-LINE CIRCULAR 1 1 2 3; BD-LINE CIRCULAR 2 3 4 1\n"
+    "BD-LINE CIRCULAR 3 5 6 7; BD-LINE CIRCULAR 4 7 8 5\n"
+    "UNIFORM-ELEMENT 0.25\n";
+// a 4 x 1 strip whose spacing grows from 0.1 at x = 0 to 0.3 at x = 4
+const std::string ug_graded =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
+    "BKG-POINT SAME-AS\n"
+    "ELEMENT-FEATURE 1 0.1 1 1 0 0; ELEMENT-FEATURE 2 0.3 1 1 0 0\n"
+    "ELEMENT-FEATURE 3 0.3 1 1 0 0; ELEMENT-FEATURE 4 0.1 1 1 0 0\n"
+    "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
+double graded_h(double x) { return 0.1 + 0.05 * x; }
+
+double ug_area2(int a, int b, int c) {
+  return (msh.X[ix(b)] - msh.X[ix(a)]) * (msh.Y[ix(c)] - msh.Y[ix(a)]) -
+         (msh.X[ix(c)] - msh.X[ix(a)]) * (msh.Y[ix(b)] - msh.Y[ix(a)]);
+}
+int ug_corner(int c, int k) { return ugw.GEN_LCLVT2[ix(3 * c - 2 + k)]; }
+int ug_face_end(int f, int k) { return ugw.GEN_LFCVT2[ix(2 * f - 1 + k)]; }
+
+struct MeshFigures {
+  double min_angle = 180.0;  // degrees
+  double max_aspect = 0.0;   // circumradius over twice the inradius
+};
+
+MeshFigures ug_figures() {
+  MeshFigures m;
+  for (int c = 1; c <= msh.NCELLT; ++c) {
+    double len[3];
+    for (int k = 0; k < 3; ++k) {
+      const int p = ug_corner(c, k), q = ug_corner(c, (k + 1) % 3);
+      len[k] = std::hypot(msh.X[ix(q)] - msh.X[ix(p)], msh.Y[ix(q)] - msh.Y[ix(p)]);
+    }
+    const double area = 0.5 * ug_area2(ug_corner(c, 0), ug_corner(c, 1), ug_corner(c, 2));
+    for (int k = 0; k < 3; ++k) {
+      const double a = len[k], b = len[(k + 1) % 3], o = len[(k + 2) % 3];
+      m.min_angle = std::min(m.min_angle, std::acos(std::clamp((a * a + b * b - o * o) / (2 * a * b), -1.0, 1.0)) * 180 / ggtest::pi);
+    }
+    const double R = len[0] * len[1] * len[2] / (4 * area), r = 2 * area / (len[0] + len[1] + len[2]);
+    m.max_aspect = std::max(m.max_aspect, R / (2 * r));
+  }
+  return m;
+}
+
+// What every valid mesh of the boundary has: counter-clockwise triangles of positive area
+// that fill the boundary polygon, every face in two triangles but the boundary faces (the
+// first NBDF, region on their left) in one, and Euler's count.
+void ug_expect_valid_mesh(int holes, const std::string& name) {
+  SCOPED_TRACE(name);
+  ASSERT_GT(msh.NCELLT, 0);
+  double area = 0.0;
+  std::map<std::pair<int, int>, std::vector<int>> edges;  // by (low, high) vertex: the triangles
+  for (int c = 1; c <= msh.NCELLT; ++c) {
+    const double a2 = ug_area2(ug_corner(c, 0), ug_corner(c, 1), ug_corner(c, 2));
+    EXPECT_GT(a2, 0.0) << "triangle " << c;
+    area += 0.5 * a2;
+    for (int k = 0; k < 3; ++k) {
+      const int p = ug_corner(c, k), q = ug_corner(c, (k + 1) % 3);
+      edges[{std::min(p, q), std::max(p, q)}].push_back(c);
+    }
+  }
+  double polygon = 0.0;
+  for (int f = 1; f <= msh.NBDF; ++f) {
+    const int p = ug_face_end(f, 0), q = ug_face_end(f, 1);
+    polygon += 0.5 * (msh.X[ix(p)] * msh.Y[ix(q)] - msh.X[ix(q)] * msh.Y[ix(p)]);
+  }
+  EXPECT_NEAR(area, polygon, 1e-12 * polygon);
+  EXPECT_EQ(static_cast<int>(edges.size()), msh.NFACET);
+  for (int f = 1; f <= msh.NFACET; ++f) {
+    const int p = ug_face_end(f, 0), q = ug_face_end(f, 1);
+    const auto e = edges.find({std::min(p, q), std::max(p, q)});
+    ASSERT_NE(e, edges.end()) << "face " << f << " is in no triangle";
+    if (f <= msh.NBDF) {
+      ASSERT_EQ(e->second.size(), 1u) << "boundary face " << f;
+      // the triangle runs p -> q as the face does: the region on its left
+      const int c = e->second[0];
+      bool along = false;
+      for (int k = 0; k < 3; ++k) along |= ug_corner(c, k) == p && ug_corner(c, (k + 1) % 3) == q;
+      EXPECT_TRUE(along) << "boundary face " << f;
+    } else {
+      EXPECT_EQ(e->second.size(), 2u) << "face " << f;
+    }
+  }
+  EXPECT_EQ(msh.NVERTT - msh.NFACET + msh.NCELLT, 1 - holes);
+}
+
+// The generation of `commands` (without UGRID-GENERATION) step by step, as the driver runs
+// it, with the figures after the front, after swapping and after smoothing.
+struct Staged {
+  MeshFigures front, swapped, smoothed;
+  std::vector<double> boundary_x, boundary_y;  // the boundary vertices as divided
+};
+
+struct UgridTest : GridGenTest {
+  void generate(const std::string& commands) { run_commands(commands + "UGRID-GENERATION\nEND\n"); }
+
+  Staged staged(const std::string& commands) {
+    Staged s;
+    run_commands(commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    ugw.NBV = ugw.Nfrvt;
+    msh.NBDF = msh.NFACET;
+    s.boundary_x.assign(msh.X.begin() + 1, msh.X.begin() + 1 + ugw.NBV);
+    s.boundary_y.assign(msh.Y.begin() + 1, msh.Y.begin() + 1 + ugw.NBV);
+    pre::triang();
+    s.front = ug_figures();
+    pre::diag_swap();
+    s.swapped = ug_figures();
+    pre::smooth_vertices();
+    s.smoothed = ug_figures();
+    return s;
+  }
+};
+
+// ---------------------------------------------------------------- point location
+
+// A small mesh: cells 1-4 a fan of triangles round (1, 1) in the square [0, 2]^2, cell 5 the
+// quadrilateral [2, 3] x [0, 2] (counter-clockwise), cell 6 the same stored clockwise, cell 7
+// a pentagon, cell 8 a zero-area triangle, cell 9 a triangle sharing the side x = 3 of cell 5.
+struct LocateMesh {
+  std::vector<double> X{0, 0, 2, 2, 0, 1, 3, 3, 4, 5, 6, 6.5, 6, 5, 7, 8, 9};
+  std::vector<double> Y{0, 0, 0, 2, 2, 1, 0, 2, 1, 0, 0, 1, 2, 2, 5, 5, 5};
+  std::vector<int> start{0, 0}, corners{0};
+  LocateMesh() {
+    const std::vector<std::vector<int>> cells = {{1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}, {2, 6, 7, 3},
+                                                 {2, 3, 7, 6}, {9, 10, 11, 12, 13}, {14, 15, 16}, {6, 8, 7}};
+    for (const auto& c : cells) {
+      for (int v : c) corners.push_back(v);
+      start.push_back(start.back() + static_cast<int>(c.size()));
+    }
+  }
+};
+
+TEST_F(UgridTest, PointLocation) {
+  const LocateMesh m;
+  const struct {
+    const char* name;
+    double x, y;
+    int first, ncell, cell;  // cells first..ncell searched (by a list from cell `first`); 0: none holds it
+  } cases[] = {
+      {"the side of cells 5 and 9 goes to 5", 3.0, 1.0, 1, 9, 5},
+      {"an edge shared by cells 1 and 2", 1.5, 0.5, 1, 9, 1},
+      {"the vertex of cells 1 to 4", 1.0, 1.0, 1, 9, 1},
+      {"inside cell 3", 1.0, 1.8, 1, 9, 3},
+      {"triangle, least weight -1e-11 is in", 1.0, -1e-11, 1, 1, 1},  // the weight of (1, 1) is y
+      {"triangle, least weight -1e-9 is out", 1.0, -1e-9, 1, 1, 0},
+      {"quadrilateral, side value -5e-7 is in", 2.5, -1e-6, 5, 5, 5},  // the side value is y / 2
+      {"quadrilateral, side value -2e-6 is out", 2.5, -4e-6, 5, 5, 0},
+      {"clockwise quadrilateral, -5e-7 is in", 2.5, -1e-6, 6, 6, 6},
+      {"clockwise quadrilateral, -2e-6 is out", 2.5, -4e-6, 6, 6, 0},
+      {"clockwise quadrilateral, inside", 2.2, 1.9, 6, 6, 6},
+      {"a pentagon by its fan", 5.5, 1.0, 7, 7, 7},
+      {"a pentagon near its third corner", 6.4, 1.0, 7, 7, 7},
+      {"outside the pentagon", 6.5, 2.0, 7, 7, 0},
+      {"the zero-area triangle holds nothing", 8.0, 5.0, 8, 8, 0},
+      {"a point beyond every cell", 20.0, 20.0, 1, 9, 0},
+  };
+  for (const auto& c : cases) {
+    // cells first..ncell as a mesh of their own
+    std::vector<int> start{0, 0}, corners{0};
+    for (int ic = c.first; ic <= c.ncell; ++ic) {
+      for (int e = m.start[ix(ic)] + 1; e <= m.start[ix(ic + 1)]; ++e) corners.push_back(m.corners[ix(e)]);
+      start.push_back(static_cast<int>(corners.size()) - 1);
+    }
+    int cell = 0;
+    const bool found = pre::gg_findel(cell, c.x, c.y, c.ncell - c.first + 1, m.X, m.Y, start, corners);
+    EXPECT_EQ(found ? cell + c.first - 1 : 0, c.cell) << c.name;
+  }
+}
+
+TEST_F(UgridTest, BackgroundTriangleSearch) {
+  // two background triangles sharing the diagonal of the unit square, a degenerate third first
+  std::vector<std::array<double, 3>> points{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+  // triangle 1 is the segment from (0, 0) to (3, 3): a zero-area triangle holds no point
+  std::vector<std::array<int, 3>> tri{{0, 0, 0}, {1, 5, 6}, {1, 2, 3}, {1, 3, 4}};
+  EXPECT_EQ(pre::findel(0.5, 0.5, 3, tri, points), 2);  // the diagonal: the first of the two
+  EXPECT_EQ(pre::findel(0.2, 0.7, 3, tri, points), 3);
+  for (double x : {5.0, 2.5}) {  // beyond the square; on the zero-area triangle's line
+    const zan::Stop stop = testsupport::stop_of([&] { pre::findel(x, x, 3, tri, points); });
+    EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+    EXPECT_EQ(stop.code, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- generated meshes
+
+TEST_F(UgridTest, GeneratedMeshesAreValidAndShapely) {
+  const struct {
+    const char* name;
+    std::string commands;
+    int holes;
+  } cases[] = {
+      {"unit square, h = 0.1", ug_unit_square, 0},
+      {"L-shape of area 3", ug_l_shape, 0},
+      {"annulus with a clockwise hole", ug_annulus, 1},
+      {"graded background field", ug_graded, 0},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    const Staged s = staged(c.commands);
+    ug_expect_valid_mesh(c.holes, c.name);
+    EXPECT_GE(s.smoothed.min_angle, 20.0) << c.name;
+    EXPECT_LE(s.smoothed.max_aspect, 3.0) << c.name;
+    std::printf("%-32s %6d triangles, least angle %5.1f deg (front %5.1f, swapped %5.1f), largest aspect %5.2f "
+                "(front %5.2f, swapped %5.2f)\n",
+                c.name, msh.NCELLT, s.smoothed.min_angle, s.front.min_angle, s.swapped.min_angle, s.smoothed.max_aspect,
+                s.front.max_aspect, s.swapped.max_aspect);
+    // boundary vertices stay where the division put them
+    for (int v = 1; v <= ugw.NBV; ++v) {
+      EXPECT_EQ(msh.X[ix(v)], s.boundary_x[ix(v - 1)]) << c.name << " vertex " << v;
+      EXPECT_EQ(msh.Y[ix(v)], s.boundary_y[ix(v - 1)]) << c.name << " vertex " << v;
+    }
+  }
+}
+
+}  // namespace
