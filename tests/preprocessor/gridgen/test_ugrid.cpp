@@ -267,3 +267,199 @@ TEST_F(UgridTest, GeneratedMeshesAreValidAndShapely) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- boundary division
+
+struct BoundaryTest : UgridTest {
+  // The boundary faces of `commands` (without UGRID-GENERATION): lengths stored, and ends.
+  void divide(const std::string& commands) {
+    run_commands(commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+  }
+  static std::vector<double> stored_lengths() {
+    std::vector<double> v;
+    for (int f = 1; f <= msh.NFACET; ++f) v.push_back(ugw.FACE_LEN[ix(f)]);
+    return v;
+  }
+  static std::array<double, 2> end_of(int f, int k) {
+    const int v = ug_face_end(f, k);
+    return {msh.X[ix(v)], msh.Y[ix(v)]};
+  }
+};
+
+// A straight line from (0, 0) to (L, 0) with h = 1, closed by two lines back round (2, 5)
+// so that the division of line 1 can be read off faces 1, 2, ...
+TEST_F(BoundaryTest, UniformStraightLines) {
+  const struct {
+    double length;
+    std::vector<double> faces;
+  } cases[] = {
+      {1.2, {1.2}},
+      {1.25, {0.625, 0.625}},
+      {2.0, {1.0, 1.0}},
+      {2.49, {1.245, 1.245}},
+      {3.2, {1.0, 1.1, 1.1}},
+      {4.5, {1.0, 1.0, 1.0, 0.75, 0.75}},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    divide("MESH-TYPE UNSTR\nBD-POINT 1 0 0 0\nBD-POINT 2 " + std::to_string(c.length) +
+           " 0 0\nBD-POINT 3 2 50 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 3 1\n"
+           "UNIFORM-ELEMENT 1\n");
+    ASSERT_EQ(gg.BDLINE_PTR[1], static_cast<int>(c.faces.size())) << c.length;
+    double x = 0.0;
+    for (int f = 1; f <= gg.BDLINE_PTR[1]; ++f) {
+      EXPECT_NEAR(ugw.FACE_LEN[ix(f)], c.faces[ix(f - 1)], 1e-12) << c.length << " face " << f;
+      EXPECT_NEAR(end_of(f, 0)[0], x, 1e-12) << c.length << " face " << f;
+      x += c.faces[ix(f - 1)];
+      EXPECT_NEAR(end_of(f, 1)[0], x, 1e-12) << c.length << " face " << f;
+    }
+  }
+}
+
+// Half circles of radius 1 from (1, 0) to (-1, 0) through (0, 1) or (0, -1), h = 0.5: the
+// faces run along the arc in its direction and carry arc lengths (pi in all).
+TEST_F(BoundaryTest, CircularLines) {
+  for (const double side : {1.0, -1.0}) {
+    fresh();
+    // the return line runs the other way round, so the second arc uses the other middle point
+    divide("MESH-TYPE UNSTR\nBD-POINT 1 1 0 0\nBD-POINT 2 0 " + std::to_string(side) +
+           " 0\nBD-POINT 3 -1 0 0\nBD-POINT 4 0 " + std::to_string(-side) +
+           " 0\nBD-LINE CIRCU 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\nUNIFORM-ELEMENT 0.5\n");
+    const int n = gg.BDLINE_PTR[1];
+    ASSERT_EQ(n, 6) << side;  // 0.5 four times, then pi - 2 = 1.14 halved
+    double total = 0.0, angle = 0.0;
+    for (int f = 1; f <= n; ++f) {
+      total += ugw.FACE_LEN[ix(f)];
+      const auto p = end_of(f, 0), q = end_of(f, 1);
+      EXPECT_NEAR(std::hypot(q[0], q[1]), 1.0, 1e-12);
+      const double next = std::atan2(side * q[1], q[0]);  // angle swept so far, in the arc's direction
+      EXPECT_NEAR(ugw.FACE_LEN[ix(f)], (f == n ? ggtest::pi : next) - angle, 1e-12) << side << " face " << f;
+      EXPECT_NEAR(std::atan2(side * p[1], p[0]), angle, 1e-12);
+      angle = f == n ? ggtest::pi : next;
+    }
+    EXPECT_NEAR(total, ggtest::pi, 1e-12);
+    EXPECT_NEAR(ugw.FACE_LEN[1], 0.5, 1e-12);
+    EXPECT_NEAR(ugw.FACE_LEN[ix(n)], 0.5 * (ggtest::pi - 2.0), 1e-12);
+  }
+}
+
+// The initial front holds every boundary face once, shortest first, its positions the
+// inverse of the list.
+TEST_F(BoundaryTest, InitialFrontSortedByLength) {
+  divide("MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {3.2, 0}, {3.2, 1.3}, {1.7, 2.0}, {0, 0.9}}) + "UNIFORM-ELEMENT 0.45\n");
+  ASSERT_EQ(ugw.Nfrfc, msh.NFACET);
+  std::vector<int> seen(ix(msh.NFACET) + 1, 0);
+  for (int k = 1; k <= ugw.Nfrfc; ++k) {
+    const int f = ugw.FRHEAP[ix(k)];
+    EXPECT_EQ(ugw.FRHEAP_POS[ix(f)], k);
+    ++seen[ix(f)];
+    if (k > 1) EXPECT_LE(ugw.FACE_LEN[ix(ugw.FRHEAP[ix(k - 1)])], ugw.FACE_LEN[ix(f)]) << "position " << k;
+  }
+  for (int f = 1; f <= msh.NFACET; ++f) EXPECT_EQ(seen[ix(f)], 1) << "face " << f;
+  EXPECT_EQ(ugw.Nfrvt, msh.NVERTT);
+}
+
+// The size field at a point of one background triangle, interpolated by hand: at (1, 1) in
+// the triangle (0, 0), (4, 0), (0, 4) the weights are 1/2, 1/4, 1/4.
+TEST_F(BoundaryTest, SizeFieldInterpolation) {
+  run_commands(
+      "MESH-TYPE UNSTR\nBKG-POINT 1 0 0 0\nBKG-POINT 2 4 0 0\nBKG-POINT 3 0 4 0\nBKG-POINT 4 4 4 0\n"
+      "ELEMENT-FEATURE 1 0.2 1 1 0 0\nELEMENT-FEATURE 2 0.6 3 0 2 0\nELEMENT-FEATURE 3 1.0 2 1 1 0\n"
+      "ELEMENT-FEATURE 4 9 9 1 0 0\n"
+      "BKG-ELEMENT 1 1 2 3\nBKG-ELEMENT 2 2 4 3\nEND\n");
+  const pre::SizeField f = pre::int2pt(0.5, 1.5, 1.5, 0.5);  // midpoint (1, 1)
+  EXPECT_NEAR(f.h, 0.5 * 0.2 + 0.25 * 0.6 + 0.25 * 1.0, 1e-14);
+  EXPECT_NEAR(f.s, 0.5 * 1 + 0.25 * 3 + 0.25 * 2, 1e-14);
+  const double c = 0.5 * 1 + 0.25 * 0 + 0.25 * 1, sn = 0.25 * 2 + 0.25 * 1;  // (0.75, 0.75) made a unit vector
+  EXPECT_NEAR(f.c, c / std::hypot(c, sn), 1e-14);
+  EXPECT_NEAR(f.sn, sn / std::hypot(c, sn), 1e-14);
+  const pre::SizeField g = pre::int2pt(4, 4, 4, 4);  // a corner of the second triangle only
+  EXPECT_NEAR(g.h, 9.0, 1e-14);
+  const zan::Stop stop = testsupport::stop_of([] { pre::int2pt(5, 5, 5, 5); });
+  EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+}
+
+// Runs that stop, each with its message and code.
+TEST_F(UgridTest, RefusedInput) {
+  const std::string square = "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  const std::string three = "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 1 0 0; BD-POINT 3 2 0 0\n";
+  const struct {
+    std::string text;
+    std::string message;
+    long code;
+  } cases[] = {
+      {three + "BD-LINE STRAIGHT 1 1 2 3\n", "BD-LINE STRAIGHT needs 5 words", 6},
+      {three + "BD-LINE CIRCULAR 1 1 2\n", "BD-LINE CIRCULAR needs 6 words", 5},
+      {three + "BD-LINE STRAIG 1 1 2\n", "Wrong Line-Type in BD-LINE command", 1},
+      {three + "BD-LINE CIRC 1 1 2 3\n", "Wrong Line-Type in BD-LINE command", 1},
+      {three + "BD-LINE STRAIGHT 2 1 2\n", "ID of BD-LINE command nonconsective", 1},
+      {three + "BD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 3 2 3\n", "ID of BD-LINE command nonconsective", 1},
+      {three + "BD-LINE STRAIGHT 1 1 4\n", "BD-LINE command wrong: BD-POINT 4 is not defined", 4},
+      {three + "BD-LINE STRAIGHT 1 0 2\n", "BD-LINE command wrong: BD-POINT 0 is not defined", 0},
+      {three + "BD-LINE STRAIGHT 1 1 -2\n", "BD-LINE command wrong: BD-POINT -2 is not defined", -2},
+      {three + "BD-LINE STRAIGHT 1 1 two\n", "BD-LINE command wrong: word 5, \"two\" is not an integer", 5},
+      {"MESH-TYPE UNSTR\nUNIFORM-ELEMENT 0\n", "UNIFORM-ELEMENT command wrong: the element size must be above 0", 1},
+      {"MESH-TYPE UNSTR\nUNIFORM-ELEMENT -0.5\n", "UNIFORM-ELEMENT command wrong: the element size must be above 0", 1},
+      {"MESH-TYPE UNSTR\nELEMENT-FEATURE 2 0 1 1 0 0\n",
+       "ELEMENT-FEATURE command wrong: background point 2 needs a spacing and a stretching above 0 and a direction "
+       "that is not zero",
+       2},
+      {"MESH-TYPE UNSTR\nELEMENT-FEATURE 2 1 -1 1 0 0\n",
+       "ELEMENT-FEATURE command wrong: background point 2 needs a spacing and a stretching above 0 and a direction "
+       "that is not zero",
+       2},
+      {"MESH-TYPE UNSTR\nELEMENT-FEATURE 2 1 1 0 0 0\n",
+       "ELEMENT-FEATURE command wrong: background point 2 needs a spacing and a stretching above 0 and a direction "
+       "that is not zero",
+       2},
+      {three + "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE STRAIGHT 2 3 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "Stopped in bdcirc", 1},
+      // an open chain: line 2 ends at BD-POINT 3, which starts nothing
+      {three + "BD-POINT 4 0 1 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 4 1\n"
+               "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "The BD-LINEs do not close: BD-POINT 3 starts fewer lines than it ends", 3},
+      {three + "BD-LINE STRAIGHT 1 1 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "BD-LINE 1 ends where it starts, at BD-POINT 1", 1},
+      // the square run clockwise: nothing on the left of its lines
+      {"MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}) + "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "The BD-LINEs enclose no region on their left: outer boundaries run counter-clockwise, holes clockwise", 1},
+      {square + "UGRID-GENERATION\n",
+       "UGRID-GENERATION needs a size: UNIFORM-ELEMENT, or background points and BKG-ELEMENTs", 1},
+      {square + "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\nUGRID-GENERATION\n",
+       "UGRID-GENERATION given twice: a command file makes one unstructured mesh", 2},
+      {"MESH-TYPE STR\nSIZE 1 2 2 1\nUGRID-GENERATION\n", "UGRID-GENERATION needs MESH-TYPE UNSTRUCTURED", 1},
+      // a boundary point outside the background triangles
+      {square + "BKG-POINT 1 0 0 0\nBKG-POINT 2 0.5 0 0\nBKG-POINT 3 0 0.5 0\nELEMENT-FEATURE 1 1 1 1 0 0\n"
+                "ELEMENT-FEATURE 2 1 1 1 0 0\nELEMENT-FEATURE 3 1 1 1 0 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
+       "No element found in findel", 1},
+      // a background triangle stored clockwise
+      {square + "BKG-POINT SAME-AS\nELEMENT-FEATURE 1 1 1 1 0 0\nELEMENT-FEATURE 2 1 1 1 0 0\n"
+                "ELEMENT-FEATURE 3 1 1 1 0 0\nELEMENT-FEATURE 4 1 1 1 0 0\nBKG-ELEMENT 1 1 3 2\nBKG-ELEMENT 2 1 4 3\n"
+                "UGRID-GENERATION\n",
+       "Negtive area detected INT2PT", 1},
+      // a circular line whose step, ten times too long in the stretched metric, never settles
+      {"MESH-TYPE UNSTR\nBD-POINT 1 1 0 0; BD-POINT 2 0 1 0; BD-POINT 3 -1 0 0; BD-POINT 4 0 -1 0\n"
+       "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\nBKG-POINT 1 -2 -2 0\nBKG-POINT 2 2 -2 0\n"
+       "BKG-POINT 3 0 3 0\nELEMENT-FEATURE 1 0.1 0.001 0 1 0\nELEMENT-FEATURE 2 0.1 0.001 0 1 0\n"
+       "ELEMENT-FEATURE 3 0.1 0.001 0 1 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
+       "Stopped in getdst Ict9", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fresh();
+    std::filesystem::remove(dir / "grid_GEN.dat");
+    const zan::Stop stop = stop_running(c.text + "END\n");
+    EXPECT_EQ(stop.kind, zan::Stop::fatal);
+    EXPECT_EQ(stop.what(), c.message);
+    EXPECT_EQ(stop.code, c.code);
+    // nothing written by a generation that stops (the second of two keeps the first's mesh)
+    if (c.message.find("twice") == std::string::npos) EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+  }
+}
+
+}  // namespace
