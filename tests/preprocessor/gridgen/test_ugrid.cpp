@@ -463,3 +463,209 @@ TEST_F(UgridTest, RefusedInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- front, swapping, smoothing
+
+// Triangle counts and edge lengths against the wanted size.
+TEST_F(UgridTest, MeshSizeFollowsTheSpacing) {
+  generate(ug_unit_square);
+  EXPECT_EQ(msh.NBDF, 40);
+  const double estimate = 4.0 / (std::sqrt(3.0) * 0.01);  // 231 equilateral triangles of side h
+  EXPECT_NEAR(msh.NCELLT / estimate, 1.0, 0.2) << msh.NCELLT << " triangles";
+
+  fresh();
+  generate(ug_graded);
+  // the mean length of the interior faces in bands of x, over the spacing at their midpoints
+  double ratio_sum[4] = {}, count[4] = {};
+  for (int f = msh.NBDF + 1; f <= msh.NFACET; ++f) {
+    const int p = ug_face_end(f, 0), q = ug_face_end(f, 1);
+    const double x = 0.5 * (msh.X[ix(p)] + msh.X[ix(q)]);
+    const int band = std::min(3, static_cast<int>(x));
+    ratio_sum[band] += std::hypot(msh.X[ix(q)] - msh.X[ix(p)], msh.Y[ix(q)] - msh.Y[ix(p)]) / graded_h(x);
+    ++count[band];
+  }
+  for (int band = 0; band < 4; ++band) {
+    ASSERT_GT(count[band], 0) << band;
+    EXPECT_NEAR(ratio_sum[band] / count[band], 1.0, 0.25) << "x from " << band;
+    std::printf("graded field, x from %d: mean edge / h = %.3f\n", band, ratio_sum[band] / count[band]);
+  }
+}
+
+// Four boundary faces of length h close with two triangles and no new vertex; nothing moves.
+TEST_F(UgridTest, SquareOfFourFacesIsTwoTriangles) {
+  generate("MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 1\n");
+  EXPECT_EQ(msh.NVERTT, 4);
+  EXPECT_EQ(msh.NCELLT, 2);
+  EXPECT_EQ(msh.NFACET, 5);
+  ug_expect_valid_mesh(0, "four faces");
+  const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int v = 1; v <= 4; ++v) {
+    EXPECT_EQ(msh.X[ix(v)], corners[v - 1][0]);
+    EXPECT_EQ(msh.Y[ix(v)], corners[v - 1][1]);
+  }
+}
+
+// A front that cannot close (a sliver whose every triangle is too flat for the closing pass)
+// lists its vertices and stops without a mesh.
+TEST_F(UgridTest, FrontThatCannotClose) {
+  std::filesystem::remove(dir / "grid_GEN.dat");
+  const zan::Stop stop = stop_running(
+      "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 1 0 0; BD-POINT 3 0.5 1e-8 0\n"
+      "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 1\nUNIFORM-ELEMENT 10\n"
+      "UGRID-GENERATION\nEND\n");
+  EXPECT_EQ(stop.kind, zan::Stop::plain);
+  EXPECT_NE(screen.str().find("      Finally,new element failed to be produced\n"
+                              "Icout Nfrvt Nfrfc =      1     3     3\n"
+                              " All x y coordinates of Nfrvt: \n"
+                              "  0.0000E+00  0.0000E+00  1.0000E+00  0.0000E+00  5.0000E-01  1.0000E-08\n"),
+            std::string::npos)
+      << screen.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "gridMESH_TEC.dat"));
+}
+
+// Two triangles p q cL and q p cR on the face p -> q (face 1), then one sweep of swapping,
+// by the face lists and by the scan of all triangles.
+struct SwapCase {
+  const char* name;
+  std::array<double, 2> p, q, cl, cr;
+  bool swapped;
+};
+
+void ug_two_triangles(const SwapCase& c) {
+  pre::ugrid_work_made();
+  const std::array<double, 2> v[5] = {{0, 0}, c.p, c.q, c.cl, c.cr};
+  for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(5, 0.0);
+  msh.NVERTT = 4;
+  for (int k = 1; k <= 4; ++k) {
+    msh.X[ix(k)] = v[k][0];
+    msh.Y[ix(k)] = v[k][1];
+  }
+  const int faces[5][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 2}};
+  msh.NFACET = 5;
+  for (int f = 1; f <= 5; ++f) {
+    ugw.GEN_LFCVT2[ix(2 * f - 1)] = faces[f - 1][0];
+    ugw.GEN_LFCVT2[ix(2 * f)] = faces[f - 1][1];
+  }
+  msh.NCELLT = 2;
+  const int cells[6] = {1, 2, 3, 2, 1, 4};
+  for (int k = 0; k < 6; ++k) ugw.GEN_LCLVT2[ix(k + 1)] = cells[k];
+}
+
+TEST_F(UgridTest, DiagonalSwapping) {
+  const SwapCase cases[] = {
+      // worst |cos| 0.83 before, 0.55 after
+      {"a flat rhombus takes its short diagonal", {0, 0}, {3, 0}, {1.5, 1}, {1.5, -1}, true},
+      {"the short diagonal stays", {1.5, 1}, {1.5, -1}, {0, 0}, {3, 0}, false},
+      {"a square: the worst angle would not change", {0, 0}, {1, 1}, {0, 1}, {1, 0}, false},
+      {"a quadrilateral that is not convex", {0, 0}, {3, 0}, {1.5, 0.4}, {-0.5, -0.2}, false},
+      {"a convex kite whose worst angle would grow", {0, 0}, {2, 0}, {1, 1}, {1, -3}, false},  // 0.8, 0.95
+  };
+  for (const bool scan : {false, true})
+    for (const auto& c : cases) {
+      fresh();
+      gg.IUNIF = 1;
+      ug_two_triangles(c);
+      pre::diag_swap(scan);
+      const std::string name = std::string(c.name) + (scan ? " (scan)" : "");
+      // vertices 1 p, 2 q, 3 cL, 4 cR
+      const std::vector<int> face1{ug_face_end(1, 0), ug_face_end(1, 1)};
+      const std::vector<int> tris{ug_corner(1, 0), ug_corner(1, 1), ug_corner(1, 2),
+                                  ug_corner(2, 0), ug_corner(2, 1), ug_corner(2, 2)};
+      if (c.swapped) {
+        EXPECT_EQ(face1, (std::vector<int>{3, 4})) << name;
+        EXPECT_EQ(tris, (std::vector<int>{3, 4, 2, 1, 4, 3})) << name;
+      } else {
+        EXPECT_EQ(face1, (std::vector<int>{1, 2})) << name;
+        EXPECT_EQ(tris, (std::vector<int>{1, 2, 3, 2, 1, 4})) << name;
+      }
+      // the sides of the quadrilateral stay as they were
+      EXPECT_EQ(std::vector<int>(ugw.GEN_LFCVT2.begin() + 3, ugw.GEN_LFCVT2.begin() + 11),
+                (std::vector<int>{2, 3, 3, 1, 1, 4, 4, 2}))
+          << name;
+    }
+}
+
+// With a size field, a face stretched beyond 2 is never swapped.
+TEST_F(UgridTest, StretchedFacesAreNotSwapped) {
+  for (const double s : {2.5, 2.0}) {
+    fresh();
+    run_commands("MESH-TYPE UNSTR\nBKG-POINT 1 -10 -10 0\nBKG-POINT 2 10 -10 0\nBKG-POINT 3 0 10 0\n"
+                 "ELEMENT-FEATURE 1 1 " + std::to_string(s) + " 1 0 0\nELEMENT-FEATURE 2 1 " + std::to_string(s) +
+                 " 1 0 0\nELEMENT-FEATURE 3 1 " + std::to_string(s) + " 1 0 0\nBKG-ELEMENT 1 1 2 3\nEND\n");
+    ug_two_triangles({"rhombus", {0, 0}, {3, 0}, {1.5, 1}, {1.5, -1}, true});
+    pre::diag_swap();
+    EXPECT_EQ(ug_face_end(1, 0), s > 2.0 ? 1 : 3) << "stretching " << s;
+  }
+}
+
+// The face lists give the sweep of the scan over all triangles, face for face, on a mesh
+// the front made.
+TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
+  for (const std::string* commands : {&ug_l_shape, &ug_annulus}) {
+    fresh();
+    run_commands(*commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    pre::triang();
+    const pre::UgridWork front = ugw;
+    pre::diag_swap(true);
+    const std::vector<int> faces = ugw.GEN_LFCVT2, cells = ugw.GEN_LCLVT2;
+    int changed = 0;
+    for (int f = 1; f <= msh.NFACET; ++f)
+      changed += faces[ix(2 * f - 1)] != front.GEN_LFCVT2[ix(2 * f - 1)] || faces[ix(2 * f)] != front.GEN_LFCVT2[ix(2 * f)];
+    EXPECT_GT(changed, msh.NFACET / 20);  // the sweep does swap
+    ugw = front;
+    pre::diag_swap(false);
+    EXPECT_TRUE(ugw.GEN_LFCVT2 == faces);
+    EXPECT_TRUE(ugw.GEN_LCLVT2 == cells);
+  }
+}
+
+// Smoothing is Gauss-Seidel over the interior vertices in number order, each moved to the
+// mean of its neighbours weighted by the stored lengths of the faces to them, which take the
+// new lengths at once: 40 sweeps with a uniform size, 4 with a field.
+TEST_F(UgridTest, SpringSmoothing) {
+  for (const std::string* commands : {&ug_l_shape, &ug_graded}) {
+    fresh();
+    run_commands(*commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    ugw.NBV = ugw.Nfrvt;
+    pre::triang();
+    pre::diag_swap();
+    std::vector<double> x = msh.X, y = msh.Y, len = ugw.FACE_LEN;
+    const int sweeps = gg.IUNIF == 1 ? 40 : 4;
+    for (int it = 0; it < sweeps; ++it)
+      for (int v = ugw.NBV + 1; v <= msh.NVERTT; ++v) {
+        double sw = 0, sx = 0, sy = 0;
+        for (int f = 1; f <= msh.NFACET; ++f)
+          for (int k = 0; k < 2; ++k)
+            if (ug_face_end(f, k) == v) {
+              const int n = ug_face_end(f, 1 - k);
+              sw += len[ix(f)];
+              sx += len[ix(f)] * x[ix(n)];
+              sy += len[ix(f)] * y[ix(n)];
+            }
+        x[ix(v)] = sx / sw;
+        y[ix(v)] = sy / sw;
+        for (int f = 1; f <= msh.NFACET; ++f)
+          for (int k = 0; k < 2; ++k)
+            if (ug_face_end(f, k) == v) {
+              const int n = ug_face_end(f, 1 - k);
+              len[ix(f)] = std::hypot(x[ix(v)] - x[ix(n)], y[ix(v)] - y[ix(n)]);
+            }
+      }
+    pre::smooth_vertices();
+    double worst = 0.0;
+    for (int v = 1; v <= msh.NVERTT; ++v)
+      worst = std::max({worst, std::abs(msh.X[ix(v)] - x[ix(v)]), std::abs(msh.Y[ix(v)] - y[ix(v)])});
+    EXPECT_LT(worst, 1e-12) << sweeps << " sweeps";
+  }
+}
+
+}  // namespace
