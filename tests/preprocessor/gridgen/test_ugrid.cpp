@@ -358,7 +358,9 @@ TEST_F(BoundaryTest, InitialFrontSortedByLength) {
     const int f = ugw.FRHEAP[ix(k)];
     EXPECT_EQ(ugw.FRHEAP_POS[ix(f)], k);
     ++seen[ix(f)];
-    if (k > 1) EXPECT_LE(ugw.FACE_LEN[ix(ugw.FRHEAP[ix(k - 1)])], ugw.FACE_LEN[ix(f)]) << "position " << k;
+    if (k > 1) {
+      EXPECT_LE(ugw.FACE_LEN[ix(ugw.FRHEAP[ix(k - 1)])], ugw.FACE_LEN[ix(f)]) << "position " << k;
+    }
   }
   for (int f = 1; f <= msh.NFACET; ++f) EXPECT_EQ(seen[ix(f)], 1) << "face " << f;
   EXPECT_EQ(ugw.Nfrvt, msh.NVERTT);
@@ -458,7 +460,9 @@ TEST_F(UgridTest, RefusedInput) {
     EXPECT_EQ(stop.what(), c.message);
     EXPECT_EQ(stop.code, c.code);
     // nothing written by a generation that stops (the second of two keeps the first's mesh)
-    if (c.message.find("twice") == std::string::npos) EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+    if (c.message.find("twice") == std::string::npos) {
+      EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+    }
   }
 }
 
@@ -666,6 +670,62 @@ TEST_F(UgridTest, SpringSmoothing) {
       worst = std::max({worst, std::abs(msh.X[ix(v)] - x[ix(v)]), std::abs(msh.Y[ix(v)] - y[ix(v)])});
     EXPECT_LT(worst, 1e-12) << sweeps << " sweeps";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The front heap: a removal moves the last entry into the hole and only sifts it down; an
+// insertion rises while its parent is strictly longer. Faces 1..7 at positions 1..7.
+TEST_F(UgridTest, FrontHeap) {
+  const struct {
+    const char* name;
+    int remove;                  // position removed (0: insert face 8 instead)
+    int follow, followed;        // a position followed through the removal, and where it ends
+    std::vector<double> after;   // the lengths by position afterwards
+  } cases[] = {
+      // the last entry (4) lands below a longer parent (5) and stays there
+      {"a hole in the middle", 4, 7, 4, {1, 5, 2, 4, 7, 3}},
+      {"the root: down the shorter side", 1, 6, 3, {2, 5, 3, 6, 7, 4}},
+      {"the last position", 7, 2, 2, {1, 5, 2, 6, 7, 3}},
+      {"an insertion rises past longer parents", 0, 0, 0, {1, 1.5, 2, 5, 7, 3, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    pre::ugrid_work_made();
+    const double lengths[] = {1, 5, 2, 6, 7, 3, 4, 1.5};
+    for (int f = 1; f <= 8; ++f) ugw.FACE_LEN[ix(f)] = lengths[f - 1];
+    ugw.Nfrfc = 7;
+    for (int p = 1; p <= 7; ++p) {
+      ugw.FRHEAP[ix(p)] = p;
+      ugw.FRHEAP_POS[ix(p)] = p;
+    }
+    if (c.remove > 0) {
+      EXPECT_EQ(pre::heap_down(c.remove, c.follow), c.followed) << c.name;
+      EXPECT_EQ(ugw.FRHEAP_POS[ix(c.remove)], 0) << c.name;  // face p stood at position p
+    } else {
+      pre::heap_insert(8);
+    }
+    ASSERT_EQ(ugw.Nfrfc, static_cast<int>(c.after.size())) << c.name;
+    for (int p = 1; p <= ugw.Nfrfc; ++p) {
+      EXPECT_EQ(ugw.FACE_LEN[ix(ugw.FRHEAP[ix(p)])], c.after[ix(p - 1)]) << c.name << " position " << p;
+      EXPECT_EQ(ugw.FRHEAP_POS[ix(ugw.FRHEAP[ix(p)])], p) << c.name << " position " << p;
+    }
+  }
+}
+
+// Of two corners the first face of a quadrilateral could take, the one whose triangle has its
+// circumcentre farther from the ideal point is tried first, and taken.
+TEST_F(UgridTest, CandidateFarthestFromTheIdealPointFirst) {
+  // face (0, 0)-(0.8, 0) is the shortest; the ideal point is (0.4, 0.906); the circumcentres
+  // of the two triangles lie at y = 0.509 (with (0.95, 0.85)) and y = 0.456 (with (-0.1, 0.8))
+  generate("MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {0.8, 0}, {0.95, 0.85}, {-0.1, 0.8}}) +
+           "UNIFORM-ELEMENT 1\n");
+  ASSERT_GE(msh.NCELLT, 1);
+  EXPECT_EQ(ug_corner(1, 0), 1);
+  EXPECT_EQ(ug_corner(1, 1), 2);
+  EXPECT_EQ(ug_corner(1, 2), 4);
+  EXPECT_EQ(msh.NVERTT, 4);
 }
 
 }  // namespace
