@@ -152,6 +152,12 @@ struct UgridTest : GridGenTest {
     s.boundary_x.assign(msh.X.begin() + 1, msh.X.begin() + 1 + ugw.NBV);
     s.boundary_y.assign(msh.Y.begin() + 1, msh.Y.begin() + 1 + ugw.NBV);
     pre::triang();
+    // every vertex has left the front as often as it came onto it
+    EXPECT_EQ(ugw.Nfrvt, 0);
+    for (int v = 1; v <= msh.NVERTT; ++v) {
+      EXPECT_EQ(ugw.FRVT_POS[ix(v)], 0) << "vertex " << v;
+      EXPECT_EQ(ugw.FRVT_EXTRA[ix(v)], 0) << "vertex " << v;
+    }
     s.front = ug_figures();
     pre::diag_swap();
     s.swapped = ug_figures();
@@ -564,7 +570,8 @@ TEST_F(UgridTest, DiagonalSwapping) {
       {"a flat rhombus takes its short diagonal", {0, 0}, {3, 0}, {1.5, 1}, {1.5, -1}, true},
       {"the short diagonal stays", {1.5, 1}, {1.5, -1}, {0, 0}, {3, 0}, false},
       {"a square: the worst angle would not change", {0, 0}, {1, 1}, {0, 1}, {1, 0}, false},
-      {"a quadrilateral that is not convex", {0, 0}, {3, 0}, {1.5, 0.4}, {-0.5, -0.2}, false},
+      // the other diagonal would make the worst |cos| 0.86 from 0.99, but lies outside
+      {"a quadrilateral that is not convex", {0, 0}, {2, 0}, {-0.9, 0.5}, {-0.3, -0.9}, false},
       {"a convex kite whose worst angle would grow", {0, 0}, {2, 0}, {1, 1}, {1, -3}, false},  // 0.8, 0.95
   };
   for (const bool scan : {false, true})
@@ -608,7 +615,7 @@ TEST_F(UgridTest, StretchedFacesAreNotSwapped) {
 // The face lists give the sweep of the scan over all triangles, face for face, on a mesh
 // the front made.
 TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
-  for (const std::string* commands : {&ug_l_shape, &ug_annulus}) {
+  for (const std::string* commands : {&ug_unit_square, &ug_l_shape, &ug_annulus, &ug_graded}) {
     fresh();
     run_commands(*commands + "END\n");
     pre::ugrid_work_made();
@@ -682,7 +689,8 @@ TEST_F(UgridTest, FrontHeap) {
   const struct {
     const char* name;
     int remove;                  // position removed (0: insert face 8 instead)
-    int follow, followed;        // a position followed through the removal, and where it ends
+    int follow, followed;        // a position followed through the removal, and where it ends;
+                                 // for an insertion, the length of face 8 (0: 1.5)
     std::vector<double> after;   // the lengths by position afterwards
   } cases[] = {
       // the last entry (4) lands below a longer parent (5) and stays there
@@ -690,6 +698,7 @@ TEST_F(UgridTest, FrontHeap) {
       {"the root: down the shorter side", 1, 6, 3, {2, 5, 3, 6, 7, 4}},
       {"the last position", 7, 2, 2, {1, 5, 2, 6, 7, 3}},
       {"an insertion rises past longer parents", 0, 0, 0, {1, 1.5, 2, 5, 7, 3, 4, 6}},
+      {"an insertion stays below a parent as long", 0, 6, 0, {1, 5, 2, 6, 7, 3, 4, 6}},
   };
   for (const auto& c : cases) {
     pre::ugrid_work_made();
@@ -704,7 +713,9 @@ TEST_F(UgridTest, FrontHeap) {
       EXPECT_EQ(pre::heap_down(c.remove, c.follow), c.followed) << c.name;
       EXPECT_EQ(ugw.FRHEAP_POS[ix(c.remove)], 0) << c.name;  // face p stood at position p
     } else {
+      if (c.follow > 0) ugw.FACE_LEN[8] = c.follow;  // the length of face 8
       pre::heap_insert(8);
+      EXPECT_EQ(ugw.FRHEAP_POS[8], c.follow > 0 ? 8 : 2) << c.name;
     }
     ASSERT_EQ(ugw.Nfrfc, static_cast<int>(c.after.size())) << c.name;
     for (int p = 1; p <= ugw.Nfrfc; ++p) {
@@ -715,16 +726,19 @@ TEST_F(UgridTest, FrontHeap) {
 }
 
 // Of two corners the first face of a quadrilateral could take, the one whose triangle has its
-// circumcentre farther from the ideal point is tried first, and taken.
+// circumcentre farther from the ideal point is tried first, and taken (the front alone: a
+// swap would turn the diagonal).
 TEST_F(UgridTest, CandidateFarthestFromTheIdealPointFirst) {
   // face (0, 0)-(0.8, 0) is the shortest; the ideal point is (0.4, 0.906); the circumcentres
   // of the two triangles lie at y = 0.509 (with (0.95, 0.85)) and y = 0.456 (with (-0.1, 0.8))
-  generate("MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {0.8, 0}, {0.95, 0.85}, {-0.1, 0.8}}) +
-           "UNIFORM-ELEMENT 1\n");
-  ASSERT_GE(msh.NCELLT, 1);
-  EXPECT_EQ(ug_corner(1, 0), 1);
-  EXPECT_EQ(ug_corner(1, 1), 2);
-  EXPECT_EQ(ug_corner(1, 2), 4);
+  run_commands("MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {0.8, 0}, {0.95, 0.85}, {-0.1, 0.8}}) +
+               "UNIFORM-ELEMENT 1\nEND\n");
+  pre::ugrid_work_made();
+  msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+  pre::ifront();
+  pre::triang();
+  ASSERT_EQ(msh.NCELLT, 2);
+  EXPECT_EQ((std::vector<int>{ug_corner(1, 0), ug_corner(1, 1), ug_corner(1, 2)}), (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(msh.NVERTT, 4);
 }
 
