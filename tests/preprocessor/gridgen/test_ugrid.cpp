@@ -278,6 +278,13 @@ namespace {
 
 // ---------------------------------------------------------------- boundary division
 
+// A background field of spacing h, no stretching, over a triangle that covers the tests' lines.
+std::string ug_constant_field(double h) {
+  const std::string f = std::to_string(h) + " 1 1 0 0\n";
+  return "BKG-POINT 1 -100 -100 0\nBKG-POINT 2 100 -100 0\nBKG-POINT 3 0 100 0\n"
+         "ELEMENT-FEATURE 1 " + f + "ELEMENT-FEATURE 2 " + f + "ELEMENT-FEATURE 3 " + f + "BKG-ELEMENT 1 1 2 3\n";
+}
+
 struct BoundaryTest : UgridTest {
   // The boundary faces of `commands` (without UGRID-GENERATION): lengths stored, and ends.
   void divide(const std::string& commands) {
@@ -297,9 +304,10 @@ struct BoundaryTest : UgridTest {
   }
 };
 
-// A straight line from (0, 0) to (L, 0) with h = 1, closed by two lines back round (2, 5)
-// so that the division of line 1 can be read off faces 1, 2, ...
-TEST_F(BoundaryTest, UniformStraightLines) {
+// A straight line from (0, 0) to (L, 0) with h = 1, uniform or from a background field of
+// the same size, closed by two lines back round (2, 50) so that the division of line 1 can
+// be read off faces 1, 2, ...
+TEST_F(BoundaryTest, StraightLines) {
   const struct {
     double length;
     std::vector<double> faces;
@@ -311,11 +319,12 @@ TEST_F(BoundaryTest, UniformStraightLines) {
       {3.2, {1.0, 1.1, 1.1}},
       {4.5, {1.0, 1.0, 1.0, 0.75, 0.75}},
   };
+  for (const std::string& size : {std::string("UNIFORM-ELEMENT 1\n"), ug_constant_field(1.0)})
   for (const auto& c : cases) {
     fresh();
     divide("MESH-TYPE UNSTR\nBD-POINT 1 0 0 0\nBD-POINT 2 " + std::to_string(c.length) +
-           " 0 0\nBD-POINT 3 2 50 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 3 1\n"
-           "UNIFORM-ELEMENT 1\n");
+           " 0 0\nBD-POINT 3 2 50 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 3 1\n" + size);
+    SCOPED_TRACE(size);
     ASSERT_EQ(gg.BDLINE_PTR[1], static_cast<int>(c.faces.size())) << c.length;
     double x = 0.0;
     for (int f = 1; f <= gg.BDLINE_PTR[1]; ++f) {
@@ -327,15 +336,18 @@ TEST_F(BoundaryTest, UniformStraightLines) {
   }
 }
 
-// Half circles of radius 1 from (1, 0) to (-1, 0) through (0, 1) or (0, -1), h = 0.5: the
-// faces run along the arc in its direction and carry arc lengths (pi in all).
+// Half circles of radius 1 from (1, 0) to (-1, 0) through (0, 1) or (0, -1), h = 0.5 uniform
+// or from a background field: the faces run along the arc in its direction and carry arc
+// lengths (pi in all).
 TEST_F(BoundaryTest, CircularLines) {
+  for (const std::string& size : {std::string("UNIFORM-ELEMENT 0.5\n"), ug_constant_field(0.5)})
   for (const double side : {1.0, -1.0}) {
     fresh();
     // the return line runs the other way round, so the second arc uses the other middle point
     divide("MESH-TYPE UNSTR\nBD-POINT 1 1 0 0\nBD-POINT 2 0 " + std::to_string(side) +
            " 0\nBD-POINT 3 -1 0 0\nBD-POINT 4 0 " + std::to_string(-side) +
-           " 0\nBD-LINE CIRCU 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\nUNIFORM-ELEMENT 0.5\n");
+           " 0\nBD-LINE CIRCU 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\n" + size);
+    SCOPED_TRACE(size);
     const int n = gg.BDLINE_PTR[1];
     ASSERT_EQ(n, 6) << side;  // 0.5 four times, then pi - 2 = 1.14 halved
     double total = 0.0, angle = 0.0;
@@ -740,6 +752,37 @@ TEST_F(UgridTest, CandidateFarthestFromTheIdealPointFirst) {
   ASSERT_EQ(msh.NCELLT, 2);
   EXPECT_EQ((std::vector<int>{ug_corner(1, 0), ug_corner(1, 1), ug_corner(1, 2)}), (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(msh.NVERTT, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// One segment against another: crossing (1), apart (0), the same edge (2), or meeting at a
+// shared vertex at an open angle (3); the regular pass (1) keeps a gap of 0.1 L and turns
+// away angles below 10 degrees, the closing pass (2) neither. L = 1.
+TEST_F(UgridTest, SegmentTest) {
+  const struct {
+    const char* name;
+    std::array<double, 2> p1, p2, p3, p4;
+    int i1, i2, i3, i4;
+    int pass1, pass2;
+  } cases[] = {
+      {"crossing in their middles", {0, 0}, {1, 1}, {0, 1}, {1, 0}, 1, 2, 3, 4, 1, 1},
+      {"far apart", {0, 0}, {1, 0}, {0, 2}, {1, 3}, 1, 2, 3, 4, 0, 0},
+      {"the same edge, either way round", {0, 0}, {1, 0}, {1, 0}, {0, 0}, 1, 2, 2, 1, 2, 2},
+      {"parallel 0.05 apart", {0, 0}, {1, 0}, {0, 0.05}, {1, 0.05}, 1, 2, 3, 4, 1, 0},
+      {"parallel 0.5 apart", {0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, 1, 2, 3, 4, 0, 0},
+      {"an end 0.05 short of the other segment", {0, 0}, {1, 0}, {0.5, 0.05}, {0.5, 1}, 1, 2, 3, 4, 1, 0},
+      {"a shared vertex at 8 degrees", {0, 0}, {1, 0}, {0, 0}, {1, 0.14}, 1, 2, 1, 4, 1, 3},
+      {"a shared vertex at 12 degrees", {0, 0}, {1, 0}, {0, 0}, {1, 0.21}, 1, 2, 1, 4, 3, 3},
+      {"a shared far vertex at 8 degrees", {0, 0}, {1, 0}, {0, 0.14}, {1, 0}, 1, 2, 3, 2, 1, 3},
+      {"a new point (id 0) at another's vertex", {0, 0}, {1, 0}, {1, 0}, {1, 1}, 1, 0, 2, 3, 1, 1},
+  };
+  for (const auto& c : cases)
+    for (int pass = 1; pass <= 2; ++pass)
+      EXPECT_EQ(pre::cross2(c.p1, c.p2, c.p3, c.p4, c.i1, c.i2, c.i3, c.i4, 1.0, pass), pass == 1 ? c.pass1 : c.pass2)
+          << c.name << ", pass " << pass;
 }
 
 }  // namespace
