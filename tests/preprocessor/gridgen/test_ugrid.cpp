@@ -366,6 +366,20 @@ TEST_F(BoundaryTest, CircularLines) {
   }
 }
 
+// Along a stretching of 2 the step of h = 1 measures 0.5 in the local metric and is doubled:
+// a line of 10 along it takes steps of 2 (the rest of 4 halved), one across it steps of 1.
+TEST_F(BoundaryTest, StretchedField) {
+  divide("MESH-TYPE UNSTR\nBD-POINT 1 0 0 0\nBD-POINT 2 10 0 0\nBD-POINT 3 10 4.5 0\n"
+         "BD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 3 1\n"
+         "BKG-POINT 1 -100 -100 0\nBKG-POINT 2 100 -100 0\nBKG-POINT 3 0 100 0\n"
+         "ELEMENT-FEATURE 1 1 2 1 0 0\nELEMENT-FEATURE 2 1 2 1 0 0\nELEMENT-FEATURE 3 1 2 1 0 0\n"
+         "BKG-ELEMENT 1 1 2 3\n");
+  ASSERT_EQ(gg.BDLINE_PTR[2], 10);
+  const std::vector<double> lengths = stored_lengths();
+  for (int f = 1; f <= 5; ++f) EXPECT_NEAR(lengths[ix(f - 1)], 2.0, 1e-12) << "face " << f;
+  for (int f = 6; f <= 10; ++f) EXPECT_NEAR(lengths[ix(f - 1)], f < 9 ? 1.0 : 0.75, 1e-12) << "face " << f;
+}
+
 // The initial front holds every boundary face once, shortest first, its positions the
 // inverse of the list.
 TEST_F(BoundaryTest, InitialFrontSortedByLength) {
