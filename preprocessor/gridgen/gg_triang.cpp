@@ -103,7 +103,6 @@ bool advance_regular(int k, int f, int a, int b) {
     // circumcentre C = M + u n of (A, B, Q): as far from A as from Q
     const double mqx = qx - fr.Mx, mqy = qy - fr.My;
     const double u = (mqx * mqx + mqy * mqy - 0.25 * fr.L * fr.L) / (2.0 * (nx * mqx + ny * mqy));
-    if (n + 1 > max_step_candidates) fatal_stop("Nfrvt exceeds mxfrpt in TRIANG", n + 1);
     ++n;
     ugw.perm[at(n)] = v;
     ugw.key[at(n)] = (u - fr.t) * (u - fr.t);

@@ -67,7 +67,6 @@ void ugrid_work_made() {
   w.GEN_LCLVT2.assign(at(3 * max_gen_faces) + 1, 0);
   w.bdp_vertex.assign(at(MAXBDP) + 1, 0);
   w.vertex_bdp.assign(at(max_gen_vertices) + 1, 0);
-  w.cand.assign(at(max_step_candidates) + 1, 0);
   w.perm.assign(at(max_step_candidates) + 1, 0);
   w.key.assign(at(max_step_candidates) + 1, 0.0);
 }

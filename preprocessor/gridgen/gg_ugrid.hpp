@@ -21,7 +21,7 @@ namespace pre {
 
 inline constexpr int max_front = 50000;           // front vertices and front faces
 inline constexpr int max_gen_faces = 125000;      // faces (and triangles) a generation may make
-inline constexpr int max_step_candidates = 375000;  // candidates of one front step
+inline constexpr int max_step_candidates = 375000;  // candidates of one front step (front vertices)
 
 // The size field at a point: spacing h, stretching s and the unit stretching direction (c, sn).
 struct SizeField {
@@ -46,8 +46,8 @@ struct UgridWork {
   std::vector<int> GEN_LCLVT1, GEN_LCLVT2;  // triangles: start offsets (entry c: 3(c-1)) and vertices, counter-clockwise
   std::vector<int> bdp_vertex;              // the vertex of each BD-POINT row, 0 none
   std::vector<int> vertex_bdp;              // the BD-POINT id of each boundary vertex that is one
-  // one front step: candidate vertices, their keys and the sort permutation
-  std::vector<int> cand, perm;
+  // one front step: the candidate vertices in the order of their keys (sorted together)
+  std::vector<int> perm;
   std::vector<double> key;
 };
 
