@@ -800,3 +800,34 @@ TEST_F(UgridTest, SegmentTest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full list stops before it is written past, naming the count that would pass its limit.
+TEST_F(UgridTest, FullListsStop) {
+  const pre::CapacityMessages m{"faces full", "vertices full", "front faces full", "front vertices full"};
+  const struct {
+    const char* name;
+    std::function<void()> fill, append;
+    std::string message;
+    long code;
+  } cases[] = {
+      {"vertices", [] { msh.NVERTT = 125000; }, [&] { pre::append_vertex(0, 0, m); }, "vertices full", 125001},
+      {"front vertices", [] { ugw.Nfrvt = 50000; }, [&] { pre::append_vertex(0, 0, m); }, "front vertices full", 50001},
+      {"faces", [] { msh.NFACET = 125000; }, [&] { pre::append_face(1, 2, 1.0, m); }, "faces full", 125001},
+      {"the front heap", [] { ugw.Nfrfc = 50000; }, [] { pre::heap_insert(1); }, "Nfrfc exceeds mxfrpt in TRIANG", 50001},
+      {"triangles", [] { msh.NCELLT = 125000; }, [] { pre::add_element(1, 0, 1, 2, 0.5, 0.5); },
+       "Ncell exceeds mxvert in TRIANG", 125001},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(125001, 0.0);
+    pre::ugrid_work_made();
+    c.fill();
+    const zan::Stop stop = testsupport::stop_of(c.append, c.name);
+    EXPECT_EQ(stop.what(), c.message) << c.name;
+    EXPECT_EQ(stop.code, c.code) << c.name;
+  }
+}
+
+}  // namespace
