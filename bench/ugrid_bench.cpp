@@ -1,5 +1,5 @@
-// The unstructured generator on the unit square at a uniform size h (0.0048 by default: some
-// 80,000 triangles and 120,000 faces, near the 125,000 faces a generation may make): the
+// The unstructured generator on the unit square at a uniform size h (0.005 by default: some
+// 78,000 triangles and 117,000 faces, near the 125,000 faces a generation may make): the
 // boundary and the advancing front (`triang`), one sweep of diagonal swapping by the
 // face-to-triangle lists, the same sweep by the scan of all triangles for every face (on a
 // copy of the front's mesh, only up to SCAN_LIMIT triangles: it costs faces x triangles),
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/cpu_time.hpp"
+#include "common/fatal.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/driver/set_defaults.hpp"
@@ -21,8 +22,10 @@
 #include "preprocessor/gridgen/gg_ugrid.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
-int main(int argc, char** argv) {
-  const double h = argc > 1 ? std::atof(argv[1]) : 0.0048;
+namespace {
+
+int run(int argc, char** argv) {
+  const double h = argc > 1 ? std::atof(argv[1]) : 0.005;
   const int scan_limit = argc > 2 ? std::atoi(argv[2]) : 20000;
   if (!(h >= 0.003) || scan_limit < 0) {
     std::fprintf(stderr, "usage: ugrid_bench [H (0.003 or more) [SCAN_LIMIT]]\n");
@@ -76,4 +79,15 @@ int main(int argc, char** argv) {
   const double smooth = benchclock::cpu_seconds() - t0;
   std::printf("%-34s %10.4f s %12.0f triangles/s\n", "smoothing, 40 sweeps", smooth, cells / smooth);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const zan::Stop& stop) {  // a limit passed: the generation stops as a run would
+    std::fprintf(stderr, "stopped: %s (%ld)\n", stop.what(), stop.code);
+    return 1;
+  }
 }
