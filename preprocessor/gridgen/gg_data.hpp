@@ -62,6 +62,7 @@ struct GridGenData {
   std::vector<std::array<double, 5>> element_feature;  // the five ELEMENT-FEATURE values of background point n
   int NBKEL = 0;                                        // background elements defined
   std::vector<std::array<int, 3>> BKEL;                 // the three background points of element n
+  bool ugrid_done = false;                              // UGRID-GENERATION has run (once a file)
 
   // reading of the command file
   int line_count = 0;    // lines read, blank and comment lines (and data rows) included

@@ -3,10 +3,13 @@
 // way round.
 #include "preprocessor/gridgen/gg_findel.hpp"
 
+#include <array>
+
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/gridgen/gg_ugrid.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/mesh/structured_mesh.hpp"
 
@@ -24,10 +27,8 @@ struct Pt {
 double cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 bool in_triangle(Pt p, Pt a, Pt b, Pt c) {
-  const double area2 = cross(a, b, c);
-  if (area2 == 0.0) return false;
-  const double la = cross(p, b, c) / area2, lb = cross(p, c, a) / area2;
-  return la >= triangle_tolerance && lb >= triangle_tolerance && 1.0 - la - lb >= triangle_tolerance;
+  std::array<double, 3> weight{};
+  return triangle_holds(p.x, p.y, {a.x, a.y}, {b.x, b.y}, {c.x, c.y}, weight);
 }
 
 // Twice the area of the triangle of p and each side over the quadrilateral's own signed
@@ -44,6 +45,37 @@ bool in_quadrilateral(Pt p, const Pt (&v)[4]) {
 }
 
 }  // namespace
+
+bool triangle_holds(double x, double y, const std::array<double, 2>& p1, const std::array<double, 2>& p2,
+                    const std::array<double, 2>& p3, std::array<double, 3>& weight) {
+  const auto [x1, y1] = p1;
+  const auto [x2, y2] = p2;
+  const auto [x3, y3] = p3;
+  const double area2 = (x1 - x3) * (y2 - y3) - (x2 - x3) * (y1 - y3);
+  if (area2 == 0.0) return false;  // a zero-area triangle would take every point
+  const double r = 1.0 / area2;
+  // each weight from the coordinates, so that a point on an edge tests alike from both sides
+  weight[0] = ((y2 - y3) * (x - x3) - (x2 - x3) * (y - y3)) * r;
+  if (weight[0] < triangle_tolerance) return false;
+  weight[1] = ((x1 - x3) * (y - y3) - (y1 - y3) * (x - x3)) * r;
+  if (weight[1] < triangle_tolerance) return false;
+  weight[2] = ((x2 - x1) * (y - y1) - (y2 - y1) * (x - x1)) * r;
+  return !(weight[2] < triangle_tolerance);
+}
+
+int findel(double x, double y, int n, const std::vector<std::array<int, 3>>& triangles,
+           const std::vector<std::array<double, 3>>& points) {
+  std::array<double, 3> weight{};
+  for (int j = 1; j <= n; ++j) {
+    const auto& t = triangles[static_cast<std::size_t>(j)];
+    const auto corner = [&](int k) {
+      const auto& q = points[static_cast<std::size_t>(t[static_cast<std::size_t>(k)])];
+      return std::array<double, 2>{q[0], q[1]};
+    };
+    if (triangle_holds(x, y, corner(0), corner(1), corner(2), weight)) return j;
+  }
+  fatal_stop("No element found in findel", 1);
+}
 
 bool gg_findel(int& cell, double x, double y, int ncell, const std::vector<double>& X, const std::vector<double>& Y,
                const std::vector<int>& LCLVT1, const std::vector<int>& LCLVT2) {
@@ -67,7 +99,7 @@ bool gg_findel(int& cell, double x, double y, int ncell, const std::vector<doubl
         mean.x += vertex(k).x / n;
         mean.y += vertex(k).y / n;
       }
-      for (int k = 0; k < n && !inside; ++k) inside = in_triangle(p, mean, vertex(k), vertex(k + 1));
+      for (int k = 0; k < n && !inside; ++k) inside = in_triangle(p, vertex(k), vertex(k + 1), mean);
     }
     if (inside) {
       cell = ic;

@@ -7,8 +7,9 @@ namespace pre {
 
 // Scans cells 1..ncell in order and sets `cell` to the first that holds (x, y): a triangle
 // by its barycentric coordinates (none below -1e-10), a quadrilateral by its four edge
-// tests (signed distance over edge length, none below -1e-6), any other cell by the
-// triangles from its vertex mean to each edge. Returns false, leaving `cell` as it was,
+// tests (twice the area of the point and the edge over the cell's signed area, none below
+// -1e-6), any other cell by the triangles from its vertex mean to each edge. The corners may
+// run either way round; a cell of zero area holds no point. Returns false, leaving `cell` as it was,
 // when no cell holds the point.
 bool gg_findel(int& cell, double x, double y, int ncell, const std::vector<double>& X, const std::vector<double>& Y,
                const std::vector<int>& LCLVT1, const std::vector<int>& LCLVT2);

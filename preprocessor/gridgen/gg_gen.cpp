@@ -203,6 +203,7 @@ void cmd_uniform_element(const WordBuf& wb) {
   constexpr std::string_view message = "UNIFORM-ELEMENT command needs 2 words";
   if (wb.nwords != 2) fatal_stop(message, wb.nwords);
   const double h = real_value(wb, 2, message);
+  if (!(h > 0.0)) fatal_stop("UNIFORM-ELEMENT command wrong: the element size must be above 0", 1);
   unstructured_tables();
   gg.HUNIF = h;
   gg.IUNIF = 1;
@@ -233,6 +234,11 @@ void cmd_element_feature(const WordBuf& wb) {
   for (int k = 3; k <= 7; ++k) f[static_cast<std::size_t>(k - 3)] = real_value(wb, k, message);
   if (n < 1 || n > MXBKP)
     fatal_stop("ELEMENT-FEATURE command wrong: background point " + num(n) + " is outside 1 to " + num(MXBKP), n);
+  // spacing and stretching scale the local metric; the direction is made a unit vector
+  if (!(f[0] > 0.0) || !(f[1] > 0.0) || (f[2] == 0.0 && f[3] == 0.0))
+    fatal_stop("ELEMENT-FEATURE command wrong: background point " + num(n) +
+                   " needs a spacing and a stretching above 0 and a direction that is not zero",
+               n);
   unstructured_tables();
   gg.element_feature[static_cast<std::size_t>(n)] = f;
 }
@@ -272,8 +278,10 @@ bool run_command(const WordBuf& wb) {
       cmd_bd_pc(wb);
     else if (key_match(w, "BLOCK", 5))
       cmd_block(wb);
-    else if (key_match(w, "BD-LINE", 7))
+    else if (key_match(w, "BD-LINE", 7)) {
+      unstructured_tables();
       bdline(wb);
+    }
     else if (key_match(w, "UNIFORM-ELEMENT", 12))
       cmd_uniform_element(wb);
     else if (key_match(w, "BKG-POINT", 9))
@@ -349,9 +357,5 @@ void gg_gen() {
     }
   }
 }
-
-// The commands of the generator of unstructured meshes.
-void bdline(const WordBuf&) { not_ready("bdline"); }
-void ugrid_gen() { not_ready("ugrid_gen"); }
 
 }  // namespace pre

@@ -133,5 +133,62 @@ TEST_F(GeneratedGridTest, AChannelAlongMapArcsRuns) {
   EXPECT_LT(lowest, -1.0);  // the cells follow the bend
 }
 
+// An unstructured channel: the command file of a 100 x 20 m channel whose bed falls 0.1 m
+// along it (background points at the corners), triangles of about 5 m, written as
+// channel_GEN.dat; a case on it of still water 0.5 m above the lowest bed, all walls (as the
+// file gives its boundaries), stays still and keeps its water.
+TEST_F(GeneratedGridTest, AGeneratedTriangleMeshHoldsStillWater) {
+  testsupport::write_file(dir / "channel.txt",
+                          "MESH-TYPE UNSTRUCTURED\n"
+                          "BD-POINT 1 0 0 0.1; BD-POINT 2 100 0 0; BD-POINT 3 100 20 0; BD-POINT 4 0 20 0.1\n"
+                          "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3\n"
+                          "BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n"
+                          "UNIFORM-ELEMENT 5\n"
+                          "BKG-POINT SAME-AS; BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n"
+                          "UGRID-GENERATION\nEND\n");
+  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  for (const char* file : {"channel_GEN.dat", "channelMESH_TEC.dat"}) EXPECT_TRUE(fs::exists(dir / file)) << file;
+  EXPECT_FALSE(fs::exists(dir / "channel_PFG.dat"));
+  expect_no_sanitizer_report(ZAN2D_PRE);
+
+  const double level = 0.5;
+  std::ostringstream s;
+  s << "// Simulation Description (not used by ZAN):\n\"generated triangles\"\n"
+    << "// Solver Selection (FLOW MOBile WQ TCUR TEM DIFF_EX DIFF_IM SED_DIFF_IM DYNAMIC ...)\nFLOW\n"
+    << "// Monitor-Point-Info: NPOINT\n0\n// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
+    << "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 0.1\n"
+    << "// Turbulence-Model\nLAM\n// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
+    << "// Mesh FILE_NAME and FORMAT(SMS...)\nchannel_GEN.dat GENERIC\n"
+    << "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nZONAL\n"
+    << "// Constant Setup for Initial Condition: n_zone [2DM_filename]\n1\n"
+    << "// Constant-Value Initial Condition for Mesh Zone: U V WSE [TK] [ED] [T]\n0 0 " << level << " SI\n"
+    << "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
+    << "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n" << manning << "\n"
+    << "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n"
+    << "\n\n"  // the boundaries of the mesh file stand
+    << "\n\n\n// Results-Output-Format-and-Unit\nZANC SI\n// Output File _MAX.dat is requested?\n\n"
+    << "// Intermediate Result Output Control\n-1\n";
+  testsupport::write_file(dir / "still_SIF.dat", s.str());
+  ASSERT_EQ(run(ZAN2D_PRE, "still"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  ASSERT_EQ(run(ZAN2D, "still"), 0) << output(ZAN2D, ".out");
+  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
+  expect_no_sanitizer_report(ZAN2D);
+
+  const exact::Map map = exact::read_zanc(dir / "still_ZANC1.dat");
+  ASSERT_GT(map.size(), 100u);
+  for (std::size_t k = 0; k < map.size(); ++k) {
+    // the bed of the plane through the corner points, interpolated to the vertices
+    EXPECT_NEAR(map.bed[k], 0.001 * (100.0 - map.x[k]), 1e-6) << "cell " << k + 1;
+    EXPECT_NEAR(map.wse[k], level, 1e-9) << "cell " << k + 1;
+    EXPECT_NEAR(map.u[k], 0.0, 1e-9) << "cell " << k + 1;
+    EXPECT_NEAR(map.v[k], 0.0, 1e-9) << "cell " << k + 1;
+  }
+  const std::string summary = testsupport::read_file(dir / "still_OUT.dat");
+  const double initial = exact::summary_value(summary, " Initial Water Volume (m3) in Domain");
+  EXPECT_NEAR(initial, 20.0 * 100.0 * (level - 0.05), 1e-6 * initial);
+  EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")) / initial, 1e-12);
+}
+
 }  // namespace
 }  // namespace e2etest

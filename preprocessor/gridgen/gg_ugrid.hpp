@@ -1,0 +1,139 @@
+// The unstructured generator: boundary lines divided into boundary faces by a uniform size
+// or a background size field, the region they enclose filled with triangles by an advancing
+// front, one sweep of diagonal swapping, spring smoothing of the interior vertices, vertex
+// elevations from the background points, and the mesh written as <case>_GEN.dat (GENERIC)
+// and <case>MESH_TEC.dat.
+//
+// The boundary lines run with the region on their left (outer boundaries counter-clockwise,
+// holes clockwise) and must form closed chains. Vertices, faces and triangles are numbered
+// in creation order: the BD-POINTs the lines join first, then the vertices that divide the
+// lines, the boundary faces line by line, then what the front adds. The counts and the
+// coordinates are the mesh data's (NVERTT, NFACET, NCELLT, X, Y, ELEV); the lists of the
+// generation are made in `ugw` when UGRID-GENERATION starts and stay until the program ends.
+#pragma once
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "preprocessor/core/wordrd.hpp"
+
+namespace pre {
+
+inline constexpr int max_front = 50000;           // front vertices and front faces
+inline constexpr int max_gen_faces = 125000;      // faces (and triangles) a generation may make
+inline constexpr int max_step_candidates = 375000;  // candidates of one front step (front vertices)
+
+// The size field at a point: spacing h, stretching s and the unit stretching direction (c, sn).
+struct SizeField {
+  double h = 0.0, s = 1.0, c = 1.0, sn = 0.0;
+};
+
+// The lists of one generation, made at their capacities when UGRID-GENERATION starts. Lists
+// keep the numbering from 1 with entry 0 unused, like the mesh data.
+struct UgridWork {
+  int Nfrvt = 0;   // front vertices
+  int Nfrfc = 0;   // front faces
+  int Icout = 1;   // step counter of the front: triangles made by it, plus 1
+  int NBV = 0;     // boundary vertices, never moved
+  int ISAME_A = 0, ISAME_B = 0;  // heap position of a front face equal to the new edge a-v (b-v), 0 none
+  std::vector<int> FRVT;        // front vertices 1..Nfrvt, each once
+  std::vector<int> FRVT_POS;    // position of vertex v in FRVT, 0 when off the front
+  std::vector<int> FRVT_EXTRA;  // passages of vertex v along the front beyond the first
+  std::vector<int> FRHEAP;      // front faces, a min-heap on FACE_LEN (children of p: 2p, 2p+1)
+  std::vector<int> FRHEAP_POS;  // heap position of face f, 0 when off the front
+  std::vector<double> FACE_LEN;  // stored length of face f
+  std::vector<int> GEN_LFCVT1, GEN_LFCVT2;  // faces: start offsets (entry f: 2(f-1)) and vertex pairs
+  std::vector<int> GEN_LCLVT1, GEN_LCLVT2;  // triangles: start offsets (entry c: 3(c-1)) and vertices, counter-clockwise
+  std::vector<int> bdp_vertex;              // the vertex of each BD-POINT row, 0 none
+  std::vector<int> vertex_bdp;              // the BD-POINT id of each boundary vertex that is one
+  // one front step: the candidate vertices in the order of their keys (sorted together)
+  std::vector<int> perm;
+  std::vector<double> key;
+};
+
+inline UgridWork ugw;
+
+// Appends vertex NVERTT+1 at (x, y) (elevation 0) to the mesh and the front, or face
+// NFACET+1 from p to q with its stored length; a list that is full stops the run with the
+// message of its count, the count that would be passed as the code.
+struct CapacityMessages {
+  std::string_view nface, nvert, nfrfc, nfrvt;
+};
+int append_vertex(double x, double y, const CapacityMessages& m);
+int append_face(int p, int q, double length, const CapacityMessages& m);
+
+// ---- point location (gg_findel.cpp)
+
+// The barycentric weights of (x, y) in the triangle of the three points, each from the
+// coordinates; true when none is below -1e-10. A triangle of zero area holds no point.
+bool triangle_holds(double x, double y, const std::array<double, 2>& p1, const std::array<double, 2>& p2,
+                    const std::array<double, 2>& p3, std::array<double, 3>& weight);
+
+// The first of background triangles 1..n (three background points each) that holds (x, y);
+// none stops the run ("No element found in findel", code 1).
+int findel(double x, double y, int n, const std::vector<std::array<int, 3>>& triangles,
+           const std::vector<std::array<double, 3>>& points);
+
+// ---- boundary lines and spacing (gg_boundary.cpp)
+
+// BD-LINE STRAIGHT n p1 p2 or BD-LINE CIRCULAR n p1 p2 p3 (through p2, from p1 to p3): the
+// line n (1, 2, ... in turn) between defined BD-POINTs.
+void bdline(const WordBuf& wb);
+
+// The background size field at the midpoint of the two points.
+SizeField int2pt(double x1, double y1, double x2, double y2);
+
+// The circle through three points: centre, radius, the sweep Theta from the first to the
+// third point through the second (negative clockwise) and its sign.
+struct Circle {
+  double xc = 0.0, yc = 0.0, R = 0.0, theta = 0.0, sigma = 1.0, ux = 1.0, uy = 0.0;
+  std::array<double, 2> at(double phi) const;  // the point at angle phi from the first point
+};
+Circle bdcirc(double x1, double y1, double x2, double y2, double x3, double y3);
+
+// Divides one line (type 1 straight, 2 circular through BD-POINT row `middle`) from vertex
+// `first` to vertex `last` into boundary faces, making the vertices between.
+void lsegm(int type, int first, int middle, int last);
+
+// The boundary vertices, the division of every line (BDLINE_PTR) and the initial front
+// sorted by face length.
+void ifront();
+
+// Sorts keys[1..n] ascending and moves perm[1..n] alike.
+void sort(int n, std::vector<double>& keys, std::vector<int>& perm);
+
+// ---- advancing front (gg_triang.cpp)
+
+void triang();
+int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass);
+// Segment P1-P2 (ids i1, i2) against P3-P4 (ids i3, i4), length scale L: 0 apart, 1 crossing,
+// 2 the same edge, 3 meeting at a shared vertex at an open angle.
+int cross2(const std::array<double, 2>& p1, const std::array<double, 2>& p2, const std::array<double, 2>& p3,
+           const std::array<double, 2>& p4, int i1, int i2, int i3, int i4, double L, int pass);
+void add_element(int k, int v, int a, int b, double xq, double yq);
+void heap_insert(int f);
+int heap_down(int p, int t);  // removes heap position p; returns the followed position t, moved
+
+// ---- improvement (gg_improve.cpp)
+
+// One sweep of diagonal swapping; `scan` finds the triangles of a face by scanning all of
+// them instead of the face-to-triangle lists (the same result, for comparison).
+void diag_swap(bool scan = false);
+// Spring smoothing of vertices NBV+1..NVERTT: 40 iterations with a uniform size, 4 with a field.
+void smooth_vertices();
+void vertex_elevations();
+
+// ---- the GENERIC file (out_generic.cpp)
+
+// Writes <case>_GEN.dat from the cell and face lists (start offsets from entry 1), the
+// coordinates, the counts and the boundary-face rows.
+void out_generic(const std::vector<int>& LCLVT1, const std::vector<int>& LCLVT2, const std::vector<int>& LFCVT1,
+                 const std::vector<int>& LFCVT2);
+
+// ---- the driver (gg_ugrid.cpp)
+
+void ugrid_gen();
+// The lists of a generation at their capacities, the counts of the front at 0.
+void ugrid_work_made();
+
+}  // namespace pre

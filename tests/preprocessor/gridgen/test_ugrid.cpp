@@ -1,0 +1,833 @@
+// The unstructured generator: point location, the division of boundary lines, the meshes
+// the front makes and their improvement (checked by properties every valid mesh has, since
+// equal keys leave the order free), and the runs it refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "preprocessor/gridgen/gg_findel.hpp"
+#include "preprocessor/gridgen/gg_ugrid.hpp"
+#include "tests/preprocessor/gridgen/gridgen_fixture.hpp"
+
+namespace {
+
+using ggtest::gg;
+using ggtest::GridGenTest;
+using ggtest::msh;
+using ggtest::pd;
+using pre::ugw;
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// The four sides of the polygon of `points` (x y pairs) as BD-POINTs and straight BD-LINEs.
+std::string ug_polygon(const std::vector<std::array<double, 2>>& points, int first_id = 1, int first_line = 1) {
+  std::string text;
+  const int n = static_cast<int>(points.size());
+  for (int k = 0; k < n; ++k)
+    text += "BD-POINT " + std::to_string(first_id + k) + " " + std::to_string(points[ix(k)][0]) + " " +
+            std::to_string(points[ix(k)][1]) + " 0\n";
+  for (int k = 0; k < n; ++k)
+    text += "BD-LINE STRAIGHT " + std::to_string(first_line + k) + " " + std::to_string(first_id + k) + " " +
+            std::to_string(first_id + (k + 1) % n) + "\n";
+  return text;
+}
+
+const std::string ug_unit_square =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 0.1\n";
+const std::string ug_l_shape =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}) + "UNIFORM-ELEMENT 0.1\n";
+// outer circle of radius 2 counter-clockwise, hole of radius 1 clockwise, two arcs each
+const std::string ug_annulus =
+    "MESH-TYPE UNSTRUCTURED\n"
+    "BD-POINT 1 2 0 0; BD-POINT 2 0 2 0; BD-POINT 3 -2 0 0; BD-POINT 4 0 -2 0\n"
+    "BD-POINT 5 1 0 0; BD-POINT 6 0 -1 0; BD-POINT 7 -1 0 0; BD-POINT 8 0 1 0\n"
+    "BD-LINE CIRCULAR 1 1 2 3; BD-LINE CIRCULAR 2 3 4 1\n"
+    "BD-LINE CIRCULAR 3 5 6 7; BD-LINE CIRCULAR 4 7 8 5\n"
+    "UNIFORM-ELEMENT 0.25\n";
+// a 4 x 1 strip whose spacing grows from 0.1 at x = 0 to 0.3 at x = 4
+const std::string ug_graded =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
+    "BKG-POINT SAME-AS\n"
+    "ELEMENT-FEATURE 1 0.1 1 1 0 0; ELEMENT-FEATURE 2 0.3 1 1 0 0\n"
+    "ELEMENT-FEATURE 3 0.3 1 1 0 0; ELEMENT-FEATURE 4 0.1 1 1 0 0\n"
+    "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
+double graded_h(double x) { return 0.1 + 0.05 * x; }
+
+double ug_area2(int a, int b, int c) {
+  return (msh.X[ix(b)] - msh.X[ix(a)]) * (msh.Y[ix(c)] - msh.Y[ix(a)]) -
+         (msh.X[ix(c)] - msh.X[ix(a)]) * (msh.Y[ix(b)] - msh.Y[ix(a)]);
+}
+int ug_corner(int c, int k) { return ugw.GEN_LCLVT2[ix(3 * c - 2 + k)]; }
+int ug_face_end(int f, int k) { return ugw.GEN_LFCVT2[ix(2 * f - 1 + k)]; }
+
+struct MeshFigures {
+  double min_angle = 180.0;  // degrees
+  double max_aspect = 0.0;   // circumradius over twice the inradius
+};
+
+MeshFigures ug_figures() {
+  MeshFigures m;
+  for (int c = 1; c <= msh.NCELLT; ++c) {
+    double len[3];
+    for (int k = 0; k < 3; ++k) {
+      const int p = ug_corner(c, k), q = ug_corner(c, (k + 1) % 3);
+      len[k] = std::hypot(msh.X[ix(q)] - msh.X[ix(p)], msh.Y[ix(q)] - msh.Y[ix(p)]);
+    }
+    const double area = 0.5 * ug_area2(ug_corner(c, 0), ug_corner(c, 1), ug_corner(c, 2));
+    for (int k = 0; k < 3; ++k) {
+      const double a = len[k], b = len[(k + 1) % 3], o = len[(k + 2) % 3];
+      m.min_angle = std::min(m.min_angle, std::acos(std::clamp((a * a + b * b - o * o) / (2 * a * b), -1.0, 1.0)) * 180 / ggtest::pi);
+    }
+    const double R = len[0] * len[1] * len[2] / (4 * area), r = 2 * area / (len[0] + len[1] + len[2]);
+    m.max_aspect = std::max(m.max_aspect, R / (2 * r));
+  }
+  return m;
+}
+
+// What every valid mesh of the boundary has: counter-clockwise triangles of positive area
+// that fill the boundary polygon, every face in two triangles but the boundary faces (the
+// first NBDF, region on their left) in one, and Euler's count.
+void ug_expect_valid_mesh(int holes, const std::string& name) {
+  SCOPED_TRACE(name);
+  ASSERT_GT(msh.NCELLT, 0);
+  double area = 0.0;
+  std::map<std::pair<int, int>, std::vector<int>> edges;  // by (low, high) vertex: the triangles
+  for (int c = 1; c <= msh.NCELLT; ++c) {
+    const double a2 = ug_area2(ug_corner(c, 0), ug_corner(c, 1), ug_corner(c, 2));
+    EXPECT_GT(a2, 0.0) << "triangle " << c;
+    area += 0.5 * a2;
+    for (int k = 0; k < 3; ++k) {
+      const int p = ug_corner(c, k), q = ug_corner(c, (k + 1) % 3);
+      edges[{std::min(p, q), std::max(p, q)}].push_back(c);
+    }
+  }
+  double polygon = 0.0;
+  for (int f = 1; f <= msh.NBDF; ++f) {
+    const int p = ug_face_end(f, 0), q = ug_face_end(f, 1);
+    polygon += 0.5 * (msh.X[ix(p)] * msh.Y[ix(q)] - msh.X[ix(q)] * msh.Y[ix(p)]);
+  }
+  EXPECT_NEAR(area, polygon, 1e-12 * polygon);
+  EXPECT_EQ(static_cast<int>(edges.size()), msh.NFACET);
+  for (int f = 1; f <= msh.NFACET; ++f) {
+    const int p = ug_face_end(f, 0), q = ug_face_end(f, 1);
+    const auto e = edges.find({std::min(p, q), std::max(p, q)});
+    ASSERT_NE(e, edges.end()) << "face " << f << " is in no triangle";
+    if (f <= msh.NBDF) {
+      ASSERT_EQ(e->second.size(), 1u) << "boundary face " << f;
+      // the triangle runs p -> q as the face does: the region on its left
+      const int c = e->second[0];
+      bool along = false;
+      for (int k = 0; k < 3; ++k) along |= ug_corner(c, k) == p && ug_corner(c, (k + 1) % 3) == q;
+      EXPECT_TRUE(along) << "boundary face " << f;
+    } else {
+      EXPECT_EQ(e->second.size(), 2u) << "face " << f;
+    }
+  }
+  EXPECT_EQ(msh.NVERTT - msh.NFACET + msh.NCELLT, 1 - holes);
+}
+
+// The generation of `commands` (without UGRID-GENERATION) step by step, as the driver runs
+// it, with the figures after the front, after swapping and after smoothing.
+struct Staged {
+  MeshFigures front, swapped, smoothed;
+  std::vector<double> boundary_x, boundary_y;  // the boundary vertices as divided
+};
+
+struct UgridTest : GridGenTest {
+  void generate(const std::string& commands) { run_commands(commands + "UGRID-GENERATION\nEND\n"); }
+
+  Staged staged(const std::string& commands) {
+    Staged s;
+    run_commands(commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    ugw.NBV = ugw.Nfrvt;
+    msh.NBDF = msh.NFACET;
+    s.boundary_x.assign(msh.X.begin() + 1, msh.X.begin() + 1 + ugw.NBV);
+    s.boundary_y.assign(msh.Y.begin() + 1, msh.Y.begin() + 1 + ugw.NBV);
+    pre::triang();
+    // every vertex has left the front as often as it came onto it
+    EXPECT_EQ(ugw.Nfrvt, 0);
+    for (int v = 1; v <= msh.NVERTT; ++v) {
+      EXPECT_EQ(ugw.FRVT_POS[ix(v)], 0) << "vertex " << v;
+      EXPECT_EQ(ugw.FRVT_EXTRA[ix(v)], 0) << "vertex " << v;
+    }
+    s.front = ug_figures();
+    pre::diag_swap();
+    s.swapped = ug_figures();
+    pre::smooth_vertices();
+    s.smoothed = ug_figures();
+    return s;
+  }
+};
+
+// ---------------------------------------------------------------- point location
+
+// A small mesh: cells 1-4 a fan of triangles round (1, 1) in the square [0, 2]^2, cell 5 the
+// quadrilateral [2, 3] x [0, 2] (counter-clockwise), cell 6 the same stored clockwise, cell 7
+// a pentagon, cell 8 a zero-area triangle, cell 9 a triangle sharing the side x = 3 of cell 5.
+struct LocateMesh {
+  std::vector<double> X{0, 0, 2, 2, 0, 1, 3, 3, 4, 5, 6, 6.5, 6, 5, 7, 8, 9};
+  std::vector<double> Y{0, 0, 0, 2, 2, 1, 0, 2, 1, 0, 0, 1, 2, 2, 5, 5, 5};
+  std::vector<int> start{0, 0}, corners{0};
+  LocateMesh() {
+    const std::vector<std::vector<int>> cells = {{1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}, {2, 6, 7, 3},
+                                                 {2, 3, 7, 6}, {9, 10, 11, 12, 13}, {14, 15, 16}, {6, 8, 7}};
+    for (const auto& c : cells) {
+      for (int v : c) corners.push_back(v);
+      start.push_back(start.back() + static_cast<int>(c.size()));
+    }
+  }
+};
+
+TEST_F(UgridTest, PointLocation) {
+  const LocateMesh m;
+  const struct {
+    const char* name;
+    double x, y;
+    int first, ncell, cell;  // cells first..ncell searched (by a list from cell `first`); 0: none holds it
+  } cases[] = {
+      {"the side of cells 5 and 9 goes to 5", 3.0, 1.0, 1, 9, 5},
+      {"an edge shared by cells 1 and 2", 1.5, 0.5, 1, 9, 1},
+      {"the vertex of cells 1 to 4", 1.0, 1.0, 1, 9, 1},
+      {"inside cell 3", 1.0, 1.8, 1, 9, 3},
+      {"triangle, least weight -1e-11 is in", 1.0, -1e-11, 1, 1, 1},  // the weight of (1, 1) is y
+      {"triangle, least weight -1e-9 is out", 1.0, -1e-9, 1, 1, 0},
+      {"quadrilateral, side value -5e-7 is in", 2.5, -1e-6, 5, 5, 5},  // the side value is y / 2
+      {"quadrilateral, side value -2e-6 is out", 2.5, -4e-6, 5, 5, 0},
+      {"clockwise quadrilateral, -5e-7 is in", 2.5, -1e-6, 6, 6, 6},
+      {"clockwise quadrilateral, -2e-6 is out", 2.5, -4e-6, 6, 6, 0},
+      {"clockwise quadrilateral, inside", 2.2, 1.9, 6, 6, 6},
+      {"a pentagon by its fan", 5.5, 1.0, 7, 7, 7},
+      {"a pentagon near its third corner", 6.4, 1.0, 7, 7, 7},
+      {"outside the pentagon", 6.5, 2.0, 7, 7, 0},
+      {"the zero-area triangle holds nothing", 8.0, 5.0, 8, 8, 0},
+      {"a point beyond every cell", 20.0, 20.0, 1, 9, 0},
+  };
+  for (const auto& c : cases) {
+    // cells first..ncell as a mesh of their own
+    std::vector<int> start{0, 0}, corners{0};
+    for (int ic = c.first; ic <= c.ncell; ++ic) {
+      for (int e = m.start[ix(ic)] + 1; e <= m.start[ix(ic + 1)]; ++e) corners.push_back(m.corners[ix(e)]);
+      start.push_back(static_cast<int>(corners.size()) - 1);
+    }
+    int cell = 0;
+    const bool found = pre::gg_findel(cell, c.x, c.y, c.ncell - c.first + 1, m.X, m.Y, start, corners);
+    EXPECT_EQ(found ? cell + c.first - 1 : 0, c.cell) << c.name;
+  }
+}
+
+TEST_F(UgridTest, BackgroundTriangleSearch) {
+  // two background triangles sharing the diagonal of the unit square, a degenerate third first
+  std::vector<std::array<double, 3>> points{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+  // triangle 1 is the segment from (0, 0) to (3, 3): a zero-area triangle holds no point
+  std::vector<std::array<int, 3>> tri{{0, 0, 0}, {1, 5, 6}, {1, 2, 3}, {1, 3, 4}};
+  EXPECT_EQ(pre::findel(0.5, 0.5, 3, tri, points), 2);  // the diagonal: the first of the two
+  EXPECT_EQ(pre::findel(0.2, 0.7, 3, tri, points), 3);
+  for (double x : {5.0, 2.5}) {  // beyond the square; on the zero-area triangle's line
+    const zan::Stop stop = testsupport::stop_of([&] { pre::findel(x, x, 3, tri, points); });
+    EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+    EXPECT_EQ(stop.code, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- generated meshes
+
+TEST_F(UgridTest, GeneratedMeshesAreValidAndShapely) {
+  const struct {
+    const char* name;
+    std::string commands;
+    int holes;
+  } cases[] = {
+      {"unit square, h = 0.1", ug_unit_square, 0},
+      {"L-shape of area 3", ug_l_shape, 0},
+      {"annulus with a clockwise hole", ug_annulus, 1},
+      {"graded background field", ug_graded, 0},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    const Staged s = staged(c.commands);
+    ug_expect_valid_mesh(c.holes, c.name);
+    EXPECT_GE(s.smoothed.min_angle, 20.0) << c.name;
+    EXPECT_LE(s.smoothed.max_aspect, 3.0) << c.name;
+    std::printf("%-32s %6d triangles, least angle %5.1f deg (front %5.1f, swapped %5.1f), largest aspect %5.2f "
+                "(front %5.2f, swapped %5.2f)\n",
+                c.name, msh.NCELLT, s.smoothed.min_angle, s.front.min_angle, s.swapped.min_angle, s.smoothed.max_aspect,
+                s.front.max_aspect, s.swapped.max_aspect);
+    // boundary vertices stay where the division put them
+    for (int v = 1; v <= ugw.NBV; ++v) {
+      EXPECT_EQ(msh.X[ix(v)], s.boundary_x[ix(v - 1)]) << c.name << " vertex " << v;
+      EXPECT_EQ(msh.Y[ix(v)], s.boundary_y[ix(v - 1)]) << c.name << " vertex " << v;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- boundary division
+
+// A background field of spacing h, no stretching, over a triangle that covers the tests' lines.
+std::string ug_constant_field(double h) {
+  const std::string f = std::to_string(h) + " 1 1 0 0\n";
+  return "BKG-POINT 1 -100 -100 0\nBKG-POINT 2 100 -100 0\nBKG-POINT 3 0 100 0\n"
+         "ELEMENT-FEATURE 1 " + f + "ELEMENT-FEATURE 2 " + f + "ELEMENT-FEATURE 3 " + f + "BKG-ELEMENT 1 1 2 3\n";
+}
+
+struct BoundaryTest : UgridTest {
+  // The boundary faces of `commands` (without UGRID-GENERATION): lengths stored, and ends.
+  void divide(const std::string& commands) {
+    run_commands(commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+  }
+  static std::vector<double> stored_lengths() {
+    std::vector<double> v;
+    for (int f = 1; f <= msh.NFACET; ++f) v.push_back(ugw.FACE_LEN[ix(f)]);
+    return v;
+  }
+  static std::array<double, 2> end_of(int f, int k) {
+    const int v = ug_face_end(f, k);
+    return {msh.X[ix(v)], msh.Y[ix(v)]};
+  }
+};
+
+// A straight line from (0, 0) to (L, 0) with h = 1, uniform or from a background field of
+// the same size, closed by two lines back round (2, 50) so that the division of line 1 can
+// be read off faces 1, 2, ...
+TEST_F(BoundaryTest, StraightLines) {
+  const struct {
+    double length;
+    std::vector<double> faces;
+  } cases[] = {
+      {1.2, {1.2}},
+      {1.25, {0.625, 0.625}},
+      {2.0, {1.0, 1.0}},
+      {2.49, {1.245, 1.245}},
+      {3.2, {1.0, 1.1, 1.1}},
+      {4.5, {1.0, 1.0, 1.0, 0.75, 0.75}},
+  };
+  for (const std::string& size : {std::string("UNIFORM-ELEMENT 1\n"), ug_constant_field(1.0)})
+  for (const auto& c : cases) {
+    fresh();
+    divide("MESH-TYPE UNSTR\nBD-POINT 1 0 0 0\nBD-POINT 2 " + std::to_string(c.length) +
+           " 0 0\nBD-POINT 3 2 50 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 3 1\n" + size);
+    SCOPED_TRACE(size);
+    ASSERT_EQ(gg.BDLINE_PTR[1], static_cast<int>(c.faces.size())) << c.length;
+    double x = 0.0;
+    for (int f = 1; f <= gg.BDLINE_PTR[1]; ++f) {
+      EXPECT_NEAR(ugw.FACE_LEN[ix(f)], c.faces[ix(f - 1)], 1e-12) << c.length << " face " << f;
+      EXPECT_NEAR(end_of(f, 0)[0], x, 1e-12) << c.length << " face " << f;
+      x += c.faces[ix(f - 1)];
+      EXPECT_NEAR(end_of(f, 1)[0], x, 1e-12) << c.length << " face " << f;
+    }
+  }
+}
+
+// Half circles of radius 1 from (1, 0) to (-1, 0) through (0, 1) or (0, -1), h = 0.5 uniform
+// or from a background field: the faces run along the arc in its direction and carry arc
+// lengths (pi in all).
+TEST_F(BoundaryTest, CircularLines) {
+  for (const std::string& size : {std::string("UNIFORM-ELEMENT 0.5\n"), ug_constant_field(0.5)})
+  for (const double side : {1.0, -1.0}) {
+    fresh();
+    // the return line runs the other way round, so the second arc uses the other middle point
+    divide("MESH-TYPE UNSTR\nBD-POINT 1 1 0 0\nBD-POINT 2 0 " + std::to_string(side) +
+           " 0\nBD-POINT 3 -1 0 0\nBD-POINT 4 0 " + std::to_string(-side) +
+           " 0\nBD-LINE CIRCU 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\n" + size);
+    SCOPED_TRACE(size);
+    const int n = gg.BDLINE_PTR[1];
+    ASSERT_EQ(n, 6) << side;  // 0.5 four times, then pi - 2 = 1.14 halved
+    double total = 0.0, angle = 0.0;
+    for (int f = 1; f <= n; ++f) {
+      total += ugw.FACE_LEN[ix(f)];
+      const auto p = end_of(f, 0), q = end_of(f, 1);
+      EXPECT_NEAR(std::hypot(q[0], q[1]), 1.0, 1e-12);
+      const double next = std::atan2(side * q[1], q[0]);  // angle swept so far, in the arc's direction
+      EXPECT_NEAR(ugw.FACE_LEN[ix(f)], (f == n ? ggtest::pi : next) - angle, 1e-12) << side << " face " << f;
+      EXPECT_NEAR(std::atan2(side * p[1], p[0]), angle, 1e-12);
+      angle = f == n ? ggtest::pi : next;
+    }
+    EXPECT_NEAR(total, ggtest::pi, 1e-12);
+    EXPECT_NEAR(ugw.FACE_LEN[1], 0.5, 1e-12);
+    EXPECT_NEAR(ugw.FACE_LEN[ix(n)], 0.5 * (ggtest::pi - 2.0), 1e-12);
+  }
+}
+
+// Along a stretching of 2 the step of h = 1 measures 0.5 in the local metric and is doubled:
+// a line of 10 along it takes steps of 2 (the rest of 4 halved), one across it steps of 1.
+TEST_F(BoundaryTest, StretchedField) {
+  divide("MESH-TYPE UNSTR\nBD-POINT 1 0 0 0\nBD-POINT 2 10 0 0\nBD-POINT 3 10 4.5 0\n"
+         "BD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 3 1\n"
+         "BKG-POINT 1 -100 -100 0\nBKG-POINT 2 100 -100 0\nBKG-POINT 3 0 100 0\n"
+         "ELEMENT-FEATURE 1 1 2 1 0 0\nELEMENT-FEATURE 2 1 2 1 0 0\nELEMENT-FEATURE 3 1 2 1 0 0\n"
+         "BKG-ELEMENT 1 1 2 3\n");
+  ASSERT_EQ(gg.BDLINE_PTR[2], 10);
+  const std::vector<double> lengths = stored_lengths();
+  for (int f = 1; f <= 5; ++f) EXPECT_NEAR(lengths[ix(f - 1)], 2.0, 1e-12) << "face " << f;
+  for (int f = 6; f <= 10; ++f) EXPECT_NEAR(lengths[ix(f - 1)], f < 9 ? 1.0 : 0.75, 1e-12) << "face " << f;
+}
+
+// The initial front holds every boundary face once, shortest first, its positions the
+// inverse of the list.
+TEST_F(BoundaryTest, InitialFrontSortedByLength) {
+  divide("MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {3.2, 0}, {3.2, 1.3}, {1.7, 2.0}, {0, 0.9}}) + "UNIFORM-ELEMENT 0.45\n");
+  ASSERT_EQ(ugw.Nfrfc, msh.NFACET);
+  std::vector<int> seen(ix(msh.NFACET) + 1, 0);
+  for (int k = 1; k <= ugw.Nfrfc; ++k) {
+    const int f = ugw.FRHEAP[ix(k)];
+    EXPECT_EQ(ugw.FRHEAP_POS[ix(f)], k);
+    ++seen[ix(f)];
+    if (k > 1) {
+      EXPECT_LE(ugw.FACE_LEN[ix(ugw.FRHEAP[ix(k - 1)])], ugw.FACE_LEN[ix(f)]) << "position " << k;
+    }
+  }
+  for (int f = 1; f <= msh.NFACET; ++f) EXPECT_EQ(seen[ix(f)], 1) << "face " << f;
+  EXPECT_EQ(ugw.Nfrvt, msh.NVERTT);
+}
+
+// The size field at a point of one background triangle, interpolated by hand: at (1, 1) in
+// the triangle (0, 0), (4, 0), (0, 4) the weights are 1/2, 1/4, 1/4.
+TEST_F(BoundaryTest, SizeFieldInterpolation) {
+  run_commands(
+      "MESH-TYPE UNSTR\nBKG-POINT 1 0 0 0\nBKG-POINT 2 4 0 0\nBKG-POINT 3 0 4 0\nBKG-POINT 4 4 4 0\n"
+      "ELEMENT-FEATURE 1 0.2 1 1 0 0\nELEMENT-FEATURE 2 0.6 3 0 2 0\nELEMENT-FEATURE 3 1.0 2 1 1 0\n"
+      "ELEMENT-FEATURE 4 9 9 1 0 0\n"
+      "BKG-ELEMENT 1 1 2 3\nBKG-ELEMENT 2 2 4 3\nEND\n");
+  const pre::SizeField f = pre::int2pt(0.5, 1.5, 1.5, 0.5);  // midpoint (1, 1)
+  EXPECT_NEAR(f.h, 0.5 * 0.2 + 0.25 * 0.6 + 0.25 * 1.0, 1e-14);
+  EXPECT_NEAR(f.s, 0.5 * 1 + 0.25 * 3 + 0.25 * 2, 1e-14);
+  const double c = 0.5 * 1 + 0.25 * 0 + 0.25 * 1, sn = 0.25 * 2 + 0.25 * 1;  // (0.75, 0.75) made a unit vector
+  EXPECT_NEAR(f.c, c / std::hypot(c, sn), 1e-14);
+  EXPECT_NEAR(f.sn, sn / std::hypot(c, sn), 1e-14);
+  const pre::SizeField g = pre::int2pt(4, 4, 4, 4);  // a corner of the second triangle only
+  EXPECT_NEAR(g.h, 9.0, 1e-14);
+  const zan::Stop stop = testsupport::stop_of([] { pre::int2pt(5, 5, 5, 5); });
+  EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+}
+
+// Runs that stop, each with its message and code.
+TEST_F(UgridTest, RefusedInput) {
+  const std::string square = "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  const std::string three = "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 1 0 0; BD-POINT 3 2 0 0\n";
+  const struct {
+    std::string text;
+    std::string message;
+    long code;
+  } cases[] = {
+      {three + "BD-LINE STRAIGHT 1 1 2 3\n", "BD-LINE STRAIGHT needs 5 words", 6},
+      {three + "BD-LINE CIRCULAR 1 1 2\n", "BD-LINE CIRCULAR needs 6 words", 5},
+      {three + "BD-LINE STRAIG 1 1 2\n", "Wrong Line-Type in BD-LINE command", 1},
+      {three + "BD-LINE CIRC 1 1 2 3\n", "Wrong Line-Type in BD-LINE command", 1},
+      {three + "BD-LINE STRAIGHT 2 1 2\n", "ID of BD-LINE command nonconsective", 1},
+      {three + "BD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 3 2 3\n", "ID of BD-LINE command nonconsective", 1},
+      {three + "BD-LINE STRAIGHT 1 1 4\n", "BD-LINE command wrong: BD-POINT 4 is not defined", 4},
+      {three + "BD-LINE STRAIGHT 1 0 2\n", "BD-LINE command wrong: BD-POINT 0 is not defined", 0},
+      {three + "BD-LINE STRAIGHT 1 1 -2\n", "BD-LINE command wrong: BD-POINT -2 is not defined", -2},
+      {three + "BD-LINE STRAIGHT 1 1 two\n", "BD-LINE command wrong: word 5, \"two\" is not an integer", 5},
+      {"MESH-TYPE UNSTR\nUNIFORM-ELEMENT 0\n", "UNIFORM-ELEMENT command wrong: the element size must be above 0", 1},
+      {"MESH-TYPE UNSTR\nUNIFORM-ELEMENT -0.5\n", "UNIFORM-ELEMENT command wrong: the element size must be above 0", 1},
+      {"MESH-TYPE UNSTR\nELEMENT-FEATURE 2 0 1 1 0 0\n",
+       "ELEMENT-FEATURE command wrong: background point 2 needs a spacing and a stretching above 0 and a direction "
+       "that is not zero",
+       2},
+      {"MESH-TYPE UNSTR\nELEMENT-FEATURE 2 1 -1 1 0 0\n",
+       "ELEMENT-FEATURE command wrong: background point 2 needs a spacing and a stretching above 0 and a direction "
+       "that is not zero",
+       2},
+      {"MESH-TYPE UNSTR\nELEMENT-FEATURE 2 1 1 0 0 0\n",
+       "ELEMENT-FEATURE command wrong: background point 2 needs a spacing and a stretching above 0 and a direction "
+       "that is not zero",
+       2},
+      {three + "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE STRAIGHT 2 3 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "Stopped in bdcirc", 1},
+      // an open chain: line 2 ends at BD-POINT 3, which starts nothing
+      {three + "BD-POINT 4 0 1 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 4 1\n"
+               "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "The BD-LINEs do not close: BD-POINT 3 starts fewer lines than it ends", 3},
+      {three + "BD-LINE STRAIGHT 1 1 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "BD-LINE 1 ends where it starts, at BD-POINT 1", 1},
+      // the square run clockwise: nothing on the left of its lines
+      {"MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}) + "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
+       "The BD-LINEs enclose no region on their left: outer boundaries run counter-clockwise, holes clockwise", 1},
+      {square + "UGRID-GENERATION\n",
+       "UGRID-GENERATION needs a size: UNIFORM-ELEMENT, or background points and BKG-ELEMENTs", 1},
+      {square + "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\nUGRID-GENERATION\n",
+       "UGRID-GENERATION given twice: a command file makes one unstructured mesh", 2},
+      {"MESH-TYPE STR\nSIZE 1 2 2 1\nUGRID-GENERATION\n", "UGRID-GENERATION needs MESH-TYPE UNSTRUCTURED", 1},
+      // a boundary point outside the background triangles
+      {square + "BKG-POINT 1 0 0 0\nBKG-POINT 2 0.5 0 0\nBKG-POINT 3 0 0.5 0\nELEMENT-FEATURE 1 1 1 1 0 0\n"
+                "ELEMENT-FEATURE 2 1 1 1 0 0\nELEMENT-FEATURE 3 1 1 1 0 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
+       "No element found in findel", 1},
+      // a background triangle stored clockwise
+      {square + "BKG-POINT SAME-AS\nELEMENT-FEATURE 1 1 1 1 0 0\nELEMENT-FEATURE 2 1 1 1 0 0\n"
+                "ELEMENT-FEATURE 3 1 1 1 0 0\nELEMENT-FEATURE 4 1 1 1 0 0\nBKG-ELEMENT 1 1 3 2\nBKG-ELEMENT 2 1 4 3\n"
+                "UGRID-GENERATION\n",
+       "Negtive area detected INT2PT", 1},
+      // a circular line whose step, ten times too long in the stretched metric, never settles
+      {"MESH-TYPE UNSTR\nBD-POINT 1 1 0 0; BD-POINT 2 0 1 0; BD-POINT 3 -1 0 0; BD-POINT 4 0 -1 0\n"
+       "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\nBKG-POINT 1 -2 -2 0\nBKG-POINT 2 2 -2 0\n"
+       "BKG-POINT 3 0 3 0\nELEMENT-FEATURE 1 0.1 0.001 0 1 0\nELEMENT-FEATURE 2 0.1 0.001 0 1 0\n"
+       "ELEMENT-FEATURE 3 0.1 0.001 0 1 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
+       "Stopped in getdst Ict9", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fresh();
+    std::filesystem::remove(dir / "grid_GEN.dat");
+    const zan::Stop stop = stop_running(c.text + "END\n");
+    EXPECT_EQ(stop.kind, zan::Stop::fatal);
+    EXPECT_EQ(stop.what(), c.message);
+    EXPECT_EQ(stop.code, c.code);
+    // nothing written by a generation that stops (the second of two keeps the first's mesh)
+    if (c.message.find("twice") == std::string::npos) {
+      EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- front, swapping, smoothing
+
+// Triangle counts and edge lengths against the wanted size.
+TEST_F(UgridTest, MeshSizeFollowsTheSpacing) {
+  generate(ug_unit_square);
+  EXPECT_EQ(msh.NBDF, 40);
+  const double estimate = 4.0 / (std::sqrt(3.0) * 0.01);  // 231 equilateral triangles of side h
+  EXPECT_NEAR(msh.NCELLT / estimate, 1.0, 0.2) << msh.NCELLT << " triangles";
+
+  fresh();
+  generate(ug_graded);
+  // the mean length of the interior faces in bands of x, over the spacing at their midpoints
+  double ratio_sum[4] = {}, count[4] = {};
+  for (int f = msh.NBDF + 1; f <= msh.NFACET; ++f) {
+    const int p = ug_face_end(f, 0), q = ug_face_end(f, 1);
+    const double x = 0.5 * (msh.X[ix(p)] + msh.X[ix(q)]);
+    const int band = std::min(3, static_cast<int>(x));
+    ratio_sum[band] += std::hypot(msh.X[ix(q)] - msh.X[ix(p)], msh.Y[ix(q)] - msh.Y[ix(p)]) / graded_h(x);
+    ++count[band];
+  }
+  for (int band = 0; band < 4; ++band) {
+    ASSERT_GT(count[band], 0) << band;
+    EXPECT_NEAR(ratio_sum[band] / count[band], 1.0, 0.25) << "x from " << band;
+    std::printf("graded field, x from %d: mean edge / h = %.3f\n", band, ratio_sum[band] / count[band]);
+  }
+}
+
+// Four boundary faces of length h close with two triangles and no new vertex; nothing moves.
+TEST_F(UgridTest, SquareOfFourFacesIsTwoTriangles) {
+  generate("MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 1\n");
+  EXPECT_EQ(msh.NVERTT, 4);
+  EXPECT_EQ(msh.NCELLT, 2);
+  EXPECT_EQ(msh.NFACET, 5);
+  ug_expect_valid_mesh(0, "four faces");
+  const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int v = 1; v <= 4; ++v) {
+    EXPECT_EQ(msh.X[ix(v)], corners[v - 1][0]);
+    EXPECT_EQ(msh.Y[ix(v)], corners[v - 1][1]);
+  }
+}
+
+// A front that cannot close (a sliver whose every triangle is too flat for the closing pass)
+// lists its vertices and stops without a mesh.
+TEST_F(UgridTest, FrontThatCannotClose) {
+  std::filesystem::remove(dir / "grid_GEN.dat");
+  const zan::Stop stop = stop_running(
+      "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 1 0 0; BD-POINT 3 0.5 1e-8 0\n"
+      "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 1\nUNIFORM-ELEMENT 10\n"
+      "UGRID-GENERATION\nEND\n");
+  EXPECT_EQ(stop.kind, zan::Stop::plain);
+  EXPECT_NE(screen.str().find("      Finally,new element failed to be produced\n"
+                              "Icout Nfrvt Nfrfc =      1     3     3\n"
+                              " All x y coordinates of Nfrvt: \n"
+                              "  0.0000E+00  0.0000E+00  1.0000E+00  0.0000E+00  5.0000E-01  1.0000E-08\n"),
+            std::string::npos)
+      << screen.str();
+  EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "gridMESH_TEC.dat"));
+}
+
+// Two triangles p q cL and q p cR on the face p -> q (face 1), then one sweep of swapping,
+// by the face lists and by the scan of all triangles.
+struct SwapCase {
+  const char* name;
+  std::array<double, 2> p, q, cl, cr;
+  bool swapped;
+};
+
+void ug_two_triangles(const SwapCase& c) {
+  pre::ugrid_work_made();
+  const std::array<double, 2> v[5] = {{0, 0}, c.p, c.q, c.cl, c.cr};
+  for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(5, 0.0);
+  msh.NVERTT = 4;
+  for (int k = 1; k <= 4; ++k) {
+    msh.X[ix(k)] = v[k][0];
+    msh.Y[ix(k)] = v[k][1];
+  }
+  const int faces[5][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 2}};
+  msh.NFACET = 5;
+  for (int f = 1; f <= 5; ++f) {
+    ugw.GEN_LFCVT2[ix(2 * f - 1)] = faces[f - 1][0];
+    ugw.GEN_LFCVT2[ix(2 * f)] = faces[f - 1][1];
+  }
+  msh.NCELLT = 2;
+  const int cells[6] = {1, 2, 3, 2, 1, 4};
+  for (int k = 0; k < 6; ++k) ugw.GEN_LCLVT2[ix(k + 1)] = cells[k];
+}
+
+TEST_F(UgridTest, DiagonalSwapping) {
+  const SwapCase cases[] = {
+      // worst |cos| 0.83 before, 0.55 after
+      {"a flat rhombus takes its short diagonal", {0, 0}, {3, 0}, {1.5, 1}, {1.5, -1}, true},
+      {"the short diagonal stays", {1.5, 1}, {1.5, -1}, {0, 0}, {3, 0}, false},
+      {"a square: the worst angle would not change", {0, 0}, {1, 1}, {0, 1}, {1, 0}, false},
+      // the other diagonal would make the worst |cos| 0.86 from 0.99, but lies outside
+      {"a quadrilateral that is not convex", {0, 0}, {2, 0}, {-0.9, 0.5}, {-0.3, -0.9}, false},
+      {"a convex kite whose worst angle would grow", {0, 0}, {2, 0}, {1, 1}, {1, -3}, false},  // 0.8, 0.95
+  };
+  for (const bool scan : {false, true})
+    for (const auto& c : cases) {
+      fresh();
+      gg.IUNIF = 1;
+      ug_two_triangles(c);
+      pre::diag_swap(scan);
+      const std::string name = std::string(c.name) + (scan ? " (scan)" : "");
+      // vertices 1 p, 2 q, 3 cL, 4 cR
+      const std::vector<int> face1{ug_face_end(1, 0), ug_face_end(1, 1)};
+      const std::vector<int> tris{ug_corner(1, 0), ug_corner(1, 1), ug_corner(1, 2),
+                                  ug_corner(2, 0), ug_corner(2, 1), ug_corner(2, 2)};
+      if (c.swapped) {
+        EXPECT_EQ(face1, (std::vector<int>{3, 4})) << name;
+        EXPECT_EQ(tris, (std::vector<int>{3, 4, 2, 1, 4, 3})) << name;
+      } else {
+        EXPECT_EQ(face1, (std::vector<int>{1, 2})) << name;
+        EXPECT_EQ(tris, (std::vector<int>{1, 2, 3, 2, 1, 4})) << name;
+      }
+      // the sides of the quadrilateral stay as they were
+      EXPECT_EQ(std::vector<int>(ugw.GEN_LFCVT2.begin() + 3, ugw.GEN_LFCVT2.begin() + 11),
+                (std::vector<int>{2, 3, 3, 1, 1, 4, 4, 2}))
+          << name;
+    }
+}
+
+// With a size field, a face stretched beyond 2 is never swapped.
+TEST_F(UgridTest, StretchedFacesAreNotSwapped) {
+  for (const double s : {2.5, 2.0}) {
+    fresh();
+    run_commands("MESH-TYPE UNSTR\nBKG-POINT 1 -10 -10 0\nBKG-POINT 2 10 -10 0\nBKG-POINT 3 0 10 0\n"
+                 "ELEMENT-FEATURE 1 1 " + std::to_string(s) + " 1 0 0\nELEMENT-FEATURE 2 1 " + std::to_string(s) +
+                 " 1 0 0\nELEMENT-FEATURE 3 1 " + std::to_string(s) + " 1 0 0\nBKG-ELEMENT 1 1 2 3\nEND\n");
+    ug_two_triangles({"rhombus", {0, 0}, {3, 0}, {1.5, 1}, {1.5, -1}, true});
+    pre::diag_swap();
+    EXPECT_EQ(ug_face_end(1, 0), s > 2.0 ? 1 : 3) << "stretching " << s;
+  }
+}
+
+// The face lists give the sweep of the scan over all triangles, face for face, on a mesh
+// the front made.
+TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
+  for (const std::string* commands : {&ug_unit_square, &ug_l_shape, &ug_annulus, &ug_graded}) {
+    fresh();
+    run_commands(*commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    pre::triang();
+    const pre::UgridWork front = ugw;
+    pre::diag_swap(true);
+    const std::vector<int> faces = ugw.GEN_LFCVT2, cells = ugw.GEN_LCLVT2;
+    int changed = 0;
+    for (int f = 1; f <= msh.NFACET; ++f)
+      changed += faces[ix(2 * f - 1)] != front.GEN_LFCVT2[ix(2 * f - 1)] || faces[ix(2 * f)] != front.GEN_LFCVT2[ix(2 * f)];
+    EXPECT_GT(changed, msh.NFACET / 20);  // the sweep does swap
+    ugw = front;
+    pre::diag_swap(false);
+    EXPECT_TRUE(ugw.GEN_LFCVT2 == faces);
+    EXPECT_TRUE(ugw.GEN_LCLVT2 == cells);
+  }
+}
+
+// Smoothing is Gauss-Seidel over the interior vertices in number order, each moved to the
+// mean of its neighbours weighted by the stored lengths of the faces to them, which take the
+// new lengths at once: 40 sweeps with a uniform size, 4 with a field.
+TEST_F(UgridTest, SpringSmoothing) {
+  for (const std::string* commands : {&ug_l_shape, &ug_graded}) {
+    fresh();
+    run_commands(*commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    ugw.NBV = ugw.Nfrvt;
+    pre::triang();
+    pre::diag_swap();
+    std::vector<double> x = msh.X, y = msh.Y, len = ugw.FACE_LEN;
+    const int sweeps = gg.IUNIF == 1 ? 40 : 4;
+    for (int it = 0; it < sweeps; ++it)
+      for (int v = ugw.NBV + 1; v <= msh.NVERTT; ++v) {
+        double sw = 0, sx = 0, sy = 0;
+        for (int f = 1; f <= msh.NFACET; ++f)
+          for (int k = 0; k < 2; ++k)
+            if (ug_face_end(f, k) == v) {
+              const int n = ug_face_end(f, 1 - k);
+              sw += len[ix(f)];
+              sx += len[ix(f)] * x[ix(n)];
+              sy += len[ix(f)] * y[ix(n)];
+            }
+        x[ix(v)] = sx / sw;
+        y[ix(v)] = sy / sw;
+        for (int f = 1; f <= msh.NFACET; ++f)
+          for (int k = 0; k < 2; ++k)
+            if (ug_face_end(f, k) == v) {
+              const int n = ug_face_end(f, 1 - k);
+              len[ix(f)] = std::hypot(x[ix(v)] - x[ix(n)], y[ix(v)] - y[ix(n)]);
+            }
+      }
+    pre::smooth_vertices();
+    double worst = 0.0;
+    for (int v = 1; v <= msh.NVERTT; ++v)
+      worst = std::max({worst, std::abs(msh.X[ix(v)] - x[ix(v)]), std::abs(msh.Y[ix(v)] - y[ix(v)])});
+    EXPECT_LT(worst, 1e-12) << sweeps << " sweeps";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The front heap: a removal moves the last entry into the hole and only sifts it down; an
+// insertion rises while its parent is strictly longer. Faces 1..7 at positions 1..7.
+TEST_F(UgridTest, FrontHeap) {
+  const struct {
+    const char* name;
+    int remove;                  // position removed (0: insert face 8 instead)
+    int follow, followed;        // a position followed through the removal, and where it ends;
+                                 // for an insertion, the length of face 8 (0: 1.5)
+    std::vector<double> after;   // the lengths by position afterwards
+  } cases[] = {
+      // the last entry (4) lands below a longer parent (5) and stays there
+      {"a hole in the middle", 4, 7, 4, {1, 5, 2, 4, 7, 3}},
+      {"the root: down the shorter side", 1, 6, 3, {2, 5, 3, 6, 7, 4}},
+      {"the last position", 7, 2, 2, {1, 5, 2, 6, 7, 3}},
+      {"an insertion rises past longer parents", 0, 0, 0, {1, 1.5, 2, 5, 7, 3, 4, 6}},
+      {"an insertion stays below a parent as long", 0, 6, 0, {1, 5, 2, 6, 7, 3, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    pre::ugrid_work_made();
+    const double lengths[] = {1, 5, 2, 6, 7, 3, 4, 1.5};
+    for (int f = 1; f <= 8; ++f) ugw.FACE_LEN[ix(f)] = lengths[f - 1];
+    ugw.Nfrfc = 7;
+    for (int p = 1; p <= 7; ++p) {
+      ugw.FRHEAP[ix(p)] = p;
+      ugw.FRHEAP_POS[ix(p)] = p;
+    }
+    if (c.remove > 0) {
+      EXPECT_EQ(pre::heap_down(c.remove, c.follow), c.followed) << c.name;
+      EXPECT_EQ(ugw.FRHEAP_POS[ix(c.remove)], 0) << c.name;  // face p stood at position p
+    } else {
+      if (c.follow > 0) ugw.FACE_LEN[8] = c.follow;  // the length of face 8
+      pre::heap_insert(8);
+      EXPECT_EQ(ugw.FRHEAP_POS[8], c.follow > 0 ? 8 : 2) << c.name;
+    }
+    ASSERT_EQ(ugw.Nfrfc, static_cast<int>(c.after.size())) << c.name;
+    for (int p = 1; p <= ugw.Nfrfc; ++p) {
+      EXPECT_EQ(ugw.FACE_LEN[ix(ugw.FRHEAP[ix(p)])], c.after[ix(p - 1)]) << c.name << " position " << p;
+      EXPECT_EQ(ugw.FRHEAP_POS[ix(ugw.FRHEAP[ix(p)])], p) << c.name << " position " << p;
+    }
+  }
+}
+
+// Of two corners the first face of a quadrilateral could take, the one whose triangle has its
+// circumcentre farther from the ideal point is tried first, and taken (the front alone: a
+// swap would turn the diagonal).
+TEST_F(UgridTest, CandidateFarthestFromTheIdealPointFirst) {
+  // face (0, 0)-(0.8, 0) is the shortest; the ideal point is (0.4, 0.906); the circumcentres
+  // of the two triangles lie at y = 0.509 (with (0.95, 0.85)) and y = 0.456 (with (-0.1, 0.8))
+  run_commands("MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {0.8, 0}, {0.95, 0.85}, {-0.1, 0.8}}) +
+               "UNIFORM-ELEMENT 1\nEND\n");
+  pre::ugrid_work_made();
+  msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+  pre::ifront();
+  pre::triang();
+  ASSERT_EQ(msh.NCELLT, 2);
+  EXPECT_EQ((std::vector<int>{ug_corner(1, 0), ug_corner(1, 1), ug_corner(1, 2)}), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(msh.NVERTT, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// One segment against another: crossing (1), apart (0), the same edge (2), or meeting at a
+// shared vertex at an open angle (3); the regular pass (1) keeps a gap of 0.1 L and turns
+// away angles below 10 degrees, the closing pass (2) neither. L = 1.
+TEST_F(UgridTest, SegmentTest) {
+  const struct {
+    const char* name;
+    std::array<double, 2> p1, p2, p3, p4;
+    int i1, i2, i3, i4;
+    int pass1, pass2;
+  } cases[] = {
+      {"crossing in their middles", {0, 0}, {1, 1}, {0, 1}, {1, 0}, 1, 2, 3, 4, 1, 1},
+      {"far apart", {0, 0}, {1, 0}, {0, 2}, {1, 3}, 1, 2, 3, 4, 0, 0},
+      {"the same edge, either way round", {0, 0}, {1, 0}, {1, 0}, {0, 0}, 1, 2, 2, 1, 2, 2},
+      {"parallel 0.05 apart", {0, 0}, {1, 0}, {0, 0.05}, {1, 0.05}, 1, 2, 3, 4, 1, 0},
+      {"parallel 0.5 apart", {0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, 1, 2, 3, 4, 0, 0},
+      {"an end 0.05 short of the other segment", {0, 0}, {1, 0}, {0.5, 0.05}, {0.5, 1}, 1, 2, 3, 4, 1, 0},
+      {"a shared vertex at 8 degrees", {0, 0}, {1, 0}, {0, 0}, {1, 0.14}, 1, 2, 1, 4, 1, 3},
+      {"a shared vertex at 12 degrees", {0, 0}, {1, 0}, {0, 0}, {1, 0.21}, 1, 2, 1, 4, 3, 3},
+      {"a shared far vertex at 8 degrees", {0, 0}, {1, 0}, {0, 0.14}, {1, 0}, 1, 2, 3, 2, 1, 3},
+      {"a new point (id 0) at another's vertex", {0, 0}, {1, 0}, {1, 0}, {1, 1}, 1, 0, 2, 3, 1, 1},
+  };
+  for (const auto& c : cases)
+    for (int pass = 1; pass <= 2; ++pass)
+      EXPECT_EQ(pre::cross2(c.p1, c.p2, c.p3, c.p4, c.i1, c.i2, c.i3, c.i4, 1.0, pass), pass == 1 ? c.pass1 : c.pass2)
+          << c.name << ", pass " << pass;
+}
+
+}  // namespace
+
+namespace {
+
+// A full list stops before it is written past, naming the count that would pass its limit.
+TEST_F(UgridTest, FullListsStop) {
+  const pre::CapacityMessages m{"faces full", "vertices full", "front faces full", "front vertices full"};
+  const struct {
+    const char* name;
+    std::function<void()> fill, append;
+    std::string message;
+    long code;
+  } cases[] = {
+      {"vertices", [] { msh.NVERTT = 125000; }, [&] { pre::append_vertex(0, 0, m); }, "vertices full", 125001},
+      {"front vertices", [] { ugw.Nfrvt = 50000; }, [&] { pre::append_vertex(0, 0, m); }, "front vertices full", 50001},
+      {"faces", [] { msh.NFACET = 125000; }, [&] { pre::append_face(1, 2, 1.0, m); }, "faces full", 125001},
+      {"the front heap", [] { ugw.Nfrfc = 50000; }, [] { pre::heap_insert(1); }, "Nfrfc exceeds mxfrpt in TRIANG", 50001},
+      {"triangles", [] { msh.NCELLT = 125000; }, [] { pre::add_element(1, 0, 1, 2, 0.5, 0.5); },
+       "Ncell exceeds mxvert in TRIANG", 125001},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(125001, 0.0);
+    pre::ugrid_work_made();
+    c.fill();
+    const zan::Stop stop = testsupport::stop_of(c.append, c.name);
+    EXPECT_EQ(stop.what(), c.message) << c.name;
+    EXPECT_EQ(stop.code, c.code) << c.name;
+  }
+}
+
+}  // namespace
