@@ -222,17 +222,21 @@ void bdline(const WordBuf& wb) {
   gg.BDLINE[at(gg.NBLSEG)] = points;
 }
 
-SizeField int2pt(double x1, double y1, double x2, double y2) {
-  const double x = 0.5 * (x1 + x2), y = 0.5 * (y1 + y2);
-  const int j = findel(x, y, gg.NBKEL, gg.BKEL, gg.BKP);
-  const auto& t = gg.BKEL[at(j)];
+const std::array<int, 3>& background_weights(double x, double y, std::array<double, 3>& w) {
+  const std::array<int, 3>& t = gg.BKEL[at(findel(x, y, gg.NBKEL, gg.BKEL, gg.BKP))];
   const auto& p1 = gg.BKP[at(t[0])];
   const auto& p2 = gg.BKP[at(t[1])];
   const auto& p3 = gg.BKP[at(t[2])];
   if (!((p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1]) > 0.0))
     fatal_stop("Negtive area detected INT2PT", 1);
-  std::array<double, 3> w{};
+  w = {};
   triangle_holds(x, y, {p1[0], p1[1]}, {p2[0], p2[1]}, {p3[0], p3[1]}, w);
+  return t;
+}
+
+SizeField int2pt(double x1, double y1, double x2, double y2) {
+  std::array<double, 3> w{};
+  const std::array<int, 3>& t = background_weights(0.5 * (x1 + x2), 0.5 * (y1 + y2), w);
   SizeField f;
   double c = 0.0, sn = 0.0;
   f.h = f.s = 0.0;

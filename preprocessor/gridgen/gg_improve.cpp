@@ -207,16 +207,11 @@ void smooth_vertices() {
 
 void vertex_elevations() {
   for (int v = 1; v <= msh.NVERTT; ++v) {
-    const int j = findel(X(v), Y(v), gg.NBKEL, gg.BKEL, gg.BKP);
-    const auto& t = gg.BKEL[at(j)];
-    const auto& p1 = gg.BKP[at(t[0])];
-    const auto& p2 = gg.BKP[at(t[1])];
-    const auto& p3 = gg.BKP[at(t[2])];
-    if (!((p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1]) > 0.0))
-      fatal_stop("Negtive area detected INT2PT", 1);
     std::array<double, 3> w{};
-    triangle_holds(X(v), Y(v), {p1[0], p1[1]}, {p2[0], p2[1]}, {p3[0], p3[1]}, w);
-    msh.ELEV[at(v)] = w[0] * p1[2] + w[1] * p2[2] + w[2] * p3[2];
+    const std::array<int, 3>& t = background_weights(X(v), Y(v), w);
+    double z = 0.0;
+    for (int k = 0; k < 3; ++k) z += w[at(k)] * gg.BKP[at(t[at(k)])][2];
+    msh.ELEV[at(v)] = z;
   }
 }
 

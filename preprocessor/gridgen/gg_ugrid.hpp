@@ -80,6 +80,10 @@ int findel(double x, double y, int n, const std::vector<std::array<int, 3>>& tri
 // line n (1, 2, ... in turn) between defined BD-POINTs.
 void bdline(const WordBuf& wb);
 
+// The background triangle that holds (x, y) (three background points) and the point's
+// weights of its corners in w; a triangle that turns clockwise stops the run.
+const std::array<int, 3>& background_weights(double x, double y, std::array<double, 3>& w);
+
 // The background size field at the midpoint of the two points.
 SizeField int2pt(double x1, double y1, double x2, double y2);
 
