@@ -58,22 +58,34 @@ std::string case_script(double exit_level, double start_level) {
   return s.str();
 }
 
-struct GeneratedGridTest : ProgramFolderTest {};
+struct GeneratedGridTest : ProgramFolderTest {
+  // Input method 3 on `commands`, written as channel.txt.
+  void generate(const std::string& commands) {
+    testsupport::write_file(dir / "channel.txt", commands);
+    testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
+    ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+    expect_no_sanitizer_report(ZAN2D_PRE);
+  }
+  // The flow case of case_script on channel_PFG.dat, exit and start at `level`, through both
+  // programs to its end.
+  void run_flow_case(double level) {
+    testsupport::write_file(dir / "flow_SIF.dat", case_script(level, level));
+    ASSERT_EQ(run(ZAN2D_PRE, "flow"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+    ASSERT_EQ(run(ZAN2D, "flow"), 0) << output(ZAN2D, ".out");
+    EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
+    expect_no_sanitizer_report(ZAN2D);
+  }
+};
 
 TEST_F(GeneratedGridTest, AGeneratedChannelRunsAtNormalDepth) {
-  testsupport::write_file(dir / "channel.txt", channel_commands);
-  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
-  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  generate(channel_commands);
+  if (HasFatalFailure()) return;
   for (const char* file : {"channelMESH_TEC.dat", "channel_PFG.dat", "mesh_sms.2DM"})
     EXPECT_TRUE(fs::exists(dir / file)) << file;
-  expect_no_sanitizer_report(ZAN2D_PRE);
 
   const double h_normal = std::pow(manning * discharge / width / std::sqrt(slope), 0.6);
-  testsupport::write_file(dir / "flow_SIF.dat", case_script(h_normal, h_normal));
-  ASSERT_EQ(run(ZAN2D_PRE, "flow"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
-  ASSERT_EQ(run(ZAN2D, "flow"), 0) << output(ZAN2D, ".out");
-  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
-  expect_no_sanitizer_report(ZAN2D);
+  run_flow_case(h_normal);
+  if (HasFatalFailure()) return;
 
   const exact::Map map = exact::read_zanc(dir / "flow_ZANC1.dat");
   ASSERT_EQ(map.size(), 125u);
@@ -106,21 +118,15 @@ TEST_F(GeneratedGridTest, AChannelAlongMapArcsRuns) {
   map += "ARC\nID 1\nARCELEVATION 0\nNODES 1 2\nARCVERTICES 2\n30 -3 0.07\n70 -3 0.03\nEND\n"
          "ARC\nID 2\nARCELEVATION 0\nNODES 3 4\nARCVERTICES 2\n30 17 0.07\n70 17 0.03\nEND\nPOLYGON\nENDCOV\n";
   testsupport::write_file(dir / "banks.map", map);
-  testsupport::write_file(dir / "channel.txt",
-                          "MESH-TYPE STRUCTURED\nSIZE 1 26 6 1\nBD-PC FROM banks.map\nBLOCK 1\n"
-                          "ISPLINE 1 1 1 26 1.0 ARC 1\nISPLINE 6 1 1 26 1.0 ARC 2\n"
-                          "JLINE 1 1 1 6 1 3 1.0\nJLINE 26 1 1 6 2 4 1.0\nFILLGRID SIJ 1 26 1 6 1 1\nEND\n");
-  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
-  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  generate("MESH-TYPE STRUCTURED\nSIZE 1 26 6 1\nBD-PC FROM banks.map\nBLOCK 1\n"
+           "ISPLINE 1 1 1 26 1.0 ARC 1\nISPLINE 6 1 1 26 1.0 ARC 2\n"
+           "JLINE 1 1 1 6 1 3 1.0\nJLINE 26 1 1 6 2 4 1.0\nFILLGRID SIJ 1 26 1 6 1 1\nEND\n");
+  if (HasFatalFailure()) return;
   EXPECT_NE(testsupport::read_file(dir / "curve-list.dat").find("SMS MAP FILE CURVE ID =     2"), std::string::npos);
-  expect_no_sanitizer_report(ZAN2D_PRE);
 
   const double h_normal = std::pow(manning * discharge / width / std::sqrt(slope), 0.6);
-  testsupport::write_file(dir / "flow_SIF.dat", case_script(h_normal, h_normal));
-  ASSERT_EQ(run(ZAN2D_PRE, "flow"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
-  ASSERT_EQ(run(ZAN2D, "flow"), 0) << output(ZAN2D, ".out");
-  EXPECT_NE(output(ZAN2D, ".out").find(" ==> ZAN is successfully executed"), std::string::npos);
-  expect_no_sanitizer_report(ZAN2D);
+  run_flow_case(h_normal);
+  if (HasFatalFailure()) return;
 
   const exact::Map result = exact::read_zanc(dir / "flow_ZANC1.dat");
   ASSERT_EQ(result.size(), 125u);
@@ -138,19 +144,16 @@ TEST_F(GeneratedGridTest, AChannelAlongMapArcsRuns) {
 // channel_GEN.dat; a case on it of still water 0.5 m above the lowest bed, all walls (as the
 // file gives its boundaries), stays still and keeps its water.
 TEST_F(GeneratedGridTest, AGeneratedTriangleMeshHoldsStillWater) {
-  testsupport::write_file(dir / "channel.txt",
-                          "MESH-TYPE UNSTRUCTURED\n"
-                          "BD-POINT 1 0 0 0.1; BD-POINT 2 100 0 0; BD-POINT 3 100 20 0; BD-POINT 4 0 20 0.1\n"
-                          "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3\n"
-                          "BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n"
-                          "UNIFORM-ELEMENT 5\n"
-                          "BKG-POINT SAME-AS; BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n"
-                          "UGRID-GENERATION\nEND\n");
-  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
-  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  generate("MESH-TYPE UNSTRUCTURED\n"
+           "BD-POINT 1 0 0 0.1; BD-POINT 2 100 0 0; BD-POINT 3 100 20 0; BD-POINT 4 0 20 0.1\n"
+           "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3\n"
+           "BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n"
+           "UNIFORM-ELEMENT 5\n"
+           "BKG-POINT SAME-AS; BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n"
+           "UGRID-GENERATION\nEND\n");
+  if (HasFatalFailure()) return;
   for (const char* file : {"channel_GEN.dat", "channelMESH_TEC.dat"}) EXPECT_TRUE(fs::exists(dir / file)) << file;
   EXPECT_FALSE(fs::exists(dir / "channel_PFG.dat"));
-  expect_no_sanitizer_report(ZAN2D_PRE);
 
   const double level = 0.5;
   std::ostringstream s;
