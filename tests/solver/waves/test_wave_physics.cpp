@@ -3,8 +3,9 @@
 // at rest, marched to steady state: the action flux is the same through every cross-section,
 // the height follows linear shoaling sqrt(cg0/cg) with an error that halves with the cell
 // size, on jittered triangles too; with the radiation force on, the flow comes to rest with
-// the set-down -m0 k/sinh(2kh) of the theory; waves arriving at 30 degrees turn as Snell's law
-// says. In deep water the test currents shift the frequency and height as the conservation
+// the set-down -m0 k/sinh(2kh) of the theory, and where the waves break on a longer beach the
+// level follows the momentum balance of the model's own stresses; waves arriving at 30 degrees
+// turn as Snell's law says. In deep water the test currents shift the frequency and height as the conservation
 // of the absolute frequency and of the action flux say.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/coast_wave_output_fields.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
@@ -353,6 +355,77 @@ TEST_F(WavePhysicsTest, RadiationStressSetsTheShoreDown) {
   // further out. Were the stresses at the wall face the cell's own, the wall cell would feel
   // half the force and the cells' velocities alternate along the beach at up to 25 cm/s.
   EXPECT_LT(fastest, 0.05);
+}
+
+
+// The breaking beach (to 0.5 m, waves of 2 m at 10 m, gamma 0.73, alpha 1) with the flow and
+// the radiation force, one row of squares and one row of squares split into triangles, three
+// outer iterations a step: once the water is at rest the shoreline stands above the sea, and
+// the level along the beach is the momentum balance of the model's own stresses, integrated
+// from the sea by columns of cells: d(eta) = -dS_xx/(h + eta) (the stresses are per unit
+// density and gravity). The set-down before the breakers and the set-up at the shore within
+// 5 %, and every column within 5 % of the set-up at the shore.
+TEST_F(WavePhysicsTest, RadiationStressSetsTheSurfZoneUp) {
+  for (const bool triangles : {false, true}) {
+    SCOPED_TRACE(triangles ? "triangles" : "squares");
+    SetUp();
+    flowcase::Channel c;
+    c.nx = 95;
+    c.ny = 1;
+    c.dx = c.dy = 5.0;
+    c.triangles = triangles;
+    c.slope = 0.02;
+    c.bump = [](double, double) { return -0.5; };
+    c.initial = 0.0;
+    c.exit = true;
+    c.exit_level = 0.0;
+    c.DT = 30.0;
+    c.NITER = 3;
+    run.MOD_MODULE = 3;
+    run.RADIATION = 1;
+    single_bin(180.0, 0.1, 2.0);
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+    w.dt_wave = 30.0;
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    for (int k = 0; k < 150; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+    double discharge = 0;
+    for (double q : sol::rslice(sol::pool.rs.CONV)) discharge = std::max(discharge, std::abs(q));
+    EXPECT_LT(discharge, 1e-5);
+
+    const sol::MeshView mesh = sol::mesh_view();
+    const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
+    const std::size_t n = static_cast<std::size_t>(mesh.NCELL);
+    std::vector<double> Sxx(n), Syy(n), Sxy(n), depth(n);
+    for (int k = 1; k <= mesh.NCELL; ++k) depth[static_cast<std::size_t>(k - 1)] = WD(k);
+    sol::coast_radiation_stress(waves.wave_wet, Sxx, Syy, Sxy, depth);
+    // the columns' area-weighted stress, depth and level
+    const std::size_t nx = static_cast<std::size_t>(c.nx);
+    std::vector<double> S(nx), h(nx), level(nx), area(nx);
+    for (int k = 1; k <= mesh.NCELL; ++k) {
+      const std::size_t i = static_cast<std::size_t>(mesh.CELL_X(k) / c.dx);
+      const double a = mesh.VOL(k);
+      S[i] += a * Sxx[static_cast<std::size_t>(k - 1)];
+      h[i] += a * WD(k);
+      level[i] += a * WSE(k);
+      area[i] += a;
+    }
+    std::vector<double> balance(nx, 0.0);
+    for (std::size_t i = nx; i-- > 0;) {
+      S[i] /= area[i];
+      h[i] /= area[i];
+      level[i] /= area[i];
+      if (i + 1 < nx) balance[i] = balance[i + 1] - (S[i] - S[i + 1]) / (0.5 * (h[i] + h[i + 1]));
+    }
+    const auto eta = [&](std::size_t i) { return level[i] - level[nx - 1]; };
+    const std::size_t lowest = static_cast<std::size_t>(std::min_element(balance.begin(), balance.end()) - balance.begin());
+    EXPECT_GT(eta(0), 0.15);  // the shoreline above the sea
+    EXPECT_NEAR(eta(0), balance[0], 0.05 * balance[0]);
+    EXPECT_LT(balance[lowest], -0.015);
+    EXPECT_NEAR(eta(lowest), balance[lowest], 0.05 * std::abs(balance[lowest]));
+    for (std::size_t i = 0; i < nx; ++i) EXPECT_NEAR(eta(i), balance[i], 0.05 * balance[0]) << "column " << i;
+  }
 }
 
 }  // namespace
