@@ -12,14 +12,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/units.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_integral_params.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/coast_source_terms.hpp"
+#include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_output_fields.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/dispersion.hpp"
@@ -425,6 +428,79 @@ TEST_F(WavePhysicsTest, RadiationStressSetsTheSurfZoneUp) {
     EXPECT_LT(balance[lowest], -0.015);
     EXPECT_NEAR(eta(lowest), balance[lowest], 0.05 * std::abs(balance[lowest]));
     for (std::size_t i = 0; i < nx; ++i) EXPECT_NEAR(eta(i), balance[i], 0.05 * balance[0]) << "column " << i;
+  }
+}
+
+// A deep basin (500 m) under a steady wind of 10 m/s along x, from no waves, with the layout
+// of the fetch-limited growth study: cells of 4 km in one row, both ends open (the upwind end
+// brings nothing, so the fetch counts from x = 0), 25 directions round the circle and 30
+// frequencies from 0.05 to 1 Hz, quadruplets, white-capping with the coefficients the case
+// dialog offers (4.1e-5, 0.5, 4, 1), wave steps of 60 s (the growth rate times the step stays
+// below 1 up to 1 Hz). This basin is 40 km long: marched for 400 steps, the waves stand still
+// at 14 km, where the USER(6) 2 monitor line gives m0 g2/u*4 and g x/u*2; in U10's terms
+// (U10/u* = 27.29 for this wind) the energy is 3.687e-4, 6 % above the fetch-limited growth
+// of Kahma and Calkoen (1992), m0 g2/U4 = 5.2e-7 (g x/U2)^0.9 = 3.467e-4 (the longer basin of
+// the study in docs/verification.md gives 3.704e-4 there).
+TEST_F(WavePhysicsTest, FetchLimitedGrowthUnderASteadyWind) {
+  Rectangle r;
+  r.nx = 10;
+  r.ny = 1;
+  r.dx = r.dy = 4000.0;
+  r.sides = {sol::EXIT_H, sol::EXIT_H, sol::WALL, sol::WALL};
+  r.bed = [](double, double) { return -500.0; };
+  load_rectangle(r);
+  w.n_theta = 25;
+  w.Ang_Min = -180.0;
+  w.Ang_Max = 180.0;
+  w.Ang_Mean = 0.0;
+  w.n_sigma = 30;
+  w.Freq_Min = 0.05;
+  w.Freq_Max = 1.0;
+  w.Freq_Peak = 0.3;
+  w.freq_type = 0;  // NO_WAVE
+  w.src_wind = 1;
+  w.U10 = 10.0;
+  w.wind_dir = 0.0;
+  w.src_whitecap = 1;
+  w.WC_COEF = 4.1e-5;
+  w.WC_Del = 0.5;
+  w.WC_p = 4.0;
+  w.WC_n = 1.0;
+  w.src_quad = 1;
+  const int steps = 400, point = 4;  // cell 4 spans 12 to 16 km
+  ASSERT_NEAR(m.CELL_X(point), 14000.0, 1e-6);
+  sol::case_data.monitor_point.assign(1, {point, 14000.0, 2000.0});
+  run.USER[6] = 2;
+  run.ITIME_FREQ = steps;
+  run.NTSTEP = steps;
+  run.DT = w.dt_wave = 60.0;
+  run.NITER = 3;
+  for (int k = 1; k <= steps; ++k) {
+    run.ITIME = k;
+    sol::coast_wave_solver();
+  }
+  zan::unit_flush(sol::unit_wave_monitor);
+  const std::string text = testsupport::read_file(dir / "Monitor.dat");
+  const std::string label = " --> Itime Enon Fpeak Fetch Uref0 =";
+  const std::size_t at = text.rfind(label);
+  ASSERT_NE(at, std::string::npos) << text;
+  std::istringstream line(text.substr(at + label.size()));
+  int itime = 0;
+  double Enon = 0, Fpeak = 0, Fetch = 0, Uref = 0;
+  line >> itime >> Enon >> Fpeak >> Fetch >> Uref;
+  EXPECT_EQ(itime, steps);
+  EXPECT_NEAR(Uref, 0.36643, 5e-5);  // the wind's friction velocity
+  const double g = 9.808, U = 10.0, ratio = U / Uref;
+  EXPECT_NEAR(Fetch, g * 14000.0 / (Uref * Uref), 1e-3 * Fetch);
+  const double chi = Fetch / (ratio * ratio), eps = Enon / std::pow(ratio, 4);
+  EXPECT_NEAR(chi, 1373.1, 0.5);
+  const double curve = 5.2e-7 * std::pow(chi, 0.9);
+  EXPECT_NEAR(eps, curve, 0.1 * curve);
+  EXPECT_NEAR(eps, 3.687e-4, 0.02 * 3.687e-4);  // the figure of docs/verification.md for this basin
+  // the energy grows along the fetch, finite
+  for (int c = 2; c <= m.NCELL; ++c) {
+    ASSERT_TRUE(std::isfinite(Hs(c)));
+    EXPECT_GT(waves.m0[static_cast<std::size_t>(c - 1)], waves.m0[static_cast<std::size_t>(c - 2)]) << c;
   }
 }
 
