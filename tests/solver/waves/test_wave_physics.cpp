@@ -5,8 +5,9 @@
 // size, on jittered triangles too; with the radiation force on, the flow comes to rest with
 // the set-down -m0 k/sinh(2kh) of the theory, and where the waves break on a longer beach the
 // level follows the momentum balance of the model's own stresses; waves arriving at 30 degrees
-// turn as Snell's law says. In deep water the test currents shift the frequency and height as the conservation
-// of the absolute frequency and of the action flux say.
+// turn as Snell's law says. In deep water the test currents shift the frequency and height as
+// the conservation of the absolute frequency and of the action flux say, and a steady wind
+// grows waves along the fetch as a published growth curve says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -422,7 +423,8 @@ TEST_F(WavePhysicsTest, RadiationStressSetsTheSurfZoneUp) {
       if (i + 1 < nx) balance[i] = balance[i + 1] - (S[i] - S[i + 1]) / (0.5 * (h[i] + h[i + 1]));
     }
     const auto eta = [&](std::size_t i) { return level[i] - level[nx - 1]; };
-    const std::size_t lowest = static_cast<std::size_t>(std::min_element(balance.begin(), balance.end()) - balance.begin());
+    const std::size_t lowest =
+        static_cast<std::size_t>(std::min_element(balance.begin(), balance.end()) - balance.begin());
     EXPECT_GT(eta(0), 0.15);  // the shoreline above the sea
     EXPECT_NEAR(eta(0), balance[0], 0.05 * balance[0]);
     EXPECT_LT(balance[lowest], -0.015);
