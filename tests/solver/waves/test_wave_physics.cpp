@@ -3,21 +3,27 @@
 // at rest, marched to steady state: the action flux is the same through every cross-section,
 // the height follows linear shoaling sqrt(cg0/cg) with an error that halves with the cell
 // size, on jittered triangles too; with the radiation force on, the flow comes to rest with
-// the set-down -m0 k/sinh(2kh) of the theory; waves arriving at 30 degrees turn as Snell's law
-// says. In deep water the test currents shift the frequency and height as the conservation
-// of the absolute frequency and of the action flux say.
+// the set-down -m0 k/sinh(2kh) of the theory, and where the waves break on a longer beach the
+// level follows the momentum balance of the model's own stresses; waves arriving at 30 degrees
+// turn as Snell's law says. In deep water the test currents shift the frequency and height as
+// the conservation of the absolute frequency and of the action flux say, and a steady wind
+// grows waves along the fetch as a published growth curve says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/units.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_integral_params.hpp"
+#include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/coast_source_terms.hpp"
+#include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_output_fields.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/dispersion.hpp"
@@ -353,6 +359,151 @@ TEST_F(WavePhysicsTest, RadiationStressSetsTheShoreDown) {
   // further out. Were the stresses at the wall face the cell's own, the wall cell would feel
   // half the force and the cells' velocities alternate along the beach at up to 25 cm/s.
   EXPECT_LT(fastest, 0.05);
+}
+
+
+// The breaking beach (to 0.5 m, waves of 2 m at 10 m, gamma 0.73, alpha 1) with the flow and
+// the radiation force, one row of squares and one row of squares split into triangles, three
+// outer iterations a step: once the water is at rest the shoreline stands above the sea, and
+// the level along the beach is the momentum balance of the model's own stresses, integrated
+// from the sea by columns of cells: d(eta) = -dS_xx/(h + eta) (the stresses are per unit
+// density and gravity). The set-down before the breakers and the set-up at the shore within
+// 5 %, and every column within 5 % of the set-up at the shore.
+TEST_F(WavePhysicsTest, RadiationStressSetsTheSurfZoneUp) {
+  for (const bool triangles : {false, true}) {
+    SCOPED_TRACE(triangles ? "triangles" : "squares");
+    SetUp();
+    flowcase::Channel c;
+    c.nx = 95;
+    c.ny = 1;
+    c.dx = c.dy = 5.0;
+    c.triangles = triangles;
+    c.slope = 0.02;
+    c.bump = [](double, double) { return -0.5; };
+    c.initial = 0.0;
+    c.exit = true;
+    c.exit_level = 0.0;
+    c.DT = 30.0;
+    c.NITER = 3;
+    run.MOD_MODULE = 3;
+    run.RADIATION = 1;
+    single_bin(180.0, 0.1, 2.0);
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+    w.dt_wave = 30.0;
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    for (int k = 0; k < 150; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+    double discharge = 0;
+    for (double q : sol::rslice(sol::pool.rs.CONV)) discharge = std::max(discharge, std::abs(q));
+    EXPECT_LT(discharge, 1e-5);
+
+    const sol::MeshView mesh = sol::mesh_view();
+    const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
+    const std::size_t n = static_cast<std::size_t>(mesh.NCELL);
+    std::vector<double> Sxx(n), Syy(n), Sxy(n), depth(n);
+    for (int k = 1; k <= mesh.NCELL; ++k) depth[static_cast<std::size_t>(k - 1)] = WD(k);
+    sol::coast_radiation_stress(waves.wave_wet, Sxx, Syy, Sxy, depth);
+    // the columns' area-weighted stress, depth and level
+    const std::size_t nx = static_cast<std::size_t>(c.nx);
+    std::vector<double> S(nx), h(nx), level(nx), area(nx);
+    for (int k = 1; k <= mesh.NCELL; ++k) {
+      const std::size_t i = static_cast<std::size_t>(mesh.CELL_X(k) / c.dx);
+      const double a = mesh.VOL(k);
+      S[i] += a * Sxx[static_cast<std::size_t>(k - 1)];
+      h[i] += a * WD(k);
+      level[i] += a * WSE(k);
+      area[i] += a;
+    }
+    std::vector<double> balance(nx, 0.0);
+    for (std::size_t i = nx; i-- > 0;) {
+      S[i] /= area[i];
+      h[i] /= area[i];
+      level[i] /= area[i];
+      if (i + 1 < nx) balance[i] = balance[i + 1] - (S[i] - S[i + 1]) / (0.5 * (h[i] + h[i + 1]));
+    }
+    const auto eta = [&](std::size_t i) { return level[i] - level[nx - 1]; };
+    const std::size_t lowest =
+        static_cast<std::size_t>(std::min_element(balance.begin(), balance.end()) - balance.begin());
+    EXPECT_GT(eta(0), 0.15);  // the shoreline above the sea
+    EXPECT_NEAR(eta(0), balance[0], 0.05 * balance[0]);
+    EXPECT_LT(balance[lowest], -0.015);
+    EXPECT_NEAR(eta(lowest), balance[lowest], 0.05 * std::abs(balance[lowest]));
+    for (std::size_t i = 0; i < nx; ++i) EXPECT_NEAR(eta(i), balance[i], 0.05 * balance[0]) << "column " << i;
+  }
+}
+
+// A deep basin (500 m) under a steady wind of 10 m/s along x, from no waves, with the layout
+// of the fetch-limited growth study: cells of 4 km in one row, both ends open (the upwind end
+// brings nothing, so the fetch counts from x = 0), 25 directions round the circle and 30
+// frequencies from 0.05 to 1 Hz, quadruplets, white-capping with the coefficients the case
+// dialog offers (4.1e-5, 0.5, 4, 1), wave steps of 60 s (the growth rate times the step stays
+// below 1 up to 1 Hz). This basin is 40 km long: marched for 400 steps, the waves stand still
+// at 14 km, where the USER(6) 2 monitor line gives m0 g2/u*4 and g x/u*2; in U10's terms
+// (U10/u* = 27.29 for this wind) the energy is 3.687e-4, 6 % above the fetch-limited growth
+// of Kahma and Calkoen (1992), m0 g2/U4 = 5.2e-7 (g x/U2)^0.9 = 3.467e-4 (the longer basin of
+// the study in docs/verification.md gives 3.704e-4 there).
+TEST_F(WavePhysicsTest, FetchLimitedGrowthUnderASteadyWind) {
+  Rectangle r;
+  r.nx = 10;
+  r.ny = 1;
+  r.dx = r.dy = 4000.0;
+  r.sides = {sol::EXIT_H, sol::EXIT_H, sol::WALL, sol::WALL};
+  r.bed = [](double, double) { return -500.0; };
+  load_rectangle(r);
+  w.n_theta = 25;
+  w.Ang_Min = -180.0;
+  w.Ang_Max = 180.0;
+  w.Ang_Mean = 0.0;
+  w.n_sigma = 30;
+  w.Freq_Min = 0.05;
+  w.Freq_Max = 1.0;
+  w.Freq_Peak = 0.3;
+  w.freq_type = 0;  // NO_WAVE
+  w.src_wind = 1;
+  w.U10 = 10.0;
+  w.wind_dir = 0.0;
+  w.src_whitecap = 1;
+  w.WC_COEF = 4.1e-5;
+  w.WC_Del = 0.5;
+  w.WC_p = 4.0;
+  w.WC_n = 1.0;
+  w.src_quad = 1;
+  const int steps = 400, point = 4;  // cell 4 spans 12 to 16 km
+  ASSERT_NEAR(m.CELL_X(point), 14000.0, 1e-6);
+  sol::case_data.monitor_point.assign(1, {point, 14000.0, 2000.0});
+  run.USER[6] = 2;
+  run.ITIME_FREQ = steps;
+  run.NTSTEP = steps;
+  run.DT = w.dt_wave = 60.0;
+  run.NITER = 3;
+  for (int k = 1; k <= steps; ++k) {
+    run.ITIME = k;
+    sol::coast_wave_solver();
+  }
+  zan::unit_flush(sol::unit_wave_monitor);
+  const std::string text = testsupport::read_file(dir / "Monitor.dat");
+  const std::string label = " --> Itime Enon Fpeak Fetch Uref0 =";
+  const std::size_t at = text.rfind(label);
+  ASSERT_NE(at, std::string::npos) << text;
+  std::istringstream line(text.substr(at + label.size()));
+  int itime = 0;
+  double Enon = 0, Fpeak = 0, Fetch = 0, Uref = 0;
+  line >> itime >> Enon >> Fpeak >> Fetch >> Uref;
+  EXPECT_EQ(itime, steps);
+  EXPECT_NEAR(Uref, 0.36643, 5e-5);  // the wind's friction velocity
+  const double g = 9.808, U = 10.0, ratio = U / Uref;
+  EXPECT_NEAR(Fetch, g * 14000.0 / (Uref * Uref), 1e-3 * Fetch);
+  const double chi = Fetch / (ratio * ratio), eps = Enon / std::pow(ratio, 4);
+  EXPECT_NEAR(chi, 1373.1, 0.5);
+  const double curve = 5.2e-7 * std::pow(chi, 0.9);
+  EXPECT_NEAR(eps, curve, 0.1 * curve);
+  EXPECT_NEAR(eps, 3.687e-4, 0.02 * 3.687e-4);  // the figure of docs/verification.md for this basin
+  // the energy grows along the fetch, finite
+  for (int c = 2; c <= m.NCELL; ++c) {
+    ASSERT_TRUE(std::isfinite(Hs(c)));
+    EXPECT_GT(waves.m0[static_cast<std::size_t>(c - 1)], waves.m0[static_cast<std::size_t>(c - 2)]) << c;
+  }
 }
 
 }  // namespace
