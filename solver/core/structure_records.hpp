@@ -43,6 +43,9 @@ inline constexpr double no_zero_level = -1e300;  // a law whose level of no flow
 struct StructureCoupling {
   double Q = 0.0;      // the law at H_up0, H_dn0 [m3/s], positive downstream
   double H_zero = no_zero_level;  // the level at which the law passes nothing (a radial gate's sill) [m]
+  // the law taken along the powers of its head and level difference (a weir, a weir link, a
+  // radial gate), else along its tangent (a sluice gate, a culvert, a crossing)
+  bool powers = false;
   double dQ_up = 0.0;  // its slope with the upstream level [m2/s], at least 0
   double dQ_dn = 0.0;  // minus its slope with the downstream level [m2/s], at least 0
   double H_up0 = 0.0, H_dn0 = 0.0;  // the weighted levels of the side cells then [m]

@@ -170,7 +170,9 @@ void link_discharges(const MeshView& m, OneBased<const int> cell_type, OneBased<
   for (int k = 1; k <= records(); ++k) {
     LinkData& l = structures.link_data[at(k)];
     if (!l.coupled) continue;
-    double Q = coupled_discharge(l.law, WSE);
+    const CoupledFlow q = coupled_flow(l.law, WSE);
+    diagonal_slopes(q, l.law);
+    double Q = q.Q;
     double sum_l = 0.0, sum_hl = 0.0;
     for (int i = 1; i <= l.Npoint - 1; ++i) {
       const int c = l.ICELL[at(i)], f = l.IFACE[at(i)];
@@ -193,8 +195,8 @@ void link_rows(const CorrectionRows& rows) {
       for (std::size_t i = 0; i < faces_of.share.size(); ++i)
         rows.SP(faces_of.ICELL[i]) -= r * std::abs(faces_of.share[i]) / l.Q * slope;
     };
-    diagonal(l, l.law.dQ_up);
-    if (l.release > 0) diagonal(structures.link_data[at(l.release)], l.law.dQ_dn);
+    diagonal(l, l.law.slope_up);
+    if (l.release > 0) diagonal(structures.link_data[at(l.release)], l.law.slope_dn);
   }
 }
 

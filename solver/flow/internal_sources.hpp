@@ -46,9 +46,10 @@ double internal_gain(int c);
 // take water (its wet cells on average under 0.9 WD_MIN deep).
 void link_discharges(const MeshView& m, OneBased<const int> cell_type, OneBased<const double> WD,
                      OneBased<const double> WSE);
-// After internal_mass_src: the law's slopes on the diagonal of the correction, r share dQ_up
-// at each cell of a coupled withdrawal and r share dQ_dn at each cell of its release, share
-// the cell's part of the discharge and r the relaxation of the level, as at structure faces.
+// After internal_mass_src: the law's slopes on the diagonal of the correction, r share
+// slope_up at each cell of a coupled withdrawal and r share slope_dn at each cell of its
+// release (the slopes of diagonal_slopes that link_discharges took), share the cell's part of
+// the discharge and r the relaxation of the level, as at structure faces.
 void link_rows(const CorrectionRows& rows);
 // True when the case has a coupled withdrawal.
 bool coupled_links();

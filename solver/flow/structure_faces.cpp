@@ -100,8 +100,9 @@ CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WS
   for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * WSE(law.cell_up[at(k)]);
   for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * WSE(law.cell_dn[at(k)]);
   const double Q0 = law.Q;
-  if (Q0 < 0.0) {  // water passing upstream: the law along its slopes
-    q.Q = std::min(Q0 + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0), 0.0);
+  if (Q0 < 0.0 || !law.powers) {  // along the tangent, and water passing upstream
+    const double Q = Q0 + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0);
+    q.Q = Q0 > 0.0 ? std::max(Q, 0.0) : std::min(Q, 0.0);
     q.up = law.dQ_up;
     q.dn = law.dQ_dn;
     if (std::abs(q.Q) < least_discharge) q.Q = 0.0;
@@ -151,25 +152,26 @@ CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WS
 }
 
 double coupled_discharge(const StructureCoupling& law, OneBased<const double> WSE) {
-  if (law.Q == 0.0) return 0.0;
-  double H_up = 0.0, H_dn = 0.0;
-  for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * WSE(law.cell_up[at(k)]);
-  for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * WSE(law.cell_dn[at(k)]);
-  double Q = law.Q + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0);
-  Q = law.Q > 0.0 ? std::max(Q, 0.0) : std::min(Q, 0.0);
-  return std::abs(Q) < least_discharge ? 0.0 : Q;
+  return coupled_flow(law, WSE).Q;
 }
 
 void diagonal_slopes(const CoupledFlow& q, StructureCoupling& law) {
+  if (!law.powers) {
+    law.slope_up = q.up;
+    law.slope_dn = q.dn;
+    return;
+  }
   law.slope_up = q.up + q.dn;
-  law.slope_dn = q.dn > 0.0 ? q.up + q.dn : 0.0;
+  law.slope_dn = q.dn > 0.0 ? q.dn + 0.5 * q.up : 0.0;
 }
 
 void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBased<const double> WSE,
                              OneBased<const double> HF, OneBased<double> CONV, OneBased<double> VELF) {
   for_each_in_stream([&](const StructureNodes& nodes, StructureFaces& faces) {
     const Chains c = chains(nodes, faces);
-    double Q = coupled_discharge(faces.law, WSE);
+    const CoupledFlow q = coupled_flow(faces.law, WSE);
+    diagonal_slopes(q, faces.law);
+    double Q = q.Q;
     const Chain& withdrawal = Q >= 0.0 ? c.up : c.dn;
     const Chain& receiving = Q >= 0.0 ? c.dn : c.up;
     if (share_sum(withdrawal) <= 0.0) Q = 0.0;  // no wet face to draw the water from
@@ -227,8 +229,8 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
         rows.SP(bt.row(b).ICELL) -= r * ch.share[at(k)] * slope;
       }
     };
-    chain(c.up, faces.law.dQ_up);
-    if (!c.external) chain(c.dn, faces.law.dQ_dn);
+    chain(c.up, faces.law.slope_up);
+    if (!c.external) chain(c.dn, faces.law.slope_dn);
   });
   each_limiting_gate(bt, [&](const ZtbData&, int b0, int n) {
     for (int i = 1; i <= n; ++i) {

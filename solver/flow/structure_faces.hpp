@@ -17,36 +17,42 @@
 
 namespace sol {
 
-// The discharge of structure faces at the current levels WSE [m3/s], positive downstream:
-// law.Q + dQ_up (H_up - H_up0) - dQ_dn (H_dn - H_dn0), H the weighted levels of the side
-// cells; it keeps the direction of law.Q (none past 0), and below 0.001 m3/s in size it is 0.
+// The discharge of structure faces at the current levels WSE [m3/s], positive downstream,
+// H_up, H_dn the weighted levels of the side cells; it keeps the direction of law.Q (none past
+// 0), and below 0.001 m3/s in size it is 0. Along the law's tangent (law.powers false, and
+// water passing upstream): law.Q + dQ_up (H_up - H_up0) - dQ_dn (H_dn - H_dn0).
 double coupled_discharge(const StructureCoupling& law, OneBased<const double> WSE);
 
-// The discharge of a radial internal gate at the current levels WSE [m3/s], H_up, H_dn the
-// weighted levels of its side cells: the law's Q at H_up0, H_dn0 times a head factor and a
-// tailwater factor, which together have the law's slopes there. The head factor is
-// ((H_up - H_zero) / (H_up0 - H_zero))^a over the sill H_zero (a = (dQ_up - dQ_dn)
-// (H_up0 - H_zero) / Q), else 1 + (dQ_up - dQ_dn) (H_up - H_up0) / Q; the tailwater factor is
-// (D / D0)^p of the level difference D = H_up - H_dn where the law falls with it by
-// p = dQ_dn D0 / Q below 1, else 1 + dQ_dn (D - D0) / Q. Either passes nothing where its
-// level runs out: along the tangent an orifice would drain the water below its sill, and a
-// submerged gate pass water against the levels. Water passing upstream (Q < 0) takes the law
-// along its slopes. With the discharge, its change with the upstream level and (minus) with
-// the downstream level [m2/s], a power below 1 taken along its chord rather than its tangent,
-// so that a correction never drives the levels past the point of no flow.
+// The same discharge with its change with the upstream level and (minus) with the downstream
+// level [m2/s]. Along the powers (law.powers: a weir, a weir link, a radial gate): the law's Q
+// at H_up0, H_dn0 times a head factor and a tailwater factor, which together have the law's
+// slopes there. The head factor is ((H_up - H_zero) / (H_up0 - H_zero))^a over a known level
+// of no flow H_zero (a radial gate's sill; a = (dQ_up - dQ_dn) (H_up0 - H_zero) / Q), else
+// 1 + (dQ_up - dQ_dn) (H_up - H_up0) / Q; the tailwater factor is (D / D0)^p of the level
+// difference D = H_up - H_dn where the law falls with it by p = dQ_dn D0 / Q below 1, else
+// 1 + dQ_dn (D - D0) / Q. Either passes nothing where its level runs out: a submergence factor
+// falls to 0 with an infinite slope as the levels meet, and along the tangent a weir submerged
+// from the start would pass water past that point and the levels would cross, step after step;
+// along the tangent an orifice would drain the water below its sill. A power below 1 takes its
+// chord rather than its tangent as its slope, so that a correction never drives the levels
+// past the point of no flow.
 struct CoupledFlow {
   double Q, up, dn;
 };
 CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WSE);
 
 // The slopes the diagonal of the correction takes at a structure's cells [m2/s], into
-// law.slope_up and law.slope_dn. The cells of the two sides are no neighbours in the mesh, and
-// the correction sees each cell's own level only: where the tailwater counts, the discharge
-// follows the level difference, which a correction of the two sides moves from both ends, so
-// that both sides take the whole q.up + q.dn (taken apart, each side's correction would
-// overshoot the difference, the more the stiffer the law, and the levels would swing past
-// each other pass after pass). In free flow the receiving side's level moves nothing: its
-// cells take none, the withdrawal's q.up.
+// law.slope_up and law.slope_dn: along the tangent q.up and q.dn. Along the powers: the cells
+// of the two sides are no neighbours in the mesh, and the correction sees each cell's own
+// level only; where the tailwater counts, the discharge follows the level difference, which a
+// correction of the two sides moves from both ends. The withdrawal side takes the whole
+// q.up + q.dn, the receiving side its own q.dn and half of q.up (taken apart, each side's
+// correction would overshoot the difference, the more the stiffer the law, and a weir
+// submerged from the start would alternate between passing nothing and passing water; with
+// the whole slope on both sides a submerged weir swung at 10 s steps on uneven cells). In free
+// flow the receiving side's level moves nothing: its cells take none, the withdrawal's q.up.
+// A sluice gate, a culvert and a crossing keep the tangent and its own slopes: with the whole
+// slope on both sides a sluice gate on a mesh of uneven cells swung at 10 s steps.
 void diagonal_slopes(const CoupledFlow& q, StructureCoupling& law);
 
 // Every structure's coupled discharge as its faces' CONV and VELF (VELF = CONV / (AREA HF),
@@ -58,10 +64,10 @@ void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBase
 
 // The correction's rows at those faces, after linkp and before bcp: the link of the face and
 // the outflow's depth term that linkp left (F its face flux) go, and COEFP of the face is 0;
-// a structure's cells take r share dQ_up (upstream string) or r share dQ_dn (downstream
-// string) on their diagonal, r the relaxation of the level; an internal gate's faces lose
-// their terms on both sides, and a radial gate's cells take r share slope_up (side 1) and
-// r share slope_dn (side 2), the slopes of diagonal_slopes.
+// a structure's cells take r share slope_up (upstream string) or r share slope_dn (downstream
+// string) on their diagonal, the slopes of diagonal_slopes, r the relaxation of the level; an
+// internal gate's faces lose their terms on both sides, and a radial gate's cells take
+// r share slope_up (side 1) and r share slope_dn (side 2).
 void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const double> F, OneBased<double> COEFP,
                     const CorrectionRows& rows);
 

@@ -301,6 +301,7 @@ void radial_gate_law(const MeshView& m, const BoundaryTable& bt, const GateField
   }
   law.n_up = law.n_dn = n;
   law.H_zero = zb;
+  law.powers = true;
   law.H_up0 = law.H_dn0 = 0.0;
   for (int i = 1; i <= n; ++i) {
     law.weight_up[at(i)] = law.weight_dn[at(i)] = r;

@@ -204,6 +204,7 @@ void structure_flux(const MeshView& m, const BoundaryTable& bt, const StructureC
       impose(s, starting_discharge(s.faces), count, m, bt, cells);
     }
   };
+  for (WeirData& w : structures.weir_data) w.faces.law.powers = true;
   each(structures.weir_data, SideKind::plain,
        [](const WeirData& w, const StructureLevels& lv) {
          return [&w, &lv](double H_up, double H_dn) { return weir_law(w, lv, H_up, H_dn); };

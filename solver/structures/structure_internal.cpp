@@ -582,6 +582,7 @@ void link_flux(const MeshView& m, const StructureCells& cells) {
     };
     c.H_up0 = level(c.n_up, c.cell_up, c.weight_up);
     c.H_dn0 = level(c.n_dn, c.cell_dn, c.weight_dn);
+    c.powers = l.ITVF == internal_weir;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "solver/core/pool_data.hpp"
 #include "solver/flow/internal_sources.hpp"
+#include "solver/flow/structure_faces.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "tests/solver/run/channel_case.hpp"
@@ -210,6 +212,98 @@ TEST_F(InternalPhysicsTest, AFreeWeirLinkFollowsTheWeirLawAtItsLoggedLevels) {
   EXPECT_LT(last[3], 0.9);
   EXPECT_NEAR(Q / (0.544 * sol::structure_sqrt_g * 10.0 * std::pow(h, 1.5)), 1.0, 0.01);
   EXPECT_DOUBLE_EQ(last[4], 0.9);
+}
+
+// A BROAD weir link (crest 0.9 m) carries the 1 m3/s of the inlet from the left basin to the
+// right one, on triangles with moved vertices (faces and cells of many sizes): free over an
+// exit held at 0.5 m, submerged under one held at 1.02 m, with its sides' levels from its
+// records' own faces and (submerged) from BCDATA strings, at three outer iterations. After a
+// minute and a half, around the levels an
+// outer iteration starts from, the discharge a correction pass takes follows the law at the
+// levels the law then measures, whichever cell of the two sides moves. In free flow the
+// level of the release moves nothing, and its cells take nothing on the diagonal of the
+// correction; submerged they take the law's slopes.
+TEST_F(InternalPhysicsTest, AWeirLinkTakesItsLawAtTheLevelsOfEveryPass) {
+  struct Case {
+    const char* name;
+    double exit_level;
+    bool strings;
+  };
+  for (const Case& k : {Case{"free", 0.5, false}, Case{"submerged", 1.02, false}, Case{"submerged, BCDATA", 1.02, true}}) {
+    SCOPED_TRACE(k.name);
+    SetUp();
+    std::vector<sol::LinkData> link = weir_link(0.0);
+    link[0].a = 7.25;
+    link[0].b = 0.5;
+    if (k.strings) {
+      link[0].bcdata.N_Up = link[0].bcdata.N_Dn = ny + 1;
+      link[0].bcdata.BCDATA_Up = column(8);
+      link[0].bcdata.BCDATA_Dn = column(32);
+    }
+    flowcase::Channel c = basin(link);
+    c.triangles = true;
+    c.jitter = 0.2;
+    c.zone = {20.0, 21.0};
+    c.inlet = c.exit = true;
+    c.Q = 1.0;
+    c.exit_level = k.exit_level;
+    c.DT = 1.0;
+    c.NITER = 3;
+    start(c);
+    for (int i = 0; i < 90; ++i) ASSERT_TRUE(pass()) << stop_message << " at pass " << i;
+    sol::link_flux();
+    const sol::StructureCoupling law = sol::structures.link_data[0].law;
+    ASSERT_GT(law.Q, 0.5);
+    const bool submerged = k.exit_level > 0.9;
+    if (submerged) {
+      ASSERT_GT(law.dQ_dn, 0.3 * law.dQ_up);  // the tailwater counts
+    } else {
+      ASSERT_EQ(law.dQ_dn, 0.0);
+    }
+    const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
+    constexpr double delta = 1e-4;  // [m]
+    // the change of the coupled discharge and of the law's when `cell` rises by delta
+    const auto moved = [&](int cell) {
+      const double keep = WSE(cell);
+      WSE(cell) += delta;
+      const double coupled = sol::coupled_discharge(law, WSE) - law.Q;
+      sol::link_flux();
+      const double lawful = sol::structures.link_data[0].law.Q - law.Q;
+      WSE(cell) = keep;
+      sol::link_flux();
+      return std::array<double, 2>{coupled, lawful};
+    };
+    for (int i = 0; i < law.n_up + law.n_dn; ++i) {
+      const bool up = i < law.n_up;
+      const int cell = up ? law.cell_up[static_cast<std::size_t>(i)] : law.cell_dn[static_cast<std::size_t>(i - law.n_up)];
+      const std::array<double, 2> q = moved(cell);
+      if (up || submerged) {
+        EXPECT_GT(up ? q[1] : -q[1], 0.0) << cell;
+      }
+      EXPECT_NEAR(q[0], q[1], 0.05 * std::abs(q[1]) + 1e-12) << (up ? "upstream" : "downstream") << " cell " << cell;
+    }
+    // the rows of the correction at the cells of the withdrawal and of the release
+    const sol::MeshView m = sol::mesh_view();
+    const sol::OneBased<const int> cell_type = sol::int_view(sol::pool.is.cell_type);
+    const sol::OneBased<const double> WD = sol::real_view(sol::pool.rs.WD);
+    sol::link_discharges(m, cell_type, WD, WSE);
+    sol::internal_shares(m, cell_type, WD);
+    std::vector<double> ACOEF(static_cast<std::size_t>(m.LCLVT1(m.NCELL + 1)), 0.0);
+    std::vector<double> SP(static_cast<std::size_t>(m.NCELL), 0.0), SU = SP;
+    sol::link_rows({sol::OneBased<double>(ACOEF), sol::OneBased<double>(SP), sol::OneBased<double>(SU)});
+    const auto diagonal = [&](const sol::LinkData& l) {
+      double sum = 0.0;
+      for (const int cell : l.ICELL) sum += SP[static_cast<std::size_t>(cell - 1)];
+      return sum;
+    };
+    EXPECT_LT(diagonal(sol::structures.link_data[0]), 0.0);
+    if (submerged) {
+      EXPECT_LT(diagonal(sol::structures.link_data[1]), 0.0);
+    } else {
+      EXPECT_EQ(diagonal(sol::structures.link_data[1]), 0.0);
+    }
+    TearDown();
+  }
 }
 
 TEST_F(InternalPhysicsTest, ARatingCurveWithdrawalSettlesOnItsCurve) {

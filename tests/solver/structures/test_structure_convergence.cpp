@@ -1,13 +1,15 @@
 // Structures at the settings a modeller runs them with, marched in process on the channel of
 // 40 by 10 m in triangles of 1 m (each square split in two), and on the same mesh with its
 // inner vertices moved: a weir in free and in submerged flow, a sluice gate, a culvert, a
-// crossing of the live culvert program (the stand-in, Q = 2 (HW - TW)) and a weir link, at
-// 1, 2 and 5 s steps and 3, 10 and 20 outer iterations. Each runs to its end; once the flow
-// has settled, what it passes in every step lies within 0.5 % of its law at the levels the
-// step left, with no swing from step to step, and no water is lost: the volume balance
-// closes to 1e-9 of the water that entered and stood at the start. A discharge-limiting
-// internal gate across the same channel holds its limit on every step it acts, the first
-// included, while the reach behind it fills metres deep.
+// crossing of the live culvert program (the stand-in, Q = 2 (HW - TW)), a weir link and a
+// radial internal gate, at 1, 2 and 5 s steps and 3, 10 and 20 outer iterations. Each runs to
+// its end; once the flow has settled, what it passes in every step lies within 0.5 % of its
+// law at the levels the step left, with no swing from step to step, and no water is lost: the
+// volume balance closes to 1e-9 of the water that entered and stood at the start. At 10 s
+// steps and three outer iterations each does the same or stops as diverged. A weir submerged
+// from the start on a larger channel passes water the way the levels fall from its first step.
+// A discharge-limiting internal gate across the same channel holds its limit on every step it
+// acts, the first included, while the reach behind it fills metres deep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,6 +252,7 @@ struct Settings {
   double dt;
   int niter;
   double jitter;
+  bool may_diverge = false;  // a stop as diverged is an answer too
 };
 
 struct StructureConvergenceTest : soltest::SolverTest {
@@ -288,7 +291,12 @@ struct StructureConvergenceTest : soltest::SolverTest {
     const int steps = static_cast<int>(std::lround(300.0 / s.dt)), settled = static_cast<int>(std::lround(200.0 / s.dt));
     double worst = 0.0, swing = 0.0, last = 0.0;
     for (int k = 1; k <= steps; ++k) {
-      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+      if (!runs([] { sol::time_loop_pass(runtest::flow_steps); })) {
+        ASSERT_TRUE(s.may_diverge && stop_message.find("Implicit Solution Diverged") != std::string::npos)
+            << stop_message << " at step " << k;
+        TearDown();
+        return;
+      }
       const Kind::Step q = kind.step();
       if (k > settled) {
         worst = std::max(worst, std::abs(q.passed - q.law) / q.law);
@@ -396,6 +404,78 @@ TEST_F(StructureConvergenceTest, WeirLink) { expect_converged(link_kind(), {1.0}
 TEST_F(StructureConvergenceTest, WeirLinkLongSteps) { expect_converged(link_kind(), {2.0, 5.0}); }
 TEST_F(StructureConvergenceTest, RadialGate) { expect_converged(radial_kind(), {1.0}); }
 TEST_F(StructureConvergenceTest, RadialGateLongSteps) { expect_converged(radial_kind(), {2.0, 5.0}); }
+// Every kind at 10 s steps and three outer iterations, on triangles and on moved vertices: it
+// runs to its end on its law without a swing, or stops as diverged.
+TEST_F(StructureConvergenceTest, TenSecondSteps) {
+  for (const Kind& kind : {weir_kind("free weir", 0.5, 1.3), weir_kind("submerged weir", 1.375, 1.45), gate_kind(),
+                           culvert_kind(), crossing_kind(), link_kind(), radial_kind()})
+    for (const double jitter : {0.0, 0.2}) expect_converged(kind, Settings{10.0, 3, jitter, true});
+}
+// The channel of the flow benchmark in a smaller copy: 1000 m by 200 m in 4000 triangles
+// (squares of 10 m), a bed falling 1 in 1000, 40 m3/s coming in on water 0.5 m deep at rest,
+// the exit held 0.5 m above its bed; a BROAD weir across the middle (a structure zone of the
+// column of cells from 500 to 510 m) with its crest 0.2 m above the bed, submerged from the
+// start. At 2 s steps and three outer iterations it passes water only from the higher level to
+// the lower, on every step from the first; from the first minute on it passes water on every
+// step, within 0.5 % of its law at the levels the step left.
+TEST_F(StructureConvergenceTest, AWeirThatFlowsAtOnce) {
+  for (const double jitter : {0.0, 0.2}) {
+    SCOPED_TRACE(jitter > 0.0 ? "moved vertices" : "triangles");
+    SetUp();
+    flowcase::Channel c;
+    c.nx = 100;
+    c.ny = 20;
+    c.dx = c.dy = 10.0;
+    c.jitter = jitter;
+    c.slope = 0.001;
+    c.manning = 0.03;
+    c.Q = 40.0;
+    c.initial = -0.5;
+    c.inlet = c.exit = true;
+    c.exit_level = c.bed(c.length(), 0.0) + 0.5;
+    c.DT = 2.0;
+    c.NITER = 3;
+    c.EPS = 1e-6;
+    c.zone = {500.0, 510.0};
+    c.structures = [&c] {
+      run.N_WEIR = 1;
+      sol::WeirData w;
+      w.nodes.Number_of_Nodes_Upstream = w.nodes.Number_of_Nodes_Downstream = c.ny + 1;
+      for (int j = 0; j <= c.ny; ++j) {
+        w.nodes.Node_List_Up.push_back(j * (c.nx + 1) + 51);
+        w.nodes.Node_List_Dn.push_back(j * (c.nx + 1) + 52);
+      }
+      w.Zc = c.bed(505.0, 0.0) + 0.2;
+      w.Lw = c.width();
+      w.Cw = 0.544;
+      w.a = 7.25;
+      w.b = 0.5;
+      w.ZD = -999.0;
+      sol::structures.weir_data = {w};
+      sol::structure_init();
+    };
+    ASSERT_TRUE(flowcase::start_channel(c, dir));
+    sol::WeirData& w = sol::structures.weir_data[0];
+    double worst = 0.0;
+    int wrong = 0, idle = 0;
+    for (int k = 1; k <= 150; ++k) {  // five minutes: the wave passes and the discharge peaks
+      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+      const sol::StructureLevels lv = sol::structure_levels(sol::mesh_view(), sol::boundary_table(),
+                                                            sol::structure_cells(), sol::structure_ref(w),
+                                                            sol::SideKind::plain);
+      const double passed = physicstest::chain_fluxes(w.nodes, w.faces).out;
+      const double law = sol::weir_law(w, lv, lv.up.level, lv.dn.level);
+      if (passed < 0.0 || (passed > 0.0 && lv.up.level <= lv.dn.level)) ++wrong;
+      if (k * c.DT < 60.0) continue;
+      if (passed <= 1.0) ++idle;
+      worst = std::max(worst, std::abs(passed - law) / law);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(idle, 0);
+    EXPECT_LT(worst, 0.005);
+    TearDown();
+  }
+}
 TEST_F(StructureConvergenceTest, DischargeLimitingGate) { expect_limit({1.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGateLongSteps) { expect_limit({2.0, 5.0}); }
 
