@@ -43,7 +43,7 @@ void boundary_faces(const MeshView& m, const BoundaryTable& bt, const OverlandSt
     const BoundaryRow row = bt.row(b);
     if (!row.live() || s.cell_type(row.cell()) == channel_cell) continue;
     const int f = row.IFACE;
-    const FaceFlow flow = overland_boundary_face(m, bt, b, s.K(f), s.WD);
+    const FaceFlow flow = overland_boundary_face(m, bt, b, s.K(f), s.WD, "Stopped in overland_flux_exp");
     s.PC(f) = flow.PC;
     s.VELF(f) = flow.Q;
   }

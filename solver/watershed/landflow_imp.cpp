@@ -101,12 +101,19 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
     const int c = row.cell();
     if (!row.live() || w.cell_type(c) == channel_cell) continue;
     const int f = row.IFACE;
-    const FaceFlow flow = overland_boundary_face(m, bt, b, w.K(f), w.WD);
+    const FaceFlow flow = overland_boundary_face(m, bt, b, w.K(f), w.WD, "Stopped in overland_bc");
     w.PC(f) = flow.PC;
     s.Q(f) = flow.Q;
     if (row.type() == FIX_H) {
       const double a_s = w.K(f) * m.AREA(f) * m.RDISP(f) * run.DT / m.VOL(c);
       s.AP(c) += a_s * std::pow(flow.depth, five_thirds);
+    } else if (row.type() == EXIT_EX) {
+      // the exit's outflow c h, c = -LOUT (P + C) >= 0, is taken in the correction, its
+      // derivative 5/3 c (Newton) or c (Picard): an outflow held at the iterate's drains the
+      // cell within the iterations once a step lets it pass more than the cell holds, and
+      // the iterations then swing between a full and an empty cell
+      const double c_out = -m.LOUT(row.ILINK) * flow.PC;
+      s.AP(c) += run.DT / m.VOL(c) * c_out * (run.USER[15] == 0 ? five_thirds : 1.0);
     }
     s.ACOEF(row.ILINK) = 0.0;
   }
@@ -153,7 +160,13 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
       const double O = dry_above ? hn : q >= 0.0 ? a * h + b * hn : b * h + a * hn;
       const double O53 = std::pow(O, five_thirds);
       if (newton) {
-        const double g = five_thirds * (Hn - H) * std::pow(O, two_thirds);
+        // g = 5/3 (P + C) O^(2/3) / D: the change of the face's discharge with its depth,
+        // taken from the discharge itself so that the cross part C of a face that is not
+        // normal to the line between the centres counts as the level difference does; with
+        // the level difference alone the iterations crawl, or stall, where C is of the size
+        // of P and opposes it
+        const double D = a_s * m.VOL(c) / run.DT;
+        const double g = O > 0.0 ? -five_thirds * q / (D * O) : 0.0;
         const double d_n = dry_above ? g : q >= 0.0 ? b * g : a * g;
         const double d_c = dry_above ? 0.0 : q >= 0.0 ? a * g : b * g;
         s.ACOEF(slot) = a_s * (O53 + d_n);

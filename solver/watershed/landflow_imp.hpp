@@ -68,7 +68,9 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
 // identity row): for each slot s with neighbour n, outflow q = LOUT Q_f and a_s = ACOEF(s),
 // the face depth O = h(n) when n is dry (h(n) < WD_MIN) and above the cell, else
 // a h + b h(n) for q >= 0 and b h + a h(n) for q < 0 (a, b the upwind weights of DAMP_OV).
-// Newton (USER(15) 0), with g = 5/3 (H(n) - H(c)) O^(2/3): ACOEF(s) = a_s (O^(5/3) + d_n) and
+// Newton (USER(15) 0), with g = -5/3 q / (D O) (D = a_s VOL / DT; this is
+// 5/3 (H(n) - H(c)) O^(2/3) where the face has no cross part), 0 when O is 0:
+// ACOEF(s) = a_s (O^(5/3) + d_n) and
 // the diagonal gains a_s (O^(5/3) - d_c), where (d_n, d_c) = (g, 0) for the dry neighbour
 // above, (b g, a g) for q >= 0, (a g, b g) for q < 0. Picard: ACOEF(s) = a_s O^(5/3), the
 // diagonal gains the same. SUX = h* - h - DT sum q / VOL (boundary and interface faces

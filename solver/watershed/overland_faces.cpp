@@ -45,7 +45,7 @@ FaceFlow overland_interior_flow(const MeshView& m, int f, double K, double X, On
 }
 
 FaceFlow overland_boundary_face(const MeshView& m, const BoundaryTable& bt, int b, double K,
-                                OneBased<const double> WD) {
+                                OneBased<const double> WD, std::string_view stop) {
   const BoundaryRow row = bt.row(b);
   const int c = row.cell(), f = row.IFACE;
   const double h = WD(c);
@@ -79,7 +79,7 @@ FaceFlow overland_boundary_face(const MeshView& m, const BoundaryTable& bt, int 
       break;
     }
     default:
-      error_stop("Stopped in overland_flux_exp", row.type());
+      error_stop(stop, row.type());
   }
   return flow;
 }

@@ -2,9 +2,12 @@
 // between two cells by Manning's law with the upwind face depth, through a boundary face by
 // its type, and through a face where a land cell meets a channel cell by the interface law of
 // USER(27). A face gives P_f + C_f, the discharge over the depth taken at the face [m2/s],
-// and Q_f [m3/s], both positive from the face's first cell to its second, and that depth. K is the face's conveyance factor 1/(n sqrt(S)) (face_vis), L its length, h a depth
-// [m], H = CELL_ELEV + h a water surface [m].
+// and Q_f [m3/s], both positive from the face's first cell to its second, and that depth.
+// K is the face's conveyance factor 1/(n sqrt(S)) (face_vis), L its length, h a depth [m],
+// H = CELL_ELEV + h a water surface [m].
 #pragma once
+#include <string_view>
+
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/channel_interface.hpp"
 #include "solver/mesh/mesh_view.hpp"
@@ -43,8 +46,9 @@ FaceFlow overland_interior_flow(const MeshView& m, int f, double K, double X, On
 //   4 inlet discharge: Q = h R L, P = -R L, R = RBND(NVHB) of bc_mdot2, the cell's own
 //     depth even when it is dry (bc_mdot2 divided the face's share of the discharge by it,
 //     so that the face carries that share whatever the cell holds);
-//   any other type stops the run ("Stopped in overland_flux_exp", the type).
-FaceFlow overland_boundary_face(const MeshView& m, const BoundaryTable& bt, int b, double K, OneBased<const double> WD);
+//   any other type stops the run with `stop` (the calling step's message) and the type.
+FaceFlow overland_boundary_face(const MeshView& m, const BoundaryTable& bt, int b, double K, OneBased<const double> WD,
+                                std::string_view stop);
 
 // Interface face `face` (land cell c with depth h and level H, channel level W, face bed z_f
 // of interface_face_bed; k > 0 when the land cell is the face's first cell), X the cross
