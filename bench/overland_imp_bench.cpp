@@ -3,9 +3,10 @@
 // correction; the Green-Ampt infiltration after the iterations) on the plane of
 // overland_bench, 100,000 triangles under 50 mm/h of rain with a free exit at its low edge,
 // in steps of 10 s at the defaults (three iterations at most, EPS 1e-6, Newton), first
-// marched through the run driver until the sheet flow covers it. Reports the CPU time per
-// cell of a step and of an iteration (best of five rounds), the iterations a step made, a
-// whole pass of the run driver, and the allocations of the timed steps, which must be none.
+// marched through the run driver until the sheet flow covers it (each timed step starts from
+// the depths the one before left). Reports the CPU time per cell of a step and of an
+// iteration (best of five rounds), the iterations a step made, a whole pass of the run
+// driver, and the allocations of the timed steps, which must be none.
 // Usage: overland_imp_bench [NX [NY [STEPS]]]
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/run/iterate_time_step.hpp"
 #include "solver/run/solve.hpp"
+#include "solver/run/time_step_control.hpp"
 #include "solver/watershed/landflow_imp.hpp"
 #include "tests/solver/watershed/overland_case.hpp"
 
@@ -65,7 +67,10 @@ int main(int argc, char** argv) {
     iterations = 0;
     const long long before = allocations;
     double t0 = benchclock::cpu_seconds();
-    for (int n = 0; n < step_count; ++n) sol::solve_landflow_imp(m, bt, s, timed);
+    for (int n = 0; n < step_count; ++n) {
+      sol::copyv();  // a step of its own: the last step's depths are the old level
+      sol::solve_landflow_imp(m, bt, s, timed);
+    }
     const double elapsed = benchclock::cpu_seconds() - t0;
     allocated += allocations - before;
     best_step = std::min(best_step, elapsed / step_count);

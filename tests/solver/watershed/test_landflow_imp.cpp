@@ -270,6 +270,33 @@ TEST_F(ImplicitRowsTest, ChannelLandFace) {
   }
 }
 
+// A channel whose level stands 0.46 m above the land water of cell 2 floods it through their
+// face in one iteration: the channel cell gives the water its land neighbour draws at the
+// iterate, more than its overland water, and keeps the depth below 0, which the channel step
+// takes out of the channel (not 0, which would make the water the land took).
+TEST_F(ImplicitRowsTest, ChannelCellKeepsWhatTheLandDrew) {
+  make();
+  run.USER[27] = 0;
+  run.ITER = 1;
+  run.MOD_RAIN = 0;
+  for (int c = 1; c <= 3; ++c) s.flow.WD(c) = s.SUY(c) = 0.04;
+  sol::int_view(sol::pool.is.cell_type)(3) = 2;
+  const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
+  const int f = m.LCLFC2(land_slot);
+  const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
+                                    .level = 0.5, .crest = -9999.0, .land_slot = land_slot,
+                                    .channel_slot = channel_slot};
+  s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+  sol::channel_network.channel_cell_list.assign(1, sol::ChannelCell{.cell = 3});
+  sol::overland_flow_imp(m, bt, s);
+  // the face's discharge of the iteration: VELF times the land depth taken at the face
+  const double drawn = m.LOUT(channel_slot) * s.flow.VELF(f) * 0.04 * run.DT / m.VOL(3);
+  EXPECT_GT(drawn, 0.04);
+  EXPECT_NEAR(s.flow.WD(3), 0.04 - drawn, 1e-3 * drawn);
+  EXPECT_GT(s.flow.WD(2), 0.04);
+  sol::channel_network.channel_cell_list.clear();
+}
+
 // The diagonal grows by URF_VAR(NVH); a row whose diagonal is not above 0 becomes an identity
 // row, so that its cell keeps its depth; the other rows stay.
 TEST_F(ImplicitRowsTest, DiagonalSafeguard) {
