@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   p.DT = 10.0;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "overland_imp_bench";
   std::filesystem::create_directories(folder);
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);  // the residual history goes beside the run's files
   if (!wscase::start_plane(p, folder)) {
     std::fprintf(stderr, "the plane could not be set up\n");
     return 1;
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
   std::printf("one iteration   %8.2f ms  %6.1f ns per cell\n", 1e3 * best_iteration, 1e9 * best_iteration / cells);
   std::printf("whole pass      %8.2f ms  %6.1f ns per cell\n", 1e3 * best_pass, 1e9 * best_pass / cells);
   std::printf("allocations during the timed steps: %lld\n", allocated);
+  std::filesystem::current_path(here);
   std::filesystem::remove_all(folder);
   return allocated == 0 ? 0 : 2;
 }
