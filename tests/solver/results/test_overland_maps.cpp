@@ -5,8 +5,8 @@
 // and the VTK map at the cells, the ZANN map and the XMDF vertex file at the vertices, all
 // Manning's speed down the slope; the water surface is depth plus bed. The Tecplot map's
 // acceleration columns see the inlet's inflow across its faces, so that the steady uniform
-// flow shows no acceleration at the inlet; the face-velocity file carries the inlet
-// discharge across the inlet faces.
+// flow shows no acceleration at the inlet; the face-velocity file carries the sheet flow's
+// speed and the inlet discharge across the inlet faces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,8 +167,8 @@ TEST_F(OverlandMapTest, EveryFormatShowsTheOverlandVelocities) {
 // (U . grad) U of the steady uniform sheet flow: the inlet faces carry the inflow velocity
 // q / h into the cells at the inlet, as their other faces carry the cells' own, so the
 // cells at the inlet accelerate no more than those further down (a face velocity of 0 or
-// against the flow would show u^2 / dx there); the face-velocity file carries the inlet's
-// discharge across its faces.
+// against the flow would show u^2 / dx there); the face-velocity file carries the sheet
+// flow's speed, and the inlet's discharge across its faces.
 TEST_F(OverlandMapTest, InletFacesCarryTheInflow) {
   for (const double jitter : {0.0, 0.2}) {
     SCOPED_TRACE(jitter);
@@ -187,6 +187,7 @@ TEST_F(OverlandMapTest, InletFacesCarryTheInflow) {
     }
 
     run.PRT_FaceV = true;
+    clear_velocities();
     sol::face_velocity_file();
     std::istringstream lines(read_file(dir / "case_faceV1.dat"));
     std::string line;
@@ -195,7 +196,10 @@ TEST_F(OverlandMapTest, InletFacesCarryTheInflow) {
     const sol::BoundaryTable bt = sol::boundary_table();
     const sol::OneBased<const double> WD = field(sol::pool.rs.WD);
     std::vector<std::vector<double>> faces;
-    for (double x, y, zb, fu, fv, s; lines >> x >> y >> zb >> fu >> fv >> s;) faces.push_back({fu, fv});
+    for (double x, y, zb, fu, fv, s; lines >> x >> y >> zb >> fu >> fv >> s;) {
+      faces.push_back({fu, fv});
+      if (x > 0.2 * p.length() && x < 0.6 * p.length()) EXPECT_NEAR(fu, u, 0.02 * u) << x << " " << y;
+    }
     ASSERT_EQ(static_cast<int>(faces.size()), m.NFACE);
     double in = 0.0;
     for (int b = 1; b <= bt.NBDF; ++b) {
