@@ -42,6 +42,9 @@ void convec(const MeshView& m, OneBased<const double> HF, const WaterStorage& st
 
 // UF, VF: U and V interpolated to every face (0 on dry faces), boundary faces by type and
 // flow direction (CONV); a wall takes the wall velocity in viscous runs unless MODE is 2.
+// Under the overland solvers CONV is VELF, and a boundary face where the water enters takes
+// VELF / AREA along its normal (given level, free exit, inlet), every other one the cell's
+// velocity.
 void face_uv(int MODE, const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf, OneBased<const double> U,
              OneBased<const double> V, OneBased<const double> CONV, OneBased<double> UF, OneBased<double> VF);
 

@@ -2,6 +2,10 @@
 // boundary face), 0 on dry faces of the full 2-D solver. Boundary faces: symmetry lines the
 // cell's velocity, inlets the given one, exits the cell's where the flow leaves and the given
 // one where it enters, walls the given (wall) velocity in viscous runs; acting gate sides 0.
+// The overland solvers' faces (given level 1, free exit 2, wall 3, inlet 4) take the cell's
+// velocity where the water leaves or stands, and where it enters the velocity of the step's
+// face discharge (CONV holds VELF there: discharge over face depth) along the face normal;
+// any other face of theirs (a channel cell's, which their step passes by) the cell's.
 #include "common/console.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
@@ -38,6 +42,18 @@ void face_uv(int MODE, const MeshView& m, const BoundaryTable& bt, OneBased<cons
       UF(f) = U(c);
       VF(f) = V(c);
     };
+    if (run.MOD_SOLVER != 3) {
+      const int type = row.type();
+      const bool passes = type == FIX_H || type == EXIT_EX || type == INLET_Q;
+      if (passes && m.LOUT(row.ILINK) * CONV(f) < 0) {  // VELF is the normal velocity times the length
+        const double un = CONV(f) / m.AREA(f);
+        UF(f) = un * m.UNX(f);
+        VF(f) = un * m.UNY(f);
+      } else {  // walls, and the faces of channel cells, which the overland step passes by
+        cell();
+      }
+      continue;
+    }
     switch (row.type()) {
       case SYMM:
         cell();

@@ -2,7 +2,8 @@
 // written, the records it governs only when it is on or positive, so a reader follows the
 // file by what it holds.
 //   1 NCELL NVERT NFACE NCLVT NCLFC ITIME; 2 TIME DT TIME_PRT_NEXT TIME_Actual RES_REF_H [s];
-//   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers; 5 20 reals, the first two
+//   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers (element 17: 1 when a full
+//   2-D run's rain records 70 follow); 5 20 reals, the first two
 //   the water that has entered and left through the boundaries [m3], the last the rain a
 //   full 2-D run has received [m3];
 //   6 history count n, NPOINT; [n > 0: 7 history times [h], 8 point 1, 9 point 2 (NPOINT > 1)];
@@ -21,8 +22,9 @@
 //   62 its count m, 63 its m times [s], 64 its m discharges]; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH; with a channel network 68a the outlet's discharge
 //   [m3/s], the volume that has left through it [m3], its peak discharge [m3/s] and the time
-//   of the peak [min]]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [overland: 70 rain
-//   intensity, rain depth, interception; 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
+//   of the peak [min]]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [with rain: 70 rain
+//   intensity, rain depth, interception (of a full 2-D run when element 17 of record 4 is
+//   1); overland: 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; [the mobile-bed records]; then MOD_TURBIDITY.
@@ -41,6 +43,7 @@
 // Records 73-75 belong to a module whose runs stop before they write a restart file (rwtape
 // refuses them); the table keeps their places so that the reader stops at them by name.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <span>
 #include <string>
@@ -128,6 +131,12 @@ void write_lag_histories(std::ostream& out, const std::string& name, URecord& r)
 
 #define SLICE_I(name) [](URecord& r, long long n) { put_first<int>(r, islice(pool.is.name), n, #name); }
 #define SLICE_R(name) [](URecord& r, long long n) { put_first<double>(r, rslice(pool.rs.name), n, #name); }
+
+// The rain records 70 of the cells: a run of the overland solvers with rain holds them, and
+// a full 2-D run's file says in record 4 whether it does (it does since it keeps the
+// interception stores; files of earlier versions do not).
+bool rain_records_follow() { return run.MOD_SOLVER == 3 && run.MOD_RAIN > 0; }
+bool rain_records(const C& c) { return c.MOD_RAIN > 0 && (c.solver_69 != 3 || c.rain_records == 1); }
 
 long long one(const C&) { return 1; }
 long long ncell(const C& c) { return c.NCELL; }
@@ -268,7 +277,12 @@ const RestartRecord table[] = {
      },
      nullptr},
     {4, "4 (ITAPE)", RestartItem::i32, [](const C&) { return 20LL; }, nullptr,
-     [](URecord& r, long long n) { put_first<int>(r, run.ITAPE_int, n, "ITAPE"); }, nullptr},
+     [](URecord& r, long long n) {
+       std::array<int, 20> values = run.ITAPE_int;
+       values[tape_rain_records] = rain_records_follow() ? 1 : 0;
+       zan::put_i32s(r, std::span<const int>(values).first(static_cast<std::size_t>(n)));
+     },
+     [](C& c, URecord& r) { c.rain_records = int_at(r, tape_rain_records); }},
     {5, "5 (tape values)", RestartItem::f64, [](const C&) { return 20LL; }, nullptr,
      [](URecord& r, long long n) { put_first<double>(r, run.ITAPE_real, n, "ITAPE"); }, nullptr},
     {6, "6 (monitor_hist_count NPOINT)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
@@ -421,12 +435,9 @@ const RestartRecord table[] = {
        c.MOD_STORAGE = int_at(r, 1);
        c.MOD_RAIN = int_at(r, 2);
      }},
-    {70, "70 (CELL_RAIN_INT)", RestartItem::f64, ncell, [](const C& c) { return c.solver_69 != 3 && c.MOD_RAIN > 0; },
-     SLICE_R(CELL_RAIN_INT), nullptr},
-    {170, "70 (CELL_TOTRAIN_DEP)", RestartItem::f64, ncell,
-     [](const C& c) { return c.solver_69 != 3 && c.MOD_RAIN > 0; }, SLICE_R(CELL_TOTRAIN_DEP), nullptr},
-    {270, "70 (CELL_INTERCEPT)", RestartItem::f64, ncell,
-     [](const C& c) { return c.solver_69 != 3 && c.MOD_RAIN > 0; }, SLICE_R(CELL_INTERCEPT), nullptr},
+    {70, "70 (CELL_RAIN_INT)", RestartItem::f64, ncell, rain_records, SLICE_R(CELL_RAIN_INT), nullptr},
+    {170, "70 (CELL_TOTRAIN_DEP)", RestartItem::f64, ncell, rain_records, SLICE_R(CELL_TOTRAIN_DEP), nullptr},
+    {270, "70 (CELL_INTERCEPT)", RestartItem::f64, ncell, rain_records, SLICE_R(CELL_INTERCEPT), nullptr},
     {71, "71 (CELL_STORAGE)", RestartItem::f64, ncell, [](const C& c) { return c.solver_69 != 3 && c.MOD_STORAGE > 0; },
      SLICE_R(CELL_STORAGE), nullptr},
     {72, "72 (MOD_EROSION MOD_CHAN)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,

@@ -13,9 +13,16 @@
 
 namespace sol {
 
+// Element of record 4 (ITAPE_int) that is 1 when the file of a full 2-D run with rain holds
+// the rain records 70 (rain intensity, rain depth and interception store of the cells) that
+// the files of the overland solvers always hold; files of earlier versions hold 0 there and
+// no such records.
+inline constexpr std::size_t tape_rain_records = 17;
+
 // The switches and counts of one file, as its records state them.
 struct RestartCounts {
   int NCELL = 0, NVERT = 0, NFACE = 0, NCLVT = 0, NCLFC = 0, ITIME = 0;  // record 1
+  int rain_records = 0;                                                  // record 4: tape_rain_records
   int hist_count = 0, NPOINT = 0;                                        // record 6
   int SCHEME_MAX = 0;                                                    // record 18
   std::array<int, n_var_slots> active{};                                 // record 26, code k at k-1

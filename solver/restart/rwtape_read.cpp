@@ -501,9 +501,14 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       e.t_peak = zan::take_f64(r);
       return;
     }
-    case 70: into_reals(rec, r, rs.CELL_RAIN_INT); return;
-    case 170: into_reals(rec, r, rs.CELL_TOTRAIN_DEP); return;
-    case 270: into_reals(rec, r, rs.CELL_INTERCEPT); return;
+    case 70:
+    case 170:
+    case 270:
+      // a full 2-D run continued without rain has no use for them: its balance keeps the
+      // rain volume of the tape values
+      if (c.solver_69 == 3 && run.MOD_RAIN <= 0) return;
+      into_reals(rec, r, rec.id == 70 ? rs.CELL_RAIN_INT : rec.id == 170 ? rs.CELL_TOTRAIN_DEP : rs.CELL_INTERCEPT);
+      return;
     case 71: into_reals(rec, r, rs.CELL_STORAGE); return;
     case 76:
       if (c.user_times != run.prt.user_for_print)

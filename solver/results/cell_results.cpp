@@ -143,10 +143,14 @@ void check_cell_value_data(int position, const CellResultFields& f, std::string_
   if (turbidity_data && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty()) not_ready(in + " turbidity current");
 }
 
+double cell_surface(int c, const CellResultFields& f) {
+  return run.MOD_SOLVER == 3 ? f.WSE(c) : f.WD(c) + f.CELL_ELEV(c);
+}
+
 double cell_result_value(int position, int c, const CellResultFields& f, double factor) {
   switch (position) {
     case pos_wse:
-      return wet(c, f) && f.cell_type(c) > 0 ? f.WSE(c) * factor : null_value;
+      return wet(c, f) && f.cell_type(c) > 0 ? cell_surface(c, f) * factor : null_value;
     case pos_depth:
       return depth(c, f) * factor;
     case pos_u:

@@ -77,6 +77,10 @@ bool moving_mesh_bed_change();
 // moving mesh, the concentration of a turbidity current) that the run does not hold.
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
 
+// The water surface of cell c [m]: WSE of the full 2-D solver, WD + CELL_ELEV of the
+// overland solvers, whose WSE slot holds the depth.
+double cell_surface(int c, const CellResultFields& f);
+
 // The value of `position` at cell c in output units: the SI value times `factor`; a
 // temperature column with a Fahrenheit factor adds the offset of that scale.
 double cell_result_value(int position, int c, const CellResultFields& f, double factor);

@@ -1,5 +1,7 @@
 // output_faceV: the face velocities <case>_faceV<i>.dat, one line per face in SI units, and
-// the face velocities it writes.
+// the face velocities it writes: those of the last face-velocity computation of a mobile
+// bed's step, else by momentum interpolation of the full 2-D solver's fields, or the
+// overland solvers' cell velocities brought to the faces (face_uv).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +11,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/results/map_vertices.hpp"
 #include "solver/results/map_files.hpp"
@@ -45,6 +48,13 @@ void face_velocity_file() {
     return;
   }
   const MapMesh mm = map_mesh();
+  if (run.MOD_SOLVER != 3) {  // the overland velocities (landflow_velocity) brought to the faces
+    const OneBased<double> FU = real_view(rs.SCR2), FV = real_view(rs.SCR3);
+    landflow_velocity(real_view(rs.WD));
+    face_uv(1, mm.m, mm.bt, mm.flow.dryf, mm.flow.U, mm.flow.V, mm.flow.flux, FU, FV);
+    output_faceV(LFCVT2, FU, FV, X, Y, ELEV);
+    return;
+  }
   const OneBased<double> WSE = real_view(rs.WSE), SUX = real_view(rs.SUX), SUY = real_view(rs.SUY);
   const OneBased<double> SCR1 = real_view(rs.SCR1), SCR2 = real_view(rs.SCR2), SCR3 = real_view(rs.SCR3);
   gradient_nv(run.NVH, WSE, SCR1, SUX, SUY, mm.m, mm.bt, mm.flow);

@@ -27,9 +27,10 @@ int pressurized_cells(OneBased<const int> cell_type, OneBased<const int> cell_pr
 //   units: the cell centre and bed with the factors of entries 1 to 3, then every selected
 //   position with a cell quantity (cell_results.hpp) with its own entry's factor.
 // A selected position without a cell quantity is left out together with its header, so that
-// every header stands over its own values. Stops: MOD_SOLVER other than 3 ("Stopped in
-// gradient_nv.f90 MOD_SOL"), ITAPE outside 0 to 9999 ("Stopped in output_sms ITAPE"), a
-// file that cannot be opened (" *** ERROR: unable to open ZANC output file named ").
+// every header stands over its own values. Under the overland solvers the cell velocities
+// are those of landflow_velocity, worked out first, and the water surface WD + CELL_ELEV.
+// Stops: ITAPE outside 0 to 9999 ("Stopped in output_sms ITAPE"), a file that cannot be
+// opened (" *** ERROR: unable to open ZANC output file named ").
 void output_sms(const CellResultFields& f);
 
 }  // namespace sol

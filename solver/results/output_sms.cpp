@@ -2,12 +2,15 @@
 //   line 1: " Point_ID, " then per column its header and a comma, right-aligned in 20 columns
 //   lines 2..NCELL+1: cell (I8), ",x,y,bed" and ",value" per column (F19.9), output units;
 //   the water surface of a dry cell shows -999.000000000 in any unit.
+// The velocities of an overland run are formed first (landflow_velocity), as for every map
+// of those solvers.
 #include <string>
 
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
-#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/results/map_files.hpp"
 #include "solver/results/output_results.hpp"
 #include "solver/results/output_variables.hpp"
@@ -16,7 +19,7 @@ namespace sol {
 
 void output_sms(const CellResultFields& f) {
   const OutputColumns values = value_columns(f, "output_sms");
-  if (run.MOD_SOLVER != 3) error_stop("Stopped in gradient_nv.f90 MOD_SOL", run.MOD_SOLVER);
+  if (run.MOD_SOLVER != 3) landflow_velocity(real_view(pool.rs.WD));
   const std::string name = map_file_name("_ZANC", ".dat", "Stopped in output_sms ITAPE");
   open_map(unit_map, name, " *** ERROR: unable to open ZANC output file named ");
   zan::unit_write(unit_map, comma_map_header(" Point_ID, ", values));

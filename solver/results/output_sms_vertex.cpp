@@ -6,7 +6,8 @@
 // other quantities from the cell values of the ZANC file (temperature -999 in a dry cell,
 // k, epsilon and viscosity as stored, the morphology of a dry cell 0) brought to the vertices.
 // A null (-999) cell is left out of a vertex mean; a vertex with none but null cells and no
-// boundary value shows -999.
+// boundary value shows -999. The velocities of an overland run are formed first
+// (landflow_velocity), as for every map of those solvers.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -18,6 +19,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/results/map_files.hpp"
 #include "solver/results/map_vertices.hpp"
 #include "solver/results/output_results.hpp"
@@ -134,8 +136,8 @@ void vertex_column(const VertexMap& v, int position, double factor, std::span<do
 void output_sms_vertex(const CellResultFields& f) {
   const OutputColumns values = value_columns(f, "output_sms_vertex");
   const std::string name = map_file_name("_ZANN", ".dat", "Stopped in output_sms_vertex");
+  if (run.MOD_SOLVER != 3) landflow_velocity(real_view(pool.rs.WD));
   open_map(unit_map, name, " *** ERROR: unable to open ZANN output file named ");
-  if (run.MOD_SOLVER != 3) error_stop("Stopped in gradient_nv.f90 MOD_SOL", run.MOD_SOLVER);
   zan::unit_write(unit_map, comma_map_header("  Point_ID,", values));
 
   VertexMap v{f, map_mesh()};

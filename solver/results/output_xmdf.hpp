@@ -62,9 +62,10 @@ void output_xmdf();
 void output_xmdf_cell();
 
 // The magnitude of the water-surface gradient of every cell, held within 1e-20 .. 1, which
-// bounds the bed shear: the celerity at EXIT-AD faces, then gradient_nv of WSE, which stops
-// every run but one of the full 2-D solver ("Stopped in gradient_nv.f90 MOD_SOL"). `flow`
-// holds the pools' flow fields with that celerity, for the interpolation to the vertices.
+// bounds the bed shear: the celerity at EXIT-AD faces, then gradient_nv of WSE. Under the
+// overland solvers landflow_velocity first forms their cell velocities and the slope is the
+// one it leaves (SFX, SFY). `flow` holds the pools' flow fields with that celerity, for the
+// interpolation to the vertices.
 struct XmdfSurface {
   OneBased<const double> slope;
   FlowFields flow;

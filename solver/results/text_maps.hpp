@@ -34,8 +34,8 @@ void output_tecplot(const CellResultFields& f);
 // vertex after the header "  Point_ID," and the titles: vertex number (I8), x, y, bed and
 // every selected position with a quantity (F19.9), in output units. A null (dry) value shows
 // -999 in any unit; cells holding the null are left out of a vertex mean, and a vertex all of
-// whose cells hold it shows -999. Stops: MOD_SOLVER other than 3 after the file is created
-// ("Stopped in gradient_nv.f90 MOD_SOL"), ITAPE outside 0 to 9999 ("Stopped in
+// whose cells hold it shows -999. Under the overland solvers the cell velocities are those
+// of landflow_velocity, worked out first. Stops: ITAPE outside 0 to 9999 ("Stopped in
 // output_sms_vertex"), a file that cannot be opened (" *** ERROR: unable to open ZANN output
 // file named ").
 void output_sms_vertex(const CellResultFields& f);
@@ -60,8 +60,8 @@ void output_faceV(OneBased<const int> LFCVT2, OneBased<const double> u, OneBased
 // The face velocity components of the current cell fields, by momentum interpolation in
 // velf1's output mode (water-surface gradient in SUX, SUY, face values and normal velocities
 // in SCR1, the components in SCR2, SCR3), then output_faceV. A mobile-bed run writes the
-// components that its last face-velocity computation kept. The overland solvers stop in the
-// gradient ("Stopped in gradient_nv.f90 MOD_SOL").
+// components that its last face-velocity computation kept. The overland solvers' cell
+// velocities (landflow_velocity) go to the faces by face_uv, with their VELF.
 void face_velocity_file();
 
 // Tecplot dump of one or two cell fields (count 1 or 2) under the caller's file name, with

@@ -11,6 +11,7 @@
 #include "common/text.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/landflow_velocity.hpp"
 #include "solver/flow/speed.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_view.hpp"
@@ -154,8 +155,16 @@ XmdfSurface xmdf_surface_slope() {
   const BoundaryTable bt = boundary_table();
   const OneBased<double> celerity(std::span<double>(w.celerity)), dfdx(std::span<double>(w.dfdx)),
       dfdy(std::span<double>(w.dfdy)), slope(std::span<double>(w.slope));
-  const FlowFields flow{real_view(rs.U), real_view(rs.V),    real_view(rs.WD),
-                        celerity,        real_view(rs.CONV), int_view(pool.is.dryf)};
+  const bool overland = run.MOD_SOLVER != 3;
+  // the overland solvers hold no CONV: their face discharge over face depth VELF
+  const FlowFields flow{real_view(rs.U), real_view(rs.V), real_view(rs.WD),
+                        celerity,        real_view(overland ? rs.VELF : rs.CONV), int_view(pool.is.dryf)};
+  if (overland) {  // their velocities and the water-surface slope from Manning's law
+    landflow_velocity(real_view(rs.WD));
+    const OneBased<const double> SFX = real_view(rs.SFX), SFY = real_view(rs.SFY);
+    for (int c = 1; c <= run.NCELL; ++c) slope(c) = std::clamp(std::hypot(SFX(c), SFY(c)), min_slope, max_slope);
+    return {slope, flow};
+  }
   if (run.exit_ad_flag == 1) speed(1, bt, real_view(rs.WD), celerity);
   gradient_nv(run.NVH, real_view(rs.WSE), OneBased<double>(std::span<double>(w.face)), dfdx, dfdy, m, bt, flow);
   for (int c = 1; c <= run.NCELL; ++c) slope(c) = std::clamp(std::hypot(dfdx(c), dfdy(c)), min_slope, max_slope);
@@ -168,7 +177,7 @@ double xmdf_cell_value(int quantity, int c, const CellResultFields& f, OneBased<
     case pos_bed:
       return f.CELL_ELEV(c);
     case pos_wse:
-      return wet ? f.WSE(c) : null_value;
+      return wet ? cell_surface(c, f) : null_value;
     case pos_depth:
       return wet ? depth(c, f) : 0.0;
     case pos_u:

@@ -4,8 +4,8 @@
 // monitor-line and exit-log files, and the same water balance of the final summary, with a
 // mobile bed's sediment budget (the maxima file covers each run's own part and is left out).
 // Cases: a generated flood over a dry plain, also with the step changed before the restart
-// file was written; a flood under rain of a watershed case; a watershed with its channel
-// cells; the example reach with a rating-curve exit and k-epsilon turbulence, and with the
+// file was written; a flood under rain of a watershed case, with and without interception; a
+// watershed with its channel cells; the example reach with a rating-curve exit and k-epsilon turbulence, and with the
 // temperature module; a small mobile-bed channel, also quasi-unsteady, stopped at the end of
 // a flow event; a basin whose bank falls to its angle of repose (bank option 6) and one whose
 // strips retreat (option 5). A mobile bed killed twice and hot-started each time from the
@@ -195,25 +195,36 @@ TEST_F(HotStartTest, StepChangedBeforeTheRestartFileWasWritten) {
 }
 
 // A watershed case of the full 2-D solver: a flood down the simple channel under 50 mm/h of
-// rain for 0.2 h, split after 0.1 h. Its restart file keeps no rain depths of the cells; the
-// rain they have received rides in the file's rain volume, so that the continued run's
-// balance books the rain of the whole run. No interception, whose stores start again after
-// a hot start.
+// rain for 0.2 h, split after 0.1 h. The rain the cells have received rides in the restart
+// file's rain volume and with the rain depths of the cells, so that the continued run's
+// balance books the rain of the whole run; without interception 10 mm reach the ground, with
+// stores of 8 mm only the last 2 mm: after 5 mm of rain the file holds 3 mm in every store,
+// which the continued run fills before the ground gets any.
 TEST_F(HotStartTest, FloodUnderRain) {
-  for (const char* file : {"mesh-fixtures/SimpleChannel_active.2dm", "boundary-fixtures/channel_inflow.dat"})
-    fs::copy_file(fs::path(ZAN_TEST_DATA) / file, dir / fs::path(file).filename());
-  testsupport::write_file(
-      dir / "ch_SIF.dat",
-      "\"flood under rain\"\nWATERSHED\nDYNAMIC\n0\nUNSTEADY\n0 2 0.2\nPARA\n0.7\nMETER\n"
-      "SimpleChannel_active.2dm SMS\n// rain period [h], constant intensity [mm/h]\n0 0.2\nCONSTANT\n50\nDRY\n0\n"
-      "ZERO\n// one land use: Manning n, no interception\n1\n0.03 0\n\nNOUSE\nINLET-Q\nchannel_inflow.dat SI\n"
-      "EXIT-H\n0.35 SI\n\n\n\nZANC SI\n0.1\n");
-  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ch"), 0) << output(ZAN2D_PRE, ".out");
-  expect_same_continuation("ch", "ITIME_FREQ = 10", 360, 180, 1, 2);
-  const std::string summary = testsupport::read_file(dir / "parts/ch_OUT.dat");
-  EXPECT_NE(summary.find(" Total Rainfall Volume (m3) into domain .......................... =   1.0000E+00"),
-            std::string::npos)
-      << final_balance(dir / "parts", "ch");
+  const struct {
+    const char *intercept, *rain;  // [m]; rain volume of the final summary [m3]
+  } cases[] = {{"0", "1.0000E+00"}, {"0.008", "2.0000E-01"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.intercept);
+    SetUp();
+    for (const char* file : {"mesh-fixtures/SimpleChannel_active.2dm", "boundary-fixtures/channel_inflow.dat"})
+      fs::copy_file(fs::path(ZAN_TEST_DATA) / file, dir / fs::path(file).filename());
+    testsupport::write_file(
+        dir / "ch_SIF.dat",
+        "\"flood under rain\"\nWATERSHED\nDYNAMIC\n0\nUNSTEADY\n0 2 0.2\nPARA\n0.7\nMETER\n"
+        "SimpleChannel_active.2dm SMS\n// rain period [h], constant intensity [mm/h]\n0 0.2\nCONSTANT\n50\nDRY\n0\n"
+        "ZERO\n// one land use: Manning n, interception [m]\n1\n0.03 " +
+            std::string(c.intercept) +
+            "\n\nNOUSE\nINLET-Q\nchannel_inflow.dat SI\nEXIT-H\n0.35 SI\n\n\n\nZANC SI\n0.1\n");
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ch"), 0) << output(ZAN2D_PRE, ".out");
+    expect_same_continuation("ch", "ITIME_FREQ = 10", 360, 180, 1, 2);
+    const std::string summary = testsupport::read_file(dir / "parts/ch_OUT.dat");
+    EXPECT_NE(summary.find(" Total Rainfall Volume (m3) into domain .......................... =   " +
+                           std::string(c.rain)),
+              std::string::npos)
+        << final_balance(dir / "parts", "ch");
+    TearDown();
+  }
 }
 
 // The watershed fixture with its channel cells, split at 0.5 h: the channel depths and the

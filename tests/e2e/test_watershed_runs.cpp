@@ -1,8 +1,8 @@
 // Watershed runs of the explicit overland solver and a river run with infiltration, written
 // by the preprocessor and run to their end by the solver as a modeller runs them: a RASTER
 // plane under constant rain on two Green-Ampt soil zones draining through the exit patch on
-// its low edge, with its velocities in the Tecplot and VTK maps, its hydrograph series and
-// rain, infiltration and outflow in a closed balance; a RASTER watershed draining through its
+// its low edge, with its velocities in the Tecplot, VTK, ZANC and XMDF cell maps, its
+// hydrograph series and rain, infiltration and outflow in a closed balance; a RASTER watershed draining through its
 // channel to the outlet, and the same with 2-D channel zones; the simple channel with an
 // infiltration zone, its infiltrated water booked.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/watershed_case.hpp"
+#include "tests/support/h5_read.hpp"
 
 namespace e2etest {
 namespace {
@@ -150,6 +151,44 @@ TEST_F(WatershedRunTest, RasterPlaneVtkMaps) {
     least = std::min(least, u);
   }
   EXPECT_LT(least, -0.01);
+}
+
+// The cell maps of the ZANC and XMDF cell formats run to their end and carry the sheet flow
+// down the slope, the same velocities cell by cell (the first map's 40 cells).
+TEST_F(WatershedRunTest, RasterPlaneCellMaps) {
+  run_raster("ZANC SI");
+  std::istringstream zanc(testsupport::read_file(dir / "plane_ZANC1.dat"));
+  const auto fields_of = [](const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) {
+      const std::size_t k = f.find_first_not_of(' ');
+      fields.push_back(k == std::string::npos ? std::string() : f.substr(k));
+    }
+    return fields;
+  };
+  std::string line;
+  std::getline(zanc, line);
+  const std::vector<std::string> titles = fields_of(line);
+  const std::size_t column =
+      static_cast<std::size_t>(std::find(titles.begin(), titles.end(), "Vel_X_m_p_s") - titles.begin());
+  ASSERT_LT(column, titles.size()) << line;
+  std::vector<double> u;
+  while (std::getline(zanc, line)) {
+    const std::vector<std::string> fields = fields_of(line);
+    ASSERT_GT(fields.size(), column) << line;
+    u.push_back(std::stod(fields[column]));
+  }
+  ASSERT_EQ(u.size(), 40u);
+  EXPECT_LT(*std::min_element(u.begin(), u.end()), -0.01);
+  EXPECT_LE(*std::max_element(u.begin(), u.end()), 1e-9);
+
+  SetUp();
+  run_raster("XMDFC SI");
+  const testsupport::H5File file(dir / "plane_XMDFC.h5");
+  const std::vector<float> uv = file.floats("/Velocity_m_p_s/Values");
+  ASSERT_GE(uv.size(), 2 * u.size());
+  for (std::size_t c = 0; c < u.size(); ++c) EXPECT_NEAR(uv[2 * c], u[c], 1e-6) << c;
 }
 
 // The watershed fixture with its channel routed by the explicit channel solver: the run ends

@@ -1,6 +1,6 @@
 // Face depth, face flux and face velocities on a strip of unit squares: face_wd over scheme
 // and boundary type, with pressurised cells and dry faces; the mass-imbalance line of convec;
-// face_uv by boundary type; velf1 with a uniform slope, a checkerboard, dry faces and its
+// face_uv by boundary type, also under the overland solvers; velf1 with a uniform slope, a checkerboard, dry faces and its
 // boundary table.
 #include <gtest/gtest.h>
 
@@ -244,6 +244,43 @@ TEST_F(FaceFluxTest, FaceVelocityComponentsByType) {
   bt.row(b).ITYPE = sol::INLET_Q;
   soltest::expect_stop([&] { sol::face_uv(1, m, bt, dryf(), cview(U), cview(V), cview(conv), view(uf), view(vf)); },
                        "Stopped in face_uv", sol::INLET_Q);
+}
+
+// face_uv under the overland solvers, whose boundary codes mean given level 1, free exit 2,
+// wall 3 and inlet 4, and whose face discharge over face depth VELF stands where CONV would:
+// a face where the water leaves or stands takes the cell's velocity, one where it enters the
+// velocity of its discharge across it (0.5 m/s into cell 2 through its south face: northward
+// (0, 0.5)); dry faces keep their values, and a face of another type (a channel cell's) takes
+// the cell's velocity.
+TEST_F(FaceFluxTest, FaceVelocityComponentsOfTheOverlandSolvers) {
+  load();
+  run.MOD_SOLVER = 1;
+  const int south = outer_face(2, 0, -1), b = row_of_face(south), out_sign = m.LOUT(bt.row(b).ILINK);
+  std::vector<double> U(3, 1.0), V(3, 2.0), uf(hf.size()), vf(hf.size()), velf(hf.size(), 0.0);
+  bt.RBND(run.NVU, b) = 5;  // no given velocity applies
+  bt.RBND(run.NVV, b) = 6;
+  const struct {
+    int type;
+    double flux;  // VELF out of cell 2 [m2/s]: AREA 1
+    double u, v;
+  } rows[] = {{sol::FIX_H, 0.5, 1, 2},     {sol::FIX_H, -0.5, 0, 0.5},   {sol::EXIT_EX, 0.3, 1, 2},
+              {sol::EXIT_EX, 0.0, 1, 2},   {sol::INLET_Q, -0.5, 0, 0.5}, {sol::INLET_Q, 0.2, 1, 2},
+              {sol::SYMM, 0.0, 1, 2}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.type) + " " + std::to_string(r.flux));
+    bt.row(b).ITYPE = r.type;
+    velf[static_cast<std::size_t>(south - 1)] = r.flux * out_sign;
+    dryf()(east) = 3;
+    sol::face_uv(1, m, bt, dryf(), cview(U), cview(V), cview(velf), view(uf), view(vf));
+    EXPECT_NEAR(uf[static_cast<std::size_t>(south - 1)], r.u, 1e-15);
+    EXPECT_NEAR(vf[static_cast<std::size_t>(south - 1)], r.v, 1e-15);
+    EXPECT_EQ(uf[static_cast<std::size_t>(east - 1)], 1.0);
+  }
+  bt.row(b).ITYPE = sol::INLET_V;  // no face of theirs: the cell's velocity
+  velf[static_cast<std::size_t>(south - 1)] = -0.5 * out_sign;
+  sol::face_uv(1, m, bt, dryf(), cview(U), cview(V), cview(velf), view(uf), view(vf));
+  EXPECT_EQ(uf[static_cast<std::size_t>(south - 1)], 1.0);
+  EXPECT_EQ(vf[static_cast<std::size_t>(south - 1)], 2.0);
 }
 
 // velf1 on the strip: U 1 in every cell, V 0; coupling coefficients P and water-surface

@@ -22,6 +22,7 @@
 #include "solver/core/structure_records.hpp"
 #include "solver/restart/bstem_bank_state.hpp"
 #include "solver/restart/cell_bank_state.hpp"
+#include "solver/restart/restart_table.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/restart/rwtape_read.hpp"
 #include "solver/results/sediment_budget.hpp"
@@ -154,6 +155,64 @@ TEST_F(ReadTest, HotStartRestoresTheState) {
   EXPECT_EQ(run.wq_next_time, 7200.0);  // so the coupling files already written stay
   EXPECT_NE(summary().find(" ==> Start Reading Restart File"), std::string::npos);
   EXPECT_TRUE(shown("     Time(Hours) of the _RSTi File:    1.000E+00"));
+}
+
+// A full 2-D run with rain keeps the rain depths and the interception stores of its cells
+// (record 4 says they follow record 69), and a hot start takes them back. A file of an
+// earlier version, with neither the mark nor the records, is read whole and the run keeps its
+// own values; a continued run without rain passes them by.
+TEST_F(ReadTest, FullSolverRunKeepsItsInterceptionStores) {
+  run.MOD_RAIN = 1;
+  load_full_state();
+  const std::vector<double> total{0.004, 0.005, 0.006}, store{0.003, 0.0, 0.001}, own{0.008, 0.008, 0.008};
+  set(pool.rs.CELL_TOTRAIN_DEP, total);
+  set(pool.rs.CELL_INTERCEPT, store);
+  write(3);
+  const std::string file = soltest::read_file(dir / "case_RST3.dat");
+  const auto forget_rain = [&] {
+    forget_state();
+    set(pool.rs.CELL_TOTRAIN_DEP, {0.0, 0.0, 0.0});
+    set(pool.rs.CELL_INTERCEPT, own);
+  };
+  forget_rain();
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(reals(pool.rs.CELL_TOTRAIN_DEP), total);
+  EXPECT_EQ(reals(pool.rs.CELL_INTERCEPT), store);
+  EXPECT_EQ(run.ITAPE_int[sol::tape_rain_records], 1);
+
+  // the earlier version: element 17 of record 4 is 0 and no rain records follow record 69
+  std::string earlier;
+  std::size_t at = 0;
+  int record = 0, drop = 0;
+  while (at < file.size()) {
+    std::size_t n = 0;
+    for (int k = 3; k >= 0; --k) n = n << 8 | static_cast<unsigned char>(file[at + static_cast<std::size_t>(k)]);
+    std::string whole = file.substr(at, n + 8);
+    at += n + 8;
+    ++record;
+    if (record == 4) whole.replace(4 + 4 * sol::tape_rain_records, 4, std::string(4, '\0'));
+    if (drop > 0) {
+      --drop;
+      continue;
+    }
+    // record 69: MOD_SOLVER 3, MOD_STORAGE 0, MOD_RAIN 1
+    if (n == 12 && whole.substr(4, 12) == std::string("\3\0\0\0\0\0\0\0\1\0\0\0", 12)) drop = 3;
+    earlier += whole;
+  }
+  ASSERT_EQ(earlier.size(), file.size() - 3 * (8 + 8 * 3));
+  soltest::write_file(dir / "case_RST3.dat", earlier);
+  forget_rain();
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(reals(pool.rs.CELL_INTERCEPT), own);
+  EXPECT_EQ(reals(pool.rs.CELL_TOTRAIN_DEP), (std::vector<double>{0.0, 0.0, 0.0}));
+  EXPECT_EQ(case_data.inlet_q[0].Q_NOW, 2.5);  // the records after them read in their places
+
+  soltest::write_file(dir / "case_RST3.dat", file);
+  forget_rain();
+  run.MOD_RAIN = 0;
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(reals(pool.rs.CELL_INTERCEPT), own);
+  EXPECT_EQ(case_data.user_done, (std::vector<int>{1, 0}));
 }
 
 // A temperature run goes on from the file's water temperature and both bed layers.

@@ -65,8 +65,6 @@ TEST_F(FaceVelocityTest, NamesAndStops) {
   run.ITRANS = 1;
   fs::create_directory(dir / "case_faceV3.dat");
   soltest::expect_stop([&] { write(3); }, "\n *** ERROR: unable to open _faceV.dat named case_faceV3.dat");
-  run.MOD_SOLVER = 1;
-  soltest::expect_stop([&] { write(4); }, "Stopped in gradient_nv.f90 MOD_SOL", 1);
 }
 
 }  // namespace

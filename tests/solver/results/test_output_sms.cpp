@@ -90,11 +90,6 @@ TEST_F(ZancTest, EveryHeaderHasItsValueColumn) {
 }
 
 TEST_F(ZancTest, Stops) {
-  run.MOD_SOLVER = 1;  // the overland solvers have no water-surface gradient for the maps
-  soltest::expect_stop([&] { write(1); }, "Stopped in gradient_nv.f90 MOD_SOL", 1);
-  EXPECT_FALSE(fs::exists(dir / "case_ZANC1.dat"));
-  run.MOD_SOLVER = 3;
-
   fs::create_directory(dir / "case_ZANC2.dat");  // a folder where the file should go
   soltest::expect_stop([&] { write(2); }, "\n *** ERROR: unable to open ZANC output file named case_ZANC2.dat");
   EXPECT_NE(summary().find(" *** ERROR: unable to open ZANC output file named case_ZANC2.dat"), std::string::npos);

@@ -97,10 +97,6 @@ TEST_F(ZannTest, NamesAndStops) {
   fs::create_directory(dir / "case_ZANN3.dat");
   soltest::expect_stop([&] { write(3); }, "\n *** ERROR: unable to open ZANN output file named case_ZANN3.dat");
   EXPECT_NE(summary().find(" *** ERROR: unable to open ZANN output file named case_ZANN3.dat"), std::string::npos);
-
-  run.MOD_SOLVER = 2;  // the overland solvers: the file is made, then the run stops
-  soltest::expect_stop([&] { write(4); }, "Stopped in gradient_nv.f90 MOD_SOL", 2);
-  EXPECT_EQ(read_file(dir / "case_ZANN4.dat"), "");
 }
 
 }  // namespace

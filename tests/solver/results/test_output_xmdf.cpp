@@ -481,11 +481,6 @@ TEST_F(XmdfTest, Stops) {
 
     SetUp();
     resultstest::set_output_table(flow_run, false);
-    run.MOD_SOLVER = 1;  // the overland solvers have no water-surface gradient for the maps
-    soltest::expect_stop(writer(cells), "Stopped in gradient_nv.f90 MOD_SOL", 1);
-    EXPECT_FALSE(fs::exists(dir / name));
-    run.MOD_SOLVER = 3;
-
     fs::create_directory(dir / name);  // a folder where the file should go
     soltest::expect_stop(writer(cells), "\n *** ERROR: unable to create output file named " + name);
     EXPECT_NE(summary().find(" *** ERROR: unable to create output file named " + name), std::string::npos);
