@@ -57,7 +57,7 @@ void scale_face(int f, double share, OneBased<double> CONV, OneBased<double> VEL
 
 OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const WaterStorage& w,
                            OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
-                           OneBased<double> VELF) {
+                           OneBased<double> VELF, bool measure_levels) {
   const bool sources = mass_sources(S_MASS);
   const bool internal = run.N_INTERNAL > 0;
   const double now = (run.TIME_ORDER_NOW == 2 ? run.tcoef1 : 1.0) / run.DT;
@@ -109,6 +109,9 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
   // that scales nothing measures the levels against the fluxes.
   constexpr int sweeps = 20;
   const bool chains = imposed_faces();
+  // Most cells give nothing away or far less than they hold: for them the sweep is the sum of
+  // their face fluxes; what they hold is looked at only when they give, or when the caller
+  // asks for the level error.
   for (int sweep = 1; sweep <= sweeps + 2; ++sweep) {
     const bool last = sweep == sweeps + 1;
     bool any = false;
@@ -116,8 +119,10 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
     for (int i = 1; i <= m.NCELL; ++i) {
       if (cell_type(i) == 0) continue;
       const CellFlows q = cell_flows(m, i, CONV);
+      const bool measured = measure_levels && cell_type(i) > 0;
+      if (!measured && (q.out <= 0 || sweep > sweeps + 1)) continue;
       const double given = water_to_give(w, S_MASS, sources, internal, i);
-      if (cell_type(i) > 0)
+      if (measured)
         result.level_error =
             std::max(result.level_error, std::abs(w.WD(i) * w.VOL(i) * now - given + q.out - q.in) * run.DT / w.VOL(i));
       if (q.out <= 0 || sweep > sweeps + 1) continue;

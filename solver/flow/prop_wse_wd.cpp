@@ -141,19 +141,22 @@ bool wet_from(const MeshView& m, int c, int from, const WetDryFields& f) {
   return true;
 }
 
-// Returns the number of cells wetted that were dry at the call.
+// Returns the number of cells wetted that were dry at the call. Cells that dried in the call
+// leave it as cell_dry through reset_cells.
 int wetting(const MeshView& m, const WetDryFields& f) {
   int wetted = 0;
+  bool spills = false;
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     if (f.dryf(jf) >= 0) continue;
+    spills = true;
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
     const int c = dry_state(f.cell_type(c1)) ? c1 : dry_state(f.cell_type(c2)) ? c2 : 0;
     if (c == 0) continue;
     const bool was_dry = f.cell_type(c) == cell_dry;
     if (wet_from(m, c, c == c1 ? c2 : c1, f) && was_dry) ++wetted;
   }
-  for (int c = 1; c <= m.NCELL; ++c)
-    if (f.cell_type(c) == cell_drying) f.cell_type(c) = cell_dry;
+  // without a wetting face no cell changed state here and the marks stand as they are
+  if (!spills) return wetted;
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
     // a face between two dry cells of which the wetting wetted one is closed with that cell
@@ -177,6 +180,7 @@ void reset_cells(const MeshView& m, const WetDryFields& f) {
       f.WD(c) = std::max(f.WD(c), smallest_depth);
       continue;
     }
+    if (f.cell_type(c) == cell_drying) f.cell_type(c) = cell_dry;
     f.U(c) = 0.0;
     f.V(c) = 0.0;
     if (run.MOD_TURB > 2) {

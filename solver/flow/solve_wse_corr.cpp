@@ -130,7 +130,10 @@ void solve_wse_corr() {
       link_discharges(m, cell_type, WD, WSE);
       internal_shares(m, cell_type, WD);
     }
-    const OutflowLimit left = bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF) : OutflowLimit{};
+    // the level error decides only after a pass that wetted nothing, and not after the last
+    const bool decides = wetted == 0 && pass < correction_passes;
+    const OutflowLimit left =
+        bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF, decides) : OutflowLimit{};
     if (pass >= correction_passes || (wetted == 0 && left.level_error <= run.WD_MIN)) break;
   }
 }

@@ -87,7 +87,7 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
 
 // What limit_outflow did: the cells whose outflow it scaled (a cell once per sweep), and how
 // far the level of a wet cell then lies, at most, from the water its fluxes, its sources and
-// what it held bring it in the step [m].
+// what it held bring it in the step [m] (0 when not asked for).
 struct OutflowLimit {
   int scalings = 0;
   double level_error = 0;
@@ -99,10 +99,11 @@ struct OutflowLimit {
 // CONV and VELF are scaled down to what it can give. Before that, the flux through an open
 // EXIT-H face (and a subcritical EXIT-AD face, CEL, U and V from `flow`) is held to what
 // leaves its cell at the exit's level; the exits of one cell share one scale, the outflowing
-// ones held to the highest of their levels, the inflowing ones to the lowest.
+// ones held to the highest of their levels, the inflowing ones to the lowest. The level error
+// is measured only with measure_levels.
 OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, const WaterStorage& w,
                            OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
-                           OneBased<double> VELF);
+                           OneBased<double> VELF, bool measure_levels = true);
 
 // The water of every active cell (cell_type not 0) at the end of an unsteady step from its
 // continuity with the final fluxes CONV and the sources S_MASS: WD = W / VOL, WSE = CELL_ELEV

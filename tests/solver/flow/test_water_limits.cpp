@@ -52,9 +52,10 @@ struct WaterLimitsTest : KitTest {
   double eastward(int f, int c) const {  // the flux of face f out of cell c
     return m.LOUT(slot(c, f)) * conv[static_cast<std::size_t>(f - 1)];
   }
-  sol::OutflowLimit limit() {
+  sol::OutflowLimit limit(bool measure_levels = true) {
     const std::vector<int> wet{1, 1, 1};
-    return sol::limit_outflow(m, bt, {}, storage(), {}, std::span<const int>(wet), view(conv), view(velf));
+    return sol::limit_outflow(m, bt, {}, storage(), {}, std::span<const int>(wet), view(conv), view(velf),
+                              measure_levels);
   }
   // The water of cell c at the end of the step, from its start and its faces [m3].
   double water_at_end(int c) const {
@@ -75,19 +76,23 @@ TEST_F(WaterLimitsTest, NoCellGivesMoreThanItHoldsAndReceives) {
       {"the limit passes down the strip", {0.1, 0.0, 0.0}, 0.5, 0.5, 0.0, 0.01, 0.01},
       {"enough water: nothing changes", {1.0, 1.0, 0.0}, 0.05, 0.1, 0.0, 0.05, 0.1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    wdo = c.start;
-    flow_east(c.q12, c.q23, c.q_out);
-    const std::vector<double> asked = conv;
-    limit();
-    EXPECT_NEAR(eastward(west, 1), c.l12, 1e-15);
-    EXPECT_NEAR(eastward(east, 2), c.l23, 1e-15);
-    for (int k = 1; k <= 3; ++k) EXPECT_GE(water_at_end(k), -1e-15) << "cell " << k;
-    for (std::size_t f = 0; f < conv.size(); ++f)  // VELF is scaled with its flux
-      if (asked[f] != 0) {
-        EXPECT_DOUBLE_EQ(velf[f] / asked[f], conv[f] / asked[f]) << f;
-      }
+  // the same limit whether or not the caller asks for the level error
+  for (const bool measure_levels : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(measure_levels ? "level error asked for" : "level error not asked for");
+      wdo = c.start;
+      flow_east(c.q12, c.q23, c.q_out);
+      const std::vector<double> asked = conv;
+      limit(measure_levels);
+      EXPECT_NEAR(eastward(west, 1), c.l12, 1e-15);
+      EXPECT_NEAR(eastward(east, 2), c.l23, 1e-15);
+      for (int k = 1; k <= 3; ++k) EXPECT_GE(water_at_end(k), -1e-15) << "cell " << k;
+      for (std::size_t f = 0; f < conv.size(); ++f)  // VELF is scaled with its flux
+        if (asked[f] != 0) {
+          EXPECT_DOUBLE_EQ(velf[f] / asked[f], conv[f] / asked[f]) << f;
+        }
+    }
   }
 }
 
@@ -166,6 +171,7 @@ TEST_F(WaterLimitsTest, LevelErrorMeasuresTheLevelsAgainstTheFluxes) {
   wd = {1.0, 1.3, 1.0};
   flow_east(0.01, 0.0, 0.0);  // 0.1 m3 into cell 2: it should stand at 1.1, not 1.3
   EXPECT_NEAR(limit().level_error, 0.2, 1e-12);
+  EXPECT_EQ(limit(false).level_error, 0.0);  // not asked for
 }
 
 // Cell 3 held 2 mm and lets all of it out through its east face beside the dry cells 1 and
