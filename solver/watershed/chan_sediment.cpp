@@ -136,9 +136,12 @@ void chan_sed_solver(const ChannelStepFields& f, double dt) {
           const double Tw = h > R.DEPTH ? R.top_width : R.WIDTH + 2.0 * h * R.SLOPE;
           capacity = chan_capacity_eh(k, R.s_down, R.r_down, R.v_down, Tw, R.a_down) * R.bed_frac[kk];
         }
-        const double ex = C > capacity ? w * dt / (h + 1e-30) : 0.0;
-        const double keep = ex > settled_at_once ? 0.0 : std::exp(-ex);
-        C_new = capacity - (capacity - C) * keep;
+        C_new = C;  // below capacity it only mixes (kept exact: no capacity to cancel)
+        if (C > capacity) {
+          const double ex = w * dt / (h + 1e-30);
+          const double keep = ex > settled_at_once ? 0.0 : std::exp(-ex);
+          C_new = capacity - (capacity - C) * keep;
+        }
         settled = (C - C_new) * R.vol_new;
       } else {
         settled = std::max(held, 0.0);  // a cell run dry lays down what it held
