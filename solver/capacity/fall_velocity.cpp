@@ -1,6 +1,7 @@
 // water_viscosity, water_viscosity_2, fall_velocity_table, automatic_fall_velocity, the
 // watershed's fall_velocity, and nsed_fall_velocity with its report to the sediment log:
-// " ==> Fall Velocity (m/s) for all size classes:", then per class "     Size V_avg V_min V_max =" with the class (I3) and the three values (1P,3E12.3).
+// " ==> Fall Velocity (m/s) for all size classes:", then per class
+// "     Size V_avg V_min V_max =" with the class (I3) and the three values (1P,3E12.3).
 #include "solver/capacity/fall_velocity.hpp"
 
 #include <algorithm>
