@@ -81,7 +81,7 @@ double chan_capacity_eh(int k, double S, double R, double V, double T, double A)
 }
 
 double chan_settling_velocity(int k) {
-  return automatic_fall_velocity(sed.DIAM_medium[entry_of(k)], sed.SPEC_GRAV, sed.sed_water_temp, false);
+  return fall_velocity(sed.DIAM_medium[entry_of(k)], sed.sed_water_temp);
 }
 
 void chan_sed_solver(const ChannelStepFields& f, double dt) {

@@ -2,7 +2,8 @@
 // n 0.03, S 0.001) at 0.3 m by hand; one sediment sub-step on three channel cells of 10 m
 // with the flow fields set by hand (mixing below capacity, the exponential settling above
 // it, a storing cell, a cell run dry, the outlet's discharge and volume, a cell asked for
-// more than it holds); and the channel budget of a run of flow steps closing per class.
+// more than it holds); the channel budget of a run of flow steps closing per class; and the
+// bed a watershed-erosion run starts from (fractions, median diameters and their stops).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "solver/watershed/chan_exp.hpp"
 #include "solver/watershed/chan_sediment.hpp"
 #include "solver/watershed/set_chann.hpp"
+#include "solver/watershed/watershed_sediment_state.hpp"
 #include "tests/solver/solver_fixture.hpp"
 #include "tests/solver/watershed/channel_case.hpp"
 
@@ -221,6 +223,44 @@ TEST_F(ChannelSedimentTest, ChannelBudgetClosesPerClass) {
       EXPECT_GT(v.channel_deposited[1], 0.0);
     }
   }
+}
+
+// Zone 1 holds 0.3/0.4/0.3 over 0.1-0.2, 0.2-0.4 and 0.4-0.8 mm: D50 = (0.2 0.4 + 0.2 0.2) /
+// 0.4 = 0.3 mm; zone 2 holds 0.5 in class 1: D50 = DIAM_upp(1). The active layer and the
+// channel nodes take the zone's fractions; a zone not of two layers and fractions that never
+// reach 0.5 stop with the cell. A cold start clears the moving sediment.
+TEST_F(ChannelSedimentTest, StartingBed) {
+  make(0.0, {{0.0001, 0.0002}, {0.0002, 0.0004}, {0.0004, 0.0008}});
+  sed.bed_zone.assign(2, sol::BedZone{});
+  for (sol::BedZone& z : sed.bed_zone) z.nlay = 2;
+  sed.bed_zone[0].composition[1] = {0.3, 0.4, 0.3};
+  sed.bed_zone[1].composition[1] = {0.5, 0.2, 0.3};
+  sed.CELL_SOIL = {1, 2, 1};
+  sol::watershed_bed_state();
+  EXPECT_NEAR(sed.cell_d50[0], 0.0003, 1e-18);
+  EXPECT_NEAR(sed.cell_d50[1], 0.0002, 1e-18);
+  EXPECT_NEAR(sed.cell_d50[2], 0.0003, 1e-18);
+  const sol::Table3<const double> P_bed = sol::cell_layer_class(std::as_const(sed.P_bed));
+  EXPECT_EQ(P_bed(2, 1, 1), 0.5);
+  EXPECT_EQ(P_bed(3, 1, 2), 0.4);
+  EXPECT_EQ(node(2).bed_frac[0], 0.5);
+  EXPECT_EQ(node(2).bed_frac[2], 0.3);
+  EXPECT_EQ(node(3).bed_frac[1], 0.4);
+
+  sed.sed_conc.assign(sed.sed_conc.size(), 1.0);
+  sed.sed_dep.assign(sed.sed_dep.size(), 1.0);
+  sed.chan_sed_conc.assign(sed.chan_sed_conc.size(), 1.0);
+  sol::channel_network.watershed_exit.vs_out[2] = 1.0;
+  sol::clear_watershed_sediment();
+  for (const std::vector<double>* v : {&sed.sed_conc, &sed.sed_dep, &sed.chan_sed_conc})
+    for (double x : *v) EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(sol::channel_network.watershed_exit.vs_out[2], 0.0);
+
+  sed.bed_zone[1].nlay = 3;
+  soltest::expect_stop([] { sol::watershed_bed_state(); }, "Stopped in init_set.f90 NLAY Error", 2);
+  sed.bed_zone[1].nlay = 2;
+  sed.bed_zone[0].composition[1] = {0.1, 0.2, 0.1};
+  soltest::expect_stop([] { sol::watershed_bed_state(); }, "Stopped in nsed_init.f90 SedFraction Error", 1);
 }
 
 }  // namespace chan_sediment_tests
