@@ -18,6 +18,7 @@
 
 #include "common/unformatted.hpp"
 #include "solver/core/bank_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/restart/bstem_bank_state.hpp"
@@ -154,6 +155,40 @@ TEST_F(ReadTest, HotStartRestoresTheState) {
   EXPECT_EQ(run.wq_next_time, 7200.0);  // so the coupling files already written stay
   EXPECT_NE(summary().find(" ==> Start Reading Restart File"), std::string::npos);
   EXPECT_TRUE(shown("     Time(Hours) of the _RSTi File:    1.000E+00"));
+}
+
+// Watershed erosion with a channel network goes on from the file's land sediment, the
+// outlet's sediment volumes and the channel cells' concentrations.
+TEST_F(ReadTest, HotStartRestoresTheWatershedSediment) {
+  run.MOD_EROSION = 20;
+  run.MOD_CHAN = 1;
+  run.MOD_COUP = 1;
+  load_full_state();
+  open_summary();
+  run.CHAN_NNODET = 2;
+  sol::SedimentData& s = sol::sed;
+  s.ncell = run.NCELL;
+  s.sed_nfract = 2;
+  double v = 0.125;
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep}) a->assign(static_cast<std::size_t>(2 * run.NCELL), 0.0);
+  s.chan_sed_conc.assign(4, 0.0);
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep, &s.chan_sed_conc})
+    for (double& x : *a) x = (v += 0.25);
+  sol::WatershedExit& e = sol::channel_network.watershed_exit;
+  e.vs_out[0] = 3.5;
+  e.vs_out[1] = 4.5;
+  write(3);
+  const sol::SedimentData kept = s;
+  forget_state();
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep, &s.chan_sed_conc}) std::fill(a->begin(), a->end(), 0.0);
+  e.vs_out.fill(0.0);
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(s.sed_conc, kept.sed_conc);
+  EXPECT_EQ(s.sed_ero, kept.sed_ero);
+  EXPECT_EQ(s.sed_dep, kept.sed_dep);
+  EXPECT_EQ(s.chan_sed_conc, kept.chan_sed_conc);
+  EXPECT_EQ(e.vs_out[0], 3.5);
+  EXPECT_EQ(e.vs_out[1], 4.5);
 }
 
 // A temperature run goes on from the file's water temperature and both bed layers.
