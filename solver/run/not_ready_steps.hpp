@@ -6,8 +6,6 @@ namespace sol {
 
 // ---- run driver: the solution of a pass ----
 void solve_landflow_imp();
-void landflow_sed_exp();
-void solve_sed_imp_tload();
 void solve_chan_zan1D();
 
 }  // namespace sol

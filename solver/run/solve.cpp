@@ -77,6 +77,7 @@
 #include "solver/structures/structures.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/watershed/chan_exp.hpp"
+#include "solver/watershed/land_sediment.hpp"
 #include "solver/watershed/landflow_exp.hpp"
 #include "solver/watershed/rain.hpp"
 #include "solver/watershed/set_chann.hpp"

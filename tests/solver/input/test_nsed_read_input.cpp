@@ -723,6 +723,11 @@ TEST_F(LandSedimentTest, Refusals) {
        "Stopped in nsed_read_input: water temperature outside 0 to 40 C: sed_water_temp = -1 C (record \"// Water "
        "temperature (C) for viscosity and fall velocity calculation\")",
        -1},
+      // the fixture runs the implicit overland solver, whose equations take three classes
+      {"   0   0   0   0   0   3   3\n", "   0   0   0   0   0   4   3\n",
+       "Stopped in nsed_read_input: sed_nfract = 4 size classes; watershed erosion with the implicit overland solver "
+       "(MOD_SOLVER 2) takes at most 3",
+       4},
   };
   for (const auto& c : cases) {
     SetUp();
