@@ -5,7 +5,6 @@
 
 namespace sol {
 
-void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 
 }  // namespace sol

@@ -5,7 +5,6 @@
 namespace sol {
 
 // ---- run driver: the solution of a pass ----
-void solve_landflow_imp();
 void solve_chan_zan1D();
 
 }  // namespace sol

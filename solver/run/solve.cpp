@@ -79,6 +79,7 @@
 #include "solver/watershed/chan_exp.hpp"
 #include "solver/watershed/land_sediment.hpp"
 #include "solver/watershed/landflow_exp.hpp"
+#include "solver/watershed/landflow_imp.hpp"
 #include "solver/watershed/rain.hpp"
 #include "solver/watershed/set_chann.hpp"
 #include "solver/watershed/watershed_sediment_state.hpp"

@@ -3,7 +3,6 @@
 // their law), the depth update with the rain of the step, and the infiltration after it.
 #include "solver/watershed/landflow_exp.hpp"
 
-#include <cmath>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -21,31 +20,20 @@ namespace sol {
 
 namespace {
 
-constexpr double two_thirds = 0.6666666666666667;  // the power of the face depth in Manning's law
 constexpr int channel_cell = 2;
-
-double level(const MeshView& m, const OverlandStep& s, int c) { return m.CELL_ELEV(c) + s.WD(c); }
 
 // The interior pass: P + C into PC and Q into VELF for every face.
 void interior_faces(const MeshView& m, const OverlandStep& s) {
-  const double a = 0.5 * (1.0 + run.DAMP_OV), b = 0.5 * (1.0 - run.DAMP_OV);
-  const bool cross = run.IGFORM != 0;
   for (int f = 1; f <= m.NFACE; ++f) {
-    const int c1 = m.cell1(f), c2 = m.cell2(f);
-    const int t1 = s.cell_type(c1), t2 = s.cell_type(c2);
-    // a boundary face waits for its row (one whose row is not live stays closed); a blocked
-    // cell keeps no water, and two channel cells trade theirs in the channel network
-    if (c1 == c2 || t1 == 0 || t2 == 0 || (t1 == channel_cell && t2 == channel_cell)) {
+    // a boundary face waits for its row (one whose row is not live stays closed)
+    if (!overland_interior_face(m, s.cell_type, f)) {
       s.PC(f) = s.VELF(f) = 0.0;
       continue;
     }
     const double K = s.K(f);
-    const double P = K * m.AREA(f) * m.RDISP(f) * (level(m, s, c2) - level(m, s, c1));
-    const double C = cross ? m.DCRS(f) * K * (s.ETAV(m.vertex2(f)) - s.ETAV(m.vertex1(f))) : 0.0;
-    const double h = -(P + C) >= 0.0 ? a * s.WD(c1) + b * s.WD(c2) : b * s.WD(c1) + a * s.WD(c2);
-    const double weight = std::pow(h, two_thirds);
-    s.PC(f) = (P + C) * weight;
-    s.VELF(f) = -s.PC(f) * h;
+    const FaceFlow flow = overland_interior_flow(m, f, K, overland_cross_factor(m, f, K, s.ETAV), s.WD);
+    s.PC(f) = flow.PC;
+    s.VELF(f) = flow.Q;
   }
 }
 
@@ -55,7 +43,7 @@ void boundary_faces(const MeshView& m, const BoundaryTable& bt, const OverlandSt
     const BoundaryRow row = bt.row(b);
     if (!row.live() || s.cell_type(row.cell()) == channel_cell) continue;
     const int f = row.IFACE;
-    const FaceFlow flow = overland_boundary_face(m, bt, b, s.K(f), s.WD);
+    const FaceFlow flow = overland_boundary_face(m, bt, b, s.K(f), s.WD, "Stopped in overland_flux_exp");
     s.PC(f) = flow.PC;
     s.VELF(f) = flow.Q;
   }
@@ -63,11 +51,9 @@ void boundary_faces(const MeshView& m, const BoundaryTable& bt, const OverlandSt
 
 // The channel-interface pass: the faces between land and channel cells replace theirs.
 void interface_faces(const MeshView& m, const OverlandStep& s) {
-  const bool cross = run.IGFORM != 0;
   for (const ChannelLandFace& face : s.channel_faces) {
     const int f = face.face;
-    const double X = cross ? m.DCRS(f) * s.K(f) * (s.ETAV(m.vertex2(f)) - s.ETAV(m.vertex1(f))) : 0.0;
-    const FaceFlow flow = channel_interface_face(m, face, s.K(f), X, s.WD);
+    const FaceFlow flow = channel_interface_face(m, face, s.K(f), overland_cross_factor(m, f, s.K(f), s.ETAV), s.WD);
     s.PC(f) = flow.PC;
     s.VELF(f) = flow.Q;
   }

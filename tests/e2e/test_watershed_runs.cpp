@@ -207,6 +207,40 @@ TEST_F(WatershedRunTest, RasterWatershedErosion) {
   EXPECT_LT(value_after(summary, " Percentage of Sediment Balance Error ="), 1e-6) << summary;
 }
 
+// The same watershed answered DIFF_IM: the implicit overland step (three iterations a step at
+// most) runs to the end with its residual history (its first step's iterations, one row
+// each, the first with the step number) and the outlet lines of the summary; the balance
+// closes to the size of the last corrections.
+TEST_F(WatershedRunTest, RasterWatershedImplicitWithItsChannel) {
+  copy_watershed_fixture(dir);
+  std::string script = watershed_script(diffusive_channel);
+  const std::string from = "...)\nDIFF_EX\n";
+  ASSERT_NE(script.find(from), std::string::npos);
+  script.replace(script.find(from), from.size(), "...)\nDIFF_IM\n");
+  testsupport::write_file(dir / "ws_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_NE(summary.find("\n ==> WATERSHED OUTLET INFO:\n"), std::string::npos) << summary;
+  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
+  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(peak, 0.0);
+  EXPECT_GT(out, 0.0);
+  EXPECT_LT(out, rain);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-4 * rain);
+  EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
+  std::istringstream history(testsupport::read_file(dir / "ws_RES.dat"));
+  std::string line;
+  std::vector<std::string> rows;
+  while (std::getline(history, line)) rows.push_back(line);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_NE(rows[0].find("     ITIME  ITER"), std::string::npos) << rows[0];
+  EXPECT_EQ(rows[1].substr(0, 16), "           1   1") << rows[1];
+  EXPECT_EQ(rows[2].substr(0, 16), "               2") << rows[2];
+}
+
 // 2-D channel zones (each zone its own Manning's n) have no network to route: the run says
 // so and runs its cells as the overland solver runs every cell.
 TEST_F(WatershedRunTest, RasterWatershedWithChannelZones) {

@@ -1,11 +1,11 @@
 // A plane of nx by ny squares of dx (each split into two triangles, or not; the inner
-// vertices may be jittered) as a whole watershed case of the explicit overland solver in the
-// pools, set up the way the main program and the run driver set it up before the time loop:
-// bed falling along x with `slope`, constant rain, a free exit (EXIT-EX, boundary id 2) over
-// the faces at x = L and an inlet of a constant discharge (INLET-Q, boundary id 3) over those
-// at x = 0 when asked for, walls (SYMM, boundary id 1) elsewhere, one land-use
-// class with its interception, and one Green-Ampt soil when asked for. The physics tests and
-// the benchmark of the explicit step march it in time.
+// vertices may be jittered) as a whole watershed case of the explicit (or the implicit)
+// overland solver in the pools, set up the way the main program and the run driver set it
+// up before the time loop: bed falling along x with `slope`, constant rain, a free exit
+// (EXIT-EX, boundary id 2) over the faces at x = L and an inlet of a constant discharge
+// (INLET-Q, boundary id 3) over those at x = 0 when asked for, walls (SYMM, boundary id 1)
+// elsewhere, one land-use class with its interception, and one Green-Ampt soil when asked
+// for. The physics tests and the benchmarks of the overland steps march it in time.
 #pragma once
 #include <array>
 #include <cmath>
@@ -40,6 +40,8 @@ struct Plane {
   double K = 1.0, psi = 10.0, dtheta = 0.3;  // [cm/h], [cm], [-]
   double depth = 0.0;      // initial depth [m]
   double DT = 1.0;         // [s]
+  int solver = 1;          // MOD_SOLVER: 1 the explicit step, 2 the implicit one
+  int niter = 3;           // NITER of the implicit step (the outer iterations a modeller gets)
   // A channel in the cells of the last column (x > L - dx) when `channel`: one link from
   // y = 0 to its outlet at y = width, the plane's exit closed; its section of bottom
   // chan_width, bank-full chan_depth, side slope 1 and Manning's chan_n, its steps dt_chan.
@@ -88,7 +90,7 @@ inline bool start_plane(const Plane& p, const std::filesystem::path& folder) {
   run.MOD_RAIN = p.rain > 0.0 ? 1 : 0;
   run.MOD_INFIL = p.soil ? 1 : 0;
   run.ITRANS = 1;
-  run.NITER = 1;
+  run.NITER = p.solver == 2 ? p.niter : 1;
   run.DT = run.DTNEW = p.DT;
   run.TOTAL_SIMU_TIME = 1e12;  // the tests stop marching themselves
   run.ITIME_FREQ = 1000000000;
@@ -107,7 +109,7 @@ inline bool start_plane(const Plane& p, const std::filesystem::path& folder) {
     run.MOD_COUP = 1;
     run.DT_CHAN = p.dt_chan;
   }
-  meshtest::load(mesh, 1);
+  meshtest::load(mesh, p.solver);
   if (p.channel) {
     // the cells of the last column from y = 0 up: a square, or its two triangles, each
     // sharing a face with the next

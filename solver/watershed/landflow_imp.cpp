@@ -1,0 +1,243 @@
+// solve_landflow_imp and its iteration overland_flow_imp: the face discharges by the laws the
+// explicit step uses, the linearised water balance of every cell in the equation kit's
+// arrays, its solve for the depth correction, and the iteration control around it.
+#include "solver/watershed/landflow_imp.hpp"
+
+#include <cmath>
+
+#include "solver/core/channel_network.hpp"
+#include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/prt_array.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/flow/bc_mdot.hpp"
+#include "solver/flow/equation_kit.hpp"
+#include "solver/watershed/infiltration.hpp"
+#include "solver/watershed/overland_faces.hpp"
+#include "solver/watershed/set_chann.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double two_thirds = 0.6666666666666667;   // the power of the face depth in Manning's law
+constexpr double five_thirds = 1.6666666666666667;  // that of the discharge
+constexpr double unsolved = 1e20;                   // the residual before the first iteration
+constexpr double diverged_above = 1.1e20;
+constexpr double floor_residual = 1e-60;
+constexpr double no_solve_residual = static_cast<double>(1e-20f);  // a solve that made no iteration
+constexpr int channel_cell = 2;
+
+int slot_count(const MeshView& m) { return m.last_slot(m.NCELL); }
+
+void print_faces(const MeshView& m, OneBased<const double> v, const char* title) {
+  prt_array(v.all().first(static_cast<std::size_t>(m.NFACE)), title);
+}
+
+void print_slots(const MeshView& m, OneBased<const double> v, const char* title) {
+  prt_array(v.all().first(static_cast<std::size_t>(slot_count(m))), title);
+}
+
+void print_cells(const MeshView& m, OneBased<const double> v, const char* title) {
+  prt_array(v.all().first(static_cast<std::size_t>(m.NCELL)), title);
+}
+
+}  // namespace
+
+ImplicitStep implicit_step_fields() {
+  const RealSlices& rs = pool.rs;
+  ImplicitStep s;
+  s.flow = overland_step_fields();
+  s.WDO = real_view(rs.WDO);
+  s.ACOEF = real_view(rs.ACOEF);
+  s.AP = real_view(rs.AP);
+  s.fp = real_view(rs.fp);
+  s.SUX = real_view(rs.SUX_overland);
+  s.SUY = real_view(rs.SUY_overland);
+  s.Q = real_view(rs.SCR4);
+  s.D = real_view(rs.SCR7);
+  s.DILU = real_view(rs.SP);
+  s.backup = real_view(rs.SCR1);
+  s.work = solver_work();
+  return s;
+}
+
+void start_depth(const MeshView& m, const ImplicitStep& s) {
+  const bool rain = run.MOD_RAIN >= 1;
+  for (int c = 1; c <= m.NCELL; ++c) s.SUY(c) = rain ? s.WDO(c) + run.DT * s.flow.CELL_RAIN_INT(c) : s.WDO(c);
+}
+
+void overland_crs(const MeshView& m, const ImplicitStep& s) {
+  const OverlandStep& w = s.flow;
+  for (int f = 1; f <= m.NFACE; ++f) w.PC(f) = overland_cross_factor(m, f, w.K(f), w.ETAV);
+  if (run.IPRT >= 3) print_faces(m, w.PC, "CrsDif in overland_crs");
+}
+
+void links(const MeshView& m, const ImplicitStep& s) {
+  const OverlandStep& w = s.flow;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (!overland_interior_face(m, w.cell_type, f)) {
+      s.D(f) = w.PC(f) = s.Q(f) = 0.0;
+      continue;
+    }
+    const double K = w.K(f);
+    s.D(f) = K * m.AREA(f) * m.RDISP(f);
+    const FaceFlow flow = overland_interior_flow(m, f, K, w.PC(f), w.WD);
+    w.PC(f) = flow.PC;
+    s.Q(f) = flow.Q;
+  }
+  for (int c = 1; c <= m.NCELL; ++c) {
+    const double per_area = run.DT / m.VOL(c);
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) s.ACOEF(slot) = s.D(m.LCLFC2(slot)) * per_area;
+    s.AP(c) = 0.0;
+  }
+  if (run.IPRT > 2) print_slots(m, s.ACOEF, "Acoef in links");
+}
+
+void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s) {
+  const OverlandStep& w = s.flow;
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    const int c = row.cell();
+    if (!row.live() || w.cell_type(c) == channel_cell) continue;
+    const int f = row.IFACE;
+    const FaceFlow flow = overland_boundary_face(m, bt, b, w.K(f), w.WD, "Stopped in overland_bc");
+    w.PC(f) = flow.PC;
+    s.Q(f) = flow.Q;
+    if (row.type() == FIX_H) {
+      const double a_s = w.K(f) * m.AREA(f) * m.RDISP(f) * run.DT / m.VOL(c);
+      s.AP(c) += a_s * std::pow(flow.depth, five_thirds);
+    } else if (row.type() == EXIT_EX) {
+      // the exit's outflow c h, c = -LOUT (P + C) >= 0, is taken in the correction, its
+      // derivative 5/3 c (Newton) or c (Picard): an outflow held at the iterate's drains the
+      // cell within the iterations once a step lets it pass more than the cell holds, and
+      // the iterations then swing between a full and an empty cell
+      const double c_out = -m.LOUT(row.ILINK) * flow.PC;
+      s.AP(c) += run.DT / m.VOL(c) * c_out * (run.USER[15] == 0 ? five_thirds : 1.0);
+    }
+    s.ACOEF(row.ILINK) = 0.0;
+  }
+  for (const ChannelLandFace& face : w.channel_faces) {
+    const int f = face.face, c = face.land_cell;
+    const double K = w.K(f);
+    const FaceFlow flow = channel_interface_face(m, face, K, overland_cross_factor(m, f, K, w.ETAV), w.WD);
+    w.PC(f) = flow.PC;
+    s.Q(f) = flow.Q;
+    if (run.USER[27] == 0)
+      s.AP(c) += run.DT * 2.0 * m.RDISP(f) * K * m.AREA(f) / m.VOL(c) * std::pow(w.WD(c), five_thirds);
+    s.ACOEF(face.land_slot) = s.ACOEF(face.channel_slot) = 0.0;
+  }
+  for (int f = 1; f <= m.NFACE; ++f) w.VELF(f) = -w.PC(f);
+  if (run.IPRT >= 3) {
+    print_slots(m, s.ACOEF, "ACOEF in overland_bc");
+    print_cells(m, s.AP, "AP in overland_bc");
+    print_faces(m, w.VELF, "VELF in overland_bc");
+    print_faces(m, s.Q, "FLUX in overland_bc");
+  }
+}
+
+void overland_rhs(const MeshView& m, const ImplicitStep& s) {
+  const OverlandStep& w = s.flow;
+  const double a = 0.5 * (1.0 + run.DAMP_OV), b = 0.5 * (1.0 - run.DAMP_OV);
+  const bool newton = run.USER[15] == 0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (w.cell_type(c) < 1) {  // a blocked cell keeps no water: its row holds it as it is
+      for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) s.ACOEF(slot) = 0.0;
+      s.SUX(c) = 0.0;
+      s.AP(c) = 1.0;
+      continue;
+    }
+    const double h = w.WD(c), H = m.CELL_ELEV(c) + h;
+    double diagonal = 0.0, out = 0.0;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+      const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
+      out += q;
+      const double a_s = s.ACOEF(slot);
+      if (a_s == 0.0) continue;
+      const int n = m.LCLFC3(slot);
+      const double hn = w.WD(n), Hn = m.CELL_ELEV(n) + hn;
+      const bool dry_above = hn < run.WD_MIN && Hn > H;
+      const double O = dry_above ? hn : q >= 0.0 ? a * h + b * hn : b * h + a * hn;
+      const double O53 = std::pow(O, five_thirds);
+      if (newton) {
+        // g = 5/3 (P + C) O^(2/3) / D: the change of the face's discharge with its depth,
+        // taken from the discharge itself so that the cross part C of a face that is not
+        // normal to the line between the centres counts as the level difference does; with
+        // the level difference alone the iterations crawl, or stall, where C is of the size
+        // of P and opposes it
+        const double D = a_s * m.VOL(c) / run.DT;
+        const double g = O > 0.0 ? -five_thirds * q / (D * O) : 0.0;
+        const double d_n = dry_above ? g : q >= 0.0 ? b * g : a * g;
+        const double d_c = dry_above ? 0.0 : q >= 0.0 ? a * g : b * g;
+        s.ACOEF(slot) = a_s * (O53 + d_n);
+        diagonal += a_s * (O53 - d_c);
+      } else {
+        s.ACOEF(slot) = a_s * O53;
+        diagonal += s.ACOEF(slot);
+      }
+    }
+    s.SUX(c) = s.SUY(c) - h - run.DT * out / m.VOL(c);
+    s.AP(c) += 1.0 + diagonal;
+  }
+  if (run.IPRT >= 3) {
+    print_cells(m, s.SUX, "SU in overland_rhs");
+    print_cells(m, s.AP, "AP in overland_rhs");
+    print_slots(m, s.ACOEF, "Acoef in overland_rhs");
+  }
+}
+
+void diagonal_safeguard(const MeshView& m, const ImplicitStep& s) {
+  const double relax = 1.0 + run.URF_VAR[run.NVH];
+  for (int c = 1; c <= m.NCELL; ++c) s.AP(c) *= relax;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (s.AP(c) > 0.0) continue;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) s.ACOEF(slot) = 0.0;
+    s.SUX(c) = 0.0;
+    s.AP(c) = 1.0;
+  }
+}
+
+void overland_flow_imp(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s) {
+  const OverlandStep& w = s.flow;
+  face_vis(m, bt, w.conveyance, w.channel_faces, w.K, w.ETAV);
+  overland_crs(m, s);
+  links(m, s);
+  overland_bc(m, bt, s);
+  overland_rhs(m, s);
+  resid_overland(run.NVH, s.SUX, w.WD);
+  diagonal_safeguard(m, s);
+  const int made = gen_lineq(run.NVH, run.ITER, link_matrix(m, s.ACOEF), {s.AP, s.SUX, s.fp, s.DILU, s.backup}, s.work);
+  if (made == 0) run.ressum[run.NVH] = no_solve_residual;
+  // gen_fcorr keeps every depth at least 0; a channel cell's overland water goes into its
+  // channel in the channel step, which also takes out what the land drew (a depth below 0).
+  // The solve is done with the right-hand side, which keeps the channel cells' new depths.
+  const double r = run.RLX_VAR[run.NVH];
+  for (const ChannelCell& e : channel_network.channel_cell_list) s.SUX(e.cell) = w.WD(e.cell) + r * s.fp(e.cell);
+  gen_fcorr(run.NVH, w.WD, s.fp);
+  for (const ChannelCell& e : channel_network.channel_cell_list) w.WD(e.cell) = s.SUX(e.cell);
+}
+
+void solve_landflow_imp(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s,
+                        const ImplicitIteration& steps) {
+  if (run.MOD_CHAN > 0) set_chann2(2, m, channel_cell_fields());
+  start_depth(m, s);
+  run.ressum[run.NVH] = unsolved;
+  for (run.ITER = 1; run.ITER <= run.NITER; ++run.ITER) {
+    const double r = run.ressum[run.NVH];
+    // at least two iterations: the first starts from the depths of the step before
+    if (r < floor_residual || (run.ITER > 2 && r < run.EPS)) break;
+    if (!(r <= diverged_above)) diverged_stop("The residual of the overland depths grew beyond 1.1e20.");
+    if (run.N_Qbdf > 0) bc_mdot2();
+    steps.iteration(m, bt, s);
+    steps.residual_history();
+  }
+  if (run.MOD_INFIL == 1) infiltration_rate();
+  if (run.IPRT >= 3) {
+    print_cells(m, s.flow.WD, "WD in solve_landflow_imp");
+    if (run.MOD_INFIL == 1) prt_array(rslice(pool.rs.CELL_INFIL_DEP), "CELL_INFIL_DEP in solve_landflow_imp");
+  }
+}
+
+void solve_landflow_imp() { solve_landflow_imp(mesh_view(), boundary_table(), implicit_step_fields()); }
+
+}  // namespace sol

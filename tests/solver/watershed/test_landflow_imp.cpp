@@ -1,0 +1,420 @@
+// The implicit overland step on a row of three 1 m squares: the linearised balance of the
+// middle cell worked out by hand, the boundary faces by type and a channel-land face with
+// their diagonal terms, the diagonal safeguard; then the iteration control of whole steps on
+// a small plane: the least and the most iterations, the residual history, the divergence stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "solver/core/channel_network.hpp"
+#include "solver/flow/bc_face_init.hpp"
+#include "solver/mesh/mesh_geometry.hpp"
+#include "solver/watershed/landflow_imp.hpp"
+#include "tests/solver/mesh/mesh_fixture.hpp"
+#include "tests/solver/watershed/overland_case.hpp"
+
+namespace landflow_imp_tests {
+
+using sol::run;
+
+constexpr double five_thirds = 5.0 / 3.0;
+
+struct ImplicitRowsTest : meshtest::MeshTest {
+  sol::ImplicitStep s;
+  int left = 0;  // the boundary row of the face at x = 0
+  int face = 0;  // that face
+
+  // The three squares with their bed z = -slope x, every boundary row SYMM, Manning n 0.03,
+  // the face-based conveyance, DT 10 s.
+  void make(double slope = 0.0) {
+    meshtest::MeshInput mesh = meshtest::grid(3, 1, false, 1.0);
+    for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) mesh.z[iv] = -slope * mesh.x[iv];
+    for (std::array<int, 4>& row : mesh.rows) {
+      row[0] = sol::SYMM;
+      row[3] = 1;
+    }
+    run.MOD_MODULE = 2;
+    run.MOD_RAIN = 1;
+    load(mesh, 2);
+    prepare();
+    const sol::RealSlices& rs = sol::pool.rs;
+    sol::weight(m, {sol::real_view(rs.SCR1), sol::real_view(rs.SCR2), sol::real_view(rs.SCR3),
+                    sol::real_view(rs.SCR4), sol::real_view(rs.SCR7)});
+    run.USER[12] = 1;
+    run.DT = 10.0;
+    double leftmost = 1e30;
+    for (int b = 1; b <= bt.NBDF; ++b) {
+      const int f = bt.row(b).IFACE, a = m.vertex1(f), c = m.vertex2(f);
+      const double x = 0.5 * (m.X(a) + m.X(c));
+      if (m.Y(a) != m.Y(c) && x < leftmost) {
+        leftmost = x;
+        left = b;
+      }
+    }
+    face = bt.row(left).IFACE;
+    sol::bc_face_init(m, bt);
+    s = sol::implicit_step_fields();
+    for (int c = 1; c <= m.NCELL; ++c) {
+      s.flow.WD(c) = 1e-50;
+      sol::real_view(rs.N_MANN)(c) = 0.03;
+    }
+  }
+  // The slot of cell c whose face leads to cell n.
+  int slot_to(int c, int n) const {
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot)
+      if (m.LCLFC3(slot) == n) return slot;
+    return 0;
+  }
+  // Every face's coefficients as the iteration has them before overland_bc.
+  void faces() {
+    sol::face_vis(m, bt, s.flow.conveyance, s.flow.channel_faces, s.flow.K, s.flow.ETAV);
+    sol::overland_crs(m, s);
+    sol::links(m, s);
+  }
+  double D(int f) const { return s.flow.K(f) * m.AREA(f) * m.RDISP(f); }
+};
+
+// The balance of cell 2 (depth 0.08 m, bed -0.15 m) with one live link at a time: its link to
+// cell 1 (bed -0.05 m, higher water) or to cell 3 (bed -0.25 m, lower water), a_s = 0.4
+// (D = a_s VOL / DT = 0.04 m2/s), with the face depth O and the Newton terms (d_n, d_c) as
+// fractions of g worked out by hand for each case. A face driven by its level difference
+// alone passes q = D (H_c - H_n) O^(5/3) out of the cell and g = 5/3 (H_n - H_c) O^(2/3); one
+// whose cross part drives it (q given) has g = -5/3 q / (D O), the change of its discharge
+// with its depth. The diagonal already holds 0.3 of the boundary terms.
+TEST_F(ImplicitRowsTest, LinearisedBalanceOfACell) {
+  const struct {
+    const char* what;
+    int neighbour;
+    double damp, h_n;      // DAMP_OV, neighbour depth
+    double q;              // outflow of cell 2 through the face; 0: by the level difference
+    int picard;            // USER(15)
+    double O, dn, dc;      // face depth, d_n / g, d_c / g
+  } rows[] = {
+      {"outflow, upwind", 3, 1.0, 0.05, 0.0, 0, 0.08, 0.0, 1.0},
+      {"inflow, upwind", 1, 1.0, 0.2, 0.0, 0, 0.2, 1.0, 0.0},
+      {"outflow, half damped", 3, 0.5, 0.05, 0.0, 0, 0.75 * 0.08 + 0.25 * 0.05, 0.25, 0.75},
+      {"inflow, half damped", 1, 0.5, 0.2, 0.0, 0, 0.25 * 0.08 + 0.75 * 0.2, 0.75, 0.25},
+      {"outflow against the levels, by the cross part", 1, 1.0, 0.2, 0.002, 0, 0.08, 0.0, 1.0},
+      {"dry neighbour above, outflow", 1, 0.5, 5e-4, 0.002, 0, 5e-4, 1.0, 0.0},
+      {"Picard, inflow", 1, 1.0, 0.2, 0.0, 1, 0.2, 0.0, 0.0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    make(0.1);
+    run.DAMP_OV = r.damp;
+    run.USER[15] = r.picard;
+    run.WD_MIN = 1e-3;
+    s.flow.WD(1) = r.neighbour == 1 ? r.h_n : 0.2;
+    s.flow.WD(2) = 0.08;
+    s.flow.WD(3) = r.neighbour == 3 ? r.h_n : 0.05;
+    const double z_n = r.neighbour == 1 ? -0.05 : -0.25, dH = (z_n + r.h_n) - (-0.15 + 0.08);  // H_n - H_c
+    const double D = 0.04, O53 = std::pow(r.O, five_thirds);
+    const double q = r.q != 0.0 ? r.q : -D * dH * O53;
+    const double g = r.q != 0.0 ? -five_thirds * q / (D * r.O) : five_thirds * dH * std::pow(r.O, 2.0 / 3.0);
+    for (int slot = 1; slot <= m.last_slot(m.NCELL); ++slot) s.ACOEF(slot) = 0.0;
+    for (int f = 1; f <= m.NFACE; ++f) s.Q(f) = 0.0;
+    const int slot = slot_to(2, r.neighbour);
+    ASSERT_GT(slot, 0);
+    s.ACOEF(slot) = D * run.DT / m.VOL(2);
+    s.Q(m.LCLFC2(slot)) = m.LOUT(slot) * q;
+    s.AP(2) = 0.3;
+    s.SUY(2) = 0.12;
+    sol::overland_rhs(m, s);
+    const double dn = r.picard != 0 ? 0.0 : r.dn * g, dc = r.picard != 0 ? 0.0 : r.dc * g;
+    EXPECT_NEAR(s.ACOEF(slot), 0.4 * (O53 + dn), 1e-14);
+    EXPECT_NEAR(s.AP(2), 0.3 + 1.0 + 0.4 * (O53 - dc), 1e-14);
+    EXPECT_NEAR(s.SUX(2), 0.12 - 0.08 - run.DT * q / m.VOL(2), 1e-14);
+  }
+}
+
+// SUX = h* - h - DT sum q / VOL takes every face of the cell, a boundary face too (whose link
+// is 0); with no water moving and no rain it is 0, and a blocked cell gets an identity row.
+TEST_F(ImplicitRowsTest, MassResidualTakesEveryFace) {
+  make(0.1);
+  for (int slot = 1; slot <= m.last_slot(m.NCELL); ++slot) s.ACOEF(slot) = 0.0;
+  for (int f = 1; f <= m.NFACE; ++f) s.Q(f) = 0.0;
+  for (int c = 1; c <= 3; ++c) s.flow.WD(c) = s.SUY(c) = 0.1;
+  const int to1 = slot_to(2, 1), to3 = slot_to(2, 3);
+  int wall = 0;
+  for (int slot = m.first_slot(2); slot <= m.last_slot(2); ++slot)
+    if (m.LCLFC3(slot) == 2) wall = slot;
+  ASSERT_GT(wall, 0);
+  s.Q(m.LCLFC2(to1)) = m.LOUT(to1) * -0.01;
+  s.Q(m.LCLFC2(to3)) = m.LOUT(to3) * 0.004;
+  s.Q(m.LCLFC2(wall)) = m.LOUT(wall) * 0.002;
+  s.SUY(2) = 0.12;
+  sol::int_view(sol::pool.is.cell_type)(3) = 0;
+  s.ACOEF(slot_to(3, 2)) = 0.7;
+  s.SUY(3) = 0.5;
+  sol::overland_rhs(m, s);
+  EXPECT_NEAR(s.SUX(2), 0.12 - 0.1 - run.DT * (-0.01 + 0.004 + 0.002) / m.VOL(2), 1e-14);
+  EXPECT_EQ(s.SUX(3), 0.0);
+  EXPECT_EQ(s.AP(3), 1.0);
+  EXPECT_EQ(s.ACOEF(slot_to(3, 2)), 0.0);
+}
+
+// The face at x = 0 by its type, from the coefficients of links: its slot's link cleared, the
+// discharge of the type's law, VELF = -(P + C), and the diagonal term: of a given level
+// a_s h_b^(5/3) with a_s = K L RDISP DT / VOL (the level held), of a free exit the derivative
+// of its outflow c h^(5/3), 5/3 c h^(2/3) DT / VOL; none for a wall.
+TEST_F(ImplicitRowsTest, BoundaryFaceByType) {
+  const struct {
+    const char* what;
+    int type;
+    double slope, depth, level;  // bed falling along x, cell depth, the row's level [m]
+    double h_b;                  // the depth at the face
+    double (*inflow)(double D, double h);
+    double (*diagonal)(double a_s, double h_b);
+  } rows[] = {
+      {"given level floods a dry cell", sol::FIX_H, 0.0, 1e-50, 0.2, 0.2,
+       [](double D, double) { return D * 0.2 * std::pow(0.2, five_thirds); },
+       [](double a_s, double h_b) { return a_s * std::pow(h_b, five_thirds); }},
+      {"given level below a dry cell drains it through its own depth", sol::FIX_H, 0.0, 5e-11, -0.5, 5e-11,
+       [](double D, double h) { return -D * (0.5 + h) * std::pow(h, five_thirds); },
+       [](double a_s, double h_b) { return a_s * std::pow(h_b, five_thirds); }},
+      {"free exit", sol::EXIT_EX, -0.1, 0.02, 0.0, 0.02,
+       [](double D, double h) { return -D * 0.05 * std::pow(h, five_thirds); },
+       [](double a_s, double h_b) { return five_thirds * a_s * 0.05 * std::pow(h_b, 2.0 / 3.0); }},
+      {"wall", sol::SYMM, 0.1, 0.02, 0.0, 0.0, [](double, double) { return 0.0; },
+       [](double, double) { return 0.0; }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    make(r.slope);
+    for (int c = 1; c <= 3; ++c) s.flow.WD(c) = r.depth;
+    bt.row(left).ITYPE = r.type;
+    bt.RBND(run.NVH, left) = r.level;
+    faces();
+    s.ACOEF(bt.row(left).ILINK) = 0.9;  // what a link would hold there
+    sol::overland_bc(m, bt, s);
+    const int sigma = m.LOUT(bt.row(left).ILINK);
+    const double expected = r.inflow(D(face), r.depth);
+    EXPECT_NEAR(-sigma * s.Q(face), expected, 1e-12 * std::abs(expected) + 1e-300);
+    EXPECT_EQ(s.ACOEF(bt.row(left).ILINK), 0.0);
+    if (r.h_b > 0.0) {
+      EXPECT_NEAR(sigma * s.flow.VELF(face) * r.h_b, -expected, 1e-12 * std::abs(expected) + 1e-300);
+    }
+    const double a_s = D(face) * run.DT / m.VOL(1);
+    EXPECT_NEAR(s.AP(1), r.diagonal(a_s, r.h_b), 1e-12 * r.diagonal(a_s, r.h_b) + 1e-300);
+    // Picard takes the exit's outflow as c h with c frozen: c
+    if (r.type == sol::EXIT_EX) {
+      s.AP(1) = 0.0;
+      run.USER[15] = 1;
+      sol::overland_bc(m, bt, s);
+      EXPECT_NEAR(s.AP(1), r.diagonal(a_s, r.h_b) / five_thirds, 1e-12 * r.diagonal(a_s, r.h_b));
+    }
+  }
+}
+
+// An inlet face carries h R L whatever depth a given level would give it: bc_mdot2 divided
+// its share of the discharge by the cell depth, so the share enters whole; a cell nearly dry
+// under a level above it takes the same share.
+TEST_F(ImplicitRowsTest, InletFaceCarriesItsShare) {
+  for (const double h : {0.02, 5e-7}) {
+    SCOPED_TRACE(h);
+    SetUp();
+    make();
+    for (int c = 1; c <= 3; ++c) s.flow.WD(c) = h;
+    bt.row(left).ITYPE = sol::INLET_Q;
+    const double share = 0.003;  // [m3/s]
+    bt.RBND(run.NVHB, left) = -m.LOUT(bt.row(left).ILINK) * share / (h * m.AREA(face));
+    bt.RBND(run.NVH, left) = 0.3;
+    faces();
+    sol::overland_bc(m, bt, s);
+    EXPECT_NEAR(-m.LOUT(bt.row(left).ILINK) * s.Q(face), share, 1e-15);
+    EXPECT_EQ(s.AP(1), 0.0);
+  }
+}
+
+TEST_F(ImplicitRowsTest, AnotherBoundaryTypeStops) {
+  make();
+  bt.row(left).ITYPE = sol::INLET_SC;
+  faces();
+  soltest::expect_stop([&] { sol::overland_bc(m, bt, s); }, "Stopped in overland_bc", sol::INLET_SC);
+}
+
+// Cell 3 a channel cell whose channel stands 0.05 m above the land water of cell 2: the
+// diffusive law adds DT 2 RDISP K L / VOL h^(5/3) to the land cell's diagonal, a weir
+// nothing; both slots of the face lose their links either way.
+TEST_F(ImplicitRowsTest, ChannelLandFace) {
+  for (const int law : {0, 2}) {
+    SCOPED_TRACE(law);
+    SetUp();
+    make();
+    run.USER[27] = law;
+    for (int c = 1; c <= 3; ++c) s.flow.WD(c) = 0.04;
+    sol::int_view(sol::pool.is.cell_type)(3) = 2;
+    const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
+    const int f = m.LCLFC2(land_slot);
+    const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
+                                      .level = 0.09, .crest = -9999.0, .land_slot = land_slot,
+                                      .channel_slot = channel_slot};
+    s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+    faces();
+    ASSERT_GT(s.ACOEF(land_slot), 0.0);
+    s.ACOEF(channel_slot) = 0.5;
+    sol::overland_bc(m, bt, s);
+    EXPECT_EQ(s.ACOEF(land_slot), 0.0);
+    EXPECT_EQ(s.ACOEF(channel_slot), 0.0);
+    const double term = law != 0 ? 0.0
+                                 : run.DT * 2.0 * m.RDISP(f) * s.flow.K(f) * m.AREA(f) / m.VOL(2) *
+                                       std::pow(0.04, five_thirds);
+    EXPECT_NEAR(s.AP(2), term, 1e-14);
+    const double into_land = (m.cell1(f) == 2 ? -1.0 : 1.0) * s.Q(f);
+    EXPECT_GT(into_land, 0.0);  // the channel floods the land
+  }
+}
+
+// A channel whose level stands 0.46 m above the land water of cell 2 floods it through their
+// face in one iteration: the channel cell gives the water its land neighbour draws at the
+// iterate, more than its overland water, and keeps the depth below 0, which the channel step
+// takes out of the channel (not 0, which would make the water the land took).
+TEST_F(ImplicitRowsTest, ChannelCellKeepsWhatTheLandDrew) {
+  make();
+  run.USER[27] = 0;
+  run.ITER = 1;
+  run.MOD_RAIN = 0;
+  for (int c = 1; c <= 3; ++c) s.flow.WD(c) = s.SUY(c) = 0.04;
+  sol::int_view(sol::pool.is.cell_type)(3) = 2;
+  const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
+  const int f = m.LCLFC2(land_slot);
+  const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
+                                    .level = 0.5, .crest = -9999.0, .land_slot = land_slot,
+                                    .channel_slot = channel_slot};
+  s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+  sol::channel_network.channel_cell_list.assign(1, sol::ChannelCell{.cell = 3});
+  sol::overland_flow_imp(m, bt, s);
+  // the face's discharge of the iteration: VELF times the land depth taken at the face
+  const double drawn = m.LOUT(channel_slot) * s.flow.VELF(f) * 0.04 * run.DT / m.VOL(3);
+  EXPECT_GT(drawn, 0.04);
+  EXPECT_NEAR(s.flow.WD(3), 0.04 - drawn, 1e-3 * drawn);
+  EXPECT_GT(s.flow.WD(2), 0.04);
+  sol::channel_network.channel_cell_list.clear();
+}
+
+// The diagonal grows by URF_VAR(NVH); a row whose diagonal is not above 0 becomes an identity
+// row, so that its cell keeps its depth; the other rows stay.
+TEST_F(ImplicitRowsTest, DiagonalSafeguard) {
+  make();
+  run.URF_VAR[run.NVH] = 0.5;
+  for (int slot = 1; slot <= m.last_slot(m.NCELL); ++slot) s.ACOEF(slot) = 0.25;
+  const double AP[] = {2.0, -0.1, 0.0};
+  for (int c = 1; c <= 3; ++c) {
+    s.AP(c) = AP[c - 1];
+    s.SUX(c) = 0.01 * c;
+  }
+  sol::diagonal_safeguard(m, s);
+  EXPECT_EQ(s.AP(1), 3.0);
+  EXPECT_EQ(s.SUX(1), 0.01);
+  for (int slot = m.first_slot(1); slot <= m.last_slot(1); ++slot) EXPECT_EQ(s.ACOEF(slot), 0.25);
+  for (int c = 2; c <= 3; ++c) {
+    EXPECT_EQ(s.AP(c), 1.0);
+    EXPECT_EQ(s.SUX(c), 0.0);
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) EXPECT_EQ(s.ACOEF(slot), 0.0);
+  }
+}
+
+// Whole steps on a small plane under rain (the implicit step with NITER iterations at most).
+struct ImplicitStepTest : soltest::SolverTest {
+  sol::MeshView m;
+  sol::BoundaryTable bt;
+  sol::ImplicitStep s;
+
+  void start(int niter) {
+    wscase::Plane p;
+    p.nx = 5;
+    p.ny = 2;
+    p.solver = 2;
+    p.niter = niter;
+    p.DT = 10.0;
+    ASSERT_TRUE(wscase::start_plane(p, dir));
+    m = sol::mesh_view();
+    bt = sol::boundary_table();
+    s = sol::implicit_step_fields();
+    run.ITIME = 1;
+    for (int c = 1; c <= m.NCELL; ++c) sol::real_view(sol::pool.rs.CELL_RAIN_INT)(c) = p.intensity();
+  }
+  // The rows of the residual history after its header.
+  int history_rows() {
+    std::istringstream in(soltest::read_file(dir / "case_RES.dat"));
+    std::string line;
+    int rows = -1;
+    while (std::getline(in, line)) ++rows;
+    return rows;
+  }
+};
+
+// At least two iterations even when the residual of the first is below EPS; at most NITER;
+// one row of the residual history per iteration; NITER 0 makes none and leaves the depths.
+TEST_F(ImplicitStepTest, IterationCount) {
+  const struct {
+    int niter;
+    double eps;
+    int made;
+  } rows[] = {{5, 1.5, 2}, {5, 1e-30, 5}, {1, 1e-30, 1}, {0, 1e-30, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "NITER " << r.niter << ", EPS " << r.eps);
+    SetUp();
+    start(r.niter);
+    run.EPS = r.eps;
+    const double before = s.flow.WD(1);
+    sol::solve_landflow_imp(m, bt, s);
+    EXPECT_EQ(run.ITER - 1, r.made);
+    if (r.made > 0) {
+      EXPECT_EQ(history_rows(), r.made);
+      EXPECT_GT(s.flow.WD(1), 1e-4);  // the rain of the step is on the plane
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir / "case_RES.dat"));
+      for (int c = 1; c <= m.NCELL; ++c) EXPECT_EQ(s.flow.WD(c), before);
+    }
+  }
+}
+
+// The step leaves when the residual the iteration before left is below EPS, from the third
+// iteration on: with the residual falling tenfold each iteration from 1, EPS 0.05 ends after
+// three iterations and EPS 0.005 after four.
+TEST_F(ImplicitStepTest, LeavesBelowEps) {
+  for (const auto& [eps, made] : {std::pair{0.05, 3}, std::pair{0.005, 4}}) {
+    SCOPED_TRACE(eps);
+    SetUp();
+    start(10);
+    run.EPS = eps;
+    sol::ImplicitIteration steps;
+    steps.iteration = [](const sol::MeshView&, const sol::BoundaryTable&, const sol::ImplicitStep&) {
+      run.ressum[run.NVH] = run.ITER == 1 ? 1.0 : 0.1 * run.ressum[run.NVH];
+    };
+    steps.residual_history = [] {};
+    sol::solve_landflow_imp(m, bt, s, steps);
+    EXPECT_EQ(run.ITER - 1, made);
+  }
+}
+
+// A residual above 1.1e20, or not a number, ends the run as diverged at the next iteration,
+// on the screen and in the run summary.
+TEST_F(ImplicitStepTest, DivergenceStops) {
+  for (const double residual : {2e20, std::nan("")}) {
+    SCOPED_TRACE(residual);
+    SetUp();
+    start(5);
+    static double left;
+    left = residual;
+    sol::ImplicitIteration steps;
+    steps.iteration = [](const sol::MeshView&, const sol::BoundaryTable&, const sol::ImplicitStep&) {
+      run.ressum[run.NVH] = left;
+    };
+    steps.residual_history = [] {};
+    EXPECT_FALSE(runs([&] { sol::solve_landflow_imp(m, bt, s, steps); }));
+    EXPECT_EQ(run.ITER, 2);
+    for (const std::string& text : {screen.str(), summary()}) {
+      EXPECT_NE(text.find("\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=     1"), std::string::npos)
+          << text;
+    }
+  }
+}
+
+}  // namespace landflow_imp_tests
