@@ -1,8 +1,8 @@
 // Watershed erosion through the run driver: a plane of 10 m squares, 60 m by 40 m, falling
 // 0.01 along x towards a channel in its last column (bottom 1 m, bank-full 0.5 m, side slope
 // 1, n 0.03) whose only exit is its outlet, and 0.01 along y towards the outlet, under 50
-// mm/h of rain, in flow steps of 2 s and channel steps of 1 s, with the explicit overland
-// solver, regular and jittered. Two size classes (0.0625-0.125 and 0.125-0.25 mm) under the
+// mm/h of rain, in flow steps of 2 s and channel steps of 1 s, with the explicit and the
+// implicit overland solver (three iterations), regular and jittered. Two size classes (0.0625-0.125 and 0.125-0.25 mm) under the
 // Kilinc-Richardson capacity: the soil eroded is, per class and after every step, what is
 // suspended and deposited on the land and in the channel and what left through the outlet,
 // to 1e-9 of it; with a capacity of 0 and clear water everything stays 0.
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "solver/core/case_data.hpp"
@@ -28,6 +29,7 @@ using sol::sed;
 // each class, water at 20 C.
 void sediment_block(int ncell) {
   run.MOD_EROSION = 20;
+  run.MSED_NFRACT = 2;  // the boundary rows of the classes
   sed.ncell = ncell;
   sed.sed_nfract = 2;
   sed.nlay_max = 1;
@@ -49,9 +51,11 @@ void sediment_block(int ncell) {
 }
 
 struct ErosionPlaneTest : soltest::SolverTest {
-  // The plane started, its soil of Kilinc-Richardson capacity with erodibility `kusle`.
-  void start(double jitter, double kusle) {
+  // The plane started for the overland step `solver` (1 explicit, 2 implicit), its soil of
+  // Kilinc-Richardson capacity with erodibility `kusle`.
+  void start(int solver, double jitter, double kusle) {
     wscase::Plane p;
+    p.solver = solver;
     p.nx = 6;
     p.ny = 4;
     p.dx = 10.0;
@@ -76,10 +80,14 @@ struct ErosionPlaneTest : soltest::SolverTest {
 };
 
 TEST_F(ErosionPlaneTest, BudgetClosesPerClassAtEveryStep) {
-  for (const double jitter : {0.0, 0.2}) {
-    SCOPED_TRACE(jitter > 0 ? "jittered" : "regular");
+  const struct {
+    int solver;
+    double jitter;
+  } cases[] = {{1, 0.0}, {1, 0.2}, {2, 0.0}, {2, 0.2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.solver == 1 ? "explicit, " : "implicit, ") + (c.jitter > 0 ? "jittered" : "regular"));
     SetUp();
-    start(jitter, 0.3);
+    start(c.solver, c.jitter, 0.3);
     double worst = 0.0;
     for (int step = 1; step <= 450; ++step) {
       ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << step;
@@ -103,7 +111,7 @@ TEST_F(ErosionPlaneTest, BudgetClosesPerClassAtEveryStep) {
 }
 
 TEST_F(ErosionPlaneTest, NoCapacityAndClearWaterLeaveAllAtZero) {
-  start(0.2, 0.0);
+  start(1, 0.2, 0.0);
   for (int step = 1; step <= 100; ++step) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << step;
   EXPECT_GT(sol::channel_network.watershed_exit.vol_out, 0.0);  // the water ran
   for (const std::vector<double>* v : {&sed.sed_conc, &sed.sed_dep, &sed.sed_ero, &sed.chan_sed_conc})
