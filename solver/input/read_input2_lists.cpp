@@ -210,7 +210,8 @@ void keep_sediment_inflow() {
   for (std::size_t i = 0; i + 1 < lmdot.size(); i += 2) {
     const int b = lmdot[i], inlet = lmdot[i + 1];
     if (b < 1 || b > bt.NBDF || inlet < 1 || static_cast<std::size_t>(inlet) > case_data.inlet_q.size()) continue;
-    if (case_data.inlet_q[entry_of(inlet)].v_dist == 4) case_data.sediment_inflow[entry_of(weight_class) + n * entry_of(b)] = 0.0;
+    if (case_data.inlet_q[entry_of(inlet)].v_dist == 4)
+      case_data.sediment_inflow[entry_of(weight_class) + n * entry_of(b)] = 0.0;
   }
 }
 

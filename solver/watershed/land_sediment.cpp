@@ -88,7 +88,7 @@ double capacity(const LandSediment& f, int c, const CellSoil& soil, double D, do
       const double ustar = n * std::sqrt(land_gravity * v2 / std::pow(h + 1e-30, shear_exponent));
       const double dg = (sed.SPEC_GRAV - 1.0) * unit_weight_water;
       const double theta = 1000.0 * ustar * ustar / (dg * D);
-      const double qs = theta >= eh_theta_min ? 0.05 * v2 * std::pow(theta, 1.5) * std::sqrt(1000.0 * D / dg) : 0.0;
+      const double qs = theta >= eh_theta_min ? 0.05 * v2 * theta * std::sqrt(theta) * std::sqrt(1000.0 * D / dg) : 0.0;
       return qs / std::max(v * h, 1e-10);
     }
     default:
@@ -149,6 +149,7 @@ void src_sed(int k, OneBased<const double> depth, const LandSediment& f, const S
   }
   const double D = sed.DIAM_medium[entry_of(k)];
   const double w_class = fall_velocity(D, sed.sed_water_temp);
+  double d50 = -1.0, w_d50 = 0.0;  // the last bed's d50 and its fall velocity: neighbours share theirs
   for (int c = 1; c <= n; ++c) {
     const CellSoil soil = cell_soil(f, c);
     const double h = depth(c);
@@ -156,7 +157,11 @@ void src_sed(int k, OneBased<const double> depth, const LandSediment& f, const S
     const double deficit = C * f.P_bed(c, k) * h - f.sed_conc(c, k);
     double w = w_class, alpha = 1.0;
     if (deficit >= 0.0) {
-      w = fall_velocity(f.cell_d50(c), sed.sed_water_temp);
+      if (f.cell_d50(c) != d50) {
+        d50 = f.cell_d50(c);
+        w_d50 = fall_velocity(d50, sed.sed_water_temp);
+      }
+      w = w_d50;
       alpha = soil.code == engelund_hansen ? 0.0 : pickup_alpha;
     }
     const double beta = w * f.VOL(c) * alpha / std::max(h, 1e-50);
@@ -256,7 +261,8 @@ void solve_sed_imp_tload(const MeshView& m, const BoundaryTable& bt, const LandS
   const RealSlices& rs = pool.rs;
   const int n = m.NCELL, nk = f.sed_conc.n2;
   if (nk > max_implicit_land_classes)
-    error_stop("Stopped in solve_sed_imp_tload: " + std::to_string(nk) + " size classes; the implicit overland solver takes at most " +
+    error_stop("Stopped in solve_sed_imp_tload: " + std::to_string(nk) +
+                   " size classes; the implicit overland solver takes at most " +
                    std::to_string(max_implicit_land_classes),
                nk);
   const Table2<double> old(sed.sed_load_old.data(), n, nk);

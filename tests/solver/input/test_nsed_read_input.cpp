@@ -696,6 +696,10 @@ TEST_F(LandSedimentTest, SkipsTheMobileBedRecordsAndMakesItsOwnArrays) {
   EXPECT_EQ(sed.chan_sed_conc.size(), 3u * static_cast<std::size_t>(run.CHAN_NNODET));
   EXPECT_EQ(sed.prt_point, (std::vector<int>{2, 1}));
   EXPECT_EQ(sed.CELL_SOIL, (std::vector<int>{2, 1}));
+  // the sediment the boundary rows bring, by class, as the case gives them: the exit's values
+  std::vector<double> inflow(15, 0.0);
+  inflow[12] = 0.1, inflow[13] = 0.2, inflow[14] = 0.3;
+  EXPECT_EQ(sol::case_data.sediment_inflow, inflow);
   EXPECT_TRUE(sed.qs_bc.empty());
   EXPECT_FALSE(zan::unit_is_open(sol::unit_case));
   const std::string text = summary();

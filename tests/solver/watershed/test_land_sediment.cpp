@@ -204,7 +204,8 @@ struct RowOfThree : Cells {
     meshtest::MeshInput mesh = meshtest::grid(3, 1, false, 1.0);
     for (std::array<int, 4>& row : mesh.rows) {
       const std::array<int, 2>& face = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
-      const bool at_left = mesh.x[static_cast<std::size_t>(face[0] - 1)] == 0.0 && mesh.x[static_cast<std::size_t>(face[1] - 1)] == 0.0;
+      const bool at_left =
+          mesh.x[static_cast<std::size_t>(face[0] - 1)] == 0.0 && mesh.x[static_cast<std::size_t>(face[1] - 1)] == 0.0;
       row[0] = at_left ? left : sol::SYMM;
       row[3] = 1;
     }
