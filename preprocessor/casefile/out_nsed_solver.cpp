@@ -19,7 +19,9 @@
 //   [addition zones] cell count and file per zone, then their cells (10I10)
 //   [banks of model 1] file name, toe_x and toe_y of each bank
 // File names are written in full (300 or 80 characters), trailing blanks included.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -248,6 +250,23 @@ void wrt_inlets(int nclass) {
   wrt_list("(10I8)", inlets);
 }
 
+// The bed zone of every active cell, 1..NCELLT: on a RASTER mesh, whose zones are kept by
+// raster cell, those of the active cells' raster cells.
+std::vector<int> active_cell_zones() {
+  const std::span<const int> zones = entries(msh.CELL_SOIL, pd.IGFORM == 0 ? 0 : msh.NCELLT);
+  if (pd.IGFORM != 0) return {zones.begin(), zones.end()};
+  const std::size_t ncell = static_cast<std::size_t>(std::max(msh.NCELLT, 0));
+  const std::span<const int> raster = entries(msh.raster_index, msh.NCELLT);
+  std::vector<int> values(ncell);
+  for (std::size_t c = 0; c < ncell; ++c) {
+    const int r = raster[c];
+    if (r < 1 || static_cast<std::size_t>(r) >= msh.CELL_SOIL.size())
+      fatal_stop("Stopped in out_nsed_solver: a cell has no raster cell", static_cast<long>(c) + 1);
+    values[c] = msh.CELL_SOIL[static_cast<std::size_t>(r)];
+  }
+  return values;
+}
+
 void wrt_outputs_and_cells() {
   wrt_label("// Unit used for all output data 1=SI 2=English");
   wrt("(I2)", pd.UNIT);
@@ -262,7 +281,7 @@ void wrt_outputs_and_cells() {
   // channel zone among them
   if (bed_ntype() > 1 && pd.MOD_EROSION != 3) {
     wrt_label("// CELL_SOIL() array: bed soil type ID in all cells");
-    wrt_list("(10I8)", entries(msh.CELL_SOIL, msh.NCELLT));
+    wrt_list("(10I8)", active_cell_zones());
   }
 }
 

@@ -1,6 +1,7 @@
-// water_viscosity, fall_velocity_table, automatic_fall_velocity and nsed_fall_velocity with
-// its report to the sediment log: " ==> Fall Velocity (m/s) for all size classes:", then per
-// class "     Size V_avg V_min V_max =" with the class (I3) and the three values (1P,3E12.3).
+// water_viscosity, water_viscosity_2, fall_velocity_table, automatic_fall_velocity, the
+// watershed's fall_velocity, and nsed_fall_velocity with its report to the sediment log:
+// " ==> Fall Velocity (m/s) for all size classes:", then per class
+// "     Size V_avg V_min V_max =" with the class (I3) and the three values (1P,3E12.3).
 #include "solver/capacity/fall_velocity.hpp"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace sol {
 namespace {
 
 constexpr double table_gravity = 9.807;    // [m/s2]
+constexpr double watershed_gravity = 9.808;  // [m/s2] of the watershed sediment
 constexpr double stokes_limit_mm = 0.0625;  // below: Stokes' law or the fine-grain fit
 constexpr double table_limit_mm = 10.0;     // above: 1.1 sqrt(g' d)
 constexpr double coarse_factor = 1.1;
@@ -123,6 +125,15 @@ void report(Table2<const double> fall_vel, int NTSTEP) {
 }  // namespace
 
 double water_viscosity(double T) { return 1.792e-6 / (1.0 + T * (0.03368 + 0.000221 * T)); }
+
+double water_viscosity_2(double T) { return 1.792e-6 / (1.0 + 0.0337 * T + 0.000221 * T * T); }
+
+double fall_velocity(double d, double T) {
+  const double d_mm = 1000.0 * d, g = (sed.SPEC_GRAV - 1.0) * watershed_gravity;
+  if (d_mm < stokes_limit_mm) return g * d * d / (18.0 * water_viscosity_2(T));
+  if (d_mm > table_limit_mm) return coarse_factor * std::sqrt(g * d);
+  return fall_velocity_table(d_mm, T);
+}
 
 double fall_velocity_table(double d_mm, double T) {
   // the readers refuse temperatures outside 0 to 40 C

@@ -281,6 +281,9 @@ struct CaseData {
   std::vector<ManningZone> manning_zone;
   std::vector<InletQ> inlet_q;
   std::vector<double> inlet_profile;  // V-Dis 4 weight of each LMDOT pair: RBND(NVU) of its face as read
+  // Watershed erosion: the suspended sediment [m] of class k entering through boundary row b
+  // at (k - 1) + MSED_NFRACT (b - 1), as the case file gives it (0 where it gives none)
+  std::vector<double> sediment_inflow;
   std::vector<BdBudget> bd_budget;
   std::vector<ExitCr> exit_cr;
   std::vector<ExitNormal> exit_normal;

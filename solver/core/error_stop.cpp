@@ -57,8 +57,8 @@ std::string courant_advice() {
                    " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) would help it converge.");
 }
 
-void diverged_stop(std::string_view reason) {
-  const std::string text = "\n *** FATAL ERROR\n     Implicit Solution Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
+void diverged_stop(std::string_view reason, std::string_view solution) {
+  const std::string text = "\n *** FATAL ERROR\n     " + std::string(solution) + " Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
                            zan::ffmt("(A,1PE12.4)", ", TIME(hr)=", run.TIME / 3600.0) + "\n     " +
                            std::string(reason) + "\n" + courant_advice();
   zan::say(text, zan::To::summary);

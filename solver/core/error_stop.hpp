@@ -34,7 +34,9 @@ std::string courant_advice();
 // ITIME (I6) and the time in hours, `reason`, and the largest Courant number of the step's
 // start with the advice of a smaller DT, on the screen and in the run summary; a plain stop
 // (non-zero exit status).
-[[noreturn]] void diverged_stop(std::string_view reason);
+// `solution` names what diverged in the second line (the flow's "Implicit Solution" unless
+// given).
+[[noreturn]] void diverged_stop(std::string_view reason, std::string_view solution = "Implicit Solution");
 
 // A line about to go to a result file that holds a field of asterisks (a number too wide for
 // its field) or a word of its own that is no number (NaN, Inf, Infinity): such a file would

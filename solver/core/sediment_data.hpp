@@ -23,6 +23,7 @@ inline constexpr int max_sed_classes = 20;     // size classes of a bed-zone rec
 inline constexpr int max_bed_layers = 10;      // bed layers of a cell, the active layer included
 inline constexpr int max_series_classes = 50;  // classes of the inlet records and time-series files
 inline constexpr int n_cap_params = 4;         // formula-specific capacity parameters
+inline constexpr int max_implicit_land_classes = 3;  // classes of watershed erosion with MOD_SOLVER 2
 
 // An (n1, n2) array stored first index fastest, both indices from 1.
 template <class T>

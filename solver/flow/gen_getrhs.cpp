@@ -15,8 +15,11 @@ constexpr double fixed_cell_sp = -5e19;  // SP at or below this holds the cell a
 void first_order_time_term(int code, const MeshView& m, OneBased<double> SU, OneBased<double> SP,
                            OneBased<const double> PHI, OneBased<const double> PHI_old, const WaterStorage& w,
                            double dt_eq) {
-  // the capacity: depth-weighted for k, epsilon, temperature and U; the last two over their own step
-  const bool depth = code == run.NVK || code == run.NVE || code == run.NVT || code == run.NVU;
+  // the capacity: depth-weighted for k, epsilon, temperature and U of the 2-D solver, the
+  // last two over their own step (the overland solvers give these codes to the land-sediment
+  // classes, held per bed area)
+  const bool depth =
+      run.MOD_SOLVER == 3 && (code == run.NVK || code == run.NVE || code == run.NVT || code == run.NVU);
   const double dt = code == run.NVT || code == run.NVU ? dt_eq : run.DT;
   for (int P = 1; P <= m.NCELL; ++P) {
     const double t = (depth ? w.WDO(P) * w.VOLO(P) : w.VOLO(P)) / dt;

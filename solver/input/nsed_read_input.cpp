@@ -111,6 +111,13 @@ void read_switches(int& nlay_max) {
   if (s.sed_nfract < 1 || s.sed_nfract > max_sed_classes)
     error_stop(stopped("sed_nfract = " + std::to_string(s.sed_nfract) + " size classes; the block takes 1 to 20"),
                s.sed_nfract);
+  // the implicit overland solver gives class k the equation code k + 3, and the fourth class
+  // would take the code of the turbulence energy
+  if (run.MOD_EROSION == 20 && run.MOD_SOLVER == 2 && s.sed_nfract > max_implicit_land_classes)
+    error_stop(stopped("sed_nfract = " + std::to_string(s.sed_nfract) +
+                       " size classes; watershed erosion with the implicit overland solver (MOD_SOLVER 2) takes at "
+                       "most 3"),
+               s.sed_nfract);
   if (nlay_max > max_bed_layers)
     error_stop(stopped("nlay_max = " + std::to_string(nlay_max) + " bed layers; the block takes at most 10"), nlay_max);
   s.mod_sed_cap.assign(count_of(s.sed_nfract), 0);

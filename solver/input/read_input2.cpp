@@ -520,6 +520,7 @@ void read_input2() {
   check_depth_exits();
   refuse_k_epsilon_faces();
   keep_inlet_profiles();
+  keep_sediment_inflow();
   drawdown_records();
   read_input2_structures();
   read_input2_closing();

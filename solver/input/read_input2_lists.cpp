@@ -195,6 +195,26 @@ void keep_inlet_profiles() {
     case_data.inlet_profile[i] = bt.RBND(run.NVU, lmdot[2 * i]);
 }
 
+void keep_sediment_inflow() {
+  case_data.sediment_inflow.clear();
+  const int nk = run.MSED_NFRACT;
+  if (run.MOD_EROSION != 20 || run.MOD_SOLVER >= 3 || nk < 1) return;
+  const BoundaryTable bt = boundary_table();
+  const std::size_t n = count_of(nk);
+  case_data.sediment_inflow.assign(n * count_of(bt.NBDF), 0.0);
+  for (int b = 1; b <= bt.NBDF; ++b)
+    for (int k = 1; k <= nk; ++k) case_data.sediment_inflow[entry_of(k) + n * entry_of(b)] = bt.RBND(k + 3, b);
+  const int weight_class = run.NVU - 3;  // the class whose row holds the profile weight
+  if (weight_class < 1 || weight_class > nk) return;
+  const std::span<const int> lmdot = islice(pool.is.LMDOT);
+  for (std::size_t i = 0; i + 1 < lmdot.size(); i += 2) {
+    const int b = lmdot[i], inlet = lmdot[i + 1];
+    if (b < 1 || b > bt.NBDF || inlet < 1 || static_cast<std::size_t>(inlet) > case_data.inlet_q.size()) continue;
+    if (case_data.inlet_q[entry_of(inlet)].v_dist == 4)
+      case_data.sediment_inflow[entry_of(weight_class) + n * entry_of(b)] = 0.0;
+  }
+}
+
 void read_cell_lists() {
   if (run.N_tdbc > 0) {
     read_label();

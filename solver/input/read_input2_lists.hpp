@@ -15,6 +15,12 @@ void read_inlet_records();
 // kept apart because the spreading writes the face velocity into RBND(NVU). Needs the
 // checked LMDOT.
 void keep_inlet_profiles();
+// A watershed erosion run's sediment inflow of every boundary row and class
+// (case_data.sediment_inflow): the rows of the classes as the case file gives them, before
+// the overland steps write the inlets' face state into the same rows; clear water (0) for
+// the class whose row holds a V-Dis 4 inlet's profile weight at that inlet's faces. Needs the
+// checked LMDOT.
+void keep_sediment_inflow();
 void read_cell_lists();
 
 }  // namespace sol

@@ -25,6 +25,9 @@
 //   of the peak [min]]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [with rain: 70 rain
 //   intensity, rain depth, interception (of a full 2-D run when element 17 of record 4 is
 //   1); overland: 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
+//   [watershed erosion (MOD_EROSION 20): 73 sed_conc [m], sed_ero [m], sed_dep [m], each
+//   (NCELL, sed_nfract); 74 vs_out, the sediment that has left through the outlet [m3];
+//   with MOD_CHAN > 0: 75 chan_sed_conc (CHAN_NNODET, sed_nfract)];
 //   76 user output times u; [77 their done flags]; 78 N_inletQ; [79 the inlet records];
 //   80 1 when the water-quality record follows, else 0; [80a mod_WQ, WQ_TIME_NEXT [s]];
 //   81 MOD_EROSION; [the mobile-bed records]; then MOD_TURBIDITY.
@@ -40,8 +43,6 @@
 //   budget (sediment_budget_state: its terms, the water the bed displaced and the solids every
 //   face passed in the last sediment call, which the monitor lines sum until the next one)
 //   (files of earlier versions end the group at S19 or S20).
-// Records 73-75 belong to a module whose runs stop before they write a restart file (rwtape
-// refuses them); the table keeps their places so that the reader stops at them by name.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -51,6 +52,7 @@
 
 #include "solver/core/bank_data.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/structure_records.hpp"
@@ -144,12 +146,12 @@ long long nvert(const C& c) { return c.NVERT; }
 long long nface(const C& c) { return c.NFACE; }
 long long nclfc(const C& c) { return c.NCLFC; }
 long long two_faces(const C& c) { return 2LL * c.NFACE; }
-long long ncell_classes(const C&) { return 0; }  // the sizes of the modules not held
 // the sediment arrays have the extents of the run's sediment block
 long long cell_classes(const C& c) { return 1LL * c.NCELL * sed.sed_nfract; }
 long long cell_layer_classes(const C& c) { return 1LL * c.NCELL * sed.nlay_max * sed.sed_nfract; }
 long long face_classes(const C& c) { return 1LL * c.NFACE * sed.sed_nfract; }
 bool mobile_bed(const C& c) { return c.MOD_EROSION == 2; }
+bool watershed_erosion(const C& c) { return c.erosion_72 == 20; }
 bool moving_mesh(const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 2 || c.MOD_BANK_ERO == 3); }
 bool retreat_banks(const C& c) { return mobile_bed(c) && c.MOD_BANK_ERO == 2; }
 bool failure_banks(const C& c) { return mobile_bed(c) && (c.MOD_BANK_ERO == 3 || c.MOD_BANK_ERO == 4); }
@@ -446,8 +448,18 @@ const RestartRecord table[] = {
        c.erosion_72 = int_at(r, 0);
        c.chan_72 = int_at(r, 1);
      }},
-    {73, "73-75 (watershed erosion)", RestartItem::f64, ncell_classes, [](const C& c) { return c.erosion_72 == 20; },
-     nullptr, nullptr, "rwtape sediment"},
+    {73, "73 (sed_conc)", RestartItem::f64, cell_classes, watershed_erosion, SED_R(sed_conc), nullptr},
+    {173, "73 (sed_ero)", RestartItem::f64, cell_classes, watershed_erosion, SED_R(sed_ero), nullptr},
+    {273, "73 (sed_dep)", RestartItem::f64, cell_classes, watershed_erosion, SED_R(sed_dep), nullptr},
+    {74, "74 (vs_out)", RestartItem::f64, [](const C&) -> long long { return sed.sed_nfract; }, watershed_erosion,
+     [](URecord& r, long long n) {
+       const WatershedExit& e = channel_network.watershed_exit;
+       put_first<double>(r, std::span<const double>(e.vs_out), n, "vs_out");
+     },
+     nullptr},
+    {75, "75 (chan_sed_conc)", RestartItem::f64,
+     [](const C&) { return 1LL * std::max(run.CHAN_NNODET, 0) * sed.sed_nfract; },
+     [](const C& c) { return c.erosion_72 == 20 && c.chan_72 > 0; }, SED_R(chan_sed_conc), nullptr},
     {76, "76 (user output times)", RestartItem::i32, one, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.prt.user_for_print}); },
      [](C& c, URecord& r) { c.user_times = int_at(r, 0); }},

@@ -23,7 +23,6 @@ namespace sol {
 
 // The modules whose records the restart file would carry from data this program does not hold.
 void check_held_state() {
-  if (run.MOD_EROSION == 20) not_ready("rwtape sediment");
   if (run.USER[14] > 0 && case_data.mod_WQ == 0) error_stop("Stopped in rwtape WQ", 1);
 }
 

@@ -510,6 +510,14 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       into_reals(rec, r, rec.id == 70 ? rs.CELL_RAIN_INT : rec.id == 170 ? rs.CELL_TOTRAIN_DEP : rs.CELL_INTERCEPT);
       return;
     case 71: into_reals(rec, r, rs.CELL_STORAGE); return;
+    case 73: into<double>(rec, r, std::span<double>(sed.sed_conc)); return;
+    case 173: into<double>(rec, r, std::span<double>(sed.sed_ero)); return;
+    case 273: into<double>(rec, r, std::span<double>(sed.sed_dep)); return;
+    case 74: into<double>(rec, r, std::span<double>(channel_network.watershed_exit.vs_out)); return;
+    case 75:
+      if (c.chan_72 != run.MOD_CHAN) error_stop("Stopped in rwtape: the channel model of the restart file is not the run's", c.chan_72);
+      into<double>(rec, r, std::span<double>(sed.chan_sed_conc));
+      return;
     case 76:
       if (c.user_times != run.prt.user_for_print)
         error_stop("User Times for Printout cannot be changed for HotStart run", c.user_times);

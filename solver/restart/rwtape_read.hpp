@@ -1,13 +1,11 @@
-// The reading side of rwtape within restart/: the refusal of the states whose records this
-// program does not hold, the reading by MODE, and the cut-away fill of an initial condition.
+// The reading side of rwtape within restart/: the refusal of a state the file cannot
+// describe, the reading by MODE, and the cut-away fill of an initial condition.
 #pragma once
 #include <span>
 
 namespace sol {
 
-// Stops ("Not ready in rwtape ...") when the run holds watershed erosion, the state of bank
-// models 2 to 5 or a turbidity current, whose records this program neither writes nor reads;
-// stops when the water-quality switch USER(14) is on without the coupling.
+// Stops when the water-quality switch USER(14) is on without the coupling.
 void check_held_state();
 
 // rwtape(1, MODE).

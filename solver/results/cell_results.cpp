@@ -32,6 +32,16 @@ std::vector<double> d50_active, d50_second;
 // The median diameters of position `position` into `d50`, when it is selected in a run whose
 // bed they come from; an empty view otherwise.
 OneBased<const double> median_diameters(int position, int layer, std::vector<double>& d50) {
+  if (run.MOD_EROSION == 20 && position_selected(position)) {
+    // watershed erosion: the median diameter of the set-up [m] as stored, and that of the
+    // soil under the active layer [mm], whose fractions the active layer took
+    if (layer == 1) return std::span<const double>(sed.cell_d50);
+    std::array<double, max_sed_classes> p;
+    d50.resize(static_cast<std::size_t>(run.NCELL));
+    for (int c = 1; c <= run.NCELL; ++c)
+      d50[entry_of(c)] = 1000.0 * sed_size_percentile(layer_fractions(c, 1, p), 0.5, sed.DIAM_low, sed.DIAM_upp);
+    return std::span<const double>(d50);
+  }
   if ((run.MOD_EROSION != 1 && run.MOD_EROSION != 2) || !position_selected(position)) return {};
   d50.resize(static_cast<std::size_t>(run.NCELL));
   bed_layer_d50(layer, d50);
@@ -138,7 +148,6 @@ double total_concentration(int c, const CellResultFields& f) {
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer) {
   const std::string in(writer);
   const bool mobile_bed = run.MOD_EROSION == 2;
-  if ((position == pos_d50 || position == pos_d50_layer2) && run.MOD_EROSION > 2) not_ready(in + " bed-layer D50");
   const bool turbidity_data = position == pos_froude || (position == pos_conc && mobile_bed);
   if (turbidity_data && run.MOD_TURBIDITY != 0 && f.turbidity.conc_tot.empty()) not_ready(in + " turbidity current");
 }

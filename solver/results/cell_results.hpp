@@ -46,7 +46,9 @@ struct CellResultFields {
 };
 
 // The fields of the pools, with the median diameters of the selected positions 31 and 34
-// worked out from the bed of a morphological or a mobile-bed run.
+// worked out from the bed of a morphological or a mobile-bed run; in watershed erosion the
+// cells' cell_d50 [m] as stored and the median diameter of the soil under the active layer
+// [mm].
 CellResultFields cell_result_fields();
 
 // The median diameter [mm] of layer 1 or 2 of every cell of the sediment bed into `d50`:
@@ -73,8 +75,7 @@ double cell_bed_change(int c, const CellResultFields& f);
 bool moving_mesh_bed_change();
 
 // Stops with "Not ready in " `writer` and the quantity when the position needs data of the
-// sediment model (the bed gradation of watershed erosion, bed change of the failure-based
-// moving mesh, the concentration of a turbidity current) that the run does not hold.
+// sediment model (the concentration of a turbidity current) that the run does not hold.
 void check_cell_value_data(int position, const CellResultFields& f, std::string_view writer);
 
 // The water surface of cell c [m]: WSE of the full 2-D solver, WD + CELL_ELEV of the

@@ -9,7 +9,7 @@
 // bed gives the water its bed change displaced a line of its own and leaves it out of E, and
 // adds the sediment budget (without a turbidity current, whose transport it does not follow).
 // An overland run with a channel network adds the outlet's peak discharge, its time [min] and
-// V_net, the water that left the watershed.
+// V_net, the water that left the watershed; watershed erosion its sediment volumes by class.
 #include "solver/results/out_final_summary.hpp"
 
 #include <algorithm>
@@ -21,10 +21,12 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/results/sediment_budget.hpp"
+#include "solver/results/watershed_sediment_volumes.hpp"
 
 namespace sol {
 
@@ -88,7 +90,6 @@ void sediment_block(OneBased<const double> VOL) {
 void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP) {
   const bool watershed_outlet = run.MOD_SOLVER < 3 && has_channel_network();
-  if (run.MOD_EROSION == 20) not_ready("out_final_summary sediment volumes");
 
   double v_net = 0.0;
   for (const BdBudget& b : case_data.bd_budget) v_net += b.VOL;
@@ -156,6 +157,9 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
     line(volume_line(" Volume Out of Watershed(m3) V_out ...... =", v_net));
   }
   if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);
+  if (run.MOD_EROSION == 20)
+    for (const std::string& text : watershed_sediment_lines(watershed_sediment_volumes(int_view(pool.is.cell_type), VOL)))
+      line(checked(text));
 }
 
 }  // namespace sol

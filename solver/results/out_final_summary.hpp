@@ -13,7 +13,7 @@ namespace sol {
 // infiltration, the depths of the cells times their areas VOL (views the run does not hold
 // may be empty), and the outlet record of an overland run's channel network; a mobile bed's
 // water displaced and sediment budget from sed_budget and the load of its cells. The sediment
-// budget of watershed erosion stops with "Not ready in out_final_summary ...".
+// volumes of watershed erosion by class from the module's land and channel sediment.
 void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                        OneBased<const double> CELL_INFIL_DEP);
 

@@ -39,6 +39,8 @@ constexpr int monitor_flag = 0, exit_flag = 1;
 constexpr double no_line_bed = 1e10;  // [m] lowest bed of a line without a wet face
 
 bool mobile_bed() { return run.MOD_EROSION == 2; }
+bool watershed_erosion() { return run.MOD_EROSION == 20; }
+bool sediment_columns() { return mobile_bed() || watershed_erosion(); }
 
 constexpr int unit_inlet_line = 300;  // <case>_LN_InletQ1.dat
 constexpr int max_inlet_classes = 27;  // classes of a line of the inlet file
@@ -70,9 +72,7 @@ void check_lines(const MeshView& m) {
                    i);
     }
   }
-  // the sediment columns of watershed erosion need its land-surface sediment
-  if (run.MOD_EROSION == 20) not_ready("output_line_data sediment");
-  if (mobile_bed() && sed.sed_nfract > max_line_classes)
+  if (sediment_columns() && sed.sed_nfract > max_line_classes)
     error_stop("Stopped in output_line_data: more size classes than a line sums", sed.sed_nfract);
 }
 
@@ -188,14 +188,21 @@ struct LineFields {
 struct LineSediment {
   Table2<const double> passed, conc;
   double interval = 0.0;  // [s]
+  OneBased<const double> conc_tot;  // watershed erosion: the total concentration of every cell
 };
 
 LineSediment line_sediment(const MeshView& m) {
+  if (watershed_erosion()) {
+    LineSediment sd;
+    sd.conc = cell_class(std::as_const(sed.sed_conc));
+    sd.conc_tot = std::span<const double>(sed.conc_tot);
+    return sd;
+  }
   if (!mobile_bed()) return {};
   const int classes = sed.sed_nfract;
   const bool passed = sed_budget.face_passed.size() == static_cast<std::size_t>(m.NFACE) * classes;
   return {Table2<const double>(passed ? sed_budget.face_passed.data() : nullptr, m.NFACE, passed ? classes : 0),
-          cell_class(std::as_const(sed.sed_conc)), sed_budget.passed_interval};
+          cell_class(std::as_const(sed.sed_conc)), sed_budget.passed_interval, {}};
 }
 
 // +1 when the flux of face f counts out of cell c (c is the face's first cell), else -1.
@@ -240,11 +247,23 @@ void sum_face_solids(const LineSediment& sd, int f, double sign, bool count, Lin
   }
 }
 
+// The land-surface sediment face f carries with the overland flow into the line's sediment
+// discharge [m3/s]: each class's amount per bed area of the upwind cell times VELF, with the
+// sign `sign` of its id.
+void sum_face_land_sediment(const LineFields& p, const LineSediment& sd, int f, int c1, int c2, double sign,
+                            LineSums& s) {
+  const int c = p.VELF(f) > 0.0 ? c1 : c2;
+  for (int k = 1; k <= sd.conc.n2; ++k) s.line_qs[entry_of(k)] += sd.conc(c, k) * sign * p.VELF(f);
+}
+
 // The concentration and bed of face f into the line's sums, with the weight |q| of its
 // discharge: the mean concentration of the two cells and the bed at the face's ends.
 void sum_face_sediment(const MeshView& m, const LineSediment& sd, int f, double weight, LineSums& s) {
   const int c1 = m.cell1(f), c2 = m.cell2(f);
-  s.line_conc += weight * (class_sum(sd.conc, c1) + class_sum(sd.conc, c2)) / 2.0;
+  if (watershed_erosion())
+    s.line_conc += weight * (sd.conc_tot(c1) + sd.conc_tot(c2)) / 2.0;
+  else
+    s.line_conc += weight * (class_sum(sd.conc, c1) + class_sum(sd.conc, c2)) / 2.0;
   const double a = m.ELEV(m.vertex1(f)), b = m.ELEV(m.vertex2(f));
   s.line_zbed_avg += weight * (a + b) / 2.0;
   s.line_zbed_min = std::min({s.line_zbed_min, a, b});
@@ -253,7 +272,7 @@ void sum_face_sediment(const MeshView& m, const LineSediment& sd, int f, double 
 void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, const MonitorLine& line,
               bool count_solids, LineSums& s) {
   s.line_q = s.line_wse = s.line_temp = 0.0;
-  const bool sediment = mobile_bed();
+  const bool sediment = sediment_columns();
   if (sediment) {
     s.line_zbed_avg = s.line_conc = 0.0;
     s.line_zbed_min = no_line_bed;
@@ -268,13 +287,14 @@ void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, co
     const int c1 = m.cell1(f), c2 = m.cell2(f);
     const double sign = id < 0 ? -1.0 : 1.0;
     // the solids a face passed count whatever its cells hold now
-    if (sediment) sum_face_solids(sd, f, sign, count_solids, s);
+    if (mobile_bed()) sum_face_solids(sd, f, sign, count_solids, s);
     if (p.WD(c1) <= run.WD_MIN || p.WD(c2) <= run.WD_MIN) continue;
     const double q = sign * face_discharge(m, p, f);
     s.line_q += q;
     weight += std::abs(q);
     s.line_wse += std::abs(q) * (surface(p, c1) + surface(p, c2)) / 2.0;
     if (temperature) s.line_temp += std::abs(q) * (p.TT(c1) + p.TT(c2)) / 2.0;
+    if (watershed_erosion()) sum_face_land_sediment(p, sd, f, c1, c2, sign, s);
     if (sediment) sum_face_sediment(m, sd, f, std::abs(q), s);
   }
   weight += 1e-10;
@@ -284,6 +304,8 @@ void sum_line(const MeshView& m, const LineFields& p, const LineSediment& sd, co
   if (!sediment) return;
   s.line_conc /= weight;
   s.line_zbed_avg /= weight;
+  if (watershed_erosion())
+    for (int k = 1; k <= sed.sed_nfract; ++k) s.line_qs_volume[entry_of(k)] += s.line_qs[entry_of(k)] * run.DT;
 }
 
 // The data line of a mobile-bed run: time, [actual time,] discharge, total sediment
@@ -336,7 +358,7 @@ void output_line_data() {
     if (case_data.monitor_line[entry_of(i)].Flag == exit_flag) continue;
     const LineSums& s = monitor.line_sums[entry_of(i)];
     text.clear();
-    if (mobile_bed()) {
+    if (sediment_columns()) {
       put_sediment_line(text, *hours, s, L, V);
     } else {
       zan::put_E(text, *hours, 16, 8, 0, 1);

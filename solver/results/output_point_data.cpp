@@ -89,10 +89,9 @@ const PointColumn* column_at(int position) {
 void open_point_files() {
   check_points();
   const std::string headers = point_columns();
-  // the Froude number of a turbidity current without its concentration and the median
-  // diameter of watershed erosion need data the run does not hold
+  // the Froude number of a turbidity current without its concentration needs data the run
+  // does not hold
   if (run.MOD_TURBIDITY != 0 && sed.conc_tot.empty()) not_ready("output_point_data turbidity current");
-  if (run.MOD_EROSION > 2 && column_at(pos_d50)) not_ready("output_point_data D50");
   const std::string time_header =
       run.Q_MIN_SKIP > 0.0 ? std::string("  Time(hours)   ") + " Time_Actual(hr)" : std::string("  Time(hours)    ");
   monitor.point_unit_base = run.next_unit;

@@ -20,6 +20,7 @@
 #include "solver/flow/wet_dry.hpp"
 #include "solver/input/read_2dm.hpp"
 #include "solver/run/mass_balance.hpp"
+#include "solver/watershed/watershed_sediment_state.hpp"
 
 namespace sol {
 
@@ -229,7 +230,10 @@ void init_set(const MeshView& m, const BoundaryTable& bt) {
     overland_state(m);
   initial_volumes();
   clear_rain_and_infiltration();
-  if (run.MOD_SOLVER < 3 && run.MOD_EROSION == 20) not_ready("init_set watershed erosion");
+  if (run.MOD_SOLVER < 3 && run.MOD_EROSION == 20) {
+    clear_watershed_sediment();
+    watershed_bed_state();
+  }
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say(" ==> END of init_set.f90", zan::To::summary);

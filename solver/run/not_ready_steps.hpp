@@ -5,8 +5,6 @@
 namespace sol {
 
 // ---- run driver: the solution of a pass ----
-void landflow_sed_exp();
-void solve_sed_imp_tload();
 void solve_chan_zan1D();
 
 }  // namespace sol

@@ -77,10 +77,12 @@
 #include "solver/structures/structures.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/watershed/chan_exp.hpp"
+#include "solver/watershed/land_sediment.hpp"
 #include "solver/watershed/landflow_exp.hpp"
 #include "solver/watershed/landflow_imp.hpp"
 #include "solver/watershed/rain.hpp"
 #include "solver/watershed/set_chann.hpp"
+#include "solver/watershed/watershed_sediment_state.hpp"
 
 namespace sol {
 
@@ -166,6 +168,8 @@ void clear_flow_state(const MeshView& m) {
   for (double& q : rslice(rs.CONV)) q = 0.0;
 }
 
+bool watershed_erosion() { return run.MOD_SOLVER < 3 && run.MOD_EROSION == 20; }
+
 void initial_state(const MeshView& m, const BoundaryTable& bt) {
   if (run.IREST < 1 && run.habitat_mode != 1) {
     if (run.MOD_EROSION == 2) copy_field(rslice(pool.rs.ELEV), rslice(pool.rs.ELEV_INI));
@@ -173,6 +177,10 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
       rwtape(1, 4);
       prop_wse_wd(m, bt, wet_dry_fields(), WetDryCall::initial);
       initial_volumes();
+      if (watershed_erosion()) {  // the file's sediment is not read: the case file's bed
+        clear_watershed_sediment();
+        watershed_bed_state();
+      }
     } else {
       init_set(m, bt);
     }
@@ -180,6 +188,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     return;
   }
   rwtape(1, 2);
+  if (run.IREST > 0 && watershed_erosion()) watershed_bed_state();  // the file holds the moving sediment only
   if (run.IREST > 0 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3)) restored_mesh_geometry(m, bt);
   // the geometry was prepared on the case file's bed; a mobile bed goes on from the file's
   if (run.IREST > 0 && run.MOD_EROSION == 2) bed_moved(m, bt);

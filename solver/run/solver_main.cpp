@@ -72,6 +72,7 @@
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
+#include "solver/watershed/chan_sediment.hpp"
 #include "solver/watershed/network/network_data.hpp"
 #include "solver/waves/wave_state.hpp"
 
@@ -189,6 +190,7 @@ void reset_module_data() {
   reset_maxima();
   monitor = {};
   sed_budget = {};
+  channel_sediment_work = {};
   reset_monitor_files();
   monitor_plot = {};
   map_work = {};

@@ -14,6 +14,8 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/sediment_data.hpp"
+#include "solver/watershed/chan_sediment.hpp"
 
 namespace sol {
 
@@ -220,6 +222,7 @@ void solve_chan_exp(const ChannelStepFields& f) {
   for (int k = 1; k <= n; ++k) {
     chan_flux_exp(f, dt);
     chan_solver_1(f, dt);
+    if (run.MOD_EROSION == 20) chan_sed_solver(f, dt);
     for (const ChannelCell& entry : list) f.CELL_CHAN_DEPTH(entry.cell) = f.depth(entry.cell);
   }
   for (const ChannelCell& entry : list) {
@@ -227,6 +230,8 @@ void solve_chan_exp(const ChannelStepFields& f) {
     if (!f.CELL_STORAGE.empty() && f.CELL_STORAGE(c) > node_of_cell(f, c).DEPTH)
       error_stop("Stopped in solve_chan_exp", run.MOD_STORAGE);
     f.WD(c) = 0.0;  // all overland water of a channel cell has gone into the channel
+    if (run.MOD_EROSION == 20)  // and so has its sediment
+      for (int k = 1; k <= sed.sed_nfract; ++k) cell_class(sed.sed_conc)(c, k) = 0.0;
   }
   if (run.IPRT <= 2) return;
   log("");

@@ -3,7 +3,9 @@
 // cell by the slope of the channel water surfaces between their centres, and the outlet's
 // discharge down the channel bed slope), then a volume balance per channel cell on its
 // trapezoidal section with the overland water on the cell drawn in over the step; after the
-// last sub-step the cells' overland water is 0. Depths in m above the channel bed,
+// last sub-step the cells' overland water is 0. In watershed-erosion runs each sub-step
+// ends with the channel sediment sub-step, and the cells' overland sediment is 0 after the
+// last. Depths in m above the channel bed,
 // discharges in m3/s, volumes in m3, times in s.
 #pragma once
 #include "solver/core/pool_view.hpp"

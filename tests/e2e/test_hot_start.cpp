@@ -5,12 +5,13 @@
 // mobile bed's sediment budget (the maxima file covers each run's own part and is left out).
 // Cases: a generated flood over a dry plain, also with the step changed before the restart
 // file was written; a flood under rain of a watershed case, with and without interception; a
-// watershed with its channel cells; the example reach with a rating-curve exit and k-epsilon turbulence, and with the
-// temperature module; a small mobile-bed channel, also quasi-unsteady, stopped at the end of
-// a flow event; a basin whose bank falls to its angle of repose (bank option 6) and one whose
-// strips retreat (option 5). A mobile bed killed twice and hot-started each time from the
-// last restart file whole before the kill ends with monitor files equal to the uninterrupted
-// run's; a hot start from the restart file of a run's end writes nothing.
+// watershed with its channel cells, also with watershed erosion; the example reach with a
+// rating-curve exit and k-epsilon turbulence, and with the temperature module; a small
+// mobile-bed channel, also quasi-unsteady, stopped at the end of a flow event; a basin whose
+// bank falls to its angle of repose (bank option 6) and one whose strips retreat (option 5).
+// A mobile bed killed twice and hot-started each time from the last restart file whole
+// before the kill ends with monitor files equal to the uninterrupted run's; a hot start from
+// the restart file of a run's end writes nothing.
 // Both runs take first-order time steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -247,6 +248,29 @@ TEST_F(HotStartTest, WatershedChannel) {
   };
   EXPECT_FALSE(outlet_lines("whole").empty());
   EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
+}
+
+// The watershed fixture as a watershed-erosion case, split at 0.5 h: the land's suspended,
+// deposited and eroded sediment, the channel cells' concentrations and the outlet's sediment
+// volumes go on from the file, so that the restart file of the end and the final summary's
+// sediment block are the uninterrupted run's.
+TEST_F(HotStartTest, WatershedErosion) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", erosion_script(diffusive_channel));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 180");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
+  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  expect_same_files(whole, parts, "ws", {"ws_TSO.dat", "ws_RST2.dat"});
+  const auto sediment_block = [&](const char* folder) {
+    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
+    const std::size_t at = text.find(" = SEDIMENT VOLUME OUTPUT");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("%\n", at) - at);
+  };
+  EXPECT_FALSE(sediment_block("whole").empty());
+  EXPECT_EQ(sediment_block("whole"), sediment_block("parts"));
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.

@@ -224,6 +224,28 @@ TEST_F(WatershedRunTest, RasterWatershedWithItsChannel) {
   EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
 }
 
+// The watershed fixture as a watershed-erosion case written by the preprocessor: the run ends
+// with the sediment discharge at the outlet's hydrograph point in _QS.dat and the sediment
+// block in the final summary, whose budget closes: the soil the rain's runoff eroded is on
+// the land, in the channel or out through the outlet.
+TEST_F(WatershedRunTest, RasterWatershedErosion) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", erosion_script(diffusive_channel));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string qs = testsupport::read_file(dir / "ws_QS.dat");
+  EXPECT_EQ(qs.substr(0, qs.find('\n')), " Time(hour)  QS1(cms)" + std::string(291, ' ')) << qs;
+  EXPECT_EQ(std::count(qs.begin(), qs.end(), '\n'), 361) << qs;  // the header and 360 steps of 10 s
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_NE(summary.find("\n = SEDIMENT VOLUME OUTPUT (all in cubic meter m^3)\n"), std::string::npos) << summary;
+  const double eroded = value_after(summary, "      Sum of all above fractions =");
+  const double out = value_after(summary, "      Sum of All Above Fractions =");
+  EXPECT_GT(eroded, 0.0) << summary;
+  EXPECT_GT(out, 0.0) << summary;
+  EXPECT_LT(value_after(summary, " Percentage of Sediment Balance Error ="), 1e-6) << summary;
+}
+
 // The same watershed answered DIFF_IM: the implicit overland step (three iterations a step at
 // most) runs to the end with its residual history (its first step's iterations, one row
 // each, the first with the step number) and the outlet lines of the summary; the balance

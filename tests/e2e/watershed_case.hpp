@@ -31,6 +31,36 @@ inline std::string watershed_script(const std::string& channel, const std::strin
   return text;
 }
 
+// The fixture's answers as a watershed-erosion case (SED_DIFF_EX): two size classes of 0.0625
+// to 0.25 mm (specific gravity 2.65, water at 20 C) under the Kilinc-Richardson capacity,
+// bed zones of 0.5/0.5 and 0.3/0.7 with KUSLE 0.3 and 0.2, the land uses' CUSLE 0.5 and 0.3
+// (PUSLE 1), `channel` for its channel section and a hydrograph point on the outlet cell.
+inline std::string erosion_script(const std::string& channel) {
+  std::string text = watershed_script(channel);
+  const auto after = [&text](const std::string& anchor, const std::string& added) {
+    const std::size_t at = text.find(anchor);
+    if (at != std::string::npos) text.insert(at + anchor.size(), added);
+  };
+  const auto replace = [&text](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  replace("\nDIFF_EX\n", "\nSED_DIFF_EX\n");
+  after("0 10 1\n", "// Quasi-Unsteady Option (empty: time accurate)\n\n");
+  after("rain.dat\n",
+        "// General Sediment Parameters: spec_grav sed_nclass\n2.65 2\n"
+        "// Size-Class Diameter & Dry_Bulk_Density: D_Lower(mm) D_Upper(mm) [Den_Bulk] [UNIT]\n0.0625 0.125\n0.125 0.25\n"
+        "// Different properties for the size classes?\nNO\n// Sediment Capacity Eqn\nKILINC\n"
+        "// Water temperature (C)\n20\n// Start time of the sediment (empty: TSTART)\n\n");
+  after("0.5 20 0.4\n", "// FRACTION V1 V2 of each bed zone\nFRACTION 0.5 0.5\nFRACTION 0.3 0.7\n"
+                          "// KUSLE of each soil type\n0.3\n0.2\n");
+  after("soil.pts POINT\n", "// Special bed properties\nNO\n");
+  replace("\n0.03 0.001\n0.06 0.002\n", "\n0.03 0.001 0.5 1\n0.06 0.002 0.3 1\n");
+  after("2 1 2.0 0.5 1 0.03 1.05\n", "// Bank erosion (empty: none)\n\n");
+  replace("empty line means N_hydrog=0\n\n", "empty line means N_hydrog=0\n1 CMS\n// gauge: I J AREA\n3 1 100\n");
+  return text;
+}
+
 // The fixture's files but its answers, in `dir`.
 inline void copy_watershed_fixture(const std::filesystem::path& dir) {
   for (const char* file : {"ws.ras", "land.asc", "soil.pts", "rain.dat"})

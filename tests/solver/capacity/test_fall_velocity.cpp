@@ -52,6 +52,31 @@ TEST(FallVelocity, HandValues) {
   EXPECT_NEAR(sol::fall_velocity_table(0.4, 10.0), 0.053, 1e-15);
 }
 
+// The watershed sediment's own law: its viscosity, gravity 9.808, and the limits of the table
+// taken from the table at both ends.
+struct WatershedFallVelocityTest : soltest::SolverTest {};
+
+TEST_F(WatershedFallVelocityTest, HandValues) {
+  EXPECT_NEAR(sol::water_viscosity_2(20.0), 1.0167953e-6, 5e-14);
+  EXPECT_NEAR(sol::water_viscosity_2(0.0), 1.792e-6, 1e-20);
+  sed.SPEC_GRAV = s;
+  const struct {
+    const char* what;
+    double d_mm, T, w, tol;  // w [m/s], tol relative
+  } cases[] = {
+      {"table node 0.2 mm", 0.2, 20.0, 0.025, 1e-14},
+      {"table node 0.1 mm", 0.1, 20.0, 0.0092, 1e-14},
+      {"Stokes just below the table", 0.0624, 20.0, 3.44292e-3, 5e-6},
+      {"table from 0.0625 mm", 0.0625, 20.0, 4.27530e-3, 5e-6},
+      {"last row at 10 mm", 10.0, 20.0, 0.45, 1e-14},
+      {"square-root law above 10 mm", 10.01, 20.0, 0.442733, 5e-6},
+      {"between columns", 0.3, 25.0, 0.0430576, 5e-6},
+      {"log-log between rows at 0 C", 0.08, 0.0, 4.02086e-3, 5e-6},
+      {"the last column alone at 40 C", 0.1, 40.0, 0.0126, 1e-14},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(sol::fall_velocity(c.d_mm * mm, c.T) / c.w, 1.0, c.tol) << c.what;
+}
+
 // Two cells and two classes: 0.1 mm and 20 mm.
 struct NsedFallVelocityTest : soltest::SolverTest {
   std::vector<double> conc = std::vector<double>(4, 0.0);

@@ -696,6 +696,10 @@ TEST_F(LandSedimentTest, SkipsTheMobileBedRecordsAndMakesItsOwnArrays) {
   EXPECT_EQ(sed.chan_sed_conc.size(), 3u * static_cast<std::size_t>(run.CHAN_NNODET));
   EXPECT_EQ(sed.prt_point, (std::vector<int>{2, 1}));
   EXPECT_EQ(sed.CELL_SOIL, (std::vector<int>{2, 1}));
+  // the sediment the boundary rows bring, by class, as the case gives them: the exit's values
+  std::vector<double> inflow(15, 0.0);
+  inflow[12] = 0.1, inflow[13] = 0.2, inflow[14] = 0.3;
+  EXPECT_EQ(sol::case_data.sediment_inflow, inflow);
   EXPECT_TRUE(sed.qs_bc.empty());
   EXPECT_FALSE(zan::unit_is_open(sol::unit_case));
   const std::string text = summary();
@@ -723,6 +727,11 @@ TEST_F(LandSedimentTest, Refusals) {
        "Stopped in nsed_read_input: water temperature outside 0 to 40 C: sed_water_temp = -1 C (record \"// Water "
        "temperature (C) for viscosity and fall velocity calculation\")",
        -1},
+      // the fixture runs the implicit overland solver, whose equations take three classes
+      {"   0   0   0   0   0   3   3\n", "   0   0   0   0   0   4   3\n",
+       "Stopped in nsed_read_input: sed_nfract = 4 size classes; watershed erosion with the implicit overland solver "
+       "(MOD_SOLVER 2) takes at most 3",
+       4},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -37,6 +37,7 @@ struct ReadBack {
   bool water_quality = false;
   int mod_WQ = 0;
   double WQ_TIME_NEXT = 0.0;
+  std::vector<double> sed_conc, sed_ero, sed_dep, vs_out, chan_sed_conc;  // records 73 to 75
   int records = 0;
 };
 
@@ -134,7 +135,13 @@ ReadBack read_back(const std::string& name) {
   if (modes[0] != 3 && modes[2] > 0)
     for (int k = 0; k < 3; ++k) f.reals(ncell);
   if (modes[0] != 3 && modes[1] > 0) f.reals(ncell);
-  f.ints(2);
+  const std::vector<int> erosion_chan = f.ints(2);
+  if (erosion_chan[0] == 20) {
+    const std::size_t nk = static_cast<std::size_t>(sol::sed.sed_nfract);
+    for (std::vector<double>* a : {&b.sed_conc, &b.sed_ero, &b.sed_dep}) *a = f.reals(ncell * nk);
+    b.vs_out = f.reals(nk);
+    if (erosion_chan[1] > 0) b.chan_sed_conc = f.reals(static_cast<std::size_t>(run.CHAN_NNODET) * nk);
+  }
   const int u = f.one_int();
   if (u > 0) f.ints(u);
   const int ninlet = f.one_int();
@@ -272,6 +279,34 @@ TEST_F(RestartTest, OverlandRunSkipsTheFullSolverRecords) {
   EXPECT_EQ(back.solver_again, (std::vector<int>{1, 1}));
 }
 
+// Watershed erosion: after record 72 the land's suspended, eroded and deposited sediment
+// (cells fastest), the sediment that has left through the outlet by class and, with a
+// channel model, the channel cells' concentrations.
+TEST_F(RestartTest, WatershedErosionRecords) {
+  run.MOD_RAIN = 1;
+  case_data.casename = "case";
+  load_strip(3, -1.0, 0.0, 1);
+  run.MOD_EROSION = 20;
+  sol::SedimentData& s = sol::sed;
+  s.ncell = run.NCELL;
+  s.sed_nfract = 2;
+  double v = 0.0;
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep}) {
+    a->assign(static_cast<std::size_t>(2 * run.NCELL), 0.0);
+    for (double& x : *a) x = (v += 1.0);
+  }
+  sol::channel_network.watershed_exit.vs_out[0] = 0.5;
+  sol::channel_network.watershed_exit.vs_out[1] = 0.25;
+  run.ITAPE_int[0] = 1;
+  sol::rwtape(2, 1);
+  read("case_RST1.dat");
+  EXPECT_EQ(back.sed_conc, s.sed_conc);
+  EXPECT_EQ(back.sed_ero, s.sed_ero);
+  EXPECT_EQ(back.sed_dep, s.sed_dep);
+  EXPECT_EQ(back.vs_out, (std::vector<double>{0.5, 0.25}));
+  EXPECT_TRUE(back.chan_sed_conc.empty());
+}
+
 // Whole names from the index; an index above 99999 gets its line in the index file and a
 // warning on the screen and in the run summary, but no file.
 TEST_F(RestartTest, NamesByIndexAndTheIndexLimit) {
@@ -336,7 +371,6 @@ TEST_F(RestartTest, RefusedStates) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"watershed erosion", [] { run.MOD_EROSION = 20; }, 3, "Not ready in rwtape sediment"},
       {"water quality off", [] { run.USER[14] = 1; }, 3, "Stopped in rwtape WQ"},
       {"unknown operation", [] {}, 4, "Stopped in rwtape IOP"},
   };

@@ -18,6 +18,7 @@
 
 #include "common/unformatted.hpp"
 #include "solver/core/bank_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/restart/bstem_bank_state.hpp"
@@ -213,6 +214,40 @@ TEST_F(ReadTest, FullSolverRunKeepsItsInterceptionStores) {
   ASSERT_TRUE(hot_start(3)) << stop_message;
   EXPECT_EQ(reals(pool.rs.CELL_INTERCEPT), own);
   EXPECT_EQ(case_data.user_done, (std::vector<int>{1, 0}));
+}
+
+// Watershed erosion with a channel network goes on from the file's land sediment, the
+// outlet's sediment volumes and the channel cells' concentrations.
+TEST_F(ReadTest, HotStartRestoresTheWatershedSediment) {
+  run.MOD_EROSION = 20;
+  run.MOD_CHAN = 1;
+  run.MOD_COUP = 1;
+  load_full_state();
+  open_summary();
+  run.CHAN_NNODET = 2;
+  sol::SedimentData& s = sol::sed;
+  s.ncell = run.NCELL;
+  s.sed_nfract = 2;
+  double v = 0.125;
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep}) a->assign(static_cast<std::size_t>(2 * run.NCELL), 0.0);
+  s.chan_sed_conc.assign(4, 0.0);
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep, &s.chan_sed_conc})
+    for (double& x : *a) x = (v += 0.25);
+  sol::WatershedExit& e = sol::channel_network.watershed_exit;
+  e.vs_out[0] = 3.5;
+  e.vs_out[1] = 4.5;
+  write(3);
+  const sol::SedimentData kept = s;
+  forget_state();
+  for (std::vector<double>* a : {&s.sed_conc, &s.sed_ero, &s.sed_dep, &s.chan_sed_conc}) std::fill(a->begin(), a->end(), 0.0);
+  e.vs_out.fill(0.0);
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(s.sed_conc, kept.sed_conc);
+  EXPECT_EQ(s.sed_ero, kept.sed_ero);
+  EXPECT_EQ(s.sed_dep, kept.sed_dep);
+  EXPECT_EQ(s.chan_sed_conc, kept.chan_sed_conc);
+  EXPECT_EQ(e.vs_out[0], 3.5);
+  EXPECT_EQ(e.vs_out[1], 4.5);
 }
 
 // A temperature run goes on from the file's water temperature and both bed layers.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/cell_results.hpp"
 #include "solver/results/output_results.hpp"
 #include "solver/results/output_xmdf.hpp"
 #include "solver/results/text_maps.hpp"
@@ -228,12 +229,12 @@ TEST_F(ConcentrationMapTest, EveryMapShowsIt) {
     EXPECT_NEAR(at_vertices[v], at_vertex(static_cast<int>(v % 5), ppm), 1e-3) << "vertex " << v + 1;
 }
 
-// A monitor point shows the d50 of its cell's active layer, wet or dry, in a morphological
-// and a mobile-bed run; watershed erosion keeps no such bed.
+// A monitor point shows the d50 of its cell's active layer, wet or dry, in a morphological,
+// a mobile-bed and a watershed-erosion run.
 struct MorphologyPointTest : monitortest::MonitorTest {};
 
 TEST_F(MorphologyPointTest, MedianDiameterOfTheActiveLayer) {
-  for (const int kind : {1, 2}) {
+  for (const int kind : {1, 2, 20}) {
     SetUp();
     load_case();
     run.MOD_EROSION = kind;
@@ -246,13 +247,21 @@ TEST_F(MorphologyPointTest, MedianDiameterOfTheActiveLayer) {
     EXPECT_NEAR(rows("case_PT2.dat").at(0).at(4), std::sqrt(0.5), 1e-7) << kind;  // its cell is dry
   }
 
-  SetUp();
+}
+
+// Watershed erosion: the maps show the median diameter of the set-up as stored [m] and the
+// one of the soil under the active layer [mm], whose fractions the active layer holds.
+TEST_F(MorphologyPointTest, WatershedErosionMaps) {
   load_case();
   run.MOD_EROSION = 20;
-  monitortest::select_outputs({1, 2, 3, 31}, false);
-  points_in({2});
-  at_step(1, 1800.0);
-  soltest::expect_stop([] { sol::output_point_data(); }, "Not ready in output_point_data D50", 1);
+  bed_of_cells(run.NCELL);
+  sed.cell_d50.assign(static_cast<std::size_t>(run.NCELL), 0.0);
+  sed.cell_d50[2] = 3e-4;
+  resultstest::set_output_table({1, 2, 3, 31, 34}, false);
+  const sol::CellResultFields f = sol::cell_result_fields();
+  EXPECT_EQ(f.d50(3), 3e-4);
+  EXPECT_NEAR(f.d50_layer2(2), std::sqrt(2.0), 1e-7);  // all of the coarse class
+  EXPECT_NEAR(f.d50_layer2(3), std::sqrt(0.5), 1e-7);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The final summary on the shared fixture: the golden block of a flow run (an inlet and an
 // exit patch), the rain and infiltration lines with their percentages shown only inside
 // 0 .. 100, a run without patches in an empty domain, the titles of a mobile-bed run, the
-// outlet of a watershed's channel network, and the sediment budget of watershed erosion,
-// which stops.
+// outlet of a watershed's channel network, and the sediment block of watershed erosion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,10 +231,46 @@ TEST_F(MobileBedSummaryTest, SedimentBudgetAndDisplacedWater) {
   EXPECT_FALSE(has(text, " = Sediment Volume Analysis")) << text;
 }
 
-TEST_F(SummaryTest, WatershedErosionStops) {
+// Watershed erosion on the two land cells of unit area (the others count nothing), two
+// classes: eroded 0.1 and 0.2 m, of which half is suspended and half deposited; eroded
+// volumes as magnitudes; a budget that does not close shows its error in percent of the
+// eroded volume.
+TEST_F(SummaryTest, SedimentBlockOfWatershedErosion) {
   run.MOD_EROSION = 20;
-  soltest::expect_stop([&] { written(); }, "Not ready in out_final_summary sediment volumes", 1);
-  EXPECT_EQ(summary(), "");  // nothing half written
+  sol::SedimentData& s = sol::sed;
+  s.ncell = 4;
+  s.sed_nfract = 2;
+  s.sed_ero = {0.1, 0.1, 0.1, 0.1, 0.2, 0.2, 0.2, 0.2};
+  s.sed_conc = {0.05, 0.05, 0.05, 0.05, 0.1, 0.1, 0.1, 0.1};
+  s.sed_dep = s.sed_conc;
+  std::string text = written();
+  const std::string rule = " " + std::string(64, '=');
+  EXPECT_TRUE(has(text, "\n\n" + rule + "\n = SEDIMENT VOLUME OUTPUT (all in cubic meter m^3)\n" + rule +
+                            "\n\n Total Eroded Volume (m3) by size fraction:\n"
+                            "           SizeID Ero_Vol =    1       2.0000E-01\n"
+                            "           SizeID Ero_Vol =    2       4.0000E-01\n"
+                            "      Sum of all above fractions =    6.0000E-01\n"
+                            "\n Total Volume(m3) in Suspension on overland by size fraction:\n"
+                            "           SizeID Sus_Vol =    1       1.0000E-01\n"))
+      << text;
+  EXPECT_TRUE(has(text, "\n Total Sediment Volume(m3) Leaving the Watershed Exit by size fraction:\n"
+                        "           SizeFraction Vol_Leaving(m3) =    1       0.0000E+00\n"
+                        "           SizeFraction Vol_Leaving(m3) =    2       0.0000E+00\n"
+                        "      Sum of All Above Fractions =    0.0000E+00\n"
+                        "\n Percentage of Sediment Balance Error =    0.0000E+00%\n"))
+      << text;
+  EXPECT_TRUE(text.ends_with("%\n")) << text;
+
+  SetUp();
+  run.MOD_EROSION = 20;
+  s.ncell = 4;
+  s.sed_nfract = 1;
+  s.sed_ero = {-0.1, -0.1, -0.1, -0.1};
+  s.sed_conc = {0.05, 0.05, 0.05, 0.05};
+  s.sed_dep = {0.0, 0.0, 0.0, 0.0};
+  text = written();
+  EXPECT_TRUE(has(text, "           SizeID Ero_Vol =    1       2.0000E-01\n")) << text;
+  EXPECT_TRUE(has(text, "\n Percentage of Sediment Balance Error =    5.0000E+01%\n")) << text;
 }
 
 // An overland run with a channel network: the water that left through its outlet (150 m3)

@@ -1,7 +1,8 @@
 // Monitor line files on the strip: golden files of an interior line and a line on the mesh
 // boundary (an exit line beside them gets no file), the boundary discharge against the mass
 // balance for both orientations of a boundary face, dry faces, negated faces, English units,
-// the cumulative volume, the sediment of a mobile bed, and the stops.
+// the cumulative volume, the sediment of a mobile bed and of watershed erosion, and the
+// stops.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -74,6 +75,38 @@ void LineTest::sediment_call() {
   passed(f12, 1) = 0.02 * 0.001 * m.cell1(f12) * run.DT;
   if (classes > 1) passed(f12, 2) = -0.01 * 0.002 * m.cell2(f12) * run.DT;
   passed(f23, 1) = 1e-5 * run.DT;
+}
+
+// Watershed erosion on the overland solver: each class's discharge through a face is the
+// amount per bed area of its upwind cell times VELF, turned round by a negated face, and the
+// class volumes grow by the discharge over DT.
+TEST_F(LineTest, SedimentOfWatershedErosion) {
+  load_lines();
+  run.MOD_SOLVER = 1;
+  run.MOD_EROSION = 20;
+  sol::SedimentData& s = sol::sed;
+  s.ncell = m.NCELL;
+  s.sed_nfract = 2;
+  s.SPEC_GRAV = 2.65;
+  s.sed_conc.assign(static_cast<std::size_t>(2 * m.NCELL), 0.0);
+  s.conc_tot.assign(static_cast<std::size_t>(m.NCELL), 1e-3);
+  const sol::Table2<double> conc = sol::cell_class(s.sed_conc);
+  for (int c = 1; c <= m.NCELL; ++c)
+    for (int k = 1; k <= 2; ++k) conc(c, k) = 1e-4 * c * k;
+  const sol::OneBased<double> VELF = field(sol::pool.rs.VELF);
+  VELF(f12) = -0.5;  // from cell 2 into cell 1
+  lines_of({line(0, {f12}), line(0, {-f12})});
+  at_step(1, 1800.0);
+  sol::output_line_data();
+  const int up = m.cell2(f12);
+  const double qs1 = -0.5 * 1e-4 * up, qs2 = -0.5 * 2e-4 * up;
+  const std::vector<std::vector<double>> plus = rows("case_LN1.dat"), minus = rows("case_LN2.dat");
+  ASSERT_EQ(plus.at(0).size(), 9u);
+  EXPECT_NEAR(plus[0][2], qs1 + qs2, 1e-12);
+  EXPECT_NEAR(plus[0][7], qs1, 1e-12);
+  EXPECT_NEAR(plus[0][8], qs2, 1e-12);
+  EXPECT_NEAR(minus[0][7], -qs1, 1e-12);
+  EXPECT_NEAR(sol::line_sums_of(1).line_qs_volume[1], qs2 * run.DT, 1e-15);
 }
 
 // A mobile bed's line files: the header, each class's discharge (what the last sediment call
@@ -265,7 +298,6 @@ TEST_F(LineTest, Stops) {
        },
        "Number of boundary nodes on one of the monitor lines exceeds 2214; reduce it & try again OUT_LINE_DATA", 1},
       {"skipped steps", [](LineTest&) { run.Q_MIN_SKIP = 1.0; }, "Stopped in output_line Q_MIN_SKIP cannot be used", 2},
-      {"watershed erosion", [](LineTest&) { run.MOD_EROSION = 20; }, "Not ready in output_line_data sediment", 1},
       {"51 classes of a mobile bed",
        [](LineTest&) {
          run.MOD_EROSION = 2;

@@ -98,8 +98,6 @@ TEST_F(ZancTest, Stops) {
     int MOD_EROSION, MOD_BANK_ERO, MOD_TURBIDITY, position;
     const char* message;
   } sediment[] = {
-      {20, 0, 0, 31, "Not ready in output_sms bed-layer D50"},
-      {20, 0, 0, 34, "Not ready in output_sms bed-layer D50"},
       {2, 0, 1, 33, "Not ready in output_sms turbidity current"},
       {0, 0, 1, 9, "Not ready in output_sms turbidity current"},
   };

@@ -517,17 +517,6 @@ TEST_F(XmdfTest, Stops) {
     soltest::expect_stop(writer(cells), "Stopped in " + routine + ": blank header of output position", 9);
     EXPECT_FALSE(fs::exists(dir / name));
 
-    const struct {
-      int MOD_EROSION, MOD_BANK_ERO, position;
-      const char* what;
-    } sediment[] = {{20, 0, 31, "bed-layer D50"},
-                    {20, 0, 34, "bed-layer D50"}};
-    for (const auto& s : sediment) {
-      run.MOD_EROSION = s.MOD_EROSION;
-      run.MOD_BANK_ERO = s.MOD_BANK_ERO;
-      resultstest::set_output_table({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, s.position}, false);
-      soltest::expect_stop(writer(cells), "Not ready in " + routine + " " + s.what, 1);
-    }
     EXPECT_FALSE(fs::exists(dir / name));
   }
 }
