@@ -8,6 +8,5 @@ namespace sol {
 void solve_landflow_imp() { not_ready("solve_landflow_imp"); }
 void landflow_sed_exp() { not_ready("landflow_sed_exp"); }
 void solve_sed_imp_tload() { not_ready("solve_sed_imp_tload"); }
-void solve_chan_zan1D() { not_ready("solve_chan_zan1D"); }
 
 }  // namespace sol

@@ -8,6 +8,5 @@ namespace sol {
 void solve_landflow_imp();
 void landflow_sed_exp();
 void solve_sed_imp_tload();
-void solve_chan_zan1D();
 
 }  // namespace sol

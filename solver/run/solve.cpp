@@ -78,6 +78,7 @@
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/watershed/chan_exp.hpp"
 #include "solver/watershed/landflow_exp.hpp"
+#include "solver/watershed/network/solve_chan_zan1d.hpp"
 #include "solver/watershed/rain.hpp"
 #include "solver/watershed/set_chann.hpp"
 
