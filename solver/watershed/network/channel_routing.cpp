@@ -123,11 +123,25 @@ void east_face(Step& st, int i, int e) {
   F.wgt_dn = E * th / 2.0;
 }
 
+// The last section's face with itself depends on that section's discharge and area alone:
+// the weights of both sides belong to it. Left apart, the downstream weight would multiply a
+// discharge change past the river's end, which no row or update reads, and the junction rows
+// of a DIFUSSIVE network would lose every diagonal term (a singular system).
+void merge_self_face(XcFace& F) {
+  F.wgt_up += F.wgt_dn;
+  F.wgt_dn = 0.0;
+  F.f += F.g;
+  F.g = 0.0;
+  F.h += F.l;
+  F.l = 0.0;
+}
+
 void faces_and_continuity(Step& st) {
   Zan1D& net = st.net;
   for (int r = 1; r <= net.n_riv; ++r) {
     const int first = net.first_xc(r), last = net.last_xc(r);
     for (int i = first; i <= last; ++i) east_face(st, i, i == last ? i : i + 1);
+    merge_self_face(st.fe(last));
     for (int i = first; i <= last; ++i) st.fw(i) = i == first ? st.fe(i) : st.fe(i - 1);
   }
   for (int i = 1; i <= st.n; ++i) {
@@ -155,8 +169,10 @@ void ordinary_row(Step& st, int i, int first, int last) {
   const double z_e = Ve.dry ? V.z : st.z_th(e);
   const double z_w = Vw.dry ? V.z : st.z_th(w);
   const double cr_e = lam * std::abs(V.v + Ve.v) / 2.0, cr_w = lam * std::abs(V.v + Vw.v) / 2.0;
-  double om_e = V.q + Ve.q <= 0.0 ? std::min(1.0, cr_e) : std::max(0.0, 1.0 - cr_e);
-  double om_w = V.q + Vw.q <= 0.0 ? std::max(0.0, 1.0 - cr_w) : std::min(1.0, cr_w);
+  // no flow counts as flow downstream, as the faces' upwind side does: weighting the other
+  // slope at rest would let a wet channel at rest blow up in its first step
+  double om_e = V.q + Ve.q < 0.0 ? std::min(1.0, cr_e) : std::max(0.0, 1.0 - cr_e);
+  double om_w = V.q + Vw.q < 0.0 ? std::max(0.0, 1.0 - cr_w) : std::min(1.0, cr_w);
   const double sum = om_e + om_w;
   if (sum > 0.0) {
     om_e /= sum;
@@ -251,18 +267,24 @@ void junction_row(Step& st, int i, int r, int first, int last) {
     }
   }
   if (p == m) {  // discharges in (rivers' last sections) equal discharges out (first sections)
-    double sum = 0.0;
     bool any = false;
+    for (int l = 1; l <= J.count; ++l) any = any || !st.v(junction_end(net, J, l)).dry;
+    if (!any) {
+      st.aa(i, i) = 1.0;
+      st.bb(i) = 0.0;
+      return;
+    }
+    double sum = 0.0;
     for (int l = 1; l <= J.count; ++l) {
       const int e = junction_end(net, J, l);
-      if (st.v(e).dry) continue;
+      // the row's own section keeps its column while it is dry and others are wet: no other
+      // row would hold that column
+      if (st.v(e).dry && e != i) continue;
       const double sign = J.sign[entry_of(l)] > 0 ? 1.0 : -1.0;
       st.aa(i, e) += sign;
       sum -= sign * st.v(e).q;
-      any = true;
     }
-    if (!any) st.aa(i, i) = 1.0;
-    st.bb(i) = any ? sum : 0.0;
+    st.bb(i) = sum;
     return;
   }
   if (p == 0) routing_stop("channel_routing subroutine", "could not find river index at junction");
