@@ -311,4 +311,30 @@ TEST_F(RoutingTest, ASectionThatDries) {
   EXPECT_GT(gained, 1e-3);  // the negative area section 10 was given
 }
 
+// A wet channel at rest (the normal depth, no discharge) starts to flow without the
+// depths jumping from section to section, by both momentum forms.
+TEST_F(RoutingTest, FromRestAtTheNormalDepth) {
+  for (const char* solver : {"DIFUSSIVE", "DYNAMIC"}) {
+    SCOPED_TRACE(solver);
+    zan1d = {};
+    time = 0.0;
+    ASSERT_TRUE(read_single(solver)) << stop_message;
+    for (int k = 1; k <= sections; ++k) {
+      var(k).z = sec(k).z_tab[0] + normal_depth;
+      sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+      var(k).dry = false;
+      sol::section_state(zan1d, var(k));
+    }
+    for (int step = 1; step <= 10; ++step) {
+      sol::channel_routing(zan1d, time, 20.0);
+      time += 20.0;
+      for (int k = 1; k <= sections; ++k) {
+        ASSERT_FALSE(var(k).dry) << step << " " << k;
+        ASSERT_NEAR(depth(k), normal_depth, 0.1) << step << " " << k;
+        ASSERT_GT(var(k).q, -0.1) << step << " " << k;
+      }
+    }
+  }
+}
+
 }  // namespace routing_tests
