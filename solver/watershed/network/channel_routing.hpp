@@ -18,7 +18,9 @@
 // member of lowest bed: discharges in equal discharges out) and stage rows pairing each other
 // member with the next one in its list, relaxed by the Courant number of the celerity. A dry
 // section keeps q 0. After the solve a section whose total area falls below
-// 1e-6 max(1, bed width) is dry with q 0 (its area max(0, A), its stage near the bed).
+// 1e-6 max(1, bed width) is dry with q 0 (its area max(0, A), its stage near the bed): water
+// that the step took from it beyond what it held is not taken from elsewhere, and the run's
+// balance shows it.
 // Failures stop through terminate: "rating curve cannot be applied at upstream node",
 // "reservoir boundary condition not available", "could not find river index at junction",
 // "no such flow solver", and the dense solver's own; a river end that carries no boundary
