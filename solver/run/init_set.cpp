@@ -21,6 +21,7 @@
 #include "solver/input/read_2dm.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/watershed/watershed_sediment_state.hpp"
+#include "solver/watershed/network/solve_chan_zan1d.hpp"
 
 namespace sol {
 
@@ -206,6 +207,8 @@ void uti_init_wse(const MeshView& m, const BoundaryTable& bt, OneBased<const int
 
 void initial_volumes() {
   const RealSlices& rs = pool.rs;
+  // the network takes the channels' water from the cells before it is measured
+  if (run.MOD_CHAN == 2 && run.MOD_SOLVER < 3) chan_zan1D_start();
   total_volume_chan(int_view(pool.is.cell_type), real_view(rs.WD), real_view(rs.VOL), real_view(rs.CELL_CHAN_DEPTH));
   run.vol_init = run.vol_total;
   run.vol_chan_init = run.vol_chan;

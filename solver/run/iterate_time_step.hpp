@@ -5,7 +5,6 @@
 #include "solver/flow/wse_correction.hpp"
 #include "solver/results/output_residual.hpp"
 #include "solver/run/flow_iteration.hpp"
-#include "solver/run/not_ready_steps.hpp"
 
 namespace sol {
 

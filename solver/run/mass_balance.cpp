@@ -21,6 +21,7 @@
 #include "solver/input/read_input2.hpp"
 #include "solver/results/sediment_budget.hpp"
 #include "solver/structures/structures.hpp"
+#include "solver/watershed/network/solve_chan_zan1d.hpp"
 
 namespace sol {
 
@@ -129,7 +130,9 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
   // the channels hold what the channel solver holds in them: the trapezoid up to bank-full,
   // the rectangle of the top width above it
   double channels = 0.0;
-  if (has_channel_network())
+  if (run.MOD_CHAN == 2 && run.MOD_SOLVER < 3)
+    channels = chan_zan1D_storage();  // the one-dimensional network holds its own sections' water
+  else if (has_channel_network())
     for (const ChannelCell& entry : channel_network.channel_cell_list) {
       const ChanNodeProp& R = case_data.CHAN_NODE_PROP[static_cast<std::size_t>(entry.node - 1)];
       channels += channel_volume(R, CELL_CHAN_DEPTH(entry.cell), R.cell_len * R.SINUO);

@@ -60,7 +60,6 @@
 #include "solver/results/output_xmdf.hpp"
 #include "solver/results/sediment_budget.hpp"
 #include "solver/results/unconverged_steps.hpp"
-#include "solver/run/not_ready_steps.hpp"
 #include "solver/run/physical_bounds.hpp"
 #include "solver/run/solve.hpp"
 #include "solver/run/time_step_table.hpp"

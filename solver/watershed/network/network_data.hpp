@@ -144,6 +144,16 @@ struct Zan1D {
   std::vector<double> aa_array, bb_array, dq;
   std::vector<double> cw, cp, ce, res;  // continuity coefficients and residual
   std::vector<XcFace> face_e, face_w;   // east face of each section and the copy of its west face
+  std::vector<XcVar> xc_old;            // the state at the start of the routing step
+  double q_boundary_out = 0.0;  // [m3/s] net discharge out of the network through its outer river ends in the last routing step
+
+  // ---- coupling to the mesh (solve_chan_zan1D), one entry per channel cell ----
+  bool coupled = false;          // the files are read and the sections set from the cells
+  std::vector<double> chan_ql;   // [m3/s] lateral inflow of each channel cell in the flow step
+  std::vector<double> chan_z;    // [m] stage of each section after the flow step
+  std::vector<int> hydro_section;  // section of each hydrograph point, 0 for one on a land cell
+  int exit_section = 0;            // section of the outlet cell
+  double vol_boundary_out = 0.0;   // [m3] net water out through the outer river ends in the last flow step
 
   bool results_header_written = false;  // write_chan_results has written its header
 

@@ -1,0 +1,435 @@
+// channel_routing: face quantities, continuity, the rows of every section by its type, the
+// dense solve and the update of the network's sections.
+#include "solver/watershed/network/channel_routing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <span>
+
+#include "common/fatal.hpp"
+#include "solver/input/spline.hpp"
+#include "solver/watershed/network/lu_solve.hpp"
+#include "solver/watershed/network/terminate.hpp"
+#include "solver/watershed/network/xc_properties.hpp"
+
+namespace sol {
+
+namespace {
+
+constexpr double face_area_tiny = 1e-10;     // [m2] a face of less area carries no velocity
+constexpr double wet_area_fraction = 1e-6;   // of max(1, bed width): the least total area of a wet section [m2]
+constexpr double stage_tolerance = 1e-6;     // [m] junction stages closer than this are level
+constexpr double celerity_depth_min = 1e-6;  // [m]
+constexpr double manning_n_min = 0.005;      // the steepest conveyance growth counted is that of this n
+
+[[noreturn]] void routing_stop(std::string_view routine, std::string_view message) {
+  terminate(routine, message, terminate_stop);
+  throw zan::Stop(zan::Stop::plain, std::string(message));  // terminate has ended the run already
+}
+
+// Section and river bookkeeping of one step, everything numbered from 1.
+struct Step {
+  Zan1D& net;
+  int n;
+  double dt, theta, g;
+
+  XcVar& v(int k) { return net.var(k); }
+  const XcVar& old(int k) const { return net.xc_old[entry_of(k)]; }
+  const Xc& s(int k) const { return net.sec(k); }
+  XcFace& fe(int k) { return net.face_e[entry_of(k)]; }
+  XcFace& fw(int k) { return net.face_w[entry_of(k)]; }
+  double& cw(int k) { return net.cw[entry_of(k)]; }
+  double& cp(int k) { return net.cp[entry_of(k)]; }
+  double& ce(int k) { return net.ce[entry_of(k)]; }
+  double& res(int k) { return net.res[entry_of(k)]; }
+  double& bb(int k) { return net.bb_array[entry_of(k)]; }
+  double& dq(int k) { return net.dq[entry_of(k)]; }
+  double& aa(int i, int j) {
+    return net.aa_array[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n)];
+  }
+  double lambda(int k) const { return dt / s(k).dx_cv; }
+  // theta-weighted values of the new and the old level
+  double th(double now, double before) const { return theta * now + (1.0 - theta) * before; }
+  double q_th(int k) { return th(v(k).q, old(k).q); }
+  double a_th(int k) { return th(v(k).a, old(k).a); }
+  double z_th(int k) { return th(v(k).z, old(k).z); }
+  double conv_th(int k) { return th(v(k).conv, old(k).conv); }
+};
+
+// The first routing call of the run: work arrays for n_xc sections, and every river end
+// carrying a boundary or junction record (an ordinary row there would reach into the next
+// river).
+void allocate_work(Zan1D& net) {
+  const auto n = static_cast<std::size_t>(net.n_xc);
+  try {
+    net.bb_array.assign(n, 0.0);
+    net.dq.assign(n, 0.0);
+  } catch (const std::bad_alloc&) {
+    routing_stop("channel_routing", "ERROR allocating memory for bb_array array");
+  }
+  try {
+    net.aa_array.assign(n * n, 0.0);
+  } catch (const std::bad_alloc&) {
+    routing_stop("channel_routing", "ERROR allocating memory for aa_array array");
+  }
+  try {
+    net.face_e.assign(n, XcFace{});
+    net.face_w.assign(n, XcFace{});
+  } catch (const std::bad_alloc&) {
+    routing_stop("channel_routing", "ERROR allocating memory for qe, qw arrays");
+  }
+  try {
+    for (std::vector<double>* a : {&net.cw, &net.cp, &net.ce, &net.res}) a->assign(n, 0.0);
+    net.xc_old.assign(n, XcVar{});
+  } catch (const std::bad_alloc&) {
+    routing_stop("channel_routing", "ERROR allocating memory for flux arrays");
+  }
+  for (int r = 1; r <= net.n_riv; ++r) {
+    for (const int k : {net.first_xc(r), net.last_xc(r)}) {
+      const int type = net.sec(k).bc_type;
+      if (type == xc_read || type == xc_interpolated) {
+        terminate("channel_routing", "no boundary or junction record at the end of river, section: ", terminate_stop, 2,
+                  r, k);
+      }
+    }
+  }
+}
+
+// The east face of section i towards e (e = i at the river's last section).
+void east_face(Step& st, int i, int e) {
+  XcFace& F = st.fe(i);
+  const double beta = (st.v(i).beta + st.v(e).beta) / 2.0;
+  const double th = st.theta;
+  F = XcFace{};
+  if (st.net.flow_solver == 1) {
+    F.wgt_up = F.wgt_dn = th / 2.0;
+    F.q = ((st.v(i).q + st.v(e).q) * th + (st.old(i).q + st.old(e).q) * (1.0 - th)) / 2.0;
+    return;
+  }
+  if (st.net.flow_solver != 2) routing_stop("flux subroutine", "no such flow solver");
+  const int C = st.v(i).q + st.v(e).q >= 0.0 ? 1 : -1;
+  const double D = 1.0 + C, E = 1.0 - C;  // 2 on the upwind side, 0 on the other
+  F.upwind = C;
+  F.q = (D * st.q_th(i) + E * st.q_th(e)) / 2.0;
+  const double area = (D * st.a_th(i) + E * st.a_th(e)) / 2.0;
+  F.vel = area > face_area_tiny ? F.q / area : 0.0;
+  F.mflux = beta * F.vel * F.q;
+  F.f = D * (th / 2.0) * beta * F.vel;
+  F.g = E * (th / 2.0) * beta * F.vel;
+  F.h = -D * th * beta * F.vel * F.vel;
+  F.l = -E * th * beta * F.vel * F.vel;
+  F.wgt_up = D * th / 2.0;
+  F.wgt_dn = E * th / 2.0;
+}
+
+// The last section's face with itself depends on that section's discharge and area alone:
+// the weights of both sides belong to it. Left apart, the downstream weight would multiply a
+// discharge change past the river's end, which no row or update reads, and the junction rows
+// of a DIFUSSIVE network would lose every diagonal term (a singular system).
+void merge_self_face(XcFace& F) {
+  F.wgt_up += F.wgt_dn;
+  F.wgt_dn = 0.0;
+  F.f += F.g;
+  F.g = 0.0;
+  F.h += F.l;
+  F.l = 0.0;
+}
+
+void faces_and_continuity(Step& st) {
+  Zan1D& net = st.net;
+  for (int r = 1; r <= net.n_riv; ++r) {
+    const int first = net.first_xc(r), last = net.last_xc(r);
+    for (int i = first; i <= last; ++i) east_face(st, i, i == last ? i : i + 1);
+    merge_self_face(st.fe(last));
+    for (int i = first; i <= last; ++i) st.fw(i) = i == first ? st.fe(i) : st.fe(i - 1);
+  }
+  for (int i = 1; i <= st.n; ++i) {
+    const double lam = st.lambda(i);
+    const XcFace &E = st.fe(i), &W = st.fw(i);
+    st.cw(i) = -lam * W.wgt_up;
+    st.cp(i) = lam * (E.wgt_up - W.wgt_dn);
+    st.ce(i) = lam * E.wgt_dn;
+    st.res(i) = -(st.v(i).at - st.old(i).at) - lam * (E.q - st.v(i).ql - W.q);
+  }
+}
+
+// The momentum row of an ordinary (inner) section i.
+void ordinary_row(Step& st, int i, int first, int last) {
+  XcVar& V = st.v(i);
+  if (V.dry) {
+    st.aa(i, i) = 1.0;
+    st.bb(i) = 0.0;
+    return;
+  }
+  const int e = i + 1, w = i - 1;
+  const XcVar &Ve = st.v(e), &Vw = st.v(w);
+  const double lam = st.lambda(i), dt = st.dt, g = st.g, th = st.theta;
+  const double dx_e = st.s(i).dx, dx_w = st.s(w).dx;
+  const double z_e = Ve.dry ? V.z : st.z_th(e);
+  const double z_w = Vw.dry ? V.z : st.z_th(w);
+  const double cr_e = lam * std::abs(V.v + Ve.v) / 2.0, cr_w = lam * std::abs(V.v + Vw.v) / 2.0;
+  // no flow counts as flow downstream, as the faces' upwind side does: weighting the other
+  // slope at rest would let a wet channel at rest blow up in its first step
+  double om_e = V.q + Ve.q < 0.0 ? std::min(1.0, cr_e) : std::max(0.0, 1.0 - cr_e);
+  double om_w = V.q + Vw.q < 0.0 ? std::max(0.0, 1.0 - cr_w) : std::min(1.0, cr_w);
+  const double sum = om_e + om_w;
+  if (sum > 0.0) {
+    om_e /= sum;
+    om_w /= sum;
+  } else {
+    om_e = om_w = 0.5;  // opposite velocities that cancel: both sides alike
+  }
+  const double K = st.conv_th(i), q = st.q_th(i), a = st.a_th(i);
+  const double sf = q * std::abs(q) / (K * K);
+  const double S = (z_e - V.z) * om_e / dx_e + (V.z - z_w) * om_w / dx_w + sf;
+  const double G = g * dt * a;
+  const double kappa = std::min(5.0 * K / (3.0 * a),
+                                (5.0 / 3.0) * (st.net.k_manning / manning_n_min) * std::pow(st.old(i).rh, 2.0 / 3.0));
+  const XcFace &E = st.fe(i), &W = st.fw(i);
+  const double Mw = -lam * W.h - (Vw.dry ? 0.0 : G * om_w / (Vw.w * dx_w));
+  const double Mp = lam * (E.h - W.l) + g * dt * S + G * (om_w / (dx_w * V.w) - om_e / (V.w * dx_e)) -
+                    2.0 * sf * G * kappa * th / K;
+  const double Me = lam * E.l + (Ve.dry ? 0.0 : G * om_e / (Ve.w * dx_e));
+  st.bb(i) = -(V.q - st.old(i).q) - lam * (E.mflux - W.mflux) - G * S - Mw * st.res(w) - Mp * st.res(i) -
+             Me * st.res(e);
+  if (i - 2 >= first) st.aa(i, i - 2) = -Mw * st.cw(w);
+  st.aa(i, w) = -lam * W.f - Mp * st.cw(i) - Mw * st.cp(w);
+  st.aa(i, i) = 1.0 + lam * (E.f - W.g) + 2.0 * std::abs(q) * G / (K * K) - Me * st.cw(e) - Mp * st.cp(i) -
+                Mw * st.ce(w);
+  st.aa(i, e) = lam * E.g - Me * st.cp(e) - Mp * st.ce(i);
+  if (i + 2 <= last) st.aa(i, i + 2) = -Me * st.ce(e);
+}
+
+// The local momentum row of an end section (open end, flow series): the slope towards its
+// inner neighbour and friction, current values.
+void local_momentum_row(Step& st, int i, int first, int last) {
+  const XcVar& V = st.v(i);
+  const int j = (V.q < 0.0 && i != last) || i == first ? i + 1 : i - 1;
+  const double s = j == i + 1 ? 1.0 : -1.0;
+  double sf = 0.0;
+  if (!V.dry) {
+    sf = V.q * std::abs(V.q) / (V.conv * V.conv);
+    st.aa(i, i) = 1.0 + 2.0 * std::abs(V.q) * st.g * st.dt * V.a / (V.conv * V.conv);
+  } else {
+    st.aa(i, i) = 1.0;
+  }
+  st.bb(i) = -st.g * st.dt * (V.a + st.res(i)) * (s * (st.v(j).z - V.z) / st.s(i).dx_cv + sf) + (st.old(i).q - V.q);
+}
+
+void flow_series_row(Step& st, int i, int first, int last, double model_time) {
+  const FlowSeries& f = st.net.bc_flow[entry_of(st.s(i).bc_id)];
+  const double qb = interp_table(std::span<const double>(f.time.data(), static_cast<std::size_t>(f.npair)),
+                                 std::span<const double>(f.flow.data(), static_cast<std::size_t>(f.npair)), model_time) +
+                    st.v(i).ql;
+  const double lam = st.lambda(i);
+  st.fw(i).q = qb;
+  st.res(i) = -(st.v(i).at - st.old(i).at) - lam * (st.fe(i).q - qb);
+  st.cw(i) = 0.0;
+  st.cp(i) = lam * st.fe(i).wgt_up;
+  st.ce(i) = lam * st.fe(i).wgt_dn;
+  local_momentum_row(st, i, first, last);
+}
+
+void rating_curve_row(Step& st, int i, int first) {
+  if (i == first) routing_stop("channel_routing", "rating curve cannot be applied at upstream node");
+  const RatingCurve& c = st.net.rating_curve[entry_of(st.s(i).bc_id)];
+  XcVar& V = st.v(i);
+  const double qr = interp_table(std::span<const double>(c.stage.data(), static_cast<std::size_t>(c.npair)),
+                                 std::span<const double>(c.flow.data(), static_cast<std::size_t>(c.npair)), V.z);
+  const double lam = st.lambda(i);
+  st.fe(i).q = (V.q + qr) / 2.0;
+  st.res(i) = -(V.at - st.old(i).at) - lam * (st.fe(i).q - st.fw(i).q - V.ql);
+  st.cw(i) = -lam * st.fw(i).wgt_up;
+  st.cp(i) = -lam * st.fw(i).wgt_dn;
+  st.ce(i) = 0.0;
+  st.aa(i, i) = 1.0;
+  st.bb(i) = qr - V.q;
+}
+
+// The end section of entry l of a junction list.
+int junction_end(const Zan1D& net, const Junction& J, int l) {
+  const int r = J.riv[entry_of(l)];
+  return J.sign[entry_of(l)] > 0 ? net.last_xc(r) : net.first_xc(r);
+}
+
+void junction_row(Step& st, int i, int r, int first, int last) {
+  Zan1D& net = st.net;
+  const Junction& J = net.junctions[entry_of(st.s(i).bc_id)];
+  int p = 0, m = 1;
+  double lowest = 1e10;
+  for (int l = 1; l <= J.count; ++l) {
+    if (J.riv[entry_of(l)] == r) p = l;
+    const double bed = st.s(junction_end(net, J, l)).z_tab[0];
+    if (bed < lowest) {
+      lowest = bed;
+      m = l;
+    }
+  }
+  if (p == m) {  // discharges in (rivers' last sections) equal discharges out (first sections)
+    bool any = false;
+    for (int l = 1; l <= J.count; ++l) any = any || !st.v(junction_end(net, J, l)).dry;
+    if (!any) {
+      st.aa(i, i) = 1.0;
+      st.bb(i) = 0.0;
+      return;
+    }
+    double sum = 0.0;
+    for (int l = 1; l <= J.count; ++l) {
+      const int e = junction_end(net, J, l);
+      // the row's own section keeps its column while it is dry and others are wet: no other
+      // row would hold that column
+      if (st.v(e).dry && e != i) continue;
+      const double sign = J.sign[entry_of(l)] > 0 ? 1.0 : -1.0;
+      st.aa(i, e) += sign;
+      sum -= sign * st.v(e).q;
+    }
+    st.bb(i) = sum;
+    return;
+  }
+  if (p == 0) routing_stop("channel_routing subroutine", "could not find river index at junction");
+  const int partner = p == J.count ? 1 : p + 1;
+  const int k = junction_end(net, J, partner);
+  const bool k_last = J.sign[entry_of(partner)] > 0;
+  const int k_in = k_last ? k - 1 : k + 1;
+  const XcVar &Vi = st.v(i), &Vk = st.v(k);
+  double dz = Vi.z - Vk.z;
+  // the new stage of i less that of k, through continuity, divided by the widths given
+  const auto own = [&](double width) {
+    st.bb(i) = st.res(i) / width;
+    if (i != first) st.aa(i, i - 1) += st.cw(i) / width;
+    st.aa(i, i) += st.cp(i) / width;
+    if (i != last) st.aa(i, i + 1) += st.ce(i) / width;
+  };
+  const auto other = [&](double width) {
+    st.bb(i) -= st.res(k) / width;
+    st.aa(i, k) -= st.cp(k) / width;
+    st.aa(i, k_in) -= (k_last ? st.cw(k) : st.ce(k)) / width;
+  };
+  if (!Vi.dry) {
+    own(Vi.w);
+    if (!Vk.dry) {
+      other(Vk.w);
+    } else if (Vk.z < Vi.z - stage_tolerance) {
+      other(Vi.w);
+    }
+  } else if (Vk.dry || Vk.z <= Vi.z + stage_tolerance) {
+    dz = 0.0;
+    st.aa(i, i) = 1.0;
+  } else {
+    own(Vk.w);
+    other(Vk.w);
+  }
+  const double c = std::min(std::sqrt(st.g * std::max(celerity_depth_min, Vi.d)), st.s(i).dx_cv / st.dt);
+  st.bb(i) = st.lambda(i) * c * (dz + st.bb(i));
+}
+
+void assemble(Step& st, double model_time) {
+  Zan1D& net = st.net;
+  for (int r = 1; r <= net.n_riv; ++r) {
+    const int first = net.first_xc(r), last = net.last_xc(r);
+    for (int i = first; i <= last; ++i) {
+      switch (st.s(i).bc_type) {
+        case xc_read:
+        case xc_interpolated:
+          ordinary_row(st, i, first, last);
+          break;
+        case bc_open_end:
+          local_momentum_row(st, i, first, last);
+          break;
+        case bc_flow_series:
+          flow_series_row(st, i, first, last, model_time);
+          break;
+        case bc_rating:
+          rating_curve_row(st, i, first);
+          break;
+        case bc_reservoir:
+          routing_stop("channel_routing subroutine", "reservoir boundary condition not available");
+        case bc_junction:
+          junction_row(st, i, r, first, last);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+// New areas and discharges; the discharge through the outer river ends.
+void update(Step& st) {
+  Zan1D& net = st.net;
+  double out = 0.0;
+  for (int r = 1; r <= net.n_riv; ++r) {
+    const int first = net.first_xc(r), last = net.last_xc(r);
+    for (int i = first; i <= last; ++i) {
+      XcVar& V = st.v(i);
+      double A = V.at + st.res(i) - st.cp(i) * st.dq(i);
+      if (i != first) A -= st.cw(i) * st.dq(i - 1);
+      if (i != last) A -= st.ce(i) * st.dq(i + 1);
+      if (st.s(i).bc_type != bc_junction && (i == first || i == last)) {
+        // what crosses the outer face: the section's change less what its inner face brought
+        const double change = (A - V.at) * st.s(i).dx_cv / st.dt - V.ql;
+        if (i == first && i != last) {
+          const XcFace& E = st.fe(i);
+          out -= change + E.q + E.wgt_up * st.dq(i) + E.wgt_dn * st.dq(i + 1);
+        } else if (i == last) {
+          const XcFace& W = st.fw(i);
+          out += W.q + W.wgt_up * st.dq(i - 1) + W.wgt_dn * st.dq(i) - change;
+        }
+      }
+      if (section_wet(st.s(i), A)) {
+        V.at = A;
+        V.q += st.dq(i);
+        V.dry = false;
+      } else {
+        V.dry = true;
+        V.q = 0.0;
+        V.at = std::max(0.0, A);
+      }
+      xc_properties(xc_from_area, st.s(i), V);
+    }
+  }
+  for (XcVar& V : net.xc_var) section_state(net, V);
+  net.q_boundary_out = out;
+}
+
+}  // namespace
+
+bool section_wet(const Xc& s, double at) { return at >= wet_area_fraction * std::max(1.0, s.w_tab[0]); }
+
+void section_state(const Zan1D& net, XcVar& v) {
+  if (v.dry) {
+    v.v = v.d = v.rh = v.conv = v.sf = v.tau = v.fr = 0.0;
+  } else {
+    section_hydraulics(v, net.k_manning, net.gamma, net.grav);
+  }
+  v.beta = v.alpha = 1.0;
+}
+
+double network_storage(const Zan1D& net) {
+  double v = 0.0;
+  for (int k = 1; k <= net.n_xc; ++k) v += net.var(k).at * net.sec(k).dx_cv;
+  return v;
+}
+
+void network_rows(Zan1D& net, double model_time, double dt) {
+  const auto n = static_cast<std::size_t>(net.n_xc);
+  if (net.aa_array.size() != n * n || net.xc_old.size() != n) allocate_work(net);
+  std::copy(net.xc_var.begin(), net.xc_var.end(), net.xc_old.begin());
+  std::fill(net.aa_array.begin(), net.aa_array.end(), 0.0);
+  for (std::vector<double>* a : {&net.bb_array, &net.dq, &net.cw, &net.cp, &net.ce, &net.res})
+    std::fill(a->begin(), a->end(), 0.0);
+  Step st{net, net.n_xc, dt, net.chan_theta, net.grav};
+  faces_and_continuity(st);
+  assemble(st, model_time);
+}
+
+void channel_routing(Zan1D& net, double model_time, double dt) {
+  network_rows(net, model_time, dt);
+  int status = 0;
+  lu_solve(net.aa_array, net.n_xc, net.bb_array, net.dq, net.n_xc, status);
+  Step st{net, net.n_xc, dt, net.chan_theta, net.grav};
+  update(st);
+}
+
+}  // namespace sol

@@ -1,0 +1,52 @@
+// channel_routing: one implicit step of the whole channel network. The unknown is the change
+// of discharge dq of every section; the change of total area follows from continuity over
+// each section's control volume, so one dense system of n_xc rows couples all rivers,
+// junctions and boundaries and is solved once per step (no inner iterations).
+//
+// Faces: each section has an east face towards the next section (the last section's is the
+// section with itself) and a west face (the east face of the section before; the first
+// section's is its own east face). DIFUSSIVE takes the mean discharge of the two sides and no
+// momentum flux; DYNAMIC the upwind discharge and area with the flux beta v q. The new level
+// is weighted by chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the
+// stage rows of junctions vanish.
+//
+// Rows by the section's boundary type: an ordinary section the momentum equation with its area
+// changes replaced through continuity; a flow series (2) takes the series at the model time
+// plus the lateral inflow through its west face and the local momentum row; a rating curve (3)
+// sets the curve's discharge at the current stage (clamped outside the curve); an open end (5)
+// the local momentum row towards its inner neighbour; a junction (0) one mass row (at the
+// member of lowest bed: discharges in equal discharges out) and stage rows pairing each other
+// member with the next one in its list, relaxed by the Courant number of the celerity. A dry
+// section keeps q 0. After the solve a section whose total area falls below
+// 1e-6 max(1, bed width) is dry with q 0 (its area max(0, A), its stage near the bed): water
+// that the step took from it beyond what it held is not taken from elsewhere, and the run's
+// balance shows it.
+// Failures stop through terminate: "rating curve cannot be applied at upstream node",
+// "reservoir boundary condition not available", "could not find river index at junction",
+// "no such flow solver", and the dense solver's own; a river end that carries no boundary
+// or junction record is refused at the first step.
+#pragma once
+#include "solver/watershed/network/network_data.hpp"
+
+namespace sol {
+
+// Advances every section of `net` by dt [s]; the boundary series are read at model_time [s].
+// The first call sizes the work arrays (kept for the run). net.q_boundary_out receives the
+// net discharge out of the network through its river ends that are not junction ends.
+void channel_routing(Zan1D& net, double model_time, double dt);
+
+// The first half of channel_routing: the state copied as the old level, the face quantities,
+// continuity and every row of the system in aa_array and bb_array, not solved.
+void network_rows(Zan1D& net, double model_time, double dt);
+
+// The water the network holds, the sum of total area times control length [m3].
+double network_storage(const Zan1D& net);
+
+// Whether a section with total area `at` and table `s` carries water.
+bool section_wet(const Xc& s, double at);
+
+// The derived hydraulics of a wet section (velocity, depths, conveyance, slopes, Froude
+// number), zero for a dry one; beta and alpha 1.
+void section_state(const Zan1D& net, XcVar& v);
+
+}  // namespace sol

@@ -1,0 +1,81 @@
+// The watershed fixture with its dynamic-wave channel network, through both built programs:
+// the RASTER case of tests/data/watershed answered with channel model 2 (DYNAMIC), with a
+// network written by hand: one river of two trapezoids on the two channel cells, no inflow
+// upstream and a rating curve of the channel's normal flow downstream. The run goes to its
+// end, writes the network's result tables, the outlet's lines of the summary and a closed
+// balance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/e2e/program_runs.hpp"
+#include "tests/e2e/watershed_case.hpp"
+
+namespace e2etest {
+namespace {
+
+// The channel beds lie 0.5 m below the cells' 100.4 and 100.3 m; the rating curve is
+// Manning's law of the trapezoid (bottom 2 m, side slopes 1, n 0.03) on the slope 0.01.
+const std::string network_control =
+    "// the watershed's channel\n\"raster channel\"\nDYNAMIC\nNOSEDIMENT\nMANNING\n2\nDRY\nchannel_geo.dat 1\n"
+    "BCT 15 5 2 1\nBCF 0 0\n"
+    "BCT 25 5 3 1\nBCR 0 99.8\nBCR 0.1425 99.9\nBCR 0.658 100.05\nBCR 2.13 100.3\n";
+const std::string network_geometry =
+    "RIV 1\nUJN 0\nDJN 0\nXST 15 5 0\nXSG 99.9 2 0.5 1 0.03\nXST 25 5 0\nXSG 99.8 2 0.5 1 0.03\n";
+
+double value_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  if (at == std::string::npos) return 0.0;
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  return std::stod(line.substr(line.find_last_of('=') + 1));
+}
+
+// The fixture's channel (cells 1 and 2, the outlet raster cell (3, 1)) answered for the
+// network.
+const std::string dynamic_channel =
+    "DYNAMIC\n// Channel Coupling Method: CELL EDGE ...)\nCELL\n"
+    "// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)\n-1\n"
+    "// Number of channel cells/XS of the channel network:\n2\n"
+    "// Channel XS Properties: Icell Type Width Depth Slope Manning Sinuo\n"
+    "1 1 2.0 0.5 1 0.03 1.05\n2 1 2.0 0.5 1 0.03 1.05\n"
+    "// WATERSHED-EXIT-CELL-ID: exit%i exit%j\n3 1\n";
+
+using NetworkRunTest = ProgramFolderTest;
+
+// One hour of the fixture's rain at steps of 10 s (channel steps of 2 s): tables at steps 10,
+// 20, ..., 360 of the two sections, the outlet's peak and volume, the rain on the land and
+// the channel booked as what the soils took, what the cells and the network hold and what
+// left through the rating curve.
+TEST_F(NetworkRunTest, RasterWatershedWithItsNetwork) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", watershed_script(dynamic_channel));
+  testsupport::write_file(dir / "simplechannel_input.dat", network_control);
+  testsupport::write_file(dir / "channel_geo.dat", network_geometry);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string table = testsupport::read_file(dir / "simplechannel_input_OUT.DAT");
+  EXPECT_EQ(table.rfind(" tt,riv,ixc,xt,x_gis,y_gis,zb,z,q,at,a,wt,w,d,v,sf,fr\n", 0), 0u);
+  std::size_t rows = 0;
+  for (const char c : table) rows += c == '\n';
+  EXPECT_EQ(rows, 1u + 36u * 2u);
+  EXPECT_NE(table.find("\n   100.0000    ,    1,        1, "), std::string::npos) << table.substr(0, 400);
+  EXPECT_NE(table.find("\n   3600.000    ,    1,        2, "), std::string::npos);
+  EXPECT_TRUE(testsupport::read_file(dir / "simplechannel_input_ERR.DAT").empty());
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
+  const double minutes = value_after(summary, " Time to Peak at Exit(min) .............. =");
+  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(peak, 0.0);
+  EXPECT_GT(minutes, 0.0);
+  EXPECT_LE(minutes, 60.0);
+  EXPECT_GT(out, 0.0);
+  EXPECT_LT(out, rain);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain) << summary;
+}
+
+}  // namespace
+}  // namespace e2etest

@@ -1,0 +1,340 @@
+// The routing step of the channel network on networks written as files: one river of 21
+// trapezoids (bottom 2 m, side slopes 1, 1.5 m high, n 0.03) 50 m apart on a bed slope of
+// 0.001, fed 1 m3/s upstream and closed downstream by a rating curve of the normal-flow law
+// (stages +0, 0.25, ... above the last bed); filled from dry to the normal depth 0.627329 m by
+// both momentum forms, water kept step by step and over a flood hydrograph that travels at
+// the kinematic celerity; the boundaries by themselves and their refusals; two rivers joining
+// a third; sections that dry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "solver/input/spline.hpp"
+#include "solver/watershed/network/channel_routing.hpp"
+#include "solver/watershed/network/xc_properties.hpp"
+#include "tests/solver/watershed/network_files.hpp"
+
+namespace routing_tests {
+
+using sol::zan1d;
+
+constexpr double normal_depth = 0.627329;  // of 1 m3/s in the trapezoid at slope 0.001
+constexpr double slope = 0.001, spacing = 50.0;
+constexpr int sections = 21;
+
+// The rating curve of the normal-flow law above a bed `bed`: BCR lines (discharge, stage).
+std::string normal_rating(double bed) {
+  const double stage[] = {0, 0.25, 0.5, 0.75, 1, 1.5};
+  const double flow[] = {0, 0.208008, 0.674324, 1.370391, 2.302557, 4.930588};
+  std::ostringstream s;
+  s.precision(12);
+  for (int k = 0; k < 6; ++k) s << "BCR " << flow[k] << ' ' << bed + stage[k] << '\n';
+  return s.str();
+}
+
+// A river of `count` trapezoids from (x0, y) along x, its first bed `top`; its junction lists.
+std::string river(int r, const std::string& ujn, const std::string& djn, double x0, double y, double top, int count) {
+  std::ostringstream s;
+  s.precision(12);
+  s << "RIV " << r << "\nUJN " << ujn << "\nDJN " << djn << '\n';
+  for (int k = 0; k < count; ++k)
+    s << "XST " << x0 + spacing * k << ' ' << y << " 0\nXSG " << top - slope * spacing * k << " 2 1.5 1 0.03\n";
+  return s.str();
+}
+
+std::string control(const std::string& solver, const std::string& boundaries) {
+  return "single river\n" + solver + "\nNOSEDIMENT\nMANNING\n20\nDRY\ngeo.dat 1\n" + boundaries;
+}
+
+// Upstream a flow series (`series`: BCF lines), downstream the normal-flow rating curve.
+std::string single_control(const std::string& solver, const std::string& series = "BCF 0 1\n") {
+  return control(solver, "BCT 0 0 2 1\n" + series + "BCT 1000 0 3 1\n" + normal_rating(10.0 - slope * 1000.0));
+}
+
+// Discharge of the normal-flow law at depth y, and its area.
+double normal_flow(double y) {
+  const double A = y * (2.0 + y), P = 2.0 + 2.0 * y * std::sqrt(2.0);
+  return A * std::pow(A / P, 2.0 / 3.0) * std::sqrt(slope) / 0.03;
+}
+
+struct RoutingTest : nettest::NetworkTest {
+  double time = 0.0;
+
+  bool read_single(const std::string& solver, const std::string& series = "BCF 0 1\n") {
+    return read_files(single_control(solver, series), river(1, "0", "0", 0.0, 0.0, 10.0, sections), sections);
+  }
+  sol::XcVar& var(int k) { return zan1d.var(k); }
+  const sol::Xc& sec(int k) { return zan1d.sec(k); }
+  double depth(int k) { return var(k).z - sec(k).z_tab[0]; }
+  // Sub-steps of dt up to `until`, the series read at each step's start.
+  void route_until(double until, double dt = 20.0) {
+    while (time < until - 1e-9) {
+      sol::channel_routing(zan1d, time, dt);
+      time += dt;
+    }
+  }
+  double aa(int i, int j) {
+    return zan1d.aa_array[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * zan1d.n_xc];
+  }
+  // The rating curve's discharge at stage z.
+  double rating(double z) {
+    const sol::RatingCurve& c = zan1d.rating_curve[0];
+    return sol::interp_table(c.stage, c.flow, z);
+  }
+};
+
+// From a dry start the upstream half settles at the normal depth and every section passes
+// the 1 m3/s that enters, by both momentum forms.
+TEST_F(RoutingTest, SteadyUniformFlowFromDry) {
+  for (const char* solver : {"DIFUSSIVE", "DYNAMIC"}) {
+    SCOPED_TRACE(solver);
+    zan1d = {};
+    time = 0.0;
+    ASSERT_TRUE(read_single(solver)) << stop_message;
+    EXPECT_EQ(zan1d.chan_theta, 1.0);  // fully implicit: a weight of 0 leaves junction rows empty
+    for (int k = 1; k <= sections; ++k) ASSERT_TRUE(var(k).dry);
+    route_until(8 * 3600.0);
+    for (int k = 1; k <= sections; ++k) {
+      EXPECT_FALSE(var(k).dry) << k;
+      EXPECT_NEAR(var(k).q, 1.0, 1e-6) << k;
+    }
+    for (int k = 1; k <= 11; ++k) EXPECT_NEAR(depth(k), normal_depth, 0.01 * normal_depth) << k;
+    EXPECT_NEAR(normal_flow(normal_depth), 1.0, 1e-5);
+  }
+}
+
+// Step by step the water the sections hold changes by what the series brings in, the rating
+// curve lets out ((q + Q(z)) / 2 of the last section before the step) and the lateral
+// inflows; a flood from 1 to 3 and back to 1 m3/s over an hour is kept whole and its peak
+// reaches the outlet after L / c, c = dQ/dA of the normal-flow law at the peak.
+TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
+  for (const char* solver : {"DIFUSSIVE", "DYNAMIC"}) {
+    SCOPED_TRACE(solver);
+    zan1d = {};
+    time = 0.0;
+    const double t0 = 6 * 3600.0;
+    std::ostringstream series;
+    series << "BCF 0 1\nBCF " << t0 << " 1\nBCF " << t0 + 1800 << " 3\nBCF " << t0 + 3600 << " 1\n";
+    ASSERT_TRUE(read_single(solver, series.str())) << stop_message;
+    route_until(t0, 20.0);
+    for (int k = 1; k <= sections; ++k) ASSERT_FALSE(var(k).dry);
+    // lateral inflows on two sections
+    var(5).ql = 0.05;
+    var(12).ql = 0.02;
+    const double dt = 10.0;
+    double in = 0.0, out = 0.0, worst = 0.0;
+    double peak_mid = 0.0, t_mid = 0.0, peak_end = 0.0, t_end = 0.0;
+    const double start = sol::network_storage(zan1d);
+    while (time < t0 + 3 * 3600.0) {
+      const double before = sol::network_storage(zan1d);
+      const sol::FlowSeries& f = zan1d.bc_flow[0];
+      const double q_in = sol::interp_table(f.time, f.flow, time) + 0.07;
+      const double q_out = (var(sections).q + rating(var(sections).z)) / 2.0;
+      sol::channel_routing(zan1d, time, dt);
+      time += dt;
+      const double change = sol::network_storage(zan1d) - before;
+      worst = std::max(worst, std::abs(change - dt * (q_in - q_out)) / before);
+      EXPECT_NEAR(zan1d.q_boundary_out, q_out - (q_in - 0.07), 1e-9);
+      in += dt * q_in;
+      out += dt * q_out;
+      for (int k = 1; k <= sections; ++k) ASSERT_FALSE(var(k).dry) << k;
+      if (var(11).q > peak_mid) {
+        peak_mid = var(11).q;
+        t_mid = time;
+      }
+      if (var(sections).q > peak_end) {
+        peak_end = var(sections).q;
+        t_end = time;
+      }
+    }
+    EXPECT_LT(worst, 1e-9);
+    EXPECT_NEAR(sol::network_storage(zan1d) - start, in - out, 1e-9 * (in - out + start));
+    // the kinematic celerity dQ/dA at the mean of the two peaks, over the lower 500 m (near
+    // the inlet the peak runs ahead of it, drawn forward by the wave's diffusion)
+    const double q = (peak_mid + peak_end) / 2.0;
+    double y = 1.0;
+    for (int it = 0; it < 50; ++it) y -= (normal_flow(y) - q) / ((normal_flow(y + 1e-6) - normal_flow(y - 1e-6)) / 2e-6);
+    const double e = 1e-5;
+    const double c = (normal_flow(y + e) - normal_flow(y - e)) / ((y + e) * (2 + y + e) - (y - e) * (2 + y - e));
+    const double travel = 500.0 / c;
+    EXPECT_GT(peak_end, 2.0);
+    EXPECT_LT(peak_end, peak_mid);
+    EXPECT_NEAR(t_end - t_mid, travel, 0.1 * travel) << "peaks " << peak_mid << " " << peak_end << " c " << c;
+  }
+}
+
+
+// Two rivers of 11 sections (0.6 and 0.4 m3/s) end at (0, 10) and (0, -10); a third starts at
+// (10, 0), its bed 1 cm lower, and ends in the normal-flow rating curve.
+std::string junction_geometry(const std::string& lists = "1 2 -3") {
+  return river(1, "0", lists, -500.0, 10.0, 10.5, 11) + river(2, "0", lists, -500.0, -10.0, 10.5, 11) +
+         river(3, lists, "0", 10.0, 0.0, 9.99, 11);
+}
+std::string junction_control(const std::string& solver) {
+  return control(solver, "BCT -500 10 2 1\nBCF 0 0.6\nBCT -500 -10 2 2\nBCF 0 0.4\nBCT 0 10 0 2\nBCT 0 -10 0 4\n"
+                         "BCT 10 0 0 5\nBCT 510 0 3 1\n" + normal_rating(9.49));
+}
+
+// The junction's rows: identity rows while all its members are dry; once wet the mass row at
+// the member of lowest bed (the third river's first section, 23), stage rows pairing river
+// 1's end with river 2's and river 2's with river 3's. From rest at the normal depth the
+// DIFUSSIVE network settles to steady flow: what enters the junction leaves it and the three
+// end stages are level.
+TEST_F(RoutingTest, TwoRiversJoiningAThird) {
+  ASSERT_TRUE(read_files(junction_control("DIFUSSIVE"), junction_geometry(), 33)) << stop_message;
+  sol::network_rows(zan1d, 0.0, 20.0);
+  for (const int i : {11, 22, 23}) {
+    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(i, j), i == j ? 1.0 : 0.0) << i << " " << j;
+    EXPECT_EQ(zan1d.bb_array[static_cast<std::size_t>(i - 1)], 0.0);
+  }
+  for (int k = 1; k <= 33; ++k) {
+    var(k).z = sec(k).z_tab[0] + normal_depth;
+    sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+    var(k).dry = false;
+    sol::section_state(zan1d, var(k));
+  }
+  {
+    route_until(time + 6 * 3600.0);
+    for (int k = 1; k <= 33; ++k) ASSERT_FALSE(var(k).dry) << k;
+    EXPECT_NEAR(var(11).q + var(22).q, var(23).q, 1e-9);
+    EXPECT_NEAR(var(23).q, 1.0, 1e-6);
+    EXPECT_NEAR(var(11).q, 0.6, 1e-6);
+    EXPECT_NEAR(var(11).z, var(22).z, 0.001);
+    EXPECT_NEAR(var(22).z, var(23).z, 0.001);
+    sol::network_rows(zan1d, time, 20.0);
+    for (int j = 1; j <= 33; ++j) {
+      const double mass = j == 11 || j == 22 ? 1.0 : j == 23 ? -1.0 : 0.0;
+      EXPECT_EQ(aa(23, j), mass) << j;
+    }
+    // river 1's end against river 2's end (22) and its inner neighbour (21); river 2's
+    // against river 3's first section and the one after it (24)
+    EXPECT_NE(aa(11, 22), 0.0);
+    EXPECT_NE(aa(11, 21), 0.0);
+    EXPECT_EQ(aa(11, 23), 0.0);
+    EXPECT_NE(aa(22, 24) + aa(22, 23), 0.0);
+    EXPECT_EQ(aa(22, 11), 0.0);
+  }
+}
+
+// A rating curve sets the curve's discharge at the stage before the step, its end values
+// outside the curve; a series past its last time holds its last discharge; an open end
+// passes the steady flow at the normal depth.
+TEST_F(RoutingTest, Boundaries) {
+  ASSERT_TRUE(read_single("DYNAMIC", "BCF 0 1\nBCF 600 2\n")) << stop_message;
+  route_until(3 * 3600.0);
+  // far past the series' end: 2 m3/s through the first section's west face
+  EXPECT_EQ(zan1d.face_w[0].q, 2.0);
+  const double bed = sec(sections).z_tab[0];
+  for (const double z : {bed + 0.6, bed + 0.1, bed + 2.0, bed - 0.5}) {
+    sol::XcVar& v = var(sections);
+    v.z = std::max(z, bed);
+    sol::xc_properties(sol::xc_from_stage, sec(sections), v);
+    sol::section_state(zan1d, v);
+    const double expected = z >= bed + 1.5 ? 4.930588 : z <= bed ? 0.0 : rating(z);
+    sol::channel_routing(zan1d, time, 20.0);
+    EXPECT_NEAR(var(sections).q, expected, 1e-12) << z - bed;
+  }
+  // an open end in place of the rating curve
+  zan1d = {};
+  time = 0.0;
+  ASSERT_TRUE(read_files(control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\nBCT 1000 0 5 0\n"),
+                         river(1, "0", "0", 0.0, 0.0, 10.0, sections), sections))
+      << stop_message;
+  route_until(8 * 3600.0);
+  for (int k = 1; k <= sections; ++k) {
+    EXPECT_NEAR(var(k).q, 1.0, 1e-6) << k;
+    EXPECT_NEAR(depth(k), normal_depth, 0.01 * normal_depth) << k;
+  }
+}
+
+// Refusals of the routing step, each in the error file with the end of the run.
+TEST_F(RoutingTest, Refusals) {
+  const std::string series = "BCF 0 1\n";
+  const struct {
+    std::string control, geometry, report;
+  } rows[] = {
+      {control("DYNAMIC", "BCT 0 0 3 1\n" + normal_rating(10.0) + "BCT 1000 0 5 0\n"),
+       river(1, "0", "0", 0.0, 0.0, 10.0, sections), "ERROR in: channel_routing: rating curve cannot be applied at upstream node"},
+      {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\nBCT 1000 0 4 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
+       "ERROR in: channel_routing subroutine: reservoir boundary condition not available"},
+      {junction_control("DYNAMIC"), junction_geometry("2 -3"),
+       "ERROR in: channel_routing subroutine: could not find river index at junction"},
+      {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
+       "ERROR in: channel_routing: no boundary or junction record at the end of river, section: \n"
+       "    1.00000    ,    21.0000    , "},
+  };
+  for (const auto& row : rows) {
+    zan1d = {};
+    const int count = row.geometry.find("RIV 3") != std::string::npos ? 33 : sections;
+    ASSERT_TRUE(read_files(row.control, row.geometry, count)) << stop_message;
+    EXPECT_FALSE(runs([&] { sol::channel_routing(zan1d, 0.0, 20.0); })) << row.report;
+    const std::string errors = error_file();
+    EXPECT_NE(errors.find(row.report + "\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("....TERMINATING PROGRAM...."), std::string::npos) << errors;
+    zan::unit_close(sol::unit_chan_error);
+    zan::unit_close(sol::unit_chan_results);
+  }
+}
+
+// The upper half of a river in steady flow nearly emptied (3e-6 m2 of area, at rest, no
+// inflow): section 10 gives its water to section 11 within the step and dries, with q 0, area
+// max(0, A) = 0 and its stage at the bed; the water the clamp gave it shows in the step's
+// balance. A section holding less than the wet threshold is dry.
+TEST_F(RoutingTest, ASectionThatDries) {
+  ASSERT_TRUE(read_single("DIFUSSIVE", "BCF 0 1\nBCF 7200 1\nBCF 7201 0\n")) << stop_message;
+  route_until(7220.0);
+  for (int k = 1; k <= 10; ++k) {
+    var(k).at = 3e-6;
+    var(k).q = 0.0;
+    sol::xc_properties(sol::xc_from_area, sec(k), var(k));
+    var(k).dry = !sol::section_wet(sec(k), var(k).at);
+    sol::section_state(zan1d, var(k));
+    ASSERT_FALSE(var(k).dry);
+  }
+  EXPECT_FALSE(sol::section_wet(sec(1), 1.9e-6));  // 1e-6 of the 2 m bed width
+  const double before = sol::network_storage(zan1d);
+  const double q_out = (var(sections).q + rating(var(sections).z)) / 2.0;
+  sol::channel_routing(zan1d, time, 20.0);
+  ASSERT_TRUE(var(10).dry);
+  EXPECT_EQ(var(10).q, 0.0);
+  EXPECT_EQ(var(10).at, 0.0);
+  EXPECT_EQ(var(10).z, sec(10).z_tab[0]);
+  EXPECT_EQ(var(10).conv, 0.0);
+  EXPECT_EQ(var(10).v, 0.0);
+  EXPECT_FALSE(var(11).dry);
+  EXPECT_NEAR(zan1d.q_boundary_out, q_out, 1e-12);
+  const double gained = sol::network_storage(zan1d) - before + 20.0 * q_out;
+  EXPECT_GT(gained, 1e-3);  // the negative area section 10 was given
+}
+
+// A wet channel at rest (the normal depth, no discharge) starts to flow without the
+// depths jumping from section to section, by both momentum forms.
+TEST_F(RoutingTest, FromRestAtTheNormalDepth) {
+  for (const char* solver : {"DIFUSSIVE", "DYNAMIC"}) {
+    SCOPED_TRACE(solver);
+    zan1d = {};
+    time = 0.0;
+    ASSERT_TRUE(read_single(solver)) << stop_message;
+    for (int k = 1; k <= sections; ++k) {
+      var(k).z = sec(k).z_tab[0] + normal_depth;
+      sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+      var(k).dry = false;
+      sol::section_state(zan1d, var(k));
+    }
+    for (int step = 1; step <= 10; ++step) {
+      sol::channel_routing(zan1d, time, 20.0);
+      time += 20.0;
+      for (int k = 1; k <= sections; ++k) {
+        ASSERT_FALSE(var(k).dry) << step << " " << k;
+        ASSERT_NEAR(depth(k), normal_depth, 0.1) << step << " " << k;
+        ASSERT_GT(var(k).q, -0.1) << step << " " << k;
+      }
+    }
+  }
+}
+
+}  // namespace routing_tests
