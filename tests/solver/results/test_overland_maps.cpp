@@ -198,7 +198,9 @@ TEST_F(OverlandMapTest, InletFacesCarryTheInflow) {
     std::vector<std::vector<double>> faces;
     for (double x, y, zb, fu, fv, s; lines >> x >> y >> zb >> fu >> fv >> s;) {
       faces.push_back({fu, fv});
-      if (x > 0.2 * p.length() && x < 0.6 * p.length()) EXPECT_NEAR(fu, u, 0.02 * u) << x << " " << y;
+      if (x > 0.2 * p.length() && x < 0.6 * p.length()) {
+        EXPECT_NEAR(fu, u, 0.02 * u) << x << " " << y;
+      }
     }
     ASSERT_EQ(static_cast<int>(faces.size()), m.NFACE);
     double in = 0.0;
