@@ -246,7 +246,7 @@ struct SedimentData {
   // ---- land-surface sediment of watershed-erosion runs (MOD_EROSION 20) ----
   std::vector<double> cell_d50;        // (NCELL)
   std::vector<double> sed_dep, sed_ero;  // (NCELL, sed_nfract) accumulators
-  std::vector<double> chan_sed_conc;   // (sed_nfract, channel nodes)
+  std::vector<double> chan_sed_conc;   // (channel nodes, sed_nfract), the nodes running fastest
 
   // ---- run state of the sediment step ----
   double sed_time = 0.0;        // [s] time the sediment computation has reached
