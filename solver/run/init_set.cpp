@@ -233,7 +233,7 @@ void init_set(const MeshView& m, const BoundaryTable& bt) {
     overland_state(m);
   initial_volumes();
   clear_rain_and_infiltration();
-  if (run.MOD_SOLVER < 3 && run.MOD_EROSION == 20) {
+  if (watershed_erosion()) {
     clear_watershed_sediment();
     watershed_bed_state();
   }

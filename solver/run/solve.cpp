@@ -168,8 +168,6 @@ void clear_flow_state(const MeshView& m) {
   for (double& q : rslice(rs.CONV)) q = 0.0;
 }
 
-bool watershed_erosion() { return run.MOD_SOLVER < 3 && run.MOD_EROSION == 20; }
-
 void initial_state(const MeshView& m, const BoundaryTable& bt) {
   if (run.IREST < 1 && run.habitat_mode != 1) {
     if (run.MOD_EROSION == 2) copy_field(rslice(pool.rs.ELEV), rslice(pool.rs.ELEV_INI));

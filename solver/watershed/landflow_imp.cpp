@@ -42,6 +42,13 @@ void print_cells(const MeshView& m, OneBased<const double> v, const char* title)
   prt_array(v.all().first(static_cast<std::size_t>(m.NCELL)), title);
 }
 
+// A row that leaves its cell's depth as it is: no links, no correction.
+void identity_row(const MeshView& m, const ImplicitStep& s, int c) {
+  for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) s.ACOEF(slot) = 0.0;
+  s.SUX(c) = 0.0;
+  s.AP(c) = 1.0;
+}
+
 }  // namespace
 
 ImplicitStep implicit_step_fields() {
@@ -142,9 +149,7 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
   const bool newton = run.USER[15] == 0;
   for (int c = 1; c <= m.NCELL; ++c) {
     if (w.cell_type(c) < 1) {  // a blocked cell keeps no water: its row holds it as it is
-      for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) s.ACOEF(slot) = 0.0;
-      s.SUX(c) = 0.0;
-      s.AP(c) = 1.0;
+      identity_row(m, s, c);
       continue;
     }
     const double h = w.WD(c), H = m.CELL_ELEV(c) + h;
@@ -190,10 +195,7 @@ void diagonal_safeguard(const MeshView& m, const ImplicitStep& s) {
   const double relax = 1.0 + run.URF_VAR[run.NVH];
   for (int c = 1; c <= m.NCELL; ++c) s.AP(c) *= relax;
   for (int c = 1; c <= m.NCELL; ++c) {
-    if (s.AP(c) > 0.0) continue;
-    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) s.ACOEF(slot) = 0.0;
-    s.SUX(c) = 0.0;
-    s.AP(c) = 1.0;
+    if (s.AP(c) <= 0.0) identity_row(m, s, c);
   }
 }
 

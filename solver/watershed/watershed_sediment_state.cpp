@@ -37,6 +37,8 @@ double median_diameter(int c) {
 
 }  // namespace
 
+bool watershed_erosion() { return run.MOD_SOLVER < 3 && run.MOD_EROSION == 20; }
+
 void clear_watershed_sediment() {
   for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_dep, &sed.sed_ero, &sed.bed_exchange, &sed.chan_sed_conc})
     std::fill(v->begin(), v->end(), 0.0);

@@ -5,6 +5,9 @@
 
 namespace sol {
 
+// A watershed run (the overland solvers) with watershed erosion.
+bool watershed_erosion();
+
 // A cold start: the sediment of the land and the channels, the outlet's sediment and the
 // bed exchange set to 0.
 void clear_watershed_sediment();
