@@ -136,13 +136,44 @@ void merge_self_face(XcFace& F) {
   F.l = 0.0;
 }
 
+// A river end at a junction carries its own discharge through its outer face (the junction's
+// mass row balances these). An upwind face between that end and its inner neighbour would carry
+// the same discharge whenever the end is the upwind side (the outgoing river's first section in
+// downstream flow, an incoming river's last section in reversed flow): the end section would
+// then pass the junction's water straight through, its stage would never move, and the stage
+// rows pairing it would lose its columns. That face carries the mean of its two sides instead;
+// its momentum flux stays upwind.
+void centre_face(Step& st, XcFace& F, int i, int e) {
+  const double th = st.theta;
+  F.wgt_up = F.wgt_dn = th / 2.0;
+  F.q = ((st.v(i).q + st.v(e).q) * th + (st.old(i).q + st.old(e).q) * (1.0 - th)) / 2.0;
+}
+
+// A river that leaves a junction takes in, through its first section's west face, that
+// section's own discharge: the junction's sum, by the mass row. All of it moves with the
+// section's discharge change (the downstream side of a west face). The river's east face in
+// its place would carry out what it brings in: the first section would hold the same water
+// whatever the junction sends, and the water would enter the river one face late, at the
+// discharge that face carries.
+XcFace own_west_face(Step& st, int i) {
+  XcFace F{};
+  F.q = st.q_th(i);
+  F.wgt_dn = st.theta;
+  return F;
+}
+
 void faces_and_continuity(Step& st) {
   Zan1D& net = st.net;
   for (int r = 1; r <= net.n_riv; ++r) {
     const int first = net.first_xc(r), last = net.last_xc(r);
     for (int i = first; i <= last; ++i) east_face(st, i, i == last ? i : i + 1);
+    if (first != last) {
+      if (st.s(first).bc_type == bc_junction) centre_face(st, st.fe(first), first, first + 1);
+      if (st.s(last).bc_type == bc_junction) centre_face(st, st.fe(last - 1), last - 1, last);
+    }
     merge_self_face(st.fe(last));
     for (int i = first; i <= last; ++i) st.fw(i) = i == first ? st.fe(i) : st.fe(i - 1);
+    if (st.s(first).bc_type == bc_junction) st.fw(first) = own_west_face(st, first);
   }
   for (int i = 1; i <= st.n; ++i) {
     const double lam = st.lambda(i);

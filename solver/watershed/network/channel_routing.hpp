@@ -5,8 +5,11 @@
 //
 // Faces: each section has an east face towards the next section (the last section's is the
 // section with itself) and a west face (the east face of the section before; the first
-// section's is its own east face). DIFUSSIVE takes the mean discharge of the two sides and no
-// momentum flux; DYNAMIC the upwind discharge and area with the flux beta v q. The new level
+// section's is its own east face, or at a junction the section with itself, so that the river
+// takes in the junction's water there). DIFUSSIVE takes the mean discharge of the two sides
+// and no momentum flux; DYNAMIC the upwind discharge and area with the flux beta v q, but the
+// face next to a river end at a junction carries the mean discharge of its sides (upwind, the
+// end would pass the junction's water straight through and its stage would not move). The new level
 // is weighted by chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the
 // stage rows of junctions vanish.
 //

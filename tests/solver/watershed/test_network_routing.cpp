@@ -181,25 +181,67 @@ std::string junction_control(const std::string& solver) {
 
 // The junction's rows: identity rows while all its members are dry; once wet the mass row at
 // the member of lowest bed (the third river's first section, 23), stage rows pairing river
-// 1's end with river 2's and river 2's with river 3's. From rest at the normal depth the
-// DIFUSSIVE network settles to steady flow: what enters the junction leaves it and the three
-// end stages are level.
+// 1's end with river 2's and river 2's with river 3's. Both momentum forms settle to steady
+// flow from a dry start, from rest at the normal depth and from the third river standing
+// 0.3 m higher (the flow at the junction runs backwards first), and DYNAMIC holds the steady
+// state that DIFUSSIVE reached: what enters the junction leaves it and the three end stages
+// are level. While every section is wet, step by step the network's water changes by what
+// the series bring and the rating curve lets out: the junction neither loses nor delays any.
 TEST_F(RoutingTest, TwoRiversJoiningAThird) {
-  ASSERT_TRUE(read_files(junction_control("DIFUSSIVE"), junction_geometry(), 33)) << stop_message;
-  sol::network_rows(zan1d, 0.0, 20.0);
-  for (const int i : {11, 22, 23}) {
-    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(i, j), i == j ? 1.0 : 0.0) << i << " " << j;
-    EXPECT_EQ(zan1d.bb_array[static_cast<std::size_t>(i - 1)], 0.0);
-  }
-  for (int k = 1; k <= 33; ++k) {
-    var(k).z = sec(k).z_tab[0] + normal_depth;
-    sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
-    var(k).dry = false;
-    sol::section_state(zan1d, var(k));
-  }
-  {
-    route_until(time + 6 * 3600.0);
-    for (int k = 1; k <= 33; ++k) ASSERT_FALSE(var(k).dry) << k;
+  enum Start { dry, rest, backwater, diffusive_steady };
+  const char* const start_name[] = {"dry", "at rest", "the third river 0.3 m higher", "DIFUSSIVE steady"};
+  const struct {
+    const char* solver;
+    Start start;
+  } cases[] = {{"DIFUSSIVE", dry},     {"DIFUSSIVE", rest},     {"DIFUSSIVE", backwater},
+               {"DYNAMIC", dry},       {"DYNAMIC", rest},       {"DYNAMIC", backwater},
+               {"DYNAMIC", diffusive_steady}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.solver) + " from " + start_name[c.start]);
+    zan1d = {};
+    time = 0.0;
+    ASSERT_TRUE(read_files(junction_control(c.start == diffusive_steady ? "DIFUSSIVE" : c.solver),
+                           junction_geometry(), 33))
+        << stop_message;
+    sol::network_rows(zan1d, 0.0, 20.0);
+    for (const int i : {11, 22, 23}) {
+      for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(i, j), i == j ? 1.0 : 0.0) << i << " " << j;
+      EXPECT_EQ(zan1d.bb_array[static_cast<std::size_t>(i - 1)], 0.0);
+    }
+    if (c.start != dry) {
+      for (int k = 1; k <= 33; ++k) {
+        var(k).z = sec(k).z_tab[0] + normal_depth + (c.start == backwater && k >= 23 ? 0.3 : 0.0);
+        sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+        var(k).dry = false;
+        sol::section_state(zan1d, var(k));
+      }
+    }
+    if (c.start == diffusive_steady) {
+      route_until(6 * 3600.0);
+      zan1d.flow_solver = 2;
+    }
+    const auto all_wet = [&] {
+      for (int k = 1; k <= 33; ++k) {
+        if (var(k).dry) return false;
+      }
+      return true;
+    };
+    double worst = 0.0;
+    const double until = time + 8 * 3600.0, dt = 20.0;
+    while (time < until - 1e-9) {
+      const bool wet = all_wet();
+      const double before = sol::network_storage(zan1d);
+      const double q_out = (var(33).q + rating(var(33).z)) / 2.0;
+      ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
+      time += dt;
+      if (c.start != dry) {
+        ASSERT_TRUE(all_wet()) << time;
+      }
+      const double change = sol::network_storage(zan1d) - before;
+      if (wet && all_wet()) worst = std::max(worst, std::abs(change - dt * (1.0 - q_out)) / before);
+    }
+    ASSERT_TRUE(all_wet());
+    EXPECT_LT(worst, 1e-9);
     EXPECT_NEAR(var(11).q + var(22).q, var(23).q, 1e-9);
     EXPECT_NEAR(var(23).q, 1.0, 1e-6);
     EXPECT_NEAR(var(11).q, 0.6, 1e-6);
@@ -215,7 +257,8 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     EXPECT_NE(aa(11, 22), 0.0);
     EXPECT_NE(aa(11, 21), 0.0);
     EXPECT_EQ(aa(11, 23), 0.0);
-    EXPECT_NE(aa(22, 24) + aa(22, 23), 0.0);
+    EXPECT_NE(aa(22, 23), 0.0);
+    EXPECT_NE(aa(22, 24), 0.0);
     EXPECT_EQ(aa(22, 11), 0.0);
   }
 }
