@@ -136,13 +136,99 @@ void merge_self_face(XcFace& F) {
   F.l = 0.0;
 }
 
+// The end section of entry l of a junction list.
+int junction_end(const Zan1D& net, const Junction& J, int l) {
+  const int r = J.riv[entry_of(l)];
+  return J.sign[entry_of(l)] > 0 ? net.last_xc(r) : net.first_xc(r);
+}
+
+// A confluence: a junction that one river leaves. Its first section is the confluence's
+// outlet (0 for any other junction): the water of the rivers that end there enters it
+// through its west face, and it keeps a momentum row of its own, the slope towards its inner
+// neighbour and friction, as an inflow boundary does. The junction's rows then hold the
+// stages of the other members level, and its water is kept by the outlet's continuity.
+// Without the outlet's momentum the network's steady equations would leave the junction's
+// level one condition short, resting wherever the flow's history left it.
+int confluence_outlet(const Zan1D& net, const Junction& J) {
+  int leaving = 0, outlet = 0;
+  for (int l = 1; l <= J.count; ++l) {
+    if (J.sign[entry_of(l)] < 0) {
+      ++leaving;
+      outlet = junction_end(net, J, l);
+    }
+  }
+  return leaving == 1 ? outlet : 0;
+}
+
+// Whether section i is a confluence's outlet.
+bool is_outlet(Step& st, int i) {
+  const Xc& s = st.s(i);
+  return s.bc_type == bc_junction && confluence_outlet(st.net, st.net.junctions[entry_of(s.bc_id)]) == i;
+}
+
+// f(e) for the end section e of every river that ends at the confluence whose outlet is i.
+template <class F>
+void for_each_inflow(Step& st, int i, F&& f) {
+  const Junction& J = st.net.junctions[entry_of(st.s(i).bc_id)];
+  for (int l = 1; l <= J.count; ++l) {
+    if (J.sign[entry_of(l)] > 0) f(junction_end(st.net, J, l));
+  }
+}
+
+// The outlet's west face: the discharges of the rivers ending at the confluence. Its
+// weights lie on their columns, outside the outlet's three (see inflow_change).
+XcFace inflow_face(Step& st, int i) {
+  XcFace F{};
+  for_each_inflow(st, i, [&](int e) { F.q += st.q_th(e); });
+  return F;
+}
+
+// The outlet's area change by the discharge changes of the rivers ending at it, per unit dq.
+double inflow_change(Step& st, int i) { return st.lambda(i) * st.theta; }
+
+// A river end at a junction, other than a confluence's outlet, carries its own discharge
+// through its outer face (the junction's mass row balances these). An upwind face between that
+// end and its inner neighbour would carry the same discharge whenever the end is the upwind
+// side (the outgoing river's first section in downstream flow, an incoming river's last section
+// in reversed flow): the end section would then pass the junction's water straight through, its
+// stage would never move, and the stage rows pairing it would lose its columns. That face
+// carries the mean of its two sides instead; its momentum flux stays upwind.
+void centre_face(Step& st, XcFace& F, int i, int e) {
+  const double th = st.theta;
+  F.wgt_up = F.wgt_dn = th / 2.0;
+  F.q = ((st.v(i).q + st.v(e).q) * th + (st.old(i).q + st.old(e).q) * (1.0 - th)) / 2.0;
+}
+
+// A river that leaves a junction with others takes in, through its first section's west face,
+// that section's own discharge: its share of the junction's sum, by the mass row. All of it
+// moves with the section's discharge change (the downstream side of a west face). The river's
+// east face in its place would carry out what it brings in: the first section would hold the
+// same water whatever the junction sends, and the water would enter the river one face late, at
+// the discharge that face carries.
+XcFace own_west_face(Step& st, int i) {
+  XcFace F{};
+  F.q = st.q_th(i);
+  F.wgt_dn = st.theta;
+  return F;
+}
+
 void faces_and_continuity(Step& st) {
   Zan1D& net = st.net;
   for (int r = 1; r <= net.n_riv; ++r) {
     const int first = net.first_xc(r), last = net.last_xc(r);
     for (int i = first; i <= last; ++i) east_face(st, i, i == last ? i : i + 1);
+    const bool outlet = is_outlet(st, first);
+    if (first != last) {
+      if (st.s(first).bc_type == bc_junction && !outlet) centre_face(st, st.fe(first), first, first + 1);
+      if (st.s(last).bc_type == bc_junction) centre_face(st, st.fe(last - 1), last - 1, last);
+    }
     merge_self_face(st.fe(last));
     for (int i = first; i <= last; ++i) st.fw(i) = i == first ? st.fe(i) : st.fe(i - 1);
+    if (outlet) {
+      st.fw(first) = inflow_face(st, first);
+    } else if (st.s(first).bc_type == bc_junction) {
+      st.fw(first) = own_west_face(st, first);
+    }
   }
   for (int i = 1; i <= st.n; ++i) {
     const double lam = st.lambda(i);
@@ -247,15 +333,14 @@ void rating_curve_row(Step& st, int i, int first) {
   st.bb(i) = qr - V.q;
 }
 
-// The end section of entry l of a junction list.
-int junction_end(const Zan1D& net, const Junction& J, int l) {
-  const int r = J.riv[entry_of(l)];
-  return J.sign[entry_of(l)] > 0 ? net.last_xc(r) : net.first_xc(r);
-}
-
 void junction_row(Step& st, int i, int r, int first, int last) {
   Zan1D& net = st.net;
   const Junction& J = net.junctions[entry_of(st.s(i).bc_id)];
+  const int outlet = confluence_outlet(net, J);
+  if (outlet == i) {
+    local_momentum_row(st, i, first, last);
+    return;
+  }
   int p = 0, m = 1;
   double lowest = 1e10;
   for (int l = 1; l <= J.count; ++l) {
@@ -266,7 +351,8 @@ void junction_row(Step& st, int i, int r, int first, int last) {
       m = l;
     }
   }
-  if (p == m) {  // discharges in (rivers' last sections) equal discharges out (first sections)
+  // discharges in (rivers' last sections) equal discharges out (first sections)
+  if (outlet == 0 && p == m) {
     bool any = false;
     for (int l = 1; l <= J.count; ++l) any = any || !st.v(junction_end(net, J, l)).dry;
     if (!any) {
@@ -305,6 +391,7 @@ void junction_row(Step& st, int i, int r, int first, int last) {
     st.bb(i) -= st.res(k) / width;
     st.aa(i, k) -= st.cp(k) / width;
     st.aa(i, k_in) -= (k_last ? st.cw(k) : st.ce(k)) / width;
+    if (k == outlet) for_each_inflow(st, k, [&](int e) { st.aa(i, e) += inflow_change(st, k) / width; });
   };
   if (!Vi.dry) {
     own(Vi.w);
@@ -366,6 +453,9 @@ void update(Step& st) {
       double A = V.at + st.res(i) - st.cp(i) * st.dq(i);
       if (i != first) A -= st.cw(i) * st.dq(i - 1);
       if (i != last) A -= st.ce(i) * st.dq(i + 1);
+      if (i == first && is_outlet(st, i)) {
+        for_each_inflow(st, i, [&](int e) { A += inflow_change(st, i) * st.dq(e); });
+      }
       if (st.s(i).bc_type != bc_junction && (i == first || i == last)) {
         // what crosses the outer face: the section's change less what its inner face brought
         const double change = (A - V.at) * st.s(i).dx_cv / st.dt - V.ql;

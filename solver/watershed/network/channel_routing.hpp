@@ -5,22 +5,29 @@
 //
 // Faces: each section has an east face towards the next section (the last section's is the
 // section with itself) and a west face (the east face of the section before; the first
-// section's is its own east face). DIFUSSIVE takes the mean discharge of the two sides and no
-// momentum flux; DYNAMIC the upwind discharge and area with the flux beta v q. The new level
-// is weighted by chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the
-// stage rows of junctions vanish.
+// section's is its own east face, but at a junction the river takes in the junction's water
+// there: the discharges of the rivers ending at it where the river is the only one leaving,
+// else its own discharge). DIFUSSIVE takes the mean discharge of the two sides and no
+// momentum flux; DYNAMIC the upwind discharge and area with the flux beta v q, except that
+// the face next to a river end at a junction carries the mean discharge of its sides where
+// the end's own discharge crosses the junction (upwind, the end would pass the junction's
+// water straight through and its stage would not move). The new level is weighted by
+// chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the stage rows of
+// junctions vanish.
 //
 // Rows by the section's boundary type: an ordinary section the momentum equation with its area
 // changes replaced through continuity; a flow series (2) takes the series at the model time
 // plus the lateral inflow through its west face and the local momentum row; a rating curve (3)
 // sets the curve's discharge at the current stage (clamped outside the curve); an open end (5)
-// the local momentum row towards its inner neighbour; a junction (0) one mass row (at the
-// member of lowest bed: discharges in equal discharges out) and stage rows pairing each other
-// member with the next one in its list, relaxed by the Courant number of the celerity. A dry
-// section keeps q 0. After the solve a section whose total area falls below
-// 1e-6 max(1, bed width) is dry with q 0 (its area max(0, A), its stage near the bed): water
-// that the step took from it beyond what it held is not taken from elsewhere, and the run's
-// balance shows it.
+// the local momentum row towards its inner neighbour; a junction (0) stage rows pairing its
+// members each with the next one in its list, relaxed by the Courant number of the celerity,
+// except one: where a single river leaves the junction, that river's first section takes in the
+// others' discharges through its west face and keeps the local momentum row (the junction's
+// level then follows the outgoing river); where several leave, the member of lowest bed takes a
+// mass row (discharges in equal discharges out). A dry section keeps q 0. After the solve a
+// section whose total area falls below 1e-6 max(1, bed width) is dry with q 0 (its area
+// max(0, A), its stage near the bed): water that the step took from it beyond what it held is
+// not taken from elsewhere, and the run's balance shows it.
 // Failures stop through terminate: "rating curve cannot be applied at upstream node",
 // "reservoir boundary condition not available", "could not find river index at junction",
 // "no such flow solver", and the dense solver's own; a river end that carries no boundary

@@ -179,44 +179,153 @@ std::string junction_control(const std::string& solver) {
                          "BCT 10 0 0 5\nBCT 510 0 3 1\n" + normal_rating(9.49));
 }
 
-// The junction's rows: identity rows while all its members are dry; once wet the mass row at
-// the member of lowest bed (the third river's first section, 23), stage rows pairing river
-// 1's end with river 2's and river 2's with river 3's. From rest at the normal depth the
-// DIFUSSIVE network settles to steady flow: what enters the junction leaves it and the three
-// end stages are level.
+// The junction's rows: identity rows while all its members are dry; once wet the third
+// river's first section (23), the one that leaves the junction, has a momentum row of its own
+// and takes in the other two rivers' discharges; stage rows pair river 1's end with river 2's
+// and river 2's with river 3's. Both momentum forms settle to steady flow from a dry start,
+// from rest at the normal depth and from the third river standing 0.3 m higher (the flow at
+// the junction runs backwards first), and DYNAMIC holds the steady state that DIFUSSIVE
+// reached: what enters the junction leaves it, the three end stages are level, and the
+// junction stands where the third river's own flow puts it, at its normal depth, whatever
+// the start. While every section is wet, step by step the network's water changes by what
+// the series bring and the rating curve lets out: the junction neither loses nor delays any.
 TEST_F(RoutingTest, TwoRiversJoiningAThird) {
-  ASSERT_TRUE(read_files(junction_control("DIFUSSIVE"), junction_geometry(), 33)) << stop_message;
-  sol::network_rows(zan1d, 0.0, 20.0);
-  for (const int i : {11, 22, 23}) {
-    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(i, j), i == j ? 1.0 : 0.0) << i << " " << j;
-    EXPECT_EQ(zan1d.bb_array[static_cast<std::size_t>(i - 1)], 0.0);
-  }
-  for (int k = 1; k <= 33; ++k) {
-    var(k).z = sec(k).z_tab[0] + normal_depth;
-    sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
-    var(k).dry = false;
-    sol::section_state(zan1d, var(k));
-  }
-  {
-    route_until(time + 6 * 3600.0);
-    for (int k = 1; k <= 33; ++k) ASSERT_FALSE(var(k).dry) << k;
+  enum Start { dry, rest, backwater, diffusive_steady };
+  const char* const start_name[] = {"dry", "at rest", "the third river 0.3 m higher", "DIFUSSIVE steady"};
+  const struct {
+    const char* solver;
+    Start start;
+  } cases[] = {{"DIFUSSIVE", dry},     {"DIFUSSIVE", rest},     {"DIFUSSIVE", backwater},
+               {"DYNAMIC", dry},       {"DYNAMIC", rest},       {"DYNAMIC", backwater},
+               {"DYNAMIC", diffusive_steady}};
+  double level_diffusive = 0.0, level_dynamic = 0.0;  // the junction's steady stage
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.solver) + " from " + start_name[c.start]);
+    zan1d = {};
+    time = 0.0;
+    ASSERT_TRUE(read_files(junction_control(c.start == diffusive_steady ? "DIFUSSIVE" : c.solver),
+                           junction_geometry(), 33))
+        << stop_message;
+    sol::network_rows(zan1d, 0.0, 20.0);
+    for (const int i : {11, 22, 23}) {
+      for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(i, j), i == j ? 1.0 : 0.0) << i << " " << j;
+      EXPECT_EQ(zan1d.bb_array[static_cast<std::size_t>(i - 1)], 0.0);
+    }
+    if (c.start != dry) {
+      for (int k = 1; k <= 33; ++k) {
+        var(k).z = sec(k).z_tab[0] + normal_depth + (c.start == backwater && k >= 23 ? 0.3 : 0.0);
+        sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+        var(k).dry = false;
+        sol::section_state(zan1d, var(k));
+      }
+    }
+    if (c.start == diffusive_steady) {
+      route_until(6 * 3600.0);
+      zan1d.flow_solver = 2;
+    }
+    const auto all_wet = [&] {
+      for (int k = 1; k <= 33; ++k) {
+        if (var(k).dry) return false;
+      }
+      return true;
+    };
+    double worst = 0.0;
+    const double until = time + 8 * 3600.0, dt = 20.0;
+    while (time < until - 1e-9) {
+      const bool wet = all_wet();
+      const double before = sol::network_storage(zan1d);
+      const double q_out = (var(33).q + rating(var(33).z)) / 2.0;
+      ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
+      time += dt;
+      if (c.start != dry) {
+        ASSERT_TRUE(all_wet()) << time;
+      }
+      const double change = sol::network_storage(zan1d) - before;
+      if (wet && all_wet()) worst = std::max(worst, std::abs(change - dt * (1.0 - q_out)) / before);
+    }
+    ASSERT_TRUE(all_wet());
+    EXPECT_LT(worst, 1e-9);
     EXPECT_NEAR(var(11).q + var(22).q, var(23).q, 1e-9);
     EXPECT_NEAR(var(23).q, 1.0, 1e-6);
     EXPECT_NEAR(var(11).q, 0.6, 1e-6);
     EXPECT_NEAR(var(11).z, var(22).z, 0.001);
     EXPECT_NEAR(var(22).z, var(23).z, 0.001);
+    EXPECT_NEAR(depth(23), normal_depth, 0.01 * normal_depth);
+    double& level = std::string(c.solver) == "DIFUSSIVE" ? level_diffusive : level_dynamic;
+    if (level == 0.0) level = var(23).z;
+    EXPECT_NEAR(var(23).z, level, 0.001);
     sol::network_rows(zan1d, time, 20.0);
-    for (int j = 1; j <= 33; ++j) {
-      const double mass = j == 11 || j == 22 ? 1.0 : j == 23 ? -1.0 : 0.0;
-      EXPECT_EQ(aa(23, j), mass) << j;
-    }
+    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(23, j) != 0.0, j == 23) << j;
     // river 1's end against river 2's end (22) and its inner neighbour (21); river 2's
-    // against river 3's first section and the one after it (24)
+    // against river 3's first section and the two ends it takes in
     EXPECT_NE(aa(11, 22), 0.0);
     EXPECT_NE(aa(11, 21), 0.0);
     EXPECT_EQ(aa(11, 23), 0.0);
-    EXPECT_NE(aa(22, 24) + aa(22, 23), 0.0);
-    EXPECT_EQ(aa(22, 11), 0.0);
+    for (const int j : {11, 21, 22, 23}) EXPECT_NE(aa(22, j), 0.0) << j;
+    EXPECT_EQ(aa(22, 10), 0.0);
+  }
+}
+
+// One river of 11 sections (1 m3/s) ends at (0, 0) and splits into two that start at
+// (10, 10) and (10, -10), the second's bed 1 cm lower, each ending in the normal-flow rating
+// curve.
+std::string split_geometry() {
+  return river(1, "0", "1 -2 -3", -500.0, 0.0, 10.5, 11) + river(2, "1 -2 -3", "0", 10.0, 10.0, 10.0, 11) +
+         river(3, "1 -2 -3", "0", 10.0, -10.0, 9.99, 11);
+}
+std::string split_control(const std::string& solver) {
+  return control(solver, "BCT -500 0 2 1\nBCF 0 1\nBCT 0 0 0 2\nBCT 10 10 0 3\nBCT 10 -10 0 5\nBCT 510 10 3 1\n" +
+                             normal_rating(9.5) + "BCT 510 -10 3 2\n" + normal_rating(9.49));
+}
+
+// A river splitting in two keeps the junction's mass row, at the member of lowest bed (the
+// third river's first section, 23), and stage rows pairing the first river's end with the
+// second's start and that with the third's. Both momentum forms settle to steady flow from
+// rest at the normal depth: what enters the junction leaves it, the stages are level, and
+// while every section is wet the network's water changes by what the series brings and the
+// two rating curves let out.
+TEST_F(RoutingTest, ARiverSplittingInTwo) {
+  for (const char* solver : {"DIFUSSIVE", "DYNAMIC"}) {
+    SCOPED_TRACE(solver);
+    zan1d = {};
+    time = 0.0;
+    ASSERT_TRUE(read_files(split_control(solver), split_geometry(), 33)) << stop_message;
+    for (int k = 1; k <= 33; ++k) {
+      var(k).z = sec(k).z_tab[0] + normal_depth;
+      sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+      var(k).dry = false;
+      sol::section_state(zan1d, var(k));
+    }
+    const auto curve = [&](int id, double z) {
+      const sol::RatingCurve& rc = zan1d.rating_curve[static_cast<std::size_t>(id - 1)];
+      return sol::interp_table(rc.stage, rc.flow, z);
+    };
+    double worst = 0.0;
+    const double dt = 20.0;
+    while (time < 8 * 3600.0 - 1e-9) {
+      const double before = sol::network_storage(zan1d);
+      const double q_out = (var(22).q + curve(1, var(22).z)) / 2.0 + (var(33).q + curve(2, var(33).z)) / 2.0;
+      ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
+      time += dt;
+      for (int k = 1; k <= 33; ++k) ASSERT_FALSE(var(k).dry) << time << " " << k;
+      worst = std::max(worst, std::abs(sol::network_storage(zan1d) - before - dt * (1.0 - q_out)) / before);
+    }
+    EXPECT_LT(worst, 1e-9);
+    EXPECT_NEAR(var(11).q, var(12).q + var(23).q, 1e-9);
+    EXPECT_NEAR(var(11).q, 1.0, 1e-6);
+    EXPECT_NEAR(var(11).z, var(12).z, 0.001);
+    EXPECT_NEAR(var(12).z, var(23).z, 0.001);
+    sol::network_rows(zan1d, time, 20.0);
+    for (int j = 1; j <= 33; ++j) {
+      const double mass = j == 11 ? 1.0 : j == 12 || j == 23 ? -1.0 : 0.0;
+      EXPECT_EQ(aa(23, j), mass) << j;
+    }
+    EXPECT_NE(aa(11, 12), 0.0);
+    EXPECT_NE(aa(11, 13), 0.0);
+    EXPECT_EQ(aa(11, 23), 0.0);
+    EXPECT_NE(aa(12, 23), 0.0);
+    EXPECT_NE(aa(12, 24), 0.0);
+    EXPECT_EQ(aa(12, 11), 0.0);
   }
 }
 
