@@ -22,6 +22,7 @@ namespace pre {
 inline constexpr int max_front = 50000;           // front vertices and front faces
 inline constexpr int max_gen_faces = 125000;      // faces (and triangles) a generation may make
 inline constexpr int max_step_candidates = 375000;  // candidates of one front step (front vertices)
+inline constexpr int max_grid_buckets = 1 << 18;   // buckets of the front's bucket grid
 
 // The size field at a point: spacing h, stretching s and the unit stretching direction (c, sn).
 struct SizeField {
@@ -49,6 +50,18 @@ struct UgridWork {
   // one front step: the candidate vertices in the order of their keys (sorted together)
   std::vector<int> perm;
   std::vector<double> key;
+  // The bucket grid of the front while it advances (gg_front_grid.cpp): square buckets of
+  // side grid_w from (grid_x0, grid_y0), grid_nx by grid_ny, points outside counted in the
+  // nearest bucket. A front vertex lies in the bucket of its position, a front face in the
+  // bucket of its midpoint; each bucket is a list linked both ways, 0 ending it.
+  bool grid_on = false;  // the lists are kept as the front changes
+  int grid_nx = 0, grid_ny = 0;
+  double grid_x0 = 0.0, grid_y0 = 0.0, grid_w = 1.0;
+  double grid_reach = 0.0;  // the largest half extent along x or y of a face entered so far
+  std::vector<int> grid_vhead, grid_fhead;  // first vertex (face) of each bucket
+  std::vector<int> grid_vnext, grid_vprev;  // per vertex: next and previous in its bucket
+  std::vector<int> grid_fnext, grid_fprev;  // per face: the same
+  std::vector<int> near;  // positions in FRVT or FRHEAP that one look-up found, ascending
 };
 
 inline UgridWork ugw;
@@ -106,9 +119,27 @@ void ifront();
 // Sorts keys[1..n] ascending and moves perm[1..n] alike.
 void sort(int n, std::vector<double>& keys, std::vector<int>& perm);
 
+// ---- the front's bucket grid (gg_front_grid.cpp)
+
+// Spreads the front as it stands over a bucket grid laid on the vertices made so far and
+// keeps the grid with the front from then on (grid_on), until front_grid_off.
+void front_grid_on();
+void front_grid_off();
+void front_grid_vertex(int v, bool enter);  // vertex v enters or leaves the front
+void front_grid_face(int f, bool enter);    // face f enters or leaves the front
+// Into near[1..n], ascending, the positions in FRVT of every front vertex whose position may
+// lie in the box [x0, x1] x [y0, y1], or of every front face whose end points may; n is
+// returned. Entries outside the box are among them: the caller tests each exactly, in the
+// order of their positions, as a scan of the whole front would. With the grid off, every
+// position.
+int front_vertices_near(double x0, double x1, double y0, double y1);
+int front_faces_near(double x0, double x1, double y0, double y1);
+
 // ---- advancing front (gg_triang.cpp)
 
-void triang();
+// The front is searched through its bucket grid, or with `scan` by a look at every front
+// vertex and face (the same mesh, for comparison).
+void triang(bool scan = false);
 int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass);
 // Segment P1-P2 (ids i1, i2) against P3-P4 (ids i3, i4), length scale L: 0 apart, 1 crossing,
 // 2 the same edge, 3 meeting at a shared vertex at an open angle.

@@ -1,0 +1,147 @@
+// The bucket grid of the advancing front: square buckets over the region, each listing the
+// front vertices that lie in it and the front faces whose midpoint does. A step of the front
+// looks for candidates and crossings in the buckets round the face instead of along the whole
+// front; the look-up returns list positions in ascending order, so that the step tests them
+// in the order a scan of the whole front takes and makes every choice the same.
+#include <algorithm>
+#include <cmath>
+
+#include "preprocessor/gridgen/gg_ugrid.hpp"
+#include "preprocessor/mesh/mesh_data.hpp"
+
+namespace pre {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// The column (row) of x (y); points outside the grid count in its edge buckets. The map only
+// grows with x, so a point inside a box always falls in the buckets of the box's corners.
+int column(double x, double x0, int n) {
+  const double s = std::floor((x - x0) / ugw.grid_w);
+  if (!(s > 0.0)) return 0;
+  return s >= n - 1 ? n - 1 : static_cast<int>(s);
+}
+int bucket_of(double x, double y) {
+  return column(y, ugw.grid_y0, ugw.grid_ny) * ugw.grid_nx + column(x, ugw.grid_x0, ugw.grid_nx);
+}
+
+int face_end(int f, int k) { return ugw.GEN_LFCVT2[at(2 * f - 2 + k)]; }
+int face_bucket(int f) {
+  const int p = face_end(f, 1), q = face_end(f, 2);
+  return bucket_of(0.5 * (msh.X[at(p)] + msh.X[at(q)]), 0.5 * (msh.Y[at(p)] + msh.Y[at(q)]));
+}
+
+void link(std::vector<int>& head, std::vector<int>& next, std::vector<int>& prev, int b, int e) {
+  const int first = head[at(b)];
+  next[at(e)] = first;
+  prev[at(e)] = 0;
+  if (first != 0) prev[at(first)] = e;
+  head[at(b)] = e;
+}
+
+void unlink(std::vector<int>& head, std::vector<int>& next, std::vector<int>& prev, int b, int e) {
+  const int n = next[at(e)], p = prev[at(e)];
+  if (p != 0)
+    next[at(p)] = n;
+  else
+    head[at(b)] = n;
+  if (n != 0) prev[at(n)] = p;
+  next[at(e)] = prev[at(e)] = 0;
+}
+
+// The positions of the entries of the buckets that cover the box, sorted. The box is widened
+// by far more than the rounding of the coordinates, so that a point the caller's exact test
+// finds inside cannot be missed.
+template <class Position>
+int gather(const std::vector<int>& head, const std::vector<int>& next, double x0, double x1, double y0, double y1,
+           Position position) {
+  const double slack = 1.0e-9 * (std::abs(x0) + std::abs(x1) + std::abs(y0) + std::abs(y1) + ugw.grid_w);
+  x0 -= slack;
+  x1 += slack;
+  y0 -= slack;
+  y1 += slack;
+  const int i0 = column(x0, ugw.grid_x0, ugw.grid_nx), i1 = column(x1, ugw.grid_x0, ugw.grid_nx);
+  const int j0 = column(y0, ugw.grid_y0, ugw.grid_ny), j1 = column(y1, ugw.grid_y0, ugw.grid_ny);
+  int n = 0;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i)
+      for (int e = head[at(j * ugw.grid_nx + i)]; e != 0; e = next[at(e)]) ugw.near[at(++n)] = position(e);
+  std::sort(ugw.near.begin() + 1, ugw.near.begin() + 1 + n);
+  return n;
+}
+
+int every_position(int count) {
+  for (int i = 1; i <= count; ++i) ugw.near[at(i)] = i;
+  return count;
+}
+
+}  // namespace
+
+void front_grid_on() {
+  // the grid covers the vertices made so far (the boundary), in buckets about twice the
+  // mean length of the front's faces, as many as the grid may hold
+  double xmin = msh.X[1], xmax = xmin, ymin = msh.Y[1], ymax = ymin, length = 0.0;
+  for (int v = 2; v <= msh.NVERTT; ++v) {
+    xmin = std::min(xmin, msh.X[at(v)]);
+    xmax = std::max(xmax, msh.X[at(v)]);
+    ymin = std::min(ymin, msh.Y[at(v)]);
+    ymax = std::max(ymax, msh.Y[at(v)]);
+  }
+  for (int i = 1; i <= ugw.Nfrfc; ++i) length += ugw.FACE_LEN[at(ugw.FRHEAP[at(i)])];
+  double w = ugw.Nfrfc > 0 ? 2.0 * length / ugw.Nfrfc : 0.0;
+  const double wx = xmax - xmin, wy = ymax - ymin;
+  if (!(w > 0.0) || !std::isfinite(w)) w = std::max(wx, wy);
+  if (!(w > 0.0)) w = 1.0;
+  if (wx / w * (wy / w) > 0.9 * max_grid_buckets) w = std::sqrt(wx * wy / (0.9 * max_grid_buckets));
+  ugw.grid_w = w;
+  ugw.grid_x0 = xmin;
+  ugw.grid_y0 = ymin;
+  ugw.grid_nx = std::max(1, std::min(max_grid_buckets, static_cast<int>(wx / w) + 1));
+  ugw.grid_ny = std::max(1, std::min(max_grid_buckets / ugw.grid_nx, static_cast<int>(wy / w) + 1));
+  std::fill(ugw.grid_vhead.begin(), ugw.grid_vhead.end(), 0);
+  std::fill(ugw.grid_fhead.begin(), ugw.grid_fhead.end(), 0);
+  ugw.grid_reach = 0.0;
+  ugw.grid_on = true;
+  for (int i = 1; i <= ugw.Nfrvt; ++i) front_grid_vertex(ugw.FRVT[at(i)], true);
+  for (int i = 1; i <= ugw.Nfrfc; ++i) front_grid_face(ugw.FRHEAP[at(i)], true);
+}
+
+void front_grid_off() { ugw.grid_on = false; }
+
+void front_grid_vertex(int v, bool enter) {
+  if (!ugw.grid_on) return;
+  const int b = bucket_of(msh.X[at(v)], msh.Y[at(v)]);
+  if (enter)
+    link(ugw.grid_vhead, ugw.grid_vnext, ugw.grid_vprev, b, v);
+  else
+    unlink(ugw.grid_vhead, ugw.grid_vnext, ugw.grid_vprev, b, v);
+}
+
+void front_grid_face(int f, bool enter) {
+  if (!ugw.grid_on) return;
+  const int b = face_bucket(f);
+  if (!enter) {
+    unlink(ugw.grid_fhead, ugw.grid_fnext, ugw.grid_fprev, b, f);
+    return;
+  }
+  link(ugw.grid_fhead, ugw.grid_fnext, ugw.grid_fprev, b, f);
+  const int p = face_end(f, 1), q = face_end(f, 2);
+  const double half = 0.5 * std::max(std::abs(msh.X[at(q)] - msh.X[at(p)]), std::abs(msh.Y[at(q)] - msh.Y[at(p)]));
+  ugw.grid_reach = std::max(ugw.grid_reach, half);
+}
+
+int front_vertices_near(double x0, double x1, double y0, double y1) {
+  if (!ugw.grid_on) return every_position(ugw.Nfrvt);
+  return gather(ugw.grid_vhead, ugw.grid_vnext, x0, x1, y0, y1, [](int v) { return ugw.FRVT_POS[at(v)]; });
+}
+
+int front_faces_near(double x0, double x1, double y0, double y1) {
+  if (!ugw.grid_on) return every_position(ugw.Nfrfc);
+  // a face meets the box only when its midpoint lies within half its extent of it
+  const double r = ugw.grid_reach * (1.0 + 1.0e-9);
+  return gather(ugw.grid_fhead, ugw.grid_fnext, x0 - r, x1 + r, y0 - r, y1 + r,
+                [](int f) { return ugw.FRHEAP_POS[at(f)]; });
+}
+
+}  // namespace pre
