@@ -50,13 +50,18 @@ void unlink(std::vector<int>& head, std::vector<int>& next, std::vector<int>& pr
   next[at(e)] = prev[at(e)] = 0;
 }
 
+// Far more than the rounding of the coordinates of a box.
+double slack_of(double x0, double x1, double y0, double y1) {
+  return 1.0e-9 * (std::abs(x0) + std::abs(x1) + std::abs(y0) + std::abs(y1) + ugw.grid_w);
+}
+
 // The positions of the entries of the buckets that cover the box, sorted. The box is widened
 // by far more than the rounding of the coordinates, so that a point the caller's exact test
 // finds inside cannot be missed.
 template <class Position>
 int gather(const std::vector<int>& head, const std::vector<int>& next, double x0, double x1, double y0, double y1,
            Position position) {
-  const double slack = 1.0e-9 * (std::abs(x0) + std::abs(x1) + std::abs(y0) + std::abs(y1) + ugw.grid_w);
+  const double slack = slack_of(x0, x1, y0, y1);
   x0 -= slack;
   x1 += slack;
   y0 -= slack;
@@ -69,6 +74,32 @@ int gather(const std::vector<int>& head, const std::vector<int>& next, double x0
       for (int e = head[at(j * ugw.grid_nx + i)]; e != 0; e = next[at(e)]) ugw.near[at(++n)] = position(e);
   std::sort(ugw.near.begin() + 1, ugw.near.begin() + 1 + n);
   return n;
+}
+
+double* fail_box(int f) { return &ugw.grid_fail_box[4 * at(f)]; }
+int fail_bucket(int f) {
+  const double* b = fail_box(f);
+  return bucket_of(0.5 * (b[0] + b[1]), 0.5 * (b[2] + b[3]));
+}
+void unlist_failure(int f) {
+  unlink(ugw.grid_fail_head, ugw.grid_fail_next, ugw.grid_fail_prev, fail_bucket(f), f);
+  ugw.grid_fail_prev[at(f)] = -1;
+}
+
+// The front has changed in the box: a failed face whose box meets it is tried again.
+void front_changed(double x0, double x1, double y0, double y1) {
+  // a failure box meets the box only when its centre lies within half its sides of it
+  const double r = ugw.grid_fail_reach * (1.0 + 1.0e-9) + slack_of(x0, x1, y0, y1);
+  const int i0 = column(x0 - r, ugw.grid_x0, ugw.grid_nx), i1 = column(x1 + r, ugw.grid_x0, ugw.grid_nx);
+  const int j0 = column(y0 - r, ugw.grid_y0, ugw.grid_ny), j1 = column(y1 + r, ugw.grid_y0, ugw.grid_ny);
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i)
+      for (int f = ugw.grid_fail_head[at(j * ugw.grid_nx + i)]; f != 0;) {
+        const int next = ugw.grid_fail_next[at(f)];
+        const double* b = fail_box(f);
+        if (x0 <= b[1] && x1 >= b[0] && y0 <= b[3] && y1 >= b[2]) unlist_failure(f);
+        f = next;
+      }
 }
 
 int every_position(int count) {
@@ -101,7 +132,10 @@ void front_grid_on() {
   ugw.grid_ny = std::max(1, std::min(max_grid_buckets / ugw.grid_nx, static_cast<int>(wy / w) + 1));
   std::fill(ugw.grid_vhead.begin(), ugw.grid_vhead.end(), 0);
   std::fill(ugw.grid_fhead.begin(), ugw.grid_fhead.end(), 0);
+  std::fill(ugw.grid_fail_head.begin(), ugw.grid_fail_head.end(), 0);
+  std::fill(ugw.grid_fail_prev.begin(), ugw.grid_fail_prev.end(), -1);
   ugw.grid_reach = 0.0;
+  ugw.grid_fail_reach = 0.0;
   ugw.grid_on = true;
   for (int i = 1; i <= ugw.Nfrvt; ++i) front_grid_vertex(ugw.FRVT[at(i)], true);
   for (int i = 1; i <= ugw.Nfrfc; ++i) front_grid_face(ugw.FRHEAP[at(i)], true);
@@ -111,24 +145,49 @@ void front_grid_off() { ugw.grid_on = false; }
 
 void front_grid_vertex(int v, bool enter) {
   if (!ugw.grid_on) return;
-  const int b = bucket_of(msh.X[at(v)], msh.Y[at(v)]);
+  const double x = msh.X[at(v)], y = msh.Y[at(v)];
+  const int b = bucket_of(x, y);
   if (enter)
     link(ugw.grid_vhead, ugw.grid_vnext, ugw.grid_vprev, b, v);
   else
     unlink(ugw.grid_vhead, ugw.grid_vnext, ugw.grid_vprev, b, v);
+  front_changed(x, x, y, y);
 }
 
 void front_grid_face(int f, bool enter) {
   if (!ugw.grid_on) return;
   const int b = face_bucket(f);
-  if (!enter) {
-    unlink(ugw.grid_fhead, ugw.grid_fnext, ugw.grid_fprev, b, f);
-    return;
-  }
-  link(ugw.grid_fhead, ugw.grid_fnext, ugw.grid_fprev, b, f);
   const int p = face_end(f, 1), q = face_end(f, 2);
-  const double half = 0.5 * std::max(std::abs(msh.X[at(q)] - msh.X[at(p)]), std::abs(msh.Y[at(q)] - msh.Y[at(p)]));
-  ugw.grid_reach = std::max(ugw.grid_reach, half);
+  const double xp = msh.X[at(p)], yp = msh.Y[at(p)], xq = msh.X[at(q)], yq = msh.Y[at(q)];
+  if (enter) {
+    link(ugw.grid_fhead, ugw.grid_fnext, ugw.grid_fprev, b, f);
+    ugw.grid_reach = std::max(ugw.grid_reach, 0.5 * std::max(std::abs(xq - xp), std::abs(yq - yp)));
+  } else {
+    unlink(ugw.grid_fhead, ugw.grid_fnext, ugw.grid_fprev, b, f);
+    if (ugw.grid_fail_prev[at(f)] != -1) unlist_failure(f);
+  }
+  front_changed(std::min(xp, xq), std::max(xp, xq), std::min(yp, yq), std::max(yp, yq));
+}
+
+void front_grid_failed(int f, double x0, double x1, double y0, double y1) {
+  if (!ugw.grid_on) return;
+  const double slack = slack_of(x0, x1, y0, y1);
+  double* b = fail_box(f);
+  b[0] = x0 - slack;
+  b[1] = x1 + slack;
+  b[2] = y0 - slack;
+  b[3] = y1 + slack;
+  ugw.grid_fail_reach = std::max(ugw.grid_fail_reach, 0.5 * std::max(b[1] - b[0], b[3] - b[2]));
+  link(ugw.grid_fail_head, ugw.grid_fail_next, ugw.grid_fail_prev, fail_bucket(f), f);
+}
+
+bool front_grid_known_to_fail(int f) { return ugw.grid_on && ugw.grid_fail_prev[at(f)] != -1; }
+
+void front_grid_forget_failures() {
+  if (!ugw.grid_on) return;
+  for (int i = 1; i <= ugw.Nfrfc; ++i)
+    if (ugw.grid_fail_prev[at(ugw.FRHEAP[at(i)])] != -1) unlist_failure(ugw.FRHEAP[at(i)]);
+  ugw.grid_fail_reach = 0.0;
 }
 
 int front_vertices_near(double x0, double x1, double y0, double y1) {

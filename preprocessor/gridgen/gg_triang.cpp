@@ -122,6 +122,11 @@ bool advance_regular(int k, int f, int a, int b) {
     add_element(k, 0, a, b, p[0], p[1]);
     return true;
   }
+  // what the try looked at: the candidates and the front the edges to them and to the ideal
+  // point may meet
+  const double m = 0.25 * std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
+  front_grid_failed(f, std::min({pa[0], pb[0], p[0], xm - reach}) - m, std::max({pa[0], pb[0], p[0], xm + reach}) + m,
+                    std::min({pa[1], pb[1], p[1], ym - reach}) - m, std::max({pa[1], pb[1], p[1], ym + reach}) + m);
   return false;
 }
 
@@ -155,6 +160,9 @@ bool advance_closing(int k, int f, int a, int b) {
       return true;
     }
   }
+  const double m = 0.25 * std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
+  front_grid_failed(f, std::min({pa[0], pb[0], p[0] - reach}) - m, std::max({pa[0], pb[0], p[0] + reach}) + m,
+                    std::min({pa[1], pb[1], p[1] - reach}) - m, std::max({pa[1], pb[1], p[1] + reach}) + m);
   return false;
 }
 
@@ -401,11 +409,13 @@ void triang(bool scan) {
     for (;;) {
       for (int k = 1; k <= ugw.Nfrfc && !advanced; ++k) {
         const int f = ugw.FRHEAP[at(k)];
+        if (front_grid_known_to_fail(f)) continue;  // nothing it looked at has changed
         const int a = face_vertex(f, 1), b = face_vertex(f, 2);
         advanced = pass == 1 ? advance_regular(k, f, a, b) : advance_closing(k, f, a, b);
       }
       if (advanced || pass == 2) break;
       pass = 2;
+      front_grid_forget_failures();
     }
     if (!advanced) front_failed();
     ++ugw.Icout;

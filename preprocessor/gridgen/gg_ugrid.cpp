@@ -76,6 +76,10 @@ void ugrid_work_made() {
   w.grid_fnext.assign(at(max_gen_faces) + 1, 0);
   w.grid_fprev.assign(at(max_gen_faces) + 1, 0);
   w.near.assign(at(max_front) + 1, 0);
+  w.grid_fail_head.assign(at(max_grid_buckets), 0);
+  w.grid_fail_next.assign(at(max_gen_faces) + 1, 0);
+  w.grid_fail_prev.assign(at(max_gen_faces) + 1, -1);
+  w.grid_fail_box.assign(4 * at(max_gen_faces) + 4, 0.0);
 }
 
 void ugrid_gen() {
