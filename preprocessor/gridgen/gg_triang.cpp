@@ -393,6 +393,7 @@ void add_element(int k, int v, int a, int b, double xq, double yq) {
 
 void triang(bool scan) {
   ugw.Icout = 1;
+  ugw.closing_step = 0;
   int pass = 1;
   if (scan)
     front_grid_off();
@@ -415,6 +416,7 @@ void triang(bool scan) {
       }
       if (advanced || pass == 2) break;
       pass = 2;
+      ugw.closing_step = ugw.Icout;
       front_grid_forget_failures();
     }
     if (!advanced) front_failed();

@@ -35,6 +35,7 @@ struct UgridWork {
   int Nfrvt = 0;   // front vertices
   int Nfrfc = 0;   // front faces
   int Icout = 1;   // step counter of the front: triangles made by it, plus 1
+  int closing_step = 0;  // the step (Icout) at which the closing pass began, 0 none
   int NBV = 0;     // boundary vertices, never moved
   int ISAME_A = 0, ISAME_B = 0;  // heap position of a front face equal to the new edge a-v (b-v), 0 none
   std::vector<int> FRVT;        // front vertices 1..Nfrvt, each once

@@ -57,6 +57,14 @@ const std::string ug_graded =
     "ELEMENT-FEATURE 3 0.3 1 1 0 0; ELEMENT-FEATURE 4 0.1 1 1 0 0\n"
     "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
 double graded_h(double x) { return 0.1 + 0.05 * x; }
+// the same strip stretched ten times along the diagonal at (0, 0) and along y at (4, 1): the
+// regular pass leaves 22 faces that only the closing pass can join
+const std::string ug_stretched =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
+    "BKG-POINT SAME-AS\n"
+    "ELEMENT-FEATURE 1 0.2 10 1 1 0; ELEMENT-FEATURE 2 0.2 1 1 0 0\n"
+    "ELEMENT-FEATURE 3 0.3 10 0 1 0; ELEMENT-FEATURE 4 0.2 1 1 0 0\n"
+    "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
 
 double ug_area2(int a, int b, int c) {
   return (msh.X[ix(b)] - msh.X[ix(a)]) * (msh.Y[ix(c)] - msh.Y[ix(a)]) -
@@ -659,6 +667,61 @@ TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
     pre::diag_swap(false);
     EXPECT_TRUE(ugw.GEN_LFCVT2 == faces);
     EXPECT_TRUE(ugw.GEN_LCLVT2 == cells);
+  }
+}
+
+// The front searched through its bucket grid, passing by the faces whose last try cannot
+// succeed yet, makes the mesh of the scan of the whole front: the same vertices, faces and
+// triangles in the same order, in both passes. The finer annulus gives the search many
+// buckets and a long front.
+TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
+  const std::string fine_annulus = std::string(ug_annulus).replace(ug_annulus.find("0.25"), 4, "0.15");
+  struct Front {
+    int closing_step = 0;
+    std::vector<double> x, y, lengths;
+    std::vector<int> faces, cells;
+  };
+  const auto front = [&](const std::string& commands, bool scan) {
+    fresh();
+    run_commands(commands + "END\n");
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    msh.NBDF = msh.NFACET;
+    pre::triang(scan);
+    Front m;
+    m.closing_step = ugw.closing_step;
+    m.x.assign(msh.X.begin() + 1, msh.X.begin() + 1 + msh.NVERTT);
+    m.y.assign(msh.Y.begin() + 1, msh.Y.begin() + 1 + msh.NVERTT);
+    m.lengths.assign(ugw.FACE_LEN.begin() + 1, ugw.FACE_LEN.begin() + 1 + msh.NFACET);
+    m.faces.assign(ugw.GEN_LFCVT2.begin() + 1, ugw.GEN_LFCVT2.begin() + 1 + 2 * msh.NFACET);
+    m.cells.assign(ugw.GEN_LCLVT2.begin() + 1, ugw.GEN_LCLVT2.begin() + 1 + 3 * msh.NCELLT);
+    return m;
+  };
+  const struct {
+    const char* name;
+    const std::string* commands;
+    int holes;
+    bool closing;  // the closing pass is entered
+  } cases[] = {
+      {"unit square", &ug_unit_square, 0, false}, {"L-shape", &ug_l_shape, 0, false},
+      {"annulus", &ug_annulus, 1, false},         {"finer annulus", &fine_annulus, 1, false},
+      {"graded strip", &ug_graded, 0, false},     {"stretched strip", &ug_stretched, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Front scanned = front(*c.commands, true);
+    const Front searched = front(*c.commands, false);
+    EXPECT_EQ(scanned.closing_step > 0, c.closing) << "closing pass from step " << scanned.closing_step;
+    EXPECT_EQ(searched.closing_step, scanned.closing_step);
+    EXPECT_TRUE(searched.x == scanned.x && searched.y == scanned.y) << searched.x.size() << " vertices, scan "
+                                                                     << scanned.x.size();
+    EXPECT_TRUE(searched.faces == scanned.faces) << searched.faces.size() / 2 << " faces, scan "
+                                                 << scanned.faces.size() / 2;
+    EXPECT_TRUE(searched.cells == scanned.cells) << searched.cells.size() / 3 << " triangles, scan "
+                                                 << scanned.cells.size() / 3;
+    EXPECT_TRUE(searched.lengths == scanned.lengths);
+    ug_expect_valid_mesh(c.holes, c.name);
   }
 }
 
