@@ -676,6 +676,9 @@ TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
 // buckets and a long front.
 TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
   const std::string fine_annulus = std::string(ug_annulus).replace(ug_annulus.find("0.25"), 4, "0.15");
+  // two candidates of equal keys: the order of the front vertices decides
+  const std::string four_faces =
+      "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 1\n";
   struct Front {
     int closing_step = 0;
     std::vector<double> x, y, lengths;
@@ -707,6 +710,7 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
       {"unit square", &ug_unit_square, 0, false}, {"L-shape", &ug_l_shape, 0, false},
       {"annulus", &ug_annulus, 1, false},         {"finer annulus", &fine_annulus, 1, false},
       {"graded strip", &ug_graded, 0, false},     {"stretched strip", &ug_stretched, 0, true},
+      {"square of four faces", &four_faces, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
