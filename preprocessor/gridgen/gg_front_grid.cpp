@@ -110,8 +110,8 @@ int every_position(int count) {
 }  // namespace
 
 void front_grid_on() {
-  // the grid covers the vertices made so far (the boundary), in buckets about twice the
-  // mean length of the front's faces, as many as the grid may hold
+  // the grid covers the vertices made so far (the boundary), in buckets of grid_side mean
+  // lengths of the front's faces, as many as the grid may hold
   double xmin = msh.X[1], xmax = xmin, ymin = msh.Y[1], ymax = ymin, length = 0.0;
   for (int v = 2; v <= msh.NVERTT; ++v) {
     xmin = std::min(xmin, msh.X[at(v)]);
@@ -120,7 +120,7 @@ void front_grid_on() {
     ymax = std::max(ymax, msh.Y[at(v)]);
   }
   for (int i = 1; i <= ugw.Nfrfc; ++i) length += ugw.FACE_LEN[at(ugw.FRHEAP[at(i)])];
-  double w = ugw.Nfrfc > 0 ? 2.0 * length / ugw.Nfrfc : 0.0;
+  double w = ugw.Nfrfc > 0 ? ugw.grid_side * length / ugw.Nfrfc : 0.0;
   const double wx = xmax - xmin, wy = ymax - ymin;
   if (!(w > 0.0) || !std::isfinite(w)) w = std::max(wx, wy);
   if (!(w > 0.0)) w = 1.0;

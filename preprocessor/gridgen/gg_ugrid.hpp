@@ -58,6 +58,7 @@ struct UgridWork {
   bool grid_on = false;  // the lists are kept as the front changes
   int grid_nx = 0, grid_ny = 0;
   double grid_x0 = 0.0, grid_y0 = 0.0, grid_w = 1.0;
+  double grid_side = 2.0;   // the side of a bucket in mean lengths of the faces of the first front
   double grid_reach = 0.0;  // the largest half extent along x or y of a face entered so far
   std::vector<int> grid_vhead, grid_fhead;  // first vertex (face) of each bucket
   std::vector<int> grid_vnext, grid_vprev;  // per vertex: next and previous in its bucket

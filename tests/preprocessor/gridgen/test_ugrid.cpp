@@ -672,8 +672,9 @@ TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
 
 // The front searched through its bucket grid, passing by the faces whose last try cannot
 // succeed yet, makes the mesh of the scan of the whole front: the same vertices, faces and
-// triangles in the same order, in both passes. The finer annulus gives the search many
-// buckets and a long front.
+// triangles in the same order, in both passes, with buckets of any size. The finer annulus
+// gives the search a long front; buckets of a fifth of a face bring many faces and vertices
+// near the edges of the buckets a search looks at.
 TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
   const std::string fine_annulus = std::string(ug_annulus).replace(ug_annulus.find("0.25"), 4, "0.15");
   // two candidates of equal keys: the order of the front vertices decides
@@ -684,13 +685,14 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
     std::vector<double> x, y, lengths;
     std::vector<int> faces, cells;
   };
-  const auto front = [&](const std::string& commands, bool scan) {
+  const auto front = [&](const std::string& commands, bool scan, double side = 2.0) {
     fresh();
     run_commands(commands + "END\n");
     pre::ugrid_work_made();
     msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
     pre::ifront();
     msh.NBDF = msh.NFACET;
+    ugw.grid_side = side;
     pre::triang(scan);
     Front m;
     m.closing_step = ugw.closing_step;
@@ -715,17 +717,20 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Front scanned = front(*c.commands, true);
-    const Front searched = front(*c.commands, false);
     EXPECT_EQ(scanned.closing_step > 0, c.closing) << "closing pass from step " << scanned.closing_step;
-    EXPECT_EQ(searched.closing_step, scanned.closing_step);
-    EXPECT_TRUE(searched.x == scanned.x && searched.y == scanned.y) << searched.x.size() << " vertices, scan "
-                                                                     << scanned.x.size();
-    EXPECT_TRUE(searched.faces == scanned.faces) << searched.faces.size() / 2 << " faces, scan "
-                                                 << scanned.faces.size() / 2;
-    EXPECT_TRUE(searched.cells == scanned.cells) << searched.cells.size() / 3 << " triangles, scan "
-                                                 << scanned.cells.size() / 3;
-    EXPECT_TRUE(searched.lengths == scanned.lengths);
-    ug_expect_valid_mesh(c.holes, c.name);
+    for (const double side : {2.0, 0.2}) {
+      SCOPED_TRACE("buckets of " + std::to_string(side) + " faces");
+      const Front searched = front(*c.commands, false, side);
+      EXPECT_EQ(searched.closing_step, scanned.closing_step);
+      EXPECT_TRUE(searched.x == scanned.x && searched.y == scanned.y)
+          << searched.x.size() << " vertices, scan " << scanned.x.size();
+      EXPECT_TRUE(searched.faces == scanned.faces)
+          << searched.faces.size() / 2 << " faces, scan " << scanned.faces.size() / 2;
+      EXPECT_TRUE(searched.cells == scanned.cells)
+          << searched.cells.size() / 3 << " triangles, scan " << scanned.cells.size() / 3;
+      EXPECT_TRUE(searched.lengths == scanned.lengths);
+      ug_expect_valid_mesh(c.holes, c.name);
+    }
   }
 }
 
