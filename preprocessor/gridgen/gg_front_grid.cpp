@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "preprocessor/gridgen/gg_data.hpp"
 #include "preprocessor/gridgen/gg_ugrid.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 
@@ -130,10 +131,18 @@ void front_grid_on() {
   ugw.grid_y0 = ymin;
   ugw.grid_nx = std::max(1, std::min(max_grid_buckets, static_cast<int>(wx / w) + 1));
   ugw.grid_ny = std::max(1, std::min(max_grid_buckets / ugw.grid_nx, static_cast<int>(wy / w) + 1));
-  std::fill(ugw.grid_vhead.begin(), ugw.grid_vhead.end(), 0);
-  std::fill(ugw.grid_fhead.begin(), ugw.grid_fhead.end(), 0);
-  std::fill(ugw.grid_fail_head.begin(), ugw.grid_fail_head.end(), 0);
-  std::fill(ugw.grid_fail_prev.begin(), ugw.grid_fail_prev.end(), -1);
+  // the lists at their capacities, before the first step
+  const std::size_t buckets = at(ugw.grid_nx) * at(ugw.grid_ny);
+  ugw.grid_vhead.assign(buckets, 0);
+  ugw.grid_fhead.assign(buckets, 0);
+  ugw.grid_fail_head.assign(buckets, 0);
+  ugw.grid_vnext.assign(at(max_gen_vertices) + 1, 0);
+  ugw.grid_vprev.assign(at(max_gen_vertices) + 1, 0);
+  ugw.grid_fnext.assign(at(max_gen_faces) + 1, 0);
+  ugw.grid_fprev.assign(at(max_gen_faces) + 1, 0);
+  ugw.grid_fail_next.assign(at(max_gen_faces) + 1, 0);
+  ugw.grid_fail_prev.assign(at(max_gen_faces) + 1, -1);
+  ugw.grid_fail_box.assign(4 * at(max_gen_faces) + 4, 0.0);
   ugw.grid_reach = 0.0;
   ugw.grid_fail_reach = 0.0;
   ugw.grid_on = true;
@@ -145,13 +154,13 @@ void front_grid_off() { ugw.grid_on = false; }
 
 void front_grid_vertex(int v, bool enter) {
   if (!ugw.grid_on) return;
-  const double x = msh.X[at(v)], y = msh.Y[at(v)];
-  const int b = bucket_of(x, y);
+  const int b = bucket_of(msh.X[at(v)], msh.Y[at(v)]);
   if (enter)
     link(ugw.grid_vhead, ugw.grid_vnext, ugw.grid_vprev, b, v);
   else
     unlink(ugw.grid_vhead, ugw.grid_vnext, ugw.grid_vprev, b, v);
-  front_changed(x, x, y, y);
+  // a vertex enters or leaves the front only with a face that ends at it, which tells the
+  // failed faces round it
 }
 
 void front_grid_face(int f, bool enter) {

@@ -69,17 +69,7 @@ void ugrid_work_made() {
   w.vertex_bdp.assign(at(max_gen_vertices) + 1, 0);
   w.perm.assign(at(max_step_candidates) + 1, 0);
   w.key.assign(at(max_step_candidates) + 1, 0.0);
-  w.grid_vhead.assign(at(max_grid_buckets), 0);
-  w.grid_fhead.assign(at(max_grid_buckets), 0);
-  w.grid_vnext.assign(at(max_gen_vertices) + 1, 0);
-  w.grid_vprev.assign(at(max_gen_vertices) + 1, 0);
-  w.grid_fnext.assign(at(max_gen_faces) + 1, 0);
-  w.grid_fprev.assign(at(max_gen_faces) + 1, 0);
   w.near.assign(at(max_front) + 1, 0);
-  w.grid_fail_head.assign(at(max_grid_buckets), 0);
-  w.grid_fail_next.assign(at(max_gen_faces) + 1, 0);
-  w.grid_fail_prev.assign(at(max_gen_faces) + 1, -1);
-  w.grid_fail_box.assign(4 * at(max_gen_faces) + 4, 0.0);
 }
 
 void ugrid_gen() {

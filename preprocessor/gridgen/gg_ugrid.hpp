@@ -51,10 +51,11 @@ struct UgridWork {
   // one front step: the candidate vertices in the order of their keys (sorted together)
   std::vector<int> perm;
   std::vector<double> key;
-  // The bucket grid of the front while it advances (gg_front_grid.cpp): square buckets of
-  // side grid_w from (grid_x0, grid_y0), grid_nx by grid_ny, points outside counted in the
-  // nearest bucket. A front vertex lies in the bucket of its position, a front face in the
-  // bucket of its midpoint; each bucket is a list linked both ways, 0 ending it.
+  // The bucket grid of the front while it advances (gg_front_grid.cpp), its lists made when
+  // the front starts: square buckets of side grid_w from (grid_x0, grid_y0), grid_nx by
+  // grid_ny, points outside counted in the nearest bucket. A front vertex lies in the bucket
+  // of its position, a front face in the bucket of its midpoint; each bucket is a list linked
+  // both ways, 0 ending it.
   bool grid_on = false;  // the lists are kept as the front changes
   int grid_nx = 0, grid_ny = 0;
   double grid_x0 = 0.0, grid_y0 = 0.0, grid_w = 1.0;
@@ -66,8 +67,8 @@ struct UgridWork {
   std::vector<int> near;  // positions in FRVT or FRHEAP that one look-up found, ascending
   // Front faces whose last try failed, each with the box of all the front that try looked
   // at (x0, x1, y0, y1), listed in the bucket of the box's centre; grid_fail_reach is the
-  // largest half side of such a box so far. A face stays listed until a front vertex enters
-  // or leaves its box or a front face enters or leaves across it.
+  // largest half side of such a box so far. A face stays listed until a front face enters or
+  // leaves across its box (a front vertex comes and goes with the faces that end at it).
   std::vector<int> grid_fail_head;
   std::vector<int> grid_fail_next, grid_fail_prev;  // per face; grid_fail_prev -1: not listed
   std::vector<double> grid_fail_box;                // per face, four entries from 4f

@@ -672,11 +672,16 @@ TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
 
 // The front searched through its bucket grid, passing by the faces whose last try cannot
 // succeed yet, makes the mesh of the scan of the whole front: the same vertices, faces and
-// triangles in the same order, in both passes, with buckets of any size. The finer annulus
-// gives the search a long front; buckets of a fifth of a face bring many faces and vertices
-// near the edges of the buckets a search looks at.
+// triangles in the same order, in both passes, with buckets of any size. The finer stretched
+// strip gives the search many faces that wait to be tried again; buckets of a fifth of a face
+// bring many faces and vertices near the edges of the buckets a search looks at.
 TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
   const std::string fine_annulus = std::string(ug_annulus).replace(ug_annulus.find("0.25"), 4, "0.15");
+  const std::string fine_stretched = "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
+                                     "BKG-POINT SAME-AS\n"
+                                     "ELEMENT-FEATURE 1 0.02 10 1 1 0; ELEMENT-FEATURE 2 0.02 1 1 0 0\n"
+                                     "ELEMENT-FEATURE 3 0.3 10 0 1 0; ELEMENT-FEATURE 4 0.02 1 1 0 0\n"
+                                     "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
   // two candidates of equal keys: the order of the front vertices decides
   const std::string four_faces =
       "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 1\n";
@@ -685,9 +690,8 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
     std::vector<double> x, y, lengths;
     std::vector<int> faces, cells;
   };
-  const auto front = [&](const std::string& commands, bool scan, double side = 2.0) {
-    fresh();
-    run_commands(commands + "END\n");
+  // the commands run once; each front starts from the boundary lines
+  const auto front = [&](bool scan, double side) {
     pre::ugrid_work_made();
     msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
     pre::ifront();
@@ -710,17 +714,20 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
     bool closing;  // the closing pass is entered
   } cases[] = {
       {"unit square", &ug_unit_square, 0, false}, {"L-shape", &ug_l_shape, 0, false},
-      {"annulus", &ug_annulus, 1, false},         {"finer annulus", &fine_annulus, 1, false},
+      {"annulus", &ug_annulus, 1, false},         {"annulus, h = 0.15", &fine_annulus, 1, false},
       {"graded strip", &ug_graded, 0, false},     {"stretched strip", &ug_stretched, 0, true},
-      {"square of four faces", &four_faces, 0, false},
+      {"square of four faces", &four_faces, 0, false}, {"finer stretched strip", &fine_stretched, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Front scanned = front(*c.commands, true);
+    fresh();
+    run_commands(*c.commands + "END\n");
+    const Front scanned = front(true, 2.0);
+    ug_expect_valid_mesh(c.holes, c.name);
     EXPECT_EQ(scanned.closing_step > 0, c.closing) << "closing pass from step " << scanned.closing_step;
     for (const double side : {2.0, 0.2}) {
       SCOPED_TRACE("buckets of " + std::to_string(side) + " faces");
-      const Front searched = front(*c.commands, false, side);
+      const Front searched = front(false, side);
       EXPECT_EQ(searched.closing_step, scanned.closing_step);
       EXPECT_TRUE(searched.x == scanned.x && searched.y == scanned.y)
           << searched.x.size() << " vertices, scan " << scanned.x.size();
@@ -729,7 +736,6 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
       EXPECT_TRUE(searched.cells == scanned.cells)
           << searched.cells.size() / 3 << " triangles, scan " << scanned.cells.size() / 3;
       EXPECT_TRUE(searched.lengths == scanned.lengths);
-      ug_expect_valid_mesh(c.holes, c.name);
     }
   }
 }
