@@ -5,6 +5,7 @@
 // in the order a scan of the whole front takes and makes every choice the same.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "preprocessor/gridgen/gg_data.hpp"
 #include "preprocessor/gridgen/gg_ugrid.hpp"
@@ -103,6 +104,15 @@ void front_changed(double x0, double x1, double y0, double y1) {
       }
 }
 
+// The look-up of a try covers the box: so does the try's failure box.
+void looked_at(double x0, double x1, double y0, double y1) {
+  std::array<double, 4>& b = ugw.grid_looked;
+  b[0] = std::min(b[0], x0);
+  b[1] = std::max(b[1], x1);
+  b[2] = std::min(b[2], y0);
+  b[3] = std::max(b[3], y1);
+}
+
 int every_position(int count) {
   for (int i = 1; i <= count; ++i) ugw.near[at(i)] = i;
   return count;
@@ -178,14 +188,20 @@ void front_grid_face(int f, bool enter) {
   front_changed(std::min(xp, xq), std::max(xp, xq), std::min(yp, yq), std::max(yp, yq));
 }
 
-void front_grid_failed(int f, double x0, double x1, double y0, double y1) {
+void front_grid_try() {
+  constexpr double huge = std::numeric_limits<double>::max();
+  ugw.grid_looked = {huge, -huge, huge, -huge};
+}
+
+void front_grid_failed(int f) {
   if (!ugw.grid_on) return;
-  const double slack = slack_of(x0, x1, y0, y1);
+  const std::array<double, 4>& looked = ugw.grid_looked;
+  const double slack = slack_of(looked[0], looked[1], looked[2], looked[3]);
   double* b = fail_box(f);
-  b[0] = x0 - slack;
-  b[1] = x1 + slack;
-  b[2] = y0 - slack;
-  b[3] = y1 + slack;
+  b[0] = looked[0] - slack;
+  b[1] = looked[1] + slack;
+  b[2] = looked[2] - slack;
+  b[3] = looked[3] + slack;
   ugw.grid_fail_reach = std::max(ugw.grid_fail_reach, 0.5 * std::max(b[1] - b[0], b[3] - b[2]));
   link(ugw.grid_fail_head, ugw.grid_fail_next, ugw.grid_fail_prev, fail_bucket(f), f);
 }
@@ -201,11 +217,13 @@ void front_grid_forget_failures() {
 
 int front_vertices_near(double x0, double x1, double y0, double y1) {
   if (!ugw.grid_on) return every_position(ugw.Nfrvt);
+  looked_at(x0, x1, y0, y1);
   return gather(ugw.grid_vhead, ugw.grid_vnext, x0, x1, y0, y1, [](int v) { return ugw.FRVT_POS[at(v)]; });
 }
 
 int front_faces_near(double x0, double x1, double y0, double y1) {
   if (!ugw.grid_on) return every_position(ugw.Nfrfc);
+  looked_at(x0, x1, y0, y1);
   // a face meets the box only when its midpoint lies within half its extent of it
   const double r = ugw.grid_reach * (1.0 + 1.0e-9);
   return gather(ugw.grid_fhead, ugw.grid_fnext, x0 - r, x1 + r, y0 - r, y1 + r,

@@ -122,11 +122,7 @@ bool advance_regular(int k, int f, int a, int b) {
     add_element(k, 0, a, b, p[0], p[1]);
     return true;
   }
-  // what the try looked at: the candidates and the front the edges to them and to the ideal
-  // point may meet
-  const double m = 0.25 * std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
-  front_grid_failed(f, std::min({pa[0], pb[0], p[0], xm - reach}) - m, std::max({pa[0], pb[0], p[0], xm + reach}) + m,
-                    std::min({pa[1], pb[1], p[1], ym - reach}) - m, std::max({pa[1], pb[1], p[1], ym + reach}) + m);
+  front_grid_failed(f);
   return false;
 }
 
@@ -160,9 +156,7 @@ bool advance_closing(int k, int f, int a, int b) {
       return true;
     }
   }
-  const double m = 0.25 * std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
-  front_grid_failed(f, std::min({pa[0], pb[0], p[0] - reach}) - m, std::max({pa[0], pb[0], p[0] + reach}) + m,
-                    std::min({pa[1], pb[1], p[1] - reach}) - m, std::max({pa[1], pb[1], p[1] + reach}) + m);
+  front_grid_failed(f);
   return false;
 }
 
@@ -314,7 +308,8 @@ int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass
   const P2 pa = xy(a), pb = xy(b), q{xq, yq};
   const double L = std::hypot(pb[0] - pa[0], pb[1] - pa[1]), m = 0.1 * L;
   ugw.ISAME_A = ugw.ISAME_B = 0;
-  // the faces whose boxes, widened by m, may meet the widened box of a new edge
+  // every face whose box widened by m may meet the widened box of a new edge comes within 2m
+  // of the three points (a little more covers the rounding)
   const double reach = 2.5 * m;
   const int found = front_faces_near(std::min({pa[0], pb[0], q[0]}) - reach, std::max({pa[0], pb[0], q[0]}) + reach,
                                      std::min({pa[1], pb[1], q[1]}) - reach, std::max({pa[1], pb[1], q[1]}) + reach);
@@ -412,6 +407,7 @@ void triang(bool scan) {
         const int f = ugw.FRHEAP[at(k)];
         if (front_grid_known_to_fail(f)) continue;  // nothing it looked at has changed
         const int a = face_vertex(f, 1), b = face_vertex(f, 2);
+        front_grid_try();
         advanced = pass == 1 ? advance_regular(k, f, a, b) : advance_closing(k, f, a, b);
       }
       if (advanced || pass == 2) break;

@@ -65,14 +65,15 @@ struct UgridWork {
   std::vector<int> grid_vnext, grid_vprev;  // per vertex: next and previous in its bucket
   std::vector<int> grid_fnext, grid_fprev;  // per face: the same
   std::vector<int> near;  // positions in FRVT or FRHEAP that one look-up found, ascending
-  // Front faces whose last try failed, each with the box of all the front that try looked
-  // at (x0, x1, y0, y1), listed in the bucket of the box's centre; grid_fail_reach is the
+  // Front faces whose last try failed, each with the box round every look-up of that try
+  // (x0, x1, y0, y1), listed in the bucket of the box's centre; grid_fail_reach is the
   // largest half side of such a box so far. A face stays listed until a front face enters or
   // leaves across its box (a front vertex comes and goes with the faces that end at it).
   std::vector<int> grid_fail_head;
   std::vector<int> grid_fail_next, grid_fail_prev;  // per face; grid_fail_prev -1: not listed
   std::vector<double> grid_fail_box;                // per face, four entries from 4f
   double grid_fail_reach = 0.0;
+  std::array<double, 4> grid_looked{};  // the box round the look-ups of the try under way
 };
 
 inline UgridWork ugw;
@@ -145,10 +146,13 @@ void front_grid_face(int f, bool enter);    // face f enters or leaves the front
 // position.
 int front_vertices_near(double x0, double x1, double y0, double y1);
 int front_faces_near(double x0, double x1, double y0, double y1);
-// A try of front face f has failed having looked at no more of the front than the box: the
-// same try fails again until the front changes in the box, and the sweep passes the face by
-// (front_grid_known_to_fail) until then. front_grid_forget_failures starts a new pass.
-void front_grid_failed(int f, double x0, double x1, double y0, double y1);
+// A try of a front face begins (front_grid_try): the look-ups above gather the boxes they are
+// asked for. When it fails (front_grid_failed), it has looked at no more of the front than
+// those boxes: the same try fails again until a front face enters or leaves across one of
+// them, and the sweep passes the face by (front_grid_known_to_fail) until then.
+// front_grid_forget_failures starts a new pass.
+void front_grid_try();
+void front_grid_failed(int f);
 bool front_grid_known_to_fail(int f);
 void front_grid_forget_failures();
 

@@ -740,6 +740,31 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
   }
 }
 
+// The crossing check finds, through the bucket grid, a front face that does not reach into
+// the box of the new edges but comes within the tenth of a face that the check keeps clear:
+// the face g (0.5, 0.82)-(0.5, 1.82) just above the new point q = (0.5, 0.75) of the face
+// (0, 0)-(1, 0), in buckets of a tenth of a face, its midpoint three buckets above q.
+TEST_F(UgridTest, SearchFindsAFaceJustBeyondTheNewEdges) {
+  pre::ugrid_work_made();
+  for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(5, 0.0);
+  msh.NVERTT = msh.NFACET = 0;
+  const pre::CapacityMessages full{"faces", "vertices", "front faces", "front vertices"};
+  for (const auto& p : std::vector<std::array<double, 2>>{{0, 0}, {1, 0}, {0.5, 0.82}, {0.5, 1.82}})
+    pre::append_vertex(p[0], p[1], full);
+  pre::append_face(1, 2, 1.0, full);
+  pre::append_face(3, 4, 1.0, full);
+  pre::heap_insert(1);
+  pre::heap_insert(2);
+  ugw.grid_side = 0.1;
+  for (const bool grid : {false, true}) {
+    SCOPED_TRACE(grid ? "bucket grid" : "scan");
+    if (grid) pre::front_grid_on();
+    EXPECT_EQ(pre::check_front_cross(1, 1, 2, 0, 0.5, 0.75, 1), 1);
+    EXPECT_EQ(pre::check_front_cross(1, 1, 2, 0, 0.5, 0.6, 1), 0);  // a gap of 0.22: clear
+  }
+  pre::front_grid_off();
+}
+
 // Smoothing is Gauss-Seidel over the interior vertices in number order, each moved to the
 // mean of its neighbours weighted by the stored lengths of the faces to them, which take the
 // new lengths at once: 40 sweeps with a uniform size, 4 with a field.
