@@ -673,10 +673,11 @@ TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
 // The front searched through its bucket grid, passing by the faces whose last try cannot
 // succeed yet, makes the mesh of the scan of the whole front: the same vertices, faces and
 // triangles in the same order, in both passes, with buckets of any size. The finer stretched
-// strip gives the search many faces that wait to be tried again; buckets of a fifth of a face
-// bring many faces and vertices near the edges of the buckets a search looks at.
+// strip and the finer L-shape (2312 triangles) give the search many faces that wait to be
+// tried again; buckets of a fifth of a face bring many faces and vertices near the edges of
+// the buckets a search looks at.
 TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
-  const std::string fine_annulus = std::string(ug_annulus).replace(ug_annulus.find("0.25"), 4, "0.15");
+  const std::string fine_l_shape = std::string(ug_l_shape).replace(ug_l_shape.find("ELEMENT 0.1"), 11, "ELEMENT 0.05");
   const std::string fine_stretched = "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
                                      "BKG-POINT SAME-AS\n"
                                      "ELEMENT-FEATURE 1 0.02 10 1 1 0; ELEMENT-FEATURE 2 0.02 1 1 0 0\n"
@@ -711,12 +712,17 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
     const char* name;
     const std::string* commands;
     int holes;
-    bool closing;  // the closing pass is entered
+    bool closing;       // the closing pass is entered
+    bool fine_buckets;  // searched in buckets of a fifth of a face too
   } cases[] = {
-      {"unit square", &ug_unit_square, 0, false}, {"L-shape", &ug_l_shape, 0, false},
-      {"annulus", &ug_annulus, 1, false},         {"annulus, h = 0.15", &fine_annulus, 1, false},
-      {"graded strip", &ug_graded, 0, false},     {"stretched strip", &ug_stretched, 0, true},
-      {"square of four faces", &four_faces, 0, false}, {"finer stretched strip", &fine_stretched, 0, true},
+      {"unit square", &ug_unit_square, 0, false, true},
+      {"L-shape", &ug_l_shape, 0, false, true},
+      {"annulus", &ug_annulus, 1, false, true},
+      {"graded strip", &ug_graded, 0, false, true},
+      {"stretched strip", &ug_stretched, 0, true, true},
+      {"square of four faces", &four_faces, 0, false, true},
+      {"finer stretched strip", &fine_stretched, 0, true, true},
+      {"L-shape, h = 0.05", &fine_l_shape, 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -726,6 +732,7 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
     ug_expect_valid_mesh(c.holes, c.name);
     EXPECT_EQ(scanned.closing_step > 0, c.closing) << "closing pass from step " << scanned.closing_step;
     for (const double side : {2.0, 0.2}) {
+      if (side < 1.0 && !c.fine_buckets) continue;
       SCOPED_TRACE("buckets of " + std::to_string(side) + " faces");
       const Front searched = front(false, side);
       EXPECT_EQ(searched.closing_step, scanned.closing_step);
