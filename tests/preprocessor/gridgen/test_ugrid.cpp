@@ -721,7 +721,7 @@ TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
       {"graded strip", &ug_graded, 0, false, true},
       {"stretched strip", &ug_stretched, 0, true, true},
       {"square of four faces", &four_faces, 0, false, true},
-      {"finer stretched strip", &fine_stretched, 0, true, true},
+      {"finer stretched strip", &fine_stretched, 0, true, false},
       {"L-shape, h = 0.05", &fine_l_shape, 0, false, false},
   };
   for (const auto& c : cases) {
