@@ -2,7 +2,9 @@
 // front vertices that lie in it and the front faces whose midpoint does. A step of the front
 // looks for candidates and crossings in the buckets round the face instead of along the whole
 // front; the look-up returns list positions in ascending order, so that the step tests them
-// in the order a scan of the whole front takes and makes every choice the same.
+// in the order a scan of the whole front takes and makes every choice the same. The faces
+// whose last try failed are listed too, each with the box round that try's look-ups, until a
+// front face enters or leaves across it: until then the try would fail again.
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -5,7 +5,9 @@
 // pass joins existing front vertices only, for the rest of the run.
 //
 // Distances are measured in the local metric of the face, where the wanted edge is 1: along
-// the stretching direction (c, sn) divided by s h, across it by h.
+// the stretching direction (c, sn) divided by s h, across it by h. Candidates and crossing
+// faces are looked up in the front's bucket grid (gg_front_grid.cpp), in the order of the
+// front's lists, and the sweep passes by the faces whose try cannot succeed yet.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -139,17 +139,17 @@ void front_grid_on();
 void front_grid_off();
 void front_grid_vertex(int v, bool enter);  // vertex v enters or leaves the front
 void front_grid_face(int f, bool enter);    // face f enters or leaves the front
-// Into near[1..n], ascending, the positions in FRVT of every front vertex whose position may
-// lie in the box [x0, x1] x [y0, y1], or of every front face whose end points may; n is
-// returned. Entries outside the box are among them: the caller tests each exactly, in the
+// Into near[1..n], ascending, the positions in FRVT of every front vertex that may lie in the
+// box [x0, x1] x [y0, y1], or the positions in FRHEAP of every front face that may reach into
+// it; n is returned. Entries that do not are among them: the caller tests each exactly, in the
 // order of their positions, as a scan of the whole front would. With the grid off, every
 // position.
 int front_vertices_near(double x0, double x1, double y0, double y1);
 int front_faces_near(double x0, double x1, double y0, double y1);
 // A try of a front face begins (front_grid_try): the look-ups above gather the boxes they are
 // asked for. When it fails (front_grid_failed), it has looked at no more of the front than
-// those boxes: the same try fails again until a front face enters or leaves across one of
-// them, and the sweep passes the face by (front_grid_known_to_fail) until then.
+// those boxes: the same try fails again until a front face enters or leaves across the box
+// round them, and the sweep passes the face by (front_grid_known_to_fail) until then.
 // front_grid_forget_failures starts a new pass.
 void front_grid_try();
 void front_grid_failed(int f);
