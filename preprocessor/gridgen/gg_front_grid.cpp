@@ -125,7 +125,11 @@ int every_position(int count) {
 void front_grid_on() {
   // the grid covers the vertices made so far (the boundary), in buckets of grid_side mean
   // lengths of the front's faces, as many as the grid may hold
-  double xmin = msh.X[1], xmax = xmin, ymin = msh.Y[1], ymax = ymin, length = 0.0;
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0, length = 0.0;
+  if (msh.NVERTT > 0) {
+    xmin = xmax = msh.X[1];
+    ymin = ymax = msh.Y[1];
+  }
   for (int v = 2; v <= msh.NVERTT; ++v) {
     xmin = std::min(xmin, msh.X[at(v)]);
     xmax = std::max(xmax, msh.X[at(v)]);

@@ -772,6 +772,20 @@ TEST_F(UgridTest, SearchFindsAFaceJustBeyondTheNewEdges) {
   pre::front_grid_off();
 }
 
+// A front without faces (and without vertices) is done at once, by either search.
+TEST_F(UgridTest, AnEmptyFrontIsDone) {
+  for (const bool scan : {true, false}) {
+    pre::ugrid_work_made();
+    msh.X.clear();
+    msh.Y.clear();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::triang(scan);
+    EXPECT_EQ(msh.NVERTT + msh.NFACET + msh.NCELLT, 0);
+    EXPECT_EQ(ugw.Icout, 1);
+    EXPECT_FALSE(ugw.grid_on);
+  }
+}
+
 // Smoothing is Gauss-Seidel over the interior vertices in number order, each moved to the
 // mean of its neighbours weighted by the stored lengths of the faces to them, which take the
 // new lengths at once: 40 sweeps with a uniform size, 4 with a field.
