@@ -1,11 +1,14 @@
 // The unstructured generator on the unit square at a uniform size h (0.005 by default: some
 // 78,000 triangles and 117,000 faces, near the 125,000 faces a generation may make): the
-// boundary and the advancing front (`triang`), one sweep of diagonal swapping by the
-// face-to-triangle lists, the same sweep by the scan of all triangles for every face (on a
-// copy of the front's mesh, only up to SCAN_LIMIT triangles: it costs faces x triangles),
-// and the smoothing (40 sweeps), each timed on its own in CPU time of the thread and
-// reported as triangles per second.
+// boundary and the advancing front (`triang`, searching its bucket grid), the same front by
+// the scan of the whole front at every try (only up to SCAN_LIMIT triangles: it costs some
+// front lengths per triangle; the program fails when its mesh is not the same), one sweep
+// of diagonal swapping by the face-to-triangle lists, the same sweep by the scan of all
+// triangles for every face (on a copy of the front's mesh, up to SCAN_LIMIT triangles: it
+// costs faces x triangles), and the smoothing (40 sweeps), each timed on its own in CPU time
+// of the thread and reported as triangles per second.
 // Usage: ugrid_bench [H [SCAN_LIMIT]]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,18 +47,39 @@ int run(int argc, char** argv) {
   std::filesystem::remove(file);
 
   using pre::msh;
-  pre::ugrid_work_made();
-  msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
-  double t0 = benchclock::cpu_seconds();
-  pre::ifront();
-  pre::ugw.NBV = pre::ugw.Nfrvt;
-  pre::triang();
-  const double front = benchclock::cpu_seconds() - t0;
+  // the boundary and the front from the boundary lines, searched (scan false) or scanned
+  const auto boundary_and_front = [](bool scan) {
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    const double t = benchclock::cpu_seconds();
+    pre::ifront();
+    pre::ugw.NBV = pre::ugw.Nfrvt;
+    pre::triang(scan);
+    return benchclock::cpu_seconds() - t;
+  };
+  const double front = boundary_and_front(false);
   const int cells = msh.NCELLT;
   std::printf("h = %g: %d vertices, %d faces, %d triangles\n", h, msh.NVERTT, msh.NFACET, cells);
   std::printf("%-34s %10.3f s %12.0f triangles/s\n", "boundary and front (triang)", front, cells / front);
+  if (cells <= scan_limit) {
+    const pre::UgridWork searched = pre::ugw;
+    const std::vector<double> x(msh.X.begin(), msh.X.begin() + msh.NVERTT + 1),
+        y(msh.Y.begin(), msh.Y.begin() + msh.NVERTT + 1);
+    const int counts[3] = {msh.NVERTT, msh.NFACET, msh.NCELLT};
+    const double front_scan = boundary_and_front(true);
+    std::printf("%-34s %10.3f s %12.0f triangles/s\n", "the same, scanning the whole front", front_scan,
+                cells / front_scan);
+    if (counts[0] != msh.NVERTT || counts[1] != msh.NFACET || counts[2] != msh.NCELLT ||
+        !std::equal(x.begin(), x.end(), msh.X.begin()) || !std::equal(y.begin(), y.end(), msh.Y.begin()) ||
+        searched.GEN_LFCVT2 != pre::ugw.GEN_LFCVT2 || searched.GEN_LCLVT2 != pre::ugw.GEN_LCLVT2) {
+      std::fprintf(stderr, "the scan of the whole front made another mesh\n");
+      return 1;
+    }
+  } else {
+    std::printf("%-34s not run above %d triangles\n", "the same, scanning the whole front", scan_limit);
+  }
 
-  double scan = 0.0;
+  double t0 = 0.0, scan = 0.0;
   if (cells <= scan_limit) {
     const pre::UgridWork made = pre::ugw;
     const std::vector<double> x = msh.X, y = msh.Y;

@@ -5,7 +5,9 @@
 // pass joins existing front vertices only, for the rest of the run.
 //
 // Distances are measured in the local metric of the face, where the wanted edge is 1: along
-// the stretching direction (c, sn) divided by s h, across it by h.
+// the stretching direction (c, sn) divided by s h, across it by h. Candidates and crossing
+// faces are looked up in the front's bucket grid (gg_front_grid.cpp), in the order of the
+// front's lists, and the sweep passes by the faces whose try cannot succeed yet.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -90,9 +92,10 @@ bool advance_regular(int k, int f, int a, int b) {
   const double xm = 0.5 * (pa[0] + pb[0]), ym = 0.5 * (pa[1] + pb[1]);
   const double reach = 3.0 * ugw.FACE_LEN[at(f)];
   const double nx = -fr.Dy / fr.L, ny = fr.Dx / fr.L;  // unit normal to the left
+  const int found = front_vertices_near(xm - reach, xm + reach, ym - reach, ym + reach);
   int n = 0;
-  for (int i = 1; i <= ugw.Nfrvt; ++i) {
-    const int v = ugw.FRVT[at(i)];
+  for (int i = 1; i <= found; ++i) {
+    const int v = ugw.FRVT[at(ugw.near[at(i)])];
     if (v == a || v == b) continue;
     const P2 q = xy(v);
     if ((q[0] - xm) * (q[0] - xm) + (q[1] - ym) * (q[1] - ym) >= reach * reach) continue;
@@ -121,6 +124,7 @@ bool advance_regular(int k, int f, int a, int b) {
     add_element(k, 0, a, b, p[0], p[1]);
     return true;
   }
+  front_grid_failed(f);
   return false;
 }
 
@@ -131,9 +135,10 @@ bool advance_closing(int k, int f, int a, int b) {
   const P2 p = fr.to_physical(fr.Px, fr.Py);
   const P2 pa = xy(a), pb = xy(b);
   const double reach = 3.0 * fr.f.s * fr.f.h;
+  const int found = front_vertices_near(p[0] - reach, p[0] + reach, p[1] - reach, p[1] + reach);
   int n = 0;
-  for (int i = 1; i <= ugw.Nfrvt; ++i) {
-    const int v = ugw.FRVT[at(i)];
+  for (int i = 1; i <= found; ++i) {
+    const int v = ugw.FRVT[at(ugw.near[at(i)])];
     if (v == a || v == b) continue;
     const P2 q = xy(v);
     const double d2 = (q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]);
@@ -153,6 +158,7 @@ bool advance_closing(int k, int f, int a, int b) {
       return true;
     }
   }
+  front_grid_failed(f);
   return false;
 }
 
@@ -168,6 +174,7 @@ void leave_front(int x) {
   ugw.FRVT_POS[at(last)] = p;
   ugw.FRVT_POS[at(x)] = 0;
   --ugw.Nfrvt;
+  front_grid_vertex(x, false);
 }
 
 [[noreturn]] void front_failed() {
@@ -204,6 +211,7 @@ int append_vertex(double x, double y, const CapacityMessages& m) {
   ugw.FRVT[at(ugw.Nfrvt)] = v;
   ugw.FRVT_POS[at(v)] = ugw.Nfrvt;
   ugw.FRVT_EXTRA[at(v)] = 0;
+  front_grid_vertex(v, true);
   return v;
 }
 
@@ -221,6 +229,7 @@ void heap_insert(int f) {
   if (ugw.Nfrfc + 1 > max_front) fatal_stop(triang_limits.nfrfc, ugw.Nfrfc + 1);
   int p = ++ugw.Nfrfc;
   heap_set(p, f);
+  front_grid_face(f, true);
   while (p > 1 && key_of(p / 2) > key_of(p)) {
     const int parent = ugw.FRHEAP[at(p / 2)];
     heap_set(p / 2, f);
@@ -231,6 +240,7 @@ void heap_insert(int f) {
 
 int heap_down(int p, int t) {
   constexpr double beyond = 1.0e20;  // key of a child outside the heap
+  front_grid_face(ugw.FRHEAP[at(p)], false);
   ugw.FRHEAP_POS[at(ugw.FRHEAP[at(p)])] = 0;
   const int last = ugw.Nfrfc;
   --ugw.Nfrfc;
@@ -300,7 +310,13 @@ int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass
   const P2 pa = xy(a), pb = xy(b), q{xq, yq};
   const double L = std::hypot(pb[0] - pa[0], pb[1] - pa[1]), m = 0.1 * L;
   ugw.ISAME_A = ugw.ISAME_B = 0;
-  for (int i = 1; i <= ugw.Nfrfc; ++i) {
+  // every face whose box widened by m may meet the widened box of a new edge comes within 2m
+  // of the three points (a little more covers the rounding)
+  const double reach = 2.5 * m;
+  const int found = front_faces_near(std::min({pa[0], pb[0], q[0]}) - reach, std::max({pa[0], pb[0], q[0]}) + reach,
+                                     std::min({pa[1], pb[1], q[1]}) - reach, std::max({pa[1], pb[1], q[1]}) + reach);
+  for (int n = 1; n <= found; ++n) {
+    const int i = ugw.near[at(n)];
     const int g = ugw.FRHEAP[at(i)];
     if (g == f) continue;
     const int g1 = face_vertex(g, 1), g2 = face_vertex(g, 2);
@@ -372,22 +388,34 @@ void add_element(int k, int v, int a, int b, double xq, double yq) {
   }
 }
 
-void triang() {
+void triang(bool scan) {
   ugw.Icout = 1;
+  ugw.closing_step = 0;
   int pass = 1;
+  if (scan)
+    front_grid_off();
+  else
+    front_grid_on();
   for (;;) {
     if (ugw.Icout % 1000 == 0) zan::say(zan::ffmt("(A,I8)", " *** Number of cells created presently:", ugw.Icout));
     check_limits();
-    if (ugw.Nfrfc < 1) return;
+    if (ugw.Nfrfc < 1) {
+      front_grid_off();
+      return;
+    }
     bool advanced = false;
     for (;;) {
       for (int k = 1; k <= ugw.Nfrfc && !advanced; ++k) {
         const int f = ugw.FRHEAP[at(k)];
+        if (front_grid_known_to_fail(f)) continue;  // nothing it looked at has changed
         const int a = face_vertex(f, 1), b = face_vertex(f, 2);
+        front_grid_try();
         advanced = pass == 1 ? advance_regular(k, f, a, b) : advance_closing(k, f, a, b);
       }
       if (advanced || pass == 2) break;
       pass = 2;
+      ugw.closing_step = ugw.Icout;
+      front_grid_forget_failures();
     }
     if (!advanced) front_failed();
     ++ugw.Icout;

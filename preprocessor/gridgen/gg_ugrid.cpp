@@ -69,6 +69,7 @@ void ugrid_work_made() {
   w.vertex_bdp.assign(at(max_gen_vertices) + 1, 0);
   w.perm.assign(at(max_step_candidates) + 1, 0);
   w.key.assign(at(max_step_candidates) + 1, 0.0);
+  w.near.assign(at(max_front) + 1, 0);
 }
 
 void ugrid_gen() {

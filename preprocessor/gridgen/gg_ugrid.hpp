@@ -22,6 +22,7 @@ namespace pre {
 inline constexpr int max_front = 50000;           // front vertices and front faces
 inline constexpr int max_gen_faces = 125000;      // faces (and triangles) a generation may make
 inline constexpr int max_step_candidates = 375000;  // candidates of one front step (front vertices)
+inline constexpr int max_grid_buckets = 1 << 18;   // buckets of the front's bucket grid
 
 // The size field at a point: spacing h, stretching s and the unit stretching direction (c, sn).
 struct SizeField {
@@ -34,6 +35,7 @@ struct UgridWork {
   int Nfrvt = 0;   // front vertices
   int Nfrfc = 0;   // front faces
   int Icout = 1;   // step counter of the front: triangles made by it, plus 1
+  int closing_step = 0;  // the step (Icout) at which the closing pass began, 0 none
   int NBV = 0;     // boundary vertices, never moved
   int ISAME_A = 0, ISAME_B = 0;  // heap position of a front face equal to the new edge a-v (b-v), 0 none
   std::vector<int> FRVT;        // front vertices 1..Nfrvt, each once
@@ -49,6 +51,29 @@ struct UgridWork {
   // one front step: the candidate vertices in the order of their keys (sorted together)
   std::vector<int> perm;
   std::vector<double> key;
+  // The bucket grid of the front while it advances (gg_front_grid.cpp), its lists made when
+  // the front starts: square buckets of side grid_w from (grid_x0, grid_y0), grid_nx by
+  // grid_ny, points outside counted in the nearest bucket. A front vertex lies in the bucket
+  // of its position, a front face in the bucket of its midpoint; each bucket is a list linked
+  // both ways, 0 ending it.
+  bool grid_on = false;  // the lists are kept as the front changes
+  int grid_nx = 0, grid_ny = 0;
+  double grid_x0 = 0.0, grid_y0 = 0.0, grid_w = 1.0;
+  double grid_side = 2.0;   // the side of a bucket in mean lengths of the faces of the first front
+  double grid_reach = 0.0;  // the largest half extent along x or y of a face entered so far
+  std::vector<int> grid_vhead, grid_fhead;  // first vertex (face) of each bucket
+  std::vector<int> grid_vnext, grid_vprev;  // per vertex: next and previous in its bucket
+  std::vector<int> grid_fnext, grid_fprev;  // per face: the same
+  std::vector<int> near;  // positions in FRVT or FRHEAP that one look-up found, ascending
+  // Front faces whose last try failed, each with the box round every look-up of that try
+  // (x0, x1, y0, y1), listed in the bucket of the box's centre; grid_fail_reach is the
+  // largest half side of such a box so far. A face stays listed until a front face enters or
+  // leaves across its box (a front vertex comes and goes with the faces that end at it).
+  std::vector<int> grid_fail_head;
+  std::vector<int> grid_fail_next, grid_fail_prev;  // per face; grid_fail_prev -1: not listed
+  std::vector<double> grid_fail_box;                // per face, four entries from 4f
+  double grid_fail_reach = 0.0;
+  std::array<double, 4> grid_looked{};  // the box round the look-ups of the try under way
 };
 
 inline UgridWork ugw;
@@ -106,9 +131,36 @@ void ifront();
 // Sorts keys[1..n] ascending and moves perm[1..n] alike.
 void sort(int n, std::vector<double>& keys, std::vector<int>& perm);
 
+// ---- the front's bucket grid (gg_front_grid.cpp)
+
+// Spreads the front as it stands over a bucket grid laid on the vertices made so far and
+// keeps the grid with the front from then on (grid_on), until front_grid_off.
+void front_grid_on();
+void front_grid_off();
+void front_grid_vertex(int v, bool enter);  // vertex v enters or leaves the front
+void front_grid_face(int f, bool enter);    // face f enters or leaves the front
+// Into near[1..n], ascending, the positions in FRVT of every front vertex that may lie in the
+// box [x0, x1] x [y0, y1], or the positions in FRHEAP of every front face that may reach into
+// it; n is returned. Entries that do not are among them: the caller tests each exactly, in the
+// order of their positions, as a scan of the whole front would. With the grid off, every
+// position.
+int front_vertices_near(double x0, double x1, double y0, double y1);
+int front_faces_near(double x0, double x1, double y0, double y1);
+// A try of a front face begins (front_grid_try): the look-ups above gather the boxes they are
+// asked for. When it fails (front_grid_failed), it has looked at no more of the front than
+// those boxes: the same try fails again until a front face enters or leaves across the box
+// round them, and the sweep passes the face by (front_grid_known_to_fail) until then.
+// front_grid_forget_failures starts a new pass.
+void front_grid_try();
+void front_grid_failed(int f);
+bool front_grid_known_to_fail(int f);
+void front_grid_forget_failures();
+
 // ---- advancing front (gg_triang.cpp)
 
-void triang();
+// The front is searched through its bucket grid, or with `scan` by a look at every front
+// vertex and face (the same mesh, for comparison).
+void triang(bool scan = false);
 int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass);
 // Segment P1-P2 (ids i1, i2) against P3-P4 (ids i3, i4), length scale L: 0 apart, 1 crossing,
 // 2 the same edge, 3 meeting at a shared vertex at an open angle.

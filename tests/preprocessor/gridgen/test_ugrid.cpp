@@ -57,6 +57,14 @@ const std::string ug_graded =
     "ELEMENT-FEATURE 3 0.3 1 1 0 0; ELEMENT-FEATURE 4 0.1 1 1 0 0\n"
     "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
 double graded_h(double x) { return 0.1 + 0.05 * x; }
+// the same strip stretched ten times along the diagonal at (0, 0) and along y at (4, 1): the
+// regular pass leaves 22 faces that only the closing pass can join
+const std::string ug_stretched =
+    "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
+    "BKG-POINT SAME-AS\n"
+    "ELEMENT-FEATURE 1 0.2 10 1 1 0; ELEMENT-FEATURE 2 0.2 1 1 0 0\n"
+    "ELEMENT-FEATURE 3 0.3 10 0 1 0; ELEMENT-FEATURE 4 0.2 1 1 0 0\n"
+    "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
 
 double ug_area2(int a, int b, int c) {
   return (msh.X[ix(b)] - msh.X[ix(a)]) * (msh.Y[ix(c)] - msh.Y[ix(a)]) -
@@ -659,6 +667,122 @@ TEST_F(UgridTest, SwapByFaceListsEqualsTheScan) {
     pre::diag_swap(false);
     EXPECT_TRUE(ugw.GEN_LFCVT2 == faces);
     EXPECT_TRUE(ugw.GEN_LCLVT2 == cells);
+  }
+}
+
+// The front searched through its bucket grid, passing by the faces whose last try cannot
+// succeed yet, makes the mesh of the scan of the whole front: the same vertices, faces and
+// triangles in the same order, in both passes, with buckets of any size. The finer stretched
+// strip and the finer L-shape (2312 triangles) give the search many faces that wait to be
+// tried again; buckets of a fifth of a face bring many faces and vertices near the edges of
+// the buckets a search looks at.
+TEST_F(UgridTest, TheFrontsBucketGridMakesTheMeshOfTheScan) {
+  const std::string fine_l_shape = std::string(ug_l_shape).replace(ug_l_shape.find("ELEMENT 0.1"), 11, "ELEMENT 0.05");
+  const std::string fine_stretched = "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {4, 0}, {4, 1}, {0, 1}}) +
+                                     "BKG-POINT SAME-AS\n"
+                                     "ELEMENT-FEATURE 1 0.02 10 1 1 0; ELEMENT-FEATURE 2 0.02 1 1 0 0\n"
+                                     "ELEMENT-FEATURE 3 0.3 10 0 1 0; ELEMENT-FEATURE 4 0.02 1 1 0 0\n"
+                                     "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
+  // two candidates of equal keys: the order of the front vertices decides
+  const std::string four_faces =
+      "MESH-TYPE UNSTRUCTURED\n" + ug_polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) + "UNIFORM-ELEMENT 1\n";
+  struct Front {
+    int closing_step = 0;
+    std::vector<double> x, y, lengths;
+    std::vector<int> faces, cells;
+  };
+  // the commands run once; each front starts from the boundary lines
+  const auto front = [&](bool scan, double side) {
+    pre::ugrid_work_made();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::ifront();
+    msh.NBDF = msh.NFACET;
+    ugw.grid_side = side;
+    pre::triang(scan);
+    Front m;
+    m.closing_step = ugw.closing_step;
+    m.x.assign(msh.X.begin() + 1, msh.X.begin() + 1 + msh.NVERTT);
+    m.y.assign(msh.Y.begin() + 1, msh.Y.begin() + 1 + msh.NVERTT);
+    m.lengths.assign(ugw.FACE_LEN.begin() + 1, ugw.FACE_LEN.begin() + 1 + msh.NFACET);
+    m.faces.assign(ugw.GEN_LFCVT2.begin() + 1, ugw.GEN_LFCVT2.begin() + 1 + 2 * msh.NFACET);
+    m.cells.assign(ugw.GEN_LCLVT2.begin() + 1, ugw.GEN_LCLVT2.begin() + 1 + 3 * msh.NCELLT);
+    return m;
+  };
+  const struct {
+    const char* name;
+    const std::string* commands;
+    int holes;
+    bool closing;       // the closing pass is entered
+    bool fine_buckets;  // searched in buckets of a fifth of a face too
+  } cases[] = {
+      {"unit square", &ug_unit_square, 0, false, true},
+      {"L-shape", &ug_l_shape, 0, false, true},
+      {"annulus", &ug_annulus, 1, false, true},
+      {"graded strip", &ug_graded, 0, false, true},
+      {"stretched strip", &ug_stretched, 0, true, true},
+      {"square of four faces", &four_faces, 0, false, true},
+      {"finer stretched strip", &fine_stretched, 0, true, false},
+      {"L-shape, h = 0.05", &fine_l_shape, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    run_commands(*c.commands + "END\n");
+    const Front scanned = front(true, 2.0);
+    ug_expect_valid_mesh(c.holes, c.name);
+    EXPECT_EQ(scanned.closing_step > 0, c.closing) << "closing pass from step " << scanned.closing_step;
+    for (const double side : {2.0, 0.2}) {
+      if (side < 1.0 && !c.fine_buckets) continue;
+      SCOPED_TRACE("buckets of " + std::to_string(side) + " faces");
+      const Front searched = front(false, side);
+      EXPECT_EQ(searched.closing_step, scanned.closing_step);
+      EXPECT_TRUE(searched.x == scanned.x && searched.y == scanned.y)
+          << searched.x.size() << " vertices, scan " << scanned.x.size();
+      EXPECT_TRUE(searched.faces == scanned.faces)
+          << searched.faces.size() / 2 << " faces, scan " << scanned.faces.size() / 2;
+      EXPECT_TRUE(searched.cells == scanned.cells)
+          << searched.cells.size() / 3 << " triangles, scan " << scanned.cells.size() / 3;
+      EXPECT_TRUE(searched.lengths == scanned.lengths);
+    }
+  }
+}
+
+// The crossing check finds, through the bucket grid, a front face that does not reach into
+// the box of the new edges but comes within the tenth of a face that the check keeps clear:
+// the face g (0.5, 0.82)-(0.5, 1.82) just above the new point q = (0.5, 0.75) of the face
+// (0, 0)-(1, 0), in buckets of a tenth of a face, its midpoint three buckets above q.
+TEST_F(UgridTest, SearchFindsAFaceJustBeyondTheNewEdges) {
+  pre::ugrid_work_made();
+  for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(5, 0.0);
+  msh.NVERTT = msh.NFACET = 0;
+  const pre::CapacityMessages full{"faces", "vertices", "front faces", "front vertices"};
+  for (const auto& p : std::vector<std::array<double, 2>>{{0, 0}, {1, 0}, {0.5, 0.82}, {0.5, 1.82}})
+    pre::append_vertex(p[0], p[1], full);
+  pre::append_face(1, 2, 1.0, full);
+  pre::append_face(3, 4, 1.0, full);
+  pre::heap_insert(1);
+  pre::heap_insert(2);
+  ugw.grid_side = 0.1;
+  for (const bool grid : {false, true}) {
+    SCOPED_TRACE(grid ? "bucket grid" : "scan");
+    if (grid) pre::front_grid_on();
+    EXPECT_EQ(pre::check_front_cross(1, 1, 2, 0, 0.5, 0.75, 1), 1);
+    EXPECT_EQ(pre::check_front_cross(1, 1, 2, 0, 0.5, 0.6, 1), 0);  // a gap of 0.22: clear
+  }
+  pre::front_grid_off();
+}
+
+// A front without faces (and without vertices) is done at once, by either search.
+TEST_F(UgridTest, AnEmptyFrontIsDone) {
+  for (const bool scan : {true, false}) {
+    pre::ugrid_work_made();
+    msh.X.clear();
+    msh.Y.clear();
+    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
+    pre::triang(scan);
+    EXPECT_EQ(msh.NVERTT + msh.NFACET + msh.NCELLT, 0);
+    EXPECT_EQ(ugw.Icout, 1);
+    EXPECT_FALSE(ugw.grid_on);
   }
 }
 
