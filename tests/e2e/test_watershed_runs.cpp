@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -297,6 +298,107 @@ TEST_F(WatershedRunTest, RasterWatershedWithChannelZones) {
   const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
   EXPECT_GT(rain, 1.0);
   EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
+}
+
+// The columns `titles` of the ZANC cell map `file`, one value per cell.
+std::vector<std::vector<double>> zanc_columns(const fs::path& file, const std::vector<std::string>& titles) {
+  std::istringstream map(testsupport::read_file(file));
+  const auto fields_of = [](const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) {
+      const std::size_t k = f.find_first_not_of(' ');
+      fields.push_back(k == std::string::npos ? std::string() : f.substr(k));
+    }
+    return fields;
+  };
+  std::string line;
+  std::getline(map, line);
+  const std::vector<std::string> header = fields_of(line);
+  std::vector<std::size_t> at;
+  for (const std::string& title : titles) {
+    at.push_back(static_cast<std::size_t>(std::find(header.begin(), header.end(), title) - header.begin()));
+    EXPECT_LT(at.back(), header.size()) << title << " in " << line;
+  }
+  std::vector<std::vector<double>> columns(titles.size());
+  while (std::getline(map, line)) {
+    const std::vector<std::string> fields = fields_of(line);
+    for (std::size_t k = 0; k < at.size(); ++k)
+      columns[k].push_back(at[k] < fields.size() ? std::stod(fields[at[k]]) : 0.0);
+  }
+  return columns;
+}
+
+// Soils of the fixture's five cells by its two points (cells 1 and 3 in zone 1, cells 2, 4
+// and 5 in zone 2) whose Green-Ampt conductivities are 0.3 and 0.05 cm/h under a suction
+// term so small that, ponded under the rain of 1 cm/h, each takes about its conductivity.
+const std::string point_soils =
+    "ZONAL\n// Number of Soil Type Zones\n2\n// h_cond(cm/hr) s_head(cm) m_deficit\n0.3 0.01 0.01\n0.05 0.01 0.01\n"
+    "// Soil-Type Zonal ID File: FileName FORMAT\nsoil.pts POINT\n";
+const std::string fixture_soils =
+    "ZONAL\n// Number of Soil Type Zones\n2\n// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:\n"
+    "1 10 0.3\n0.5 20 0.4\n// Soil-Type Zonal ID File: FileName FORMAT\nsoil.pts POINT\n";
+
+// A watershed case of 2-D channel zones and what its cells must run with: the Manning n of
+// cells 1 to 5 and their soils, the point soils above or the channel zone (no infiltration
+// is given for it).
+struct ChannelZoneCase {
+  const char* name;
+  std::string channel, soils;
+  std::array<double, 5> manning;
+  bool on_point_soils;
+};
+
+// 2-D channel zones whose properties come from the land use and the soils (option 0) add no
+// zone to the soil zones, zones given their own Manning n (option 1) add the channel zone,
+// and the case file carries the same channel mode for both: each case runs to its end with
+// the roughness and the soils it was given. The maps' bed shear (1000 n2 g V2 / h^0.33333 of
+// each wet cell, nine decimals) gives back the Manning n the solver used; the land uses'
+// are 0.03 (cells 1, 3) and 0.06 (cells 2, 4, 5).
+TEST_F(WatershedRunTest, ChannelZonesRunWithTheirRoughnessAndSoils) {
+  const std::array<double, 5> land_use{0.03, 0.06, 0.03, 0.06, 0.06}, zones{0.04, 0.04, 0.04, 0.04, 0.04};
+  const std::string option = "2D\n// 2D Channel Network Input Option\n";
+  const std::string one_zone = "// Number of material types, then the Manning n of each zone\n1\n";
+  const ChannelZoneCase cases[] = {
+      {"option 0", option + "0\n", point_soils, land_use, true},
+      {"option 1, the zone overland", option + "1\n" + one_zone + "OVERLAND\n", point_soils, land_use, true},
+      {"option 1, a channel zone", option + "1\n" + one_zone + "0.04\n", point_soils, zones, false},
+  };
+  for (const ChannelZoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    copy_watershed_fixture(dir);
+    std::string script = watershed_script(c.channel, "ZANC SI");
+    ASSERT_NE(script.find(fixture_soils), std::string::npos);
+    script.replace(script.find(fixture_soils), fixture_soils.size(), c.soils);
+    testsupport::write_file(dir / "ws_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+    ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+    // the first map, at the end of the rain (0.5 h), every cell wet
+    const std::vector<std::vector<double>> map = zanc_columns(
+        dir / "ws_ZANC1.dat", {"Water_Depth_m", "Vel_Mag_m_p_s", "B_Stress_n_p_m2", "Tot_Infil_Dep_m"});
+    const std::vector<double>&h = map[0], &speed = map[1], &shear = map[2], &infiltrated = map[3];
+    ASSERT_EQ(h.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+      SCOPED_TRACE("cell " + std::to_string(k + 1));
+      ASSERT_GT(h[k], 1e-4);
+      ASSERT_GT(speed[k], 1e-3);
+      const double n = std::sqrt(shear[k] * std::pow(h[k], 0.33333) / (1000.0 * 9.807 * speed[k] * speed[k]));
+      EXPECT_NEAR(n, c.manning[k], 1e-4 * c.manning[k]);
+      if (!c.on_point_soils) {
+        EXPECT_EQ(infiltrated[k], 0.0);
+      }
+    }
+    if (c.on_point_soils) {
+      // the loose soil's cells took about six times what the tight soil's took
+      for (std::size_t loose : {0u, 2u})
+        for (std::size_t tight : {1u, 3u, 4u}) {
+          EXPECT_GT(infiltrated[loose], 4.0 * infiltrated[tight]) << loose + 1 << " " << tight + 1;
+          EXPECT_LT(infiltrated[loose], 8.0 * infiltrated[tight]) << loose + 1 << " " << tight + 1;
+        }
+    }
+  }
 }
 
 // The simple channel fed by its hydrograph, with one infiltration zone (K 1e-5 m/s) over the
