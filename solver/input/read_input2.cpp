@@ -167,13 +167,13 @@ void read_initial_wse_file() {
   case_data.init_wse_file = unquoted(name);
 }
 
-// Whether the soil codes of a watershed run follow. They are written when the run has two soil
-// zones or more. With 2-D channel zones (channel mode 3) the case file's zone count holds one
-// zone more, the channel zone, which has no code list of its own, when the zones were given
-// properties of their own; zones that take the land use's and soils' properties add no zone,
-// and the file carries the same channel mode for both. The two differ only at a count of two
-// (one soil zone and the channel zone, or two soil zones), where the label of the list, when
-// it is there, tells them apart.
+// Whether the soil codes of a watershed run follow: they do when the case has two soil zones
+// or more. With 2-D channel zones (channel mode 3) the zone count holds the channel zone after
+// the soil zones when the zones were given properties of their own, and not when they take
+// the land use's and soils', while the file carries the same channel mode for both. At a count
+// of two (one soil zone and the channel zone, or two soil zones) the label of the list tells:
+// older case files of one soil zone and the channel zone have none, and all their cells are
+// then in the first zone.
 bool soil_codes_follow() {
   if (run.soil_ntype <= 1) return false;
   if (run.MOD_CHAN != channel_zones || run.soil_ntype > 2) return true;

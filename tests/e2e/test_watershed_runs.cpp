@@ -3,8 +3,9 @@
 // plane under constant rain on two Green-Ampt soil zones draining through the exit patch on
 // its low edge, with its velocities in the Tecplot, VTK, ZANC and XMDF cell maps, its
 // hydrograph series and rain, infiltration and outflow in a closed balance; a RASTER watershed draining through its
-// channel to the outlet, and the same with 2-D channel zones; the simple channel with an
-// infiltration zone, its infiltrated water booked.
+// channel to the outlet, and the same with 2-D channel zones, whose cells run with the
+// roughness and soils their zones were given; the simple channel with an infiltration zone,
+// its infiltrated water booked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,6 +301,22 @@ TEST_F(WatershedRunTest, RasterWatershedWithChannelZones) {
   EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
 }
 
+// Soils of the fixture's five cells by its two points (cells 1 and 3 in zone 1, cells 2, 4
+// and 5 in zone 2) whose Green-Ampt conductivities are 0.3 and 0.05 cm/h under a suction
+// term so small that, ponded under the rain of 1 cm/h, each takes about its conductivity.
+const std::string point_soils =
+    "ZONAL\n// Number of Soil Type Zones\n2\n// h_cond(cm/hr) s_head(cm) m_deficit\n0.3 0.01 0.01\n0.05 0.01 0.01\n"
+    "// Soil-Type Zonal ID File: FileName FORMAT\nsoil.pts POINT\n";
+// The loose one of them over every cell.
+const std::string uniform_soil = "UNIFORM\n// h_cond(cm/hr) s_head(cm) m_deficit\n0.3 0.01 0.01\n";
+
+const std::string zone_option = "2D\n// 2D Channel Network Input Option\n";
+const std::string one_zone = "// Number of material types, then the Manning n of each zone\n1\n";
+
+// The Manning n of cells 1 to 5: the land uses' (0.03 on cells 1 and 3, 0.06 on the others)
+// and that of a channel zone.
+constexpr std::array<double, 5> land_use_n{0.03, 0.06, 0.03, 0.06, 0.06}, zone_n{0.04, 0.04, 0.04, 0.04, 0.04};
+
 // The columns `titles` of the ZANC cell map `file`, one value per cell.
 std::vector<std::vector<double>> zanc_columns(const fs::path& file, const std::vector<std::string>& titles) {
   std::istringstream map(testsupport::read_file(file));
@@ -329,19 +346,55 @@ std::vector<std::vector<double>> zanc_columns(const fs::path& file, const std::v
   return columns;
 }
 
-// Soils of the fixture's five cells by its two points (cells 1 and 3 in zone 1, cells 2, 4
-// and 5 in zone 2) whose Green-Ampt conductivities are 0.3 and 0.05 cm/h under a suction
-// term so small that, ponded under the rain of 1 cm/h, each takes about its conductivity.
-const std::string point_soils =
-    "ZONAL\n// Number of Soil Type Zones\n2\n// h_cond(cm/hr) s_head(cm) m_deficit\n0.3 0.01 0.01\n0.05 0.01 0.01\n"
-    "// Soil-Type Zonal ID File: FileName FORMAT\nsoil.pts POINT\n";
-const std::string fixture_soils =
-    "ZONAL\n// Number of Soil Type Zones\n2\n// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:\n"
-    "1 10 0.3\n0.5 20 0.4\n// Soil-Type Zonal ID File: FileName FORMAT\nsoil.pts POINT\n";
+// What the solver ran each cell with, from the first cell map (the end of the rain, 0.5 h):
+// the Manning n, given back by the bed shear of the wet cell (1000 n2 g V2 / h^0.33333, all
+// four values with nine decimals), and the depth its soil took in.
+struct CellsRunWith {
+  std::vector<double> manning, infiltrated;
+};
 
-// A watershed case of 2-D channel zones and what its cells must run with: the Manning n of
-// cells 1 to 5 and their soils, the point soils above or the channel zone (no infiltration
-// is given for it).
+struct ChannelZoneRunTest : WatershedRunTest {
+  // The fixture case with `channel` for its channel section and `soils` for its soil zones,
+  // written by the preprocessor into ws.DAT, with ZANC cell maps.
+  void write_case(const std::string& channel, const std::string& soils) {
+    copy_watershed_fixture(dir);
+    std::string script = watershed_script(channel, "ZANC SI");
+    const std::size_t at = script.find("ZONAL\n// Number of Soil Type Zones\n"), end = script.find("// Number of Land Use Classes");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    script.replace(at, end - at, soils);
+    testsupport::write_file(dir / "ws_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  }
+
+  // The solver's run of ws.DAT to its end, and what its cells ran with.
+  CellsRunWith run_case() {
+    CellsRunWith cells;
+    const int status = run(ZAN2D, "ws");
+    EXPECT_EQ(status, 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+    if (status != 0) return cells;
+    const std::vector<std::vector<double>> map = zanc_columns(
+        dir / "ws_ZANC1.dat", {"Water_Depth_m", "Vel_Mag_m_p_s", "B_Stress_n_p_m2", "Tot_Infil_Dep_m"});
+    const std::vector<double>&h = map[0], &speed = map[1], &shear = map[2];
+    EXPECT_EQ(h.size(), 5u);
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      EXPECT_GT(h[k], 1e-4) << "cell " << k + 1;
+      EXPECT_GT(speed[k], 1e-3) << "cell " << k + 1;
+      cells.manning.push_back(std::sqrt(shear[k] * std::pow(h[k], 0.33333) / (1000.0 * 9.807 * speed[k] * speed[k])));
+    }
+    cells.infiltrated = map[3];
+    return cells;
+  }
+};
+
+void expect_manning(const CellsRunWith& cells, const std::array<double, 5>& n) {
+  ASSERT_EQ(cells.manning.size(), n.size());
+  for (std::size_t k = 0; k < n.size(); ++k) EXPECT_NEAR(cells.manning[k], n[k], 1e-4 * n[k]) << "cell " << k + 1;
+}
+
+// A case of 2-D channel zones and what its cells must run with: the Manning n of cells 1 to 5
+// and their soils, the point soils above or the channel zone (which is given no infiltration).
 struct ChannelZoneCase {
   const char* name;
   std::string channel, soils;
@@ -352,53 +405,43 @@ struct ChannelZoneCase {
 // 2-D channel zones whose properties come from the land use and the soils (option 0) add no
 // zone to the soil zones, zones given their own Manning n (option 1) add the channel zone,
 // and the case file carries the same channel mode for both: each case runs to its end with
-// the roughness and the soils it was given. The maps' bed shear (1000 n2 g V2 / h^0.33333 of
-// each wet cell, nine decimals) gives back the Manning n the solver used; the land uses'
-// are 0.03 (cells 1, 3) and 0.06 (cells 2, 4, 5).
-TEST_F(WatershedRunTest, ChannelZonesRunWithTheirRoughnessAndSoils) {
-  const std::array<double, 5> land_use{0.03, 0.06, 0.03, 0.06, 0.06}, zones{0.04, 0.04, 0.04, 0.04, 0.04};
-  const std::string option = "2D\n// 2D Channel Network Input Option\n";
-  const std::string one_zone = "// Number of material types, then the Manning n of each zone\n1\n";
+// the roughness and the soils it was given.
+TEST_F(ChannelZoneRunTest, CellsRunWithTheirZonesRoughnessAndSoils) {
   const ChannelZoneCase cases[] = {
-      {"option 0", option + "0\n", point_soils, land_use, true},
-      {"option 1, the zone overland", option + "1\n" + one_zone + "OVERLAND\n", point_soils, land_use, true},
-      {"option 1, a channel zone", option + "1\n" + one_zone + "0.04\n", point_soils, zones, false},
+      {"option 0", zone_option + "0\n", point_soils, land_use_n, true},
+      {"option 1, the zone overland", zone_option + "1\n" + one_zone + "OVERLAND\n", point_soils, land_use_n, true},
+      {"option 1, a channel zone", zone_option + "1\n" + one_zone + "0.04\n", point_soils, zone_n, false},
+      {"option 1, one soil and a channel zone", zone_option + "1\n" + one_zone + "0.04\n", uniform_soil, zone_n, false},
   };
   for (const ChannelZoneCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    copy_watershed_fixture(dir);
-    std::string script = watershed_script(c.channel, "ZANC SI");
-    ASSERT_NE(script.find(fixture_soils), std::string::npos);
-    script.replace(script.find(fixture_soils), fixture_soils.size(), c.soils);
-    testsupport::write_file(dir / "ws_SIF.dat", script);
-    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
-    ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
-    expect_no_sanitizer_report(ZAN2D);
-    // the first map, at the end of the rain (0.5 h), every cell wet
-    const std::vector<std::vector<double>> map = zanc_columns(
-        dir / "ws_ZANC1.dat", {"Water_Depth_m", "Vel_Mag_m_p_s", "B_Stress_n_p_m2", "Tot_Infil_Dep_m"});
-    const std::vector<double>&h = map[0], &speed = map[1], &shear = map[2], &infiltrated = map[3];
-    ASSERT_EQ(h.size(), 5u);
-    for (std::size_t k = 0; k < 5; ++k) {
-      SCOPED_TRACE("cell " + std::to_string(k + 1));
-      ASSERT_GT(h[k], 1e-4);
-      ASSERT_GT(speed[k], 1e-3);
-      const double n = std::sqrt(shear[k] * std::pow(h[k], 0.33333) / (1000.0 * 9.807 * speed[k] * speed[k]));
-      EXPECT_NEAR(n, c.manning[k], 1e-4 * c.manning[k]);
-      if (!c.on_point_soils) {
-        EXPECT_EQ(infiltrated[k], 0.0);
-      }
-    }
+    write_case(c.channel, c.soils);
+    const CellsRunWith cells = run_case();
+    expect_manning(cells, c.manning);
+    ASSERT_EQ(cells.infiltrated.size(), 5u);
     if (c.on_point_soils) {
       // the loose soil's cells took about six times what the tight soil's took
       for (std::size_t loose : {0u, 2u})
         for (std::size_t tight : {1u, 3u, 4u}) {
-          EXPECT_GT(infiltrated[loose], 4.0 * infiltrated[tight]) << loose + 1 << " " << tight + 1;
-          EXPECT_LT(infiltrated[loose], 8.0 * infiltrated[tight]) << loose + 1 << " " << tight + 1;
+          EXPECT_GT(cells.infiltrated[loose], 4.0 * cells.infiltrated[tight]) << loose + 1 << " " << tight + 1;
+          EXPECT_LT(cells.infiltrated[loose], 8.0 * cells.infiltrated[tight]) << loose + 1 << " " << tight + 1;
         }
+    } else {
+      for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(cells.infiltrated[k], 0.0) << "cell " << k + 1;
     }
   }
+}
+
+// Older case files of one soil zone and a channel zone have no zone list: they still run,
+// every cell in the first zone (which takes in the rain) with the zones' Manning n.
+TEST_F(ChannelZoneRunTest, OlderCaseWithoutItsZoneListRuns) {
+  write_case(zone_option + "1\n" + one_zone + "0.04\n", uniform_soil);
+  edit_file("ws.DAT", "// CELL_SOIL() array\n       2       2       2       2       2\n", "");
+  const CellsRunWith cells = run_case();
+  expect_manning(cells, zone_n);
+  ASSERT_EQ(cells.infiltrated.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_GT(cells.infiltrated[k], 1e-4) << "cell " << k + 1;
 }
 
 // The simple channel fed by its hydrograph, with one infiltration zone (K 1e-5 m/s) over the
