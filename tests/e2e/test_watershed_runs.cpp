@@ -433,6 +433,24 @@ TEST_F(ChannelZoneRunTest, CellsRunWithTheirZonesRoughnessAndSoils) {
   }
 }
 
+// A watershed-erosion case whose channel zones take the land use's and soils' properties:
+// the sediment block counts the soil zones as the main records do, each cell keeps its soil's
+// bed, and the run ends with its sediment budget closed.
+TEST_F(ChannelZoneRunTest, ErosionRunOfZonesFromLandUseAndSoils) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", erosion_script(zone_option + "0\n// Bank erosion (empty: none)\n\n"));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  const std::string dat = testsupport::read_file(dir / "ws.DAT");
+  EXPECT_NE(dat.find("// Number of Bed Gradation Zones for spatial distribution: bed_ntype\n   2\n"), std::string::npos);
+  EXPECT_NE(dat.find("// CELL_SOIL() array: bed soil type ID in all cells\n       1       2       1       2       2\n"),
+            std::string::npos);
+  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+  EXPECT_GT(value_after(summary, "      Sum of all above fractions ="), 0.0) << summary;
+  EXPECT_LT(value_after(summary, " Percentage of Sediment Balance Error ="), 1e-6) << summary;
+}
+
 // Older case files of one soil zone and a channel zone have no zone list: they still run,
 // every cell in the first zone (which takes in the rain) with the zones' Manning n.
 TEST_F(ChannelZoneRunTest, OlderCaseWithoutItsZoneListRuns) {
