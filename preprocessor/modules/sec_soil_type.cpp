@@ -279,7 +279,7 @@ void ask_zone_layers(WordBuf& wb, int z) {
       zone.Thickness[l] = 0.0;
       zone.Cohesive_TypeID[l] = 0;
     } else if (one_layer) {
-      zone.Thickness[l] = 100.0;
+      zone.Thickness[l] = deep_bed_layer;
       zone.Cohesive_TypeID[l] = 0;
     } else {
       ask_layer_thickness(wb, z, m, zone);

@@ -433,22 +433,45 @@ TEST_F(ChannelZoneRunTest, CellsRunWithTheirZonesRoughnessAndSoils) {
   }
 }
 
-// A watershed-erosion case whose channel zones take the land use's and soils' properties:
-// the sediment block counts the soil zones as the main records do, each cell keeps its soil's
-// bed, and the run ends with its sediment budget closed.
-TEST_F(ChannelZoneRunTest, ErosionRunOfZonesFromLandUseAndSoils) {
-  copy_watershed_fixture(dir);
-  testsupport::write_file(dir / "ws_SIF.dat", erosion_script(zone_option + "0\n// Bank erosion (empty: none)\n\n"));
-  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
-  const std::string dat = testsupport::read_file(dir / "ws.DAT");
-  EXPECT_NE(dat.find("// Number of Bed Gradation Zones for spatial distribution: bed_ntype\n   2\n"), std::string::npos);
-  EXPECT_NE(dat.find("// CELL_SOIL() array: bed soil type ID in all cells\n       1       2       1       2       2\n"),
-            std::string::npos);
-  ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
-  expect_no_sanitizer_report(ZAN2D);
-  const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
-  EXPECT_GT(value_after(summary, "      Sum of all above fractions ="), 0.0) << summary;
-  EXPECT_LT(value_after(summary, " Percentage of Sediment Balance Error ="), 1e-6) << summary;
+// Watershed-erosion cases of 2-D channel zones: zones that take the land use's and soils'
+// properties (option 0) leave every cell its soil's bed; a channel zone given its own bed
+// (option 1, Engelund-Hansen on 20/80 % of the two classes) is the third bed zone, whose
+// gradation the sediment block carries under a deep layer as the soils' and the solver reads
+// as its own. Both runs end with their sediment budget closed.
+TEST_F(ChannelZoneRunTest, ErosionRunsOfChannelZones) {
+  const struct {
+    const char* name;
+    std::string channel, zones, cells, channel_bed;  // no channel bed: empty
+  } cases[] = {
+      {"option 0", zone_option + "0\n", "   2", "       1       2       1       2       2", ""},
+      {"option 1", zone_option + "1\n" + one_zone + "0.04\n// 2D channel bed\nEH FRACTION 0.2 0.8\n", "   3",
+       "       3       3       3       3       3",
+       "   For Bed Gradation Soil Type =  3:\n\n    Number of subsurface bed layers:  2\n"
+       "    BedLayerID Thickness(meter) Cohesive_Type File_name for each Bed Layer\n"
+       "     2   1.0000E+02    0  No_file_used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    copy_watershed_fixture(dir);
+    testsupport::write_file(dir / "ws_SIF.dat", erosion_script(c.channel + "// Bank erosion (empty: none)\n\n"));
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+    const std::string dat = testsupport::read_file(dir / "ws.DAT");
+    EXPECT_NE(dat.find("// Number of Bed Gradation Zones for spatial distribution: bed_ntype\n" + c.zones + "\n"),
+              std::string::npos);
+    EXPECT_NE(dat.find("// CELL_SOIL() array: bed soil type ID in all cells\n" + c.cells + "\n"), std::string::npos);
+    ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+    if (!c.channel_bed.empty()) {
+      const std::size_t at = summary.find(c.channel_bed);
+      ASSERT_NE(at, std::string::npos) << summary;
+      EXPECT_NE(summary.find("    Layer= 2:   2.000E-01   8.000E-01\n", at), std::string::npos) << summary;
+    } else {
+      EXPECT_GT(value_after(summary, "      Sum of all above fractions ="), 0.0) << summary;
+    }
+    EXPECT_LT(value_after(summary, " Percentage of Sediment Balance Error ="), 1e-6) << summary;
+  }
 }
 
 // Older case files of one soil zone and a channel zone have no zone list: they still run,

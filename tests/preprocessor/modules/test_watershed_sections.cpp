@@ -464,6 +464,12 @@ struct ChannelBedTest : ChannelTest {
     const pre::BedZone& z = soil.bed_zone_list.at(static_cast<std::size_t>(soil.soil_ntype) + 1);
     EXPECT_EQ(z.capacity_id, 2);
     EXPECT_EQ(z.nlay, 2);
+    // the layer under the active layer, which the case file carries, holds the gradation too
+    EXPECT_EQ(z.Thickness[2], 100.0);
+    EXPECT_EQ(z.Cohesive_TypeID[2], 0);
+    EXPECT_EQ(z.Filename[2], "No_file_used");
+    EXPECT_EQ(z.Composition.at(2).at(1), z.Composition.at(1).at(1));
+    EXPECT_EQ(z.Composition.at(2).at(2), z.Composition.at(1).at(2));
     return {z.Composition.at(1).at(1), z.Composition.at(1).at(2)};
   }
 };
