@@ -32,6 +32,10 @@ void wrt_structures();             // records 62 to 69
 void wrt_block_numbering();        // record 70
 void wrt_output_selection();       // records 71 to 76
 
+// The soil zones <case>.DAT counts: those of the soil section, then, with 2-D channel zones
+// given properties of their own (MOD_CHAN 3), the channel zone.
+int soil_zone_count();
+
 // The rain gauges (NGAUGE NFILE, each gauge's X Y, each data file's name) in the layout of a
 // case file: the format of the counts, the labels of the positions and the files, and file
 // names in their full 300 characters or trimmed.

@@ -8,7 +8,8 @@
 //   (10I8) CELL_TYPE per active cell (material id; 0 or less inactive; 1 for every active
 //          cell of TABS meshes and of 2DM quadrilaterals turned into blocks)
 //   [river run, two or more infiltration zones] (10I8) infiltration zone of every cell, or
-//   [watershed run, two or more soil types] (10I8) soil type per active cell
+//   [watershed run, two or more soil zones, the 2-D channel zone of MOD_CHAN 3 among them]
+//          (10I8) soil zone per active cell
 //   [NCLASS > 1] (10I8) land-use class per active cell
 //   [MOD_STORAGE > 0] (1P,5E16.7) initial storage per active cell [m]
 //   [MOD_CHAN 1 or 2] (10I6) channel link and (10I6) channel node per active cell; (I8)
@@ -25,7 +26,6 @@
 #include "preprocessor/dialogue/initial_conditions.hpp"
 #include "preprocessor/dialogue/roughness.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
-#include "preprocessor/modules/bed_zone_list.hpp"
 #include "preprocessor/modules/watershed_data.hpp"
 
 namespace pre {
@@ -99,7 +99,8 @@ void wrt_cell_arrays() {
   if (pd.MOD_MODULE == 1 && pd.MOD_INFIL > 1) {
     wrt_label("// CELL_INFIL() array");
     wrt_list("(10I8)", entries(msh.CELL_INFIL, msh.NCELLT));
-  } else if (pd.MOD_MODULE == 2 && soil.soil_ntype > 1) {
+  } else if (pd.MOD_MODULE == 2 && soil_zone_count() > 1) {
+    // the 2-D channel zone counts: one soil zone and the channel zone need the zone of each cell
     wrt_label("// CELL_SOIL() array");
     wrt_per_active_cell("(10I8)", msh.CELL_SOIL);
   }

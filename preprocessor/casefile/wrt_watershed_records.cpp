@@ -103,7 +103,7 @@ void wrt_land_and_soil() {
     }
   }
   if (pd.MOD_MODULE == 1 && pd.MOD_INFIL > 0) soil.soil_ntype = pd.MOD_INFIL;
-  const int n = soil.soil_ntype + (pd.MOD_CHAN == 3 ? 1 : 0);  // the 2-D channel zone comes last
+  const int n = soil_zone_count();
   wrt_label("// Soil Type: soil_ntype");
   wrt("(I4)", n);
   if (n <= 0) return;
@@ -151,6 +151,8 @@ void wrt_output_control() {
 }
 
 }  // namespace
+
+int soil_zone_count() { return soil.soil_ntype + (pd.MOD_CHAN == 3 ? 1 : 0); }
 
 void wrt_rain_gauges(const RainGaugeLayout& layout) {
   check_records(rain.rain_gage.size(), std::max(rain.NGAUGE, rain.NFILE), "NGAUGE");

@@ -13,6 +13,10 @@ inline constexpr int max_bed_layers = 10;  // layers of one bed zone, the active
 inline constexpr int max_rock_types = 50;  // erodible rock types
 inline constexpr int max_thickness_files = 10;  // thickness 2DM files of the special bed set-up
 
+// Thickness of the one layer under the active layer of a bed whose layers are not asked (the
+// soil zones and the 2-D channel bed of a watershed run) [m]: deep enough not to run out.
+inline constexpr double deep_bed_layer = 100.0;
+
 // File name of a layer whose composition was given directly.
 inline constexpr const char* no_file_used = "No_file_used";
 

@@ -409,9 +409,15 @@ void ask_channel_bed(WordBuf& wb, int zone, BedZone& bed) {
       fatal_stop("2nd Entry should be:  FRACTION or CUMULATIVE; Stopped in sec_chan", 1);
     }
     bed.capacity_id = 2;  // Engelund-Hansen
+    // the gradation is that of the active layer and of the layer under it, which the case file
+    // carries and the active layer takes: as in the soil zones, a deep layer of its own
     bed.nlay = 2;
     bed.Composition.assign(3, std::vector<double>(static_cast<std::size_t>(pd.sed_nfract) + 1, 0.0));
-    for (std::size_t k = 0; k < fractions.size(); ++k) bed.Composition[1][k + 1] = fractions[k];
+    for (std::size_t k = 0; k < fractions.size(); ++k)
+      bed.Composition[1][k + 1] = bed.Composition[2][k + 1] = fractions[k];
+    bed.Thickness[2] = deep_bed_layer;
+    bed.Cohesive_TypeID[2] = 0;
+    bed.Filename[2] = no_file_used;
     zan::say("", zan::To::summary);
     std::string line = "     Bed Fractions of Size Class = ";
     for (std::size_t k = 0; k < fractions.size() && k < 20; ++k) line += zan::ffmt("(F8.5)", fractions[k]);

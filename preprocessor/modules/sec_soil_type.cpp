@@ -279,7 +279,7 @@ void ask_zone_layers(WordBuf& wb, int z) {
       zone.Thickness[l] = 0.0;
       zone.Cohesive_TypeID[l] = 0;
     } else if (one_layer) {
-      zone.Thickness[l] = 100.0;
+      zone.Thickness[l] = deep_bed_layer;
       zone.Cohesive_TypeID[l] = 0;
     } else {
       ask_layer_thickness(wb, z, m, zone);
@@ -624,6 +624,9 @@ void sec_soil_type(WordBuf& wb) {
       nzone = ask_zone_count(wb);
     }
     create_bed_zone_list(nzone);
+    // one zone holds every cell; the zone list is written once the 2-D channel zone joins it
+    if (method == method_uniform)
+      for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.CELL_SOIL[static_cast<std::size_t>(cell_entry(ic))] = 1;
     for (int z = 1; z <= soil.soil_ntype; ++z)
       if (pd.MOD_INFIL > 0) ask_green_ampt(wb, z);
     if (bed) {

@@ -28,6 +28,7 @@
 #include "common/units.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
@@ -166,6 +167,19 @@ void read_initial_wse_file() {
   case_data.init_wse_file = unquoted(name);
 }
 
+// Whether the soil codes of a watershed run follow: they do when the case has two soil zones
+// or more. With 2-D channel zones (channel mode 3) the zone count holds the channel zone after
+// the soil zones when the zones were given properties of their own, and not when they take
+// the land use's and soils', while the file carries the same channel mode for both. At a count
+// of two (one soil zone and the channel zone, or two soil zones) the label of the list tells:
+// older case files of one soil zone and the channel zone have none, and all their cells are
+// then in the first zone.
+bool soil_codes_follow() {
+  if (run.soil_ntype <= 1) return false;
+  if (run.MOD_CHAN != channel_zones || run.soil_ntype > 2) return true;
+  return next_label_is("// CELL_SOIL");
+}
+
 void read_soil_codes() {
   std::span<int> soil = islice(pool.is.cell_soil);
   if (run.MOD_MODULE == 1 && run.MOD_INFIL > 0) {
@@ -177,15 +191,11 @@ void read_soil_codes() {
       read_list(soil);
     }
   } else if (run.MOD_MODULE == 2) {
-    // The codes are written when the run has two soil zones or more; the zone count of the
-    // case file also holds the zone of two-dimensional channels (channel mode 3), which has
-    // no cells of its own in the code list. Without a soil slice (no infiltration, no
-    // watershed erosion) the codes are dropped.
-    const int soil_zones = run.soil_ntype - (run.MOD_CHAN == 3 ? 1 : 0);
-    if (soil_zones <= 1) {
+    if (!soil_codes_follow()) {
       std::fill(soil.begin(), soil.end(), 1);
     } else {
       read_label();
+      // without a soil slice (no infiltration, no watershed erosion) the codes are dropped
       if (soil.empty())
         skip_integers(count_of(run.NCELL));
       else

@@ -219,9 +219,10 @@ void expect_same_cell_arrays() {
       EXPECT_EQ(soil[ic - 1], pd.MOD_INFIL == 1 ? 1 : msh.CELL_INFIL[ic]) << "infiltration zone of cell " << ic;
   }
   if (pd.MOD_MODULE == 2 && !soil.empty()) {
+    // the 2-D channel zone of channel mode 3 is one of the zones
+    const int zones = pre::soil.soil_ntype + (pd.MOD_CHAN == 3 ? 1 : 0);
     for (int ic = 1; ic <= msh.NCELLT; ++ic)
-      EXPECT_EQ(soil[ic - 1], pre::soil.soil_ntype > 1 ? msh.CELL_SOIL[pre::cell_entry(ic)] : 1)
-          << "soil zone of cell " << ic;
+      EXPECT_EQ(soil[ic - 1], zones > 1 ? msh.CELL_SOIL[pre::cell_entry(ic)] : 1) << "soil zone of cell " << ic;
   }
   const std::span<const int> land = ints(pool.is.cell_land);
   for (int ic = 1; ic <= msh.NCELLT; ++ic)

@@ -3,11 +3,13 @@
 // plane under constant rain on two Green-Ampt soil zones draining through the exit patch on
 // its low edge, with its velocities in the Tecplot, VTK, ZANC and XMDF cell maps, its
 // hydrograph series and rain, infiltration and outflow in a closed balance; a RASTER watershed draining through its
-// channel to the outlet, and the same with 2-D channel zones; the simple channel with an
-// infiltration zone, its infiltrated water booked.
+// channel to the outlet, and the same with 2-D channel zones, whose cells run with the
+// roughness and soils their zones were given; the simple channel with an infiltration zone,
+// its infiltrated water booked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -297,6 +299,190 @@ TEST_F(WatershedRunTest, RasterWatershedWithChannelZones) {
   const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
   EXPECT_GT(rain, 1.0);
   EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
+}
+
+// Soils of the fixture's five cells by its two points (cells 1 and 3 in zone 1, cells 2, 4
+// and 5 in zone 2) whose Green-Ampt conductivities are 0.3 and 0.05 cm/h under a suction
+// term so small that, ponded under the rain of 1 cm/h, each takes about its conductivity.
+const std::string point_soils =
+    "ZONAL\n// Number of Soil Type Zones\n2\n// h_cond(cm/hr) s_head(cm) m_deficit\n0.3 0.01 0.01\n0.05 0.01 0.01\n"
+    "// Soil-Type Zonal ID File: FileName FORMAT\nsoil.pts POINT\n";
+// The loose one of them over every cell.
+const std::string uniform_soil = "UNIFORM\n// h_cond(cm/hr) s_head(cm) m_deficit\n0.3 0.01 0.01\n";
+
+const std::string zone_option = "2D\n// 2D Channel Network Input Option\n";
+const std::string one_zone = "// Number of material types, then the Manning n of each zone\n1\n";
+
+// The Manning n of cells 1 to 5: the land uses' (0.03 on cells 1 and 3, 0.06 on the others)
+// and that of a channel zone.
+constexpr std::array<double, 5> land_use_n{0.03, 0.06, 0.03, 0.06, 0.06}, zone_n{0.04, 0.04, 0.04, 0.04, 0.04};
+
+// The columns `titles` of the ZANC cell map `file`, one value per cell.
+std::vector<std::vector<double>> zanc_columns(const fs::path& file, const std::vector<std::string>& titles) {
+  std::istringstream map(testsupport::read_file(file));
+  const auto fields_of = [](const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) {
+      const std::size_t k = f.find_first_not_of(' ');
+      fields.push_back(k == std::string::npos ? std::string() : f.substr(k));
+    }
+    return fields;
+  };
+  std::string line;
+  std::getline(map, line);
+  const std::vector<std::string> header = fields_of(line);
+  std::vector<std::size_t> at;
+  for (const std::string& title : titles) {
+    at.push_back(static_cast<std::size_t>(std::find(header.begin(), header.end(), title) - header.begin()));
+    EXPECT_LT(at.back(), header.size()) << title << " in " << line;
+  }
+  std::vector<std::vector<double>> columns(titles.size());
+  while (std::getline(map, line)) {
+    const std::vector<std::string> fields = fields_of(line);
+    for (std::size_t k = 0; k < at.size(); ++k)
+      columns[k].push_back(at[k] < fields.size() ? std::stod(fields[at[k]]) : 0.0);
+  }
+  return columns;
+}
+
+// What the solver ran each cell with, from the first cell map (the end of the rain, 0.5 h):
+// the Manning n, given back by the bed shear of the wet cell (1000 n2 g V2 / h^0.33333, all
+// four values with nine decimals), and the depth its soil took in.
+struct CellsRunWith {
+  std::vector<double> manning, infiltrated;
+};
+
+struct ChannelZoneRunTest : WatershedRunTest {
+  // The fixture case with `channel` for its channel section and `soils` for its soil zones,
+  // written by the preprocessor into ws.DAT, with ZANC cell maps.
+  void write_case(const std::string& channel, const std::string& soils) {
+    copy_watershed_fixture(dir);
+    std::string script = watershed_script(channel, "ZANC SI");
+    const std::size_t at = script.find("ZONAL\n// Number of Soil Type Zones\n"), end = script.find("// Number of Land Use Classes");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    script.replace(at, end - at, soils);
+    testsupport::write_file(dir / "ws_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  }
+
+  // The solver's run of ws.DAT to its end, and what its cells ran with.
+  CellsRunWith run_case() {
+    CellsRunWith cells;
+    const int status = run(ZAN2D, "ws");
+    EXPECT_EQ(status, 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+    if (status != 0) return cells;
+    const std::vector<std::vector<double>> map = zanc_columns(
+        dir / "ws_ZANC1.dat", {"Water_Depth_m", "Vel_Mag_m_p_s", "B_Stress_n_p_m2", "Tot_Infil_Dep_m"});
+    const std::vector<double>&h = map[0], &speed = map[1], &shear = map[2];
+    EXPECT_EQ(h.size(), 5u);
+    for (std::size_t k = 0; k < h.size(); ++k) {
+      EXPECT_GT(h[k], 1e-4) << "cell " << k + 1;
+      EXPECT_GT(speed[k], 1e-3) << "cell " << k + 1;
+      cells.manning.push_back(std::sqrt(shear[k] * std::pow(h[k], 0.33333) / (1000.0 * 9.807 * speed[k] * speed[k])));
+    }
+    cells.infiltrated = map[3];
+    return cells;
+  }
+};
+
+void expect_manning(const CellsRunWith& cells, const std::array<double, 5>& n) {
+  ASSERT_EQ(cells.manning.size(), n.size());
+  for (std::size_t k = 0; k < n.size(); ++k) EXPECT_NEAR(cells.manning[k], n[k], 1e-4 * n[k]) << "cell " << k + 1;
+}
+
+// A case of 2-D channel zones and what its cells must run with: the Manning n of cells 1 to 5
+// and their soils, the point soils above or the channel zone (which is given no infiltration).
+struct ChannelZoneCase {
+  const char* name;
+  std::string channel, soils;
+  std::array<double, 5> manning;
+  bool on_point_soils;
+};
+
+// 2-D channel zones whose properties come from the land use and the soils (option 0) add no
+// zone to the soil zones, zones given their own Manning n (option 1) add the channel zone,
+// and the case file carries the same channel mode for both: each case runs to its end with
+// the roughness and the soils it was given.
+TEST_F(ChannelZoneRunTest, CellsRunWithTheirZonesRoughnessAndSoils) {
+  const ChannelZoneCase cases[] = {
+      {"option 0", zone_option + "0\n", point_soils, land_use_n, true},
+      {"option 1, the zone overland", zone_option + "1\n" + one_zone + "OVERLAND\n", point_soils, land_use_n, true},
+      {"option 1, a channel zone", zone_option + "1\n" + one_zone + "0.04\n", point_soils, zone_n, false},
+      {"option 1, one soil and a channel zone", zone_option + "1\n" + one_zone + "0.04\n", uniform_soil, zone_n, false},
+  };
+  for (const ChannelZoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    write_case(c.channel, c.soils);
+    const CellsRunWith cells = run_case();
+    expect_manning(cells, c.manning);
+    ASSERT_EQ(cells.infiltrated.size(), 5u);
+    if (c.on_point_soils) {
+      // the loose soil's cells took about six times what the tight soil's took
+      for (std::size_t loose : {0u, 2u})
+        for (std::size_t tight : {1u, 3u, 4u}) {
+          EXPECT_GT(cells.infiltrated[loose], 4.0 * cells.infiltrated[tight]) << loose + 1 << " " << tight + 1;
+          EXPECT_LT(cells.infiltrated[loose], 8.0 * cells.infiltrated[tight]) << loose + 1 << " " << tight + 1;
+        }
+    } else {
+      for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(cells.infiltrated[k], 0.0) << "cell " << k + 1;
+    }
+  }
+}
+
+// Watershed-erosion cases of 2-D channel zones: zones that take the land use's and soils'
+// properties (option 0) leave every cell its soil's bed; a channel zone given its own bed
+// (option 1, Engelund-Hansen on 20/80 % of the two classes) is the third bed zone, whose
+// gradation the sediment block carries under a deep layer as the soils' and the solver reads
+// as its own. Both runs end with their sediment budget closed.
+TEST_F(ChannelZoneRunTest, ErosionRunsOfChannelZones) {
+  const struct {
+    const char* name;
+    std::string channel, zones, cells, channel_bed;  // no channel bed: empty
+  } cases[] = {
+      {"option 0", zone_option + "0\n", "   2", "       1       2       1       2       2", ""},
+      {"option 1", zone_option + "1\n" + one_zone + "0.04\n// 2D channel bed\nEH FRACTION 0.2 0.8\n", "   3",
+       "       3       3       3       3       3",
+       "   For Bed Gradation Soil Type =  3:\n\n    Number of subsurface bed layers:  2\n"
+       "    BedLayerID Thickness(meter) Cohesive_Type File_name for each Bed Layer\n"
+       "     2   1.0000E+02    0  No_file_used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    copy_watershed_fixture(dir);
+    testsupport::write_file(dir / "ws_SIF.dat", erosion_script(c.channel + "// Bank erosion (empty: none)\n\n"));
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+    const std::string dat = testsupport::read_file(dir / "ws.DAT");
+    EXPECT_NE(dat.find("// Number of Bed Gradation Zones for spatial distribution: bed_ntype\n" + c.zones + "\n"),
+              std::string::npos);
+    EXPECT_NE(dat.find("// CELL_SOIL() array: bed soil type ID in all cells\n" + c.cells + "\n"), std::string::npos);
+    ASSERT_EQ(run(ZAN2D, "ws"), 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
+    if (!c.channel_bed.empty()) {
+      const std::size_t at = summary.find(c.channel_bed);
+      ASSERT_NE(at, std::string::npos) << summary;
+      EXPECT_NE(summary.find("    Layer= 2:   2.000E-01   8.000E-01\n", at), std::string::npos) << summary;
+    } else {
+      EXPECT_GT(value_after(summary, "      Sum of all above fractions ="), 0.0) << summary;
+    }
+    EXPECT_LT(value_after(summary, " Percentage of Sediment Balance Error ="), 1e-6) << summary;
+  }
+}
+
+// Older case files of one soil zone and a channel zone have no zone list: they still run,
+// every cell in the first zone (which takes in the rain) with the zones' Manning n.
+TEST_F(ChannelZoneRunTest, OlderCaseWithoutItsZoneListRuns) {
+  write_case(zone_option + "1\n" + one_zone + "0.04\n", uniform_soil);
+  edit_file("ws.DAT", "// CELL_SOIL() array\n       2       2       2       2       2\n", "");
+  const CellsRunWith cells = run_case();
+  expect_manning(cells, zone_n);
+  ASSERT_EQ(cells.infiltrated.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_GT(cells.infiltrated[k], 1e-4) << "cell " << k + 1;
 }
 
 // The simple channel fed by its hydrograph, with one infiltration zone (K 1e-5 m/s) over the

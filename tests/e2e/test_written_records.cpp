@@ -141,8 +141,8 @@ TEST_F(WrittenRecordsTest, WatershedRun) {
 }
 
 // A watershed run of the dynamic-wave solver with a mobile bed (written as 2) and channels
-// solved in two dimensions: the soil zones end with the channel zone, which has no cells in
-// a soil-code list, and the capacity records are read.
+// solved in two dimensions: the soil zones end with the channel zone, one soil zone and the
+// channel zone give the zone of every cell, and the capacity records are read.
 TEST_F(WrittenRecordsTest, WatershedMobileBedWithTwoDimensionalChannels) {
   pd.MOD_MODULE = 2;
   pd.MOD_EROSION = 2;

@@ -142,6 +142,37 @@ TEST_F(CaseFileTest, SoilZoneCountAndChannelCoupling) {
   EXPECT_EQ(partial.find("// CELL_SOIL"), std::string::npos);
 }
 
+// 2-D channel zones given properties of their own (MOD_CHAN 3) add the channel zone after the
+// soil zones, so that one soil zone and the channel zone write the zone of every cell (cell 2
+// a channel cell); zones that take the land use's and soils' (held as -3) add none.
+TEST_F(CaseFileTest, ChannelZonesInTheSoilZoneList) {
+  const struct {
+    int mod_chan, soil_ntype;
+    std::vector<int> cell_soil;
+    Lines count, list;  // no list: empty
+  } cases[] = {
+      {3, 1, {0, 1, 2}, {"   2"}, {"       1       2"}},
+      {3, 2, {0, 1, 3}, {"   3"}, {"       1       3"}},
+      {-3, 1, {0, 1, 1}, {"   1"}, {}},
+      {-3, 2, {0, 1, 2}, {"   2"}, {"       1       2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("MOD_CHAN " + std::to_string(c.mod_chan) + ", soil zones " + std::to_string(c.soil_ntype));
+    SetUp();
+    watershed_run_with_gauges();
+    pd.MOD_CHAN = c.mod_chan;
+    soil.soil_ntype = c.soil_ntype;
+    soil.bed_zone_list.resize(4);
+    msh.CELL_SOIL = c.cell_soil;
+    const std::string dat = write_case();
+    EXPECT_EQ(record(dat, "// Soil Type: soil_ntype"), c.count);
+    if (c.list.empty())
+      EXPECT_EQ(dat.find("// CELL_SOIL"), std::string::npos);
+    else
+      EXPECT_EQ(record(dat, "// CELL_SOIL() array"), c.list);
+  }
+}
+
 // A RASTER mesh of 2 x 2 raster cells, of which cells 3 and 4 are active: the per-cell lists
 // of raster cells are written through the raster index, the exit and the gauge as active cells.
 TEST_F(CaseFileTest, RasterMeshWritesThroughItsRasterIndex) {

@@ -234,12 +234,13 @@ TEST_F(SoilTest, InfiltrationZones) {
                     "// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:\n1 10 0.3\n0.5 20 0.4\n"
                     "// Soil-Type Zonal ID File: FileName FORMAT\nzones.2dm 2DM\n");
 
-  // one uniform zone: no zone file, the cells keep their zone
+  // one uniform zone: no zone file, every cell in the zone (the zone list of a 2-D channel
+  // zone joining it names no cell without a zone)
   SetUp();
   answer("GREEN\nUNI\n1 10 0.3\n");
   EXPECT_EQ(soil.soil_ntype, 1);
   EXPECT_EQ(soil.bed_zone_list.size(), 3u);
-  EXPECT_EQ(msh.CELL_SOIL, std::vector<int>(5, 0));
+  EXPECT_EQ(msh.CELL_SOIL, (std::vector<int>{0, 1, 1, 1, 1}));
   EXPECT_FALSE(shown("SOIL-TYPE-SPATIAL-DISTRUBUTION-FILE-ENTRY"));
 
   // no infiltration and no sediment: nothing more
@@ -463,6 +464,12 @@ struct ChannelBedTest : ChannelTest {
     const pre::BedZone& z = soil.bed_zone_list.at(static_cast<std::size_t>(soil.soil_ntype) + 1);
     EXPECT_EQ(z.capacity_id, 2);
     EXPECT_EQ(z.nlay, 2);
+    // the layer under the active layer, which the case file carries, holds the gradation too
+    EXPECT_EQ(z.Thickness[2], 100.0);
+    EXPECT_EQ(z.Cohesive_TypeID[2], 0);
+    EXPECT_EQ(z.Filename[2], "No_file_used");
+    EXPECT_EQ(z.Composition.at(2).at(1), z.Composition.at(1).at(1));
+    EXPECT_EQ(z.Composition.at(2).at(2), z.Composition.at(1).at(2));
     return {z.Composition.at(1).at(1), z.Composition.at(1).at(2)};
   }
 };
