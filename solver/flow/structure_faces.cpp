@@ -15,6 +15,8 @@ namespace sol {
 namespace {
 
 constexpr double least_discharge = 0.001;  // [m3/s]; below it a structure carries nothing
+// a weir's discharge is held to its law at the levels the step closes with within this share
+constexpr double law_tolerance = 0.001;
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
@@ -36,6 +38,11 @@ Chains chains(const StructureNodes& nodes, const StructureFaces& faces) {
           {faces.IBDF_Dn, nodes.Number_of_Nodes_Downstream - 1, faces.law.share_dn},
           faces.DN_EXTERNAL == 1};
 }
+
+// A weir between two strings of cells of the mesh: its discharge follows the levels of both
+// sides, which the correction moves together (solve_structure_couplings), not each side by
+// a slope on its own diagonal.
+bool couples_sides(const StructureCoupling& law, const Chains& c) { return law.powers && !c.external; }
 
 double share_sum(const Chain& c) {
   double s = 0.0;
@@ -94,11 +101,15 @@ void drop_face_terms(const MeshView& m, const BoundaryTable& bt, int b, OneBased
 }  // namespace
 
 CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WSE) {
-  CoupledFlow q{0.0, 0.0, 0.0};
-  if (law.Q == 0.0) return q;
   double H_up = 0.0, H_dn = 0.0;
   for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * WSE(law.cell_up[at(k)]);
   for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * WSE(law.cell_dn[at(k)]);
+  return coupled_flow(law, H_up, H_dn);
+}
+
+CoupledFlow coupled_flow(const StructureCoupling& law, double H_up, double H_dn) {
+  CoupledFlow q{0.0, 0.0, 0.0};
+  if (law.Q == 0.0) return q;
   const double Q0 = law.Q;
   if (Q0 < 0.0 || !law.powers) {  // along the tangent, and water passing upstream
     const double Q = Q0 + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0);
@@ -170,7 +181,12 @@ void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBase
   for_each_in_stream([&](const StructureNodes& nodes, StructureFaces& faces) {
     const Chains c = chains(nodes, faces);
     const CoupledFlow q = coupled_flow(faces.law, WSE);
-    diagonal_slopes(q, faces.law);
+    if (couples_sides(faces.law, c)) {
+      faces.law.slope_up = q.up;
+      faces.law.slope_dn = q.dn;
+    } else {
+      diagonal_slopes(q, faces.law);
+    }
     double Q = q.Q;
     const Chain& withdrawal = Q >= 0.0 ? c.up : c.dn;
     const Chain& receiving = Q >= 0.0 ? c.dn : c.up;
@@ -229,8 +245,9 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
         rows.SP(bt.row(b).ICELL) -= r * ch.share[at(k)] * slope;
       }
     };
-    chain(c.up, faces.law.slope_up);
-    if (!c.external) chain(c.dn, faces.law.slope_dn);
+    const bool sides = couples_sides(faces.law, c);
+    chain(c.up, sides ? 0.0 : faces.law.slope_up);
+    if (!c.external) chain(c.dn, sides ? 0.0 : faces.law.slope_dn);
   });
   each_limiting_gate(bt, [&](const ZtbData&, int b0, int n) {
     for (int i = 1; i <= n; ++i) {
@@ -246,6 +263,36 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
       rows.SP(bt.row(b0 + i).cell()) -= r * share * law.slope_up;
       rows.SP(bt.row(b0 + n + i).cell()) -= r * share * law.slope_dn;
     }
+  });
+}
+
+void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
+                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z) {
+  const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
+  const OneBased<double> x = solved.solution;
+  for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
+    const Chains c = chains(nodes, faces);
+    const StructureCoupling& law = faces.law;
+    if (!couples_sides(law, c) || faces.law.Q_faces <= 0.0 || law.slope_up + law.slope_dn <= 0.0) return;
+    // the law's change with the correction x: the weighted levels of the two sides
+    const auto change = [&](OneBased<const double> v) {
+      double up = 0.0, dn = 0.0;
+      for (int k = 0; k < law.n_up; ++k) up += law.weight_up[at(k)] * v(law.cell_up[at(k)]);
+      for (int k = 0; k < law.n_dn; ++k) dn += law.weight_dn[at(k)] * v(law.cell_dn[at(k)]);
+      return r * (law.slope_up * up - law.slope_dn * dn);
+    };
+    // z: the correction that one unit more through the weir makes, its water taken from the
+    // upstream cells and given to the downstream ones in their shares
+    for (int i = 1; i <= m.NCELL; ++i) rhs(i) = z(i) = 0.0;
+    for (int k = 0; k < c.up.n; ++k) rhs(bt.row(c.up.rows[at(k)]).ICELL) -= c.up.share[at(k)];
+    for (int k = 0; k < c.dn.n; ++k) rhs(bt.row(c.dn.rows[at(k)]).ICELL) += c.dn.share[at(k)];
+    gen_lineq(run.NVH, run.ITER, A, {solved.diagonal, rhs, z, solved.scratch, solved.backup, true}, solver_work());
+    // x solved the mesh with the weir's discharge held; the weir passes dQ = change(x) more,
+    // which moves the levels by z dQ and the weir again: x + z dQ / (1 - change(z))
+    const double dQ = change(x), back = change(z);
+    if (!(back < 1.0)) return;
+    const double t = dQ / (1.0 - back);
+    for (int i = 1; i <= m.NCELL; ++i) x(i) += t * z(i);
   });
 }
 
@@ -277,6 +324,21 @@ void match_structure_chains(const MeshView& m, const BoundaryTable& bt, OneBased
       VELF(f) *= scale;
     }
   });
+}
+
+bool coupled_laws_held(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
+                       OneBased<const double> CONV) {
+  bool held = true;
+  for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
+    const StructureCoupling& law = faces.law;
+    if (!held || !couples_sides(law, chains(nodes, faces)) || law.Q == 0.0) return;
+    double H_up = 0.0, H_dn = 0.0;
+    for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * closing_level(m, w, S_MASS, CONV, law.cell_up[at(k)]);
+    for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * closing_level(m, w, S_MASS, CONV, law.cell_dn[at(k)]);
+    const double Q = coupled_flow(law, H_up, H_dn).Q;
+    held = std::abs(Q - law.Q_faces) <= std::max(law_tolerance * std::abs(Q), least_discharge);
+  });
+  return held;
 }
 
 bool imposed_faces() {

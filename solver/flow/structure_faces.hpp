@@ -12,6 +12,7 @@
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/flow/equation_kit.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/mesh/mesh_view.hpp"
 
@@ -40,6 +41,8 @@ struct CoupledFlow {
   double Q, up, dn;
 };
 CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WSE);
+// The same at the weighted levels H_up and H_dn of the side cells.
+CoupledFlow coupled_flow(const StructureCoupling& law, double H_up, double H_dn);
 
 // The slopes the diagonal of the correction takes at a structure's cells [m2/s], into
 // law.slope_up and law.slope_dn: along the tangent q.up and q.dn. Along the powers: the cells
@@ -71,10 +74,29 @@ void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBase
 void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const double> F, OneBased<double> COEFP,
                     const CorrectionRows& rows);
 
+// After the correction's solve x (solved: its slices; the system without the weirs' own
+// terms): every weir between two strings of cells of the mesh takes its coupling whole. Its
+// discharge follows the weighted levels of both sides, H_up and H_dn, by slope_up and
+// slope_dn (the partial slopes of the law at the pass's levels); its water leaves the
+// upstream cells and enters the downstream ones in their shares. z, the correction one unit
+// more through the weir makes, is solved with the same matrix (rhs and z two free cell
+// slices), and x becomes x + z dQ / (1 - dQ(z)), dQ(v) = r (slope_up H_up(v) - slope_dn
+// H_dn(v)) the weir's change with a correction v, r the relaxation of the level: the solution
+// of the system with the weir's coupling in full.
+void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
+                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z);
+
 // After outflows were scaled down (limit_outflow): the receiving faces of every structure
 // carry what its withdrawal faces still give, in their shares, and law.Q_faces is that.
 void match_structure_chains(const MeshView& m, const BoundaryTable& bt, OneBased<double> CONV,
                             OneBased<double> VELF);
+
+// Whether every weir that solve_structure_couplings couples passes, within 0.1 % (or 0.001
+// m3/s), the discharge of its law at the levels the closing of the step would give its side
+// cells with the fluxes CONV now (closing_level): a pass that leaves those levels off the
+// ones it solved moves a weir's discharge, and the correction is solved again.
+bool coupled_laws_held(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
+                       OneBased<const double> CONV);
 
 // True when the case has a weir, gate, culvert or crossing, or an acting internal gate.
 bool imposed_faces();
