@@ -273,7 +273,7 @@ void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const
   for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
     const Chains c = chains(nodes, faces);
     const StructureCoupling& law = faces.law;
-    if (!couples_sides(law, c) || faces.law.Q_faces <= 0.0 || law.slope_up + law.slope_dn <= 0.0) return;
+    if (!couples_sides(law, c) || law.Q_faces <= 0.0 || law.slope_up + law.slope_dn <= 0.0) return;
     // the law's change with the correction x: the weighted levels of the two sides
     const auto change = [&](OneBased<const double> v) {
       double up = 0.0, dn = 0.0;
@@ -332,9 +332,10 @@ bool coupled_laws_held(const MeshView& m, const WaterStorage& w, OneBased<const 
   for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
     const StructureCoupling& law = faces.law;
     if (!held || !couples_sides(law, chains(nodes, faces)) || law.Q == 0.0) return;
+    const auto level = [&](int c) { return closing_level(m, w, S_MASS, CONV, c); };
     double H_up = 0.0, H_dn = 0.0;
-    for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * closing_level(m, w, S_MASS, CONV, law.cell_up[at(k)]);
-    for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * closing_level(m, w, S_MASS, CONV, law.cell_dn[at(k)]);
+    for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * level(law.cell_up[at(k)]);
+    for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * level(law.cell_dn[at(k)]);
     const double Q = coupled_flow(law, H_up, H_dn).Q;
     held = std::abs(Q - law.Q_faces) <= std::max(law_tolerance * std::abs(Q), least_discharge);
   });

@@ -8,7 +8,9 @@
 // the moment. An acting discharge-limiting internal gate passes its target, spread over the
 // faces of its line by their depths of the moment. No such flux depends on the depth of a
 // face, so the correction takes from such a face no link of its own: only the law's slopes
-// join the diagonal of the cells beside the faces.
+// join the diagonal of the cells beside the faces, except for a weir between two strings of
+// cells of the mesh, whose coupling of both sides' levels the correction takes whole
+// (solve_structure_couplings).
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/structure_records.hpp"
@@ -55,20 +57,28 @@ CoupledFlow coupled_flow(const StructureCoupling& law, double H_up, double H_dn)
 // the whole slope on both sides a submerged weir swung at 10 s steps on uneven cells). In free
 // flow the receiving side's level moves nothing: its cells take none, the withdrawal's q.up.
 // A sluice gate, a culvert and a crossing keep the tangent and its own slopes: with the whole
-// slope on both sides a sluice gate on a mesh of uneven cells swung at 10 s steps.
+// slope on both sides a sluice gate on a mesh of uneven cells swung at 10 s steps. A weir
+// whose downstream string lies inside the mesh takes none of these (see
+// solve_structure_couplings): on a fine mesh the slope outweighs a cell's storage and links,
+// and a rise of both sides together, which moves the weir little, was held back as if it
+// moved it much; the levels of the side cells then ended the step centimetres off the water
+// their fluxes brought, the upstream one below the downstream one while the weir passed water.
 void diagonal_slopes(const CoupledFlow& q, StructureCoupling& law);
 
 // Every structure's coupled discharge as its faces' CONV and VELF (VELF = CONV / (AREA HF),
-// HF the face depths), law.Q_faces what they carry; the target of every acting type-1
-// internal gate and the coupled discharge of every acting radial one over its line's faces,
-// in proportion to HF AREA where HF > WD_MIN (the radial gate's shares kept in its law).
+// HF the face depths), law.Q_faces what they carry, and its slopes into law.slope_up and
+// law.slope_dn (diagonal_slopes; for a weir between two strings of cells q.up and q.dn); the
+// target of every acting type-1 internal gate and the coupled discharge of every acting
+// radial one over its line's faces, in proportion to HF AREA where HF > WD_MIN (the radial
+// gate's shares kept in its law).
 void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBased<const double> WSE,
                              OneBased<const double> HF, OneBased<double> CONV, OneBased<double> VELF);
 
 // The correction's rows at those faces, after linkp and before bcp: the link of the face and
 // the outflow's depth term that linkp left (F its face flux) go, and COEFP of the face is 0;
 // a structure's cells take r share slope_up (upstream string) or r share slope_dn (downstream
-// string) on their diagonal, the slopes of diagonal_slopes, r the relaxation of the level; an
+// string) on their diagonal, the slopes of diagonal_slopes, r the relaxation of the level
+// (a weir between two strings of cells none: solve_structure_couplings couples it); an
 // internal gate's faces lose their terms on both sides, and a radial gate's cells take
 // r share slope_up (side 1) and r share slope_dn (side 2).
 void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const double> F, OneBased<double> COEFP,
@@ -82,7 +92,8 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
 // more through the weir makes, is solved with the same matrix (rhs and z two free cell
 // slices), and x becomes x + z dQ / (1 - dQ(z)), dQ(v) = r (slope_up H_up(v) - slope_dn
 // H_dn(v)) the weir's change with a correction v, r the relaxation of the level: the solution
-// of the system with the weir's coupling in full.
+// of the system with the weir's coupling in full. Several weirs take theirs in turn, each
+// with the z of the mesh alone.
 void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
                                const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z);
 
