@@ -115,7 +115,7 @@ void solve_wse_corr() {
     const LinkMatrix A = link_matrix(m, rows.ACOEF);
     const LineqSlices solve{rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)};
     gen_lineq(run.NVH, run.ITER, A, solve, solver_work());
-    if (structure_faces) solve_structure_couplings(m, bt, A, solve, SUX, SUY);
+    if (structure_faces) solve_structure_couplings(m, bt, A, solve, SUX, SUY, WSE);
     if (bounded) bound_correction(m, storage, S_MASS, flow, WSE, CONV, fp);
 
     if (exit_ad) speed(1, bt, WD, SCR2);

@@ -267,19 +267,23 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
 }
 
 void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
-                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z) {
+                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z,
+                               OneBased<const double> WSE) {
   const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
   const OneBased<double> x = solved.solution;
   for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
     const Chains c = chains(nodes, faces);
     const StructureCoupling& law = faces.law;
     if (!couples_sides(law, c) || law.Q_faces <= 0.0 || law.slope_up + law.slope_dn <= 0.0) return;
-    // the law's change with the correction x: the weighted levels of the two sides
-    const auto change = [&](OneBased<const double> v) {
+    // the weighted levels of the two sides in a field v, and their difference
+    struct Sides {
       double up = 0.0, dn = 0.0;
-      for (int k = 0; k < law.n_up; ++k) up += law.weight_up[at(k)] * v(law.cell_up[at(k)]);
-      for (int k = 0; k < law.n_dn; ++k) dn += law.weight_dn[at(k)] * v(law.cell_dn[at(k)]);
-      return r * (law.slope_up * up - law.slope_dn * dn);
+    };
+    const auto sides = [&](OneBased<const double> v) {
+      Sides h;
+      for (int k = 0; k < law.n_up; ++k) h.up += law.weight_up[at(k)] * v(law.cell_up[at(k)]);
+      for (int k = 0; k < law.n_dn; ++k) h.dn += law.weight_dn[at(k)] * v(law.cell_dn[at(k)]);
+      return h;
     };
     // z: the correction that one unit more through the weir makes, its water taken from the
     // upstream cells and given to the downstream ones in their shares
@@ -287,11 +291,25 @@ void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const
     for (int k = 0; k < c.up.n; ++k) rhs(bt.row(c.up.rows[at(k)]).ICELL) -= c.up.share[at(k)];
     for (int k = 0; k < c.dn.n; ++k) rhs(bt.row(c.dn.rows[at(k)]).ICELL) += c.dn.share[at(k)];
     gen_lineq(run.NVH, run.ITER, A, {solved.diagonal, rhs, z, solved.scratch, solved.backup, true}, solver_work());
-    // x solved the mesh with the weir's discharge held; the weir passes dQ = change(x) more,
-    // which moves the levels by z dQ and the weir again: x + z dQ / (1 - change(z))
-    const double dQ = change(x), back = change(z);
-    if (!(back < 1.0)) return;
-    const double t = dQ / (1.0 - back);
+    // x solved the mesh with the weir's discharge held; the weir passes dQ(x) more, which
+    // moves the levels by z dQ(x) and the weir again: the weir passes t = dQ(x) / (1 - dQ(z))
+    // more, and x becomes x + t z. dQ(v) = r (up H_up(v) - dn H_dn(v)) with the law's slopes.
+    const Sides sx = sides(x), sz = sides(z);
+    const auto passes_more = [&](double up, double dn) {
+      const double back = r * (up * sz.up - dn * sz.dn);
+      return back < 1.0 ? r * (up * sx.up - dn * sx.dn) / (1.0 - back) : 0.0;
+    };
+    // Along the chord of the tailwater factor (D / D0)^p a correction never drives the level
+    // difference D past 0, but it closes only 1 - p of the gap to the law a pass. Along the
+    // tangent it closes it at once when D falls no more than by half: there it is taken.
+    double t = passes_more(law.slope_up, law.slope_dn);
+    const double D0 = law.H_up0 - law.H_dn0, p = D0 > 0.0 ? law.dQ_dn * D0 / law.Q : 1.0;
+    if (p > 0.0 && p < 1.0) {
+      const double tangent = passes_more(law.slope_up - (1.0 - p) * law.slope_dn, p * law.slope_dn);
+      const Sides now = sides(WSE);
+      const double D = now.up - now.dn, dD = r * (sx.up - sx.dn + tangent * (sz.up - sz.dn));
+      if (D > 0.0 && D + dD >= 0.5 * D) t = tangent;
+    }
     for (int i = 1; i <= m.NCELL; ++i) x(i) += t * z(i);
   });
 }

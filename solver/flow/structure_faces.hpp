@@ -87,15 +87,18 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
 // After the correction's solve x (solved: its slices; the system without the weirs' own
 // terms): every weir between two strings of cells of the mesh takes its coupling whole. Its
 // discharge follows the weighted levels of both sides, H_up and H_dn, by slope_up and
-// slope_dn (the partial slopes of the law at the pass's levels); its water leaves the
-// upstream cells and enters the downstream ones in their shares. z, the correction one unit
-// more through the weir makes, is solved with the same matrix (rhs and z two free cell
-// slices), and x becomes x + z dQ / (1 - dQ(z)), dQ(v) = r (slope_up H_up(v) - slope_dn
-// H_dn(v)) the weir's change with a correction v, r the relaxation of the level: the solution
-// of the system with the weir's coupling in full. Several weirs take theirs in turn, each
-// with the z of the mesh alone.
+// slope_dn (the law's slopes at the pass's levels WSE); its water leaves the upstream cells
+// and enters the downstream ones in their shares. z, the correction one unit more through the
+// weir makes, is solved with the same matrix (rhs and z two free cell slices), and x becomes
+// x + z dQ(x) / (1 - dQ(z)), dQ(v) = r (slope_up H_up(v) - slope_dn H_dn(v)) the weir's change
+// with a correction v, r the relaxation of the level: the solution of the system with the
+// weir's coupling in full. The slopes are those of coupled_flow, whose tailwater factor takes
+// its chord; its tangent (p times the chord) is taken instead where the level difference
+// then falls by no more than half. Several weirs take theirs in turn, each with the z of the
+// mesh alone.
 void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
-                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z);
+                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z,
+                               OneBased<const double> WSE);
 
 // After outflows were scaled down (limit_outflow): the receiving faces of every structure
 // carry what its withdrawal faces still give, in their shares, and law.Q_faces is that.
