@@ -2,8 +2,9 @@
 // steps over the pool slices. The slices change roles as it goes: SCR1 brings the face depth,
 // is then lent to the linear solver and to the gradient, holds the face differences of the
 // correction and last the new face depth; SCR2 holds the face flux of linkp and then the
-// celerity of the EXIT-AD cells; SUX is the right-hand side and then, with SUY, the gradient
-// of the correction, which fp holds.
+// celerity of the EXIT-AD cells; SUX is the right-hand side, then with SUY the right-hand
+// side and the solution of each weir's second solve, and then the gradient of the
+// correction, which fp holds.
 #include <algorithm>
 #include <cmath>
 

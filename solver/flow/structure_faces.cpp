@@ -275,7 +275,7 @@ void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const
     const Chains c = chains(nodes, faces);
     const StructureCoupling& law = faces.law;
     if (!couples_sides(law, c) || law.Q_faces <= 0.0 || law.slope_up + law.slope_dn <= 0.0) return;
-    // the weighted levels of the two sides in a field v, and their difference
+    // the weighted levels of the two sides in a field v
     struct Sides {
       double up = 0.0, dn = 0.0;
     };
