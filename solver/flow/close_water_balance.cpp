@@ -140,6 +140,13 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
   return result;
 }
 
+double closing_level(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
+                     OneBased<const double> CONV, int i) {
+  const double now = (run.TIME_ORDER_NOW == 2 ? run.tcoef1 : 1.0) / run.DT;
+  const double water = water_to_give(w, S_MASS, mass_sources(S_MASS), run.N_INTERNAL > 0, i) - net_outflow(m, i, CONV);
+  return m.CELL_ELEV(i) + water / (w.VOL(i) * now);
+}
+
 void close_water_balance(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
                          OneBased<const double> CONV, OneBased<double> WSE, OneBased<double> WD,
                          OneBased<const int> cell_type) {

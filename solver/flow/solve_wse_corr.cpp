@@ -2,8 +2,9 @@
 // steps over the pool slices. The slices change roles as it goes: SCR1 brings the face depth,
 // is then lent to the linear solver and to the gradient, holds the face differences of the
 // correction and last the new face depth; SCR2 holds the face flux of linkp and then the
-// celerity of the EXIT-AD cells; SUX is the right-hand side and then, with SUY, the gradient
-// of the correction, which fp holds.
+// celerity of the EXIT-AD cells; SUX is the right-hand side, then with SUY the right-hand
+// side and the solution of each weir's second solve, and then the gradient of the
+// correction, which fp holds.
 #include <algorithm>
 #include <cmath>
 
@@ -88,7 +89,11 @@ void solve_wse_corr() {
   // Structure faces pass the discharge of their law at each pass's levels (and a limiting
   // internal gate its target); what the outflow limit leaves of it carries into the next pass.
   // Weir and crossing links take and give the discharge of their law at the same levels.
+  // A weir's discharge follows the difference of two levels that the correction moves, and
+  // a small change of it moves the discharge much: in the last outer iteration of a step the
+  // passes go on until the weirs pass their laws at the levels the step will close with.
   const bool structure_faces = imposed_faces();
+  const bool weirs_decide = structure_faces && bounded && run.N_WEIR > 0 && run.ITER >= run.NITER;
   const bool links = run.N_INTERNAL > 0 && coupled_links();
   if (structure_faces) impose_structure_fluxes(m, bt, WSE, SCR1, CONV, VELF);
   if (links) link_discharges(m, cell_type, WD, WSE);
@@ -108,8 +113,10 @@ void solve_wse_corr() {
       for (int f = 1; f <= m.NFACE; ++f) moved += std::abs(CONV(f));
       resid_pcorr(rows.SU, moved);
     }
-    gen_lineq(run.NVH, run.ITER, link_matrix(m, rows.ACOEF), {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)},
-              solver_work());
+    const LinkMatrix A = link_matrix(m, rows.ACOEF);
+    const LineqSlices solve{rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)};
+    gen_lineq(run.NVH, run.ITER, A, solve, solver_work());
+    if (structure_faces) solve_structure_couplings(m, bt, A, solve, SUX, SUY, WSE);
     if (bounded) bound_correction(m, storage, S_MASS, flow, WSE, CONV, fp);
 
     if (exit_ad) speed(1, bt, WD, SCR2);
@@ -134,7 +141,10 @@ void solve_wse_corr() {
     const bool decides = wetted == 0 && pass < correction_passes;
     const OutflowLimit left =
         bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF, decides) : OutflowLimit{};
-    if (pass >= correction_passes || (wetted == 0 && left.level_error <= run.WD_MIN)) break;
+    if (pass >= correction_passes) break;
+    if (wetted == 0 && left.level_error <= run.WD_MIN &&
+        (!weirs_decide || coupled_laws_held(m, storage, S_MASS, CONV)))
+      break;
   }
 }
 

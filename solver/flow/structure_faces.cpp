@@ -15,6 +15,8 @@ namespace sol {
 namespace {
 
 constexpr double least_discharge = 0.001;  // [m3/s]; below it a structure carries nothing
+// a weir's discharge is held to its law at the levels the step closes with within this share
+constexpr double law_tolerance = 0.001;
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
@@ -36,6 +38,11 @@ Chains chains(const StructureNodes& nodes, const StructureFaces& faces) {
           {faces.IBDF_Dn, nodes.Number_of_Nodes_Downstream - 1, faces.law.share_dn},
           faces.DN_EXTERNAL == 1};
 }
+
+// A weir between two strings of cells of the mesh: its discharge follows the levels of both
+// sides, which the correction moves together (solve_structure_couplings), not each side by
+// a slope on its own diagonal.
+bool couples_sides(const StructureCoupling& law, const Chains& c) { return law.powers && !c.external; }
 
 double share_sum(const Chain& c) {
   double s = 0.0;
@@ -94,11 +101,15 @@ void drop_face_terms(const MeshView& m, const BoundaryTable& bt, int b, OneBased
 }  // namespace
 
 CoupledFlow coupled_flow(const StructureCoupling& law, OneBased<const double> WSE) {
-  CoupledFlow q{0.0, 0.0, 0.0};
-  if (law.Q == 0.0) return q;
   double H_up = 0.0, H_dn = 0.0;
   for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * WSE(law.cell_up[at(k)]);
   for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * WSE(law.cell_dn[at(k)]);
+  return coupled_flow(law, H_up, H_dn);
+}
+
+CoupledFlow coupled_flow(const StructureCoupling& law, double H_up, double H_dn) {
+  CoupledFlow q{0.0, 0.0, 0.0};
+  if (law.Q == 0.0) return q;
   const double Q0 = law.Q;
   if (Q0 < 0.0 || !law.powers) {  // along the tangent, and water passing upstream
     const double Q = Q0 + law.dQ_up * (H_up - law.H_up0) - law.dQ_dn * (H_dn - law.H_dn0);
@@ -170,7 +181,12 @@ void impose_structure_fluxes(const MeshView& m, const BoundaryTable& bt, OneBase
   for_each_in_stream([&](const StructureNodes& nodes, StructureFaces& faces) {
     const Chains c = chains(nodes, faces);
     const CoupledFlow q = coupled_flow(faces.law, WSE);
-    diagonal_slopes(q, faces.law);
+    if (couples_sides(faces.law, c)) {
+      faces.law.slope_up = q.up;
+      faces.law.slope_dn = q.dn;
+    } else {
+      diagonal_slopes(q, faces.law);
+    }
     double Q = q.Q;
     const Chain& withdrawal = Q >= 0.0 ? c.up : c.dn;
     const Chain& receiving = Q >= 0.0 ? c.dn : c.up;
@@ -229,8 +245,9 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
         rows.SP(bt.row(b).ICELL) -= r * ch.share[at(k)] * slope;
       }
     };
-    chain(c.up, faces.law.slope_up);
-    if (!c.external) chain(c.dn, faces.law.slope_dn);
+    const bool sides = couples_sides(faces.law, c);
+    chain(c.up, sides ? 0.0 : faces.law.slope_up);
+    if (!c.external) chain(c.dn, sides ? 0.0 : faces.law.slope_dn);
   });
   each_limiting_gate(bt, [&](const ZtbData&, int b0, int n) {
     for (int i = 1; i <= n; ++i) {
@@ -246,6 +263,54 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
       rows.SP(bt.row(b0 + i).cell()) -= r * share * law.slope_up;
       rows.SP(bt.row(b0 + n + i).cell()) -= r * share * law.slope_dn;
     }
+  });
+}
+
+void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
+                               const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z,
+                               OneBased<const double> WSE) {
+  const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
+  const OneBased<double> x = solved.solution;
+  for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
+    const Chains c = chains(nodes, faces);
+    const StructureCoupling& law = faces.law;
+    if (!couples_sides(law, c) || law.Q_faces <= 0.0 || law.slope_up + law.slope_dn <= 0.0) return;
+    // the weighted levels of the two sides in a field v
+    struct Sides {
+      double up = 0.0, dn = 0.0;
+    };
+    const auto sides = [&](OneBased<const double> v) {
+      Sides h;
+      for (int k = 0; k < law.n_up; ++k) h.up += law.weight_up[at(k)] * v(law.cell_up[at(k)]);
+      for (int k = 0; k < law.n_dn; ++k) h.dn += law.weight_dn[at(k)] * v(law.cell_dn[at(k)]);
+      return h;
+    };
+    // z: the correction that one unit more through the weir makes, its water taken from the
+    // upstream cells and given to the downstream ones in their shares
+    for (int i = 1; i <= m.NCELL; ++i) rhs(i) = z(i) = 0.0;
+    for (int k = 0; k < c.up.n; ++k) rhs(bt.row(c.up.rows[at(k)]).ICELL) -= c.up.share[at(k)];
+    for (int k = 0; k < c.dn.n; ++k) rhs(bt.row(c.dn.rows[at(k)]).ICELL) += c.dn.share[at(k)];
+    gen_lineq(run.NVH, run.ITER, A, {solved.diagonal, rhs, z, solved.scratch, solved.backup, true}, solver_work());
+    // x solved the mesh with the weir's discharge held; the weir passes dQ(x) more, which
+    // moves the levels by z dQ(x) and the weir again: the weir passes t = dQ(x) / (1 - dQ(z))
+    // more, and x becomes x + t z. dQ(v) = r (up H_up(v) - dn H_dn(v)) with the law's slopes.
+    const Sides sx = sides(x), sz = sides(z);
+    const auto passes_more = [&](double up, double dn) {
+      const double back = r * (up * sz.up - dn * sz.dn);
+      return back < 1.0 ? r * (up * sx.up - dn * sx.dn) / (1.0 - back) : 0.0;
+    };
+    // Along the chord of the tailwater factor (D / D0)^p a correction never drives the level
+    // difference D past 0, but it closes only 1 - p of the gap to the law a pass. Along the
+    // tangent it closes it at once when D falls no more than by half: there it is taken.
+    double t = passes_more(law.slope_up, law.slope_dn);
+    const double D0 = law.H_up0 - law.H_dn0, p = D0 > 0.0 ? law.dQ_dn * D0 / law.Q : 1.0;
+    if (p > 0.0 && p < 1.0) {
+      const double tangent = passes_more(law.slope_up - (1.0 - p) * law.slope_dn, p * law.slope_dn);
+      const Sides now = sides(WSE);
+      const double D = now.up - now.dn, dD = r * (sx.up - sx.dn + tangent * (sz.up - sz.dn));
+      if (D > 0.0 && D + dD >= 0.5 * D) t = tangent;
+    }
+    for (int i = 1; i <= m.NCELL; ++i) x(i) += t * z(i);
   });
 }
 
@@ -277,6 +342,22 @@ void match_structure_chains(const MeshView& m, const BoundaryTable& bt, OneBased
       VELF(f) *= scale;
     }
   });
+}
+
+bool coupled_laws_held(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
+                       OneBased<const double> CONV) {
+  bool held = true;
+  for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
+    const StructureCoupling& law = faces.law;
+    if (!held || !couples_sides(law, chains(nodes, faces)) || law.Q == 0.0) return;
+    const auto level = [&](int c) { return closing_level(m, w, S_MASS, CONV, c); };
+    double H_up = 0.0, H_dn = 0.0;
+    for (int k = 0; k < law.n_up; ++k) H_up += law.weight_up[at(k)] * level(law.cell_up[at(k)]);
+    for (int k = 0; k < law.n_dn; ++k) H_dn += law.weight_dn[at(k)] * level(law.cell_dn[at(k)]);
+    const double Q = coupled_flow(law, H_up, H_dn).Q;
+    held = std::abs(Q - law.Q_faces) <= std::max(law_tolerance * std::abs(Q), least_discharge);
+  });
+  return held;
 }
 
 bool imposed_faces() {

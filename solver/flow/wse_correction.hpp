@@ -105,6 +105,11 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
                            OneBased<const double> S_MASS, OneBased<const int> cell_type, OneBased<double> CONV,
                            OneBased<double> VELF, bool measure_levels = true);
 
+// The level the closing of the step would give active cell i with the fluxes CONV now [m]:
+// its bed plus the water it held, its sources and its net inflow bring, over its area.
+double closing_level(const MeshView& m, const WaterStorage& w, OneBased<const double> S_MASS,
+                     OneBased<const double> CONV, int i);
+
 // The water of every active cell (cell_type not 0) at the end of an unsteady step from its
 // continuity with the final fluxes CONV and the sources S_MASS: WD = W / VOL, WSE = CELL_ELEV
 // + WD, W = WDO VOLO + DT (S_MASS VOL - net outflow), or the second-order form of rhsp.

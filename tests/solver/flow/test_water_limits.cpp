@@ -5,7 +5,8 @@
 // an open EXIT-H face to its level both ways, the exits of one cell together; a thin cell that
 // let out all it held is dry at the end of the step; bound_correction keeps a correction above
 // the bed and a thin cell's rise within what its faces deliver; a face just opened carries the
-// depth of the cell that spills over it; a dry cell that holds water of its own is wet.
+// depth of the cell that spills over it; a dry cell that holds water of its own is wet. The
+// level foreseen for a cell with the fluxes of the moment is the one the step closes with.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,6 +186,27 @@ TEST_F(WaterLimitsTest, AThinCellThatGaveAllItHeldIsDryAtTheEndOfTheStep) {
   EXPECT_NEAR(real(sol::pool.rs.WD)(3), 0.0, 1e-15);
   EXPECT_EQ(values(cell_type()), (std::vector<int>{sol::cell_dry, sol::cell_dry, sol::cell_dry}));
   EXPECT_EQ(dryf()(east), sol::dryf_both_dry);
+}
+
+// The level closing_level foresees for each cell is the one the closing of the step leaves
+// it with the same fluxes, at first order and at second (2 W_o - 0.5 W_oo over 1.5).
+TEST_F(WaterLimitsTest, TheClosingLevelIsTheOneTheStepClosesWith) {
+  run.tcoef1 = 1.5;
+  run.tcoef2 = 2.0;
+  run.tcoef3 = 0.5;
+  for (const int order : {1, 2}) {
+    SCOPED_TRACE(order == 1 ? "first order" : "second order");
+    run.TIME_ORDER_NOW = order;
+    wdo = {1.0, 0.8, 0.6};
+    wdoo = {0.9, 0.7, 0.8};
+    flow_east(0.02, 0.01, 0.03);
+    std::vector<double> wse(3), depth(3);
+    const std::vector<int> wet{1, 1, 1};
+    sol::close_water_balance(m, storage(), {}, cview(conv), view(wse), view(depth), std::span<const int>(wet));
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_NEAR(sol::closing_level(m, storage(), {}, cview(conv), c), wse[static_cast<std::size_t>(c - 1)], 1e-12)
+          << "cell " << c;
+  }
 }
 
 struct CorrectionBoundTest : KitTest {

@@ -385,6 +385,78 @@ struct StructureConvergenceTest : soltest::SolverTest {
     for (const double dt : {1.0, 5.0})
       if (std::find(steps.begin(), steps.end(), dt) != steps.end()) expect_limit(Settings{dt, 3, 0.2});
   }
+
+  // The channel of the flow benchmark in a smaller copy: 1000 m by 200 m in squares of `size`
+  // metres, each split into two triangles, a bed falling 1 in 1000, 40 m3/s coming in on water
+  // 0.5 m deep at rest, the exit held 0.5 m above its bed; a BROAD weir across the middle (a
+  // structure zone of the cells from 500 to 510 m) with its crest 0.2 m above the bed,
+  // submerged from the start. At 2 s steps and three outer iterations, on
+  // triangles and on moved vertices, for `seconds`: it passes water only from the higher level
+  // to the lower (the levels of its log, each side's mean over its faces), on every step from
+  // the first; from the first minute on it passes water on every step, within 0.5 % of its
+  // law at the levels the step left.
+  void expect_weir_follows_levels(double size, double seconds) {
+    for (const double jitter : {0.0, 0.2}) {
+      SCOPED_TRACE(std::string(jitter > 0.0 ? "moved vertices" : "triangles") + ", squares of " + std::to_string(size) +
+                   " m");
+      SetUp();
+      flowcase::Channel c;
+      c.nx = static_cast<int>(std::lround(1000.0 / size));
+      c.ny = static_cast<int>(std::lround(200.0 / size));
+      c.dx = c.dy = size;
+      c.jitter = jitter;
+      c.slope = 0.001;
+      c.manning = 0.03;
+      c.Q = 40.0;
+      c.initial = -0.5;
+      c.inlet = c.exit = true;
+      c.exit_level = c.bed(c.length(), 0.0) + 0.5;
+      c.DT = 2.0;
+      c.NITER = 3;
+      c.EPS = 1e-6;
+      c.zone = {500.0, 510.0};
+      const int up = c.nx / 2 + 1, dn = up + static_cast<int>(std::lround(10.0 / size));  // x = 500, 510 m
+      c.structures = [&c, up, dn] {
+        run.N_WEIR = 1;
+        sol::WeirData w;
+        w.nodes.Number_of_Nodes_Upstream = w.nodes.Number_of_Nodes_Downstream = c.ny + 1;
+        for (int j = 0; j <= c.ny; ++j) {
+          w.nodes.Node_List_Up.push_back(j * (c.nx + 1) + up);
+          w.nodes.Node_List_Dn.push_back(j * (c.nx + 1) + dn);
+        }
+        w.Zc = c.bed(505.0, 0.0) + 0.2;
+        w.Lw = c.width();
+        w.Cw = 0.544;
+        w.a = 7.25;
+        w.b = 0.5;
+        w.ZD = -999.0;
+        sol::structures.weir_data = {w};
+        sol::structure_init();
+      };
+      ASSERT_TRUE(flowcase::start_channel(c, dir));
+      sol::WeirData& w = sol::structures.weir_data[0];
+      const sol::MeshView m = sol::mesh_view();
+      const sol::BoundaryTable bt = sol::boundary_table();
+      double worst = 0.0;
+      int wrong = 0, idle = 0;
+      const int steps = static_cast<int>(std::lround(seconds / c.DT));
+      for (int k = 1; k <= steps; ++k) {
+        ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+        const sol::StructureLevels lv = sol::structure_levels(m, bt, sol::structure_cells(), sol::structure_ref(w),
+                                                              sol::SideKind::plain);
+        const double passed = physicstest::chain_fluxes(w.nodes, w.faces).out;
+        const double law = sol::weir_law(w, lv, lv.up.level, lv.dn.level);
+        if (passed < 0.0 || (passed > 0.0 && lv.up.level <= lv.dn.level)) ++wrong;
+        if (k * c.DT < 60.0) continue;
+        if (passed <= 1.0) ++idle;
+        worst = std::max(worst, std::abs(passed - law) / law);
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(idle, 0);
+      EXPECT_LT(worst, 0.005);
+      TearDown();
+    }
+  }
 };
 
 // Each kind at 1 s steps, then at 2 and 5 s steps.
@@ -411,71 +483,11 @@ TEST_F(StructureConvergenceTest, TenSecondSteps) {
                            culvert_kind(), crossing_kind(), link_kind(), radial_kind()})
     for (const double jitter : {0.0, 0.2}) expect_converged(kind, Settings{10.0, 3, jitter, true});
 }
-// The channel of the flow benchmark in a smaller copy: 1000 m by 200 m in 4000 triangles
-// (squares of 10 m), a bed falling 1 in 1000, 40 m3/s coming in on water 0.5 m deep at rest,
-// the exit held 0.5 m above its bed; a BROAD weir across the middle (a structure zone of the
-// column of cells from 500 to 510 m) with its crest 0.2 m above the bed, submerged from the
-// start. At 2 s steps and three outer iterations it passes water only from the higher level to
-// the lower, on every step from the first; from the first minute on it passes water on every
-// step, within 0.5 % of its law at the levels the step left.
-TEST_F(StructureConvergenceTest, AWeirThatFlowsAtOnce) {
-  for (const double jitter : {0.0, 0.2}) {
-    SCOPED_TRACE(jitter > 0.0 ? "moved vertices" : "triangles");
-    SetUp();
-    flowcase::Channel c;
-    c.nx = 100;
-    c.ny = 20;
-    c.dx = c.dy = 10.0;
-    c.jitter = jitter;
-    c.slope = 0.001;
-    c.manning = 0.03;
-    c.Q = 40.0;
-    c.initial = -0.5;
-    c.inlet = c.exit = true;
-    c.exit_level = c.bed(c.length(), 0.0) + 0.5;
-    c.DT = 2.0;
-    c.NITER = 3;
-    c.EPS = 1e-6;
-    c.zone = {500.0, 510.0};
-    c.structures = [&c] {
-      run.N_WEIR = 1;
-      sol::WeirData w;
-      w.nodes.Number_of_Nodes_Upstream = w.nodes.Number_of_Nodes_Downstream = c.ny + 1;
-      for (int j = 0; j <= c.ny; ++j) {
-        w.nodes.Node_List_Up.push_back(j * (c.nx + 1) + 51);
-        w.nodes.Node_List_Dn.push_back(j * (c.nx + 1) + 52);
-      }
-      w.Zc = c.bed(505.0, 0.0) + 0.2;
-      w.Lw = c.width();
-      w.Cw = 0.544;
-      w.a = 7.25;
-      w.b = 0.5;
-      w.ZD = -999.0;
-      sol::structures.weir_data = {w};
-      sol::structure_init();
-    };
-    ASSERT_TRUE(flowcase::start_channel(c, dir));
-    sol::WeirData& w = sol::structures.weir_data[0];
-    double worst = 0.0;
-    int wrong = 0, idle = 0;
-    for (int k = 1; k <= 150; ++k) {  // five minutes: the wave passes and the discharge peaks
-      ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
-      const sol::StructureLevels lv = sol::structure_levels(sol::mesh_view(), sol::boundary_table(),
-                                                            sol::structure_cells(), sol::structure_ref(w),
-                                                            sol::SideKind::plain);
-      const double passed = physicstest::chain_fluxes(w.nodes, w.faces).out;
-      const double law = sol::weir_law(w, lv, lv.up.level, lv.dn.level);
-      if (passed < 0.0 || (passed > 0.0 && lv.up.level <= lv.dn.level)) ++wrong;
-      if (k * c.DT < 60.0) continue;
-      if (passed <= 1.0) ++idle;
-      worst = std::max(worst, std::abs(passed - law) / law);
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(idle, 0);
-    EXPECT_LT(worst, 0.005);
-    TearDown();
-  }
-}
+// 4000 triangles for five minutes: the wave passes and the discharge peaks.
+TEST_F(StructureConvergenceTest, AWeirThatFlowsAtOnce) { expect_weir_follows_levels(10.0, 300.0); }
+// 16,000 triangles: a cell beside the weir holds a quarter of the water and takes half the
+// share of its discharge; the law's slope outweighs the cell's storage and its links.
+TEST_F(StructureConvergenceTest, AWeirThatFlowsAtOnceOnAFinerMesh) { expect_weir_follows_levels(5.0, 120.0); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGate) { expect_limit({1.0}); }
 TEST_F(StructureConvergenceTest, DischargeLimitingGateLongSteps) { expect_limit({2.0, 5.0}); }
 
