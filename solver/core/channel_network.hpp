@@ -72,10 +72,20 @@ struct WatershedExit {
   std::array<double, node_classes> qs_out{}, vs_out{};  // sediment outflow [m3/s], volume [m3] by class
 };
 
+// The sections of the one-dimensional network of channel model 2 as the restart files carry
+// them, section k at entry_of(k): its total area [m2] and its discharge [m3/s], from which
+// the rest of its state follows. The network copies them after every flow step; a hot start
+// fills them from its file, and the network's first step then goes on from them. Empty until
+// either.
+struct NetworkSections {
+  std::vector<double> at, q;
+};
+
 struct ChannelNetwork {
   std::vector<ChannelCell> channel_cell_list;   // CHAN_NNODET entries
   WatershedExit watershed_exit;
   std::vector<ChannelLandFace> chan_land_face;  // the interface faces in face order
+  NetworkSections network_sections;
 };
 
 inline ChannelNetwork channel_network;

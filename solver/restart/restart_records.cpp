@@ -2,10 +2,10 @@
 // written, the records it governs only when it is on or positive, so a reader follows the
 // file by what it holds.
 //   1 NCELL NVERT NFACE NCLVT NCLFC ITIME; 2 TIME DT TIME_PRT_NEXT TIME_Actual RES_REF_H [s];
-//   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers (element 17: 1 when a full
-//   2-D run's rain records 70 follow); 5 20 reals, the first two
-//   the water that has entered and left through the boundaries [m3], the last the rain a
-//   full 2-D run has received [m3];
+//   3 the six mass-balance volumes [m3]; 4 ITAPE and 19 integers (element 16: the sections
+//   of record 68b; element 17: 1 when a full 2-D run's rain records 70 follow); 5 20 reals,
+//   the first two the water that has entered and left through the boundaries [m3], the last
+//   the rain a full 2-D run has received [m3];
 //   6 history count n, NPOINT; [n > 0: 7 history times [h], 8 point 1, 9 point 2 (NPOINT > 1)];
 //   10 LCLVT1 (NCELL+1); 11 LCLVT2; 12 LCLFC2; 13 LCLFC3; 14 LACAC; 15 LFCVT2; 16 LFCCL;
 //   17 LOUT; 18 SCHEME_MAX; [19 LFCCL2 when SCHEME_MAX >= 3]; 20 cell_land; 21 mesh_moved;
@@ -22,7 +22,9 @@
 //   62 its count m, 63 its m times [s], 64 its m discharges]; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH; with a channel network 68a the outlet's discharge
 //   [m3/s], the volume that has left through it [m3], its peak discharge [m3/s] and the time
-//   of the peak [min]]; 69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [with rain: 70 rain
+//   of the peak [min]; with a network of channel model 2 whose sections element 16 of record 4
+//   counts (n > 0), 68b the total area [m2] of each section, then its discharge [m3/s]];
+//   69 MOD_SOLVER MOD_STORAGE MOD_RAIN; [with rain: 70 rain
 //   intensity, rain depth, interception (of a full 2-D run when element 17 of record 4 is
 //   1); overland: 71 CELL_STORAGE]; 72 MOD_EROSION MOD_CHAN;
 //   [watershed erosion (MOD_EROSION 20): 73 sed_conc [m], sed_ero [m], sed_dep [m], each
@@ -139,6 +141,21 @@ void write_lag_histories(std::ostream& out, const std::string& name, URecord& r)
 // interception stores; files of earlier versions do not).
 bool rain_records_follow() { return run.MOD_SOLVER == 3 && run.MOD_RAIN > 0; }
 bool rain_records(const C& c) { return c.MOD_RAIN > 0 && (c.solver_69 != 3 || c.rain_records == 1); }
+
+// The sections of the channel network whose state the file carries: those of a run of channel
+// model 2 once its network has stepped, else none.
+int network_sections_written() {
+  const NetworkSections& n = channel_network.network_sections;
+  return run.MOD_CHAN == 2 && n.at.size() == n.q.size() ? static_cast<int>(n.at.size()) : 0;
+}
+
+void put_network_sections(URecord& r, long long count) {
+  const NetworkSections& n = channel_network.network_sections;
+  if (count != 2LL * network_sections_written())
+    error_stop("Stopped in rwtape: the run holds fewer values than the record of the network sections", count);
+  zan::put_f64s(r, std::span<const double>(n.at));
+  zan::put_f64s(r, std::span<const double>(n.q));
+}
 
 long long one(const C&) { return 1; }
 long long ncell(const C& c) { return c.NCELL; }
@@ -282,9 +299,13 @@ const RestartRecord table[] = {
      [](URecord& r, long long n) {
        std::array<int, 20> values = run.ITAPE_int;
        values[tape_rain_records] = rain_records_follow() ? 1 : 0;
+       values[tape_network_sections] = network_sections_written();
        zan::put_i32s(r, std::span<const int>(values).first(static_cast<std::size_t>(n)));
      },
-     [](C& c, URecord& r) { c.rain_records = int_at(r, tape_rain_records); }},
+     [](C& c, URecord& r) {
+       c.rain_records = int_at(r, tape_rain_records);
+       c.network_sections = int_at(r, tape_network_sections);
+     }},
     {5, "5 (tape values)", RestartItem::f64, [](const C&) { return 20LL; }, nullptr,
      [](URecord& r, long long n) { put_first<double>(r, run.ITAPE_real, n, "ITAPE"); }, nullptr},
     {6, "6 (monitor_hist_count NPOINT)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
@@ -430,6 +451,9 @@ const RestartRecord table[] = {
        put_reals(r, {e.q_out, e.vol_out, e.q_peak, e.t_peak});
      },
      nullptr},
+    {rec_network, "68b (network sections: total areas, then discharges)", RestartItem::f64,
+     [](const C& c) { return 2LL * c.network_sections; },
+     [](const C& c) { return c.MOD_CHAN == 2 && c.network_sections > 0; }, put_network_sections, nullptr},
     {69, "69 (MOD_SOLVER MOD_STORAGE MOD_RAIN)", RestartItem::i32, [](const C&) { return 3LL; }, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.MOD_SOLVER, run.MOD_STORAGE, run.MOD_RAIN}); },
      [](C& c, URecord& r) {

@@ -19,10 +19,16 @@ namespace sol {
 // no such records.
 inline constexpr std::size_t tape_rain_records = 17;
 
+// Element of record 4 that holds the number of sections of the one-dimensional channel
+// network (channel model 2) whose state follows in record 68b; files of earlier versions, and
+// files written before the network's first step, hold 0 there and no such record.
+inline constexpr std::size_t tape_network_sections = 16;
+
 // The switches and counts of one file, as its records state them.
 struct RestartCounts {
   int NCELL = 0, NVERT = 0, NFACE = 0, NCLVT = 0, NCLFC = 0, ITIME = 0;  // record 1
   int rain_records = 0;                                                  // record 4: tape_rain_records
+  int network_sections = 0;                                              // record 4: tape_network_sections
   int hist_count = 0, NPOINT = 0;                                        // record 6
   int SCHEME_MAX = 0;                                                    // record 18
   std::array<int, n_var_slots> active{};                                 // record 26, code k at k-1
@@ -56,6 +62,7 @@ std::size_t item_bytes(RestartItem item);
 
 // Record ids beyond the numbered records of the layout.
 inline constexpr int rec_outlet = 168;     // "68a": the outlet of a channel network
+inline constexpr int rec_network = 268;    // "68b": the sections of the one-dimensional network
 inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT
 inline constexpr int rec_mobile_bed = 300;  // the mobile-bed records: S<n> is rec_mobile_bed + n
 inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY

@@ -16,6 +16,7 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/pool_view.hpp"
@@ -499,6 +500,17 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       e.vol_out = zan::take_f64(r);
       e.q_peak = zan::take_f64(r);
       e.t_peak = zan::take_f64(r);
+      return;
+    }
+    case rec_network: {
+      // a run continued with another channel model has no network to take them
+      if (run.MOD_CHAN != 2) return;
+      NetworkSections& n = channel_network.network_sections;
+      const auto count = static_cast<std::size_t>(c.network_sections);
+      n.at.assign(count, 0.0);
+      n.q.assign(count, 0.0);
+      zan::take_f64s(r, n.at);
+      zan::take_f64s(r, n.q);
       return;
     }
     case 70:

@@ -250,6 +250,33 @@ TEST_F(HotStartTest, WatershedChannel) {
   EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
 }
 
+// The watershed fixture with its dynamic-wave channel network, hot-started at 0.5 h from a
+// run that went on for 20 steps past its restart file: the sections' water and discharges go
+// on from the file, so that the network's tables (the stopped run's last two cut), the VTK
+// maps, the restart file of the end and the balance with the outlet's lines are the
+// uninterrupted run's (the index file keeps the line of the stopped run's end).
+TEST_F(HotStartTest, WatershedNetwork) {
+  copy_watershed_fixture(dir);
+  testsupport::write_file(dir / "ws_SIF.dat", watershed_script(dynamic_channel, "PARA SI"));
+  testsupport::write_file(dir / "simplechannel_input.dat", network_control);
+  testsupport::write_file(dir / "channel_geo.dat", network_geometry);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 200");
+  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
+  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  expect_same_files(whole, parts, "ws",
+                    {"ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk", "simplechannel_input_OUT.DAT"});
+  const auto outlet_lines = [&](const char* folder) {
+    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
+    const std::size_t at = text.find(" Peak Discharge at Exit(m3/s)");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n\n", at) - at);
+  };
+  EXPECT_FALSE(outlet_lines("whole").empty());
+  EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
+}
+
 // The watershed fixture as a watershed-erosion case, split at 0.5 h: the land's suspended,
 // deposited and eroded sediment, the channel cells' concentrations and the outlet's sediment
 // volumes go on from the file, so that the restart file of the end and the final summary's

@@ -15,15 +15,6 @@
 namespace e2etest {
 namespace {
 
-// The channel beds lie 0.5 m below the cells' 100.4 and 100.3 m; the rating curve is
-// Manning's law of the trapezoid (bottom 2 m, side slopes 1, n 0.03) on the slope 0.01.
-const std::string network_control =
-    "// the watershed's channel\n\"raster channel\"\nDYNAMIC\nNOSEDIMENT\nMANNING\n2\nDRY\nchannel_geo.dat 1\n"
-    "BCT 15 5 2 1\nBCF 0 0\n"
-    "BCT 25 5 3 1\nBCR 0 99.8\nBCR 0.1425 99.9\nBCR 0.658 100.05\nBCR 2.13 100.3\n";
-const std::string network_geometry =
-    "RIV 1\nUJN 0\nDJN 0\nXST 15 5 0\nXSG 99.9 2 0.5 1 0.03\nXST 25 5 0\nXSG 99.8 2 0.5 1 0.03\n";
-
 double value_after(const std::string& text, const std::string& label) {
   const std::size_t at = text.find(label);
   EXPECT_NE(at, std::string::npos) << label;
@@ -31,16 +22,6 @@ double value_after(const std::string& text, const std::string& label) {
   const std::string line = text.substr(at, text.find('\n', at) - at);
   return std::stod(line.substr(line.find_last_of('=') + 1));
 }
-
-// The fixture's channel (cells 1 and 2, the outlet raster cell (3, 1)) answered for the
-// network.
-const std::string dynamic_channel =
-    "DYNAMIC\n// Channel Coupling Method: CELL EDGE ...)\nCELL\n"
-    "// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)\n-1\n"
-    "// Number of channel cells/XS of the channel network:\n2\n"
-    "// Channel XS Properties: Icell Type Width Depth Slope Manning Sinuo\n"
-    "1 1 2.0 0.5 1 0.03 1.05\n2 1 2.0 0.5 1 0.03 1.05\n"
-    "// WATERSHED-EXIT-CELL-ID: exit%i exit%j\n3 1\n";
 
 using NetworkRunTest = ProgramFolderTest;
 

@@ -19,6 +19,27 @@ inline const std::string diffusive_channel =
     "1 1 2.0 0.5 1 0.03 1.05\n2 1 2.0 0.5 1 0.03 1.05\n"
     "// WATERSHED-EXIT-CELL-ID: exit%i exit%j\n3 1\n";
 
+// The fixture's channel answered for the one-dimensional network (channel model 2), and the
+// network written by hand: one river of two trapezoids on the two channel cells, no inflow
+// upstream and a rating curve of the channel's normal flow downstream. Its channel cells are
+// 1 and 2, the outlet raster cell (3, 1).
+inline const std::string dynamic_channel =
+    "DYNAMIC\n// Channel Coupling Method: CELL EDGE ...)\nCELL\n"
+    "// NUMBER-OF-CHANNEL-Reaches (-1 means all XSs are to be entered one by one)\n-1\n"
+    "// Number of channel cells/XS of the channel network:\n2\n"
+    "// Channel XS Properties: Icell Type Width Depth Slope Manning Sinuo\n"
+    "1 1 2.0 0.5 1 0.03 1.05\n2 1 2.0 0.5 1 0.03 1.05\n"
+    "// WATERSHED-EXIT-CELL-ID: exit%i exit%j\n3 1\n";
+
+// The channel beds lie 0.5 m below the cells' 100.4 and 100.3 m; the rating curve is
+// Manning's law of the trapezoid (bottom 2 m, side slopes 1, n 0.03) on the slope 0.01.
+inline const std::string network_control =
+    "// the watershed's channel\n\"raster channel\"\nDYNAMIC\nNOSEDIMENT\nMANNING\n2\nDRY\nchannel_geo.dat 1\n"
+    "BCT 15 5 2 1\nBCF 0 0\n"
+    "BCT 25 5 3 1\nBCR 0 99.8\nBCR 0.1425 99.9\nBCR 0.658 100.05\nBCR 2.13 100.3\n";
+inline const std::string network_geometry =
+    "RIV 1\nUJN 0\nDJN 0\nXST 15 5 0\nXSG 99.9 2 0.5 1 0.03\nXST 25 5 0\nXSG 99.8 2 0.5 1 0.03\n";
+
 // The fixture's answers with `channel` for its channel section; `format` for its map format.
 inline std::string watershed_script(const std::string& channel, const std::string& format = "TEC SI") {
   std::string text = testsupport::read_file(std::filesystem::path(ZAN_TEST_DATA) / "watershed/ws_SIF.dat");

@@ -11,6 +11,7 @@
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "solver/core/run_data.hpp"
 #include "solver/watershed/network/network_reading.hpp"
 #include "solver/watershed/network/terminate.hpp"
 #include "solver/watershed/network/xc_properties.hpp"
@@ -216,7 +217,11 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
   if (!zan::unit_open(unit_chan_control, name, zan::FileStatus::old)) {
     chan_stop("could not open channel input file: " + name);
   }
-  if (!zan::unit_open(unit_chan_results, output_name, zan::FileStatus::unknown)) {
+  // a hot start continues the tables of the run it goes on from
+  net.results_name = output_name;
+  net.results_continued = run.IREST > 0 && zan::file_exists(output_name);
+  if (!zan::unit_open(unit_chan_results, output_name,
+                      net.results_continued ? zan::FileStatus::append : zan::FileStatus::unknown)) {
     chan_stop("could not open channel output file: " + output_name);
   }
   set_network_units(net, unit_switch);

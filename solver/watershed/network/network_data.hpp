@@ -156,6 +156,8 @@ struct Zan1D {
   double vol_boundary_out = 0.0;   // [m3] net water out through the outer river ends in the last flow step
 
   bool results_header_written = false;  // write_chan_results has written its header
+  std::string results_name;             // the result file
+  bool results_continued = false;       // a hot start's result file, cut at its first new table
 
   Xc& sec(int k) { return xc[entry_of(k)]; }
   const Xc& sec(int k) const { return xc[entry_of(k)]; }

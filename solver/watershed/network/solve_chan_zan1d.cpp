@@ -96,16 +96,37 @@ void chan_zan1D_start(const ChanNetworkFields& f) {
   for (const HydroGPoint& p : case_data.HydroG) net.hydro_section.push_back(placed_section(f, p.ICELL, "hydrograph point"));
   net.exit_section = placed_section(f, channel_network.watershed_exit.exit_cell, "watershed outlet");
 
-  // the water the channels hold now, at rest
-  const std::vector<ChannelCell>& list = channel_network.channel_cell_list;
-  for (int i = 1; i <= net.n_xc; ++i) {
-    const Xc& s = net.sec(i);
-    XcVar& v = net.var(i);
-    v.q = 0.0;
-    v.z = s.z_tab[0] + std::max(0.0, f.CELL_CHAN_DEPTH(list[entry_of(i)].cell));
-    xc_properties(xc_from_stage, s, v);
-    v.dry = !section_wet(s, v.at);
-    section_state(net, v);
+  NetworkSections& kept = channel_network.network_sections;
+  const auto n = static_cast<std::size_t>(net.n_xc);
+  if (!kept.at.empty()) {
+    // the sections where the restart file left them
+    if (kept.at.size() != n || kept.q.size() != n)
+      error_stop("Stopped in solve_chan_zan1D: the restart file holds " + std::to_string(kept.at.size()) +
+                     " sections of the channel network, the network has " + std::to_string(n),
+                 static_cast<long>(kept.at.size()));
+    for (int i = 1; i <= net.n_xc; ++i) {
+      const Xc& s = net.sec(i);
+      XcVar& v = net.var(i);
+      v.at = kept.at[entry_of(i)];
+      v.q = kept.q[entry_of(i)];
+      v.dry = !section_wet(s, v.at);
+      xc_properties(xc_from_area, s, v);
+      section_state(net, v);
+    }
+  } else {
+    // the water the channels hold now, at rest
+    const std::vector<ChannelCell>& list = channel_network.channel_cell_list;
+    for (int i = 1; i <= net.n_xc; ++i) {
+      const Xc& s = net.sec(i);
+      XcVar& v = net.var(i);
+      v.q = 0.0;
+      v.z = s.z_tab[0] + std::max(0.0, f.CELL_CHAN_DEPTH(list[entry_of(i)].cell));
+      xc_properties(xc_from_stage, s, v);
+      v.dry = !section_wet(s, v.at);
+      section_state(net, v);
+    }
+    kept.at.assign(n, 0.0);
+    kept.q.assign(n, 0.0);
   }
   net.coupled = true;
 }
@@ -135,6 +156,11 @@ void solve_chan_zan1D(const ChanNetworkFields& f) {
     }
   }
   e.vol_out += net.vol_boundary_out;
+  NetworkSections& kept = channel_network.network_sections;
+  for (int i = 1; i <= net.n_xc; ++i) {
+    kept.at[entry_of(i)] = net.var(i).at;
+    kept.q[entry_of(i)] = net.var(i).q;
+  }
 
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int c = list[i].cell;

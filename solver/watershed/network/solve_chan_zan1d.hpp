@@ -10,8 +10,11 @@
 // The first call reads "simplechannel_input.dat" and the geometry file it names, refuses a
 // hydrograph point or an outlet that lies neither on a land cell nor on a channel cell
 // (naming the cell), and sets each section from its cell's channel depth (at rest; wet when
-// its area reaches the wet threshold of the routing), so that water the initial state or a
-// hot start put in the channels stays there.
+// its area reaches the wet threshold of the routing), so that water the initial state put in
+// the channels stays there. After a hot start whose restart file carries the sections' total
+// areas and discharges (channel_network.network_sections, which every flow step updates for
+// the restart files) the sections go on from those instead; a file of another network's
+// section count stops the run. A file without them starts the sections at rest.
 //
 // The outlet record's volume counts the water that leaves the network through its outer
 // river ends (less what a flow series brings in), which with the network's storage closes the
@@ -47,7 +50,8 @@ void chan_step(int& status, int unit_switch, bool print, double flow_dt, double 
                std::span<double> chan_ql);
 
 // The first call's work: the files read, the points and the outlet placed on sections, the
-// sections set from the cells' channel depths. Nothing when done already.
+// sections set from the restart file's state or the cells' channel depths. Nothing when done
+// already.
 void chan_zan1D_start(const ChanNetworkFields& f);
 void chan_zan1D_start();
 

@@ -4,7 +4,10 @@
 // the time [s] (G15.7), then each after ", ": the river (I4), the section number (I8), and
 // xt, x_gis, y_gis, bed, stage, discharge, total and active area, total and active top width,
 // hydraulic depth, velocity, friction slope and Froude number (G15.7 each); every row ends
-// with one more ", ".
+// with one more ", ". After a hot start that finds the file (channel_read opens it at its
+// end) the first call cuts it before its own table: the header and the rows of earlier times
+// stay, the tables the stopped run wrote after its restart file and a row a stop cut short
+// go; a file that does not begin with the header is started again.
 #pragma once
 
 namespace sol {

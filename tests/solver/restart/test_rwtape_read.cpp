@@ -250,6 +250,69 @@ TEST_F(ReadTest, HotStartRestoresTheWatershedSediment) {
   EXPECT_EQ(e.vs_out[1], 4.5);
 }
 
+// A run of channel model 2 keeps the total area and discharge of its network's sections
+// after the outlet record (record 4 counts them), and a hot start takes them back for the
+// network's first step. A file of an earlier version, with neither the count nor the record,
+// is read whole and leaves the sections to start at rest; so does a file written before the
+// network's first step; a run continued with another channel model passes them by.
+TEST_F(ReadTest, NetworkSectionsGoOnFromTheFile) {
+  run.MOD_CHAN = 2;
+  run.MOD_COUP = 1;
+  load_full_state();
+  sol::NetworkSections& n = sol::channel_network.network_sections;
+  const std::vector<double> at{0.75, 0.5, 1e-7}, q{1.25, 0.625, 0.0};
+  n.at = at;
+  n.q = q;
+  write(3);
+  const std::string file = soltest::read_file(dir / "case_RST3.dat");
+  forget_state();
+  n = {};
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(n.at, at);
+  EXPECT_EQ(n.q, q);
+  EXPECT_EQ(run.ITAPE_int[sol::tape_network_sections], 3);
+  EXPECT_EQ(case_data.inlet_q[0].Q_NOW, 2.5);
+
+  // the earlier version: element 16 of record 4 is 0 and no record follows the outlet's
+  std::string record_68b(4, '\0');
+  record_68b[0] = 48;
+  for (const std::vector<double>* values : {&at, &q})
+    for (double x : *values) record_68b += std::string(reinterpret_cast<const char*>(&x), 8);
+  record_68b += record_68b.substr(0, 4);
+  std::string earlier;
+  std::size_t from = 0;
+  int record = 0;
+  while (from < file.size()) {
+    std::size_t bytes = 0;
+    for (int k = 3; k >= 0; --k) bytes = bytes << 8 | static_cast<unsigned char>(file[from + static_cast<std::size_t>(k)]);
+    std::string whole = file.substr(from, bytes + 8);
+    from += bytes + 8;
+    ++record;
+    if (record == 4) whole.replace(4 + 4 * sol::tape_network_sections, 4, std::string(4, '\0'));
+    if (whole != record_68b) earlier += whole;
+  }
+  ASSERT_EQ(earlier.size(), file.size() - record_68b.size());
+  soltest::write_file(dir / "case_RST3.dat", earlier);
+  forget_state();
+  n = {};
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_TRUE(n.at.empty());
+  EXPECT_TRUE(n.q.empty());
+  EXPECT_EQ(case_data.inlet_q[0].Q_NOW, 2.5);  // the records after it read in their places
+
+  // before the network's first step the run writes the earlier layout
+  load_full_state();
+  write(3);
+  EXPECT_TRUE(soltest::read_file(dir / "case_RST3.dat") == earlier);
+
+  soltest::write_file(dir / "case_RST3.dat", file);
+  forget_state();
+  run.MOD_CHAN = 1;
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_TRUE(n.at.empty());
+  EXPECT_EQ(case_data.user_done, (std::vector<int>{1, 0}));
+}
+
 // A temperature run goes on from the file's water temperature and both bed layers.
 TEST_F(ReadTest, HotStartRestoresTheWaterTemperature) {
   run.MOD_TEMPERATURE = 2;

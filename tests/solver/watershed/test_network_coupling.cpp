@@ -109,6 +109,54 @@ TEST_F(CouplingTest, FirstCallTakesTheChannelsWater) {
   EXPECT_NEAR(sol::chan_zan1D_storage() + sol::channel_network.watershed_exit.vol_out, 6.9, 1e-12);
 }
 
+// After a hot start the sections go on from the total areas and discharges the restart file
+// carried (every flow step keeps them for it), not from the cells' depths at rest: the next
+// flow step is the uninterrupted run's, bit for bit. A file of another section count stops.
+TEST_F(CouplingTest, HotStartGoesOnFromTheSections) {
+  for (int s = 0; s < 3; ++s) {
+    f.WD(1) = 0.05;
+    f.WD(2) = 0.02;
+    step();
+  }
+  const sol::NetworkSections kept = sol::channel_network.network_sections;
+  ASSERT_EQ(kept.at.size(), 3u);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(kept.at[static_cast<std::size_t>(k - 1)], zan1d.var(k).at) << k;
+    EXPECT_EQ(kept.q[static_cast<std::size_t>(k - 1)], zan1d.var(k).q) << k;
+  }
+  ASSERT_GT(zan1d.var(3).q, 0.0);
+  const std::vector<sol::XcVar> before = zan1d.xc_var;
+  step();
+  const std::vector<sol::XcVar> after = zan1d.xc_var;
+
+  zan1d = {};
+  sol::channel_network.network_sections = kept;
+  for (int c = 1; c <= 3; ++c) f.CELL_CHAN_DEPTH(c) = 0.0;
+  sol::chan_zan1D_start(f);
+  const auto same = [](const std::vector<sol::XcVar>& a, const std::vector<sol::XcVar>& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      SCOPED_TRACE(k + 1);
+      EXPECT_EQ(a[k].dry, b[k].dry);
+      for (auto m : {&sol::XcVar::q, &sol::XcVar::z, &sol::XcVar::a, &sol::XcVar::at, &sol::XcVar::w,
+                     &sol::XcVar::conv, &sol::XcVar::rh, &sol::XcVar::v})
+        EXPECT_EQ(a[k].*m, b[k].*m);
+    }
+  };
+  same(zan1d.xc_var, before);
+  --run.ITIME;
+  run.TIME -= run.DT;
+  step();
+  same(zan1d.xc_var, after);
+
+  zan1d = {};
+  sol::channel_network.network_sections.at.resize(2);
+  sol::channel_network.network_sections.q.resize(2);
+  EXPECT_FALSE(runs([&] { sol::chan_zan1D_start(f); }));
+  EXPECT_EQ(stop_message,
+            "Stopped in solve_chan_zan1D: the restart file holds 2 sections of the channel network, the network has 3");
+  EXPECT_EQ(stop_code, 2);
+}
+
 // Hydrograph points on channel cells take their section's discharge, one on a land cell keeps
 // the overland solver's; the outlet's discharge and peak are its section's. Channel steps of
 // 2 s: at 20 s the rating curve would empty the 10 m outlet section in one step and leave
