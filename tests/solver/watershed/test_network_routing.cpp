@@ -4,7 +4,7 @@
 // (stages +0, 0.25, ... above the last bed); filled from dry to the normal depth 0.627329 m by
 // both momentum forms, water kept step by step and over a flood hydrograph that travels at
 // the kinematic celerity; the boundaries by themselves and their refusals; two rivers joining
-// a third; sections that dry.
+// a third and one river splitting in two; sections that dry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
