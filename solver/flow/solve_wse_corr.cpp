@@ -3,7 +3,7 @@
 // is then lent to the linear solver and to the gradient, holds the face differences of the
 // correction and last the new face depth; SCR2 holds the face flux of linkp and then the
 // celerity of the EXIT-AD cells; SUX is the right-hand side and then, with SUY, the gradient
-// of the correction, which fp holds.
+// of the correction, which fp holds. ISCR lists the wet rows for the linear solve.
 #include <algorithm>
 #include <cmath>
 
@@ -108,8 +108,9 @@ void solve_wse_corr() {
       for (int f = 1; f <= m.NFACE; ++f) moved += std::abs(CONV(f));
       resid_pcorr(rows.SU, moved);
     }
-    gen_lineq(run.NVH, run.ITER, link_matrix(m, rows.ACOEF), {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)},
-              solver_work());
+    LinkMatrix A = link_matrix(m, rows.ACOEF);
+    A.rows = wet_rows(m.NCELL, cell_type, int_view(is.ISCR));
+    gen_lineq(run.NVH, run.ITER, A, {rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)}, solver_work());
     if (bounded) bound_correction(m, storage, S_MASS, flow, WSE, CONV, fp);
 
     if (exit_ad) speed(1, bt, WD, SCR2);

@@ -4,6 +4,11 @@
 // parts of A in cell order. A residual that ends above the first one, or one that is no
 // longer a number, is a failure: logged, flagged, and left to the caller. cgs_iterate is the
 // same solve without the messages, converged at the caller's ratio.
+// Rows left out of A.rows (the identity rows of dry cells, no links, zero right-hand side)
+// hold 0 in every vector from start to end: their product, preconditioner and update terms
+// are 0, and so are the terms the rows that take part read from them through their links.
+// CGS sets those entries once and visits only the listed rows, in the same order, so every
+// sum keeps its terms but for exact zeros and the iterates are the same to the last bit.
 #include <cmath>
 
 #include "common/console.hpp"
@@ -16,6 +21,24 @@
 namespace sol {
 
 namespace {
+
+// f(P) for the rows of A that a solve visits, in increasing order (decreasing with back).
+template <class F>
+inline void each_row(const LinkMatrix& A, F f) {
+  if (A.rows.empty()) {
+    for (int P = 1; P <= A.NCELL; ++P) f(P);
+  } else {
+    for (const int P : A.rows) f(P);
+  }
+}
+template <class F>
+inline void each_row_back(const LinkMatrix& A, F f) {
+  if (A.rows.empty()) {
+    for (int P = A.NCELL; P >= 1; --P) f(P);
+  } else {
+    for (auto it = A.rows.rbegin(); it != A.rows.rend(); ++it) f(*it);
+  }
+}
 
 constexpr int max_iterations = 200;
 constexpr double converged_ratio = 1e-8;  // on the squared residual ratio: a reduction by 1e4
@@ -47,7 +70,7 @@ void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<d
   const int* lac = A.LACAC.first;
   const double* a = A.ACOEF.first;
   double* Ds = D.first;
-  for (int P = 1; P <= A.NCELL; ++P) {
+  each_row(A, [&](int P) {
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
@@ -58,7 +81,7 @@ void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<d
     });
     const double pivot = d.first[P - 1] - sigma;
     Ds[P - 1] = pivot < min_pivot ? 1.0 / d.first[P - 1] : 1.0 / pivot;
-  }
+  });
 }
 
 namespace {
@@ -69,7 +92,7 @@ inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Sourc
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const double* a = A.ACOEF.first;
-  for (int P = 1; P <= A.NCELL; ++P) {
+  each_row(A, [&](int P) {
     const int first = off[P - 1];
     const int slots = off[P] - first;
     const double* ar = a + first;
@@ -78,7 +101,7 @@ inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Sourc
                  const int n = cr[k];
                  return n < P ? ar[k] * Ds[n - 1] * y[n - 1] : 0.0;
                });
-  }
+  });
 }
 
 // Backward DILU sweep z_P = D_P (y_P + sum_{n > P} a_s z_n).
@@ -86,7 +109,7 @@ inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const double* a = A.ACOEF.first;
-  for (int P = A.NCELL; P >= 1; --P) {
+  each_row_back(A, [&](int P) {
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
@@ -94,7 +117,7 @@ inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y
                               const int n = cr[k];
                               return n > P ? ar[k] * z[n - 1] : 0.0;
                             }));
-  }
+  });
 }
 
 // v = M^-1 A x, `work` taking the forward sweep: the product of each row is formed where the
@@ -108,10 +131,10 @@ void precond_product(int kind, const LinkMatrix& A, const double* d, const doubl
     const int* off = A.LCLFC1.first;
     const int* col = A.LCLFC3.first;
     const double* a = A.ACOEF.first;
-    for (int P = 1; P <= A.NCELL; ++P) {
+    each_row(A, [&](int P) {
       const int first = off[P - 1];
       v[P - 1] = Ax(P, off[P] - first, a + first, col + first) / d[P - 1];
-    }
+    });
     return;
   }
   dilu_forward(A, Ds, work, Ax);
@@ -122,10 +145,9 @@ void precond_product(int kind, const LinkMatrix& A, const double* d, const doubl
 
 void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
                  OneBased<double> work) {
-  const int n = A.NCELL;
   double* zs = z.first;
   if (kind == diagonal_preconditioner) {
-    for (int P = 1; P <= n; ++P) zs[P - 1] = zs[P - 1] / d.first[P - 1];
+    each_row(A, [&](int P) { zs[P - 1] = zs[P - 1] / d.first[P - 1]; });
     return;
   }
   dilu_forward(A, D.first, work.first, [&](int P, int, const double*, const int*) { return zs[P - 1]; });
@@ -142,21 +164,37 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
                       const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy, double converged_ratio) {
   const int n = A.NCELL;
   CgsReport rep;
-  if (kind != diagonal_preconditioner && !reuse_D) cgs_precond_setup(A, d, D);
   double* xs = x.first;
   double *r = work.r.first, *p = work.p.first, *v = work.v.first, *u = work.u.first, *w = work.w.first,
          *q = work.q.first;
   const double* ds = d.first;
-  const double* Ds = D.first;
   double* bs = b.first;
+  if (!A.rows.empty()) {
+    // the rows left out: 0 in every vector (b is 0 there already), and the DILU diagonal of a
+    // row without links
+    std::size_t k = 0;
+    for (int P = 1; P <= n; ++P) {
+      if (k < A.rows.size() && A.rows[k] == P) {
+        ++k;
+        continue;
+      }
+      const int i = P - 1;
+      xs[i] = r[i] = p[i] = v[i] = u[i] = w[i] = q[i] = 0.0;
+      if (b_copy) b_copy[i] = bs[i];
+      if (kind != diagonal_preconditioner && !reuse_D) D.first[i] = 1.0 / ds[i];
+    }
+  }
+  if (kind != diagonal_preconditioner && !reuse_D) cgs_precond_setup(A, d, D);
+  const double* Ds = D.first;
 
   // b becomes b~ = M^-1 b, from here on the fixed shadow residual; the copy of b is taken
   // on the way
   if (kind == diagonal_preconditioner) {
-    for (int i = 0; i < n; ++i) {
+    each_row(A, [&](int P) {
+      const int i = P - 1;
       if (b_copy) b_copy[i] = bs[i];
       bs[i] = bs[i] / ds[i];
-    }
+    });
   } else {
     dilu_forward(A, Ds, r, [&](int P, int, const double*, const int*) {
       if (b_copy) b_copy[P - 1] = bs[P - 1];
@@ -165,7 +203,12 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
     dilu_backward(A, Ds, r, bs);
   }
   const double* bt = bs;
-  const double rho0 = cgs_dot(b, b, n);
+  const auto dot = [&](const double* a, const double* c) {
+    double sum = 0;
+    each_row(A, [&](int P) { sum += a[P - 1] * c[P - 1]; });
+    return sum;
+  };
+  const double rho0 = dot(bs, bs);
   rep.R0 = std::sqrt(std::abs(rho0));
   if (rho0 < negligible_rho) {
     for (int i = 0; i < n; ++i) xs[i] = 0.0;
@@ -181,27 +224,30 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
   for (;;) {
     ++rep.count;
     precond_product(kind, A, ds, Ds, pp, v, q);
-    const double alpha = bu / (cgs_dot(b, work.v, n) + breakdown_guard);
-    for (int i = 0; i < n; ++i) {
+    const double alpha = bu / (dot(bt, v) + breakdown_guard);
+    each_row(A, [&](int P) {
+      const int i = P - 1;
       q[i] = pu[i] - alpha * v[i];
       w[i] = alpha * (pu[i] + q[i]);
-    }
+    });
     precond_product(kind, A, ds, Ds, w, v, u);
     double rho_new = 0, e = 0;
     if (rep.count == 1) {
-      for (int i = 0; i < n; ++i) {
+      each_row(A, [&](int P) {
+        const int i = P - 1;
         r[i] = bt[i] - v[i];
         xs[i] = 0.0 + w[i];
         rho_new += bt[i] * r[i];
         e += r[i] * r[i];
-      }
+      });
     } else {
-      for (int i = 0; i < n; ++i) {
+      each_row(A, [&](int P) {
+        const int i = P - 1;
         r[i] -= v[i];
         xs[i] += w[i];
         rho_new += bt[i] * r[i];
         e += r[i] * r[i];
-      }
+      });
     }
     rep.R1 = std::sqrt(std::abs(e));
     if (e / rho0 < converged_ratio) break;
@@ -213,11 +259,12 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
     }
     const double beta = rho_new / (rho + breakdown_guard);
     bu = 0;
-    for (int i = 0; i < n; ++i) {
+    each_row(A, [&](int P) {
+      const int i = P - 1;
       u[i] = r[i] + beta * q[i];
       p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * pp[i];
       bu += bt[i] * u[i];
-    }
+    });
     pu = u;
     pp = p;
     rho = rho_new;
