@@ -22,23 +22,20 @@ namespace sol {
 
 namespace {
 
-// f(P) for the rows of A that a solve visits, in increasing order (decreasing with back).
-template <class F>
-inline void each_row(const LinkMatrix& A, F f) {
-  if (A.rows.empty()) {
-    for (int P = 1; P <= A.NCELL; ++P) f(P);
-  } else {
-    for (const int P : A.rows) f(P);
+// The rows a solve visits, k = 0 .. count - 1: every row (P = k + 1) or the listed ones. Each
+// kernel is built for both, so that the loop over every row stays as plain as it was.
+template <bool listed>
+struct Rows {
+  const int* list = nullptr;
+  int count = 0;
+  int operator[](int k) const {
+    if constexpr (listed) {
+      return list[k];
+    } else {
+      return k + 1;
+    }
   }
-}
-template <class F>
-inline void each_row_back(const LinkMatrix& A, F f) {
-  if (A.rows.empty()) {
-    for (int P = A.NCELL; P >= 1; --P) f(P);
-  } else {
-    for (auto it = A.rows.rbegin(); it != A.rows.rend(); ++it) f(*it);
-  }
-}
+};
 
 constexpr int max_iterations = 200;
 constexpr double converged_ratio = 1e-8;  // on the squared residual ratio: a reduction by 1e4
@@ -64,13 +61,17 @@ void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const do
 // The DILU sweeps read only the neighbours that an in-order sweep has already reached (below P
 // going forward, above P going back): the terms of the others are the zeros of a cleared
 // vector, so leaving them out keeps every sum as it was and spares the clearing.
-void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D) {
+namespace {
+
+template <bool listed>
+void precond_setup(const LinkMatrix& A, Rows<listed> R, OneBased<const double> d, OneBased<double> D) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const int* lac = A.LACAC.first;
   const double* a = A.ACOEF.first;
   double* Ds = D.first;
-  each_row(A, [&](int P) {
+  for (int k_row = 0; k_row < R.count; ++k_row) {
+    const int P = R[k_row];
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
@@ -81,18 +82,17 @@ void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<d
     });
     const double pivot = d.first[P - 1] - sigma;
     Ds[P - 1] = pivot < min_pivot ? 1.0 / d.first[P - 1] : 1.0 / pivot;
-  });
+  }
 }
 
-namespace {
-
 // Forward DILU sweep y_P = s_P + sum_{n < P} a_s D_n y_n, s_P = source(P, row).
-template <class Source>
-inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Source source) {
+template <bool listed, class Source>
+inline void dilu_forward(const LinkMatrix& A, Rows<listed> R, const double* Ds, double* y, Source source) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const double* a = A.ACOEF.first;
-  each_row(A, [&](int P) {
+  for (int k_row = 0; k_row < R.count; ++k_row) {
+    const int P = R[k_row];
     const int first = off[P - 1];
     const int slots = off[P] - first;
     const double* ar = a + first;
@@ -101,15 +101,17 @@ inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Sourc
                  const int n = cr[k];
                  return n < P ? ar[k] * Ds[n - 1] * y[n - 1] : 0.0;
                });
-  });
+  }
 }
 
 // Backward DILU sweep z_P = D_P (y_P + sum_{n > P} a_s z_n).
-inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y, double* z) {
+template <bool listed>
+inline void dilu_backward(const LinkMatrix& A, Rows<listed> R, const double* Ds, const double* y, double* z) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const double* a = A.ACOEF.first;
-  each_row_back(A, [&](int P) {
+  for (int k_row = R.count - 1; k_row >= 0; --k_row) {
+    const int P = R[k_row];
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
@@ -117,13 +119,14 @@ inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y
                               const int n = cr[k];
                               return n > P ? ar[k] * z[n - 1] : 0.0;
                             }));
-  });
+  }
 }
 
 // v = M^-1 A x, `work` taking the forward sweep: the product of each row is formed where the
 // forward sweep needs it, so the matrix is read once for both.
-void precond_product(int kind, const LinkMatrix& A, const double* d, const double* Ds, const double* x, double* v,
-                     double* work) {
+template <bool listed>
+void precond_product(int kind, const LinkMatrix& A, Rows<listed> R, const double* d, const double* Ds, const double* x,
+                     double* v, double* work) {
   const auto Ax = [&](int P, int slots, const double* ar, const int* cr) {
     return d[P - 1] * x[P - 1] - row_sum(slots, [&](int k) { return ar[k] * x[cr[k] - 1]; });
   };
@@ -131,27 +134,38 @@ void precond_product(int kind, const LinkMatrix& A, const double* d, const doubl
     const int* off = A.LCLFC1.first;
     const int* col = A.LCLFC3.first;
     const double* a = A.ACOEF.first;
-    each_row(A, [&](int P) {
+    for (int k_row = 0; k_row < R.count; ++k_row) {
+      const int P = R[k_row];
       const int first = off[P - 1];
       v[P - 1] = Ax(P, off[P] - first, a + first, col + first) / d[P - 1];
-    });
+    }
     return;
   }
-  dilu_forward(A, Ds, work, Ax);
-  dilu_backward(A, Ds, work, v);
+  dilu_forward(A, R, Ds, work, Ax);
+  dilu_backward(A, R, Ds, work, v);
 }
 
 }  // namespace
 
+void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D) {
+  if (A.rows.empty()) {
+    precond_setup(A, Rows<false>{nullptr, A.NCELL}, d, D);
+  } else {
+    precond_setup(A, Rows<true>{A.rows.data(), static_cast<int>(A.rows.size())}, d, D);
+  }
+}
+
 void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
                  OneBased<double> work) {
+  const int n = A.NCELL;
   double* zs = z.first;
   if (kind == diagonal_preconditioner) {
-    each_row(A, [&](int P) { zs[P - 1] = zs[P - 1] / d.first[P - 1]; });
+    for (int P = 1; P <= n; ++P) zs[P - 1] = zs[P - 1] / d.first[P - 1];
     return;
   }
-  dilu_forward(A, D.first, work.first, [&](int P, int, const double*, const int*) { return zs[P - 1]; });
-  dilu_backward(A, D.first, work.first, zs);
+  const Rows<false> R{nullptr, n};
+  dilu_forward(A, R, D.first, work.first, [&](int P, int, const double*, const int*) { return zs[P - 1]; });
+  dilu_backward(A, R, D.first, work.first, zs);
 }
 
 double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
@@ -160,8 +174,12 @@ double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
   return s;
 }
 
-CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D, OneBased<double> b,
-                      const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy, double converged_ratio) {
+namespace {
+
+template <bool listed>
+CgsReport iterate(int kind, const LinkMatrix& A, Rows<listed> R, OneBased<const double> d, OneBased<double> D,
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy,
+                  double converged_ratio) {
   const int n = A.NCELL;
   CgsReport rep;
   double* xs = x.first;
@@ -169,12 +187,12 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
          *q = work.q.first;
   const double* ds = d.first;
   double* bs = b.first;
-  if (!A.rows.empty()) {
+  if constexpr (listed) {
     // the rows left out: 0 in every vector (b is 0 there already), and the DILU diagonal of a
     // row without links
-    std::size_t k = 0;
+    int k = 0;
     for (int P = 1; P <= n; ++P) {
-      if (k < A.rows.size() && A.rows[k] == P) {
+      if (k < R.count && R[k] == P) {
         ++k;
         continue;
       }
@@ -184,30 +202,34 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
       if (kind != diagonal_preconditioner && !reuse_D) D.first[i] = 1.0 / ds[i];
     }
   }
-  if (kind != diagonal_preconditioner && !reuse_D) cgs_precond_setup(A, d, D);
+  if (kind != diagonal_preconditioner && !reuse_D) precond_setup(A, R, d, D);
   const double* Ds = D.first;
+  // the sum of a_i c_i over the rows visited, in row order
+  const auto dot = [R](const double* a, const double* c) {
+    double sum = 0;
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
+      sum += a[i] * c[i];
+    }
+    return sum;
+  };
 
   // b becomes b~ = M^-1 b, from here on the fixed shadow residual; the copy of b is taken
   // on the way
   if (kind == diagonal_preconditioner) {
-    each_row(A, [&](int P) {
-      const int i = P - 1;
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
       if (b_copy) b_copy[i] = bs[i];
       bs[i] = bs[i] / ds[i];
-    });
+    }
   } else {
-    dilu_forward(A, Ds, r, [&](int P, int, const double*, const int*) {
+    dilu_forward(A, R, Ds, r, [&](int P, int, const double*, const int*) {
       if (b_copy) b_copy[P - 1] = bs[P - 1];
       return bs[P - 1];
     });
-    dilu_backward(A, Ds, r, bs);
+    dilu_backward(A, R, Ds, r, bs);
   }
   const double* bt = bs;
-  const auto dot = [&](const double* a, const double* c) {
-    double sum = 0;
-    each_row(A, [&](int P) { sum += a[P - 1] * c[P - 1]; });
-    return sum;
-  };
   const double rho0 = dot(bs, bs);
   rep.R0 = std::sqrt(std::abs(rho0));
   if (rho0 < negligible_rho) {
@@ -223,31 +245,31 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
   double bu = rho0;  // (b~, u)
   for (;;) {
     ++rep.count;
-    precond_product(kind, A, ds, Ds, pp, v, q);
+    precond_product(kind, A, R, ds, Ds, pp, v, q);
     const double alpha = bu / (dot(bt, v) + breakdown_guard);
-    each_row(A, [&](int P) {
-      const int i = P - 1;
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
       q[i] = pu[i] - alpha * v[i];
       w[i] = alpha * (pu[i] + q[i]);
-    });
-    precond_product(kind, A, ds, Ds, w, v, u);
+    }
+    precond_product(kind, A, R, ds, Ds, w, v, u);
     double rho_new = 0, e = 0;
     if (rep.count == 1) {
-      each_row(A, [&](int P) {
-        const int i = P - 1;
+      for (int k = 0; k < R.count; ++k) {
+        const int i = R[k] - 1;
         r[i] = bt[i] - v[i];
         xs[i] = 0.0 + w[i];
         rho_new += bt[i] * r[i];
         e += r[i] * r[i];
-      });
+      }
     } else {
-      each_row(A, [&](int P) {
-        const int i = P - 1;
+      for (int k = 0; k < R.count; ++k) {
+        const int i = R[k] - 1;
         r[i] -= v[i];
         xs[i] += w[i];
         rho_new += bt[i] * r[i];
         e += r[i] * r[i];
-      });
+      }
     }
     rep.R1 = std::sqrt(std::abs(e));
     if (e / rho0 < converged_ratio) break;
@@ -259,17 +281,27 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
     }
     const double beta = rho_new / (rho + breakdown_guard);
     bu = 0;
-    each_row(A, [&](int P) {
-      const int i = P - 1;
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
       u[i] = r[i] + beta * q[i];
       p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * pp[i];
       bu += bt[i] * u[i];
-    });
+    }
     pu = u;
     pp = p;
     rho = rho_new;
   }
   return rep;
+}
+
+}  // namespace
+
+CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D, OneBased<double> b,
+                      const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy, double converged_ratio) {
+  if (A.rows.empty())
+    return iterate(kind, A, Rows<false>{nullptr, A.NCELL}, d, D, b, work, x, reuse_D, b_copy, converged_ratio);
+  return iterate(kind, A, Rows<true>{A.rows.data(), static_cast<int>(A.rows.size())}, d, D, b, work, x, reuse_D,
+                 b_copy, converged_ratio);
 }
 
 CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,
