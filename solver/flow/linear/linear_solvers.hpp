@@ -67,11 +67,11 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
                   OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D = false,
                   double* b_copy = nullptr);
 
-// y = A x.
+// y = A x, every row.
 void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const double> x, OneBased<double> y);
-// D of the DILU preconditioner M = (D^-1 + L) D (D^-1 + U).
+// D of the DILU preconditioner M = (D^-1 + L) D (D^-1 + U), at the rows of A.rows.
 void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D);
-// z = M^-1 z in place, `work` a vector of the same length; kind as USER(29).
+// z = M^-1 z in place over every row, `work` a vector of the same length; kind as USER(29).
 void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
                  OneBased<double> work);
 // The sum of x_i y_i over the first n entries.
