@@ -33,7 +33,7 @@ inline bool closed_to_diffusion(int code, int dryf_mark) { return code == run.NV
 
 // The link matrix of the mesh with the links ACOEF.
 inline LinkMatrix link_matrix(const MeshView& m, OneBased<const double> ACOEF) {
-  return {m.NCELL, m.LCLVT1, m.LCLFC3, m.LACAC, ACOEF};
+  return {m.NCELL, m.LCLVT1, m.LCLFC3, m.LACAC, ACOEF, {}};
 }
 
 // ---- face diffusivity and cross diffusion ----
@@ -99,6 +99,11 @@ void gen_getrhs(int code, const MeshView& m, OneBased<double> AP, OneBased<const
 // Identity rows for dry and inactive cells (cell_type < 1): no links, SU = 0, AP = 1.
 void zero_dry_coef(const MeshView& m, OneBased<const int> cell_type, OneBased<double> ACOEF, OneBased<double> SU,
                    OneBased<double> AP);
+
+// The wet cells (cell_type >= 1) in increasing order, written into `list`, for LinkMatrix::rows
+// of a system whose other rows are the identity rows of zero_dry_coef or zero_dry_uv; empty
+// when every cell is wet (the solver then takes every row).
+std::span<const int> wet_rows(int NCELL, OneBased<const int> cell_type, OneBased<int> list);
 
 // ---- residuals ----
 

@@ -3,7 +3,8 @@
 // and solves U first, then V. The scratch slices carry, in turn: SCR2 the celerity of the
 // EXIT-AD cells, then face V and vertex values; SCR3 the face water surface, then vertex
 // weights; SCR4 the face concentration of a turbidity current, the obstruction drag of each
-// cell, then the face diffusivity; SCR5, SCR6 the concentration gradient; SCR1 face U, face work, then the relaxed diagonal.
+// cell, then the face diffusivity; SCR5, SCR6 the concentration gradient; SCR1 face U, face work, then the relaxed diagonal;
+// ISCR the wet rows for the two solves.
 #include <algorithm>
 
 #include "solver/core/error_stop.hpp"
@@ -106,7 +107,8 @@ void solve_uv() {
   zero_dry_uv(m, cell_type, U, V, rows);
   final(m, cell_type, U, V, storage, rows, real_view(rs.PCFU1), real_view(rs.PCFU2));
 
-  const LinkMatrix A = link_matrix(m, rows.ACOEF);
+  LinkMatrix A = link_matrix(m, rows.ACOEF);
+  A.rows = wet_rows(m.NCELL, cell_type, int_view(is.ISCR));
   const OneBased<double> SP = rows.SP, AP = real_view(rs.AP);
   gen_lineq(run.NVU, run.ITER, A, {rows.DIAG, rows.SUX, real_view(rs.fp), SP, AP}, solver_work());
   gen_lineq(run.NVV, run.ITER, A, {rows.DIAG, rows.SUY, rows.SUX, SP, AP, true}, solver_work());

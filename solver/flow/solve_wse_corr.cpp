@@ -4,7 +4,7 @@
 // correction and last the new face depth; SCR2 holds the face flux of linkp and then the
 // celerity of the EXIT-AD cells; SUX is the right-hand side, then with SUY the right-hand
 // side and the solution of each weir's second solve, and then the gradient of the
-// correction, which fp holds.
+// correction, which fp holds. ISCR lists the wet rows for the linear solve.
 #include <algorithm>
 #include <cmath>
 
@@ -113,10 +113,11 @@ void solve_wse_corr() {
       for (int f = 1; f <= m.NFACE; ++f) moved += std::abs(CONV(f));
       resid_pcorr(rows.SU, moved);
     }
-    const LinkMatrix A = link_matrix(m, rows.ACOEF);
+    LinkMatrix A = link_matrix(m, rows.ACOEF);
+    A.rows = wet_rows(m.NCELL, cell_type, int_view(is.ISCR));
     const LineqSlices solve{rows.SP, rows.SU, fp, SCR1, real_view(rs.AP)};
     gen_lineq(run.NVH, run.ITER, A, solve, solver_work());
-    if (structure_faces) solve_structure_couplings(m, bt, A, solve, SUX, SUY, WSE);
+    if (structure_faces) solve_structure_couplings(m, bt, A, solve, SUX, SUY, WSE, cell_type);
     if (bounded) bound_correction(m, storage, S_MASS, flow, WSE, CONV, fp);
 
     if (exit_ad) speed(1, bt, WD, SCR2);

@@ -268,7 +268,7 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
 
 void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
                                const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z,
-                               OneBased<const double> WSE) {
+                               OneBased<const double> WSE, OneBased<const int> cell_type) {
   const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
   const OneBased<double> x = solved.solution;
   for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
@@ -286,10 +286,17 @@ void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const
       return h;
     };
     // z: the correction that one unit more through the weir makes, its water taken from the
-    // upstream cells and given to the downstream ones in their shares
+    // upstream cells and given to the downstream ones in their shares. A dry cell's row is an
+    // identity row whose correction is 0, in this solve as in the mesh's: it takes no share.
     for (int i = 1; i <= m.NCELL; ++i) rhs(i) = z(i) = 0.0;
-    for (int k = 0; k < c.up.n; ++k) rhs(bt.row(c.up.rows[at(k)]).ICELL) -= c.up.share[at(k)];
-    for (int k = 0; k < c.dn.n; ++k) rhs(bt.row(c.dn.rows[at(k)]).ICELL) += c.dn.share[at(k)];
+    const auto unit = [&](const Chain& ch, double sign) {
+      for (int k = 0; k < ch.n; ++k) {
+        const int P = bt.row(ch.rows[at(k)]).ICELL;
+        if (cell_type(P) >= 1) rhs(P) += sign * ch.share[at(k)];
+      }
+    };
+    unit(c.up, -1.0);
+    unit(c.dn, 1.0);
     gen_lineq(run.NVH, run.ITER, A, {solved.diagonal, rhs, z, solved.scratch, solved.backup, true}, solver_work());
     // x solved the mesh with the weir's discharge held; the weir passes dQ(x) more, which
     // moves the levels by z dQ(x) and the weir again: the weir passes t = dQ(x) / (1 - dQ(z))

@@ -98,7 +98,7 @@ void structure_rows(const MeshView& m, const BoundaryTable& bt, OneBased<const d
 // mesh alone.
 void solve_structure_couplings(const MeshView& m, const BoundaryTable& bt, const LinkMatrix& A,
                                const LineqSlices& solved, OneBased<double> rhs, OneBased<double> z,
-                               OneBased<const double> WSE);
+                               OneBased<const double> WSE, OneBased<const int> cell_type);
 
 // After outflows were scaled down (limit_outflow): the receiving faces of every structure
 // carry what its withdrawal faces still give, in their shares, and law.Q_faces is that.

@@ -4,6 +4,11 @@
 // parts of A in cell order. A residual that ends above the first one, or one that is no
 // longer a number, is a failure: logged, flagged, and left to the caller. cgs_iterate is the
 // same solve without the messages, converged at the caller's ratio.
+// Rows left out of A.rows (the identity rows of dry cells, no links, zero right-hand side)
+// hold 0 in every vector from start to end: their product, preconditioner and update terms
+// are 0, and so are the terms the rows that take part read from them through their links.
+// CGS sets those entries once and visits only the listed rows, in the same order, so every
+// sum keeps its terms but for exact zeros and the iterates are the same to the last bit.
 #include <cmath>
 
 #include "common/console.hpp"
@@ -16,6 +21,21 @@
 namespace sol {
 
 namespace {
+
+// The rows a solve visits, k = 0 .. count - 1: every row (P = k + 1) or the listed ones. Each
+// kernel is built for both, so that the loop over every row stays as plain as it was.
+template <bool listed>
+struct Rows {
+  const int* list = nullptr;
+  int count = 0;
+  int operator[](int k) const {
+    if constexpr (listed) {
+      return list[k];
+    } else {
+      return k + 1;
+    }
+  }
+};
 
 constexpr int max_iterations = 200;
 constexpr double converged_ratio = 1e-8;  // on the squared residual ratio: a reduction by 1e4
@@ -41,13 +61,17 @@ void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const do
 // The DILU sweeps read only the neighbours that an in-order sweep has already reached (below P
 // going forward, above P going back): the terms of the others are the zeros of a cleared
 // vector, so leaving them out keeps every sum as it was and spares the clearing.
-void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D) {
+namespace {
+
+template <bool listed>
+void precond_setup(const LinkMatrix& A, Rows<listed> R, OneBased<const double> d, OneBased<double> D) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const int* lac = A.LACAC.first;
   const double* a = A.ACOEF.first;
   double* Ds = D.first;
-  for (int P = 1; P <= A.NCELL; ++P) {
+  for (int k_row = 0; k_row < R.count; ++k_row) {
+    const int P = R[k_row];
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
@@ -61,15 +85,14 @@ void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<d
   }
 }
 
-namespace {
-
 // Forward DILU sweep y_P = s_P + sum_{n < P} a_s D_n y_n, s_P = source(P, row).
-template <class Source>
-inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Source source) {
+template <bool listed, class Source>
+inline void dilu_forward(const LinkMatrix& A, Rows<listed> R, const double* Ds, double* y, Source source) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const double* a = A.ACOEF.first;
-  for (int P = 1; P <= A.NCELL; ++P) {
+  for (int k_row = 0; k_row < R.count; ++k_row) {
+    const int P = R[k_row];
     const int first = off[P - 1];
     const int slots = off[P] - first;
     const double* ar = a + first;
@@ -82,11 +105,13 @@ inline void dilu_forward(const LinkMatrix& A, const double* Ds, double* y, Sourc
 }
 
 // Backward DILU sweep z_P = D_P (y_P + sum_{n > P} a_s z_n).
-inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y, double* z) {
+template <bool listed>
+inline void dilu_backward(const LinkMatrix& A, Rows<listed> R, const double* Ds, const double* y, double* z) {
   const int* off = A.LCLFC1.first;
   const int* col = A.LCLFC3.first;
   const double* a = A.ACOEF.first;
-  for (int P = A.NCELL; P >= 1; --P) {
+  for (int k_row = R.count - 1; k_row >= 0; --k_row) {
+    const int P = R[k_row];
     const int first = off[P - 1];
     const double* ar = a + first;
     const int* cr = col + first;
@@ -99,8 +124,9 @@ inline void dilu_backward(const LinkMatrix& A, const double* Ds, const double* y
 
 // v = M^-1 A x, `work` taking the forward sweep: the product of each row is formed where the
 // forward sweep needs it, so the matrix is read once for both.
-void precond_product(int kind, const LinkMatrix& A, const double* d, const double* Ds, const double* x, double* v,
-                     double* work) {
+template <bool listed>
+void precond_product(int kind, const LinkMatrix& A, Rows<listed> R, const double* d, const double* Ds, const double* x,
+                     double* v, double* work) {
   const auto Ax = [&](int P, int slots, const double* ar, const int* cr) {
     return d[P - 1] * x[P - 1] - row_sum(slots, [&](int k) { return ar[k] * x[cr[k] - 1]; });
   };
@@ -108,17 +134,26 @@ void precond_product(int kind, const LinkMatrix& A, const double* d, const doubl
     const int* off = A.LCLFC1.first;
     const int* col = A.LCLFC3.first;
     const double* a = A.ACOEF.first;
-    for (int P = 1; P <= A.NCELL; ++P) {
+    for (int k_row = 0; k_row < R.count; ++k_row) {
+      const int P = R[k_row];
       const int first = off[P - 1];
       v[P - 1] = Ax(P, off[P] - first, a + first, col + first) / d[P - 1];
     }
     return;
   }
-  dilu_forward(A, Ds, work, Ax);
-  dilu_backward(A, Ds, work, v);
+  dilu_forward(A, R, Ds, work, Ax);
+  dilu_backward(A, R, Ds, work, v);
 }
 
 }  // namespace
+
+void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D) {
+  if (A.rows.empty()) {
+    precond_setup(A, Rows<false>{nullptr, A.NCELL}, d, D);
+  } else {
+    precond_setup(A, Rows<true>{A.rows.data(), static_cast<int>(A.rows.size())}, d, D);
+  }
+}
 
 void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
                  OneBased<double> work) {
@@ -128,8 +163,9 @@ void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBas
     for (int P = 1; P <= n; ++P) zs[P - 1] = zs[P - 1] / d.first[P - 1];
     return;
   }
-  dilu_forward(A, D.first, work.first, [&](int P, int, const double*, const int*) { return zs[P - 1]; });
-  dilu_backward(A, D.first, work.first, zs);
+  const Rows<false> R{nullptr, n};
+  dilu_forward(A, R, D.first, work.first, [&](int P, int, const double*, const int*) { return zs[P - 1]; });
+  dilu_backward(A, R, D.first, work.first, zs);
 }
 
 double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
@@ -138,34 +174,63 @@ double cgs_dot(OneBased<const double> x, OneBased<const double> y, int n) {
   return s;
 }
 
-CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D, OneBased<double> b,
-                      const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy, double converged_ratio) {
+namespace {
+
+template <bool listed>
+CgsReport iterate(int kind, const LinkMatrix& A, Rows<listed> R, OneBased<const double> d, OneBased<double> D,
+                  OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy,
+                  double converged_ratio) {
   const int n = A.NCELL;
   CgsReport rep;
-  if (kind != diagonal_preconditioner && !reuse_D) cgs_precond_setup(A, d, D);
   double* xs = x.first;
   double *r = work.r.first, *p = work.p.first, *v = work.v.first, *u = work.u.first, *w = work.w.first,
          *q = work.q.first;
   const double* ds = d.first;
-  const double* Ds = D.first;
   double* bs = b.first;
+  if constexpr (listed) {
+    // the rows left out: 0 in every vector (b is 0 there already), and the DILU diagonal of a
+    // row without links
+    int k = 0;
+    for (int P = 1; P <= n; ++P) {
+      if (k < R.count && R[k] == P) {
+        ++k;
+        continue;
+      }
+      const int i = P - 1;
+      xs[i] = r[i] = p[i] = v[i] = u[i] = w[i] = q[i] = 0.0;
+      if (b_copy) b_copy[i] = bs[i];
+      if (kind != diagonal_preconditioner && !reuse_D) D.first[i] = 1.0 / ds[i];
+    }
+  }
+  if (kind != diagonal_preconditioner && !reuse_D) precond_setup(A, R, d, D);
+  const double* Ds = D.first;
+  // the sum of a_i c_i over the rows visited, in row order
+  const auto dot = [R](const double* a, const double* c) {
+    double sum = 0;
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
+      sum += a[i] * c[i];
+    }
+    return sum;
+  };
 
   // b becomes b~ = M^-1 b, from here on the fixed shadow residual; the copy of b is taken
   // on the way
   if (kind == diagonal_preconditioner) {
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
       if (b_copy) b_copy[i] = bs[i];
       bs[i] = bs[i] / ds[i];
     }
   } else {
-    dilu_forward(A, Ds, r, [&](int P, int, const double*, const int*) {
+    dilu_forward(A, R, Ds, r, [&](int P, int, const double*, const int*) {
       if (b_copy) b_copy[P - 1] = bs[P - 1];
       return bs[P - 1];
     });
-    dilu_backward(A, Ds, r, bs);
+    dilu_backward(A, R, Ds, r, bs);
   }
   const double* bt = bs;
-  const double rho0 = cgs_dot(b, b, n);
+  const double rho0 = dot(bs, bs);
   rep.R0 = std::sqrt(std::abs(rho0));
   if (rho0 < negligible_rho) {
     for (int i = 0; i < n; ++i) xs[i] = 0.0;
@@ -180,23 +245,26 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
   double bu = rho0;  // (b~, u)
   for (;;) {
     ++rep.count;
-    precond_product(kind, A, ds, Ds, pp, v, q);
-    const double alpha = bu / (cgs_dot(b, work.v, n) + breakdown_guard);
-    for (int i = 0; i < n; ++i) {
+    precond_product(kind, A, R, ds, Ds, pp, v, q);
+    const double alpha = bu / (dot(bt, v) + breakdown_guard);
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
       q[i] = pu[i] - alpha * v[i];
       w[i] = alpha * (pu[i] + q[i]);
     }
-    precond_product(kind, A, ds, Ds, w, v, u);
+    precond_product(kind, A, R, ds, Ds, w, v, u);
     double rho_new = 0, e = 0;
     if (rep.count == 1) {
-      for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < R.count; ++k) {
+        const int i = R[k] - 1;
         r[i] = bt[i] - v[i];
         xs[i] = 0.0 + w[i];
         rho_new += bt[i] * r[i];
         e += r[i] * r[i];
       }
     } else {
-      for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < R.count; ++k) {
+        const int i = R[k] - 1;
         r[i] -= v[i];
         xs[i] += w[i];
         rho_new += bt[i] * r[i];
@@ -213,7 +281,8 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
     }
     const double beta = rho_new / (rho + breakdown_guard);
     bu = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < R.count; ++k) {
+      const int i = R[k] - 1;
       u[i] = r[i] + beta * q[i];
       p[i] = r[i] + 2.0 * beta * q[i] + beta * beta * pp[i];
       bu += bt[i] * u[i];
@@ -223,6 +292,16 @@ CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, O
     rho = rho_new;
   }
   return rep;
+}
+
+}  // namespace
+
+CgsReport cgs_iterate(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D, OneBased<double> b,
+                      const CgsVectors& work, OneBased<double> x, bool reuse_D, double* b_copy, double converged_ratio) {
+  if (A.rows.empty())
+    return iterate(kind, A, Rows<false>{nullptr, A.NCELL}, d, D, b, work, x, reuse_D, b_copy, converged_ratio);
+  return iterate(kind, A, Rows<true>{A.rows.data(), static_cast<int>(A.rows.size())}, d, D, b, work, x, reuse_D,
+                 b_copy, converged_ratio);
 }
 
 CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double> d, OneBased<double> D,

@@ -5,6 +5,7 @@
 // les_lsip, the strongly implicit line solver over the blocks. All start from x = 0 and
 // allocate nothing: every vector is a slice the caller lends.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "solver/core/pool_view.hpp"
@@ -18,6 +19,10 @@ struct LinkMatrix {
   OneBased<const int> LCLFC3;    // column of each slot: the neighbour cell, the cell itself at a boundary face
   OneBased<const int> LACAC;     // slot of the transposed entry: the same face in the neighbour's row
   OneBased<const double> ACOEF;  // link a_s >= 0 of each slot; the matrix entry is -a_s
+  // The rows CGS visits, in increasing order; empty: every row. A row left out must have no
+  // links and a zero right-hand side (a dry cell's row): its solution is 0 and it changes no
+  // other row, so CGS gives the same iterates without it (see les_cgs).
+  std::span<const int> rows;
 };
 
 // USER(29) value that selects the diagonal preconditioner; any other value selects DILU.
@@ -62,11 +67,11 @@ CgsReport les_cgs(int code, int iter, const LinkMatrix& A, OneBased<const double
                   OneBased<double> b, const CgsVectors& work, OneBased<double> x, bool reuse_D = false,
                   double* b_copy = nullptr);
 
-// y = A x.
+// y = A x, every row.
 void cgs_matvec(const LinkMatrix& A, OneBased<const double> d, OneBased<const double> x, OneBased<double> y);
-// D of the DILU preconditioner M = (D^-1 + L) D (D^-1 + U).
+// D of the DILU preconditioner M = (D^-1 + L) D (D^-1 + U), at the rows of A.rows.
 void cgs_precond_setup(const LinkMatrix& A, OneBased<const double> d, OneBased<double> D);
-// z = M^-1 z in place, `work` a vector of the same length; kind as USER(29).
+// z = M^-1 z in place over every row, `work` a vector of the same length; kind as USER(29).
 void cgs_precond(int kind, const LinkMatrix& A, OneBased<const double> d, OneBased<const double> D, OneBased<double> z,
                  OneBased<double> work);
 // The sum of x_i y_i over the first n entries.

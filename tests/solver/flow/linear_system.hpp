@@ -48,7 +48,7 @@ struct System {
   int n() const { return static_cast<int>(d.size()); }
   sol::LinkMatrix matrix() const {
     return {n(), std::span<const int>(offsets), std::span<const int>(columns), std::span<const int>(transposed),
-            std::span<const double>(links)};
+            std::span<const double>(links), {}};
   }
   sol::CgsVectors work() { return {view(r), view(p), view(v), view(u), view(w), view(q)}; }
   static sol::OneBased<double> view(std::vector<double>& vec) { return std::span<double>(vec); }

@@ -196,7 +196,8 @@ TEST_F(KitTest, RightHandSideByRunAndTimeOrder) {
   }
 }
 
-// Dry and inactive rows become identity rows; the wet row keeps its link into them.
+// Dry and inactive rows become identity rows; the wet row keeps its link into them. The rows
+// a solve visits are the wet ones in order, none listed when every cell is wet.
 TEST_F(KitTest, DryRows) {
   load_strip();
   const sol::OneBased<double> acoef = real(sol::pool.rs.ACOEF);
@@ -208,6 +209,11 @@ TEST_F(KitTest, DryRows) {
   EXPECT_EQ(acoef(slot(1, west)), 0.5);
   for (int c : {2, 3})
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) EXPECT_EQ(acoef(s), 0.0);
+
+  std::vector<int> list(6, 99);
+  const std::span<const int> some = sol::wet_rows(6, iview({1, -2, 0, 1, -3, 1}), std::span<int>(list));
+  EXPECT_EQ(std::vector<int>(some.begin(), some.end()), (std::vector<int>{1, 4, 6}));
+  EXPECT_TRUE(sol::wet_rows(3, iview({1, 1, 1}), std::span<int>(list)).empty());
 }
 
 TEST_F(KitTest, Residuals) {

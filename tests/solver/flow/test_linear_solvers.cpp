@@ -1,7 +1,9 @@
 // The linear solvers on small systems: SOR on isolated rows, its pass limit and its stops;
-// CGS with both preconditioners against a dense solve; zero right-hand sides.
+// CGS with both preconditioners against a dense solve; zero right-hand sides; CGS over the
+// wet rows alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -321,6 +323,77 @@ TEST_F(LinearSolverTest, CgsMatchesThePlainAlgorithmExactly) {
       System fresh = fresh_base;
       cgs(fresh);
       EXPECT_EQ(second.x, fresh.x);
+    }
+  }
+}
+
+// Dry cells' rows (no links, zero right-hand side, the diagonal 1 of the water-surface
+// correction or 1.25 of a relaxed momentum row) left out of the solve: CGS over the wet rows
+// alone gives the iterates of the whole system bit for bit (solution, M^-1 b, the copy of b,
+// the DILU diagonal, iterations and norms), 0 at the dry rows whatever the vectors held, with
+// both preconditioners and for a second right-hand side of the same matrix. The wet rows
+// keep their links to dry cells; a dry block, scattered cells and the last cell.
+TEST_F(LinearSolverTest, CgsOverTheWetRowsAlone) {
+  struct Case {
+    std::vector<Row> rows;
+    double dry_diagonal;
+  };
+  const std::vector<Case> cases{{kittest::grid_rows(17, 11, 0.3, 2.0), 1.0}, {ring_rows(150), 1.25}};
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.rows.size());
+    std::vector<Row> rows = c.rows;
+    std::vector<double> d, b, b2;
+    std::vector<int> wet;
+    for (int P = 1; P <= n; ++P) {
+      const bool dry = (P >= 40 && P <= 90) || P % 7 == 3 || P == n;
+      Row& row = rows[static_cast<std::size_t>(P - 1)];
+      double sum = 0;
+      for (auto& slot : row) {
+        if (dry) slot.second = 0.0;
+        sum += slot.second;
+      }
+      d.push_back(dry ? c.dry_diagonal : sum + 0.05 * (1.0 + 0.3 * std::cos(P)));
+      b.push_back(dry ? 0.0 : std::sin(0.7 * P) + 0.2);
+      b2.push_back(dry ? 0.0 : std::cos(1.3 * P));
+      if (!dry) wet.push_back(P);
+    }
+    for (int kind : {sol::diagonal_preconditioner, 0}) {
+      SCOPED_TRACE(::testing::Message() << n << " cells, USER(29) " << kind);
+      run.USER[29] = kind;
+      System whole(rows, d, b), part(rows, d, b);
+      std::vector<double> copy_whole(b.size(), 7.0), copy_part(b.size(), 7.0);
+      sol::LinkMatrix A = part.matrix();
+      A.rows = wet;
+      const auto solve = [&](System& s, const sol::LinkMatrix& M, std::vector<double>& copy, bool reuse) {
+        return sol::les_cgs(2, 1, M, System::view(s.d), System::view(s.D), System::view(s.b), s.work(),
+                            System::view(s.x), reuse, copy.data());
+      };
+      const sol::CgsReport rw = solve(whole, whole.matrix(), copy_whole, false);
+      const sol::CgsReport rp = solve(part, A, copy_part, false);
+      ASSERT_GT(rw.count, 2);
+      EXPECT_EQ(rp.count, rw.count);
+      EXPECT_EQ(rp.R0, rw.R0);
+      EXPECT_EQ(rp.R1, rw.R1);
+      EXPECT_EQ(part.x, whole.x);
+      EXPECT_EQ(part.b, whole.b);
+      EXPECT_EQ(copy_part, copy_whole);
+      if (kind != sol::diagonal_preconditioner) {
+        EXPECT_EQ(part.D, whole.D);
+      }
+      for (int P = 1; P <= n; ++P) {
+        if (!std::binary_search(wet.begin(), wet.end(), P)) {
+          EXPECT_EQ(part.x[static_cast<std::size_t>(P - 1)], 0.0);
+        }
+      }
+
+      // a second right-hand side with the DILU diagonal of the first kept, the work vectors
+      // as the first solve left them
+      whole.b = part.b = b2;
+      whole.x.assign(b.size(), 7.0);
+      part.x.assign(b.size(), 7.0);
+      solve(whole, whole.matrix(), copy_whole, true);
+      solve(part, A, copy_part, true);
+      EXPECT_EQ(part.x, whole.x);
     }
   }
 }
