@@ -266,6 +266,17 @@ void ordinary_row(Step& st, int i, int first, int last) {
   } else {
     om_e = om_w = 0.5;  // opposite velocities that cancel: both sides alike
   }
+  // DIFUSSIVE faces carry the mean of their two sides, so the discharge a section's
+  // continuity sees is centred on it. A slope leaning downstream of centre then pairs with it
+  // as a negative diffusion, which grows without bound at small Courant numbers: the slope
+  // leans upstream only, and is centred where the weights would lean downstream. A section
+  // at rest, or beside one (water entering still or dry ground), has no reach flowing through
+  // it and keeps the weights above.
+  if (st.net.flow_solver == 1 && V.q != 0.0 && Ve.q != 0.0 && Vw.q != 0.0) {
+    double& down = V.q < 0.0 ? om_w : om_e;
+    double& up = V.q < 0.0 ? om_e : om_w;
+    if (down > up) down = up = 0.5;
+  }
   const double K = st.conv_th(i), q = st.q_th(i), a = st.a_th(i);
   const double sf = q * std::abs(q) / (K * K);
   const double S = (z_e - V.z) * om_e / dx_e + (V.z - z_w) * om_w / dx_w + sf;

@@ -168,6 +168,56 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
 }
 
 
+// The flood on the same 1000 m river with its sections h apart, in steps dt, started at the
+// normal depth carrying 1 m3/s: short steps on close sections (small Courant numbers) keep
+// every discharge between the inflow's least and its peak, and the run goes to its end (a run
+// that grows stops at 10 m3/s).
+TEST_F(RoutingTest, ShortStepsOnCloseSections) {
+  struct Case {
+    const char* solver;
+    double h, dt;
+  };
+  const Case cases[] = {{"DIFUSSIVE", 50.0, 5.0}, {"DIFUSSIVE", 50.0, 2.0}, {"DIFUSSIVE", 100.0, 5.0},
+                        {"DIFUSSIVE", 25.0, 2.0}, {"DYNAMIC", 50.0, 2.0},   {"DYNAMIC", 25.0, 5.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.solver) + " h " + std::to_string(c.h) + " dt " + std::to_string(c.dt));
+    zan1d = {};
+    time = 0.0;
+    const int count = static_cast<int>(std::lround(1000.0 / c.h)) + 1;
+    std::ostringstream geometry;
+    geometry.precision(12);
+    geometry << "RIV 1\nUJN 0\nDJN 0\n";
+    for (int k = 0; k < count; ++k)
+      geometry << "XST " << c.h * k << " 0 0\nXSG " << 10.0 - slope * c.h * k << " 2 1.5 1 0.03\n";
+    const double t0 = 600.0;
+    std::ostringstream series;
+    series << "BCF 0 1\nBCF " << t0 << " 1\nBCF " << t0 + 1800 << " 3\nBCF " << t0 + 3600 << " 1\n";
+    ASSERT_TRUE(read_files(single_control(c.solver, series.str()), geometry.str(), count)) << stop_message;
+    for (int k = 1; k <= count; ++k) {
+      var(k).z = sec(k).z_tab[0] + normal_depth;
+      sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+      var(k).q = 1.0;
+      var(k).dry = false;
+      sol::section_state(zan1d, var(k));
+    }
+    double high = 0.0, low = 1e10;
+    ASSERT_TRUE(runs([&] {
+      while (time < t0 + 3600.0 + 1200.0 && high < 10.0) {
+        sol::channel_routing(zan1d, time, c.dt);
+        time += c.dt;
+        for (int k = 1; k <= count; ++k) {
+          high = std::max(high, var(k).q);
+          low = std::min(low, var(k).q);
+        }
+      }
+    })) << stop_message;
+    EXPECT_LE(high, 3.0) << low;
+    // the start is not quite steady (the rating curve's chord lowers the last section): the
+    // discharges dip by 1 to 3 % before the flood, a growing oscillation by far more
+    EXPECT_GE(low, 0.95) << high;
+  }
+}
+
 // Two rivers of 11 sections (0.6 and 0.4 m3/s) end at (0, 10) and (0, -10); a third starts at
 // (10, 0), its bed 1 cm lower, and ends in the normal-flow rating curve.
 std::string junction_geometry(const std::string& lists = "1 2 -3") {
