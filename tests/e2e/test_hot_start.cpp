@@ -54,6 +54,13 @@ struct HotStartTest : ProgramFolderTest {
 
   static std::string screen(const fs::path& folder) { return testsupport::read_file(folder / "zan2d.out"); }
 
+  // The outlet's lines of the run summary of a watershed case in `folder` of dir.
+  std::string outlet_lines(const char* folder) const {
+    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
+    const std::size_t at = text.find(" Peak Discharge at Exit(m3/s)");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n\n", at) - at);
+  }
+
   // A folder holding the case files of `dir` (everything but folders).
   fs::path case_copy(const std::string& sub) const {
     const fs::path folder = dir / sub;
@@ -241,11 +248,6 @@ TEST_F(HotStartTest, WatershedChannel) {
   solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
   EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
   expect_same_files(whole, parts, "ws", {"ws_TSO.dat", "ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk"});
-  const auto outlet_lines = [&](const char* folder) {
-    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
-    const std::size_t at = text.find(" Peak Discharge at Exit(m3/s)");
-    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n\n", at) - at);
-  };
   EXPECT_FALSE(outlet_lines("whole").empty());
   EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
 }
@@ -268,11 +270,6 @@ TEST_F(HotStartTest, WatershedNetwork) {
   EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
   expect_same_files(whole, parts, "ws",
                     {"ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk", "simplechannel_input_OUT.DAT"});
-  const auto outlet_lines = [&](const char* folder) {
-    const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
-    const std::size_t at = text.find(" Peak Discharge at Exit(m3/s)");
-    return at == std::string::npos ? std::string() : text.substr(at, text.find("\n\n", at) - at);
-  };
   EXPECT_FALSE(outlet_lines("whole").empty());
   EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
 }
