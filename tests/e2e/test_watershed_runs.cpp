@@ -65,6 +65,17 @@ double value_after(const std::string& text, const std::string& label) {
   return std::stod(line.substr(line.find_last_of('=') + 1));
 }
 
+// The comma-separated fields of a line of a ZANC map, without their leading blanks.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string f; std::getline(in, f, ',');) {
+    const std::size_t k = f.find_first_not_of(' ');
+    fields.push_back(k == std::string::npos ? std::string() : f.substr(k));
+  }
+  return fields;
+}
+
 // The values of the Tecplot column `title` (vertex values: the map's one block per column).
 std::vector<double> tecplot_column(const fs::path& file, const std::string& title, int count) {
   std::ifstream in(file);
@@ -160,15 +171,6 @@ TEST_F(WatershedRunTest, RasterPlaneVtkMaps) {
 TEST_F(WatershedRunTest, RasterPlaneCellMaps) {
   run_raster("ZANC SI");
   std::istringstream zanc(testsupport::read_file(dir / "plane_ZANC1.dat"));
-  const auto fields_of = [](const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string f; std::getline(in, f, ',');) {
-      const std::size_t k = f.find_first_not_of(' ');
-      fields.push_back(k == std::string::npos ? std::string() : f.substr(k));
-    }
-    return fields;
-  };
   std::string line;
   std::getline(zanc, line);
   const std::vector<std::string> titles = fields_of(line);
@@ -320,15 +322,6 @@ constexpr std::array<double, 5> land_use_n{0.03, 0.06, 0.03, 0.06, 0.06}, zone_n
 // The columns `titles` of the ZANC cell map `file`, one value per cell.
 std::vector<std::vector<double>> zanc_columns(const fs::path& file, const std::vector<std::string>& titles) {
   std::istringstream map(testsupport::read_file(file));
-  const auto fields_of = [](const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string f; std::getline(in, f, ',');) {
-      const std::size_t k = f.find_first_not_of(' ');
-      fields.push_back(k == std::string::npos ? std::string() : f.substr(k));
-    }
-    return fields;
-  };
   std::string line;
   std::getline(map, line);
   const std::vector<std::string> header = fields_of(line);
