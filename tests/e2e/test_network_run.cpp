@@ -15,14 +15,6 @@
 namespace e2etest {
 namespace {
 
-double value_after(const std::string& text, const std::string& label) {
-  const std::size_t at = text.find(label);
-  EXPECT_NE(at, std::string::npos) << label;
-  if (at == std::string::npos) return 0.0;
-  const std::string line = text.substr(at, text.find('\n', at) - at);
-  return std::stod(line.substr(line.find_last_of('=') + 1));
-}
-
 using NetworkRunTest = ProgramFolderTest;
 
 // One hour of the fixture's rain at steps of 10 s (channel steps of 2 s): tables at steps 10,
@@ -46,16 +38,7 @@ TEST_F(NetworkRunTest, RasterWatershedWithItsNetwork) {
   EXPECT_NE(table.find("\n   3600.000    ,    1,        2, "), std::string::npos);
   EXPECT_TRUE(testsupport::read_file(dir / "simplechannel_input_ERR.DAT").empty());
   const std::string summary = testsupport::read_file(dir / "ws_OUT.dat");
-  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
-  const double minutes = value_after(summary, " Time to Peak at Exit(min) .............. =");
-  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
-  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
-  EXPECT_GT(peak, 0.0);
-  EXPECT_GT(minutes, 0.0);
-  EXPECT_LE(minutes, 60.0);
-  EXPECT_GT(out, 0.0);
-  EXPECT_LT(out, rain);
-  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain) << summary;
+  expect_outlet_within_the_hour(summary);
 }
 
 }  // namespace

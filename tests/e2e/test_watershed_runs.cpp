@@ -56,15 +56,6 @@ std::string raster_script(const std::string& format) {
          format + "\n// Intermediate Result Output Control\n0.1\n";
 }
 
-// The number at the end of the first line of `text` that holds `label`.
-double value_after(const std::string& text, const std::string& label) {
-  const std::size_t at = text.find(label);
-  EXPECT_NE(at, std::string::npos) << label;
-  if (at == std::string::npos) return 0.0;
-  const std::string line = text.substr(at, text.find('\n', at) - at);
-  return std::stod(line.substr(line.find_last_of('=') + 1));
-}
-
 // The comma-separated fields of a line of a ZANC map, without their leading blanks.
 std::vector<std::string> fields_of(const std::string& line) {
   std::vector<std::string> fields;
@@ -215,16 +206,7 @@ TEST_F(WatershedRunTest, RasterWatershedWithItsChannel) {
             std::string::npos)
       << summary;
   EXPECT_NE(summary.find(" ==> Channel Time Step & dt/dt_chan =    2.0000E+00     5\n"), std::string::npos);
-  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
-  const double minutes = value_after(summary, " Time to Peak at Exit(min) .............. =");
-  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
-  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
-  EXPECT_GT(peak, 0.0);
-  EXPECT_GT(minutes, 0.0);
-  EXPECT_LE(minutes, 60.0);
-  EXPECT_GT(out, 0.0);
-  EXPECT_LT(out, rain);
-  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain);
+  expect_outlet_within_the_hour(summary);
   EXPECT_EQ(summary.find("Negative WD"), std::string::npos);
 }
 

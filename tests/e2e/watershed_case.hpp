@@ -4,6 +4,9 @@
 // solver (DIFFUSIVE, channel steps of 2 s in flow steps of 10 s) from cell 1 to the outlet,
 // cell 2 (raster cell (3, 1)), or other answers (2-D channel zones).
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +89,30 @@ inline std::string erosion_script(const std::string& channel) {
 inline void copy_watershed_fixture(const std::filesystem::path& dir) {
   for (const char* file : {"ws.ras", "land.asc", "soil.pts", "rain.dat"})
     std::filesystem::copy_file(std::filesystem::path(ZAN_TEST_DATA) / "watershed" / file, dir / file);
+}
+
+// The number at the end of the first line of `text` that holds `label`.
+inline double value_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  if (at == std::string::npos) return 0.0;
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  return std::stod(line.substr(line.find_last_of('=') + 1));
+}
+
+// The outlet's lines of a run summary of the fixture's hour: a peak within the hour, water
+// out but less than the rain, and the balance closed to 1e-9 of the rain.
+inline void expect_outlet_within_the_hour(const std::string& summary) {
+  const double peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
+  const double minutes = value_after(summary, " Time to Peak at Exit(min) .............. =");
+  const double out = value_after(summary, " Volume Out of Watershed(m3) V_out ...... =");
+  const double rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
+  EXPECT_GT(peak, 0.0);
+  EXPECT_GT(minutes, 0.0);
+  EXPECT_LE(minutes, 60.0);
+  EXPECT_GT(out, 0.0);
+  EXPECT_LT(out, rain);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * rain) << summary;
 }
 
 }  // namespace e2etest
