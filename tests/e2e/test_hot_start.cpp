@@ -54,6 +54,15 @@ struct HotStartTest : ProgramFolderTest {
 
   static std::string screen(const fs::path& folder) { return testsupport::read_file(folder / "zan2d.out"); }
 
+  // The watershed fixture's hour of 360 steps run whole in `whole`, and in `parts` stopped at
+  // step `first` and hot-started from its restart file to the end.
+  static void split_watershed_hour(const fs::path& whole, const fs::path& parts, int first) {
+    solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
+    solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = " + std::to_string(first));
+    solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
+    EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  }
+
   // The outlet's lines of the run summary of a watershed case in `folder` of dir.
   std::string outlet_lines(const char* folder) const {
     const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
@@ -243,10 +252,7 @@ TEST_F(HotStartTest, WatershedChannel) {
   testsupport::write_file(dir / "ws_SIF.dat", watershed_script(diffusive_channel, "PARA SI"));
   ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
   const fs::path whole = case_copy("whole"), parts = case_copy("parts");
-  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
-  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 180");
-  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
-  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  split_watershed_hour(whole, parts, 180);
   expect_same_files(whole, parts, "ws", {"ws_TSO.dat", "ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk"});
   EXPECT_FALSE(outlet_lines("whole").empty());
   EXPECT_EQ(outlet_lines("whole"), outlet_lines("parts"));
@@ -264,10 +270,7 @@ TEST_F(HotStartTest, WatershedNetwork) {
   testsupport::write_file(dir / "channel_geo.dat", network_geometry);
   ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
   const fs::path whole = case_copy("whole"), parts = case_copy("parts");
-  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
-  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 200");
-  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
-  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  split_watershed_hour(whole, parts, 200);
   expect_same_files(whole, parts, "ws",
                     {"ws_RST2.dat", "ws_ascii1.vtk", "ws_ascii2.vtk", "simplechannel_input_OUT.DAT"});
   EXPECT_FALSE(outlet_lines("whole").empty());
@@ -283,10 +286,7 @@ TEST_F(HotStartTest, WatershedErosion) {
   testsupport::write_file(dir / "ws_SIF.dat", erosion_script(diffusive_channel));
   ASSERT_EQ(run(ZAN2D_PRE, "--all-options ws"), 0) << output(ZAN2D_PRE, ".out");
   const fs::path whole = case_copy("whole"), parts = case_copy("parts");
-  solver_run(whole, "ws", "ITIME_FREQ = 10 NTSTEP = 360");
-  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 180");
-  solver_run(parts, "ws", "ITIME_FREQ = 10 NTSTEP = 360 IREST = 1");
-  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  split_watershed_hour(whole, parts, 180);
   expect_same_files(whole, parts, "ws", {"ws_TSO.dat", "ws_RST2.dat"});
   const auto sediment_block = [&](const char* folder) {
     const std::string text = testsupport::read_file(dir / folder / "ws_OUT.dat");
