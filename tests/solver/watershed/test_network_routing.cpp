@@ -169,16 +169,21 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
 
 
 // The flood on the same 1000 m river with its sections h apart, in steps dt, started at the
-// normal depth carrying 1 m3/s: short steps on close sections (small Courant numbers) keep
-// every discharge between the inflow's least and its peak, and the run goes to its end (a run
-// that grows stops at 10 m3/s).
+// normal depth carrying 1 m3/s: every discharge stays between the inflow's least and its peak,
+// and the run goes to its end (a run that grows stops at 10 m3/s), at short steps on close
+// sections (small Courant numbers v dt / h) and at long ones, where the flow's Courant number
+// passes 1/2 (DYNAMIC) or 1 (DIFUSSIVE) and a step carries a surface wave across several
+// sections: there a slope leaning upstream of centre grew, and so did the inflow section
+// while the stages of its slope were those of the step's start.
 TEST_F(RoutingTest, ShortStepsOnCloseSections) {
   struct Case {
     const char* solver;
     double h, dt;
   };
-  const Case cases[] = {{"DIFUSSIVE", 50.0, 5.0}, {"DIFUSSIVE", 50.0, 2.0}, {"DIFUSSIVE", 100.0, 5.0},
-                        {"DIFUSSIVE", 25.0, 2.0}, {"DYNAMIC", 50.0, 2.0},   {"DYNAMIC", 25.0, 5.0}};
+  const Case cases[] = {{"DIFUSSIVE", 50.0, 5.0},  {"DIFUSSIVE", 50.0, 2.0},  {"DIFUSSIVE", 100.0, 5.0},
+                        {"DIFUSSIVE", 25.0, 2.0},  {"DIFUSSIVE", 12.5, 20.0}, {"DIFUSSIVE", 25.0, 20.0},
+                        {"DYNAMIC", 50.0, 2.0},    {"DYNAMIC", 25.0, 5.0},    {"DYNAMIC", 25.0, 20.0},
+                        {"DYNAMIC", 12.5, 20.0},   {"DYNAMIC", 12.5, 10.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.solver) + " h " + std::to_string(c.h) + " dt " + std::to_string(c.dt));
     zan1d = {};
@@ -305,7 +310,12 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     if (level == 0.0) level = var(23).z;
     EXPECT_NEAR(var(23).z, level, 0.001);
     sol::network_rows(zan1d, time, 20.0);
-    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(23, j) != 0.0, j == 23) << j;
+    // the outlet's momentum row: its own discharge, and through the stages of its slope the
+    // water of the two rivers it takes in and of its inner neighbour's faces (a DIFUSSIVE
+    // face carries the mean of its two sides, a DYNAMIC one its upstream side's discharge)
+    const bool diffusive = zan1d.flow_solver == 1;
+    for (int j = 1; j <= 33; ++j)
+      EXPECT_EQ(aa(23, j) != 0.0, j == 11 || j == 22 || j == 23 || j == 24 || (j == 25 && diffusive)) << j;
     // river 1's end against river 2's end (22) and its inner neighbour (21); river 2's
     // against river 3's first section and the two ends it takes in
     EXPECT_NE(aa(11, 22), 0.0);
