@@ -353,20 +353,35 @@ void flow_series_row(Step& st, int i, int first, int last, double model_time) {
   local_momentum_row(st, i, first, last);
 }
 
+// The slope of a rating curve (stages to discharges, linear between its pairs) at stage z,
+// 0 outside the curve, where its discharge holds its end value.
+double rating_slope(const RatingCurve& c, double z) {
+  for (int k = 1; k < c.npair; ++k) {
+    const double lo = c.stage[entry_of(k)], hi = c.stage[entry_of(k + 1)];
+    if (z >= lo && z < hi) return (c.flow[entry_of(k + 1)] - c.flow[entry_of(k)]) / (hi - lo);
+  }
+  return 0.0;
+}
+
+// A river's last section on a rating curve: its new discharge is the curve's discharge at
+// its new stage, the stage moving with the section's area change through continuity, and its
+// east face carries that discharge out. Taken at the stage of the step's start, the outflow
+// would answer the section's water a step late: once a step lets out more for a rise of the
+// stage than about twice the water that rise holds (dt dQ/dz above 2 w dx), each step
+// overshoots the last and the outlet oscillates with growth.
 void rating_curve_row(Step& st, int i, int first) {
   if (i == first) routing_stop("channel_routing", "rating curve cannot be applied at upstream node");
   const RatingCurve& c = st.net.rating_curve[entry_of(st.s(i).bc_id)];
-  XcVar& V = st.v(i);
+  const XcVar& V = st.v(i);
   const double qr = interp_table(std::span<const double>(c.stage.data(), static_cast<std::size_t>(c.npair)),
                                  std::span<const double>(c.flow.data(), static_cast<std::size_t>(c.npair)), V.z);
-  const double lam = st.lambda(i);
-  st.fe(i).q = (V.q + qr) / 2.0;
-  st.res(i) = -(V.at - st.old(i).at) - lam * (st.fe(i).q - st.fw(i).q - V.ql);
-  st.cw(i) = -lam * st.fw(i).wgt_up;
-  st.cp(i) = -lam * st.fw(i).wgt_dn;
-  st.ce(i) = 0.0;
   st.aa(i, i) = 1.0;
   st.bb(i) = qr - V.q;
+  if (V.dry || V.w <= 0.0) return;
+  const double m = rating_slope(c, V.z) / V.w;  // discharge per unit area change
+  st.bb(i) += m * st.res(i);
+  st.aa(i, i - 1) += m * st.cw(i);
+  st.aa(i, i) += m * st.cp(i);
 }
 
 void junction_row(Step& st, int i, int r, int first, int last) {

@@ -108,7 +108,7 @@ TEST_F(RoutingTest, SteadyUniformFlowFromDry) {
 }
 
 // Step by step the water the sections hold changes by what the series brings in, the rating
-// curve lets out ((q + Q(z)) / 2 of the last section before the step) and the lateral
+// curve lets out (the last section's discharge at the end of the step) and the lateral
 // inflows; a flood from 1 to 3 and back to 1 m3/s over an hour is kept whole and its peak
 // reaches the outlet after L / c, c = dQ/dA of the normal-flow law at the peak.
 TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
@@ -133,9 +133,9 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
       const double before = sol::network_storage(zan1d);
       const sol::FlowSeries& f = zan1d.bc_flow[0];
       const double q_in = sol::interp_table(f.time, f.flow, time) + 0.07;
-      const double q_out = (var(sections).q + rating(var(sections).z)) / 2.0;
       sol::channel_routing(zan1d, time, dt);
       time += dt;
+      const double q_out = var(sections).q;
       const double change = sol::network_storage(zan1d) - before;
       worst = std::max(worst, std::abs(change - dt * (q_in - q_out)) / before);
       EXPECT_NEAR(zan1d.q_boundary_out, q_out - (q_in - 0.07), 1e-9);
@@ -171,19 +171,20 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
 // The flood on the same 1000 m river with its sections h apart, in steps dt, started at the
 // normal depth carrying 1 m3/s: every discharge stays between the inflow's least and its peak,
 // and the run goes to its end (a run that grows stops at 10 m3/s), at short steps on close
-// sections (small Courant numbers v dt / h) and at long ones, where the flow's Courant number
-// passes 1/2 (DYNAMIC) or 1 (DIFUSSIVE) and a step carries a surface wave across several
-// sections: there a slope leaning upstream of centre grew, and so did the inflow section
-// while the stages of its slope were those of the step's start.
-TEST_F(RoutingTest, ShortStepsOnCloseSections) {
+// sections (small Courant numbers v dt / h) and at long ones, where a step carries a surface
+// wave across several sections: there a slope leaning upstream of centre grew (Courant
+// numbers above 1/2 under DYNAMIC), and so did the inflow section and the rating curve's
+// section while their rows took the stages of the step's start.
+TEST_F(RoutingTest, FloodOnCloseSections) {
   struct Case {
     const char* solver;
     double h, dt;
   };
   const Case cases[] = {{"DIFUSSIVE", 50.0, 5.0},  {"DIFUSSIVE", 50.0, 2.0},  {"DIFUSSIVE", 100.0, 5.0},
                         {"DIFUSSIVE", 25.0, 2.0},  {"DIFUSSIVE", 12.5, 20.0}, {"DIFUSSIVE", 25.0, 20.0},
-                        {"DYNAMIC", 50.0, 2.0},    {"DYNAMIC", 25.0, 5.0},    {"DYNAMIC", 25.0, 20.0},
-                        {"DYNAMIC", 12.5, 20.0},   {"DYNAMIC", 12.5, 10.0}};
+                        {"DIFUSSIVE", 10.0, 20.0}, {"DYNAMIC", 50.0, 2.0},    {"DYNAMIC", 25.0, 5.0},
+                        {"DYNAMIC", 25.0, 20.0},   {"DYNAMIC", 12.5, 20.0},   {"DYNAMIC", 12.5, 10.0},
+                        {"DYNAMIC", 10.0, 20.0},   {"DYNAMIC", 25.0, 60.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.solver) + " h " + std::to_string(c.h) + " dt " + std::to_string(c.dt));
     zan1d = {};
@@ -289,9 +290,9 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     while (time < until - 1e-9) {
       const bool wet = all_wet();
       const double before = sol::network_storage(zan1d);
-      const double q_out = (var(33).q + rating(var(33).z)) / 2.0;
       ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
       time += dt;
+      const double q_out = var(33).q;
       if (c.start != dry) {
         ASSERT_TRUE(all_wet()) << time;
       }
@@ -356,17 +357,13 @@ TEST_F(RoutingTest, ARiverSplittingInTwo) {
       var(k).dry = false;
       sol::section_state(zan1d, var(k));
     }
-    const auto curve = [&](int id, double z) {
-      const sol::RatingCurve& rc = zan1d.rating_curve[static_cast<std::size_t>(id - 1)];
-      return sol::interp_table(rc.stage, rc.flow, z);
-    };
     double worst = 0.0;
     const double dt = 20.0;
     while (time < 8 * 3600.0 - 1e-9) {
       const double before = sol::network_storage(zan1d);
-      const double q_out = (var(22).q + curve(1, var(22).z)) / 2.0 + (var(33).q + curve(2, var(33).z)) / 2.0;
       ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
       time += dt;
+      const double q_out = var(22).q + var(33).q;
       for (int k = 1; k <= 33; ++k) ASSERT_FALSE(var(k).dry) << time << " " << k;
       worst = std::max(worst, std::abs(sol::network_storage(zan1d) - before - dt * (1.0 - q_out)) / before);
     }
@@ -389,9 +386,11 @@ TEST_F(RoutingTest, ARiverSplittingInTwo) {
   }
 }
 
-// A rating curve sets the curve's discharge at the stage before the step, its end values
-// outside the curve; a series past its last time holds its last discharge; an open end
-// passes the steady flow at the normal depth.
+// A rating curve sets the curve's discharge at the stage the step ends with: the curve's at
+// the stage before the step, changed by the curve's slope there times the section's area
+// change over its top width (the stage's change), its end value above the curve; a series
+// past its last time holds its last discharge; an open end passes the steady flow at the
+// normal depth.
 TEST_F(RoutingTest, Boundaries) {
   ASSERT_TRUE(read_single("DYNAMIC", "BCF 0 1\nBCF 600 2\n")) << stop_message;
   route_until(3 * 3600.0);
@@ -403,9 +402,16 @@ TEST_F(RoutingTest, Boundaries) {
     v.z = std::max(z, bed);
     sol::xc_properties(sol::xc_from_stage, sec(sections), v);
     sol::section_state(zan1d, v);
+    const double at = v.at, width = v.w;
+    // the curve's slope between the pairs at and above the stage, 0 above the curve
+    double slope_up = 0.0;
+    const sol::RatingCurve& c = zan1d.rating_curve[0];
+    for (std::size_t k = 0; k + 1 < c.stage.size(); ++k) {
+      if (v.z >= c.stage[k] && v.z < c.stage[k + 1]) slope_up = (c.flow[k + 1] - c.flow[k]) / (c.stage[k + 1] - c.stage[k]);
+    }
     const double expected = z >= bed + 1.5 ? 4.930588 : z <= bed ? 0.0 : rating(z);
     sol::channel_routing(zan1d, time, 20.0);
-    EXPECT_NEAR(var(sections).q, expected, 1e-12) << z - bed;
+    EXPECT_NEAR(var(sections).q, expected + slope_up * (v.at - at) / width, 1e-12) << z - bed;
   }
   // an open end in place of the rating curve
   zan1d = {};
@@ -466,8 +472,8 @@ TEST_F(RoutingTest, ASectionThatDries) {
   }
   EXPECT_FALSE(sol::section_wet(sec(1), 1.9e-6));  // 1e-6 of the 2 m bed width
   const double before = sol::network_storage(zan1d);
-  const double q_out = (var(sections).q + rating(var(sections).z)) / 2.0;
   sol::channel_routing(zan1d, time, 20.0);
+  const double q_out = var(sections).q;
   ASSERT_TRUE(var(10).dry);
   EXPECT_EQ(var(10).q, 0.0);
   EXPECT_EQ(var(10).at, 0.0);
