@@ -36,13 +36,15 @@ std::string normal_rating(double bed) {
   return s.str();
 }
 
-// A river of `count` trapezoids from (x0, y) along x, its first bed `top`; its junction lists.
-std::string river(int r, const std::string& ujn, const std::string& djn, double x0, double y, double top, int count) {
+// A river of `count` trapezoids h apart from (x0, y) along x, its first bed `top`; its
+// junction lists.
+std::string river(int r, const std::string& ujn, const std::string& djn, double x0, double y, double top, int count,
+                  double h = spacing) {
   std::ostringstream s;
   s.precision(12);
   s << "RIV " << r << "\nUJN " << ujn << "\nDJN " << djn << '\n';
   for (int k = 0; k < count; ++k)
-    s << "XST " << x0 + spacing * k << ' ' << y << " 0\nXSG " << top - slope * spacing * k << " 2 1.5 1 0.03\n";
+    s << "XST " << x0 + h * k << ' ' << y << " 0\nXSG " << top - slope * h * k << " 2 1.5 1 0.03\n";
   return s.str();
 }
 
@@ -324,6 +326,60 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     EXPECT_EQ(aa(11, 23), 0.0);
     for (const int j : {11, 21, 22, 23}) EXPECT_NE(aa(22, j), 0.0) << j;
     EXPECT_EQ(aa(22, 10), 0.0);
+  }
+}
+
+// The two rivers and the third of 500 m each with their sections h apart, started at the
+// normal depth with 0.6, 0.4 and 1 m3/s, a flood of three times those discharges over an hour
+// entering both rivers, in steps dt: the third river's discharges stay between the least and
+// the peak of what enters (the start settling first by a few per cent), and the run goes to its
+// end. Where the third river's first section took the stages of its slope at the step's start,
+// its discharge answered them a step late and grew (DYNAMIC from 25 m at 20 s, DIFUSSIVE at
+// 12.5 m and 20 s).
+TEST_F(RoutingTest, AFloodThroughTheJunctionOnCloseSections) {
+  const struct {
+    const char* solver;
+    double h, dt;
+  } cases[] = {{"DIFUSSIVE", 12.5, 20.0}, {"DYNAMIC", 25.0, 20.0}, {"DYNAMIC", 12.5, 10.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.solver) + " h " + std::to_string(c.h) + " dt " + std::to_string(c.dt));
+    zan1d = {};
+    time = 0.0;
+    const int count = static_cast<int>(std::lround(500.0 / c.h)) + 1;
+    const double t0 = 600.0;
+    const auto flood = [&](int id, double q) {
+      std::ostringstream s;
+      s << "BCF 0 " << q << "\nBCF " << t0 << ' ' << q << "\nBCF " << t0 + 1800 << ' ' << 3 * q << "\nBCF "
+        << t0 + 3600 << ' ' << q << '\n';
+      return "BCT -500 " + std::string(id == 1 ? "10" : "-10") + " 2 " + std::to_string(id) + "\n" + s.str();
+    };
+    const std::string geometry = river(1, "0", "1 2 -3", -500.0, 10.0, 10.5, count, c.h) +
+                                 river(2, "0", "1 2 -3", -500.0, -10.0, 10.5, count, c.h) +
+                                 river(3, "1 2 -3", "0", 10.0, 0.0, 9.99, count, c.h);
+    ASSERT_TRUE(read_files(control(c.solver, flood(1, 0.6) + flood(2, 0.4) + "BCT 0 10 0 2\nBCT 0 -10 0 4\n" +
+                                                 "BCT 10 0 0 5\nBCT 510 0 3 1\n" + normal_rating(9.49)),
+                           geometry, 3 * count))
+        << stop_message;
+    for (int k = 1; k <= 3 * count; ++k) {
+      var(k).z = sec(k).z_tab[0] + normal_depth;
+      sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+      var(k).q = k <= count ? 0.6 : k <= 2 * count ? 0.4 : 1.0;
+      var(k).dry = false;
+      sol::section_state(zan1d, var(k));
+    }
+    double high = 0.0, low = 1e10;
+    ASSERT_TRUE(runs([&] {
+      while (time < t0 + 3600.0 + 1200.0 && high < 10.0) {
+        sol::channel_routing(zan1d, time, c.dt);
+        time += c.dt;
+        for (int k = 2 * count + 1; k <= 3 * count; ++k) {
+          high = std::max(high, var(k).q);
+          low = std::min(low, var(k).q);
+        }
+      }
+    })) << stop_message;
+    EXPECT_LE(high, 3.0) << low;
+    EXPECT_GE(low, 0.9) << high;
   }
 }
 
