@@ -3,8 +3,9 @@
 // 0.001, fed 1 m3/s upstream and closed downstream by a rating curve of the normal-flow law
 // (stages +0, 0.25, ... above the last bed); filled from dry to the normal depth 0.627329 m by
 // both momentum forms, water kept step by step and over a flood hydrograph that travels at
-// the kinematic celerity; the boundaries by themselves and their refusals; two rivers joining
-// a third and one river splitting in two; sections that dry.
+// the kinematic celerity, and on close sections at long steps; the boundaries by themselves
+// and their refusals; two rivers joining a third, with a flood on close sections, and one
+// river splitting in two; sections that dry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -332,7 +333,7 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
 // The two rivers and the third of 500 m each with their sections h apart, started at the
 // normal depth with 0.6, 0.4 and 1 m3/s, a flood of three times those discharges over an hour
 // entering both rivers, in steps dt: the third river's discharges stay between the least and
-// the peak of what enters (the start settling first by a few per cent), and the run goes to its
+// the peak of what enters (the start settling first, by up to 6 %), and the run goes to its
 // end. Where the third river's first section took the stages of its slope at the step's start,
 // its discharge answered them a step late and grew (DYNAMIC from 25 m at 20 s, DIFUSSIVE at
 // 12.5 m and 20 s).
