@@ -266,16 +266,20 @@ void ordinary_row(Step& st, int i, int first, int last) {
   } else {
     om_e = om_w = 0.5;  // opposite velocities that cancel: both sides alike
   }
-  // DIFUSSIVE faces carry the mean of their two sides, so the discharge a section's
-  // continuity sees is centred on it. A slope leaning downstream of centre then pairs with it
-  // as a negative diffusion, which grows without bound at small Courant numbers: the slope
-  // leans upstream only, and is centred where the weights would lean downstream. A section
-  // at rest, or beside one (water entering still or dry ground), has no reach flowing through
-  // it and keeps the weights above.
-  if (st.net.flow_solver == 1 && V.q != 0.0 && Ve.q != 0.0 && Vw.q != 0.0) {
+  // The slope pairs with the discharges continuity carries across the faces: DYNAMIC takes
+  // the upwind side's, so a section's discharge is that of its downstream face; DIFUSSIVE
+  // takes the mean of the two sides, centred on the section. A slope leaning upstream of
+  // centre (Courant numbers above 1/2) is then anti-dissipative for both forms, and a slope
+  // leaning downstream of centre is too under DIFUSSIVE: the implicit step damps such a
+  // growth only at some steps, and on close sections the flood grew without bound. In a
+  // flowing section (it and both neighbours carrying water) the slope is centred wherever
+  // the weights above would lean the wrong way: DYNAMIC keeps them up to a Courant number of
+  // 1/2, DIFUSSIVE is always centred. A section at rest, or beside one (water entering still
+  // or dry ground), keeps the weights above.
+  if (V.q != 0.0 && Ve.q != 0.0 && Vw.q != 0.0) {
     double& down = V.q < 0.0 ? om_w : om_e;
     double& up = V.q < 0.0 ? om_e : om_w;
-    if (down > up) down = up = 0.5;
+    if (st.net.flow_solver == 1 || up > down) down = up = 0.5;
   }
   const double K = st.conv_th(i), q = st.q_th(i), a = st.a_th(i);
   const double sf = q * std::abs(q) / (K * K);
@@ -298,8 +302,16 @@ void ordinary_row(Step& st, int i, int first, int last) {
   if (i + 2 <= last) st.aa(i, i + 2) = -Me * st.ce(e);
 }
 
-// The local momentum row of an end section (open end, flow series): the slope towards its
-// inner neighbour and friction, current values.
+// The local momentum row of an end section (open end, flow series, a confluence's outlet):
+// the slope towards its inner neighbour and friction. At a river's first section the slope
+// looks down the river, and a rise of the end's stage sends more water into it: the stages
+// of the slope move with the step's area changes through continuity, as in an ordinary row.
+// Taken at the step's start alone, the end's discharge would answer its own stage one step
+// late, and at steps above about 1.4 h / sqrt(g d) (2 h / sqrt(g d) under DIFUSSIVE, whose
+// inner face carries half of it) that lag grows into an oscillation of the end. At a river's
+// last section the slope looks upstream and a rise of the end's stage draws less water out
+// of it: there the answer within the step would only speed that growth, and the stages are
+// those of the step's start.
 void local_momentum_row(Step& st, int i, int first, int last) {
   const XcVar& V = st.v(i);
   const int j = (V.q < 0.0 && i != last) || i == first ? i + 1 : i - 1;
@@ -311,7 +323,20 @@ void local_momentum_row(Step& st, int i, int first, int last) {
   } else {
     st.aa(i, i) = 1.0;
   }
-  st.bb(i) = -st.g * st.dt * (V.a + st.res(i)) * (s * (st.v(j).z - V.z) / st.s(i).dx_cv + sf) + (st.old(i).q - V.q);
+  const double dx = st.s(i).dx_cv, G = st.g * st.dt * (V.a + st.res(i));
+  st.bb(i) = -G * (s * (st.v(j).z - V.z) / dx + sf) + (st.old(i).q - V.q);
+  if (i != first) return;
+  // the row's dependence on the area change of section k, which continuity puts in terms of
+  // the discharge changes of k and its neighbours
+  const auto area_change = [&](int k, double M) {
+    st.bb(i) -= M * st.res(k);
+    if (k > first) st.aa(i, k - 1) -= M * st.cw(k);
+    st.aa(i, k) -= M * st.cp(k);
+    if (k < last) st.aa(i, k + 1) -= M * st.ce(k);
+    if (k == first && is_outlet(st, k)) for_each_inflow(st, k, [&](int e) { st.aa(i, e) += M * inflow_change(st, k); });
+  };
+  if (!V.dry) area_change(i, -G / (dx * V.w));
+  if (!st.v(j).dry) area_change(j, G / (dx * st.v(j).w));
 }
 
 void flow_series_row(Step& st, int i, int first, int last, double model_time) {
@@ -328,20 +353,35 @@ void flow_series_row(Step& st, int i, int first, int last, double model_time) {
   local_momentum_row(st, i, first, last);
 }
 
+// The slope of a rating curve (stages to discharges, linear between its pairs) at stage z,
+// 0 outside the curve, where its discharge holds its end value.
+double rating_slope(const RatingCurve& c, double z) {
+  for (int k = 1; k < c.npair; ++k) {
+    const double lo = c.stage[entry_of(k)], hi = c.stage[entry_of(k + 1)];
+    if (z >= lo && z < hi) return (c.flow[entry_of(k + 1)] - c.flow[entry_of(k)]) / (hi - lo);
+  }
+  return 0.0;
+}
+
+// A river's last section on a rating curve: its new discharge is the curve's discharge at
+// its new stage, the stage moving with the section's area change through continuity, and its
+// east face carries that discharge out. Taken at the stage of the step's start, the outflow
+// would answer the section's water a step late: once a step lets out more for a rise of the
+// stage than about twice the water that rise holds (dt dQ/dz above 2 w dx), each step
+// overshoots the last and the outlet oscillates with growth.
 void rating_curve_row(Step& st, int i, int first) {
   if (i == first) routing_stop("channel_routing", "rating curve cannot be applied at upstream node");
   const RatingCurve& c = st.net.rating_curve[entry_of(st.s(i).bc_id)];
-  XcVar& V = st.v(i);
+  const XcVar& V = st.v(i);
   const double qr = interp_table(std::span<const double>(c.stage.data(), static_cast<std::size_t>(c.npair)),
                                  std::span<const double>(c.flow.data(), static_cast<std::size_t>(c.npair)), V.z);
-  const double lam = st.lambda(i);
-  st.fe(i).q = (V.q + qr) / 2.0;
-  st.res(i) = -(V.at - st.old(i).at) - lam * (st.fe(i).q - st.fw(i).q - V.ql);
-  st.cw(i) = -lam * st.fw(i).wgt_up;
-  st.cp(i) = -lam * st.fw(i).wgt_dn;
-  st.ce(i) = 0.0;
   st.aa(i, i) = 1.0;
   st.bb(i) = qr - V.q;
+  if (V.dry || V.w <= 0.0) return;
+  const double m = rating_slope(c, V.z) / V.w;  // discharge per unit area change
+  st.bb(i) += m * st.res(i);
+  st.aa(i, i - 1) += m * st.cw(i);
+  st.aa(i, i) += m * st.cp(i);
 }
 
 void junction_row(Step& st, int i, int r, int first, int last) {

@@ -18,8 +18,10 @@
 // Rows by the section's boundary type: an ordinary section the momentum equation with its area
 // changes replaced through continuity; a flow series (2) takes the series at the model time
 // plus the lateral inflow through its west face and the local momentum row; a rating curve (3)
-// sets the curve's discharge at the current stage (clamped outside the curve); an open end (5)
-// the local momentum row towards its inner neighbour; a junction (0) stage rows pairing its
+// sets the curve's discharge at the stage the step ends with (clamped outside the curve) and
+// lets it out through the section's east face; an open end (5) the local momentum row towards
+// its inner neighbour (at a river's first section, and at a confluence's outlet, the stages of
+// that row move with the step's area changes); a junction (0) stage rows pairing its
 // members each with the next one in its list, relaxed by the Courant number of the celerity,
 // except one: where a single river leaves the junction, that river's first section takes in the
 // others' discharges through its west face and keeps the local momentum row (the junction's

@@ -3,8 +3,9 @@
 // 0.001, fed 1 m3/s upstream and closed downstream by a rating curve of the normal-flow law
 // (stages +0, 0.25, ... above the last bed); filled from dry to the normal depth 0.627329 m by
 // both momentum forms, water kept step by step and over a flood hydrograph that travels at
-// the kinematic celerity; the boundaries by themselves and their refusals; two rivers joining
-// a third and one river splitting in two; sections that dry.
+// the kinematic celerity, and on close sections at long steps; the boundaries by themselves
+// and their refusals; two rivers joining a third, with a flood on close sections, and one
+// river splitting in two; sections that dry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,13 +37,15 @@ std::string normal_rating(double bed) {
   return s.str();
 }
 
-// A river of `count` trapezoids from (x0, y) along x, its first bed `top`; its junction lists.
-std::string river(int r, const std::string& ujn, const std::string& djn, double x0, double y, double top, int count) {
+// A river of `count` trapezoids h apart from (x0, y) along x, its first bed `top`; its
+// junction lists.
+std::string river(int r, const std::string& ujn, const std::string& djn, double x0, double y, double top, int count,
+                  double h = spacing) {
   std::ostringstream s;
   s.precision(12);
   s << "RIV " << r << "\nUJN " << ujn << "\nDJN " << djn << '\n';
   for (int k = 0; k < count; ++k)
-    s << "XST " << x0 + spacing * k << ' ' << y << " 0\nXSG " << top - slope * spacing * k << " 2 1.5 1 0.03\n";
+    s << "XST " << x0 + h * k << ' ' << y << " 0\nXSG " << top - slope * h * k << " 2 1.5 1 0.03\n";
   return s.str();
 }
 
@@ -108,7 +111,7 @@ TEST_F(RoutingTest, SteadyUniformFlowFromDry) {
 }
 
 // Step by step the water the sections hold changes by what the series brings in, the rating
-// curve lets out ((q + Q(z)) / 2 of the last section before the step) and the lateral
+// curve lets out (the last section's discharge at the end of the step) and the lateral
 // inflows; a flood from 1 to 3 and back to 1 m3/s over an hour is kept whole and its peak
 // reaches the outlet after L / c, c = dQ/dA of the normal-flow law at the peak.
 TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
@@ -133,9 +136,9 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
       const double before = sol::network_storage(zan1d);
       const sol::FlowSeries& f = zan1d.bc_flow[0];
       const double q_in = sol::interp_table(f.time, f.flow, time) + 0.07;
-      const double q_out = (var(sections).q + rating(var(sections).z)) / 2.0;
       sol::channel_routing(zan1d, time, dt);
       time += dt;
+      const double q_out = var(sections).q;
       const double change = sol::network_storage(zan1d) - before;
       worst = std::max(worst, std::abs(change - dt * (q_in - q_out)) / before);
       EXPECT_NEAR(zan1d.q_boundary_out, q_out - (q_in - 0.07), 1e-9);
@@ -169,16 +172,22 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
 
 
 // The flood on the same 1000 m river with its sections h apart, in steps dt, started at the
-// normal depth carrying 1 m3/s: short steps on close sections (small Courant numbers) keep
-// every discharge between the inflow's least and its peak, and the run goes to its end (a run
-// that grows stops at 10 m3/s).
-TEST_F(RoutingTest, ShortStepsOnCloseSections) {
+// normal depth carrying 1 m3/s: every discharge stays between the inflow's least and its peak,
+// and the run goes to its end (a run that grows stops at 10 m3/s), at short steps on close
+// sections (small Courant numbers v dt / h) and at long ones, where a step carries a surface
+// wave across several sections: there a slope leaning upstream of centre grew (Courant
+// numbers above 1/2 under DYNAMIC), and so did the inflow section and the rating curve's
+// section while their rows took the stages of the step's start.
+TEST_F(RoutingTest, FloodOnCloseSections) {
   struct Case {
     const char* solver;
     double h, dt;
   };
-  const Case cases[] = {{"DIFUSSIVE", 50.0, 5.0}, {"DIFUSSIVE", 50.0, 2.0}, {"DIFUSSIVE", 100.0, 5.0},
-                        {"DIFUSSIVE", 25.0, 2.0}, {"DYNAMIC", 50.0, 2.0},   {"DYNAMIC", 25.0, 5.0}};
+  const Case cases[] = {{"DIFUSSIVE", 50.0, 5.0},  {"DIFUSSIVE", 50.0, 2.0},  {"DIFUSSIVE", 100.0, 5.0},
+                        {"DIFUSSIVE", 25.0, 2.0},  {"DIFUSSIVE", 12.5, 20.0}, {"DIFUSSIVE", 25.0, 20.0},
+                        {"DIFUSSIVE", 10.0, 20.0}, {"DYNAMIC", 50.0, 2.0},    {"DYNAMIC", 25.0, 5.0},
+                        {"DYNAMIC", 25.0, 20.0},   {"DYNAMIC", 12.5, 20.0},   {"DYNAMIC", 12.5, 10.0},
+                        {"DYNAMIC", 10.0, 20.0},   {"DYNAMIC", 25.0, 60.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.solver) + " h " + std::to_string(c.h) + " dt " + std::to_string(c.dt));
     zan1d = {};
@@ -284,9 +293,9 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     while (time < until - 1e-9) {
       const bool wet = all_wet();
       const double before = sol::network_storage(zan1d);
-      const double q_out = (var(33).q + rating(var(33).z)) / 2.0;
       ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
       time += dt;
+      const double q_out = var(33).q;
       if (c.start != dry) {
         ASSERT_TRUE(all_wet()) << time;
       }
@@ -305,7 +314,12 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     if (level == 0.0) level = var(23).z;
     EXPECT_NEAR(var(23).z, level, 0.001);
     sol::network_rows(zan1d, time, 20.0);
-    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(23, j) != 0.0, j == 23) << j;
+    // the outlet's momentum row: its own discharge, and through the stages of its slope the
+    // water of the two rivers it takes in and of its inner neighbour's faces (a DIFUSSIVE
+    // face carries the mean of its two sides, a DYNAMIC one its upstream side's discharge)
+    const bool diffusive = zan1d.flow_solver == 1;
+    for (int j = 1; j <= 33; ++j)
+      EXPECT_EQ(aa(23, j) != 0.0, j == 11 || j == 22 || j == 23 || j == 24 || (j == 25 && diffusive)) << j;
     // river 1's end against river 2's end (22) and its inner neighbour (21); river 2's
     // against river 3's first section and the two ends it takes in
     EXPECT_NE(aa(11, 22), 0.0);
@@ -313,6 +327,60 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     EXPECT_EQ(aa(11, 23), 0.0);
     for (const int j : {11, 21, 22, 23}) EXPECT_NE(aa(22, j), 0.0) << j;
     EXPECT_EQ(aa(22, 10), 0.0);
+  }
+}
+
+// The two rivers and the third of 500 m each with their sections h apart, started at the
+// normal depth with 0.6, 0.4 and 1 m3/s, a flood of three times those discharges over an hour
+// entering both rivers, in steps dt: the third river's discharges stay between the least and
+// the peak of what enters (the start settling first, by up to 6 %), and the run goes to its
+// end. Where the third river's first section took the stages of its slope at the step's start,
+// its discharge answered them a step late and grew (DYNAMIC from 25 m at 20 s, DIFUSSIVE at
+// 12.5 m and 20 s).
+TEST_F(RoutingTest, AFloodThroughTheJunctionOnCloseSections) {
+  const struct {
+    const char* solver;
+    double h, dt;
+  } cases[] = {{"DIFUSSIVE", 12.5, 20.0}, {"DYNAMIC", 25.0, 20.0}, {"DYNAMIC", 12.5, 10.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.solver) + " h " + std::to_string(c.h) + " dt " + std::to_string(c.dt));
+    zan1d = {};
+    time = 0.0;
+    const int count = static_cast<int>(std::lround(500.0 / c.h)) + 1;
+    const double t0 = 600.0;
+    const auto flood = [&](int id, double q) {
+      std::ostringstream s;
+      s << "BCF 0 " << q << "\nBCF " << t0 << ' ' << q << "\nBCF " << t0 + 1800 << ' ' << 3 * q << "\nBCF "
+        << t0 + 3600 << ' ' << q << '\n';
+      return "BCT -500 " + std::string(id == 1 ? "10" : "-10") + " 2 " + std::to_string(id) + "\n" + s.str();
+    };
+    const std::string geometry = river(1, "0", "1 2 -3", -500.0, 10.0, 10.5, count, c.h) +
+                                 river(2, "0", "1 2 -3", -500.0, -10.0, 10.5, count, c.h) +
+                                 river(3, "1 2 -3", "0", 10.0, 0.0, 9.99, count, c.h);
+    ASSERT_TRUE(read_files(control(c.solver, flood(1, 0.6) + flood(2, 0.4) + "BCT 0 10 0 2\nBCT 0 -10 0 4\n" +
+                                                 "BCT 10 0 0 5\nBCT 510 0 3 1\n" + normal_rating(9.49)),
+                           geometry, 3 * count))
+        << stop_message;
+    for (int k = 1; k <= 3 * count; ++k) {
+      var(k).z = sec(k).z_tab[0] + normal_depth;
+      sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+      var(k).q = k <= count ? 0.6 : k <= 2 * count ? 0.4 : 1.0;
+      var(k).dry = false;
+      sol::section_state(zan1d, var(k));
+    }
+    double high = 0.0, low = 1e10;
+    ASSERT_TRUE(runs([&] {
+      while (time < t0 + 3600.0 + 1200.0 && high < 10.0) {
+        sol::channel_routing(zan1d, time, c.dt);
+        time += c.dt;
+        for (int k = 2 * count + 1; k <= 3 * count; ++k) {
+          high = std::max(high, var(k).q);
+          low = std::min(low, var(k).q);
+        }
+      }
+    })) << stop_message;
+    EXPECT_LE(high, 3.0) << low;
+    EXPECT_GE(low, 0.9) << high;
   }
 }
 
@@ -346,17 +414,13 @@ TEST_F(RoutingTest, ARiverSplittingInTwo) {
       var(k).dry = false;
       sol::section_state(zan1d, var(k));
     }
-    const auto curve = [&](int id, double z) {
-      const sol::RatingCurve& rc = zan1d.rating_curve[static_cast<std::size_t>(id - 1)];
-      return sol::interp_table(rc.stage, rc.flow, z);
-    };
     double worst = 0.0;
     const double dt = 20.0;
     while (time < 8 * 3600.0 - 1e-9) {
       const double before = sol::network_storage(zan1d);
-      const double q_out = (var(22).q + curve(1, var(22).z)) / 2.0 + (var(33).q + curve(2, var(33).z)) / 2.0;
       ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
       time += dt;
+      const double q_out = var(22).q + var(33).q;
       for (int k = 1; k <= 33; ++k) ASSERT_FALSE(var(k).dry) << time << " " << k;
       worst = std::max(worst, std::abs(sol::network_storage(zan1d) - before - dt * (1.0 - q_out)) / before);
     }
@@ -379,9 +443,11 @@ TEST_F(RoutingTest, ARiverSplittingInTwo) {
   }
 }
 
-// A rating curve sets the curve's discharge at the stage before the step, its end values
-// outside the curve; a series past its last time holds its last discharge; an open end
-// passes the steady flow at the normal depth.
+// A rating curve sets the curve's discharge at the stage the step ends with: the curve's at
+// the stage before the step, changed by the curve's slope there times the section's area
+// change over its top width (the stage's change), its end value above the curve; a series
+// past its last time holds its last discharge; an open end passes the steady flow at the
+// normal depth.
 TEST_F(RoutingTest, Boundaries) {
   ASSERT_TRUE(read_single("DYNAMIC", "BCF 0 1\nBCF 600 2\n")) << stop_message;
   route_until(3 * 3600.0);
@@ -393,9 +459,16 @@ TEST_F(RoutingTest, Boundaries) {
     v.z = std::max(z, bed);
     sol::xc_properties(sol::xc_from_stage, sec(sections), v);
     sol::section_state(zan1d, v);
+    const double at = v.at, width = v.w;
+    // the curve's slope between the pairs at and above the stage, 0 above the curve
+    double slope_up = 0.0;
+    const sol::RatingCurve& c = zan1d.rating_curve[0];
+    for (std::size_t k = 0; k + 1 < c.stage.size(); ++k) {
+      if (v.z >= c.stage[k] && v.z < c.stage[k + 1]) slope_up = (c.flow[k + 1] - c.flow[k]) / (c.stage[k + 1] - c.stage[k]);
+    }
     const double expected = z >= bed + 1.5 ? 4.930588 : z <= bed ? 0.0 : rating(z);
     sol::channel_routing(zan1d, time, 20.0);
-    EXPECT_NEAR(var(sections).q, expected, 1e-12) << z - bed;
+    EXPECT_NEAR(var(sections).q, expected + slope_up * (v.at - at) / width, 1e-12) << z - bed;
   }
   // an open end in place of the rating curve
   zan1d = {};
@@ -456,8 +529,8 @@ TEST_F(RoutingTest, ASectionThatDries) {
   }
   EXPECT_FALSE(sol::section_wet(sec(1), 1.9e-6));  // 1e-6 of the 2 m bed width
   const double before = sol::network_storage(zan1d);
-  const double q_out = (var(sections).q + rating(var(sections).z)) / 2.0;
   sol::channel_routing(zan1d, time, 20.0);
+  const double q_out = var(sections).q;
   ASSERT_TRUE(var(10).dry);
   EXPECT_EQ(var(10).q, 0.0);
   EXPECT_EQ(var(10).at, 0.0);
