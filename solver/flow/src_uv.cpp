@@ -73,11 +73,16 @@ template <class Ceiling>
 void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Ceiling n_c2) {
   const bool obstructed = run.N_OBSTR >= 1;
   for (int i = 1; i <= m.NCELL; ++i) {
-    const double n = c.N_MANN(i);
-    const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
-    const double D = obstructed ? c.DRAG(i) : 0.0;
-    const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third) + D;
-    const double F = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i)) * m.VOL(i) * C;
+    // water at rest (every dry cell) has no friction: its factor, the costly part, is not needed
+    const double speed = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i));
+    double F = speed * m.VOL(i);
+    if (speed != 0.0) {
+      const double n = c.N_MANN(i);
+      const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
+      const double D = obstructed ? c.DRAG(i) : 0.0;
+      const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third) + D;
+      F *= C;
+    }
     rows.SUX(i) -= c.U(i) * F;
     rows.SUY(i) -= c.V(i) * F;
     rows.SP(i) = -F;
