@@ -13,11 +13,11 @@ void src_crs(int code, const MeshView& m, const BoundaryTable& bt, OneBased<cons
     zan::say("", zan::To::summary);
     zan::say("START of SRC_CRS", zan::To::summary);
   }
+  const bool marks = run.MOD_SOLVER == 3;
   for (int jf = 1; jf <= m.NFACE; ++jf)
-    FCROSS(jf) = DIFF(jf) * m.DCRS(jf) * (PHIV(m.vertex2(jf)) - PHIV(m.vertex1(jf)));
-  if (run.MOD_SOLVER == 3)
-    for (int jf = 1; jf <= m.NFACE; ++jf)
-      if (closed_to_diffusion(code, dryf(jf))) FCROSS(jf) = 0.0;
+    FCROSS(jf) = marks && closed_to_diffusion(code, dryf(jf))
+                     ? 0.0
+                     : DIFF(jf) * m.DCRS(jf) * (PHIV(m.vertex2(jf)) - PHIV(m.vertex1(jf)));
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
     if (row.live() && (row.type() == WALL || row.type() == SYMM)) FCROSS(row.IFACE) = 0.0;
