@@ -91,11 +91,10 @@ void face_extrap_faces(OneBased<double> face, OneBased<const double> phi, int P,
 }
 
 void interpolate_faces(OneBased<const double> phi, OneBased<double> face, const MeshView& m, OneBased<const int> closed) {
-  if (closed.empty()) {
-    for (int f = 1; f <= m.NFACE; ++f) face(f) = interpolated(m, phi, f);
-    return;
-  }
-  for (int f = 1; f <= m.NFACE; ++f) face(f) = closed_wet_dry(closed(f)) ? phi(closed(f)) : interpolated(m, phi, f);
+  for (int f = 1; f <= m.NFACE; ++f) face(f) = interpolated(m, phi, f);
+  if (closed.empty()) return;
+  for (int f = 1; f <= m.NFACE; ++f)
+    if (closed_wet_dry(closed(f))) face(f) = phi(closed(f));
 }
 
 bool level_extrapolated(const MeshView& m, const BoundaryRow& row, const FlowFields& flow) {
