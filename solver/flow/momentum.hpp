@@ -82,8 +82,12 @@ void bc_uv(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, c
 // DIAG = sum of the links; SUX += sum a (U_nb - U), likewise SUY; the time term of an
 // unsteady run, first or second order, on the water of the cell (with the slot of a
 // pressurised cell); and the water the mass sources S_MASS [m/s] add, which brings no momentum.
+// Given the cell types `wet_only`, the links and the time term are left out in the rows of the
+// cells that are not wet (type < 1), for a caller that makes them identity rows (zero_dry_uv)
+// before any of their entries is read.
 void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& storage, OneBased<const double> S_MASS,
-            const PressureZones& zones, const MomentumRows& rows);
+            const PressureZones& zones, const MomentumRows& rows,
+            OneBased<const int> wet_only = {});
 
 // Water a wet cell holds beyond what its face fluxes CONV (and the sources) brought it over
 // the step, R [m3/s] > 0, as the iterations leave it before they converge (a cell filled in

@@ -102,7 +102,10 @@ void solve_uv() {
 
   const VelocityLevels levels{U, V, real_view(rs.UO), real_view(rs.VO), real_view(rs.UOO), real_view(rs.VOO)};
   const WaterStorage storage = water_storage();
-  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows);
+  // the rows of dry cells become identity rows below (zero_dry_uv): no residual of theirs is
+  // formed unless the summary prints the rows
+  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows,
+         run.IPRT > 2 ? OneBased<const int>{} : OneBased<const int>{cell_type});
   src_fill(m, levels, storage, real_view(rs.S_MASS), CONV, cell_type, rows);
   zero_dry_uv(m, cell_type, U, V, rows);
   final(m, cell_type, U, V, storage, rows, real_view(rs.PCFU1), real_view(rs.PCFU2));
