@@ -38,7 +38,8 @@ void velocity_corrections(const MeshView& m, double b, OneBased<const double> CO
       continue;
     }
     const double F = CONV(f);
-    const double du = face_increment<Scheme>(m, f, F >= 0, U), dv = face_increment<Scheme>(m, f, F >= 0, V);
+    double du = 0, dv = 0;
+    face_increments<Scheme>(m, f, F >= 0, U, V, du, dv);
     CU(f) = b * F * du;
     CV(f) = b * F * dv;
   }
