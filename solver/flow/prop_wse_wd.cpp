@@ -101,15 +101,13 @@ void face_marks(const MeshView& m, const WetDryFields& f) {
       continue;
     }
     const int t1 = f.cell_type(c1), t2 = f.cell_type(c2);
-    if (t1 < 1 && t2 < 1) {  // no water to pass: the face bed is not needed
-      f.dryf(jf) = dryf_both_dry;
-      continue;
-    }
     const double zc = 0.5 * (m.ELEV(m.vertex1(jf)) + m.ELEV(m.vertex2(jf))) + run.WD_MIN;
     if (t1 < 1 && t2 >= 1)
       f.dryf(jf) = wet_dry_mark(c2, t1, f.WSE(c2), f.WSE(c1), zc);
     else if (t1 >= 1 && t2 < 1)
       f.dryf(jf) = wet_dry_mark(c1, t2, f.WSE(c1), f.WSE(c2), zc);
+    else if (t1 < 1)
+      f.dryf(jf) = dryf_both_dry;
     else
       f.dryf(jf) = zc >= f.WSE(c1) && zc >= f.WSE(c2) ? dryf_bed_above : 0;
   }
