@@ -57,8 +57,11 @@ void solve_uv();
 // terms stop the run. A turbidity current feels the reduced gravity g' = RG_SED C in the slope
 // force and the pressure of its own concentration gradient, -0.5 RG_SED h^2 A grad C, its
 // friction is n |u| u A with n a drag coefficient, and RUSER(19) > 1e-20 adds a drag
-// RUSER(19) u A; pressure zones stop such a run.
-void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows);
+// RUSER(19) u A; pressure zones stop such a run. Given the cell types `wet_only`, the slope
+// force and the bed friction are left out in the rows of the cells that are not wet (type < 1),
+// for a caller that makes them identity rows (zero_dry_uv) before any of their entries is read.
+void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows,
+            OneBased<const int> wet_only = {});
 
 // Six per-cell work arrays of src_df2: the gradients of U, V and the diffusivity.
 struct StressGradients {

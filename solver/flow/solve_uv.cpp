@@ -82,7 +82,12 @@ void solve_uv() {
                             real_view(rs.SCR6),
                             real_view(rs.S_U),
                             real_view(rs.S_V)};
-  src_uv(m, cells, SCR3, rows);
+  // The rows of dry cells become identity rows below (zero_dry_uv) before anything reads them:
+  // their forces and residual are not formed, unless the summary prints the rows, a turbidity
+  // current keeps its sources or internal records add to their cells' rows.
+  const OneBased<const int> wet_only =
+      run.IPRT > 2 || run.MOD_TURBIDITY != 0 || run.N_INTERNAL > 0 ? OneBased<const int>{} : OneBased<const int>{cell_type};
+  src_uv(m, cells, SCR3, rows, wet_only);
 
   face_vis2(run.NVU, m, bt, flow.dryf, VIS, WD, SCR4);
   if (run.ANU > 1e-20) {
@@ -102,10 +107,7 @@ void solve_uv() {
 
   const VelocityLevels levels{U, V, real_view(rs.UO), real_view(rs.VO), real_view(rs.UOO), real_view(rs.VOO)};
   const WaterStorage storage = water_storage();
-  // the rows of dry cells become identity rows below (zero_dry_uv): no residual of theirs is
-  // formed unless the summary prints the rows
-  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows,
-         run.IPRT > 2 ? OneBased<const int>{} : OneBased<const int>{cell_type});
+  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows, wet_only);
   src_fill(m, levels, storage, real_view(rs.S_MASS), CONV, cell_type, rows);
   zero_dry_uv(m, cell_type, U, V, rows);
   final(m, cell_type, U, V, storage, rows, real_view(rs.PCFU1), real_view(rs.PCFU2));
