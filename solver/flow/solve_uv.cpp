@@ -23,11 +23,12 @@ namespace {
 // Vertex values of the velocity component PHI (code NV) into SCR2, and its cross diffusion
 // with the face diffusivity DIFF into SU.
 void cross_diffusion(int NV, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
-                     OneBased<const double> PHI, OneBased<const double> DIFF, OneBased<double> SU) {
+                     OneBased<const double> PHI, OneBased<const double> DIFF, OneBased<double> SU,
+                     OneBased<const int> wet_only) {
   const RealSlices& rs = pool.rs;
   const OneBased<double> PHIV = real_view(rs.SCR2);
   cell_to_vertex2(1, NV, int_view(pool.is.cell_type), PHI, PHIV, real_view(rs.SCR3), m, bt, flow);
-  src_crs(NV, m, bt, flow.dryf, DIFF, PHIV, SU, real_view(rs.SCR1));
+  src_crs(NV, m, bt, flow.dryf, DIFF, PHIV, SU, real_view(rs.SCR1), wet_only);
 }
 
 }  // namespace
@@ -95,11 +96,11 @@ void solve_uv() {
     src_df2(m, bt, SCR4, SCR1, SCR2, WD, VIS,
             {SCR3, real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7), real_view(rs.fp), real_view(rs.AP)},
             rows.SUX, rows.SUY);
-    cross_diffusion(run.NVU, m, bt, flow, U, SCR4, rows.SUX);
-    cross_diffusion(run.NVV, m, bt, flow, V, SCR4, rows.SUY);
+    cross_diffusion(run.NVU, m, bt, flow, U, SCR4, rows.SUX, wet_only);
+    cross_diffusion(run.NVV, m, bt, flow, V, SCR4, rows.SUY, wet_only);
   }
   if (run.SCHEME_VAR[static_cast<std::size_t>(run.NVU)] > 1)
-    srchod(m, bt, flow.dryf, SCR1, SCR2, rows.SUX, rows.SUY, U, V, CONV);
+    srchod(m, bt, flow.dryf, SCR1, SCR2, rows.SUX, rows.SUY, U, V, CONV, wet_only);
   gen_links(3, run.NVU, m, bt, {}, rows.ACOEF, SCR4, CONV, WD, VIS);
   if (run.exit_ad_flag == 1) speed(1, bt, WD, SCR2);
   bc_uv(m, bt, flow, rows);

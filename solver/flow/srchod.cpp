@@ -61,7 +61,7 @@ void start(const char* routine) {
 
 void srchod(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf, OneBased<double> CU,
             OneBased<double> CV, OneBased<double> SUX, OneBased<double> SUY, OneBased<const double> U,
-            OneBased<const double> V, OneBased<const double> CONV) {
+            OneBased<const double> V, OneBased<const double> CONV, OneBased<const int> wet_only) {
   start("SRC_HOD");
   const double b = 1 - run.DAMP_VAR[static_cast<std::size_t>(run.NVU)];
   const OneBased<const int> closed = run.MOD_SOLVER == 3 ? dryf : OneBased<const int>{};
@@ -72,7 +72,9 @@ void srchod(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf
     const BoundaryRow row = bt.row(k);
     if (row.live()) CU(row.IFACE) = CV(row.IFACE) = 0.0;
   }
+  const bool all_rows = wet_only.empty();
   for (int c = 1; c <= m.NCELL; ++c) {
+    if (!all_rows && wet_only(c) < 1) continue;
     SUX(c) -= net_outflow(m, c, CU);
     SUY(c) -= net_outflow(m, c, CV);
   }
