@@ -79,10 +79,12 @@ void srchof(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<const i
 // Links ACOEF(s) of every slot from FLUX [m3/s]: MODE 1 the upwind inflow max(0, -LOUT F);
 // MODE 2 plus the diffusion DIFF AREA RDISP; MODE 3 the same as 2, plus the diffusion of the
 // acting internal-gate faces (gate rows of type 5 or 6) into the links of their cells.
-// Modes 1 and 2 also give NETOUT(c) = sum LOUT F.
+// Modes 1 and 2 also give NETOUT(c) = sum LOUT F. Given the cell types `wet_only`, mode 3
+// leaves the slots of the cells that are not wet (type < 1) as they are, for a caller that
+// makes their rows identity rows.
 void gen_links(int MODE, int NV, const MeshView& m, const BoundaryTable& bt, OneBased<double> NETOUT,
                OneBased<double> ACOEF, OneBased<const double> DIFF, OneBased<const double> FLUX,
-               OneBased<const double> WD, OneBased<const double> VIS);
+               OneBased<const double> WD, OneBased<const double> VIS, OneBased<const int> wet_only = {});
 
 // Boundary terms of a scalar of the overland solvers: at FIX-H, INLET-Q and INLET-SC faces
 // with inflow or no flow the value RBND(code) is imposed through SP and SU; EXIT-EX and SYMM

@@ -71,10 +71,13 @@ struct StressGradients {
 // The transposed-gradient viscous stresses, explicit: SUX += A (G_x (U_x - D) + G_y V_x),
 // SUY += A (G_x U_y + G_y (V_y - D)), D = U_x + V_y, from the face diffusivity DIFF and the
 // face velocities UF, VF by Green-Gauss; an acting internal gate adds its side's given
-// velocity and the diffusivity h nu of its cell as one more face of the cell.
+// velocity and the diffusivity h nu of its cell as one more face of the cell. Without such
+// gates, given the cell types `wet_only`, only the rows of wet cells take their stresses, as
+// in src_uv.
 void src_df2(const MeshView& m, const BoundaryTable& bt, OneBased<const double> DIFF, OneBased<const double> UF,
              OneBased<const double> VF, OneBased<const double> WD, OneBased<const double> VIS,
-             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY);
+             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY,
+             OneBased<const int> wet_only = {});
 
 // Every live row: the link a of its slot to 0; EXIT-EX keeps a on the diagonal (SP -= a),
 // SYMM drops it; INLET-SC, INLET-V and WALL keep it and pull the cell towards the row's

@@ -95,13 +95,13 @@ void solve_uv() {
     face_uv(1, m, bt, flow.dryf, U, V, CONV, SCR1, SCR2);
     src_df2(m, bt, SCR4, SCR1, SCR2, WD, VIS,
             {SCR3, real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7), real_view(rs.fp), real_view(rs.AP)},
-            rows.SUX, rows.SUY);
+            rows.SUX, rows.SUY, wet_only);
     cross_diffusion(run.NVU, m, bt, flow, U, SCR4, rows.SUX, wet_only);
     cross_diffusion(run.NVV, m, bt, flow, V, SCR4, rows.SUY, wet_only);
   }
   if (run.SCHEME_VAR[static_cast<std::size_t>(run.NVU)] > 1)
     srchod(m, bt, flow.dryf, SCR1, SCR2, rows.SUX, rows.SUY, U, V, CONV, wet_only);
-  gen_links(3, run.NVU, m, bt, {}, rows.ACOEF, SCR4, CONV, WD, VIS);
+  gen_links(3, run.NVU, m, bt, {}, rows.ACOEF, SCR4, CONV, WD, VIS, wet_only);
   if (run.exit_ad_flag == 1) speed(1, bt, WD, SCR2);
   bc_uv(m, bt, flow, rows);
   if (run.N_INTERNAL > 0) structure_internal_2(m, internal_cells(), rows);
