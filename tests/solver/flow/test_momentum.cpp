@@ -13,6 +13,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/flow/equation_kit.hpp"
 #include "solver/flow/momentum.hpp"
 #include "tests/solver/flow/kit_fixture.hpp"
 
@@ -382,9 +383,9 @@ TEST_F(BoundaryTermTest, InternalGateRows) {
   }
 }
 
-// Given the cell types, src_uv and rhs_uv leave out the forces, links and time term of the
-// cells that are not wet (cell 1 dry, cell 3 inactive): once zero_dry_uv has made those rows
-// identity rows, every row is what the whole assembly gives, to the bit.
+// Given the cell types, gen_links, src_uv, src_df2 and rhs_uv leave out the links, forces and
+// time term of the cells that are not wet (cell 1 dry, cell 3 inactive): once zero_dry_uv
+// has made those rows identity rows, every row is what the whole assembly gives, to the bit.
 TEST_F(MomentumTest, RowsOfCellsNotWetAreLeftToTheIdentityRows) {
   const std::vector<int> types{-1, 1, 0};
   std::vector<double> wdo{0.5, 0.6, 0.7}, wdoo{0.4, 0.4, 0.4}, s_mass{0, 0, 0};
@@ -394,7 +395,17 @@ TEST_F(MomentumTest, RowsOfCellsNotWetAreLeftToTheIdentityRows) {
   run.TIME_ORDER_NOW = 1;
   run.RDT = 0.5;
   wd = {0.3, 0.8, 1.1};
-  for (int f = 1; f <= m.NFACE; ++f) face_wse[static_cast<std::size_t>(f - 1)] = 1.0 + 0.01 * f;
+  std::vector<double> diff, uf, vf, flux, vis{0.5, 0.5, 0.5}, scratch(6 * 3, 0.0);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    face_wse[static_cast<std::size_t>(f - 1)] = 1.0 + 0.01 * f;
+    diff.push_back(0.1 + 0.02 * f);
+    uf.push_back(0.3 * mid_x(f) - 0.1 * mid_y(f));
+    vf.push_back(0.2 * mid_y(f) + 0.05 * f);
+    flux.push_back(0.1 * (f % 3) - 0.1);
+  }
+  const std::span<double> w(scratch);
+  const sol::StressGradients work{w.subspan(0, 3), w.subspan(3, 3), w.subspan(6, 3),
+                                  w.subspan(9, 3), w.subspan(12, 3), w.subspan(15, 3)};
   struct Rows {
     std::vector<double> acoef, sp, sux, suy, diag;
   };
@@ -404,13 +415,17 @@ TEST_F(MomentumTest, RowsOfCellsNotWetAreLeftToTheIdentityRows) {
     const sol::VelocityLevels levels{cview(u), cview(v), cview(uo), cview(vo), cview(uo), cview(vo)};
     std::fill(acoef.begin(), acoef.end(), 0.25);
     sp = sux = suy = diag = {9.0, 9.0, 9.0};
+    sol::gen_links(3, run.NVU, m, bt, {}, view(acoef), cview(diff), cview(flux), cview(wd), cview(vis), wet_only);
     sol::src_uv(m, cells(), cview(face_wse), rows(), wet_only);
+    sol::src_df2(m, bt, cview(diff), cview(uf), cview(vf), cview(wd), cview(vis), work, view(sux), view(suy), wet_only);
     sol::rhs_uv(m, levels, storage, cview(s_mass), {}, rows(), wet_only);
     if (identity) sol::zero_dry_uv(m, iview(types), view(u), view(v), rows());
     return Rows{acoef, sp, sux, suy, diag};
   };
   const Rows left = assemble_rows(iview(types), false);
   for (const std::size_t i : {0u, 2u}) {
+    for (int k = m.first_slot(static_cast<int>(i) + 1); k <= m.last_slot(static_cast<int>(i) + 1); ++k)
+      EXPECT_EQ(left.acoef[static_cast<std::size_t>(k - 1)], 0.25);
     EXPECT_EQ(left.sp[i], 9.0);
     EXPECT_EQ(left.sux[i], 9.0);
     EXPECT_EQ(left.diag[i], 9.0);
