@@ -47,22 +47,52 @@ SchemeWeights nvf_weights(double t, double xc, double xf) {
   }
 }
 
+// The cells and positions of face f on the line of the flow: far-upwind U, upwind C,
+// downwind D, the flow going from the face's first cell to its second (`forward`) or back.
+struct FaceStencil {
+  int C = 0, D = 0, U = 0;
+  double xc = 0, xf = 0;  // normalised positions of C and of the face
+};
+
+inline FaceStencil face_stencil(const MeshView& m, int f, bool forward) {
+  const int c1 = m.cell1(f), c2 = m.cell2(f);
+  return {forward ? c1 : c2, forward ? c2 : c1, m.LFCCL2(forward ? 2 * f - 1 : 2 * f),
+          forward ? m.HDC1(f) : m.HDC2(f), forward ? m.HDF1(f) : m.HDF2(f)};
+}
+
+// phi_f - phi_C of a limited or higher-order scheme (3 .. 8) on the stencil s.
+template <int Scheme, class Phi>
+double stencil_increment(const FaceStencil& s, Phi phi) {
+  const double C = phi(s.C), D = phi(s.D), U = phi(s.U);
+  const double t = (U - C) / ((U - C) + 1.0e-20 + C - D);
+  const SchemeWeights w = nvf_weights<Scheme>(t, s.xc, s.xf);
+  return w.wD * (D - C) + (1 - w.wC - w.wD) * (U - C);
+}
+
 // phi_f - phi_C at face f for scheme `Scheme`, the flow going from the face's first cell to
 // its second (`forward`) or back; phi(c) gives the cell values.
 template <int Scheme, class Phi>
 double face_increment(const MeshView& m, int f, bool forward, Phi phi) {
-  const int c1 = m.cell1(f), c2 = m.cell2(f);
   if constexpr (Scheme == 1) {
     return 0.0;
   } else if constexpr (Scheme == 2) {
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
     return forward ? m.WTF(f) * (phi(c2) - phi(c1)) : (1 - m.WTF(f)) * (phi(c1) - phi(c2));
   } else {
-    const double C = phi(forward ? c1 : c2), D = phi(forward ? c2 : c1);
-    const double U = phi(m.LFCCL2(forward ? 2 * f - 1 : 2 * f));
-    const double xc = forward ? m.HDC1(f) : m.HDC2(f), xf = forward ? m.HDF1(f) : m.HDF2(f);
-    const double t = (U - C) / ((U - C) + 1.0e-20 + C - D);
-    const SchemeWeights w = nvf_weights<Scheme>(t, xc, xf);
-    return w.wD * (D - C) + (1 - w.wC - w.wD) * (U - C);
+    return stencil_increment<Scheme>(face_stencil(m, f, forward), phi);
+  }
+}
+
+// The increments of two quantities at face f, the stencil read once.
+template <int Scheme, class Phi>
+void face_increments(const MeshView& m, int f, bool forward, Phi a, Phi b, double& da, double& db) {
+  if constexpr (Scheme <= 2) {
+    da = face_increment<Scheme>(m, f, forward, a);
+    db = face_increment<Scheme>(m, f, forward, b);
+  } else {
+    const FaceStencil s = face_stencil(m, f, forward);
+    da = stencil_increment<Scheme>(s, a);
+    db = stencil_increment<Scheme>(s, b);
   }
 }
 

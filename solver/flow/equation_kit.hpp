@@ -52,18 +52,21 @@ void face_vis2(int code, const MeshView& m, const BoundaryTable& bt, OneBased<co
 
 // Cross diffusion of non-orthogonal faces: FCROSS(f) = DIFF(f) DCRS(f) (PHIV(v2) - PHIV(v1))
 // from the vertex values PHIV (0 on closed faces, walls and symmetry lines), and
-// SU(P) += sum LOUT FCROSS over the cell's faces.
+// SU(P) += sum LOUT FCROSS over the cell's faces; given the cell types `wet_only`, only in the
+// cells that are wet (type >= 1), for a caller that makes the other rows identity rows.
 void src_crs(int code, const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf,
-             OneBased<const double> DIFF, OneBased<const double> PHIV, OneBased<double> SU, OneBased<double> FCROSS);
+             OneBased<const double> DIFF, OneBased<const double> PHIV, OneBased<double> SU, OneBased<double> FCROSS,
+             OneBased<const int> wet_only = {});
 
 // ---- higher-order convection ----
 
 // Deferred correction of the scheme SCHEME_VAR(NVU) (2 .. 8) for U and V, weighted by
 // 1 - DAMP_VAR(NVU): the corrections of every face go to CU and CV (0 at live boundary rows
-// and, in the full 2-D solver, at faces with a wet/dry mark) and SUX, SUY -= their sum.
+// and, in the full 2-D solver, at faces with a wet/dry mark) and SUX, SUY -= their sum (given
+// `wet_only`, only in the cells that are wet, as in src_crs).
 void srchod(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf, OneBased<double> CU,
             OneBased<double> CV, OneBased<double> SUX, OneBased<double> SUY, OneBased<const double> U,
-            OneBased<const double> V, OneBased<const double> CONV);
+            OneBased<const double> V, OneBased<const double> CONV, OneBased<const int> wet_only = {});
 
 // The same for one scalar of code NV: CF gets the corrections (0 at mesh boundary faces, and
 // at faces with a mark in DRY unless NV is the temperature), SU -= their sum in cells whose
@@ -76,10 +79,12 @@ void srchof(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<const i
 // Links ACOEF(s) of every slot from FLUX [m3/s]: MODE 1 the upwind inflow max(0, -LOUT F);
 // MODE 2 plus the diffusion DIFF AREA RDISP; MODE 3 the same as 2, plus the diffusion of the
 // acting internal-gate faces (gate rows of type 5 or 6) into the links of their cells.
-// Modes 1 and 2 also give NETOUT(c) = sum LOUT F.
+// Modes 1 and 2 also give NETOUT(c) = sum LOUT F. Given the cell types `wet_only`, mode 3
+// leaves the slots of the cells that are not wet (type < 1) as they are, for a caller that
+// makes their rows identity rows.
 void gen_links(int MODE, int NV, const MeshView& m, const BoundaryTable& bt, OneBased<double> NETOUT,
                OneBased<double> ACOEF, OneBased<const double> DIFF, OneBased<const double> FLUX,
-               OneBased<const double> WD, OneBased<const double> VIS);
+               OneBased<const double> WD, OneBased<const double> VIS, OneBased<const int> wet_only = {});
 
 // Boundary terms of a scalar of the overland solvers: at FIX-H, INLET-Q and INLET-SC faces
 // with inflow or no flow the value RBND(code) is imposed through SP and SU; EXIT-EX and SYMM

@@ -18,16 +18,35 @@ namespace sol {
 
 namespace {
 
+// The face flux CONV = VELF AREA (less the swept flux on a moving mesh) and the interior
+// face depth in one sweep. A closed face gets no depth and a face just opened with no flux
+// the depth of the cell that spills over it, so the scheme is taken only where it counts.
 template <int Scheme, class Depth>
-void face_depths(const MeshView& m, OneBased<const double> CONV, Depth depth, double b, OneBased<double> HF) {
+void face_depths(const MeshView& m, const FlowFields& flow, OneBased<const double> VELF,
+                 OneBased<const double> SWEPT_FLUX, Depth depth, double b, OneBased<double> CONV,
+                 OneBased<double> HF) {
+  const bool moved = run.mesh_moved == 1;
   for (int f = 1; f <= m.NFACE; ++f) {
-    const bool forward = CONV(f) >= 0;
-    HF(f) = depth(forward ? m.cell1(f) : m.cell2(f)) + b * face_increment<Scheme>(m, f, forward, depth);
+    double q = VELF(f) * m.AREA(f);
+    if (moved) q -= SWEPT_FLUX(f);
+    CONV(f) = q;
+    const int mark = flow.dryf(f);
+    if (mark > 0) {
+      HF(f) = 0.0;
+    } else if (mark < 0 && q == 0.0) {
+      // a face just opened carries no flux yet: its upwind side is the cell that spills over
+      // it, or the correction could never start the flow into the cell it wets
+      HF(f) = flow.WD(-mark);
+    } else {
+      const bool forward = q >= 0;
+      HF(f) = depth(forward ? m.cell1(f) : m.cell2(f)) + b * face_increment<Scheme>(m, f, forward, depth);
+    }
   }
 }
 
 void interior_depths(const MeshView& m, const FlowFields& flow, OneBased<const double> WSE, const PressureZones& zones,
-                     OneBased<const double> CONV, OneBased<double> HF) {
+                     OneBased<const double> VELF, OneBased<const double> SWEPT_FLUX, OneBased<double> CONV,
+                     OneBased<double> HF) {
   const int k = run.SCHEME_VAR[static_cast<std::size_t>(run.NVH)];
   const double b = 1 - run.DAMP_VAR[static_cast<std::size_t>(run.NVH)];
   if (run.N_PRESS != 0 && run.USER[21] != 0) {
@@ -35,20 +54,15 @@ void interior_depths(const MeshView& m, const FlowFields& flow, OneBased<const d
       return zones.cell_press(c) > 0 ? flow.WD(c) + run.RATIO_SLOT * (WSE(c) - zones.cell_ceiling(c)) : flow.WD(c);
     };
     if (k != 1 && k != 2) error_stop("Pressure Zone not ready in face_wd IORDER", k);
-    with_scheme(k, 1, [&](auto scheme) { face_depths<decltype(scheme)::value>(m, CONV, slot_depth, b, HF); });
+    with_scheme(k, 1, [&](auto scheme) {
+      face_depths<decltype(scheme)::value>(m, flow, VELF, SWEPT_FLUX, slot_depth, b, CONV, HF);
+    });
   } else {
     const auto depth = [&](int c) { return flow.WD(c); };
-    if (!with_scheme(k, 1, [&](auto scheme) { face_depths<decltype(scheme)::value>(m, CONV, depth, b, HF); }))
+    if (!with_scheme(k, 1, [&](auto scheme) {
+          face_depths<decltype(scheme)::value>(m, flow, VELF, SWEPT_FLUX, depth, b, CONV, HF);
+        }))
       error_stop("Not ready in fac_den", 1);
-  }
-  for (int f = 1; f <= m.NFACE; ++f) {
-    if (flow.dryf(f) > 0) {
-      HF(f) = 0.0;
-    } else if (flow.dryf(f) < 0 && CONV(f) == 0.0) {
-      // a face just opened carries no flux yet: its upwind side is the cell that spills over
-      // it, or the correction could never start the flow into the cell it wets
-      HF(f) = flow.WD(-flow.dryf(f));
-    }
   }
 }
 
@@ -92,10 +106,7 @@ void face_wd(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
     zan::say("START of FACE_WD", zan::To::summary);
   }
   if (run.MOD_SOLVER != 3) error_stop("Stopped in face_wd", 1);
-  for (int f = 1; f <= m.NFACE; ++f) CONV(f) = VELF(f) * m.AREA(f);
-  if (run.mesh_moved == 1)
-    for (int f = 1; f <= m.NFACE; ++f) CONV(f) -= SWEPT_FLUX(f);
-  interior_depths(m, flow, WSE, zones, CONV, HF);
+  interior_depths(m, flow, WSE, zones, VELF, SWEPT_FLUX, CONV, HF);
 
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);

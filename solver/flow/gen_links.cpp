@@ -30,7 +30,7 @@ void gate_links(int NV, const MeshView& m, const BoundaryTable& bt, OneBased<dou
 
 void gen_links(int MODE, int NV, const MeshView& m, const BoundaryTable& bt, OneBased<double> NETOUT,
                OneBased<double> ACOEF, OneBased<const double> DIFF, OneBased<const double> FLUX,
-               OneBased<const double> WD, OneBased<const double> VIS) {
+               OneBased<const double> WD, OneBased<const double> VIS, OneBased<const int> wet_only) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of GEN_LINKS", zan::To::summary);
@@ -51,11 +51,13 @@ void gen_links(int MODE, int NV, const MeshView& m, const BoundaryTable& bt, One
       }
       break;
     case 3:
-      for (int c = 1; c <= m.NCELL; ++c)
+      for (int c = 1; c <= m.NCELL; ++c) {
+        if (!wet_only.empty() && wet_only(c) < 1) continue;
         for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
           const int jf = m.LCLFC2(s);
           ACOEF(s) = diffusion(jf) + std::max(0.0, -m.LOUT(s) * FLUX(jf));
         }
+      }
       if (bt.NBDF > bt.NBDF_MESH) gate_links(NV, m, bt, ACOEF, WD, VIS);
       break;
     default:

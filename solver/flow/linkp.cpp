@@ -13,7 +13,8 @@
 namespace sol {
 
 void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> COEFP, OneBased<const double> HF,
-           OneBased<const double> CONV, OneBased<double> F, const CorrectionRows& rows) {
+           OneBased<const double> CONV, OneBased<double> F, const CorrectionRows& rows,
+           OneBased<const int> wet_only) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of LINKP", zan::To::summary);
@@ -33,7 +34,9 @@ void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> CO
   // cell's diagonal source, on a right-hand side and SP that start from 0 (SP as 0 plus its
   // source, so that an inflow of -0 leaves +0 as a sum onto a cleared SP did)
   const bool unsteady = run.ITRANS == 1;
+  const bool all_rows = wet_only.empty();
   for (int i = 1; i <= m.NCELL; ++i) {
+    if (!all_rows && wet_only(i) < 1) continue;
     double inflow = 0, largest = 0;
     for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
       const int f = m.LCLFC2(s);

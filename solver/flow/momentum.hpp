@@ -57,8 +57,11 @@ void solve_uv();
 // terms stop the run. A turbidity current feels the reduced gravity g' = RG_SED C in the slope
 // force and the pressure of its own concentration gradient, -0.5 RG_SED h^2 A grad C, its
 // friction is n |u| u A with n a drag coefficient, and RUSER(19) > 1e-20 adds a drag
-// RUSER(19) u A; pressure zones stop such a run.
-void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows);
+// RUSER(19) u A; pressure zones stop such a run. Given the cell types `wet_only`, the slope
+// force and the bed friction are left out in the rows of the cells that are not wet (type < 1),
+// for a caller that makes them identity rows (zero_dry_uv) before any of their entries is read.
+void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows,
+            OneBased<const int> wet_only = {});
 
 // Six per-cell work arrays of src_df2: the gradients of U, V and the diffusivity.
 struct StressGradients {
@@ -68,10 +71,13 @@ struct StressGradients {
 // The transposed-gradient viscous stresses, explicit: SUX += A (G_x (U_x - D) + G_y V_x),
 // SUY += A (G_x U_y + G_y (V_y - D)), D = U_x + V_y, from the face diffusivity DIFF and the
 // face velocities UF, VF by Green-Gauss; an acting internal gate adds its side's given
-// velocity and the diffusivity h nu of its cell as one more face of the cell.
+// velocity and the diffusivity h nu of its cell as one more face of the cell. Without such
+// gates, given the cell types `wet_only`, only the rows of wet cells take their stresses, as
+// in src_uv.
 void src_df2(const MeshView& m, const BoundaryTable& bt, OneBased<const double> DIFF, OneBased<const double> UF,
              OneBased<const double> VF, OneBased<const double> WD, OneBased<const double> VIS,
-             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY);
+             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY,
+             OneBased<const int> wet_only = {});
 
 // Every live row: the link a of its slot to 0; EXIT-EX keeps a on the diagonal (SP -= a),
 // SYMM drops it; INLET-SC, INLET-V and WALL keep it and pull the cell towards the row's
@@ -82,8 +88,12 @@ void bc_uv(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, c
 // DIAG = sum of the links; SUX += sum a (U_nb - U), likewise SUY; the time term of an
 // unsteady run, first or second order, on the water of the cell (with the slot of a
 // pressurised cell); and the water the mass sources S_MASS [m/s] add, which brings no momentum.
+// Given the cell types `wet_only`, the links and the time term are left out in the rows of the
+// cells that are not wet (type < 1), for a caller that makes them identity rows (zero_dry_uv)
+// before any of their entries is read.
 void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& storage, OneBased<const double> S_MASS,
-            const PressureZones& zones, const MomentumRows& rows);
+            const PressureZones& zones, const MomentumRows& rows,
+            OneBased<const int> wet_only = {});
 
 // Water a wet cell holds beyond what its face fluxes CONV (and the sources) brought it over
 // the step, R [m3/s] > 0, as the iterations leave it before they converge (a cell filled in

@@ -18,7 +18,6 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
     zan::say("START of PCORR", zan::To::summary);
   }
   const double r = run.RLX_VAR[static_cast<std::size_t>(run.NVH)];
-  for (int i = 1; i <= m.NCELL; ++i) WSE(i) += r * HC(i);
   for (int f = 1; f <= m.NFACE; ++f) D(f) = HC(m.cell1(f)) - HC(m.cell2(f));
 
   for (int b = 1; b <= bt.NBDF; ++b) {
@@ -48,6 +47,7 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
 
   for (int f = 1; f <= m.NFACE; ++f) VELF(f) += COEFP(f) * D(f);
   for (int i = 1; i <= m.NCELL; ++i) {
+    WSE(i) += r * HC(i);
     if (cell_type(i) <= 0) continue;
     U(i) -= PCFU2(i) * GX(i);
     V(i) -= PCFU2(i) * GY(i);

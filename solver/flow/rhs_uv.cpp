@@ -37,10 +37,13 @@ struct OldWater {
 // The links and then the time term of every cell, in one pass: each reads and writes only
 // the cell's own row.
 template <class Water>
-void links_and_time_term(const MeshView& m, const VelocityLevels& vel, Water water, const MomentumRows& rows) {
+void links_and_time_term(const MeshView& m, const VelocityLevels& vel, Water water, const MomentumRows& rows,
+                         OneBased<const int> wet_only) {
   const double rdt = run.RDT;
+  const bool all_rows = wet_only.empty();
   if (run.TIME_ORDER_NOW == 2) {
     for (int i = 1; i <= m.NCELL; ++i) {
+      if (!all_rows && wet_only(i) < 1) continue;
       links_to_neighbours(m, vel, rows, i);
       const OldWater w = water(i);
       const double N = run.tcoef2 * w.m1, O = run.tcoef3 * w.m2;
@@ -50,6 +53,7 @@ void links_and_time_term(const MeshView& m, const VelocityLevels& vel, Water wat
     }
   } else {
     for (int i = 1; i <= m.NCELL; ++i) {
+      if (!all_rows && wet_only(i) < 1) continue;
       links_to_neighbours(m, vel, rows, i);
       const double m1 = water(i).m1;
       rows.SP(i) -= m1 * rdt;
@@ -62,7 +66,7 @@ void links_and_time_term(const MeshView& m, const VelocityLevels& vel, Water wat
 }  // namespace
 
 void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& storage, OneBased<const double> S_MASS,
-            const PressureZones& zones, const MomentumRows& rows) {
+            const PressureZones& zones, const MomentumRows& rows, OneBased<const int> wet_only) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of RHS_UV", zan::To::summary);
@@ -85,9 +89,9 @@ void rhs_uv(const MeshView& m, const VelocityLevels& vel, const WaterStorage& st
       return w;
     };
     if (run.N_PRESS != 0 && run.USER[21] > 0)
-      links_and_time_term(m, vel, with_slot, rows);
+      links_and_time_term(m, vel, with_slot, rows, wet_only);
     else
-      links_and_time_term(m, vel, water, rows);
+      links_and_time_term(m, vel, water, rows, wet_only);
   }
   // The mass sources' water, the zones' included, enters at rest here and only here; water
   // that a sink takes leaves with the cell's velocity and so changes no velocity.

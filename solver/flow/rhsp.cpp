@@ -93,7 +93,8 @@ void unsteady_storage(const MeshView& m, const WaterStorage& s, OneBased<const d
 }  // namespace
 
 void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double> S_MASS, OneBased<const double> WSE,
-          const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows) {
+          const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows,
+          OneBased<const int> wet_only) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of RHSP", zan::To::summary);
@@ -103,7 +104,9 @@ void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double>
   if (sources && !S_MASS.empty())
     for (int i = 1; i <= m.NCELL; ++i) rows.SU(i) += S_MASS(i) * storage.VOL(i);
 
+  const bool all_rows = wet_only.empty();
   for (int i = 1; i <= m.NCELL; ++i) {
+    if (!all_rows && wet_only(i) < 1) continue;
     double links = 0;
     for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) links += rows.ACOEF(s);
     const double aP = links - rows.SP(i);

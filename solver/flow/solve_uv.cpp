@@ -23,11 +23,12 @@ namespace {
 // Vertex values of the velocity component PHI (code NV) into SCR2, and its cross diffusion
 // with the face diffusivity DIFF into SU.
 void cross_diffusion(int NV, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
-                     OneBased<const double> PHI, OneBased<const double> DIFF, OneBased<double> SU) {
+                     OneBased<const double> PHI, OneBased<const double> DIFF, OneBased<double> SU,
+                     OneBased<const int> wet_only) {
   const RealSlices& rs = pool.rs;
   const OneBased<double> PHIV = real_view(rs.SCR2);
   cell_to_vertex2(1, NV, int_view(pool.is.cell_type), PHI, PHIV, real_view(rs.SCR3), m, bt, flow);
-  src_crs(NV, m, bt, flow.dryf, DIFF, PHIV, SU, real_view(rs.SCR1));
+  src_crs(NV, m, bt, flow.dryf, DIFF, PHIV, SU, real_view(rs.SCR1), wet_only);
 }
 
 }  // namespace
@@ -82,27 +83,32 @@ void solve_uv() {
                             real_view(rs.SCR6),
                             real_view(rs.S_U),
                             real_view(rs.S_V)};
-  src_uv(m, cells, SCR3, rows);
+  // The rows of dry cells become identity rows below (zero_dry_uv) before anything reads them:
+  // their forces and residual are not formed, unless the summary prints the rows, a turbidity
+  // current keeps its sources or internal records add to their cells' rows.
+  const OneBased<const int> wet_only =
+      run.IPRT > 2 || run.MOD_TURBIDITY != 0 || run.N_INTERNAL > 0 ? OneBased<const int>{} : OneBased<const int>{cell_type};
+  src_uv(m, cells, SCR3, rows, wet_only);
 
   face_vis2(run.NVU, m, bt, flow.dryf, VIS, WD, SCR4);
   if (run.ANU > 1e-20) {
     face_uv(1, m, bt, flow.dryf, U, V, CONV, SCR1, SCR2);
     src_df2(m, bt, SCR4, SCR1, SCR2, WD, VIS,
             {SCR3, real_view(rs.SCR5), real_view(rs.SCR6), real_view(rs.SCR7), real_view(rs.fp), real_view(rs.AP)},
-            rows.SUX, rows.SUY);
-    cross_diffusion(run.NVU, m, bt, flow, U, SCR4, rows.SUX);
-    cross_diffusion(run.NVV, m, bt, flow, V, SCR4, rows.SUY);
+            rows.SUX, rows.SUY, wet_only);
+    cross_diffusion(run.NVU, m, bt, flow, U, SCR4, rows.SUX, wet_only);
+    cross_diffusion(run.NVV, m, bt, flow, V, SCR4, rows.SUY, wet_only);
   }
   if (run.SCHEME_VAR[static_cast<std::size_t>(run.NVU)] > 1)
-    srchod(m, bt, flow.dryf, SCR1, SCR2, rows.SUX, rows.SUY, U, V, CONV);
-  gen_links(3, run.NVU, m, bt, {}, rows.ACOEF, SCR4, CONV, WD, VIS);
+    srchod(m, bt, flow.dryf, SCR1, SCR2, rows.SUX, rows.SUY, U, V, CONV, wet_only);
+  gen_links(3, run.NVU, m, bt, {}, rows.ACOEF, SCR4, CONV, WD, VIS, wet_only);
   if (run.exit_ad_flag == 1) speed(1, bt, WD, SCR2);
   bc_uv(m, bt, flow, rows);
   if (run.N_INTERNAL > 0) structure_internal_2(m, internal_cells(), rows);
 
   const VelocityLevels levels{U, V, real_view(rs.UO), real_view(rs.VO), real_view(rs.UOO), real_view(rs.VOO)};
   const WaterStorage storage = water_storage();
-  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows);
+  rhs_uv(m, levels, storage, real_view(rs.S_MASS), pressure_zones(), rows, wet_only);
   src_fill(m, levels, storage, real_view(rs.S_MASS), CONV, cell_type, rows);
   zero_dry_uv(m, cell_type, U, V, rows);
   final(m, cell_type, U, V, storage, rows, real_view(rs.PCFU1), real_view(rs.PCFU2));

@@ -97,16 +97,21 @@ void solve_wse_corr() {
   const bool links = run.N_INTERNAL > 0 && coupled_links();
   if (structure_faces) impose_structure_fluxes(m, bt, WSE, SCR1, CONV, VELF);
   if (links) link_discharges(m, cell_type, WD, WSE);
+  // The rows of dry cells become identity rows (zero_dry_coef) before anything reads them:
+  // their links and diagonals are not assembled, unless the structures or internal records,
+  // which add to the rows of their own cells, take part, or the summary prints the rows.
+  const OneBased<const int> wet_only =
+      structure_faces || run.N_INTERNAL > 0 || run.IPRT > 2 ? OneBased<const int>{} : cell_type;
   run.cells_wetted = 0;
   for (int pass = 1;; ++pass) {
     pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
-    linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows);
+    linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows, wet_only);
     if (structure_faces) structure_rows(m, bt, SCR2, COEFP, rows);
     if (exit_ad) speed(1, bt, WD, SCR2);
     bcp(m, bt, flow, COEFP, rows);
     if (run.N_INTERNAL > 0) internal_mass_src(m, cell_type, WD, rows.SU);
     if (links) link_rows(rows);
-    rhsp(m, storage, S_MASS, WSE, zones, CONV, rows);
+    rhsp(m, storage, S_MASS, WSE, zones, CONV, rows, wet_only);
     zero_dry_coef(m, cell_type, rows.ACOEF, rows.SU, rows.SP);
     if (pass == 1) {
       double moved = 0;  // [m3/s]

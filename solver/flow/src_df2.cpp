@@ -68,15 +68,19 @@ void with_gate_sides(const MeshView& m, const BoundaryTable& bt, OneBased<const 
 
 void src_df2(const MeshView& m, const BoundaryTable& bt, OneBased<const double> DIFF, OneBased<const double> UF,
              OneBased<const double> VF, OneBased<const double> WD, OneBased<const double> VIS,
-             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY) {
+             const StressGradients& work, OneBased<double> SUX, OneBased<double> SUY,
+             OneBased<const int> wet_only) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of SRC_DF2", zan::To::summary);
   }
-  if (run.NBDF_ZTB < 1)
-    for (int i = 1; i <= m.NCELL; ++i) add_stresses(m, i, cell_gradients(m, i, DIFF, UF, VF), SUX, SUY);
-  else
+  const bool all_rows = wet_only.empty();
+  if (run.NBDF_ZTB < 1) {
+    for (int i = 1; i <= m.NCELL; ++i)
+      if (all_rows || wet_only(i) >= 1) add_stresses(m, i, cell_gradients(m, i, DIFF, UF, VF), SUX, SUY);
+  } else {
     with_gate_sides(m, bt, DIFF, UF, VF, WD, VIS, work, SUX, SUY);
+  }
   if (run.IPRT > 2) {
     const std::size_t n = static_cast<std::size_t>(m.NCELL);
     prt_array(SUX.all().first(n), " SUX in SRC_DF2");

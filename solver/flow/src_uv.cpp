@@ -25,13 +25,14 @@ namespace {
 
 const double third = static_cast<double>(1.0f / 3.0f);  // the exponent of the friction depth
 
+template <class Taken>
 void surface_slope_force(const MeshView& m, const MomentumCells& c, OneBased<const double> FACE_WSE,
-                         const MomentumRows& rows) {
+                         const MomentumRows& rows, Taken taken) {
   const bool turbidity = run.MOD_TURBIDITY != 0;
   if (turbidity && run.N_PRESS != 0) error_stop("Stopped on src_uv.f90 PRESS", run.N_PRESS);
   const double RG = sed.sed_reduced_gravity;
   const auto eta = [&](int i, int f) { return c.dryf(f) == dryf_bed_above ? c.WSE(i) : FACE_WSE(f); };
-  green_gauss_sums(m, eta, [&](int i, double sx, double sy) {
+  green_gauss_sums_of(m, taken, eta, [&](int i, double sx, double sy) {
     const double g = turbidity ? RG * c.conc_tot(i) : run.GRAV;
     rows.SUX(i) -= sx * g * c.WD(i);
     rows.SUY(i) -= sy * g * c.WD(i);
@@ -69,15 +70,21 @@ void current_sources(const MeshView& m, const MomentumCells& c, const MomentumRo
 }
 
 // F of every cell, with n_c2(i) the ceiling friction factor of cell i.
-template <class Ceiling>
-void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Ceiling n_c2) {
+template <class Taken, class Ceiling>
+void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Taken taken, Ceiling n_c2) {
   const bool obstructed = run.N_OBSTR >= 1;
   for (int i = 1; i <= m.NCELL; ++i) {
-    const double n = c.N_MANN(i);
-    const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
-    const double D = obstructed ? c.DRAG(i) : 0.0;
-    const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third) + D;
-    const double F = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i)) * m.VOL(i) * C;
+    if (!taken(i)) continue;
+    // water at rest (every dry cell) has no friction: its factor, the costly part, is not needed
+    const double speed = std::sqrt(c.U(i) * c.U(i) + c.V(i) * c.V(i));
+    double F = speed * m.VOL(i);
+    if (speed != 0.0) {
+      const double n = c.N_MANN(i);
+      const double s = std::sqrt(1 + c.SLP_BEDX(i) * c.SLP_BEDX(i) + c.SLP_BEDY(i) * c.SLP_BEDY(i));
+      const double D = obstructed ? c.DRAG(i) : 0.0;
+      const double C = run.GRAV * (n * n * s + n_c2(i)) / std::pow(std::max(c.WD(i), 1e-10), third) + D;
+      F *= C;
+    }
     rows.SUX(i) -= c.U(i) * F;
     rows.SUY(i) -= c.V(i) * F;
     rows.SP(i) = -F;
@@ -85,12 +92,13 @@ void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows&
 }
 
 // The ceiling roughness acts on a cell while it is pressurised, by its zone's friction factor.
-void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows) {
+template <class Taken>
+void bed_friction(const MeshView& m, const MomentumCells& c, const MomentumRows& rows, Taken taken) {
   if (run.N_PRESS == 0) {
-    bed_friction(m, c, rows, [](int) { return 0.0; });
+    bed_friction(m, c, rows, taken, [](int) { return 0.0; });
     return;
   }
-  bed_friction(m, c, rows, [&](int i) {
+  bed_friction(m, c, rows, taken, [&](int i) {
     if (c.cell_press(i) <= 0) return 0.0;
     return structures.press_data[entry_of(c.cell_press(i))].ceiling_friction;
   });
@@ -111,18 +119,22 @@ void wind_stress(const MeshView& m, const MomentumCells& c, const MomentumRows& 
 
 }  // namespace
 
-void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows) {
+void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double> FACE_WSE, const MomentumRows& rows,
+            OneBased<const int> wet_only) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of SRC_UV", zan::To::summary);
   }
   const bool turbidity = run.MOD_TURBIDITY != 0;
-  if (run.NBDF_ZTB < 1) surface_slope_force(m, cells, FACE_WSE, rows);
+  // given the cell types, the rows of the cells that are not wet are left as they are
+  const bool all_rows = wet_only.empty();
+  const auto taken = [&](int i) { return all_rows || wet_only(i) >= 1; };
+  if (run.NBDF_ZTB < 1) surface_slope_force(m, cells, FACE_WSE, rows, taken);
   if (turbidity && run.N_PRESS != 0) error_stop("Not Ready in src_uv.f90 PRESS", run.N_PRESS);
   if (turbidity)
     current_friction(m, cells, rows);
   else
-    bed_friction(m, cells, rows);
+    bed_friction(m, cells, rows, taken);
   if (run.WIND_SHEAR > 0) wind_stress(m, cells, rows);
   if (run.CORIOLIS > 0) error_stop("Stopped in src_uv.f90 Coriolis Term is not ready", run.CORIOLIS);
   if (run.A_PRESSURE > 0)

@@ -25,6 +25,26 @@ void face_corrections(const MeshView& m, double b, OneBased<const double> CONV, 
   }
 }
 
+// C of both velocity components in one sweep; a face with a wet/dry mark (`closed`, when
+// given) carries no correction, so its scheme is not taken.
+template <int Scheme>
+void velocity_corrections(const MeshView& m, double b, OneBased<const double> CONV, OneBased<const double> U,
+                          OneBased<const double> V, OneBased<const int> closed, OneBased<double> CU,
+                          OneBased<double> CV) {
+  const bool marks = !closed.empty();
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (marks && closed(f) != 0) {
+      CU(f) = CV(f) = 0.0;
+      continue;
+    }
+    const double F = CONV(f);
+    double du = 0, dv = 0;
+    face_increments<Scheme>(m, f, F >= 0, U, V, du, dv);
+    CU(f) = b * F * du;
+    CV(f) = b * F * dv;
+  }
+}
+
 template <class Faces>
 void corrections_of_scheme(int code, Faces faces) {
   if (!with_scheme(run.SCHEME_VAR[static_cast<std::size_t>(code)], 2, faces)) error_stop("Not ready in srchod", 1);
@@ -41,21 +61,20 @@ void start(const char* routine) {
 
 void srchod(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf, OneBased<double> CU,
             OneBased<double> CV, OneBased<double> SUX, OneBased<double> SUY, OneBased<const double> U,
-            OneBased<const double> V, OneBased<const double> CONV) {
+            OneBased<const double> V, OneBased<const double> CONV, OneBased<const int> wet_only) {
   start("SRC_HOD");
   const double b = 1 - run.DAMP_VAR[static_cast<std::size_t>(run.NVU)];
+  const OneBased<const int> closed = run.MOD_SOLVER == 3 ? dryf : OneBased<const int>{};
   corrections_of_scheme(run.NVU, [&](auto scheme) {
-    face_corrections<decltype(scheme)::value>(m, b, CONV, U, CU);
-    face_corrections<decltype(scheme)::value>(m, b, CONV, V, CV);
+    velocity_corrections<decltype(scheme)::value>(m, b, CONV, U, V, closed, CU, CV);
   });
   for (int k = 1; k <= bt.NBDF; ++k) {
     const BoundaryRow row = bt.row(k);
     if (row.live()) CU(row.IFACE) = CV(row.IFACE) = 0.0;
   }
-  if (run.MOD_SOLVER == 3)
-    for (int f = 1; f <= m.NFACE; ++f)
-      if (dryf(f) != 0) CU(f) = CV(f) = 0.0;
+  const bool all_rows = wet_only.empty();
   for (int c = 1; c <= m.NCELL; ++c) {
+    if (!all_rows && wet_only(c) < 1) continue;
     SUX(c) -= net_outflow(m, c, CU);
     SUY(c) -= net_outflow(m, c, CV);
   }

@@ -15,10 +15,20 @@ namespace sol {
 
 namespace {
 
+// A face closed by the wet/dry marks (full 2-D solver) carries nothing: 0, its interior value
+// left uncomputed.
+bool closed_face(const FlowFields& flow, const FaceComponents& fc, bool marks, OneBased<double> OUT, int f) {
+  if (!marks || flow.dryf(f) <= 0) return false;
+  OUT(f) = 0.0;
+  if (!fc.FU.empty()) fc.FU(f) = fc.FV(f) = 0.0;
+  return true;
+}
+
 void linear_interior(const MeshView& m, const FlowFields& flow, OneBased<double> OUT, const FaceComponents& fc) {
   const bool store = !fc.FU.empty();
+  const bool marks = run.MOD_SOLVER == 3;
   for (int f = 1; f <= m.NFACE; ++f) {
-    if (m.cell1(f) == m.cell2(f)) continue;
+    if (closed_face(flow, fc, marks, OUT, f) || m.cell1(f) == m.cell2(f)) continue;
     const double uf = interpolated(m, flow.U, f), vf = interpolated(m, flow.V, f);
     OUT(f) = m.UNX(f) * uf + m.UNY(f) * vf;
     if (store) {
@@ -34,9 +44,10 @@ void momentum_interior(int MODE, const MeshView& m, const FlowFields& flow, cons
   const double alpha = MODE == 1 ? urf / (1 + urf) : 0.0;
   const double memory = run.ITER == 1 ? 0.0 : alpha;  // of the face components
   const bool store = !fc.FU.empty();
+  const bool marks = run.MOD_SOLVER == 3;
   for (int f = 1; f <= m.NFACE; ++f) {
     const int c1 = m.cell1(f), c2 = m.cell2(f);
-    if (c1 == c2) continue;
+    if (closed_face(flow, fc, marks, OUT, f) || c1 == c2) continue;
     const double w = m.WTF(f), nx = m.UNX(f), ny = m.UNY(f);
     const double uf = interpolated(m, flow.U, f), vf = interpolated(m, flow.V, f);
     const double P1 = sl.PCFU1(c1), P2 = sl.PCFU1(c2);
@@ -120,12 +131,6 @@ void velf1(int MODE, const MeshView& m, const BoundaryTable& bt, const FlowField
     linear_interior(m, flow, OUT, components);
   else
     momentum_interior(MODE, m, flow, slope, L_old, OUT, components);
-  if (run.MOD_SOLVER == 3)
-    for (int f = 1; f <= m.NFACE; ++f)
-      if (flow.dryf(f) > 0) {
-        OUT(f) = 0.0;
-        if (!components.FU.empty()) components.FU(f) = components.FV(f) = 0.0;
-      }
   boundary_faces(MODE, m, bt, flow, slope, OUT, components);
   if (run.IPRT > 8) prt_array(OUT.all().first(static_cast<std::size_t>(m.NFACE)), " VelF in VELF1");
   if (run.IPRT > 2) zan::say("END of VELF1", zan::To::summary);

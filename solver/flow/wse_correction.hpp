@@ -32,9 +32,12 @@ void pcoef(const MeshView& m, OneBased<const int> dryf, OneBased<const double> P
 // change into the face work array (CONV, or CONV / max(HF, 1e-10) with USER(5)): only
 // outflow counts at the live boundary rows. Then every slot adds its inflow max(0, -LOUT F)
 // to its link and the cell's net inflow goes to SP (steady runs: only a net outflow, less the
-// largest |F| of the cell, CONV itself unless USER(5)).
+// largest |F| of the cell, CONV itself unless USER(5)). Given the cell types `wet_only`, the
+// rows of the cells that are not wet (type < 1) are left as they are, for a caller that makes
+// them identity rows (zero_dry_coef) before any of their entries is read.
 void linkp(const MeshView& m, const BoundaryTable& bt, OneBased<const double> COEFP, OneBased<const double> HF,
-           OneBased<const double> CONV, OneBased<double> F, const CorrectionRows& rows);
+           OneBased<const double> CONV, OneBased<double> F, const CorrectionRows& rows,
+           OneBased<const int> wet_only = {});
 
 // The live boundary rows: the link goes to the diagonal (SP -= a) where the face level is
 // given (EXIT-H; EXIT-AD, whose face keeps COEFP only while subcritical), or where the flux
@@ -47,9 +50,12 @@ void bcp(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, One
 // (first or second order, with the slot of pressurised cells; without pressure zones SP is
 // first held to at most the storage VOL/dt, so that the diagonal is never below the sum of the
 // links), the mass sources S_MASS VOL, then SP = sum ACOEF - SP, the diagonal, and SU -= the
-// net outflow of CONV. A row without a diagonal becomes an identity row.
+// net outflow of CONV. A row without a diagonal becomes an identity row. Given `wet_only`, the
+// diagonal and the net outflow are left out in the rows of the cells that are not wet, as in
+// linkp.
 void rhsp(const MeshView& m, const WaterStorage& storage, OneBased<const double> S_MASS, OneBased<const double> WSE,
-          const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows);
+          const PressureZones& zones, OneBased<const double> CONV, const CorrectionRows& rows,
+          OneBased<const int> wet_only = {});
 
 // ressum(NVH) = sum |SU| / (max(RES_REF_H, moved) + 1e-20), `moved` the sum of |CONV| over
 // the faces [m3/s]; RES_REF_H grows to the largest sum of the first resid_ref_iters

@@ -40,11 +40,12 @@ void gradient(int MODE, const MeshView& m, OneBased<const int> cell_type, OneBas
 void cell_to_vertex2(int IGO, int NV, OneBased<const int> ICELL, OneBased<const double> PHI, OneBased<double> PHIV,
                      OneBased<double> WSUM, const MeshView& m, const BoundaryTable& bt, const FlowFields& flow);
 
-// The Green-Gauss sums of every cell, sum over its faces of LOUT AREA n value_of(c, f),
-// handed to store(c, sum_x, sum_y).
-template <class FaceValue, class Store>
-void green_gauss_sums(const MeshView& m, FaceValue value_of, Store store) {
+// The Green-Gauss sums of every cell for which taken(c) holds, sum over its faces of
+// LOUT AREA n value_of(c, f), handed to store(c, sum_x, sum_y).
+template <class Taken, class FaceValue, class Store>
+void green_gauss_sums_of(const MeshView& m, Taken taken, FaceValue value_of, Store store) {
   for (int c = 1; c <= m.NCELL; ++c) {
+    if (!taken(c)) continue;
     double sx = 0, sy = 0;
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
       const int f = m.LCLFC2(s);
@@ -54,6 +55,12 @@ void green_gauss_sums(const MeshView& m, FaceValue value_of, Store store) {
     }
     store(c, sx, sy);
   }
+}
+
+// The same sums of every cell.
+template <class FaceValue, class Store>
+void green_gauss_sums(const MeshView& m, FaceValue value_of, Store store) {
+  green_gauss_sums_of(m, [](int) { return true; }, value_of, store);
 }
 
 // The gradients themselves: the sums over VOL.

@@ -2,7 +2,8 @@
 // friction, the water-surface slope with a ridge, wind on still water, wave forces), the
 // transposed viscous stresses of src_df2 against linear fields, the boundary terms of bc_uv
 // by face type, the residual with its time term and the mass sources of rhs_uv, the rows of
-// zero_dry_uv and final; and solve_uv whole: still water over a sloping bed stays still, a
+// zero_dry_uv and final, with the rows of cells that are not wet left to zero_dry_uv; and
+// solve_uv whole: still water over a sloping bed stays still, a
 // tilted lake starts to flow downhill.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/flow/equation_kit.hpp"
 #include "solver/flow/momentum.hpp"
 #include "tests/solver/flow/kit_fixture.hpp"
 
@@ -379,6 +381,62 @@ TEST_F(BoundaryTermTest, InternalGateRows) {
     EXPECT_EQ(sp, (std::vector<double>{id == 1 ? -0.25 : 0.0, id == 1 ? -0.25 : 0.0, 0.0}));
     EXPECT_EQ(sux, (std::vector<double>{id == 1 ? 0.25 : 0.0, id == 1 ? 0.25 : 0.0, 0.0}));
   }
+}
+
+// Given the cell types, gen_links, src_uv, src_df2 and rhs_uv leave out the links, forces and
+// time term of the cells that are not wet (cell 1 dry, cell 3 inactive): once zero_dry_uv
+// has made those rows identity rows, every row is what the whole assembly gives, to the bit.
+TEST_F(MomentumTest, RowsOfCellsNotWetAreLeftToTheIdentityRows) {
+  const std::vector<int> types{-1, 1, 0};
+  std::vector<double> wdo{0.5, 0.6, 0.7}, wdoo{0.4, 0.4, 0.4}, s_mass{0, 0, 0};
+  const std::vector<double> uo{0.5, 1.5, 0.2}, vo{0.1, 0.5, 0.3};
+  const sol::WaterStorage storage{cview(wd), cview(wdo), cview(wdoo), m.VOL, m.VOL, m.VOL};
+  run.ITRANS = 1;
+  run.TIME_ORDER_NOW = 1;
+  run.RDT = 0.5;
+  wd = {0.3, 0.8, 1.1};
+  std::vector<double> diff, uf, vf, flux, vis{0.5, 0.5, 0.5}, scratch(6 * 3, 0.0);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    face_wse[static_cast<std::size_t>(f - 1)] = 1.0 + 0.01 * f;
+    diff.push_back(0.1 + 0.02 * f);
+    uf.push_back(0.3 * mid_x(f) - 0.1 * mid_y(f));
+    vf.push_back(0.2 * mid_y(f) + 0.05 * f);
+    flux.push_back(0.1 * (f % 3) - 0.1);
+  }
+  const std::span<double> w(scratch);
+  const sol::StressGradients work{w.subspan(0, 3), w.subspan(3, 3), w.subspan(6, 3),
+                                  w.subspan(9, 3), w.subspan(12, 3), w.subspan(15, 3)};
+  struct Rows {
+    std::vector<double> acoef, sp, sux, suy, diag;
+  };
+  const auto assemble_rows = [&](sol::OneBased<const int> wet_only, bool identity) {
+    u = {1.0, 2.0, 4.0};
+    v = {0.5, 1.0, -1.0};
+    const sol::VelocityLevels levels{cview(u), cview(v), cview(uo), cview(vo), cview(uo), cview(vo)};
+    std::fill(acoef.begin(), acoef.end(), 0.25);
+    sp = sux = suy = diag = {9.0, 9.0, 9.0};
+    sol::gen_links(3, run.NVU, m, bt, {}, view(acoef), cview(diff), cview(flux), cview(wd), cview(vis), wet_only);
+    sol::src_uv(m, cells(), cview(face_wse), rows(), wet_only);
+    sol::src_df2(m, bt, cview(diff), cview(uf), cview(vf), cview(wd), cview(vis), work, view(sux), view(suy), wet_only);
+    sol::rhs_uv(m, levels, storage, cview(s_mass), {}, rows(), wet_only);
+    if (identity) sol::zero_dry_uv(m, iview(types), view(u), view(v), rows());
+    return Rows{acoef, sp, sux, suy, diag};
+  };
+  const Rows left = assemble_rows(iview(types), false);
+  for (const std::size_t i : {0u, 2u}) {
+    for (int k = m.first_slot(static_cast<int>(i) + 1); k <= m.last_slot(static_cast<int>(i) + 1); ++k)
+      EXPECT_EQ(left.acoef[static_cast<std::size_t>(k - 1)], 0.25);
+    EXPECT_EQ(left.sp[i], 9.0);
+    EXPECT_EQ(left.sux[i], 9.0);
+    EXPECT_EQ(left.diag[i], 9.0);
+  }
+  const Rows whole = assemble_rows({}, true), part = assemble_rows(iview(types), true);
+  EXPECT_EQ(part.acoef, whole.acoef);
+  EXPECT_EQ(part.sp, whole.sp);
+  EXPECT_EQ(part.sux, whole.sux);
+  EXPECT_EQ(part.suy, whole.suy);
+  EXPECT_EQ(part.diag, whole.diag);
+  EXPECT_NE(whole.sux[1], 0.0);
 }
 
 // rhs_uv on cell 2 (links 0.5 to cell 1 and 0.25 to cell 3; U 1, 2, 4 and V 0, 1, 0; old

@@ -1,12 +1,14 @@
 // The water-surface correction on a strip of three unit squares (cells 1 2 3 from west to
 // east): the links and diagonal source of linkp in steady and unsteady runs, the boundary
 // terms of bcp and the corrections of pcorr by face type, the storage of rhsp in both time
-// orders, the residual's reference, and the velocity limiters.
+// orders, the rows of cells that are not wet left to the identity rows, the residual's
+// reference, and the velocity limiters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "solver/flow/equation_kit.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "tests/solver/flow/kit_fixture.hpp"
 
@@ -256,6 +258,37 @@ TEST_F(StorageTest, TheNetInflowComesOffTheDiagonalUpToTheStorage) {
     const double storage = c.order == 2 ? -(1.5 * 1.2 - 2.0 * 1.0 + 0.5 * 0.9) * 0.5 : -(1.2 - 1.0) * 0.5;
     EXPECT_NEAR(su[0], storage - 0.3, 1e-15);
   }
+}
+
+// Given the cell types, linkp and rhsp leave out the links, diagonal and net outflow of the
+// cells that are not wet (cell 2 dry, cell 3 inactive): once zero_dry_coef has made those
+// rows identity rows, every row is what the whole assembly gives, to the bit.
+TEST_F(StorageTest, RowsOfCellsNotWetAreLeftToTheIdentityRows) {
+  const std::vector<int> types{1, -1, 0};
+  run.ITRANS = 1;
+  run.TIME_ORDER_NOW = 1;
+  flow_east(0.4, 0.4);
+  at(conv, east) = m.LOUT(slot(2, east)) * 0.1;
+  struct Rows {
+    std::vector<double> acoef, sp, su;
+  };
+  const auto assemble_rows = [&](sol::OneBased<const int> wet_only, bool identity) {
+    std::fill(su.begin(), su.end(), 7.0);
+    std::fill(sp.begin(), sp.end(), -3.0);
+    std::fill(acoef.begin(), acoef.end(), 5.0);
+    sol::linkp(m, bt, cview(coefp), cview(hf), cview(conv), view(work), rows(), wet_only);
+    sol::rhsp(m, {cview(wd), cview(wdo), cview(wdoo), cview(vol), cview(vol), cview(vol)}, cview(s_mass), cview(wse),
+              {}, cview(conv), rows(), wet_only);
+    if (identity) sol::zero_dry_coef(m, iview(types), view(acoef), view(su), view(sp));
+    return Rows{acoef, sp, su};
+  };
+  const Rows left = assemble_rows(iview(types), false);
+  for (int s = m.first_slot(2); s <= m.last_slot(3); ++s) EXPECT_EQ(left.acoef[static_cast<std::size_t>(s - 1)], 5.0);
+  const Rows whole = assemble_rows({}, true), part = assemble_rows(iview(types), true);
+  EXPECT_EQ(part.acoef, whole.acoef);
+  EXPECT_EQ(part.sp, whole.sp);
+  EXPECT_EQ(part.su, whole.su);
+  EXPECT_NE(whole.su[0], 0.0);
 }
 
 TEST_F(StorageTest, RowWithoutDiagonalAndMovedMesh) {
