@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/input/spline.hpp"
@@ -82,6 +84,24 @@ struct RoutingTest : nettest::NetworkTest {
   }
   double aa(int i, int j) {
     return zan1d.aa_array[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * zan1d.n_xc];
+  }
+  // Steps of dt until 20 min after a flood's hour that starts at t0, or until a discharge
+  // passes 10 m3/s: the highest and lowest discharge of sections first .. last, or no value
+  // when the routing stopped.
+  std::optional<std::pair<double, double>> flood_extremes(double t0, double dt, int first, int last) {
+    double high = 0.0, low = 1e10;
+    const bool ran = runs([&] {
+      while (time < t0 + 3600.0 + 1200.0 && high < 10.0) {
+        sol::channel_routing(zan1d, time, dt);
+        time += dt;
+        for (int k = first; k <= last; ++k) {
+          high = std::max(high, var(k).q);
+          low = std::min(low, var(k).q);
+        }
+      }
+    });
+    if (!ran) return std::nullopt;
+    return std::make_pair(high, low);
   }
   // The rating curve's discharge at stage z.
   double rating(double z) {
@@ -209,17 +229,9 @@ TEST_F(RoutingTest, FloodOnCloseSections) {
       var(k).dry = false;
       sol::section_state(zan1d, var(k));
     }
-    double high = 0.0, low = 1e10;
-    ASSERT_TRUE(runs([&] {
-      while (time < t0 + 3600.0 + 1200.0 && high < 10.0) {
-        sol::channel_routing(zan1d, time, c.dt);
-        time += c.dt;
-        for (int k = 1; k <= count; ++k) {
-          high = std::max(high, var(k).q);
-          low = std::min(low, var(k).q);
-        }
-      }
-    })) << stop_message;
+    const auto extremes = flood_extremes(t0, c.dt, 1, count);
+    ASSERT_TRUE(extremes) << stop_message;
+    const auto [high, low] = *extremes;
     EXPECT_LE(high, 3.0) << low;
     // the start is not quite steady (the rating curve's chord lowers the last section): the
     // discharges dip by 1 to 3 % before the flood, a growing oscillation by far more
@@ -368,17 +380,9 @@ TEST_F(RoutingTest, AFloodThroughTheJunctionOnCloseSections) {
       var(k).dry = false;
       sol::section_state(zan1d, var(k));
     }
-    double high = 0.0, low = 1e10;
-    ASSERT_TRUE(runs([&] {
-      while (time < t0 + 3600.0 + 1200.0 && high < 10.0) {
-        sol::channel_routing(zan1d, time, c.dt);
-        time += c.dt;
-        for (int k = 2 * count + 1; k <= 3 * count; ++k) {
-          high = std::max(high, var(k).q);
-          low = std::min(low, var(k).q);
-        }
-      }
-    })) << stop_message;
+    const auto extremes = flood_extremes(t0, c.dt, 2 * count + 1, 3 * count);
+    ASSERT_TRUE(extremes) << stop_message;
+    const auto [high, low] = *extremes;
     EXPECT_LE(high, 3.0) << low;
     EXPECT_GE(low, 0.9) << high;
   }
