@@ -11,6 +11,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "common/progress.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -325,7 +326,32 @@ const std::array<double, 3>& bd_point(int id, std::string_view message) {
   return gg.BDP[static_cast<std::size_t>(gg.ID_NODE[static_cast<std::size_t>(id)])];
 }
 
+namespace {
+
+zan::Progress progress;  // module data: a fatal stop clears its line after gg_gen has left
+constexpr double quiet_seconds = 2.0;  // [s]: a generation over sooner shows no progress
+
+// The lines of the command file, counted once and the file read again from its start.
+int command_lines() {
+  std::string line;
+  int n = 0;
+  while (zan::unit_read_line(unit_grid_cmd, line)) ++n;
+  zan::unit_rewind(unit_grid_cmd);
+  return n;
+}
+
+// After a line of commands; the END command ends the file's work wherever it stands.
+void show_progress(int total, bool end) {
+  if (total > 0)
+    zan::progress_show(progress, end ? 1.0 : static_cast<double>(gg.line_count) / total,
+                       "command line " + num(gg.line_count) + " of " + num(total));
+}
+
+}  // namespace
+
 void gg_gen() {
+  const int total = command_lines();
+  zan::progress_begin(progress, "zan2d_pre", 0.0, quiet_seconds);
   gg.line_count = 0;
   gg.NBDP = 0;
   gg.n_block_commands = 0;
@@ -353,8 +379,13 @@ void gg_gen() {
       const bool overflow = split_words(command, wb);
       if (comment_command(command, wb)) break;
       if (overflow) fatal_stop("Command has wrong number of words gg_gen", 1);
-      if (run_command(wb)) return;
+      if (run_command(wb)) {
+        show_progress(total, true);
+        zan::progress_end(progress);
+        return;
+      }
     }
+    show_progress(total, false);
   }
 }
 
