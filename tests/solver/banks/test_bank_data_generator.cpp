@@ -124,8 +124,8 @@ TEST_F(BankGeneratorTest, ReadsBackIntoTheSameProfiles) {
 // serves every bank of a segment.
 TEST_F(BankGeneratorTest, NegativeLevelsFollowEachProfile) {
   for (std::size_t v = 0; v < g.X.size(); ++v) g.ELEV[v] -= 0.5 * g.Y[v];
-  generate("2\n1 1 NO_MOVE\n2 -1.0 SI\n-1.0 0.4 18000 5 1e-6 30 15 5000 SI\n-2 0.3 19000 6 2e-6 32 16 6000 SI\n"
-           "30 70\n50 50\n" + sandy);
+  generate("2\n1 1 NO_MOVE\n3 -1.0 SI\n-1.0 0.4 18000 5 1e-6 30 15 5000 SI\n-1.0 0.3 19000 6 2e-6 32 16 6000 SI\n"
+           "-9 0.3 19000 6 2e-6 32 16 6000 SI\n30 70\n50 50\n50 50\n" + sandy);
   EXPECT_NE(written().find("GW_ELEV    -1.000000E+00\n"), std::string::npos) << written();
   EXPECT_TRUE(shown("               a negative value other than -999 is the height above each profile's toe\n"));
   sol::run.USER[11] = 0;
@@ -138,7 +138,7 @@ TEST_F(BankGeneratorTest, NegativeLevelsFollowEachProfile) {
     EXPECT_DOUBLE_EQ(toe, -0.5 * p) << p;
     EXPECT_DOUBLE_EQ(P.GW_ELEV, toe + 1.0) << p;
     EXPECT_DOUBLE_EQ(P.Bottom_Elev[1], top - 1.0) << p;
-    EXPECT_DOUBLE_EQ(P.Bottom_Elev[2], top - 3.0) << p;
+    EXPECT_DOUBLE_EQ(P.Bottom_Elev[2], top - 2.0) << p;  // the lowest layer has no bottom
   }
 }
 
