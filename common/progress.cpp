@@ -29,6 +29,10 @@ std::string line_of(const Progress& p, double share, std::string_view where) {
                      static_cast<int>(std::floor(100.0 * share + 1e-9)), progress_clock(elapsed), left);
 }
 
+double bounded(double share) { return std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0; }
+
+int tenth_of(double share) { return static_cast<int>(std::floor(tenths * share + 1e-9)); }
+
 void put(const Progress& p, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), p.out);
   std::fflush(p.out);
@@ -49,25 +53,29 @@ void progress_begin(Progress& p, std::string_view program, double share, double 
   p.program = std::string(program);
   p.start = std::chrono::steady_clock::now();
   p.last_drawn = p.start - std::chrono::hours(1);
-  p.start_share = std::clamp(share, 0.0, 1.0);
+  p.start_share = bounded(share);
   p.quiet_seconds = quiet_seconds;
-  p.tenths_written = static_cast<int>(std::floor(tenths * p.start_share + 1e-9));
+  p.tenths_written = tenth_of(p.start_share);
   p.drawn_width = 0;
   p.active = true;
 }
 
+bool progress_due(const Progress& p, double share) {
+  if (!p.active) return false;
+  share = bounded(share);
+  if (p.quiet_seconds > 0.0 && seconds_since(p.start) < p.quiet_seconds) return false;
+  if (!p.terminal) return tenth_of(share) > p.tenths_written;
+  return share >= 1.0 || seconds_since(p.last_drawn) >= redraw_interval;
+}
+
 void progress_show(Progress& p, double share, std::string_view where) {
-  if (!p.active) return;
-  share = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
-  if (p.quiet_seconds > 0.0 && seconds_since(p.start) < p.quiet_seconds) return;
+  if (!progress_due(p, share)) return;
+  share = bounded(share);
   if (!p.terminal) {
-    const int reached = static_cast<int>(std::floor(tenths * share + 1e-9));
-    if (reached <= p.tenths_written) return;
-    p.tenths_written = reached;
+    p.tenths_written = tenth_of(share);
     put(p, line_of(p, share, where) + '\n');
     return;
   }
-  if (share < 1.0 && seconds_since(p.last_drawn) < redraw_interval) return;
   p.last_drawn = std::chrono::steady_clock::now();
   const std::string line = line_of(p, share, where);
   // blanks over what a longer line before left standing

@@ -33,6 +33,9 @@ struct Progress {
 // over within `quiet_seconds` shows nothing.
 void progress_begin(Progress& p, std::string_view program, double share, double quiet_seconds = 0.0,
                     std::FILE* out = nullptr, int terminal = -1);
+// Whether a call of progress_show at `share` would write now: a caller in a time loop asks
+// first and builds its words only then.
+bool progress_due(const Progress& p, double share);
 // The run stands at `share` of its end; `where` says where in the run's own terms.
 void progress_show(Progress& p, double share, std::string_view where);
 // Closes the line on a terminal; the progress is inactive after it.

@@ -50,9 +50,10 @@ void run_progress_begin() {
   zan::progress_begin(progress, "zan2d", run_share());
 }
 
+// Every pass: the words, which take an allocation, only when a line is due.
 void run_progress_pass(bool last) {
-  if (!progress.active) return;
-  zan::progress_show(progress, last ? 1.0 : run_share(), run_progress_words());
+  const double share = last ? 1.0 : run_share();
+  if (zan::progress_due(progress, share)) zan::progress_show(progress, share, run_progress_words());
 }
 
 void run_progress_end() { zan::progress_end(progress); }

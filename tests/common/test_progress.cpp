@@ -53,8 +53,12 @@ struct ProgressTest : ::testing::Test {
 
 TEST_F(ProgressTest, AFileGetsALineAtEveryTenthPassed) {
   zan::progress_begin(p, "zan2d", 0.0, 0.0, file, 0);
-  for (const double share : {0.02, 0.05, 0.1, 0.15, 0.25, 0.61, 0.62, 0.7, 0.99, 1.0})
+  for (const double share : {0.02, 0.05, 0.1, 0.15, 0.25, 0.61, 0.62, 0.7, 0.99, 1.0}) {
+    const bool due = zan::progress_due(p, share);
+    const std::size_t before = lines().size();
     zan::progress_show(p, share, "where it stands");
+    EXPECT_EQ(lines().size(), before + (due ? 1 : 0)) << share << ": a line exactly when one is due";
+  }
   zan::progress_end(p);
   // each line gives the share the run stands at when it passes the tenth
   EXPECT_EQ(percents(), (std::vector<int>{10, 25, 61, 70, 99, 100}));
