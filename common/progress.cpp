@@ -60,16 +60,16 @@ void progress_begin(Progress& p, std::string_view program, double share, double 
   p.active = true;
 }
 
-bool progress_due(const Progress& p, double share) {
+bool progress_due(const Progress& p, double share, bool now) {
   if (!p.active) return false;
   share = bounded(share);
   if (p.quiet_seconds > 0.0 && seconds_since(p.start) < p.quiet_seconds) return false;
   if (!p.terminal) return tenth_of(share) > p.tenths_written;
-  return share >= 1.0 || seconds_since(p.last_drawn) >= redraw_interval;
+  return now || share >= 1.0 || seconds_since(p.last_drawn) >= redraw_interval;
 }
 
-void progress_show(Progress& p, double share, std::string_view where) {
-  if (!progress_due(p, share)) return;
+void progress_show(Progress& p, double share, std::string_view where, bool now) {
+  if (!progress_due(p, share, now)) return;
   share = bounded(share);
   if (!p.terminal) {
     p.tenths_written = tenth_of(share);

@@ -34,10 +34,11 @@ struct Progress {
 void progress_begin(Progress& p, std::string_view program, double share, double quiet_seconds = 0.0,
                     std::FILE* out = nullptr, int terminal = -1);
 // Whether a call of progress_show at `share` would write now: a caller in a time loop asks
-// first and builds its words only then.
-bool progress_due(const Progress& p, double share);
+// first and builds its words only then. `now`: on a terminal, draw without waiting for the
+// quarter of a second (a stage that will be long without a call).
+bool progress_due(const Progress& p, double share, bool now = false);
 // The run stands at `share` of its end; `where` says where in the run's own terms.
-void progress_show(Progress& p, double share, std::string_view where);
+void progress_show(Progress& p, double share, std::string_view where, bool now = false);
 // Closes the line on a terminal; the progress is inactive after it.
 void progress_end(Progress& p);
 // Before a line of the screen (`screen` true) or of the error output: a progress line standing

@@ -329,7 +329,7 @@ const std::array<double, 3>& bd_point(int id, std::string_view message) {
 namespace {
 
 zan::Progress progress;  // module data: a fatal stop clears its line after gg_gen has left
-constexpr double quiet_seconds = 2.0;  // [s]: a generation over sooner shows no progress
+constexpr double commands_share = 0.9;  // of the run, the rest the grid files written after END
 
 // The lines of the command file, counted once and the file read again from its start.
 int command_lines() {
@@ -342,16 +342,19 @@ int command_lines() {
 
 // After a line of commands; the END command ends the file's work wherever it stands.
 void show_progress(int total, bool end) {
-  if (total > 0)
-    zan::progress_show(progress, end ? 1.0 : static_cast<double>(gg.line_count) / total,
-                       "command line " + num(gg.line_count) + " of " + num(total));
+  const double share = commands_share * (end ? 1.0 : static_cast<double>(gg.line_count) / std::max(total, 1));
+  if (!zan::progress_due(progress, share, end)) return;
+  zan::progress_show(progress, share,
+                     end ? std::string("writing the grid files")
+                         : "command line " + num(gg.line_count) + " of " + num(total),
+                     end);
 }
 
 }  // namespace
 
 void gg_gen() {
   const int total = command_lines();
-  zan::progress_begin(progress, "zan2d_pre", 0.0, quiet_seconds);
+  zan::progress_begin(progress, "zan2d_pre", 0.0);
   gg.line_count = 0;
   gg.NBDP = 0;
   gg.n_block_commands = 0;
@@ -381,12 +384,16 @@ void gg_gen() {
       if (overflow) fatal_stop("Command has wrong number of words gg_gen", 1);
       if (run_command(wb)) {
         show_progress(total, true);
-        zan::progress_end(progress);
         return;
       }
     }
     show_progress(total, false);
   }
+}
+
+void gg_progress_end() {
+  zan::progress_show(progress, 1.0, "grid files written");
+  zan::progress_end(progress);
 }
 
 }  // namespace pre

@@ -29,7 +29,7 @@ constexpr int habitat_stages = 5;
 
 void habitat_stage(int stage, const char* done) {
   zan::progress_show(habitat_progress, static_cast<double>(stage) / habitat_stages,
-                     std::string("stage ") + std::to_string(stage) + " of 5: " + done);
+                     std::string("stage ") + std::to_string(stage) + " of 5: " + done, true);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST_F(ProgressTest, ATerminalLineIsRewrittenClearedAndClosed) {
   zan::progress_begin(p, "zan2d_pre", 0.0, 0.0, file, 1);
   zan::progress_show(p, 0.3, "a longer description of where it stands");
   zan::progress_show(p, 0.31, "drawn again at most four times a second");  // too soon: nothing
+  EXPECT_TRUE(zan::progress_due(p, 0.32, true)) << "a long stage ahead is drawn at once";
   zan::progress_show(p, 1.0, "short");                                       // the end is always drawn
   // "\r" and the line each time: the second over the first, padded with blanks to its width
   std::vector<std::string> drawn;
