@@ -718,7 +718,7 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
     unsteady_outputs(m, bt, sources);
     if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) {
       flush_watched_files();
-      if (run.MOD_SOLVER != 3) hydrograph_plot();
+      if (run.MOD_SOLVER != 3 && run.prt.nhydrog > 0) hydrograph_plot();
     }
   } else {
     // the steady pass has its maps too, so their morphological columns get their values
