@@ -14,6 +14,8 @@
 #include <optional>
 #include <system_error>
 
+#include "common/progress.hpp"
+
 namespace zan {
 namespace {
 
@@ -211,10 +213,12 @@ bool unit_read_line(int unit, std::string& line) {
 
 void unit_write(int unit, std::string_view text) {
   if (unit == unit_screen) {
+    progress_clear_line(true);
     screen() << text << '\n';
     return;
   }
   if (unit == unit_error) {
+    progress_clear_line(false);
     error_out() << text << '\n';
     return;
   }

@@ -119,6 +119,7 @@ void run_grid_generation() {
   set_case_name(name.substr(0, dot));
   gg_gen();
   out_mesh_tec(grid_generation);
+  gg_progress_end();
 }
 
 // GRID and HYDROMAT cards: one word naming an existing, readable file; a GRID card may add

@@ -11,6 +11,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "common/progress.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
@@ -325,7 +326,35 @@ const std::array<double, 3>& bd_point(int id, std::string_view message) {
   return gg.BDP[static_cast<std::size_t>(gg.ID_NODE[static_cast<std::size_t>(id)])];
 }
 
+namespace {
+
+zan::Progress progress;  // module data: a fatal stop clears its line after gg_gen has left
+constexpr double commands_share = 0.9;  // of the run, the rest the grid files written after END
+
+// The lines of the command file, counted once and the file read again from its start.
+int command_lines() {
+  std::string line;
+  int n = 0;
+  while (zan::unit_read_line(unit_grid_cmd, line)) ++n;
+  zan::unit_rewind(unit_grid_cmd);
+  return n;
+}
+
+// After a line of commands; the END command ends the file's work wherever it stands.
+void show_progress(int total, bool end) {
+  const double share = commands_share * (end ? 1.0 : static_cast<double>(gg.line_count) / std::max(total, 1));
+  if (!zan::progress_due(progress, share, end)) return;
+  zan::progress_show(progress, share,
+                     end ? std::string("writing the grid files")
+                         : "command line " + num(gg.line_count) + " of " + num(total),
+                     end);
+}
+
+}  // namespace
+
 void gg_gen() {
+  const int total = command_lines();
+  zan::progress_begin(progress, "zan2d_pre", 0.0);
   gg.line_count = 0;
   gg.NBDP = 0;
   gg.n_block_commands = 0;
@@ -353,9 +382,18 @@ void gg_gen() {
       const bool overflow = split_words(command, wb);
       if (comment_command(command, wb)) break;
       if (overflow) fatal_stop("Command has wrong number of words gg_gen", 1);
-      if (run_command(wb)) return;
+      if (run_command(wb)) {
+        show_progress(total, true);
+        return;
+      }
     }
+    show_progress(total, false);
   }
+}
+
+void gg_progress_end() {
+  zan::progress_show(progress, 1.0, "grid files written");
+  zan::progress_end(progress);
 }
 
 }  // namespace pre

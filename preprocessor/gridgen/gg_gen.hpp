@@ -47,8 +47,12 @@ using CommandBounds = std::array<int, 401>;
 
 // Runs the command file open on unit 1 (pkopre) up to its END or STOP; every error stops the
 // run. Sets IGFORM to 0 first, and the line count, the BD-POINT count, the BLOCK count and
-// IUNIF.
+// IUNIF. Its progress line on the error output (common/progress.hpp) counts the command
+// lines up to nine tenths of the run and stands at "writing the grid files" after END.
 void gg_gen();
+
+// The grid files are written: the generator's progress line ends at the whole run.
+void gg_progress_end();
 
 // Finds the commands of `line` (at most 400 characters): `count` of them, one more than the
 // semicolons found in columns 2 to 400.

@@ -177,7 +177,10 @@ int ask_layer_count(WordBuf& wb, int z) {
                              .label = "// Number of Bed Layers",
                              .options = {.mode = pd.MODE_TYPE == 3 ? 100 * z + 3 : pd.MODE_TYPE}});
   if (n == -1) return -1;
-  if (n < 0 || n + 1 > max_bed_layers) fatal_stop("Stopped in sec_blo NLAY", z);
+  if (n < 0 || n + 1 > max_bed_layers)
+    fatal_stop("Stopped in sec_blo NLAY: NLAY " + std::to_string(n) + " of zone " + std::to_string(z) +
+                   " is not one of -1 to " + std::to_string(max_bed_layers - 1),
+               z);
   return n + 1;
 }
 

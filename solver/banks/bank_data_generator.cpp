@@ -60,6 +60,7 @@ SegmentSoil ask_soil(int s) {
                         "     Enter:   N_LAYER   ELEV_GW  UNIT", "     where",
                         "     N_LAYER = Number of Bank Layers within the Bank Segment",
                         "     ELEV_GW = Ground Water Table Elevation (USE -999 if NON-COHESIVE BANK!)",
+                        "               a negative value other than -999 is the height above each profile's toe",
                         "     UNIT    = Unit for ELEV_GW: SI if METER; EN if FEET"});
   if (a.nw != 3) error_stop("3 entries N_LAYER ELEV_GW UNIT are needed!", 1);
   soil.n_layer = a.to_int(0);
@@ -78,6 +79,8 @@ SegmentSoil ask_soil(int s) {
     lines.push_back(non_cohesive ? "     Enter:  ELEV  PORO  WT  TAUC  EROD  ANG  UNIT"
                                  : "     Enter:  ELEV  PORO  WT  TAUC  EROD  ANG  PHIB  CPRM  UNIT");
     for (const char* l : {"     where", "     ELEV = Bottom Elevation of the bank layer(meter)",
+                          "            a negative value is a depth: below each profile's top for the first layer,",
+                          "            below the layer above for the next",
                           "     PORO = Porosity of the layer (0.4 is default)",
                           "     WT   = Saturated Unit Weight (Newton/Cubic-meter)",
                           "     TAUC = Critical Shear Stress for lateral erosion (Pa)",
@@ -110,7 +113,7 @@ SegmentSoil ask_soil(int s) {
   for (int j = 1; j <= soil.n_layer; ++j) {
     const Answer c = ask({"", " ==> COMPOSITION-OF-EACH-BANK-LAYER-(from-Top-to-Bottom)-Layer#" + zan::ffmt("(I2)", j),
                           "     Enter:  p1 p2 ... pn", "     where:", "        (n=" + zan::ffmt("(I2)", sed.sed_nfract) + ")",
-                          "     pi = volumetric fraction of ith sediment size class in the bank layer (sum to 100)"});
+                          "     pi = volumetric fraction of ith sediment size class in the bank layer (any scale: divided by their sum)"});
     if (c.nw != sed.sed_nfract) error_stop("Number of required entries are wrong!", 1);
     std::vector<double> p(static_cast<std::size_t>(sed.sed_nfract));
     double S = 0.0;

@@ -154,7 +154,7 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
     if (d.N_PROF_MOVE >= 1 && cohesive(d.profile[0])) {
       say_and_log("\n*** Information with regard to bank mass failure at first bank time step:");
       say_and_log("          If there are banks subject to mass failure at the first time step, it is problematic.");
-      say_and_log("    Check _BANKi.dat file for the bank profile change; This info is also in _DIA.dat file.");
+      say_and_log("    Check _BANKi.dat file for the bank profile change.");
       run.bank_print_flag = 1;
     }
   }

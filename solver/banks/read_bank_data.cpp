@@ -372,7 +372,11 @@ void read_bank_data() {
   }
   zan::unit_close(unit_bank_data);
   BankProfileData& d = bank_profiles;
-  if (r.p() != d.N_PROF_MOVE) error_stop("Mismatch in number of banks in BANK_DATA.in, from NSED_BANK", r.p());
+  if (r.p() != d.N_PROF_MOVE)
+    error_stop("Mismatch in number of banks in BANK_DATA.in, from NSED_BANK: its N_PROFS line gives " +
+                   std::to_string(d.N_PROF_MOVE) + " RETREAT banks, its BANK_TYPE lines " + std::to_string(r.p()) +
+                   " (" + bank_file + ")",
+               r.p());
   if (!r.have_counts) error_stop("Stopped in read_bank_data: Bank_Data.in has no N_PROFS line", 0);
   r.check_complete();
 

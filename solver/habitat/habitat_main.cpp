@@ -2,8 +2,10 @@
 #include "solver/habitat/habitat_main.hpp"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "common/progress.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/habitat/banks.hpp"
@@ -17,6 +19,20 @@
 #include "solver/habitat/sample_cross_sections.hpp"
 
 namespace sol {
+
+namespace {
+
+// The progress line of an analysis that takes more than a few seconds, by its five stages.
+zan::Progress habitat_progress;
+constexpr double habitat_quiet_seconds = 3.0;  // [s]
+constexpr int habitat_stages = 5;
+
+void habitat_stage(int stage, const char* done) {
+  zan::progress_show(habitat_progress, static_cast<double>(stage) / habitat_stages,
+                     std::string("stage ") + std::to_string(stage) + " of 5: " + done, true);
+}
+
+}  // namespace
 
 HabitatArrays habitat_arrays() {
   const IntSlices& is = pool.is;
@@ -82,16 +98,20 @@ void habitat_setup(const HabitatArrays& a) {
 }
 
 void habitat_main(const HabitatArrays& a) {
+  zan::progress_begin(habitat_progress, "zan2d habitat", 0.0, habitat_quiet_seconds);
   habitat_setup(a);
   habitat_lines(a);
   lay_cross_sections(a);
   sample_cross_sections(a);
   write_thalweg_file();
   write_xs_file();
+  habitat_stage(1, "cross sections sampled");
   panel_setup(a);
   panel_statistics(a);
   panel_holes();
+  habitat_stage(2, "panels and holes");
   const HabitatResults r = habitat_results(a);
+  habitat_stage(3, "cover and flow indicators");
   edge_points(a);
   bank_heights(a, r, bank_cells(a));
   classify_riparian(a, r);
@@ -99,8 +119,11 @@ void habitat_main(const HabitatArrays& a) {
   shear_gradient(a, r);
   vorticity(a, r);
   classify_rearing(a, r);
+  habitat_stage(4, "banks and habitat classes");
   write_habitat_map(a, r);
   write_panel_file();
+  habitat_stage(5, "habitat map and panel file written");
+  zan::progress_end(habitat_progress);
   habitat_release();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
@@ -14,6 +15,7 @@
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/input/read_input1.hpp"
+#include "solver/results/hydrograph_plot.hpp"
 
 namespace sol {
 
@@ -32,13 +34,16 @@ double discharge_factor(bool land_point) {
   return land_point ? zan::square_feet_per_square_metre : zan::cubic_feet_per_cubic_metre;
 }
 
+// The label of column k (from 0): the prefix, the point's number and the unit.
+std::string column_label(const char* prefix, std::size_t k, OneBased<const int> cell_type, bool by_role) {
+  const bool per_width = by_role && land(cell_type, case_data.HydroG[k]);
+  const char* unit_label = per_width ? (english() ? "(ft2/s)" : "(m2/s)") : (english() ? "(cfs)" : "(cms)");
+  return prefix + std::to_string(k + 1) + unit_label;
+}
+
 void write_header(int unit, const char* prefix, OneBased<const int> cell_type, bool by_role) {
   std::string field = " ";
-  for (std::size_t k = 0; k < case_data.HydroG.size(); ++k) {
-    const bool per_width = by_role && land(cell_type, case_data.HydroG[k]);
-    const char* unit_label = per_width ? (english() ? "(ft2/s)" : "(m2/s)") : (english() ? "(cfs)" : "(cms)");
-    field += prefix + std::to_string(k + 1) + unit_label + "  ";
-  }
+  for (std::size_t k = 0; k < case_data.HydroG.size(); ++k) field += column_label(prefix, k, cell_type, by_role) + "  ";
   field.resize(label_field, ' ');
   zan::unit_write(unit, zan::ffmt("(' Time(hour) ',A)", field));
 }
@@ -53,6 +58,22 @@ void write_row(int unit, double time, Value value_of) {
   std::string line;
   zan::fortran_write_list(line, zan::cached_format("(1P,10E13.4)"), std::span<const double>(row.data(), n + 1));
   zan::unit_write(unit, line);
+}
+
+// The row of the series goes to the picture of the hydrographs too; the labels are taken
+// once, so that a hot start, which writes no header, still names its columns.
+template <class Value>
+void record_for_plot(double hours, OneBased<const int> cell_type, Value value_of) {
+  std::array<double, max_hydrograph_points> row{};
+  const std::size_t n = std::min(case_data.HydroG.size(), row.size());
+  for (std::size_t k = 0; k < n; ++k) row[k] = value_of(case_data.HydroG[k]);
+  if (!hydrograph_plot_data.window.open) {
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < n; ++k) labels.push_back(column_label("Q", k, cell_type, true));
+    hydrograph_record(hours, std::span<const double>(row.data(), n), labels);
+  } else {
+    hydrograph_record(hours, std::span<const double>(row.data(), n), {});
+  }
 }
 
 void land_discharges(OneBased<const int> cell_type) {
@@ -99,9 +120,11 @@ void output_special() {
   }
   land_discharges(cell_type);
   const double hours = run.TIME / zan::seconds_per_hour;
-  write_row(unit_qw, hours, [&](const HydroGPoint& point) {
+  const auto discharge_of = [&](const HydroGPoint& point) {
     return point.discharge * discharge_factor(land(cell_type, point));
-  });
+  };
+  write_row(unit_qw, hours, discharge_of);
+  record_for_plot(hours, cell_type, discharge_of);
   if (sediment) {
     const int classes = std::clamp(run.MSED_NFRACT, 0, hydrograph_classes);
     write_row(unit_qs, hours, [&](const HydroGPoint& point) {

@@ -6,7 +6,8 @@
 // past the current time; each axis spans its point's values widened by 0.2 (point 2: 0.15),
 // both with the larger of the two spans, over y = 230 .. 30 px. The whole plot is redrawn
 // when the time passes the end of the axis, which then moves on by whole hours; in between
-// each new entry extends the curves.
+// each new entry extends the curves. A history of one entry (a run's first record) is drawn
+// as a short tick at that entry on its axes; a point without any record says so.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -24,6 +25,7 @@ constexpr unsigned red = 0xff0000, blue = 0x0000ff, axis_colour = 0x000000, back
 constexpr float x_origin = 50.0f, x_span = 400.0f, y_origin = 230.0f, y_span = 200.0f;
 constexpr int picture_width = 512;  // room for the labels of the right axis (columns 58 to 64)
 constexpr int first_column = 1;     // the labels of the left axis start at the picture's edge
+constexpr int tick = 3;             // half the width of the mark of a lone entry [px]
 
 bool mobile_bed() { return run.MOD_EROSION == 2; }
 
@@ -109,6 +111,13 @@ void draw_axes() {
 
 unsigned colour_of(int p) { return p == 1 ? red : blue; }
 
+// A lone entry has no segment to show it: a short tick across it marks it.
+void mark_lone_entry(int p) {
+  const int x = pixel_x(1), y = pixel_y(p, 1);
+  zan::platform::plot_move_to(monitor_plot.window, x - tick, y);
+  zan::platform::plot_line_to(monitor_plot.window, x + tick, y, colour_of(p));
+}
+
 void redraw(double t) {
   MonitorPlotData& d = monitor_plot;
   while (3600.0 * d.plot_x_end <= t) d.plot_x_end += 1.0;
@@ -116,6 +125,10 @@ void redraw(double t) {
   draw_axes();
   const int n = monitor.monitor_hist_count;
   for (int p = 1; p <= points_drawn(); ++p) {
+    if (n == 1) {
+      mark_lone_entry(p);
+      continue;
+    }
     zan::platform::plot_move_to(d.window, pixel_x(1), pixel_y(p, 1));
     for (int j = 2; j <= n; ++j) zan::platform::plot_line_to(d.window, pixel_x(j), pixel_y(p, j), colour_of(p));
   }
@@ -139,7 +152,7 @@ void qwin_monitor_plot() {
   if (run.NPOINT < 1) return;
   MonitorPlotData& d = monitor_plot;
   if (!d.window.open) open_plot();
-  if (monitor.monitor_hist_count < 2) {
+  if (monitor.monitor_hist_count < 1) {
     if (d.dry_shown) return;
     zan::platform::plot_clear(d.window, background);
     zan::platform::plot_text(d.window, 8, 28, "The Point is DRY currently");

@@ -53,6 +53,7 @@
 #include "solver/mesh/gradients.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/hydrograph_plot.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_results.hpp"
@@ -63,6 +64,7 @@
 #include "solver/run/mass_balance.hpp"
 #include "solver/run/pass_schedule.hpp"
 #include "solver/run/physical_bounds.hpp"
+#include "solver/run/run_progress.hpp"
 #include "solver/run/storage_capacity_curve.hpp"
 #include "solver/run/time_step_control.hpp"
 #include "solver/run/time_step_table.hpp"
@@ -714,7 +716,10 @@ void volumes_and_outputs(const MeshView& m, const BoundaryTable& bt) {
   check_mass_error();
   if (unsteady) {
     unsteady_outputs(m, bt, sources);
-    if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) flush_watched_files();
+    if (run.ITIME % run.ITIME_FREQ == 0 || run.IOUT > 0) {
+      flush_watched_files();
+      if (run.MOD_SOLVER != 3 && run.prt.nhydrog > 0) hydrograph_plot();
+    }
   } else {
     // the steady pass has its maps too, so their morphological columns get their values
     if (run.MOD_EROSION == 1) morphological_outputs();
@@ -840,8 +845,12 @@ void finish_run() {
 
 bool solve(const IterationSteps& steps) {
   if (!prepare_run()) return false;
-  while (!time_loop_pass(steps)) {
+  run_progress_begin();
+  for (bool last = false; !last;) {
+    last = time_loop_pass(steps);
+    run_progress_pass(last);
   }
+  run_progress_end();
   finish_run();
   return true;
 }

@@ -52,6 +52,7 @@
 #include "solver/mesh/mesh_data.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/hydrograph_plot.hpp"
 #include "solver/results/map_vertices.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_files.hpp"
@@ -192,6 +193,7 @@ void reset_module_data() {
   channel_sediment_work = {};
   reset_monitor_files();
   monitor_plot = {};
+  hydrograph_plot_data = {};
   map_work = {};
   xmdf = {};
   time_step_table = {};

@@ -65,6 +65,11 @@ struct GeneratedGridTest : ProgramFolderTest {
     testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
     ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
     expect_no_sanitizer_report(ZAN2D_PRE);
+    // the progress line on the error output: the command lines, the files, the end
+    const std::string err = output(ZAN2D_PRE, ".err");
+    for (const char* stage : {"zan2d_pre: writing the grid files (90 %), ", "zan2d_pre: grid files written (100 %), "})
+      EXPECT_NE(err.find(stage), std::string::npos) << stage << "\n" << err;
+    EXPECT_EQ(output(ZAN2D_PRE, ".out").find("zan2d_pre: "), std::string::npos);
   }
   // The flow case of case_script on channel_PFG.dat, exit and start at `level`, through both
   // programs to its end.

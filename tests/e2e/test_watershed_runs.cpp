@@ -137,6 +137,11 @@ TEST_F(WatershedRunTest, RasterPlaneUnderRain) {
   for (double t = 0, q1 = 0, q2 = 0; series >> t >> q1 >> q2; ++rows) on_tight_soil = std::max(on_tight_soil, q2);
   EXPECT_EQ(rows, 900);
   EXPECT_GT(on_tight_soil, 1e-4);
+  // the series drawn beside the monitor plot, each column in its colour under its label
+  const std::string picture = testsupport::read_file(dir / "Output_MISC/Discharge_at_Hydrograph_Points.svg");
+  for (const char* part : {"<title>Discharge at Hydrograph Points</title>", ">Q1(m2/s)<", ">Q2(m2/s)<",
+                           "stroke=\"#ff0000\"", "stroke=\"#0000ff\"", ">Time in Hour<"})
+    EXPECT_NE(picture.find(part), std::string::npos) << part;
 }
 
 // The VTK maps carry the same sheet flow.

@@ -390,8 +390,8 @@ TEST_F(BedTest, LayerCounts) {
   SetUp();
   answer("UNIFORM\n-1\nFRACTION 25 25 50\n");
   EXPECT_EQ(soil.bed_zone_list[1].Composition[1][3], 0.5);
-  expect_refusals([] {}, {{"UNIFORM\n10\n", "Stopped in sec_blo NLAY", zan::Stop::fatal},
-                          {"UNIFORM\n-2\n", "Stopped in sec_blo NLAY", zan::Stop::fatal},
+  expect_refusals([] {}, {{"UNIFORM\n10\n", "Stopped in sec_blo NLAY: NLAY 10 of zone 1 is not one of -1 to 9", zan::Stop::fatal},
+                          {"UNIFORM\n-2\n", "Stopped in sec_blo NLAY: NLAY -2 of zone 1 is not one of -1 to 9", zan::Stop::fatal},
                           {"UNIFORM\n\n", "one value is needed for NLAY", zan::Stop::answer}});
 }
 

@@ -118,6 +118,30 @@ TEST_F(BankGeneratorTest, ReadsBackIntoTheSameProfiles) {
   EXPECT_FALSE(shown("Warning")) << "every point on its vertex";
 }
 
+// On a reach whose bed falls along the banks, negative answers are levels relative to each
+// profile, written as given: the groundwater a height above the profile's toe, the layer
+// bottoms depths below its top (and below the layer above), so that one set of answers
+// serves every bank of a segment.
+TEST_F(BankGeneratorTest, NegativeLevelsFollowEachProfile) {
+  for (std::size_t v = 0; v < g.X.size(); ++v) g.ELEV[v] -= 0.5 * g.Y[v];
+  generate("2\n1 1 NO_MOVE\n3 -1.0 SI\n-1.0 0.4 18000 5 1e-6 30 15 5000 SI\n-1.0 0.3 19000 6 2e-6 32 16 6000 SI\n"
+           "-9 0.3 19000 6 2e-6 32 16 6000 SI\n30 70\n50 50\n50 50\n" + sandy);
+  EXPECT_NE(written().find("GW_ELEV    -1.000000E+00\n"), std::string::npos) << written();
+  EXPECT_TRUE(shown("               a negative value other than -999 is the height above each profile's toe\n"));
+  sol::run.USER[11] = 0;
+  sol::read_bank_data();
+  ASSERT_EQ(bank_profiles.N_PROF_MOVE, 4);
+  for (int p = 1; p <= 2; ++p) {  // the RETREAT profiles of segment 1, on rows 1 and 2
+    const sol::BankProfile& P = profile(p);
+    const double toe = P.PROF_Z[static_cast<std::size_t>(P.Toe_Point - 1)];
+    const double top = P.PROF_Z[static_cast<std::size_t>(P.Top_Point - 1)];
+    EXPECT_DOUBLE_EQ(toe, -0.5 * p) << p;
+    EXPECT_DOUBLE_EQ(P.GW_ELEV, toe + 1.0) << p;
+    EXPECT_DOUBLE_EQ(P.Bottom_Elev[1], top - 1.0) << p;
+    EXPECT_DOUBLE_EQ(P.Bottom_Elev[2], top - 2.0) << p;  // the lowest layer has no bottom
+  }
+}
+
 TEST_F(BankGeneratorTest, RefusedAnswers) {
   const struct {
     std::string answers, message;

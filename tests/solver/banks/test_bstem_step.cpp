@@ -126,7 +126,7 @@ TEST_F(BstemStepTest, ProfileFilesOfAColdStart) {
     const std::string info =
         "\n*** Information with regard to bank mass failure at first bank time step:\n"
         "          If there are banks subject to mass failure at the first time step, it is problematic.\n"
-        "    Check _BANKi.dat file for the bank profile change; This info is also in _DIA.dat file.\n";
+        "    Check _BANKi.dat file for the bank profile change.\n";
     EXPECT_EQ(shown(info), c.informs) << c.what;
     EXPECT_EQ(testsupport::read_file("bank_INF.dat"), c.informs ? info : "") << c.what;
     EXPECT_EQ(sol::run.bank_print_flag, 0) << c.what;

@@ -338,7 +338,9 @@ TEST_F(BankDataReadTest, MisorderedAndIncompleteInput) {
       {edited(t, "TOE_XY 2 0\n", ""), "Stopped in read_bank_data: bank 3 has no TOE_XY line", 3},
       {edited(t, "N_PROFS 3 1", "N_PROFS 4 2") + "BANK_ID 4\nBANK_TYPE NO_MOVE\nTOP_XY 3 10\nTOE_XY 3 0\n" +
            edited(retreat_block, "BANK_ID 2", "BANK_ID 3") + edited(retreat_block, "BANK_ID 2", "BANK_ID 4"),
-       "Mismatch in number of banks in BANK_DATA.in, from NSED_BANK", 3},
+       "Mismatch in number of banks in BANK_DATA.in, from NSED_BANK: its N_PROFS line gives 2 RETREAT banks, its "
+       "BANK_TYPE lines 3 (Bank_Data.in)",
+       3},
       {"// nothing but a comment\n", "Stopped in read_bank_data: Bank_Data.in has no N_PROFS line", 0},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "solver/core/case_data.hpp"
 #include "solver/input/read_input1.hpp"
+#include "solver/results/hydrograph_plot.hpp"
 #include "solver/results/output_special.hpp"
 #include "tests/solver/mesh/mesh_fixture.hpp"
 
@@ -26,6 +27,7 @@ struct SpecialTest : meshtest::MeshTest {
     run.MOD_EROSION = erosion;
     load(meshtest::grid(3, 1, false), 1);
     case_data.casename = "case";
+    sol::hydrograph_plot_data = {};  // the series' picture starts with these points
     run.prt.nhydrog = 3;
     run.prt.qunit = qunit;
     case_data.HydroG = {{1, 1.0, 0.04 * 0.02}, {2, 1.0, 0.04 * 0.02}, {3, 1.0, 0.0, 12.5}};

@@ -1,6 +1,6 @@
 // The monitor-point plot: the first redraw with its axes of equal span, the pixels of the
 // curves, the extension between redraws, a redraw after the history was thinned, one point
-// only, a dry point, and the SVG picture in Output_MISC.
+// only, a single record and none, and the SVG picture in Output_MISC.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,18 +111,41 @@ TEST_F(PlotTest, OnePointDrawsOnlyItsCurve) {
   EXPECT_NE(svg.find("<title>Water Elevation at Monitor Point 1</title>"), std::string::npos);
 }
 
-// Fewer than two entries: the picture says that the point is dry; a mobile-bed run plots the
-// bed under its own title.
-TEST_F(PlotTest, DryPointAndMobileBedTitle) {
-  run.NPOINT = 1;
+// A run's first record: its axes and a short tick at the entry, a wet point being no dry one;
+// the next record extends the curve from it. Before any record the picture says that the
+// point is dry. A mobile-bed run plots the bed under its own title.
+TEST_F(PlotTest, OneRecordIsDrawnAndNoneSaysDry) {
+  run.NPOINT = 2;
   run.MOD_EROSION = 2;
-  history({0.5}, {1.0}, {});
-  run.TIME = 1800.0;
+  history({}, {}, {});
+  run.TIME = 0.0;
   sol::qwin_monitor_plot();
   EXPECT_TRUE(has_text("The Point is DRY currently"));
   EXPECT_TRUE(monitor_plot.window.lines.empty());
-  const std::string svg = soltest::read_file(misc / "Bed_Elevation_at_Monitor_Point_1.svg");
-  EXPECT_NE(svg.find("The Point is DRY currently"), std::string::npos);
+
+  history({0.5}, {1.0}, {3.0});
+  run.TIME = 1800.0;
+  sol::qwin_monitor_plot();
+  EXPECT_FALSE(has_text("The Point is DRY currently"));
+  for (const char* label : {"Bed Elevation", "   0.8", "   1.2", "Point-1", "Point-2", "     1"})
+    EXPECT_TRUE(has_text(label)) << label;
+  // the axis ends at 1 h, the entry at half of it: x = 250; the value in the middle of its range
+  const std::vector<zan::platform::PlotLine> r = lines_of(red), b = lines_of(blue);
+  ASSERT_EQ(r.size(), 2u);  // the left axis and the tick
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ((std::vector<double>{r[1].x1, r[1].y1, r[1].x2, r[1].y2}), (std::vector<double>{247, 130, 253, 130}));
+  EXPECT_EQ((std::vector<double>{b[1].x1, b[1].x2}), (std::vector<double>{247, 253}));
+  EXPECT_EQ(monitor_plot.drawn, 1);
+  const std::string svg = soltest::read_file(misc / "Bed_Elevation_at_Monitor_Point_1_and_2.svg");
+  EXPECT_NE(svg.find("Point-1"), std::string::npos);
+  EXPECT_EQ(svg.find("DRY"), std::string::npos);
+
+  history({0.5, 0.75}, {1.0, 1.1}, {3.0, 3.1});
+  run.TIME = 2700.0;
+  sol::qwin_monitor_plot();
+  ASSERT_EQ(lines_of(red).size(), 3u);
+  EXPECT_EQ((std::vector<double>{lines_of(red)[2].x1, lines_of(red)[2].x2}), (std::vector<double>{250, 350}));
+  EXPECT_EQ(monitor_plot.drawn, 2);
 }
 
 }  // namespace
