@@ -325,7 +325,6 @@ void clip_cover_polygons(const HabitatArrays& a, double wet_depth) {
       for (int p = s; p < e; ++p) {
         const double px = g.x[static_cast<std::size_t>(p - 1)] / G, py = g.y[static_cast<std::size_t>(p - 1)] / G;
         if (px <= grid.xmin || px >= grid.xmax || py <= grid.ymin || py > grid.ymax) continue;
-        if (std::isnan(px) || std::isnan(py)) error_stop("Stopped in habitat_module in L M computation", i);
         // a point on the top of the box lies in the top row
         const int col = bucket_near(px, grid.xmin, grid.dx), row = bucket_near(py, grid.ymin, grid.dy);
         int cell = 0;

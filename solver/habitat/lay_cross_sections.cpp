@@ -39,7 +39,9 @@ void read_line_file(const std::string& name, const std::string& side, const std:
     read_aline(nw, w, unit, ieof);
     if (ieof == 1) break;
     if (nw < 2)
-      error_stop("Stopped in habitat_module Reading " + side + " line file; TWO values (x y) are needed", nw);
+      error_stop("Stopped in habitat_module Reading " + side + " line file; TWO values (x y) are needed at " +
+                     zan::unit_place(unit),
+                 nw);
     line.x.push_back(rread(w[0], unit));
     line.y.push_back(rread(w[1], unit));
   }

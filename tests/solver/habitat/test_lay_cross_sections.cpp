@@ -183,7 +183,9 @@ TEST_F(HabitatTest, LinesFromFilesAndFromA2dmFile) {
 
   testsupport::write_file(dir / "right.dat", "0 60\n140\n");
   soltest::expect_stop([&] { sol::habitat_lines(a); },
-                       "Stopped in habitat_module Reading RIGHT line file; TWO values (x y) are needed", 1);
+                       "Stopped in habitat_module Reading RIGHT line file; TWO values (x y) are needed at line 2 of "
+                       "right.dat",
+                       1);
   testsupport::write_file(dir / "right.dat", "0 60\n140 60\n");
   h.np_center = 4;  // the file changed after it was counted
   soltest::expect_stop([&] { sol::habitat_lines(a); }, "Stopped in habitat_module Mismatch in np of data points CENTER", 3);
