@@ -219,6 +219,15 @@ void check_outline() {
     o.y1 = std::max(o.y1, Y(v));
   }
   const double tol = 1e-9 * std::max(o.x1 - o.x0, o.y1 - o.y0);
+  // a straight line between two BD-POINTs at one place
+  for (int f = 1; f <= nf; ++f) {
+    const int p = face_end(f, 0), q = face_end(f, 1);
+    if (std::hypot(X(q) - X(p), Y(q) - Y(p)) > tol) continue;
+    const int i = o.line[at(f)];
+    fatal_stop("BD-LINE " + num(i) + " has no length: BD-POINTs " + num(gg.BDLINE[at(i)][0]) + " and " +
+                   num(gg.BDLINE[at(i)][1]) + " lie at one place, " + point_text(X(p), Y(p)),
+               i);
+  }
   check_crossings(o, tol);
 
   // The loops: from each face on to the face that leaves its end; where several leave (a

@@ -238,9 +238,11 @@ TEST_F(UgridTest, BackgroundTriangleSearch) {
   std::vector<std::array<int, 3>> tri{{0, 0, 0}, {1, 5, 6}, {1, 2, 3}, {1, 3, 4}};
   EXPECT_EQ(pre::findel(0.5, 0.5, 3, tri, points), 2);  // the diagonal: the first of the two
   EXPECT_EQ(pre::findel(0.2, 0.7, 3, tri, points), 3);
-  for (double x : {5.0, 2.5}) {  // beyond the square; on the zero-area triangle's line
+  // beyond the square; on the zero-area triangle's line
+  for (const auto& [x, point] : {std::pair{5.0, "(5, 5)"}, std::pair{2.5, "(2.5, 2.5)"}}) {
     const zan::Stop stop = testsupport::stop_of([&] { pre::findel(x, x, 3, tri, points); });
-    EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+    EXPECT_EQ(std::string(stop.what()),
+              std::string("No element found in findel: no background triangle holds the point ") + point);
     EXPECT_EQ(stop.code, 1);
   }
 }
@@ -426,7 +428,7 @@ TEST_F(BoundaryTest, SizeFieldInterpolation) {
   const pre::SizeField g = pre::int2pt(4, 4, 4, 4);  // a corner of the second triangle only
   EXPECT_NEAR(g.h, 9.0, 1e-14);
   const zan::Stop stop = testsupport::stop_of([] { pre::int2pt(5, 5, 5, 5); });
-  EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+  EXPECT_EQ(std::string(stop.what()), "No element found in findel: no background triangle holds the point (5, 5)");
 }
 
 // Runs that stop, each with its message and code.
@@ -463,7 +465,9 @@ TEST_F(UgridTest, RefusedInput) {
        "that is not zero",
        2},
       {three + "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE STRAIGHT 2 3 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
-       "Stopped in bdcirc", 1},
+       "Stopped in bdcirc: the three points of BD-LINE 1 lie on one straight line, which no circle runs through", 1},
+      {three + "BD-POINT 4 1000 0 0\nBD-LINE STRAIGHT 1 1 4\nBD-LINE STRAIGHT 2 4 1\nUNIFORM-ELEMENT 1\nUGRID-GENERATION\n",
+       "Icount in Lsegm exceeds 500 steps along BD-LINE 1: a line is divided into 500 faces at most", 500},
       // an open chain: line 2 ends at BD-POINT 3, which starts nothing
       {three + "BD-POINT 4 0 1 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 4 1\n"
                "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
@@ -478,18 +482,21 @@ TEST_F(UgridTest, RefusedInput) {
       // a boundary point outside the background triangles
       {square + "BKG-POINT 1 0 0 0\nBKG-POINT 2 0.5 0 0\nBKG-POINT 3 0 0.5 0\nELEMENT-FEATURE 1 1 1 1 0 0\n"
                 "ELEMENT-FEATURE 2 1 1 1 0 0\nELEMENT-FEATURE 3 1 1 1 0 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
-       "No element found in findel", 1},
+       "No element found in findel: no background triangle holds the point (1, 0)", 1},
       // a background triangle stored clockwise
       {square + "BKG-POINT SAME-AS\nELEMENT-FEATURE 1 1 1 1 0 0\nELEMENT-FEATURE 2 1 1 1 0 0\n"
                 "ELEMENT-FEATURE 3 1 1 1 0 0\nELEMENT-FEATURE 4 1 1 1 0 0\nBKG-ELEMENT 1 1 3 2\nBKG-ELEMENT 2 1 4 3\n"
                 "UGRID-GENERATION\n",
-       "Negtive area detected INT2PT", 1},
+       "Negtive area detected INT2PT: BKG-ELEMENT 1 runs clockwise or has no area; its background points run "
+       "counter-clockwise",
+       1},
       // a circular line whose step, ten times too long in the stretched metric, never settles
       {"MESH-TYPE UNSTR\nBD-POINT 1 1 0 0; BD-POINT 2 0 1 0; BD-POINT 3 -1 0 0; BD-POINT 4 0 -1 0\n"
        "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\nBKG-POINT 1 -2 -2 0\nBKG-POINT 2 2 -2 0\n"
        "BKG-POINT 3 0 3 0\nELEMENT-FEATURE 1 0.1 0.001 0 1 0\nELEMENT-FEATURE 2 0.1 0.001 0 1 0\n"
        "ELEMENT-FEATURE 3 0.1 0.001 0 1 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
-       "Stopped in getdst Ict9", 10},
+       "Stopped in getdst Ict9: the steps along BD-LINE 1 do not settle to the size field's spacing and stretching",
+       10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -565,6 +572,9 @@ TEST_F(UgridTest, OutlinesThatCannotBeMeshed) {
        "BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 5; BD-LINE STRAIGHT 5 5 6; BD-LINE STRAIGHT 6 6 7\n"
        "BD-LINE STRAIGHT 7 7 1\n",
        "BD-LINEs 4 and 5 cross or touch at (5, 9): boundary lines may meet only at the BD-POINTs they share", 4},
+      {"a line without length",
+       "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}}),
+       "BD-LINE 3 has no length: BD-POINTs 3 and 4 lie at one place, (10, 10)", 3},
       // the outer boundary turned round as well as the hole: the outer boundary is named
       {"an outline drawn clockwise round a hole", "MESH-TYPE UNSTR\n" + hole(0, 0, 10, 10, 1, 1) + hole(4, 4, 6, 6, 5, 5),
        "The loop of BD-LINEs 1-4 runs " + outside, 1},
