@@ -411,7 +411,7 @@ void write_cover_map(const HabitatArrays& a, std::span<const int> ID_CELL) {
 void read_cover_map(const HabitatArrays& a, const std::string& name, std::span<int> ID_CELL) {
   const int unit = unit_habitat_file;
   if (!zan::unit_open(unit, name, zan::FileStatus::old))
-    error_stop("ERROR in opening habitat_VegCover.2DM file from habitat_module", 3);
+    error_stop("ERROR in opening habitat_VegCover.2DM file from habitat_module: the cover 2DM file " + name, 3);
   const std::string file = " of the cover 2DM file " + name;
   std::string line;
   int at = 0;  // lines read

@@ -152,7 +152,12 @@ void lay_cross_sections(const HabitatArrays& a) {
   int f = 0;
   for (int i = 1; i <= np && f == 0; ++i)
     if (find_cell(habitat.cells, m, px(i), py(i)) > 0) f = i;
-  if (f == 0) error_stop("No centerline points are within the 2D mesh! habitat_module", -999);
+  if (f == 0) {
+    const HabitatInput& h = habitat_input;
+    error_stop("No centerline points are within the 2D mesh! habitat_module: the CENTER line of " +
+                   (h.xs_mode == xs_mode_files ? h.Center_filename : h.panel_file),
+               -999);
+  }
 
   double s = 0.0, t = 0.0;  // station, and the distance of the segment's end along the line [m]
   for (int i = 1; i < np; ++i) {

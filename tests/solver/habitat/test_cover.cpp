@@ -516,7 +516,9 @@ TEST_F(CoverTest, Stops) {
   start(meshtest::grid(2, 1, false, 10.0));
   cover_file({shptest::rectangle(2, 2, 8, 8)});
   sol::habitat_input.cover_2dm = "missing.2dm";
-  soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_VegCover.2DM file from habitat_module", 3);
+  soltest::expect_stop([&] { distances(); },
+                       "ERROR in opening habitat_VegCover.2DM file from habitat_module: the cover 2DM file missing.2dm",
+                       3);
   sol::habitat_input.cover_2dm = "NO_USE";
   std::filesystem::create_directory(dir / "habitat_VegCover.2DM");
   soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_VegCover.2DM file from habitat_module", 1);

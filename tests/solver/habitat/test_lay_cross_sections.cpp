@@ -156,7 +156,11 @@ TEST_F(HabitatTest, LocationFileInMeshUnits) {
 TEST_F(HabitatTest, NoCenterPointInTheMeshStops) {
   start(habtest::channel());
   sol::habitat.center = points({{-5, 15}, {-5, 50}, {80, 50}});
-  soltest::expect_stop([&] { lay(); }, "No centerline points are within the 2D mesh! habitat_module", -999);
+  sol::habitat_input.xs_mode = sol::xs_mode_files;
+  sol::habitat_input.Center_filename = "center.dat";
+  soltest::expect_stop([&] { lay(); },
+                       "No centerline points are within the 2D mesh! habitat_module: the CENTER line of center.dat",
+                       -999);
 }
 
 // The lines of the run: line files in mesh units, the first three nodestrings of a 2DM
