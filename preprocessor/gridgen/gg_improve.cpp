@@ -1,8 +1,8 @@
 // Improvement of a triangulation: one sweep of diagonal swapping, which turns the shared
 // face of two triangles into the other diagonal of their quadrilateral when that makes the
-// worst angle better, spring smoothing of the interior vertices that never makes a
-// triangle worse than the worst one round the vertex moved, and vertex elevations from the
-// background points.
+// worst angle better, spring smoothing of the interior vertices (a vertex moves only where
+// the worst of its triangles gets better), and vertex elevations from the background
+// points.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -39,7 +39,8 @@ double worst_cosine(int a, int b, int c) {
 }
 
 // The shape of a triangle: the sine of its smallest angle and its radius ratio 2r/R (1 for
-// an equilateral triangle); both -1 for a triangle turned over or flat.
+// an equilateral triangle); both -1 for a triangle turned over or flat. The start values,
+// above any triangle's, make the worst of no triangles.
 struct Shape {
   double sine = 2.0, ratio = 2.0;
 };
