@@ -273,7 +273,8 @@ SizeField int2pt(double x1, double y1, double x2, double y2) {
 Circle bdcirc(double x1, double y1, double x2, double y2, double x3, double y3) {
   const double det = (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
   if (std::abs(det) < 1.0e-10)
-    fatal_stop("Stopped in bdcirc: the three points of" + of_line() + " lie on one straight line, which no circle runs through",
+    fatal_stop("Stopped in bdcirc: the three points of" + of_line() +
+                   " lie on one straight line, which no circle runs through",
                1);
   const double g = ((x1 + x2) * (x2 - x1) + (y1 + y2) * (y2 - y1)) / 2.0;
   const double k = ((x1 + x3) * (x3 - x1) + (y1 + y3) * (y3 - y1)) / 2.0;

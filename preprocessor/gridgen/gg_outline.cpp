@@ -4,6 +4,7 @@
 //
 // The outline is the chain of boundary faces the lines were divided into. In order:
 // - every vertex starts as many faces as it ends (the lines close);
+// - no face is without length (a straight line between two BD-POINTs at one place);
 // - no two faces cross, touch or overlap, except at the vertex they share: two lines meet
 //   only at the BD-POINTs that end them;
 // - the region lies on the left of every face and nowhere on its right: the winding number

@@ -37,7 +37,7 @@ struct UgridWork {
   int Icout = 1;   // step counter of the front: triangles made by it, plus 1
   int closing_step = 0;  // the step (Icout) at which the closing pass began, 0 none
   int NBV = 0;     // boundary vertices, never moved
-  int line_dividing = 0;  // the BD-LINE ifront is dividing, for the messages of its division; 0 none
+  int line_dividing = 0;  // the BD-LINE ifront divides, for the messages of its division; 0 none
   int ISAME_A = 0, ISAME_B = 0;  // heap position of a front face equal to the new edge a-v (b-v), 0 none
   std::vector<int> FRVT;        // front vertices 1..Nfrvt, each once
   std::vector<int> FRVT_POS;    // position of vertex v in FRVT, 0 when off the front
