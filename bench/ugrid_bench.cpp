@@ -5,7 +5,7 @@
 // front lengths per triangle; the program fails when its mesh is not the same), one sweep
 // of diagonal swapping by the face-to-triangle lists, the same sweep by the scan of all
 // triangles for every face (on a copy of the front's mesh, up to SCAN_LIMIT triangles: it
-// costs faces x triangles), and the smoothing (40 sweeps), each timed on its own in CPU time
+// costs faces x triangles), and the smoothing (up to 40 sweeps), each timed on its own in CPU time
 // of the thread and reported as triangles per second.
 // Usage: ugrid_bench [H [SCAN_LIMIT]]
 #include <algorithm>
@@ -101,7 +101,7 @@ int run(int argc, char** argv) {
   t0 = benchclock::cpu_seconds();
   pre::smooth_vertices();
   const double smooth = benchclock::cpu_seconds() - t0;
-  std::printf("%-34s %10.4f s %12.0f triangles/s\n", "smoothing, 40 sweeps", smooth, cells / smooth);
+  std::printf("%-34s %10.4f s %12.0f triangles/s\n", "smoothing, up to 40 sweeps", smooth, cells / smooth);
   return 0;
 }
 

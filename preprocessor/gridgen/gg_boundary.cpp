@@ -50,8 +50,22 @@ void boundary_face(int p, int q, double length) {
   ugw.FRHEAP_POS[at(f)] = ugw.Nfrfc;
 }
 
+// " BD-LINE n" of the line being divided, for the messages of its division.
+std::string of_line() {
+  return ugw.line_dividing > 0 ? " BD-LINE " + zan::fmt_I(ugw.line_dividing, 0) : std::string(" a BD-LINE");
+}
+
 void count_pass(int& passes) {
-  if (++passes > max_line_passes) fatal_stop("Icount in Lsegm exceeds ", max_line_passes);
+  if (++passes > max_line_passes)
+    fatal_stop("Icount in Lsegm exceeds " + zan::fmt_I(max_line_passes, 0) + " steps along" + of_line() +
+                   ": a line is divided into 500 faces at most",
+               max_line_passes);
+}
+
+[[noreturn]] void unsettled_step(long code) {
+  fatal_stop("Stopped in getdst Ict9: the steps along" + of_line() +
+                 " do not settle to the size field's spacing and stretching",
+             code);
 }
 
 double X(int v) { return msh.X[at(v)]; }
@@ -95,7 +109,7 @@ void field_straight(int P, int E) {
     const SizeField f = int2pt(X(P), Y(P), X(P), Y(P));
     double r = f.h / D, dx = ex * r, dy = ey * r;
     for (int test = 1;; ++test) {
-      if (test > 2) fatal_stop("Stopped in getdst Ict9", 3);
+      if (test > 2) unsettled_step(3);
       const double l = metric_length(dx, dy, f);
       if (settled(l)) break;
       dx /= l;
@@ -155,7 +169,7 @@ void field_circular(int P, int E, const Circle& c) {
     const SizeField f = int2pt(X(P), Y(P), X(P), Y(P));
     double dphi = c.sigma * f.h / c.R;
     for (int test = 1;; ++test) {
-      if (test > 9) fatal_stop("Stopped in getdst Ict9", 10);
+      if (test > 9) unsettled_step(10);
       const auto q = c.at(phi + dphi);
       const double l = metric_length(q[0] - X(P), q[1] - Y(P), f);
       if (settled(l)) break;
@@ -223,12 +237,15 @@ void bdline(const WordBuf& wb) {
 }
 
 const std::array<int, 3>& background_weights(double x, double y, std::array<double, 3>& w) {
-  const std::array<int, 3>& t = gg.BKEL[at(findel(x, y, gg.NBKEL, gg.BKEL, gg.BKP))];
+  const int e = findel(x, y, gg.NBKEL, gg.BKEL, gg.BKP);
+  const std::array<int, 3>& t = gg.BKEL[at(e)];
   const auto& p1 = gg.BKP[at(t[0])];
   const auto& p2 = gg.BKP[at(t[1])];
   const auto& p3 = gg.BKP[at(t[2])];
   if (!((p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1]) > 0.0))
-    fatal_stop("Negtive area detected INT2PT", 1);
+    fatal_stop("Negtive area detected INT2PT: BKG-ELEMENT " + zan::fmt_I(e, 0) +
+                   " runs clockwise or has no area; its background points run counter-clockwise",
+               1);
   w = {};
   triangle_holds(x, y, {p1[0], p1[1]}, {p2[0], p2[1]}, {p3[0], p3[1]}, w);
   return t;
@@ -255,7 +272,10 @@ SizeField int2pt(double x1, double y1, double x2, double y2) {
 
 Circle bdcirc(double x1, double y1, double x2, double y2, double x3, double y3) {
   const double det = (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
-  if (std::abs(det) < 1.0e-10) fatal_stop("Stopped in bdcirc", 1);
+  if (std::abs(det) < 1.0e-10)
+    fatal_stop("Stopped in bdcirc: the three points of" + of_line() +
+                   " lie on one straight line, which no circle runs through",
+               1);
   const double g = ((x1 + x2) * (x2 - x1) + (y1 + y2) * (y2 - y1)) / 2.0;
   const double k = ((x1 + x3) * (x3 - x1) + (y1 + y3) * (y3 - y1)) / 2.0;
   Circle c;
@@ -306,9 +326,11 @@ void ifront() {
     const int last = ugw.bdp_vertex[at(gg.ID_NODE[at(end_point(line))])];
     if (first == last)
       fatal_stop("BD-LINE " + zan::fmt_I(i, 0) + " ends where it starts, at BD-POINT " + zan::fmt_I(line[0], 0), i);
+    ugw.line_dividing = i;
     lsegm(line[2] == -10 ? 1 : 2, first, line[2] == -10 ? 0 : gg.ID_NODE[at(line[1])], last);
     gg.BDLINE_PTR[at(i)] = msh.NFACET;
   }
+  ugw.line_dividing = 0;
   // shortest face first: an ascending list is a heap
   for (int k = 1; k <= ugw.Nfrfc; ++k) {
     ugw.key[at(k)] = ugw.FACE_LEN[at(ugw.FRHEAP[at(k)])];

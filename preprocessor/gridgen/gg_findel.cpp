@@ -7,6 +7,8 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include <fmt/format.h>
+
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/gridgen/gg_ugrid.hpp"
@@ -74,7 +76,8 @@ int findel(double x, double y, int n, const std::vector<std::array<int, 3>>& tri
     };
     if (triangle_holds(x, y, corner(0), corner(1), corner(2), weight)) return j;
   }
-  fatal_stop("No element found in findel", 1);
+  fatal_stop(fmt::format("No element found in findel: no background triangle holds the point ({:.10g}, {:.10g})", x, y),
+             1);
 }
 
 bool gg_findel(int& cell, double x, double y, int ncell, const std::vector<double>& X, const std::vector<double>& Y,

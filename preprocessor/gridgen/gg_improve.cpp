@@ -1,7 +1,8 @@
 // Improvement of a triangulation: one sweep of diagonal swapping, which turns the shared
 // face of two triangles into the other diagonal of their quadrilateral when that makes the
-// worst angle better, spring smoothing of the interior vertices, and vertex elevations
-// from the background points.
+// worst angle better, spring smoothing of the interior vertices (a vertex moves only where
+// the worst of its triangles gets better), and vertex elevations from the background
+// points.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -35,6 +36,34 @@ double worst_cosine(int a, int b, int c) {
     worst = std::max(worst, std::abs(ux * wx + uy * wy) / (std::hypot(ux, uy) * std::hypot(wx, wy)));
   }
   return worst;
+}
+
+// The shape of a triangle: the sine of its smallest angle and its radius ratio 2r/R (1 for
+// an equilateral triangle); both -1 for a triangle turned over or flat. The start values,
+// above any triangle's, make the worst of no triangles.
+struct Shape {
+  double sine = 2.0, ratio = 2.0;
+};
+
+Shape shape(int c) {
+  const int a = corner(c, 0), b = corner(c, 1), d = corner(c, 2);
+  const double area2 = left_of(a, b, d);
+  if (!(area2 > 0.0)) return {-1.0, -1.0};
+  const auto length = [](double dx, double dy) { return std::sqrt(dx * dx + dy * dy); };
+  const double l0 = length(X(b) - X(a), Y(b) - Y(a)), l1 = length(X(d) - X(b), Y(d) - Y(b)),
+               l2 = length(X(a) - X(d), Y(a) - Y(d));
+  // the smallest angle lies between the two longer sides
+  const double shortest = std::min({l0, l1, l2});
+  const double longer = l0 * l1 * l2 / shortest;  // the product of the two longer sides
+  return {area2 / longer, 4.0 * area2 * area2 / ((l0 + l1 + l2) * l0 * l1 * l2)};
+}
+
+Shape worse(const Shape& p, const Shape& q) { return {std::min(p.sine, q.sine), std::min(p.ratio, q.ratio)}; }
+
+// The worst triangles of a vertex are better in `now` than in `was`: neither measure is
+// lower, and one is higher.
+bool better(const Shape& now, const Shape& was) {
+  return now.sine >= was.sine && now.ratio >= was.ratio && (now.sine > was.sine || now.ratio > was.ratio);
 }
 
 // The vertex of triangle c that is neither p nor q.
@@ -170,8 +199,17 @@ void diag_swap(bool scan) {
   }
 }
 
+// Gauss-Seidel sweeps over the interior vertices in number order. The spring's place of a
+// vertex is the mean of its neighbours weighted by the stored lengths of the faces to them
+// (a longer face pulls harder); the vertex goes there, or halfway there, only when its
+// worst triangle gets better: neither the smallest angle nor the radius ratio of the
+// triangles round it falls, and one of them rises. Near a curved boundary the spring's
+// place can lie in worse triangles than the vertex has; it then stays. Since only the
+// triangles round a vertex change when it moves, no sweep lowers the mesh's smallest angle
+// or raises its largest aspect. A moved vertex gives its faces their new lengths at once.
 void smooth_vertices() {
-  const int nv = msh.NVERTT, nf = msh.NFACET;
+  const int nv = msh.NVERTT, nf = msh.NFACET, nc = msh.NCELLT;
+  // the faces at every vertex, with the vertex at their other end, in face order
   std::vector<int> ptr(at(nv) + 1, 0), nbr(at(2 * nf) + 1, 0), nbr_face(at(2 * nf) + 1, 0);
   for (int f = 1; f <= nf; ++f)
     for (int k = 0; k < 2; ++k) ++ptr[at(face_end(f, k))];
@@ -185,9 +223,31 @@ void smooth_vertices() {
       nbr[at(e)] = face_end(f, 1 - k);
       nbr_face[at(e)] = f;
     }
+  // the triangles at every vertex
+  std::vector<int> tptr(at(nv) + 1, 0), tri(at(3 * nc) + 1, 0);
+  for (int c = 1; c <= nc; ++c)
+    for (int k = 0; k < 3; ++k) ++tptr[at(corner(c, k))];
+  for (int v = 1; v <= nv; ++v) tptr[at(v)] += tptr[at(v - 1)];
+  std::vector<int> tfill(tptr.begin(), tptr.end() - 1);
+  tfill.insert(tfill.begin(), 0);
+  for (int c = 1; c <= nc; ++c)
+    for (int k = 0; k < 3; ++k) tri[at(++tfill[at(corner(c, k))])] = c;
+  const auto around = [&](int v) {
+    Shape worst;
+    for (int e = tptr[at(v - 1)] + 1; e <= tptr[at(v)]; ++e) worst = worse(worst, shape(tri[at(e)]));
+    return worst;
+  };
+  // A vertex whose neighbours have not moved since it was last looked at, nor it, would be
+  // refused again: `changed` holds the step of the last move at or next to each vertex,
+  // `looked` the step each was last looked at.
+  std::vector<long> changed(at(nv) + 1, 1), looked(at(nv) + 1, 0);
+  long step_count = 1;
   const int iterations = gg.IUNIF == 1 ? 40 : 4;
-  for (int it = 1; it <= iterations; ++it)
+  for (int it = 1; it <= iterations; ++it) {
+    bool moved = false;
     for (int v = ugw.NBV + 1; v <= nv; ++v) {
+      if (changed[at(v)] <= looked[at(v)]) continue;
+      looked[at(v)] = ++step_count;
       double sw = 0.0, sx = 0.0, sy = 0.0;
       for (int e = ptr[at(v - 1)] + 1; e <= ptr[at(v)]; ++e) {
         const double w = ugw.FACE_LEN[at(nbr_face[at(e)])];
@@ -196,13 +256,30 @@ void smooth_vertices() {
         sy += w * Y(nbr[at(e)]);
       }
       if (!(sw > 0.0)) continue;
-      msh.X[at(v)] = sx / sw;
-      msh.Y[at(v)] = sy / sw;
+      // the spring's place, or halfway to it, when the worst triangle at v gets better there
+      const double x0 = X(v), y0 = Y(v);
+      const Shape now = around(v);
+      bool taken = false;
+      for (const double step : {1.0, 0.5}) {
+        msh.X[at(v)] = x0 + step * (sx / sw - x0);
+        msh.Y[at(v)] = y0 + step * (sy / sw - y0);
+        if ((taken = better(around(v), now))) break;
+      }
+      if (!taken) {
+        msh.X[at(v)] = x0;
+        msh.Y[at(v)] = y0;
+        continue;
+      }
+      moved = true;
+      changed[at(v)] = ++step_count;
       for (int e = ptr[at(v - 1)] + 1; e <= ptr[at(v)]; ++e) {
-        const int n = nbr[at(e)];
-        ugw.FACE_LEN[at(nbr_face[at(e)])] = std::hypot(X(v) - X(n), Y(v) - Y(n));
+        const int n = nbr[at(e)], f = nbr_face[at(e)];
+        changed[at(n)] = step_count;
+        ugw.FACE_LEN[at(f)] = std::hypot(X(v) - X(n), Y(v) - Y(n));
       }
     }
+    if (!moved) break;  // the next pass would find the same
+  }
 }
 
 void vertex_elevations() {

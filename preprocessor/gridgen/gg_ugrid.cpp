@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/console.hpp"
-#include "common/fortran_format.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/gridgen/gg_data.hpp"
@@ -17,7 +16,6 @@ namespace pre {
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-std::string num(long long v) { return zan::fmt_I(v, 0); }
 
 // What generation needs before it starts: an unstructured mesh kind, boundary lines and a
 // size, and no mesh made by an earlier UGRID-GENERATION.
@@ -27,27 +25,6 @@ void check_input() {
   if (gg.NBLSEG < 1) fatal_stop("UGRID-GENERATION needs BD-LINE commands: no boundary is given", 1);
   if (gg.IUNIF != 1 && gg.NBKEL < 1)
     fatal_stop("UGRID-GENERATION needs a size: UNIFORM-ELEMENT, or background points and BKG-ELEMENTs", 1);
-}
-
-// Every boundary vertex must start as many faces as it ends, or the front would never
-// close; the region must lie on the left of the boundary, so that it has an area.
-void check_closed_boundary() {
-  std::vector<int> balance(at(msh.NVERTT) + 1, 0);
-  double area2 = 0.0;
-  for (int f = 1; f <= msh.NFACET; ++f) {
-    const int p = ugw.GEN_LFCVT2[at(2 * f - 1)], q = ugw.GEN_LFCVT2[at(2 * f)];
-    ++balance[at(p)];
-    --balance[at(q)];
-    area2 += msh.X[at(p)] * msh.Y[at(q)] - msh.X[at(q)] * msh.Y[at(p)];
-  }
-  for (int v = 1; v <= msh.NVERTT; ++v)
-    if (balance[at(v)] != 0)
-      fatal_stop("The BD-LINEs do not close: BD-POINT " + num(ugw.vertex_bdp[at(v)]) + " starts " +
-                     (balance[at(v)] > 0 ? "more" : "fewer") + " lines than it ends",
-                 ugw.vertex_bdp[at(v)]);
-  if (!(area2 > 0.0))
-    fatal_stop("The BD-LINEs enclose no region on their left: outer boundaries run counter-clockwise, holes clockwise",
-               1);
 }
 
 }  // namespace
@@ -79,7 +56,7 @@ void ugrid_gen() {
   msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
   ifront();
   ugw.NBV = ugw.Nfrvt;
-  check_closed_boundary();
+  check_outline();
   // one boundary-face row per face, in face order, carrying the id of its line
   if (msh.LBND.size() < at(MaxBdf) + 1) msh.LBND.resize(at(MaxBdf) + 1);
   msh.NBDF = 0;

@@ -37,6 +37,7 @@ struct UgridWork {
   int Icout = 1;   // step counter of the front: triangles made by it, plus 1
   int closing_step = 0;  // the step (Icout) at which the closing pass began, 0 none
   int NBV = 0;     // boundary vertices, never moved
+  int line_dividing = 0;  // the BD-LINE ifront divides, for the messages of its division; 0 none
   int ISAME_A = 0, ISAME_B = 0;  // heap position of a front face equal to the new edge a-v (b-v), 0 none
   std::vector<int> FRVT;        // front vertices 1..Nfrvt, each once
   std::vector<int> FRVT_POS;    // position of vertex v in FRVT, 0 when off the front
@@ -131,6 +132,14 @@ void ifront();
 // Sorts keys[1..n] ascending and moves perm[1..n] alike.
 void sort(int n, std::vector<double>& keys, std::vector<int>& perm);
 
+// ---- the outline (gg_outline.cpp)
+
+// The boundary faces of ifront checked before the front starts: the lines close, no two
+// cross or touch away from the BD-POINTs they share, and the region lies on the left of
+// every face and nowhere on its right (outer boundaries counter-clockwise, holes clockwise
+// inside them, none overlapping). A fault stops the run naming the lines and the rule.
+void check_outline();
+
 // ---- the front's bucket grid (gg_front_grid.cpp)
 
 // Spreads the front as it stands over a bucket grid laid on the vertices made so far and
@@ -175,7 +184,8 @@ int heap_down(int p, int t);  // removes heap position p; returns the followed p
 // One sweep of diagonal swapping; `scan` finds the triangles of a face by scanning all of
 // them instead of the face-to-triangle lists (the same result, for comparison).
 void diag_swap(bool scan = false);
-// Spring smoothing of vertices NBV+1..NVERTT: 40 iterations with a uniform size, 4 with a field.
+// Spring smoothing of vertices NBV+1..NVERTT: at most 40 sweeps with a uniform size, 4 with
+// a field; a vertex moves only where the worst of its triangles gets better.
 void smooth_vertices();
 void vertex_elevations();
 

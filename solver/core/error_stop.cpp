@@ -1,6 +1,7 @@
 // error_stop, plain_stop and not_ready, and the framed block the main program writes when a
 // run ends through a fatal stop: two empty lines, 44 asterisks, the reason, the message, the
-// code in 8 columns, 44 asterisks, two empty lines; screen first, then <case>_OUT.dat.
+// code in 8 columns (a wider one whole), 44 asterisks, two empty lines; screen first, then
+// <case>_OUT.dat.
 // sed_error_stop writes its own frame (one empty line before and after) itself.
 #include "solver/core/error_stop.hpp"
 
@@ -86,6 +87,17 @@ bool holds_bad_number(std::string_view line) {
   return false;
 }
 
+namespace {
+
+// The code in 8 columns, or whole after a blank when it does not fit them (a shape type read
+// from a file that is no shapefile): never a field of asterisks.
+std::string code_field(long code) {
+  const std::string field = zan::fmt_I(code, 8);
+  return field.find('*') == std::string::npos ? field : " " + zan::fmt_I(code, 0);
+}
+
+}  // namespace
+
 std::vector<std::string> error_stop_block(std::string_view message, long code) {
   const std::string stars(44, '*');
   return {"",
@@ -93,7 +105,7 @@ std::vector<std::string> error_stop_block(std::string_view message, long code) {
           stars,
           "*  Program stopped due to the following: ",
           "*    " + std::string(message),
-          zan::ffmt("(A,I8)", "*      Error Code is: ", code),
+          "*      Error Code is: " + code_field(code),
           stars,
           "",
           ""};
@@ -105,7 +117,7 @@ std::vector<std::string> sed_error_stop_block(std::string_view message, long cod
           stars,
           "*  Program stopped due to the following: ",
           "*    " + std::string(message),
-          zan::ffmt("(A,I8)", "*      Error Code is: ", code),
+          "*      Error Code is: " + code_field(code),
           stars,
           ""};
 }

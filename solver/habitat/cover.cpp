@@ -325,7 +325,6 @@ void clip_cover_polygons(const HabitatArrays& a, double wet_depth) {
       for (int p = s; p < e; ++p) {
         const double px = g.x[static_cast<std::size_t>(p - 1)] / G, py = g.y[static_cast<std::size_t>(p - 1)] / G;
         if (px <= grid.xmin || px >= grid.xmax || py <= grid.ymin || py > grid.ymax) continue;
-        if (std::isnan(px) || std::isnan(py)) error_stop("Stopped in habitat_module in L M computation", i);
         // a point on the top of the box lies in the top row
         const int col = bucket_near(px, grid.xmin, grid.dx), row = bucket_near(py, grid.ymin, grid.dy);
         int cell = 0;
@@ -412,7 +411,7 @@ void write_cover_map(const HabitatArrays& a, std::span<const int> ID_CELL) {
 void read_cover_map(const HabitatArrays& a, const std::string& name, std::span<int> ID_CELL) {
   const int unit = unit_habitat_file;
   if (!zan::unit_open(unit, name, zan::FileStatus::old))
-    error_stop("ERROR in opening habitat_VegCover.2DM file from habitat_module", 3);
+    error_stop("ERROR in opening habitat_VegCover.2DM file from habitat_module: the cover 2DM file " + name, 3);
   const std::string file = " of the cover 2DM file " + name;
   std::string line;
   int at = 0;  // lines read

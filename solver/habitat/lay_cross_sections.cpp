@@ -39,7 +39,9 @@ void read_line_file(const std::string& name, const std::string& side, const std:
     read_aline(nw, w, unit, ieof);
     if (ieof == 1) break;
     if (nw < 2)
-      error_stop("Stopped in habitat_module Reading " + side + " line file; TWO values (x y) are needed", nw);
+      error_stop("Stopped in habitat_module Reading " + side + " line file; TWO values (x y) are needed at " +
+                     zan::unit_place(unit),
+                 nw);
     line.x.push_back(rread(w[0], unit));
     line.y.push_back(rread(w[1], unit));
   }
@@ -150,7 +152,12 @@ void lay_cross_sections(const HabitatArrays& a) {
   int f = 0;
   for (int i = 1; i <= np && f == 0; ++i)
     if (find_cell(habitat.cells, m, px(i), py(i)) > 0) f = i;
-  if (f == 0) error_stop("No centerline points are within the 2D mesh! habitat_module", -999);
+  if (f == 0) {
+    const HabitatInput& h = habitat_input;
+    error_stop("No centerline points are within the 2D mesh! habitat_module: the CENTER line of " +
+                   (h.xs_mode == xs_mode_files ? h.Center_filename : h.panel_file),
+               -999);
+  }
 
   double s = 0.0, t = 0.0;  // station, and the distance of the segment's end along the line [m]
   for (int i = 1; i < np; ++i) {

@@ -74,7 +74,7 @@ void geomorphic_corridor(const HabitatArrays& a, std::span<int> code) {
       if (k >= 1 && find_polygon(g * a.CELL_X(c), g * a.CELL_Y(c), polygons) >= 1) k += geomorphic_code;
     }
   } else {
-    error_stop("Wrong Geomorphic Panel file: use .2DM or .SHP habitat_module", 2);
+    error_stop("Wrong Geomorphic Panel file: use .2DM or .SHP habitat_module: " + name, 2);
   }
 }
 
@@ -108,7 +108,9 @@ void panel_codes(const HabitatArrays& a) {
         "\n ERROR: Habitat Corridor Panel can only be in 2DM format at present; shapefile is to be done in the "
         "future!");
   } else {
-    error_stop("Wrong Habitat Panel file: use .2DM or .SHP habitat_module", 1);
+    error_stop("Wrong Habitat Panel file: use .2DM or .SHP habitat_module" +
+                   (h.panel_file.empty() ? std::string() : ": " + h.panel_file),
+               1);
   }
   // NO_PANEL already puts every cell inside the corridor, whatever the geomorphic name says
   if (!no_panel) geomorphic_corridor(a, code);

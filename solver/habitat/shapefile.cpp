@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -24,6 +27,7 @@ namespace sol {
 namespace {
 
 constexpr std::size_t shp_header_bytes = 100;
+constexpr int shp_file_code = 9994;  // the first word of every shapefile main file
 constexpr std::size_t shp_fixed_bytes = 44;  // content before the ring starts: type, box, P, N
 
 using Bytes = std::vector<unsigned char>;
@@ -62,9 +66,19 @@ std::size_t read_bytes(ShapefileStream& shp, unsigned char* to, std::size_t n) {
       record);
 }
 
+[[noreturn]] void not_continuous(const ShapefileStream& shp, int record, int number, long code) {
+  error_stop("ERROR: Polygon ID in the SHAPEfile is not continuous in read_shapefile: record " +
+                 std::to_string(record) + " of " + shp.name + " is numbered " + std::to_string(number),
+             code);
+}
+
 void read_header(ShapefileStream& shp, const char* short_message, long code) {
   unsigned char h[shp_header_bytes];
-  if (read_bytes(shp, h, shp_header_bytes) < shp_header_bytes) error_stop(short_message, code);
+  const std::size_t got = read_bytes(shp, h, shp_header_bytes);
+  if (got < shp_header_bytes)
+    error_stop(std::string(short_message) + ": " + shp.name + " holds " + std::to_string(got) +
+                   " bytes, fewer than the 100 of a shapefile header",
+               code);
   shp.file_code = be_word(h);
   shp.file_length = be_word(h + 24);
   shp.version = le_i32(h + 28);
@@ -116,6 +130,13 @@ bool polygon_record(const ShapefileStream& shp, int record, const Bytes& c, ShpP
     const std::int32_t start = le_i32(c.data() + shp_fixed_bytes + 4 * k);
     if (start < 0 || start > N) damaged_record(shp, record, "has a part that starts outside its points");
   }
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const double x = le_f64(c.data() + xy_at + 16 * i), y = le_f64(c.data() + xy_at + 16 * i + 8);
+    if (!std::isfinite(x) || !std::isfinite(y))
+      damaged_record(shp, record,
+                     "has point " + std::to_string(i + 1) + " at (" + fmt::format("{}", x) + ", " +
+                         fmt::format("{}", y) + "), which is no coordinate");
+  }
   if (g == nullptr) return true;
 
   const unsigned char* b = c.data();
@@ -165,13 +186,18 @@ void read_shapefile(const std::string& name, ShapefileStream& shp) {
   shp.size = shp.in.tellg();
   shp.in.seekg(0);
   read_header(shp, "ERROR: in reading SHAPEFILE headers in read_shapefile", 2);
+  const std::string type_is = ": the shape type of " + name + " is " + std::to_string(shp.shape_type);
   if (shp.shape_type == 1 || shp.shape_type == 3)
     error_stop(
         "ERROR: Wrong shapetype: POINT cannot be included in the shapefile; read_shapefile. Only PolyGON is "
-        "supported",
+        "supported" + type_is + (shp.shape_type == 1 ? " (Point)" : " (PolyLine)"),
         shp.shape_type);
   if (shp.shape_type != shape_polygon && shp.shape_type != shape_polygonz)
-    error_stop("ERROR: Wrong shapetype in the shapefile from read_shapefile. Only PolyGON is supported",
+    error_stop("ERROR: Wrong shapetype in the shapefile from read_shapefile. Only PolyGON is supported" + type_is +
+                   (shp.file_code != shp_file_code
+                        ? ", and its file code " + std::to_string(shp.file_code) +
+                              " is not the 9994 of a shapefile main file (.shp)"
+                        : std::string()),
                shp.shape_type);
   const bool with_z = shp.shape_type == shape_polygonz;
 
@@ -179,8 +205,7 @@ void read_shapefile(const std::string& name, ShapefileStream& shp) {
   int count = 0, number = 0;
   while (read_record_number(shp, count + 1, number)) {
     ++count;
-    if (number != count)
-      error_stop("ERROR: Polygon ID in the SHAPEfile is not continuous in read_shapefile", with_z ? 23 : 3);
+    if (number != count) not_continuous(shp, count, number, with_z ? 23 : 3);
     read_record_content(shp, count, content);
     if (polygon_record(shp, count, content, nullptr))
       ++shp.NPOLY;
@@ -198,17 +223,19 @@ void read_shapefile_polygonz(ShapefileStream& shp, std::vector<ShpPolygon>& ENpg
   read_header(shp, "(ERROR: in reading SHAPEFILE headers in read_shapefile", 10);
   const bool with_z = shp.shape_type == shape_polygonz;
   const auto too_few = [&] {
+    const std::string file = ": " + shp.name;
     if (with_z)
-      error_stop("ERROR: The SHAPEfile has less records than the numebr of polygons specified in read_shapefile", 21);
-    error_stop("ERROR: The SHAPEfile has not records than the numebr of polygons specified in read_shapefile", 11);
+      error_stop(
+          "ERROR: The SHAPEfile has less records than the numebr of polygons specified in read_shapefile" + file, 21);
+    error_stop("ERROR: The SHAPEfile has not records than the numebr of polygons specified in read_shapefile" + file,
+               11);
   };
   Bytes content;
   std::size_t filled = 0;
   for (int record = 1; record <= shp.records; ++record) {
     int number = 0;
     if (!read_record_number(shp, record, number)) too_few();
-    if (number != record)
-      error_stop("ERROR: Polygon ID in the SHAPEfile is not continuous in read_shapefile", with_z ? 22 : 12);
+    if (number != record) not_continuous(shp, record, number, with_z ? 22 : 12);
     read_record_content(shp, record, content);
     ShpPolygon g;
     if (!polygon_record(shp, record, content, &g)) continue;

@@ -46,8 +46,9 @@ struct ShapefileStream {
 
 // Counting pass: opens the whole name `name`, reads the 100-byte header, refuses other shape
 // types, and walks every record by its content length, checking its number, counts and size
-// (a damaged record stops the run naming the file and the record); a record whose number
-// begins with a byte of 128 or more ends the records. Leaves the file open in `shp`.
+// and that its points are numbers (a damaged record stops the run naming the file, the
+// record and what is wrong with it); a record whose number begins with a byte of 128 or more
+// ends the records. Leaves the file open in `shp`.
 void read_shapefile(const std::string& name, ShapefileStream& shp);
 
 // Reading pass: from the start of the file read_shapefile left open, the shp.NPOLY polygons

@@ -5,13 +5,15 @@
 //   PANEL_FILE (7)     NO_PANEL | habitat [geomorphic [flag 0/1]]
 //   XS_INFO (7)        SAME D_interval | left right center D_interval   (D_interval [m] > 0)
 //   2D_FORMAT (7)      TEC|ZANC  SI|EN
-//   HAB_FRY (7), HAB_PST (7)  V_max [m/s] H_max [m] D_Cover_Max [m]
+//   HAB_FRY (7), HAB_PST (7)  V_max [m/s] H_max [m] D_Cover_Max [m], none below 0
 //   HAB_ADULT (6) H unit, RIPARIAN (3) H1 H2 unit, TOPO_FEATURES (7) DIS unit: FT, FEET or
-//                      FOOT divide by the feet per metre, any other word is metres
+//                      FOOT divide by the feet per metre, any other word is metres; H and
+//                      DIS not below 0, H1 not above H2
 //   DIS_TO_COVER (10)  NO_COVER | shapefile [2DM file]
 //   END (3)
-// Too few words stop the run naming the keyword (code the word count); a missing file stops
-// it with the plain " *** ERROR" line naming it.
+// Too few words, and values out of their range, stop the run naming the keyword (code the
+// word count), the latter with the value and the line; a missing file stops it with the
+// plain " *** ERROR" line naming it.
 #include "solver/input/habitat_input.hpp"
 
 #include "common/console.hpp"
@@ -132,11 +134,22 @@ void map_format(int n, const WordList& w) {
     error_stop("SI or EN is needed for the UNIT #3", n);
 }
 
-void fish_limits(int n, const WordList& w, FishLimits& limits, const char* message) {
+// Value k of the line, which must not be negative: a negative limit, depth or distance would
+// leave no cell to count, and the run would report 0 m2 without a word.
+double not_negative(const WordList& w, int k, int n, const std::string& what, const char* rule) {
+  const double v = real_word(w, k);
+  if (v < 0.0)
+    error_stop(word(w, 1) + " " + what + " " + word(w, k) + " is below 0 at " + zan::unit_place(unit) + ": " + rule,
+               n);
+  return v;
+}
+
+void fish_limits(int n, const WordList& w, FishLimits& limits, const char* message, const char* cover) {
   if (n < 4) error_stop(message, n);
-  limits.V_max = real_word(w, 2);
-  limits.H_max = real_word(w, 3);
-  limits.D_Cover_Max = real_word(w, 4);
+  constexpr const char* rule = "the speed, depth and cover distance limits of a life stage are 0 or above";
+  limits.V_max = not_negative(w, 2, n, "V_max", rule);
+  limits.H_max = not_negative(w, 3, n, "H_max", rule);
+  limits.D_Cover_Max = not_negative(w, 4, n, cover, rule);
 }
 
 void dis_to_cover(int n, const WordList& w) {
@@ -185,20 +198,27 @@ void read_habitat_input() {
     if (match_keyword(key, "PANEL_FILE", 7)) panel_file(n, w);
     if (match_keyword(key, "XS_INFO", 7)) xs_info(n, w);
     if (match_keyword(key, "2D_FORMAT", 7)) map_format(n, w);
-    if (match_keyword(key, "HAB_FRY", 7)) fish_limits(n, w, h.fry, "HAB_FRY V_max H_max D_Cover_Max are needed");
-    if (match_keyword(key, "HAB_PST", 7)) fish_limits(n, w, h.pst, "HAB_PST V_max H_max D_Cover_max are needed");
+    if (match_keyword(key, "HAB_FRY", 7))
+      fish_limits(n, w, h.fry, "HAB_FRY V_max H_max D_Cover_Max are needed", "D_Cover_Max");
+    if (match_keyword(key, "HAB_PST", 7))
+      fish_limits(n, w, h.pst, "HAB_PST V_max H_max D_Cover_max are needed", "D_Cover_max");
     if (match_keyword(key, "HAB_ADULT", 6)) {
       if (n < 3) error_stop("HAB_ADULT H UNIT are needed", n);
-      h.adult_H = length_in_metres(real_word(w, 2), word(w, 3));
+      h.adult_H = length_in_metres(not_negative(w, 2, n, "H", "the depth of adult habitat is 0 or above"), word(w, 3));
     }
     if (match_keyword(key, "RIPARIAN", 3)) {
       if (n < 4) error_stop("RIPARIAN H1 H2 UNIT are needed", n);
       h.riparian_H1 = length_in_metres(real_word(w, 2), word(w, 4));
       h.riparian_H2 = length_in_metres(real_word(w, 3), word(w, 4));
+      if (h.riparian_H1 > h.riparian_H2)
+        error_stop(word(w, 1) + " H1 " + word(w, 2) + " lies above H2 " + word(w, 3) + " at " + zan::unit_place(unit) +
+                       ": the riparian band runs from H1 up to H2 above the water surface",
+                   n);
     }
     if (match_keyword(key, "TOPO_FEATURES", 7)) {
       if (n < 3) error_stop("TOPO_FEATURE DIS UNIT are needed", n);
-      h.topo_DIS = length_in_metres(real_word(w, 2), word(w, 3));
+      h.topo_DIS = length_in_metres(
+          not_negative(w, 2, n, "DIS", "the distance of a dry bank cell to a cross section is 0 or above"), word(w, 3));
     }
     if (match_keyword(key, "DIS_TO_COVER", 10)) dis_to_cover(n, w);
     if (match_keyword(key, "END", 3)) break;

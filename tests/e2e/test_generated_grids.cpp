@@ -2,11 +2,13 @@
 // file of a channel 100 m long and 20 m wide, its bed falling 1 in 1000, run into its grid
 // files; the PLOT3D grid then the mesh of a case with an inlet and an exit on two sides of
 // the block, and the solver run from a level pool to its end at Manning's normal depth,
-// carrying the inflow.
+// carrying the inflow. Outlines of triangle meshes that cannot be meshed stop at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -196,6 +198,55 @@ TEST_F(GeneratedGridTest, AGeneratedTriangleMeshHoldsStillWater) {
   const double initial = exact::summary_value(summary, " Initial Water Volume (m3) in Domain");
   EXPECT_NEAR(initial, 20.0 * 100.0 * (level - 0.05), 1e-6 * initial);
   EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")) / initial, 1e-12);
+}
+
+// Outlines the generator cannot mesh stop before the front starts, at once, with a message
+// naming the lines and the rule, a status other than 0 and no mesh file: lines that cross, a
+// hole outside the domain, a round hole drawn counter-clockwise (a front that once ran to its
+// limit of faces) and holes that overlap.
+TEST_F(GeneratedGridTest, OutlinesThatCannotBeMeshedStopAtOnce) {
+  const std::string square =
+      "MESH-TYPE UNSTRUCTURED\n"
+      "BD-POINT 1 0 0 0; BD-POINT 2 100 0 0; BD-POINT 3 100 100 0; BD-POINT 4 0 100 0\n"
+      "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n";
+  // a circle of radius 10 about (x, y) from BD-POINT n on, as BD-LINEs m and m + 1
+  const auto circle = [](double x, double y, int n, int m, bool clockwise) {
+    std::ostringstream s;
+    const double dy = clockwise ? -10 : 10;
+    s << "BD-POINT " << n << " " << x + 10 << " " << y << " 0; BD-POINT " << n + 1 << " " << x << " " << y + dy
+      << " 0\nBD-POINT " << n + 2 << " " << x - 10 << " " << y << " 0; BD-POINT " << n + 3 << " " << x << " "
+      << y - dy << " 0\nBD-LINE CIRCULAR " << m << " " << n << " " << n + 1 << " " << n + 2 << "; BD-LINE CIRCULAR "
+      << m + 1 << " " << n + 2 << " " << n + 3 << " " << n << "\n";
+    return s.str();
+  };
+  const struct {
+    const char* name;
+    std::string outline, message;
+  } cases[] = {
+      {"lines that cross",
+       "MESH-TYPE UNSTRUCTURED\nBD-POINT 1 0 0 0; BD-POINT 2 100 0 0; BD-POINT 3 0 100 0; BD-POINT 4 100 100 0\n"
+       "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n",
+       "BD-LINEs 2 and 4 cross or touch at (50, 50): boundary lines may meet only at the BD-POINTs they share"},
+      {"a hole outside the domain", square + circle(150, 50, 5, 5, true),
+       "The loop of BD-LINEs 5-6 runs clockwise, as a hole does, but lies inside no outer boundary"},
+      {"a hole drawn counter-clockwise", square + circle(50, 50, 5, 5, false),
+       "The loop of BD-LINEs 5-6 runs counter-clockwise inside the region of BD-LINEs 1-4: a hole runs clockwise"},
+      {"holes that overlap", square + circle(40, 50, 5, 5, true) + circle(55, 50, 9, 7, true),
+       "BD-LINEs 5 and 7 cross or touch at ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::write_file(dir / "channel.txt", c.outline + "UNIFORM-ELEMENT 2.5\nUGRID-GENERATION\nEND\n");
+    testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(run(ZAN2D_PRE, "", "keys.txt"), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-32s stopped after %.2f s\n", c.name, seconds);
+    const std::string shown = output(ZAN2D_PRE, ".out") + output(ZAN2D_PRE, ".err");
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_FALSE(fs::exists(dir / "channel_GEN.dat"));
+    expect_no_sanitizer_report(ZAN2D_PRE);
+  }
 }
 
 }  // namespace

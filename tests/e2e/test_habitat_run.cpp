@@ -10,7 +10,9 @@
 // panels from a 2DM file and the geomorphic corridor from a shapefile, it lists their runs
 // of cross sections and their holes and writes habitat_PANEL.dat; with a cover shapefile as
 // well it writes habitat_WetCover.dat and habitat_VegCover.2DM, and the cover habitat areas
-// of habitat_PANEL.dat are those of the codes and cells of its own habitat map.
+// of habitat_PANEL.dat are those of the codes and cells of its own habitat map. A negative
+// speed limit, a text file given for the cover shapefile and a cover point that is no number
+// each end the run with a message naming them and a status other than 0.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -299,6 +301,39 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
       for (int code = 1; code <= 3; ++code)
         EXPECT_NEAR(column[static_cast<std::size_t>(4 + 3 * stage + code)], area[p][stage][code], 1e-6 * 2100)
             << "stage " << stage << " code " << code;
+  }
+
+  // damaged input ends the run with a message that names it, and a status other than 0
+  std::string text = "X,Y,COVER\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(1000 + i) + ".0," + std::to_string(2000 + i) + ".0,1\n";
+  testsupport::write_file(panels / "cover.csv", text);
+  shptest::ShpFile bad_cover = shptest::shp_file({shptest::polygon({shptest::rectangle(32, 12, 38, 18)})});
+  bad_cover.records[0].rings[0][3][1] = std::nan("");
+  shptest::write_shp(panels / "bad_cover.shp", bad_cover);
+  const struct {
+    const char* name;
+    std::string from, to, message;
+  } damaged[] = {
+      {"a negative speed limit", "HAB_FRY 2.0 3.0 8", "HAB_FRY -2.0 3.0 8",
+       "HAB_FRY V_max -2.0 is below 0 at line 5 of habitat_input.dat"},
+      {"a text file for the cover shapefile", "DIS_TO_COVER cover.shp", "DIS_TO_COVER cover.csv",
+       "the shape type of cover.csv is 808464940, and its file code 1479301420 is not the 9994 of a shapefile main "
+       "file (.shp)\n*      Error Code is:  808464940\n"},
+      {"a cover point that is no number", "DIS_TO_COVER cover.shp", "DIS_TO_COVER bad_cover.shp",
+       "ERROR: record 1 of the SHAPEfile bad_cover.shp has point 4 at (38, nan), which is no coordinate"},
+  };
+  const std::string good_input = testsupport::read_file(panels / "habitat_input.dat");
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    std::string input = good_input;
+    input.replace(input.find(d.from), d.from.size(), d.to);
+    testsupport::write_file(panels / "habitat_input.dat", input);
+    EXPECT_NE(run_program(panels, ZAN2D, "habitat_use"), 0);
+    expect_no_sanitizer_report(panels, ZAN2D);
+    const std::string stopped = output(panels, ZAN2D, ".out");
+    EXPECT_NE(stopped.find(d.message), std::string::npos) << stopped;
+    EXPECT_EQ(stopped.find("Error Code is: ***"), std::string::npos) << stopped;
+    EXPECT_EQ(stopped.find(done), std::string::npos) << stopped;
   }
 }
 

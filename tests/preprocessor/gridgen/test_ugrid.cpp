@@ -238,9 +238,11 @@ TEST_F(UgridTest, BackgroundTriangleSearch) {
   std::vector<std::array<int, 3>> tri{{0, 0, 0}, {1, 5, 6}, {1, 2, 3}, {1, 3, 4}};
   EXPECT_EQ(pre::findel(0.5, 0.5, 3, tri, points), 2);  // the diagonal: the first of the two
   EXPECT_EQ(pre::findel(0.2, 0.7, 3, tri, points), 3);
-  for (double x : {5.0, 2.5}) {  // beyond the square; on the zero-area triangle's line
+  // beyond the square; on the zero-area triangle's line
+  for (const auto& [x, point] : {std::pair{5.0, "(5, 5)"}, std::pair{2.5, "(2.5, 2.5)"}}) {
     const zan::Stop stop = testsupport::stop_of([&] { pre::findel(x, x, 3, tri, points); });
-    EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+    EXPECT_EQ(std::string(stop.what()),
+              std::string("No element found in findel: no background triangle holds the point ") + point);
     EXPECT_EQ(stop.code, 1);
   }
 }
@@ -266,8 +268,11 @@ TEST_F(UgridTest, GeneratedMeshesAreValidAndShapely) {
     fresh();
     const Staged s = staged(c.commands);
     ug_expect_valid_mesh(c.holes, c.name);
-    EXPECT_GE(s.smoothed.min_angle, 20.0) << c.name;
-    EXPECT_LE(s.smoothed.max_aspect, 3.0) << c.name;
+    EXPECT_GE(s.smoothed.min_angle, 25.0) << c.name;
+    EXPECT_LE(s.smoothed.max_aspect, 2.5) << c.name;
+    // smoothing makes no triangle worse than the worst of the swapped front
+    EXPECT_GE(s.smoothed.min_angle, s.swapped.min_angle) << c.name;
+    EXPECT_LE(s.smoothed.max_aspect, s.swapped.max_aspect) << c.name;
     std::printf("%-32s %6d triangles, least angle %5.1f deg (front %5.1f, swapped %5.1f), largest aspect %5.2f "
                 "(front %5.2f, swapped %5.2f)\n",
                 c.name, msh.NCELLT, s.smoothed.min_angle, s.front.min_angle, s.swapped.min_angle, s.smoothed.max_aspect,
@@ -423,7 +428,7 @@ TEST_F(BoundaryTest, SizeFieldInterpolation) {
   const pre::SizeField g = pre::int2pt(4, 4, 4, 4);  // a corner of the second triangle only
   EXPECT_NEAR(g.h, 9.0, 1e-14);
   const zan::Stop stop = testsupport::stop_of([] { pre::int2pt(5, 5, 5, 5); });
-  EXPECT_EQ(std::string(stop.what()), "No element found in findel");
+  EXPECT_EQ(std::string(stop.what()), "No element found in findel: no background triangle holds the point (5, 5)");
 }
 
 // Runs that stop, each with its message and code.
@@ -460,16 +465,15 @@ TEST_F(UgridTest, RefusedInput) {
        "that is not zero",
        2},
       {three + "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE STRAIGHT 2 3 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
-       "Stopped in bdcirc", 1},
+       "Stopped in bdcirc: the three points of BD-LINE 1 lie on one straight line, which no circle runs through", 1},
+      {three + "BD-POINT 4 1000 0 0\nBD-LINE STRAIGHT 1 1 4\nBD-LINE STRAIGHT 2 4 1\nUNIFORM-ELEMENT 1\nUGRID-GENERATION\n",
+       "Icount in Lsegm exceeds 500 steps along BD-LINE 1: a line is divided into 500 faces at most", 500},
       // an open chain: line 2 ends at BD-POINT 3, which starts nothing
       {three + "BD-POINT 4 0 1 0\nBD-LINE STRAIGHT 1 1 2\nBD-LINE STRAIGHT 2 2 3\nBD-LINE STRAIGHT 3 4 1\n"
                "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
        "The BD-LINEs do not close: BD-POINT 3 starts fewer lines than it ends", 3},
       {three + "BD-LINE STRAIGHT 1 1 1\nUNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
        "BD-LINE 1 ends where it starts, at BD-POINT 1", 1},
-      // the square run clockwise: nothing on the left of its lines
-      {"MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}) + "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\n",
-       "The BD-LINEs enclose no region on their left: outer boundaries run counter-clockwise, holes clockwise", 1},
       {square + "UGRID-GENERATION\n",
        "UGRID-GENERATION needs a size: UNIFORM-ELEMENT, or background points and BKG-ELEMENTs", 1},
       {square + "UNIFORM-ELEMENT 0.5\nUGRID-GENERATION\nUGRID-GENERATION\n",
@@ -478,18 +482,21 @@ TEST_F(UgridTest, RefusedInput) {
       // a boundary point outside the background triangles
       {square + "BKG-POINT 1 0 0 0\nBKG-POINT 2 0.5 0 0\nBKG-POINT 3 0 0.5 0\nELEMENT-FEATURE 1 1 1 1 0 0\n"
                 "ELEMENT-FEATURE 2 1 1 1 0 0\nELEMENT-FEATURE 3 1 1 1 0 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
-       "No element found in findel", 1},
+       "No element found in findel: no background triangle holds the point (1, 0)", 1},
       // a background triangle stored clockwise
       {square + "BKG-POINT SAME-AS\nELEMENT-FEATURE 1 1 1 1 0 0\nELEMENT-FEATURE 2 1 1 1 0 0\n"
                 "ELEMENT-FEATURE 3 1 1 1 0 0\nELEMENT-FEATURE 4 1 1 1 0 0\nBKG-ELEMENT 1 1 3 2\nBKG-ELEMENT 2 1 4 3\n"
                 "UGRID-GENERATION\n",
-       "Negtive area detected INT2PT", 1},
+       "Negtive area detected INT2PT: BKG-ELEMENT 1 runs clockwise or has no area; its background points run "
+       "counter-clockwise",
+       1},
       // a circular line whose step, ten times too long in the stretched metric, never settles
       {"MESH-TYPE UNSTR\nBD-POINT 1 1 0 0; BD-POINT 2 0 1 0; BD-POINT 3 -1 0 0; BD-POINT 4 0 -1 0\n"
        "BD-LINE CIRCULAR 1 1 2 3\nBD-LINE CIRCULAR 2 3 4 1\nBKG-POINT 1 -2 -2 0\nBKG-POINT 2 2 -2 0\n"
        "BKG-POINT 3 0 3 0\nELEMENT-FEATURE 1 0.1 0.001 0 1 0\nELEMENT-FEATURE 2 0.1 0.001 0 1 0\n"
        "ELEMENT-FEATURE 3 0.1 0.001 0 1 0\nBKG-ELEMENT 1 1 2 3\nUGRID-GENERATION\n",
-       "Stopped in getdst Ict9", 10},
+       "Stopped in getdst Ict9: the steps along BD-LINE 1 do not settle to the size field's spacing and stretching",
+       10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -503,6 +510,125 @@ TEST_F(UgridTest, RefusedInput) {
     if (c.message.find("twice") == std::string::npos) {
       EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the outline
+
+// Outlines the front cannot fill stop before it starts, naming the lines and the rule (the
+// square of side 10 is lines 1-4, counter-clockwise, the holes and loops after it).
+TEST_F(UgridTest, OutlinesThatCannotBeMeshed) {
+  const std::string square = "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const auto hole = [](double x0, double y0, double x1, double y1, int first_id, int first_line) {
+    return ug_polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}, first_id, first_line);  // clockwise
+  };
+  const std::string outside = "clockwise, as a hole does, but lies inside no outer boundary: outer boundaries run "
+                              "counter-clockwise, holes clockwise inside them";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+    long code;
+  } cases[] = {
+      {"lines that cross", "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {10, 0}, {0, 10}, {10, 10}}),
+       "BD-LINEs 2 and 4 cross or touch at (5, 5): boundary lines may meet only at the BD-POINTs they share", 2},
+      {"a hole outside the domain", square + hole(12, 2, 16, 6, 5, 5), "The loop of BD-LINEs 5-8 runs " + outside, 5},
+      {"the outline drawn clockwise", "MESH-TYPE UNSTR\n" + hole(0, 0, 10, 10, 1, 1),
+       "The loop of BD-LINEs 1-4 runs " + outside, 1},
+      // the smallest case of a front that ran to its limit: a round hole drawn counter-clockwise
+      {"a hole drawn counter-clockwise",
+       square + "BD-POINT 5 6 5 0; BD-POINT 6 5 6 0; BD-POINT 7 4 5 0; BD-POINT 8 5 4 0\n"
+                "BD-LINE CIRCULAR 5 5 6 7; BD-LINE CIRCULAR 6 7 8 5\n",
+       "The loop of BD-LINEs 5-6 runs counter-clockwise inside the region of BD-LINEs 1-4: a hole runs clockwise, and "
+       "regions may not overlap",
+       5},
+      {"holes that overlap", square + hole(2, 2, 6, 6, 5, 5) + hole(4, 4, 8, 8, 9, 9),
+       "BD-LINEs 6 and 9 cross or touch at (4, 6): boundary lines may meet only at the BD-POINTs they share", 6},
+      {"a hole inside a hole", square + hole(2, 2, 8, 8, 5, 5) + hole(4, 4, 6, 6, 9, 9),
+       "The hole of BD-LINEs 9-12 lies inside the hole of BD-LINEs 5-8: holes may not overlap", 9},
+      {"an outer boundary inside another", square + ug_polygon({{4, 4}, {6, 4}, {6, 6}, {4, 6}}, 5, 5),
+       "The loop of BD-LINEs 5-8 runs counter-clockwise inside the region of BD-LINEs 1-4: a hole runs clockwise, and "
+       "regions may not overlap",
+       5},
+      // a corner of the hole on the middle of a face of the outer boundary
+      {"a hole touching the boundary",
+       square + "BD-POINT 5 5 0 0; BD-POINT 6 4 3 0; BD-POINT 7 6 3 0\n"
+                "BD-LINE STRAIGHT 5 5 6; BD-LINE STRAIGHT 6 6 7; BD-LINE STRAIGHT 7 7 5\n",
+       "BD-LINEs 1 and 5 cross or touch at (5, 0): boundary lines may meet only at the BD-POINTs they share", 1},
+      // a slit: line 5 runs back up line 4
+      {"a line back over another",
+       "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 10 0 0; BD-POINT 3 10 10 0; BD-POINT 4 5 10 0; "
+       "BD-POINT 5 5 5 0; BD-POINT 6 0 10 0\nBD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 4\n"
+       "BD-LINE STRAIGHT 4 4 5; BD-LINE STRAIGHT 5 5 4; BD-LINE STRAIGHT 6 4 6; BD-LINE STRAIGHT 7 6 1\n",
+       "BD-LINEs 4 and 5 cross or touch at (5, 8): boundary lines may meet only at the BD-POINTs they share", 4},
+      // line 5 turns back from the end of line 4 along it
+      {"a line turning back along the one before",
+       "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 10 0 0; BD-POINT 3 10 10 0; BD-POINT 4 5 10 0; "
+       "BD-POINT 5 5 8 0; BD-POINT 6 5 9 0; BD-POINT 7 0 10 0\nBD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3\n"
+       "BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 5; BD-LINE STRAIGHT 5 5 6; BD-LINE STRAIGHT 6 6 7\n"
+       "BD-LINE STRAIGHT 7 7 1\n",
+       "BD-LINEs 4 and 5 cross or touch at (5, 9): boundary lines may meet only at the BD-POINTs they share", 4},
+      {"a line without length",
+       "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}}),
+       "BD-LINE 3 has no length: BD-POINTs 3 and 4 lie at one place, (10, 10)", 3},
+      // the outer boundary turned round as well as the hole: the outer boundary is named
+      {"an outline drawn clockwise round a hole", "MESH-TYPE UNSTR\n" + hole(0, 0, 10, 10, 1, 1) + hole(4, 4, 6, 6, 5, 5),
+       "The loop of BD-LINEs 1-4 runs " + outside, 1},
+      // a triangle from the corner (0, 0), counter-clockwise: one loop with the boundary
+      {"a hole drawn counter-clockwise from a corner",
+       square + "BD-POINT 5 5 3 0; BD-POINT 6 3 5 0\n"
+                "BD-LINE STRAIGHT 5 1 5; BD-LINE STRAIGHT 6 5 6; BD-LINE STRAIGHT 7 6 1\n",
+       "The loop of BD-LINEs 1-7 has the region on its right side too, near (0.8574929257, 0.5144957554): outer boundaries run "
+       "counter-clockwise, holes clockwise inside them, and none overlap",
+       1},
+      // two corners touching, the second square clockwise
+      {"a clockwise loop at a shared corner",
+       square + "BD-POINT 5 20 10 0; BD-POINT 6 20 20 0; BD-POINT 7 10 20 0\n"
+                "BD-LINE STRAIGHT 5 3 7; BD-LINE STRAIGHT 6 7 6; BD-LINE STRAIGHT 7 6 5; BD-LINE STRAIGHT 8 5 3\n",
+       "The loop of BD-LINEs 5-8 runs " + outside, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    std::filesystem::remove(dir / "grid_GEN.dat");
+    const zan::Stop stop = stop_running(c.text + "UNIFORM-ELEMENT 2\nUGRID-GENERATION\nEND\n");
+    EXPECT_EQ(stop.kind, zan::Stop::fatal);
+    EXPECT_EQ(stop.what(), c.message);
+    EXPECT_EQ(stop.code, c.code);
+    EXPECT_EQ(msh.NCELLT, 0);  // the front never started
+    EXPECT_FALSE(std::filesystem::exists(dir / "grid_GEN.dat"));
+  }
+}
+
+// Outlines that meet themselves only at BD-POINTs, or hold islands, are meshed.
+TEST_F(UgridTest, OutlinesThatTouchAtPointsOrHoldIslands) {
+  const std::string square = "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const struct {
+    const char* name;
+    std::string text;
+    int holes;  // for Euler's count V - E + F = 1 - holes: of p separate parts with h holes, 1 - holes = p - h
+  } cases[] = {
+      {"two squares sharing a corner",
+       square + "BD-POINT 5 20 10 0; BD-POINT 6 20 20 0; BD-POINT 7 10 20 0\n"
+                "BD-LINE STRAIGHT 5 3 5; BD-LINE STRAIGHT 6 5 6; BD-LINE STRAIGHT 7 6 7; BD-LINE STRAIGHT 8 7 3\n",
+       0},
+      {"a hole at a corner of the boundary",
+       square + "BD-POINT 5 5 3 0; BD-POINT 6 3 5 0\n"
+                "BD-LINE STRAIGHT 5 1 6; BD-LINE STRAIGHT 6 6 5; BD-LINE STRAIGHT 7 5 1\n",
+       1},
+      {"an island in a hole",
+       square + ug_polygon({{1, 1}, {1, 9}, {9, 9}, {9, 1}}, 5, 5) + ug_polygon({{3, 3}, {7, 3}, {7, 7}, {3, 7}}, 9, 9),
+       0},
+      {"two regions apart", square + ug_polygon({{12, 0}, {16, 0}, {16, 4}, {12, 4}}, 5, 5), -1},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    generate(c.text + "UNIFORM-ELEMENT 1\n");
+    ug_expect_valid_mesh(c.holes, c.name);
   }
 }
 
@@ -786,46 +912,135 @@ TEST_F(UgridTest, AnEmptyFrontIsDone) {
   }
 }
 
-// Smoothing is Gauss-Seidel over the interior vertices in number order, each moved to the
-// mean of its neighbours weighted by the stored lengths of the faces to them, which take the
-// new lengths at once: 40 sweeps with a uniform size, 4 with a field.
-TEST_F(UgridTest, SpringSmoothing) {
-  for (const std::string* commands : {&ug_l_shape, &ug_graded}) {
-    fresh();
-    run_commands(*commands + "END\n");
-    pre::ugrid_work_made();
-    msh.NVERTT = msh.NFACET = msh.NCELLT = 0;
-    pre::ifront();
-    ugw.NBV = ugw.Nfrvt;
-    pre::triang();
-    pre::diag_swap();
-    std::vector<double> x = msh.X, y = msh.Y, len = ugw.FACE_LEN;
-    const int sweeps = gg.IUNIF == 1 ? 40 : 4;
-    for (int it = 0; it < sweeps; ++it)
-      for (int v = ugw.NBV + 1; v <= msh.NVERTT; ++v) {
-        double sw = 0, sx = 0, sy = 0;
-        for (int f = 1; f <= msh.NFACET; ++f)
-          for (int k = 0; k < 2; ++k)
-            if (ug_face_end(f, k) == v) {
-              const int n = ug_face_end(f, 1 - k);
-              sw += len[ix(f)];
-              sx += len[ix(f)] * x[ix(n)];
-              sy += len[ix(f)] * y[ix(n)];
-            }
-        x[ix(v)] = sx / sw;
-        y[ix(v)] = sy / sw;
-        for (int f = 1; f <= msh.NFACET; ++f)
-          for (int k = 0; k < 2; ++k)
-            if (ug_face_end(f, k) == v) {
-              const int n = ug_face_end(f, 1 - k);
-              len[ix(f)] = std::hypot(x[ix(v)] - x[ix(n)], y[ix(v)] - y[ix(n)]);
-            }
-      }
+// ---------------------------------------------------------------- smoothing
+
+// A hand-made mesh for smoothing: the vertices (the first `fixed` on the boundary), the
+// triangles (counter-clockwise) and every edge of them as a face, stored with its length.
+void ug_hand_mesh(const std::vector<std::array<double, 2>>& points, int fixed,
+                  const std::vector<std::array<int, 3>>& triangles) {
+  pre::ugrid_work_made();
+  for (std::vector<double>* a : {&msh.X, &msh.Y, &msh.ELEV}) a->assign(points.size() + 1, 0.0);
+  msh.NVERTT = static_cast<int>(points.size());
+  for (int v = 1; v <= msh.NVERTT; ++v) {
+    msh.X[ix(v)] = points[ix(v - 1)][0];
+    msh.Y[ix(v)] = points[ix(v - 1)][1];
+  }
+  ugw.NBV = fixed;
+  msh.NCELLT = msh.NFACET = 0;
+  std::map<std::pair<int, int>, int> faces;
+  for (const auto& t : triangles) {
+    ++msh.NCELLT;
+    for (int k = 0; k < 3; ++k) {
+      ugw.GEN_LCLVT2[ix(3 * msh.NCELLT - 2 + k)] = t[ix(k)];
+      const int p = t[ix(k)], q = t[ix((k + 1) % 3)];
+      if (faces.count({std::min(p, q), std::max(p, q)}) != 0) continue;
+      faces[{std::min(p, q), std::max(p, q)}] = ++msh.NFACET;
+      ugw.GEN_LFCVT2[ix(2 * msh.NFACET - 1)] = p;
+      ugw.GEN_LFCVT2[ix(2 * msh.NFACET)] = q;
+      ugw.FACE_LEN[ix(msh.NFACET)] = std::hypot(msh.X[ix(q)] - msh.X[ix(p)], msh.Y[ix(q)] - msh.Y[ix(p)]);
+    }
+  }
+}
+
+// A vertex inside a regular hexagon, put off its centre, is drawn back to the centre: 40
+// sweeps with a uniform size bring it there, the 4 sweeps of a size field only part of the
+// way. The ring does not move. Pushed out, a corner of the ring pulls the vertex harder.
+TEST_F(UgridTest, SmoothingCentresAVertexInARegularRing) {
+  std::vector<std::array<double, 2>> points;
+  for (int k = 0; k < 6; ++k) points.push_back({std::cos(k * ggtest::pi / 3), std::sin(k * ggtest::pi / 3)});
+  points.push_back({0.3, 0.1});
+  std::vector<std::array<int, 3>> triangles;
+  for (int k = 1; k <= 6; ++k) triangles.push_back({k, k % 6 + 1, 7});
+  for (const int uniform : {1, 0}) {
+    SCOPED_TRACE(uniform == 1 ? "uniform size" : "size field");
+    ug_hand_mesh(points, 6, triangles);
+    gg.IUNIF = uniform;
     pre::smooth_vertices();
-    double worst = 0.0;
-    for (int v = 1; v <= msh.NVERTT; ++v)
-      worst = std::max({worst, std::abs(msh.X[ix(v)] - x[ix(v)]), std::abs(msh.Y[ix(v)] - y[ix(v)])});
-    EXPECT_LT(worst, 1e-12) << sweeps << " sweeps";
+    const double off = std::hypot(msh.X[7], msh.Y[7]);
+    if (uniform == 1) {
+      EXPECT_LT(off, 1e-6);
+    } else {
+      EXPECT_GT(off, 1e-4);
+      EXPECT_LT(off, 0.05);
+    }
+    std::printf("%s: the vertex 0.316 off the centre ends %.3g off it\n", uniform == 1 ? "40 sweeps" : "4 sweeps", off);
+    for (int v = 1; v <= 6; ++v) {
+      EXPECT_EQ(msh.X[ix(v)], points[ix(v - 1)][0]) << "vertex " << v;
+      EXPECT_EQ(msh.Y[ix(v)], points[ix(v - 1)][1]) << "vertex " << v;
+    }
+  }
+  // A longer face pulls harder: with the corner at (-1, 0) pushed out to (-1.6, 0), the
+  // vertex at the centre goes towards it, beyond the mean of the ring (-0.1, 0).
+  points[3] = {-1.6, 0.0};
+  points[6] = {0.0, 0.0};
+  ug_hand_mesh(points, 6, triangles);
+  gg.IUNIF = 1;
+  pre::smooth_vertices();
+  std::printf("a corner pushed out: the vertex goes to (%.3f, %.3g)\n", msh.X[7], msh.Y[7]);
+  EXPECT_LT(msh.X[7], -0.12);
+  EXPECT_NEAR(msh.Y[7], 0.0, 1e-12);
+}
+
+// A patch of 5 x 5 squares, each cut into two triangles along the same diagonal, its
+// interior vertices pushed off the grid: smoothing raises its smallest angle towards the
+// 45 degrees of the regular patch, turns no triangle over and leaves the boundary alone.
+TEST_F(UgridTest, SmoothingRaisesTheSmallestAngleOfADistortedPatch) {
+  std::vector<std::array<double, 2>> points;
+  std::map<std::pair<int, int>, int> id;
+  const auto edge = [](int i) { return i == 0 || i == 5; };
+  for (const bool boundary : {true, false})
+    for (int j = 0; j <= 5; ++j)
+      for (int i = 0; i <= 5; ++i) {
+        if ((edge(i) || edge(j)) != boundary) continue;
+        // a fixed push of up to 0.35 on every interior vertex
+        const double dx = boundary ? 0.0 : 0.35 * std::sin(1.7 * i + 2.3 * j);
+        const double dy = boundary ? 0.0 : 0.35 * std::cos(2.9 * i - 1.1 * j);
+        points.push_back({i + dx, j + dy});
+        id[{i, j}] = static_cast<int>(points.size());
+      }
+  std::vector<std::array<int, 3>> triangles;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      triangles.push_back({id[{i, j}], id[{i + 1, j}], id[{i + 1, j + 1}]});
+      triangles.push_back({id[{i, j}], id[{i + 1, j + 1}], id[{i, j + 1}]});
+    }
+  ug_hand_mesh(points, 20, triangles);
+  gg.IUNIF = 1;
+  const MeshFigures before = ug_figures();
+  pre::smooth_vertices();
+  const MeshFigures after = ug_figures();
+  std::printf("distorted patch: least angle %.1f deg before, %.1f after; largest aspect %.2f before, %.2f after\n",
+              before.min_angle, after.min_angle, before.max_aspect, after.max_aspect);
+  EXPECT_LT(before.min_angle, 20.0);
+  EXPECT_GT(after.min_angle, 40.0);
+  EXPECT_LT(after.max_aspect, 1.5);
+  for (int c = 1; c <= msh.NCELLT; ++c) EXPECT_GT(ug_area2(ug_corner(c, 0), ug_corner(c, 1), ug_corner(c, 2)), 0.0);
+  for (int v = 1; v <= 20; ++v) {
+    EXPECT_EQ(msh.X[ix(v)], points[ix(v - 1)][0]) << "vertex " << v;
+    EXPECT_EQ(msh.Y[ix(v)], points[ix(v - 1)][1]) << "vertex " << v;
+  }
+}
+
+// A bend of 180 degrees between radii 40 and 80 m in triangles of 2.5 m: springs that pull
+// its vertices towards the curved banks would leave triangles of 24 degrees; smoothing keeps
+// the least angle and the largest aspect the swapped front had, and the bend stays within
+// 25 degrees and an aspect of 2.5.
+TEST_F(UgridTest, SmoothingNeverWorsensABend) {
+  const Staged s = staged(
+      "MESH-TYPE UNSTRUCTURED\n"
+      "BD-POINT 1 40 0 0; BD-POINT 2 80 0 0; BD-POINT 3 0 80 0; BD-POINT 4 -80 0 0; BD-POINT 5 -40 0 0\n"
+      "BD-POINT 6 0 40 0\nBD-LINE STRAIGHT 1 1 2; BD-LINE CIRCULAR 2 2 3 4\n"
+      "BD-LINE STRAIGHT 3 4 5; BD-LINE CIRCULAR 4 5 6 1\nUNIFORM-ELEMENT 2.5\n");
+  ug_expect_valid_mesh(0, "bend");
+  std::printf("bend: %d triangles, least angle %.1f deg (swapped %.1f), largest aspect %.2f (swapped %.2f)\n",
+              msh.NCELLT, s.smoothed.min_angle, s.swapped.min_angle, s.smoothed.max_aspect, s.swapped.max_aspect);
+  EXPECT_GE(s.smoothed.min_angle, s.swapped.min_angle);
+  EXPECT_LE(s.smoothed.max_aspect, s.swapped.max_aspect);
+  EXPECT_GE(s.smoothed.min_angle, 25.0);
+  EXPECT_LE(s.smoothed.max_aspect, 2.5);
+  for (int v = 1; v <= ugw.NBV; ++v) {
+    EXPECT_EQ(msh.X[ix(v)], s.boundary_x[ix(v - 1)]) << "vertex " << v;
+    EXPECT_EQ(msh.Y[ix(v)], s.boundary_y[ix(v - 1)]) << "vertex " << v;
   }
 }
 

@@ -21,6 +21,16 @@ TEST_F(SolverTest, FatalBlockGoesToScreenAndSummary) {
       "********************************************\n\n\n";
   EXPECT_EQ(screen.str(), block);
   EXPECT_EQ(soltest::read_file(dir / "case_OUT.dat"), block);
+  // a code too wide for its 8 columns is shown whole, not as asterisks
+  for (const long code : {1701080942L, -12345678L}) {
+    screen.str("");
+    sol::write_stop(testsupport::stop_of([code] { sol::error_stop("Wrong shapetype", code); }));
+    EXPECT_NE(screen.str().find("*      Error Code is:  " + std::to_string(code) + "\n"), std::string::npos)
+        << screen.str();
+  }
+  screen.str("");
+  sol::write_stop(testsupport::stop_of([] { sol::error_stop("Wrong shapetype", -1234567); }));
+  EXPECT_NE(screen.str().find("*      Error Code is: -1234567\n"), std::string::npos) << screen.str();
 }
 
 }  // namespace

@@ -159,12 +159,14 @@ TEST_F(CoverTest, PointInsideALargeCell) {
   }
 }
 
-// A cover point that is no number stops the run naming its polygon, before it is placed in
-// the grid of the cells.
+// A cover point that is no number stops the run when the shapefile is read, naming the file,
+// its record, the point and the value.
 TEST_F(CoverTest, PointThatIsNoNumber) {
   start(meshtest::grid(4, 2, false, 10.0));
   cover_file({shptest::rectangle(2, 2, 8, 8), {{5, 5}, {std::nan(""), 5}, {5, 6}, {5, 5}}});
-  soltest::expect_stop([&] { clip(); }, "Stopped in habitat_module in L M computation", 2);
+  soltest::expect_stop(
+      [&] { clip(); },
+      "ERROR: record 2 of the SHAPEfile cover.shp has point 2 at (nan, 5), which is no coordinate; read_shapefile", 2);
 }
 
 // 8 x 6 squares of 10 m, every cell wet but the one centred at (35, 45), the one centred at
@@ -514,7 +516,9 @@ TEST_F(CoverTest, Stops) {
   start(meshtest::grid(2, 1, false, 10.0));
   cover_file({shptest::rectangle(2, 2, 8, 8)});
   sol::habitat_input.cover_2dm = "missing.2dm";
-  soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_VegCover.2DM file from habitat_module", 3);
+  soltest::expect_stop([&] { distances(); },
+                       "ERROR in opening habitat_VegCover.2DM file from habitat_module: the cover 2DM file missing.2dm",
+                       3);
   sol::habitat_input.cover_2dm = "NO_USE";
   std::filesystem::create_directory(dir / "habitat_VegCover.2DM");
   soltest::expect_stop([&] { distances(); }, "ERROR in opening habitat_VegCover.2DM file from habitat_module", 1);

@@ -156,7 +156,11 @@ TEST_F(HabitatTest, LocationFileInMeshUnits) {
 TEST_F(HabitatTest, NoCenterPointInTheMeshStops) {
   start(habtest::channel());
   sol::habitat.center = points({{-5, 15}, {-5, 50}, {80, 50}});
-  soltest::expect_stop([&] { lay(); }, "No centerline points are within the 2D mesh! habitat_module", -999);
+  sol::habitat_input.xs_mode = sol::xs_mode_files;
+  sol::habitat_input.Center_filename = "center.dat";
+  soltest::expect_stop([&] { lay(); },
+                       "No centerline points are within the 2D mesh! habitat_module: the CENTER line of center.dat",
+                       -999);
 }
 
 // The lines of the run: line files in mesh units, the first three nodestrings of a 2DM
@@ -183,7 +187,9 @@ TEST_F(HabitatTest, LinesFromFilesAndFromA2dmFile) {
 
   testsupport::write_file(dir / "right.dat", "0 60\n140\n");
   soltest::expect_stop([&] { sol::habitat_lines(a); },
-                       "Stopped in habitat_module Reading RIGHT line file; TWO values (x y) are needed", 1);
+                       "Stopped in habitat_module Reading RIGHT line file; TWO values (x y) are needed at line 2 of "
+                       "right.dat",
+                       1);
   testsupport::write_file(dir / "right.dat", "0 60\n140 60\n");
   h.np_center = 4;  // the file changed after it was counted
   soltest::expect_stop([&] { sol::habitat_lines(a); }, "Stopped in habitat_module Mismatch in np of data points CENTER", 3);

@@ -113,6 +113,28 @@ TEST_F(PanelStatisticsTest, ByHand) {
   EXPECT_EQ(P2.col(WD_dev), 0.0);
 }
 
+// The share of a panel flowing down its chord, on a chord turned 45 degrees (the run's last
+// thalweg 20 m further along y): the two cells of panel 1 cross it at an angle, one leaning
+// against x, the other against y, and both flow down it.
+TEST_F(PanelStatisticsTest, FlowDownASlantedChord) {
+  four_squares();
+  statistics();
+  const sol::Panel& P1 = panel(1);
+  sol::cross_section(P1.run_last).Y_thalweg += 20.0;
+  sol::panel_run_values(1);
+  ASSERT_EQ(P1.chord_dx, 20.0);
+  ASSERT_EQ(P1.chord_dy, 20.0);
+  a.U(1) = -0.5;
+  a.V(1) = 1.0;
+  a.U(2) = 1.0;
+  a.V(2) = -0.5;
+  sol::panel_statistics(a);
+  EXPECT_NEAR(P1.col(Flow_Dir), 1.0, 1e-14);
+  a.V(1) = 0.4;  // now across it, against the chord
+  sol::panel_statistics(a);
+  EXPECT_NEAR(P1.col(Flow_Dir), 0.5, 1e-14);
+}
+
 // Of equally deep cells the lower-numbered one is the deepest; a cell exactly at the wet
 // depth counts, one below it does not, and a panel left without wet cells stops the run.
 TEST_F(PanelStatisticsTest, DeepestAndWetCells) {

@@ -84,10 +84,10 @@ TEST_F(HabitatTest, PanelFilesRefused) {
     std::string message;
     long code;
   } cases[] = {
-      {"a mixed-case habitat extension", "panels.2Dm", "", [](int) { return 1; }, {}, wrong_habitat, 1},
+      {"a mixed-case habitat extension", "panels.2Dm", "", [](int) { return 1; }, {}, wrong_habitat + ": panels.2Dm", 1},
       {"no habitat panel file", "", "", {}, {}, wrong_habitat, 1},
       {"a mixed-case geomorphic extension", "panels.2dm", "corridor.Shp", [](int) { return 1; }, [](int) { return 1; },
-       "Wrong Geomorphic Panel file: use .2DM or .SHP habitat_module", 2},
+       "Wrong Geomorphic Panel file: use .2DM or .SHP habitat_module: corridor.Shp", 2},
       {"a habitat shapefile", "panels.shp", "", {}, {},
        "\n ERROR: Habitat Corridor Panel can only be in 2DM format at present; shapefile is to be done in the "
        "future!",

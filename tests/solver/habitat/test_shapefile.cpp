@@ -4,8 +4,11 @@
 // refusals of damaged files; find_polygon on edges, in holes, with overlaps and boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "solver/core/error_stop.hpp"
 #include "solver/habitat/shapefile.hpp"
 #include "tests/solver/habitat/shapefile_writer.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -115,7 +118,8 @@ TEST_F(ShapefileTest, RecordsWalkedByTheirLength) {
 }
 
 TEST_F(ShapefileTest, DamagedFilesAreRefused) {
-  const std::string not_continuous = "ERROR: Polygon ID in the SHAPEfile is not continuous in read_shapefile";
+  const std::string not_continuous =
+      "ERROR: Polygon ID in the SHAPEfile is not continuous in read_shapefile: record 3 of bad.shp is numbered 4";
   const auto damaged = [](int record, const std::string& what) {
     return "ERROR: record " + std::to_string(record) + " of the SHAPEfile bad.shp " + what + "; read_shapefile";
   };
@@ -137,14 +141,22 @@ TEST_F(ShapefileTest, DamagedFilesAreRefused) {
        not_continuous, 3},
       {"records 1, 2, 4 of PolygonZ", 15,
        [](ShpFile& f) { f.records.push_back(shptest::polygon({rectangle(0, 0, 1, 1)}, 4)); }, 0, not_continuous, 23},
-      {"a PolyLine file", 3, [](ShpFile&) {}, 0,
-       point_type, 3},
+      {"a PolyLine file", 3, [](ShpFile&) {}, 0, point_type + ": the shape type of bad.shp is 3 (PolyLine)", 3},
       {"a Point file", 1, [](ShpFile& f) { f.records.clear(); }, 0,
-       point_type, 1},
+       point_type + ": the shape type of bad.shp is 1 (Point)", 1},
       {"a MultiPoint file", 8, [](ShpFile& f) { f.records.clear(); }, 0,
-       "ERROR: Wrong shapetype in the shapefile from read_shapefile. Only PolyGON is supported", 8},
+       "ERROR: Wrong shapetype in the shapefile from read_shapefile. Only PolyGON is supported: the shape type of "
+       "bad.shp is 8",
+       8},
       {"a header of 99 bytes", 5, [](ShpFile& f) { f.records.clear(); }, 1,
-       "ERROR: in reading SHAPEFILE headers in read_shapefile", 2},
+       "ERROR: in reading SHAPEFILE headers in read_shapefile: bad.shp holds 99 bytes, fewer than the 100 of a "
+       "shapefile header",
+       2},
+      {"a coordinate that is no number", 5, [](ShpFile& f) { f.records[1].rings[0][2][0] = std::nan(""); }, 0,
+       damaged(2, "has point 3 at (nan, 11), which is no coordinate"), 2},
+      {"an infinite coordinate", 15,
+       [](ShpFile& f) { f.records[0].rings[1][1][1] = -std::numeric_limits<double>::infinity(); }, 0,
+       damaged(1, "has point 7 at (2, -inf), which is no coordinate"), 1},
       {"the file ending inside a record", 5, [](ShpFile&) {}, 8, damaged(2, cut), 2},
       {"the file ending inside a record of PolygonZ", 15, [](ShpFile&) {}, 8, damaged(2, cut), 2},
       {"the file ending inside a record number", 5,
@@ -192,6 +204,19 @@ TEST_F(ShapefileTest, DamagedFilesAreRefused) {
   read("end.shp");
   EXPECT_EQ(polygon(1).part, (std::vector<int>{1, 10}));
 
+  // a text file given for a shapefile: its shape type is too wide for the code's 8 columns
+  SetUp();
+  std::string text = "X,Y,COVER\n";
+  for (int i = 0; i < 12; ++i) text += std::to_string(1000 + i) + ".0," + std::to_string(2000 + i) + ".0,1\n";
+  testsupport::write_file(dir / "cover.csv", text);
+  const zan::Stop stop = testsupport::stop_of([&] { read("cover.csv"); });
+  EXPECT_EQ(std::string(stop.what()),
+            "ERROR: Wrong shapetype in the shapefile from read_shapefile. Only PolyGON is supported: the shape type of "
+            "cover.csv is 808464940, and its file code 1479301420 is not the 9994 of a shapefile main file (.shp)");
+  EXPECT_EQ(stop.code, 808464940);
+  sol::write_stop(stop);
+  EXPECT_TRUE(shown("*      Error Code is:  808464940\n")) << screen.str();
+
   SetUp();
   soltest::expect_stop([&] { read("missing.shp"); }, "ERROR in opening SHAPEfile in read_shapefile", 1);
   EXPECT_TRUE(shown("Shapefile missing.shp" + std::string(80 - 11, ' ') +
@@ -227,6 +252,7 @@ TEST_F(ShapefileTest, FindPolygon) {
       polygon_of({rectangle(70, 0, 80, 10)}, {70, 0, 72, 2}),            // 5: a box that leaves its ring out
       polygon_of({rectangle(90, 0, 100, 10)}),                           // 6: dropped (no points)
       polygon_of({rectangle(90, 0, 100, 10)}),                           // 7: the same, kept
+      polygon_of({Ring{{110, 5}, {115, 0}, {120, 5}, {115, 10}, {110, 5}}}),  // 8: a diamond
   };
   store[5].num_points = 0;
   const struct {
@@ -242,6 +268,9 @@ TEST_F(ShapefileTest, FindPolygon) {
       {58, 5, 4},  {71, 1, 5},    // inside the box
       {75, 5, 0},                 // inside the ring, outside the box
       {95, 5, 7},  {-1, 5, 0},  {5, 10.5, 0},
+      {1, 2, 1},                  // below the line from the outer ring's last point to the hole's first
+      {112, 5, 8},                // the ray through the corner (120, 5) crosses the diamond once
+      {112, 0, 0},                // the ray through its bottom corner touches it only
   };
   for (const auto& c : cases) EXPECT_EQ(sol::find_polygon(c.x, c.y, store), c.found) << c.x << " " << c.y;
   EXPECT_EQ(sol::find_polygon(5, 5, {}), 0);

@@ -1,7 +1,7 @@
 // habitat_input.dat: keywords in any case and cut to their minimum, lines ignored, values and
-// their units, the refusals (too few words, bad words, missing files, keywords every run
-// needs); and the habitat mode the first pass enters from the input name, with the case
-// named by the first restart file.
+// their units, the refusals (too few words, bad words, values out of range, missing files,
+// keywords every run needs); and the habitat mode the first pass enters from the input name,
+// with the case named by the first restart file.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -83,6 +83,12 @@ TEST_F(HabitatInputTest, KeywordsValuesAndUnits) {
          EXPECT_DOUBLE_EQ(habitat_input.riparian_H1, 1.5 / ft);
          EXPECT_DOUBLE_EQ(habitat_input.riparian_H2, 3 / ft);
        }},
+      // limits of 0, a band of no height, and below the water surface: all taken
+      {"HAB_FRY 0 0 0\nRIPARIAN -1 -1 m\nHAB_ADULT 0 m\n", [] {
+         EXPECT_EQ(habitat_input.fry.H_max, 0.0);
+         EXPECT_EQ(habitat_input.riparian_H1, -1.0);
+         EXPECT_EQ(habitat_input.riparian_H2, -1.0);
+       }},
       {"dis_to_cov cover.shp veg.2dm\n", [] {
          EXPECT_EQ(habitat_input.cover_shapefile, "cover.shp");
          EXPECT_EQ(habitat_input.cover_2dm, "veg.2dm");
@@ -157,6 +163,29 @@ TEST_F(HabitatInputTest, Refusals) {
       {habitat_input_text("RIPARIAN 1 2\n"), "RIPARIAN H1 H2 UNIT are needed", 3},
       {habitat_input_text("TOPO_FEATURES 1\n"), "TOPO_FEATURE DIS UNIT are needed", 2},
       {habitat_input_text("DIS_TO_COVER\n"), "NO_COVER or one to two additional entries are needed", 1},
+      // limits below 0, and a riparian band upside down, named with their line
+      {habitat_input_text("HAB_FRY -0.5 1 30\n"),
+       "HAB_FRY V_max -0.5 is below 0 at line 7 of habitat_input.dat: the speed, depth and cover distance limits of a "
+       "life stage are 0 or above",
+       4},
+      {habitat_input_text("// pre-smolt\nhab_pst 0.8 -2.5 50\n"),
+       "hab_pst H_max -2.5 is below 0 at line 8 of habitat_input.dat: the speed, depth and cover distance limits of a "
+       "life stage are 0 or above",
+       4},
+      {habitat_input_text("HAB_PST 0.8 2.5 -1e-3\n"),
+       "HAB_PST D_Cover_max -1e-3 is below 0 at line 7 of habitat_input.dat: the speed, depth and cover distance "
+       "limits of a life stage are 0 or above",
+       4},
+      {habitat_input_text("HAB_ADULT -1 ft\n"),
+       "HAB_ADULT H -1 is below 0 at line 7 of habitat_input.dat: the depth of adult habitat is 0 or above", 3},
+      {habitat_input_text("TOPO_FEATURES -3 m\n"),
+       "TOPO_FEATURES DIS -3 is below 0 at line 7 of habitat_input.dat: the distance of a dry bank cell to a cross "
+       "section is 0 or above",
+       3},
+      {habitat_input_text("RIPARIAN 2 1 ft\n"),
+       "RIPARIAN H1 2 lies above H2 1 at line 7 of habitat_input.dat: the riparian band runs from H1 up to H2 above "
+       "the water surface",
+       4},
       // keywords every run needs
       {without("XS_INFO SAME 10\n"), "XS_INFO  FILE_NAME  INTERVAL are needed", 0},
       {without("2D_FORMAT ZANC SI\n"), "2D_FORMAT FORM UNIT are needed", 0},
