@@ -111,7 +111,7 @@ void continue_hydrograph_series() {
   headers_due.qw = continue_series(unit_qw, case_data.casename + "_QW.dat", 1) == 0;
   if (run.MOD_EROSION == 20) headers_due.qs = continue_series(unit_qs, case_data.casename + "_QS.dat", 1) == 0;
   if (run.USER[11] > 0 && open_series(unit_rain_series, rain_series_name(), true, rain_failure)) {
-    const std::size_t header = 4 + case_data.HydroG.size();
+    const std::size_t header = 3 + case_data.HydroG.size();  // three lines and a line per point
     headers_due.rain = continue_series(unit_rain_series, rain_series_name(), header) == 0;
   }
 }

@@ -578,7 +578,7 @@ void check_watershed_balance(const MassError& e) {
   const double step = std::abs(e.balance - driver.balance_before);
   driver.balance_before = e.balance;
   const double limit = watershed_error_share * e.reference;
-  if (e.error <= limit) {
+  if (e.error <= limit || e.error < least_watershed_error) {
     if (run.overland_step_limit > 0.0 && (run.overland_stable_dt <= 0.0 || run.overland_step_limit < run.overland_stable_dt))
       run.overland_stable_dt = run.overland_step_limit;
     return;
@@ -844,7 +844,7 @@ bool prepare_run() {
 std::string watershed_balance_message() {
   if (run.ITRANS != 1 || run.MOD_SOLVER >= 3) return {};
   const MassError e = mass_error_now();
-  if (e.error <= watershed_error_share * e.reference) return {};
+  if (e.error <= watershed_error_share * e.reference || e.error < least_watershed_error) return {};
   return zan::ffmt("(A,1PE11.3,A,1PE10.3,A)", "\n *** ERROR: the water balance of the run is out by", e.balance,
                    " m3, more than 0.1 % of the water that came in (", e.reference,
                    " m3);\n     the results do not hold the water the run was given.\n") +

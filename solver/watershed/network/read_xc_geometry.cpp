@@ -108,7 +108,7 @@ void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int 
     J.riv[entry_of(l)] = std::abs(e);
     if (e == 0) empty = true;
   }
-  if (empty) {
+  if (empty || count == 0) {  // no junction there
     J.count = 0;
     return;
   }
