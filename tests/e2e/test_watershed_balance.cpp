@@ -12,6 +12,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/program_runs.hpp"
@@ -46,22 +47,29 @@ struct WatershedBalanceTest : ProgramFolderTest {
   }
   std::string summary() const { return testsupport::read_file(dir / "v_OUT.dat"); }
   double error() const { return value_after(summary(), " Mass Conservation Error in Volume (m3)"); }
-  // The outlet's discharge in _QW.dat at the first line at or after `hours`.
-  double outlet_at(double hours) const {
+  // The outlet's discharges in _QW.dat: (hours, m3/s) of every line.
+  std::vector<std::pair<double, double>> outlet() const {
     std::istringstream in(testsupport::read_file(dir / "v_QW.dat"));
     std::string header;
     std::getline(in, header);
-    for (double t = 0, q = 0; in >> t >> q;)
+    std::vector<std::pair<double, double>> series;
+    for (double t = 0, q = 0; in >> t >> q;) series.emplace_back(t, q);
+    return series;
+  }
+  // The outlet's discharge at the first line at or after `hours`.
+  double outlet_at(double hours) const {
+    for (const auto& [t, q] : outlet())
       if (t >= hours - 1e-9) return q;
     return -1.0;
   }
 };
 
 // The implicit step beside the channel cells at 50, 100, 250 and 500 s: every run keeps its
-// water to round-off, and at 50 and 100 s the outlet carries i A at 90 min within 2 %.
-// Without the land's outflow growth on its diagonal the iterations swung between a full and
-// an empty land cell at the channel: at 100 s the balance lost 4,535 of 5,314 m3 and at 250
-// and 500 s the runs stopped.
+// water to round-off, its outlet rises to i A and never above it, and at 50 and 100 s carries
+// i A at 90 min within 2 %. Without the land's outflow growth on its diagonal the iterations
+// swung between a full and an empty land cell at the channel: the outlet swung to 1.30 and
+// 1.45 m3/s at 100 and 250 s and never passed 0.2 at 500 s (and the balance lost 4,535 of
+// 5,314 m3 at 100 s before the step ended with its face discharges).
 TEST_F(WatershedBalanceTest, VCatchmentImplicitBesideItsChannel) {
   for (const double dt : {50.0, 100.0, 250.0, 500.0}) {
     SCOPED_TRACE(dt);
@@ -70,6 +78,10 @@ TEST_F(WatershedBalanceTest, VCatchmentImplicitBesideItsChannel) {
     const double rain = value_after(summary(), " Total Rainfall Volume (m3) into domain");
     EXPECT_GT(rain, 4900.0);
     EXPECT_LT(std::abs(error()), 1e-6 * rain) << summary();
+    double highest = 0.0;
+    for (const auto& [t, q] : outlet()) highest = std::max(highest, q);
+    EXPECT_GT(highest, 0.98 * v_catchment_iA);
+    EXPECT_LT(highest, 1.001 * v_catchment_iA);
     if (dt <= 100.0) EXPECT_NEAR(outlet_at(1.5), v_catchment_iA, 0.02 * v_catchment_iA);
     TearDown();
   }
@@ -220,11 +232,16 @@ TEST_F(WatershedBalanceTest, DifussiveFloodLeavesNoTwoSectionMode) {
 }
 
 // Network files that are no network, each refused by the solver naming the line, with a
-// non-zero status: a trapezoid of negative width, a flow series drawing water out, a river
-// joined to itself, a junction that does not list its own river's end, rivers that run round
-// a loop, and a control file that ends before its seven lines or holds none.
+// non-zero status: a trapezoid of negative width, a flow series drawing water out, rivers
+// that run round a loop, a control file that ends before its seven lines (the readers' tests
+// have the rest).
 TEST_F(WatershedBalanceTest, NetworkFilesThatAreNoNetwork) {
   const Strip p;
+  Strip loop = p;  // two rivers, each listing the other's end at its own upstream end
+  loop.rivers = {10, 11};
+  std::string looped = strip_geometry(loop);
+  looped.replace(looped.find("UJN 0"), 5, "UJN 2 -1");
+  looped.replace(looped.find("DJN 0"), 5, "DJN 2 -1");
   const struct {
     const char* file;
     std::string from, to, report;
@@ -233,55 +250,33 @@ TEST_F(WatershedBalanceTest, NetworkFilesThatAreNoNetwork) {
        "ERROR in: channel_read subroutine: negative bottom width of cross section at line: \n    5.00000"},
       {"simplechannel_input.dat", "BCF 0 1\n", "BCF 0 -1\n",
        "ERROR in: channel_read subroutine: negative discharge of b.c. series at line: \n    10.0000"},
-      {"geometry.dat", "DJN 0", "DJN 1 -1",
-       "ERROR in: channel_read subroutine: river joins itself at junction at line: \n    3.00000"},
-      {"geometry.dat", "DJN 0", "DJN -1",
-       "ERROR in: channel_read subroutine: junction does not list the end of its own river at line: \n    3.00000"},
+      {"geometry.dat", "", looped, "ERROR in: channel_read subroutine: rivers form a loop at junction at line: "},
       {"simplechannel_input.dat", "10\nDRY", "",
        "ERROR in: channel_read subroutine: channel input file ends before its time step at line: \n    6.00000"},
-      {"simplechannel_input.dat", "", "",
-       "ERROR in: channel_read subroutine: channel input file ends before its title at line: \n    1.00000"},
   };
+  testsupport::write_file(dir / "v.ras", strip_raster(p));
+  testsupport::write_file(dir / "v_SIF.dat", strip_script(p));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
   for (const auto& r : rows) {
     SCOPED_TRACE(r.report);
-    SetUp();
-    testsupport::write_file(dir / "v.ras", strip_raster(p));
-    testsupport::write_file(dir / "v_SIF.dat", strip_script(p));
     testsupport::write_file(dir / "simplechannel_input.dat", strip_control(p));
     testsupport::write_file(dir / "geometry.dat", strip_geometry(p));
-    ASSERT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
+    std::string text = testsupport::read_file(dir / r.file);
     if (r.from.empty()) {
-      testsupport::write_file(dir / r.file, r.to);
+      text = r.to;  // the whole file
     } else {
-      std::string text = testsupport::read_file(dir / r.file);
       const std::size_t at = text.find(r.from);
       ASSERT_NE(at, std::string::npos) << r.from;
+      // an empty `to` cuts the file there
       text = text.substr(0, at) + r.to + (r.to.empty() ? std::string() : text.substr(at + r.from.size()));
-      testsupport::write_file(dir / r.file, text);
     }
+    testsupport::write_file(dir / r.file, text);
     EXPECT_NE(run(ZAN2D, "v"), 0);
     const std::string errors = testsupport::read_file(dir / "simplechannel_input_ERR.DAT");
     EXPECT_NE(errors.find(r.report), std::string::npos) << errors;
     EXPECT_EQ(output(ZAN2D, ".out").find("successfully executed"), std::string::npos);
     expect_no_sanitizer_report(ZAN2D);
-    TearDown();
   }
-  // two rivers that run round a loop
-  Strip loop = p;
-  loop.rivers = {10, 11};
-  testsupport::write_file(dir / "v.ras", strip_raster(loop));
-  testsupport::write_file(dir / "v_SIF.dat", strip_script(loop));
-  testsupport::write_file(dir / "simplechannel_input.dat", strip_control(loop));
-  std::string geometry = strip_geometry(loop);
-  geometry.replace(geometry.find("UJN 0"), 5, "UJN 2 -1");
-  geometry.replace(geometry.find("DJN 0"), 5, "DJN 2 -1");
-  testsupport::write_file(dir / "geometry.dat", geometry);
-  ASSERT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
-  EXPECT_NE(run(ZAN2D, "v"), 0);
-  EXPECT_NE(testsupport::read_file(dir / "simplechannel_input_ERR.DAT")
-                .find("ERROR in: channel_read subroutine: rivers form a loop at junction at line: "),
-            std::string::npos)
-      << testsupport::read_file(dir / "simplechannel_input_ERR.DAT");
 }
 
 }  // namespace
