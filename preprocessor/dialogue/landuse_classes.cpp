@@ -67,7 +67,9 @@ void ask_class_properties(WordBuf& wb, int k) {
                                           .not_a_number = {"Wrong entry for MANNING INTERCEPT CUSLE PUSLE!"},
                                           .label = k == 1 ? "// For each Land USe Class: Manning Intercept CUSLE PUSLE" : "",
                                           .accept = [](std::span<const double> n) {
-                                            return n[0] > 0.0 || reject({"MANNING must be above 0"});
+                                            if (!(n[0] > 0.0)) return reject({"MANNING must be above 0"});
+                                            // a store below 0 would make the rain that fills it
+                                            return n[1] >= 0.0 || reject({"INTERCEPT must not be below 0"});
                                           }});
   v.resize(4, 0.0);
   rough.landuse_prop.push_back({v[0], v[1], v[2], v[3]});

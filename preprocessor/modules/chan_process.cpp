@@ -36,9 +36,21 @@ std::vector<int> chan_process(int k, int first_cell) {
       if (static_cast<int>(cells.size()) >= max_reach_cells) fatal_stop("stopped in chan_process", 1);
       cells.push_back(ic);
     }
-  if (cells.empty()) fatal_stop("No cells are found in cell_type() meacthing the given the reach; chan_process", k);
+  // the reach number is the material id of its cells in the mesh
+  if (cells.empty())
+    fatal_stop("No cells are found in cell_type() meacthing the given the reach; chan_process: no cell of the mesh "
+               "has the material ID " + std::to_string(k) + " of reach " + std::to_string(k) +
+                   " (the cells of reach k carry the material ID k)",
+               k);
   const auto first = std::find(cells.begin(), cells.end(), first_cell);
-  if (first == cells.end()) fatal_stop("1st Icell of the reach is not found in cell_type(); chan_process", k);
+  if (first == cells.end())
+    fatal_stop("1st Icell of the reach is not found in cell_type(); chan_process: cell " + std::to_string(first_cell) +
+                   ", the first cell given for reach " + std::to_string(k) + ", has the material ID " +
+                   std::to_string(first_cell >= 1 && first_cell <= msh.NCELLT
+                                      ? msh.CELL_TYPE[static_cast<std::size_t>(cell_entry(first_cell))]
+                                      : 0) +
+                   " (the cells of reach k carry the material ID k)",
+               k);
   std::iter_swap(cells.begin(), first);
   for (std::size_t b = 0; b + 1 < cells.size(); ++b) {
     const auto next = std::find_if(cells.begin() + static_cast<std::ptrdiff_t>(b) + 1, cells.end(),

@@ -112,6 +112,8 @@ int ask_reach_count(WordBuf& wb) {
       "     Note: 1. Each reach may have a number of channel cells/XS having the same properties",
       "           2. Reach should be numbered from watershed upstream to downstream (last is the exit)!",
       "           3. Each reach should be assigned with a different material ID in the SMS mesh file.",
+      "              The cells of reach k carry the material ID k: reach 1 is the chain of the cells",
+      "              of material 1 from the first cell given for it, reach 2 of material 2, ...",
   };
   return ask_int(wb, {.prompt = prompt,
                       .wrong_count = {"0 1 or 2 is needed"},
@@ -136,6 +138,20 @@ bool cross_section(const WordBuf& wb, ChannelNode& node, bool z_weir, std::strin
   if (!type) return false;
   const auto values = answer_reals(wb, 2, 5, message);
   if (!values) return false;
+  // a section that holds water: a bottom width or side slopes, a bank-full depth, a
+  // roughness and a sinuosity, none below 0
+  const std::span<const double> v(*values);
+  const char* refused = nullptr;
+  if (!(v[0] >= 0.0)) refused = "WIDTH >= 0 is needed";
+  else if (!(v[1] > 0.0)) refused = "DEPTH > 0 is needed";
+  else if (!(v[2] >= 0.0)) refused = "SLOPE >= 0 is needed";
+  else if (!(v[0] > 0.0 || v[2] > 0.0)) refused = "WIDTH or SLOPE > 0 is needed: the section holds no water";
+  else if (!(v[3] > 0.0)) refused = "MANNING > 0 is needed";
+  else if (!(v[4] > 0.0)) refused = "SINUO > 0 is needed";
+  if (refused != nullptr) {
+    input_error(refused);
+    return false;
+  }
   node.ICELL = *cell;
   node.TYPE = *type;
   node.WIDTH = (*values)[0];
@@ -208,11 +224,16 @@ void ask_reaches(WordBuf& wb) {
 
 void ask_cross_sections(WordBuf& wb) {
   zan::unit_write(unit_echo, "// Number of channel cells/XS of the channel network:");
+  // the outlet takes its channel's bed slope from the node upstream of it: two at least
   const int nnode =
       ask_int(wb, {.prompt = {"", " ==> NUMBER-OF-CELLS/CROSS-SECTIONS",
                               "     Enter: CHAN_N_XS   which is the number of Cross-Sections of the 1D channel network"},
                    .wrong_count = {"one integr for chan_nnode is needed"},
-                   .ranges = {{.low = 1, .outside = {"chan_nnode>0 is needed"}}}});
+                   .ranges = {{.low = 1, .outside = {"chan_nnode>0 is needed"}}},
+                   .accept = [](std::span<const double> n) {
+                     return n[0] >= 2 ||
+                            reject({"chan_nnode>1 is needed: the outlet's slope is taken from the cell upstream of it"});
+                   }});
   chan.chan_link[1] = ChannelLink{nnode, 0};
   chan.CHAN_NODE_PROP.assign(static_cast<std::size_t>(nnode) + 1, ChannelNode{});
   for (int j = 1; j <= nnode; ++j) {
@@ -236,7 +257,12 @@ void ask_cross_sections(WordBuf& wb) {
         input_error("SEVEN parameters is needed");
         continue;
       }
-      if (cross_section(wb, node, false, "SEVEN parameters is needed")) break;
+      if (!cross_section(wb, node, false, "SEVEN parameters is needed")) continue;
+      // a cell carries one node: a second would take the first one's place
+      const int before = chan.cell_chan_node[static_cast<std::size_t>(cell_entry(node.ICELL))];
+      if (before == 0) break;
+      input_error(zan::ffmt("(A,I8,A,I6)", "ICELL", node.ICELL, " carries the channel node", before) +
+                  " already; one node per cell");
     }
     mark_cell(node.ICELL, 1, j);
     if (j == 1)

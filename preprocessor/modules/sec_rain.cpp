@@ -1,20 +1,20 @@
 // sec_rain: the rainfall of a watershed run: its period (an empty answer or a period that
 // does not end after it starts means no rain), and either one constant intensity or rain
 // gauges with their positions and data files, which are read here as the solver reads them
-// and refused with their file and line when they are not rain. Gauge positions are kept in
+// and refused with their file and line when they are not rain (either layout of
+// common/rain_gauge_file.hpp, which the prompt describes). Gauge positions are kept in
 // metres. In a control file the card of gauge (file) k is "GAGE-LOC k" ("GAGE-FILE k").
-#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
+#include "common/rain_gauge_file.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/ask.hpp"
-#include "preprocessor/core/data_table.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/modules/module_sections.hpp"
@@ -115,6 +115,10 @@ void ask_gauge_counts(WordBuf& wb) {
       "     Rainfall File Format:",
       "     Time(hr) Int1(mm/hr) Int2(mm/hr) ... Int_N_GAGE(mm/hr)",
       "     NOTE: piecewise constant interpolation is used between points",
+      "           (in/hr in English units; the intensities of a line hold until the next",
+      "            line's time, and no rain falls before the first time or after the last)",
+      "  or Int1(in/hr) Int2(in/hr) ... Int_N_GAGE(in/hr)",
+      "           (no time column: the lines share the rain period evenly, in order)",
   };
   const std::vector<int> counts =
       *ask_ints(wb, {.key = "GAGE-R",
@@ -177,44 +181,26 @@ void ask_gauge_file(WordBuf& wb, int k) {
                          .options = {.mode = item_mode(k), .eof_line = eof_line_run_save}})));
 }
 
-// The gauge files are read here as the solver reads them, so that a fault is told at set-up,
-// naming the file and the line: one file for all gauges (NFILE 1) holds rows of NGAUGE
-// intensities (a row may go on over the next line), one file per gauge rows of a time and an
-// intensity, the times never going back. Every value is a finite number, every intensity 0
-// or more, and every file holds a row.
-void check_gauge_file(const std::string& name, std::size_t per_row, bool timed) {
+// The gauge files are read here as the solver reads them (common/rain_gauge_file.hpp), so
+// that a fault is told at set-up, naming the file and the line: one file for all gauges
+// (NFILE 1) holds NGAUGE intensities a line, after a time or not; one file per gauge one
+// intensity a line, after a time or not.
+void check_gauge_file(const std::string& name, std::size_t gauges) {
   if (!zan::file_exists(name)) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " does not exist", 1);
-  if (!zan::unit_open(unit_series, name, zan::FileStatus::old))
-    fatal_stop("Stopped in sec_rain: unable to open rain gauge file " + name, 1);
-  TableFile file{unit_series, name};
-  std::vector<double> row(per_row, 0.0);
-  const auto refuse = [&file](const std::string& what) {
-    fatal_stop(
-        "Stopped in sec_rain: rain gauge file " + file.name + " (line " + zan::fmt_I(file.line, 0) + "): " + what, 1);
-  };
-  long rows = 0;
-  double time = 0.0;
-  while (read_table_row(file, row)) {
-    ++rows;
-    const std::size_t first_intensity = timed ? 1 : 0;
-    if (timed && rows > 1 && row[0] < time)
-      refuse(fmt::format("the time {} h goes back from {} h before it", row[0], time));
-    if (timed) time = row[0];
-    for (std::size_t k = first_intensity; k < per_row; ++k)
-      if (row[k] < 0.0) refuse(fmt::format("the intensity {} is below 0", row[k]));
-  }
-  if (!std::isnan(row[0]))
-    refuse("the file ends within a row of " + zan::fmt_I(static_cast<long>(per_row), 0) + " values");
-  zan::unit_close(unit_series);
-  if (rows == 0) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " holds no data line", 1);
+  std::ifstream in(name, std::ios::binary);
+  if (!in) fatal_stop("Stopped in sec_rain: unable to open rain gauge file " + name, 1);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  zan::RainFileFault fault;
+  (void)zan::read_rain_gauge_text(text, gauges, fault);
+  if (!fault.what.empty()) fatal_stop("Stopped in sec_rain: " + zan::rain_fault_message(name, fault), 1);
 }
 
 void check_gauge_files() {
   if (rain.NFILE <= 1) {
-    check_gauge_file(rain.rain_gage[1].file, static_cast<std::size_t>(rain.NGAUGE), false);
+    check_gauge_file(rain.rain_gage[1].file, static_cast<std::size_t>(rain.NGAUGE));
     return;
   }
-  for (int k = 1; k <= rain.NFILE; ++k) check_gauge_file(rain.rain_gage[static_cast<std::size_t>(k)].file, 2, true);
+  for (int k = 1; k <= rain.NFILE; ++k) check_gauge_file(rain.rain_gage[static_cast<std::size_t>(k)].file, 1);
 }
 
 }  // namespace

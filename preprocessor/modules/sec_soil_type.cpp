@@ -137,7 +137,15 @@ void ask_green_ampt(WordBuf& wb, int z) {
       wb, {.prompt = prompt,
            .count = 3,
            .wrong_count = {"3 values are needed"},
-           .label = first_zone(z, "// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:")});
+           .label = first_zone(z, "// For each soil type: h_cond(cm/hr) s_head(cm) m_deficit:"),
+           // a conductivity below 0 takes no water, a suction or a deficit below 0 makes the
+           // rate no number, and a deficit above 1 is more pore space than the soil has
+           .accept = [](std::span<const double> v) {
+             if (v[0] < 0.0) return reject({"H_COND >= 0 is needed (0 keeps the zone dry)"});
+             if (v[1] < 0.0) return reject({"S_HEAD >= 0 is needed"});
+             if (v[2] < 0.0 || v[2] > 1.0) return reject({"M_DEFICIT from 0 to 1 is needed"});
+             return true;
+           }});
   BedZone& zone = soil.bed_zone_list[static_cast<std::size_t>(z)];
   zone.H_COND = v[0];
   zone.S_HEAD = v[1];

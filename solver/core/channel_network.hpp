@@ -67,6 +67,8 @@ struct WatershedExit {
   double slope_chan = 0.0;  // bed slope of the channel there, the friction slope of the outflow
   double q_out = 0.0;       // outflow of the last sub-step [m3/s]
   double vol_out = 0.0;     // water that has left since the start of the run [m3]
+  double step_out = 0.0;    // water that left in the last flow step [m3]
+  double step_in = 0.0;     // water the network's outer river ends brought in in the last flow step [m3]
   double q_peak = 0.0;      // largest outflow [m3/s]
   double t_peak = 0.0;      // its time [min]
   std::array<double, node_classes> qs_out{}, vs_out{};  // sediment outflow [m3/s], volume [m3] by class
@@ -84,6 +86,10 @@ struct NetworkSections {
 struct ChannelNetwork {
   std::vector<ChannelCell> channel_cell_list;   // CHAN_NNODET entries
   WatershedExit watershed_exit;
+  // the water the channel step of the last flow step made (above 0) or lost by its own
+  // balance [m3]: the channel cells' depths clipped at 0, the network's storage against
+  // what entered and left it
+  double step_error = 0.0;
   std::vector<ChannelLandFace> chan_land_face;  // the interface faces in face order
   NetworkSections network_sections;
 };

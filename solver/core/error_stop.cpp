@@ -58,10 +58,35 @@ std::string courant_advice() {
                    " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) would help it converge.");
 }
 
-void diverged_stop(std::string_view reason, std::string_view solution) {
-  const std::string text = "\n *** FATAL ERROR\n     " + std::string(solution) + " Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
+std::string explicit_step_advice() {
+  const double limit = run.overland_stable_dt > 0.0 ? run.overland_stable_dt : run.overland_step_limit;
+  if (!(limit > 0.0))
+    return zan::ffmt("(A,1PE10.3,A)", "     The explicit overland step swings beyond its stable step (DT =", run.DT,
+                     " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) keeps its water.");
+  return zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", "     The explicit overland step is stable up to about", limit,
+                   " s here (DT =", run.DT,
+                   " s);\n     a time step DT at or below it (in the case file, or DTNEW in _DIP.dat) keeps its water.");
+}
+
+std::string divergence_advice() {
+  switch (run.MOD_SOLVER) {
+    case 1:
+      return explicit_step_advice();
+    case 2:
+      return zan::ffmt("(A,1PE10.3,A)", "     The implicit overland step did not hold its water (DT =", run.DT,
+                       " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat), or more iterations"
+                       " (NITER), would help it converge.");
+    default:
+      return courant_advice();
+  }
+}
+
+void diverged_stop(std::string_view reason, std::string_view solution, std::string_view advice) {
+  const std::string name =
+      !solution.empty() ? std::string(solution) : run.MOD_SOLVER == 1 ? "Explicit Solution" : "Implicit Solution";
+  const std::string text = "\n *** FATAL ERROR\n     " + name + " Diverged at ITIME=" + zan::fmt_I(run.ITIME, 6) +
                            zan::ffmt("(A,1PE12.4)", ", TIME(hr)=", run.TIME / 3600.0) + "\n     " +
-                           std::string(reason) + "\n" + courant_advice();
+                           std::string(reason) + "\n" + (advice.empty() ? divergence_advice() : std::string(advice));
   zan::say(text, zan::To::summary);
   plain_stop(text);
 }

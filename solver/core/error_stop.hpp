@@ -30,13 +30,20 @@ double step_courant();
 // Two lines naming step_courant() and DT and advising a smaller DT.
 std::string courant_advice();
 
+// What a divergence message advises, by the solver that ran: the explicit overland step
+// (MOD_SOLVER 1) names the stable step it estimated (run.overland_stable_dt, else
+// run.overland_step_limit, when known) and
+// DT; the implicit overland step advises a smaller DT or more iterations; the full 2-D solver
+// gives courant_advice().
+std::string divergence_advice();
+
 // The run has diverged: " *** FATAL ERROR", "     Implicit Solution Diverged at ITIME=" with
-// ITIME (I6) and the time in hours, `reason`, and the largest Courant number of the step's
-// start with the advice of a smaller DT, on the screen and in the run summary; a plain stop
-// (non-zero exit status).
-// `solution` names what diverged in the second line (the flow's "Implicit Solution" unless
-// given).
-[[noreturn]] void diverged_stop(std::string_view reason, std::string_view solution = "Implicit Solution");
+// ITIME (I6) and the time in hours, `reason`, and `advice` (unless given, divergence_advice()),
+// on the screen and in the run summary; a plain stop (non-zero exit status).
+// `solution` names what diverged in the second line; unless given, the flow's:
+// "Explicit Solution" of the explicit overland step, "Implicit Solution" of the others.
+[[noreturn]] void diverged_stop(std::string_view reason, std::string_view solution = {},
+                                std::string_view advice = {});
 
 // A line about to go to a result file that holds a field of asterisks (a number too wide for
 // its field) or a word of its own that is no number (NaN, Inf, Infinity): such a file would

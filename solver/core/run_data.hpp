@@ -41,6 +41,10 @@ struct DipStamp {
 // boundaries since the start by direction [m3]: in (positive) and out (the water the cells'
 // sources gave or took counted among them), and the net water the cells' sources gave.
 inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_source_volume = 2;
+// Element of ITAPE_real that carries the water the outer river ends of a watershed's channel
+// network (flow series, and ends that water entered backwards) have brought in since the
+// start [m3]; the outlet record's vol_out counts what left through them.
+inline constexpr std::size_t tape_network_in_volume = 3;
 // The steps whose outer iterations did not converge (unconverged_steps.hpp), carried through
 // restart files: their count and the worst one's ITIME in ITAPE_int, the worst one's TIME [s]
 // and residuals ResH, ResU, ResV in ITAPE_real.
@@ -130,6 +134,9 @@ struct RunData {
   double vol_init = 0.0;        // vol_total of the initial state
   double vol_chan_init = 0.0;   // vol_chan of the initial state
   double q_scale = 1.0;         // [m3/s] larger of the step's inflow and outflow, or 1 for a quiet step
+  // [s] the explicit overland step's stable step: estimated at the last step, and the least of
+  // the estimates of the steps whose water balance held; 0 none
+  double overland_step_limit = 0.0, overland_stable_dt = 0.0;
 
   double RES_REF_H = 0.0;  // reference that normalises the water-surface-correction residual
 

@@ -237,7 +237,7 @@ void plan_real_pool(Planner& p, long long solver10_a, long long solver10_b) {
                          {&rs.S_HC, "S_HC"}})
     p.place_if(richardson, *s, name, ncell, nullptr, Print::yes, Print::no);
   p.place(rs.VELF, "VELF", nface);
-  p.place_if(dynamic, rs.CONV, "CONV", nface);
+  p.place(rs.CONV, "CONV", nface);  // the overland solvers' face discharges too, for the balance
   p.place(rs.RBND, "RBND", static_cast<long long>(run.NRBD) * run.NBDF);
   p.place_if(dynamic, rs.GBND, "GBND", static_cast<long long>(run.NGBD) * run.NBDF);
   p.place(rs.N_MANN, "N_MANN", ncell);

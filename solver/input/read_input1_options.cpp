@@ -11,6 +11,7 @@
 //   R27 n_Drawdown n_exitQ_special; [R27a drawdown, no label]; [R27b special exits: type
 //   2 special exit, 3 gated exit; INLET_Q record; levels and gate factor].
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -24,6 +25,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/series_files.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/record_reader.hpp"
 
@@ -86,20 +88,48 @@ void read_rain_records() {
   }
 }
 
+// The Green-Ampt values of soil type (zone) k as the case file holds them: a conductivity
+// below 0 would take no water where the soil is meant to, a suction or a moisture deficit
+// below 0 makes the rate no number, and a deficit above 1 is more pore space than the soil
+// has. A conductivity of 0 keeps the zone dry.
+void check_green_ampt(const SoilType& s, int k) {
+  const auto refuse = [&](const char* name, double value, const char* range) {
+    error_stop("Stopped in read_input1.f90: soil type (zone) " + std::to_string(k) + " has " +
+                   record_value(name, value, "", case_data.label) + "; " + range,
+               k);
+  };
+  if (!(s.H_COND >= 0.0)) refuse("H_COND", s.H_COND, "the conductivity is 0 or more");
+  if (!(s.S_HEAD >= 0.0)) refuse("S_HEAD", s.S_HEAD, "the suction head is 0 or more");
+  if (!(s.M_DEFICIT >= 0.0 && s.M_DEFICIT <= 1.0)) refuse("M_DEFICIT", s.M_DEFICIT, "the moisture deficit lies in 0 .. 1");
+}
+
 void read_land_and_soil() {
   read_label();
   read_values({&run.NCLASS});
   case_data.landuse_class.assign(table_length(run.NCLASS, "NCLASS"), LanduseClass{});
   if (run.NCLASS > 0) {
     read_label();
-    for (LanduseClass& c : case_data.landuse_class) read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
+    int k = 0;
+    for (LanduseClass& c : case_data.landuse_class) {
+      read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
+      ++k;
+      // a store below 0 would make the rain that fills it
+      if (c.INTERCEPT < 0.0)
+        error_stop("Stopped in read_input1.f90: land-use class " + std::to_string(k) + " has " +
+                       record_value("INTERCEPT", c.INTERCEPT, "", case_data.label) + ", below 0",
+                   k);
+    }
   }
   read_label();
   read_values({&run.soil_ntype});
   case_data.soil_type.assign(table_length(run.soil_ntype, "soil_ntype"), SoilType{});
   if (run.soil_ntype > 0 && run.MOD_INFIL > 0) {
     read_label();
-    for (SoilType& s : case_data.soil_type) read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
+    int k = 0;
+    for (SoilType& s : case_data.soil_type) {
+      read_values({&s.H_COND, &s.S_HEAD, &s.M_DEFICIT, &s.T_END});
+      check_green_ampt(s, ++k);
+    }
     // a watershed run's soils are answered in cm/h and cm, a river run's zones in m/s and m
     if (run.MOD_MODULE == 2)
       for (SoilType& s : case_data.soil_type) {
@@ -115,11 +145,6 @@ void read_land_and_soil() {
     read_label();
     for (SoilType& s : case_data.soil_type) read_values({&s.KUSLE});
   }
-}
-
-void open_or_stop(int unit, const std::string& name, const char* kind) {
-  if (!zan::unit_open(unit, name, zan::FileStatus::unknown))
-    plain_stop(std::string(" *** ERROR: unable to open ") + kind + " file! name: " + name);
 }
 
 void read_output_control() {
@@ -152,8 +177,11 @@ void read_output_control() {
     read_values({&run.prt.qunit});
     read_label();
     for (HydroGPoint& h : case_data.HydroG) read_values({&h.ICELL, &h.AREA});
-    open_or_stop(unit_qw, case_data.casename + "_QW.dat", "QW");
-    if (run.MOD_EROSION == 20) open_or_stop(unit_qs, case_data.casename + "_QS.dat", "QS");
+    // a hot start goes on with the series of the run it continues (continue_hydrograph_series)
+    open_series(unit_qw, case_data.casename + "_QW.dat", series_continued(), " *** ERROR: unable to open QW file! name: ");
+    if (run.MOD_EROSION == 20)
+      open_series(unit_qs, case_data.casename + "_QS.dat", series_continued(),
+                  " *** ERROR: unable to open QS file! name: ");
   }
 }
 

@@ -4,6 +4,7 @@
 // and the closing records, the rain-gauge files, and opens the run log <case>_INF.dat.
 #pragma once
 #include <span>
+#include <string>
 
 namespace sol {
 
@@ -17,5 +18,10 @@ void read_input2();
 // closing of the case file, rain gauges, elevation range and the run log.
 void read_input2_structures();
 void read_input2_closing();
+
+// The header line of the run log <case>_INF.dat: its columns, with the solved time's when
+// steps may be skipped (Q_MIN_SKIP > 0). The run log starts with it; a hot start's run log
+// goes on with the lines of the run it continues.
+std::string progress_header();
 
 }  // namespace sol

@@ -24,6 +24,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/series_files.hpp"
 #include "solver/input/get_tvf_from_datafile3.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/input/read_input2_exp.hpp"
@@ -154,17 +155,22 @@ void write_elevation_range() {
                   zan::ffmt("(A,1P,2E16.6)", " ==> Minimum Maximum Bed Elevation (meter) = ", low, high));
 }
 
+// A hot start goes on with the progress lines of the run it continues (the run driver cuts
+// them after the restart file's step).
 void open_run_log() {
   const std::string name = run.habitat_mode == 1 ? "habitat_OUT.dat" : case_data.casename + "_INF.dat";
-  if (!zan::unit_open(unit_inf, name, zan::FileStatus::unknown))
-    plain_stop("\n *** ERROR: unable to open _INF.dat file! name: " + name);
-  zan::unit_write(unit_inf, run.Q_MIN_SKIP > 0.0 ? "     ITIME      Time(Hours) Time_Actual(hr)   Net_Q/INLET_Q    "
-                                                   "Mass_Error      Cumu_Mass_Error  No_Wet_Cell"
-                                                 : "     ITIME      Time(Hours)    Net_Q/INLET_Q    Mass_Error      "
-                                                   "Cumu_Mass_Error  No_Wet_Cell");
+  if (!open_series(unit_inf, name, series_continued(), "\n *** ERROR: unable to open _INF.dat file! name: "))
+    zan::unit_write(unit_inf, progress_header());
 }
 
 }  // namespace
+
+std::string progress_header() {
+  return run.Q_MIN_SKIP > 0.0 ? "     ITIME      Time(Hours) Time_Actual(hr)   Net_Q/INLET_Q    "
+                                "Mass_Error      Cumu_Mass_Error  No_Wet_Cell"
+                              : "     ITIME      Time(Hours)    Net_Q/INLET_Q    Mass_Error      "
+                                "Cumu_Mass_Error  No_Wet_Cell";
+}
 
 void read_input2_closing() {
   read_block_lists();

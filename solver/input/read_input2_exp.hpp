@@ -4,10 +4,9 @@
 
 namespace sol {
 
-inline constexpr int unit_rain = 11;
-
 // Reads the gauge files named by the first pass into case_data.rain_time, rain_int and
-// the point count of every gauge; called once, at the end of the second pass.
+// the point count of every gauge; called once, at the end of the second pass. The run
+// summary names the file, its data lines and its layout.
 void read_input2_exp();
 
 }  // namespace sol

@@ -9,7 +9,10 @@
 // bed gives the water its bed change displaced a line of its own and leaves it out of E, and
 // adds the sediment budget (without a turbidity current, whose transport it does not follow).
 // An overland run with a channel network adds the outlet's peak discharge, its time [min] and
-// V_net, the water that left the watershed; watershed erosion its sediment volumes by class.
+// the water that left the watershed through its outlet, and with the one-dimensional network
+// the water its outer river ends brought in (which V_net counts against the outflow, V_in and
+// the error's reference with the inflow); the share of V_exit to V_rain takes V_net with
+// that inflow left out; watershed erosion adds its sediment volumes by class.
 #include "solver/results/out_final_summary.hpp"
 
 #include <algorithm>
@@ -100,7 +103,10 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   // the water the moving bed let into the cells' depths (or pushed out of them) is no error
   const double v_bed = mobile_bed ? sed_budget.displaced_water : 0.0;
   const WatershedExit& outlet = channel_network.watershed_exit;
-  if (watershed_outlet) v_net += outlet.vol_out;  // through the outlet of the channel network
+  // what left through the outlet of the channels, and what the network's outer ends brought in
+  const double v_channel_in = watershed_outlet ? run.ITAPE_real[tape_network_in_volume] : 0.0;
+  if (watershed_outlet) v_net += outlet.vol_out - v_channel_in;
+  const double v_exit = v_net + v_channel_in;  // the water that left the domain, net of its boundaries
   const double v_in = run.ITAPE_real[tape_in_volume], v_out = run.ITAPE_real[tape_out_volume];
   const double v0 = run.vol_init + run.vol_chan_init, v1 = run.vol_total + run.vol_chan;
   // a full 2-D run keeps its rain volume step by step (its restart files hold no rain depths)
@@ -136,15 +142,16 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
   if (run.MOD_INFIL > 0)
     line(volume_line(" Total Infiltrated Volume (m3) lost from domain................... =", v_inf));
   if (run.MOD_RAIN > 0) {
-    rain_share(" Percentage of V_exit to V_rain ........... =", v_net / (v_rain + tiny_rain) * 100.0, true);
+    rain_share(" Percentage of V_exit to V_rain ........... =", v_exit / (v_rain + tiny_rain) * 100.0, true);
     rain_share(" Percentage of V_infil to V_rain .......... =", v_inf / (v_rain + tiny_rain) * 100.0, false);
   }
   line("");
   line(volume_line(" Mass Conservation Error in Volume (m3) .......................... =", error));
   line(checked(zan::ffmt("(A,F7.2,A)", " Percentage of above Error relative to (InputVolume+FinalInDomain) =",
-                         std::abs(error) / std::max(v_in + v1 + v_rain, tiny_reference) * 100.0, "%")));
+                         std::abs(error) / std::max(v_in + v_channel_in + v1 + v_rain, tiny_reference) * 100.0,
+                         "%")));
   line(" [errors are due to: convergence accuracy ...]");
-  if (run.ITRANS == 1 && std::abs(error) > warned_error * (v_in + v0 + v_rain)) {
+  if (run.ITRANS == 1 && std::abs(error) > warned_error * (v_in + v_channel_in + v0 + v_rain)) {
     const std::string warning =
         " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start";
     zan::say("", zan::To::both);
@@ -154,7 +161,9 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
     line("");
     line(volume_line(" Peak Discharge at Exit(m3/s) ........... =", outlet.q_peak));
     line(volume_line(" Time to Peak at Exit(min) .............. =", outlet.t_peak));
-    line(volume_line(" Volume Out of Watershed(m3) V_out ...... =", v_net));
+    line(volume_line(" Volume Out of Watershed(m3) V_out ...... =", outlet.vol_out));
+    if (run.MOD_CHAN == 2)
+      line(volume_line(" Volume Into Channel Network(m3) V_in ... =", v_channel_in));
   }
   if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);
   if (run.MOD_EROSION == 20)

@@ -14,6 +14,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_view.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/series_files.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/results/hydrograph_plot.hpp"
 
@@ -89,11 +90,23 @@ void land_discharges(OneBased<const int> cell_type) {
   }
 }
 
+// The series files a hot start left without their header.
+struct HeadersDue {
+  bool qw = false, qs = false, rain = false;
+};
+HeadersDue headers_due;
+
+std::string rain_series_name() { return case_data.casename + "_RAIN.dat"; }
+constexpr const char* rain_failure = " *** ERROR: unable to open RAIN file! name: ";
+
 void rain_series() {
-  if (!zan::unit_is_open(unit_rain_series)) {
-    const std::string name = case_data.casename + "_RAIN.dat";
-    if (!zan::unit_open(unit_rain_series, name, zan::FileStatus::unknown))
-      plain_stop(" *** ERROR: unable to open RAIN file! name: " + name);
+  const bool opened = zan::unit_is_open(unit_rain_series);
+  if (!opened) {
+    const std::string name = rain_series_name();
+    if (!zan::unit_open(unit_rain_series, name, zan::FileStatus::unknown)) plain_stop(rain_failure + name);
+  }
+  if (!opened || headers_due.rain) {
+    headers_due.rain = false;
     zan::unit_write(unit_rain_series, " Rainfall Intensity (mm/hr) at user-selected cells");
     zan::unit_write(unit_rain_series, " Following cells are printed:");
     for (const HydroGPoint& point : case_data.HydroG)
@@ -106,7 +119,23 @@ void rain_series() {
   });
 }
 
+// Keeps the header (`header` lines) and one line of every step the restart file holds.
+std::size_t continue_series(int unit, const std::string& path, std::size_t header) {
+  const auto steps = static_cast<std::size_t>(std::max(run.ITIME, 0));
+  return cut_series(unit, path, [&](const std::vector<std::string_view>& lines) { return header + steps; });
+}
+
 }  // namespace
+
+void continue_hydrograph_series() {
+  if (run.prt.nhydrog < 1) return;
+  headers_due.qw = continue_series(unit_qw, case_data.casename + "_QW.dat", 1) == 0;
+  if (run.MOD_EROSION == 20) headers_due.qs = continue_series(unit_qs, case_data.casename + "_QS.dat", 1) == 0;
+  if (run.USER[11] > 0 && open_series(unit_rain_series, rain_series_name(), true, rain_failure)) {
+    const std::size_t header = 3 + case_data.HydroG.size();  // three lines and a line per point
+    headers_due.rain = continue_series(unit_rain_series, rain_series_name(), header) == 0;
+  }
+}
 
 void output_special() {
   if (run.prt.nhydrog < 1) return;
@@ -114,10 +143,9 @@ void output_special() {
   if (run.prt.qunit != 1 && run.prt.qunit != 2) error_stop("Stopped in output_special UNIT", 1);
   const OneBased<const int> cell_type = int_view(pool.is.cell_type);
   const bool sediment = run.MOD_EROSION == 20;
-  if (run.ITIME == 1) {
-    write_header(unit_qw, "Q", cell_type, true);
-    if (sediment) write_header(unit_qs, "QS", cell_type, false);
-  }
+  if (run.ITIME == 1 || headers_due.qw) write_header(unit_qw, "Q", cell_type, true);
+  if (sediment && (run.ITIME == 1 || headers_due.qs)) write_header(unit_qs, "QS", cell_type, false);
+  headers_due.qw = headers_due.qs = false;
   land_discharges(cell_type);
   const double hours = run.TIME / zan::seconds_per_hour;
   const auto discharge_of = [&](const HydroGPoint& point) {

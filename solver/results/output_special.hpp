@@ -12,7 +12,8 @@
 // two blanks: Q<k>(m2/s) on a land cell, Q<k>(cms) on any other (QS<k>(cms) in the sediment
 // file); with prt%qunit 2 the labels say ft2/s and cfs and the values are scaled to them.
 // <case>_QW.dat and <case>_QS.dat are opened by the case-file reader; <case>_RAIN.dat at the
-// first rain line of the run, with its header.
+// first rain line of the run, with its header. A hot start goes on with the files of the run
+// it continues (continue_hydrograph_series).
 #pragma once
 
 namespace sol {
@@ -22,5 +23,11 @@ inline constexpr int unit_rain_series = 33;  // <case>_RAIN.dat
 // Nothing without hydrograph points; a prt%qunit other than 1 (SI) or 2 (English) stops the
 // run ("Stopped in output_special UNIT").
 void output_special();
+
+// A hot start's hydrograph series (series_continued), once the restart file has set ITIME:
+// every series keeps its header and its first ITIME lines, one of every step the restart file
+// holds (<case>_RAIN.dat is opened here for them when USER(11) > 0 and it exists); a series
+// left without a line takes its header at its next line.
+void continue_hydrograph_series();
 
 }  // namespace sol

@@ -10,13 +10,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "common/fortran_format.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/series_files.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/results/sediment_budget.hpp"
@@ -29,30 +34,19 @@ namespace {
 
 constexpr double quiet_discharge = static_cast<double>(1e-5f);  // [m3/s], a step quieter than this is scaled by 1
 
-// Overland boundary discharge out of the inner cell by face type; h the depth of the cell
-// (previous level for the explicit solver).
-double overland_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
-  const BoundaryRow row = bt.row(b);
-  const int f = row.IFACE;
-  const double h = run.MOD_SOLVER == 1 ? flow.WDO(row.cell()) : flow.WD(row.cell());
-  const double given = std::max(bt.RBND(run.NVH, b) - bt.RBND(run.NVZB, b), 0.0);
-  switch (row.type()) {
+// The overland solvers keep the discharge their depths took at every face in CONV as the
+// full 2-D solver does; a boundary type they do not run stops the balance.
+void check_overland_type(int b, const BoundaryTable& bt) {
+  switch (bt.row(b).type()) {
     case FIX_H:
-      // the depth the step took at the face: the cell's own when the level stands below its
-      // surface and the cell is dry
-      if (bt.RBND(run.NVH, b) < m.CELL_ELEV(row.cell()) + h && h <= run.WD_MIN) return h * flow.VELF(f);
-      return given * flow.VELF(f);
     case INLET_SC:
-      return given * flow.VELF(f);
     case EXIT_EX:
-      return h * flow.VELF(f);
     case SYMM:
     case WALL:
-      return 0.0;
     case INLET_Q:
-      return h * m.AREA(f) * bt.RBND(run.NVHB, b);
+      return;
     default:
-      error_stop("Stopped in uti_total_volume.f90 ITYPE", row.type());
+      error_stop("Stopped in uti_total_volume.f90 ITYPE", bt.row(b).type());
   }
 }
 
@@ -72,10 +66,13 @@ double depth_volume(OneBased<const double> depth, OneBased<const double> VOL) {
 // The water a mobile bed's change let into the wet cells' depths [m3]: no error of the flow.
 double bed_displaced_water() { return run.MOD_EROSION == 2 ? sed_budget.displaced_water : 0.0; }
 
-// The water that has left through the outlet of a watershed's channel network [m3].
-double watershed_outlet_volume() {
-  return run.MOD_SOLVER < 3 && has_channel_network() ? channel_network.watershed_exit.vol_out : 0.0;
-}
+bool watershed_outlet() { return run.MOD_SOLVER < 3 && has_channel_network(); }
+
+// The water that has left through the outlet of a watershed's channels [m3].
+double watershed_outlet_volume() { return watershed_outlet() ? channel_network.watershed_exit.vol_out : 0.0; }
+
+// The water the outer river ends of a watershed's channel network have brought in [m3].
+double network_in_volume() { return watershed_outlet() ? run.ITAPE_real[tape_network_in_volume] : 0.0; }
 
 // The rain that has reached the cells since the start [m3]: the sum a full 2-D run keeps
 // step by step, else the cells' rain depths.
@@ -93,21 +90,27 @@ BoundaryFlow boundary_flow() {
 
 double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow) {
   const BoundaryRow row = bt.row(b);
-  const double q = run.MOD_SOLVER == 3 ? flow.CONV(row.IFACE) : overland_face_discharge(b, m, bt, flow);
-  return m.LOUT(row.ILINK) * q;
+  if (run.MOD_SOLVER != 3) check_overland_type(b, bt);
+  return m.LOUT(row.ILINK) * flow.CONV(row.IFACE);
 }
 
 CellSources cell_sources() {
   const RealSlices& rs = pool.rs;
-  return {int_view(pool.is.cell_type), real_view(rs.S_MASS), real_view(rs.VOL), real_view(rs.CELL_RAIN_INT)};
+  return {int_view(pool.is.cell_type), real_view(rs.S_MASS), real_view(rs.VOL), real_view(rs.CELL_RAIN_INT),
+          real_view(rs.CELL_INFIL_RATE)};
 }
 
 SourceRates source_rates(const CellSources& s) {
   SourceRates r;
-  if (run.MOD_SOLVER != 3 || !mass_sources(s.S_MASS)) return r;
   // mass_source adds the rain to S_MASS, where a turbidity current's entrainment then takes
   // the place of all it put there
-  const bool rain = run.MOD_RAIN >= 1 && run.MOD_TURBIDITY < 1 && !s.CELL_RAIN_INT.empty();
+  const bool rain = run.MOD_RAIN >= 1 && (run.MOD_SOLVER != 3 || run.MOD_TURBIDITY < 1) && !s.CELL_RAIN_INT.empty();
+  if (rain)
+    for (int c = 1; c <= s.CELL_RAIN_INT.size(); ++c)
+      if (s.cell_type(c) != 0) r.rain += s.CELL_RAIN_INT(c) * s.VOL(c);
+  if (run.MOD_INFIL > 0 && !s.CELL_INFIL_RATE.empty())
+    for (int c = 1; c <= s.CELL_INFIL_RATE.size(); ++c) r.infiltration += s.CELL_INFIL_RATE(c) * s.VOL(c);
+  if (run.MOD_SOLVER != 3 || !mass_sources(s.S_MASS)) return r;
   for (int c = 1; c <= s.S_MASS.size(); ++c) {
     if (s.cell_type(c) == 0) continue;
     const double q = (s.S_MASS(c) - (rain ? s.CELL_RAIN_INT(c) : 0.0)) * s.VOL(c);
@@ -193,9 +196,15 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
     s.net += q;
     (q < 0.0 ? s.inflow : s.outflow) += std::abs(q);
   }
-  s.net -= sources.in - sources.out;
-  s.inflow += sources.in;
-  s.outflow += sources.out;
+  s.net -= sources.in - sources.out + sources.rain - sources.infiltration;
+  s.inflow += sources.in + sources.rain;
+  s.outflow += sources.out + sources.infiltration;
+  if (watershed_outlet()) {
+    const WatershedExit& e = channel_network.watershed_exit;
+    s.net += (e.step_out - e.step_in) / run.DT;
+    s.inflow += e.step_in / run.DT;
+    s.outflow += e.step_out / run.DT;
+  }
   s.imbalance = (run.vol_total + run.vol_chan - run.vol_total_prev - run.vol_chan_prev) / run.DT + s.net;
   const double scale = std::max(s.inflow, s.outflow);
   run.q_scale = scale < quiet_discharge ? 1.0 : scale;
@@ -214,6 +223,7 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
   const double rain = rain_volume(CELL_TOTRAIN_DEP, VOL);
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   v_out += structures.external_volume + structures.internal_volume + watershed_outlet_volume();
+  v_in += network_in_volume();
   const double source = run.ITAPE_real[tape_source_volume];
   (source > 0.0 ? v_in : v_out) += std::abs(source);
   const double stored = run.vol_total + run.vol_chan;
@@ -227,14 +237,49 @@ MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL
   double v_net = 0.0;
   for (const BdBudget& budget : case_data.bd_budget) v_net += budget.VOL;
   v_net += structures.external_volume + structures.internal_volume + watershed_outlet_volume() -
-           run.ITAPE_real[tape_source_volume];
+           network_in_volume() - run.ITAPE_real[tape_source_volume];
   const double rain = rain_volume(CELL_TOTRAIN_DEP, VOL);
   const double infiltration = run.MOD_INFIL > 0 ? depth_volume(CELL_INFIL_DEP, VOL) : 0.0;
   const double start = run.vol_init + run.vol_chan_init;
   MassError e;
-  e.error = std::abs(start + rain - infiltration - v_net + bed_displaced_water() - run.vol_total - run.vol_chan);
-  e.reference = start + rain + run.ITAPE_real[tape_in_volume];
+  e.balance = start + rain - infiltration - v_net + bed_displaced_water() - run.vol_total - run.vol_chan;
+  e.error = std::abs(e.balance);
+  e.reference = start + rain + run.ITAPE_real[tape_in_volume] + network_in_volume();
   return e;
+}
+
+namespace {
+
+// The time [h] and the step of a progress line, as its columns hold them; nothing for a line
+// that is none.
+std::optional<std::pair<double, long>> progress_key(std::string_view line) {
+  if (line.size() < 26) return std::nullopt;
+  const std::string step(zan::trim(line.substr(0, 10))), hours(zan::trim(line.substr(10, 16)));
+  char* end = nullptr;
+  const long k = std::strtol(step.c_str(), &end, 10);
+  if (step.empty() || end != step.c_str() + step.size()) return std::nullopt;
+  const double t = std::strtod(hours.c_str(), &end);
+  if (hours.empty() || end != hours.c_str() + hours.size() || !std::isfinite(t)) return std::nullopt;
+  return std::make_pair(t, k);
+}
+
+}  // namespace
+
+void continue_progress_lines() {
+  std::string now;
+  zan::put_E(now, run.TIME / 3600.0, 16, 4, 0, 1);
+  const std::pair<double, long> restart{std::strtod(now.c_str(), nullptr), run.ITIME};
+  const std::size_t kept = cut_series(unit_inf, case_data.casename + "_INF.dat", [&](const std::vector<std::string_view>& lines) {
+    std::size_t keep = lines.empty() ? 0 : 1;  // the header
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      const auto key = progress_key(lines[k]);
+      if (!key) continue;
+      if (*key > restart) break;
+      keep = k + 1;
+    }
+    return keep;
+  });
+  if (kept == 0) zan::unit_write(unit_inf, progress_header());
 }
 
 void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type) {

@@ -8,8 +8,8 @@
 
 namespace sol {
 
-// What the boundary discharges are formed from: the face flux CONV of the full 2-D solver, or
-// the face velocity and the depths of the overland solvers.
+// What the boundary discharges are formed from: the face flux CONV of the step, which the
+// full 2-D solver and the overland solvers alike leave (the discharge the depths took).
 struct BoundaryFlow {
   OneBased<const double> CONV;     // face flux [m3/s], from the face's first cell to its second
   OneBased<const double> VELF;     // face normal velocity [m/s]
@@ -17,11 +17,9 @@ struct BoundaryFlow {
 };
 BoundaryFlow boundary_flow();  // the slices of the pools
 
-// Discharge through boundary row b out of its inner cell: LOUT CONV in the full 2-D solver;
-// in the overland solvers by face type (FIX-H, INLET-SC the given depth times VELF, a FIX-H
-// whose level stands below the surface of a dry cell that cell's depth, EXIT-EX the cell
-// depth times VELF, INLET-Q the cell depth, face length and given velocity, SYMM and
-// WALL none; other types stop the run).
+// Discharge through boundary row b out of its inner cell: LOUT CONV; in the overland solvers
+// a row of a type they do not run (other than FIX-H, INLET-SC, EXIT-EX, SYMM, WALL,
+// INLET-Q) stops the run.
 double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow);
 
 // What the cells' sources are formed from: the source S_MASS [m/s] of every cell (the
@@ -29,18 +27,22 @@ double boundary_face_discharge(int b, const MeshView& m, const BoundaryTable& bt
 // solver's continuity adds to each cell that takes part in the flow (cell_type not 0).
 struct CellSources {
   OneBased<const int> cell_type;
-  OneBased<const double> S_MASS;         // empty in a run without sources
-  OneBased<const double> VOL;            // cell area [m2]
-  OneBased<const double> CELL_RAIN_INT;  // rain intensity [m/s], empty in a run without rain
+  OneBased<const double> S_MASS;           // empty in a run without sources
+  OneBased<const double> VOL;              // cell area [m2]
+  OneBased<const double> CELL_RAIN_INT;    // rain intensity [m/s], empty in a run without rain
+  OneBased<const double> CELL_INFIL_RATE;  // infiltration rate of the step [m/s], empty without infiltration
 };
 CellSources cell_sources();  // the slices of the pools
 
 // The water the cells' sources give the domain (in) and take from it (out) [m3/s], cell by
 // cell, as the step's continuity took it: S_MASS VOL over the cells of cell_type not 0 in the
 // full 2-D solver, none in the overland solvers. The rain is left out where it is part of
-// S_MASS: the rain volume counts it.
+// S_MASS: the rain volume counts it, and `rain` holds it, CELL_RAIN_INT VOL over the cells
+// (MOD_RAIN > 0; in the full 2-D solver unless a turbidity current's entrainment has taken
+// its place); `infiltration` the soils' share of the step, CELL_INFIL_RATE VOL (MOD_INFIL > 0).
 struct SourceRates {
   double in = 0.0, out = 0.0;
+  double rain = 0.0, infiltration = 0.0;
 };
 SourceRates source_rates(const CellSources& s);
 
@@ -58,23 +60,29 @@ void total_volume_chan(OneBased<const int> cell_type, OneBased<const double> WD,
 void uti_total_volume(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow, const SourceRates& sources);
 
 // The cumulative mass error of the run |V0 + R - I - Vnet + Vbed - V| [m3], Vnet counting the
-// sources' water as inflow, Vbed the water a mobile bed's change let into the wet cells'
-// depths, and the water it is measured against, V0 + R + the water that entered through the
-// boundaries and the sources [m3].
+// sources' water as inflow and, in a watershed run, the water that left through its
+// channels' outlet less what its channel network's outer ends brought in, Vbed the water a
+// mobile bed's change let into the wet cells' depths, and the water it is measured against,
+// V0 + R + the water that entered through the boundaries, the sources and the network's ends
+// [m3].
 struct MassError {
   double error = 0.0, reference = 0.0;
+  double balance = 0.0;  // the error with its sign: above 0 the run made water, below 0 it lost some [m3]
 };
 MassError run_mass_error(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
                          OneBased<const double> CELL_INFIL_DEP);
 
 struct StepFlux {
-  double net = 0.0;        // net outflow of the live rows of wet cells [m3/s]
+  double net = 0.0;        // net outflow of the live rows of wet cells, the sources, the rain and the soils [m3/s]
   double inflow = 0.0;     // [m3/s]
   double outflow = 0.0;    // [m3/s]
   double imbalance = 0.0;  // storage change rate plus net outflow [m3/s]
 };
-// The step's boundary flows over the live rows whose inner cell is wet, and the sources'
-// water; q_scale = the larger of inflow and outflow, 1 when both are below 1e-5 m3/s.
+// The step's boundary flows over the live rows whose inner cell is wet, the sources' water,
+// the rain and the infiltration, and in a watershed run the water its channels' outlet let
+// out and its channel network's outer ends brought in over the step (the outlet record's
+// step_out and step_in over DT); q_scale = the larger of inflow and outflow, 1 when both are
+// below 1e-5 m3/s.
 StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const BoundaryFlow& flow,
                            OneBased<const int> cell_type, const SourceRates& sources);
 
@@ -82,7 +90,8 @@ StepFlux boundary_flux_sum(const MeshView& m, const BoundaryTable& bt, const Bou
 // bed's change displaced - storage| /
 // max(inflow + rain + storage, 1e-20), from the cumulative boundary volumes, the sources'
 // net water (inflow when it gave, outflow when it took), the water that left through the
-// outlet of an overland run's channel network (vol_out), and the rain and infiltration
+// outlet of an overland run's channels (vol_out) and that its channel network's outer ends
+// brought in (ITAPE_real(tape_network_in_volume), inflow), and the rain and infiltration
 // depths of the cells (empty views when the run has none; the rain of a full 2-D run is the
 // sum it keeps in ITAPE_real(tape_rain_volume)).
 void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_TOTRAIN_DEP,
@@ -92,5 +101,10 @@ void mass_budget_terms(OneBased<const double> VOL, OneBased<const double> CELL_T
 // steps may be skipped (Q_MIN_SKIP > 0), net outflow / q_scale, |imbalance| / q_scale,
 // mass_err (each 1PE16.4) and the number of wet cells (I12).
 void write_progress_line(const StepFlux& flux, OneBased<const int> cell_type);
+
+// A hot start's run log (series_continued), once the restart file has set ITIME and TIME:
+// <case>_INF.dat keeps its header and the progress lines up to the restart file's step (by
+// their time, then their step), and gets its header again when it held none.
+void continue_progress_lines();
 
 }  // namespace sol

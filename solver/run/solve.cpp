@@ -31,9 +31,11 @@
 #include "solver/capacity/nsed_capacity.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/series_files.hpp"
 #include "solver/core/sed_size.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/flow/bc_face_init.hpp"
@@ -81,6 +83,7 @@
 #include "solver/watershed/land_sediment.hpp"
 #include "solver/watershed/landflow_exp.hpp"
 #include "solver/watershed/landflow_imp.hpp"
+#include "solver/watershed/network/network_data.hpp"
 #include "solver/watershed/network/solve_chan_zan1d.hpp"
 #include "solver/watershed/rain.hpp"
 #include "solver/watershed/set_chann.hpp"
@@ -188,6 +191,10 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
     return;
   }
   rwtape(1, 2);
+  if (series_continued()) {  // the run log and the hydrograph series go on from the file's step
+    continue_progress_lines();
+    continue_hydrograph_series();
+  }
   if (run.IREST > 0 && watershed_erosion()) watershed_bed_state();  // the file holds the moving sediment only
   if (run.IREST > 0 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3)) restored_mesh_geometry(m, bt);
   // the geometry was prepared on the case file's bed; a mobile bed goes on from the file's
@@ -561,10 +568,43 @@ void check_finite_state() {
 // A step whose cumulative mass error exceeds the water that entered plus the water at the
 // start has diverged, whatever its residuals say. A steady run's volumes follow its pseudo
 // time only once it has converged, so only time-accurate runs are held to the balance.
+MassError mass_error_now() {
+  const RealSlices& rs = pool.rs;
+  return run_mass_error(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+}
+
+// A watershed step that made more of the run's water error than a hundredth of what the run
+// may have has diverged; the explicit step's estimate of its stable step is kept over the
+// steps that held their water, the one the message names.
+void check_watershed_balance(const MassError& e) {
+  const double step = std::abs(e.balance - driver.balance_before);
+  driver.balance_before = e.balance;
+  const double limit = watershed_error_share * e.reference;
+  if (e.error <= limit || e.error < least_watershed_error) {
+    if (run.overland_step_limit > 0.0 && (run.overland_stable_dt <= 0.0 || run.overland_step_limit < run.overland_stable_dt))
+      run.overland_stable_dt = run.overland_step_limit;
+    return;
+  }
+  if (step <= sudden_error_share * limit) return;
+  const std::string reason =
+      zan::ffmt("(A,1PE11.3,A,1PE10.3,A,1PE10.3,A)", "The water balance is out by", e.balance,
+                " m3, more than 0.1 % of the water that came in (", e.reference, " m3),", step, " m3 of it in this step.");
+  // the channels' own balance tells whether they made the step's error
+  const double channels = std::abs(channel_network.step_error);
+  if (!has_channel_network() || channels < 0.5 * step) diverged_stop(reason);
+  const bool network = run.MOD_CHAN == 2;
+  diverged_stop(reason + zan::ffmt("(A,1PE10.3,A)", "\n     The channels made", channels, " m3 of it."),
+                network ? "Channel Network Solution" : "Channel Solution",
+                network ? zan::ffmt("(A,1PE10.3,A)", "     A smaller time step of the channel network (", zan1d.dt_channel,
+                                    " s, line 5 of simplechannel_input.dat) would help it hold its water.")
+                        : zan::ffmt("(A,1PE10.3,A)", "     A smaller channel time step DT_CHAN (", run.DT / channel_substeps(run.DT, run.DT_CHAN),
+                                    " s now) would help the channel cells hold their water."));
+}
+
 void check_mass_error() {
   if (run.ITRANS != 1) return;
-  const RealSlices& rs = pool.rs;
-  const MassError e = run_mass_error(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
+  const MassError e = mass_error_now();
+  if (run.MOD_SOLVER < 3) check_watershed_balance(e);
   if (e.error <= e.reference || e.error < 1e-12) return;
   diverged_stop(zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", "The mass error of", e.error,
                           " m3 exceeds the water that entered plus the water at the start,", e.reference, " m3."));
@@ -801,8 +841,19 @@ bool prepare_run() {
   if (run.MOD_SOLVER == 3)
     physical_bounds_init(m, bt, int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.WSE));
   if (run.IREST == 0) run.sed_step_count = -1;
+  driver.balance_before = mass_error_now().balance;
   simulation_heading();
   return true;
+}
+
+std::string watershed_balance_message() {
+  if (run.ITRANS != 1 || run.MOD_SOLVER >= 3) return {};
+  const MassError e = mass_error_now();
+  if (e.error <= watershed_error_share * e.reference || e.error < least_watershed_error) return {};
+  return zan::ffmt("(A,1PE11.3,A,1PE10.3,A)", "\n *** ERROR: the water balance of the run is out by", e.balance,
+                   " m3, more than 0.1 % of the water that came in (", e.reference,
+                   " m3);\n     the results do not hold the water the run was given.\n") +
+         divergence_advice();
 }
 
 bool time_loop_pass(const IterationSteps& steps) {

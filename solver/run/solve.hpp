@@ -3,6 +3,7 @@
 // updates, the flow and the modules, volumes and outputs) and finish_run (the end of the
 // loop); solve runs them in order.
 #pragma once
+#include <string>
 #include "solver/run/iterate_time_step.hpp"
 
 namespace sol {
@@ -18,6 +19,7 @@ struct DriverData {
   // the quasi-unsteady event clock as the pass found it, before a completed event advanced it:
   // the end of the sediment interval of that event [s]
   double event_clock = 0.0;
+  double balance_before = 0.0;  // the run's signed mass error after the pass before [m3] (MassError)
 };
 
 inline DriverData driver;
@@ -26,6 +28,20 @@ inline DriverData driver;
 // ended the run before the time loop (storage-capacity curve, habitat analysis): the program
 // then stops without the end-of-run outputs.
 bool solve(const IterationSteps& steps = {});
+
+// A watershed run (MOD_SOLVER 1 or 2) whose water error exceeds this share of the water that
+// came in (at the start, as rain, through the boundaries and the network's ends) has not kept
+// its water: when one step made more than sudden_error_share of that limit the run stops as
+// diverged there, else it goes to its end and then says so (watershed_balance_message). An
+// error below a millionth of a litre is round-off, whatever little water came in.
+inline constexpr double watershed_error_share = 1e-3;
+inline constexpr double sudden_error_share = 1e-2;
+inline constexpr double least_watershed_error = 1e-9;  // [m3] an error below this is round-off
+
+// The text that ends a time-accurate watershed run whose water error exceeds
+// watershed_error_share of the water that came in, or empty when it kept its water (or is
+// no such run).
+std::string watershed_balance_message();
 
 // Geometry of the mesh before the time loop: mesh_process (with its report), the pressure
 // cells below the bed when pressure zones exist, the vertex weights, and for the full 2-D

@@ -273,6 +273,12 @@ void solver_main(std::span<const std::string> args) {
   out_unconverged_steps();
   if (run.N_max > 0 && run.IGRAPH != 5) output_max(real_view(rs.CELL_X), real_view(rs.CELL_Y));
   if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
+  // a watershed run whose water error built up slowly ends with every output written, and
+  // says that its balance failed in place of its completion line
+  if (const std::string failed = watershed_balance_message(); !failed.empty()) {
+    zan::say(failed, zan::To::summary);
+    plain_stop(failed);
+  }
   pool.int_work = {};
   pool.real_work = {};
   write_timing_lines((cpu_time() - cpu_start) / zan::seconds_per_hour, (wall_clock() - wall_start) / zan::seconds_per_hour);

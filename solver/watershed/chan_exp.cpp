@@ -63,6 +63,7 @@ void outlet_discharge(const ChannelStepFields& f, double dt) {
   keep_flow(RE, flow, e.slope_chan);
   f.CELL_CHAN_NETQ(E) -= flow.Q;
   e.vol_out += flow.Q * dt;
+  e.step_out += flow.Q * dt;
   if (flow.Q > e.q_peak) {
     e.q_peak = flow.Q;
     e.t_peak = run.TIME / 60.0;
@@ -194,6 +195,7 @@ void chan_solver_1(const ChannelStepFields& f, double dt) {
     if (h < 0.0) {
       ++clipped;
       deepest = std::max(deepest, -h);
+      channel_network.step_error -= after;  // the water the clip made
       h = 0.0;
       after = 0.0;
     }
@@ -218,6 +220,8 @@ void solve_chan_exp(const ChannelStepFields& f) {
     log(zan::ffmt("(A,1PE13.4,2X,I4)", " ==> Channel Time Step & dt/dt_chan = ", dt, n));
   }
   const std::vector<ChannelCell>& list = channel_network.channel_cell_list;
+  channel_network.watershed_exit.step_out = channel_network.watershed_exit.step_in = 0.0;
+  channel_network.step_error = 0.0;
   for (const ChannelCell& entry : list) f.depth(entry.cell) = f.CELL_CHAN_DEPTH(entry.cell);
   for (int k = 1; k <= n; ++k) {
     chan_flux_exp(f, dt);

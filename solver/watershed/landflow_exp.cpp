@@ -3,6 +3,8 @@
 // their law), the depth update with the rain of the step, and the infiltration after it.
 #include "solver/watershed/landflow_exp.hpp"
 
+#include <algorithm>
+#include <cmath>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -20,7 +22,11 @@ namespace sol {
 
 namespace {
 
-constexpr int channel_cell = 2;
+constexpr int land_cell = 1, channel_cell = 2;
+constexpr double five_thirds = 1.6666666666666667;
+// a depth that answers its outflow's growth g over a step of DT swings once DT g / VOL passes
+// 1, and the swing grows once it passes 2
+constexpr double swing_growth = 2.0;
 
 // The interior pass: P + C into PC and Q into VELF for every face.
 void interior_faces(const MeshView& m, const OverlandStep& s) {
@@ -59,7 +65,45 @@ void interface_faces(const MeshView& m, const OverlandStep& s) {
   }
 }
 
+// What a rise of a cell's depth adds to the outflow of one of its faces: the level's share
+// G h_f^(5/3) (G = K L RDISP) and the face depth's, 5/3 q / h where the cell gives the water
+// q (q > 0 out of the cell).
+double outflow_growth(double G, double h_face, double q_out, double h_cell) {
+  double d = G * std::pow(std::max(h_face, 0.0), five_thirds);
+  if (q_out > 0.0 && h_cell > 0.0) d += five_thirds * q_out / h_cell;
+  return d;
+}
+
 }  // namespace
+
+double explicit_stable_step(const MeshView& m, const OverlandStep& s) {
+  const double a = 0.5 * (1.0 + run.DAMP_OV), b = 0.5 * (1.0 - run.DAMP_OV);
+  const bool diffusive_interface = run.USER[27] == 0;
+  double step = 0.0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    const double h = s.WD(c);
+    if (s.cell_type(c) != land_cell || !(h > run.WD_MIN)) continue;
+    double growth = 0.0;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+      const int f = m.LCLFC2(slot), n = m.LCLFC3(slot);
+      const double q_out = m.LOUT(slot) * s.CONV(f);
+      const double G = s.K(f) * m.AREA(f) * m.RDISP(f);
+      if (n == c) {  // a boundary face: what leaves through it with the cell's depth
+        growth += outflow_growth(0.0, 0.0, q_out, h);
+      } else if (s.cell_type(n) == channel_cell) {  // half the distance, the land's depth
+        if (diffusive_interface) growth += outflow_growth(2.0 * G, h, q_out, h);
+      } else if (overland_interior_face(m, s.cell_type, f)) {
+        const int c1 = m.cell1(f), c2 = m.cell2(f);
+        const double h_face = -s.PC(f) >= 0.0 ? a * s.WD(c1) + b * s.WD(c2) : b * s.WD(c1) + a * s.WD(c2);
+        growth += outflow_growth(G, h_face, q_out, h);
+      }
+    }
+    if (!(growth > 0.0)) continue;
+    const double dt = swing_growth * m.VOL(c) / growth;
+    if (step == 0.0 || dt < step) step = dt;
+  }
+  return step;
+}
 
 OverlandStep overland_step_fields() {
   const RealSlices& rs = pool.rs;
@@ -68,6 +112,7 @@ OverlandStep overland_step_fields() {
   s.WD = real_view(rs.WD);
   s.CELL_RAIN_INT = real_view(rs.CELL_RAIN_INT);
   s.VELF = real_view(rs.VELF);
+  s.CONV = real_view(rs.CONV);
   s.conveyance = conveyance_fields();
   s.K = real_view(rs.SCR1);
   s.ETAV = real_view(rs.SCR3);
@@ -87,6 +132,8 @@ void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const Overlan
     for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) in -= m.LOUT(slot) * s.VELF(m.LCLFC2(slot));
     s.NETQ(c) = in;
   }
+  if (!s.CONV.empty())
+    for (int f = 1; f <= m.NFACE; ++f) s.CONV(f) = s.VELF(f);
   for (int f = 1; f <= m.NFACE; ++f) s.VELF(f) = -s.PC(f);
   if (run.IPRT >= 3) prt_array(s.NETQ.all().first(static_cast<std::size_t>(m.NCELL)), "CELL_LAND_NETQ in overland_flux_exp");
 }
@@ -95,6 +142,7 @@ void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const Overla
   if (run.N_Qbdf > 0) bc_mdot2();
   if (run.MOD_CHAN > 0) set_chann2(2, m, channel_cell_fields());
   overland_flux_exp(m, bt, s);
+  if (!s.CONV.empty()) run.overland_step_limit = explicit_stable_step(m, s);
   const bool rain = run.MOD_RAIN >= 1;
   int negative = 0, last_negative = 0;
   for (int c = 1; c <= m.NCELL; ++c) {

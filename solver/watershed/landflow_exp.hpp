@@ -22,6 +22,7 @@ struct OverlandStep {
   OneBased<double> WD;                  // depth [m] (the slot of the water surface)
   OneBased<const double> CELL_RAIN_INT;  // rain of the step [m/s]; read when MOD_RAIN >= 1
   OneBased<double> VELF;                // per face: Q_f during the step, Q_f / h_f after it [m2/s]
+  OneBased<double> CONV;                // per face: the Q_f the depths took [m3/s] (the mass balance's); may be empty
   ConveyanceFields conveyance;          // what face_vis reads and overwrites
   OneBased<double> K;                   // work per face: conveyance factor K_f
   OneBased<double> ETAV;                // work per vertex: water surface H_v [m]
@@ -34,8 +35,8 @@ struct OverlandStep {
 // face_vis is done with it), N_c in SCR7.
 OverlandStep overland_step_fields();
 
-// Q_f of every face into VELF and the net inflow N_c = -sum LOUT Q of every cell into NETQ;
-// then VELF = -(P_f + C_f). Interior faces: none between two channel cells or next to a
+// Q_f of every face into VELF (and CONV) and the net inflow N_c = -sum LOUT Q of every cell
+// into NETQ; then VELF = -(P_f + C_f). Interior faces: none between two channel cells or next to a
 // blocked cell (whose water is not kept), otherwise the upwind face depth
 // h_f = a h(c1) + b h(c2) (a = (1 + DAMP_OV)/2, b = (1 - DAMP_OV)/2, swapped when the flow
 // runs from c2 to c1). A boundary face carries nothing in this pass; its live row then sets
@@ -44,8 +45,17 @@ OverlandStep overland_step_fields();
 // (channel_interface_face), whatever the interior pass gave them.
 void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s);
 
+// The largest step [s] at which the explicit step keeps the swings of the depth of every wet
+// land cell from growing, estimated from the face discharges overland_flux_exp left (Q_f in
+// CONV, P + C in PC, K): 2 VOL over the growth of the cell's outflow with its depth, summed over its
+// faces: an interior face's G h_f^(5/3) (G = K L RDISP, h_f the upwind face depth), an
+// interface face's of the diffusive law 2 G h^(5/3), and 5/3 q / h on every face through
+// which the cell gives water q; the least over the wet land cells, 0 when none drains.
+double explicit_stable_step(const MeshView& m, const OverlandStep& s);
+
 // One step: bc_mdot2 with inlet faces, the channel level at the interface faces
-// (set_chann2 mode 2) with a channel network, overland_flux_exp, then every cell that takes
+// (set_chann2 mode 2) with a channel network, overland_flux_exp, explicit_stable_step into
+// run.overland_step_limit (when CONV is held), then every cell that takes
 // part in the flow (cell_type >= 1) h += N_c DT / VOL + CELL_RAIN_INT DT; a land cell's depth
 // below 0 becomes 0 and is counted, and the count and the last such cell go to the run
 // summary (" Negative WD in solve_landflow_exp: ITIME N_cell ICELL_min =") while the run goes

@@ -26,7 +26,8 @@ constexpr double unsolved = 1e20;                   // the residual before the f
 constexpr double diverged_above = 1.1e20;
 constexpr double floor_residual = 1e-60;
 constexpr double no_solve_residual = static_cast<double>(1e-20f);  // a solve that made no iteration
-constexpr int channel_cell = 2;
+constexpr int land_cell = 1, channel_cell = 2;
+constexpr int share_passes = 20;  // passes of the closing's shares before the safe bound
 
 int slot_count(const MeshView& m) { return m.last_slot(m.NCELL); }
 
@@ -130,8 +131,16 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
     const FaceFlow flow = channel_interface_face(m, face, K, overland_cross_factor(m, f, K, w.ETAV), w.WD);
     w.PC(f) = flow.PC;
     s.Q(f) = flow.Q;
-    if (run.USER[27] == 0)
+    if (run.USER[27] == 0) {
+      // the land cell's outflow h (P + C) to the channel, whose level is held, changes with
+      // the cell's level (the h^(5/3) term) and with its depth at the face, h^(5/3) in
+      // Manning's law: 5/3 of the outflow over h (Newton), once it (Picard). Without the
+      // second term a step that lets the land drain more than it holds swings between a full
+      // and an empty cell within its iterations, as a free exit would.
       s.AP(c) += run.DT * 2.0 * m.RDISP(f) * K * m.AREA(f) / m.VOL(c) * std::pow(w.WD(c), five_thirds);
+      const double c_out = -m.LOUT(face.land_slot) * flow.PC;
+      if (c_out > 0.0) s.AP(c) += run.DT / m.VOL(c) * c_out * (run.USER[15] == 0 ? five_thirds : 1.0);
+    }
     s.ACOEF(face.land_slot) = s.ACOEF(face.channel_slot) = 0.0;
   }
   for (int f = 1; f <= m.NFACE; ++f) w.VELF(f) = -w.PC(f);
@@ -219,6 +228,69 @@ void overland_flow_imp(const MeshView& m, const BoundaryTable& bt, const Implici
   for (const ChannelCell& e : channel_network.channel_cell_list) w.WD(e.cell) = s.SUX(e.cell);
 }
 
+void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s) {
+  const OverlandStep& w = s.flow;
+  face_vis(m, bt, w.conveyance, w.channel_faces, w.K, w.ETAV);
+  overland_crs(m, s);
+  links(m, s);
+  overland_bc(m, bt, s);
+  // per land cell: what its faces would take out (raw) and the share of it they may take;
+  // per face the share its discharge keeps
+  const OneBased<double> raw = s.fp, share = s.DILU, kept = s.D;
+  const auto limited = [&](int c) { return w.cell_type(c) == land_cell; };
+  for (int c = 1; c <= m.NCELL; ++c) {
+    raw(c) = 0.0;
+    share(c) = 1.0;
+    if (!limited(c)) continue;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot)
+      raw(c) += std::max(m.LOUT(slot) * s.Q(m.LCLFC2(slot)), 0.0);
+  }
+  // the share of every draining land cell that keeps its depth at least 0 with what the
+  // others send it at their shares: the shares only fall, so a few passes settle them; a
+  // cell still short then takes the share its own water allows whatever comes in
+  const auto available = [&](int c) { return std::max(s.SUY(c), 0.0) * m.VOL(c) / run.DT; };
+  bool short_of_water = true;
+  for (int pass = 1; pass <= share_passes && short_of_water; ++pass) {
+    short_of_water = false;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      if (!limited(c) || raw(c) <= 0.0) continue;
+      double in = 0.0;
+      for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+        const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));  // out of c
+        const int n = m.LCLFC3(slot);
+        if (q < 0.0) in -= q * (n != c && limited(n) ? share(n) : 1.0);
+      }
+      const double can = available(c) + in;
+      if (raw(c) * share(c) > can) {
+        share(c) = can / raw(c);
+        short_of_water = true;
+      }
+    }
+  }
+  if (short_of_water)
+    for (int c = 1; c <= m.NCELL; ++c)
+      if (limited(c) && raw(c) > 0.0) share(c) = std::min(share(c), available(c) / raw(c));
+  for (int f = 1; f <= m.NFACE; ++f) kept(f) = 1.0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (!limited(c) || share(c) >= 1.0) continue;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot)
+      if (m.LOUT(slot) * s.Q(m.LCLFC2(slot)) > 0.0) kept(m.LCLFC2(slot)) = share(c);
+  }
+  for (int f = 1; f <= m.NFACE; ++f) {
+    s.Q(f) *= kept(f);
+    w.VELF(f) = -w.PC(f) * kept(f);
+    if (!w.CONV.empty()) w.CONV(f) = s.Q(f);
+  }
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (w.cell_type(c) < 1) continue;
+    double out = 0.0;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) out += m.LOUT(slot) * s.Q(m.LCLFC2(slot));
+    const double h = s.SUY(c) - run.DT * out / m.VOL(c);
+    // a channel cell keeps what its land neighbours drew from the channel (below 0)
+    w.WD(c) = limited(c) ? std::max(h, 0.0) : h;
+  }
+}
+
 void solve_landflow_imp(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s,
                         const ImplicitIteration& steps) {
   if (run.MOD_CHAN > 0) set_chann2(2, m, channel_cell_fields());
@@ -233,6 +305,7 @@ void solve_landflow_imp(const MeshView& m, const BoundaryTable& bt, const Implic
     steps.iteration(m, bt, s);
     steps.residual_history();
   }
+  if (run.ITER > 1) close_step(m, bt, s);
   if (run.MOD_INFIL == 1) infiltration_rate();
   if (run.IPRT >= 3) {
     print_cells(m, s.flow.WD, "WD in solve_landflow_imp");

@@ -88,7 +88,19 @@ void diagonal_safeguard(const MeshView& m, const ImplicitStep& s);
 // channel comes out of the channel in the channel step.
 void overland_flow_imp(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s);
 
-// What every iteration of the step runs besides the loop's own tests: the run takes
+// The end of a step that made an iteration: the face discharges Q_f at the depths the
+// iterations reached (face_vis, overland_crs, links, overland_bc), and every cell's depth
+// from them, h = h* - DT/VOL sum LOUT Q, so that the step keeps its water whether or not the
+// iterations converged (a converged step hardly moves). A land cell whose faces would take
+// out more than it held at the start with its rain and what comes in lets each outflow
+// through at the share of it its water allows (the shares, with what comes in at the
+// others' shares, settled in up to 20 passes; a cell still short then takes the share its
+// own water allows), so that no depth falls below 0; a channel cell keeps what its land
+// neighbours drew from the channel (below 0). VELF = -(P + C) and CONV = Q_f at those
+// shares. Work in fp (the raw outflows), SP (the shares) and D (per face).
+void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s);
+
+// What every iteration of the step runs besides the loop: the run takes
 // overland_flow_imp and the flow's residual history; a test passes its own.
 struct ImplicitIteration {
   void (*iteration)(const MeshView&, const BoundaryTable&, const ImplicitStep&) = overland_flow_imp;
@@ -100,7 +112,7 @@ struct ImplicitIteration {
 // third iteration on leave when r < EPS (or r < 1e-60), in the first two only when r < 1e-60;
 // r above 1.1e20, or not a number, ends the run through diverged_stop; bc_mdot2 with inlet
 // faces, the iteration, the residual history. Reaching NITER without convergence is silent.
-// Then infiltration_rate (MOD_INFIL 1) and, when IPRT >= 3, "WD in solve_landflow_imp" and
+// After an iteration, close_step. Then infiltration_rate (MOD_INFIL 1) and, when IPRT >= 3, "WD in solve_landflow_imp" and
 // "CELL_INFIL_DEP in solve_landflow_imp".
 void solve_landflow_imp(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s,
                         const ImplicitIteration& steps = {});

@@ -111,7 +111,11 @@ void junctions(const MeshView& m, const ChannelCellFields& cells) {
     ChanNodeProp& junction = node_of(G, n + 1);
     if (G == e.exit_link) {
       // the outlet takes its downstream face and distance from its upstream neighbour
-      if (junction.cell != 0 || n < 2 || node_of(G, n - 1).cell < 1) error_stop("Stopped in set_chann1 1", 2);
+      if (n < 2)
+        error_stop("Stopped in set_chann1 1: the outlet's link " + std::to_string(G) +
+                       " has one node; the outlet takes its channel's bed slope from the node upstream of it",
+                   2);
+      if (junction.cell != 0 || node_of(G, n - 1).cell < 1) error_stop("Stopped in set_chann1 1", 2);
       junction.cell = node_of(G, n - 1).cell;
       continue;
     }
@@ -156,7 +160,10 @@ void mark_channel_cells(const ChannelCellFields& cells) {
   for (int link = 1; link <= links; ++link)
     for (int j = 1; j <= node_count(link); ++j) {
       const ChanNodeProp& p = node_of(link, j);
-      if (p.cell < 1) error_stop("Stopped in set_chann1: no cell carries " + link_node(link, j), link);
+      if (p.cell < 1)
+        error_stop("Stopped in set_chann1: no cell carries " + link_node(link, j) +
+                       " (a cell carries one node: was its cell given to another node too?)",
+                   link);
       if (cells.cell_type(p.cell) == blocked_cell) error_stop("Stopped in set_chann1 CUT-AWAY", link);
       check_section(link, j, p);
       cells.cell_type(p.cell) = channel_cell;

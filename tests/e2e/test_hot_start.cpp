@@ -37,6 +37,7 @@
 #include "tests/e2e/program_runs.hpp"
 #include "tests/e2e/round_trip.hpp"
 #include "tests/e2e/temperature_case.hpp"
+#include "tests/e2e/watershed_balance_case.hpp"
 #include "tests/e2e/watershed_case.hpp"
 
 namespace e2etest {
@@ -126,10 +127,11 @@ struct HotStartTest : ProgramFolderTest {
     expect_same_files(whole, parts, name, files);
   }
 
-  // The `files` of both folders, every text file of Output_MISC and the water balance of the
-  // final summary the same byte for byte.
+  // The `files` of both folders, the progress lines of <name>_INF.dat, every text file of
+  // Output_MISC and the water balance of the final summary the same byte for byte.
   static void expect_same_files(const fs::path& whole, const fs::path& parts, const std::string& name,
                                 std::vector<std::string> files) {
+    files.push_back(name + "_INF.dat");
     for (const auto& file : fs::directory_iterator(whole / "Output_MISC"))
       if (file.path().extension() == ".dat") files.push_back("Output_MISC/" + file.path().filename().string());
     for (const std::string& file : files) {
@@ -295,6 +297,25 @@ TEST_F(HotStartTest, WatershedErosion) {
   };
   EXPECT_FALSE(sediment_block("whole").empty());
   EXPECT_EQ(sediment_block("whole"), sediment_block("parts"));
+}
+
+// The V-catchment under its implicit overland solver with the rain series at its outlet's
+// hydrograph point (USER(11) = 1), 3 h stopped at 1.5 h and hot-started from the restart file
+// of that time from a run that went on past it: the hydrograph, rain and progress series go
+// on from the file's step (cut, no second header), equal to the uninterrupted run's (a hot
+// start opened them anew: _QW.dat held 109 of its 217 lines, without its header).
+TEST_F(HotStartTest, VCatchmentHydrographSeries) {
+  testsupport::write_file(dir / "v.ras", v_catchment_raster());
+  testsupport::write_file(dir / "v_SIF.dat", v_catchment_script("DIFF_IM", 50.0));
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  solver_run(whole, "v", "ITIME_FREQ = 10 USER(11) = 1");
+  solver_run(parts, "v", "ITIME_FREQ = 10 USER(11) = 1 NTSTEP = 120");
+  solver_run(parts, "v", "ITIME_FREQ = 10 USER(11) = 1 IREST = 3");
+  EXPECT_NE(screen(parts).find(" ==> Start Reading Restart File"), std::string::npos) << screen(parts);
+  expect_same_files(whole, parts, "v", {"v_QW.dat", "v_RAIN.dat", "v_RST6.dat"});
+  const std::string series = testsupport::read_file(parts / "v_QW.dat");
+  EXPECT_EQ(std::count(series.begin(), series.end(), '\n'), 217);
 }
 
 // The example with water temperature: the water and both bed layers go on from the file.
@@ -474,6 +495,8 @@ TEST_F(HotStartTest, KilledTwiceAndContinued) {
   for (const std::string& file : monitors)
     EXPECT_TRUE(testsupport::read_file(whole / "Output_MISC" / file) == testsupport::read_file(parts / "Output_MISC" / file))
         << file;
+  // and so do its progress lines, which the killed runs wrote past their restart files too
+  EXPECT_TRUE(testsupport::read_file(whole / "sed_INF.dat") == testsupport::read_file(parts / "sed_INF.dat"));
 
   // the restart file of the end: nothing is run, nothing written
   int last = 1;

@@ -2,7 +2,9 @@
 // output interval shorter than the time step and a maxima window that ends before it starts,
 // in the answers and in the case file; the case file's outer iterations, mesh scale and cell
 // types; an inlet series that withdraws more than the inlet holds; a raster, land-use grid,
-// land-use class or rain-gauge file that is no such thing. Each ends with a framed message
+// land-use class or rain-gauge file that is no such thing; Green-Ampt values, an
+// interception store and channel cross-sections that hold no water, two channel nodes on one
+// cell and a channel of one cell. Each ends with a framed message
 // naming the file or record, the value and what was expected, and a non-zero exit status.
 #include <gtest/gtest.h>
 
@@ -113,20 +115,42 @@ const Impossible impossible_inputs[] = {
      "value -9999 nor a class from 1 to 2"},
     {"land-use Manning n", StartCase::watershed, {{"ws_SIF.dat", "0.03 0.001\n", "-0.03 0.001\n"}}, false,
      "MANNING must be above 0"},
-    {"negative rain", StartCase::watershed, {{"rain.dat", "1 5\n", "-1 5\n"}}, false,
-     "Stopped in sec_rain: rain gauge file rain.dat (line 2): the intensity -1 is below 0"},
+    // the fixture's rain file holds a time (h) and an intensity (mm/h) a line
+    {"negative rain", StartCase::watershed, {{"rain.dat", "1 5\n", "1 -5\n"}}, false,
+     "Stopped in sec_rain: rain gauge file rain.dat, line 2: the intensity -5 is below 0"},
     {"rain that is no number", StartCase::watershed, {{"rain.dat", "1 5\n", "nan 5\n"}}, false,
-     "Error in reading the numbers of rain.dat (line 2): \"nan\" is not a finite number"},
+     "Stopped in sec_rain: rain gauge file rain.dat, line 2: \"nan\" is not a finite number"},
     {"empty rain file", StartCase::watershed, {{"rain.dat", "", ""}}, false,
-     "Stopped in sec_rain: rain gauge file rain.dat holds no data line"},
-    {"rain times going back",
+     "Stopped in sec_rain: rain gauge file rain.dat: the file holds no data line"},
+    {"rain line of neither layout", StartCase::watershed, {{"rain.dat", "1 5\n", "1 5 7\n"}}, false,
+     "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 3 values, the file's first data line 2"},
+    {"rain times going back", StartCase::watershed, {{"rain.dat", "2 0\n", "0.5 0\n"}}, false,
+     "Stopped in sec_rain: rain gauge file rain.dat, line 3: the time 0.5 h goes back from 1 h on the line before"},
+    {"rain times going back in a file per gauge",
      StartCase::watershed,
      {{"ws_SIF.dat", ws_rain,
        "2 2\n// Rain Gage Location Info: (x y) UNIT\n15 10 SI\n25 10 SI\n"
        "// Rainfall Time Series File Name (data at all rain gages):\nrain.dat\nrain.dat\n"},
       {"rain.dat", "2 0\n", "0.5 0\n"}},
      false,
-     "Stopped in sec_rain: rain gauge file rain.dat (line 3): the time 0.5 h goes back from 1 h before it"},
+     "Stopped in sec_rain: rain gauge file rain.dat, line 3: the time 0.5 h goes back from 1 h on the line before"},
+    // soils, interception and channel cells
+    {"negative conductivity", StartCase::watershed, {{"ws_SIF.dat", "\n1 10 0.3\n", "\n-1 10 0.3\n"}}, false,
+     "H_COND >= 0 is needed (0 keeps the zone dry)"},
+    {"negative suction", StartCase::watershed, {{"ws_SIF.dat", "\n1 10 0.3\n", "\n1 -10 0.3\n"}}, false,
+     "S_HEAD >= 0 is needed"},
+    {"moisture deficit above 1", StartCase::watershed, {{"ws_SIF.dat", "\n1 10 0.3\n", "\n1 10 1.3\n"}}, false,
+     "M_DEFICIT from 0 to 1 is needed"},
+    {"negative interception", StartCase::watershed, {{"ws_SIF.dat", "0.03 0.001\n", "0.03 -0.001\n"}}, false,
+     "INTERCEPT must not be below 0"},
+    {"negative channel width", StartCase::watershed,
+     {{"ws_SIF.dat", "2 1 2.0 0.5 1 0.03 1.05\n", "2 1 -2.0 0.5 1 0.03 1.05\n"}}, false, "WIDTH >= 0 is needed"},
+    {"two nodes on one cell", StartCase::watershed,
+     {{"ws_SIF.dat", "3 1 2.0 0.5 1 0.03 1.05\n", "2 1 2.0 0.5 1 0.03 1.05\n"}}, false,
+     "ICELL       2 carries the channel node     1 already; one node per cell"},
+    {"one channel cell", StartCase::watershed,
+     {{"ws_SIF.dat", "network:\n2\n", "network:\n1\n"}}, false,
+     "chan_nnode>1 is needed: the outlet's slope is taken from the cell upstream of it"},
 };
 
 struct ImpossibleInputTest : ProgramFolderTest {

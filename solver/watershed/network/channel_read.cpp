@@ -117,6 +117,13 @@ void one_item(const ChanLine& line) {
   if (line.items != 1) chan_stop("wrong number of data at line: ", line.counter);
 }
 
+// The next of lines 1 to 7; a file that ends before it (an empty or cut file) stops naming
+// what it lacks and the line.
+void header_line(ChanLine& line, std::string_view what) {
+  comment_check(line, unit_chan_control);
+  if (line.status < 0) chan_stop("channel input file ends before its " + std::string(what) + " at line: ", line.counter);
+}
+
 bool starts(const ChanLine& line, std::string_view word) { return std::string_view(line.text).starts_with(word); }
 
 // A BCF or BCR series after its BCT record (at line bct_line) into first/second (pair k at
@@ -142,6 +149,8 @@ int read_series(ChanLine& line, std::string_view tag, int max_pairs, std::vector
     check_record(tag, 3, line.items, st, line.text, line.counter, unit_chan_error);
     const double key = key_is_first ? v1 : v2;
     const std::vector<double>& keys = key_is_first ? first : second;
+    // a flow series brings water in: one below 0 would draw it out of an end that may hold none
+    if (key_is_first && v2 < 0.0) chan_stop("negative discharge of b.c. series at line: ", line.counter);
     if (k > 1 && !(key > keys.back())) {
       chan_stop(key_is_first ? "times of b.c. series not increasing at line: "
                              : "stages of rating curve not increasing at line: ",
@@ -237,10 +246,10 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
   zan::unit_rewind(unit_chan_control);
   line = ChanLine{};
 
-  comment_check(line, unit_chan_control);  // 1: the title
+  header_line(line, "title");  // 1
   (void)zan::ld_read_text(line.text, net.title);
 
-  comment_check(line, unit_chan_control);  // 2: the momentum equation
+  header_line(line, "flow solver");  // 2: the momentum equation
   one_item(line);
   if (starts(line, "DIFUSSIVE")) {
     net.flow_solver = 1;
@@ -250,7 +259,7 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
     chan_stop("no such flow solver at line: ", line.counter);
   }
 
-  comment_check(line, unit_chan_control);  // 3: sediment
+  header_line(line, "sediment switch");  // 3
   one_item(line);
   if (starts(line, "NOSEDIMENT")) {
     net.sediment = 0;
@@ -260,22 +269,22 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
     chan_stop("no such sediment solver at line: ", line.counter);
   }
 
-  comment_check(line, unit_chan_control);  // 4: roughness
+  header_line(line, "roughness method");  // 4
   one_item(line);
   if (!starts(line, "MANNING   ")) chan_stop("no such roughness method at line: ", line.counter);
   net.roughness = 1;
 
-  comment_check(line, unit_chan_control);  // 5: the network's time step
+  header_line(line, "time step");  // 5: the network's
   one_item(line);
   if (read_values_from(line.text, 1, net.dt_channel) != 0) chan_stop("error read channel input file at line: ", line.counter);
   if (!(net.dt_channel > 0.0)) chan_stop("channel time step must be positive at line: ", line.counter);
 
-  comment_check(line, unit_chan_control);  // 6: dry
+  header_line(line, "dry switch");  // 6
   one_item(line);
   if (!starts(line, "DRY")) chan_stop("no such roughness method at line: ", line.counter);
   net.dry_flag = 1;
 
-  comment_check(line, unit_chan_control);  // 7: the geometry file, as written
+  header_line(line, "geometry file");  // 7, as written
   if (line.items != 2) chan_stop("wrong number of data at line: ", line.counter);
   std::string geometry;
   int file_type = 0;

@@ -96,22 +96,26 @@ void allocate_work(Zan1D& net) {
   }
 }
 
-// The east face of section i towards e (e = i at the river's last section).
+// The east face of section i towards e (e = i at the river's last section). Both forms carry
+// the discharge of the face's upwind side (i for q(i) + q(e) >= 0, else e); DYNAMIC adds its
+// momentum flux. A face carrying the mean of its two sides (the flux of DIFUSSIVE as
+// first built) leaves continuity blind to a discharge that alternates from section to
+// section: the stage's two-section mode then keeps whatever a flood or a lateral inflow gave
+// it, and so do the discharges that follow its conveyances (+-0.3 % on 62.5 m sections at 11
+// h, +-5 % during the flood on 250 m). No weighting of the momentum row's slope reaches it.
 void east_face(Step& st, int i, int e) {
   XcFace& F = st.fe(i);
   const double beta = (st.v(i).beta + st.v(e).beta) / 2.0;
   const double th = st.theta;
   F = XcFace{};
-  if (st.net.flow_solver == 1) {
-    F.wgt_up = F.wgt_dn = th / 2.0;
-    F.q = ((st.v(i).q + st.v(e).q) * th + (st.old(i).q + st.old(e).q) * (1.0 - th)) / 2.0;
-    return;
-  }
-  if (st.net.flow_solver != 2) routing_stop("flux subroutine", "no such flow solver");
+  if (st.net.flow_solver != 1 && st.net.flow_solver != 2) routing_stop("flux subroutine", "no such flow solver");
   const int C = st.v(i).q + st.v(e).q >= 0.0 ? 1 : -1;
   const double D = 1.0 + C, E = 1.0 - C;  // 2 on the upwind side, 0 on the other
   F.upwind = C;
   F.q = (D * st.q_th(i) + E * st.q_th(e)) / 2.0;
+  F.wgt_up = D * th / 2.0;
+  F.wgt_dn = E * th / 2.0;
+  if (st.net.flow_solver == 1) return;  // no momentum flux
   const double area = (D * st.a_th(i) + E * st.a_th(e)) / 2.0;
   F.vel = area > face_area_tiny ? F.q / area : 0.0;
   F.mflux = beta * F.vel * F.q;
@@ -119,8 +123,6 @@ void east_face(Step& st, int i, int e) {
   F.g = E * (th / 2.0) * beta * F.vel;
   F.h = -D * th * beta * F.vel * F.vel;
   F.l = -E * th * beta * F.vel * F.vel;
-  F.wgt_up = D * th / 2.0;
-  F.wgt_dn = E * th / 2.0;
 }
 
 // The last section's face with itself depends on that section's discharge and area alone:
@@ -266,20 +268,17 @@ void ordinary_row(Step& st, int i, int first, int last) {
   } else {
     om_e = om_w = 0.5;  // opposite velocities that cancel: both sides alike
   }
-  // The slope pairs with the discharges continuity carries across the faces: DYNAMIC takes
-  // the upwind side's, so a section's discharge is that of its downstream face; DIFUSSIVE
-  // takes the mean of the two sides, centred on the section. A slope leaning upstream of
-  // centre (Courant numbers above 1/2) is then anti-dissipative for both forms, and a slope
-  // leaning downstream of centre is too under DIFUSSIVE: the implicit step damps such a
-  // growth only at some steps, and on close sections the flood grew without bound. In a
-  // flowing section (it and both neighbours carrying water) the slope is centred wherever
-  // the weights above would lean the wrong way: DYNAMIC keeps them up to a Courant number of
-  // 1/2, DIFUSSIVE is always centred. A section at rest, or beside one (water entering still
-  // or dry ground), keeps the weights above.
+  // The slope pairs with the discharges continuity carries across the faces, the upwind
+  // side's, so that a section's discharge is that of its downstream face. A slope leaning
+  // upstream of centre (Courant numbers above 1/2) is then anti-dissipative: the implicit
+  // step damps such a growth only at some steps, and on close sections the flood grew without
+  // bound. In a flowing section (it and both neighbours carrying water) the slope is centred
+  // wherever the weights above would lean upstream; a section at rest, or beside one (water
+  // entering still or dry ground), keeps the weights above.
   if (V.q != 0.0 && Ve.q != 0.0 && Vw.q != 0.0) {
     double& down = V.q < 0.0 ? om_w : om_e;
     double& up = V.q < 0.0 ? om_e : om_w;
-    if (st.net.flow_solver == 1 || up > down) down = up = 0.5;
+    if (up > down) down = up = 0.5;
   }
   const double K = st.conv_th(i), q = st.q_th(i), a = st.a_th(i);
   const double sf = q * std::abs(q) / (K * K);
@@ -307,8 +306,8 @@ void ordinary_row(Step& st, int i, int first, int last) {
 // looks down the river, and a rise of the end's stage sends more water into it: the stages
 // of the slope move with the step's area changes through continuity, as in an ordinary row.
 // Taken at the step's start alone, the end's discharge would answer its own stage one step
-// late, and at steps above about 1.4 h / sqrt(g d) (2 h / sqrt(g d) under DIFUSSIVE, whose
-// inner face carries half of it) that lag grows into an oscillation of the end. At a river's
+// late, and at steps above about 1.4 h / sqrt(g d) that lag grows into an oscillation of
+// the end. At a river's
 // last section the slope looks upstream and a rise of the end's stage draws less water out
 // of it: there the answer within the step would only speed that growth, and the stages are
 // those of the step's start.
@@ -444,6 +443,15 @@ void junction_row(Step& st, int i, int r, int first, int last) {
     st.aa(i, k_in) -= (k_last ? st.cw(k) : st.ce(k)) / width;
     if (k == outlet) for_each_inflow(st, k, [&](int e) { st.aa(i, e) += inflow_change(st, k) / width; });
   };
+  // A wet end whose partner's water (or bed, when dry) lies below the end's own bed falls
+  // into the junction: a level with its partner lies below its bed, and a stage row asking
+  // for it drains the end below empty within the step, so that it dries with an area below 0
+  // and the clamp to 0 makes water (every step in which the end wets again). Its own slope
+  // and friction set its discharge then, as at an open end.
+  if (!Vi.dry && Vk.z < st.s(i).z_tab[0]) {
+    local_momentum_row(st, i, first, last);
+    return;
+  }
   if (!Vi.dry) {
     own(Vi.w);
     if (!Vk.dry) {
@@ -496,7 +504,9 @@ void assemble(Step& st, double model_time) {
 // New areas and discharges; the discharge through the outer river ends.
 void update(Step& st) {
   Zan1D& net = st.net;
-  double out = 0.0;
+  double out = 0.0, in = 0.0;
+  // the discharge q across an outer end, positive out of the network
+  const auto book = [&](double q) { (q >= 0.0 ? out : in) += std::abs(q); };
   for (int r = 1; r <= net.n_riv; ++r) {
     const int first = net.first_xc(r), last = net.last_xc(r);
     for (int i = first; i <= last; ++i) {
@@ -512,10 +522,10 @@ void update(Step& st) {
         const double change = (A - V.at) * st.s(i).dx_cv / st.dt - V.ql;
         if (i == first && i != last) {
           const XcFace& E = st.fe(i);
-          out -= change + E.q + E.wgt_up * st.dq(i) + E.wgt_dn * st.dq(i + 1);
+          book(-(change + E.q + E.wgt_up * st.dq(i) + E.wgt_dn * st.dq(i + 1)));
         } else if (i == last) {
           const XcFace& W = st.fw(i);
-          out += W.q + W.wgt_up * st.dq(i - 1) + W.wgt_dn * st.dq(i) - change;
+          book(W.q + W.wgt_up * st.dq(i - 1) + W.wgt_dn * st.dq(i) - change);
         }
       }
       if (section_wet(st.s(i), A)) {
@@ -532,6 +542,7 @@ void update(Step& st) {
   }
   for (XcVar& V : net.xc_var) section_state(net, V);
   net.q_boundary_out = out;
+  net.q_boundary_in = in;
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 // section with itself) and a west face (the east face of the section before; the first
 // section's is its own east face, but at a junction the river takes in the junction's water
 // there: the discharges of the rivers ending at it where the river is the only one leaving,
-// else its own discharge). DIFUSSIVE takes the mean discharge of the two sides and no
-// momentum flux; DYNAMIC the upwind discharge and area with the flux beta v q, except that
-// the face next to a river end at a junction carries the mean discharge of its sides where
-// the end's own discharge crosses the junction (upwind, the end would pass the junction's
-// water straight through and its stage would not move). The new level is weighted by
+// else its own discharge). Both forms take the upwind discharge, DYNAMIC with the upwind area
+// and the momentum flux beta v q, DIFUSSIVE without momentum flux; the face next to a river
+// end at a junction carries the mean discharge of its sides where the end's own discharge
+// crosses the junction (upwind, the end would pass the junction's water straight through and
+// its stage would not move). The slope of an ordinary row is weighted by the Courant number
+// towards the downstream section, centred from 1/2 up in a flowing section. A wet junction
+// end whose partner's water lies below the end's bed keeps the local momentum row towards its
+// inner neighbour in place of the stage row. The new level is weighted by
 // chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the stage rows of
 // junctions vanish.
 //
@@ -29,7 +32,8 @@
 // mass row (discharges in equal discharges out). A dry section keeps q 0. After the solve a
 // section whose total area falls below 1e-6 max(1, bed width) is dry with q 0 (its area
 // max(0, A), its stage near the bed): water that the step took from it beyond what it held is
-// not taken from elsewhere, and the run's balance shows it.
+// not taken from elsewhere, and the run's balance shows it (the coupling counts it as the
+// network's own error of the step).
 // Failures stop through terminate: "rating curve cannot be applied at upstream node",
 // "reservoir boundary condition not available", "could not find river index at junction",
 // "no such flow solver", and the dense solver's own; a river end that carries no boundary
@@ -40,8 +44,9 @@
 namespace sol {
 
 // Advances every section of `net` by dt [s]; the boundary series are read at model_time [s].
-// The first call sizes the work arrays (kept for the run). net.q_boundary_out receives the
-// net discharge out of the network through its river ends that are not junction ends.
+// The first call sizes the work arrays (kept for the run). net.q_boundary_out and
+// net.q_boundary_in receive the discharge out of and into the network through its river ends
+// that are not junction ends, each end counted by the way its water went.
 void channel_routing(Zan1D& net, double model_time, double dt);
 
 // The first half of channel_routing: the state copied as the old level, the face quantities,

@@ -145,7 +145,10 @@ struct Zan1D {
   std::vector<double> cw, cp, ce, res;  // continuity coefficients and residual
   std::vector<XcFace> face_e, face_w;   // east face of each section and the copy of its west face
   std::vector<XcVar> xc_old;            // the state at the start of the routing step
-  double q_boundary_out = 0.0;  // [m3/s] net discharge out of the network through its outer river ends in the last routing step
+  // [m3/s] discharge out of the network through its outer river ends (not junction ends) in
+  // the last routing step, over the ends where water leaves, and into it over those where it
+  // enters
+  double q_boundary_out = 0.0, q_boundary_in = 0.0;
 
   // ---- coupling to the mesh (solve_chan_zan1D), one entry per channel cell ----
   bool coupled = false;          // the files are read and the sections set from the cells
@@ -153,7 +156,8 @@ struct Zan1D {
   std::vector<double> chan_z;    // [m] stage of each section after the flow step
   std::vector<int> hydro_section;  // section of each hydrograph point, 0 for one on a land cell
   int exit_section = 0;            // section of the outlet cell
-  double vol_boundary_out = 0.0;   // [m3] net water out through the outer river ends in the last flow step
+  // [m3] water out of and into the network through its outer river ends in the last flow step
+  double vol_boundary_out = 0.0, vol_boundary_in = 0.0;
 
   bool results_header_written = false;  // write_chan_results has written its header
   std::string results_name;             // the result file

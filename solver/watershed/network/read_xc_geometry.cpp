@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/list_read.hpp"
@@ -84,8 +85,10 @@ GeometryCounts count_sections() {
   return c;
 }
 
-// UJN (junction 2r - 1, the river's first section) or DJN (2r, its last section).
-void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int end_section) {
+// UJN (junction 2r - 1, the river's first section) or DJN (2r, its last section); the line
+// of its record goes to `junction_line`.
+void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int end_section,
+                   std::vector<long>& junction_line) {
   comment_check(line, unit_chan_geometry);
   const int count = std::max(line.items - 1, 0);
   std::vector<int> entries(static_cast<std::size_t>(count));
@@ -105,12 +108,60 @@ void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int 
     J.riv[entry_of(l)] = std::abs(e);
     if (e == 0) empty = true;
   }
-  if (empty) {
+  if (empty || count == 0) {  // no junction there
     J.count = 0;
     return;
   }
+  junction_line[entry_of(j)] = line.counter;
+  const int own = (j + 1) / 2, own_sign = j % 2 == 1 ? -1 : 1;  // the record's river and its end
+  bool own_listed = false;
   for (int l = 1; l <= count; ++l) {
-    if (J.riv[entry_of(l)] > net.n_riv) chan_stop("no such river at junction at line: ", line.counter);
+    const int r = J.riv[entry_of(l)];
+    if (r > net.n_riv) chan_stop("no such river at junction at line: ", line.counter);
+    // a river's end meets the ends of other rivers: both its ends at one junction join it
+    // to itself
+    for (int o = 1; o < l; ++o)
+      if (J.riv[entry_of(o)] == r) chan_stop("river joins itself at junction at line: ", line.counter);
+    own_listed = own_listed || (r == own && J.sign[entry_of(l)] == own_sign);
+  }
+  // the junction at a river's first section lists that section (-r), at its last (r)
+  if (!own_listed) chan_stop("junction does not list the end of its own river at line: ", line.counter);
+}
+
+// The rivers in the way their water runs through the junctions, from a river that ends at a
+// junction to one that leaves it, may not come back to a river: water would run round the
+// loop. The first river found on a loop, and the line of the junction that closes it, stop.
+void check_junction_loops(const Zan1D& net, const std::vector<long>& junction_line) {
+  const auto n = static_cast<std::size_t>(net.n_riv);
+  std::vector<std::vector<std::pair<int, long>>> next(n + 1);  // river -> (river, junction line)
+  for (std::size_t j = 0; j < net.junctions.size(); ++j) {
+    const Junction& J = net.junctions[j];
+    for (int a = 1; a <= J.count; ++a)
+      for (int b = 1; b <= J.count; ++b)
+        if (J.sign[entry_of(a)] > 0 && J.sign[entry_of(b)] < 0)
+          next[static_cast<std::size_t>(J.riv[entry_of(a)])].emplace_back(J.riv[entry_of(b)], junction_line[j]);
+  }
+  std::vector<int> state(n + 1, 0);  // 0 not seen, 1 on the path, 2 done
+  std::vector<std::pair<int, std::size_t>> stack;
+  for (int start = 1; start <= net.n_riv; ++start) {
+    if (state[static_cast<std::size_t>(start)] != 0) continue;
+    stack.assign(1, {start, 0});
+    state[static_cast<std::size_t>(start)] = 1;
+    while (!stack.empty()) {
+      auto& [r, k] = stack.back();
+      const auto& out = next[static_cast<std::size_t>(r)];
+      if (k == out.size()) {
+        state[static_cast<std::size_t>(r)] = 2;
+        stack.pop_back();
+        continue;
+      }
+      const auto [to, at_line] = out[k++];
+      if (state[static_cast<std::size_t>(to)] == 1) chan_stop("rivers form a loop at junction at line: ", at_line);
+      if (state[static_cast<std::size_t>(to)] == 0) {
+        state[static_cast<std::size_t>(to)] = 1;
+        stack.emplace_back(to, 0);
+      }
+    }
   }
 }
 
@@ -130,6 +181,10 @@ void read_trapezoid(Xc& s, const ChanLine& line, PointLines& lines) {
   double zb = 0.0, b = 0.0, h = 0.0, slope = 0.0, n = 0.0;
   const int st = read_record_values(line, zb, b, h, slope, n);
   check_record("XSG", 6, line.items, st, line.text, line.counter, unit_chan_error);
+  // a width, height or side slope below 0 draws a section that is none, whatever its area
+  if (b < 0.0) chan_stop("negative bottom width of cross section at line: ", line.counter);
+  if (!(h > 0.0)) chan_stop("height of cross section not positive at line: ", line.counter);
+  if (slope < 0.0) chan_stop("negative side slope of cross section at line: ", line.counter);
   s.npts = 2;
   const double top = b + 2.0 * slope * h;
   set_point(s, 1, zb, b, b, b, 0.0, 0.0, n);
@@ -154,6 +209,8 @@ void read_points(Xc& s, ChanLine& line, PointLines& lines) {
     double z = 0.0, w = 0.0, wt = 0.0, a = 0.0, at = 0.0, p = 0.0, n = 0.0;
     const int st = read_record_values(line, z, w, wt, a, at, p, n);
     check_record("XSP", 8, line.items, st, line.text, line.counter, unit_chan_error);
+    if (w < 0.0 || wt < 0.0 || a < 0.0 || at < 0.0 || p < 0.0)
+      chan_stop("negative width, area or perimeter of cross section at line: ", line.counter);
     ++s.npts;
     set_point(s, s.npts, z, w, wt, p, a, at, n);
     lines[entry_of(s.npts)] = line.counter;
@@ -311,16 +368,18 @@ void read_xc_geometry(std::string_view file_name, int file_type, int expected_co
 
   zan::unit_rewind(unit_chan_geometry);
   ChanLine line;
+  std::vector<long> junction_line(net.junctions.size(), 0);
   for (int r = 1; r <= net.n_riv; ++r) {
     net.loc_riv[entry_of(r)] = r == 1 ? 1 : net.first_xc(r - 1) + net.n_xc_riv[entry_of(r - 1)];
     comment_check(line, unit_chan_geometry);
     int number = 0;
     const int st = read_record_values(line, number);
     check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
-    read_junction(net, line, "UJN", 2 * r - 1, net.first_xc(r));
-    read_junction(net, line, "DJN", 2 * r, net.last_xc(r));
+    read_junction(net, line, "UJN", 2 * r - 1, net.first_xc(r), junction_line);
+    read_junction(net, line, "DJN", 2 * r, net.last_xc(r), junction_line);
     read_river_sections(net, line, r);
   }
+  check_junction_loops(net, junction_line);
   interpolate_xc(net);
   control_lengths(net);
   zan::unit_close(unit_chan_geometry);

@@ -68,12 +68,18 @@ void chan_step(int& status, int /*unit_switch*/, bool print, double flow_dt, dou
   for (int i = 1; i <= net.n_xc; ++i) net.var(i).ql = chan_ql[entry_of(i)];
   const int n = network_substeps(flow_dt, net.dt_channel);
   const double dt = flow_dt / n;
-  double out = 0.0;
+  const double held = network_storage(net);
+  double lateral = 0.0;
+  for (int i = 1; i <= net.n_xc; ++i) lateral += net.var(i).ql * flow_dt;
+  double out = 0.0, in = 0.0;
   for (int k = 1; k <= n; ++k) {
     channel_routing(net, model_time, dt);
     out += net.q_boundary_out * dt;
+    in += net.q_boundary_in * dt;
   }
   net.vol_boundary_out = out;
+  net.vol_boundary_in = in;
+  channel_network.step_error = network_storage(net) - held - (lateral + in - out);
   for (int i = 1; i <= net.n_xc; ++i) {
     chan_z[entry_of(i)] = net.var(i).z;
     chan_ql[entry_of(i)] = net.var(i).ql;
@@ -156,6 +162,9 @@ void solve_chan_zan1D(const ChanNetworkFields& f) {
     }
   }
   e.vol_out += net.vol_boundary_out;
+  e.step_out = net.vol_boundary_out;
+  e.step_in = net.vol_boundary_in;
+  run.ITAPE_real[tape_network_in_volume] += net.vol_boundary_in;
   NetworkSections& kept = channel_network.network_sections;
   for (int i = 1; i <= net.n_xc; ++i) {
     kept.at[entry_of(i)] = net.var(i).at;

@@ -17,8 +17,11 @@
 // section count stops the run. A file without them starts the sections at rest.
 //
 // The outlet record's volume counts the water that leaves the network through its outer
-// river ends (less what a flow series brings in), which with the network's storage closes the
-// run's balance; its discharge and peak are those of the outlet cell's section.
+// river ends, ITAPE_real(tape_network_in_volume) the water that enters through them (a flow
+// series, or an end that water runs into backwards), each end by the way its water went;
+// with the network's storage they close the run's balance. The outlet's step_out and step_in
+// hold the two of the last flow step; its discharge and peak are those of the outlet cell's
+// section.
 #pragma once
 #include <span>
 

@@ -323,6 +323,7 @@ TEST_F(LanduseTest, WrongClassAnswers) {
                             // friction divides by the n of a class
                             {"2\n-0.03 0\n", "MANNING must be above 0", zan::Stop::answer},
                             {"2\n0.03 0\n0 0\n", "MANNING must be above 0", zan::Stop::answer},
+                            {"2\n0.03 -0.001\n", "INTERCEPT must not be below 0", zan::Stop::answer},
                             // a huge count asks for classes until the answers run out
                             {"2000000000\n0.03 0\n", "end of keyboard input", zan::Stop::fatal},
                         });

@@ -65,7 +65,7 @@ TEST_F(RainTest, PeriodAndMethod) {
 
 TEST_F(RainTest, Gauges) {
   file("g1.dat", "0 1.5\n1 0\n");
-  file(std::string(50, 'g'), "0 2\n");
+  file(std::string(50, 'g'), "0 2\n1 0\n");
   answer("0 5\nGAGE\n2 2\n3.2808333333333333 0 EN\n10 20 SI\ng1.dat\n" + std::string(50, 'g') + "\n");
   EXPECT_EQ(pd.MOD_RAIN, 2);
   EXPECT_EQ(rain.NGAUGE, 2);
@@ -85,7 +85,7 @@ TEST_F(RainTest, Gauges) {
 
   // one file for three gauges
   SetUp();
-  file("all.dat", "1 2 3\n4 5\n6\n");
+  file("all.dat", "1 2 3\n4 5 6\n");
   answer("0 5\nGAGES\n3 1\n1 1 SI\n2 2 SI\n3 3 SI\nall.dat\n");
   EXPECT_EQ(rain.NFILE, 1);
   EXPECT_EQ(rain.rain_gage[1].file, "all.dat");
@@ -124,21 +124,30 @@ TEST_F(RainTest, GaugeFilesThatAreNoRain) {
     std::string layout, text, message;
   } cases[] = {
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\n-1 3\n",
-       "Stopped in sec_rain: rain gauge file rain.dat (line 2): the intensity -1 is below 0"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the intensity -1 is below 0"},
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\nnan 3\n",
-       "Error in reading the numbers of rain.dat (line 2): \"nan\" is not a finite number"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: \"nan\" is not a finite number"},
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\n3\n",
-       "Stopped in sec_rain: rain gauge file rain.dat (line 2): the file ends within a row of 2 values"},
-      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "", "Stopped in sec_rain: rain gauge file rain.dat holds no data line"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 1 values, the file's first data line 2"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "0 1 2\n1 1 2 3\n",
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 4 values, the file's first data line 3"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1\n",
+       "Stopped in sec_rain: rain gauge file rain.dat, line 1: the line holds 1 values; a line of this file holds 3 "
+       "values (a time and 2 intensities) or 2 (intensities alone)"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "",
+       "Stopped in sec_rain: rain gauge file rain.dat: the file holds no data line"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "0 1 1\n0.5 2 2\n0.25 0 0\n",
+       "Stopped in sec_rain: rain gauge file rain.dat, line 3: the time 0.25 h goes back from 0.5 h on the line "
+       "before"},
       {"2 1\n1 1 SI\n2 2 SI\nnone.dat\n", "", "Stopped in sec_rain: rain gauge file none.dat does not exist"},
       {"2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n", "0 1\n1 2\n0.5 3\n",
-       "Stopped in sec_rain: rain gauge file rain.dat (line 3): the time 0.5 h goes back from 1 h before it"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 3: the time 0.5 h goes back from 1 h on the line before"},
       {"2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n", "0 1\n1 -2\n",
-       "Stopped in sec_rain: rain gauge file rain.dat (line 2): the intensity -2 is below 0"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the intensity -2 is below 0"},
   };
   for (const auto& c : cases) {
     SetUp();
-    file("first.dat", "0 1\n");
+    file("first.dat", "0 1\n1 0\n");
     file("rain.dat", c.text);
     const zan::Stop stop = stop_answering("0 5\nGAGES\n" + c.layout);
     EXPECT_EQ(stop.what(), c.message) << c.text;
@@ -148,15 +157,15 @@ TEST_F(RainTest, GaugeFilesThatAreNoRain) {
   // a time that stays is no step back
   SetUp();
   file("first.dat", "0 1\n1 0\n1 2\n");
-  file("rain.dat", "0 0\n");
+  file("rain.dat", "0 0\n1 0\n");
   answer("0 5\nGAGES\n2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n");
   EXPECT_EQ(rain.NFILE, 2);
 }
 
 // In a control file the cards of gauge k carry its number.
 TEST_F(RainTest, ControlFileCardsByItem) {
-  file("first.dat", "0 1\n");
-  file("second.dat", "0 1\n");
+  file("first.dat", "0 1\n1 0\n");
+  file("second.dat", "0 1\n1 0\n");
   file("case.ctl", "Precip 0 5\nINPUT_M GAGES\nGAGE-R 2 2\nGAGE-LOC 2 20 0 SI\nGAGE-LOC 1 10 0 SI\n"
                    "GAGE-FILE 2 second.dat\nGAGE-FILE 1 first.dat\n");
   ASSERT_TRUE(zan::unit_open(pre::unit_script, dir / "case.ctl", zan::FileStatus::old));
@@ -262,6 +271,11 @@ TEST_F(SoilTest, WrongAnswers) {
           {"GREEN\nZO\n", "Wrong entry! Select one of UNI ZON POINT as input", zan::Stop::answer},
           {"GREEN\nZONAL\n0\n", "N_ZONE>0 is required!", zan::Stop::answer},
           {"GREEN\nUNI\n1 10\n", "3 values are needed", zan::Stop::answer},
+          // Green-Ampt values: no conductivity, suction or deficit below 0, no deficit above 1
+          {"GREEN\nUNI\n-1 10 0.3\n", "H_COND >= 0 is needed (0 keeps the zone dry)", zan::Stop::answer},
+          {"GREEN\nUNI\n1 -10 0.3\n", "S_HEAD >= 0 is needed", zan::Stop::answer},
+          {"GREEN\nUNI\n1 10 -0.1\n", "M_DEFICIT from 0 to 1 is needed", zan::Stop::answer},
+          {"GREEN\nUNI\n1 10 1.3\n", "M_DEFICIT from 0 to 1 is needed", zan::Stop::answer},
           {"GREEN\nZONAL\n2\n1 1 1\n1 1 1\nzones.2dm\n", "Two entries needed", zan::Stop::answer},
           {"GREEN\nZONAL\n2\n1 1 1\n1 1 1\nzones.2dm SMS\n",
            "Wrong format entered; ZANSEDMAT 2DM or POINT is the entry", zan::Stop::answer},
@@ -358,8 +372,15 @@ TEST_F(ChannelTest, ReachOrderAndStops) {
       {{1, 2, 2, 2, 1}, 2, 4, {4, 3, 2}, "", 0},
       // from the middle the chain cannot reach both ends
       {{1, 2, 2, 2, 1}, 2, 3, {}, "No downstream cell is found chan_process", 1},
-      {{1, 2, 2, 2, 1}, 3, 3, {}, "No cells are found in cell_type() meacthing the given the reach; chan_process", 3},
-      {{1, 2, 2, 2, 1}, 2, 1, {}, "1st Icell of the reach is not found in cell_type(); chan_process", 2},
+      // the reach number is the material id of its cells
+      {{1, 2, 2, 2, 1}, 3, 3, {},
+       "No cells are found in cell_type() meacthing the given the reach; chan_process: no cell of the mesh has the "
+       "material ID 3 of reach 3 (the cells of reach k carry the material ID k)",
+       3},
+      {{1, 2, 2, 2, 1}, 2, 1, {},
+       "1st Icell of the reach is not found in cell_type(); chan_process: cell 1, the first cell given for reach 2, "
+       "has the material ID 1 (the cells of reach k carry the material ID k)",
+       2},
       // cells 1 and 3 of a strip share one vertex only
       {{2, 1, 2, 1, 1}, 2, 1, {}, "No downstream cell is found chan_process", 1},
   };
@@ -409,11 +430,27 @@ TEST_F(ChannelTest, WrongAnswers) {
                 {"DYN\nCELL\n1\n6 1 2 0.5 1 0.03 1\n", "0<ICELL<NcellT is needed", zan::Stop::answer},
                 {"DYN\nCELL\n1\n0 1 2 0.5 1 0.03 1\n", "0<ICELL<NcellT is needed", zan::Stop::answer},
                 {"DYN\nCELL\n-1\n0\n", "chan_nnode>0 is needed", zan::Stop::answer},
-                {"DYN\nCELL\n-1\n1\n2 1 2 0.5 1 0.03 1 5\n", "SEVEN parameters is needed", zan::Stop::answer},
+                // the outlet's slope comes from the node upstream of it
+                {"DYN\nCELL\n-1\n1\n",
+                 "chan_nnode>1 is needed: the outlet's slope is taken from the cell upstream of it", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 2 0.5 1 0.03 1 5\n", "SEVEN parameters is needed", zan::Stop::answer},
+                // a section that holds no water, and a cell that carries a node already
+                {"DYN\nCELL\n-1\n2\n2 1 -2 0.5 1 0.03 1\n", "WIDTH >= 0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 2 0 1 0.03 1\n", "DEPTH > 0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 2 0.5 -1 0.03 1\n", "SLOPE >= 0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 0 0.5 0 0.03 1\n",
+                 "WIDTH or SLOPE > 0 is needed: the section holds no water", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 2 0.5 1 0 1\n", "MANNING > 0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 2 0.5 1 0.03 0\n", "SINUO > 0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n1\n4 1 -2 0.5 1 0.03 1\n", "WIDTH >= 0 is needed", zan::Stop::answer},
+                {"DYN\nCELL\n-1\n2\n2 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n",
+                 "ICELL       2 carries the channel node     1 already; one node per cell", zan::Stop::answer},
                 {"DYN\nCELL\n2\n4 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n", "No downstream cell is found chan_process",
                  zan::Stop::fatal},
                 {"DYN\nCELL\n1\n1 1 2 0.5 1 0.03 1\n",
-                 "1st Icell of the reach is not found in cell_type(); chan_process", zan::Stop::fatal},
+                 "1st Icell of the reach is not found in cell_type(); chan_process: cell 1, the first cell given for "
+                 "reach 1, has the material ID 2 (the cells of reach k carry the material ID k)",
+                 zan::Stop::fatal},
             });
 }
 

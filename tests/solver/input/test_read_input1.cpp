@@ -361,6 +361,23 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "number of rain gauges less than 1", 0},
       {"watershed", "prt%nhydrog\n     2", "prt%nhydrog\n    10", "prt%hydrog exceeds maximum allowed in read_input1.f90",
        10},
+      // an interception store and Green-Ampt values that hold no water, named with the class or zone
+      {"watershed", "   5.0000000E-02   5.0000000E-03", "   5.0000000E-02  -5.0000000E-03",
+       "Stopped in read_input1.f90: land-use class 2 has INTERCEPT = -0.005 (record \"// Landuse Properties: MANNING "
+       "INTERCEPT CUSLE PUSLE\"), below 0",
+       2},
+      {"watershed", "   3.6000000E-01   2.0000000E+01", "  -3.6000000E-01   2.0000000E+01",
+       "Stopped in read_input1.f90: soil type (zone) 2 has H_COND = -0.36 (record \"// Infiltration Parameters: H_COND "
+       "S_HEAD M_DEFICIT T_END(hour)\"); the conductivity is 0 or more",
+       2},
+      {"watershed", "   3.6000000E+00   1.0000000E+01", "   3.6000000E+00  -1.0000000E+01",
+       "Stopped in read_input1.f90: soil type (zone) 1 has S_HEAD = -10 (record \"// Infiltration Parameters: H_COND "
+       "S_HEAD M_DEFICIT T_END(hour)\"); the suction head is 0 or more",
+       1},
+      {"watershed", "   2.0000000E+01   2.0000000E-01", "   2.0000000E+01   1.2000000E+00",
+       "Stopped in read_input1.f90: soil type (zone) 2 has M_DEFICIT = 1.2 (record \"// Infiltration Parameters: "
+       "H_COND S_HEAD M_DEFICIT T_END(hour)\"); the moisture deficit lies in 0 .. 1",
+       2},
       {"options", "       5   6.0", "     501   6.0",
        "Stopped in read_input1.f90 ZTB: gate line with more than 500 nodes (or fewer than 0)", 501},
       {"options", "  12\n// Intermediate Result: User", " 101\n// Intermediate Result: User",

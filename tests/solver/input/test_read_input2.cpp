@@ -740,12 +740,12 @@ TEST_F(SecondPassTest, RecordsThatNoComputationUsesAreReadPast) {
                 {"// cell_init array",
                  "// Extrat MANNING Roughness Coefficeint due to Vegetation\n 0.1 0.2\n// cell_init array"}});
   case_from("watershed", edits);
-  write_file(dir / "gauge1.dat", "");
+  write_file(dir / "gauge1.dat", "1 1 1\n");  // the three gauges' intensities, spread over the rain period
   ASSERT_TRUE(both_passes()) << stop_message;
   EXPECT_EQ(reals(pool.rs.N_MANN), (std::vector<double>{0.05, 0.03}));
   EXPECT_EQ(ints(pool.is.cell_init), (std::vector<int>{1, 1}));
   EXPECT_EQ(ints(pool.is.cell_soil), (std::vector<int>{2, 1}));
-  EXPECT_EQ(case_data.rain_gauge[0].np, 0);
+  EXPECT_EQ(case_data.rain_gauge[0].np, 1);
 }
 
 // The options fixture with the time-dependent boundary records `records` (N_tdbc of them).

@@ -1,40 +1,47 @@
-// Rain-gauge files: one file for all gauges spread over the rain period in m/s, lines that
-// go on over the next, empty files, lines that do not read, the line limit, missing files and
-// the one-file-per-gauge layout that is not supported.
+// Rain-gauge files: the two layouts (a time column, held to the next line's time, in mm/h or
+// in/h by the case's units; no time column, spread over the rain period in in/h), the files
+// and lines they refuse, the line limit, missing files and the one-file-per-gauge layout that
+// is not supported.
 #include <gtest/gtest.h>
 
 #include "common/conversions.hpp"
 #include "solver/input/read_input1.hpp"
 #include "solver/input/read_input2_exp.hpp"
+#include "solver/watershed/rain.hpp"
 #include "tests/solver/solver_fixture.hpp"
 
 namespace {
 
 using sol::case_data;
 using sol::run;
-using soltest::read_file;
-using soltest::SolverTest;
 using soltest::write_file;
 
 constexpr double inch_per_hour = zan::metres_per_inch / zan::seconds_per_hour;  // m/s
+constexpr double mm_per_hour = 1.0 / 3600000.0;                                 // m/s
 
-struct RainTest : SolverTest {
+struct RainTest : soltest::SolverTest {
   void SetUp() override {
     SolverTest::SetUp();
     open_summary();
     run.NFILE = 1;
+    run.UNIT = 1;
     run.RAIN_START = 0.0;
     run.RAIN_END = 3600.0;
     case_data.rain_gauge.assign(2, sol::RainGauge{});
     case_data.rain_gauge[0].file = "rain.dat";
     case_data.rain_gauge[1].file = "other.dat";
   }
+  // The intensity of gauge j (from 0) at time t [s], as the rain of the step ending at t.
+  double at(std::size_t j, double t) {
+    sol::uti_intp_rain(case_data.rain_gauge, {case_data.rain_time, case_data.rain_int}, t, run.RAIN_START);
+    return case_data.rain_gauge[j].intensity;
+  }
 };
 
-TEST_F(RainTest, OneFileForAllGaugesIsSpreadOverTheRainPeriod) {
+// A spread file: four lines over 900 .. 3600 s, each value standing over its quarter.
+TEST_F(RainTest, IntensitiesAloneAreSpreadOverTheRainPeriod) {
   run.RAIN_START = 900.0;
-  // the third record runs over two lines
-  write_file(dir / "rain.dat", "1.0 2.0\n0 0\n0.5\n  0.25\n\n3,3\n\n");
+  write_file(dir / "rain.dat", "// two gauges, in/h\n1.0 2.0\n0 0\n\n0.5,0.25\n3 3\n");
   sol::read_input2_exp();
   EXPECT_EQ(case_data.rain_gauge[0].np, 4);
   EXPECT_EQ(case_data.rain_gauge[1].np, 4);
@@ -44,36 +51,70 @@ TEST_F(RainTest, OneFileForAllGaugesIsSpreadOverTheRainPeriod) {
   ASSERT_EQ(case_data.rain_int.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_DOUBLE_EQ(case_data.rain_int[i], expected[i] * inch_per_hour);
-  EXPECT_NE(summary().find("\n ==> Start reading RAIN gauge files\n"), std::string::npos);
-  EXPECT_FALSE(zan::unit_is_open(sol::unit_rain));
+  EXPECT_NE(soltest::SolverTest::summary().find("\n ==> Start reading RAIN gauge files\n"), std::string::npos);
+  EXPECT_NE(soltest::SolverTest::summary().find("lines of the intensities (in/h), spread over the rain period"),
+            std::string::npos);
 }
 
-TEST_F(RainTest, AnEmptyFileGivesNoPoints) {
-  case_data.rain_gauge[0].file = "   rain.dat";
-  write_file(dir / "rain.dat", "");
+// A timed file: each line's intensities hold from its time to the next line's; none falls
+// before the first time or after the last, in mm/h in an SI case and in in/h in an English
+// one. With one gauge a line of two values is timed, one of one value spread.
+TEST_F(RainTest, ATimeColumnHoldsEachLineToTheNext) {
+  for (const int unit : {1, 2}) {
+    SCOPED_TRACE(unit);
+    SetUp();
+    run.UNIT = unit;
+    const double scale = unit == 2 ? inch_per_hour : mm_per_hour;
+    write_file(dir / "rain.dat", "0.25 10 1\n0.5 20 2\n0.5 30 3\n1.0 0 0\n");
+    sol::read_input2_exp();
+    EXPECT_EQ(case_data.rain_gauge[0].np, 4);
+    EXPECT_EQ(at(0, 0.0), 0.0);     // before the first time
+    EXPECT_EQ(at(1, 900.0), 0.0);   // the step ending at the first time
+    EXPECT_DOUBLE_EQ(at(0, 901.0), 10.0 * scale);
+    EXPECT_DOUBLE_EQ(at(1, 1800.0), 1.0 * scale);
+    EXPECT_DOUBLE_EQ(at(0, 1801.0), 30.0 * scale);  // the interval of no length holds nothing
+    EXPECT_DOUBLE_EQ(at(1, 3600.0), 3.0 * scale);
+    EXPECT_EQ(at(0, 3601.0), 0.0);  // after the last time
+    TearDown();
+  }
+  SetUp();
+  case_data.rain_gauge.resize(1);
+  write_file(dir / "rain.dat", "0 36\n0.5 0\n");
   sol::read_input2_exp();
-  EXPECT_EQ(case_data.rain_gauge[1].np, 0);
-  EXPECT_TRUE(case_data.rain_time.empty());
+  EXPECT_DOUBLE_EQ(at(0, 1800.0), 36.0 * mm_per_hour);
+  write_file(dir / "rain.dat", "36\n0\n");
+  case_data.rain_time.clear();
+  sol::read_input2_exp();
+  EXPECT_DOUBLE_EQ(at(0, 1800.0), 36.0 * inch_per_hour);
 }
 
-// A line that does not read never counts as data; the value refused is named.
-TEST_F(RainTest, LinesThatDoNotReadStopNamingTheLineAndTheValue) {
-  const std::string ends = "the file ends before every gauge has its value";
+// A file that fits neither layout, or holds what is no rain, stops naming the file, the line
+// and the fault.
+TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
   const struct {
     std::string text;
     long line;
     std::string what;
-  } rows[] = {{"1 2\nx 3\n4 5\n", 2, "\"x\" is not a finite number"},
-              {"1 2\n3\n", 2, ends},
-              {"1 2\n\n3 4 5\n1 *\n", 4, "\"*\" is not a finite number"},
+  } rows[] = {{"", 0, "the file holds no data line"},
+              {"// nothing\n\n", 0, "the file holds no data line"},
+              {"1 2\n3\n", 2, "the line holds 1 values, the file's first data line 2"},
+              {"1 2 3 4\n", 1, "the line holds 4 values; a line of this file holds 3 values (a time and 2 "
+                               "intensities) or 2 (intensities alone)"},
+              {"1 2\nx 3\n", 2, "\"x\" is not a finite number"},
               {"1 2\nnan 3\n", 2, "\"nan\" is not a finite number"},
-              {"1 2\n3 -1e400\n", 2, "\"-1e400\" is not a finite number"}};
+              {"1 2\n3 inf\n", 2, "\"inf\" is not a finite number"},
+              {"1 2\n3 -1\n", 2, "the intensity -1 is below 0"},
+              {"0 1 2\n1 -0.5 2\n", 2, "the intensity -0.5 is below 0"},
+              {"1 1 2\n0.5 3 4\n", 2, "the time 0.5 h goes back from 1 h on the line before"},
+              {"// one line\n0 5 5\n", 2,
+               "the file's only data line is timed: its rain holds until the next line's time, and there is none"}};
   for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
     SetUp();
     write_file(dir / "rain.dat", r.text);
     soltest::expect_stop(sol::read_input2_exp,
-                         "Stopped in read_input2_exp.f90: rain gauge file rain.dat does not read at line " +
-                             std::to_string(r.line) + ": " + r.what,
+                         "Stopped in read_input2_exp.f90: rain gauge file rain.dat" +
+                             (r.line == 0 ? std::string() : ", line " + std::to_string(r.line)) + ": " + r.what,
                          r.line);
     TearDown();
   }
@@ -99,7 +140,7 @@ TEST_F(RainTest, MissingFilesAndOneFilePerGauge) {
   const std::string missing = "\n *** ERROR: rain gauge file does not exist named:rain.dat" + std::string(36, ' ');
   soltest::expect_stop(sol::read_input2_exp, missing);
   EXPECT_EQ(screen.str(), missing + "\n");
-  EXPECT_NE(summary().find(missing + "\n"), std::string::npos);
+  EXPECT_NE(soltest::SolverTest::summary().find(missing + "\n"), std::string::npos);
 
   SetUp();
   run.NFILE = 2;

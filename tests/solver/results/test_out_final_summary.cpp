@@ -275,7 +275,9 @@ TEST_F(SummaryTest, SedimentBlockOfWatershedErosion) {
 
 // An overland run with a channel network: the water that left through its outlet (150 m3)
 // joins the patches' net 99.5 m3 in, and the outlet's peak, its time and the water that left
-// the watershed close the block. 2-D channel zones, which have no network, and the full 2-D
+// the watershed through the outlet close the block; the one-dimensional network's outer ends
+// brought in 60 m3 on a line of their own, which the balance counts against the outflow and
+// the error's reference with the inflow. 2-D channel zones, which have no network, and the full 2-D
 // solver write no outlet lines.
 TEST_F(SummaryTest, OutletOfAChannelNetwork) {
   sol::WatershedExit& outlet = sol::channel_network.watershed_exit;
@@ -290,8 +292,18 @@ TEST_F(SummaryTest, OutletOfAChannelNetwork) {
   const std::string lines = " at the start\n\n"
                             " Peak Discharge at Exit(m3/s) ........... =   1.2500E+00\n"
                             " Time to Peak at Exit(min) .............. =   4.2500E+01\n"
-                            " Volume Out of Watershed(m3) V_out ...... =   5.0500E+01\n";
+                            " Volume Out of Watershed(m3) V_out ...... =   1.5000E+02\n";
   EXPECT_EQ(text.substr(text.size() - std::min(text.size(), lines.size())), lines) << text;
+  SetUp();
+  sol::channel_network.watershed_exit.vol_out = 150.0;
+  run.ITAPE_real[sol::tape_network_in_volume] = 60.0;
+  run.MOD_SOLVER = 2;
+  run.MOD_CHAN = 2;
+  text = written();
+  EXPECT_TRUE(has(text, " Mass Conservation Error in Volume (m3) .......................... =  -8.9500E+01\n")) << text;
+  EXPECT_TRUE(text.ends_with(" Volume Out of Watershed(m3) V_out ...... =   1.5000E+02\n"
+                             " Volume Into Channel Network(m3) V_in ... =   6.0000E+01\n"))
+      << text;
   for (const auto& [solver, chan] : {std::pair{2, 3}, std::pair{3, 1}}) {
     SetUp();
     sol::channel_network.watershed_exit.vol_out = 150.0;

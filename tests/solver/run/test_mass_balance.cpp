@@ -9,6 +9,7 @@
 
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "solver/watershed/set_chann.hpp"
@@ -117,7 +118,7 @@ TEST_F(MassBalanceTest, SourceRatesOfTheCells) {
     run.MOD_TURBIDITY = r.turbidity;
     run.MOD_RAIN = r.rain;
     const sol::SourceRates q = sol::source_rates(
-        {std::span<const int>(cell_type), std::span<const double>(S_MASS), m.VOL, std::span<const double>(rain)});
+        {std::span<const int>(cell_type), std::span<const double>(S_MASS), m.VOL, std::span<const double>(rain), {}});
     EXPECT_NEAR(q.in, r.in, 1e-18);
     EXPECT_NEAR(q.out, r.out, 1e-18);
   }
@@ -143,6 +144,51 @@ TEST_F(MassBalanceTest, SourcesCloseTheBalance) {
   EXPECT_DOUBLE_EQ(e.reference, 2.0 + 0.6);
 }
 
+// A watershed step: storage grows by 0.05 m3/s while 0.02 m3/s of rain falls, the soils take
+// 0.01, the network's outer ends bring in 0.3 and its outlet lets out 0.26 (the outlet
+// record's water of the step over DT 10 s): the step balances, its inflow is the rain and the
+// network's, its outflow the outlet's and the soils'. The run's error measures itself against
+// the water the network's ends brought in too. And the rain and the soils' share as the
+// cells give them: CELL_RAIN_INT VOL and CELL_INFIL_RATE VOL, the rain of a full 2-D run only
+// where a turbidity current's entrainment has not taken its place in S_MASS.
+TEST_F(MassBalanceTest, WatershedTermsOfTheStep) {
+  fill_step();
+  run.MOD_SOLVER = 1;
+  run.MOD_CHAN = 2;
+  sol::WatershedExit& e = sol::channel_network.watershed_exit;
+  e.step_out = 2.6;
+  e.step_in = 3.0;
+  sol::SourceRates sources;
+  sources.rain = 0.02;
+  sources.infiltration = 0.01;
+  const sol::StepFlux s = balance(sources);
+  EXPECT_NEAR(s.net, 0.26 - 0.3 - 0.02 + 0.01, 1e-15);
+  EXPECT_NEAR(s.inflow, 0.32, 1e-15);
+  EXPECT_NEAR(s.outflow, 0.27, 1e-15);
+  EXPECT_NEAR(s.imbalance, 0.0, 1e-15);
+  EXPECT_NEAR(run.q_scale, 0.32, 1e-15);
+  run.ITAPE_real[sol::tape_network_in_volume] = 30.0;
+  e.vol_out = 26.0;
+  EXPECT_DOUBLE_EQ(sol::run_mass_error(m.VOL, {}, {}).reference, 2.0 + 30.0);
+  EXPECT_NEAR(sol::run_mass_error(m.VOL, {}, {}).balance, 2.0 + 30.0 - 26.0 - 2.5, 1e-12);
+
+  const std::vector<int> cell_type{1, 1, 0};
+  const std::vector<double> rain{0.001, 0.002, 0.5}, rate{0.0005, 0.0, 0.0};
+  run.MOD_RAIN = run.MOD_INFIL = 1;
+  const struct {
+    int solver, turbidity;
+    double rain;
+  } rows[] = {{1, 0, 0.003}, {3, 0, 0.003}, {3, 1, 0.0}};
+  for (const auto& r : rows) {
+    run.MOD_SOLVER = r.solver;
+    run.MOD_TURBIDITY = r.turbidity;
+    const sol::SourceRates q = sol::source_rates({std::span<const int>(cell_type), {}, m.VOL,
+                                                  std::span<const double>(rain), std::span<const double>(rate)});
+    EXPECT_NEAR(q.rain, r.rain, 1e-18) << r.solver << " " << r.turbidity;
+    EXPECT_NEAR(q.infiltration, 0.0005, 1e-18);
+  }
+}
+
 // The rain of an overland run is what its cells' rain depths hold; a full 2-D run's is the
 // volume it books step by step, whose restart files keep no rain depths.
 TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {
@@ -162,28 +208,23 @@ TEST_F(MassBalanceTest, RainCountsInTheScaleInfiltrationDoesNot) {
   EXPECT_NEAR(sol::run_mass_error(m.VOL, {}, std::span<const double>(infiltration)).error, 2.0, 1e-15);
 }
 
-TEST_F(MassBalanceTest, OverlandBoundaryDischargeByFaceType) {
+// The overland solvers leave in CONV the discharge their depths took at every face, as the
+// full 2-D solver does: a boundary row books LOUT CONV whatever its type (FIX-H, EXIT-EX,
+// INLET-Q and WALL alike), and a type the overland solvers do not run stops.
+TEST_F(MassBalanceTest, OverlandBoundaryDischargeIsTheStepsFaceDischarge) {
   load_strip(1, -1.0, 0.0, 2);
   case_data.bd_budget.assign(1, {});
+  run.MOD_SOLVER = 1;
   set(sol::pool.rs.WD, {0.4});
-  const sol::OneBased<double> velf = field(sol::pool.rs.VELF);
-  const auto discharge = [&](int type, double velocity, double level = 2.5) {
+  const auto discharge = [&](int type, double q) {
     const int b = set_end(1, 1.0, type, 1);
-    velf(bt.row(b).IFACE) = velocity;
-    bt.RBND(run.NVH, b) = level;
-    bt.RBND(run.NVZB, b) = 2.0;
-    bt.RBND(run.NVHB, b) = 0.25;
-    return sol::boundary_face_discharge(b, m, bt, sol::boundary_flow());
+    flux(b, q);
+    return sol::boundary_face_discharge(b, m, bt, sol::boundary_flow()) * m.LOUT(bt.row(b).ILINK);
   };
-  EXPECT_DOUBLE_EQ(discharge(sol::FIX_H, 3.0), 0.5 * 3.0);
-  // a dry cell above the given level drains through its own depth, as the step takes it
-  set(sol::pool.rs.WD, {0.5 * run.WD_MIN});
-  const double below = m.CELL_ELEV(1) - 1.0;
-  EXPECT_DOUBLE_EQ(discharge(sol::FIX_H, 3.0, below), 0.5 * run.WD_MIN * 3.0);
-  set(sol::pool.rs.WD, {0.4});
-  EXPECT_DOUBLE_EQ(discharge(sol::EXIT_EX, 3.0), 0.4 * 3.0);
-  EXPECT_DOUBLE_EQ(discharge(sol::INLET_Q, 3.0), 0.4 * 1.0 * 0.25);
-  EXPECT_EQ(discharge(sol::WALL, 3.0), 0.0);
+  for (const int type : {sol::FIX_H, sol::EXIT_EX, sol::INLET_Q, sol::WALL, sol::SYMM}) {
+    EXPECT_DOUBLE_EQ(discharge(type, 1.25), 1.25) << type;
+    EXPECT_DOUBLE_EQ(discharge(type, -0.5), -0.5) << type;
+  }
   soltest::expect_stop([&] { discharge(sol::EXIT_H, 3.0); }, "Stopped in uti_total_volume.f90 ITYPE", sol::EXIT_H);
 }
 

@@ -70,6 +70,9 @@ TEST_F(PhysicalBoundsTest, ADeepOrAFastCellStopsTheRun) {
       {"deeper than ten times the deepest water", 10.1 * D0, 0.0, "Cell 17 holds water 1.010E+01 m deep, more than 1.000E+01 m"},
       {"a discharge per metre below the bound", 1.0, 0.99 * q_most, ""},
       {"a hundred times the critical flow", 1.0, 1.01 * q_most, "Cell 17 carries"},
+      // the bound is on h |u|, not on h u^2: deep and slower, thin and faster
+      {"5 m deep, a discharge per metre above the bound", 5.0, 1.01 * q_most / 5.0, "Cell 17 carries"},
+      {"0.5 m deep, a discharge per metre below the bound", 0.5, 0.99 * q_most / 0.5, ""},
       {"a thin cell, fast", 2e-3, 1000.0, ""},
       {"no number", std::numeric_limits<double>::quiet_NaN(), 0.0, "Cell 17 holds a water surface, depth or velocity"},
   };
@@ -86,6 +89,18 @@ TEST_F(PhysicalBoundsTest, ADeepOrAFastCellStopsTheRun) {
   set(std::numeric_limits<double>::quiet_NaN(), 1e9);
   sol::int_view(sol::pool.is.cell_type)(cell) = 0;
   EXPECT_EQ(checked(), "");
+}
+
+// The water the cells' sources have given since the start counts pooled in the lowest cells
+// with the water of the start and of the inlets: a source that fills the channel deeper than
+// 1 m raises the deepest water the case allows.
+TEST_F(PhysicalBoundsTest, TheSourcesWaterRaisesTheDeepestWater) {
+  const sol::PhysicalBounds& b = sol::physical_bounds;
+  const double added = 3.0 * b.area_below.back();  // 3 m over the whole channel
+  run.ITAPE_real[sol::tape_source_volume] += added;
+  const double D = sol::deepest_water(sol::boundary_table());
+  EXPECT_DOUBLE_EQ(D, sol::pooled_depth(b, b.given + added));
+  EXPECT_GT(D, 3.0);
 }
 
 }  // namespace

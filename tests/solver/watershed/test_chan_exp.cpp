@@ -148,6 +148,27 @@ TEST_F(ChannelStepTest, StepLineCourantLineAndTheWaterAvailable) {
       << screen.str();
 }
 
+// The surface slope between two channel cells takes each cell's own bed (its bank less its
+// own bank-full depth: 0.5 m in cell 1, 0.8 m in cell 2), and the friction slope is that
+// slope over the sinuosity (1.5): cell 1 holds 0.3 m, cell 2 none, 10 m apart.
+TEST_F(ChannelStepTest, SlopeOfEachNodesBedOverTheSinuosity) {
+  meshtest::MeshInput input = meshtest::grid(3, 1, false, 10.0);
+  for (std::size_t iv = 0; iv < input.x.size(); ++iv) input.z[iv] = 100.0 - 0.01 * input.x[iv];
+  mesh = chancase::load_channel_mesh(input);
+  open_summary();
+  chancase::lay_network({{1, 2, 3}}, 3, [](int, int j) { return chancase::section(2.0, j == 1 ? 0.5 : 0.8, 1.0, 0.03, 1.5); });
+  sol::set_chann1();
+  f = sol::channel_step_fields();
+  run.DAMP_CH = 1.0;
+  f.CELL_CHAN_DEPTH(1) = 0.3;
+  step(0.5, 0.5);
+  const double s = ((99.95 - 0.5 + 0.3) - (99.85 - 0.8)) / 10.0;  // 0.07
+  const double A = 0.69, P = 2.0 + 0.6 * std::sqrt(2.0);
+  const double Q = std::sqrt(s / 1.5) * std::pow(A / P, 2.0 / 3.0) / n * A;
+  EXPECT_NEAR(chancase::node(1, 1).q_down, Q, 1e-12 * Q);
+  EXPECT_NEAR(chancase::node(1, 1).s_down, s / 1.5, 1e-15);
+}
+
 // Overland water on a channel cell goes into its channel over the step and is 0 after it;
 // water the land drew from the channel (a depth below 0) comes out of it; a channel that
 // cannot give it is emptied and the cells counted, with the deepest shortfall.

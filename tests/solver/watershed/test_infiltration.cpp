@@ -108,6 +108,8 @@ TEST_F(InfiltrationTest, WhichCellsInfiltrateAndHowMuch) {
       {"factor 0", 1, 1, 1.0, 0.0, 1e10, 0.0, 0, 0, 0.0, 1.0},
       {"capped by the water", 1, 1, 1e-4, 0.0, 1e10, 1.0, 0, 0, 1e-5, 1e-50},
       {"dry", 1, 1, 0.0, 0.0, 1e10, 1.0, 0, 0, 0.0, 1e-50},
+      // a channel cell below 0 holds what the land drew from its channel: no soil water there
+      {"channel cell below 0", 2, 1, -0.01, 0.0, 1e10, 1.0, 0, 0, 0.0, -0.01},
       {"blocked", 0, 1, 1.0, 0.0, 1e10, 1.0, 0, 0, 0.0, 1.0},
       {"dry cell of the 2-D solver", -2, 1, 1.0, 0.0, 1e10, 1.0, 0, 0, 0.0, 1.0},
       {"no soil", 1, 0, 1.0, 0.0, 1e10, 1.0, 0, 0, 0.0, 1.0},

@@ -113,6 +113,12 @@ TEST_F(ControlFileTest, RefusalsNameTheLine) {
       {with(control_text, "BCR 0 9.8\nBCR 5 11\n", ""), "no data for b.c. at line: ", 12},
       {with(control_text, "BCF 3600 2", "BCF 0 2"), "times of b.c. series not increasing at line: ", 11},
       {with(control_text, "BCR 5 11", "BCR 5 9.8"), "stages of rating curve not increasing at line: ", 14},
+      // a flow series draws no water out of its end
+      {with(control_text, "BCF 3600 2", "BCF 3600 -2"), "negative discharge of b.c. series at line: ", 11},
+      // a file that ends before its seven lines, or holds none
+      {control_text.substr(0, control_text.find("20\n")), "channel input file ends before its time step at line: ", 6},
+      {"// only a comment\n", "channel input file ends before its title at line: ", 2},
+      {"", "channel input file ends before its title at line: ", 1},
   };
   for (const auto& row : rows) {
     SetUp();

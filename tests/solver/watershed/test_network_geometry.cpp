@@ -198,7 +198,20 @@ TEST_F(GeometryFileTest, RefusalsNameTheLine) {
       {with(geometry_text, "XSG 10 2 1 1 0.03\n", "XSP 10 2 2 0 1 2 0.03\nXSP 11 4 4 3 0.5 4 0.03\n"), 3,
        "total areas of cross section decreasing at line: ", 6},
       {with(geometry_text, "XSG 9.9 2 1 1 0.03", "XSG 9.9 2 0 1 0.03"), 3,
-       "stages of cross section not increasing at line: ", 7},
+       "height of cross section not positive at line: ", 7},
+      // a width or a side slope below 0 whose trapezoid still holds area
+      {with(geometry_text, "XSG 9.9 2 1 1 0.03", "XSG 9.9 -0.5 1 1 0.03"), 3,
+       "negative bottom width of cross section at line: ", 7},
+      {with(geometry_text, "XSG 9.9 2 1 1 0.03", "XSG 9.9 3 1 -1 0.03"), 3,
+       "negative side slope of cross section at line: ", 7},
+      {with(geometry_text, "XSG 10 2 1 1 0.03\n", "XSP 10 2 2 0 0 2 0.03\nXSP 11 4 -4 3 3 4.8 0.03\n"), 3,
+       "negative width, area or perimeter of cross section at line: ", 6},
+      // a junction that joins a river to itself, misses its own river's end, or closes a loop
+      {with(geometry_text, "DJN 0", "DJN 1 -1"), 3, "river joins itself at junction at line: ", 3},
+      {with(geometry_text, "DJN 0", "DJN -1"), 3, "junction does not list the end of its own river at line: ", 3},
+      {"RIV 1\nUJN 2 -1\nDJN 1 -2\nXST 0 0 0\nXSG 10 2 1 1 0.03\nXST 100 0 0\nXSG 9.9 2 1 1 0.03\n"
+       "RIV 2\nUJN 1 -2\nDJN 2 -1\nXST 200 0 0\nXSG 9.8 2 1 1 0.03\nXST 300 0 0\nXSG 9.7 2 1 1 0.03\n",
+       4, "rivers form a loop at junction at line: ", 2},
       {with(geometry_text, "XSG 9.9 2 1 1 0.03", "XSG 9.9 2 1 1 0"), 3, "manning n not positive at line: ", 7},
       {with(geometry_text, "XST 100 0 0", "XST 0 0 0"), 3, "no distance between cross sections, ii : ", 2},
       {with(with(geometry_text, "XST 0 0 0", "XST 0 0 2"), "XST 100 0 0", "XST 0 0 0"), 5,

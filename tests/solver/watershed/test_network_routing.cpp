@@ -161,7 +161,8 @@ TEST_F(RoutingTest, MassOfEveryStepAndAFloodWave) {
       const double q_out = var(sections).q;
       const double change = sol::network_storage(zan1d) - before;
       worst = std::max(worst, std::abs(change - dt * (q_in - q_out)) / before);
-      EXPECT_NEAR(zan1d.q_boundary_out, q_out - (q_in - 0.07), 1e-9);
+      EXPECT_NEAR(zan1d.q_boundary_out, q_out, 1e-9);
+      EXPECT_NEAR(zan1d.q_boundary_in, q_in - 0.07, 1e-9);
       in += dt * q_in;
       out += dt * q_out;
       for (int k = 1; k <= sections; ++k) ASSERT_FALSE(var(k).dry) << k;
@@ -327,11 +328,9 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     EXPECT_NEAR(var(23).z, level, 0.001);
     sol::network_rows(zan1d, time, 20.0);
     // the outlet's momentum row: its own discharge, and through the stages of its slope the
-    // water of the two rivers it takes in and of its inner neighbour's faces (a DIFUSSIVE
-    // face carries the mean of its two sides, a DYNAMIC one its upstream side's discharge)
-    const bool diffusive = zan1d.flow_solver == 1;
-    for (int j = 1; j <= 33; ++j)
-      EXPECT_EQ(aa(23, j) != 0.0, j == 11 || j == 22 || j == 23 || j == 24 || (j == 25 && diffusive)) << j;
+    // water of the two rivers it takes in and of its inner neighbour's faces (each carrying
+    // its upstream side's discharge)
+    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(23, j) != 0.0, j == 11 || j == 22 || j == 23 || j == 24) << j;
     // river 1's end against river 2's end (22) and its inner neighbour (21); river 2's
     // against river 3's first section and the two ends it takes in
     EXPECT_NE(aa(11, 22), 0.0);
@@ -497,8 +496,12 @@ TEST_F(RoutingTest, Refusals) {
        river(1, "0", "0", 0.0, 0.0, 10.0, sections), "ERROR in: channel_routing: rating curve cannot be applied at upstream node"},
       {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\nBCT 1000 0 4 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
        "ERROR in: channel_routing subroutine: reservoir boundary condition not available"},
-      {junction_control("DYNAMIC"), junction_geometry("2 -3"),
-       "ERROR in: channel_routing subroutine: could not find river index at junction"},
+      // river 1's end given the junction at its upstream end, which lists no river
+      {[] {
+         std::string c = junction_control("DYNAMIC");
+         return c.replace(c.find("BCT 0 10 0 2"), 12, "BCT 0 10 0 1");
+       }(),
+       junction_geometry(), "ERROR in: channel_routing subroutine: could not find river index at junction"},
       {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
        "ERROR in: channel_routing: no boundary or junction record at the end of river, section: \n"
        "    1.00000    ,    21.0000    , "},
@@ -516,21 +519,19 @@ TEST_F(RoutingTest, Refusals) {
   }
 }
 
-// The upper half of a river in steady flow nearly emptied (3e-6 m2 of area, at rest, no
-// inflow): section 10 gives its water to section 11 within the step and dries, with q 0, area
-// max(0, A) = 0 and its stage at the bed; the water the clamp gave it shows in the step's
-// balance. A section holding less than the wet threshold is dry.
+// A river in steady flow whose section 10 is nearly emptied (3e-6 m2 of area) while the land
+// beside it draws 3 m3/s out of it (a lateral inflow below 0): it dries within the step,
+// with q 0, area max(0, A) = 0 and its stage at the bed; the water the clamp gave it shows in
+// the step's balance. A section holding less than the wet threshold is dry.
 TEST_F(RoutingTest, ASectionThatDries) {
-  ASSERT_TRUE(read_single("DIFUSSIVE", "BCF 0 1\nBCF 7200 1\nBCF 7201 0\n")) << stop_message;
-  route_until(7220.0);
-  for (int k = 1; k <= 10; ++k) {
-    var(k).at = 3e-6;
-    var(k).q = 0.0;
-    sol::xc_properties(sol::xc_from_area, sec(k), var(k));
-    var(k).dry = !sol::section_wet(sec(k), var(k).at);
-    sol::section_state(zan1d, var(k));
-    ASSERT_FALSE(var(k).dry);
-  }
+  ASSERT_TRUE(read_single("DYNAMIC")) << stop_message;
+  route_until(7200.0);
+  var(10).at = 3e-6;
+  sol::xc_properties(sol::xc_from_area, sec(10), var(10));
+  var(10).dry = !sol::section_wet(sec(10), var(10).at);
+  sol::section_state(zan1d, var(10));
+  ASSERT_FALSE(var(10).dry);
+  var(10).ql = -3.0;
   EXPECT_FALSE(sol::section_wet(sec(1), 1.9e-6));  // 1e-6 of the 2 m bed width
   const double before = sol::network_storage(zan1d);
   sol::channel_routing(zan1d, time, 20.0);
@@ -541,9 +542,10 @@ TEST_F(RoutingTest, ASectionThatDries) {
   EXPECT_EQ(var(10).z, sec(10).z_tab[0]);
   EXPECT_EQ(var(10).conv, 0.0);
   EXPECT_EQ(var(10).v, 0.0);
-  EXPECT_FALSE(var(11).dry);
+  EXPECT_FALSE(var(sections).dry);
   EXPECT_NEAR(zan1d.q_boundary_out, q_out, 1e-12);
-  const double gained = sol::network_storage(zan1d) - before + 20.0 * q_out;
+  EXPECT_NEAR(zan1d.q_boundary_in, 1.0, 1e-12);
+  const double gained = sol::network_storage(zan1d) - before + 20.0 * (q_out - 1.0 + 3.0);
   EXPECT_GT(gained, 1e-3);  // the negative area section 10 was given
 }
 
@@ -569,6 +571,110 @@ TEST_F(RoutingTest, FromRestAtTheNormalDepth) {
         ASSERT_NEAR(depth(k), normal_depth, 0.1) << step << " " << k;
         ASSERT_GT(var(k).q, -0.1) << step << " " << k;
       }
+    }
+  }
+}
+
+// The friction of an ordinary row opposes the discharge: on a river wet at the normal depth
+// and carrying 1 m3/s, then the same stages carrying -1 m3/s, the friction slope q|q|/K^2
+// changes sign, so that the rows' right-hand sides -G S of the two add to -2 G times the
+// water-surface slope alone (the continuity residuals are 0 on uniform flow).
+TEST_F(RoutingTest, FrictionOpposesAReversedFlow) {
+  for (const char* solver : {"DIFUSSIVE", "DYNAMIC"}) {
+    SCOPED_TRACE(solver);
+    zan1d = {};
+    ASSERT_TRUE(read_single(solver)) << stop_message;
+    double rhs[2] = {0.0, 0.0};
+    for (const double q : {1.0, -1.0}) {
+      for (int k = 1; k <= sections; ++k) {
+        var(k).z = sec(k).z_tab[0] + normal_depth;
+        sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+        var(k).q = q;
+        var(k).dry = false;
+        sol::section_state(zan1d, var(k));
+      }
+      sol::network_rows(zan1d, 0.0, 20.0);
+      rhs[q > 0 ? 0 : 1] = zan1d.bb_array[10];  // section 11
+    }
+    const double g_dt_a = zan1d.grav * 20.0 * var(11).a;
+    EXPECT_NEAR(rhs[0] + rhs[1], 2.0 * g_dt_a * slope, 1e-9 * g_dt_a * slope);
+    EXPECT_NEAR(rhs[0], g_dt_a * (slope - 1.0 / (var(11).conv * var(11).conv)), 1e-9 * g_dt_a * slope);
+  }
+}
+
+// Two rivers joining a third, each member of the junction in turn, by its row:
+//   - river 1's end dry beside river 2's end wet but standing below it (river 2 ends 0.2 m
+//     lower): the stage row holds the dry end (the identity row);
+//   - river 1's end wet and river 2's water below river 1's bed: no level of the two lies
+//     above the bed, and river 1's end keeps its own momentum row (its diagonal alone),
+//     without the stage row's columns of river 2;
+//   - a river splitting in two with the mass row's own section (river 3's first, of the
+//     lowest bed) dry and the others wet: the mass row keeps that section's column.
+TEST_F(RoutingTest, JunctionRowsOfDryAndLowEnds) {
+  const std::string lowered = river(1, "0", "1 2 -3", -500.0, 10.0, 10.5, 11) +
+                              river(2, "0", "1 2 -3", -500.0, -10.0, 10.3, 11) +
+                              river(3, "1 2 -3", "0", 10.0, 0.0, 9.99, 11);
+  ASSERT_TRUE(read_files(junction_control("DYNAMIC"), lowered, 33)) << stop_message;
+  const auto set = [&](int k, double depth) {
+    var(k).z = sec(k).z_tab[0] + depth;
+    sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+    var(k).q = depth > 0.0 ? 0.5 : 0.0;
+    var(k).dry = depth <= 0.0;
+    sol::section_state(zan1d, var(k));
+  };
+  for (int k = 1; k <= 33; ++k) set(k, normal_depth);
+  set(22, 0.1);  // 9.9 m, below river 1's end at 10.0 m
+  set(11, 0.0);
+  sol::network_rows(zan1d, 0.0, 20.0);
+  for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(11, j), j == 11 ? 1.0 : 0.0) << j;
+  EXPECT_EQ(zan1d.bb_array[10], 0.0);
+  set(11, 0.3);
+  sol::network_rows(zan1d, 0.0, 20.0);
+  for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(11, j) != 0.0, j == 11) << j;
+
+  zan1d = {};
+  ASSERT_TRUE(read_files(split_control("DYNAMIC"), split_geometry(), 33)) << stop_message;
+  for (int k = 1; k <= 33; ++k) set(k, normal_depth);
+  set(23, 0.0);
+  sol::network_rows(zan1d, 0.0, 20.0);
+  EXPECT_EQ(aa(23, 11), 1.0);
+  EXPECT_EQ(aa(23, 12), -1.0);
+  EXPECT_EQ(aa(23, 23), -1.0);  // its own column, dry
+}
+
+// A flood through a long river (10 km of sections 62.5 or 250 m apart) by DIFUSSIVE: once it
+// has passed (at 11 h) the discharges do not alternate from section to section (faces
+// carrying the mean of their two sides kept the two-section mode of the flood: a discharge
+// 1.2e-3 m3/s off the mean of its neighbours at 62.5 m and 60 s, 4.4e-3 and 5.1e-3 at 250 m
+// and 20 and 60 s; upwind faces leave 1e-9 and 3e-7).
+TEST_F(RoutingTest, NoTwoSectionModeAfterADifussiveFlood) {
+  const struct {
+    double h, dt;
+  } cases[] = {{62.5, 60.0}, {250.0, 20.0}, {250.0, 60.0}};
+  for (const auto [h, dt] : cases) {
+    {
+      SCOPED_TRACE(::testing::Message() << "h " << h << " dt " << dt);
+      zan1d = {};
+      time = 0.0;
+      const int count = static_cast<int>(std::lround(10000.0 / h)) + 1;
+      const double t0 = 7200.0;
+      std::ostringstream series;
+      series << "BCF 0 1\nBCF " << t0 << " 1\nBCF " << t0 + 1800 << " 3\nBCF " << t0 + 3600 << " 1\n";
+      ASSERT_TRUE(read_files(control("DIFUSSIVE", "BCT 0 0 2 1\n" + series.str() + "BCT 10000 0 3 1\n" +
+                                                      normal_rating(10.0 - slope * 10000.0)),
+                             river(1, "0", "0", 0.0, 0.0, 10.0, count, h), count))
+          << stop_message;
+      for (int k = 1; k <= count; ++k) {
+        var(k).z = sec(k).z_tab[0] + normal_depth;
+        sol::xc_properties(sol::xc_from_stage, sec(k), var(k));
+        var(k).q = 1.0;
+        var(k).dry = false;
+        sol::section_state(zan1d, var(k));
+      }
+      ASSERT_TRUE(runs([&] { route_until(11 * 3600.0, dt); })) << stop_message;
+      double worst = 0.0;
+      for (int k = 2; k < count; ++k) worst = std::max(worst, std::abs(var(k).q - 0.5 * (var(k - 1).q + var(k + 1).q)));
+      EXPECT_LT(worst, 1e-3);
     }
   }
 }

@@ -154,32 +154,35 @@ TEST_F(ImplicitPhysicsTest, RisingLimbAtThreeStepLengths) {
   }
 }
 
-// The water balance of the rising limb as the tolerance falls (up to 200 iterations a step of
-// 10 s, to t_c / 2): the exit books the face values of the last iteration with the depths
-// after its correction, an error of the size of that correction, which falls with EPS; below
-// 1e-6 at EPS 1e-9. (The face conveyance is taken from the iterate, not linearised, so that
-// an iteration takes about half of the error away: 1e-9 takes tens of iterations.)
-TEST_F(ImplicitPhysicsTest, BalanceErrorFallsWithTheTolerance) {
+// The water balance of the rising limb (to t_c / 2, steps of 10 s) whatever the iterations
+// reached: at tolerances of 1e-5 and 1e-9 (up to 200 iterations a step) and at three
+// iterations, the defaults: the step ends with the face discharges of its last iterate, so
+// the exit books what the depths took. (Booking the last iteration's face values with the
+// depths after its correction left an error of the size of that correction: 1.2e-9 of the
+// rain at 1e-5.)
+TEST_F(ImplicitPhysicsTest, BalanceClosedWhateverTheIterationsReached) {
+  const struct {
+    double eps;
+    int niter;
+  } cases[] = {{1e-5, 200}, {1e-9, 200}, {1e-6, 3}};
   for (const double jitter : {0.0, 0.2}) {
-    double before = 1.0;
-    for (const double eps : {1e-5, 1e-7, 1e-9}) {
-      SCOPED_TRACE(::testing::Message() << (jitter > 0 ? "jittered" : "regular") << ", EPS " << eps);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (jitter > 0 ? "jittered" : "regular") << ", EPS " << c.eps << ", NITER "
+                                        << c.niter);
       SetUp();
       wscase::Plane p;
       p.jitter = jitter;
       p.solver = 2;
-      p.niter = 200;
+      p.niter = c.niter;
       p.DT = 10.0;
       start(p);
-      run.EPS = eps;
+      run.EPS = c.eps;
       march(p, 0.5 * wscase::concentration_time(p));
       ASSERT_FALSE(HasFatalFailure());
-      std::printf("[ figures  ] %s EPS %.0e: relative balance error %.3e\n", jitter > 0 ? "jittered" : "regular",
-                  eps, worst);
-      EXPECT_LT(worst, before);
-      before = worst;
+      std::printf("[ figures  ] %s EPS %.0e NITER %d: relative balance error %.3e\n", jitter > 0 ? "jittered" : "regular",
+                  c.eps, c.niter, worst);
+      EXPECT_LT(worst, 1e-12);
     }
-    EXPECT_LT(before, 1e-6);
   }
 }
 

@@ -144,7 +144,10 @@ TEST_F(SetChannTest, Stops) {
       {"a node in a blocked cell", {{1, 2}, {6, 7, 8, 9, 10}}, 10, [this] { cell_type()(7) = 0; },
        "Stopped in set_chann1 CUT-AWAY", 2},
       {"an outlet node below 2", {{6, 7, 8, 9, 10}}, 6, [] {}, "Stopped in set_chann1 exit%node", 1},
-      {"an outlet link of one node", {{1}, {6}}, 6, [] {}, "Stopped in set_chann1 1", 2},
+      {"an outlet link of one node", {{1}, {6}}, 6, [] {},
+       "Stopped in set_chann1 1: the outlet's link 2 has one node; the outlet takes its channel's bed slope from the "
+       "node upstream of it",
+       2},
       {"an outlet cell off the network", {{6, 7, 8, 9, 10}}, 1, [] {},
        "Stopped in set_chann1 EXIT_NODE: the outlet cell 1 carries no node of the channel network (link 0, node 0)", 0},
       {"an outlet cell outside the mesh", {{6, 7, 8, 9, 10}}, 16, [] {},
@@ -160,7 +163,9 @@ TEST_F(SetChannTest, Stops) {
        "Stopped in set_chann1: cell 12 names link 2; the channel network has 1 links", 12},
       {"a node without a cell", {{6, 7, 8, 9, 10}}, 10,
        [] { name(8, 0, 0); },
-       "Stopped in set_chann1: no cell carries node 3 of link 1", 1},
+       "Stopped in set_chann1: no cell carries node 3 of link 1 (a cell carries one node: was its cell given to "
+       "another node too?)",
+       1},
       {"a section without width or side slopes", {{1, 2}, {6, 7, 8, 9, 10}}, 10,
        [] { case_data.CHAN_NODE_PROP[6].WIDTH = case_data.CHAN_NODE_PROP[6].SLOPE = 0.0; },
        "Stopped in set_chann1: the cross-section of node 4 of link 2 cannot carry water (WIDTH, SLOPE and DEPTH not "
