@@ -122,7 +122,7 @@ void rain_series() {
 // Keeps the header (`header` lines) and one line of every step the restart file holds.
 std::size_t continue_series(int unit, const std::string& path, std::size_t header) {
   const auto steps = static_cast<std::size_t>(std::max(run.ITIME, 0));
-  return cut_series(unit, path, [&](const std::vector<std::string_view>& lines) { return header + steps; });
+  return cut_series(unit, path, [&](const std::vector<std::string_view>&) { return header + steps; });
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ TEST_F(WatershedBalanceTest, VCatchmentImplicitBesideItsChannel) {
     for (const auto& [t, q] : outlet()) highest = std::max(highest, q);
     EXPECT_GT(highest, 0.98 * v_catchment_iA);
     EXPECT_LT(highest, 1.001 * v_catchment_iA);
-    if (dt <= 100.0) EXPECT_NEAR(outlet_at(1.5), v_catchment_iA, 0.02 * v_catchment_iA);
+    if (dt <= 100.0) {
+      EXPECT_NEAR(outlet_at(1.5), v_catchment_iA, 0.02 * v_catchment_iA);
+    }
     TearDown();
   }
 }
