@@ -266,9 +266,10 @@ constexpr Keyword gauge_units[] = {{"CMS", 3, 1}, {"CFS", 3, 2}, {"SPECIAL", 3, 
 
 void ask_gauge(WordBuf& wb, int g) {
   const bool raster = pd.IGFORM == 0;
-  const std::vector<std::string> prompt = {
+  std::vector<std::string> prompt = {
       "", zan::ffmt("(A,I4)", " ==> INFORMATION-for-GAUGE:", g),
       raster ? "     Enter: I J AREA" : "     Enter: ICELL or  Xgauge Ygauge UNIT"};
+  if (!raster) prompt.push_back("       UNIT = SI or EN for meters or feet (CMS or CFS are taken as SI or EN)");
   GaugeInfo gauge{};
   for (;;) {
     read_answer(wb, "00", prompt);
@@ -295,11 +296,14 @@ void ask_gauge(WordBuf& wb, int g) {
       const auto xy = answer_reals(wb, 0, 2, refused);
       if (!xy) continue;
       double x = (*xy)[0], y = (*xy)[1];
-      if (key_match(wb.words[2], "CFS", 3)) {
+      // a position's unit is a length unit; the discharge words CMS and CFS that older
+      // scripts give here stand for SI and EN
+      const std::string& unit = wb.words[2];
+      if (key_match(unit, "EN", 2) || key_match(unit, "CFS", 3)) {
         x /= zan::feet_per_metre;
         y /= zan::feet_per_metre;
-      } else if (!key_match(wb.words[2], "CMS", 3)) {
-        input_error("CMS or CFS should be the entry");
+      } else if (!key_match(unit, "SI", 2) && !key_match(unit, "CMS", 3)) {
+        input_error("SI or EN (or CMS or CFS) should be the entry");
         continue;
       }
       gauge.ICELL = cell_of_point_or_stop(x, y, g);

@@ -55,7 +55,12 @@ std::vector<int> chan_process(int k, int first_cell) {
   for (std::size_t b = 0; b + 1 < cells.size(); ++b) {
     const auto next = std::find_if(cells.begin() + static_cast<std::ptrdiff_t>(b) + 1, cells.end(),
                                    [&](int c) { return share_edge(cells[b], c); });
-    if (next == cells.end()) fatal_stop("No downstream cell is found chan_process", 1);
+    if (next == cells.end())
+      fatal_stop("No downstream cell is found chan_process: reach " + std::to_string(k) + " runs from cell " +
+                     std::to_string(first_cell) + " through " + std::to_string(b + 1) + " of its " +
+                     std::to_string(cells.size()) + " cells and stops at cell " + std::to_string(cells[b]) +
+                     " (the cells of a reach chain through shared edges from its first cell, an end of the chain)",
+                 1);
     std::iter_swap(cells.begin() + static_cast<std::ptrdiff_t>(b) + 1, next);
   }
   return cells;

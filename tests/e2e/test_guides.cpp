@@ -1,14 +1,17 @@
-// The coastal and habitat guides walked through both programs. Each guide's question table
-// is the script of its example: the preprocessor runs it to its end showing the table's
-// titles one for one. The solver runs the beach with its waves to the end: the waves shoal
-// and break, set the water down and up, the monitor gets its lines, and the progress line
-// reaches the error output, a line each tenth of the run, while the screen shows none of
-// it. The habitat example's flow run writes the restart file that the habitat run, from the
-// guide's habitat_input.dat, analyses into the files and the areas the guide gives.
+// The coastal, habitat and watershed guides walked through both programs. Each guide's question
+// table is the script of its example: the preprocessor runs it to its end showing the table's
+// titles one for one. The solver runs the beach with its waves to the end: the waves shoal and
+// break, set the water down and up, the monitor gets its lines, and the progress line reaches
+// the error output, a line each tenth of the run, while the screen shows none of it. The
+// habitat example's flow run writes the restart file that the habitat run, from the guide's
+// habitat_input.dat, analyses into the files and the areas the guide gives. The watershed
+// guide's table runs the catchment, its gauge and network tables in place of the rows they name
+// run it again, and the outputs it quotes are the run's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -169,6 +172,156 @@ TEST_F(GuideTest, HabitatGuideRunsTheReach) {
   EXPECT_TRUE(fs::exists(dir / "habitat_VegCover.2DM"));
   EXPECT_NE(testsupport::read_file(dir / "habitat_DIA.dat").find(" ==> HABITAT module is successfully executed"),
             std::string::npos);
+}
+
+
+// The fenced blocks of a document, each without its fences.
+std::vector<std::string> code_blocks(const std::string& doc) {
+  std::vector<std::string> blocks;
+  for (std::size_t at = 0; (at = doc.find("```\n", at)) != std::string::npos;) {
+    const std::size_t end = doc.find("```\n", at + 4);
+    if (end == std::string::npos) break;
+    blocks.push_back(doc.substr(at + 4, end - at - 4));
+    at = end + 4;
+  }
+  return blocks;
+}
+
+// The block of `blocks` that holds `what`.
+std::string block_with(const std::vector<std::string>& blocks, const std::string& what) {
+  for (const std::string& b : blocks)
+    if (b.find(what) != std::string::npos) return b;
+  ADD_FAILURE() << "the guide shows no block with " << what;
+  return {};
+}
+
+// Every line of `quoted` but "..." is a line of `file` (blanks at its lines' ends left out).
+void expect_lines_of(const std::string& quoted, const std::string& file, const std::string& name) {
+  std::istringstream in(file);
+  std::string trimmed = "\n";
+  for (std::string line; std::getline(in, line);) trimmed += line.substr(0, line.find_last_not_of(' ') + 1) + '\n';
+  std::istringstream q(quoted);
+  for (std::string line; std::getline(q, line);) {
+    if (line == " ...") continue;
+    EXPECT_NE(trimmed.find('\n' + line + '\n'), std::string::npos) << name << " has no line\n" << line;
+  }
+}
+
+// `table` with its consecutive rows titled `out` replaced by the rows of `in`.
+GuideTable with_rows(GuideTable table, const std::vector<std::string>& out, const GuideTable& in) {
+  const auto first = std::find_if(table.begin(), table.end(), [&](const GuideRow& r) { return r.title == out[0]; });
+  EXPECT_LE(first + static_cast<std::ptrdiff_t>(out.size()), table.end()) << out[0];
+  if (first + static_cast<std::ptrdiff_t>(out.size()) > table.end()) return table;
+  for (std::size_t k = 0; k < out.size(); ++k) EXPECT_EQ(first[static_cast<std::ptrdiff_t>(k)].title, out[k]);
+  const auto at = table.erase(first, first + static_cast<std::ptrdiff_t>(out.size()));
+  table.insert(at, in.begin(), in.end());
+  return table;
+}
+
+// The columns of a hydrograph file, its header line left out.
+std::vector<std::vector<double>> hydrograph_columns(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::vector<double>> columns;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::size_t k = 0;
+    for (double v; words >> v; ++k) {
+      if (columns.size() <= k) columns.emplace_back();
+      columns[k].push_back(v);
+    }
+  }
+  return columns;
+}
+
+double summary_number(const std::string& summary, const std::string& label) {
+  const std::string value = guide_summary_value(summary, label);
+  EXPECT_FALSE(value.starts_with("(no ")) << summary;
+  return value.starts_with("(no ") ? 0.0 : std::stod(value);
+}
+
+TEST_F(GuideTest, WatershedGuideRunsTheCatchment) {
+  const fs::path doc = repository / "docs/watershed.md";
+  const std::string guide = testsupport::read_file(doc);
+  const std::vector<GuideTable> tables = guide_tables(doc, "| title | answer | meaning |", 0, 1);
+  ASSERT_EQ(tables.size(), 3u) << "the case, the gauges and the channel network";
+  const fs::path input = repository / "examples/v_catchment/input";
+  copy_inputs(input);
+  EXPECT_EQ(script_answers(guide_script(tables[0])), script_answers(testsupport::read_file(input / "catchment_SIF.dat")))
+      << "the guide's table is the example's script";
+  // the guide shows the example's rain files as they stand
+  for (const char* file : {"rain_timed.dat", "rain_spread.dat"}) {
+    const std::string rain = testsupport::read_file(input / file);
+    EXPECT_NE(guide.find("```\n" + rain + "```\n"), std::string::npos) << file;
+  }
+
+  // one case and its variants in one folder, each under its own name
+  const auto run_case = [&](const GuideTable& table, const std::string& name) {
+    if (name != "catchment") fs::copy_file(dir / "catchment_DIP.dat", dir / (name + "_DIP.dat"));
+    walk(table, name, "--all-options ");
+    EXPECT_EQ(run(ZAN2D, name), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+    EXPECT_NE(output(ZAN2D, ".out").find("\n ==> ZAN is successfully executed\n"), std::string::npos) << name;
+    return testsupport::read_file(dir / (name + "_OUT.dat"));
+  };
+
+  const std::string summary = run_case(tables[0], "catchment");
+  const std::vector<std::string> blocks = code_blocks(guide);
+  const std::string qw = testsupport::read_file(dir / "catchment_QW.dat");
+  expect_lines_of(block_with(blocks, " Total Rainfall Volume (m3) into domain"), summary, "catchment_OUT.dat");
+  expect_lines_of(block_with(blocks, " Time(hour)  Q1(cms)  Q2(m2/s)"), qw, "catchment_QW.dat");
+  expect_lines_of(block_with(blocks, "     ITIME      Time(Hours)"), testsupport::read_file(dir / "catchment_INF.dat"),
+                  "catchment_INF.dat");
+
+  // the outlet hydrograph: a line a step, its peak at the end of the rain, its volume the summary's
+  const auto columns = hydrograph_columns(qw);
+  ASSERT_EQ(columns.size(), 3u);
+  ASSERT_EQ(columns[0].size(), 180u);
+  const auto peak = std::max_element(columns[1].begin(), columns[1].end());
+  EXPECT_NEAR(columns[0][static_cast<std::size_t>(peak - columns[1].begin())], 0.2, 1e-4);
+  const double out = summary_number(summary, " Volume Out of Watershed(m3) V_out");
+  EXPECT_NEAR(10.0 * std::accumulate(columns[1].begin(), columns[1].end(), 0.0), out, 1e-3 * out);
+  EXPECT_GE(summary_number(summary, " Peak Discharge at Exit(m3/s)"), *peak);
+  EXPECT_NEAR(*std::max_element(columns[2].begin(), columns[2].end()), 2.4e-4, 0.05e-4) << "the left plane's sheet flow";
+  // the balance: rain on the ground = infiltrated + out + what the cells and channels still hold
+  const double rain = summary_number(summary, " Total Rainfall Volume (m3) into domain");
+  const double infiltrated = summary_number(summary, " Total Infiltrated Volume (m3) lost from domain");
+  EXPECT_NEAR(rain, 68.58 - 12.0, 0.01) << "the rain less the interception stores";
+  EXPECT_NEAR(rain - infiltrated - out, 0.25, 0.01);
+  const std::string plot = testsupport::read_file(dir / "Output_MISC/Discharge_at_Hydrograph_Points.svg");
+  EXPECT_NE(plot.find(">Q1(cms)<"), std::string::npos) << plot;
+  EXPECT_NE(plot.find(">Q2(m2/s)<"), std::string::npos) << plot;
+
+  // the gauges in place of the constant rain: either layout the same rain, the same hydrograph
+  const GuideTable timed = with_rows(tables[0], {"PRECIPITATION-DATA-INPUT-METHOD", "CONSTANT-RAINFALL-INTENSITY"},
+                                     tables[1]);
+  GuideTable spread = timed;
+  for (GuideRow& row : spread)
+    if (row.answer == "rain_timed.dat") row.answer = "rain_spread.dat";
+  ASSERT_NE(guide_script(spread), guide_script(timed));
+  const std::string timed_summary = run_case(timed, "timed");
+  const std::string spread_summary = run_case(spread, "spread");
+  EXPECT_EQ(guide_summary_value(timed_summary, " Total Rainfall Volume (m3) into domain"),
+            guide_summary_value(summary, " Total Rainfall Volume (m3) into domain"));
+  EXPECT_TRUE(testsupport::read_file(dir / "timed_QW.dat") == testsupport::read_file(dir / "spread_QW.dat"))
+      << "the two layouts of the same rain give one hydrograph";
+  EXPECT_EQ(guide_summary_value(timed_summary, " Volume Out of Watershed(m3) V_out"),
+            guide_summary_value(spread_summary, " Volume Out of Watershed(m3) V_out"));
+  EXPECT_NEAR(summary_number(timed_summary, " Peak Discharge at Exit(m3/s)"), 0.040, 0.0005) << "lower than 0.044";
+
+  // the channel as a network: the same outlet within 1 %, no water in through its ends
+  const GuideTable network =
+      with_rows(tables[0],
+                {"CHANNEL-NETWORK-SOLVER-SELECTION", "TIME-STEP-for-the-EXPLICIT-1D-CHANNEL-SOLVER",
+                 "COUPLING-METHOD-between-1DChannel-2DOverland"},
+                tables[2]);
+  const std::string network_summary = run_case(network, "network");
+  const double peak_reaches = summary_number(summary, " Peak Discharge at Exit(m3/s)");
+  EXPECT_NEAR(summary_number(network_summary, " Peak Discharge at Exit(m3/s)"), peak_reaches, 0.01 * peak_reaches);
+  EXPECT_NEAR(summary_number(network_summary, " Volume Out of Watershed(m3) V_out"), out, 0.01 * out);
+  EXPECT_NEAR(summary_number(network_summary, " Volume Into Channel Network(m3) V_in"), 0.0, 1e-9);
+  EXPECT_TRUE(fs::exists(dir / "simplechannel_input_OUT.DAT"));
 }
 
 }  // namespace

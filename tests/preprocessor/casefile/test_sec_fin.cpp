@@ -171,19 +171,25 @@ struct GaugeTest : SecFinTest {
 };
 
 TEST_F(GaugeTest, GaugesOfAWatershedChannel) {
-  answer("ZANC SI\n1\n3 CFS\n5\n1.8 0.8 CMS\n5.9055 2.6246667 CFS\n");
-  EXPECT_EQ(pd.prt.nhydrog, 3);
+  // a position in metres (SI, or CMS as older scripts give it) or in feet (EN, or CFS)
+  answer("ZANC SI\n1\n5 CFS\n5\n1.8 0.8 CMS\n5.9055 2.6246667 CFS\n2.2 0.2 SI\n5.9055 2.6246667 en\n");
+  EXPECT_EQ(pd.prt.nhydrog, 5);
   EXPECT_EQ(pd.prt.qunit, 2);
-  ASSERT_EQ(pd.gauge_info.size(), 3u);
+  ASSERT_EQ(pd.gauge_info.size(), 5u);
   EXPECT_EQ(pd.gauge_info[0].ICELL, 5);
   EXPECT_EQ(pd.gauge_info[1].ICELL, 4);
   EXPECT_EQ(pd.gauge_info[2].ICELL, 4) << "feet divided to metres: (1.8, 0.8)";
+  EXPECT_EQ(pd.gauge_info[3].ICELL, 5);
+  EXPECT_EQ(pd.gauge_info[4].ICELL, 4) << "feet divided to metres: (1.8, 0.8)";
+  EXPECT_TRUE(shown("       UNIT = SI or EN for meters or feet (CMS or CFS are taken as SI or EN)"));
   EXPECT_NE(echo().find("// Watershed 1D Channel Gauge Info: Icell or X Y UNIT\n5\n1.8 0.8 CMS\n"), std::string::npos);
   expect_refusals([] {}, {
                              {"ZANC SI\n1\n3\n", "N_GAUGES UNIT are needed", zan::Stop::answer},
                              {"ZANC SI\n1\n1 LPS\n", "CMS CFS or SPEC should be the entry", zan::Stop::answer},
                              {"ZANC SI\n1\n1 CMS\n1 2\n", "1 or 3 entries are needed", zan::Stop::answer},
-                             {"ZANC SI\n1\n1 CMS\n1 2 M\n", "CMS or CFS should be the entry", zan::Stop::answer},
+                             {"ZANC SI\n1\n1 CMS\n1 2 M\n", "SI or EN (or CMS or CFS) should be the entry", zan::Stop::answer},
+                             {"ZANC SI\n1\n1 CMS\n1 2 ENG\n", "SI or EN (or CMS or CFS) should be the entry",
+                              zan::Stop::answer},
                              {"ZANC SI\n1\n1 CMS\n90 0.5 CMS\n",
                               "Could not find a mesh cell which contains the monitoring point!", zan::Stop::fatal},
                              // a huge count asks for gauges until the answers run out

@@ -371,7 +371,10 @@ TEST_F(ChannelTest, ReachOrderAndStops) {
       {{1, 2, 2, 2, 1}, 2, 2, {2, 3, 4}, "", 0},
       {{1, 2, 2, 2, 1}, 2, 4, {4, 3, 2}, "", 0},
       // from the middle the chain cannot reach both ends
-      {{1, 2, 2, 2, 1}, 2, 3, {}, "No downstream cell is found chan_process", 1},
+      {{1, 2, 2, 2, 1}, 2, 3, {},
+       "No downstream cell is found chan_process: reach 2 runs from cell 3 through 2 of its 3 cells and stops at "
+       "cell 2 (the cells of a reach chain through shared edges from its first cell, an end of the chain)",
+       1},
       // the reach number is the material id of its cells
       {{1, 2, 2, 2, 1}, 3, 3, {},
        "No cells are found in cell_type() meacthing the given the reach; chan_process: no cell of the mesh has the "
@@ -382,7 +385,10 @@ TEST_F(ChannelTest, ReachOrderAndStops) {
        "has the material ID 1 (the cells of reach k carry the material ID k)",
        2},
       // cells 1 and 3 of a strip share one vertex only
-      {{2, 1, 2, 1, 1}, 2, 1, {}, "No downstream cell is found chan_process", 1},
+      {{2, 1, 2, 1, 1}, 2, 1, {},
+       "No downstream cell is found chan_process: reach 2 runs from cell 1 through 1 of its 2 cells and stops at "
+       "cell 1 (the cells of a reach chain through shared edges from its first cell, an end of the chain)",
+       1},
   };
   for (const auto& c : cases) {
     strip_mesh(c.materials);
@@ -445,7 +451,10 @@ TEST_F(ChannelTest, WrongAnswers) {
                 {"DYN\nCELL\n1\n4 1 -2 0.5 1 0.03 1\n", "WIDTH >= 0 is needed", zan::Stop::answer},
                 {"DYN\nCELL\n-1\n2\n2 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n",
                  "ICELL       2 carries the channel node     1 already; one node per cell", zan::Stop::answer},
-                {"DYN\nCELL\n2\n4 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n", "No downstream cell is found chan_process",
+                {"DYN\nCELL\n2\n4 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n",
+                 "No downstream cell is found chan_process: reach 2 runs from cell 2 through 2 of its 3 cells and "
+                 "stops at cell 1 (the cells of a reach chain through shared edges from its first cell, an end of "
+                 "the chain)",
                  zan::Stop::fatal},
                 {"DYN\nCELL\n1\n1 1 2 0.5 1 0.03 1\n",
                  "1st Icell of the reach is not found in cell_type(); chan_process: cell 1, the first cell given for "
