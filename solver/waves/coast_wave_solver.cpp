@@ -64,17 +64,36 @@ void check_finite(std::span<const double> values, const char* what) {
       diverged(std::string("The ") + what + " of cell " + std::to_string(c + 1) + " is no number.");
 }
 
-void first_call(WaveState& s, std::span<const double> WD) {
-  if (run.ITIME > 1) {
+// The action of a hot start's restart file in place of the initial spectrum, when the file
+// holds a wave state of the run's cells and grids; the screen says which it is.
+void restored_action(WaveState& s) {
+  const bool held = s.restart_cells > 0;
+  const bool fits = held && s.restart_cells == s.ncell && s.restart_directions == s.n_theta &&
+                    s.restart_frequencies == s.n_sigma && s.restart_action.size() == s.action.size();
+  if (fits) {
+    s.action.swap(s.restart_action);
+    zan::say("");
+    zan::say(" ==> Wave field read from the restart file");
+  } else if (held) {
+    zan::say("");
+    zan::say(" *** Information: the wave state of the restart file has other cells, directions or frequencies; the "
+             "wave field starts again from the initial spectrum");
+  } else if (run.ITIME > 1) {
     zan::say("");
     zan::say(" *** Information: the restart file holds no wave state; the wave field starts again from the initial "
              "spectrum");
   }
+  s.restart_action = {};
+  s.restart_cells = 0;
+}
+
+void first_call(WaveState& s, std::span<const double> WD) {
   s.n_theta_inner = case_data.wave.n_theta - 2;
   s.theta_weight = 0.5;
   coast_wave_setup(case_data.wave, run.NCELL, run.NFACE, run.NBDF);
   wave_wet_flags(s, WD);
   coast_initial_spectrum(case_data.wave, s.wave_wet);
+  restored_action(s);
   coast_wave_monitor_check();
   s.set_up = true;
 }

@@ -65,6 +65,11 @@ struct WaveState {
   double u_star = 0.0;                   // wind friction velocity [m/s]
   double U_w = 0.0;                      // reference wind speed [m/s]
   int NTSTEP_WAVE = 0;                   // sub-steps of the current flow step
+  // the action a hot start read from its restart file (cells fastest, then directions, then
+  // frequencies, of the sizes given), which the first wave step of the run takes in place of
+  // the initial spectrum; 0 cells where the file holds no wave state
+  std::vector<double> restart_action;
+  int restart_cells = 0, restart_directions = 0, restart_frequencies = 0;
   double dt_wave = 0.0;                  // length of a sub-step [s]; the case file's value is the target
 
   // ---- work of the wave step (faces NFACE, cells NCELL) ----
