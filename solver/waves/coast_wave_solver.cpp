@@ -122,9 +122,10 @@ WaveHeightBound wave_height_bound(const WaveParams& w, double depth) {
   const double wind = w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0;
   const WaveHeightBound any{2.0 * (wind + w.Wave_Height), false};
   if (w.src_break <= 0) return any;
-  // every wave breaks where sqrt(8 m0) reaches BREAK_C1 times the depth; the boundary
-  // spectrum's height stands in shallow cells, which start the run with it
-  const double breaking = std::max(std::sqrt(2.0) * w.BREAK_C1 * depth, w.Wave_Height);
+  // every wave breaks where sqrt(8 m0) reaches BREAK_C1 times the depth; shallow cells start
+  // the run with the boundary spectrum's height, which shoaling and the waves turned towards
+  // them may raise before breaking takes it down
+  const double breaking = std::max(std::sqrt(2.0) * w.BREAK_C1 * depth, 2.0 * w.Wave_Height);
   return breaking < any.height ? WaveHeightBound{breaking, true} : any;
 }
 

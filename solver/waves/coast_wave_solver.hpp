@@ -17,8 +17,8 @@ struct WaveSubSteps {
 // reach before it counts as diverged: twice the fully developed height of the wind input's
 // wind (zan::fully_developed_height, none without wind input) and the boundary spectrum's
 // height Wave_Height together; with breaking on, where it is lower, sqrt(2) BREAK_C1 depth,
-// the height at which every wave of the field breaks, but not below Wave_Height, which every
-// wet cell holds at the start. by_depth: the breaking bound holds.
+// the height at which every wave of the field breaks, but not below twice Wave_Height (every
+// wet cell holds Wave_Height at the start). by_depth: the breaking bound holds.
 struct WaveHeightBound {
   double height = 0;  // [m]
   bool by_depth = false;
