@@ -204,3 +204,32 @@ TEST_F(WaveInputTest, DamagedInputsRefusedWithANamedStop) {
 
 }  // namespace
 }  // namespace e2etest
+
+namespace e2etest {
+namespace {
+
+// An empty wave-step answer takes the flow's step of 60 s, and with the wind term ACTIVE (10
+// m/s, frequencies up to 1 Hz) the step at which the wind growth stays stable, 45.74 s.
+TEST_F(WaveInputTest, EmptyWaveStepAnswerKeepsTheWindGrowthStable) {
+  for (const bool wind : {false, true}) {
+    SCOPED_TRACE(wind ? "wind" : "no wind");
+    SetUp();
+    prepare_beach();
+    edit_file("beach_SIF.dat", "in second\n5\n", "in second\n\n");
+    edit_file("beach_SIF.dat", jonswap, "JONSWAP 0.1 0.05 1.0 8 0.5\n");
+    edit_file("beach_SIF.dat", "TSTART DT T_SIMU [FLAG]\n0 5 0.01", "TSTART DT T_SIMU [FLAG]\n0 60 0.1");
+    edit_file("beach_SIF.dat", "EMPTY means the end\n0.01", "EMPTY means the end\n0.1");
+    if (wind) edit_file("beach_SIF.dat", "SPEED DIRECTION\nINACTIVE", "SPEED DIRECTION\nACTIVE 10 0");
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    const std::string dat = testsupport::read_file(dir / "beach.DAT");
+    const std::string label = "// Wave Module Parameters: dt_wave n_theta n_sigma ...\n";
+    const std::size_t at = dat.find(label);
+    ASSERT_NE(at, std::string::npos);
+    const double dt_wave = std::stod(dat.substr(at + label.size(), 18));
+    EXPECT_NEAR(dt_wave, wind ? 45.74 : 60.0, 0.01);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace e2etest
