@@ -275,7 +275,9 @@ TEST_F(GeographicTest, ExitHImportsTheBoundarySpectrumExitExDoesNot) {
   }
 }
 
-// A dry cell in the middle of the channel keeps whatever action it holds, in every bin.
+// A dry cell in the middle of the channel keeps whatever action it holds, in every bin (held
+// below the boundary spectrum's: the wet cells downstream of it take in what it holds, and
+// more would raise them past their height bound).
 TEST_F(GeographicTest, DryCellKeepsItsActionExactly) {
   Rectangle r;
   r.nx = 5;
@@ -289,12 +291,12 @@ TEST_F(GeographicTest, DryCellKeepsItsActionExactly) {
   const int dry = 15;
   sol::real_view(sol::pool.rs.WD)(dry) = 0.5 * run.WD_MIN;
   for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 11; ++j) N(dry, i, j) = 0.123 + 0.001 * i - 0.002 * j;
+    for (int j = 1; j <= 11; ++j) N(dry, i, j) = 1.23e-3 + 1e-5 * i - 2e-5 * j;
   std::fill(waves.action_bc.begin(), waves.action_bc.end(), 0.0);  // the waves leave
   steps(3, 2);
   EXPECT_EQ(waves.wave_wet[dry - 1], 0);
   for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 11; ++j) EXPECT_EQ(N(dry, i, j), 0.123 + 0.001 * i - 0.002 * j);
+    for (int j = 1; j <= 11; ++j) EXPECT_EQ(N(dry, i, j), 1.23e-3 + 1e-5 * i - 2e-5 * j);
   EXPECT_LT(N(1, 1, 5), 0.5 * leaving);
 }
 
