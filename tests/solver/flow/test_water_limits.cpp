@@ -311,7 +311,7 @@ TEST_F(CorrectionBoundTest, ADryCellThatHoldsWaterIsWet) {
   type(2) = type(3) = sol::cell_dry;
   EXPECT_EQ(sol::prop_wse_wd(m, bt, sol::wet_dry_fields()), 2);
   EXPECT_EQ(values(type), (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(run.wet_dry_faces, 1);  // marked between cells 1 and 2 before the wetting
+  EXPECT_EQ(run.wet_dry_faces, 2);  // cell 2 dry between the wet 1 and 3 when the faces were marked
 
   WSE(1) = WSE(2) = 0.0;
   WSE(3) = 0.009;  // a film
