@@ -42,6 +42,10 @@ struct WaveState {
   std::vector<double> wave_k;            // wave number (cell, frequency) [rad/m]
   std::vector<double> wave_c;            // phase speed (cell, frequency) [m/s]
   std::vector<double> wave_cg;           // group speed (cell, frequency) [m/s]
+  // the depth [m] at which each cell's wave numbers and speeds were last solved (0 for a dry
+  // cell's zeros, NaN when none are there), and the frequencies of those solves: a cell whose
+  // depth is unchanged keeps them
+  std::vector<double> dispersion_depth, dispersion_sigma;
   // direction-space system of one cell and frequency (n_theta_inner > 0): the three diagonals
   // of the matrix (lower, main, upper, n_theta_inner each), right-hand side and solution
   std::vector<double> dir_matrix, dir_rhs, dir_x;
