@@ -8,9 +8,9 @@
 // what the bed gave through its exchange (the cells' ERO_DEP over their areas) plus the
 // bank the moving faces swept away (the cells' change of area under the moved lines, at
 // their bed elevations), to 1e-6 of that bank, also with the channel's vertices shifted
-// irregularly; the same channel without banks closes alike. The run summary's budget closes
-// too, the swept bank booked as the banks' supply. So does the channel whose banks
-// fall to their angle of repose, counting what its strips hold for release.
+// irregularly; the same channel without banks closes alike. So does the channel whose banks
+// fall to their angle of repose, counting what its strips hold for release. The run
+// summary's budget closes in every case, the swept bank booked as the banks' supply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
