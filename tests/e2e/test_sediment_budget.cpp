@@ -198,6 +198,27 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
     EXPECT_NEAR(entered, in, 5e-5 * in + 1e-12);
     EXPECT_NEAR(entered - sign * file_volume, load + bed, 1e-3 * load + 1e-6 * std::max(entered, out));
 
+    // the first inlet's file reports what the budget books: its rates over the steps, and the
+    // inlet's running volume, are what entered (a capacity inlet's held cells included)
+    double inlet_state = 0.0;
+    for (int k = 0; k < 2; ++k) inlet_state += sol::sed.qs_bc_state.front().volume[static_cast<std::size_t>(k)];
+    EXPECT_NEAR(inlet_state, entered, 1e-9 * entered + 1e-12);
+    std::ifstream inlet_file(dir / "Output_MISC/sed_LN_InletQ1.dat");
+    std::string inlet_line;
+    std::getline(inlet_file, inlet_line);  // the comment and the labels
+    std::getline(inlet_file, inlet_line);
+    double inlet_volume = 0.0;
+    std::size_t inlet_rows = 0;
+    while (std::getline(inlet_file, inlet_line)) {
+      std::istringstream numbers(inlet_line);
+      double hours = 0.0, qs1 = 0.0, qs2 = 0.0;
+      ASSERT_TRUE(numbers >> hours >> qs1 >> qs2) << inlet_line;
+      inlet_volume += (qs1 + qs2) * step;
+      ++inlet_rows;
+    }
+    EXPECT_EQ(inlet_rows, file.rows.size());
+    EXPECT_NEAR(inlet_volume, entered, 1e-6 * entered + 1e-12);
+
     // the water: the bed's displaced water on its line, the error at round-off
     const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
     EXPECT_NE(exact::summary_value(summary, " Water volume displaced by bed change (m3)"), 0.0);
