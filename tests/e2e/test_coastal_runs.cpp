@@ -140,14 +140,13 @@ bool coastal_edited(std::string& script, std::initializer_list<std::pair<const c
   return true;
 }
 
-// The beach `script` run whole (1 h of 30 s steps, wave steps of 30 s, maps and restart files
+// The beach `script` run whole (1 h of 30 s steps, wave steps of 5 s, maps and restart files
 // every quarter hour, a monitor line every 10 steps) in one folder, and in another stopped
 // at half an hour and hot-started from its restart file 2: the maps of the second half hour,
 // the restart file of the end and Monitor.dat are the same byte for byte, and Monitor.dat
 // holds its header once.
 void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
-  ASSERT_TRUE(coastal_edited(script, {{"// DT_Wave Entry: in second\n5\n", "// DT_Wave Entry: in second\n30\n"},
-                              {"\n0 5 0.05\n", "\n0 30 1\n"},
+  ASSERT_TRUE(coastal_edited(script, {{"\n0 5 0.05\n", "\n0 30 1\n"},
                               {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
   for (const char* part : {"whole", "parts"}) {
     fs::create_directories(dir / part);

@@ -301,11 +301,9 @@ TEST_F(CaseRoundTripTest, WindFromADataFile) {
 // 30 degrees, a JONSWAP spectrum of 1.5 m over eleven frequencies, all six source terms, the
 // wind shear and the radiation force of the coastal terms. Both programs hold the answers
 // (directions in degrees, the wind's in radians); the run builds the grids and an initial
-// field of the answered height and steps with every source term on water 5 m deep (in 1 m,
-// waves of 1.5 m would drive the flow beyond what the case allows). On the channel's bed the
-// waves grow to 12 m in three steps, past the height at which every wave breaks: the run
-// stops there as diverged, naming the cell and the wave sub-step. With an even count of
-// directions it stops at the mean-angle check.
+// field of the answered height and runs its four steps with every source term on water 5 m
+// deep (in 1 m, waves of 1.5 m would drive the flow beyond what the case allows); with an
+// even count of directions it stops at the mean-angle check.
 TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   const std::string script =
       "// Simulation Description (not used by ZAN):\n\"Waves on the channel\"\n"
@@ -322,18 +320,16 @@ TEST_F(CaseRoundTripTest, CoastalWavesWithAllOptions) {
   EXPECT_EQ((std::vector<int>{sol::run.WIND_SHEAR, sol::run.RADIATION}), (std::vector<int>{1, 1}));
 
   screen.str("");
-  EXPECT_EQ(run_solver("coast", *this), 1);
+  EXPECT_EQ(run_solver("coast", *this), 0);
   const std::string out = screen.str();
   for (const std::string line :
        {"\n ==> Mean Angle computed from Ang_Min and Ang_Max:     3.00000E+01\n",
         "\n ==> Mean Frequency computed from Freq_Min and Freq_Max:     1.58114E-01\n",
         "\n ==> Frequency space Min and Max points:     5.00000E-02    5.00000E-01\n",
         "\n ==> Significant Wave Height (m) of the initial wave field:     1.50000E+00\n",
-        "Wave Solution Diverged at ITIME=     3", "the height at which every wave breaks in its depth of 5.",
-        "The wave sub-step of 1.6666666666666667 s (dt_wave = 2 s in the case file) may be too long"})
+        " ==> ZAN is successfully executed"})
     EXPECT_NE(out.find(line), std::string::npos) << line << out;
-  EXPECT_EQ(out.find("successfully executed"), std::string::npos) << out;
-  EXPECT_EQ(sol::run.ITIME, 3);
+  EXPECT_EQ(sol::run.ITIME, 4);
 
   // four directions about 30 degrees have none in the middle: the run stops, not as a success
   std::string dat = testsupport::read_file(dir / "coast.DAT");

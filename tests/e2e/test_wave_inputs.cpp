@@ -59,7 +59,7 @@ std::string damaged_beach_script() {
 
 const std::string good_wind = "// time speed angle\n0 10 0\n3600 12 30\n";
 const std::string good_spectrum = "// f E\n0.05 0.1\n0.1 1.0\n0.2 0.3\n";
-const std::string user_spectrum = "USER spec.dat 0.05 0.3 8\n";  // in place of the JONSWAP answer
+const std::string user_spectrum = "USER spectrum.dat 0.05 0.3 8\n";  // in place of the JONSWAP answer
 const std::string jonswap = "JONSWAP 0.1 0.05 0.3 8 0.5\n";
 
 struct WaveFileEdit {
@@ -86,7 +86,7 @@ const std::string beach_dat = "beach.DAT";
 const DamagedWaveInput damaged_wave_inputs[] = {
     // the answers
     {"spectrum frequencies decrease",
-     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spec.dat", "", "0.2 1\n0.1 2\n"}},
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", "0.2 1\n0.1 2\n"}},
      false,
      "The frequencies of the wave spectrum file must increase: 0.1 Hz after 0.2 Hz at line 2!"},
     {"peak outside the frequency grid",
@@ -106,10 +106,10 @@ const DamagedWaveInput damaged_wave_inputs[] = {
      "The wind data file holds a negative wind speed, -5 m/s at line 3!"},
     // the case file and the files it names
     {"spectrum file that decreases when the solver reads it",
-     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spec.dat", "", good_spectrum},
-      {"spec.dat", "0.2 0.3", "0.08 0.3", true}},
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", good_spectrum},
+      {"spectrum.dat", "0.2 0.3", "0.08 0.3", true}},
      true,
-     "Stopped in coast_wave_solver: energy spectrum file spec.dat does not increase in frequency at line 4: 0.08 Hz "
+     "Stopped in coast_wave_solver: energy spectrum file spectrum.dat does not increase in frequency at line 4: 0.08 Hz "
      "after 0.1 Hz"},
     {"coastal-term record of three values",
      {{beach_dat, switches, "Atmospheric_Pressure Radiation\n   1   0   0\n"}},

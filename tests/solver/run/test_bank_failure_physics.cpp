@@ -26,8 +26,10 @@ namespace bank_failure_physics {
 using sol::run;
 
 constexpr int passes = 100;  // 200 s of flow, 20 bank steps
-// the fixed mesh: its toe first jumps at the 9th bank step (pass 45)
+// the fixed mesh: 140 s of flow; its toe gathers 0.6 of the spacing to its next vertex after
+// about 70 passes, so the toe's test runs 100
 constexpr int fixed_mesh_passes = 70;
+constexpr int toe_step_passes = 100;
 
 // The water on the cells and the net outflow of the boundary faces as the flow of the last
 // pass closed its balance, before the sediment step changed the bed.
@@ -172,7 +174,7 @@ TEST_F(BankFailurePhysicsTest, FixedMeshToeStepsOnceSixTenthsOfTheSpacingGathere
   const sol::BankNode& r = retreating_node();
   double gathered = 0.0;
   int jumps = 0;
-  for (int k = 1; k <= fixed_mesh_passes; ++k) {
+  for (int k = 1; k <= toe_step_passes; ++k) {
     SCOPED_TRACE(testing::Message() << "pass " << k);
     const int toe = r.toe_node, next = r.lateral_nodes[1];
     const double spacing = std::hypot(m.X(next) - m.X(toe), m.Y(next) - m.Y(toe));
