@@ -18,7 +18,7 @@
 //                the d50 of the active layer near the inlet and the range and sum of the
 //                fractions of every cell;
 //   cost         CPU time of 2 h of the degradation case on 3000 cells of 1 m against the same
-//                channel as a fixed bed.
+//                channel as a fixed bed, with one size class and with eight (0.25 to 32 mm).
 // Usage: sediment_accuracy [degradation|hump|armour|cost ...] (none: all). Built with
 // -DZAN_BENCH=ON; never run by `make test`.
 #include <algorithm>
@@ -406,16 +406,22 @@ void armour() {
 
 void cost() {
   std::printf("== cost: 2 h of the degradation channel in cells of 1 m (3000 cells), 5 s steps\n");
-  Bed b;
-  double cpu[2] = {};
-  for (int mobile = 0; mobile < 2; ++mobile) {
-    if (!start(channel(degradation_length, 1.0, 5.0, {}, 10), mobile ? &b : nullptr)) return;
+  Bed one, eight;
+  eight.classes.clear();  // 0.25 to 32 mm, classes that meet, an eighth of the bed each
+  for (int k = 0; k < 8; ++k) eight.classes.push_back({0.25e-3 * std::pow(2.0, k), 0.125});
+  const Bed* beds[] = {nullptr, &one, &eight};
+  const char* names[] = {"fixed bed", "one class", "eight classes"};
+  double cpu[3] = {};
+  for (int b = 0; b < 3; ++b) {
+    if (!start(channel(degradation_length, 1.0, 5.0, {}, 10), beds[b])) return;
     sol::time_loop_pass(steps);  // what a run makes once
     const double cpu0 = benchclock::cpu_seconds();
+    const int step0 = run.ITIME;
     march_to(2 * hour);
-    cpu[mobile] = benchclock::cpu_seconds() - cpu0;
+    cpu[b] = benchclock::cpu_seconds() - cpu0;
+    std::printf("%-14s %.2f s, %.2f ms a step (%d steps), %.2f times the fixed bed\n", names[b], cpu[b],
+                1e3 * cpu[b] / std::max(run.ITIME - step0, 1), run.ITIME - step0, cpu[b] / cpu[0]);
   }
-  std::printf("fixed bed %.2f s, mobile bed %.2f s: %.2f times\n", cpu[0], cpu[1], cpu[1] / cpu[0]);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 // step's largest differences from the 2 s run), plain-quick (the same at 20 m cells) and
 // settings (the wet-bed dam break of the tests refined under the settings of
 // docs/accuracy-settings.md: the CPU seconds each set needs to reach a depth error of 5e-3
-// and 2.5e-3 m, and what more outer iterations a step buy). FOLDER is emptied for every run.
+// and 2.5e-3 m, and what more outer iterations a step buy) and pairs (the dam breaks of
+// 1000 m by 20 m at those settings, by this solver and by the one ZAN2D_BASE names in the
+// environment in turn, with the ratios of their CPU seconds). FOLDER is emptied for every run.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -30,6 +32,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/unformatted.hpp"
@@ -293,6 +296,57 @@ void settings_study(const exact::DamBreak& d, const std::vector<Mesh>& meshes) {
   };
   std::printf("   median CPU s: %.2f, with USER(29) = 3 %.2f (%.0f %% less)\n", median(dilu), median(diagonal),
               100.0 * (1.0 - median(diagonal) / median(dilu)));
+}
+
+// The wet-bed dam break of 1000 m by 20 m on 1 m squares at the settings that buy accuracy
+// (TIME_ORDER 2, ISCHEME 5, DAMP 0.01; Courant 0.886 on sqrt(g 2 m), 250 steps), and the
+// dry-bed one on 1.25 m squares at Courant 0.9 (197 steps), each run by the solver ZAN2D and
+// by `base` in turn, five pairs: per run the steps, outer iterations, CPU seconds and depth
+// error at 50 s; per pair the ratio of the CPU seconds; last their median. Run the program
+// on one core (taskset) so that the pairs share it.
+void paired_study(const std::string& base) {
+  const std::string dip = " TIME_ORDER = 2\n ISCHEME = 5\n DAMP = 0.01\n";
+  exact::DamBreak wet;
+  wet.L = 1000;
+  wet.W = 20;
+  wet.seconds = 50;
+  wet.courant = 0.886;
+  exact::DamBreak dry = wet;
+  dry.shallow = 0;
+  dry.courant = 0.9;
+  const std::string own = solver;
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  for (const auto& [title, d, mesh] : {std::tuple{"wet bed, 1 m squares, Courant 0.886", wet, Mesh{1, 0}},
+                                       std::tuple{"dry bed, 1.25 m squares, Courant 0.9", dry, Mesh{1.25, 0}}}) {
+    head(std::string("Dam break of 1000 m x 20 m, 50 s, TIME_ORDER 2, ISCHEME 5, DAMP 0.01, ") + title +
+         ": the base solver, then this one");
+    prepare();
+    const Rectangle r = d.channel(mesh.dx, 0.0);
+    exact::write_quads_2dm(folder / "dam.2dm", r);
+    std::vector<double> ratios;
+    for (int pair = 0; pair < 5; ++pair) {
+      double cpu[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        solver = k == 0 ? base : own;
+        Run out = run(d.flow_case(mesh.dx), dip);
+        if (!out.ok) continue;
+        out.area = exact::square_areas(r);
+        const double l1 = exact::mean_error(out.area, out.map.h, [&](std::size_t c) { return d.at(out.map.x[c]).h; });
+        char more[100];
+        std::snprintf(more, sizeof more, "%s  mass %.1e", k == 0 ? "base" : "this", mass_error(out));
+        line(mesh, out, l1, more);
+        cpu[k] = out.cpu;
+      }
+      if (cpu[0] > 0 && cpu[1] > 0) ratios.push_back(cpu[1] / cpu[0]);
+    }
+    solver = own;
+    std::printf("   CPU this / base, per pair:");
+    for (const double q : ratios) std::printf(" %.3f", q);
+    std::printf("; median %.3f\n", median(ratios));
+  }
 }
 
 void shoreline_study(const std::vector<Mesh>& meshes) {
@@ -604,6 +658,14 @@ int main(int argc, char** argv) {
     dry.shallow = 0;
     dry.courant = 0.9;
     dam_study("Dry-bed dam break, 200 m x 4 m, 2.0 m, 10 s, Courant 0.9", dry, test_dams);
+  }
+  if (named(studies, "pairs")) {
+    const char* base = std::getenv("ZAN2D_BASE");
+    if (base == nullptr) {
+      std::cerr << "pairs: ZAN2D_BASE names the solver to compare with\n";
+      return 2;
+    }
+    paired_study(fs::absolute(base).string());
   }
   if (named(studies, "settings")) settings_study(exact::DamBreak{}, {{2, 0}, {1, 0}, {0.5, 0}, {0.25, 0}, {0.125, 0}});
   if (wanted(studies, "tests") || wanted(studies, "tests-shoreline"))

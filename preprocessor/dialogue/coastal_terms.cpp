@@ -7,10 +7,20 @@
 // Wind data file (unit 81), text:
 //   comment lines        leading lines that begin (after blanks) with "//" or "!"
 //   time speed angle     one row per time: time [s], wind speed [m/s], direction [degrees]
+// Refused as the solver refuses them: a negative drag coefficient or wind speed, and a wind
+// data file whose rows do not read as three numbers, that keeps fewer than two rows of
+// increasing time (the solver interpolates between them and passes over a row whose time does
+// not increase) or a negative speed in a row it keeps.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/fatal.hpp"
+#include "common/list_read.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
 #include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/data_table.hpp"
@@ -36,6 +46,35 @@ int count_wind_rows(const std::string& file) {
     while (read_table_row(f, time_speed_angle)) ++rows;
   zan::unit_close(unit_wind);
   return rows;
+}
+
+// What the solver would refuse in the wind data file `file` (which exists), or nothing.
+std::string wind_file_fault(const std::string& file) {
+  if (!zan::unit_open(unit_wind, file, zan::FileStatus::old)) return {};
+  std::string line, fault;
+  int line_no = 0, kept = 0;
+  double last = 0.0;
+  while (fault.empty() && zan::unit_read_line(unit_wind, line)) {
+    ++line_no;
+    const std::string_view text = zan::trim(line);
+    if (text.empty() || (kept == 0 && (text.starts_with("//") || text.starts_with("!")))) continue;
+    double row[3] = {0.0, 0.0, 0.0};
+    zan::ReadFault read;
+    const zan::LdTarget targets[] = {&row[0], &row[1], &row[2]};
+    for (double& v : row) v = std::numeric_limits<double>::quiet_NaN();  // a value left out stays NaN
+    if (zan::list_read_text(text, targets, &read) == zan::ReadStatus::error || std::isnan(row[0]) ||
+        std::isnan(row[1]) || std::isnan(row[2])) {
+      fault = "Line " + std::to_string(line_no) + " of the wind data file is not a time, a speed and an angle!";
+    } else if (kept == 0 || row[0] > last) {
+      if (row[1] < -1e-10)
+        fault = fmt::format("The wind data file holds a negative wind speed, {} m/s at line {}!", row[1], line_no);
+      last = row[0];
+      ++kept;
+    }
+  }
+  zan::unit_close(unit_wind);
+  if (fault.empty() && kept < 2) fault = "The wind data file needs at least 2 data rows of increasing time!";
+  return fault;
 }
 
 void ask_switches(WordBuf& wb) {
@@ -97,6 +136,11 @@ void ask_wind(WordBuf& wb) {
     }
     const auto cd = answer_real(wb.words[0], "Wrong entry for CD!");
     if (!cd) continue;
+    // a negative drag or speed would push the water against the wind
+    if (*cd < 0.0) {
+      input_error("CD must not be negative!");
+      continue;
+    }
     int not_speed = 0;  // a second word that is not a number names the wind data file
     const double speed = word_to_real(wb.words[1], not_speed);
     if (not_speed == 0) {
@@ -107,6 +151,10 @@ void ask_wind(WordBuf& wb) {
       }
       const auto angle = answer_real(wb.words[2], "Wrong entry for ANGLE!");
       if (!angle) continue;
+      if (speed < 0.0) {
+        input_error("SPEED must not be negative!");
+        continue;
+      }
       spo.CD = *cd;
       spo.WSpeed = speed;
       spo.Angle = *angle;
@@ -117,6 +165,11 @@ void ask_wind(WordBuf& wb) {
         input_error("FileName too long! only upto 300 characters are allowed");
         continue;
       }
+      if (zan::file_exists(file))
+        if (const std::string fault = wind_file_fault(file); !fault.empty()) {
+          input_error(fault);
+          continue;
+        }
       get_tvf_pre(file, tvf, max_tvf, max_tvf_points);
       spo.CD = *cd;
       spo.File_Name = file;

@@ -639,8 +639,10 @@ void ask_general_questions(WordBuf& wb) {
   pd.NITER = 3;
   if (pd.MOD_EROSION < 2 && pd.MOD_SOLVER == 3) ask_steady_or_unsteady(wb);
   ask_time_parameters(wb);
-  // a wave time step answered empty is the flow time step
-  if (pd.MOD_MODULE == 3 && wave_param.dt_wave <= 0.0) wave_param.dt_wave = pd.DT;
+  // a wave time step answered empty is the flow time step, shortened to keep the wind growth
+  // stable
+  if (pd.MOD_MODULE == 3 && wave_param.dt_wave <= 0.0)
+    wave_param.dt_wave = wave_step_for_empty_answer(wave_param, pd.DT);
   if (pd.MOD_EROSION == 2 && pd.MOD_TURBIDITY == 0 && pd.hide_flag == 0) ask_quasi_unsteady(wb);
   if (pd.MOD_SOLVER == 3) {
     pd.MOD_VIS = 1;

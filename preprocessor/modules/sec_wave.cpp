@@ -3,23 +3,28 @@
 // energy distribution, the frequency space with the initial and boundary spectrum (or a
 // user spectrum file, which the solver reads), and whether each of the six source terms
 // is used, with its coefficients. Values are stored as answered. An empty wave time step
-// leaves dt_wave 0, which the time parameters asked later replace by the flow time step.
+// leaves dt_wave 0, which the time parameters asked later replace (wave_step_for_empty_answer).
 // Refused, as the solver would refuse them: node counts below 1, an even number of angle
 // nodes (the middle node is Ang_Mean), an angle domain of no width, frequency ends not
 // above 0 or not increasing, a peak frequency or standard deviation not above 0 where used,
-// a single frequency node without a peak frequency, negative heights, spreading parameters
-// and coefficients, a user spectrum file of fewer than 2 or more than 500 data lines (each
-// a frequency and a density not below 0), the quadruplet term with fewer than 4 frequency
-// nodes and the triad term with a single angle node.
+// a peak frequency outside the frequency range of several nodes, a single frequency node
+// without a peak frequency, negative heights, spreading parameters and coefficients, a
+// breaker index not above 0, a user spectrum file of fewer than 2 or more than 500 data lines
+// (each a frequency and a density not below 0, the frequencies increasing), the quadruplet
+// term with fewer than 4 frequency nodes and the triad term with a single angle node.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/wind_sea.hpp"
 #include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
@@ -48,6 +53,9 @@ void ask_time_step(WordBuf& wb) {
       "     Where:",
       "        DT_Wave = time step in second used by the wave module",
       "     OR: press ENTER key if it is the same as the Flow Module time step",
+      "         (with the wind term ACTIVE, ENTER takes the shorter of the flow time step and the step",
+      "          at which the wind growth stays stable: half the inverse of its largest rate, 46 s for",
+      "          10 m/s up to 1 Hz)",
   };
   const std::optional<std::vector<double>> dt =
       ask_reals(wb, {.prompt = prompt,
@@ -107,13 +115,16 @@ void ask_direction_space(WordBuf& wb) {
 
 // What is wrong with the user spectrum file `name` for the solver, or nothing: it holds 2 to
 // 500 data lines (comment lines begin with "//" or "!" after blanks, blank lines are
-// skipped), each a frequency [Hz] and a variance density [m2/Hz] not below 0.
-std::string_view spectrum_file_fault(const std::string& name) {
+// skipped), each a frequency [Hz] and a variance density [m2/Hz] not below 0, the
+// frequencies increasing (the solver looks its frequencies up between them).
+std::string spectrum_file_fault(const std::string& name) {
   if (!zan::unit_open(unit_series, name, zan::FileStatus::old)) return "The wave spectrum file does not exist!";
   std::string line;
-  std::size_t lines = 0;
-  std::string_view fault;
+  std::size_t lines = 0, line_no = 0;
+  double last = -std::numeric_limits<double>::infinity();
+  std::string fault;
   while (fault.empty() && zan::unit_read_line(unit_series, line)) {
+    ++line_no;
     const std::string_view text = zan::trim(line);
     if (text.empty() || text.starts_with("//") || text.starts_with("!")) continue;
     double f = std::numeric_limits<double>::quiet_NaN(), E = f;  // a value the line leaves out stays NaN
@@ -124,6 +135,10 @@ std::string_view spectrum_file_fault(const std::string& name) {
       fault = "The wave spectrum file holds a negative density!";
     else if (++lines > max_spectrum_lines)
       fault = "The wave spectrum file holds more than 500 data lines!";
+    else if (!(f > last))
+      fault = fmt::format("The frequencies of the wave spectrum file must increase: {} Hz after {} Hz at line {}!",
+                          f, last, line_no);
+    last = f;
   }
   zan::unit_close(unit_series);
   if (fault.empty() && lines < 2) fault = "The wave spectrum file needs at least 2 data lines!";
@@ -197,13 +212,16 @@ void ask_frequency_space(WordBuf& wb) {
                        return reject({"One frequency node is the peak frequency: GAUSSIAN or JONSWAP is needed!"});
                      if (peak && !(b[0] > 0.0)) return reject({"Freq_Peak must be above 0!"});
                      if (type.value == gaussian && !(b[1] > 0.0)) return reject({"Freq_STD must be above 0!"});
+                     // the spectrum of a peak outside the grid has no energy on it
+                     if (peak && n > 1 && (b[0] < low || b[0] > high))
+                       return reject({"Freq_Peak must lie between Freq_Min and Freq_Max!"});
                      if (reals_after > 0 && (*after)[0] < 0.0) return reject({"Wave_Height must not be negative!"});
                      if (type.value == user_spectrum) {
                        const std::string name(zan::trim(word(wb, 2)));
                        if (refuse_file_name(name, "FileName too long! up to 300 characters allowed",
                                             "The wave spectrum file does not exist!"))
                          return false;
-                       if (const std::string_view fault = spectrum_file_fault(name); !fault.empty())
+                       if (const std::string fault = spectrum_file_fault(name); !fault.empty())
                          return reject({fault});
                        w.spectrum_file = name;
                      }
@@ -235,6 +253,7 @@ struct SourceTerm {
   const char* label;
   std::size_t not_negative = 0;       // the first coefficients that may not be negative
   const char* cannot = nullptr;       // set: why the term cannot be ACTIVE with these grids
+  const char* zero_refused = nullptr;  // set: the first coefficient must be above 0, and why not
 };
 
 constexpr Keyword switches[] = {{"ACTIVE", 6, 1}, {"INACTIVE", 4, 0}};
@@ -264,6 +283,8 @@ void ask_source_term(WordBuf& wb, const SourceTerm& term) {
                                for (std::size_t k = 0; k < term.not_negative; ++k)
                                  if ((*v)[k] < 0.0)
                                    return reject({"The coefficients of the term must not be negative!"});
+                               if (term.zero_refused != nullptr && !((*v)[0] > 0.0))
+                                 return reject({term.zero_refused});
                                for (int k = 0; k < n; ++k)
                                  *term.coefficients[static_cast<std::size_t>(k)] = (*v)[static_cast<std::size_t>(k)];
                                return true;
@@ -329,7 +350,9 @@ void ask_source_terms(WordBuf& wb) {
        {0.73, 1.0},
        "At least 3 entries are needed!",
        "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2",
-       2},
+       2,
+       nullptr,
+       "BREAK_C1 must be above 0: INACTIVE turns breaking off!"},
       {" ==> BED-FRICTION-DISSIPATION-TERM",
        "        OPTION  [FRIC_COEF]",
        {active, "        FRIC_COEF = Bed friction coefficient (0.03 to 0.16 m^2/s^3; Mean=0.038)"},
@@ -345,6 +368,11 @@ void ask_source_terms(WordBuf& wb) {
 }
 
 }  // namespace
+
+double wave_step_for_empty_answer(const WaveParam& w, double DT) {
+  if (w.wind_on != 1) return DT;
+  return std::min(DT, zan::stable_wind_wave_step(w.WIND_SPEED, w.n_sigma > 1 ? w.Freq_Max : w.Freq_Peak));
+}
 
 void sec_wave(WordBuf& wb) {
   ask_time_step(wb);

@@ -35,4 +35,9 @@ struct WaveParam {
 
 inline WaveParam wave_param;
 
+// The wave step of an empty wave-time-step answer in a case of flow time step DT [s]: DT, or
+// with the wind term ACTIVE the shorter of DT and zan::stable_wind_wave_step of the wind at
+// the highest frequency (Freq_Max, or Freq_Peak for a single frequency node).
+double wave_step_for_empty_answer(const WaveParam& w, double DT);
+
 }  // namespace pre

@@ -213,6 +213,7 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
     m.CELL_ELEV(c) -= drop;
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0) type5_stop("Fixed-Elevation cell is eroded as bank cell", c);
     sed.ero_dep[entry_of(c)] += drop;
+    book_bank_lowering(m, c, drop);
     if (drop > 0.0) lower_cell_bed(c, drop, dt);
   }
 }

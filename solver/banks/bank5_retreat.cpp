@@ -147,6 +147,7 @@ void bank_fixed_mesh_update(const MeshView& m) {
       const double old = m.CELL_ELEV(c);
       m.CELL_ELEV(c) = strip_face(m, z, t).z;
       sed.ero_dep[entry_of(c)] += old - m.CELL_ELEV(c);
+      book_bank_lowering(m, c, old - m.CELL_ELEV(c));
       bank.CELL_BANK[entry_of(c)] = 0;
       ++z.toe_position;
       z.toe_retreat_sum -= L1;
@@ -176,6 +177,7 @@ void bank_fixed_mesh_update(const MeshView& m) {
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0)
       error_stop("Stopped in nsed_bank_fixed_mesh Fixed-Elevation cell is eroded as bank cell", c);
     sed.ero_dep[entry_of(c)] += drop;
+    book_bank_lowering(m, c, drop);
   }
 }
 

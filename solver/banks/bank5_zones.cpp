@@ -13,6 +13,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -162,6 +163,17 @@ double vertex_mean_elevation(const MeshView& m, int c) {
   double z = 0.0;
   for (const int v : m.cell_vertices(c)) z += m.ELEV(v);
   return z / static_cast<double>(m.vertex_count(c));
+}
+
+void book_bank_lowering(const MeshView& m, int c, double drop) {
+  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
+  const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
+  const double V = std::abs(m.VOL(c)) * drop;
+  for (int k = 1; k <= sed.sed_nfract; ++k) {
+    const double solids = P(c, 1, k) * V * S(c, 1, k);
+    budget_bed(k, -solids);
+    budget_bank_supply(k, -solids);
+  }
 }
 
 void bank5_init(const MeshView& m) {

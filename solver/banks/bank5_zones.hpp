@@ -42,6 +42,12 @@ void flag_dropped_cells(const MeshView& m);
 // Mean bed elevation of the vertices of cell c [m].
 double vertex_mean_elevation(const MeshView& m, int c);
 
+// A bank step lowered cell c by `drop` [m] outside the bed exchange (its ERO_DEP grows by it):
+// the solids of its active layer over that drop, per class, leave the bed's gain of the
+// sediment budget and go to the strips, whose supply is what they release less what they
+// took. Called before the active layer changes.
+void book_bank_lowering(const MeshView& m, int c, double drop);
+
 // The strips of every segment: segment s of n nodes gives n - 1 strips, the one between node
 // pairs j and j+1 walked from the face joining the beginning-line nodes j and j+1 to the
 // face joining the ending-line nodes, through the opposite face of each cell. Stops (framed,

@@ -7,6 +7,7 @@
 // of the profile and its volume per size class added to the toe deposit. N/m, Pa, m, rad.
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cmath>
 
 #include "common/console.hpp"
@@ -31,7 +32,11 @@ constexpr double min_divisor = 9.999999747378752e-6;     // 1e-5
 constexpr double crack_switch = 0.001;                   // [m]
 constexpr double small_crack_share = 0.009999999776482582;  // 0.01
 constexpr double angle_margin = 5.9604644775390625e-6;      // [rad]
-constexpr double scan_step = 3.1415926535898 / 180.0;       // [rad] 1 degree, the step of the scan
+constexpr double scan_step = 4.0 * 3.1415926535898 / 180.0;  // [rad] 4 degrees, the step of the scan
+constexpr int max_scan_steps = 40;                            // a scan of 90 degrees takes 23
+constexpr double edge_tolerance = 1e-6;                       // [rad] how near a jump the least is sought
+constexpr int max_edge_tries = 200;
+constexpr double jump_share = 1e-3;  // a rise to the ends of Brent's last bracket above this share of F
 constexpr double golden_section = 0.3819659948348999;       // 0.381966
 
 // (count - k) / count in single precision, used in double.
@@ -316,54 +321,19 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
   return finish(F);
 }
 
-double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
-                            double& beta, double& x_top, double& z_top, double& t_c, int& i_exit) {
-  const OneBased<const double> xP = s.xP, zP = s.zP;
-  BankWork& w = bank_work;
-  double last = 0.0;  // the angle of the last evaluation, whose block the outputs hold
-  auto fos = [&](double b) {
-    last = b;
-    return factor_of_safety(iterations, b, x_b, z_b, x_top, z_top, t_c, i_base, i_exit, s);
-  };
+namespace {
 
-  // The plane stays below every profile point above and behind the base point.
-  double beta_max = right_angle;
-  for (int i = i_base; i >= s.i_top; --i)
-    if (xP(i) < x_b) beta_max = std::min(beta_max, std::atan((zP(i) - z_b) / (x_b - xP(i))));
-  beta_max -= angle_margin;
-  const double phi_top = s.phi(1);
-  if (beta_max < phi_top / 4.0) {
-    beta = beta_max;
-    return bank_no_failure;
-  }
+// Brent's method (golden-section steps with parabolic interpolation) on [lo, hi] from the
+// angle xs of factor fs, to about a 180th of the angle. The bracket it ends with, and the
+// factors at its ends, are returned as well: a crack that makes the factor jump leaves the
+// least at one end of a short bracket whose other end lies beyond the jump.
+struct Refined {
+  double x, f, lo, f_lo, hi, f_hi;
+};
 
-  // The factor can jump where a tension crack appears or leaves, so a bracket of three
-  // angles may hold a local least only: every angle of the range at a fixed step first, then
-  // the refinement between the neighbours of the least.
-  double lo_end = phi_top / 2.0;
-  if (lo_end >= beta_max - angle_margin) lo_end = beta_max / 2.0;
-  const int steps = std::max(2, static_cast<int>(std::ceil((beta_max - lo_end) / scan_step)));
-  const double h = (beta_max - lo_end) / steps;
-  double bs = beta_max, fs = bank_no_failure;
-  int best = steps;
-  for (int k = steps; k >= 0; --k) {  // from the steepest: on a tie the steeper plane stays
-    const double b = k == steps ? beta_max : lo_end + k * h;
-    const double f = fos(b);
-    if (f < fs || k == steps) {
-      bs = b;
-      fs = f;
-      best = k;
-    }
-  }
-  double& ba = w.beta_a;
-  double& bc = w.beta_c;
-  ba = best == 0 ? lo_end : lo_end + (best - 1) * h;
-  bc = best == steps ? beta_max : lo_end + (best + 1) * h;
-  beta = bs;
-
-  // Brent's method: golden-section steps with parabolic interpolation on [lo, hi].
-  double lo = std::min(ba, bc), hi = std::max(ba, bc);
-  double xv = bs, wv = bs, vv = bs, fx = fs, fw = fs, fv = fs, d = 0.0, e = 0.0;
+template <class Factor>
+Refined brent(Factor& fos, double lo, double f_lo, double hi, double f_hi, double xs, double fs) {
+  double xv = xs, wv = xs, vv = xs, fx = fs, fw = fs, fv = fs, d = 0.0, e = 0.0;
   for (int evaluations = 0; evaluations < 1000; ++evaluations) {
     const double tol = std::fabs(wv) / 180.0 + 1e-10;  // from the second-best angle
     const double xm = 0.5 * (lo + hi);
@@ -394,8 +364,10 @@ double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_
     if (fu <= fx) {
       if (u >= xv) {
         lo = xv;
+        f_lo = fx;
       } else {
         hi = xv;
+        f_hi = fx;
       }
       vv = wv;
       fv = fw;
@@ -406,8 +378,10 @@ double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_
     } else {
       if (u < xv) {
         lo = u;
+        f_lo = fu;
       } else {
         hi = u;
+        f_hi = fu;
       }
       if (fu <= fw || wv == xv) {
         vv = wv;
@@ -420,11 +394,109 @@ double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_
       }
     }
   }
-  beta = xv;
+  return {xv, fx, lo, f_lo, hi, f_hi};
+}
+
+// How low a bracket of the scan may reach, from its three factors f_left, f, f_right (an end
+// of the range has no neighbour beyond it). A parabola through them falls below f by at most
+// an eighth of the larger rise to a neighbour, a V-shaped kink between them by half of it; a
+// least at a jump lies on the side of the smaller rise, which it cannot fall below f by more
+// than. A neighbour where the block cannot fail says nothing of the curve.
+double least_possible(double f_left, double f, double f_right) {
+  const bool left = f_left < bank_no_failure, right = f_right < bank_no_failure;
+  if (!left && !right) return -bank_no_failure;
+  const double rise_left = left ? f_left - f : 0.0, rise_right = right ? f_right - f : 0.0;
+  const double smaller = left && right ? std::min(rise_left, rise_right) : 0.0;
+  return f - std::max(smaller, 0.5 * std::max(rise_left, rise_right));
+}
+
+}  // namespace
+
+double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
+                            double& beta, double& x_top, double& z_top, double& t_c, int& i_exit, double bound) {
+  const OneBased<const double> xP = s.xP, zP = s.zP;
+  double last = 0.0;  // the angle of the last evaluation, whose block the outputs hold
+  auto fos = [&](double b) {
+    last = b;
+    return factor_of_safety(iterations, b, x_b, z_b, x_top, z_top, t_c, i_base, i_exit, s);
+  };
+
+  // The plane stays below every profile point above and behind the base point.
+  double beta_max = right_angle;
+  for (int i = i_base; i >= s.i_top; --i)
+    if (xP(i) < x_b) beta_max = std::min(beta_max, std::atan((zP(i) - z_b) / (x_b - xP(i))));
+  beta_max -= angle_margin;
+  const double phi_top = s.phi(1);
+  if (beta_max < phi_top / 4.0) {
+    beta = beta_max;
+    return bank_no_failure;
+  }
+
+  // The factor can jump where a tension crack appears or leaves, so the curve over the angles
+  // may hold several basins: a scan of the whole range at a coarse step brackets each local
+  // least between the neighbours of a scan angle no higher than they are.
+  double lo_end = phi_top / 2.0;
+  if (lo_end >= beta_max - angle_margin) lo_end = beta_max / 2.0;
+  const int steps = std::min(max_scan_steps, std::max(2, static_cast<int>(std::ceil((beta_max - lo_end) / scan_step))));
+  const double h = (beta_max - lo_end) / steps;
+  std::array<double, max_scan_steps + 1> f_scan{};
+  auto angle = [&](int k) { return k == steps ? beta_max : lo_end + k * h; };
+  for (int k = 0; k <= steps; ++k) f_scan[static_cast<std::size_t>(k)] = fos(angle(k));
+  auto f_at = [&](int k) { return k < 0 || k > steps ? bank_no_failure : f_scan[static_cast<std::size_t>(k)]; };
+
+  // Every bracket, least scan factor first (on a tie the steeper), refined while it may still
+  // fall below the least found so far, here or at the base points before (bound).
+  std::array<int, max_scan_steps + 1> order{};
+  int n = 0;
+  for (int k = steps; k >= 0; --k)
+    if (f_at(k) <= f_at(k - 1) && f_at(k) <= f_at(k + 1) && f_at(k) < bank_no_failure) order[static_cast<std::size_t>(n++)] = k;
+  for (int j = 1; j < n; ++j)  // insertion sort, stable: a handful of brackets, no work storage
+    for (int i = j; i > 0 && f_at(order[static_cast<std::size_t>(i)]) < f_at(order[static_cast<std::size_t>(i - 1)]); --i)
+      std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(i - 1)]);
+
+  int best = steps;
+  for (int k = steps - 1; k >= 0; --k)
+    if (f_at(k) < f_at(best)) best = k;
+  double bx = angle(best), bf = f_at(best);
+  for (int j = 0; j < n; ++j) {
+    const int k = order[static_cast<std::size_t>(j)];
+    if (!(least_possible(f_at(k - 1), f_at(k), f_at(k + 1)) < std::min(bf, bound))) continue;
+    const int kl = std::max(k - 1, 0), kh = std::min(k + 1, steps);
+    Refined r = brent(fos, angle(kl), f_at(kl), angle(kh), f_at(kh), angle(k), f_at(k));
+    // Brent's method takes the curve for smooth; where the least lies at a jump or a kink of
+    // the factor (a tension crack appearing or moving to another slice boundary) it stops up
+    // to its tolerance short of it. A least that can still beat the others is followed on with
+    // steps to either side, halved while neither side is lower, to within edge_tolerance. A
+    // smooth least rises little to the ends of Brent's last bracket; a jump or a kink rises more.
+    if (r.f < std::min(bf, bound) && std::max(r.f_lo, r.f_hi) - r.f > jump_share * r.f) {
+      double step = std::max(r.hi - r.x, r.x - r.lo);
+      const double lo_limit = angle(kl), hi_limit = angle(kh);
+      for (int tries = 0; step > edge_tolerance && tries < max_edge_tries; ++tries) {
+        bool moved = false;
+        for (const double u : {r.x + step, r.x - step}) {
+          if (u < lo_limit || u > hi_limit) continue;
+          const double f_u = fos(u);
+          if (f_u < r.f) {
+            r.x = u;
+            r.f = f_u;
+            moved = true;
+            break;
+          }
+        }
+        if (!moved) step *= 0.5;
+      }
+    }
+    if (r.f < bf || (r.f == bf && r.x > bx)) {
+      bx = r.x;
+      bf = r.f;
+    }
+  }
+  beta = bx;
   // The block cut from the profile and the volume sent to the toe are those of the critical
-  // plane: when the search ended on another angle, weigh that plane's block once more.
-  if (last != xv) fos(xv);
-  return fx;
+  // plane: when the search ended on another angle, weigh that plane's block once more (a
+  // least that does not beat `bound` is not the critical one: its block is not kept).
+  if (last != bx && bf < bound) fos(bx);
+  return bf;
 }
 
 void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased<double> zP, int NL,
@@ -480,7 +552,9 @@ void bank_failure(int& nP, int& i_toe, int& i_top, OneBased<double> xP, OneBased
     if (H < 0.01) error_stop("Stopped AAA Bank Height", k);
     const double x_k = w.cand_x[k - 1], z_k = w.cand_z[k - 1];
     if (!(zP(i_toe) + 0.1 * H <= z_k && z_k <= zP(i_top) - 0.1 * H)) continue;
-    double FS_k = failure_plane_search(sec, x_k, z_k, w.cand_i[k - 1], iterations, beta, x_top, z_top, t_c, i_exit);
+    // the least so far bounds the search: a base point that cannot fall below it is not refined
+    double FS_k =
+        failure_plane_search(sec, x_k, z_k, w.cand_i[k - 1], iterations, beta, x_top, z_top, t_c, i_exit, FS);
     if (!(FS_k >= 0.0)) FS_k = bank_no_failure;
     if (FS_k < FS) {
       FS = FS_k;

@@ -145,12 +145,18 @@ void plane_exit_point(int nP, OneBased<const double> xP, OneBased<const double> 
 double factor_of_safety(int& iterations, double beta, double x_b, double z_b, double& x_top, double& z_top,
                         double& crack_depth, int i_base, int& i_exit, const BankSection& s);
 
-// The plane angle of least factor of safety through one base point: every angle from half the
-// top layer's friction angle to the steepest plane below the face at a step of a degree at
-// most, then Brent's method between the neighbours of the least; x_top, z_top, t_c and i_exit
-// are those of the plane at the returned angle.
+// The plane angle of least factor of safety through one base point: a scan of the angles from
+// half the top layer's friction angle to the steepest plane below the face at a step of 4
+// degrees at most, whose every local least is bracketed by its neighbours; the brackets, least
+// first, are refined by Brent's method while their scan factors leave room to fall below the
+// least found so far and below `bound` (the least of earlier base points), and a least that
+// lies against a jump of the factor (a tension crack appearing or moving) is followed to
+// within 1e-4 rad of the jump. Returns the least found (the scan's least when no bracket could
+// fall below `bound`); x_top, z_top, t_c and i_exit are those of the plane at the returned
+// angle.
 double failure_plane_search(const BankSection& s, double x_b, double z_b, int i_base, int& iterations,
-                            double& beta, double& x_top, double& z_top, double& t_c, int& i_exit);
+                            double& beta, double& x_top, double& z_top, double& t_c, int& i_exit,
+                            double bound = bank_no_failure);
 
 // Failure of one profile: the least factor of safety FS over about one hundred base points on
 // the face; below 1 the block is cut out of the profile (nP, i_toe, i_top, xP, zP change; xP

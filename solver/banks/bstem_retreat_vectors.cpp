@@ -1,6 +1,7 @@
 // bstem_retreat_vectors and bstem_update_cells: the retreat of every bank node moved onto the
 // moving mesh, toe and top each along its own direction and the face between them straight,
-// and the bank cells of the banks that are not flat kept out of the bed exchange.
+// and the bank cells of the banks that are not flat kept out of the bed exchange (what their
+// load already took from it came from the bank).
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "solver/banks/bstem_step.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -75,14 +77,18 @@ void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<doub
   }
 }
 
-void bstem_update_cells(int sed_nfract) {
+void bstem_update_cells(int sed_nfract, OneBased<const double> load_took) {
   const Table2<double> E = cell_class(sed.bed_exchange);
+  const bool books = !load_took.empty();
   for (const BankNode& r : bank.bank_node) {
     if (r.top_retreat < flat_bank_below) continue;
     for (int j = 0; j < r.n_lateral; ++j)
       for (const int cell : bank_lists.cells(r.lateral_nodes[static_cast<std::size_t>(j)]))
         if (bank.CELL_BANK[entry_of(cell)] == 1)
-          for (int k = 1; k <= sed_nfract; ++k) E(cell, k) = 0.0;
+          for (int k = 1; k <= sed_nfract; ++k) {
+            if (books) budget_bank_supply(k, E(cell, k) * load_took(cell));
+            E(cell, k) = 0.0;
+          }
   }
 }
 

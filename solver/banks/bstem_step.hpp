@@ -70,8 +70,11 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
 void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<double> ELEV,
                            OneBased<const double> X_old, OneBased<const double> Y_old);
 
-// Modes 3 and 4: no bed exchange in the bank cells on the face of a bank that is not flat.
-void bstem_update_cells(int sed_nfract);
+// Modes 3 and 4: no bed exchange in the bank cells on the face of a bank that is not flat. With
+// `load_took` (the cells' areas [m2]) their load has already taken the exchange, as the
+// equilibrium model's does: what it took came from the bank and is booked as the banks' supply
+// in the sediment budget.
+void bstem_update_cells(int sed_nfract, OneBased<const double> load_took = {});
 
 // Mode 4, after a bank step: toe and top jump to the next vertex along the bank line once 0.6
 // of the spacing has accumulated; bank cells, deposition zones and the ground left behind

@@ -14,6 +14,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/results/sediment_budget.hpp"
 
 namespace sol {
 
@@ -293,6 +294,9 @@ void bank_material_to_load(const MeshView& m, OneBased<const int> wet, OneBased<
       if (wet(c) <= 0) return;
       for (int k = 1; k <= nk; ++k) delivery(c, k) += pool_k[entry_of(k)] * WD(c) / water;
     });
+    // the swept bed left the mesh with the moved faces: only the banks supplied it (the dry
+    // bank cells' solids left the bed through its exchange, which the bed's gain counts)
+    for (int k = 1; k <= nk; ++k) budget_bank_supply(k, s.swept_volume * s.bank_composition[entry_of(k)]);
   }
   // a wet bank cell's load takes what its bed gives; a dry one keeps the load it laid
   for (int c = 1; c <= m.NCELL; ++c) {

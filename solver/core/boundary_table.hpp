@@ -19,6 +19,13 @@ inline constexpr int lbnd_width = 5;  // NIBD, integers per LBND row
 inline constexpr int FIX_H = 1, EXIT_EX = 2, SYMM = 3, INLET_Q = 4, INLET_SC = 5, INLET_V = 6, EXIT_H = 7,
                      EXIT_AD = 8, WALL = 9, BLOCK_FACE = 10;
 
+// The name of a face type code, as the case set-up names it ("unknown" outside 1 .. 10).
+inline const char* face_type_name(int type) {
+  static const char* const names[] = {"FIX-H",  "EXIT-EX", "SYMM", "INLET-Q", "INLET-SC",
+                                      "INLET-V", "EXIT-H",  "EXIT-AD", "WALL", "BLOCK-FACE"};
+  return type >= 1 && type <= 10 ? names[type - 1] : "unknown";
+}
+
 // IVAR of an LTDBC record (IDBD IVAR ID_TVF) whose boundary follows a water-level time series;
 // the other values make it an exit on a rating curve.
 inline constexpr int tdbc_series = -999;

@@ -195,6 +195,10 @@ struct WaveParams {
   int coastal_wind_shear = 0;
 };
 
+// The wave sub-steps of one flow step stay below a million: a shorter wave step, or a larger
+// NTSTEP_WAVE, would keep one flow step busy for days.
+inline constexpr int max_wave_sub_steps = 999999;
+
 // One position of the output-variable table.
 struct OutputVariable {
   std::string header;   // 16-character header with units (records 1 .. n_output_variables)

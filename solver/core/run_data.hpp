@@ -223,6 +223,7 @@ struct RunData {
   int ITIME = 0;               // time-step counter
   int ITER = 0;                // iteration counter
   int cells_wetted = 0;        // cells the last outer iteration wetted
+  int wet_dry_faces = 0;       // interior faces between a wet and a not-wet cell after the last wet/dry update
   int IOUT = 0;                // output flag of the step
   double TIME = 0.0;           // model time [s]
   double TIME_Actual = 0.0;    // model time without step adjustments [s]

@@ -109,6 +109,7 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
   // that scales nothing measures the levels against the fluxes.
   constexpr int sweeps = 20;
   const bool chains = imposed_faces();
+  const bool edges = run.wet_dry_faces > 0;
   // Most cells give nothing away or far less than they hold: for them the sweep is the sum of
   // their face fluxes; what they hold is looked at only when they give, or when the caller
   // asks for the level error.
@@ -122,7 +123,12 @@ OutflowLimit limit_outflow(const MeshView& m, const BoundaryTable& bt, const Flo
       const bool measured = measure_levels && cell_type(i) > 0;
       if (!measured && (q.out <= 0 || sweep > sweeps + 1)) continue;
       const double given = water_to_give(w, S_MASS, sources, internal, i);
-      if (measured)
+      // The level error asks for another pass only where it can matter to the water: in a
+      // flow with a wet/dry edge (a front or a bank, where cells wet and dry), in a cell that
+      // wetted in the step (dry at its start), or in one that gives more than it held and so
+      // can run dry. Elsewhere the next outer iteration settles the level as it did before
+      // these passes: on a bed that stays wet no pass is repeated for it.
+      if (measured && (edges || q.out > given || w.WDO(i) < run.WD_MIN))
         result.level_error =
             std::max(result.level_error, std::abs(w.WD(i) * w.VOL(i) * now - given + q.out - q.in) * run.DT / w.VOL(i));
       if (q.out <= 0 || sweep > sweeps + 1) continue;

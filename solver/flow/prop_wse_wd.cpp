@@ -94,6 +94,7 @@ int wet_dry_mark(int wet_cell, int dry_type, double wse_wet, double wse_dry, dou
 }
 
 void face_marks(const MeshView& m, const WetDryFields& f) {
+  int edges = 0;  // faces of a front or a bank, where cells can wet and dry
   for (int jf = 1; jf <= m.NFACE; ++jf) {
     const int c1 = m.cell1(jf), c2 = m.cell2(jf);
     if (c1 == c2) {
@@ -102,15 +103,19 @@ void face_marks(const MeshView& m, const WetDryFields& f) {
     }
     const int t1 = f.cell_type(c1), t2 = f.cell_type(c2);
     const double zc = 0.5 * (m.ELEV(m.vertex1(jf)) + m.ELEV(m.vertex2(jf))) + run.WD_MIN;
-    if (t1 < 1 && t2 >= 1)
+    if (t1 < 1 && t2 >= 1) {
       f.dryf(jf) = wet_dry_mark(c2, t1, f.WSE(c2), f.WSE(c1), zc);
-    else if (t1 >= 1 && t2 < 1)
+      ++edges;
+    } else if (t1 >= 1 && t2 < 1) {
       f.dryf(jf) = wet_dry_mark(c1, t2, f.WSE(c1), f.WSE(c2), zc);
-    else if (t1 < 1)
+      ++edges;
+    } else if (t1 < 1) {
       f.dryf(jf) = dryf_both_dry;
-    else
+    } else {
       f.dryf(jf) = zc >= f.WSE(c1) && zc >= f.WSE(c2) ? dryf_bed_above : 0;
+    }
   }
+  run.wet_dry_faces = edges;
 }
 
 // The dry cell of a wetting face becomes wet with the turbulence and temperature of its

@@ -44,9 +44,10 @@ void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
                             std::vector<double>& wind_value) {
   assert(n_series >= 1 && n_series <= static_cast<int>(wind_ltvf.size()));
   const std::string name(zan::trim(file_name));
-  if (!zan::file_exists(name)) error_stop("Data file does not exist: in coast_wind_shear get_tvf_from_datafile3", 1);
+  if (!zan::file_exists(name))
+    error_stop("Data file does not exist: in coast_wind_shear get_tvf_from_datafile3: " + name, 1);
   if (!zan::unit_open(unit_wind, name, zan::FileStatus::old))
-    error_stop("Unable to open the data file in coast_wind_shear get_tvf_from_datafile3", 2);
+    error_stop("Unable to open the data file in coast_wind_shear get_tvf_from_datafile3: " + name, 2);
 
   std::vector<double> times, values;  // the kept lines: time, then one value per series
   std::vector<double> row(static_cast<std::size_t>(n_series) + 1);
@@ -71,7 +72,10 @@ void get_tvf_from_datafile3(const std::string& file_name, int NP, int n_series,
   const int count = static_cast<int>(times.size());
   if (count < 1 || count > NP)
     error_stop("Stopped in coast_wind_shear: number of data points is 0 or more than array size", count);
-  if (count < 2) error_stop("Stopped in coast_wind_shear: at least two data lines are needed", count);
+  if (count < 2)
+    error_stop("Stopped in coast_wind_shear: wind data file " + name +
+                   " needs at least two data lines of increasing time",
+               count);
   const std::size_t n = times.size();
   wind_time.assign(n * static_cast<std::size_t>(n_series), 0.0);
   wind_value.assign(wind_time.size(), 0.0);

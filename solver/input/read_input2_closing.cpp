@@ -131,16 +131,27 @@ void read_wind() {
   if (run.WIND_SHEAR == 0) return;
   WindRecord& w = case_data.wind;
   read_label();
-  read_values({&w.NP, &w.CD, &w.WSpeed, &w.Angle});
+  read_line_values({&w.NP, &w.CD, &w.WSpeed, &w.Angle}, "NP CD WSpeed Angle");
   zan::ffread(read_text_line(), "(A300)", w.file_name);
   w.file_name = std::string(zan::trim_right(w.file_name));
+  // a negative drag or speed would push the water against the wind
+  if (w.CD < 0.0)
+    error_stop("Stopped in read_input2.f90: " + record_value("CD", w.CD, "", case_data.label) + " is negative", 1);
+  if (w.NP <= 0 && w.WSpeed < negative_speed)
+    error_stop("Stopped in read_input2.f90: " + record_value("WSpeed", w.WSpeed, " m/s", case_data.label) +
+                   " is negative",
+               1);
   w.Angle *= run.PI / 180.0;
   if (w.NP <= 0) return;
   get_tvf_from_datafile3(w.file_name, w.NP, 2, w.wind_ltvf, w.wind_time, w.wind_value);
   const auto [first, count] = w.wind_ltvf[0];
-  for (int i = 1; i <= count; ++i)
-    if (w.wind_value[static_cast<std::size_t>(first + i - 2)] < negative_speed)
-      error_stop("Wind speed < 0 is detected in the wind data file", i);
+  for (int i = 1; i <= count; ++i) {
+    const std::size_t at = static_cast<std::size_t>(first + i - 2);
+    if (w.wind_value[at] < negative_speed)
+      error_stop(fmt::format("Wind speed < 0 is detected in the wind data file {}: {} m/s at {} s",
+                             zan::trim(w.file_name), w.wind_value[at], w.wind_time[at]),
+                 i);
+  }
 }
 
 void write_elevation_range() {

@@ -9,8 +9,12 @@
 //   FRIC_COEF [m2/s3];
 //   [when its label is next] "// COASTAL-TERMS-ON-or-OFF-Selection: ..." WIND_SHEAR CORIOLIS
 //   A_PRESSURE RADIATION (1 ON, 0 OFF); without it every coastal term is off.
-// The wind direction is kept in radians. Values the wave model cannot start from are refused
-// here, each naming its record and value.
+// Each record stands on its own line and holds exactly its values. The wind direction is kept
+// in radians. Values the wave model cannot start from are refused here, each naming its
+// record and value: among them a peak frequency outside the frequency grid (the spectrum
+// would hold no energy on it), a breaker index not above 0 (breaking has its own switch), a
+// wave step so short that a flow step would take a million sub-steps, and switches of the
+// coastal terms other than 0 and 1.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -42,6 +46,10 @@ constexpr int cos2s = 1;
 void check_wave_parameters() {
   const WaveParams& w = case_data.wave;
   if (!(w.dt_wave > 0.0)) refuse("dt_wave", w.dt_wave, " s", "is not above 0");
+  if (run.DT / w.dt_wave + static_cast<double>(0.6f) > max_wave_sub_steps)
+    refuse("dt_wave", w.dt_wave, " s",
+           fmt::format("is below DT/{} = {} s: a flow step of DT = {} s would take a million wave sub-steps",
+                       max_wave_sub_steps, run.DT / max_wave_sub_steps, run.DT));
   if (w.n_theta < 1) refuse("n_theta", w.n_theta, "", "is below 1", w.n_theta);
   if (w.n_sigma < 1) refuse("n_sigma", w.n_sigma, "", "is below 1", w.n_sigma);
   // several directions span Ang_Min to Ang_Max, several frequencies Freq_Min to Freq_Max on a
@@ -53,6 +61,9 @@ void check_wave_parameters() {
     refuse("Freq_Min", w.Freq_Min, " Hz", fmt::format("is not below Freq_Max = {} Hz", w.Freq_Max));
   const bool peak_used = w.freq_type == gaussian || w.freq_type == jonswap || w.n_sigma == 1;
   if (peak_used && !(w.Freq_Peak > 0.0)) refuse("Freq_Peak", w.Freq_Peak, " Hz", "is not above 0");
+  if (peak_used && w.n_sigma > 1 && (w.Freq_Peak < w.Freq_Min || w.Freq_Peak > w.Freq_Max))
+    refuse("Freq_Peak", w.Freq_Peak, " Hz",
+           fmt::format("lies outside the frequency grid Freq_Min = {} Hz to Freq_Max = {} Hz", w.Freq_Min, w.Freq_Max));
   if (w.freq_type == gaussian && !(w.Freq_STD > 0.0)) refuse("Freq_STD", w.Freq_STD, " Hz", "is not above 0");
   if (w.Wave_Height < 0.0) refuse("Wave_Height", w.Wave_Height, " m", "is negative");
   if (w.angle_type == cos2s && w.S_Para < 0.0) refuse("S_Para", w.S_Para, "", "is negative");
@@ -65,9 +76,11 @@ void check_source_terms() {
     for (const auto& [name, v] : {std::pair{"WC_COEF", w.WC_COEF}, std::pair{"WC_Del", w.WC_Del},
                                   std::pair{"WC_p", w.WC_p}, std::pair{"WC_n", w.WC_n}})
       if (v < 0.0) refuse(name, v, "", "is negative");
-  if (w.src_break > 0)
-    for (const auto& [name, v] : {std::pair{"BREAK_C1", w.BREAK_C1}, std::pair{"BREAK_C2", w.BREAK_C2}})
-      if (v < 0.0) refuse(name, v, "", "is negative");
+  if (w.src_break > 0 && !(w.BREAK_C1 > 0.0))
+    refuse("BREAK_C1", w.BREAK_C1, "",
+           "is not above 0: the breaker index is the highest wave over the depth (breaking is switched off by its "
+           "own switch)");
+  if (w.src_break > 0 && w.BREAK_C2 < 0.0) refuse("BREAK_C2", w.BREAK_C2, "", "is negative");
   if (w.src_friction > 0 && w.FRIC_COEF < 0.0) refuse("FRIC_COEF", w.FRIC_COEF, " m2/s3", "is negative");
   // the quadruplet term extends the logarithmic frequency grid past its end, the triad term
   // works between directions
@@ -85,7 +98,11 @@ void read_coastal_terms() {
   run.WIND_SHEAR = run.CORIOLIS = run.A_PRESSURE = run.RADIATION = 0;
   if (!w.coastal_terms_read) return;
   read_label();
-  read_values({&run.WIND_SHEAR, &run.CORIOLIS, &run.A_PRESSURE, &run.RADIATION});
+  read_line_values({&run.WIND_SHEAR, &run.CORIOLIS, &run.A_PRESSURE, &run.RADIATION},
+                   "WIND_SHEAR CORIOLIS A_PRESSURE RADIATION");
+  for (const auto& [name, v] : {std::pair{"WIND_SHEAR", run.WIND_SHEAR}, std::pair{"CORIOLIS", run.CORIOLIS},
+                                std::pair{"A_PRESSURE", run.A_PRESSURE}, std::pair{"RADIATION", run.RADIATION}})
+    if (v != 0 && v != 1) refuse(name, v, "", "is neither 0 (OFF) nor 1 (ON)", v);
   w.coastal_wind_shear = run.WIND_SHEAR;
   // the flow's momentum equations have neither term
   if (run.CORIOLIS > 0) error_stop("Stopped in src_uv.f90 Coriolis Term is not ready", run.CORIOLIS);
@@ -98,19 +115,19 @@ void read_coastal_terms() {
 void read_wave_parameters() {
   WaveParams& w = case_data.wave;
   read_label();
-  read_values({&w.dt_wave, &w.n_theta, &w.n_sigma});
-  read_values({&w.Ang_Mean, &w.Ang_Min, &w.Ang_Max, &w.S_Para});
-  read_values({&w.Freq_Peak, &w.Freq_Min, &w.Freq_Max});
-  read_values({&w.freq_type, &w.angle_type});
-  read_values({&w.Freq_STD, &w.Wave_Height});
+  read_line_values({&w.dt_wave, &w.n_theta, &w.n_sigma}, "dt_wave n_theta n_sigma");
+  read_line_values({&w.Ang_Mean, &w.Ang_Min, &w.Ang_Max, &w.S_Para}, "Ang_Mean Ang_Min Ang_Max S_Para");
+  read_line_values({&w.Freq_Peak, &w.Freq_Min, &w.Freq_Max}, "Freq_Peak Freq_Min Freq_Max");
+  read_line_values({&w.freq_type, &w.angle_type}, "freq_type angle_type");
+  read_line_values({&w.Freq_STD, &w.Wave_Height}, "Freq_STD Wave_Height");
   w.spectrum_file = unquoted(read_text_line());
   check_wave_parameters();
   read_label();
-  read_values({&w.src_wind, &w.U10, &w.wind_dir});
-  read_values({&w.src_whitecap, &w.WC_COEF, &w.WC_Del, &w.WC_p, &w.WC_n});
-  read_values({&w.src_quad, &w.src_triad});
-  read_values({&w.src_break, &w.BREAK_C1, &w.BREAK_C2});
-  read_values({&w.src_friction, &w.FRIC_COEF});
+  read_line_values({&w.src_wind, &w.U10, &w.wind_dir}, "src_wind U10 wind_dir");
+  read_line_values({&w.src_whitecap, &w.WC_COEF, &w.WC_Del, &w.WC_p, &w.WC_n}, "src_whitecap WC_COEF WC_Del WC_p WC_n");
+  read_line_values({&w.src_quad, &w.src_triad}, "src_quad src_triad");
+  read_line_values({&w.src_break, &w.BREAK_C1, &w.BREAK_C2}, "src_break BREAK_C1 BREAK_C2");
+  read_line_values({&w.src_friction, &w.FRIC_COEF}, "src_friction FRIC_COEF");
   check_source_terms();
   w.wind_dir *= run.PI / 180.0;
   read_coastal_terms();

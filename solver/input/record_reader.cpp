@@ -140,6 +140,23 @@ void read_values(std::initializer_list<zan::LdTarget> targets) {
   read_targets(std::span<const zan::LdTarget>(targets.begin(), targets.size()));
 }
 
+void read_line_values(std::initializer_list<zan::LdTarget> targets, std::string_view names) {
+  std::string line;
+  if (!next_case_line(line)) bad_record(zan::ReadStatus::end);
+  zan::ReadFault fault;
+  const zan::ReadStatus status =
+      zan::list_read_all(line, std::span<const zan::LdTarget>(targets.begin(), targets.size()), &fault);
+  if (status == zan::ReadStatus::ok) return;
+  if (status == zan::ReadStatus::error && !fault.surplus) bad_record(status, fault);
+  const std::string what = status == zan::ReadStatus::end
+                               ? fmt::format("fewer than {} values", targets.size())
+                               : fmt::format("more than {} values ({} is one too many)", targets.size(), fault.value);
+  error_stop("Stopped in " + case_data.reader + ": line " + std::to_string(case_data.line_no) + " of " +
+                 case_data.file_name + " holds " + what + " where the record after label " + case_data.label +
+                 " needs " + std::string(names),
+             case_data.line_no);
+}
+
 void read_list(std::span<int> values) { read_span(values); }
 void read_list(std::span<double> values) { read_span(values); }
 void skip_reals(std::size_t n) { skip_values<double>(n); }

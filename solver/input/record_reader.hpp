@@ -25,6 +25,11 @@ void read_list(std::span<double> values);
 // One list-directed read of n values that nothing keeps (a record the run does not use).
 void skip_reals(std::size_t n);
 void skip_integers(std::size_t n);
+// One record that stands on one line and holds exactly the targets, named by `names` in a
+// stop ("WIND_SHEAR CORIOLIS A_PRESSURE RADIATION"): a line of fewer values or of more stops
+// the run naming the line, the label and what the record holds, so that a short record never
+// reads on into the next one.
+void read_line_values(std::initializer_list<zan::LdTarget> targets, std::string_view names);
 // One line read as text, without trailing blanks.
 std::string read_text_line();
 // One line that holds the targets, list-directed, then a file name: the rest of the line,

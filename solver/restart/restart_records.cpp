@@ -66,6 +66,7 @@
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/sediment_budget.hpp"
+#include "solver/waves/wave_state.hpp"
 
 namespace sol {
 
@@ -587,6 +588,32 @@ const RestartRecord table[] = {
      [](C& c, URecord& r) { c.MOD_TURBIDITY = int_at(r, 0); }},
     {rec_conc_tot, "conc_tot", RestartItem::f64, ncell, [](const C& c) { return c.MOD_TURBIDITY > 0; }, SED_R(conc_tot),
      nullptr},
+    {rec_wave_sizes, "wave state sizes (cells directions frequencies force_cells)", RestartItem::i32,
+     [](const C&) { return 4LL; }, [](const C&) { return run.MOD_MODULE == 3; },
+     [](URecord& r, long long) {
+       const WaveState& s = waves;
+       const int cells = s.set_up ? s.ncell : 0;
+       const int force = s.set_up && run.RADIATION > 0 ? static_cast<int>(rslice(pool.rs.WAVE_FORCE_X).size()) : 0;
+       put_ints(r, {cells, cells > 0 ? s.n_theta : 0, cells > 0 ? s.n_sigma : 0, force});
+     },
+     [](C& c, URecord& r) {
+       c.wave_cells = int_at(r, 0);
+       c.wave_directions = int_at(r, 1);
+       c.wave_frequencies = int_at(r, 2);
+       c.wave_force_cells = int_at(r, 3);
+     },
+     nullptr, true},
+    {rec_wave_action, "wave action", RestartItem::f64,
+     [](const C& c) -> long long {
+       return static_cast<long long>(c.wave_cells) * c.wave_directions * c.wave_frequencies;
+     },
+     [](const C& c) { return c.wave_cells > 0; },
+     [](URecord& r, long long n) { put_first<double>(r, std::span<const double>(waves.action), n, "the wave action"); },
+     nullptr},
+    {rec_wave_force_x, "WAVE_FORCE_X", RestartItem::f64, [](const C& c) -> long long { return c.wave_force_cells; },
+     [](const C& c) { return c.wave_force_cells > 0; }, SLICE_R(WAVE_FORCE_X), nullptr},
+    {rec_wave_force_y, "WAVE_FORCE_Y", RestartItem::f64, [](const C& c) -> long long { return c.wave_force_cells; },
+     [](const C& c) { return c.wave_force_cells > 0; }, SLICE_R(WAVE_FORCE_Y), nullptr},
 };
 
 #undef SLICE_I

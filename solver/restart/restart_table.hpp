@@ -52,6 +52,9 @@ struct RestartCounts {
   int MOD_BANK_ERO = 0, TIME_ORDER = 0;                                  // mobile bed, S14
   int sed_inflow_count = 0;                                              // mobile bed, S17
   int MOD_TURBIDITY = 0;                                                 // the turbidity switch
+  // the wave state of a coastal run: cells, directions and frequencies of its action (0 cells:
+  // none, the file written before the first wave step), cells of its force on the flow
+  int wave_cells = 0, wave_directions = 0, wave_frequencies = 0, wave_force_cells = 0;
 };
 
 // Items of a record: 4-byte integers, 8-byte reals, or whole fixed records (int_real: one
@@ -67,6 +70,13 @@ inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT
 inline constexpr int rec_mobile_bed = 300;  // the mobile-bed records: S<n> is rec_mobile_bed + n
 inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY
 inline constexpr int rec_conc_tot = 84;    // the turbidity concentration
+// The wave state of a coastal run, after every other record: its sizes, the action of every
+// cell and bin, and the wave force on the flow (x, then y) that the steps after the last wave
+// step take. Files of earlier versions end before them.
+inline constexpr int rec_wave_sizes = 85;
+inline constexpr int rec_wave_action = 86;
+inline constexpr int rec_wave_force_x = 87;
+inline constexpr int rec_wave_force_y = 88;
 inline constexpr int rec_s15 = 400;        // S15's records after its first: rec_s15 + 1 ...
 inline constexpr int rec_s16 = 410;        // S16's records after its first
 

@@ -32,6 +32,7 @@
 #include "solver/restart/rwtape_read.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/sediment_budget.hpp"
+#include "solver/waves/wave_state.hpp"
 
 namespace sol {
 
@@ -619,6 +620,21 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);
       return;
     case rec_conc_tot: into<double>(rec, r, std::span<double>(sed.conc_tot)); return;
+    case rec_wave_sizes:
+      waves.restart_cells = c.wave_cells;
+      waves.restart_directions = c.wave_directions;
+      waves.restart_frequencies = c.wave_frequencies;
+      return;
+    case rec_wave_action:
+      waves.restart_action.resize(static_cast<std::size_t>(items_of(rec, r)));
+      into<double>(rec, r, std::span<double>(waves.restart_action));
+      return;
+    case rec_wave_force_x:
+    case rec_wave_force_y:
+      // a run without the radiation force, or on other cells, has no use for them
+      if (run.RADIATION > 0 && c.wave_force_cells == run.NCELL)
+        into_reals(rec, r, rec.id == rec_wave_force_x ? rs.WAVE_FORCE_X : rs.WAVE_FORCE_Y);
+      return;
     default: return;
   }
 }
@@ -642,7 +658,7 @@ void hot_start_phase1() {
 }
 
 void hot_start_phase2() {
-  read_through(rec_conc_tot, take_hot_state);
+  read_through(rec_wave_force_y, take_hot_state);
   if (tape.in.peek() != std::char_traits<char>::eof())
     error_stop("Stopped in rwtape: the restart file " + tape.name + " holds records after its last", 1);
   close_tape();

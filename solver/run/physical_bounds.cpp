@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "common/fortran_format.hpp"
 #include "solver/core/case_data.hpp"
@@ -73,19 +75,31 @@ void physical_bounds_init(const MeshView& m, const BoundaryTable& bt, OneBased<c
                           OneBased<const double> WD, OneBased<const double> WSE) {
   PhysicalBounds& b = physical_bounds;
   b = PhysicalBounds{};
-  std::vector<int> cells;
-  cells.reserve(static_cast<std::size_t>(m.NCELL));
-  double high = -1e300;
+  double high = -1e300, low = HUGE_VAL;
   for (int c = 1; c <= m.NCELL; ++c) {
     if (cell_type(c) == 0) continue;
-    cells.push_back(c);
+    low = std::min(low, m.CELL_ELEV(c));
     if (cell_type(c) > 0) {
       b.given += std::max(WD(c), 0.0) * m.VOL(c);
       high = std::max(high, WSE(c));
     }
   }
+  b.lowest_bed = low == HUGE_VAL ? 0.0 : low;
+  b.highest_level = std::max(high, highest_boundary_level(bt));
+  b.source_start = run.ITAPE_real[tape_source_volume];
+  b.ready = true;
+}
+
+void pooling_table(const MeshView& m, OneBased<const int> cell_type) {
+  PhysicalBounds& b = physical_bounds;
+  if (b.table) return;
+  std::vector<int> cells;
+  cells.reserve(static_cast<std::size_t>(m.NCELL));
+  for (int c = 1; c <= m.NCELL; ++c)
+    if (cell_type(c) != 0) cells.push_back(c);
   std::sort(cells.begin(), cells.end(), [&](int x, int y) { return m.CELL_ELEV(x) < m.CELL_ELEV(y); });
   double area = 0.0, volume = 0.0;
+  for (std::vector<double>* v : {&b.bed, &b.area_below, &b.volume_below}) v->reserve(cells.size());
   for (const int c : cells) {
     area += m.VOL(c);
     volume += m.VOL(c) * m.CELL_ELEV(c);
@@ -93,19 +107,35 @@ void physical_bounds_init(const MeshView& m, const BoundaryTable& bt, OneBased<c
     b.area_below.push_back(area);
     b.volume_below.push_back(volume);
   }
-  b.lowest_bed = cells.empty() ? 0.0 : b.bed.front();
-  b.highest_level = std::max(high, highest_boundary_level(bt));
-  b.source_start = run.ITAPE_real[tape_source_volume];
-  b.ready = true;
+  b.table = true;
 }
 
-double deepest_water(const BoundaryTable& bt) {
+namespace {
+
+// The levels of the step's boundary rows and what the inlets and sources gave in it, taken in
+// once a step; returns the deepest water without the pooled depth [m].
+double take_in_step(const BoundaryTable& bt) {
   PhysicalBounds& b = physical_bounds;
   b.highest_level = std::max(b.highest_level, highest_boundary_level(bt));
   if (run.ITRANS == 1)
     for (const InletQ& q : case_data.inlet_q) b.given += std::max(q.Q_NOW, 0.0) * run.DT;
+  return std::max(least_deepest, b.highest_level - b.lowest_bed);
+}
+
+// The depth of the water given so far pooled in the lowest cells [m], the table made first
+// when it is not there.
+double pooled_now(const MeshView& m, OneBased<const int> cell_type) {
+  PhysicalBounds& b = physical_bounds;
+  pooling_table(m, cell_type);
   const double sources = std::max(run.ITAPE_real[tape_source_volume] - b.source_start, 0.0);
-  return std::max({least_deepest, b.highest_level - b.lowest_bed, pooled_depth(b, b.given + sources)});
+  return pooled_depth(b, b.given + sources);
+}
+
+}  // namespace
+
+double deepest_water(const BoundaryTable& bt) {
+  const double without = take_in_step(bt);
+  return std::max(without, pooled_now(mesh_view(), int_view(pool.is.cell_type)));
 }
 
 void check_flow_state() {
@@ -116,13 +146,15 @@ void check_flow_state() {
   const OneBased<const double> WSE = real_view(rs.WSE), WD = real_view(rs.WD), U = real_view(rs.U),
                                V = real_view(rs.V);
   if (!physical_bounds.ready) physical_bounds_init(m, bt, cell_type, WD, WSE);
-  const double D0 = deepest_water(bt);
-  const double deepest = depth_factor * D0, q_most = discharge_factor * D0 * std::sqrt(run.GRAV * D0);
-  const double q_most2 = q_most * q_most;
+  // The pooled depth only ever raises D0, and it needs the cells sorted by bed: the pass
+  // looks against the bounds without it, and only a cell beyond those asks for it.
+  double D0 = take_in_step(bt);
+  const auto bounds = [](double D) { return std::pair{depth_factor * D, discharge_factor * D * std::sqrt(run.GRAV * D)}; };
+  const auto [within_depth, within_q] = bounds(D0);
   // one pass: the first cell that holds no number stops the run; the deepest and the fastest
-  // wet cells are kept for the bounds
+  // wet cells beyond the bounds are kept
   int deep_cell = 0, fast_cell = 0;
-  double depth = deepest, q2 = q_most2;
+  double depth = within_depth, q2 = within_q * within_q;
   for (int c = 1; c <= m.NCELL; ++c) {
     if (cell_type(c) == 0) continue;
     const double u = U(c), v = V(c), h = WD(c);
@@ -138,6 +170,13 @@ void check_flow_state() {
       q2 = s;
       fast_cell = c;
     }
+  }
+  double deepest = within_depth, q_most = within_q;
+  if (deep_cell > 0 || fast_cell > 0) {
+    D0 = std::max(D0, pooled_now(m, cell_type));
+    std::tie(deepest, q_most) = bounds(D0);
+    if (deep_cell > 0 && !(WD(deep_cell) > deepest)) deep_cell = 0;
+    if (fast_cell > 0 && !(q2 > q_most * q_most)) fast_cell = 0;
   }
   if (deep_cell > 0)
     diverged_stop("Cell " + std::to_string(deep_cell) +

@@ -29,7 +29,9 @@ struct PhysicalBounds {
   double given = 0.0;        // water given so far at the start and through the inlets [m3]
   double source_start = 0.0;  // the sources' net water at the start (ITAPE_real) [m3]
   // the active cells by bed, lowest first: their beds [m], and the area [m2] and the sum of
-  // area times bed [m3] of every cell up to and including each
+  // area times bed [m3] of every cell up to and including each; made when a depth is first
+  // asked of it (`table`), from the beds of that time
+  bool table = false;
   std::vector<double> bed, area_below, volume_below;
 };
 
@@ -40,17 +42,21 @@ inline PhysicalBounds physical_bounds;
 // table or no water, and beyond the highest bed the water covers every cell.
 double pooled_depth(const PhysicalBounds& b, double volume);
 
-// Sets the bounds up from the state of the run's start (cold or hot): the beds of the active
-// cells, their water, the levels of the wet cells and of the boundary rows.
+// Sets the bounds up from the state of the run's start (cold or hot): the lowest bed of the
+// active cells, their water, the levels of the wet cells and of the boundary rows.
 void physical_bounds_init(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type,
                           OneBased<const double> WD, OneBased<const double> WSE);
+
+// The table of the active cells by bed in physical_bounds, made once (a sort of the cells).
+void pooling_table(const MeshView& m, OneBased<const int> cell_type);
 
 // The deepest water the case allows now [m]: the levels of the step's boundary rows and what
 // the inlets and sources gave in it (run.DT) are taken in first.
 double deepest_water(const BoundaryTable& bt);
 
 // After the flow of a step: a wet or dry active cell whose level, depth or velocity is no
-// number, or a wet cell beyond the bounds, stops the run as diverged, naming the cell.
+// number, or a wet cell beyond the bounds, stops the run as diverged, naming the cell. The
+// pooling table is made only when a cell stands beyond the bounds without the pooled depth.
 void check_flow_state();
 
 }  // namespace sol

@@ -78,6 +78,7 @@
 #include "solver/structures/pressure_zones.hpp"
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
+#include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/watershed/chan_exp.hpp"
 #include "solver/watershed/land_sediment.hpp"
@@ -194,6 +195,7 @@ void initial_state(const MeshView& m, const BoundaryTable& bt) {
   if (series_continued()) {  // the run log and the hydrograph series go on from the file's step
     continue_progress_lines();
     continue_hydrograph_series();
+    if (run.MOD_MODULE == 3) continue_wave_monitor(run.ITIME);
   }
   if (run.IREST > 0 && watershed_erosion()) watershed_bed_state();  // the file holds the moving sediment only
   if (run.IREST > 0 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3)) restored_mesh_geometry(m, bt);

@@ -20,6 +20,7 @@ constexpr double significance = 1e-15;  // times the sub-step: smaller bed chang
 constexpr double merged_fraction_floor = 1e-6;
 constexpr double weight_floor = 1e-10;  // vertex weight sums
 constexpr double bank_change_mark = 1e-60;
+constexpr std::size_t max_cell_vertices = 8;  // weights of a larger cell are computed twice
 
 // sum over classes of P / s for layer l of cell i: bulk thickness per thickness of solids.
 // A class absent from the layer adds nothing, whatever its solid fraction holds.
@@ -138,8 +139,32 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
   const Table2<const double> exchange = cell_class(std::as_const(sed.bed_exchange));
   const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
   auto is_bank = [&](int i) { return !f.bank_cell_flag.empty() && f.bank_cell_flag(i) == 1; };
+  const OneBased<double> carried = f.SCR2, weights = f.SCR3;
+  // The inverse-distance weight of vertex v in the change of cell i: 0 for a vertex above the
+  // cell's water surface, unless sediment is added somewhere. A vertex the bank model moved
+  // takes no weight from any cell, so its sum stays 0.
+  auto weight = [&](int i, int v) {
+    if (!(added || m.CELL_ELEV(i) + f.WD(i) + run.WD_MIN > m.ELEV(v))) return 0.0;
+    const double dx = m.X(v) - m.CELL_X(i), dy = m.Y(v) - m.CELL_Y(i);
+    return 1.0 / std::sqrt(dx * dx + dy * dy);
+  };
 
-  for (int v = 1; v <= m.NVERT; ++v) f.SCR2(v) = f.SCR3(v) = 0.0;
+  // Every cell's bed takes the mean of its vertices, so vertex v carries the area
+  // sum over its cells of VOL / vertex count; a vertex that a fixed cell pins carries none.
+  for (int v = 1; v <= m.NVERT; ++v) carried(v) = weights(v) = 0.0;
+  for (int i = 1; i <= m.NCELL; ++i) {
+    const std::span<const int> vertices = m.cell_vertices(i);
+    const double share = m.VOL(i) / static_cast<double>(vertices.size());
+    for (const int v : vertices) carried(v) += share;
+    if (bank_skips && is_bank(i)) continue;
+    for (const int v : vertices)
+      if (!(bank_moves && f.SCR1(v) > bank_change_mark)) weights(v) += weight(i, v);
+  }
+  for (int i = 1; i <= m.NCELL; ++i)
+    if (sed.nlay[entry_of(i)] == -1)
+      for (const int v : m.cell_vertices(i)) carried(v) = 0.0;
+  if (!bank_moves)
+    for (int v = 1; v <= m.NVERT; ++v) f.SCR1(v) = 0.0;
 
   for (int i = 1; i <= m.NCELL; ++i) {
     if (bank_skips && is_bank(i)) continue;
@@ -156,21 +181,30 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
       if (rock) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
       sed.ero_dep[entry_of(i)] += e;
     }
-    const double surface = m.CELL_ELEV(i) + f.WD(i) + run.WD_MIN;
-    for (const int v : m.cell_vertices(i)) {
-      if (bank_moves && f.SCR1(v) > bank_change_mark) continue;
-      if (!(added || surface > m.ELEV(v))) continue;
-      const double dx = m.X(v) - m.CELL_X(i), dy = m.Y(v) - m.CELL_Y(i);
-      const double w = 1.0 / std::sqrt(dx * dx + dy * dy);
-      f.SCR3(v) += w;
-      f.SCR2(v) += w * e;
+    if (e == 0.0) continue;
+    // The cell's change reaches its vertices in the shares of the inverse-distance average
+    // and comes back to the cells as their vertex means, which holds e VOL(i) only where the
+    // weights follow the areas (squares, no vertex left out). Its share is scaled so that the
+    // bed of the cells gains or loses just the volume the exchange moved: reach, the volume
+    // the average would give a unit change, is VOL(i) on a regular mesh.
+    const std::span<const int> vertices = m.cell_vertices(i);
+    std::array<double, max_cell_vertices> share{};
+    const bool kept = vertices.size() <= share.size();
+    auto share_of = [&](std::size_t j) {
+      const int v = vertices[j];
+      if (!(weights(v) > weight_floor)) return 0.0;
+      return (kept ? share[j] : weight(i, v)) / weights(v);
+    };
+    double reach = 0.0;
+    for (std::size_t j = 0; j < vertices.size(); ++j) {
+      if (kept) share[j] = weight(i, vertices[j]);
+      reach += share_of(j) * carried(vertices[j]);
     }
+    if (!(reach > 0.0)) continue;  // every vertex pinned or left out: nowhere to show it
+    const double scaled = e * m.VOL(i) / reach;
+    for (std::size_t j = 0; j < vertices.size(); ++j) f.SCR1(vertices[j]) += share_of(j) * scaled;
   }
 
-  for (int v = 1; v <= m.NVERT; ++v) {
-    const double change = f.SCR2(v) / std::max(f.SCR3(v), weight_floor);
-    f.SCR1(v) = bank_moves ? f.SCR1(v) + change : change;
-  }
   for (int i = 1; i <= m.NCELL; ++i)
     if (sed.nlay[entry_of(i)] == -1)
       for (const int v : m.cell_vertices(i)) f.SCR1(v) = 0.0;

@@ -177,8 +177,9 @@ void spread(const InletFlow& flow, int inlet, const WetSums& wet, const Rates& Q
 }
 
 // A capacity inlet: its faces take minus the capacity inflow, which holds their cells at the
-// capacity concentration; returns the rates that enter.
-Rates capacity_inflow(const InletFlow& flow, int inlet, Table2<double> bdf) {
+// capacity concentration; returns the rates that enter. `reset` gains the solids [m3] of each
+// class the held cells took when their load was set (what the budget books for it now).
+Rates capacity_inflow(const InletFlow& flow, int inlet, Table2<double> bdf, Rates& reset) {
   SedimentData& s = sed;
   const int nk = s.sed_nfract, ncoh = s.ncls_cohesive;
   const double factor = run.RUSER[11];
@@ -201,7 +202,11 @@ Rates capacity_inflow(const InletFlow& flow, int inlet, Table2<double> bdf) {
       const double C =
           std::min(most_inlet_conc, cap(c, k) * factor * wet * P(c, 1, k) / std::max(beta(c, k) * Ue * h, 1e-20));
       // the load the cell held before is replaced: the difference came from the inlet
-      if (!flow.VOL.empty()) budget_inlet_supply(patch, k, (C * h - load(c, k)) * flow.VOL(c));
+      if (!flow.VOL.empty()) {
+        const double taken = (C * h - load(c, k)) * flow.VOL(c);
+        budget_inlet_supply(patch, k, taken);
+        reset[entry_of(k)] += taken;
+      }
       conc(c, k) = C;
       load(c, k) = C * h;
     }
@@ -261,9 +266,15 @@ void bc_inlet_qs(const InletFlow& flow, double sed_time, double dt_sed_step) {
         write_history(i, sed_time, state);
         spread(flow, i, wet, state.rate, true, bdf);
         break;
-      case capacity:
-        state.rate = capacity_inflow(flow, i, bdf);
+      case capacity: {
+        // the rate of the solids the budget books for the inlet: the held cells' reset now;
+        // the transport adds what they passed on (budget_transport)
+        Rates reset{};
+        state.rate = capacity_inflow(flow, i, bdf, reset);
+        if (!flow.VOL.empty() && dt_sed_step > 0.0)
+          for (int k = 1; k <= nk; ++k) state.rate[entry_of(k)] = reset[entry_of(k)] / dt_sed_step;
         break;
+      }
       default:
         error_stop("Stopped in nsed_solver Btype", type);
     }

@@ -166,16 +166,28 @@ double critical_slope_factor(double U, double V, double Sx, double Sy) {
   return (std::sqrt(X * X + 0.413 * 1.587 * (1.0 - s2 / (0.7 * 0.7)) / (1.0 + s2)) - X) / 0.413;
 }
 
-LimiterCounts limit_exchange(OneBased<const int> wet) {
+LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD) {
   const int nk = sed.sed_nfract;
-  const Table2<double> E = cell_class(sed.bed_exchange);
+  const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load),
+                       conc = cell_class(sed.sed_conc);
+  const bool load_took = !WD.empty();
+  // E(i, k) becomes `kept`; a load that took the exchange gives back what the limit keeps in
+  // the bed (where its outflow took more than it held, it holds a deficit that the next
+  // sub-step's exchange takes from the bed)
+  const auto set = [&](int i, int k, double kept) {
+    if (load_took && wet(i) > 0 && kept != E(i, k)) {
+      load(i, k) -= E(i, k) - kept;
+      conc(i, k) = load(i, k) / WD(i);
+    }
+    E(i, k) = kept;
+  };
   const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed)),
                              P_old = cell_layer_class(std::as_const(sed.P_bed_old)),
                              packing = cell_layer_class(std::as_const(sed.bed_solid_fraction));
   const Table2<const double> thick(sed.lay_thick.data(), sed.ncell, sed.nlay_max);
   LimiterCounts n;
   const auto scale = [&](int i, double f) {
-    for (int k = 1; k <= nk; ++k) E(i, k) *= f;
+    for (int k = 1; k <= nk; ++k) set(i, k, E(i, k) * f);
   };
   for (int i = 1; i <= sed.ncell; ++i) {
     if (wet(i) <= 0) {
@@ -187,13 +199,13 @@ LimiterCounts limit_exchange(OneBased<const int> wet) {
     sed.dz_bed[entry_of(i)] = dz;
     const int nlay = sed.nlay[entry_of(i)];
     if (nlay == -1) {
-      for (int k = 1; k <= nk; ++k) E(i, k) = 0.0;
+      for (int k = 1; k <= nk; ++k) set(i, k, 0.0);
     } else if (nlay < 2) {
       if (dz < -max_store_deposit) {
         scale(i, max_store_deposit / -dz);
         ++n.N_Dep;
       }
-      for (int k = 1; k <= nk; ++k) E(i, k) = std::min(E(i, k), sed.thik_al[entry_of(i)] * P_old(i, 1, k));
+      for (int k = 1; k <= nk; ++k) set(i, k, std::min(E(i, k), sed.thik_al[entry_of(i)] * P_old(i, 1, k)));
     } else {
       double S = 0.0;
       for (int k = 1; k <= nk; ++k) S += P(i, 1, k) / packing(i, 1, k);
@@ -266,8 +278,11 @@ bool nsed_bstem_share(const MeshView& m, int pass) {
   // the flag tells the run loop after the call that the mesh moved: a later sub-step of the
   // same call leaves it raised
   if (mode == 3 && (event || pass == 1)) run.mesh_moved = event ? 1 : 0;
-  bstem_update_cells(sed.sed_nfract);
-  if (run.EQUILIBRIUM_SED_MODEL != 1) bank_cell_transfer(wet, WD);
+  // the equilibrium model's load took the bank cells' exchange already; the other one's takes
+  // it here, after the bank cells' share was cleared
+  const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
+  bstem_update_cells(sed.sed_nfract, equilibrium ? OneBased<const double>(m.VOL) : OneBased<const double>{});
+  if (!equilibrium) bank_cell_transfer(wet, WD);
   if (sed.n_bank_deposition > 0) {
     DepositionRule rule;
     rule.CELL_BANK = std::span<const int>(bank.CELL_BANK);
@@ -328,6 +343,14 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
   if (equilibrium) {
     copy_old_state();
+    // on a moved mesh the load of the first sub-step stood on the areas before the move: the
+    // exchange compares the new load with what those areas held, spread on the new ones
+    if (run.mesh_moved == 1 && pass == 1) {
+      const OneBased<const double> VOLO = real_view(rs.VOLO);
+      const Table2<double> held = cell_class(sed.sed_load_old);
+      for (int k = 1; k <= nk; ++k)
+        for (int i = 1; i <= sed.ncell; ++i) held(i, k) *= VOLO(i) / m.VOL(i);
+    }
     for (int k = 1; k <= nk; ++k) sed_equilibrium_exchange(k, m, flow, real_view(rs.SCR3), dt);
     budget_equilibrium(m, bt, wet, dt);
   } else {
@@ -360,7 +383,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     for (int k = 1; k <= nk; ++k) sed_conc_relax(k, wet, WD, dt);
   }
 
-  const LimiterCounts n = limit_exchange(wet);
+  const LimiterCounts n = limit_exchange(wet, equilibrium ? OneBased<const double>(WD) : OneBased<const double>{});
   const int threshold = limiter_threshold(n.N_wet);
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));

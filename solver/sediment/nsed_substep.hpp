@@ -31,8 +31,12 @@ struct LimiterCounts {
 // limit; dry cells exchange nothing (their dz_bed stays). A fixed bed (nlay -1) exchanges
 // nothing; a cell without subsurface layers deposits at most 0.01 m and no class erodes more
 // than thik_al P_bed_old of it; a layered cell erodes at most 0.1 and deposits at most 0.2
-// of its active layer's solids, L / sum(P / packing).
-LimiterCounts limit_exchange(OneBased<const int> wet);
+// of its active layer's solids, L / sum(P / packing). With `WD` (the water depths [m]) the load
+// has already taken the exchange, as the equilibrium model's has: it gives back what the limit
+// kept in the bed (its concentration follows), so that the load holds only what the bed gave;
+// a cell whose outflow took more than it held is left with a deficit (a negative load) that
+// the next sub-step's exchange takes from the bed.
+LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD = {});
 
 // The count of scaled cells above which the sub-step warns: max(20, int(0.005 N_wet)) (the
 // product in single precision).

@@ -11,9 +11,11 @@
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
+#include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/cell_results.hpp"
 #include "solver/results/monitor_files.hpp"
 
 namespace sol {
@@ -52,6 +54,14 @@ std::string point_header() {
 }  // namespace
 
 void sed_point_output(int ITIME, int sed_step_count, double time) {
+  if (sed.prt_npoint < 1) return;
+  CellResultFields bed;
+  bed.CELL_ELEV = real_view(pool.rs.CELL_ELEV);
+  bed.CELL_ELEV_START = real_view(pool.rs.CELL_ELEV_INI);
+  sed_point_output(ITIME, sed_step_count, time, bed);
+}
+
+void sed_point_output(int ITIME, int sed_step_count, double time, const CellResultFields& bed) {
   const int npoint = sed.prt_npoint;
   if (npoint < 1) return;
   SedOutputFiles& files = sed_output_files;
@@ -84,7 +94,7 @@ void sed_point_output(int ITIME, int sed_step_count, double time) {
     for (int k = 1; k <= nk; ++k) C += conc(c, k);
     values[0] = time / zan::seconds_per_hour;
     values[1] = 1e6 * s * C / (1.0 + (s - 1.0) * C);
-    values[2] = sed.ero_dep[entry_of(c)] * length;
+    values[2] = cell_bed_change(c, bed) * length;  // the maps' bed change, + where the bed went down
     for (int k = 1; k <= nk; ++k) values[entry_of(3 + k)] = P(c, 1, k);
     text.clear();
     zan::fortran_write_list(text, format, std::span<const double>(values.data(), static_cast<std::size_t>(3 + nk)));

@@ -44,6 +44,21 @@ void row_out(const BoundaryRow& row, int k, double q, double dt, OneBased<double
   budget_boundary(row.BD_ID, k, q * dt);
 }
 
+// The supply [m3] of class k over a sub-step of dt [s] that boundary row b's held cell took from
+// its capacity inlet joins that inlet's rate and volume, so that the inlet's file reports what
+// the budget books.
+void inlet_state_supply(int b, int k, double supply, double dt) {
+  for (const QsBdf& pair : sed.qs_bdf) {
+    if (pair.ID_BDF != b) continue;
+    if (pair.ID_qs_nbd < 1 || pair.ID_qs_nbd > static_cast<int>(sed.qs_bc_state.size())) return;
+    QsBcState& state = sed.qs_bc_state[entry_of(pair.ID_qs_nbd)];
+    if (k > static_cast<int>(state.rate.size())) return;
+    if (dt > 0.0) state.rate[entry_of(k)] += supply / dt;
+    state.volume[entry_of(k)] += supply;
+    return;
+  }
+}
+
 // The budget's arrays for the module's extents (a sub-step may come without its step's call).
 void size_budget() {
   sediment_budget_size(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell);
@@ -97,6 +112,7 @@ void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const
       if (m.LOUT(row.ILINK) * F(row.IFACE, k) > 0.0) continue;
       const double supply = m.VOL(P) * (load(P, k) - load_old(P, k)) + dt * net(P);
       budget_inlet_supply(row.BD_ID, k, supply);
+      inlet_state_supply(b, k, supply, dt);
       net(P) = credited;
     }
   }

@@ -16,7 +16,8 @@ namespace sol {
 // upwind cell; a boundary row of a wet cell: outflow at the cell's own load, the inflow its
 // value gives, and, at the open and wall types, inflow at the cell's own load. A cell that a
 // capacity inlet holds (a negative inflow value) takes what it holds from its inlet: its
-// supply is its change of load plus its net outflow, counted into the inlet's patch.
+// supply is its change of load plus its net outflow, counted into the inlet's patch and into
+// the rate and running volume of its sediment inlet (qs_bc_state), which the inlet's file reports.
 // face_passed grows by the volumes; the patches, the inflow and the outflow of the budget too.
 void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const int> wet, double dt);
 

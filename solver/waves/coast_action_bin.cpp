@@ -46,8 +46,12 @@ bool face_group_speed(const WaveState& s, const MeshView& m, int f, int j, doubl
 bool unsupported(int type) { return type == INLET_Q || type == EXIT_AD || type < EXIT_EX || type > WALL; }
 
 // Boundary faces of the solve: the link of each boundary slot cut, and by face type the
-// inflow a through it taken into SP (and, at EXIT-H and EXIT-AD, the boundary value into SUX).
-void bc_coast(const ActionBinKit& k, OneBased<const double> N) {
+// inflow a through it taken into SP and what enters into SUX: the boundary value at EXIT-H
+// and EXIT-AD faces, nothing at EXIT-EX, INLET-SC and INLET-V faces. A SYMM or WALL face lets
+// the cell's own action in, no faster than the bin takes it out of the cell through its other
+// faces: more would make action where the group speed falls along the waves' path (a wall on
+// the deep side of a slope fed its cell without end).
+void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const double> F) {
   const WaveState& s = waves;
   if (run.IPRT >= 3) {
     zan::say("", zan::To::summary);
@@ -65,15 +69,25 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N) {
       case INLET_SC:
       case INLET_V:
         k.SP(c) -= a;
-        break;
-      case SYMM:
-      case WALL:
+        k.SUX(c) -= a * N(c);
         break;
       case EXIT_H:
       case EXIT_AD:
         k.SP(c) -= a;
         k.SUX(c) += a * (s.action_bdf[static_cast<std::size_t>(b - 1)] - N(c));
         break;
+      case SYMM:
+      case WALL: {
+        // the cell's own action flows in, its dependence kept in the diagonal, but no faster
+        // than the bin leaves the cell through its other faces: the excess is left out
+        double out = 0.0;
+        for (int sl = k.m.first_slot(c); sl <= k.m.last_slot(c); ++sl)
+          if (sl != row.ILINK) out += std::max(0.0, k.m.LOUT(sl) * F(k.m.LCLFC2(sl)));
+        const double excess = a - std::min(a, out);
+        k.SP(c) -= excess;
+        k.SUX(c) -= excess * N(c);
+        break;
+      }
       default:
         error_stop("Stopped in coast_wave_solver bc_coast()", row.type());
     }
@@ -164,7 +178,7 @@ void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const 
     srchof(scheme_code, m, k.bt, wet_view, k.dryf, N, cell_view(s.face_corr), k.SUX, F);
   const OneBased<double> outflow = cell_view(s.net_out);
   gen_links(1, scheme_code, m, k.bt, outflow, k.ACOEF, {}, F, {}, {});
-  bc_coast(k, N);
+  bc_coast(k, N, F);
   gen_getrhs_coast(k, N);
   const double dt = s.dt_wave;
   for (int P = 1; P <= m.NCELL; ++P) {

@@ -1,7 +1,7 @@
 // Transport of the action in geographic space: each spectral bin crosses the mesh with the
 // group velocity along its direction plus the current, by an implicit first-order upwind
-// balance over one sub-step, with the bin's source terms and the boundary spectrum entering
-// at EXIT-H faces.
+// balance over one sub-step, with the bin's source terms, the boundary spectrum entering at
+// EXIT-H faces, and SYMM and WALL faces letting in no more than the cell passes on.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/flow/equation_kit.hpp"
@@ -40,9 +40,11 @@ void coast_BC_geophysical_space(const ActionBinKit& k, int i_theta, int i_sigma)
 
 // One backward-Euler sub-step of the bin's action N (NCELL, updated in place) from N_old
 // with the face flux F: sources, upwind links, boundary faces (EXIT-H and EXIT-AD import
-// action_bdf where the flux enters; EXIT-EX, INLET-SC and INLET-V let the cell's own action
-// in, its dependence left out of the diagonal; SYMM and WALL let it in with the dependence
-// kept), net outflow and time term, in correction form solved once by the solver of the
+// action_bdf where the flux enters; EXIT-EX, INLET-SC and INLET-V let nothing in; SYMM and
+// WALL let the cell's own action in, its dependence kept in the diagonal, no faster than the
+// bin leaves the cell through its other faces, so that a wall lets through what passes along
+// it but never feeds a cell whose waves slow down on their way out of it), net outflow and
+// time term, in correction form solved once by the solver of the
 // water-surface equation, relaxed by the factor of the u-velocity; dry cells keep N. The
 // normalised residual goes to ressum(10).
 void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const double> N_old,

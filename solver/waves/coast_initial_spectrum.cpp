@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/list_read.hpp"
@@ -107,6 +109,11 @@ EnergySpectrum read_energy_spectrum(const std::string& name) {
       spectrum_stop(name, "does not read at line " + std::to_string(line_no) + ": a value is left out", line_no);
     if (E < 0.0)
       spectrum_stop(name, "holds a negative variance density at line " + std::to_string(line_no), line_no);
+    // the model frequencies are looked up between increasing file frequencies
+    if (!file.f.empty() && !(f > file.f.back()))
+      spectrum_stop(name, fmt::format("does not increase in frequency at line {}: {} Hz after {} Hz", line_no, f,
+                                      file.f.back()),
+                    line_no);
     file.f.push_back(f);
     file.E.push_back(E);
   }

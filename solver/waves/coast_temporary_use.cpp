@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include <fmt/format.h>
+
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 
@@ -37,10 +39,15 @@ void coast_temporary_use(int mode, const MeshView& m, const BoundaryTable& bt, s
       }
       break;
     case 2:
+      // the prescribed currents cross the boundary: a wall would hold water that flows into it
       for (int b = 1; b <= bt.NBDF; ++b) {
         const int type = bt.row(b).type();
         if (type != INLET_V && type != EXIT_H && type != SYMM)
-          error_stop("Stopped in coast_wave_solver coast_temporary_use", type);
+          error_stop(fmt::format("Stopped in coast_wave_solver coast_temporary_use: the test currents of USER(4) = {} "
+                                 "need boundaries of the types INLET-V, EXIT-H or SYMM, but boundary face {} (face {} "
+                                 "of cell {}) is of type {} ({})",
+                                 kind, b, bt.row(b).IFACE, bt.row(b).cell(), type, face_type_name(type)),
+                     type);
       }
       for (int f = 1; f <= m.NFACE; ++f) {
         const std::size_t k = static_cast<std::size_t>(f - 1);

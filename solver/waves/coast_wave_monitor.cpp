@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <charconv>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -16,6 +20,7 @@
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/core/series_files.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_wave_output_fields.hpp"
 #include "solver/waves/wave_state.hpp"
@@ -34,7 +39,34 @@ void open_monitor() {
   zan::unit_write(unit_wave_monitor, monitor_header);
 }
 
+// The step number of a monitor line (after the '=' of a dimensionless layout), or -1.
+int line_step(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals != std::string_view::npos) line.remove_prefix(equals + 1);
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return -1;
+  line.remove_prefix(first);
+  int step = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), step);
+  return error == std::errc() && end != line.data() ? step : -1;
+}
+
 }  // namespace
+
+void continue_wave_monitor(int itime) {
+  if (case_data.monitor_point.empty() || !zan::file_exists(monitor_name)) return;
+  const std::size_t kept_lines = cut_series(unit_wave_monitor, monitor_name, [itime](const std::vector<std::string_view>& lines) {
+    std::size_t kept = lines.empty() || lines.front() != monitor_header ? 0 : 1;
+    while (kept < lines.size() && kept > 0) {
+      const int step = line_step(lines[kept]);
+      if (step < 0 || step > itime) break;
+      ++kept;
+    }
+    return kept;
+  });
+  // a file without its header is begun again
+  if (kept_lines == 0) zan::unit_write(unit_wave_monitor, monitor_header);
+}
 
 int monitor_print_step(int itime, int istep, int NTSTEP, int ITIME_FREQ) {
   if (ITIME_FREQ < 1) return 0;

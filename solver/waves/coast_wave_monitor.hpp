@@ -19,7 +19,12 @@ void coast_wave_monitor_check();
 // The print of the current sub-step when it is due: an empty line and " --> Print at monitor
 // point#1 itime =" with the step (I8); with a monitor point, one line for its cell in the
 // layout USER(6) chooses, Monitor.dat opened (rewritten, with its header) on the run's first
-// print, flushed after every line.
+// print unless a hot start has opened it to go on, flushed after every line.
 void coast_wave_monitor();
+
+// A hot start of a coastal run goes on with the Monitor.dat of the run it continues: the file,
+// when there is one and the case has a monitor point, is cut after its header and the lines
+// of the steps up to `itime` (the restart file's step) and opened for the lines that follow.
+void continue_wave_monitor(int itime);
 
 }  // namespace sol

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -37,6 +38,8 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
   s.wave_k.assign(nc * ns, 0.0);
   s.wave_c.assign(nc * ns, 0.0);
   s.wave_cg.assign(nc * ns, 0.0);
+  s.dispersion_depth.assign(nc, std::numeric_limits<double>::quiet_NaN());
+  s.dispersion_sigma.clear();
   if (s.n_theta_inner > 0) {
     const std::size_t m = static_cast<std::size_t>(s.n_theta_inner);
     s.dir_matrix.assign(3 * m, 0.0);

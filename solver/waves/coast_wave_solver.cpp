@@ -15,7 +15,10 @@
 #include <span>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
+#include "common/wind_sea.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -51,11 +54,24 @@ void wave_wet_flags(WaveState& s, std::span<const double> WD) {
 
 OneBased<double> view(std::vector<double>& v) { return std::span<double>(v); }
 
-// A field of the wave model that is no number ends the run as a divergence.
+// The advice of a wave divergence: the wave sub-step of the call, and the step at which the
+// wind input stays stable when there is wind.
+std::string wave_step_advice() {
+  const WaveParams& w = case_data.wave;
+  std::string advice = fmt::format("     The wave sub-step of {} s (dt_wave = {} s in the case file) may be too long for "
+                                   "the source terms;\n     a shorter wave step dt_wave",
+                                   waves.dt_wave, w.dt_wave);
+  if (w.src_wind > 0 && w.U10 > 0.0)
+    advice += fmt::format(" (at most {:.4g} s keeps the growth of the {} m/s wind stable)",
+                          zan::stable_wind_wave_step(w.U10, w.n_sigma > 1 ? w.Freq_Max : w.Freq_Peak), w.U10);
+  return advice + " would help.";
+}
+
+// A wave field gone wrong ends the run as a divergence of the wave solution.
 void diverged(const std::string& what) {
   zan::say("");
   zan::say("===> Wave solver may have diverged for the simulation");
-  diverged_stop(what);
+  diverged_stop(what, "Wave Solution", wave_step_advice());
 }
 
 void check_finite(std::span<const double> values, const char* what) {
@@ -64,32 +80,93 @@ void check_finite(std::span<const double> values, const char* what) {
       diverged(std::string("The ") + what + " of cell " + std::to_string(c + 1) + " is no number.");
 }
 
-void first_call(WaveState& s, std::span<const double> WD) {
-  if (run.ITIME > 1) {
+// A cell above its height bound ends the run as a divergence, naming the cell and its bound.
+void check_wave_heights(const WaveState& s, std::span<const double> WD) {
+  const WaveParams& w = case_data.wave;
+  for (std::size_t c = 0; c < s.m0.size(); ++c) {
+    if (s.wave_wet[c] < 1) continue;
+    const double Hs = 4.0 * std::sqrt(std::max(s.m0[c], 0.0));
+    const WaveHeightBound bound = wave_height_bound(w, WD[c]);
+    if (!(Hs > bound.height)) continue;
+    diverged(fmt::format("The significant wave height of cell {} is {:.4g} m, above {:.4g} m: {}.", c + 1, Hs,
+                         bound.height,
+                         bound.by_depth ? fmt::format("the height at which every wave breaks in its depth of {:.4g} m "
+                                                      "(breaker index {})",
+                                                      WD[c], w.BREAK_C1)
+                                        : fmt::format("twice the fully developed height of the {} m/s wind ({:.4g} m) "
+                                                      "and the boundary spectrum's height ({:.4g} m) together",
+                                                      w.src_wind > 0 ? w.U10 : 0.0,
+                                                      w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0,
+                                                      w.Wave_Height)));
+  }
+}
+
+// The action of a hot start's restart file in place of the initial spectrum, when the file
+// holds a wave state of the run's cells and grids; the screen says which it is.
+void restored_action(WaveState& s) {
+  const bool held = s.restart_cells > 0;
+  const bool fits = held && s.restart_cells == s.ncell && s.restart_directions == s.n_theta &&
+                    s.restart_frequencies == s.n_sigma && s.restart_action.size() == s.action.size();
+  if (fits) {
+    s.action.swap(s.restart_action);
+    zan::say("");
+    zan::say(" ==> Wave field read from the restart file");
+  } else if (held) {
+    zan::say("");
+    zan::say(" *** Information: the wave state of the restart file has other cells, directions or frequencies; the "
+             "wave field starts again from the initial spectrum");
+  } else if (run.ITIME > 1) {
     zan::say("");
     zan::say(" *** Information: the restart file holds no wave state; the wave field starts again from the initial "
              "spectrum");
   }
+  s.restart_action = {};
+  s.restart_cells = 0;
+}
+
+void first_call(WaveState& s, std::span<const double> WD) {
   s.n_theta_inner = case_data.wave.n_theta - 2;
   s.theta_weight = 0.5;
   coast_wave_setup(case_data.wave, run.NCELL, run.NFACE, run.NBDF);
   wave_wet_flags(s, WD);
   coast_initial_spectrum(case_data.wave, s.wave_wet);
+  restored_action(s);
   coast_wave_monitor_check();
   s.set_up = true;
 }
 
 }  // namespace
 
+WaveHeightBound wave_height_bound(const WaveParams& w, double depth) {
+  const double wind = w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0;
+  const WaveHeightBound any{2.0 * (wind + w.Wave_Height), false};
+  if (w.src_break <= 0) return any;
+  // every wave breaks where sqrt(8 m0) reaches BREAK_C1 times the depth; shallow cells start
+  // the run with the boundary spectrum's height, which shoaling and the waves turned towards
+  // them may raise before breaking takes it down
+  const double breaking = std::max(std::sqrt(2.0) * w.BREAK_C1 * depth, 2.0 * w.Wave_Height);
+  return breaking < any.height ? WaveHeightBound{breaking, true} : any;
+}
+
 WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, int NTSTEP_WAVE) {
   if (NITER > 1 || NTSTEP != 1) {
     // at least one sub-step, however long the wave step asked for
-    const double ratio = std::min(DT / dt_wave + static_cast<double>(0.6f), 1e9);
+    const double ratio = DT / dt_wave + static_cast<double>(0.6f);
+    if (!(ratio < max_wave_sub_steps + 1.0))
+      error_stop(fmt::format("Stopped in coast_wave_solver: the flow step DT = {} s over the wave step dt_wave = {} s "
+                             "takes a million wave sub-steps or more; a wave step of at least DT/{} = {} s is needed",
+                             DT, dt_wave, max_wave_sub_steps, DT / max_wave_sub_steps),
+                 max_wave_sub_steps);
     const int n = std::max(1, static_cast<int>(ratio));
     return {n, DT / n};
   }
   if (NTSTEP_WAVE <= 1)
     error_stop("NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver", NTSTEP_WAVE);
+  if (NTSTEP_WAVE > max_wave_sub_steps)
+    error_stop(fmt::format("Stopped in coast_wave_solver: NTSTEP_WAVE = {} in the DIP file is above {} wave sub-steps "
+                           "of a flow step",
+                           NTSTEP_WAVE, max_wave_sub_steps),
+               NTSTEP_WAVE);
   return {NTSTEP_WAVE, dt_wave};
 }
 
@@ -112,6 +189,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   else
     coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   check_finite(s.m0, "wave energy m0");
+  check_wave_heights(s, WD);
   const WaveParams& w = case_data.wave;
   if (w.src_quad > 0) coast_quadruplet_term(s.wave_wet, WD);
   if (w.src_triad > 0) coast_triad_term(s.wave_wet, WD);

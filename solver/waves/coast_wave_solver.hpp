@@ -2,6 +2,7 @@
 // sediment and channel steps.
 #pragma once
 
+#include "solver/core/case_data.hpp"
 #include "solver/waves/coast_action_bin.hpp"
 
 namespace sol {
@@ -12,17 +13,30 @@ struct WaveSubSteps {
   double length = 0;   // [s]
 };
 
+// The largest significant wave height of a wet cell of `depth` [m] that the wave field may
+// reach before it counts as diverged: twice the fully developed height of the wind input's
+// wind (zan::fully_developed_height, none without wind input) and the boundary spectrum's
+// height Wave_Height together; with breaking on, where it is lower, sqrt(2) BREAK_C1 depth,
+// the height at which every wave of the field breaks, but not below twice Wave_Height (every
+// wet cell holds Wave_Height at the start). by_depth: the breaking bound holds.
+struct WaveHeightBound {
+  double height = 0;  // [m]
+  bool by_depth = false;
+};
+WaveHeightBound wave_height_bound(const WaveParams& w, double depth);
+
 // A run of several flow steps, or of several outer iterations, splits each step DT into
 // max(1, int(DT/dt_wave + 0.6)) equal sub-steps, dt_wave the case file's target; a single
 // step of a single iteration takes NTSTEP_WAVE sub-steps of dt_wave, and stops the run
 // ("NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver") unless
-// NTSTEP_WAVE > 1.
+// NTSTEP_WAVE > 1. Either way more than max_wave_sub_steps sub-steps stop the run.
 WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, int NTSTEP_WAVE);
 
 // One sub-step ISTEP_WAVE of length dt_wave of `waves`: face velocities (the test currents of
 // USER(4) in their place) and their gradients, the frequency shift (several frequencies),
 // the direction step (several directions), the integral parameters (a value that is no
-// number stops the run as diverged), the geographic transport of every bin (directions
+// number, or a cell's height above wave_height_bound, stops the run as diverged, naming the
+// cell and advising a shorter wave step), the geographic transport of every bin (directions
 // outer, frequencies inner), the monitor print.
 void coast_wave_sub_step(const ActionBinKit& kit);
 

@@ -4,6 +4,7 @@
 #include "solver/waves/dispersion.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "solver/core/error_stop.hpp"
@@ -44,13 +45,26 @@ WaveNumber dispersion_at_depth(double h, double sigma) {
 
 void compute_dispersion(std::span<const int> wave_wet, std::span<const double> WD) {
   WaveState& s = waves;
+  // A cell's wave numbers and speeds follow from its depth and the frequencies alone, so a
+  // cell whose depth is the one of its last solve keeps them: most of a coastal mesh stands
+  // at the same depth from one flow step to the next. A new frequency grid solves every cell.
+  const std::size_t nc = static_cast<std::size_t>(s.ncell);
+  if (s.dispersion_depth.size() != nc || s.dispersion_sigma != s.sigma) {
+    s.dispersion_depth.assign(nc, std::numeric_limits<double>::quiet_NaN());
+    s.dispersion_sigma = s.sigma;
+  }
   for (int c = 1; c <= s.ncell; ++c) {
     const std::size_t ic = static_cast<std::size_t>(c - 1);
+    double& solved = s.dispersion_depth[ic];
     if (wave_wet[ic] < 1) {
+      if (solved == 0.0) continue;
       for (int j = 1; j <= s.n_sigma; ++j) s.wave_k[s.at(c, j)] = s.wave_c[s.at(c, j)] = s.wave_cg[s.at(c, j)] = 0.0;
+      solved = 0.0;
       continue;
     }
     if (WD[ic] <= 1e-80) error_stop("Stopped in coast_wave_solver compute_dispersion()", c);
+    if (solved == WD[ic]) continue;
+    solved = std::numeric_limits<double>::quiet_NaN();  // until every frequency is solved
     for (int j = 1; j <= s.n_sigma; ++j) {
       const WaveNumber w = dispersion_at_depth(WD[ic], s.sigma[static_cast<std::size_t>(j - 1)]);
       if (!w.found)
@@ -61,6 +75,7 @@ void compute_dispersion(std::span<const int> wave_wet, std::span<const double> W
       s.wave_c[s.at(c, j)] = w.c;
       s.wave_cg[s.at(c, j)] = w.cg;
     }
+    solved = WD[ic];
   }
 }
 

@@ -20,7 +20,9 @@ WaveNumber dispersion_at_depth(double h, double sigma);
 // wave_k, wave_c, wave_cg of every cell and frequency of `waves` at the cell depths `WD`
 // [m]: 0 in a cell whose wet flag is below 1. A wet cell with a depth of at most 1e-80 m
 // stops the run ("Stopped in coast_wave_solver compute_dispersion()", the cell), and so does
-// one whose wave number is not found ("... no wave number found in cell", the cell).
+// one whose wave number is not found ("... no wave number found in cell", the cell). A cell
+// whose depth (or dry state) is the one of its last solve over the same frequencies keeps
+// what that solve left (`dispersion_depth`), the same to the bit as solving it again.
 void compute_dispersion(std::span<const int> wave_wet, std::span<const double> WD);
 
 }  // namespace sol

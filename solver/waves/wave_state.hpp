@@ -42,6 +42,10 @@ struct WaveState {
   std::vector<double> wave_k;            // wave number (cell, frequency) [rad/m]
   std::vector<double> wave_c;            // phase speed (cell, frequency) [m/s]
   std::vector<double> wave_cg;           // group speed (cell, frequency) [m/s]
+  // the depth [m] at which each cell's wave numbers and speeds were last solved (0 for a dry
+  // cell's zeros, NaN when none are there), and the frequencies of those solves: a cell whose
+  // depth is unchanged keeps them
+  std::vector<double> dispersion_depth, dispersion_sigma;
   // direction-space system of one cell and frequency (n_theta_inner > 0): the three diagonals
   // of the matrix (lower, main, upper, n_theta_inner each), right-hand side and solution
   std::vector<double> dir_matrix, dir_rhs, dir_x;
@@ -65,6 +69,11 @@ struct WaveState {
   double u_star = 0.0;                   // wind friction velocity [m/s]
   double U_w = 0.0;                      // reference wind speed [m/s]
   int NTSTEP_WAVE = 0;                   // sub-steps of the current flow step
+  // the action a hot start read from its restart file (cells fastest, then directions, then
+  // frequencies, of the sizes given), which the first wave step of the run takes in place of
+  // the initial spectrum; 0 cells where the file holds no wave state
+  std::vector<double> restart_action;
+  int restart_cells = 0, restart_directions = 0, restart_frequencies = 0;
   double dt_wave = 0.0;                  // length of a sub-step [s]; the case file's value is the target
 
   // ---- work of the wave step (faces NFACE, cells NCELL) ----

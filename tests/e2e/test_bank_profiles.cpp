@@ -72,6 +72,16 @@ struct BankProfileCaseTest : ProgramFolderTest {
     testsupport::write_file(dir / "river_reach.DAT", out);
   }
   std::string screen() const { return output(ZAN2D, ".out"); }
+  // The run summary's sediment budget in `folder` closes to 1e-6 of its largest term (the
+  // summary prints the share in %).
+  static void expect_budget_closes(const fs::path& folder) {
+    const std::string summary = testsupport::read_file(folder / "river_reach_OUT.dat");
+    const std::size_t all = summary.find("\n All size classes\n");
+    ASSERT_NE(all, std::string::npos) << summary;
+    const std::size_t at = summary.find(" Percentage of above Error relative to the Largest Term", all);
+    ASSERT_NE(at, std::string::npos) << summary;
+    EXPECT_LT(std::stod(summary.substr(summary.find('=', at) + 1)), 1e-4) << summary.substr(all);
+  }
 };
 
 // Both options run to their end, and a hot start from the restart file halfway continues
@@ -83,7 +93,7 @@ struct BankProfileCaseTest : ProgramFolderTest {
 // step (a cohesive first profile) and at every output time; the final listing of both
 // options gives the toe and top vertices of the RETREAT bank. The continued run's restart file, maps
 // and final listing are those of the uninterrupted run, also where the moving mesh moved in
-// the step that wrote the restart file.
+// the step that wrote the restart file. The run summary's sediment budget closes.
 TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
   for (const auto& [option, raised] : {std::pair{3, false}, {4, false}, {3, true}, {4, true}}) {
     SCOPED_TRACE(std::to_string(option) + (raised ? " raised" : " flat"));
@@ -158,6 +168,7 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
     EXPECT_EQ(y_toe > 10.01, raised && option == 3) << listing << "the toe steps back towards the floodplain";
     EXPECT_LE(y_toe, y_top);
     EXPECT_TRUE(listing == testsupport::read_file(parts / "river_reach_Bank_ToeTop_Final.dat"));
+    expect_budget_closes(whole);
     TearDown();
   }
 }

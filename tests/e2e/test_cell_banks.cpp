@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,25 @@ struct CellBankCaseTest : RoundTripTest {
     return r;
   }
 
-  static void expect_solids_kept() {
+  void expect_solids_kept() const {
     const Solids r = solids();
     EXPECT_GT(r.eroded, 0.1) << "the banks lost solids";
     EXPECT_GT(r.eroded - r.from_bed, 0.01) << "the strips gave some back";
     EXPECT_NEAR(r.from_bed, r.held + r.in_water, 1e-9 * r.eroded)
         << "held " << r.held << " in the water " << r.in_water;
+    // the summary's budget: the bed's gain is what ERO_DEP shows, the banks' supply what the
+    // strips released less what they took (minus what they hold), and the budget closes
+    const std::string out = summary();
+    const auto value = [&out](const std::string& label) {
+      const std::size_t block = out.find("\n All size classes\n");
+      const std::size_t at = out.find(label, block);
+      if (block == std::string::npos || at == std::string::npos) throw std::runtime_error("no line " + label);
+      return std::stod(out.substr(out.find('=', at) + 1));
+    };
+    const double bed = value(" Sediment Volume gained by the Bed"), banks = value(" Sediment Volume supplied by Banks");
+    EXPECT_NEAR(bed, -r.from_bed, 1e-4 * r.eroded) << out;  // the summary prints five digits
+    EXPECT_NEAR(banks, -r.held, 1e-4 * r.eroded);
+    EXPECT_LT(value(" Percentage of above Error relative to the Largest Term"), 1e-4);
   }
 
   std::string summary() const { return testsupport::read_file(dir / "bank_OUT.dat"); }

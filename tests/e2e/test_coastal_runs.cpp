@@ -4,55 +4,28 @@
 // 1 m over 9 directions about the shore normal, no source term, the radiation force on,
 // Tecplot maps, a monitor point). zan2d runs it to its end: Monitor.dat holds a line every
 // ten steps, the maps a finite wave height, the run summary the wave model's wall time. A hot
-// start from the restart file of its middle runs on to the end, building the wave field again.
+// start from the restart file of its middle runs on to the end with the wave field of the
+// file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
+// their force on the flow, ends with the maps, restart file and Monitor.dat of the
+// uninterrupted run byte for byte.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
 #include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/beach_script.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/program_runs.hpp"
 
 namespace e2etest {
 namespace {
-
-std::string beach_script() {
-  return "// Simulation Description (not used by ZAN):\n\"Waves on a plane beach\"\n"
-         "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nCOAST\n"
-         "// DT_Wave Entry: in second\n5\n"
-         "// Coast: Angle Space parameters: TYPE Ang_mean(deg) Ang_Half(deg) N_nodes [S_Para]\nCOS2S 180 40 9 60\n"
-         "// Coast Frequency Space parameters: TYPE [F_peak] [F_std] F_min F_max N_sigma [Wave_Height(m)]\n"
-         "JONSWAP 0.1 0.05 0.3 8 1.0\n"
-         "// WAVE balance equation source terms: WIND: OPTION SPEED DIRECTION\nINACTIVE\n"
-         "// WAVE balance equation source terms: White Capping: OPTION Cwc p n\nINACTIVE\n"
-         "// WAVE balance equation source terms: Quadruplet: OPTION \nINACTIVE\n"
-         "// WAVE balance equation source terms: Triad: OPTION \nINACTIVE\n"
-         "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2\nINACTIVE\n"
-         "// WAVE balance equation source terms: Bed Friction: OPTION Friction_Coef\nINACTIVE\n"
-         "// Monitor-Point-Info: NPOINT\n1\n// Monitor Point Coordinates: x1 y1 x2 y2 ...\n21 4\n"
-         "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n"
-         "// Tstart Time_Step and Total_Simulation_Time: TSTART DT T_SIMU [FLAG]\n0 5 0.05\n"
-         "// Turbulence-Model\nPARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n"
-         "// Mesh-Unit (FOOT METER INCH MM MILE KM GSCALE)\nMETER\n"
-         "// Mesh FILE_NAME and FORMAT(SMS...)\nbeach.2dm SMS\n"
-         "// Initial Flow Condition Method (DRY RST AUTO ZONAL Vary_WSE/Vary_WD)\nZONAL\n"
-         "// Constant Setup for Initial Condition: n_zone [2DM_filename]\n1\n"
-         "// Constant-Value Initial Condition for Mesh Zone: U V WSE [TK] [ED] [T]\n0 0 0 SI\n"
-         "// Manning n Inputs: SPATIAL or SPATIAL VEG GRAIN if 2D; SPATIAL if 3D\nCONSTANT\n"
-         "// Manning-n or ks(mm) Entry + P_grain and n_Veg\n0.02\n"
-         "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n"
-         "// COASTAL-TERMS-ON-or-OFF-Selection: Wind_Shear Coriolis Atmospheric_Pressure Radiation\n"
-         "OFF OFF OFF ON\n"
-         "// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n"
-         "// Wall-Roughess-Height-Specification (empty-line=DONE)\n\n"
-         "// Pressurized Zone exists? (empty-line or 0 == NO)\n\n"
-         "// Any In-Stream Flow Obstructions? (empty-line or 0 = NO)\n\n"
-         "// Results-Output-Format-and-Unit(ZANC/TEC/ZANN/XMDF/XMDFC/PARA;SI/EN) + Optional STL FACE\nTEC SI\n"
-         "// Intermediate Result Output Control: INTERVAL(hour) OR List of T1 T2 ...  EMPTY means the end\n0.025\n";
-}
 
 // A word NaN or Inf (any case) in `text`.
 bool holds_no_number(std::string text) {
@@ -118,9 +91,83 @@ TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
   ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
   EXPECT_NE(screen().find(" ==> Start Reading Restart File"), std::string::npos) << screen();
-  EXPECT_NE(screen().find(" *** Information: the restart file holds no wave state"), std::string::npos) << screen();
+  EXPECT_NE(screen().find(" ==> Wave field read from the restart file"), std::string::npos) << screen();
   EXPECT_NE(screen().find(" --> Print at monitor point#1 itime =      30"), std::string::npos) << screen();
   EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_TEC2.dat")));
+}
+
+// The script with each `from` replaced by its `to`; false when one is missing.
+bool coastal_edited(std::string& script, std::initializer_list<std::pair<const char*, const char*>> edits) {
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = script.find(from);
+    if (at == std::string::npos) return false;
+    script.replace(at, std::string(from).size(), to);
+  }
+  return true;
+}
+
+// The beach `script` run whole (1 h of 30 s steps, wave steps of 5 s, maps and restart files
+// every quarter hour, a monitor line every 10 steps) in one folder, and in another stopped
+// at half an hour and hot-started from its restart file 2: the maps of the second half hour,
+// the restart file of the end and Monitor.dat are the same byte for byte, and Monitor.dat
+// holds its header once.
+void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
+  ASSERT_TRUE(coastal_edited(script, {{"\n0 5 0.05\n", "\n0 30 1\n"},
+                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
+  for (const char* part : {"whole", "parts"}) {
+    fs::create_directories(dir / part);
+    fs::copy_file(dir / "beach.2dm", dir / part / "beach.2dm");
+    testsupport::write_file(dir / part / "beach_SIF.dat", script);
+  }
+  const auto run_in = [&](const char* part, const std::string& program, const std::string& args) {
+    const fs::path folder = dir / part;
+    const std::string command = "cd '" + folder.string() + "' && '" + program + "' " + args +
+                                " < /dev/null > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(testsupport::read_file(folder / "err.txt").find("Sanitizer"), std::string::npos);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const auto screen = [&](const char* part) { return testsupport::read_file(dir / part / "out.txt"); };
+  const auto dip = [&](const char* part, const std::string& values) {
+    testsupport::write_file(dir / part / "beach_DIP.dat", "&DATAC ITIME_FREQ = 10 " + values + " /\n");
+  };
+  for (const char* part : {"whole", "parts"}) ASSERT_EQ(run_in(part, ZAN2D_PRE, "--all-options beach"), 0) << screen(part);
+  dip("whole", "");
+  ASSERT_EQ(run_in("whole", ZAN2D, "beach"), 0) << screen("whole");
+  dip("parts", "NTSTEP = 60");
+  ASSERT_EQ(run_in("parts", ZAN2D, "beach"), 0) << screen("parts");
+  ASSERT_TRUE(fs::exists(dir / "parts/beach_RST2.dat"));
+  dip("parts", "IREST = 2");
+  ASSERT_EQ(run_in("parts", ZAN2D, "beach"), 0) << screen("parts");
+  EXPECT_NE(screen("parts").find(" ==> Wave field read from the restart file"), std::string::npos) << screen("parts");
+  for (const char* file : {"beach_TEC3.dat", "beach_TEC4.dat", "beach_RST4.dat", "Monitor.dat"}) {
+    ASSERT_TRUE(fs::exists(dir / "whole" / file)) << file;
+    ASSERT_TRUE(fs::exists(dir / "parts" / file)) << file;
+    EXPECT_TRUE(testsupport::read_file(dir / "whole" / file) == testsupport::read_file(dir / "parts" / file)) << file;
+  }
+  const std::string monitor = testsupport::read_file(dir / "parts/Monitor.dat");
+  EXPECT_EQ(monitor.find("Hsig(m)"), monitor.rfind("Hsig(m)")) << monitor;
+  EXPECT_NE(monitor.find("   120  "), std::string::npos) << monitor;
+}
+
+// A wind of 10 m/s blowing onshore over the beach from calm (no boundary spectrum), with
+// white-capping and quadruplets: the waves the first half hour grew go on growing after the
+// hot start as they did in the uninterrupted run.
+TEST_F(CoastalRunTest, WindSeaFromCalmHotStartsOnItsOwnWaves) {
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"JONSWAP 0.1 0.05 0.3 8 1.0", "NO_WAVE 0.05 0.5 12"},
+                              {"WIND: OPTION SPEED DIRECTION\nINACTIVE", "WIND: OPTION SPEED DIRECTION\nACTIVE 10 180"},
+                              {"White Capping: OPTION Cwc p n\nINACTIVE", "White Capping: OPTION Cwc p n\nACTIVE 4.1e-5 0.5 4 1"},
+                              {"Quadruplet: OPTION \nINACTIVE", "Quadruplet: OPTION \nACTIVE"}}));
+  expect_same_coastal_continuation(dir, script);
+}
+
+// Waves of 1 m breaking on the beach with their radiation force setting the water up: the
+// hot start takes the wave field and the force of the file, so the flow goes on as it did.
+TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"}}));
+  expect_same_coastal_continuation(dir, script);
 }
 
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,

@@ -93,11 +93,63 @@ struct MobileBedRunTest : ProgramFolderTest {
   }
 };
 
-// 36 steps of 1 s: a sediment step each, the files every 6th.
+// The columns of a monitor file (titles and values apart by blanks).
+Columns read_monitor(const fs::path& file) {
+  Columns m;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  std::istringstream words(line);
+  for (std::string w; words >> w;) m.titles.push_back(w);
+  while (std::getline(in, line)) {
+    std::istringstream numbers(line);
+    m.rows.emplace_back();
+    for (double v; numbers >> v;) m.rows.back().push_back(v);
+  }
+  return m;
+}
+
+// The cell (from 0) of the channel's triangles that holds the point.
+std::size_t cell_holding(double x, double y) {
+  const exact::Grid g = exact::grid(mobile_bed_channel());
+  for (std::size_t c = 0; c < g.cells.size(); ++c) {
+    double side[3];
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t a = static_cast<std::size_t>(g.cells[c][static_cast<std::size_t>(k)] - 1),
+                        b = static_cast<std::size_t>(g.cells[c][static_cast<std::size_t>((k + 1) % 3)] - 1);
+      side[k] = (g.x[b] - g.x[a]) * (y - g.y[a]) - (g.y[b] - g.y[a]) * (x - g.x[a]);
+    }
+    if (side[0] >= 0 && side[1] >= 0 && side[2] >= 0) return c;
+  }
+  ADD_FAILURE() << "no cell holds the point";
+  return 0;
+}
+
+// 36 steps of 1 s: a sediment step each, the files every 6th. At the end the bed change of
+// the monitor point's cell is one figure, of one sign, in every file: the map's ERO_DEP, the
+// sediment point file's ERO_DEP and the start bed less the bed of the flow point file (all
+// positive where the bed went down).
 TEST_F(MobileBedRunTest, Unsteady) {
   run_case(0.01, false);
   expect_sediment_map(dir / "sed_ZANC2.dat");
   expect_rate_and_line_files(6, 6);
+
+  const Columns map = read_map(dir / "sed_ZANC2.dat");
+  const std::size_t c = cell_holding(10.5, 1.5);
+  const double in_map = map.column("ERO_DEP_meter").at(c);
+  const Columns sed_point = read_monitor(dir / "Output_MISC/sed_PT1_SED.dat");
+  ASSERT_EQ(sed_point.rows.size(), 6u);
+  const double in_sed_point = sed_point.column("ERO_DEP(m)").back();
+  EXPECT_GT(std::fabs(in_map), 1e-6);
+  EXPECT_NEAR(in_sed_point, in_map, 1e-6 * std::fabs(in_map));
+  const Columns point = read_monitor(dir / "Output_MISC/sed_PT1.dat");
+  ASSERT_EQ(point.rows.size(), 6u);
+  const exact::Grid g = exact::grid(mobile_bed_channel());
+  double start = 0.0;  // the bed is linear: its value at the centroid is its vertices' mean
+  for (const int v : g.cells[c]) start += mobile_bed_channel().bed(g.x[static_cast<std::size_t>(v - 1)], 0.0) / 3;
+  const double bed = point.column("Bed_Elev_meter").back();
+  EXPECT_NEAR(map.column("Bed_Elev_meter").at(c), bed, 1e-6);
+  EXPECT_NEAR(start - bed, in_map, 1e-6 * std::fabs(in_map) + 1e-7);
 }
 
 // Three flow events of 14.4 s, each followed by 7 sediment steps of 2.06 s: a rate record

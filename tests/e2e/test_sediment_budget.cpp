@@ -82,7 +82,7 @@ double volumetric(double ppm, double s) { return ppm / (1e6 * s - (s - 1.0) * pp
 struct SedimentBudgetCaseTest : RoundTripTest {
   std::string summary;
 
-  void run_case(const BudgetCase& b) {
+  void run_case(const BudgetCase& b, const exact::Rectangle& mesh = channel_with_exit_line(), bool quads = false) {
     exact::Case c;
     c.name = "sed";
     c.mesh = "sed.2dm";
@@ -94,7 +94,11 @@ struct SedimentBudgetCaseTest : RoundTripTest {
     std::string script = mobile_bed_answers(c);
     replace_record(script, "\n0.5 1\n1 2\n", std::string("\n") + b.classes);
     if (b.equilibrium) replace_record(script, "\n1 0.05\n", "\n1 0.5\n");
-    exact::write_2dm(dir / "sed.2dm", channel_with_exit_line());
+    if (quads) {
+      exact::write_quads_2dm(dir / "sed.2dm", mesh);
+    } else {
+      exact::write_2dm(dir / "sed.2dm", mesh);
+    }
     ASSERT_TRUE(run_preprocessor("sed", script));
     testsupport::write_file(dir / "sed_DIP.dat", std::string("&DATAC ITIME_FREQ = 1") +
                                                      (b.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
@@ -194,10 +198,84 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
     EXPECT_NEAR(entered, in, 5e-5 * in + 1e-12);
     EXPECT_NEAR(entered - sign * file_volume, load + bed, 1e-3 * load + 1e-6 * std::max(entered, out));
 
+    // the first inlet's file reports what the budget books: its rates over the steps, and the
+    // inlet's running volume, are what entered (a capacity inlet's held cells included)
+    double inlet_state = 0.0;
+    for (int k = 0; k < 2; ++k) inlet_state += sol::sed.qs_bc_state.front().volume[static_cast<std::size_t>(k)];
+    EXPECT_NEAR(inlet_state, entered, 1e-9 * entered + 1e-12);
+    std::ifstream inlet_file(dir / "Output_MISC/sed_LN_InletQ1.dat");
+    std::string inlet_line;
+    std::getline(inlet_file, inlet_line);  // the comment and the labels
+    std::getline(inlet_file, inlet_line);
+    double inlet_volume = 0.0;
+    std::size_t inlet_rows = 0;
+    while (std::getline(inlet_file, inlet_line)) {
+      std::istringstream numbers(inlet_line);
+      double hours = 0.0, qs1 = 0.0, qs2 = 0.0;
+      ASSERT_TRUE(numbers >> hours >> qs1 >> qs2) << inlet_line;
+      inlet_volume += (qs1 + qs2) * step;
+      ++inlet_rows;
+    }
+    EXPECT_EQ(inlet_rows, file.rows.size());
+    EXPECT_NEAR(inlet_volume, entered, 1e-6 * entered + 1e-12);
+
     // the water: the bed's displaced water on its line, the error at round-off
     const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
     EXPECT_NE(exact::summary_value(summary, " Water volume displaced by bed change (m3)"), 0.0);
     EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * v_in);
+    TearDown();
+  }
+}
+
+// The bed the maps show holds what the budget says the bed gained: the cells' bed change
+// (ERO_DEP of the last map) times their areas is the budget's bed gain, in bulk, to 1e-6 of
+// it, on regular triangles, on uneven triangles and on uneven quadrilaterals, where the
+// vertex average of the bed change would gain or lose bed of its own. Half an hour of an
+// overloaded inflow that aggrades the reach unevenly.
+TEST_F(SedimentBudgetCaseTest, MapsBedHoldsTheBudgetsBedGain) {
+  struct Mesh {
+    const char* what;
+    double jitter;
+    bool quads;
+  };
+  for (const Mesh& k : {Mesh{"regular triangles", 0.0, false}, Mesh{"uneven triangles", 0.35, false},
+                        Mesh{"uneven quadrilaterals", 0.35, true}}) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    exact::Rectangle r = channel_with_exit_line();
+    r.jitter = k.jitter;
+    r.seed = 7;
+    run_case({"aggradation", "0.5 1\n1 2\n", "2 0.002 0.002 SI", 0.002, 0.5}, r, k.quads);
+    expect_closed(*this);
+    const double packing = sol::sed.solid_fraction[0];
+    ASSERT_EQ(sol::sed.solid_fraction[1], packing);
+    std::vector<fs::path> maps;
+    for (const auto& f : fs::directory_iterator(dir))
+      if (f.path().filename().string().starts_with("sed_ZANC")) maps.push_back(f.path());
+    ASSERT_FALSE(maps.empty());
+    const Table map = read_table(*std::max_element(maps.begin(), maps.end()), true);
+    const exact::Grid g = exact::grid(r);
+    std::vector<double> area;
+    if (k.quads) {
+      for (int j = 0; j < r.ny; ++j)
+        for (int i = 0; i < r.nx; ++i) {
+          const int v[] = {g.id(r, i, j), g.id(r, i + 1, j), g.id(r, i + 1, j + 1), g.id(r, i, j + 1)};
+          double a = 0.0;
+          for (int q = 0; q < 4; ++q) {
+            const std::size_t p0 = static_cast<std::size_t>(v[q] - 1), p1 = static_cast<std::size_t>(v[(q + 1) % 4] - 1);
+            a += 0.5 * (g.x[p0] * g.y[p1] - g.x[p1] * g.y[p0]);
+          }
+          area.push_back(a);
+        }
+    } else {
+      area = exact::cell_areas(r);
+    }
+    ASSERT_EQ(map.rows.size(), area.size());
+    double maps_bed = 0.0;
+    for (std::size_t c = 0; c < area.size(); ++c) maps_bed -= map.rows[c].at(map.at("ERO_DEP_meter")) * area[c];
+    const double gained = (sol::sed_budget.bed_gain[0] + sol::sed_budget.bed_gain[1]) / packing;
+    EXPECT_GT(gained, 1.0);
+    EXPECT_NEAR(maps_bed, gained, 1e-6 * gained);
     TearDown();
   }
 }

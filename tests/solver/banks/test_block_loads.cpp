@@ -380,7 +380,8 @@ double least_factor(Bank b) {
 }
 
 // The least factor over the angles from half the top layer's friction angle to the steepest
-// plane below the face, every `step` radians; `at` receives its angle.
+// plane below the face, every `step` radians and the steepest plane itself (the factor can
+// fall all the way to it); `at` receives its angle.
 double scan(const Bank& b, const Base& p, double step, double& at) {
   double beta_max = std::numbers::pi / 2;
   for (int i = p.i_base; i >= b.i_top; --i) {
@@ -398,6 +399,25 @@ double scan(const Bank& b, const Base& p, double step, double& at) {
       at = beta;
     }
   }
+  if (const double F = factor(b, beta_max, p); F < least) {
+    least = F;
+    at = beta_max;
+  }
+  return least;
+}
+
+// The least factor over the angles within `width` of `around`, every `step` radians, held to
+// the range of the scan above.
+double scan_near(const Bank& b, const Base& p, double around, double width, double step) {
+  double beta_max = std::numbers::pi / 2;
+  for (int i = p.i_base; i >= b.i_top; --i) {
+    const double xi = b.xP[static_cast<std::size_t>(i - 1)], zi = b.zP[static_cast<std::size_t>(i - 1)];
+    if (xi < p.x) beta_max = std::min(beta_max, std::atan((zi - p.z) / (p.x - xi)));
+  }
+  beta_max -= 1e-5;
+  double least = sol::bank_no_failure;
+  for (double beta = around - width; beta <= around + width; beta += step)
+    if (beta <= beta_max) least = std::min(least, factor(b, beta, p));
   return least;
 }
 
@@ -428,6 +448,62 @@ TEST(CriticalPlane, LeastWhereACrackMakesTheFactorJump) {
   EXPECT_LT(F, 1.0);
 }
 
+// The 8 m bank of three layers above, its 1.5 m crack given, groundwater at 4 m.
+Bank cracked_three_layer_bank() {
+  Bank b({0, 10, 13, 30}, {8, 8, 0, 0}, 2, 3);
+  b.layers({8, 6, 3, -1e6}, 18000, 3000, 30, 10);
+  b.z_gw = 4.0;
+  b.z_ws = 0.5;
+  std::vector<double> unit_weight(3);
+  sol::layer_unit_weight(3, in(b.zl), b.zl[3], b.z_gw, in(b.gamma), out(unit_weight));
+  b.gamma = unit_weight;
+  return b;
+}
+
+// Through base points every half metre up the face of the bank above, the search never
+// ends above the least of a scan by hundredths of a degree (1e-5 of it): the least of every
+// basin is bracketed by the scan angles on both sides of it and refined, also where it lies
+// against a jump of the factor.
+TEST(CriticalPlane, NoWorseThanAScanByHundredthsAtEveryBasePoint) {
+  const Bank b = cracked_three_layer_bank();
+  sol::bank_profiles.tension_crack_depth = 1.5;
+  int below_the_scans_least = 0;
+  for (double z = 1.0; z <= 7.0; z += 0.5) {
+    const Base p{13.0 - z * 3.0 / 8.0, z, 2};
+    double at = 0.0;
+    const double least = scan(b, p, deg(0.01), at);
+    int iterations = 0, i_exit = 0;
+    double beta = 0.0, x_top = 0.0, z_top = 0.0, crack = 0.0;
+    const double F =
+        sol::failure_plane_search(b.section(), p.x, p.z, p.i_base, iterations, beta, x_top, z_top, crack, i_exit);
+    EXPECT_LE(F, least * (1.0 + 1e-5)) << "base point at " << z << " m: the scan's least at " << at * 180 / std::numbers::pi;
+    EXPECT_EQ(F, factor(b, beta, p)) << "base point at " << z << " m";
+    if (F < least) ++below_the_scans_least;
+  }
+  sol::bank_profiles = {};
+  EXPECT_GT(below_the_scans_least, 0);  // a least against a jump lies between the scan's angles
+}
+
+// The whole profile of that bank: the least factor of bank_failure against every base point
+// it tries scanned by hundredths of a degree, to 1e-3.
+TEST(CriticalPlane, ProfileLeastAsAScanByHundredthsSays) {
+  const Bank b = cracked_three_layer_bank();
+  sol::bank_profiles.tension_crack_depth = 1.5;
+  const double FS = least_factor(b);
+  const sol::BankWork& w = sol::bank_work;
+  double least = sol::bank_no_failure;
+  for (int k = 0; k < w.n_candidates; ++k) {
+    const Base p{w.cand_x[static_cast<std::size_t>(k)], w.cand_z[static_cast<std::size_t>(k)],
+                 w.cand_i[static_cast<std::size_t>(k)]};
+    if (p.z < 0.8 || p.z > 7.2) continue;  // the lowest and highest tenths of the face are not tried
+    double at = 0.0;
+    least = std::min(least, scan(b, p, deg(0.01), at));
+  }
+  sol::bank_profiles = {};
+  EXPECT_LT(least, 1.0);
+  EXPECT_NEAR(FS, least, 1e-3 * least);
+}
+
 TEST(CriticalPlane, FailOrStandAsABruteForceScanSays) {
   for (Case& c : banks()) {
     sol::bank_profiles.tension_crack_depth = c.crack_depth;
@@ -448,8 +524,11 @@ TEST(CriticalPlane, FailOrStandAsABruteForceScanSays) {
       if (p.z < b.zP[static_cast<std::size_t>(b.i_toe - 1)] + 0.1 * H ||
           p.z > b.zP[static_cast<std::size_t>(b.i_top - 1)] - 0.1 * H)
         continue;
+      // by tenths, then by thousandths within a tenth of the least: where the factor falls
+      // up to a jump, the scan by tenths stops short of it
       double at = 0.0;
-      least = std::min(least, scan(b, p, deg(0.1), at));
+      const double coarse = scan(b, p, deg(0.1), at);
+      least = std::min({least, coarse, scan_near(b, p, at, deg(0.1), deg(0.001))});
     }
     EXPECT_GT(std::fabs(least - 1.0), 0.02) << c.what << ": the case should lie a little off 1";
     EXPECT_LT(std::fabs(least - 1.0), 0.06) << c.what << ": the case should lie near 1";

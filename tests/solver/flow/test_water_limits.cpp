@@ -166,13 +166,38 @@ TEST_F(WaterLimitsTest, TwoExitsOfOneCellShareTheCut) {
 }
 
 // The level of a wet cell after the step: what it held, its faces and nothing else, against
-// its depth now; the largest gap of the wet cells is the level error.
+// its depth now; the largest gap is the level error, taken over the cells that wetted in the
+// step or give more than they held (those that can run dry), and over every wet cell where
+// the flow has a wet/dry edge. Cells that stay wet and give less than they hold, in a flow
+// without such an edge, leave their levels to the next outer iteration: no error.
 TEST_F(WaterLimitsTest, LevelErrorMeasuresTheLevelsAgainstTheFluxes) {
-  wdo = {1.0, 1.0, 1.0};
-  wd = {1.0, 1.3, 1.0};
-  flow_east(0.01, 0.0, 0.0);  // 0.1 m3 into cell 2: it should stand at 1.1, not 1.3
+  run.WD_MIN = 0.001;
+  const struct {
+    const char* what;
+    std::vector<double> wdo, wd;
+    double q12, q23;  // [m3/s] eastwards, 10 s
+    double error;
+  } rows[] = {
+      // 0.1 m3 into cell 2: it should stand at 1.1, not 1.3
+      {"every cell stays wet and holds more than it gives", {1.0, 1.0, 1.0}, {1.0, 1.3, 1.0}, 0.01, 0.0, 0.0},
+      {"cell 2 wetted in the step", {1.0, 0.0, 0.0}, {1.0, 0.3, 0.0}, 0.01, 0.0, 0.2},
+      // cell 2 held 0.05 m and gives 0.1 m3 on: it should stand at 0.05
+      {"cell 2 gives more than it held", {1.0, 0.05, 1.0}, {1.0, 0.25, 1.0}, 0.01, 0.01, 0.2},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    wdo = r.wdo;
+    wd = r.wd;
+    flow_east(r.q12, r.q23, 0.0);
+    EXPECT_NEAR(limit().level_error, r.error, 1e-12);
+    EXPECT_EQ(limit(false).level_error, 0.0);  // not asked for
+  }
+  // where the flow has a wet/dry edge, every wet cell counts
+  wdo = rows[0].wdo;
+  wd = rows[0].wd;
+  flow_east(0.01, 0.0, 0.0);
+  run.wet_dry_faces = 1;
   EXPECT_NEAR(limit().level_error, 0.2, 1e-12);
-  EXPECT_EQ(limit(false).level_error, 0.0);  // not asked for
 }
 
 // Cell 3 held 2 mm and lets all of it out through its east face beside the dry cells 1 and
@@ -286,12 +311,14 @@ TEST_F(CorrectionBoundTest, ADryCellThatHoldsWaterIsWet) {
   type(2) = type(3) = sol::cell_dry;
   EXPECT_EQ(sol::prop_wse_wd(m, bt, sol::wet_dry_fields()), 2);
   EXPECT_EQ(values(type), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(run.wet_dry_faces, 2);  // cell 2 dry between the wet 1 and 3 when the faces were marked
 
   WSE(1) = WSE(2) = 0.0;
   WSE(3) = 0.009;  // a film
   type(1) = type(2) = type(3) = sol::cell_dry;
   EXPECT_EQ(sol::prop_wse_wd(m, bt, sol::wet_dry_fields()), 0);
   EXPECT_EQ(values(type), (std::vector<int>{-2, -2, -2}));
+  EXPECT_EQ(run.wet_dry_faces, 0);
 
   WSE(1) = 0.5;
   WSE(2) = 0.0005;  // wet at the call, drying, wetted again from cell 1

@@ -49,7 +49,8 @@ TEST_F(WindFileTest, Stops) {
   } rows[] = {
       {"// no data\n\n", 5, count_stop, 0},
       {"0 1 0\n10 1 0\n20 1 0\n", 2, count_stop, 3},
-      {"0 1 0\n0 2 0\n", 5, "Stopped in coast_wind_shear: at least two data lines are needed", 1},
+      {"0 1 0\n0 2 0\n", 5,
+       "Stopped in coast_wind_shear: wind data file wind.dat needs at least two data lines of increasing time", 1},
       {"// t s d\n0 1 0\n10 1\n", 5,
        "Stopped in coast_wind_shear: wind data file wind.dat does not read at line 3: a value is left out", 3},
       {"0 1 0\n10 one 0\n", 5,
@@ -69,7 +70,7 @@ TEST_F(WindFileTest, Stops) {
     EXPECT_FALSE(zan::unit_is_open(sol::unit_wind));
   }
   soltest::expect_stop([&] { sol::get_tvf_from_datafile3("gone.dat", 5, 2, ltvf, times, values); },
-                       "Data file does not exist: in coast_wind_shear get_tvf_from_datafile3", 1);
+                       "Data file does not exist: in coast_wind_shear get_tvf_from_datafile3: gone.dat", 1);
 }
 
 // The wind record of a case file naming a data file: the table is read with the case file,
@@ -82,7 +83,8 @@ TEST_F(SolverTest, WindRecordWithADataFile) {
     std::string stop;
   } rows[] = {{"0 3 45\n60 5 90\n", ""},
               {"0 3 45\n60 -1e-11 90\n", ""},  // within the tolerance of a zero speed
-              {"0 3 45\n60 5 90\n120 -0.5 0\n", "Wind speed < 0 is detected in the wind data file"}};
+              {"0 3 45\n60 5 90\n120 -0.5 0\n",
+               "Wind speed < 0 is detected in the wind data file wind.dat: -0.5 m/s at 120 s"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.file);
     SetUp();

@@ -48,6 +48,7 @@ struct BankCase {
   double erodibility = 1e-3;  // [m/(Pa s)]
   int bank_every = 5;       // flow steps of a bank step
   double ground_water = 2.4;  // [m] elevation of the bank's water table
+  bool irregular = true;    // the inner vertices shifted; else the channel's regular grid
 };
 
 // The bed at (x, y): flat channel, straight face, flat floodplain.
@@ -78,6 +79,7 @@ inline flowcase::Channel channel(const BankCase& b) {
   c.EPS = 1e-6;
   // irregular inner vertices: along x everywhere, across where the bed is flat; the bank
   // lines keep their rows
+  if (!b.irregular) return c;
   c.reshape = [](double& x, double& y) {
     if (x <= 0.0 || x >= nx * 2.0 || y <= 0.0 || y >= wall_y) return;
     const double ox = x, oy = y;

@@ -15,6 +15,7 @@
 #include "solver/banks/bstem_step.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/run/iterate_time_step.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/run/mass_balance.hpp"
 #include "tests/solver/run/bank_failure_case.hpp"
 #include "tests/solver/run/run_fixture.hpp"
@@ -25,8 +26,10 @@ namespace bank_failure_physics {
 using sol::run;
 
 constexpr int passes = 100;  // 200 s of flow, 20 bank steps
-// the fixed mesh: its toe first jumps at the 9th bank step (pass 45)
+// the fixed mesh: 140 s of flow; its toe gathers 0.6 of the spacing to its next vertex after
+// about 70 passes, so the toe's test runs 100
 constexpr int fixed_mesh_passes = 70;
+constexpr int toe_step_passes = 100;
 
 // The water on the cells and the net outflow of the boundary faces as the flow of the last
 // pass closed its balance, before the sediment step changed the bed.
@@ -171,7 +174,7 @@ TEST_F(BankFailurePhysicsTest, FixedMeshToeStepsOnceSixTenthsOfTheSpacingGathere
   const sol::BankNode& r = retreating_node();
   double gathered = 0.0;
   int jumps = 0;
-  for (int k = 1; k <= fixed_mesh_passes; ++k) {
+  for (int k = 1; k <= toe_step_passes; ++k) {
     SCOPED_TRACE(testing::Message() << "pass " << k);
     const int toe = r.toe_node, next = r.lateral_nodes[1];
     const double spacing = std::hypot(m.X(next) - m.X(toe), m.Y(next) - m.Y(toe));
@@ -206,6 +209,53 @@ TEST_F(BankFailurePhysicsTest, SecondRunInTheProcessStartsItsProfilesAfresh) {
     const std::size_t lines = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n'));
     EXPECT_EQ(lines, 1u + 2u * static_cast<std::size_t>(profile().N_NODE)) << file;  // header, initial, printed
   }
+}
+
+}  // namespace bank_failure_physics
+
+namespace bank_failure_physics {
+
+// The run summary's sediment budget as it stands: its error and largest term [m3] and the
+// banks' supply it booked.
+struct SummaryBudget {
+  double error = 0.0, largest = 0.0, bank = 0.0;
+};
+SummaryBudget summary_budget() {
+  const sol::SedBudget& b = sol::sed_budget;
+  std::vector<double> end(1, 0.0);
+  sol::budget_load(sol::sed.sed_load, sol::mesh_view().VOL, end);
+  const double terms[] = {b.load_start[0], end[0], b.inflow[0], b.outflow[0], b.addition[0], b.bank[0], b.bed_gain[0]};
+  SummaryBudget s;
+  s.error = terms[0] - terms[1] + terms[2] - terms[3] + terms[4] + terms[5] - terms[6];
+  for (const double x : terms) s.largest = std::max(s.largest, std::abs(x));
+  s.bank = b.bank[0];
+  return s;
+}
+
+// Both failure-based options, on the irregular channel and on its regular grid, under the
+// equilibrium model: the summary's budget closes to 1e-6 of its largest term after every
+// pass. The bank cells' load takes material their exchange is then cleared of (the bank gave
+// it: the banks' supply), the limit of the exchange at the scoured toe keeps in the bed what
+// the load already took (the load gives it back), and after a move of the mesh (option 3) the
+// load the cells held stood on their areas before it.
+TEST_F(BankFailurePhysicsTest, SummaryBudgetClosesWithTheBanksSupply) {
+  for (const bool irregular : {true, false})
+    for (const int mode : {3, 4}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << (irregular ? " irregular" : " regular"));
+      SetUp();
+      ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = mode, .irregular = irregular}, dir));
+      double worst = 0.0, largest = 0.0;
+      for (int k = 1; k <= fixed_mesh_passes; ++k) {
+        pass(runtest::flow_steps);
+        const SummaryBudget s = summary_budget();
+        worst = std::max(worst, std::abs(s.error));
+        largest = std::max(largest, s.largest);
+      }
+      const SummaryBudget s = summary_budget();
+      EXPECT_GT(largest, 1.0) << "the toe's scour moves solids";
+      EXPECT_LT(worst, 1e-6 * largest);
+      EXPECT_GT(s.bank, 0.01) << "the bank cells gave the load";
+    }
 }
 
 }  // namespace bank_failure_physics

@@ -9,7 +9,8 @@
 // bank the moving faces swept away (the cells' change of area under the moved lines, at
 // their bed elevations), to 1e-6 of that bank, also with the channel's vertices shifted
 // irregularly; the same channel without banks closes alike. So does the channel whose banks
-// fall to their angle of repose, counting what its strips hold for release.
+// fall to their angle of repose, counting what its strips hold for release. The run
+// summary's budget closes in every case, the swept bank booked as the banks' supply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/mesh/mesh_view.hpp"
+#include "solver/results/sediment_budget.hpp"
 #include "solver/run/solve.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/run/run_fixture.hpp"
@@ -38,10 +40,15 @@ namespace bank_retreat_budget {
 using sol::run;
 using sol::sed;
 
-constexpr int nx = 20, ny = 10;
+constexpr int nx = 20;
+int ny = 10;  // rows of cells: a floodplain row beyond each bank, the bank's rows, six of bed
 constexpr double dx = 10.0, dy = 2.0, slope = 0.001;  // [m]
-constexpr int left_top = 1, left_toe = 2, right_toe = 8, right_top = 9;  // vertex rows of the bank lines
-constexpr double bank_height = 3.0, level = 2.5;                         // [m]
+// vertex rows of the bank lines: a face spans one row of cells, or two (the faces then hold a
+// submerged vertex between toe and top, and bank cells under water)
+int left_top = 1, left_toe = 2, right_toe = 8, right_top = 9;
+constexpr double bank_height = 3.0, level = 2.5;  // [m]
+// The excess-shear law of the excess_shear cases: erodibility [m/s] and critical shear [Pa]
+constexpr double erodibility = 2e-6, tau_lateral = 2.0;
 constexpr double packing = 1590.0 / 2650.0;                              // solid fraction of the bed
 constexpr double hour = 3600.0, DT = 30.0;                               // [s]
 
@@ -59,7 +66,7 @@ int vertex(int i, int j) { return j * (nx + 1) + i + 1; }
 // The sediment block: one class of 0.5 mm sand in two layers, unsteady sub-steps; with
 // `banks` a linear-retreat record on every toe vertex of columns 2 .. nx - 2 (the cells at
 // the inlet and the exit take no bank material).
-void sediment_block(int mode) {
+void sediment_block(int mode, bool excess_shear) {
   run.mod_transport_mode = 0;
   run.quasi_uns_time_interval = 0.0;
   sol::nsed_allocate(run.NCELL, run.NFACE, run.NBDF, 2, 1, 0, 0, 0, 0, 0, 0);
@@ -114,6 +121,12 @@ void sediment_block(int mode) {
       s.Toe_ip1 = i == nx - 2 ? k : k + 1;
       s.lateral_method = 1;
       s.L_to_V_ratio = 5.0;
+      if (excess_shear) {
+        s.lateral_method = 2;
+        s.Erodibility = erodibility;
+        s.Tau_cri_L = tau_lateral;
+        s.Exponent = 1.0;
+      }
       b.bank_segment.push_back(s);
     }
   }
@@ -123,7 +136,10 @@ struct Case {
   const char* what;
   int mode;        // MOD_BANK_ERO: 0 none, 2 linear retreat on a moving mesh, 6 angle of repose
   bool irregular;  // the vertices between the toe lines shifted along and across the channel
+  int face_rows = 1;  // rows of cells a bank face spans
+  bool excess_shear = false;  // the lateral law by excess shear (2) rather than by the toe's fall (1)
 };
+
 
 struct Totals {
   double exchange = 0.0;  // [m3] of solids the bed gave through its exchange
@@ -134,6 +150,14 @@ struct Totals {
   double came_in = 0.0;   // [m3] net inflow through the boundary faces
   double worst = 0.0;     // largest imbalance of the running totals
   double moved = 0.0;     // [m] farthest vertex move
+  // the run summary's sediment budget at the end: its error and its largest term [m3]
+  double budget_error = 0.0, budget_largest = 0.0, budget_bank = 0.0;
+  double budget_bed = 0.0;   // [m3] the bed's gain the budget booked after the first pass
+  double bank_since_first = 0.0;  // [m3] the banks' supply it booked after the first pass
+  double strips_end = 0.0;   // [m3] of solids the strips hold for release at the end
+  // the lateral erosion [m] the records took, and what their law gives for the toe shear of
+  // their wet sub-steps had the toe kept eroding, summed over the records and sub-steps
+  double lateral = 0.0, lateral_law = 0.0;
 };
 
 struct BankRetreatBudgetTest : soltest::SolverTest {
@@ -141,6 +165,10 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
   Totals march(const Case& c) {
     run.MOD_EROSION = 2;
     run.MOD_BANK_ERO = c.mode;
+    left_toe = left_top + c.face_rows;
+    right_toe = left_toe + 6;
+    right_top = right_toe + c.face_rows;
+    ny = right_top + 1;
     flowcase::Channel ch;
     ch.nx = nx;
     ch.ny = ny;
@@ -166,7 +194,7 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
         x += 0.25 * dx * std::sin(1.7 * oy + 0.9 * ox);
         y += 0.2 * dy * std::cos(2.3 * ox + 1.1 * oy);
       };
-    ch.boundaries = [&c] { sediment_block(c.mode); };
+    ch.boundaries = [&c] { sediment_block(c.mode, c.excess_shear); };
     ch.structures = [&c] {
       if (c.mode == 2) sol::bank_erosion_init(sol::mesh_view(), sol::boundary_table());
       if (c.mode == 6) sol::bank5_init(sol::mesh_view());
@@ -194,6 +222,8 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
     };
     // the first pass sets the bed up and the load on it: the totals start after it
     EXPECT_FALSE(sol::time_loop_pass(runtest::flow_steps));
+    const double bed_first = sol::sed_budget.bed_gain.empty() ? 0.0 : sol::sed_budget.bed_gain[0];
+    const double bank_first = sol::sed_budget.bank.empty() ? 0.0 : sol::sed_budget.bank[0];
     for (int pass = 2; pass * DT <= 3.0 * hour; ++pass) {
       std::vector<double> X(m.X.all().begin(), m.X.all().end()), Y(m.Y.all().begin(), m.Y.all().end());
       const std::vector<double>
@@ -240,10 +270,28 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
           t.swept -= (sol::cell_centroid(lines_moved, i).area - sol::cell_centroid(before, i).area) *
                      z[static_cast<std::size_t>(i - 1)] * packing;
       }
+      if (c.mode == 2)
+        for (const sol::BankSegment& r : sol::bank.bank_segment) {
+          if (!(r.toe_wse >= sol::bank_flagged_below)) continue;
+          t.lateral += r.lateral_retreat;
+          if (c.excess_shear) t.lateral_law += erodibility * dt * std::max(r.toe_shear_stress / tau_lateral - 1.0, 0.0);
+        }
       // the load held on this pass's areas less what it held on the areas it stood on
       t.gained += load_held() - held_before;
       t.worst = std::max(t.worst, std::abs(t.gained - t.exchange - t.swept + t.held - t.came_in));
     }
+    // the summary's budget: load at the start less at the end, in less out, the banks' supply
+    // less the bed's gain
+    const sol::SedBudget& b = sol::sed_budget;
+    std::vector<double> end(1, 0.0);
+    sol::budget_load(sed.sed_load, m.VOL, end);
+    const double terms[] = {b.load_start[0], end[0], b.inflow[0], b.outflow[0], b.addition[0], b.bank[0], b.bed_gain[0]};
+    t.budget_error = terms[0] - terms[1] + terms[2] - terms[3] + terms[4] + terms[5] - terms[6];
+    for (const double x : terms) t.budget_largest = std::max(t.budget_largest, std::abs(x));
+    t.budget_bank = b.bank[0];
+    t.bank_since_first = b.bank[0] - bank_first;
+    t.budget_bed = b.bed_gain[0] - bed_first;
+    t.strips_end = strips_hold();
     for (int v = 1; v <= m.NVERT; ++v)
       t.moved = std::max(t.moved, std::hypot(m.X(v) - x0[static_cast<std::size_t>(v - 1)],
                                              m.Y(v) - y0[static_cast<std::size_t>(v - 1)]));
@@ -253,7 +301,8 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
 
 TEST_F(BankRetreatBudgetTest, RetreatingBanksKeepTheirSolids) {
   for (const Case c : {Case{"no banks", 0, false}, Case{"retreating banks", 2, false},
-                       Case{"retreating banks, the channel's quadrilaterals irregular", 2, true}}) {
+                       Case{"retreating banks, the channel's quadrilaterals irregular", 2, true},
+                       Case{"retreating banks whose faces span two rows of cells", 2, false, 2}}) {
     SCOPED_TRACE(c.what);
     SetUp();
     const Totals t = march(c);
@@ -263,10 +312,16 @@ TEST_F(BankRetreatBudgetTest, RetreatingBanksKeepTheirSolids) {
       EXPECT_GT(t.moved, 0.1);   // the faces retreated
       EXPECT_GT(t.swept, 10.0);  // and took the bank with them
       EXPECT_LT(t.worst, 1e-6 * t.swept) << "swept " << t.swept;
+      // the summary books the swept bank as the banks' supply, and its budget closes
+      EXPECT_NEAR(t.bank_since_first, t.swept, 1e-6 * t.swept);
     } else {
       EXPECT_EQ(t.moved, 0.0);
       EXPECT_LT(t.worst, 1e-6 * t.exchange) << "eroded " << t.exchange;
     }
+    EXPECT_LT(std::abs(t.budget_error), 1e-6 * t.budget_largest)
+        << "banks " << t.budget_bank << " largest term " << t.budget_largest;
+    // the bed's gain is what the cells' ERO_DEP gave over their areas
+    EXPECT_NEAR(t.budget_bed, -t.exchange, 1e-6 * t.budget_largest);
   }
 }
 
@@ -285,6 +340,40 @@ TEST_F(BankRetreatBudgetTest, AngleOfReposeKeepsItsSolids) {
   EXPECT_GT(t.eroded, 10.0);
   EXPECT_GT(t.held, 0.0);
   EXPECT_LT(t.worst, 1e-6 * t.eroded);
+  // the summary: the bed's gain takes the cells the angle of repose lowered as the maps show
+  // them, and the banks' supply is what the strips released less what they took, minus what
+  // they still hold; its budget closes
+  EXPECT_NEAR(t.budget_bed, -t.exchange, 1e-6 * t.eroded);
+  EXPECT_GT(t.strips_end, 0.0);
+  EXPECT_NEAR(t.budget_bank, -t.strips_end, 1e-6 * t.eroded);
+  EXPECT_LT(std::abs(t.budget_error), 1e-6 * t.budget_largest) << "largest term " << t.budget_largest;
+}
+
+}  // namespace bank_retreat_budget
+
+namespace bank_retreat_budget {
+
+// The straight banks of uniform sand (faces of two rows of cells, a submerged vertex between
+// toe and top) under clear water whose shear at the toe stands well above the lateral
+// critical shear of 2 Pa, an erodibility of 2e-6 m/s: the bank gives the water about a third
+// of what the reach carries out, and the toe, eroding all the while, takes the lateral erosion
+// of the excess-shear law E dt (tau / tau_c - 1) of its toe shear within 3 %, summed over the
+// records and sub-steps; the faces retreat, and the bank they sweep reaches the load and the
+// summary's budget. (With ten times the erodibility the bank gives more than the flow
+// carries, its material settles at the toe, and the law acts in half the sub-steps.)
+TEST_F(BankRetreatBudgetTest, ExcessShearRetreatFollowsItsLaw) {
+  for (const bool irregular : {false, true}) {
+    SCOPED_TRACE(irregular ? "irregular channel cells" : "regular channel cells");
+    SetUp();
+    Case c{"excess-shear retreat", 2, irregular, 2, true};
+    const Totals t = march(c);
+    ASSERT_GT(t.lateral_law, 0.1);
+    EXPECT_NEAR(t.lateral, t.lateral_law, 0.03 * t.lateral_law);
+    EXPECT_GT(t.moved, 0.05);
+    EXPECT_GT(t.swept, 1.0);
+    EXPECT_NEAR(t.bank_since_first, t.swept, 1e-5 * t.swept);
+    EXPECT_LT(std::abs(t.budget_error), 1e-6 * t.budget_largest);
+  }
 }
 
 }  // namespace bank_retreat_budget

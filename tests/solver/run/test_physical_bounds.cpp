@@ -103,4 +103,27 @@ TEST_F(PhysicalBoundsTest, TheSourcesWaterRaisesTheDeepestWater) {
   EXPECT_GT(D, 3.0);
 }
 
+// The pass after a step looks at the cells against the bounds without the pooled depth and
+// sorts the cells by bed only when one stands beyond those: a quiet step makes no table; a
+// cell 15 m deep, beyond ten times 1 m but within ten times the depth that the sources' water
+// reaches pooled, goes on; one beyond that stops the run.
+TEST_F(PhysicalBoundsTest, ThePoolingTableIsMadeOnlyWhenACellAsksForIt) {
+  const sol::MeshView m = sol::mesh_view();
+  sol::physical_bounds_init(m, sol::boundary_table(), sol::int_view(sol::pool.is.cell_type),
+                            sol::real_view(sol::pool.rs.WD), sol::real_view(sol::pool.rs.WSE));
+  EXPECT_EQ(checked(), "");
+  EXPECT_FALSE(sol::physical_bounds.table);
+  double area = 0;
+  for (int c = 1; c <= m.NCELL; ++c) area += m.VOL(c);
+  run.ITAPE_real[sol::tape_source_volume] += 3.0 * area;
+  set(15.0, 0.0);
+  EXPECT_EQ(checked(), "");
+  EXPECT_TRUE(sol::physical_bounds.table);
+  const double D = sol::deepest_water(sol::boundary_table());
+  EXPECT_GT(D, 3.0);
+  set(10.5 * D, 0.0);
+  const std::string message = checked();
+  EXPECT_NE(message.find("Cell 17 holds water"), std::string::npos) << message;
+}
+
 }  // namespace

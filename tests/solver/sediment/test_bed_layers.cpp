@@ -1,7 +1,7 @@
 // The layer stack (mergestation, merge_two_layers) on one cell of four layers and two
-// classes, the vertex bed change (node_bed_change) on a 2x2 quadrilateral mesh, and a closed
-// basin of 20 x 20 irregular cells whose bed is eroded in one half and raised in the other
-// for 100 sub-steps.
+// classes, the vertex bed change (node_bed_change) on a 2x2 quadrilateral mesh, the volume
+// the cells' beds take on regular and irregular meshes, and a closed basin of 20 x 20
+// irregular cells whose bed is eroded in one half and raised in the other for 100 sub-steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,7 +201,9 @@ TEST_F(NodeBedChangeTest, WetCellsKeepTheirWaterSurfaceDryCellsTheirDepth) {
   EXPECT_NEAR(sed.ero_dep[1], -0.01, 1e-17);   // deposit with its class's packing
   EXPECT_NEAR(sed.ero_dep[3], -0.005, 1e-17);  // the dried cell's load laid down
   EXPECT_NEAR(SCR1[0], 0.02, 1e-17);           // corner of cell 1 alone
-  EXPECT_NEAR(SCR1[4], (0.02 - 0.01 - 0.005) / 4, 1e-17);  // centre: equal weights
+  // centre: equal weights; cell 4 shows its change on three vertices that carry three
+  // quarters of its area, so its share is 4/3 of its change
+  EXPECT_NEAR(SCR1[4], (0.02 - 0.01 - 0.005 * 4 / 3) / 4, 1e-17);
   EXPECT_EQ(SCR1[8], 0.0);
   EXPECT_EQ(mesh.ELEV[8], 5.0);
   EXPECT_NEAR(mesh.ELEV[0], -0.02, 1e-17);
@@ -216,8 +218,12 @@ TEST_F(NodeBedChangeTest, WetCellsKeepTheirWaterSurfaceDryCellsTheirDepth) {
   EXPECT_EQ(WD[3], 0.0);
   EXPECT_NEAR(applied.solids[0], 0.01 - 0.006 - 0.003, 1e-17);
   EXPECT_NEAR(applied.water, water, 1e-16);
+  EXPECT_NEAR(water - mesh.CELL_ELEV[3] * mesh.VOL[3], 0.02 - 0.01 - 0.005, 1e-16);  // the beds keep it
 }
 
+// The pinned vertices carry nothing, so the free ones carry the neighbours' whole change:
+// vertex 3, cell 2's alone, carries a quarter of the area where the cell's four vertices
+// would carry all of it between them, two of them pinned: it moves by twice the change.
 TEST_F(NodeBedChangeTest, FixedCellPinsItsVertices) {
   sed.nlay[0] = -1;
   exchange({0.01, 0.01, 0.01, 0.01});
@@ -227,9 +233,11 @@ TEST_F(NodeBedChangeTest, FixedCellPinsItsVertices) {
     EXPECT_EQ(SCR1[v - 1], 0.0) << v;
     EXPECT_EQ(mesh.ELEV[v - 1], 0.0) << v;
   }
-  EXPECT_NEAR(SCR1[2], 0.02, 1e-17);
+  EXPECT_NEAR(SCR1[2], 0.04, 1e-17);
   EXPECT_EQ(mesh.CELL_ELEV[0], 0.0);
-  EXPECT_NEAR(mesh.CELL_ELEV[1], -0.01, 1e-17);  // two of its four vertices are pinned
+  double bed = 0.0;
+  for (int i = 0; i < 4; ++i) bed -= mesh.CELL_ELEV[i] * mesh.VOL[i];
+  EXPECT_NEAR(bed, 3 * 0.02, 1e-16);
 }
 
 TEST_F(NodeBedChangeTest, BankModelChangeIsAddedTo) {
@@ -239,12 +247,16 @@ TEST_F(NodeBedChangeTest, BankModelChangeIsAddedTo) {
   exchange({0.01, 0.01, 0.01, 0.01});
   change();
   EXPECT_NEAR(SCR1[0], 0.05, 1e-17);
-  EXPECT_NEAR(SCR1[1], 0.02, 1e-17);  // from cell 2 alone: the bank cell adds nothing
-  EXPECT_NEAR(SCR1[4], 0.02, 1e-17);
-  const double c1 = (0.05 + 3 * 0.02) / 4;
+  // from cell 2 alone (the bank cell adds nothing), whose vertices 2 and 5 carry into the
+  // bank cell as well: a quarter more area than the cell's own, so three quarters of its change
+  EXPECT_NEAR(SCR1[1], 0.015, 1e-17);
+  const double c1 = (0.05 + SCR1[1] + SCR1[3] + SCR1[4]) / 4;
   EXPECT_NEAR(sed.ero_dep[0], c1, 1e-17);  // the bank cell: its vertex mean
   EXPECT_NEAR(sed.ero_dep[1], 0.02, 1e-17);
   EXPECT_NEAR(mesh.CELL_ELEV[0], -c1, 1e-17);
+  double bed = 0.0;
+  for (int i = 0; i < 4; ++i) bed -= mesh.CELL_ELEV[i] * mesh.VOL[i];
+  EXPECT_NEAR(bed - 0.05 / 4, 3 * 0.02, 1e-16);  // the bank's own change aside
 }
 
 TEST_F(NodeBedChangeTest, RockLossHasNoPores) {
@@ -258,13 +270,14 @@ TEST_F(NodeBedChangeTest, RockLossHasNoPores) {
 
 // On an irregular mesh a vertex takes the mean of its cells' changes weighted by the inverse
 // of its distance from each cell's centre: the nearer cell counts for more, in proportion.
+// With one cell changing at a time, the centre vertex 5 moves by that share of what the
+// cell's outer corner, its alone, moves.
 TEST(NodeBedChangeWeights, InverseDistanceOfTheCellCentres) {
   soltest::fresh_module_data();
   sedtest::QuadMesh mesh(2, 2, 0.3);  // the centre vertex 5 moved off the grid
   sedtest::size_bed(4, 1, 1);
   for (int i = 1; i <= 4; ++i) sol::cell_layer_class(sed.bed_solid_fraction)(i, 1, 1) = 0.5;
   run.WD_MIN = 0.001;
-  sed.bed_exchange = {0.01, 0.02, 0.03, 0.04};
   std::vector<int> wet(4, 1);
   std::vector<double> WD(4, 1.0), SCR1(9), SCR2(9), SCR3(9);
   sol::BedChangeFields f;
@@ -273,16 +286,86 @@ TEST(NodeBedChangeWeights, InverseDistanceOfTheCellCentres) {
   f.SCR1 = std::span<double>(SCR1);
   f.SCR2 = std::span<double>(SCR2);
   f.SCR3 = std::span<double>(SCR3);
-  sol::node_bed_change(mesh.view, f);
-  double weights = 0.0, sum = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    const double d = std::hypot(mesh.X[4] - mesh.CELL_X[i], mesh.Y[4] - mesh.CELL_Y[i]);
-    weights += 1.0 / d;
-    sum += sed.ero_dep[i] / d;
-  }
   ASSERT_NE(std::hypot(mesh.X[4] - 1.0, mesh.Y[4] - 1.0), 0.0);
-  EXPECT_NEAR(SCR1[4], sum / weights, 1e-16);
-  EXPECT_NEAR(mesh.ELEV[4], -sum / weights, 1e-16);
+  double weights = 0.0;
+  for (int i = 0; i < 4; ++i) weights += 1.0 / std::hypot(mesh.X[4] - mesh.CELL_X[i], mesh.Y[4] - mesh.CELL_Y[i]);
+  const int corner[4] = {1, 3, 7, 9};
+  for (int i = 0; i < 4; ++i) {
+    sed.bed_exchange.assign(4, 0.0);
+    sed.bed_exchange[static_cast<std::size_t>(i)] = 0.01;
+    sol::node_bed_change(mesh.view, f);
+    const double d = std::hypot(mesh.X[4] - mesh.CELL_X[i], mesh.Y[4] - mesh.CELL_Y[i]);
+    EXPECT_NEAR(SCR1[4] / SCR1[corner[i] - 1], 1.0 / d / weights, 1e-15) << "cell " << i + 1;
+  }
+}
+
+// The beds of the cells, c VOL summed over the mesh, move by the volume the exchange moved,
+// e VOL summed, whatever the weights and whichever vertices are left out; on squares with
+// every vertex in, the vertex change is the plain mean of its cells' changes.
+TEST(NodeBedChangeVolume, TheCellsBedsHoldTheExchange) {
+  struct Case {
+    const char* what;
+    int nx, ny;
+    double jitter;
+    bool dry_corner;  // a cell's vertex above its water
+    bool fixed_cell;
+  };
+  const Case cases[] = {
+      {"squares", 5, 4, 0.0, false, false},
+      {"irregular quadrilaterals", 5, 4, 0.3, false, false},
+      {"irregular, a vertex above the water", 5, 4, 0.3, true, false},
+      {"irregular, a fixed cell", 5, 4, 0.3, false, true},
+      {"long cells beside short ones", 3, 6, 0.45, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    soltest::fresh_module_data();
+    sedtest::QuadMesh mesh(k.nx, k.ny, k.jitter);
+    const int nc = k.nx * k.ny, nv = (k.nx + 1) * (k.ny + 1);
+    sedtest::size_bed(nc, 1, 1);
+    run.WD_MIN = 0.001;
+    for (int i = 1; i <= nc; ++i) sol::cell_layer_class(sed.bed_solid_fraction)(i, 1, 1) = 0.5;
+    if (k.dry_corner) mesh.ELEV[static_cast<std::size_t>(nv - 1)] = 2.0;  // above the water of the last cell
+    if (k.fixed_cell) sed.nlay[static_cast<std::size_t>(nc / 2)] = -1;
+    std::vector<int> wet(static_cast<std::size_t>(nc), 1);
+    std::vector<double> WD(static_cast<std::size_t>(nc), 1.0), SCR1(static_cast<std::size_t>(nv)),
+        SCR2(static_cast<std::size_t>(nv)), SCR3(static_cast<std::size_t>(nv));
+    sol::BedChangeFields f;
+    f.cell_wet = std::span<const int>(wet);
+    f.WD = std::span<double>(WD);
+    f.SCR1 = std::span<double>(SCR1);
+    f.SCR2 = std::span<double>(SCR2);
+    f.SCR3 = std::span<double>(SCR3);
+    // scour and deposit that vary from cell to cell, for a few sub-steps
+    for (int step = 1; step <= 3; ++step) {
+      const std::vector<double> before = mesh.CELL_ELEV;
+      double exchanged = 0.0, largest = 0.0;
+      for (int i = 0; i < nc; ++i) {
+        const double x = 0.004 * std::sin(1.7 * i + step) + 0.001;
+        sed.bed_exchange[static_cast<std::size_t>(i)] = x;
+        if (sed.nlay[static_cast<std::size_t>(i)] == -1) continue;
+        const double e = x / (x >= 0.0 ? 0.5 : 0.6);
+        exchanged += e * mesh.VOL[static_cast<std::size_t>(i)];
+        largest = std::max(largest, std::fabs(e) * mesh.VOL[static_cast<std::size_t>(i)]);
+      }
+      sol::node_bed_change(mesh.view, f);
+      double bed = 0.0;
+      for (int i = 0; i < nc; ++i)
+        bed += (before[static_cast<std::size_t>(i)] - mesh.CELL_ELEV[static_cast<std::size_t>(i)]) *
+               mesh.VOL[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(bed, exchanged, 1e-12 * largest) << "sub-step " << step;
+    }
+    if (k.jitter == 0.0) {
+      // an inner vertex takes the mean of its four cells' changes of the last sub-step
+      const int v = 1 + 2 + (k.nx + 1) * 2, c = 1 + 2 + k.nx * 2;
+      double mean = 0.0;
+      for (const int i : {c - k.nx - 1, c - k.nx, c - 1, c}) {
+        const double x = sed.bed_exchange[static_cast<std::size_t>(i - 1)];
+        mean += x / (x >= 0.0 ? 0.5 : 0.6) / 4;
+      }
+      EXPECT_NEAR(SCR1[static_cast<std::size_t>(v - 1)], mean, 1e-17);
+    }
+  }
 }
 
 // 20 x 20 irregular cells, three classes, packing 0.55 throughout; the left half gives up

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/restart/rwtape.hpp"
+#include "solver/results/cell_results.hpp"
 #include "solver/sediment/sed_outputs.hpp"
 #include "tests/solver/sediment/bed_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -43,6 +45,7 @@ struct SedOutputTest : soltest::SolverTest {
     run.misc_folder = (dir / "Output_MISC").string() + "/";
     std::filesystem::create_directories(dir / "Output_MISC");
     run.ITIME_FREQ = 100;
+    run.MOD_EROSION = 2;
     classes(2);
   }
   void classes(int nk) {
@@ -52,9 +55,14 @@ struct SedOutputTest : soltest::SolverTest {
     sed.prt_point = {1, 3};
     for (int k = 1; k <= nk; ++k) sol::cell_layer_class(sed.P_bed)(3, 1, k) = 1.0 / nk;
   }
+  // the cells' bed at the start and now, as the maps take them
+  std::vector<double> bed_start = std::vector<double>(3, 10.0), bed_now = std::vector<double>(3, 10.0);
   void step(int itime, int count) {
     sol::sed_erosion_rate_output(itime, count, itime * 10.0, 1e-3, 2e-3, 3e-3, 4e-3);
-    sol::sed_point_output(itime, count, itime * 10.0);
+    sol::CellResultFields bed;
+    bed.CELL_ELEV = std::span<const double>(bed_now);
+    bed.CELL_ELEV_START = std::span<const double>(bed_start);
+    sol::sed_point_output(itime, count, itime * 10.0, bed);
   }
   std::vector<std::string> file(const std::string& name) {
     for (auto& [unit, f] : zan::units.files) zan::unit_flush(unit);
@@ -84,7 +92,10 @@ TEST_F(SedOutputTest, Records) {
   const sol::Table2<double> conc = sol::cell_class(sed.sed_conc);
   conc(3, 1) = 0.0004;
   conc(3, 2) = 0.0006;
-  sed.ero_dep = {0.0, 0.0, 0.1};
+  // the bed change the maps show, the start less now (0.1 m lower), not the cell's own
+  // exchange, which laid 0.3 m down: its vertices took its neighbours' scour as well
+  sed.ero_dep = {0.0, 0.0, -0.3};
+  bed_now[2] = 9.9;
   step(100, 1);
   const std::vector<std::string> point = file("case_PT2_SED.dat");
   ASSERT_EQ(point.size(), 2u);

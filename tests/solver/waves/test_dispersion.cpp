@@ -78,6 +78,51 @@ TEST_F(WaveTest, EveryCellAndFrequency) {
   }
 }
 
+// A later call solves again only the cells whose depth or wet state changed, and gives every
+// cell what a first solve at its depth gives, to the bit: a cell deeper or shallower than
+// before, one that dried, one wet again at the depth it had before it dried. A cell left as
+// it was keeps what is there (here a mark no solve writes). A new frequency grid solves
+// every cell.
+TEST_F(WaveTest, SolvesAgainOnlyWhereTheDepthChanged) {
+  w.n_sigma = 4;
+  build(5);
+  const std::vector<double> first = {10.0, 2.0, 3.0, 0.5, 7.0};
+  std::vector<int> wet = {1, 1, 1, 1, 0};
+  sol::compute_dispersion(wet, first);
+  sol::compute_dispersion(std::vector<int>{1, 1, 0, 1, 1}, std::vector<double>{10.0, 2.0, 0.0, 0.5, 7.0});
+  // cells 1 and 4 as they were (1 wet at the same depth, 4 too), 2 deeper, 3 wet again at
+  // its first depth after drying, 5 wet for the first time
+  const std::vector<double> later = {10.0, 2.5, 3.0, 0.5, 7.0};
+  wet = {1, 1, 1, 1, 1};
+  for (int j = 1; j <= 4; ++j) waves.wave_k[waves.at(4, j)] = -1.0;
+  sol::compute_dispersion(wet, later);
+  for (int c = 1; c <= 5; ++c)
+    for (int j = 1; j <= 4; ++j) {
+      const sol::WaveNumber fresh =
+          sol::dispersion_at_depth(later[static_cast<std::size_t>(c - 1)], waves.sigma[static_cast<std::size_t>(j - 1)]);
+      if (c == 4) {
+        EXPECT_EQ(waves.wave_k[waves.at(c, j)], -1.0) << "cell 4 was solved again at " << j;
+        EXPECT_EQ(waves.wave_cg[waves.at(c, j)], fresh.cg);
+        continue;
+      }
+      EXPECT_EQ(waves.wave_k[waves.at(c, j)], fresh.k) << c << ' ' << j;
+      EXPECT_EQ(waves.wave_c[waves.at(c, j)], fresh.c) << c << ' ' << j;
+      EXPECT_EQ(waves.wave_cg[waves.at(c, j)], fresh.cg) << c << ' ' << j;
+    }
+  // the same depths over other frequencies
+  for (double& sigma : waves.sigma) sigma *= 1.5;
+  sol::compute_dispersion(wet, later);
+  for (int c = 1; c <= 5; ++c)
+    for (int j = 1; j <= 4; ++j)
+      EXPECT_EQ(waves.wave_k[waves.at(c, j)],
+                sol::dispersion_at_depth(later[static_cast<std::size_t>(c - 1)], waves.sigma[static_cast<std::size_t>(j - 1)]).k)
+          << c << ' ' << j;
+  // a dry cell keeps zeros
+  wet[1] = 0;
+  sol::compute_dispersion(wet, later);
+  for (int j = 1; j <= 4; ++j) EXPECT_EQ(waves.wave_cg[waves.at(2, j)], 0.0);
+}
+
 // A wet cell without depth (WD_MIN 0) stops naming the cell; so does a depth so small that
 // the first step of the iteration sees no change of g k tanh(k h) and has nowhere to go.
 TEST_F(WaveTest, DispersionStops) {

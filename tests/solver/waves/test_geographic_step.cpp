@@ -138,20 +138,21 @@ TEST_F(GeographicTest, BoundaryValueByFaceType) {
 // One square cell of 100 m2 whose west face is of each boundary type: the bin's flux enters
 // there (30 m2/s) and leaves through the east face (20 m2/s), the action is 2 after 1.5 a
 // sub-step of 5 s before, the boundary value 4. One solve linearises the backward-Euler
-// balance 20 (N - 1.5) + 20 N - 30 N_in = 0 about N = 2, N_in the boundary value at EXIT-H and
-// EXIT-AD and the cell's own at the other types: residual r = 10 (+ 30 (4 - 2) where the
-// boundary value enters), diagonal 10 + 30 where the inflow's dependence on the cell is left
-// out (EXIT-H, EXIT-AD, EXIT-EX, INLET-SC, INLET-V), 10 where it is kept (SYMM, WALL); the
-// relaxation of code 2 scales the correction, and ressum(10) takes r / max(2 D, r). INLET-Q
-// or a type outside 2 .. 9 stops the run.
+// balance 20 (N - 1.5) + 20 N - q N_in = 0 about N = 2: at EXIT-H and EXIT-AD q = 30 and N_in
+// the boundary value (residual r = 10 + 30 (4 - 2), diagonal 10 + 30, the inflow's dependence
+// on the cell left out); EXIT-EX, INLET-SC and INLET-V let nothing in (r = 10 - 30 2,
+// diagonal 40); SYMM and WALL let the cell's own action in no faster than it leaves through
+// the east face, q = 20 and N_in = N (r = 10, diagonal 20: the cell keeps 1.5). The relaxation
+// of code 2 scales the correction, and ressum(10) takes |r| / max(2 D, |r|). INLET-Q or a type
+// outside 2 .. 9 stops the run.
 TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
   struct Case {
     int type;
     double relax, N;  // N < 0: the run stops
   };
   const std::vector<Case> cases{
-      {sol::EXIT_H, 1.0, 3.75},  {sol::EXIT_AD, 1.0, 3.75}, {sol::EXIT_H, 0.5, 2.875}, {sol::EXIT_EX, 1.0, 2.25},
-      {sol::INLET_SC, 1.0, 2.25}, {sol::INLET_V, 1.0, 2.25}, {sol::SYMM, 1.0, 3.0},      {sol::WALL, 1.0, 3.0},
+      {sol::EXIT_H, 1.0, 3.75},  {sol::EXIT_AD, 1.0, 3.75}, {sol::EXIT_H, 0.5, 2.875}, {sol::EXIT_EX, 1.0, 0.75},
+      {sol::INLET_SC, 1.0, 0.75}, {sol::INLET_V, 1.0, 0.75}, {sol::SYMM, 1.0, 1.5},      {sol::WALL, 1.0, 1.5},
       {sol::INLET_Q, 1.0, -1},    {sol::FIX_H, 1.0, -1},     {sol::BLOCK_FACE, 1.0, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " relaxation " + std::to_string(c.relax));
@@ -189,16 +190,18 @@ TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
     }
     solve();
     EXPECT_NEAR(N(1), c.N, 1e-12);
-    const double residual = c.type == sol::EXIT_H || c.type == sol::EXIT_AD ? 70.0 : 10.0;
-    const double diagonal = c.type == sol::SYMM || c.type == sol::WALL ? 10.0 : 40.0;
+    const bool wall = c.type == sol::SYMM || c.type == sol::WALL;
+    const bool value_in = c.type == sol::EXIT_H || c.type == sol::EXIT_AD;
+    const double residual = wall ? 10.0 : std::abs(10.0 + 30.0 * ((value_in ? 4.0 : 0.0) - 2.0));
+    const double diagonal = wall ? 20.0 : 40.0;
     EXPECT_NEAR(run.ressum[10], residual / std::max(2.0 * diagonal, residual), 1e-14);
   }
 }
 
 // A spectrum equal to the boundary spectrum, in water of one depth and at rest, stays so in
 // every bin, whatever the cells and with waves from every side: EXIT-H lets the boundary
-// spectrum in, EXIT-EX, SYMM and WALL the cell's own. So it does with the deferred correction
-// of central differencing (the convection scheme of code 8 at 2).
+// spectrum in, SYMM and WALL the cell's own (no faster than it passes on). So it does with the
+// deferred correction of central differencing (the convection scheme of code 8 at 2).
 TEST_F(GeographicTest, BoundarySpectrumInUniformDepthStaysUniform) {
   for (const int scheme : {1, 2})
     for (const bool triangles : {true, false}) {
@@ -210,7 +213,7 @@ TEST_F(GeographicTest, BoundarySpectrumInUniformDepthStaysUniform) {
       r.ny = 4;
       r.triangles = triangles;
       r.jitter = 0.2;
-      r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
+      r.sides = {sol::EXIT_H, sol::EXIT_H, sol::SYMM, sol::WALL};
       load_rectangle(r);
       run.SCHEME_VAR[8] = scheme;
       run.DAMP_VAR[8] = 0.01;
@@ -272,7 +275,9 @@ TEST_F(GeographicTest, ExitHImportsTheBoundarySpectrumExitExDoesNot) {
   }
 }
 
-// A dry cell in the middle of the channel keeps whatever action it holds, in every bin.
+// A dry cell in the middle of the channel keeps whatever action it holds, in every bin (held
+// below the boundary spectrum's: the wet cells downstream of it take in what it holds, and
+// more would raise them past their height bound).
 TEST_F(GeographicTest, DryCellKeepsItsActionExactly) {
   Rectangle r;
   r.nx = 5;
@@ -286,12 +291,12 @@ TEST_F(GeographicTest, DryCellKeepsItsActionExactly) {
   const int dry = 15;
   sol::real_view(sol::pool.rs.WD)(dry) = 0.5 * run.WD_MIN;
   for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 11; ++j) N(dry, i, j) = 0.123 + 0.001 * i - 0.002 * j;
+    for (int j = 1; j <= 11; ++j) N(dry, i, j) = 1.23e-3 + 1e-5 * i - 2e-5 * j;
   std::fill(waves.action_bc.begin(), waves.action_bc.end(), 0.0);  // the waves leave
   steps(3, 2);
   EXPECT_EQ(waves.wave_wet[dry - 1], 0);
   for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 11; ++j) EXPECT_EQ(N(dry, i, j), 0.123 + 0.001 * i - 0.002 * j);
+    for (int j = 1; j <= 11; ++j) EXPECT_EQ(N(dry, i, j), 1.23e-3 + 1e-5 * i - 2e-5 * j);
   EXPECT_LT(N(1, 1, 5), 0.5 * leaving);
 }
 

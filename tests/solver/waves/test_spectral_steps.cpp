@@ -197,6 +197,46 @@ TEST_F(SpectralStepTest, StrongRefractionIsSolvedDirectly) {
   }
 }
 
+// A depth gradient turns each direction at its own speed, c_theta = G dh/dx sin(theta): the
+// action the step leaves satisfies the Crank-Nicolson balance of every interior direction q
+// with the speeds of its two neighbours, q - 1 below and q + 1 above (a constant speed
+// cannot tell which direction's speed a coefficient takes), the edges held.
+TEST_F(SpectralStepTest, EachDirectionTurnsAtItsOwnSpeed) {
+  w.n_theta = 19;
+  w.Ang_Min = -90.0;
+  w.Ang_Max = 90.0;
+  w.n_sigma = 1;
+  w.Freq_Peak = 0.1;
+  const double h = 5.0, dt = 10.0, width = 15.0 * pi / 180.0;
+  grids(1, h, dt);
+  const int L = 19;
+  for (int i = 1; i <= L; ++i) {
+    const double t = waves.theta[static_cast<std::size_t>(i - 1)] - 20.0 * pi / 180.0;
+    N(1, i, 1) = std::exp(-0.5 * t * t / (width * width));
+  }
+  std::vector<double> old(L + 1), c(L + 1);
+  Cells cells(1, h);
+  cells.dhdx.assign(1, -0.05);
+  const double sigma = waves.sigma[0], k = waves.wave_k[0];
+  const double G = sigma / std::sinh(2.0 * k * h);
+  const auto theta = [](int q) { return waves.theta[static_cast<std::size_t>(q - 1)]; };
+  for (int q = 1; q <= L; ++q) {
+    old[static_cast<std::size_t>(q)] = N(1, q, 1);
+    c[static_cast<std::size_t>(q)] = sol::refraction_speed(G, theta(q), {-0.05, 0, 0, 0, 0, 0});
+  }
+  EXPECT_GT(std::abs(c[L - 1] - c[2]), 0.02);  // the speeds differ across the grid
+  sol::solve_action_theta(cells.refraction());
+  EXPECT_EQ(N(1, 1, 1), old[1]);
+  EXPECT_EQ(N(1, L, 1), old[L]);
+  for (int q = 2; q <= L - 1; ++q) {
+    const std::size_t a = static_cast<std::size_t>(q - 1), b = static_cast<std::size_t>(q + 1);
+    const double r = 0.5 * dt / (theta(q + 1) - theta(q - 1));
+    const double lhs = N(1, q, 1) + r * (c[b] * N(1, q + 1, 1) - c[a] * N(1, q - 1, 1));
+    const double rhs = old[static_cast<std::size_t>(q)] - r * (c[b] * old[b] - c[a] * old[a]);
+    EXPECT_NEAR(lhs, rhs, 1e-5) << "direction " << q;
+  }
+}
+
 // The direct solve: a system far from diagonal dominance, one that needs rows interchanged,
 // and a singular one.
 TEST(TridiagonalSolve, NonDominantSystems) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/units.hpp"
+#include "common/wind_sea.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_integral_params.hpp"
@@ -504,6 +505,87 @@ TEST_F(WavePhysicsTest, FetchLimitedGrowthUnderASteadyWind) {
     ASSERT_TRUE(std::isfinite(Hs(c)));
     EXPECT_GT(waves.m0[static_cast<std::size_t>(c - 1)], waves.m0[static_cast<std::size_t>(c - 2)]) << c;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A deep closed basin (four cells of 2 km, 50 m deep) under a steady wind of 10 m/s from calm,
+// 25 directions round the circle, 30 frequencies from 0.05 to 1 Hz, white-capping and
+// quadruplets as the dialog offers them, flow steps of 300 s. Wave sub-steps of 300 s, 3.3 times the inverse of the wind's largest growth
+// rate, let the wind sea run away past twice its fully developed height (4.89 m): the run
+// stops as diverged, naming the cell, the height, the bound and the sub-step. The sub-steps
+// an empty answer gives (45.7 s at most: 7 of 42.9 s) keep the sea below its bound over the
+// same hours.
+struct WindSeaRun : WavePhysicsTest {
+  // Flow steps of 300 s with wave steps of dt_wave, up to `steps` of them: the last step
+  // reached (the one that stopped, or `steps`).
+  int blow(double dt_wave, int steps) {
+    Rectangle r;
+    r.nx = 4;
+    r.ny = 1;
+    r.dx = r.dy = 2000.0;
+    r.bed = [](double, double) { return -50.0; };
+    load_rectangle(r);
+    w.n_theta = 25;
+    w.Ang_Min = -180.0;
+    w.Ang_Max = 180.0;
+    w.Ang_Mean = 0.0;
+    w.n_sigma = 30;
+    w.Freq_Min = 0.05;
+    w.Freq_Max = 1.0;
+    w.Freq_Peak = 0.3;
+    w.freq_type = 0;  // NO_WAVE
+    w.Wave_Height = 0.0;
+    w.src_wind = 1;
+    w.U10 = 10.0;
+    w.wind_dir = 0.0;
+    w.src_whitecap = 1;
+    w.WC_COEF = 4.1e-5;
+    w.WC_Del = 0.5;
+    w.WC_p = 4.0;
+    w.WC_n = 1.0;
+    w.src_quad = 1;
+    run.DT = 300.0;
+    run.NITER = 3;
+    run.NTSTEP = steps;
+    w.dt_wave = dt_wave;
+    for (int k = 1; k <= steps; ++k) {
+      run.ITIME = k;
+      if (!runs([] { sol::coast_wave_solver(); })) return k;
+    }
+    return steps;
+  }
+  double highest() const {
+    double top = 0;
+    for (int c = 1; c <= m.NCELL; ++c) top = std::max(top, Hs(c));
+    return top;
+  }
+};
+
+TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
+  const int steps = 576;  // 48 h
+  const int stopped = blow(300.0, steps);
+  ASSERT_LT(stopped, steps);  // at 9.75 h
+  for (const std::string part : {"Wave Solution Diverged at ITIME=", "The significant wave height of cell ",
+                                 "m, above 4.894 m: twice the fully developed height of the 10 m/s wind (2.447 m) and "
+                                 "the boundary spectrum's height (0 m) together.",
+                                 "The wave sub-step of 300 s (dt_wave = 300 s in the case file) may be too long for "
+                                 "the source terms;\n     a shorter wave step dt_wave (at most 45.74 s keeps the "
+                                 "growth of the 10 m/s wind stable) would help."})
+    EXPECT_NE(stop_message.find(part), std::string::npos) << stop_message;
+  EXPECT_GT(highest(), 4.894);
+
+  // the same hours in the sub-steps an empty answer gives: a wind sea below its fully
+  // developed height
+  SetUp();
+  const double stable = zan::stable_wind_wave_step(10.0, 1.0);
+  EXPECT_NEAR(stable, 45.74, 0.01);
+  ASSERT_EQ(blow(stable, stopped), stopped) << stop_message;
+  EXPECT_EQ(waves.NTSTEP_WAVE, 7);
+  EXPECT_GT(highest(), 0.5);
+  EXPECT_LT(highest(), zan::fully_developed_height(10.0));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solver/core/pool_data.hpp"
+#include "solver/waves/coast_integral_params.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "solver/waves/wave_state.hpp"
@@ -31,6 +32,11 @@ struct WaveStepTest : meshtest::StripTest {
     w.n_theta = 3;
     w.Ang_Min = -30.0;
     w.Ang_Max = 30.0;
+    // a narrow spread: the edge directions, which the refraction at the dry cell's steep
+    // depth step turns into the middle one, carry next to nothing, so that no step creates
+    // waves that would pass their height bound
+    w.angle_type = 1;
+    w.S_Para = 200.0;
     w.n_sigma = 4;
     w.Freq_Peak = 0.1;
     w.Freq_Min = 0.05;
@@ -99,6 +105,96 @@ TEST(WaveSubSteps, CountAndLength) {
   for (const int n : {0, 1})
     soltest::expect_stop([n] { sol::wave_sub_steps(10, 3, 1, 1, n); },
                          "NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver", n);
+  // up to 999999 sub-steps, however they are asked for
+  EXPECT_EQ(sol::wave_sub_steps(999999, 1, 100, 3, 0).count, 999999);
+  EXPECT_EQ(sol::wave_sub_steps(10, 3, 1, 1, 999999).count, 999999);
+  soltest::expect_stop([] { sol::wave_sub_steps(1e6, 1, 100, 3, 0); },
+                       "Stopped in coast_wave_solver: the flow step DT = 1000000 s over the wave step dt_wave = 1 s "
+                       "takes a million wave sub-steps or more; a wave step of at least DT/999999 = 1.000001000001 s "
+                       "is needed",
+                       999999);
+  soltest::expect_stop([] { sol::wave_sub_steps(10, 1e-300, 100, 3, 0); },
+                       "Stopped in coast_wave_solver: the flow step DT = 10 s over the wave step dt_wave = 1e-300 s "
+                       "takes a million wave sub-steps or more; a wave step of at least DT/999999 = 1.000001000001e-05 "
+                       "s is needed",
+                       999999);
+  soltest::expect_stop([] { sol::wave_sub_steps(10, 3, 1, 1, 1000000); },
+                       "Stopped in coast_wave_solver: NTSTEP_WAVE = 1000000 in the DIP file is above 999999 wave "
+                       "sub-steps of a flow step",
+                       1000000);
+}
+
+// The height a cell may reach: twice the fully developed height of the wind (0.24 U10^2/g)
+// and the boundary spectrum's height together; with breaking, where lower, sqrt(2) gamma d,
+// never below twice the boundary spectrum's height.
+TEST(WaveHeightBound, WindBoundaryAndBreaking) {
+  struct Case {
+    int src_wind;
+    double U10, Wave_Height;
+    int src_break;
+    double BREAK_C1, depth, height;
+    bool by_depth;
+  };
+  const double fd10 = 4.0 * 0.06 * 100.0 / 9.808;  // 2.4470 m under 10 m/s
+  const std::vector<Case> cases{
+      {0, 10.0, 1.0, 0, 0.73, 5.0, 2.0, false},               // the wind without its source term
+      {1, 10.0, 0.0, 0, 0.73, 5.0, 2.0 * fd10, false},        // a wind sea from calm
+      {1, 10.0, 1.5, 0, 0.73, 5.0, 2.0 * (fd10 + 1.5), false},
+      {1, 10.0, 0.5, 1, 0.73, 2.0, std::sqrt(2.0) * 0.73 * 2.0, true},  // 2.0647 m where every wave breaks
+      {1, 10.0, 0.5, 1, 0.73, 20.0, 2.0 * (fd10 + 0.5), false},        // deep: the wind's bound is lower
+      {1, 10.0, 0.8, 1, 0.73, 0.5, 1.6, true},                  // shallower: twice the boundary height stands
+      {0, 0.0, 1.0, 1, 0.5, 5.0, 2.0, false},
+  };
+  for (const Case& c : cases) {
+    sol::WaveParams w;
+    w.src_wind = c.src_wind;
+    w.U10 = c.U10;
+    w.Wave_Height = c.Wave_Height;
+    w.src_break = c.src_break;
+    w.BREAK_C1 = c.BREAK_C1;
+    const sol::WaveHeightBound b = sol::wave_height_bound(w, c.depth);
+    EXPECT_NEAR(b.height, c.height, 1e-12 * c.height) << c.U10 << " " << c.Wave_Height << " " << c.depth;
+    EXPECT_EQ(b.by_depth, c.by_depth) << c.U10 << " " << c.Wave_Height << " " << c.depth;
+  }
+}
+
+// A cell whose waves pass its bound stops the run as diverged in the sub-step that finds it,
+// naming the cell, its height, the bound and the wave sub-step; a height below it runs on.
+TEST_F(WaveStepTest, WaveFieldAboveItsBoundStopsTheRun) {
+  w.src_break = 1;
+  w.BREAK_C1 = 0.73;
+  w.BREAK_C2 = 1.0;
+  w.src_wind = 1;  // 10 m/s: 6.89 m without breaking
+  w.U10 = 10.0;
+  run.ITIME = 1;
+  step();
+  // cell 3, 0.5 m deep, where every wave breaks from 0.516 m, may reach twice the boundary
+  // height of 1 m that it started with
+  const auto raise = [](double Hs) {
+    for (int pass = 0; pass < 2; ++pass) {
+      sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
+      const double by = Hs * Hs / 16.0 / waves.m0[2];
+      for (int i = 1; i <= waves.n_theta; ++i)
+        for (int j = 1; j <= waves.n_sigma; ++j) waves.action[waves.at(3, i, j)] *= by;
+    }
+  };
+  raise(1.9);
+  run.ITIME = 2;
+  ASSERT_TRUE(runs([this] { step(); })) << stop_message;
+  raise(2.4);
+  run.ITIME = 3;
+  EXPECT_FALSE(runs([this] { step(); }));
+  EXPECT_NE(stop_message.find("Wave Solution Diverged at ITIME=     3"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("The significant wave height of cell 3 is 2."), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("m, above 2 m: the height at which every wave breaks in its depth of 0.5 m (breaker "
+                              "index 0.73)."),
+            std::string::npos)
+      << stop_message;
+  EXPECT_NE(stop_message.find("The wave sub-step of 10 s (dt_wave = 10 s in the case file) may be too long for the "
+                              "source terms;\n     a shorter wave step dt_wave (at most 391.2 s keeps the growth "
+                              "of the 10 m/s wind stable) would help."),
+            std::string::npos)
+      << stop_message;
 }
 
 // The case file's dt_wave stays the target: a short step between two of 10 s leaves the
@@ -153,7 +249,10 @@ TEST_F(WaveStepTest, WaveFieldThatIsNoNumberStopsTheRun) {
   waves.action[waves.at(3, 2, 2)] = std::numeric_limits<double>::quiet_NaN();
   run.ITIME = 2;
   EXPECT_FALSE(runs([this] { step(); }));
-  EXPECT_NE(stop_message.find("Implicit Solution Diverged at ITIME=     2"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("Wave Solution Diverged at ITIME=     2"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("The wave sub-step of 10 s (dt_wave = 10 s in the case file) may be too long"),
+            std::string::npos)
+      << stop_message;
   EXPECT_NE(stop_message.find("The wave energy m0 of cell 3 is no number."), std::string::npos) << stop_message;
   EXPECT_TRUE(shown("\n===> Wave solver may have diverged for the simulation\n"));
 }
@@ -163,7 +262,12 @@ TEST_F(WaveStepTest, WaveFieldThatIsNoNumberStopsTheRun) {
 TEST_F(WaveStepTest, TestCurrentsStopsAndFlowLeftAtRest) {
   run.ITIME = 1;
   run.USER[4] = 1;
-  soltest::expect_stop([this] { step(); }, "Stopped in coast_wave_solver coast_temporary_use", sol::WALL);
+  // the strip's first boundary face: its west end, face 1 of cell 1
+  soltest::expect_stop([this] { step(); },
+                       "Stopped in coast_wave_solver coast_temporary_use: the test currents of USER(4) = 1 need "
+                       "boundaries of the types INLET-V, EXIT-H or SYMM, but boundary face 1 (face 1 of cell 1) is of "
+                       "type 9 (WALL)",
+                       sol::WALL);
   SetUp();
   run.USER[4] = 5;
   soltest::expect_stop([this] { step(); }, "Stopped in coast_wave_solve Special Test Case selection", 5);

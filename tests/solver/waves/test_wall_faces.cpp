@@ -1,0 +1,138 @@
+// What walls and symmetry faces let into the wave field: a bin entering through one gets the
+// cell's own action, no more than the bin takes out of the cell through its other faces, so a
+// wall never feeds a cell whose waves slow down on their way out of it. A closed basin with
+// no source term keeps its total action on a flat bed and comes to a steady state on a
+// slope, on squares and on jittered triangles, at three outer iterations a step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solver/core/pool_data.hpp"
+#include "solver/core/run_data.hpp"
+#include "solver/waves/coast_wave_solver.hpp"
+#include "tests/solver/waves/wave_mesh.hpp"
+
+namespace {
+
+using sol::run;
+using sol::waves;
+using wavetest::Rectangle;
+
+struct WallFaceTest : wavetest::WaveMeshTest {
+  // The basin's total action: N times the cell area and the bin's width in sigma and theta.
+  static double total_action() {
+    double sum = 0;
+    const sol::OneBased<const double> VOL = sol::real_view(sol::pool.rs.VOL);
+    for (int j = 1; j <= waves.n_sigma; ++j)
+      for (int i = 1; i <= waves.n_theta; ++i)
+        for (int c = 1; c <= waves.ncell; ++c)
+          sum += waves.action[waves.at(c, i, j)] * VOL(c) * waves.sigma[static_cast<std::size_t>(j - 1)];
+    return sum;
+  }
+  double Hs(int c) const { return 4.0 * std::sqrt(waves.m0[static_cast<std::size_t>(c - 1)]); }
+  // A spectrum over `n` directions from -180 degrees in steps of 360/n, spread as COS2S 2
+  // about 30 degrees, so that every wall meets waves; three frequencies of a JONSWAP
+  // spectrum of 1 m.
+  void round_spectrum(int n) {
+    const double step = 360.0 / n;
+    w.n_theta = n;
+    w.Ang_Min = -180.0;
+    w.Ang_Max = 180.0 - step;
+    w.Ang_Mean = -180.0 + (n / 2) * step;  // the direction the grid check takes as the mean
+    w.angle_type = 1;
+    w.S_Para = 2.0;
+    w.n_sigma = 3;
+    w.Freq_Peak = 0.1;
+    w.Freq_Min = 0.08;
+    w.Freq_Max = 0.12;
+    w.freq_type = 2;
+    w.Wave_Height = 1.0;
+  }
+};
+
+// A closed basin of 1 km by 300 m (walls and a SYMM side), squares and jittered triangles,
+// 6 h of 60 s steps at three outer iterations. On a flat bed of 10 m, with 24 directions
+// round the circle or one along x, the total action stays within 1e-6 of its start. On a bed
+// from 10 m to 3 m with one direction along x the deep wall lets in what the cell passes on
+// and no more: the deep wall's cell never rises above its start and the basin comes to rest,
+// its total action at 6 h within 1e-6 of that at 5 h (a wall that let in the cell's own
+// action took it to Hs 2.4e6 m). (With many directions on the slope the direction step's
+// edge directions, held as boundary values, feed the sector: that is the direction step's.)
+TEST_F(WallFaceTest, ClosedBasinMakesNoAction) {
+  struct Case {
+    bool slope, triangles;
+    int directions;
+  };
+  const std::vector<Case> cases{{false, false, 24}, {false, true, 24}, {false, false, 1},
+                                {false, true, 1},   {true, false, 1},  {true, true, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.slope ? "slope" : "flat") + (k.triangles ? ", triangles, " : ", squares, ") +
+                 std::to_string(k.directions) + " directions");
+    SetUp();
+    Rectangle r;
+    r.nx = 10;
+    r.ny = 3;
+    r.dx = r.dy = 100.0;
+    r.triangles = k.triangles;
+    r.jitter = k.triangles ? 0.2 : 0.0;
+    r.sides = {sol::WALL, sol::WALL, sol::SYMM, sol::WALL};
+    if (k.slope) r.bed = [](double x, double) { return -10.0 + 0.007 * x; };
+    load_rectangle(r);
+    if (k.directions == 1)
+      single_bin(0.0, 0.1, 1.0);
+    else
+      round_spectrum(k.directions);
+    run.DT = w.dt_wave = 60.0;
+    run.NITER = 3;
+    run.NTSTEP = 360;
+    int deep = 1;
+    for (int c = 2; c <= m.NCELL; ++c)
+      if (m.CELL_X(c) < m.CELL_X(deep)) deep = c;
+    double start = 0, deep_start = 0, drift = 0, deep_rise = 0, at_5h = 0;
+    for (int step = 1; step <= 360; ++step) {
+      run.ITIME = step;
+      sol::coast_wave_solver();
+      const double total = total_action();
+      ASSERT_TRUE(std::isfinite(total));
+      if (step == 1) {
+        start = total;
+        deep_start = Hs(deep);
+      }
+      if (step == 300) at_5h = total;
+      drift = std::max(drift, std::abs(total / start - 1));
+      deep_rise = std::max(deep_rise, Hs(deep) / deep_start - 1);
+    }
+    if (k.slope) {
+      EXPECT_NEAR(total_action(), at_5h, 1e-6 * at_5h);
+      EXPECT_LE(deep_rise, 1e-9);
+    } else {
+      EXPECT_LT(drift, 1e-6);
+    }
+  }
+}
+
+// The closed row of the fault: 10 cells of 100 m, bed from 10 m to 3 m, one direction along
+// x, one frequency of 0.1 Hz, Hs 1 m, no source term, an hour of 60 s steps. The deep wall
+// brought the cell's own action in with the cell's own group speed while the next face took
+// it out at a slower one: the first cell grew to Hs 5.3 m. It now keeps at most its start.
+TEST_F(WallFaceTest, DeepWallOfASlopeFeedsNothing) {
+  Rectangle r;
+  r.nx = 10;
+  r.ny = 1;
+  r.dx = r.dy = 100.0;
+  r.bed = [](double x, double) { return -10.0 + 0.007 * x; };
+  load_rectangle(r);
+  single_bin(0.0, 0.1, 1.0);
+  run.DT = w.dt_wave = 60.0;
+  run.NITER = 3;
+  for (int step = 1; step <= 60; ++step) {
+    run.ITIME = step;
+    sol::coast_wave_solver();
+    ASSERT_LE(Hs(1), 1.0 + 1e-9) << "step " << step;
+  }
+}
+
+}  // namespace
