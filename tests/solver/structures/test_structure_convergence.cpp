@@ -94,8 +94,9 @@ std::vector<sol::LinkData> weir_link() {
 
 // One kind of structure in its case: what sets it up (the counts that size the pools first,
 // when it has any), the channel's flow, how long it is marched and from when it is held to its
-// law, and its law at the levels the step left with what the step passed. Each kind's march is
-// twice the time its slowest settings take to settle to a fifth of what the checks allow.
+// law, and its law at the levels the step left with what the step passed. A kind marches about
+// twice the time its slowest settings take to settle within a fifth of what the checks allow
+// (the live crossing, slowest, 300 s) and is held to its law from about that time on.
 struct Kind {
   const char* name;
   double Q, initial, exit_level;
