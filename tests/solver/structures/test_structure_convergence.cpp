@@ -264,6 +264,11 @@ struct Settings {
   bool may_diverge = false;  // a stop as diverged is an answer too
 };
 
+// The settings in a march's label: its step, outer iterations and mesh.
+std::string settings_label(const Settings& s) {
+  return " DT " + std::to_string(s.dt) + " NITER " + std::to_string(s.niter) + " jitter " + std::to_string(s.jitter);
+}
+
 struct StructureConvergenceTest : soltest::SolverTest {
   void TearDown() override {
     sol::hy8_stop_link();
@@ -309,6 +314,11 @@ struct StructureConvergenceTest : soltest::SolverTest {
         return;
       }
       const Kind::Step q = kind.step();
+      if (k == testsupport::march_print_steps &&
+          testsupport::march_ends_here(std::string(kind.name) + settings_label(s), soltest::pool_print())) {
+        TearDown();
+        return;
+      }
       if (k > settled) {
         worst = std::max(worst, std::abs(q.passed - q.law) / q.law);
         swing = std::max(swing, std::abs(q.passed - last) / q.law);
@@ -373,6 +383,11 @@ struct StructureConvergenceTest : soltest::SolverTest {
     const int steps = static_cast<int>(std::lround(150.0 / s.dt));
     for (int k = 1; k <= steps; ++k) {
       ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+      if (k == testsupport::march_print_steps &&
+          testsupport::march_ends_here("limit" + settings_label(s), soltest::pool_print())) {
+        TearDown();
+        return;
+      }
       if (sol::case_data.ztb_data[0].state <= 0) continue;
       if (++acting == 1) first = k;
       double F = 0.0;
@@ -450,6 +465,7 @@ struct StructureConvergenceTest : soltest::SolverTest {
       const sol::BoundaryTable bt = sol::boundary_table();
       double worst = 0.0;
       int wrong = 0, idle = 0;
+      bool seen_alone = false;
       const int steps = static_cast<int>(std::lround(seconds / c.DT));
       for (int k = 1; k <= steps; ++k) {
         ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
@@ -458,13 +474,21 @@ struct StructureConvergenceTest : soltest::SolverTest {
         const double passed = physicstest::chain_fluxes(w.nodes, w.faces).out;
         const double law = sol::weir_law(w, lv, lv.up.level, lv.dn.level);
         if (passed < 0.0 || (passed > 0.0 && lv.up.level <= lv.dn.level)) ++wrong;
+        if (k == testsupport::march_print_steps &&
+            testsupport::march_ends_here("squares " + std::to_string(size) + " jitter " + std::to_string(jitter),
+                                         soltest::pool_print())) {
+          seen_alone = true;
+          break;
+        }
         if (k * c.DT < 60.0) continue;
         if (passed <= 1.0) ++idle;
         worst = std::max(worst, std::abs(passed - law) / law);
       }
       EXPECT_EQ(wrong, 0);
-      EXPECT_EQ(idle, 0);
-      EXPECT_LT(worst, 0.005);
+      if (!seen_alone) {
+        EXPECT_EQ(idle, 0);
+        EXPECT_LT(worst, 0.005);
+      }
       TearDown();
     }
   }
