@@ -28,6 +28,7 @@
 #include "solver/run/solver_main.hpp"
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structures.hpp"
+#include "tests/support/march_print.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace soltest {
@@ -76,6 +77,15 @@ inline void fresh_module_data() {
   sol::set_constants();
   sol::set_default_solver();
   sol::set_default_params();
+}
+
+// The print of the solver's state that a long march compares in the whole-program pass: every
+// value of the integer and the real pool.
+inline testsupport::MarchPrint pool_print() {
+  testsupport::MarchPrint p;
+  p.add(std::span<const int>(sol::pool.int_work.data(), sol::pool.int_work.size()));
+  p.add(std::span<const double>(sol::pool.real_work.data(), sol::pool.real_work.size()));
+  return p;
 }
 
 // Both passes over the case file named `name`, with the settings and the pools between them,

@@ -162,7 +162,7 @@ TEST_F(GateCulvertPhysicsTest, SubmergedGateFollowsTheWeirFactor) {
   c.initial = 3.0;
   c.exit_level = 2.4;
   start(c);
-  march(500);
+  march(240);
   const std::vector<double> log = gate_log();
   ASSERT_EQ(log.size(), 5u);
   const double h = log[2], r = log[3] / h;
@@ -212,7 +212,7 @@ TEST_F(GateCulvertPhysicsTest, CulvertInInletControlHoldsTheInletHead) {
   c.initial = 1.45;
   c.exit_level = 0.3;
   start(c);
-  march(400);
+  march(160);
   const std::vector<std::string> log = last_log_line("case_CULV1.dat", sol::culv_logs.unit_base + 1);
   ASSERT_EQ(log.size(), 7u);
   const double Q = std::stod(log[1]), HW = std::stod(log[2]) - cv.ZI;

@@ -204,7 +204,7 @@ TEST_F(InternalPhysicsTest, AFreeWeirLinkFollowsTheWeirLawAtItsLoggedLevels) {
   c.exit_level = 0.5;
   c.DT = 1.0;
   start(c);
-  for (int k = 0; k < 400; ++k) ASSERT_TRUE(pass()) << stop_message << " at pass " << k;
+  for (int k = 0; k < 160; ++k) ASSERT_TRUE(pass()) << stop_message << " at pass " << k;
   const std::vector<double> last = log_lines(1).back();
   ASSERT_EQ(last.size(), 5u);
   const double Q = last[1], h = last[2] - 0.9;

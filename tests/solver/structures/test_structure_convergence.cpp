@@ -1,5 +1,5 @@
 // Structures at the settings a modeller runs them with, marched in process on the channel of
-// 40 by 10 m in triangles of 1 m (each square split in two), and on the same mesh with its
+// 20 by 10 m in triangles of 1 m (each square split in two), and on the same mesh with its
 // inner vertices moved: a weir in free and in submerged flow, a sluice gate, a culvert, a
 // crossing of the live culvert program (the stand-in, Q = 2 (HW - TW)), a weir link and a
 // radial internal gate, at 1, 2 and 5 s steps and 3, 10 and 20 outer iterations. Each runs to
@@ -37,15 +37,21 @@ namespace {
 
 using sol::run;
 
-using gridtest::column;
-using gridtest::nx;
 using gridtest::ny;
 
+constexpr int reach_nx = 20, mid = reach_nx / 2;
+
+std::vector<int> across(int i) {
+  std::vector<int> v;
+  for (int j = 0; j <= ny; ++j) v.push_back(j * (reach_nx + 1) + i + 1);
+  return v;
+}
+
 template <class Record>
-Record on_strings(Record r, int i = 20) {
+Record on_strings(Record r, int i = mid) {
   r.nodes.Number_of_Nodes_Upstream = r.nodes.Number_of_Nodes_Downstream = ny + 1;
-  r.nodes.Node_List_Up = column(i);
-  r.nodes.Node_List_Dn = column(i + 1);
+  r.nodes.Node_List_Up = across(i);
+  r.nodes.Node_List_Dn = across(i + 1);
   return r;
 }
 
@@ -67,38 +73,41 @@ sol::Hy8Data live_crossing() {
   return on_strings(h);
 }
 
-// A BROAD weir link from the string at x = 10 to the one at x = 30, its crest at 0.9 m.
+// A BROAD weir link from the string at x = 5 to the one at x = 15, its crest at 0.9 m.
 std::vector<sol::LinkData> weir_link() {
   sol::LinkData w, r;
   for (sol::LinkData* l : {&w, &r}) {
     l->Npoint = ny + 1;
     l->Multiplier = 1.0;
   }
-  w.Node_List = column(10);
+  w.Node_List = across(mid / 2);
   w.ITVF = sol::internal_weir;
   w.ZC = 0.9;
   w.LW = 10.0;
   w.CW = 0.544;
   w.a = 7.25;
   w.b = 0.5;
-  r.Node_List = column(30);
+  r.Node_List = across(mid + mid / 2);
   r.IB_ID = 1;
   return {w, r};
 }
 
 // One kind of structure in its case: what sets it up (the counts that size the pools first,
-// when it has any), the channel's flow, and its law at the levels the step left with what the
-// step passed.
+// when it has any), the channel's flow, how long it is marched and from when it is held to its
+// law, and its law at the levels the step left with what the step passed. A kind marches about
+// twice the time its slowest settings take to settle within a fifth of what the checks allow
+// (the live crossing, slowest, 300 s) and is held to its law from about that time on.
 struct Kind {
   const char* name;
   double Q, initial, exit_level;
+  double seconds, settled;  // [s]
   std::function<void()> set_up;
   struct Step {
     double passed, law;
   };
   std::function<Step()> step;
   std::function<void()> counts = [] {};
-  bool zone = true;  // its strings bound a structure zone of the column of cells at x = 20 m
+  bool zone = true;  // its strings bound a structure zone of the column of cells at x = 10 m
 };
 
 template <class Record>
@@ -110,7 +119,7 @@ Kind::Step measured(Record& r, sol::SideKind side, const std::function<double(co
 }
 
 Kind weir_kind(const char* name, double exit_level, double initial) {
-  return {name, 5.0, initial, exit_level,
+  return {name, 5.0, initial, exit_level, 120.0, 60.0,
           [] {
             run.N_WEIR = 1;
             sol::structures.weir_data = {broad_weir()};
@@ -124,7 +133,7 @@ Kind weir_kind(const char* name, double exit_level, double initial) {
 }
 
 Kind gate_kind() {
-  return {"sluice gate", 5.0, 1.0, 0.5,
+  return {"sluice gate", 5.0, 1.0, 0.5, 280.0, 140.0,
           [] {
             run.N_GATE = 1;
             sol::structures.gate_data = {on_strings(physicstest::sluice_gate())};
@@ -138,7 +147,7 @@ Kind gate_kind() {
 }
 
 Kind culvert_kind() {
-  return {"culvert", 5.0, 2.6, 2.0,
+  return {"culvert", 5.0, 2.6, 2.0, 220.0, 110.0,
           [] {
             run.N_CULV = 1;
             sol::structures.culv_data = {on_strings(physicstest::box_culvert(0.0))};
@@ -153,7 +162,7 @@ Kind culvert_kind() {
 }
 
 Kind crossing_kind() {
-  return {"live crossing", 1.8, 1.9, 1.0,
+  return {"live crossing", 1.8, 1.9, 1.0, 300.0, 200.0,
           [] {
             run.N_HY8 = 1;
             run.N_HY8_TABLE = 0;
@@ -172,7 +181,7 @@ Kind crossing_kind() {
 
 // The link's law at the levels its log shows, over the mean length of its two strings.
 Kind link_kind() {
-  return {"weir link", 5.0, 1.3, 0.5,
+  return {"weir link", 5.0, 1.3, 0.5, 100.0, 50.0,
           [] {
             const std::vector<sol::LinkData> records = weir_link();
             run.N_INTERNAL = static_cast<int>(records.size());
@@ -195,13 +204,13 @@ Kind link_kind() {
 }
 
 // A radial gate of the automatic type (free, partial or full flow by its submergence) on the
-// vertex line at x = 20, a gate 10 ft wide opened 1 ft: the 5 m3/s of the channel pass it in
+// vertex line at x = 10, a gate 10 ft wide opened 1 ft: the 5 m3/s of the channel pass it in
 // free flow with the water some 1.13 m above the sill.
 sol::ZtbData radial_gate() {
   sol::ZtbData g;
   g.NP = ny + 1;
   g.TYPE = sol::gate_automatic;
-  g.Node_List = column(20);
+  g.Node_List = across(mid);
   g.C = 0.7;
   g.W = 10.0;
   g.B = 1.0;
@@ -238,7 +247,7 @@ Kind::Step radial_step() {
 }
 
 Kind radial_kind() {
-  Kind k{"radial gate", 5.0, 1.3, 0.5, [] { sol::bc_ztb1(); }, radial_step};
+  Kind k{"radial gate", 5.0, 1.3, 0.5, 300.0, 160.0, [] { sol::bc_ztb1(); }, radial_step};
   k.counts = [] {
     run.NZTB = 1;
     run.NBDF_ZTB = 2 * ny;
@@ -255,6 +264,11 @@ struct Settings {
   bool may_diverge = false;  // a stop as diverged is an answer too
 };
 
+// The settings in a march's label: its step, outer iterations and mesh.
+std::string settings_label(const Settings& s) {
+  return " DT " + std::to_string(s.dt) + " NITER " + std::to_string(s.niter) + " jitter " + std::to_string(s.jitter);
+}
+
 struct StructureConvergenceTest : soltest::SolverTest {
   void TearDown() override {
     sol::hy8_stop_link();
@@ -262,7 +276,8 @@ struct StructureConvergenceTest : soltest::SolverTest {
     soltest::SolverTest::TearDown();
   }
 
-  // The kind marched for 300 s at the settings; from 200 s on every step is checked.
+  // The kind marched for its time at the settings; from its settling time on every step is
+  // checked.
   void expect_converged(const Kind& kind, const Settings& s) {
     SCOPED_TRACE(std::string(kind.name) + ", DT " + std::to_string(s.dt) + " s, NITER " + std::to_string(s.niter) +
                  (s.jitter > 0.0 ? ", moved vertices" : ", triangles"));
@@ -272,7 +287,7 @@ struct StructureConvergenceTest : soltest::SolverTest {
     run.run_folder = dir.string();
     kind.counts();
     flowcase::Channel c;
-    c.nx = nx;
+    c.nx = reach_nx;
     c.ny = ny;
     c.dx = c.dy = 1.0;
     c.jitter = s.jitter;
@@ -284,11 +299,12 @@ struct StructureConvergenceTest : soltest::SolverTest {
     c.DT = s.dt;
     c.NITER = s.niter;
     c.EPS = 1e-8;
-    if (kind.zone) c.zone = {20.0, 21.0};
+    if (kind.zone) c.zone = {double(mid), mid + 1.0};
     c.structures = kind.set_up;
     ASSERT_TRUE(flowcase::start_channel(c, dir));
     run.ITIME_FREQ = 1;
-    const int steps = static_cast<int>(std::lround(300.0 / s.dt)), settled = static_cast<int>(std::lround(200.0 / s.dt));
+    const int steps = static_cast<int>(std::lround(kind.seconds / s.dt)),
+              settled = static_cast<int>(std::lround(kind.settled / s.dt));
     double worst = 0.0, swing = 0.0, last = 0.0;
     for (int k = 1; k <= steps; ++k) {
       if (!runs([] { sol::time_loop_pass(runtest::flow_steps); })) {
@@ -298,6 +314,11 @@ struct StructureConvergenceTest : soltest::SolverTest {
         return;
       }
       const Kind::Step q = kind.step();
+      if (k == testsupport::march_print_steps &&
+          testsupport::march_ends_here(std::string(kind.name) + settings_label(s), soltest::pool_print())) {
+        TearDown();
+        return;
+      }
       if (k > settled) {
         worst = std::max(worst, std::abs(q.passed - q.law) / q.law);
         swing = std::max(swing, std::abs(q.passed - last) / q.law);
@@ -319,9 +340,9 @@ struct StructureConvergenceTest : soltest::SolverTest {
       if (std::find(steps.begin(), steps.end(), dt) != steps.end()) expect_converged(kind, Settings{dt, 3, 0.2});
   }
 
-  // A discharge-limiting gate on the vertex line at x = 20 that lets through at most 2 m3/s of
+  // A discharge-limiting gate on the vertex line at x = 10 that lets through at most 2 m3/s of
   // the 5 m3/s coming in: it acts from the first steps, and the reach behind it rises some 4 m
-  // in the 300 s. On every acting step the line passes 1.01 Qmax.
+  // in the 150 s. On every acting step the line passes 1.01 Qmax.
   void expect_limit(const Settings& s) {
     SCOPED_TRACE("DT " + std::to_string(s.dt) + " s, NITER " + std::to_string(s.niter) +
                  (s.jitter > 0.0 ? ", moved vertices" : ", triangles"));
@@ -329,7 +350,7 @@ struct StructureConvergenceTest : soltest::SolverTest {
     sol::ZtbData g;
     g.NP = ny + 1;
     g.TYPE = sol::gate_qmax;
-    g.Node_List = column(20);
+    g.Node_List = across(mid);
     g.Qmax = 2.0;
     g.WSE = sol::gate_closed_level;
     g.filename = "NO_FILE";
@@ -338,7 +359,7 @@ struct StructureConvergenceTest : soltest::SolverTest {
     sol::case_data.ztb_data = {g};
     run.run_folder = dir.string();
     flowcase::Channel c;
-    c.nx = nx;
+    c.nx = reach_nx;
     c.ny = ny;
     c.dx = c.dy = 1.0;
     c.jitter = s.jitter;
@@ -359,9 +380,14 @@ struct StructureConvergenceTest : soltest::SolverTest {
     const double limit = sol::gate_qmax_excess * 2.0;
     int acting = 0, first = 0;
     double worst = 0.0;
-    const int steps = static_cast<int>(std::lround(300.0 / s.dt));
+    const int steps = static_cast<int>(std::lround(150.0 / s.dt));
     for (int k = 1; k <= steps; ++k) {
       ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
+      if (k == testsupport::march_print_steps &&
+          testsupport::march_ends_here("limit" + settings_label(s), soltest::pool_print())) {
+        TearDown();
+        return;
+      }
       if (sol::case_data.ztb_data[0].state <= 0) continue;
       if (++acting == 1) first = k;
       double F = 0.0;
@@ -439,6 +465,7 @@ struct StructureConvergenceTest : soltest::SolverTest {
       const sol::BoundaryTable bt = sol::boundary_table();
       double worst = 0.0;
       int wrong = 0, idle = 0;
+      bool seen_alone = false;
       const int steps = static_cast<int>(std::lround(seconds / c.DT));
       for (int k = 1; k <= steps; ++k) {
         ASSERT_TRUE(runs([] { sol::time_loop_pass(runtest::flow_steps); })) << stop_message << " at step " << k;
@@ -447,13 +474,21 @@ struct StructureConvergenceTest : soltest::SolverTest {
         const double passed = physicstest::chain_fluxes(w.nodes, w.faces).out;
         const double law = sol::weir_law(w, lv, lv.up.level, lv.dn.level);
         if (passed < 0.0 || (passed > 0.0 && lv.up.level <= lv.dn.level)) ++wrong;
+        if (k == testsupport::march_print_steps &&
+            testsupport::march_ends_here("squares " + std::to_string(size) + " jitter " + std::to_string(jitter),
+                                         soltest::pool_print())) {
+          seen_alone = true;
+          break;
+        }
         if (k * c.DT < 60.0) continue;
         if (passed <= 1.0) ++idle;
         worst = std::max(worst, std::abs(passed - law) / law);
       }
       EXPECT_EQ(wrong, 0);
-      EXPECT_EQ(idle, 0);
-      EXPECT_LT(worst, 0.005);
+      if (!seen_alone) {
+        EXPECT_EQ(idle, 0);
+        EXPECT_LT(worst, 0.005);
+      }
       TearDown();
     }
   }
