@@ -221,22 +221,12 @@ LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD)
     }
     ++n.N_wet;
     if (!load_took) continue;
-    // Where the cell's outflow took more than its load held and the limit kept the bed from
-    // making it up, the bed gives the rest now, up to what the exchange asked and, without
-    // layers below, what the active layer holds: no concentration, output or limit of the
-    // next sub-step sees a negative load. A fixed bed, or a used-up class, gives nothing: the
-    // deficit stays in the load (the next sub-step's exchange takes it from the bed) and the
-    // concentration stays at 0.
-    for (int k = 1; k <= nk; ++k) {
-      if (load(i, k) < 0.0 && nlay != -1) {
-        double most = asked[static_cast<std::size_t>(k - 1)];
-        if (nlay < 2) most = std::min(most, sed.thik_al[entry_of(i)] * P_old(i, 1, k));
-        const double give = std::min(-load(i, k), std::max(most - E(i, k), 0.0));
-        E(i, k) += give;
-        load(i, k) += give;
-      }
+    // Where the cell's outflow took more than its load held, the give-back leaves a class of
+    // the load below 0: a deficit the next sub-step's exchange takes from the bed. It stays
+    // in the load, which keeps the budget, but no concentration shows it: a map, a point
+    // file, the fall velocity or the rock's abrasion reads 0.
+    for (int k = 1; k <= nk; ++k)
       if (E(i, k) != asked[static_cast<std::size_t>(k - 1)]) conc(i, k) = std::max(load(i, k), 0.0) / WD(i);
-    }
   }
   return n;
 }

@@ -35,9 +35,8 @@ struct LimiterCounts {
 // has already taken the exchange, as the equilibrium model's has: it gives back what the limit
 // kept in the bed (its concentration follows), so that the load holds only what the bed gave.
 // Where that leaves a class of the load below 0 (the cell's outflow took more than it held),
-// the bed gives the deficit after all, up to what the exchange asked (and, without layers
-// below, what its active layer holds); a fixed bed or a used-up class keeps the deficit in the
-// load, for the next sub-step's exchange to take from the bed, and a concentration of 0.
+// the load keeps the deficit for the next sub-step's exchange to take from the bed, and the
+// concentration shows 0.
 LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD = {});
 
 // The count of scaled cells above which the sub-step warns: max(20, int(0.005 N_wet)) (the

@@ -115,11 +115,11 @@ TEST_F(LimiterTest, ScaledCappedAndCounted) {
 
 // The equilibrium model's load took the exchange before the limit: it gives back what the
 // limit keeps in the bed. Two classes, water 0.5 m deep; the load after the exchange X, the
-// exchange asked E. Where the give-back would leave a class of the load below 0 (its outflow
-// took more than it held), a layered bed gives the rest; a class used up in a bed without
-// layers below, or a fixed bed, cannot, and its load keeps the deficit at a concentration of
-// 0. Either way the load less the exchange stays what it was: nothing is lost.
-TEST_F(LimiterTest, GiveBackLeavesNoNegativeLoadToBeSeen) {
+// exchange asked E. Where the give-back leaves a class of the load below 0 (its outflow took
+// more than it held), the load keeps the deficit, for the next sub-step's exchange to take
+// from the bed, and its concentration shows 0. The load less the exchange stays what it was:
+// nothing is lost.
+TEST_F(LimiterTest, GiveBackShowsNoNegativeConcentration) {
   struct Case {
     const char* what;
     int nlay;
@@ -128,7 +128,7 @@ TEST_F(LimiterTest, GiveBackLeavesNoNegativeLoadToBeSeen) {
   };
   const double ero = 0.1 * 0.2 / 1.5;  // the layered cells' erosion limit
   const Case cases[] = {
-      {"layered: the outflow took more than the limit leaves", 2, 0.02, 0.02, 0.005, 0.03, 0.015, 0.0},
+      {"layered: the outflow took more than the limit leaves", 2, 0.02, 0.02, 0.005, 0.03, ero / 2, 0.005 - 0.02 + ero / 2},
       {"layered: the limit's give-back leaves a load", 2, 0.02, 0.02, 0.03, 0.03, ero / 2, 0.03 - 0.02 + ero / 2},
       {"no layers below: the class is used up", 1, 0.05, 0.01, 0.01, 0.002, 0.03, -0.01},
       {"a fixed bed", -1, 0.01, 0.002, 0.004, 0.004, 0.0, -0.006},
