@@ -113,7 +113,14 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
   const OneBased<double> W(std::span(w.W).first(slices)), CL(std::span(w.CL).first(slices)),
       U(std::span(w.U).first(slices)), N(std::span(w.N).first(slices));
   auto layer_of = [m](int i) { return (i + m - 1) / m; };
-  auto tan_phi = [&](int i) { return std::tan(s.phi(layer_of(i))); };
+  // the friction of each slice's layer, taken once: the iteration reads it at every slice
+  std::array<double, max_block_slices + 1> slice_tan_phi;
+  {
+    std::array<double, max_bank_layers + 1> t{};
+    for (int j = 1; j <= nL; ++j) t[static_cast<std::size_t>(j)] = std::tan(s.phi(j));
+    for (int i = 1; i <= nS; ++i) slice_tan_phi[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(layer_of(i))];
+  }
+  auto tan_phi = [&](int i) { return slice_tan_phi[static_cast<std::size_t>(i)]; };
   x(nS + 1) = x_b;
   z(nS + 1) = z_b;
   crack_depth = 0.0;
@@ -187,9 +194,9 @@ double factor_of_safety(int& iterations, double beta, double x_b, double z_b, do
     if (z_lo >= z_gw) {
       u = L * water_unit_weight * (z_gw - (z_hi + z_lo) / 2.0) * std::tan(s.phib(j));
     } else if (z_gw >= z_hi) {
-      u = L * water_unit_weight * (z_gw - (z_hi + z_lo) / 2.0) * std::tan(s.phi(j));
+      u = L * water_unit_weight * (z_gw - (z_hi + z_lo) / 2.0) * tan_phi(i);
     } else {
-      u = half_water_weight * (z_gw - z_lo) * (z_gw - z_lo) * std::tan(s.phi(j)) / sb -
+      u = half_water_weight * (z_gw - z_lo) * (z_gw - z_lo) * tan_phi(i) / sb -
           half_water_weight * (z_hi - z_gw) * (z_hi - z_gw) * std::tan(s.phib(j)) / sb;
     }
     U(i) = std::min(0.5 * W(i), u);

@@ -5,8 +5,8 @@
 // per layer the weight, the plane's length with its cohesion and pore-water term, and the
 // hydrostatic force on the wetted face, S / T without iteration. N/m, Pa, m, rad.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
 
 #include "solver/banks/bank_stability.hpp"
 
@@ -17,6 +17,11 @@ namespace {
 constexpr double half_water_weight = 0.5 * water_unit_weight;  // 4903.5 [N/m3]
 constexpr double right_angle = 1.5707963267949;                 // [rad]
 constexpr double pi = 3.1415926535898;
+// the grid of strips and bands of a block: the slices (and the water edge among them) by the
+// layers
+constexpr int max_grid_bands = max_bank_layers + 1;
+constexpr int max_grid_cells = (max_block_slices + 1) * max_grid_bands;
+constexpr int max_edge_cuts = max_block_slices + max_bank_layers + 4;
 
 // The polygon being built in the workspace.
 struct Polygon {
@@ -31,61 +36,89 @@ struct Polygon {
   double area() const { return polygon_area(x, z, n); }
 };
 
-// Sutherland-Hodgman: the part of polygon (xi, zi, n) on one side of the line x = value
-// (along_z false) or z = value, where the coordinate is at least the value (keep_above) or
-// at most it. The region kept is convex, so the signed area of the result is that of the
-// part also for a concave polygon (edges the cut leaves along the line cancel). Returns the
-// vertices written to (xo, zo).
-int clip(const double* xi, const double* zi, int n, double* xo, double* zo, bool along_z, double value,
-         bool keep_above) {
-  auto inside = [&](int k) {
-    const double c = along_z ? zi[k] : xi[k];
-    return keep_above ? c >= value : c <= value;
-  };
-  int out = 0;
-  for (int k = 0; k < n; ++k) {
-    const int j = k == 0 ? n - 1 : k - 1;  // the edge from vertex j to vertex k
-    const bool in_k = inside(k), in_j = inside(j);
-    if (in_k != in_j) {
-      const double cj = along_z ? zi[j] : xi[j], ck = along_z ? zi[k] : xi[k];
-      const double t = (value - cj) / (ck - cj);
-      xo[out] = along_z ? xi[j] + t * (xi[k] - xi[j]) : value;
-      zo[out] = along_z ? value : zi[j] + t * (zi[k] - zi[j]);
-      ++out;
+// The signed areas (counter-clockwise positive) of polygon (px, pz, n) in the cells of a grid
+// of strips and bands: strip s lies between xs[s] and xs[s+1] (xs increasing, ns strips),
+// band b between zb[b] and zb[b-1] (zb decreasing, nb boundaries; band 0 reaches up without
+// bound and band nb down). cell[s * (nb + 1) + b] receives the area; the polygon outside the
+// strips counts nowhere.
+//
+// By Green's theorem the area of the polygon within band b and left of a line x = X is the
+// integral of (x - X) dz along the polygon's edges within them: the line and the band's
+// boundaries add nothing (x - X is 0 on the one, dz on the others). Every edge is cut where it
+// crosses a strip or band boundary, each piece adds to the cell it lies in, and a piece left
+// of a strip adds its rise times the strip's width to the strip's cells of its band: one pass
+// over the edges instead of clipping the polygon to every cell.
+void strip_band_areas(const double* px, const double* pz, int n, const double* xs, int ns, const double* zb, int nb,
+                      double* cell) {
+  const int nbands = nb + 1;
+  std::array<double, max_grid_cells> rise;  // per cell: the rise of the pieces in it
+  std::array<double, max_grid_bands> left_rise;  // per band: the rise of the pieces left of every strip
+  for (int c = 0; c < ns * nbands; ++c) cell[c] = rise[static_cast<std::size_t>(c)] = 0.0;
+  for (int b = 0; b < nbands; ++b) left_rise[static_cast<std::size_t>(b)] = 0.0;
+  std::array<double, max_edge_cuts> tx, tz;
+  for (int e = 0; e < n; ++e) {
+    const int f = e + 1 == n ? 0 : e + 1;
+    const double xa = px[e], za = pz[e], dx = px[f] - xa, dz = pz[f] - za;
+    if (dz == 0.0) continue;  // a level edge adds nothing
+    // where the edge crosses a strip boundary and a band boundary, each list in the edge's
+    // order, and the strip and band of its first piece (-1: left of the strips, ns: right)
+    int nx = 0, nz = 0, strip = 0, band = 0;
+    const double x_lo = std::min(xa, xa + dx), x_hi = std::max(xa, xa + dx);
+    const int first = static_cast<int>(std::upper_bound(xs, xs + ns + 1, x_lo) - xs);  // xs[first] > x_lo
+    if (dx > 0.0) {
+      strip = first - 1;
+      for (int k = first; k <= ns && xs[k] < x_hi; ++k) tx[static_cast<std::size_t>(nx++)] = (xs[k] - xa) / dx;
+    } else if (dx < 0.0) {
+      int k = first;
+      while (k <= ns && xs[k] < x_hi) ++k;
+      strip = k - 1;
+      for (--k; k >= first; --k) tx[static_cast<std::size_t>(nx++)] = (xs[k] - xa) / dx;
+    } else {
+      strip = first - 1;  // a vertical edge on a boundary: either side gives the same areas
     }
-    if (in_k) {
-      xo[out] = xi[k];
-      zo[out] = zi[k];
-      ++out;
+    if (dz < 0.0) {
+      while (band < nb && zb[band] >= za) ++band;
+      for (int k = band; k < nb && zb[k] > za + dz; ++k) tz[static_cast<std::size_t>(nz++)] = (zb[k] - za) / dz;
+    } else {
+      while (band < nb && zb[band] > za) ++band;
+      for (int k = band - 1; k >= 0 && zb[k] < za + dz; --k) tz[static_cast<std::size_t>(nz++)] = (zb[k] - za) / dz;
+    }
+    const int strip_step = dx > 0.0 ? 1 : -1, band_step = dz < 0.0 ? 1 : -1;
+    double x0 = xa, z0 = za;
+    for (int i = 0, j = 0;;) {
+      const bool last = i == nx && j == nz;
+      const bool at_x = !last && (j == nz || (i < nx && tx[static_cast<std::size_t>(i)] < tz[static_cast<std::size_t>(j)]));
+      const double tq = last ? 1.0 : (at_x ? tx[static_cast<std::size_t>(i)] : tz[static_cast<std::size_t>(j)]);
+      const double x1 = last ? px[f] : xa + tq * dx, z1 = last ? pz[f] : za + tq * dz;
+      const double d = z1 - z0;
+      if (strip < 0) {
+        left_rise[static_cast<std::size_t>(band)] += d;
+      } else if (strip < ns) {
+        const auto c = static_cast<std::size_t>(strip * nbands + band);
+        cell[c] += (0.5 * (x0 + x1) - xs[strip + 1]) * d;
+        rise[c] += d;
+      }
+      if (last) break;
+      if (at_x) {
+        strip += strip_step;
+        ++i;
+      } else {
+        band += band_step;
+        ++j;
+      }
+      x0 = x1;
+      z0 = z1;
     }
   }
-  return out;
-}
-
-// Signed area (counter-clockwise positive) of the polygon (x, z, n).
-double signed_area(const double* x, const double* z, int n) {
-  double s = 0.0;
-  for (int k = 0; k < n; ++k) {
-    const int j = k + 1 == n ? 0 : k + 1;
-    s += x[k] * z[j] - z[k] * x[j];
+  // the pieces left of each strip, band by band
+  for (int s = 0; s < ns; ++s) {
+    const double width = xs[s + 1] - xs[s];
+    for (int b = 0; b < nbands; ++b) {
+      const auto c = static_cast<std::size_t>(s * nbands + b);
+      cell[c] -= width * left_rise[static_cast<std::size_t>(b)];
+      left_rise[static_cast<std::size_t>(b)] += rise[c];
+    }
   }
-  return 0.5 * s;
-}
-
-// The part of polygon (xi, zi, n) between lo and hi along x (along_z false) or z, in (xo,
-// zo), through the scratch (xt, zt); an infinite bound cuts nothing.
-int clip_band(const double* xi, const double* zi, int n, double* xo, double* zo, double* xt, double* zt,
-              bool along_z, double lo, double hi) {
-  const bool cut_lo = std::isfinite(lo), cut_hi = std::isfinite(hi);
-  if (cut_lo && cut_hi) {
-    const int t = clip(xi, zi, n, xt, zt, along_z, lo, true);
-    return clip(xt, zt, t, xo, zo, along_z, hi, false);
-  }
-  if (cut_lo) return clip(xi, zi, n, xo, zo, along_z, lo, true);
-  if (cut_hi) return clip(xi, zi, n, xo, zo, along_z, hi, false);
-  std::copy(xi, xi + n, xo);
-  std::copy(zi, zi + n, zo);
-  return n;
 }
 
 // The block above the plane, counter-clockwise: the base point, the profile points i_base
@@ -114,29 +147,17 @@ void slice_geometry(int i_base, int i_exit, OneBased<const double> xP, OneBased<
                     OneBased<const double> gamma, OneBased<double> W) {
   BankWork& w = bank_work;
   const int nL = nS / m;
-  constexpr double unbounded = std::numeric_limits<double>::infinity();
   const int nb = block_polygon(i_base, i_exit, xP, zP, x, z, nS);
+  // the slices' boundaries, and the layers' boundaries between the first and the last layer
+  std::array<double, max_block_slices + 1> xs;
+  std::array<double, max_bank_layers> zb;
+  for (int K = 1; K <= nS + 1; ++K) xs[static_cast<std::size_t>(K - 1)] = x(K);
+  for (int j = 2; j <= nL; ++j) zb[static_cast<std::size_t>(j - 2)] = zl(j);
+  std::array<double, max_grid_cells> cell;
+  strip_band_areas(w.block_x.data(), w.block_z.data(), nb, xs.data(), nS, zb.data(), nL - 1, cell.data());
   for (int K = 1; K <= nS; ++K) {
     W(K) = 0.0;
-    const int ns = clip_band(w.block_x.data(), w.block_z.data(), nb, w.strip_x.data(), w.strip_z.data(),
-                             w.clip_x.data(), w.clip_z.data(), false, x(K), x(K + 1));
-    if (ns < 3) continue;
-    const auto [lowest, highest] = std::minmax_element(w.strip_z.begin(), w.strip_z.begin() + ns);
-    const double z_lo = *lowest, z_hi = *highest;
-    for (int j = 1; j <= nL; ++j) {
-      const double bottom = j == nL ? -unbounded : zl(j + 1), top = j == 1 ? unbounded : zl(j);
-      if (!(bottom < z_hi && top > z_lo)) continue;  // the layer misses the slice's part of the block
-      double area;
-      if (bottom <= z_lo && top >= z_hi) {
-        area = signed_area(w.strip_x.data(), w.strip_z.data(), ns);
-      } else {
-        const int np = clip_band(w.strip_x.data(), w.strip_z.data(), ns, w.part_x.data(), w.part_z.data(),
-                                 w.clip_x.data(), w.clip_z.data(), true, bottom > z_lo ? bottom : -unbounded,
-                                 top < z_hi ? top : unbounded);
-        area = signed_area(w.part_x.data(), w.part_z.data(), np);
-      }
-      W(K) += area * gamma(j);
-    }
+    for (int j = 1; j <= nL; ++j) W(K) += cell[static_cast<std::size_t>((K - 1) * nL + j - 1)] * gamma(j);
   }
 }
 
@@ -146,7 +167,7 @@ void slice_water_load(int i_base, int i_exit, OneBased<const double> xP, OneBase
   BankWork& w = bank_work;
   // The ground of the block from the exit to the base point, then the water surface back
   // above it: counter-clockwise around the water where the ground lies below the surface.
-  // Where the ground rises above it the polygon turns the other way; the cut at the
+  // Where the ground rises above it the polygon turns the other way; the band below the
   // surface takes that part away.
   const int nb = block_polygon(i_base, i_exit, xP, zP, x, z, nS);
   int n = 0;
@@ -160,13 +181,26 @@ void slice_water_load(int i_base, int i_exit, OneBased<const double> xP, OneBase
   w.part_x[static_cast<std::size_t>(n + 1)] = x(1);
   w.part_z[static_cast<std::size_t>(n + 1)] = z_ws;
   n += 2;
-  const int nw = clip(w.part_x.data(), w.part_z.data(), n, w.strip_x.data(), w.strip_z.data(), true, z_ws, false);
+  // the slices' boundaries and the water edge between them: each strip lies in one slice,
+  // wholly landward or wholly seaward of the edge
+  std::array<double, max_block_slices + 2> xs;
+  std::array<int, max_block_slices + 1> slice_of;
+  int ns = 0;
   for (int g = 1; g <= nS; ++g) {
-    const double from = std::max(x(g), x_we), to = x(g + 1);
-    if (!(to > from)) continue;  // the slice lies landward of the water edge
-    const int np = clip_band(w.strip_x.data(), w.strip_z.data(), nw, w.part_x.data(), w.part_z.data(),
-                             w.clip_x.data(), w.clip_z.data(), false, from, to);
-    W(g) += water_unit_weight * signed_area(w.part_x.data(), w.part_z.data(), np);
+    xs[static_cast<std::size_t>(ns)] = x(g);
+    slice_of[static_cast<std::size_t>(ns++)] = g;
+    if (x_we > x(g) && x_we < x(g + 1)) {
+      xs[static_cast<std::size_t>(ns)] = x_we;
+      slice_of[static_cast<std::size_t>(ns++)] = g;
+    }
+  }
+  xs[static_cast<std::size_t>(ns)] = x(nS + 1);
+  std::array<double, max_grid_cells> cell;
+  strip_band_areas(w.part_x.data(), w.part_z.data(), n, xs.data(), ns, &z_ws, 1, cell.data());
+  for (int s = 0; s < ns; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    if (!(xs[k + 1] > xs[k]) || xs[k] < x_we) continue;  // the strip lies landward of the water edge
+    W(slice_of[k]) += water_unit_weight * cell[static_cast<std::size_t>(2 * s + 1)];
   }
 }
 

@@ -35,9 +35,6 @@ struct BankSection {
 
 inline constexpr int max_block_slices = 3 * max_bank_layers;  // three slices per layer
 inline constexpr int max_polygon_vertices = MAX_NumberofPointsXsec + 4;
-// A polygon clipped by a line keeps at most one and a half times its vertices; a slice's
-// part of a layer is clipped by four lines.
-inline constexpr int max_clipped_vertices = 6 * max_polygon_vertices;
 inline constexpr int max_base_candidates = 110;
 
 // The critical block of a profile: base point on segment i_base..i_base+1, plane angle, the
@@ -66,10 +63,9 @@ struct BankWork {
   std::array<double, max_bank_layers> Q, R, Up, Wt;
   // one polygon [m]
   std::array<double, max_polygon_vertices> px, pz;
-  // the block above a trial plane and the water on it, and their parts in a slice and a
-  // layer [m]
+  // the block above a trial plane, and the water standing on it [m]
   std::array<double, max_polygon_vertices> block_x, block_z;
-  std::array<double, max_clipped_vertices> strip_x, strip_z, part_x, part_z, clip_x, clip_z;
+  std::array<double, max_polygon_vertices + 2> part_x, part_z;
   // candidate base points of a profile: distance, elevation [m], segment number
   std::array<double, max_base_candidates> cand_x, cand_z;
   std::array<int, max_base_candidates> cand_i;

@@ -304,9 +304,17 @@ void commit_outputs(const PassSchedule& s) {
 
 // The geometry of the moved mesh and the fluxes its faces swept since XO, YO; these then
 // take the positions of this geometry, so that a pass whose sediment step moves nothing
-// (or is not due) sweeps nothing more while mesh_moved is still 1.
+// (or is not due) sweeps nothing more while mesh_moved is still 1. The bed change of the
+// linear-retreat banks' maps (ERO_DEP) keeps the volume each cell's bed gained or lost: a
+// cell whose area the move changed spreads it over its new area (VOLO holds the areas the
+// pass started from).
 void moved_mesh(const MeshView& m, const BoundaryTable& bt) {
   cell_face_geometry(m, bt);
+  if (run.MOD_EROSION == 2 && run.MOD_BANK_ERO == 2 && !sed.ero_dep.empty()) {
+    const OneBased<const double> VOLO = real_view(pool.rs.VOLO);
+    for (int c = 1; c <= m.NCELL; ++c)
+      if (VOLO(c) != m.VOL(c)) sed.ero_dep[entry_of(c)] *= VOLO(c) / m.VOL(c);
+  }
   vertex_weights(m);
   const OneBased<double> XO = real_view(pool.rs.XO), YO = real_view(pool.rs.YO);
   face_swept_flux(m, bt, real_view(pool.rs.SWEPT_FLUX), XO, YO);

@@ -147,11 +147,21 @@ void nsed_prepare(const MeshView& m, const TransportFlow& flow, int mesh_moved, 
   else
     fill(cell_class(sed.sed_vel_ratio), 1.0);
   bedload_face_fluxes(m, flow);
-  if (mesh_moved != 1) return;
-  assert(flow.SWEPT_FLUX.n >= m.NFACE);  // a mesh moves only in runs that keep the swept flux
   const Table2<double> qs_face(sed.qs_face.data(), m.NFACE, classes);
-  for (int k = 1; k <= classes; ++k)
-    for (int f = 1; f <= m.NFACE; ++f) qs_face(f, k) -= flow.SWEPT_FLUX(f);
+  if (mesh_moved == 1) {
+    assert(flow.SWEPT_FLUX.n >= m.NFACE);  // a mesh moves only in runs that keep the swept flux
+    for (int k = 1; k <= classes; ++k)
+      for (int f = 1; f <= m.NFACE; ++f) qs_face(f, k) -= flow.SWEPT_FLUX(f);
+  }
+  // A dry cell's load equation is left out (its load lies on its bed): what a face carried
+  // into it would leave its wet neighbour and reach no cell, as the sweep of a moving bank
+  // toe between a wet channel cell and a dry bank cell did. Such a face carries no load.
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    if (c1 == c2 || (cell_type(c1) >= 1 && cell_type(c2) >= 1)) continue;
+    for (int k = 1; k <= classes; ++k) qs_face(f, k) = 0.0;
+  }
 }
 
 }  // namespace sol

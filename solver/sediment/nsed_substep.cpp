@@ -172,13 +172,9 @@ LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD)
                        conc = cell_class(sed.sed_conc);
   const bool load_took = !WD.empty();
   // E(i, k) becomes `kept`; a load that took the exchange gives back what the limit keeps in
-  // the bed (where its outflow took more than it held, it holds a deficit that the next
-  // sub-step's exchange takes from the bed)
+  // the bed
   const auto set = [&](int i, int k, double kept) {
-    if (load_took && wet(i) > 0 && kept != E(i, k)) {
-      load(i, k) -= E(i, k) - kept;
-      conc(i, k) = load(i, k) / WD(i);
-    }
+    if (load_took && wet(i) > 0 && kept != E(i, k)) load(i, k) -= E(i, k) - kept;
     E(i, k) = kept;
   };
   const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed)),
@@ -189,13 +185,17 @@ LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD)
   const auto scale = [&](int i, double f) {
     for (int k = 1; k <= nk; ++k) set(i, k, E(i, k) * f);
   };
+  std::array<double, max_sed_classes> asked{};  // the exchange of a cell's classes before the limit
   for (int i = 1; i <= sed.ncell; ++i) {
     if (wet(i) <= 0) {
       for (int k = 1; k <= nk; ++k) E(i, k) = 0.0;
       continue;
     }
     double dz = 0.0;
-    for (int k = 1; k <= nk; ++k) dz += E(i, k);
+    for (int k = 1; k <= nk; ++k) {
+      dz += E(i, k);
+      asked[static_cast<std::size_t>(k - 1)] = E(i, k);
+    }
     sed.dz_bed[entry_of(i)] = dz;
     const int nlay = sed.nlay[entry_of(i)];
     if (nlay == -1) {
@@ -220,6 +220,13 @@ LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD)
       }
     }
     ++n.N_wet;
+    if (!load_took) continue;
+    // Where the cell's outflow took more than its load held, the give-back leaves a class of
+    // the load below 0: a deficit the next sub-step's exchange takes from the bed. It stays
+    // in the load, which keeps the budget, but no concentration shows it: a map, a point
+    // file, the fall velocity or the rock's abrasion reads 0.
+    for (int k = 1; k <= nk; ++k)
+      if (E(i, k) != asked[static_cast<std::size_t>(k - 1)]) conc(i, k) = std::max(load(i, k), 0.0) / WD(i);
   }
   return n;
 }

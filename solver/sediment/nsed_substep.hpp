@@ -33,9 +33,10 @@ struct LimiterCounts {
 // than thik_al P_bed_old of it; a layered cell erodes at most 0.1 and deposits at most 0.2
 // of its active layer's solids, L / sum(P / packing). With `WD` (the water depths [m]) the load
 // has already taken the exchange, as the equilibrium model's has: it gives back what the limit
-// kept in the bed (its concentration follows), so that the load holds only what the bed gave;
-// a cell whose outflow took more than it held is left with a deficit (a negative load) that
-// the next sub-step's exchange takes from the bed.
+// kept in the bed (its concentration follows), so that the load holds only what the bed gave.
+// Where that leaves a class of the load below 0 (the cell's outflow took more than it held),
+// the load keeps the deficit for the next sub-step's exchange to take from the bed, and the
+// concentration shows 0.
 LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD = {});
 
 // The count of scaled cells above which the sub-step warns: max(20, int(0.005 N_wet)) (the

@@ -227,7 +227,8 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
     for (int pass = 2; pass * DT <= 3.0 * hour; ++pass) {
       std::vector<double> X(m.X.all().begin(), m.X.all().end()), Y(m.Y.all().begin(), m.Y.all().end());
       const std::vector<double>
-          z(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end()), ero(sed.ero_dep);
+          z(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end()), ero(sed.ero_dep),
+          area(m.VOL.all().begin(), m.VOL.all().end());
       // the load as it stands on the cells' areas of this pass's flow
       const double held_before = load_held(), strips_before = strips_hold(), bank_time = sed.bank_next_time;
       if (sol::time_loop_pass(runtest::flow_steps)) {
@@ -246,7 +247,9 @@ struct BankRetreatBudgetTest : soltest::SolverTest {
         const bool given = row.type() != sol::WALL && row.type() != sol::SYMM && row.type() != sol::EXIT_EX;
         if (B > 0.0 || !given) t.came_in -= dt * B * (load(row.ICELL, 1) - E(row.ICELL, 1));
       }
-      for (int i = 1; i <= m.NCELL; ++i) t.exchange += m.VOL(i) * (sed.ero_dep[i - 1] - ero[i - 1]) * packing;
+      // the bed the cells' ERO_DEP holds over their areas (a moved cell keeps its volume)
+      for (int i = 1; i <= m.NCELL; ++i)
+        t.exchange += (m.VOL(i) * sed.ero_dep[i - 1] - area[static_cast<std::size_t>(i - 1)] * ero[i - 1]) * packing;
       // the swept bank: each cell's change of area with the bank line vertices moved and the
       // others where they stood (the relaxation of the mesh moves no bed), at its bed
       if (c.mode == 6) {

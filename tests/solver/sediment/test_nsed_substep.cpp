@@ -113,6 +113,66 @@ TEST_F(LimiterTest, ScaledCappedAndCounted) {
   EXPECT_EQ(counts.N_wet, n - 1);
 }
 
+// The equilibrium model's load took the exchange before the limit: it gives back what the
+// limit keeps in the bed. Two classes, water 0.5 m deep; the load after the exchange X, the
+// exchange asked E. Where the give-back leaves a class of the load below 0 (its outflow took
+// more than it held), the load keeps the deficit, for the next sub-step's exchange to take
+// from the bed, and its concentration shows 0. The load less the exchange stays what it was:
+// nothing is lost.
+TEST_F(LimiterTest, GiveBackShowsNoNegativeConcentration) {
+  struct Case {
+    const char* what;
+    int nlay;
+    double E1, E2, X1, X2;  // the exchange asked and the load after it
+    double out1, load1;     // class 1 after the limit: the exchange and the load
+  };
+  const double ero = 0.1 * 0.2 / 1.5;  // the layered cells' erosion limit
+  const Case cases[] = {
+      {"layered: the outflow took more than the limit leaves", 2, 0.02, 0.02, 0.005, 0.03, ero / 2, 0.005 - 0.02 + ero / 2},
+      {"layered: the limit's give-back leaves a load", 2, 0.02, 0.02, 0.03, 0.03, ero / 2, 0.03 - 0.02 + ero / 2},
+      {"no layers below: the class is used up", 1, 0.05, 0.01, 0.01, 0.002, 0.03, -0.01},
+      {"a fixed bed", -1, 0.01, 0.002, 0.004, 0.004, 0.0, -0.006},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  sedtest::size_bed(n, 2, 2);
+  sed.sed_load.assign(static_cast<std::size_t>(2 * n), 0.0);
+  const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed), P_old = sol::cell_layer_class(sed.P_bed_old),
+                            S = sol::cell_layer_class(sed.bed_solid_fraction);
+  const sol::Table2<double> E = sol::cell_class(sed.bed_exchange), load = sol::cell_class(sed.sed_load),
+                            conc = sol::cell_class(sed.sed_conc);
+  const std::vector<int> wet(static_cast<std::size_t>(n), 1);
+  const std::vector<double> WD(static_cast<std::size_t>(n), 0.5);
+  for (int i = 1; i <= n; ++i) {
+    const Case& c = cases[i - 1];
+    sed.nlay[static_cast<std::size_t>(i - 1)] = c.nlay;
+    sed.thik_al[static_cast<std::size_t>(i - 1)] = 0.1;
+    sed.lay_thick[static_cast<std::size_t>(i - 1)] = 0.2;
+    const bool layered = c.nlay >= 2;
+    for (int k = 1; k <= 2; ++k) {
+      P_old(i, 1, k) = P(i, 1, k) = layered ? 0.5 : (k == 1 ? 0.3 : 0.7);
+      S(i, 1, k) = 2.0 / 3.0;
+    }
+    E(i, 1) = c.E1;
+    E(i, 2) = c.E2;
+    load(i, 1) = c.X1;
+    load(i, 2) = c.X2;
+    conc(i, 1) = c.X1 / 0.5;
+    conc(i, 2) = c.X2 / 0.5;
+  }
+  sol::limit_exchange(std::span<const int>(wet), std::span<const double>(WD));
+  for (int i = 1; i <= n; ++i) {
+    const Case& c = cases[i - 1];
+    EXPECT_NEAR(E(i, 1), c.out1, 1e-15) << c.what;
+    EXPECT_NEAR(load(i, 1), c.load1, 1e-15) << c.what;
+    const double X[] = {c.X1, c.X2}, asked[] = {c.E1, c.E2};
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_NEAR(load(i, k) - E(i, k), X[k - 1] - asked[k - 1], 1e-15) << c.what << ", class " << k;
+      EXPECT_GE(conc(i, k), 0.0) << c.what << ", class " << k;
+      EXPECT_NEAR(conc(i, k), std::max(load(i, k), 0.0) / 0.5, 1e-15) << c.what << ", class " << k;
+    }
+  }
+}
+
 TEST(SubstepWarning, ThresholdAndLine) {
   struct Case {
     int N_wet, threshold;

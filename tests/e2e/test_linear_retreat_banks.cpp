@@ -1,0 +1,166 @@
+// Linear-retreat banks on a moving mesh (bank option 2) through both programs: a channel 20 m
+// by 6 m of 2 m quadrilaterals on a slope of 0.01, its south 4 m the bed and its north row a
+// bank face rising 1.5 m to its top on the wall; 2 m3/s of clear water in at the west end
+// across the bed, a level of 0.5 m at the east end. The toe line (y = 4 m) and the top line
+// (the wall) of its inner columns are the BANK pair, law 2 (erodibility 1e-5 m/s above 0.5 Pa);
+// the mesh relaxes every 0.05 h. Over 0.1 h of 5 s steps, on regular and on uneven cells, the
+// toes retreat, the summary's sediment budget closes to 1e-6 of its largest term with the
+// swept bank booked as the banks' supply, and the last map's bed change (ERO_DEP) over the
+// cells' areas is the bed the budget says the bed gained, to 1e-6.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "solver/core/sediment_data.hpp"
+#include "solver/mesh/mesh_view.hpp"
+#include "solver/results/sediment_budget.hpp"
+#include "tests/e2e/case_edits.hpp"
+#include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/round_trip.hpp"
+
+namespace e2etest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double retreat_hours = 0.1;
+
+exact::Rectangle retreat_channel(double jitter) {
+  exact::Rectangle r;
+  r.LX = 20;
+  r.LY = 8;
+  r.nx = 10;
+  r.ny = 4;
+  r.jitter = jitter;
+  r.seed = 5;
+  r.bed = [](double x, double y) { return 0.01 * (20 - x) + std::clamp(0.75 * (y - 4), 0.0, 1.5); };
+  r.strings.resize(4);
+  for (int j = 0; j <= 2; ++j) {
+    r.strings[0].push_back({0, j});
+    r.strings[1].push_back({r.nx, j});
+  }
+  for (int i = 1; i < r.nx; ++i) {
+    r.strings[2].push_back({i, 2});
+    r.strings[3].push_back({i, 3});
+  }
+  return r;
+}
+
+// The last map's columns: the titles of its first line and the values of every cell.
+struct LastMap {
+  std::vector<std::string> titles;
+  std::vector<std::vector<double>> rows;
+  std::size_t at(const std::string& title) const {
+    return static_cast<std::size_t>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+  }
+};
+
+LastMap read_last_map(const fs::path& file) {
+  std::ifstream in(file);
+  LastMap m;
+  std::string line;
+  std::getline(in, line);
+  std::replace(line.begin(), line.end(), ',', ' ');
+  std::istringstream words(line);
+  for (std::string w; words >> w;) m.titles.push_back(w);
+  while (std::getline(in, line)) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream numbers(line);
+    m.rows.emplace_back();
+    for (double v; numbers >> v;) m.rows.back().push_back(v);
+  }
+  return m;
+}
+
+struct LinearRetreatCaseTest : RoundTripTest {
+  std::string summary;
+
+  void run_case(double jitter) {
+    exact::Case c;
+    c.name = "bank";
+    c.mesh = "bank.2dm";
+    c.hours = retreat_hours;
+    c.dt = 5.0;
+    c.zone_levels = {0.5};
+    c.manning = 0.03;
+    c.interval = retreat_hours;
+    c.boundaries = {{"INLET-Q", "2 0 0 SI"}, {"EXIT-H", "0.5 SI"}, {"BANK", ""}, {"BANK", ""}};
+    // the mobile bed of the cell banks' basin: two classes under Wu's formula, two layers,
+    // answered with all the options so that the bank option question comes
+    std::string script = exact::script(c);
+    replace_record(script, "\nFLOW\n", "\nMOBILE\n");
+    replace_record(script, "// Solver Selection",
+                   "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n// Solver Selection");
+    replace_record(script, "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");
+    replace_record(script, "// Turbulence-Model\n", "\n// Turbulence-Model\n");
+    replace_record(script, c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nNO\nWU\n\n\n\n\n\n1 0.05\n0\n");
+    replace_record(script, "0 0 0.5 SI\n",
+                   "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\nNO\n");
+    replace_record(script, "\nCONSTANT\n", "\nCONSTANT NONE PER\n");
+    replace_record(script, "\n0.03\n", "\n0.03 70\n");
+    // the bank option (a bank step every flow step) between the special treatments and the
+    // boundaries; after the boundary types the pair of toe and top lines, its law, the
+    // remesh interval [h] and no remesh zone
+    replace_record(script, "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n",
+                   "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n2 1\n");
+    replace_record(script, "// Wall-Roughess", "3 4\n1 2\n5e-5 0.5 1\n0.05\n\n// Wall-Roughess");
+    exact::write_quads_2dm(dir / "bank.2dm", retreat_channel(jitter));
+    ASSERT_TRUE(run_preprocessor("bank", script, {"--all-options"})) << screen.str() << error.str();
+    ASSERT_EQ(run_solver("bank", *this), 0) << screen.str() << error.str();
+    summary = testsupport::read_file(dir / "bank_OUT.dat");
+  }
+
+  double budget(const std::string& label) const {
+    const std::size_t block = summary.find("\n All size classes\n");
+    const std::size_t at = summary.find(label, block);
+    if (block == std::string::npos || at == std::string::npos) throw std::runtime_error("no line " + label);
+    return std::stod(summary.substr(summary.find('=', at) + 1));
+  }
+};
+
+TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
+  for (const double jitter : {0.0, 0.3}) {
+    SCOPED_TRACE(jitter > 0.0 ? "uneven cells" : "regular cells");
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(run_case(jitter));
+    // the toes retreated and took their bank into the budget
+    const sol::MeshView m = sol::mesh_view();
+    const exact::Grid g = exact::grid(retreat_channel(jitter));
+    double moved = 0.0;
+    for (int v = 1; v <= m.NVERT; ++v)
+      moved = std::max(moved, std::abs(m.Y(v) - g.y[static_cast<std::size_t>(v - 1)]));
+    EXPECT_GT(moved, 0.05);
+    const sol::SedBudget& B = sol::sed_budget;
+    EXPECT_GT(B.bank[0] + B.bank[1], 0.05);
+    EXPECT_NEAR(budget(" Sediment Volume supplied by Banks"), B.bank[0] + B.bank[1], 1e-4 * (B.bank[0] + B.bank[1]));
+    for (const char* heading : {"\n Size class =  1\n", "\n Size class =  2\n", "\n All size classes\n"}) {
+      const std::size_t block = summary.find(heading);
+      const std::size_t at = summary.find(" Percentage of above Error relative to the Largest Term", block);
+      ASSERT_NE(at, std::string::npos) << heading << summary;
+      EXPECT_LT(std::stod(summary.substr(summary.find('=', at) + 1)), 1e-4) << heading << summary.substr(block);
+    }
+    // the last map's bed change over the cells' areas of the moved mesh is the bed's gain
+    std::vector<fs::path> maps;
+    for (const auto& f : fs::directory_iterator(dir))
+      if (f.path().filename().string().starts_with("bank_ZANC")) maps.push_back(f.path());
+    ASSERT_FALSE(maps.empty());
+    const LastMap map = read_last_map(*std::max_element(maps.begin(), maps.end()));
+    ASSERT_EQ(map.rows.size(), static_cast<std::size_t>(m.NCELL));
+    const double packing = sol::sed.solid_fraction[0];
+    ASSERT_EQ(sol::sed.solid_fraction[1], packing);
+    double maps_bed = 0.0;
+    for (int c = 1; c <= m.NCELL; ++c)
+      maps_bed -= map.rows[static_cast<std::size_t>(c - 1)].at(map.at("ERO_DEP_meter")) * m.VOL(c);
+    const double gained = (B.bed_gain[0] + B.bed_gain[1]) / packing;
+    EXPECT_GT(std::abs(gained), 0.1);
+    EXPECT_NEAR(maps_bed, gained, 1e-6 * std::abs(gained));
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace e2etest
