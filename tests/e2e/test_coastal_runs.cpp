@@ -171,10 +171,10 @@ TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
 }
 
 // Waves of 1 m on the beach (triangles of 5 m) with breaking on, their radiation force
-// setting the water down towards the shore: half an hour of 30 s steps at the modeller's defaults
-// (three outer iterations) brings the water to rest, the cells' own velocities with it,
-// below 1 mm/s: the force and the surface slope meet in one discretisation, so no
-// cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore stands 12.95 mm below
+// setting the water down towards the shore: half an hour of 30 s steps at the modeller's
+// defaults (three outer iterations) brings the water to rest, the cells' own velocities
+// with it, below 1 mm/s: the force and the surface slope meet in one discretisation, so no
+// cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore stands 12.94 mm below
 // the sea, held to 2 %.
 TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
   std::string script = beach_script();
