@@ -171,17 +171,17 @@ TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
 }
 
 // Waves of 1 m on the beach (triangles of 5 m) with breaking on, their radiation force
-// setting the water down towards the shore: half an hour of 30 s steps at the modeller's
-// defaults (three outer iterations) brings the water to rest, the cells' own velocities
-// with it, below 1 mm/s: the force and the surface slope meet in one discretisation, so no
-// cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore stands 12.94 mm below
-// the sea, held to 2 %.
+// setting the water down towards the shore: a quarter of an hour of 30 s steps at the
+// modeller's defaults (three outer iterations) brings the water to rest, the cells' own
+// velocities with it, below 1 mm/s: the force and the surface slope meet in one
+// discretisation, so no cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore
+// stands 12.94 mm below the sea, held to 2 %.
 TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
   std::string script = beach_script();
   ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                              {"\n0 5 0.05\n", "\n0 30 0.5\n"},
+                              {"\n0 5 0.05\n", "\n0 30 0.25\n"},
                               {"\nTEC SI\n", "\nZANC SI\n"},
-                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.5\n"}}));
+                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
   testsupport::write_file(dir / "beach_SIF.dat", script);
   ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
   testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 /\n");
