@@ -53,6 +53,7 @@ struct SurfaceSlope {
   OneBased<const double> WSE;     // cell water surface [m]
   OneBased<const double> GX, GY;  // its gradient
   OneBased<const double> PCFU1;   // momentum-interpolation coefficient of each cell
+  OneBased<const double> Z;       // wave level jump of each face [m] (wave_level.hpp); empty: no waves
 };
 
 // The face normal velocity OUT of every face. MODE above 1: n . (U, V) interpolated with WTF

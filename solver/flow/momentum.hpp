@@ -37,6 +37,7 @@ struct MomentumCells {
   // concentration's gradient [1/m]; with MOD_TURBIDITY 2 S_U, S_V receive SUX, SUY
   OneBased<const double> conc_tot, CX, CY;
   OneBased<double> S_U, S_V;
+  OneBased<const double> WAVE_LEVEL;  // wave level jump of each face [m] (wave_level.hpp), read with RADIATION
 };
 
 // U, V and their two older levels; the older levels are the current slices where the run

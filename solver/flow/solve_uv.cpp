@@ -82,7 +82,8 @@ void solve_uv() {
                             real_view(rs.SCR5),
                             real_view(rs.SCR6),
                             real_view(rs.S_U),
-                            real_view(rs.S_V)};
+                            real_view(rs.S_V),
+                            real_view(rs.WAVE_LEVEL)};
   // The rows of dry cells become identity rows below (zero_dry_uv) before anything reads them:
   // their forces and residual are not formed, unless the summary prints the rows, a turbidity
   // current keeps its sources or internal records add to their cells' rows.

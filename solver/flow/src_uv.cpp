@@ -5,7 +5,8 @@
 // a pressurised cell's zone (n_c^2, sloping ceilings times their own slope factor), implicit
 // through SP; the drag coefficient D of the obstructions over the cell adds to
 // g (n^2 s + f_c) / h^(1/3), a drag D |u| u A. Wind: c |W - u| (W - u) A with
-// c = CD rho_air / rho_water. Wave forces as the wave model integrated them over the cell.
+// c = CD rho_air / rho_water. Wave forces as the wave model integrated them over the cell, and
+// the jumps of its wave level as the water surface's: -g h sum(LOUT AREA n zeta_f).
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/flow/momentum.hpp"
+#include "solver/flow/wave_level.hpp"
 #include "solver/mesh/gradients.hpp"
 
 namespace sol {
@@ -139,11 +141,17 @@ void src_uv(const MeshView& m, const MomentumCells& cells, OneBased<const double
   if (run.CORIOLIS > 0) error_stop("Stopped in src_uv.f90 Coriolis Term is not ready", run.CORIOLIS);
   if (run.A_PRESSURE > 0)
     error_stop("Stopped in src_uv.f90 Atmospheric Pressure Gradient Term is not ready", run.A_PRESSURE);
-  if (run.RADIATION > 0)
+  if (run.RADIATION > 0) {
     for (int i = 1; i <= m.NCELL; ++i) {
       rows.SUX(i) += cells.WAVE_FORCE_X(i);
       rows.SUY(i) += cells.WAVE_FORCE_Y(i);
     }
+    if (!cells.WAVE_LEVEL.empty())  // the normal stresses' share, as the surface slope force
+      wave_level_sums(m, cells.WAVE_LEVEL, taken, [&](int i, double sx, double sy) {
+        rows.SUX(i) -= sx * run.GRAV * cells.WD(i);
+        rows.SUY(i) -= sy * run.GRAV * cells.WD(i);
+      });
+  }
   // The water of the mass-source zones takes its momentum out in rhs_uv, with every other
   // source of S_MASS; it is not taken out a second time here.
   if (run.MOD_TURBIDITY > 0) current_sources(m, cells, rows);

@@ -3,7 +3,9 @@
 // ny), K = (WSE2 - WSE1) RDISP the compact slope across the face: the interpolated pressure
 // gradient replaced by the compact one, which couples velocity and water surface on the
 // collocated mesh; mode 1 adds (VELF_old - L_old) URF/(1 + URF) so the result does not depend
-// on the momentum relaxation. Boundary faces take the velocity their type gives.
+// on the momentum relaxation. With the radiation force the wave level's jump joins the
+// surface's in K (and its slope the gradient GX, GY), as the force joins the slope force.
+// Boundary faces take the velocity their type gives.
 #include <cassert>
 
 #include "common/console.hpp"
@@ -57,7 +59,8 @@ void momentum_interior(int MODE, const MeshView& m, const FlowFields& flow, cons
         P1 * sl.GX(c1) + (P2 * sl.GX(c2) - P1 * sl.GX(c1)) * w - (sl.GX(c2) - sl.GX(c1)) * (P2 - P1) * w * (1 - w);
     double B =
         P1 * sl.GY(c1) + (P2 * sl.GY(c2) - P1 * sl.GY(c1)) * w - (sl.GY(c2) - sl.GY(c1)) * (P2 - P1) * w * (1 - w);
-    const double K = (sl.WSE(c2) - sl.WSE(c1)) * m.RDISP(f);
+    double K = (sl.WSE(c2) - sl.WSE(c1)) * m.RDISP(f);
+    if (!sl.Z.empty()) K += sl.Z(f) * m.RDISP(f);  // the waves' level jump, compact as the surface's
     A -= Pf * K * nx;
     B -= Pf * K * ny;
     OUT(f) = nx * uf + ny * vf + (OUT(f) - L_old(f)) * alpha + (A * nx + B * ny) * run.PDAMP;

@@ -614,6 +614,8 @@ const RestartRecord table[] = {
      [](const C& c) { return c.wave_force_cells > 0; }, SLICE_R(WAVE_FORCE_X), nullptr},
     {rec_wave_force_y, "WAVE_FORCE_Y", RestartItem::f64, [](const C& c) -> long long { return c.wave_force_cells; },
      [](const C& c) { return c.wave_force_cells > 0; }, SLICE_R(WAVE_FORCE_Y), nullptr},
+    {rec_wave_level, "WAVE_LEVEL", RestartItem::f64, nface, [](const C& c) { return c.wave_force_cells > 0; },
+     SLICE_R(WAVE_LEVEL), nullptr, nullptr, true},
 };
 
 #undef SLICE_I

@@ -12,6 +12,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/landflow_velocity.hpp"
+#include "solver/flow/wave_level.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/results/map_vertices.hpp"
 #include "solver/results/map_files.hpp"
@@ -58,10 +59,12 @@ void face_velocity_file() {
   const OneBased<double> WSE = real_view(rs.WSE), SUX = real_view(rs.SUX), SUY = real_view(rs.SUY);
   const OneBased<double> SCR1 = real_view(rs.SCR1), SCR2 = real_view(rs.SCR2), SCR3 = real_view(rs.SCR3);
   gradient_nv(run.NVH, WSE, SCR1, SUX, SUY, mm.m, mm.bt, mm.flow);
+  const OneBased<const double> Z = run.RADIATION > 0 ? real_view(rs.WAVE_LEVEL) : OneBased<double>{};
+  if (!Z.empty()) add_wave_level_slope(mm.m, Z, SUX, SUY);
   // the output mode carries no share of earlier components: both pairs start at 0
   std::fill(SCR2.all().begin(), SCR2.all().end(), 0.0);
   std::fill(SCR3.all().begin(), SCR3.all().end(), 0.0);
-  velf1(-99, mm.m, mm.bt, mm.flow, {WSE, SUX, SUY, real_view(rs.PCFU1)}, SCR1, SCR1, {SCR2, SCR3, SCR2, SCR3});
+  velf1(-99, mm.m, mm.bt, mm.flow, {WSE, SUX, SUY, real_view(rs.PCFU1), Z}, SCR1, SCR1, {SCR2, SCR3, SCR2, SCR3});
   output_faceV(LFCVT2, SCR2, SCR3, X, Y, ELEV);
 }
 

@@ -2,7 +2,8 @@
 // WSE in a fixed order, each step reading what the earlier ones left in the pools: inlet
 // discharges, viscosity and wall shear, the momentum predictor (U correction in fp, V
 // correction in SUX), the linear face velocity of the uncorrected cells (SCR6), the corrected
-// cells, the water-surface gradient (SUX, SUY), the face velocity by momentum interpolation,
+// cells, the water-surface gradient (SUX, SUY; with the radiation force the slope of the wave
+// level added), the face velocity by momentum interpolation,
 // the face depth (SCR1) and flux, and the water-surface correction. SCR7 holds the celerity
 // of the EXIT-AD cells from the predictor to the face depth. The two-equation turbulence
 // models close the iteration with k and epsilon, PCFU1 and PCFU2 carrying nu_t and the
@@ -17,6 +18,7 @@
 #include "solver/flow/k_epsilon.hpp"
 #include "solver/flow/momentum.hpp"
 #include "solver/flow/speed.hpp"
+#include "solver/flow/wave_level.hpp"
 #include "solver/flow/wse_correction.hpp"
 #include "solver/mesh/gradients.hpp"
 #include "solver/sediment/turbidity_current.hpp"
@@ -62,7 +64,9 @@ void flow_iteration() {
   gen_fcorr(run.NVU, U, real_view(rs.fp));
   gen_fcorr(run.NVV, V, SUX);
   gradient_nv(run.NVH, WSE, SCR1, SUX, SUY, m, bt, flow);
-  velf1(1, m, bt, flow, {WSE, SUX, SUY, real_view(rs.PCFU1)}, real_view(rs.SCR6), VELF, face_components());
+  const OneBased<const double> Z = run.RADIATION > 0 ? real_view(rs.WAVE_LEVEL) : OneBased<double>{};
+  if (!Z.empty()) add_wave_level_slope(m, Z, SUX, SUY);
+  velf1(1, m, bt, flow, {WSE, SUX, SUY, real_view(rs.PCFU1), Z}, real_view(rs.SCR6), VELF, face_components());
   const PressureZones zones = pressure_zones();
   face_wd(m, bt, flow, WSE, VELF, real_view(rs.SWEPT_FLUX), zones, SCR1, CONV);
   convec(m, SCR1, water_storage(), WSE, zones, CONV);

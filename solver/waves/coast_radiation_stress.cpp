@@ -1,13 +1,16 @@
 // coast_radiation_stress and radiation_force: the stresses of the action spectrum per cell,
 // and their divergence integrated over each cell by its faces (Green-Gauss), times the flow's
-// gravity, as the force the momentum sources add.
+// gravity. wave_level turns that force into the jumps of a wave level across the faces, which
+// the flow takes as it takes the jumps of its water surface.
 #include "solver/waves/coast_radiation_stress.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "common/console.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/flow/wave_level.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -117,6 +120,63 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
     force_y(c) = -g * sy;
   }
   if (run.IPRT >= 3) zan::say("END of radiation_force", zan::To::summary);
+}
+
+void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, std::span<const int> wave_wet,
+                std::span<const double> WD, std::span<double> R, std::span<const double> zero, std::span<double> TX,
+                std::span<double> TY, OneBased<double> Z, OneBased<double> force_x, OneBased<double> force_y) {
+  const auto wet = [&](int c) { return wave_wet[static_cast<std::size_t>(c - 1)] >= 1; };
+  // The force of each wet cell as a slope, F / (g h VOL); the cell keeps none of it.
+  const double g = run.GRAV;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    const std::size_t ic = static_cast<std::size_t>(c - 1);
+    TX[ic] = TY[ic] = 0.0;
+    if (wet(c)) {
+      TX[ic] = force_x(c) / (g * WD[ic] * m.VOL(c));
+      TY[ic] = force_y(c) / (g * WD[ic] * m.VOL(c));
+    }
+    force_x(c) = force_y(c) = 0.0;
+  }
+  // Between two wet cells across an open face the level rises against the slope, by the
+  // trapezoid rule along the line between their centroids: -(r2 - r1).(T1 + T2)/2. (So the
+  // levels of a slope without curl close around every loop of cells.)
+  for (int f = 1; f <= m.NFACE; ++f) {
+    Z(f) = 0.0;
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    if (c1 == c2 || !wet(c1) || !wet(c2) || (!flow.dryf.empty() && flow.dryf(f) > 0)) continue;
+    const std::size_t i1 = static_cast<std::size_t>(c1 - 1), i2 = static_cast<std::size_t>(c2 - 1);
+    const double tx = 0.5 * (TX[i1] + TX[i2]), ty = 0.5 * (TY[i1] + TY[i2]);
+    Z(f) = -((m.CELL_X(c2) - m.CELL_X(c1)) * tx + (m.CELL_Y(c2) - m.CELL_Y(c1)) * ty);
+  }
+  // The boundary faces the flow extrapolates its surface at, the faces of one cell together,
+  // from the levels of the cell's other faces relative to the cell (the cell's own level 0).
+  const OneBased<double> face = R;
+  const OneBased<const double> own = zero;
+  const auto extrapolated = [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    return row.live() && row.ICELL > 0 && wet(row.cell()) && level_extrapolated(m, row, flow);
+  };
+  constexpr int most = 100;  // faces of a cell
+  int faces[most];
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    if (!extrapolated(b)) continue;
+    bool first = true;
+    int n = 0;
+    bt.for_each_row_of_cell(b, [&](int r) {
+      if (!extrapolated(r)) return;
+      if (r < b) first = false;
+      const int f = bt.row(r).IFACE;
+      if (n < most && std::find(faces, faces + n, f) == faces + n) faces[n++] = f;
+    });
+    if (!first) continue;
+    const int P = bt.row(b).cell();
+    for (int s = m.first_slot(P); s <= m.last_slot(P); ++s) {
+      const int t = m.LCLFC2(s);
+      face(t) = m.cell1(t) == m.cell2(t) ? 0.0 : wave_level_from(m, Z, P, t);
+    }
+    face_extrap_faces(face, own, P, {faces, static_cast<std::size_t>(n)}, m);
+    for (int k = 0; k < n; ++k) Z(faces[k]) = face(faces[k]);
+  }
 }
 
 }  // namespace sol

@@ -29,4 +29,18 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
                      std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,
                      OneBased<double> force_x, OneBased<double> force_y);
 
+// The wave force of radiation_force (force_x, force_y) turned into a wave level [m] that the
+// flow takes as it takes its water surface (solver/flow/wave_level.hpp), so that a surface
+// whose jumps cancel the level's stands still with no cell-to-cell mode left over. Each wet
+// cell's force as a slope, F / (g h VOL) with the depth WD, goes to TX, TY, and the cell
+// keeps none of it (force_x = force_y = 0). Z receives the level of every face: between two
+// wet cells across a face that is open (dryf not above 0) the rise against the slope along
+// the line between their centroids, -(r2 - r1).(T1 + T2)/2; at a boundary face where the
+// flow extrapolates its water surface (walls, EXIT-EX, INLET-V unless USER(2) = 1) the level
+// extrapolated from the cell's other faces the same way, relative to the cell; 0 elsewhere.
+// R is face scratch, zero NCELL zeros.
+void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, std::span<const int> wave_wet,
+                std::span<const double> WD, std::span<double> R, std::span<const double> zero, std::span<double> TX,
+                std::span<double> TY, OneBased<double> Z, OneBased<double> force_x, OneBased<double> force_y);
+
 }  // namespace sol

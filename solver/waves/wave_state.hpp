@@ -90,6 +90,8 @@ struct WaveState {
   std::vector<double> S_xx, S_yy, S_xy;        // radiation stresses per cell [m2]
   std::vector<double> stress_face;             // one stress component at each face
   std::vector<double> stress_fx, stress_fy;    // stress flux through each face, x and y
+  std::vector<double> cell_zero;               // 0 in every cell: the level a cell's faces are taken from
+  std::vector<double> stress_tx, stress_ty;    // wave force per cell over g h VOL, x and y
   std::vector<double> s_xx, s_yy, s_xy;        // stresses per frequency of one cell (n_sigma)
 
   // Entry of cell c, direction i and frequency j (each from 1) of action, action_old, E_inf.

@@ -170,6 +170,44 @@ TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
   expect_same_coastal_continuation(dir, script);
 }
 
+// Waves of 1 m on the beach (triangles of 5 m) with breaking on, their radiation force
+// setting the water down towards the shore: a quarter of an hour of 30 s steps at the
+// modeller's defaults (three outer iterations) brings the water to rest, the cells' own
+// velocities with it, below 1 mm/s: the force and the surface slope meet in one
+// discretisation, so no cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore
+// stands 12.94 mm below the sea, held to 2 %.
+TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                              {"\n0 5 0.05\n", "\n0 30 0.25\n"},
+                              {"\nTEC SI\n", "\nZANC SI\n"},
+                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 /\n");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  std::istringstream map(testsupport::read_file(dir / "beach_ZANC1.dat"));
+  std::string line;
+  ASSERT_TRUE(std::getline(map, line));
+  double fastest = 0, shore = 0, sea = 0;  // the levels of the cells at either end, summed
+  int cells = 0, at_shore = 0, at_sea = 0;
+  for (; std::getline(map, line); ++cells) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream words(line);
+    double id = 0, x = 0, y = 0, bed = 0, level = 0, depth = 0, u = 0, v = 0;
+    ASSERT_TRUE(words >> id >> x >> y >> bed >> level >> depth >> u >> v) << line;
+    fastest = std::max({fastest, std::abs(u), std::abs(v)});
+    if (x < 5) shore += level, ++at_shore;
+    if (x > 395) sea += level, ++at_sea;
+  }
+  ASSERT_EQ(cells, 320);
+  EXPECT_LT(fastest, 1e-3);
+  ASSERT_EQ(at_shore, 4);
+  ASSERT_EQ(at_sea, 4);
+  EXPECT_NEAR((shore - sea) / 4, -0.01294, 0.02 * 0.01294);
+}
+
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
 // quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
 // field in its maps and its monitor lines.

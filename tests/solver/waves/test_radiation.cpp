@@ -2,7 +2,8 @@
 // degrees swapping them, and the force on the flow: none from stresses the same everywhere
 // (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, in
 // the cells at walls too, the wet cell's stresses on a face to a dry cell, nothing in dry
-// cells.
+// cells; the force turned into a wave level whose jumps, taken as the flow takes its surface's,
+// give the force back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_fluxes.hpp"
+#include "solver/flow/wave_level.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "tests/solver/waves/wave_fixture.hpp"
@@ -179,6 +181,55 @@ TEST_F(ForceTest, WetDryFaceTakesTheWetCellsStresses) {
   dryf(f23) = 0;
   force();
   EXPECT_NEAR(force_x(2), 9.807 * 0.025 * 10.0, 1e-12);
+}
+
+// Stresses growing linearly in x and y on triangles and on squares walled all round, 2 m
+// deep: the wave step leaves the cells no force of their own, and
+// the wave level's jumps, summed as the flow sums its surface's (-g h sum(LOUT AREA n
+// zeta_f)), give every cell the force radiation_force gave it, at the walls too, where the
+// level is extrapolated as the flow extrapolates its surface. (The corners of the triangles
+// are left out: a triangle with two walls feels, as of its surface, only the push along its
+// third face's normal, and its neighbours' levels take that in. A linear stress field has a
+// uniform force without curl, which the level carries whole; on jittered cells, or next to an
+// exit or a symmetry side, where the stresses are not extrapolated, the two Green-Gauss sums
+// part by their own errors.)
+TEST_F(ForceTest, WaveLevelCarriesTheWholeForce) {
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "squares");
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 6;
+    r.ny = 4;
+    r.triangles = triangles;
+    load(r);
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      Sxx[i] = 0.001 * m.CELL_X(c) + 0.0004 * m.CELL_Y(c);
+      Syy[i] = 0.0007 * m.CELL_Y(c) - 0.0002 * m.CELL_X(c);
+      Sxy[i] = 0.0003 * m.CELL_X(c) + 0.0005 * m.CELL_Y(c);
+    }
+    force();
+    const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
+    std::vector<double> want_x(n), want_y(n), depth(n, 2.0), zero(n, 0.0), TX(n), TY(n), R(nf), level(nf);
+    for (int c = 1; c <= m.NCELL; ++c) {
+      want_x[static_cast<std::size_t>(c - 1)] = force_x(c);
+      want_y[static_cast<std::size_t>(c - 1)] = force_y(c);
+    }
+    const sol::OneBased<double> Z(level);
+    sol::wave_level(m, bt, sol::flow_fields(sol::pool.rs.SCR7), wet, depth, R, zero, TX, TY, Z, force_x, force_y);
+    const sol::OneBased<const double> Zc = Z;
+    sol::wave_level_sums(m, Zc, [](int) { return true; }, [&](int c, double sx, double sy) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      EXPECT_EQ(force_x(c), 0.0) << c;
+      EXPECT_EQ(force_y(c), 0.0) << c;
+      const bool corner = (m.CELL_X(c) < 2 * r.dx || m.CELL_X(c) > (r.nx - 2) * r.dx) &&
+                          (m.CELL_Y(c) < 2 * r.dy || m.CELL_Y(c) > (r.ny - 2) * r.dy);
+      if (triangles && corner) return;
+      const double scale = 1e-10 * (std::abs(want_x[i]) + std::abs(want_y[i]));
+      EXPECT_NEAR(-9.807 * depth[i] * sx, want_x[i], scale) << c;
+      EXPECT_NEAR(-9.807 * depth[i] * sy, want_y[i], scale) << c;
+    });
+  }
 }
 
 }  // namespace

@@ -355,11 +355,10 @@ TEST_F(WavePhysicsTest, RadiationStressSetsTheShoreDown) {
   for (double q : sol::rslice(sol::pool.rs.CONV)) discharge = std::max(discharge, std::abs(q));
   for (double u : sol::rslice(sol::pool.rs.U)) fastest = std::max(fastest, std::abs(u));
   EXPECT_LT(discharge, 1e-7);
-  // The cells' own velocities keep what the discrete balance of surface slope and wave force
-  // leaves over against bed friction: 4 cm/s in the cell at the wall, 2 cm/s next to it, none
-  // further out. Were the stresses at the wall face the cell's own, the wall cell would feel
-  // half the force and the cells' velocities alternate along the beach at up to 25 cm/s.
-  EXPECT_LT(fastest, 0.05);
+  // The cells come to rest with the faces: the force reaches them as a wave level that the
+  // flow takes as it takes its water surface, so nothing of the balance is left over against
+  // bed friction (it left 4 cm/s in the cell at the wall when the force came as a source).
+  EXPECT_LT(fastest, 1e-3);
 }
 
 
@@ -395,9 +394,15 @@ TEST_F(WavePhysicsTest, RadiationStressSetsTheSurfZoneUp) {
     w.dt_wave = 30.0;
     ASSERT_TRUE(flowcase::start_channel(c, dir));
     for (int k = 0; k < 150; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
-    double discharge = 0;
+    double discharge = 0, fastest = 0;
     for (double q : sol::rslice(sol::pool.rs.CONV)) discharge = std::max(discharge, std::abs(q));
+    for (double u : sol::rslice(sol::pool.rs.U)) fastest = std::max(fastest, std::abs(u));
+    for (double v : sol::rslice(sol::pool.rs.V)) fastest = std::max(fastest, std::abs(v));
     EXPECT_LT(discharge, 1e-5);
+    // The cells at rest with their faces (they alternated at up to 0.19 m/s on the squares and
+    // 0.45 m/s on the triangles when the force came as a source); on the triangles, with no
+    // viscosity, what the start left in them fades only by bed friction (5 mm/s at the end).
+    EXPECT_LT(fastest, triangles ? 1e-2 : 1e-3);
 
     const sol::MeshView mesh = sol::mesh_view();
     const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
