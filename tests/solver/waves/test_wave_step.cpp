@@ -76,38 +76,36 @@ TEST_F(WaveStepTest, FirstCallBuildsTheFieldLaterCallsKeepIt) {
 }
 
 // Waves spread widely (COS2S 2 over the three directions) in the strip whose middle cell is
-// dry, no source term: the strip's cells never rise above the height they started with,
-// 1 m, and a cell that runs dry holds none of its waves. (A dry cell kept its action and fed
+// dry, no source term. The dry cell comes to a step holding three times the boundary
+// spectrum (as a cell that has just run dry does): it holds none after the step, and the wet
+// cells never rise above the height they started with. (A dry cell kept its action and fed
 // it to its wet neighbours, and the depth step beside it turned the waves of the edge
 // directions into the middle one: from Hs 1 m to 2.7 m in one 10 s step.) Then cell 3 runs
-// dry holding its waves while cell 2 floods.
+// dry while cell 2 floods.
 TEST_F(WaveStepTest, DryCellsHoldNoActionAndFeedNone) {
   w.S_Para = 2.0;
-  const auto highest = [] {
-    double top = 0;
-    for (int c = 1; c <= 3; ++c)
-      if (waves.wave_wet[static_cast<std::size_t>(c - 1)] > 0) {
-        double m0 = 0;  // the moment of the action the step leaves
-        for (int i = 1; i <= waves.n_theta; ++i)
-          for (int j = 1; j <= waves.n_sigma; ++j) {
-            const double sg = waves.sigma[static_cast<std::size_t>(j - 1)];
-            m0 += waves.action[waves.at(c, i, j)] * sg * sg * waves.dtheta * waves.dlnsigma;
-          }
-        top = std::max(top, std::sqrt(m0));
+  const auto height = [](int c) {
+    double m0 = 0;  // the moment of the action the step leaves
+    for (int i = 1; i <= waves.n_theta; ++i)
+      for (int j = 1; j <= waves.n_sigma; ++j) {
+        const double sg = waves.sigma[static_cast<std::size_t>(j - 1)];
+        m0 += waves.action[waves.at(c, i, j)] * sg * sg * waves.dtheta * waves.dlnsigma;
       }
-    return top;
+    return 4.0 * std::sqrt(m0);
   };
   run.ITIME = 1;
   step();
-  const double start = highest();
-  for (int k = 2; k <= 6; ++k) {
+  const double start = std::max(height(1), height(3));
+  for (int k = 2; k <= 5; ++k) {
     if (k == 4) set(sol::pool.rs.WD, {2.0, 1.0, 0.001});
+    const int dry = k < 4 ? 2 : 3;
+    for (int i = 1; i <= waves.n_theta; ++i)
+      for (int j = 1; j <= waves.n_sigma; ++j) waves.action[waves.at(dry, i, j)] = 3.0 * waves.action_bc[waves.bin(i, j)];
     run.ITIME = k;
     step();
-    EXPECT_LE(highest(), start * (1.0 + 1e-9)) << "step " << k;
+    EXPECT_EQ(height(dry), 0.0) << "step " << k;
+    for (int c = 1; c <= 3; ++c) EXPECT_LE(height(c), start * (1.0 + 1e-9)) << "step " << k << ", cell " << c;
   }
-  for (int i = 1; i <= waves.n_theta; ++i)
-    for (int j = 1; j <= waves.n_sigma; ++j) EXPECT_EQ(waves.action[waves.at(3, i, j)], 0.0);
 }
 
 // A hot start comes to the wave step with a later step number and no wave state.
