@@ -118,10 +118,10 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
 
 // What the mirrors return into bin (i_theta, i_sigma): the share `weight` of the flux each
 // direction takes out through a mirror face, carrying that direction's action in the cell.
-// A direction solved before the bin in this sub-step left its due rate in the move; one
-// solved after it gives its action as it stands, and the move keeps what it gave, which that
-// direction's solve settles. A direction mirrored into itself (a face nearly along it) takes
-// its return implicitly.
+// A direction solved before the bin in this sub-step left the rate it let out in the move;
+// for one solved after it the move holds the rate of its action as the sub-step found it
+// (coast_mirror_rates), and that direction's solve settles the difference. A direction
+// mirrored into itself (a face nearly along it) takes its return implicitly.
 void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_to_start.empty()) return;
@@ -139,7 +139,6 @@ void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta
       k.SUX(mv.cell) += F * N(mv.cell);
       k.SP(mv.cell) += F;
     } else {
-      rate = F * s.action[s.at(mv.cell, mv.from, i_sigma)];
       k.SUX(mv.cell) += rate;
     }
   }
@@ -164,8 +163,8 @@ double take_from_direction(const ActionBinKit& k, int i, int j, double amount) {
 // The mirrors deliver exactly what bin (i_theta, i_sigma) let out through them, its flux
 // times the action N the solve found (before the limiter, where it acts). A direction solved
 // after the bin takes that rate from the move; one solved before it took the rate the move
-// holds, from the bin's action before the solve, and gets the difference over the sub-step
-// in the cell now. Where that would leave the direction below zero in the cell, the rest
+// held (the bin's action as the sub-step found it), and gets the difference over the
+// sub-step in the cell now. Where that would leave the direction below zero in the cell, the rest
 // comes from the bin's own action there.
 void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
@@ -377,6 +376,17 @@ void coast_mirror_faces(const ActionBinKit& k) {
     (*offsets)[L] = static_cast<int>(moves.size());
   }
   s.mirror_rate.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
+}
+
+void coast_mirror_rates(const ActionBinKit& k) {
+  WaveState& s = waves;
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[n];
+    if (mv.from <= mv.to) continue;
+    for (int j = 1; j <= s.n_sigma; ++j)
+      s.mirror_rate[s.mirror_at(static_cast<int>(n), j)] =
+          mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, j)) * s.action[s.at(mv.cell, mv.from, j)];
+  }
 }
 
 void coast_BC_geophysical_space(const ActionBinKit& k, int i_theta, int i_sigma) {

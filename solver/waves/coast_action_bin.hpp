@@ -42,6 +42,12 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma);
 // The returns move action between directions of one frequency in one cell: they make none.
 void coast_mirror_faces(const ActionBinKit& k);
 
+// The rate each mirror move whose leaving direction is solved after the returning one
+// starts the sub-step with: the share of the leaving direction's flux times its action as
+// the sub-step finds it (before the frequency and direction steps). In a steady field that is
+// what the leaving direction lets out again, so its solve settles nothing.
+void coast_mirror_rates(const ActionBinKit& k);
+
 // The action of the bin on every boundary face into waves.action_bdf: the boundary spectrum
 // at EXIT-EX and EXIT-H faces, 0 at SYMM, INLET-SC, INLET-V and WALL faces and next to dry
 // cells. An INLET-Q or EXIT-AD face, or one of another type, next to a wet cell stops the run

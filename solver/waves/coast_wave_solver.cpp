@@ -184,6 +184,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   const RealSlices& rs = pool.rs;
   const MeshView& m = kit.m;
   const std::span<const double> WD = rslice(rs.WD);
+  coast_mirror_rates(kit);
   face_uv(1, m, kit.bt, kit.dryf, real_view(rs.U), real_view(rs.V), kit.CONV, view(s.face_u), view(s.face_v));
   if (run.USER[4] > 0)
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),

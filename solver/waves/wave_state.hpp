@@ -102,8 +102,8 @@ struct WaveState {
   std::vector<MirrorMove> mirror_moves;
   std::vector<int> mirror_to_start, mirror_by_from, mirror_from_start;
   std::vector<MirrorMove> mirror_sorted;  // the sort's work
-  // the return of each move and frequency over a sub-step [m2/s times N], set by the solve of
-  // whichever of its two directions comes first
+  // the return of each move and frequency over a sub-step [m2/s times N]: for a leaving
+  // direction solved first, what it let out; else its rate as the sub-step found it
   std::vector<double> mirror_rate;
   std::size_t mirror_at(int move, int j) const {
     return static_cast<std::size_t>(move) * static_cast<std::size_t>(n_sigma) + static_cast<std::size_t>(j - 1);
