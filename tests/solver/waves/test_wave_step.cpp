@@ -32,9 +32,7 @@ struct WaveStepTest : meshtest::StripTest {
     w.n_theta = 3;
     w.Ang_Min = -30.0;
     w.Ang_Max = 30.0;
-    // a narrow spread: the edge directions, which the refraction at the dry cell's steep
-    // depth step turns into the middle one, carry next to nothing, so that no step creates
-    // waves that would pass their height bound
+    // a narrow spread: the edge directions carry next to nothing
     w.angle_type = 1;
     w.S_Para = 200.0;
     w.n_sigma = 4;
