@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
+#include <vector>
 
 #include "common/console.hpp"
 #include "solver/core/error_stop.hpp"
@@ -14,6 +16,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/waves/coast_source_terms.hpp"
+#include "solver/waves/solve_action_theta.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -43,14 +46,32 @@ bool face_group_speed(const WaveState& s, const MeshView& m, int f, int j, doubl
   return true;
 }
 
+// The flux of direction (cs, sn) and frequency j through face f [m2/s], along its normal; 0
+// where both cells are dry.
+double bin_face_flux(const ActionBinKit& k, int f, double cs, double sn, int j) {
+  const WaveState& s = waves;
+  const MeshView& m = k.m;
+  double cg = 0.0;
+  if (!face_group_speed(s, m, f, j, cg)) return 0.0;
+  const double h = std::max(s.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
+  return k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
+}
+
+// The flux of bin (i, j) out of the wet cell of a mirror move through its face.
+double mirror_outflow(const ActionBinKit& k, const WaveState::MirrorMove& mv, int i, int j) {
+  const double th = waves.theta[static_cast<std::size_t>(i - 1)];
+  return k.m.LOUT(mv.slot) * bin_face_flux(k, mv.face, std::cos(th), std::sin(th), j);
+}
+
 bool unsupported(int type) { return type == INLET_Q || type == EXIT_AD || type < EXIT_EX || type > WALL; }
 
 // Boundary faces of the solve: the link of each boundary slot cut, and by face type the
 // inflow a through it taken into SP and what enters into SUX: the boundary value at EXIT-H
-// and EXIT-AD faces, nothing at EXIT-EX, INLET-SC and INLET-V faces. A SYMM or WALL face lets
-// the cell's own action in, no faster than the bin takes it out of the cell through its other
-// faces: more would make action where the group speed falls along the waves' path (a wall on
-// the deep side of a slope fed its cell without end).
+// and EXIT-AD faces, nothing at EXIT-EX, INLET-SC, INLET-V and WALL faces (a wall's inflow is
+// the mirror's return, added by mirror_returns). A SYMM face lets the cell's own action in,
+// no faster than the bin takes it out of the cell through its other faces: more would make
+// action where the group speed falls along the waves' path (a face on the deep side of a
+// slope fed its cell without end).
 void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const double> F) {
   const WaveState& s = waves;
   if (run.IPRT >= 3) {
@@ -68,6 +89,7 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
       case EXIT_EX:
       case INLET_SC:
       case INLET_V:
+      case WALL:
         k.SP(c) -= a;
         k.SUX(c) -= a * N(c);
         break;
@@ -76,8 +98,7 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
         k.SP(c) -= a;
         k.SUX(c) += a * (s.action_bdf[static_cast<std::size_t>(b - 1)] - N(c));
         break;
-      case SYMM:
-      case WALL: {
+      case SYMM: {
         // the cell's own action flows in, its dependence kept in the diagonal, but no faster
         // than the bin leaves the cell through its other faces: the excess is left out
         double out = 0.0;
@@ -93,6 +114,93 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
     }
   }
   if (run.IPRT >= 3) zan::say("END of bc_coast", zan::To::summary);
+}
+
+// What the mirrors return into bin (i_theta, i_sigma): the share `weight` of the flux each
+// direction takes out through a mirror face, carrying that direction's action in the cell.
+// A direction solved before the bin in this sub-step left the rate it let out in the move;
+// for one solved after it the move holds the rate of its action as the sub-step found it
+// (coast_mirror_rates), and that direction's solve settles the difference. A direction
+// mirrored into itself (a face nearly along it) takes its return implicitly.
+void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta, int i_sigma) {
+  WaveState& s = waves;
+  if (s.mirror_to_start.empty()) return;
+  const int first = s.mirror_to_start[static_cast<std::size_t>(i_theta - 1)];
+  const int last = s.mirror_to_start[static_cast<std::size_t>(i_theta)];
+  for (int n = first; n < last; ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[static_cast<std::size_t>(n)];
+    double& rate = s.mirror_rate[s.mirror_at(n, i_sigma)];
+    if (mv.from < i_theta) {
+      k.SUX(mv.cell) += rate;
+      continue;
+    }
+    const double F = mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, i_sigma));
+    if (mv.from == i_theta) {
+      k.SUX(mv.cell) += F * N(mv.cell);
+      k.SP(mv.cell) += F;
+    } else {
+      k.SUX(mv.cell) += rate;
+    }
+  }
+}
+
+// Takes `amount` [m2 times N] of action from bin (i, j), every wet cell in proportion to the
+// action it holds (all of it when it holds no more); returns what it could not take.
+double take_from_direction(const ActionBinKit& k, int i, int j, double amount) {
+  WaveState& s = waves;
+  double held = 0.0;
+  for (int c = 1; c <= s.ncell; ++c)
+    if (s.wave_wet[static_cast<std::size_t>(c - 1)] > 0) held += std::max(0.0, s.action[s.at(c, i, j)]) * k.VOLO(c);
+  if (!(held > 0.0)) return amount;
+  const double keep = std::max(0.0, 1.0 - amount / held);
+  for (int c = 1; c <= s.ncell; ++c) {
+    double& a = s.action[s.at(c, i, j)];
+    if (s.wave_wet[static_cast<std::size_t>(c - 1)] > 0 && a > 0.0) a *= keep;
+  }
+  return std::max(0.0, amount - held);
+}
+
+// The mirrors deliver exactly what bin (i_theta, i_sigma) let out through them, its flux
+// times the action N the solve found (before the limiter, where it acts). A direction solved
+// after the bin takes that rate from the move; one solved before it took the rate the move
+// held (the bin's action as the sub-step found it), and gets the difference over the
+// sub-step in the cell now. Where that would leave the direction below zero in the cell, the rest
+// comes from the bin's own action there.
+void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i_sigma) {
+  WaveState& s = waves;
+  if (s.mirror_from_start.empty()) return;
+  const int first = s.mirror_from_start[static_cast<std::size_t>(i_theta - 1)];
+  const int last = s.mirror_from_start[static_cast<std::size_t>(i_theta)];
+  for (int n = first; n < last; ++n) {
+    const int move = s.mirror_by_from[static_cast<std::size_t>(n)];
+    const WaveState::MirrorMove& mv = s.mirror_moves[static_cast<std::size_t>(move)];
+    if (mv.to == i_theta) continue;  // taken implicitly by the solve
+    double& rate = s.mirror_rate[s.mirror_at(move, i_sigma)];
+    const int c = mv.cell;
+    const double due = mv.weight * std::max(0.0, mirror_outflow(k, mv, i_theta, i_sigma)) *
+                       s.bin_solved[static_cast<std::size_t>(c - 1)];
+    if (mv.to > i_theta) {
+      rate = due;
+      continue;
+    }
+    double& target = s.action[s.at(c, mv.to, i_sigma)];
+    const double deposit = (due - rate) * s.dt_wave / k.VOLO(c);
+    const double available = std::max(target, 0.0);
+    if (-deposit <= available) {
+      target += deposit;
+      continue;
+    }
+    // the direction took more than the bin let out and holds less than that in the cell: the
+    // rest from the bin in the cell, then from the direction's action over the mesh, then from
+    // the bin's, in proportion
+    target -= available;
+    double owed = (-deposit - available) * k.VOLO(c);
+    const double own = std::min(owed, std::max(N(c), 0.0) * k.VOLO(c));
+    N(c) -= own / k.VOLO(c);
+    owed -= own;
+    if (owed > 0.0) owed = take_from_direction(k, mv.to, i_sigma, owed);
+    if (owed > 0.0) take_from_direction(k, i_theta, i_sigma, owed);
+  }
 }
 
 // The link sums of the wet cells into SUX and the diagonal SCR1; a diagonal source SP that
@@ -120,6 +228,34 @@ void gen_getrhs_coast(const ActionBinKit& k, OneBased<const double> N) {
   }
 }
 
+// The linear solver stops its passes at a reduction of the residual, not at zero: what it
+// leaves in a row makes or loses action in proportion to the change of the sub-step. Where
+// the largest row residual of the solved action is above 1e-9 of the largest right-hand
+// side, the residual becomes the right-hand side of a second solve (true): SUX holds it and
+// SCR1 the diagonal again.
+bool solve_again(const ActionBinKit& k, OneBased<const double> N) {
+  const WaveState& s = waves;
+  const MeshView& m = k.m;
+  double largest = 0.0, worst = 0.0;
+  for (int P = 1; P <= m.NCELL; ++P) {
+    const std::size_t p = static_cast<std::size_t>(P - 1);
+    k.SCR1(P) = s.bin_diag[p];
+    if (s.wave_wet[p] <= 0) {
+      k.SUX(P) = 0.0;
+      continue;
+    }
+    double r = s.bin_rhs[p] - s.bin_diag[p] * (N(P) - s.bin_start[p]);
+    for (int sl = m.first_slot(P); sl <= m.last_slot(P); ++sl) {
+      const int nb = m.LCLFC3(sl);
+      r += k.ACOEF(sl) * (N(nb) - s.bin_start[static_cast<std::size_t>(nb - 1)]);
+    }
+    k.SUX(P) = r;
+    largest = std::max(largest, std::abs(s.bin_rhs[p]));
+    worst = std::max(worst, std::abs(r));
+  }
+  return worst > 1e-9 * largest;
+}
+
 }  // namespace
 
 ActionBinKit action_bin_kit() {
@@ -135,15 +271,121 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma) {
   const MeshView& m = k.m;
   const double th = s.theta[static_cast<std::size_t>(i_theta - 1)];
   const double cs = std::cos(th), sn = std::sin(th);
-  for (int f = 1; f <= m.NFACE; ++f) {
-    double cg = 0.0;
-    double& F = s.face_flux[static_cast<std::size_t>(f - 1)];
-    if (!face_group_speed(s, m, f, i_sigma, cg)) {
-      F = 0.0;
-      continue;
+  for (int f = 1; f <= m.NFACE; ++f) s.face_flux[static_cast<std::size_t>(f - 1)] = bin_face_flux(k, f, cs, sn, i_sigma);
+}
+
+namespace {
+
+// The directions of the grid that share the mirror image `image` [rad] of a direction, with
+// their weights (at most two; none when the image lies outside a sector).
+int mirror_targets(const WaveState& s, bool ring, double image, int to[2], double weight[2]) {
+  const double pi = std::numbers::pi;
+  const int L = s.n_theta;
+  const double first = s.theta[0], step = s.dtheta;
+  double u = 0.0;
+  if (ring) {
+    const double period = 2.0 * pi / step;  // positions round the circle
+    u = std::fmod((image - first) / step, period);
+    if (u < 0.0) u += period;
+  } else {
+    const double middle = 0.5 * (first + s.theta[static_cast<std::size_t>(L - 1)]);
+    u = (middle + std::remainder(image - middle, 2.0 * pi) - first) / step;
+  }
+  constexpr double snap = 1e-9;
+  if (std::abs(u - std::round(u)) < snap) u = std::round(u);
+  const int below = static_cast<int>(std::floor(u));
+  int n = 0;
+  for (int q = below; q <= below + 1; ++q) {
+    const double share = 1.0 - std::abs(u - q);
+    if (share <= 0.0) continue;
+    int node = q;
+    if (ring) node = ((q % L) + L) % L;
+    if (node < 0 || node > L - 1) continue;
+    to[n] = node + 1;
+    weight[n] = share;
+    ++n;
+  }
+  return n;
+}
+
+// The moves of one mirror face (wet cell c, its slot sl of face f) for every direction that
+// leaves through it.
+void add_mirror_face(const ActionBinKit& k, bool ring, int f, int c, int sl) {
+  WaveState& s = waves;
+  const MeshView& m = k.m;
+  const double nx = m.LOUT(sl) * m.UNX(f), ny = m.LOUT(sl) * m.UNY(f);
+  const double normal = std::atan2(ny, nx);
+  for (int i = 1; i <= s.n_theta; ++i) {
+    const double th = s.theta[static_cast<std::size_t>(i - 1)];
+    if (std::cos(th) * nx + std::sin(th) * ny <= 1e-12) continue;
+    int to[2] = {0, 0};
+    double weight[2] = {0.0, 0.0};
+    const int n = mirror_targets(s, ring, std::numbers::pi + 2.0 * normal - th, to, weight);
+    for (int t = 0; t < n; ++t) s.mirror_moves.push_back({f, c, sl, i, to[t], weight[t]});
+  }
+}
+
+}  // namespace
+
+void coast_mirror_faces(const ActionBinKit& k) {
+  WaveState& s = waves;
+  const MeshView& m = k.m;
+  s.mirror_moves.clear();
+  s.mirror_to_start.clear();
+  s.mirror_by_from.clear();
+  s.mirror_from_start.clear();
+  if (s.n_theta < 2 || !(s.dtheta > 0.0)) return;  // one direction has no mirror image
+  const bool ring = direction_ring(s);
+  const auto wet = [&](int c) { return s.wave_wet[static_cast<std::size_t>(c - 1)] > 0; };
+  for (int b = 1; b <= k.bt.NBDF; ++b) {
+    const BoundaryRow row = k.bt.row(b);
+    if (row.type() == WALL && wet(row.cell())) add_mirror_face(k, ring, row.IFACE, row.cell(), row.ILINK);
+  }
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (!wet(c)) continue;
+    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+      const int nb = m.LCLFC3(sl);
+      if (nb != c && nb > 0 && !wet(nb)) add_mirror_face(k, ring, m.LCLFC2(sl), c, sl);
     }
-    const double h = std::max(s.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
-    F = k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
+  }
+  // by `to` (a stable counting sort), and the indices by `from`
+  const std::size_t L = static_cast<std::size_t>(s.n_theta);
+  std::vector<WaveState::MirrorMove>& moves = s.mirror_moves;
+  s.mirror_to_start.assign(L + 1, 0);
+  s.mirror_from_start.assign(L + 1, 0);
+  for (const WaveState::MirrorMove& mv : moves) {
+    ++s.mirror_to_start[static_cast<std::size_t>(mv.to)];
+    ++s.mirror_from_start[static_cast<std::size_t>(mv.from)];
+  }
+  for (std::size_t i = 1; i <= L; ++i) {
+    s.mirror_to_start[i] += s.mirror_to_start[i - 1];
+    s.mirror_from_start[i] += s.mirror_from_start[i - 1];
+  }
+  // the offsets now end each direction's moves; filling from the back leaves each at the
+  // start of its direction, where the next direction's offset has to be: shift them by one
+  s.mirror_sorted.resize(moves.size());
+  s.mirror_by_from.resize(moves.size());
+  for (std::size_t n = moves.size(); n-- > 0;)
+    s.mirror_sorted[static_cast<std::size_t>(--s.mirror_to_start[static_cast<std::size_t>(moves[n].to)])] = moves[n];
+  moves.swap(s.mirror_sorted);
+  for (std::size_t n = moves.size(); n-- > 0;)
+    s.mirror_by_from[static_cast<std::size_t>(--s.mirror_from_start[static_cast<std::size_t>(moves[n].from)])] =
+        static_cast<int>(n);
+  for (std::vector<int>* offsets : {&s.mirror_to_start, &s.mirror_from_start}) {
+    for (std::size_t i = 0; i < L; ++i) (*offsets)[i] = (*offsets)[i + 1];
+    (*offsets)[L] = static_cast<int>(moves.size());
+  }
+  s.mirror_rate.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
+}
+
+void coast_mirror_rates(const ActionBinKit& k) {
+  WaveState& s = waves;
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[n];
+    if (mv.from <= mv.to) continue;
+    for (int j = 1; j <= s.n_sigma; ++j)
+      s.mirror_rate[s.mirror_at(static_cast<int>(n), j)] =
+          mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, j)) * s.action[s.at(mv.cell, mv.from, j)];
   }
 }
 
@@ -179,6 +421,7 @@ void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const 
   const OneBased<double> outflow = cell_view(s.net_out);
   gen_links(1, scheme_code, m, k.bt, outflow, k.ACOEF, {}, F, {}, {});
   bc_coast(k, N, F);
+  mirror_returns(k, N, i_theta, i_sigma);
   gen_getrhs_coast(k, N);
   const double dt = s.dt_wave;
   for (int P = 1; P <= m.NCELL; ++P) {
@@ -193,8 +436,16 @@ void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const 
   }
   zero_dry_coef(m, wet_view, k.ACOEF, k.SUX, k.SCR1);
   gen_resid(residual_code, k.SUX, N, k.SCR1);
+  std::copy_n(k.SUX.first, ncell, s.bin_rhs.begin());
+  std::copy_n(k.SCR1.first, ncell, s.bin_diag.begin());
+  std::copy_n(N.first, ncell, s.bin_start.begin());
   gen_lineq(solver_code, 1, link_matrix(m, k.ACOEF), {k.SCR1, k.SUX, k.fp, k.SP, k.AP}, k.work);
   gen_fcorr(relax_code, N, k.fp);
+  if (run.RLX_VAR[relax_code] == 1.0 && solve_again(k, N)) {
+    gen_lineq(solver_code, 1, link_matrix(m, k.ACOEF), {k.SCR1, k.SUX, k.fp, k.SP, k.AP}, k.work);
+    for (int P = 1; P <= m.NCELL; ++P) N(P) += k.fp(P);
+  }
+  std::copy_n(N.first, ncell, s.bin_solved.begin());
 }
 
 bool action_limiter_on() { return case_data.wave.src_wind > 0 || run.USER[6] > 0 || run.USER[8] > 0; }
@@ -222,6 +473,7 @@ void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma) {
   std::copy_n(N.first, ncell, N_old.first);
   solve_action_geo(k, N, N_old, cell_view(s.face_flux), i_theta, i_sigma);
   if (action_limiter_on()) coast_action_limiter(i_sigma, N, N_old);
+  mirror_settle(k, N, i_theta, i_sigma);
 }
 
 }  // namespace sol

@@ -1,7 +1,8 @@
 // Transport of the action in geographic space: each spectral bin crosses the mesh with the
 // group velocity along its direction plus the current, by an implicit first-order upwind
 // balance over one sub-step, with the bin's source terms, the boundary spectrum entering at
-// EXIT-H faces, and SYMM and WALL faces letting in no more than the cell passes on.
+// EXIT-H faces, SYMM faces letting in no more than the cell passes on, and WALL faces and
+// the faces of wet cells to dry ones as mirrors.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/flow/equation_kit.hpp"
@@ -32,6 +33,21 @@ ActionBinKit action_bin_kit();
 // both cells are dry; a dry cell takes its wet neighbour's group speed.
 void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma);
 
+// The mirrors of the call into waves.mirror_moves: every WALL face next to a wet cell and
+// every face between a wet and a dry cell returns the action a direction takes out through
+// it into the mirror image of that direction in the face (the same group speed, the angle to
+// the face's normal reversed), shared linearly between the grid's two directions either
+// side of the image; on a grid round the circle the image always has them, in a sector a
+// share beyond its ends leaves, and with a single direction everything that goes out leaves.
+// The returns move action between directions of one frequency in one cell: they make none.
+void coast_mirror_faces(const ActionBinKit& k);
+
+// The rate each mirror move whose leaving direction is solved after the returning one
+// starts the sub-step with: the share of the leaving direction's flux times its action as
+// the sub-step finds it (before the frequency and direction steps). In a steady field that is
+// what the leaving direction lets out again, so its solve settles nothing.
+void coast_mirror_rates(const ActionBinKit& k);
+
 // The action of the bin on every boundary face into waves.action_bdf: the boundary spectrum
 // at EXIT-EX and EXIT-H faces, 0 at SYMM, INLET-SC, INLET-V and WALL faces and next to dry
 // cells. An INLET-Q or EXIT-AD face, or one of another type, next to a wet cell stops the run
@@ -40,12 +56,13 @@ void coast_BC_geophysical_space(const ActionBinKit& k, int i_theta, int i_sigma)
 
 // One backward-Euler sub-step of the bin's action N (NCELL, updated in place) from N_old
 // with the face flux F: sources, upwind links, boundary faces (EXIT-H and EXIT-AD import
-// action_bdf where the flux enters; EXIT-EX, INLET-SC and INLET-V let nothing in; SYMM and
-// WALL let the cell's own action in, its dependence kept in the diagonal, no faster than the
-// bin leaves the cell through its other faces, so that a wall lets through what passes along
-// it but never feeds a cell whose waves slow down on their way out of it), net outflow and
-// time term, in correction form solved once by the solver of the
-// water-surface equation, relaxed by the factor of the u-velocity; dry cells keep N. The
+// action_bdf where the flux enters; EXIT-EX, INLET-SC, INLET-V and WALL let nothing in
+// through the face; SYMM lets the cell's own action in, its dependence kept in the diagonal,
+// no faster than the bin leaves the cell through its other faces, so that it lets through
+// what passes along it but never feeds a cell whose waves slow down on their way out of it),
+// the mirrors' returns of waves.mirror_moves into the bin (from the other directions' action
+// as it stands), net outflow and time term, in correction form solved once by the solver of
+// the water-surface equation, relaxed by the factor of the u-velocity; dry cells keep N. The
 // normalised residual goes to ressum(10).
 void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const double> N_old,
                       OneBased<const double> F, int i_theta, int i_sigma);
@@ -58,7 +75,9 @@ bool action_limiter_on();
 void coast_action_limiter(int i_sigma, OneBased<double> N, OneBased<const double> N_old);
 
 // The geographic step of bin (i_theta, i_sigma): face fluxes, boundary values, the copy into
-// action_old, the solve, and the limiter when it is on.
+// action_old, the solve, the mirrors' settling with the directions solved before it (they
+// took the bin's action before its solve; the difference to what it let out goes to them),
+// and the limiter when it is on.
 void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma);
 
 }  // namespace sol

@@ -40,12 +40,11 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
   s.wave_cg.assign(nc * ns, 0.0);
   s.dispersion_depth.assign(nc, std::numeric_limits<double>::quiet_NaN());
   s.dispersion_sigma.clear();
-  if (s.n_theta_inner > 0) {
-    const std::size_t m = static_cast<std::size_t>(s.n_theta_inner);
-    s.dir_matrix.assign(3 * m, 0.0);
-    s.dir_rhs.assign(m, 0.0);
-    s.dir_x.assign(m, 0.0);
-    s.dir_work.assign(4 * m, 0.0);
+  if (s.n_theta_inner > 0) {  // every direction is an unknown of the direction step
+    s.dir_matrix.assign(3 * nt, 0.0);
+    s.dir_rhs.assign(nt, 0.0);
+    s.dir_x.assign(nt, 0.0);
+    s.dir_work.assign(8 * nt, 0.0);
   }
   s.action_bdf.assign(static_cast<std::size_t>(std::max(nbdf, 0)), 0.0);
   for (std::vector<double>* a : {&s.m0, &s.sigma_bar, &s.sigma_tilde, &s.k_tilde}) a->assign(nc, 0.0);
@@ -54,8 +53,8 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
   for (std::vector<double>* a :
        {&s.face_depth, &s.face_u, &s.face_v, &s.face_flux, &s.face_corr, &s.stress_face, &s.stress_fx, &s.stress_fy})
     a->assign(nf, 0.0);
-  for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy, &s.net_out, &s.S_xx,
-                                 &s.S_yy, &s.S_xy, &s.cell_zero,
+  for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy, &s.net_out, &s.bin_solved,
+                                 &s.bin_rhs, &s.bin_diag, &s.bin_start, &s.S_xx, &s.S_yy, &s.S_xy, &s.cell_zero,
                                  &s.stress_tx, &s.stress_ty})
     a->assign(nc, 0.0);
   for (std::vector<double>* a : {&s.shift_speed, &s.shift_pred, &s.shift_corr, &s.shift_up, &s.shift_low, &s.s_xx,

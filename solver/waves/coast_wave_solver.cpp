@@ -46,10 +46,19 @@ namespace sol {
 
 namespace {
 
-// The wave model's wet cells: deeper than 1.5 WD_MIN.
+// The wave model's wet cells: deeper than 1.5 WD_MIN. A dry cell holds no action: the waves
+// of a cell that has run dry are gone, and none are left to feed its wet neighbours.
 void wave_wet_flags(WaveState& s, std::span<const double> WD) {
   const double limit = 1.5 * run.WD_MIN;
   for (std::size_t c = 0; c < s.wave_wet.size(); ++c) s.wave_wet[c] = WD[c] > limit ? 1 : 0;
+}
+
+void empty_dry_cells(WaveState& s) {
+  const std::size_t ncell = static_cast<std::size_t>(s.ncell);
+  for (std::size_t c = 0; c < ncell; ++c)
+    if (s.wave_wet[c] < 1)
+      for (std::size_t bin = 0; bin < static_cast<std::size_t>(s.n_theta) * static_cast<std::size_t>(s.n_sigma); ++bin)
+        s.action[c + ncell * bin] = 0.0;
 }
 
 OneBased<double> view(std::vector<double>& v) { return std::span<double>(v); }
@@ -175,6 +184,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   const RealSlices& rs = pool.rs;
   const MeshView& m = kit.m;
   const std::span<const double> WD = rslice(rs.WD);
+  coast_mirror_rates(kit);
   face_uv(1, m, kit.bt, kit.dryf, real_view(rs.U), real_view(rs.V), kit.CONV, view(s.face_u), view(s.face_v));
   if (run.USER[4] > 0)
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
@@ -228,7 +238,9 @@ void coast_wave_solver() {
     first_call(s, WD);
   else
     wave_wet_flags(s, WD);
+  empty_dry_cells(s);
   const ActionBinKit kit = action_bin_kit();
+  coast_mirror_faces(kit);
   const MeshView& m = kit.m;
   gen_face_all(-run.NVWD, real_view(rs.WD), view(s.face_depth), m, kit.bt, flow_fields(rs.SCR7));
   gradt(m, view(s.face_depth), view(s.depth_dx), view(s.depth_dy));

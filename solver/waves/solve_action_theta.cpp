@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
+#include <vector>
 
 #include "solver/waves/wave_state.hpp"
 
@@ -88,17 +90,77 @@ bool tridiagonal_solve(std::span<const double> lower, std::span<const double> ma
   return true;
 }
 
+bool ring_solve(std::span<const double> lower, std::span<const double> main, std::span<const double> upper,
+                std::span<const double> b, std::span<double> x, int m, std::span<double> work) {
+  const std::size_t n = static_cast<std::size_t>(m);
+  if (m < 3) return false;
+  // Sherman-Morrison: the ring's two corners (row 1 column m, row m column 1) as a rank-one
+  // change u v' of the tridiagonal system with a diagonal changed at both ends
+  const double alpha = upper[n - 1], beta = lower[0], gamma = -main[0];
+  const std::span<double> d(work.data() + 4 * n, n), u(work.data() + 5 * n, n), z(work.data() + 6 * n, n);
+  std::copy_n(main.begin(), n, d.begin());
+  d[0] -= gamma;
+  d[n - 1] -= alpha * beta / gamma;
+  std::fill(u.begin(), u.end(), 0.0);
+  u[0] = gamma;
+  u[n - 1] = alpha;
+  if (!tridiagonal_solve(lower, d, upper, b, x, m, work.first(4 * n))) return false;
+  if (!tridiagonal_solve(lower, d, upper, u, z, m, work.first(4 * n))) return false;
+  const double vx = x[0] + beta / gamma * x[n - 1], vz = z[0] + beta / gamma * z[n - 1];
+  if (1.0 + vz == 0.0) return false;
+  const double f = vx / (1.0 + vz);
+  for (std::size_t i = 0; i < n; ++i) x[i] -= f * z[i];
+  return true;
+}
+
+namespace {
+
+// Central differences undershoot below zero behind a steep flank of the spectrum: a
+// direction left below zero takes what it lacks from its two neighbours (round the circle
+// the ends are neighbours), in proportion to their action, and what they cannot give from
+// all the others alike, so that the cell and frequency keep their total.
+void keep_positive(double* x, std::size_t n, bool ring) {
+  for (std::size_t q = 0; q < n; ++q) {
+    if (!(x[q] < 0.0)) continue;
+    const std::size_t lo = q > 0 ? q - 1 : ring ? n - 1 : q, hi = q + 1 < n ? q + 1 : ring ? 0 : q;
+    const double a = lo != q ? std::max(x[lo], 0.0) : 0.0, b = hi != q ? std::max(x[hi], 0.0) : 0.0;
+    const double need = -x[q], give = std::min(need, a + b);
+    if (give > 0.0) {
+      if (lo != q) x[lo] -= give * a / (a + b);
+      if (hi != q) x[hi] -= give * b / (a + b);
+      x[q] += give;
+    }
+  }
+  double below = 0.0, above = 0.0;
+  for (std::size_t q = 0; q < n; ++q) (x[q] < 0.0 ? below : above) += x[q];
+  if (below == 0.0) return;
+  const double keep = above > -below ? 1.0 + below / above : 0.0;
+  for (std::size_t q = 0; q < n; ++q) x[q] = x[q] < 0.0 ? 0.0 : x[q] * keep;
+}
+
+}  // namespace
+
+bool direction_ring(const WaveState& s) {
+  if (s.n_theta < 3) return false;
+  const double span = s.theta[static_cast<std::size_t>(s.n_theta - 1)] - s.theta[0];
+  return span + s.dtheta >= 2.0 * std::numbers::pi * (1.0 - 1e-9);
+}
+
 void solve_action_theta(const RefractionFields& f) {
   WaveState& s = waves;
-  const int m = s.n_theta_inner, L = s.n_theta;
-  if (m < 1) return;
-  const std::size_t nm = static_cast<std::size_t>(m);
+  const int L = s.n_theta;
+  if (s.n_theta_inner < 1) return;
+  const std::size_t nL = static_cast<std::size_t>(L);
   const double w = s.theta_weight, dt = s.dt_wave;
+  const bool ring = direction_ring(s);
   const auto theta = [&](int q) { return s.theta[static_cast<std::size_t>(q - 1)]; };
-  const std::span<double> lower(s.dir_matrix.data(), nm), main(s.dir_matrix.data() + nm, nm),
-      upper(s.dir_matrix.data() + 2 * nm, nm);
+  const std::span<double> lower(s.dir_matrix.data(), nL), main(s.dir_matrix.data() + nL, nL),
+      upper(s.dir_matrix.data() + 2 * nL, nL);
   std::vector<double>& ct = s.dir_speed;
   const auto c_theta = [&](int q) { return ct[static_cast<std::size_t>(q - 1)]; };
+  // the width of a direction's bin: the grid's step at the two ends, half the distance of
+  // the neighbours inside
+  const double edge_width = theta(2) - theta(1);
   // each cell and frequency is a system of its own: frequencies outermost, so that the
   // consecutive cells share the memory they read
   for (int j = 1; j <= s.n_sigma; ++j) {
@@ -111,22 +173,39 @@ void solve_action_theta(const RefractionFields& f) {
       const RefractionGradients g{f.dhdx[ic], f.dhdy[ic], f.dudx[ic], f.dudy[ic], f.dvdx[ic], f.dvdy[ic]};
       for (int q = 1; q <= L; ++q) ct[static_cast<std::size_t>(q - 1)] = refraction_speed(G, theta(q), g);
       const auto N = [&](int q) { return s.action[s.at(c, q, j)]; };
-      for (int i = 1; i <= m; ++i) {
-        const std::size_t r = static_cast<std::size_t>(i - 1);
-        const double width = theta(i + 2) - theta(i);
+      for (int q = 2; q <= L - 1; ++q) {
+        const std::size_t r = static_cast<std::size_t>(q - 1);
+        const double width = theta(q + 1) - theta(q - 1);
         main[r] = 1.0;
-        lower[r] = i >= 2 ? -w * dt * c_theta(i) / width : 0.0;
-        upper[r] = i <= m - 1 ? w * dt * c_theta(i + 2) / width : 0.0;
-        s.dir_rhs[r] = N(i + 1) - (1.0 - w) * dt * (c_theta(i + 2) * N(i + 2) - c_theta(i) * N(i)) / width;
+        lower[r] = -w * dt * c_theta(q - 1) / width;
+        upper[r] = w * dt * c_theta(q + 1) / width;
+        s.dir_rhs[r] = N(q) - (1.0 - w) * dt * (c_theta(q + 1) * N(q + 1) - c_theta(q - 1) * N(q - 1)) / width;
       }
-      // the edge directions taken as known at the new level
-      s.dir_rhs[0] += w * dt * c_theta(1) * N(1) / (theta(3) - theta(1));
-      s.dir_rhs[nm - 1] -= w * dt * c_theta(L) * N(L) / (theta(L) - theta(L - 2));
-      bool solved = les_gauss_seidel(lower, main, upper, s.dir_rhs, s.dir_x, m) < max_gs_sweeps;
-      for (std::size_t r = 0; solved && r < nm; ++r) solved = std::isfinite(s.dir_x[r]);
-      // sweeps that do not converge run away: the system itself still has its solution
-      if (!solved) tridiagonal_solve(lower, main, upper, s.dir_rhs, s.dir_x, m, s.dir_work);
-      for (int i = 1; i <= m; ++i) s.action[s.at(c, i + 1, j)] = s.dir_x[static_cast<std::size_t>(i - 1)];
+      // The two ends. Round the circle the last direction and the first are neighbours. A
+      // sector's ends are solved as the inside is, with the central flux towards the inside
+      // and, through the sector's outer edge, the outflow of the waves the refraction turns
+      // out of it; nothing enters from beyond the sector, so the step makes no action.
+      const double width = 2.0 * edge_width;
+      const double first_out = ring ? 0.0 : std::abs(c_theta(1)), last_out = ring ? 0.0 : std::abs(c_theta(L));
+      main[0] = 1.0 + w * dt * first_out / width;
+      upper[0] = w * dt * c_theta(2) / width;
+      lower[0] = ring ? -w * dt * c_theta(L) / width : 0.0;
+      s.dir_rhs[0] = N(1) - (1.0 - w) * dt *
+                                (first_out * N(1) + c_theta(2) * N(2) - (ring ? c_theta(L) * N(L) : 0.0)) / width;
+      main[nL - 1] = 1.0 + w * dt * last_out / width;
+      lower[nL - 1] = -w * dt * c_theta(L - 1) / width;
+      upper[nL - 1] = ring ? w * dt * c_theta(1) / width : 0.0;
+      s.dir_rhs[nL - 1] = N(L) - (1.0 - w) * dt *
+                                     (last_out * N(L) - c_theta(L - 1) * N(L - 1) + (ring ? c_theta(1) * N(1) : 0.0)) /
+                                     width;
+      // solved directly: sweeps stopped at a relative change of 1e-6 leave a residual that
+      // makes or loses action, and where the refraction over a sub-step is strong they run away
+      if (ring)
+        ring_solve(lower, main, upper, s.dir_rhs, s.dir_x, L, s.dir_work);
+      else
+        tridiagonal_solve(lower, main, upper, s.dir_rhs, s.dir_x, L, s.dir_work);
+      keep_positive(s.dir_x.data(), nL, ring);
+      for (int q = 1; q <= L; ++q) s.action[s.at(c, q, j)] = s.dir_x[static_cast<std::size_t>(q - 1)];
     }
   }
 }

@@ -30,6 +30,18 @@ int les_gauss_seidel(std::span<const double> lower, std::span<const double> main
 bool tridiagonal_solve(std::span<const double> lower, std::span<const double> main, std::span<const double> upper,
                        std::span<const double> b, std::span<double> x, int m, std::span<double> work);
 
+// The ring system of `m` >= 3 rows (the tridiagonal one whose first row's lower entry couples
+// it to the last unknown and whose last row's upper entry couples it to the first) solved
+// directly, by two tridiagonal solves and a rank-one update;
+// `work` holds 8 m values. False when a solve meets a singular system.
+bool ring_solve(std::span<const double> lower, std::span<const double> main, std::span<const double> upper,
+                std::span<const double> b, std::span<double> x, int m, std::span<double> work);
+
+struct WaveState;
+// True when the direction grid of `s` goes round the circle (its n_theta steps of dtheta
+// cover 2 pi or more): the last direction is then the first one's neighbour.
+bool direction_ring(const WaveState& s);
+
 // Cell fields the direction step reads (NCELL each).
 struct RefractionFields {
   std::span<const int> wave_wet;
@@ -38,13 +50,14 @@ struct RefractionFields {
   std::span<const double> dudx, dudy, dvdx, dvdy;
 };
 
-// One sub-step dt_wave of `waves` for every wet cell and frequency: the Crank-Nicolson
-// (weight theta_weight) central balance dN/dt + d(c_theta N)/dtheta = 0 over the interior
-// directions 2 .. n_theta - 1, the two edge directions held at their values as boundary
-// values, solved by Gauss-Seidel sweeps. Where the refraction over a sub-step is so strong
-// that the sweeps do not converge (dt_wave c_theta / dtheta above about 1, at steep banks or
-// in current shear), the same system is solved directly instead. Dry cells and the edge
-// directions keep their action; with two directions or fewer nothing moves.
+// One sub-step dt_wave of `waves` for every wet cell and frequency: the implicit balance
+// dN/dt + d(c_theta N)/dtheta = 0 over every direction in flux form, the flux through the
+// face between two neighbouring directions taken from the upwind one at the mean speed of
+// the two, so that the step moves action between directions, makes none and keeps it
+// positive. On a grid round the circle the last direction and the first are neighbours; a
+// sector's two outer edges let out what the refraction turns beyond them (the end
+// direction's own speed) and let nothing in. Solved directly (tridiagonal_solve,
+// ring_solve). Dry cells keep their action; with two directions or fewer nothing moves.
 void solve_action_theta(const RefractionFields& f);
 
 }  // namespace sol

@@ -33,7 +33,7 @@ struct WaveState {
   std::vector<double> y_sigma_extended;  // frequencies of the quadruplet term [rad/s] (src_quad > 0)
   int n_sigma_ext = 0;                   // its length
   int i_sigma_max = 0;                   // its first index at or above sigma(n_sigma)/0.75
-  int n_theta_inner = 0;                 // n_theta - 2: unknowns of the direction-space system
+  int n_theta_inner = 0;                 // n_theta - 2: the direction step turns waves when above 0
   double theta_weight = 0.0;             // implicit weight of the direction-space scheme
   std::vector<double> action;            // N(cell, direction, frequency) [m2 s2]
   std::vector<double> action_old;        // the solved bin's N before its geographic transport (NCELL)
@@ -47,9 +47,9 @@ struct WaveState {
   // depth is unchanged keeps them
   std::vector<double> dispersion_depth, dispersion_sigma;
   // direction-space system of one cell and frequency (n_theta_inner > 0): the three diagonals
-  // of the matrix (lower, main, upper, n_theta_inner each), right-hand side and solution
+  // of the matrix (lower, main, upper, n_theta each), right-hand side and solution
   std::vector<double> dir_matrix, dir_rhs, dir_x;
-  std::vector<double> dir_work;          // the direct solve's work (4 n_theta_inner)
+  std::vector<double> dir_work;          // the direct solve's work (8 n_theta)
   std::vector<double> dir_speed;         // refraction speed of each direction (n_theta)
   std::vector<double> m0;                // zeroth moment, total variance [m2] per cell
   std::vector<double> sigma_bar;         // mean angular frequency m1/m0 [rad/s] per cell
@@ -84,6 +84,30 @@ struct WaveState {
   std::vector<double> face_flux;               // advection flux of the bin through each face [m2/s]
   std::vector<double> face_corr;               // deferred corrections of a higher-order scheme per face
   std::vector<double> net_out;                 // net outflow of the bin's flux per cell [m2/s]
+  std::vector<double> bin_solved;              // the action a bin solve found, per cell
+  // a bin solve's system as assembled (right-hand side and diagonal) and the action it
+  // started from, per cell: the residual its linear solve leaves
+  std::vector<double> bin_rhs, bin_diag, bin_start;
+  // The mirrors of a call: a WALL face next to a wet cell, or a face between a wet and a dry
+  // cell, returns the action a direction `from` takes out through it into the mirrored
+  // direction, shared between the grid's two directions either side of it (`weight` each);
+  // a move to no direction of the grid is not listed (that share leaves). Sorted by `to`,
+  // the moves of direction i from to_start[i - 1] to before to_start[i] (n_theta + 1 offsets), and the same
+  // moves by `from` through the indices by_from and their offsets from_start.
+  struct MirrorMove {
+    int face = 0, cell = 0, slot = 0;  // the face, its wet cell and that cell's slot of it
+    int from = 0, to = 0;              // the directions
+    double weight = 0.0;               // the share of the outflow the direction `to` takes
+  };
+  std::vector<MirrorMove> mirror_moves;
+  std::vector<int> mirror_to_start, mirror_by_from, mirror_from_start;
+  std::vector<MirrorMove> mirror_sorted;  // the sort's work
+  // the return of each move and frequency over a sub-step [m2/s times N]: for a leaving
+  // direction solved first, what it let out; else its rate as the sub-step found it
+  std::vector<double> mirror_rate;
+  std::size_t mirror_at(int move, int j) const {
+    return static_cast<std::size_t>(move) * static_cast<std::size_t>(n_sigma) + static_cast<std::size_t>(j - 1);
+  }
   // frequency shift of one cell and direction (n_sigma each): node speeds, predictor,
   // corrected action, low-order fluxes through the upper and the lower face of each bin
   std::vector<double> shift_speed, shift_pred, shift_corr, shift_up, shift_low;

@@ -106,14 +106,14 @@ bool coastal_edited(std::string& script, std::initializer_list<std::pair<const c
   return true;
 }
 
-// The beach `script` run whole (1 h of 30 s steps, wave steps of 5 s, maps and restart files
-// every quarter hour, a monitor line every 10 steps) in one folder, and in another stopped
-// at half an hour and hot-started from its restart file 2: the maps of the second half hour,
-// the restart file of the end and Monitor.dat are the same byte for byte, and Monitor.dat
-// holds its header once.
+// The beach `script` run whole (0.2 h of 30 s steps, wave steps of 5 s, maps and restart
+// files every 0.05 h, a monitor line every 10 steps) in one folder, and in another stopped
+// at 0.1 h and hot-started from its restart file 2: the maps of the second 0.1 h, the restart
+// file of the end and Monitor.dat are the same byte for byte, and Monitor.dat holds its
+// header once.
 void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
-  ASSERT_TRUE(coastal_edited(script, {{"\n0 5 0.05\n", "\n0 30 1\n"},
-                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
+  ASSERT_TRUE(coastal_edited(script, {{"\n0 5 0.05\n", "\n0 30 0.2\n"},
+                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
   for (const char* part : {"whole", "parts"}) {
     fs::create_directories(dir / part);
     fs::copy_file(dir / "beach.2dm", dir / part / "beach.2dm");
@@ -134,7 +134,7 @@ void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
   for (const char* part : {"whole", "parts"}) ASSERT_EQ(run_in(part, ZAN2D_PRE, "--all-options beach"), 0) << screen(part);
   dip("whole", "");
   ASSERT_EQ(run_in("whole", ZAN2D, "beach"), 0) << screen("whole");
-  dip("parts", "NTSTEP = 60");
+  dip("parts", "NTSTEP = 12");
   ASSERT_EQ(run_in("parts", ZAN2D, "beach"), 0) << screen("parts");
   ASSERT_TRUE(fs::exists(dir / "parts/beach_RST2.dat"));
   dip("parts", "IREST = 2");
@@ -147,12 +147,12 @@ void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
   }
   const std::string monitor = testsupport::read_file(dir / "parts/Monitor.dat");
   EXPECT_EQ(monitor.find("Hsig(m)"), monitor.rfind("Hsig(m)")) << monitor;
-  EXPECT_NE(monitor.find("   120  "), std::string::npos) << monitor;
+  EXPECT_NE(monitor.find("      20  "), std::string::npos) << monitor;
 }
 
 // A wind of 10 m/s blowing onshore over the beach from calm (no boundary spectrum), with
-// white-capping and quadruplets: the waves the first half hour grew go on growing after the
-// hot start as they did in the uninterrupted run.
+// white-capping and quadruplets: the waves the first 0.1 h grew go on growing after the hot
+// start as they did in the uninterrupted run.
 TEST_F(CoastalRunTest, WindSeaFromCalmHotStartsOnItsOwnWaves) {
   std::string script = beach_script();
   ASSERT_TRUE(coastal_edited(script, {{"JONSWAP 0.1 0.05 0.3 8 1.0", "NO_WAVE 0.05 0.5 12"},

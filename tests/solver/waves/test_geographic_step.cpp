@@ -140,9 +140,10 @@ TEST_F(GeographicTest, BoundaryValueByFaceType) {
 // sub-step of 5 s before, the boundary value 4. One solve linearises the backward-Euler
 // balance 20 (N - 1.5) + 20 N - q N_in = 0 about N = 2: at EXIT-H and EXIT-AD q = 30 and N_in
 // the boundary value (residual r = 10 + 30 (4 - 2), diagonal 10 + 30, the inflow's dependence
-// on the cell left out); EXIT-EX, INLET-SC and INLET-V let nothing in (r = 10 - 30 2,
-// diagonal 40); SYMM and WALL let the cell's own action in no faster than it leaves through
-// the east face, q = 20 and N_in = N (r = 10, diagonal 20: the cell keeps 1.5). The relaxation
+// on the cell left out); EXIT-EX, INLET-SC, INLET-V and WALL let nothing in through the face
+// (r = 10 - 30 2, diagonal 40; a single direction has no mirror image a wall could return);
+// SYMM lets the cell's own action in no faster than it leaves through the east face, q = 20
+// and N_in = N (r = 10, diagonal 20: the cell keeps 1.5). The relaxation
 // of code 2 scales the correction, and ressum(10) takes |r| / max(2 D, |r|). INLET-Q or a type
 // outside 2 .. 9 stops the run.
 TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
@@ -152,7 +153,7 @@ TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
   };
   const std::vector<Case> cases{
       {sol::EXIT_H, 1.0, 3.75},  {sol::EXIT_AD, 1.0, 3.75}, {sol::EXIT_H, 0.5, 2.875}, {sol::EXIT_EX, 1.0, 0.75},
-      {sol::INLET_SC, 1.0, 0.75}, {sol::INLET_V, 1.0, 0.75}, {sol::SYMM, 1.0, 1.5},      {sol::WALL, 1.0, 1.5},
+      {sol::INLET_SC, 1.0, 0.75}, {sol::INLET_V, 1.0, 0.75}, {sol::SYMM, 1.0, 1.5},      {sol::WALL, 1.0, 0.75},
       {sol::INLET_Q, 1.0, -1},    {sol::FIX_H, 1.0, -1},     {sol::BLOCK_FACE, 1.0, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " relaxation " + std::to_string(c.relax));
@@ -190,7 +191,7 @@ TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
     }
     solve();
     EXPECT_NEAR(N(1), c.N, 1e-12);
-    const bool wall = c.type == sol::SYMM || c.type == sol::WALL;
+    const bool wall = c.type == sol::SYMM;
     const bool value_in = c.type == sol::EXIT_H || c.type == sol::EXIT_AD;
     const double residual = wall ? 10.0 : std::abs(10.0 + 30.0 * ((value_in ? 4.0 : 0.0) - 2.0));
     const double diagonal = wall ? 20.0 : 40.0;
@@ -200,7 +201,8 @@ TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
 
 // A spectrum equal to the boundary spectrum, in water of one depth and at rest, stays so in
 // every bin, whatever the cells and with waves from every side: EXIT-H lets the boundary
-// spectrum in, SYMM and WALL the cell's own (no faster than it passes on). So it does with the
+// spectrum in, SYMM the cell's own (no faster than it passes on), WALL the mirror images of
+// the directions leaving through it. So it does with the
 // deferred correction of central differencing (the convection scheme of code 8 at 2).
 TEST_F(GeographicTest, BoundarySpectrumInUniformDepthStaysUniform) {
   for (const int scheme : {1, 2})
@@ -275,10 +277,11 @@ TEST_F(GeographicTest, ExitHImportsTheBoundarySpectrumExitExDoesNot) {
   }
 }
 
-// A dry cell in the middle of the channel keeps whatever action it holds, in every bin (held
-// below the boundary spectrum's: the wet cells downstream of it take in what it holds, and
-// more would raise them past their height bound).
-TEST_F(GeographicTest, DryCellKeepsItsActionExactly) {
+// A cell in the middle of the channel runs dry holding ten times the boundary spectrum: it
+// holds none after the step, and feeds none of it to its wet neighbours, whose faces to it
+// are mirrors; with the boundary spectrum gone the waves only leave, and the wet cells' total
+// action falls. (A dry cell that kept its action fed it to the cells downwave of it.)
+TEST_F(GeographicTest, DryCellHoldsNoActionAndFeedsNone) {
   Rectangle r;
   r.nx = 5;
   r.ny = 3;
@@ -287,17 +290,26 @@ TEST_F(GeographicTest, DryCellKeepsItsActionExactly) {
   load_rectangle(r);
   round_spectrum();
   steps(1);
-  const double leaving = N(1, 1, 5);
   const int dry = 15;
   sol::real_view(sol::pool.rs.WD)(dry) = 0.5 * run.WD_MIN;
   for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 11; ++j) N(dry, i, j) = 1.23e-3 + 1e-5 * i - 2e-5 * j;
+    for (int j = 1; j <= 11; ++j) N(dry, i, j) = 10.0 * waves.action_bc[waves.bin(i, j)];
+  N(dry, 1, 1) = 0.0;
+  const auto wet_total = [&] {
+    double sum = 0;
+    for (int c = 1; c <= m.NCELL; ++c)
+      if (c != dry)
+        for (int i = 1; i <= 9; ++i)
+          for (int j = 1; j <= 11; ++j) sum += N(c, i, j) * m.VOL(c) * waves.sigma[static_cast<std::size_t>(j - 1)];
+    return sum;
+  };
+  const double before = wet_total();
   std::fill(waves.action_bc.begin(), waves.action_bc.end(), 0.0);  // the waves leave
-  steps(3, 2);
+  steps(1, 2);
   EXPECT_EQ(waves.wave_wet[dry - 1], 0);
   for (int i = 1; i <= 9; ++i)
-    for (int j = 1; j <= 11; ++j) EXPECT_EQ(N(dry, i, j), 1.23e-3 + 1e-5 * i - 2e-5 * j);
-  EXPECT_LT(N(1, 1, 5), 0.5 * leaving);
+    for (int j = 1; j <= 11; ++j) EXPECT_EQ(N(dry, i, j), 0.0);
+  EXPECT_LT(wet_total(), before);
 }
 
 // With the limiter on (USER(8) > 0), a change of a bin solve larger than

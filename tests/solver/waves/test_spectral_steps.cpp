@@ -2,7 +2,8 @@
 // refraction and frequency-shift speeds against hand values, the Gauss-Seidel solve and its
 // stopping test, a rotation of the spectrum at a constant refraction speed, a frequency shift
 // moving action the way the current says, keeping its total and staying bounded, and what
-// neither step may touch (dry cells, edge directions, the first and last frequency).
+// neither step may touch (dry cells, the first and last frequency); the direction step makes
+// no action, in a sector or round the circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct Cells {
       : wet(static_cast<std::size_t>(n), 1), U(static_cast<std::size_t>(n), 0.0), V(U),
         WD(static_cast<std::size_t>(n), h), dudx(U), dudy(U), dvdx(U), dvdy(U), dhdx(U), dhdy(U) {}
   sol::RefractionFields refraction() const { return {wet, WD, dhdx, dhdy, dudx, dudy, dvdx, dvdy}; }
+  sol::RefractionGradients g() const { return {dhdx[0], dhdy[0], dudx[0], dudy[0], dvdx[0], dvdy[0]}; }
   sol::ShiftFields shift() const { return {wet, U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy}; }
 };
 
@@ -43,6 +45,26 @@ struct SpectralStepTest : WaveTest {
     sol::compute_dispersion(wet, std::vector<double>(static_cast<std::size_t>(ncell), h));
   }
   static double& N(int c, int i, int j) { return waves.action[waves.at(c, i, j)]; }
+  // The largest departure of cell 1's action (frequency 1) from the Crank-Nicolson flux
+  // balance of every direction q, with `old` the action and c the speeds (both from index 1):
+  // N_q + r (F_q+ - F_q-) = old_q - r (F_q+ - F_q-)_old with r = dt / (4 dtheta) and central
+  // fluxes; a sector's ends let out |c| N through their outer edges.
+  static double balance_error(const std::vector<double>& old, const std::vector<double>& c, double dt) {
+    const int L = waves.n_theta;
+    const double r = 0.25 * dt / waves.dtheta;
+    const auto net = [&](const auto& v, int q) {
+      const std::size_t i = static_cast<std::size_t>(q);
+      if (q == 1) return std::abs(c[1]) * v(1) + c[2] * v(2);
+      if (q == L) return std::abs(c[i]) * v(L) - c[i - 1] * v(L - 1);
+      return c[i + 1] * v(q + 1) - c[i - 1] * v(q - 1);
+    };
+    const auto now = [](int q) { return N(1, q, 1); };
+    const auto then = [&](int q) { return old[static_cast<std::size_t>(q)]; };
+    double worst = 0;
+    for (int q = 1; q <= L; ++q)
+      worst = std::max(worst, std::abs(now(q) + r * net(now, q) - then(q) + r * net(then, q)));
+    return worst;
+  }
 };
 
 // ---- direction space ----
@@ -107,13 +129,7 @@ TEST_F(SpectralStepTest, DirectionStepLeavesWhatMustNotTurn) {
   for (std::vector<double>* g : {&cells.dudy, &cells.dvdx, &cells.dhdx}) g->assign(3, 0.01);
   sol::solve_action_theta(cells.refraction());
   for (int i = 1; i <= 5; ++i)
-    for (int j = 1; j <= 3; ++j) {
-      EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
-      for (int c : {1, 3})
-        if (i == 1 || i == 5) {
-          EXPECT_EQ(N(c, i, j), before[waves.at(c, i, j)]);
-        }
-    }
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
   EXPECT_NE(N(1, 3, 2), before[waves.at(1, 3, 2)]);
 
   SetUp();
@@ -163,9 +179,10 @@ TEST_F(SpectralStepTest, ConstantRefractionSpeedTurnsTheSpectrum) {
 }
 
 // A strong constant refraction: a = 0.05 rad/s over a 10 s sub-step turns the spectrum by
-// 0.5 rad, eleven direction widths, so the Gauss-Seidel sweeps of the system run away; the
-// system solved directly leaves an action that satisfies its Crank-Nicolson balance in
-// every interior direction, the edges held.
+// 0.5 rad, eleven direction widths, so that Gauss-Seidel sweeps of the system run away: the
+// system solved directly leaves a finite action; the central differences' undershoot below
+// zero is filled from the neighbouring directions, so that none is below zero and the total
+// is kept.
 TEST_F(SpectralStepTest, StrongRefractionIsSolvedDirectly) {
   w.n_theta = 73;
   w.Ang_Min = -90.0;
@@ -186,28 +203,30 @@ TEST_F(SpectralStepTest, StrongRefractionIsSolvedDirectly) {
   sol::solve_action_theta(cells.refraction());
   const double r = a * dt / (2.0 * (waves.theta[1] - waves.theta[0]));  // c dt over the central width
   EXPECT_GT(r, 5.0);
-  EXPECT_EQ(N(1, 1, 1), old[1]);
-  EXPECT_EQ(N(1, 73, 1), old[73]);
-  for (int i = 2; i <= 72; ++i) {
+  double before = 0, after = 0;
+  for (int i = 1; i <= 73; ++i) {
     ASSERT_TRUE(std::isfinite(N(1, i, 1))) << i;
-    const std::size_t k = static_cast<std::size_t>(i);
-    const double lhs = N(1, i, 1) + 0.5 * r * (N(1, i + 1, 1) - N(1, i - 1, 1));
-    const double rhs = old[k] - 0.5 * r * (old[k + 1] - old[k - 1]);
-    EXPECT_NEAR(lhs, rhs, 1e-12) << i;
+    EXPECT_GE(N(1, i, 1), 0.0) << i;
+    before += old[static_cast<std::size_t>(i)];
+    after += N(1, i, 1);
   }
+  // the upper end lets out what the undershoot carries beyond it, a share: nothing is made
+  EXPECT_LE(after, before);
+  EXPECT_GT(after, 0.98 * before);
 }
 
 // A depth gradient turns each direction at its own speed, c_theta = G dh/dx sin(theta): the
-// action the step leaves satisfies the Crank-Nicolson balance of every interior direction q
-// with the speeds of its two neighbours, q - 1 below and q + 1 above (a constant speed
-// cannot tell which direction's speed a coefficient takes), the edges held.
+// action the step leaves satisfies the Crank-Nicolson balance of every direction q with the
+// speeds of its two neighbours, q - 1 below and q + 1 above (a constant speed cannot tell
+// which direction's speed a coefficient takes), and each end of the sector with its own
+// speed's outflow.
 TEST_F(SpectralStepTest, EachDirectionTurnsAtItsOwnSpeed) {
   w.n_theta = 19;
   w.Ang_Min = -90.0;
   w.Ang_Max = 90.0;
   w.n_sigma = 1;
   w.Freq_Peak = 0.1;
-  const double h = 5.0, dt = 10.0, width = 15.0 * pi / 180.0;
+  const double h = 5.0, dt = 2.0, width = 30.0 * pi / 180.0;
   grids(1, h, dt);
   const int L = 19;
   for (int i = 1; i <= L; ++i) {
@@ -226,14 +245,58 @@ TEST_F(SpectralStepTest, EachDirectionTurnsAtItsOwnSpeed) {
   }
   EXPECT_GT(std::abs(c[L - 1] - c[2]), 0.02);  // the speeds differ across the grid
   sol::solve_action_theta(cells.refraction());
-  EXPECT_EQ(N(1, 1, 1), old[1]);
-  EXPECT_EQ(N(1, L, 1), old[L]);
-  for (int q = 2; q <= L - 1; ++q) {
-    const std::size_t a = static_cast<std::size_t>(q - 1), b = static_cast<std::size_t>(q + 1);
-    const double r = 0.5 * dt / (theta(q + 1) - theta(q - 1));
-    const double lhs = N(1, q, 1) + r * (c[b] * N(1, q + 1, 1) - c[a] * N(1, q - 1, 1));
-    const double rhs = old[static_cast<std::size_t>(q)] - r * (c[b] * old[b] - c[a] * old[a]);
-    EXPECT_NEAR(lhs, rhs, 1e-5) << "direction " << q;
+  EXPECT_LT(balance_error(old, c, dt), 1e-15);
+}
+
+// The step moves action between directions and makes none. A depth gradient turns the waves
+// of a sector towards its lower end, away from the upper one (c_theta = G dh/dx sin(theta),
+// theta from 10 to 170 degrees): the upper end feeds the inside only with what it loses,
+// the lower end lets out what turns beyond it, and the total falls by that outflow alone.
+// Round the circle (24 directions, and 25 whose ends are the same direction) nothing
+// leaves: the total stays. (Ends held as boundary values fed a sector without losing any:
+// 1.565 m at the shore of a beach where one direction along the normal gave 1.302 m.)
+TEST_F(SpectralStepTest, DirectionStepMakesNoAction) {
+  struct Case {
+    int n;
+    double first, last;
+  };
+  for (const Case& k : {Case{17, 10.0, 170.0}, Case{24, -180.0, 165.0}, Case{25, -180.0, 180.0}}) {
+    SCOPED_TRACE(k.n);
+    SetUp();
+    w.n_theta = k.n;
+    w.Ang_Min = k.first;
+    w.Ang_Max = k.last;
+    w.Ang_Mean = k.first + (k.n / 2) * (k.last - k.first) / (k.n - 1);
+    w.n_sigma = 1;
+    w.Freq_Peak = 0.1;
+    const double h = 5.0, dt = 2.0;
+    grids(1, h, dt);
+    for (int q = 1; q <= k.n; ++q) N(1, q, 1) = 1.0 + 0.5 * std::cos(waves.theta[static_cast<std::size_t>(q - 1)]);
+    Cells cells(1, h);
+    cells.dhdx.assign(1, -0.05);
+    const double G = waves.sigma[0] / std::sinh(2.0 * waves.wave_k[0] * h);
+    const auto sum = [&] {
+      double total = 0;
+      for (int q = 1; q <= k.n; ++q) total += N(1, q, 1);
+      return total;
+    };
+    for (int step = 0; step < 20; ++step) {
+      const double before = sum(), first = N(1, 1, 1), last = N(1, k.n, 1);
+      sol::solve_action_theta(cells.refraction());
+      const bool ring = k.first == -180.0;
+      // a sector loses what leaves through its outer edges, the Crank-Nicolson mean of the
+      // step: the lower end where its speed is negative, the upper where it is positive
+      const double c1 = sol::refraction_speed(G, waves.theta.front(), cells.g());
+      const double cL = sol::refraction_speed(G, waves.theta.back(), cells.g());
+      const double out = ring ? 0.0
+                              : dt / waves.dtheta *
+                                    (std::max(0.0, -c1) * 0.5 * (first + N(1, 1, 1)) +
+                                     std::max(0.0, cL) * 0.5 * (last + N(1, k.n, 1)));
+      if (!ring) {
+        EXPECT_GT(out, 0.0);
+      }
+      ASSERT_NEAR(sum(), before - out, 1e-12 * before) << "step " << step;
+    }
   }
 }
 

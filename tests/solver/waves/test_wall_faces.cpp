@@ -1,8 +1,9 @@
-// What walls and symmetry faces let into the wave field: a bin entering through one gets the
-// cell's own action, no more than the bin takes out of the cell through its other faces, so a
-// wall never feeds a cell whose waves slow down on their way out of it. A closed basin with
-// no source term keeps its total action on a flat bed and comes to a steady state on a
-// slope, on squares and on jittered triangles, at three outer iterations a step.
+// What walls let into the wave field: a wall is a mirror, returning what a direction takes out
+// through it into the mirror image of that direction, and letting nothing else in. A closed
+// basin with no source term and directions round the circle keeps its total action on a flat
+// bed and on a slope, on squares and on jittered triangles, at three outer iterations a step;
+// with a single direction, which has no mirror image, the walls only let the waves out, and
+// a wall on the deep side of a slope never feeds its cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,20 +54,20 @@ struct WallFaceTest : wavetest::WaveMeshTest {
   }
 };
 
-// A closed basin of 1 km by 300 m (walls and a SYMM side), squares and jittered triangles,
-// 6 h of 60 s steps at three outer iterations. On a flat bed of 10 m, with 24 directions
-// round the circle or one along x, the total action stays within 1e-6 of its start. On a bed
-// from 10 m to 3 m with one direction along x the deep wall lets in what the cell passes on
-// and no more: the deep wall's cell never rises above its start and the basin comes to rest,
-// its total action at 6 h within 1e-6 of that at 5 h (a wall that let in the cell's own
-// action took it to Hs 2.4e6 m). (With many directions on the slope the direction step's
-// edge directions, held as boundary values, feed the sector: that is the direction step's.)
+// A closed basin of 1 km by 300 m, walls all round, squares and jittered triangles, 6 h of
+// 60 s steps at three outer iterations, on a flat bed of 10 m and on a bed from 10 m to 3 m.
+// With 24 directions round the circle the total action stays within 1e-6 of its start (the
+// edges of the direction step, held as boundary values, made action on the slope, and the
+// walls, letting the cell's own action in, settled the slope at the shoaled field's total).
+// With one direction along x the walls let the waves out at the east and nothing in at the
+// west: the total never rises, and the deep wall's cell never rises above its start (a wall
+// that let in the cell's own action took the basin to Hs 2.4e6 m).
 TEST_F(WallFaceTest, ClosedBasinMakesNoAction) {
   struct Case {
     bool slope, triangles;
     int directions;
   };
-  const std::vector<Case> cases{{false, false, 24}, {false, true, 24}, {false, false, 1},
+  const std::vector<Case> cases{{false, false, 24}, {false, true, 24}, {true, false, 24}, {true, true, 24},
                                 {false, true, 1},   {true, false, 1},  {true, true, 1}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.slope ? "slope" : "flat") + (k.triangles ? ", triangles, " : ", squares, ") +
@@ -78,20 +79,20 @@ TEST_F(WallFaceTest, ClosedBasinMakesNoAction) {
     r.dx = r.dy = 100.0;
     r.triangles = k.triangles;
     r.jitter = k.triangles ? 0.2 : 0.0;
-    r.sides = {sol::WALL, sol::WALL, sol::SYMM, sol::WALL};
     if (k.slope) r.bed = [](double x, double) { return -10.0 + 0.007 * x; };
     load_rectangle(r);
     if (k.directions == 1)
       single_bin(0.0, 0.1, 1.0);
     else
       round_spectrum(k.directions);
-    run.DT = w.dt_wave = 60.0;
+    run.DT = 60.0;
+    w.dt_wave = 60.0;
     run.NITER = 3;
     run.NTSTEP = 360;
     int deep = 1;
     for (int c = 2; c <= m.NCELL; ++c)
       if (m.CELL_X(c) < m.CELL_X(deep)) deep = c;
-    double start = 0, deep_start = 0, drift = 0, deep_rise = 0, at_5h = 0;
+    double start = 0, deep_start = 0, drift = 0, rise = 0, deep_rise = 0;
     for (int step = 1; step <= 360; ++step) {
       run.ITIME = step;
       sol::coast_wave_solver();
@@ -101,15 +102,15 @@ TEST_F(WallFaceTest, ClosedBasinMakesNoAction) {
         start = total;
         deep_start = Hs(deep);
       }
-      if (step == 300) at_5h = total;
       drift = std::max(drift, std::abs(total / start - 1));
+      rise = std::max(rise, total / start - 1);
       deep_rise = std::max(deep_rise, Hs(deep) / deep_start - 1);
     }
-    if (k.slope) {
-      EXPECT_NEAR(total_action(), at_5h, 1e-6 * at_5h);
-      EXPECT_LE(deep_rise, 1e-9);
-    } else {
+    if (k.directions > 1) {
       EXPECT_LT(drift, 1e-6);
+    } else {
+      EXPECT_LE(rise, 1e-12);
+      EXPECT_LE(deep_rise, 1e-9);
     }
   }
 }

@@ -223,7 +223,7 @@ TEST_F(WavePhysicsTest, WindRaisesWavesFromRest) {
       least = std::min(least, Hs(c));
     }
     EXPECT_GT(least, 0.0) << "step " << k;
-    height.push_back(Hs(1));
+    height.push_back(Hs(m.NCELL));  // the downwind end
   }
   EXPECT_GT(height.back(), height.front());
 }
@@ -240,9 +240,12 @@ TEST_F(WavePhysicsTest, ShoalingOnJitteredTriangles) {
 
 // Waves arriving at 30 degrees off the normal (150 degrees, a narrow COS2S spread over 17
 // directions 5 degrees apart): at the shore their mean direction is 180 - 13.68 degrees, by
-// Snell's law sin(a)/c constant.
+// Snell's law sin(a)/c constant. The beach goes on alongshore: its sides are SYMM faces (the
+// walls of a two-row flume would send the waves back at 210 degrees, outside the grid).
 TEST_F(WavePhysicsTest, ObliqueWavesTurnAsSnellSays) {
-  load_rectangle(beach(5.0));
+  Rectangle r = beach(5.0);
+  r.sides[2] = r.sides[3] = sol::SYMM;
+  load_rectangle(r);
   single_bin(150.0, 0.1, 1.0);
   w.n_theta = 17;
   w.Ang_Min = 110.0;
@@ -589,7 +592,7 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
   EXPECT_NEAR(stable, 45.74, 0.01);
   ASSERT_EQ(blow(stable, stopped), stopped) << stop_message;
   EXPECT_EQ(waves.NTSTEP_WAVE, 7);
-  EXPECT_GT(highest(), 0.5);
+  EXPECT_GT(highest(), 0.3);  // fetch-limited by the basin's 8 km: 0.46 m by JONSWAP
   EXPECT_LT(highest(), zan::fully_developed_height(10.0));
 }
 

@@ -32,9 +32,7 @@ struct WaveStepTest : meshtest::StripTest {
     w.n_theta = 3;
     w.Ang_Min = -30.0;
     w.Ang_Max = 30.0;
-    // a narrow spread: the edge directions, which the refraction at the dry cell's steep
-    // depth step turns into the middle one, carry next to nothing, so that no step creates
-    // waves that would pass their height bound
+    // a narrow spread: the edge directions carry next to nothing
     w.angle_type = 1;
     w.S_Para = 200.0;
     w.n_sigma = 4;
@@ -73,6 +71,39 @@ TEST_F(WaveStepTest, FirstCallBuildsTheFieldLaterCallsKeepIt) {
   EXPECT_EQ(waves.wave_wet, (std::vector<int>{1, 1, 0}));
   EXPECT_NEAR(waves.wave_k[waves.at(2, 1)], sol::dispersion_at_depth(1.0, waves.sigma[0]).k, 1e-15);
   EXPECT_EQ(waves.wave_k[waves.at(3, 1)], 0.0);
+}
+
+// Waves spread widely (COS2S 2 over the three directions) in the strip whose middle cell is
+// dry, no source term. The dry cell comes to a step holding three times the boundary
+// spectrum (as a cell that has just run dry does): it holds none after the step, and the wet
+// cells never rise above the height they started with. (A dry cell kept its action and fed
+// it to its wet neighbours, and the depth step beside it turned the waves of the edge
+// directions into the middle one: from Hs 1 m to 2.7 m in one 10 s step.) Then cell 3 runs
+// dry while cell 2 floods.
+TEST_F(WaveStepTest, DryCellsHoldNoActionAndFeedNone) {
+  w.S_Para = 2.0;
+  const auto height = [](int c) {
+    double m0 = 0;  // the moment of the action the step leaves
+    for (int i = 1; i <= waves.n_theta; ++i)
+      for (int j = 1; j <= waves.n_sigma; ++j) {
+        const double sg = waves.sigma[static_cast<std::size_t>(j - 1)];
+        m0 += waves.action[waves.at(c, i, j)] * sg * sg * waves.dtheta * waves.dlnsigma;
+      }
+    return 4.0 * std::sqrt(m0);
+  };
+  run.ITIME = 1;
+  step();
+  const double start = std::max(height(1), height(3));
+  for (int k = 2; k <= 5; ++k) {
+    if (k == 4) set(sol::pool.rs.WD, {2.0, 1.0, 0.001});
+    const int dry = k < 4 ? 2 : 3;
+    for (int i = 1; i <= waves.n_theta; ++i)
+      for (int j = 1; j <= waves.n_sigma; ++j) waves.action[waves.at(dry, i, j)] = 3.0 * waves.action_bc[waves.bin(i, j)];
+    run.ITIME = k;
+    step();
+    EXPECT_EQ(height(dry), 0.0) << "step " << k;
+    for (int c = 1; c <= 3; ++c) EXPECT_LE(height(c), start * (1.0 + 1e-9)) << "step " << k << ", cell " << c;
+  }
 }
 
 // A hot start comes to the wave step with a later step number and no wave state.
