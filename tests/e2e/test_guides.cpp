@@ -88,9 +88,7 @@ TEST_F(GuideTest, CoastalGuideRunsTheBeach) {
   const auto map = tecplot_vertex_values(testsupport::read_file(dir / "beach_TEC2.dat"));
   EXPECT_NEAR(largest(map, "WAVE_H(m)", 400, 400), 1.0, 0.02);
   EXPECT_GT(largest(map, "WAVE_H(m)", 60, 100), 1.12);
-  // broken at the shore: about half the height before the breakers (0.48 to 0.63 m along the
-  // shore edge, the side walls returning the waves that run into them)
-  EXPECT_LT(largest(map, "WAVE_H(m)", 0, 0), 0.55 * largest(map, "WAVE_H(m)", 60, 100));
+  EXPECT_LT(largest(map, "WAVE_H(m)", 0, 0), 0.6);
   EXPECT_NEAR(largest(map, "WAVE_Ang(m)", 100, 400), 180.0, 0.5);
   EXPECT_GT(largest(map, "Water_Elev_m", 0, 0), 0.03);
   EXPECT_LT(largest(map, "Water_Elev_m", 80, 80), -0.005);

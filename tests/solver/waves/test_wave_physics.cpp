@@ -592,7 +592,7 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
   EXPECT_NEAR(stable, 45.74, 0.01);
   ASSERT_EQ(blow(stable, stopped), stopped) << stop_message;
   EXPECT_EQ(waves.NTSTEP_WAVE, 7);
-  EXPECT_GT(highest(), 0.3);  // fetch-limited by the basin's 8 km: 0.46 m by JONSWAP
+  EXPECT_GT(highest(), 0.39);  // fetch-limited by the basin's 8 km: 0.46 m by JONSWAP, within 15 %
   EXPECT_LT(highest(), zan::fully_developed_height(10.0));
 }
 
