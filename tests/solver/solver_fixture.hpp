@@ -29,6 +29,7 @@
 #include "solver/structures/internal_gates.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/support/work_folder.hpp"
+#include "tests/solver/zeroed_compare.hpp"
 
 namespace soltest {
 
