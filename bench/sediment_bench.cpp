@@ -144,7 +144,7 @@ void time_capacity(benchmark::State& state, std::vector<int> codes, void (*drive
   s.nlay.assign(cells, 2);
   s.sed_capacity.assign(static_cast<std::size_t>(cells) * classes, 0.0);
   sol::nsed_fall_velocity(1, sol::cell_class(s.fall_vel), sol::cell_class(s.sed_conc), 0);
-  flow.fall = s.fall_vel;
+  flow.fall.assign(s.fall_vel.begin(), s.fall_vel.end());
   const sol::CapacityFields f = flow.fields();
   long long allocated = 0;
   for (auto _ : state) {
