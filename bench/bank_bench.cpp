@@ -446,7 +446,7 @@ struct BankState {
     banks = sol::bank;
     for (auto [slice, v] : {std::pair{&rs.X, &X}, {&rs.Y, &Y}, {&rs.ELEV, &ELEV}, {&rs.CELL_ELEV, &CELL_ELEV}})
       v->assign(sol::rslice(*slice).begin(), sol::rslice(*slice).end());
-    exchange = sol::sed.bed_exchange;
+    exchange.assign(sol::sed.bed_exchange.begin(), sol::sed.bed_exchange.end());
     load = sol::sed.sed_load;
     conc = sol::sed.sed_conc;
     sed_time = sol::sed.sed_time;

@@ -97,7 +97,7 @@ void build(Grid& g, int ny) {
   s.nlay_max = 2;
   s.sed_nfract = 2;
   const std::size_t bed = static_cast<std::size_t>(ncell) * 2 * 2;
-  for (std::vector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction, &s.bed_solid_fraction_old})
+  for (sol::ZeroedVector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction, &s.bed_solid_fraction_old})
     v->assign(bed, 0.5);
   s.lay_thick.assign(static_cast<std::size_t>(ncell) * 2, 5.0);
   s.thik_al.assign(static_cast<std::size_t>(ncell), 0.1);

@@ -144,7 +144,7 @@ void time_capacity(benchmark::State& state, std::vector<int> codes, void (*drive
   s.nlay.assign(cells, 2);
   s.sed_capacity.assign(static_cast<std::size_t>(cells) * classes, 0.0);
   sol::nsed_fall_velocity(1, sol::cell_class(s.fall_vel), sol::cell_class(s.sed_conc), 0);
-  flow.fall = s.fall_vel;
+  flow.fall.assign(s.fall_vel.begin(), s.fall_vel.end());
   const sol::CapacityFields f = flow.fields();
   long long allocated = 0;
   for (auto _ : state) {
@@ -185,8 +185,8 @@ void channel_bed() {
   s.nlay_max = layers;
   s.sed_nfract = classes;
   const std::size_t bed = static_cast<std::size_t>(n) * layers * classes, cc = static_cast<std::size_t>(n) * classes;
-  for (std::vector<double>* v : {&s.P_bed, &s.P_bed_old}) v->assign(bed, 1.0 / classes);
-  for (std::vector<double>* v : {&s.bed_solid_fraction, &s.bed_solid_fraction_old}) v->assign(bed, 0.6);
+  for (sol::ZeroedVector<double>* v : {&s.P_bed, &s.P_bed_old}) v->assign(bed, 1.0 / classes);
+  for (sol::ZeroedVector<double>* v : {&s.bed_solid_fraction, &s.bed_solid_fraction_old}) v->assign(bed, 0.6);
   s.lay_thick.assign(static_cast<std::size_t>(n) * layers, 100.0);  // never runs out while timed
   s.nlay.assign(static_cast<std::size_t>(n), layers);
   s.solid_fraction.assign(classes, 0.6);
@@ -259,7 +259,7 @@ void BM_bed_gradation_setup(benchmark::State& state) {
   s.thik_al.assign(static_cast<std::size_t>(n), 0.0);
   s.nlay.assign(static_cast<std::size_t>(n), 0);
   s.lay_thick.assign(static_cast<std::size_t>(n) * layers, 0.0);
-  for (std::vector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction})
+  for (sol::ZeroedVector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction})
     v->assign(static_cast<std::size_t>(n) * layers * classes, 0.0);
   sol::BedZone zone;
   zone.nlay = 3;

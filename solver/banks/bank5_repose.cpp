@@ -96,7 +96,7 @@ void thin_layer_two(int c, double drop) {
   auto move_layer = [c](int from, int to) {
     const Table2<double> t(sed.lay_thick.data(), sed.ncell, sed.nlay_max);
     t(c, to) = t(c, from);
-    for (std::vector<double>* a : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction, &sed.bed_solid_fraction_old}) {
+    for (ZeroedVector<double>* a : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction, &sed.bed_solid_fraction_old}) {
       if (a->empty()) continue;
       const Table3<double> p = cell_layer_class(*a);
       for (int k = 1; k <= sed.sed_nfract; ++k) p(c, to, k) = p(c, from, k);

@@ -39,6 +39,13 @@ void make(std::vector<T>& v, long long n) {
   v.assign(static_cast<std::size_t>(n), T{});
 }
 
+// The mesh-sized arrays: zero pages that the steps touch when they first write them, so an
+// array this case never uses costs nothing.
+template <class T>
+void make(ZeroedVector<T>& v, long long n) {
+  make_zeroed(v, static_cast<std::size_t>(n));
+}
+
 }  // namespace
 
 void nsed_allocate(int NCELL, int NFACE, int NBDF, int nlay_max, int sed_nfract, int qs_nbd, int qs_nbdf, int n_tvf,
@@ -75,14 +82,14 @@ void nsed_allocate(int NCELL, int NFACE, int NBDF, int nlay_max, int sed_nfract,
        }},
       {true, {bed}, "Error in allocating Array Group 2", 1,
        [&] {
-         for (std::vector<double>* v : {&s.bed_solid_fraction, &s.bed_solid_fraction_old, &s.P_bed, &s.P_bed_old})
+         for (ZeroedVector<double>* v : {&s.bed_solid_fraction, &s.bed_solid_fraction_old, &s.P_bed, &s.P_bed_old})
            make(*v, bed);
        }},
       {true, {cell_class, nc}, "Error in allocating Array Group 3", 3,
        [&] {
-         for (std::vector<double>* v : {&s.sed_conc, &s.fall_vel, &s.sed_load, &s.sed_load_old, &s.sed_capacity})
-           make(*v, cell_class);
-         for (std::vector<double>* v : {&s.alphad, &s.alphas, &s.adapt_length}) make(*v, nc);
+         for (std::vector<double>* v : {&s.sed_conc, &s.sed_load, &s.sed_load_old}) make(*v, cell_class);
+         for (ZeroedVector<double>* v : {&s.fall_vel, &s.sed_capacity}) make(*v, cell_class);
+         for (ZeroedVector<double>* v : {&s.alphad, &s.alphas, &s.adapt_length}) make(*v, nc);
        }},
       {true, {face_class, cell_class, nc, extent(NBDF, sed_nfract)}, "Error in allocating Array Group 4", 4,
        [&] {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/large_pages.hpp"
+#include "solver/core/zeroed_pages.hpp"
 
 namespace sol {
 
@@ -105,34 +105,6 @@ struct PlacedSlice {
   std::string name;
   Slice slice;
   bool present = false;
-};
-
-// Storage of the work pools: blocks whose pages the system gives, zero, at their first touch,
-// so that a pool is not cleared (and every page of it touched) when it is made. An element
-// a vector adds without a value is left as the block holds it: zero in a fresh block, which
-// every growth beyond the capacity allocates (a vector that shrinks and grows again within
-// its capacity would find its old values there; the pools are only ever made whole).
-template <class T>
-struct ZeroedPages {
-  using value_type = T;
-  ZeroedPages() = default;
-  template <class U>
-  ZeroedPages(const ZeroedPages<U>&) noexcept {}
-  T* allocate(std::size_t n) {
-    void* p = zan::platform::zeroed_block(n * sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, std::size_t n) noexcept { zan::platform::release_zeroed_block(p, n * sizeof(T)); }
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-  friend bool operator==(const ZeroedPages&, const ZeroedPages&) { return true; }
 };
 
 struct PoolData {

@@ -16,6 +16,7 @@
 
 #include "common/units.hpp"
 #include "solver/core/pool_view.hpp"
+#include "solver/core/zeroed_pages.hpp"
 
 namespace sol {
 
@@ -191,14 +192,14 @@ struct SedimentData {
   std::vector<int> class_transport_mode;   // transport mode of each class (mod_transport_mode -1)
 
   // ---- the bed; (NCELL, nlay_max, sed_nfract) unless said ----
-  std::vector<int> nlay;                    // (NCELL) layers of the cell; -1 a fixed bed
-  std::vector<double> P_bed, P_bed_old;     // volume fraction of each class in each layer
-  std::vector<double> bed_solid_fraction, bed_solid_fraction_old;  // 1 - porosity
-  std::vector<double> lay_thick;            // (NCELL, nlay_max) bulk layer thickness [m]
+  ZeroedVector<int> nlay;                    // (NCELL) layers of the cell; -1 a fixed bed
+  ZeroedVector<double> P_bed, P_bed_old;     // volume fraction of each class in each layer
+  ZeroedVector<double> bed_solid_fraction, bed_solid_fraction_old;  // 1 - porosity
+  ZeroedVector<double> lay_thick;            // (NCELL, nlay_max) bulk layer thickness [m]
   std::vector<double> thik_al;              // (NCELL) solids of the active layer per bed area [m]
   std::vector<int> cohesive_type;           // (NCELL, 10) cohesive type of each layer, 0 none
   std::vector<int> CELL_SOIL;               // (NCELL) bed gradation zone of the cell
-  std::vector<double> dz_bed;               // (NCELL) solids exchanged in the sub-step [m], + erosion
+  ZeroedVector<double> dz_bed;               // (NCELL) solids exchanged in the sub-step [m], + erosion
   std::vector<double> ero_dep;              // (NCELL) cumulative bed change [m]
 
   // ---- transport of cells and faces; (NCELL, sed_nfract) unless said ----
@@ -206,22 +207,22 @@ struct SedimentData {
   std::vector<double> conc_tot;      // (NCELL) total concentration (turbidity current, kind 20)
   std::vector<double> sed_load;      // sediment in transport per bed area [m]
   std::vector<double> sed_load_old;  // sed_load at the start of the step [m]
-  std::vector<double> sed_capacity;  // [m2/s] capacity per unit width per unit share of the class
-  std::vector<double> fall_vel;      // [m/s] settling velocity
-  std::vector<double> susp_frac;     // share carried in suspension
-  std::vector<double> bed_exchange;  // [m] solids taken from the bed in the sub-step, + erosion
-  std::vector<double> alphad, alphas;  // (NCELL) non-equilibrium deposition and erosion coefficients
-  std::vector<double> adapt_length;  // (NCELL) [m] adaptation length
-  std::vector<double> nalt;          // (NCELL) active-layer parameter of mod_alayer
-  std::vector<double> bedload_dir;   // (NFACE, sed_nfract) [rad] bed-load direction
+  ZeroedVector<double> sed_capacity;  // [m2/s] capacity per unit width per unit share of the class
+  ZeroedVector<double> fall_vel;      // [m/s] settling velocity
+  ZeroedVector<double> susp_frac;     // share carried in suspension
+  ZeroedVector<double> bed_exchange;  // [m] solids taken from the bed in the sub-step, + erosion
+  ZeroedVector<double> alphad, alphas;  // (NCELL) non-equilibrium deposition and erosion coefficients
+  ZeroedVector<double> adapt_length;  // (NCELL) [m] adaptation length
+  ZeroedVector<double> nalt;          // (NCELL) active-layer parameter of mod_alayer
+  ZeroedVector<double> bedload_dir;   // (NFACE, sed_nfract) [rad] bed-load direction
   std::vector<double> qs_face;       // (NFACE, sed_nfract) face transport coefficient
   std::vector<double> qs_face_y;     // (NFACE, sed_nfract) its second component over overbank cells
-  std::vector<double> bdf_sed;       // (sed_nfract, NBDF): class k of boundary face f at (k, f)
+  ZeroedVector<double> bdf_sed;       // (sed_nfract, NBDF): class k of boundary face f at (k, f)
 
   // ---- the sediment step's own arrays ----
-  std::vector<double> sed_vel_ratio;  // sediment over flow velocity
-  std::vector<double> slope_ratio;    // (NCELL) bed-slope factor of the capacity
-  std::vector<double> Ve, Vd;         // [m/s] erosion and deposition velocities
+  ZeroedVector<double> sed_vel_ratio;  // sediment over flow velocity
+  ZeroedVector<double> slope_ratio;    // (NCELL) bed-slope factor of the capacity
+  ZeroedVector<double> Ve, Vd;         // [m/s] erosion and deposition velocities
   std::vector<double> ressum1;        // (sed_nfract) residual of each class's concentration solution
 
   // ---- records, record k at entry_of(k) ----
@@ -261,16 +262,20 @@ struct SedimentData {
 inline SedimentData sed;
 
 // Views of the module's arrays by their shapes.
-inline Table2<double> cell_class(std::vector<double>& a) {
+template <class T, class A>
+Table2<T> cell_class(std::vector<T, A>& a) {
   return {a.data(), sed.ncell, a.empty() ? 0 : sed.sed_nfract};
 }
-inline Table2<const double> cell_class(const std::vector<double>& a) {
+template <class T, class A>
+Table2<const T> cell_class(const std::vector<T, A>& a) {
   return {a.data(), sed.ncell, a.empty() ? 0 : sed.sed_nfract};
 }
-inline Table3<double> cell_layer_class(std::vector<double>& a) {
+template <class T, class A>
+Table3<T> cell_layer_class(std::vector<T, A>& a) {
   return {a.data(), sed.ncell, sed.nlay_max, a.empty() ? 0 : sed.sed_nfract};
 }
-inline Table3<const double> cell_layer_class(const std::vector<double>& a) {
+template <class T, class A>
+Table3<const T> cell_layer_class(const std::vector<T, A>& a) {
   return {a.data(), sed.ncell, sed.nlay_max, a.empty() ? 0 : sed.sed_nfract};
 }
 

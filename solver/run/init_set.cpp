@@ -6,6 +6,8 @@
 #include "solver/run/init_set.hpp"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -64,8 +66,9 @@ void initial_file(const MeshView& m, OneBased<double> WSE) {
 // A turbidity current starts without suspended sediment and, with a transported Richardson
 // number, with RI and its companions at 0.
 void clear_turbidity_current() {
-  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_load, &sed.sed_load_old, &sed.conc_tot})
-    std::fill(v->begin(), v->end(), 0.0);
+  for (const std::span<double> v :
+       std::initializer_list<std::span<double>>{sed.sed_conc, sed.sed_load, sed.sed_load_old, sed.conc_tot})
+    std::fill(v.begin(), v.end(), 0.0);
   if (run.MOD_TURBIDITY == 2)
     for (const Slice* s : {&pool.rs.RI, &pool.rs.RIO, &pool.rs.S_U, &pool.rs.S_V, &pool.rs.S_HC})
       for (double& x : rslice(*s)) x = 0.0;

@@ -36,7 +36,7 @@ double bulk_per_solid(const Table3<double>& P, const Table3<double>& S, int i, i
 void copy_layer(int i, int from, int to, int nk) {
   Table2<double> thick(sed.lay_thick.data(), sed.ncell, sed.nlay_max);
   thick(i, to) = thick(i, from);
-  for (std::vector<double>* a : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction, &sed.bed_solid_fraction_old}) {
+  for (ZeroedVector<double>* a : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction, &sed.bed_solid_fraction_old}) {
     const Table3<double> t = cell_layer_class(*a);
     for (int k = 1; k <= nk; ++k) t(i, to, k) = t(i, from, k);
   }

@@ -3,6 +3,8 @@
 #include "solver/watershed/watershed_sediment_state.hpp"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 
 #include "solver/core/case_data.hpp"
 #include "solver/core/channel_network.hpp"
@@ -40,8 +42,9 @@ double median_diameter(int c) {
 bool watershed_erosion() { return run.MOD_SOLVER < 3 && run.MOD_EROSION == 20; }
 
 void clear_watershed_sediment() {
-  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_dep, &sed.sed_ero, &sed.bed_exchange, &sed.chan_sed_conc})
-    std::fill(v->begin(), v->end(), 0.0);
+  for (const std::span<double> v :
+       std::initializer_list<std::span<double>>{sed.sed_conc, sed.sed_dep, sed.sed_ero, sed.bed_exchange, sed.chan_sed_conc})
+    std::fill(v.begin(), v.end(), 0.0);
   WatershedExit& e = channel_network.watershed_exit;
   e.qs_out.fill(0.0);
   e.vs_out.fill(0.0);

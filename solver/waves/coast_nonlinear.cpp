@@ -98,9 +98,10 @@ void coast_triad_term(std::span<const int> wave_wet, std::span<const double> WD)
         E[(i - 1) + nt * (j - 1)] = s.action[s.at(c, i, j)] * sigma[static_cast<std::size_t>(j - 1)];
     const double biphase = std::sin((std::tanh(0.20000000298023224 / Ur) - 1.0) * pi / 2.0);
     const double m = 0.800000011920929 * std::abs(biphase);
+    const DispersionStart at = dispersion_start(d);
     for (int j = 1; j <= ns; ++j) {
       const double sg = sigma[static_cast<std::size_t>(j - 1)], k = s.wave_k[s.at(c, j)];
-      const double kh = dispersion_at_depth(d, 0.5 * sg).k;
+      const double kh = wave_number_at_depth(at, 0.5 * sg);
       const double ch = std::sqrt(g * std::tanh(kh * d) / kh);
       const double Jc = kh * kh * (2.0 * ch * ch + g * d) /
                         std::max(1e-10, k * d * d * (g + 1.3077329630851746 * k * k * d * d - 0.4000000059604645 * d * sg * sg));

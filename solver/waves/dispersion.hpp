@@ -17,6 +17,19 @@ struct WaveNumber {
 // forward-difference Newton step with d = 1e-4 k until the change is at most 1e-6 k.
 WaveNumber dispersion_at_depth(double h, double sigma);
 
+// The iteration starts from k = 1 at every frequency, so its first step takes tanh(h) and
+// tanh((1 + 1e-4) h) whatever the frequency: the frequencies of one depth share them.
+struct DispersionStart {
+  double h = 0.0;   // depth [m]
+  double t = 0.0;   // tanh(h)
+  double td = 0.0;  // tanh((1 + 1e-4) h)
+};
+DispersionStart dispersion_start(double h);
+
+// The wave number alone of `sigma` at the depth of `at`, the same to the bit as
+// dispersion_at_depth(at.h, sigma).k (0 when that is not found), without the speeds.
+double wave_number_at_depth(const DispersionStart& at, double sigma);
+
 // wave_k, wave_c, wave_cg of every cell and frequency of `waves` at the cell depths `WD`
 // [m]: 0 in a cell whose wet flag is below 1. A wet cell with a depth of at most 1e-80 m
 // stops the run ("Stopped in coast_wave_solver compute_dispersion()", the cell), and so does

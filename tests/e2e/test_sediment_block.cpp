@@ -24,6 +24,7 @@
 #include "tests/e2e/round_trip.hpp"
 #include "tests/preprocessor/casefile/casefile_fixture.hpp"
 #include "tests/preprocessor/casefile/sediment_block_fixture.hpp"
+#include "tests/solver/zeroed_compare.hpp"
 
 namespace e2etest {
 namespace {

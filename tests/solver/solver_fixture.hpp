@@ -30,6 +30,7 @@
 #include "solver/structures/structures.hpp"
 #include "tests/support/march_print.hpp"
 #include "tests/support/work_folder.hpp"
+#include "tests/solver/zeroed_compare.hpp"
 
 namespace soltest {
 

@@ -10,6 +10,7 @@
 #include "solver/banks/bank5_repose.hpp"
 #include "solver/banks/bank5_retreat.hpp"
 #include "tests/solver/banks/bank5_fixture.hpp"
+#include "tests/solver/zeroed_compare.hpp"
 
 namespace {
 

@@ -319,7 +319,7 @@ TEST_F(BankErosionTest, AllToesDryMoveNothing) {
 
 TEST_F(BankErosionTest, CellExchangeSharesTheDropAmongClasses) {
   banktest::one_layer_bed(9, 2);
-  sol::sed.P_bed = std::vector<double>(18, 0.5);
+  sol::sed.P_bed.assign(18, 0.5);
   const struct {
     double drop, per_class;
   } cases[] = {

@@ -138,7 +138,7 @@ TEST_F(CapacityDriverTest, ShearVelocityFromTurbulentKineticEnergy) {
 
 TEST_F(CapacityDriverTest, MultiplierScalesEveryCapacity) {
   capacity();
-  const std::vector<double> once = sed.sed_capacity;
+  const auto once = sed.sed_capacity;
   run.RUSER[1] = 1e-5;
   capacity();
   EXPECT_EQ(sed.sed_capacity, once);

@@ -89,7 +89,7 @@ struct MixedCapacityTest : soltest::SolverTest {
   std::vector<double> one_formula(int code) {
     sed.mod_sed_cap = {code};
     sol::nsed_capacity(flow.fields());
-    return sed.sed_capacity;
+    return {sed.sed_capacity.begin(), sed.sed_capacity.end()};
   }
   // Class k by its class form as the test hands it the cells.
   std::vector<double> class_form(int code, int k) {
@@ -150,7 +150,7 @@ TEST_F(MixedCapacityTest, EachClassTakesItsOwnFormula) {
   }
   // (-2, 3, 11): Parker, Wilcock-Crowe and Trinity, each as the one-formula driver gives it
   mixed({-2, 3, 11});
-  const std::vector<double> by_class = sed.sed_capacity;
+  const auto by_class = sed.sed_capacity;
   const std::vector<double> parker = one_formula(2), wilcock = one_formula(3), trinity = one_formula(11);
   for (int c = 1; c <= cells; ++c) {
     const std::size_t at = static_cast<std::size_t>(c - 1);
@@ -297,7 +297,7 @@ TEST_F(MixedCapacityTest, MultiplierShearVelocityAndThresholdFactor) {
   run.IPRT = 9;
   const std::vector<int> codes = {-2, 4, 1};
   mixed(codes);
-  const std::vector<double> once = sed.sed_capacity;
+  const auto once = sed.sed_capacity;
   run.RUSER[1] = 2.0;
   mixed(codes);
   for (std::size_t j = 0; j < once.size(); ++j) EXPECT_EQ(sed.sed_capacity[j], 2.0 * once[j]) << j;

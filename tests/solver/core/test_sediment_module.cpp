@@ -3,6 +3,8 @@
 // sediment stop's frame on the screen and in the run summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -74,7 +76,10 @@ TEST(SedSizeMean, GeometricAndArithmetic) {
 
 struct SedimentModuleTest : SolverTest {};
 
-std::size_t size(const std::vector<double>& v) { return v.size(); }
+template <class V>
+std::size_t count(const V& v) {
+  return v.size();
+}
 
 // Every array the mobile bed needs, with its extent; the optional groups only under their
 // conditions.
@@ -85,20 +90,21 @@ TEST_F(SedimentModuleTest, AllocateShapesByCondition) {
   EXPECT_EQ(sed.nlay_max, nlay);
   EXPECT_EQ(sed.sed_nfract, nk);
   for (const auto* v : {&sed.DIAM_low, &sed.DIAM_upp, &sed.DIAM_medium, &sed.DEN_Bulk, &sed.solid_fraction, &sed.ressum1})
-    EXPECT_EQ(size(*v), 2u);
-  for (const auto* v : {&sed.nalt, &sed.thik_al, &sed.alphad, &sed.alphas, &sed.adapt_length, &sed.dz_bed,
-                        &sed.ero_dep, &sed.slope_ratio})
-    EXPECT_EQ(size(*v), 5u);
+    EXPECT_EQ(count(*v), 2u);
+  for (const std::size_t n : {count(sed.nalt), count(sed.thik_al), count(sed.alphad), count(sed.alphas),
+                              count(sed.adapt_length), count(sed.dz_bed), count(sed.ero_dep), count(sed.slope_ratio)})
+    EXPECT_EQ(n, 5u);
   EXPECT_EQ(sed.nlay.size(), 5u);
-  EXPECT_EQ(size(sed.lay_thick), 15u);
+  EXPECT_EQ(count(sed.lay_thick), 15u);
   for (const auto* v : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction, &sed.bed_solid_fraction_old})
-    EXPECT_EQ(size(*v), 30u);
-  for (const auto* v : {&sed.sed_conc, &sed.fall_vel, &sed.sed_load, &sed.sed_load_old, &sed.sed_capacity,
-                        &sed.bed_exchange, &sed.susp_frac, &sed.sed_vel_ratio, &sed.Ve, &sed.Vd})
-    EXPECT_EQ(size(*v), 10u);
-  EXPECT_EQ(size(sed.bedload_dir), 18u);
-  EXPECT_EQ(size(sed.qs_face), 18u);
-  EXPECT_EQ(size(sed.bdf_sed), 8u);
+    EXPECT_EQ(count(*v), 30u);
+  for (const std::size_t n : {count(sed.sed_conc), count(sed.fall_vel), count(sed.sed_load), count(sed.sed_load_old),
+                              count(sed.sed_capacity), count(sed.bed_exchange), count(sed.susp_frac),
+                              count(sed.sed_vel_ratio), count(sed.Ve), count(sed.Vd)})
+    EXPECT_EQ(n, 10u);
+  EXPECT_EQ(count(sed.bedload_dir), 18u);
+  EXPECT_EQ(count(sed.qs_face), 18u);
+  EXPECT_EQ(count(sed.bdf_sed), 8u);
   EXPECT_TRUE(sed.qs_bc.empty() && sed.qs_bdf.empty() && sed.qs_bc_state.empty());
   EXPECT_TRUE(sed.LTVF.empty() && sed.TVFT.empty() && sed.LFUNC.empty() && sed.XFUNC.empty());
   EXPECT_TRUE(sed.prt_point.empty() && sed.conc_tot.empty() && sed.sed_add_zone.empty());
@@ -111,18 +117,18 @@ TEST_F(SedimentModuleTest, AllocateShapesByCondition) {
   sed.size_sediment_addition = 7;
   sol::run.MOD_TURBIDITY = 1;
   sol::nsed_allocate(ncell, nface, nbdf, 1, nk, 2, 3, 4, 11, 2, 6);
-  EXPECT_EQ(size(sed.lay_thick), 5u);  // an active layer alone
-  EXPECT_EQ(size(sed.P_bed), 10u);
+  EXPECT_EQ(count(sed.lay_thick), 5u);  // an active layer alone
+  EXPECT_EQ(count(sed.P_bed), 10u);
   EXPECT_EQ(sed.qs_bc.size(), 2u);
   EXPECT_EQ(sed.qs_bdf.size(), 3u);
   EXPECT_EQ(sed.qs_bc_state.size(), 2u);
   EXPECT_EQ(sed.LTVF.size(), 12u);
-  EXPECT_EQ(size(sed.TVFT), 11u);
-  EXPECT_EQ(size(sed.TVFY), 11u);
-  EXPECT_EQ(size(sed.TVFY2), 1u);
+  EXPECT_EQ(count(sed.TVFT), 11u);
+  EXPECT_EQ(count(sed.TVFY), 11u);
+  EXPECT_EQ(count(sed.TVFY2), 1u);
   EXPECT_EQ(sed.LFUNC.size(), 6u);
-  EXPECT_EQ(size(sed.XFUNC), 6u);
-  EXPECT_EQ(size(sed.YFUNC), 6u);
+  EXPECT_EQ(count(sed.XFUNC), 6u);
+  EXPECT_EQ(count(sed.YFUNC), 6u);
   EXPECT_EQ(sed.prt_point.size(), 2u);
   EXPECT_EQ(sed.sed_add_zone.size(), 2u);
   EXPECT_EQ(sed.sed_add_cells.size(), 7u);
@@ -135,6 +141,25 @@ TEST_F(SedimentModuleTest, AllocateShapesByCondition) {
   EXPECT_TRUE(sed.TVFT.empty() && sed.TVFY2.empty());
   EXPECT_EQ(sed.LFUNC.size(), 3u);
   EXPECT_TRUE(sed.XFUNC.empty() && sed.YFUNC.empty());
+}
+
+// The mesh-sized arrays come as zero pages, none of them written: made again over arrays a
+// run has written, of the same extents, every value is zero again.
+TEST_F(SedimentModuleTest, AllocateAgainGivesZeros) {
+  constexpr int ncell = 5, nface = 9, nbdf = 4, nlay = 3, nk = 2;
+  sol::nsed_allocate(ncell, nface, nbdf, nlay, nk, 0, 0, 0, 0, 0, 0);
+  const auto arrays = {&sed.nalt, &sed.lay_thick, &sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction,
+                       &sed.bed_solid_fraction_old, &sed.fall_vel, &sed.sed_capacity, &sed.alphad, &sed.alphas,
+                       &sed.adapt_length, &sed.bedload_dir, &sed.bed_exchange, &sed.dz_bed, &sed.bdf_sed,
+                       &sed.susp_frac, &sed.sed_vel_ratio, &sed.slope_ratio, &sed.Ve, &sed.Vd};
+  for (auto* v : arrays) std::fill(v->begin(), v->end(), 7.0);
+  std::fill(sed.nlay.begin(), sed.nlay.end(), 3);
+  sol::nsed_allocate(ncell, nface, nbdf, nlay, nk, 0, 0, 0, 0, 0, 0);
+  for (const auto* v : arrays) {
+    ASSERT_FALSE(v->empty());
+    EXPECT_TRUE(std::all_of(v->begin(), v->end(), [](double x) { return x == 0.0; }));
+  }
+  EXPECT_TRUE(std::all_of(sed.nlay.begin(), sed.nlay.end(), [](int n) { return n == 0; }));
 }
 
 // A request that cannot be made stops the run with the first failing group's message and

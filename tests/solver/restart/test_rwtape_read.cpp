@@ -10,6 +10,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -637,10 +639,10 @@ struct MobileBedTest : ReadTest {
     load_full_state();
     sol::nsed_allocate(run.NCELL, run.NFACE, run.NBDF, 2, 2, 1, 1, 0, 0, 0, 0);
     double v = 0.125;
-    for (std::vector<double>* a : {&sol::sed.P_bed, &sol::sed.sed_conc, &sol::sed.sed_load,
-                                   &sol::sed.bed_solid_fraction, &sol::sed.lay_thick, &sol::sed.thik_al,
-                                   &sol::sed.ero_dep, &sol::sed.solid_fraction, &sol::sed.qs_face})
-      for (double& x : *a) x = (v += 0.25);
+    for (const std::span<double> a : std::initializer_list<std::span<double>>{
+             sol::sed.P_bed, sol::sed.sed_conc, sol::sed.sed_load, sol::sed.bed_solid_fraction, sol::sed.lay_thick,
+             sol::sed.thik_al, sol::sed.ero_dep, sol::sed.solid_fraction, sol::sed.qs_face})
+      for (double& x : a) x = (v += 0.25);
     sol::sed.nlay = {2, -1, 1};
     sol::sed.consol_rate = 0.75;
     sol::sed.dt_sed = 900.0;
@@ -671,9 +673,10 @@ struct MobileBedTest : ReadTest {
     const sol::SedimentData& s = sol::sed;
     std::vector<double> all = reals(pool.rs.CELL_ELEV);
     for (double x : reals(pool.rs.ELEV_INI)) all.push_back(x);
-    for (const std::vector<double>* a : {&s.P_bed, &s.sed_conc, &s.sed_load, &s.bed_solid_fraction, &s.lay_thick,
-                                         &s.thik_al, &s.ero_dep, &s.solid_fraction, &s.qs_face})
-      all.insert(all.end(), a->begin(), a->end());
+    for (const std::span<const double> a : std::initializer_list<std::span<const double>>{
+             s.P_bed, s.sed_conc, s.sed_load, s.bed_solid_fraction, s.lay_thick, s.thik_al, s.ero_dep, s.solid_fraction,
+             s.qs_face})
+      all.insert(all.end(), a.begin(), a.end());
     for (int n : s.nlay) all.push_back(n);
     const sol::QsBcState& q = s.qs_bc_state[0];
     all.insert(all.end(), {s.consol_rate, s.dt_sed, q.Q, q.water_volume, run.event_start_time,
@@ -684,9 +687,10 @@ struct MobileBedTest : ReadTest {
   }
   static void forget_bed() {
     sol::SedimentData& s = sol::sed;
-    for (std::vector<double>* a : {&s.P_bed, &s.sed_conc, &s.sed_load, &s.bed_solid_fraction, &s.lay_thick,
-                                   &s.thik_al, &s.ero_dep, &s.solid_fraction, &s.qs_face})
-      std::fill(a->begin(), a->end(), 0.0);
+    for (const std::span<double> a : std::initializer_list<std::span<double>>{
+             s.P_bed, s.sed_conc, s.sed_load, s.bed_solid_fraction, s.lay_thick, s.thik_al, s.ero_dep, s.solid_fraction,
+             s.qs_face})
+      std::fill(a.begin(), a.end(), 0.0);
     std::fill(s.nlay.begin(), s.nlay.end(), 0);
     s.consol_rate = s.dt_sed = 0.0;
     s.qs_bc_state.assign(1, {});
@@ -930,7 +934,7 @@ TEST_F(MobileBedTest, ZeroingTakesTheBedGradation) {
   const sol::OneBased<double> elev = sol::real_view(pool.rs.ELEV);
   for (int v = 1; v <= elev.size(); ++v) elev(v) = 0.25 * v;
   write(1);
-  const std::vector<double> file_bed = reals(pool.rs.ELEV), file_P = sol::sed.P_bed;
+  const std::vector<double> file_bed = reals(pool.rs.ELEV), file_P(sol::sed.P_bed.begin(), sol::sed.P_bed.end());
   case_data.zero_file = "case_RST1.dat";
   for (int mode : {5, 7}) {
     for (double& z : sol::rslice(pool.rs.ELEV)) z = 0.0;

@@ -27,7 +27,7 @@ TEST(CellBedChange, ByRunKind) {
       {1, 2, 0.0, 0.0},     // no mobile bed
   };
   const sol::RunData run_before = sol::run;
-  const std::vector<double> ero_dep_before = sol::sed.ero_dep;
+  const auto ero_dep_before = sol::sed.ero_dep;
   sol::sed.ero_dep = {0.125, -0.5};
   for (const auto& c : cases) {
     sol::run.MOD_EROSION = c.MOD_EROSION;

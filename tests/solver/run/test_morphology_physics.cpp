@@ -269,7 +269,7 @@ TEST_F(MorphologyPhysicsTest, GravelCapacityOfEveryCellAtNormalDepth) {
     f.wet = wet;
     f.NCELL = run.NCELL;
     f.nfract = 3;
-    const std::vector<double> one_formula = sed.sed_capacity;
+    const auto one_formula = sed.sed_capacity;
     sed.mod_sed_cap = {-3, 3, 3};
     sol::nsed_capacity_mixed(f);
     EXPECT_EQ(sed.sed_capacity, one_formula);

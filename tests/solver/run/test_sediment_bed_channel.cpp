@@ -51,7 +51,7 @@ TEST_F(SedimentBedChannelTest, TwoZonesKeepTheirSolids) {
     const std::size_t nc = static_cast<std::size_t>(n);
     sed.nlay.assign(nc, 0);
     sed.lay_thick.assign(nc * layers, 0.0);
-    for (std::vector<double>* v : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction})
+    for (sol::ZeroedVector<double>* v : {&sed.P_bed, &sed.P_bed_old, &sed.bed_solid_fraction})
       v->assign(nc * layers * classes, 0.0);
     sed.thik_al.assign(nc, 0.0);
     sed.mod_alayer = 1;

@@ -19,11 +19,13 @@ inline void size_bed(int ncell, int nlay_max, int nk) {
   s.nlay_max = nlay_max;
   s.sed_nfract = nk;
   const std::size_t nc = static_cast<std::size_t>(ncell), bed = nc * nlay_max * nk, cc = nc * nk;
-  for (std::vector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction, &s.bed_solid_fraction_old})
+  for (sol::ZeroedVector<double>* v : {&s.P_bed, &s.P_bed_old, &s.bed_solid_fraction, &s.bed_solid_fraction_old})
     v->assign(bed, 0.0);
   s.lay_thick.assign(nc * nlay_max, 0.0);
-  for (std::vector<double>* v : {&s.thik_al, &s.dz_bed, &s.ero_dep}) v->assign(nc, 0.0);
-  for (std::vector<double>* v : {&s.bed_exchange, &s.sed_conc, &s.fall_vel, &s.sed_vel_ratio, &s.Ve, &s.Vd})
+  for (std::vector<double>* v : {&s.thik_al, &s.ero_dep}) v->assign(nc, 0.0);
+  s.dz_bed.assign(nc, 0.0);
+  s.sed_conc.assign(cc, 0.0);
+  for (sol::ZeroedVector<double>* v : {&s.bed_exchange, &s.fall_vel, &s.sed_vel_ratio, &s.Ve, &s.Vd})
     v->assign(cc, 0.0);
   s.nlay.assign(nc, 1);
   s.solid_fraction.assign(static_cast<std::size_t>(nk), 0.6);

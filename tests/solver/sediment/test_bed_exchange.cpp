@@ -43,10 +43,10 @@ struct ExchangeTest : soltest::SolverTest {
     sed.sed_water_temp = 20.0;
     sed.mod_sed_cap = {1};
     const std::size_t n = static_cast<std::size_t>(ncell), cc = n * nk;
-    for (std::vector<double>* a : {&sed.sed_capacity, &sed.sed_conc, &sed.sed_vel_ratio, &sed.fall_vel,
-                                   &sed.susp_frac, &sed.Ve, &sed.Vd, &sed.P_bed, &sed.sed_load, &sed.sed_load_old,
-                                   &sed.bed_exchange})
+    for (sol::ZeroedVector<double>* a : {&sed.sed_capacity, &sed.sed_vel_ratio, &sed.fall_vel, &sed.susp_frac, &sed.Ve,
+                                         &sed.Vd, &sed.P_bed, &sed.bed_exchange})
       a->assign(cc, 0.0);
+    for (std::vector<double>* a : {&sed.sed_conc, &sed.sed_load, &sed.sed_load_old}) a->assign(cc, 0.0);
     sed.alphad.assign(n, 0.25);
     sed.alphas.assign(n, 1.0);
     sed.adapt_length.assign(n, 2.5);

@@ -107,7 +107,7 @@ TEST_F(LayerStackTest, ExhaustedCellIsLeftAlone) {
   build(2, 0.05, 0.5);
   merge(1.0);
   ASSERT_EQ(sed.nlay[0], 1);
-  const std::vector<double> before = sed.lay_thick;
+  const auto before = sed.lay_thick;
   merge(1.0);
   merge(-1.0);
   EXPECT_EQ(sed.lay_thick, before);
@@ -176,7 +176,7 @@ struct NodeBedChangeTest : soltest::SolverTest {
     for (int i = 1; i <= 4; ++i) sol::cell_layer_class(sed.bed_solid_fraction)(i, 1, 1) = 0.5;
     run.WD_MIN = 0.001;
   }
-  void exchange(std::vector<double> x) { sed.bed_exchange = std::move(x); }
+  void exchange(const std::vector<double>& x) { sed.bed_exchange.assign(x.begin(), x.end()); }
   sol::BedChangeApplied change() {
     sol::BedChangeFields f;
     f.cell_wet = std::span<const int>(wet);

@@ -12,6 +12,7 @@
 #include "solver/core/sediment_data.hpp"
 #include "solver/sediment/nsed_overbank.hpp"
 #include "tests/solver/mesh/mesh_fixture.hpp"
+#include "tests/solver/zeroed_compare.hpp"
 
 namespace {
 

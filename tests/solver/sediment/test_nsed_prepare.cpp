@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "solver/core/case_data.hpp"
@@ -251,7 +252,7 @@ TEST_F(PrepareTest, FaceFluxes) {
       EXPECT_GT(along, 0);
     }
   }
-  const std::vector<double> fixed = sed.qs_face;
+  const auto fixed = sed.qs_face;
   for (int f = 1; f <= m.NFACE; ++f) SWEPT[static_cast<std::size_t>(f - 1)] = 0.01 * f;
   prepare_step(0);
   EXPECT_EQ(sed.qs_face, fixed) << "mesh not moved";
@@ -272,7 +273,7 @@ TEST_F(PrepareTest, FaceRatioInterpolated) {
   for (int f = 1; f <= m.NFACE; ++f)
     if (m.cell1(f) != m.cell2(f)) m.WTF(f) = 0.2 + 0.1 * (f % 4);
   prepare_step();
-  const sol::Table2<const double> r = sol::cell_class(static_cast<const std::vector<double>&>(sed.sed_vel_ratio));
+  const sol::Table2<const double> r = sol::cell_class(std::as_const(sed.sed_vel_ratio));
   for (int f = 1; f <= m.NFACE; ++f)
     for (int k = 1; k <= classes; ++k) {
       const int c1 = m.cell1(f), c2 = m.cell2(f);
@@ -290,7 +291,7 @@ TEST_F(PrepareTest, OverbankFacesOncePerRunStart) {
   FACE_U.assign(FACE_U.size(), 0.8);
   FACE_V.assign(FACE_V.size(), 0.6);
   prepare_step();
-  const std::vector<double> plain = sed.qs_face;
+  const auto plain = sed.qs_face;
 
   struct Case {
     const char* what;

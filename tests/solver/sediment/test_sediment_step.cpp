@@ -114,7 +114,7 @@ TEST_F(StartGateTest, ColdStartSetsUpTheBedOnItsFirstCallWhateverTheTime) {
   EXPECT_EQ(sed.sed_conc[0], 0.5) << "before the start nothing is cleared";
   EXPECT_NE(summary().find("==> MIN MAX of (1-Porosity)= "), std::string::npos);
 
-  const std::vector<double> bed = sed.lay_thick;
+  const auto bed = sed.lay_thick;
   ASSERT_TRUE(step(90.0)) << "still before the start";
   EXPECT_EQ(run.sed_step_count, 0);
   EXPECT_EQ(sed.sed_time, 100.0);

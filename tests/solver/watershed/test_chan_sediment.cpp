@@ -43,7 +43,8 @@ void sediment_classes(const std::vector<std::pair<double, double>>& bounds, int 
     sed.DIAM_medium.push_back(std::sqrt(low * upp));
   }
   const std::size_t cells = static_cast<std::size_t>(ncell) * bounds.size();
-  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_dep, &sed.sed_ero, &sed.P_bed}) v->assign(cells, 0.0);
+  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_dep, &sed.sed_ero}) v->assign(cells, 0.0);
+  sed.P_bed.assign(cells, 0.0);
   sed.cell_d50.assign(static_cast<std::size_t>(ncell), 0.0);
   sed.chan_sed_conc.assign(static_cast<std::size_t>(run.CHAN_NNODET) * bounds.size(), 0.0);
   sed.mod_sed_cap.assign(bounds.size(), 3);

@@ -39,8 +39,8 @@ void sediment_block(int ncell) {
   sed.DIAM_upp = {0.125e-3, 0.25e-3};
   sed.DIAM_medium = {std::sqrt(0.0625e-3 * 0.125e-3), std::sqrt(0.125e-3 * 0.25e-3)};
   const std::size_t cells = static_cast<std::size_t>(ncell) * 2;
-  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_load_old, &sed.sed_dep, &sed.sed_ero, &sed.P_bed})
-    v->assign(cells, 0.0);
+  for (std::vector<double>* v : {&sed.sed_conc, &sed.sed_load_old, &sed.sed_dep, &sed.sed_ero}) v->assign(cells, 0.0);
+  sed.P_bed.assign(cells, 0.0);
   sed.conc_tot.assign(static_cast<std::size_t>(ncell), 0.0);
   sed.cell_d50.assign(static_cast<std::size_t>(ncell), 0.0);
   sed.mod_sed_cap = {31, 0};

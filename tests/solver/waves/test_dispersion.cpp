@@ -60,6 +60,57 @@ TEST(Dispersion, WaveNumbersAndSpeeds) {
   EXPECT_NEAR(shallow.cg / shallow.c, 1.0, 1e-3);
 }
 
+// The iteration as written plainly: g k tanh(k h) evaluated afresh at k and k + d in every
+// step, from k = 1.
+sol::WaveNumber plain_iteration(double h, double sigma) {
+  const auto F = [&](double k) { return sol::wave_g * k * std::tanh(k * h) - sigma * sigma; };
+  sol::WaveNumber w;
+  double k = 1.0;
+  for (int it = 1; it <= 100; ++it) {
+    const double d = 1e-4 * k;
+    const double f = F(k), df = F(k + d) - f;
+    if (df == 0.0) return w;
+    const double next = k - d * f / df;
+    const bool done = std::abs(next - k) / k <= 1e-6;
+    k = next;
+    if (done) {
+      w.found = true;
+      w.k = k;
+      w.c = std::sqrt(sol::wave_g / k * std::tanh(k * h));
+      w.cg = 0.5 * (1.0 + 2.0 * k * h / std::sinh(2.0 * k * h)) * w.c;
+      return w;
+    }
+  }
+  return w;
+}
+
+// A depth's frequencies share the first step of the iteration (the tanh of h and of
+// (1 + 1e-4) h at k = 1): the wave numbers and speeds of every cell and frequency, and the
+// wave number alone of the triad term, are those of the plain iteration to the bit, from
+// shallow water to depths where tanh is 1, and at depths whose last bits differ.
+TEST_F(WaveTest, SharedFirstStepGivesThePlainIterationToTheBit) {
+  w.n_sigma = 11;
+  const std::vector<double> depths = {0.013, 0.5, 1.9999999999999998, 2.0, 2.0000000000000004, 7.3, 10.0, 35.0, 400.0};
+  build(static_cast<int>(depths.size()));
+  sol::compute_dispersion(std::vector<int>(depths.size(), 1), depths);
+  for (int c = 1; c <= static_cast<int>(depths.size()); ++c) {
+    const double h = depths[static_cast<std::size_t>(c - 1)];
+    const sol::DispersionStart at = sol::dispersion_start(h);
+    for (int j = 1; j <= w.n_sigma; ++j) {
+      const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
+      const sol::WaveNumber plain = plain_iteration(h, sigma);
+      ASSERT_TRUE(plain.found) << h << ' ' << sigma;
+      EXPECT_EQ(waves.wave_k[waves.at(c, j)], plain.k) << h << ' ' << sigma;
+      EXPECT_EQ(waves.wave_c[waves.at(c, j)], plain.c) << h << ' ' << sigma;
+      EXPECT_EQ(waves.wave_cg[waves.at(c, j)], plain.cg) << h << ' ' << sigma;
+      EXPECT_EQ(sol::dispersion_at_depth(h, sigma).k, plain.k) << h << ' ' << sigma;
+      EXPECT_EQ(sol::wave_number_at_depth(at, 0.5 * sigma), plain_iteration(h, 0.5 * sigma).k) << h << ' ' << sigma;
+    }
+  }
+  // the stall of a depth too small for the first step: no wave number, as before
+  EXPECT_EQ(sol::wave_number_at_depth(sol::dispersion_start(1e-70), 2.0 * pi * 0.1), 0.0);
+}
+
 // Every wet cell and frequency of the grid; a dry cell gets zeros in all three.
 TEST_F(WaveTest, EveryCellAndFrequency) {
   w.n_sigma = 3;
