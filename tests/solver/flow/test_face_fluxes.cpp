@@ -305,7 +305,7 @@ struct VelocityTest : FaceFluxTest {
   void velf1(int mode, bool components = false) {
     const sol::FaceComponents fc =
         components ? sol::FaceComponents{view(fu), view(fv), cview(fu_lin), cview(fv_lin)} : sol::FaceComponents{};
-    sol::velf1(mode, m, bt, flow(), {cview(wse), cview(gx), cview(gy), cview(pcfu1)}, cview(l_old), view(out), fc);
+    sol::velf1(mode, m, bt, flow(), {cview(wse), cview(gx), cview(gy), cview(pcfu1), {}}, cview(l_old), view(out), fc);
   }
   // The velocity on face f from cell `from` to the other cell.
   double across(int from, int f) const { return out[static_cast<std::size_t>(f - 1)] * m.LOUT(slot(from, f)); }

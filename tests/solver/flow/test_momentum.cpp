@@ -44,7 +44,7 @@ struct MomentumTest : KitTest {
   sol::MomentumRows rows() { return {view(acoef), view(sp), view(sux), view(suy), view(diag)}; }
   sol::MomentumCells cells() const {
     return {cview(u),       cview(v),          cview(wd),         cview(wse),    cview(n_mann), cview(slope_x),
-            cview(slope_y), iview(face_marks), iview(cell_press), cview(wave_x), cview(wave_y), {}, {}, {}, {}, {}, {}};
+            cview(slope_y), iview(face_marks), iview(cell_press), cview(wave_x), cview(wave_y), {}, {}, {}, {}, {}, {}, {}};
   }
   void sources() { sol::src_uv(m, cells(), cview(face_wse), rows()); }
   // The midpoint of face f.

@@ -165,7 +165,7 @@ TEST_F(UnequalCellsTest, MomentumInterpolatedVelocityOnAGrowingStrip) {
   run.PDAMP = 0.8;
   for (const bool exact : {true, false}) {
     SCOPED_TRACE(exact ? "the true slope" : "another gradient");
-    sol::velf1(-99, m, bt, flow, {cview(wse), cview(exact ? true_slope : other_slope), cview(gy), cview(pcfu1)},
+    sol::velf1(-99, m, bt, flow, {cview(wse), cview(exact ? true_slope : other_slope), cview(gy), cview(pcfu1), {}},
                cview(l_old), view(out), {});
     for (int f = 1; f <= m.NFACE; ++f) {
       if (m.cell1(f) == m.cell2(f)) continue;
