@@ -3,6 +3,7 @@
 // face-value routines read of the flow to treat boundary faces.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <span>
 
 #include "solver/core/boundary_table.hpp"
@@ -72,13 +73,11 @@ double face_extrap_face(OneBased<const double> phi, int P, int f, const MeshView
 void face_extrap_faces(OneBased<double> face, OneBased<const double> phi, int P, std::span<const int> faces,
                        const MeshView& m);
 
-// The boundary faces of every live row b for which extrapolated(b) holds, extrapolated from
-// the row's cell, the faces of one cell together (face_extrap_faces), so that the result
-// does not depend on the order of the rows. The faces of the other rows must hold their
-// final values already: an extrapolation reads them.
-template <class Extrapolated>
-void extrapolate_rows(OneBased<double> face, OneBased<const double> phi, const MeshView& m, const BoundaryTable& bt,
-                      Extrapolated extrapolated) {
+// act(P, faces) once for every cell P that has a row b for which extrapolated(b) holds, at the
+// first such row of P: faces holds the faces of all of P's rows for which it holds, each once
+// (at most 100).
+template <class Extrapolated, class Act>
+void for_each_extrapolated_cell(const BoundaryTable& bt, Extrapolated extrapolated, Act act) {
   constexpr int most = 100;  // faces of a cell
   int faces[most];
   for (int b = 1; b <= bt.NBDF; ++b) {
@@ -92,8 +91,19 @@ void extrapolate_rows(OneBased<double> face, OneBased<const double> phi, const M
       const int f = bt.row(r).IFACE;
       if (n < most && std::find(faces, faces + n, f) == faces + n) faces[n++] = f;
     });
-    if (first) face_extrap_faces(face, phi, bt.row(b).cell(), {faces, static_cast<std::size_t>(n)}, m);
+    if (first) act(bt.row(b).cell(), std::span<const int>(faces, static_cast<std::size_t>(n)));
   }
+}
+
+// The boundary faces of every live row b for which extrapolated(b) holds, extrapolated from
+// the row's cell, the faces of one cell together (face_extrap_faces), so that the result
+// does not depend on the order of the rows. The faces of the other rows must hold their
+// final values already: an extrapolation reads them.
+template <class Extrapolated>
+void extrapolate_rows(OneBased<double> face, OneBased<const double> phi, const MeshView& m, const BoundaryTable& bt,
+                      Extrapolated extrapolated) {
+  for_each_extrapolated_cell(bt, extrapolated,
+                             [&](int P, std::span<const int> faces) { face_extrap_faces(face, phi, P, faces, m); });
 }
 
 // Whether an open exit, velocity inlet or wall face of the level or the depth is

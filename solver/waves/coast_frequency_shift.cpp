@@ -47,24 +47,35 @@ void coast_frequency_shift(const ShiftFields& f) {
       const auto N = [&](int m) { return s.action[s.at(cell, i, m)]; };
       for (int m = 1; m <= n; ++m)
         at(c, m) = frequency_shift_speed(sig(m), s.wave_k[s.at(cell, m)], s.wave_cg[s.at(cell, m)], d, D, Q);
-      for (int m = 2; m <= n - 1; ++m) {
-        const double cu = at(c, m + 1), cl = at(c, m);
-        at(up, m) = std::max(cu, 0.0) * N(m) + std::min(cu, 0.0) * N(m + 1);
-        at(low, m) = std::max(cl, 0.0) * N(m - 1) + std::min(cl, 0.0) * N(m);
-        at(pred, m) = N(m) - dt / (0.5 * (sig(m + 1) - sig(m - 1))) * (at(up, m) - at(low, m));
-      }
-      for (int m = 2; m <= n - 1; ++m) at(corr, m) = at(pred, m);
-      if (n >= 7) {
-        for (int m = 4; m <= n - 3; ++m) {
-          const double r = dt / (0.5 * (sig(m + 1) - sig(m - 1)));
-          const double Au = r * (0.5 * (at(c, m) + at(c, m + 1)) * N(m + 1) - at(up, m));
-          const double Al = r * (0.5 * (at(c, m - 1) + at(c, m)) * N(m) - at(low, m));
-          const double Cu = limited_flux(Au, at(pred, m + 2) - at(pred, m + 1), at(pred, m) - at(pred, m - 1));
-          const double Cl = limited_flux(Al, at(pred, m + 1) - at(pred, m), at(pred, m - 1) - at(pred, m - 2));
-          at(corr, m) = at(pred, m) - Cu + Cl;
+      // The explicit step is stable only while no bin sends out more than it holds: where
+      // the current's shear over a long sub-step would move the action across more than one
+      // bin, the step is split into as many equal parts as that takes.
+      double courant = 0.0;
+      for (int m = 2; m <= n - 1; ++m)
+        courant = std::max(courant, dt / (0.5 * (sig(m + 1) - sig(m - 1))) *
+                                        (std::max(at(c, m + 1), 0.0) - std::min(at(c, m), 0.0)));
+      const int parts = courant > 1.0 ? static_cast<int>(std::min(std::ceil(courant), 1e6)) : 1;
+      const double h = dt / parts;
+      for (int part = 0; part < parts; ++part) {
+        for (int m = 2; m <= n - 1; ++m) {
+          const double cu = at(c, m + 1), cl = at(c, m);
+          at(up, m) = std::max(cu, 0.0) * N(m) + std::min(cu, 0.0) * N(m + 1);
+          at(low, m) = std::max(cl, 0.0) * N(m - 1) + std::min(cl, 0.0) * N(m);
+          at(pred, m) = N(m) - h / (0.5 * (sig(m + 1) - sig(m - 1))) * (at(up, m) - at(low, m));
         }
+        for (int m = 2; m <= n - 1; ++m) at(corr, m) = at(pred, m);
+        if (n >= 7) {
+          for (int m = 4; m <= n - 3; ++m) {
+            const double r = h / (0.5 * (sig(m + 1) - sig(m - 1)));
+            const double Au = r * (0.5 * (at(c, m) + at(c, m + 1)) * N(m + 1) - at(up, m));
+            const double Al = r * (0.5 * (at(c, m - 1) + at(c, m)) * N(m) - at(low, m));
+            const double Cu = limited_flux(Au, at(pred, m + 2) - at(pred, m + 1), at(pred, m) - at(pred, m - 1));
+            const double Cl = limited_flux(Al, at(pred, m + 1) - at(pred, m), at(pred, m - 1) - at(pred, m - 2));
+            at(corr, m) = at(pred, m) - Cu + Cl;
+          }
+        }
+        for (int m = 2; m <= n - 1; ++m) s.action[s.at(cell, i, m)] = at(corr, m);
       }
-      for (int m = 2; m <= n - 1; ++m) s.action[s.at(cell, i, m)] = at(corr, m);
     }
   }
 }

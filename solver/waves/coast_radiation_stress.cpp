@@ -4,7 +4,6 @@
 // the flow takes as it takes the jumps of its water surface.
 #include "solver/waves/coast_radiation_stress.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -156,27 +155,14 @@ void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& fl
     const BoundaryRow row = bt.row(b);
     return row.live() && row.ICELL > 0 && wet(row.cell()) && level_extrapolated(m, row, flow);
   };
-  constexpr int most = 100;  // faces of a cell
-  int faces[most];
-  for (int b = 1; b <= bt.NBDF; ++b) {
-    if (!extrapolated(b)) continue;
-    bool first = true;
-    int n = 0;
-    bt.for_each_row_of_cell(b, [&](int r) {
-      if (!extrapolated(r)) return;
-      if (r < b) first = false;
-      const int f = bt.row(r).IFACE;
-      if (n < most && std::find(faces, faces + n, f) == faces + n) faces[n++] = f;
-    });
-    if (!first) continue;
-    const int P = bt.row(b).cell();
+  for_each_extrapolated_cell(bt, extrapolated, [&](int P, std::span<const int> faces) {
     for (int s = m.first_slot(P); s <= m.last_slot(P); ++s) {
       const int t = m.LCLFC2(s);
       face(t) = m.cell1(t) == m.cell2(t) ? 0.0 : wave_level_from(m, Z, P, t);
     }
-    face_extrap_faces(face, own, P, {faces, static_cast<std::size_t>(n)}, m);
-    for (int k = 0; k < n; ++k) Z(faces[k]) = face(faces[k]);
-  }
+    face_extrap_faces(face, own, P, faces, m);
+    for (const int f : faces) Z(f) = face(f);
+  });
 }
 
 }  // namespace sol

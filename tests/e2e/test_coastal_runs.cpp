@@ -7,7 +7,8 @@
 // start from the restart file of its middle runs on to the end with the wave field of the
 // file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
 // their force on the flow, ends with the maps, restart file and Monitor.dat of the
-// uninterrupted run byte for byte.
+// uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
+// rest; on squares the set-down outside the breakers is linear theory's.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -50,6 +51,7 @@ struct CoastalRunTest : ProgramFolderTest {
     testsupport::write_file(dir / "beach_SIF.dat", beach_script());
   }
   std::string screen() const { return output(ZAN2D, ".out"); }
+  bool ran_surf_zone();
 };
 
 TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
@@ -104,6 +106,60 @@ bool coastal_edited(std::string& script, std::initializer_list<std::pair<const c
     script.replace(at, std::string(from).size(), to);
   }
   return true;
+}
+
+// The beach script with breaking on (gamma 0.73, alpha 1), 30 s steps for a quarter of an
+// hour and a ZANC map at the end.
+std::string surf_zone_script() {
+  std::string script = beach_script();
+  const bool edited = coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                              {"\n0 5 0.05\n", "\n0 30 0.25\n"},
+                                              {"\nTEC SI\n", "\nZANC SI\n"},
+                                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}});
+  return edited ? script : std::string();
+}
+
+// The surf-zone script answered and run to its end on the folder's mesh; false, with the
+// failure added, where either program fails.
+bool CoastalRunTest::ran_surf_zone() {
+  const std::string script = surf_zone_script();
+  if (script.empty()) {
+    ADD_FAILURE() << "the beach script lacks an answer the surf zone edits";
+    return false;
+  }
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  if (run(ZAN2D_PRE, "--all-options beach") != 0) {
+    ADD_FAILURE() << output(ZAN2D_PRE, ".out");
+    return false;
+  }
+  testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 /\n");
+  if (run(ZAN2D, "beach") != 0) {
+    ADD_FAILURE() << screen() << output(ZAN2D, ".err");
+    return false;
+  }
+  expect_no_sanitizer_report(ZAN2D);
+  return true;
+}
+
+struct MapCell {
+  double x, y, level, u, v;
+};
+
+// The cells of a ZANC map (an empty list where a line does not read).
+std::vector<MapCell> zanc_cells(const std::string& text) {
+  std::istringstream map(text);
+  std::string line;
+  std::getline(map, line);
+  std::vector<MapCell> cells;
+  while (std::getline(map, line)) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream words(line);
+    double id = 0, bed = 0, depth = 0;
+    MapCell c{};
+    if (!(words >> id >> c.x >> c.y >> bed >> c.level >> depth >> c.u >> c.v)) return {};
+    cells.push_back(c);
+  }
+  return cells;
 }
 
 // The beach `script` run whole (0.2 h of 30 s steps, wave steps of 5 s, maps and restart
@@ -177,35 +233,44 @@ TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
 // discretisation, so no cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore
 // stands 12.94 mm below the sea, held to 2 %.
 TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
-  std::string script = beach_script();
-  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                              {"\n0 5 0.05\n", "\n0 30 0.25\n"},
-                              {"\nTEC SI\n", "\nZANC SI\n"},
-                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
-  testsupport::write_file(dir / "beach_SIF.dat", script);
-  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-  testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 /\n");
-  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-  expect_no_sanitizer_report(ZAN2D);
-  std::istringstream map(testsupport::read_file(dir / "beach_ZANC1.dat"));
-  std::string line;
-  ASSERT_TRUE(std::getline(map, line));
+  ASSERT_TRUE(ran_surf_zone());
+  const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+  ASSERT_EQ(cells.size(), 320u);
   double fastest = 0, shore = 0, sea = 0;  // the levels of the cells at either end, summed
-  int cells = 0, at_shore = 0, at_sea = 0;
-  for (; std::getline(map, line); ++cells) {
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream words(line);
-    double id = 0, x = 0, y = 0, bed = 0, level = 0, depth = 0, u = 0, v = 0;
-    ASSERT_TRUE(words >> id >> x >> y >> bed >> level >> depth >> u >> v) << line;
-    fastest = std::max({fastest, std::abs(u), std::abs(v)});
-    if (x < 5) shore += level, ++at_shore;
-    if (x > 395) sea += level, ++at_sea;
+  int at_shore = 0, at_sea = 0;
+  for (const MapCell& c : cells) {
+    fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
+    if (c.x < 5) shore += c.level, ++at_shore;
+    if (c.x > 395) sea += c.level, ++at_sea;
   }
-  ASSERT_EQ(cells, 320);
   EXPECT_LT(fastest, 1e-3);
   ASSERT_EQ(at_shore, 4);
   ASSERT_EQ(at_sea, 4);
   EXPECT_NEAR((shore - sea) / 4, -0.01294, 0.02 * 0.01294);
+}
+
+// The surf-zone beach on squares, against linear theory made apart from the code: each of
+// the boundary spectrum's 72 bins (JONSWAP over 8 frequencies, COS2S 60 over 9 directions, Hs
+// 1 m at 10 m) shoaled and refracted on its own, the mean level integrated from the sea by
+// d(eta) = -dS_xx/(h + eta), gives a set-down of -6.688 mm at 4 m, outside the breakers. The
+// four cells between x = 95 and 105 m (mean depth 4 m) hold it within 5 %, what the set-down
+// changes over one cell there: the model puts its shoaled action half a cell shoreward.
+// (The alternating triangles of the fixture give 10 % more; docs/verification.md.)
+TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
+  exact::Rectangle r = exact::rectangle(0, 400, 10, 5, 0);
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  r.strings.emplace_back();
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  exact::write_quads_2dm(dir / "beach.2dm", r);
+  ASSERT_TRUE(ran_surf_zone());
+  const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+  ASSERT_EQ(cells.size(), 160u);
+  double level = 0;
+  int at_station = 0;
+  for (const MapCell& c : cells)
+    if (c.x > 95 && c.x < 105) level += c.level, ++at_station;
+  ASSERT_EQ(at_station, 4);
+  EXPECT_NEAR(level / 4, -0.006688, 0.05 * 0.006688);
 }
 
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,

@@ -476,4 +476,37 @@ TEST_F(FrequencyShiftTest, PredictorKeepsTheAction) {
   }
 }
 
+// A shear that moves the action across several bins in one sub-step (du/dx of 0.1 1/s over
+// 20 s in deep water) stays a spectrum: no bin below zero, none off the spectrum of a hundred
+// short steps by as much as that spectrum's peak (the two differ by the first-order scheme's
+// diffusion, 23 to 75 % of the peak; taken in one explicit step the bins swing below zero by
+// up to 15 times the peak).
+TEST_F(FrequencyShiftTest, LongSubStepsFollowShortOnes) {
+  for (const int n : {6, 15})
+    for (const double shear : {-0.1, 0.1}) {
+      SCOPED_TRACE(std::to_string(n) + " frequencies, du/dx " + std::to_string(shear));
+      SetUp();
+      bump(n);
+      Cells cells(2, 100.0);
+      cells.dudx.assign(2, shear);
+      waves.dt_wave = 0.2;
+      for (int step = 0; step < 100; ++step) sol::coast_frequency_shift(cells.shift());
+      std::vector<double> fine(static_cast<std::size_t>(n));
+      double top = 0;
+      for (int j = 1; j <= n; ++j) {
+        fine[static_cast<std::size_t>(j - 1)] = N(1, 2, j);
+        top = std::max(top, N(1, 2, j));
+      }
+      SetUp();
+      bump(n);
+      sol::coast_frequency_shift(cells.shift());
+      double worst = 0;
+      for (int j = 1; j <= n; ++j) {
+        EXPECT_GE(N(1, 2, j), 0.0) << j;
+        worst = std::max(worst, std::abs(N(1, 2, j) - fine[static_cast<std::size_t>(j - 1)]));
+      }
+      EXPECT_LT(worst, top);
+    }
+}
+
 }  // namespace
