@@ -4,8 +4,10 @@
 #include "solver/sediment/nsed_prepare.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "solver/capacity/fall_velocity.hpp"
 #include "solver/core/error_stop.hpp"
@@ -111,10 +113,17 @@ void bedload_face_fluxes(const MeshView& m, const TransportFlow& flow) {
     const double w = m.WTF(f);
     const double speed = std::sqrt(flow.FACE_U(f) * flow.FACE_U(f) + flow.FACE_V(f) * flow.FACE_V(f));
     const double nx = m.UNX(f) * m.AREA(f), ny = m.UNY(f) * m.AREA(f);
+    // classes that move in one direction share its cosine and sine
+    std::uint64_t t_last = 0;  // the bits of the angle of cx and sy
+    double cx = 0.0, sy = 0.0;
     for (int k = 1; k <= classes; ++k) {
       const double r = ratio(c1, k) + (ratio(c2, k) - ratio(c1, k)) * w;
       const double q = r * speed, t = angle(f, k);
-      const double cx = std::cos(t), sy = std::sin(t);
+      if (k == 1 || std::bit_cast<std::uint64_t>(t) != t_last) {
+        t_last = std::bit_cast<std::uint64_t>(t);
+        cx = std::cos(t);
+        sy = std::sin(t);
+      }
       if (overbank) {
         qs_face(f, k) = q * cx;
         qs_face_y(f, k) = q * sy;

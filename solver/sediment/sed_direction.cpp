@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -94,19 +96,28 @@ void sed_gravity_struiksma(const MeshView& m, OneBased<const int> cell_wet, OneB
       work2(c, k) = by * bed_load;
     }
   }
+  // Classes that carry no suspended share turn by the same secondary flow, so a face's
+  // classes often enter with one angle: its cosine and sine are taken once.
   for (int f = 1; f <= m.NFACE; ++f) {
     int c1 = 0, c2 = 0;
-    if (!wet_inner_face(m, cell_wet, f, c1, c2)) {
-      for (int k = 1; k <= classes; ++k)
-        sed_angle(f, k) = guarded_angle(std::cos(sed_angle(f, k)), std::sin(sed_angle(f, k)));
-      continue;
-    }
-    const double w = m.WTF(f);
+    const bool inner = wet_inner_face(m, cell_wet, f, c1, c2);
+    const double w = inner ? m.WTF(f) : 0.0;
+    std::uint64_t t_last = 0;  // the bits of the angle of cos_t and sin_t
+    double cos_t = 0.0, sin_t = 0.0;
     for (int k = 1; k <= classes; ++k) {
       const double t = sed_angle(f, k);
+      if (k == 1 || std::bit_cast<std::uint64_t>(t) != t_last) {
+        t_last = std::bit_cast<std::uint64_t>(t);
+        cos_t = std::cos(t);
+        sin_t = std::sin(t);
+      }
+      if (!inner) {
+        sed_angle(f, k) = guarded_angle(cos_t, sin_t);
+        continue;
+      }
       const double gx = work1(c1, k) + w * (work1(c2, k) - work1(c1, k));
       const double gy = work2(c1, k) + w * (work2(c2, k) - work2(c1, k));
-      sed_angle(f, k) = guarded_angle(std::cos(t) + gx, std::sin(t) + gy);
+      sed_angle(f, k) = guarded_angle(cos_t + gx, sin_t + gy);
     }
   }
 }

@@ -261,6 +261,28 @@ TEST_F(PrepareTest, FaceFluxes) {
     for (int k = 1; k <= classes; ++k) EXPECT_DOUBLE_EQ(qs()(f, k), fixed[static_cast<std::size_t>(f - 1)] - 0.01 * f);
 }
 
+// Each class moves along its own angle: classes 1 and 3 of a face share one, class 2 has
+// another, and the flux of every class is that of its own angle (the face's shared cosine
+// and sine are taken again where the angle changes).
+TEST_F(PrepareTest, FaceFluxesOfClassesThatTurnApart) {
+  run.mod_transport_mode = 1;
+  FACE_U.assign(FACE_U.size(), 1.0);
+  FACE_V.assign(FACE_V.size(), 0.0);
+  sed.sed_vel_ratio.assign(sed.sed_vel_ratio.size(), 1.0);
+  const sol::Table2<double> angle(sed.bedload_dir.data(), m.NFACE, classes);
+  for (int f = 1; f <= m.NFACE; ++f) {
+    angle(f, 1) = angle(f, 3) = 0.1 * f;
+    angle(f, 2) = 0.0;
+  }
+  sol::bedload_face_fluxes(m, flow());
+  for (int f = 1; f <= m.NFACE; ++f)
+    for (int k = 1; k <= classes; ++k) {
+      const double t = k == 2 ? 0.0 : 0.1 * f;
+      EXPECT_NEAR(qs()(f, k), m.AREA(f) * (std::cos(t) * m.UNX(f) + std::sin(t) * m.UNY(f)), 1e-14)
+          << "face " << f << ", class " << k;
+    }
+}
+
 // With the velocity ratio on, a face takes the ratio of its first cell plus WTF of the
 // difference to its second.
 TEST_F(PrepareTest, FaceRatioInterpolated) {
