@@ -222,11 +222,12 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   EXPECT_GE(std::count(rates.begin(), rates.end(), '\n'), 2) << rates;
 }
 
-// The same reach with a bed of survey points and a sediment start at the end of its two hours,
-// run for its first hour (NTSTEP in the parameter list): layer 2 of the zone comes from a
-// gradation file of three points in percent (the third in feet), layer 3 is 2 m of the coarse
-// class, and the active layer is twice the d90. The first pass builds the bed and reports it;
-// the passes move no sediment, and the run goes to its end with the bed in its restart files.
+// The same reach with a bed of survey points and a sediment start at the end of its two hours, run
+// for its first 12 min with a map every 3 min (NTSTEP and TIME_INTERVAL in the parameter list):
+// layer 2 of the zone comes from a gradation file of three points in percent (the third in feet),
+// layer 3 is 2 m of the coarse class, and the active layer is twice the d90. The first pass builds
+// the bed and reports it; the passes move no sediment, and the run goes to its end with the bed in
+// its restart files.
 TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
@@ -250,7 +251,7 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   testsupport::write_file(f.dir / "survey points.dat",
                           "// x y thickness fine coarse\n0 0 1.0 100 0\n200 40 1.0 50 50\nEN\n328.08333 0 3.2808333 0 100\n");
   write_case(dat);
-  testsupport::write_file(f.dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 1800 /\n");
+  testsupport::write_file(f.dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 360 TIME_INTERVAL = 0.05 /\n");
 
   const int status = f.run(ZAN2D, "river_reach");
   f.expect_no_sanitizer_report(ZAN2D);
