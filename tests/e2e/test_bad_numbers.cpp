@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/program_runs.hpp"
@@ -129,12 +130,22 @@ struct BadNumbersTest : ProgramFolderTest {
 };
 
 TEST_F(BadNumbersTest, RefusedWithANamedStopOrPassed) {
+  // the channel's files with the case file the preprocessor writes of them, which the rows
+  // that damage the solver's inputs start from
+  std::vector<std::pair<fs::path, std::string>> channel_case;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     SetUp();
-    prepare(r);
-    if (r.run == Run::solver && r.case_name == "channel") {
+    const bool solver_channel = r.run == Run::solver && r.case_name == "channel";
+    if (solver_channel && !channel_case.empty()) {
+      for (const auto& [name, text] : channel_case) testsupport::write_file(dir / name, text);
+    } else {
+      prepare(r);
+    }
+    if (solver_channel && channel_case.empty()) {
       ASSERT_EQ(run(ZAN2D_PRE, r.case_name), 0);
+      for (const auto& f : fs::directory_iterator(dir))
+        if (f.is_regular_file()) channel_case.emplace_back(f.path().filename(), testsupport::read_file(f.path()));
     }
     edit_file(r.file, r.from, r.to);
     std::string shown;

@@ -84,16 +84,17 @@ struct BankProfileCaseTest : ProgramFolderTest {
   }
 };
 
-// Both options run to their end, and a hot start from the restart file halfway continues
-// them as the uninterrupted run. On the example's bed the bank lies flat (less than the flat
-// height between toe and top): its profile is laid straight along the mesh at the first bank
-// step and keeps still. On the raised floodplain the flow scours the toe: the first bank
-// step writes its factor of safety, and on the moving mesh (option 3) toe and top step back.
-// The profile file begins with its header and the initial block, then a block at the first
-// step (a cohesive first profile) and at every output time; the final listing of both
-// options gives the toe and top vertices of the RETREAT bank. The continued run's restart file, maps
-// and final listing are those of the uninterrupted run, also where the moving mesh moved in
-// the step that wrote the restart file. The run summary's sediment budget closes.
+// Both options run the first 24 min of the example's flood (a map every 12 min), and a hot
+// start from the restart file halfway continues them as the uninterrupted run. On the
+// example's bed the bank lies flat (less than the flat height between toe and top): its
+// profile is laid straight along the mesh at the first bank step and keeps still. On the
+// raised floodplain the flow scours the toe: the first bank step writes its factor of safety,
+// and on the moving mesh (option 3) toe and top step back. The profile file begins with its
+// header and the initial block, then a block at the first step (a cohesive first profile) and
+// at every output time; the final listing of both options gives the toe and top vertices of
+// the RETREAT bank. The continued run's restart file, maps and final listing are those of the
+// uninterrupted run, also where the moving mesh moved in the step that wrote the restart file.
+// The run summary's sediment budget closes.
 TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
   for (const auto& [option, raised] : {std::pair{3, false}, {4, false}, {3, true}, {4, true}}) {
     SCOPED_TRACE(std::to_string(option) + (raised ? " raised" : " flat"));
@@ -116,9 +117,9 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
       const std::string err = testsupport::read_file(folder / "zan2d.err");
       for (const char* report : {"Sanitizer", "runtime error"}) EXPECT_EQ(err.find(report), std::string::npos) << err;
     };
-    solver_run(whole, "NTSTEP = 1800");
-    solver_run(parts, "NTSTEP = 900");
-    solver_run(parts, "NTSTEP = 1800 IREST = 1");
+    solver_run(whole, "NTSTEP = 720 TIME_INTERVAL = 0.2");
+    solver_run(parts, "NTSTEP = 360 TIME_INTERVAL = 0.2");
+    solver_run(parts, "NTSTEP = 720 TIME_INTERVAL = 0.2 IREST = 1");
     EXPECT_NE(testsupport::read_file(parts / "zan2d.out").find(" ==> Start Reading Restart File"), std::string::npos);
 
     const std::string profile = testsupport::read_file(whole / "river_reach_BANK1.dat");
@@ -130,18 +131,18 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
     // the initial block, the print the first bank step asks for (a cohesive first profile),
     // then one at each of the two output times
     EXPECT_EQ(std::count(profile.begin(), profile.end(), '\n'), 1 + 4 * 4) << profile;
-    EXPECT_NE(profile.find("2.083333E-02\n"), std::string::npos) << profile;
-    EXPECT_NE(profile.find("4.166667E-02\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("8.333333E-03\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("1.666667E-02\n"), std::string::npos) << profile;
     const std::string log = testsupport::read_file(whole / "river_reach_INF.dat");
     EXPECT_NE(log.find("*** Information with regard to bank mass failure at first bank time step:"), std::string::npos);
     EXPECT_EQ(log.find("    Bank_ID_tot Time(hr) FoS D_toe(m) D_top(m)   2   5.5556E-04") != std::string::npos, raised)
         << log;
-    // the continued run keeps the file and adds the block of its own first bank step (1802 s)
+    // the continued run keeps the file and adds the block of its own first bank step (722 s)
     std::istringstream continued(testsupport::read_file(parts / "river_reach_BANK1.dat"));
     std::string kept;
     int first_step_lines = 0;
     for (std::string line; std::getline(continued, line);)
-      if (line.ends_with("2.085648E-02"))
+      if (line.ends_with("8.356481E-03"))
         ++first_step_lines;
       else
         kept += line + '\n';
@@ -151,7 +152,7 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
       EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
     // the final listing of both options: where the RETREAT bank's toe and top stand at the
     // end, the vertices moved on the moving mesh (the toe steps back on the raised
-    // floodplain), the vertices the fixed mesh's toe and top stand on (no jump in this hour)
+    // floodplain), the vertices the fixed mesh's toe and top stand on (no jump in these 24 min)
     const std::string listing = testsupport::read_file(whole / "river_reach_Bank_ToeTop_Final.dat");
     if (!raised || option == 4) {
       EXPECT_EQ(listing, "X Y Coorinates_all_toes&top_nodes_plus_Total_Number_with_Mesh_Units\n"

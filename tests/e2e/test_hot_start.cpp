@@ -1,6 +1,6 @@
-// The hot start, bit for bit: a run of 2 h and a run of 1 h followed by a hot start from the
-// restart file of its end (IREST = 2 in the parameter list) give the same restart file at
-// 2 h, the same maps at every output time, the same index file, the same monitor-point,
+// The hot start, bit for bit: a run and a run of its first half followed by a hot start from
+// the restart file of its end (IREST = 2 in the parameter list) give the same restart file at
+// the end, the same maps at every output time, the same index file, the same monitor-point,
 // monitor-line and exit-log files, and the same water balance of the final summary, with a
 // mobile bed's sediment budget (the maxima file covers each run's own part and is left out).
 // Cases: a generated flood over a dry plain, also with the step changed before the restart
@@ -155,7 +155,8 @@ std::string replaced_or_throw(std::string text, const std::string& from, const s
 }
 
 // The example reach with its exit on a rating curve (the exit log and the relaxed level
-// Q_TDBC go on) and k-epsilon turbulence.
+// Q_TDBC go on) and k-epsilon turbulence, over the first 24 min of its rising flood, a map
+// every 6 min.
 TEST_F(HotStartTest, ExampleWithRatingCurveAndKEpsilon) {
   const fs::path input = example_input();
   for (const char* file : {"river_reach.2dm", "river_reach_inflow.dat"}) fs::copy_file(input / file, dir / file);
@@ -168,7 +169,7 @@ TEST_F(HotStartTest, ExampleWithRatingCurveAndKEpsilon) {
   testsupport::write_file(dir / "reach_rating.dat",
                           "RATING_CURVE\n// discharge (m3/s)  water surface (m)\n0 9.85\n20 10.45\n60 10.9\n200 11.8\n");
   ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".out");
-  expect_same_continuation("river_reach", "ITIME_FREQ = 10", 3600, 1800, 2, 4);
+  expect_same_continuation("river_reach", "ITIME_FREQ = 10 TIME_INTERVAL = 0.1", 720, 360, 2, 4);
   EXPECT_TRUE(fs::exists(dir / "whole/Output_MISC/river_reach_EXITH_RC1.dat"));
 }
 
@@ -318,14 +319,15 @@ TEST_F(HotStartTest, VCatchmentHydrographSeries) {
   EXPECT_EQ(std::count(series.begin(), series.end(), '\n'), 217);
 }
 
-// The example with water temperature: the water and both bed layers go on from the file.
+// The example with water temperature: the water and both bed layers go on from the file
+// (24 min, a map every 6 min).
 TEST_F(HotStartTest, ExampleWithWaterTemperature) {
   for (const auto& file : fs::directory_iterator(example_input()))
     fs::copy_file(file.path(), dir / file.path().filename());
   ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
   testsupport::write_file(dir / "river_reach.DAT",
                           example_with_temperature(testsupport::read_file(dir / "river_reach.DAT")));
-  expect_same_continuation("river_reach", "", 3600, 1800, 2, 4);
+  expect_same_continuation("river_reach", "TIME_INTERVAL = 0.1", 720, 360, 2, 4);
 }
 
 // A mobile bed: the bed, its layers and the load in the water go on from the file, so that

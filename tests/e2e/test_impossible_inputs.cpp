@@ -8,7 +8,10 @@
 // naming the file or record, the value and what was expected, and a non-zero exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/program_runs.hpp"
@@ -183,15 +186,29 @@ struct ImpossibleInputTest : ProgramFolderTest {
 };
 
 TEST_F(ImpossibleInputTest, RefusedWithANamedStop) {
+  // the files of each case with the case file the preprocessor writes of them, which the rows
+  // that damage only the case file start from
+  std::map<StartCase, std::vector<std::pair<fs::path, std::string>>> written;
   for (const Impossible& r : impossible_inputs) {
     SCOPED_TRACE(r.what);
     SetUp();
+    const bool case_file_only =
+        r.solver && std::all_of(r.edits.begin(), r.edits.end(), [](const FileEdit& e) { return e.file.ends_with(".DAT"); });
+    const auto kept = written.find(r.kind);
+    const bool reuse = case_file_only && kept != written.end();
     const std::string args = prepare(r.kind);
+    if (reuse)
+      for (const auto& [name, text] : kept->second) testsupport::write_file(dir / name, text);
     for (const FileEdit& e : r.edits)
       if (!e.file.ends_with(".DAT")) edit_file(e.file, e.from, e.to);
     std::string program = ZAN2D_PRE;
     if (r.solver) {
-      ASSERT_EQ(run(ZAN2D_PRE, args), 0) << output(ZAN2D_PRE, ".out");
+      if (!reuse) {
+        ASSERT_EQ(run(ZAN2D_PRE, args), 0) << output(ZAN2D_PRE, ".out");
+        if (case_file_only)
+          for (const auto& f : fs::directory_iterator(dir))
+            if (f.is_regular_file()) written[r.kind].emplace_back(f.path().filename(), testsupport::read_file(f.path()));
+      }
       for (const FileEdit& e : r.edits)
         if (e.file.ends_with(".DAT")) edit_file(e.file, e.from, e.to);
       program = ZAN2D;

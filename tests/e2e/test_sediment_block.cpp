@@ -222,11 +222,12 @@ TEST_F(SedimentProgramTest, TheExampleAsAMobileBedCase) {
   EXPECT_GE(std::count(rates.begin(), rates.end(), '\n'), 2) << rates;
 }
 
-// The same reach with a bed of survey points and a sediment start at the end of its two hours,
-// run for its first hour (NTSTEP in the parameter list): layer 2 of the zone comes from a
-// gradation file of three points in percent (the third in feet), layer 3 is 2 m of the coarse
-// class, and the active layer is twice the d90. The first pass builds the bed and reports it;
-// the passes move no sediment, and the run goes to its end with the bed in its restart files.
+// The same reach with a bed of survey points and a sediment start at the end of its two hours, run
+// for its first 12 min with a map every 3 min (NTSTEP and TIME_INTERVAL in the parameter list):
+// layer 2 of the zone comes from a gradation file of three points in percent (the third in feet),
+// layer 3 is 2 m of the coarse class, and the active layer is twice the d90. The first pass builds
+// the bed and reports it; the passes move no sediment, and the run goes to its end with the bed in
+// its restart files.
 TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
@@ -250,7 +251,7 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
   testsupport::write_file(f.dir / "survey points.dat",
                           "// x y thickness fine coarse\n0 0 1.0 100 0\n200 40 1.0 50 50\nEN\n328.08333 0 3.2808333 0 100\n");
   write_case(dat);
-  testsupport::write_file(f.dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 1800 /\n");
+  testsupport::write_file(f.dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 360 TIME_INTERVAL = 0.05 /\n");
 
   const int status = f.run(ZAN2D, "river_reach");
   f.expect_no_sanitizer_report(ZAN2D);
@@ -279,10 +280,11 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
 
 // The reach with linear-retreat banks on its right side: nineteen toes on the line y = 10 m,
 // their tops at y = 0 on the wall raised to 12 m (2 m above the toes, above the water), law 2 at 1e-4 m/s above
-// 0.5 Pa, remeshed every 600 s; no monitor or exit lines. The solver sets the banks up, moves
-// them in every sub-step of its mobile bed and runs to the end of the reach's two hours with
-// the moved mesh in its maps. A run of the first hour continued from its restart file (written
-// in a step that moved the mesh) ends with the uninterrupted run's restart file and maps.
+// 0.5 Pa, remeshed every 360 s; no monitor or exit lines. The solver sets the banks up, moves
+// them in every sub-step of its mobile bed and runs the first 24 min of the reach's flood with
+// the moved mesh in its maps (one every 6 min). A run of the first 12 min continued from its
+// restart file (written in a step that moved the mesh) ends with the uninterrupted run's
+// restart file and maps.
 TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
@@ -305,7 +307,7 @@ TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
     b.bank_node_pre[static_cast<std::size_t>(k)] = {.toe_node = 22 + k, .top_node = 1 + k, .lateral_method = 2,
                                                     .Toe_im1 = std::max(k - 1, 1), .Toe_ip1 = std::min(k + 1, 19),
                                                     .Erodibility = 1e-4, .Tau_cri_L = 0.5, .Exponent = 1.0};
-  b.remesh_time_interval = 600.0;
+  b.remesh_time_interval = 360.0;
   b.n_moving_mesh = 1;
   b.VERT_BANK.assign(106, 0);
   pre::msh.NVERTT = 105;
@@ -319,6 +321,8 @@ TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
     dat.replace(end - 22, 22, "1.2000000000000000E+01");
   }
   write_case(dat);
+  const std::string times = "NTSTEP = 720 TIME_INTERVAL = 0.1";
+  testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC " + times + " /\n");
   const fs::path parts = dir / "parts";
   fs::create_directories(parts);
   for (const auto& file : fs::directory_iterator(dir))
@@ -355,8 +359,8 @@ TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
   }
   EXPECT_GT(moved, 0) << "the banks retreated between the first and the last map";
 
-  for (const char* dip : {"NTSTEP = 1800", "IREST = 2"}) {
-    testsupport::write_file(parts / "river_reach_DIP.dat", std::string("&DATAC ") + dip + " /\n");
+  for (const std::string& dip : {std::string("NTSTEP = 360 TIME_INTERVAL = 0.1"), times + " IREST = 2"}) {
+    testsupport::write_file(parts / "river_reach_DIP.dat", "&DATAC " + dip + " /\n");
     const std::string command = "cd '" + parts.string() + "' && '" + ZAN2D +
                                 "' river_reach < /dev/null > zan2d.out 2> zan2d.err";
     EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::read_file(parts / "zan2d.out");

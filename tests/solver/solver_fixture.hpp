@@ -100,12 +100,45 @@ inline void read_both_passes(const std::string& name) {
   sol::read_input2();
 }
 
+// The print of a mobile-bed march: the pools and the bed and load the sediment module keeps
+// outside them.
+inline testsupport::MarchPrint bed_march_print() {
+  testsupport::MarchPrint p = pool_print();
+  const sol::SedimentData& s = sol::sed;
+  for (const std::span<const double> v : {std::span<const double>(s.sed_load), std::span<const double>(s.ero_dep),
+                                          std::span<const double>(s.P_bed.data(), s.P_bed.size()),
+                                          std::span<const double>(s.lay_thick.data(), s.lay_thick.size())})
+    p.add(v);
+  return p;
+}
+
 struct SolverTest : testsupport::WorkFolderTest {
   std::string stop_message;  // message and code of the stop that ended the last `runs`
   long stop_code = 0;
+  int setups = 0;            // SetUp calls: the case of a table-driven test
+  int marched = 0;           // passes the case's march took
+  bool march_ended = false;  // the whole-program pass compared the march's print and ended it
+  int marches_ended = 0;     // marches it ended in the test, its cases together
 
   const char* folder_prefix() const override { return "sol_"; }
-  void reset_module_data() override { fresh_module_data(); }
+  void reset_module_data() override {
+    fresh_module_data();
+    ++setups;
+    marched = 0;
+    march_ended = false;
+  }
+  // Asked before each pass of a long march: true when the march ends here, in the
+  // whole-program pass, once its first passes gave the print they gave alone
+  // (testsupport::march_ends_here). The test then checks nothing of its end. The march is
+  // named `label`, or by the number of its case: a test whose case runs several marches, and
+  // skips the later ones once one ended, names them.
+  bool march_ends(const std::string& label = "") {
+    if (march_ended || marched++ != testsupport::march_print_steps) return march_ended;
+    march_ended = testsupport::march_ends_here(label.empty() ? "case " + std::to_string(setups) : label,
+                                               bed_march_print());
+    marches_ended += march_ended ? 1 : 0;
+    return march_ended;
+  }
   // Runs `call`; false when a stop ended it, whose message and code are kept.
   template <class F>
   bool runs(F&& call) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "solver/flow/wet_dry.hpp"
 #include "solver/run/iterate_time_step.hpp"
@@ -22,8 +23,9 @@ namespace {
 using sol::run;
 
 struct SecondOrderTest : soltest::SolverTest {
-  void march(int passes) {
-    for (int k = 0; k < passes; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+  void march(int passes, const std::string& label) {
+    for (int k = 0; k < passes && !march_ends(label); ++k)
+      ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
   }
   static std::vector<double> levels() {
     const std::span<double> w = sol::rslice(sol::pool.rs.WSE);
@@ -61,7 +63,9 @@ std::vector<double> seiche(SecondOrderTest& t, int time_order, int n, Cells cell
   const sol::OneBased<double> WSE = sol::real_view(sol::pool.rs.WSE);
   for (int k = 1; k <= m.NCELL; ++k) WSE(k) = 1.0 + 0.001 * std::cos(std::numbers::pi * m.CELL_X(k) / L);
   sol::prop_wse_wd(m, sol::boundary_table(), sol::wet_dry_fields());
-  t.march(n);
+  t.march(n, "order " + std::to_string(time_order) + ", " + std::to_string(n) + " steps" +
+                  (cells == Cells::jittered ? ", jittered" : "") + ", PDAMP " + std::to_string(PDAMP));
+  if (t.march_ended) return SecondOrderTest::levels();  // what the test checks of it is skipped
   EXPECT_NEAR(run.TIME, T, 1e-9 * T);
   return SecondOrderTest::levels();
 }
@@ -79,6 +83,7 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
   for (const int time_order : {2, 1}) {
     SCOPED_TRACE(time_order);
     const std::vector<double> reference = seiche(*this, time_order, 256);
+    if (marches_ended > 0) continue;
     // and the wave itself: after one period the surface is back where it started, less what
     // the first-order scheme damps away
     const sol::MeshView m = sol::mesh_view();
@@ -89,6 +94,7 @@ TEST_F(SecondOrderTest, TheTimeSchemeOfOrderTwoOnAStandingWave) {
     EXPECT_LT(back, (time_order == 2 ? 0.01 : 0.1) * 0.001);
     const double e16 = largest_level_difference(seiche(*this, time_order, 16), reference);
     const double e32 = largest_level_difference(seiche(*this, time_order, 32), reference);
+    if (marches_ended > 0) continue;
     const double order = std::log2(e16 / e32);
     if (time_order == 2) {
       EXPECT_GT(order, 1.8);
@@ -126,6 +132,7 @@ TEST_F(SecondOrderTest, TheTimeSchemeOnJitteredQuadrilaterals) {
     plain.push_back(wave_amplitude(seiche(*this, 2, n, Cells::jittered, 0.0)));
     share.push_back(wave_amplitude(seiche(*this, 2, n, Cells::jittered, 1.0)) - plain.back());
   }
+  if (marches_ended > 0) return;
   for (std::size_t k = 0; k + 2 < plain.size(); ++k)
     EXPECT_GT(std::log2(std::abs((plain[k] - plain[k + 1]) / (plain[k + 1] - plain[k + 2]))), 1.8) << k;
   for (std::size_t k = 0; k + 1 < share.size(); ++k)
@@ -163,7 +170,9 @@ double bump_error(SecondOrderTest& t, int scheme, double damp, int nx, Cells cel
   c.NITER = 3;
   c.EPS = 1e-9;
   EXPECT_TRUE(flowcase::start_channel(c, t.dir));
-  t.march(300);
+  t.march(300, "scheme " + std::to_string(scheme) + ", " + std::to_string(nx) + " cells" +
+                    (cells == Cells::jittered ? ", jittered" : ""));
+  if (t.march_ended) return 0.0;
   const double q = 4.42, g = run.GRAV, E = 2.0 + q * q / (2 * g * 4.0);
   const sol::MeshView m = sol::mesh_view();
   const sol::OneBased<double> WD = sol::real_view(sol::pool.rs.WD);
@@ -193,6 +202,7 @@ TEST_F(SecondOrderTest, HigherOrderConvectionOverABump) {
     const double upwind = bump_error(*this, 1, 0.999, 100, mesh.cells);
     const double quick_coarse = bump_error(*this, 4, 0.01, 50, mesh.cells);
     const double quick_fine = bump_error(*this, 4, 0.01, 100, mesh.cells);
+    if (marches_ended > 0) continue;
     EXPECT_GT(std::log2(quick_coarse / quick_fine), mesh.order);
     EXPECT_LT(quick_fine, 0.2 * upwind);
   }

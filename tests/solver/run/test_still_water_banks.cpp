@@ -43,7 +43,8 @@ TEST_F(StillWaterBanksTest, StillWaterStaysStillAgainstABank) {
       c.initial_u = 0.0;
       if (regular) c.reshape = nullptr;
       ASSERT_TRUE(flowcase::start_channel(c, dir));
-      for (int k = 1; k <= 50; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+      for (int k = 1; k <= 50 && !march_ends(); ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+      if (march_ended) continue;
       const sol::OneBased<const double> WSE = sol::real_view(sol::pool.rs.WSE), WD = sol::real_view(sol::pool.rs.WD);
       const sol::OneBased<const double> U = sol::real_view(sol::pool.rs.U), V = sol::real_view(sol::pool.rs.V);
       const sol::OneBased<const int> cell_type = sol::int_view(sol::pool.is.cell_type);

@@ -80,7 +80,8 @@ TEST_F(CapacityCodesPhysicsTest, EveryWetCellHoldsItsFormulaAtNormalDepth) {
       sed.mod_sed_cap = {code};
       sed.cap_params = code == 20 ? std::array<double, 4>{user[0], user[1], user[2], user[3]}
                                   : std::array<double, 4>{0.0, HF, 0.0, 0.0};
-      for (int k = 0; k < 50; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+      for (int k = 0; k < 50 && !march_ends(); ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+      if (march_ended) break;
       ASSERT_GT(run.IOUT, 0);
       const sol::RealSlices& rs = sol::pool.rs;
       const sol::OneBased<const double> WD = sol::real_view(rs.WD), U = sol::real_view(rs.U), V = sol::real_view(rs.V),

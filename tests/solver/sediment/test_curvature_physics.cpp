@@ -30,12 +30,15 @@ using sol::sed;
 
 struct CurvaturePhysicsTest : soltest::SolverTest {
   // Starts the channel with the face velocities of a mobile-bed run kept, and marches it
-  // `passes` passes as a flow-only run.
-  void march(const flowcase::Channel& c, int passes) {
+  // `passes` passes as a flow-only run (the march `label`; it may end early: march_ends).
+  void march(const flowcase::Channel& c, int passes, const std::string& label) {
     run.MOD_EROSION = 2;  // the pools keep UFACE and VFACE
     ASSERT_TRUE(flowcase::start_channel(c, dir));
     run.MOD_EROSION = 0;
-    for (int k = 0; k < passes; ++k) ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+    for (int k = 0; k < passes; ++k) {
+      if (march_ends(label)) return;
+      ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << k;
+    }
     for (int& w : sol::islice(sol::pool.is.ISCR)) w = 1;
   }
   // 1/Rc of every cell into COEFP, as the run driver's sediment stage makes it.
@@ -57,7 +60,8 @@ struct CurvaturePhysicsTest : soltest::SolverTest {
 TEST_F(CurvaturePhysicsTest, StraightChannelAtNormalDepth) {
   {
     const flowcase::Channel c = flowcase::normal_depth_channel();
-    march(c, 40);
+    march(c, 40, "straight");
+    if (march_ended) return;
     const sol::MeshView m = sol::mesh_view();
     const sol::OneBased<const double> inv_radius = curvature();
     for (int i = 1; i <= m.NCELL; ++i) EXPECT_NEAR(inv_radius(i), 0.0, 1e-12) << "cell " << i;
@@ -134,7 +138,8 @@ TEST_F(CurvaturePhysicsTest, BendFollowsItsBanks) {
       x = r * std::cos(phi);
       y = r * std::sin(phi);
     };
-    march(c, 60);
+    march(c, 60, "bend " + std::to_string(s.nx) + " by " + std::to_string(s.ny));
+    if (march_ended) continue;
     const sol::MeshView m = sol::mesh_view();
     const sol::OneBased<const double> inv_radius = curvature();
     int middle = 0;
@@ -151,8 +156,9 @@ TEST_F(CurvaturePhysicsTest, BendFollowsItsBanks) {
     EXPECT_EQ(middle, s.nx / 3 * s.ny);
     errors[n++] = worst;
   }
-  std::printf("largest relative error of 1/Rc in the middle third: %.4f (48 x 4), %.4f (96 x 8)\n", errors[0],
-              errors[1]);
+  if (n == 2)
+    std::printf("largest relative error of 1/Rc in the middle third: %.4f (48 x 4), %.4f (96 x 8)\n", errors[0],
+                errors[1]);
 }
 
 }  // namespace curvature_physics

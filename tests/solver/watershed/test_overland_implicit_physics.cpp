@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "solver/core/channel_network.hpp"
@@ -35,10 +37,15 @@ struct ImplicitPhysicsTest : soltest::SolverTest {
     q.clear();
     ASSERT_TRUE(wscase::start_plane(p, dir));
   }
-  // Passes of the time loop up to `until` [s].
+  // Passes of the time loop up to `until` [s]; the whole-program pass may end them early
+  // (march_ends).
   void march(const wscase::Plane& p, double until) {
     const int steps = static_cast<int>(std::lround(until / p.DT));
+    std::ostringstream label;
+    label << "jitter " << p.jitter << " solver " << p.solver << " DT " << p.DT << " NITER " << run.NITER << " EPS "
+          << run.EPS << " Picard " << run.USER[15];
     for (int n = 1; n <= steps; ++n) {
+      if (march_ends(label.str())) return;
       t.push_back(run.TIME);
       ASSERT_FALSE(sol::time_loop_pass(runtest::flow_steps)) << "pass " << run.ITIME;
       if (run.MOD_SOLVER == 2) iterations += run.ITER - 1;
@@ -86,6 +93,7 @@ TEST_F(ImplicitPhysicsTest, SteadyRainAgainstTheExplicitStep) {
     start(p);
     march(p, 2 * tc);
     ASSERT_FALSE(HasFatalFailure());
+    if (marches_ended > 0) continue;
     EXPECT_NEAR(q.back() / iL, 1.0, 1e-6);
     march(p, tc);
     ASSERT_FALSE(HasFatalFailure());
@@ -115,6 +123,7 @@ TEST_F(ImplicitPhysicsTest, NewtonAndPicardAgree) {
       h[picard] = depths();
       count[picard] = iterations;
     }
+    if (marches_ended > 0) continue;
     EXPECT_LT(largest_difference(h[0], h[1]), 1e-6);
     EXPECT_LE(count[0], count[1]);
     std::printf("[ figures  ] %s: iterations Newton %d, Picard %d\n", jitter > 0 ? "jittered" : "regular", count[0],
@@ -140,6 +149,7 @@ TEST_F(ImplicitPhysicsTest, RisingLimbAtThreeStepLengths) {
       const double tc = wscase::concentration_time(p), iL = p.intensity() * p.length();
       march(p, 2 * tc);
       ASSERT_FALSE(HasFatalFailure());
+      if (marches_ended > 0) continue;
       const double kinematic = std::pow(0.5, 5.0 / 3.0);
       const double error = std::abs(at(t, q, 0.5 * tc) / iL - kinematic) / kinematic;
       std::printf("[ figures  ] %s DT %4.0f s: outflow at t_c/2 %.4f iL, error %.4f; at 2 t_c %.7f iL\n",
@@ -179,6 +189,7 @@ TEST_F(ImplicitPhysicsTest, BalanceClosedWhateverTheIterationsReached) {
       run.EPS = c.eps;
       march(p, 0.5 * wscase::concentration_time(p));
       ASSERT_FALSE(HasFatalFailure());
+      if (march_ended) continue;
       std::printf("[ figures  ] %s EPS %.0e NITER %d: relative balance error %.3e\n", jitter > 0 ? "jittered" : "regular",
                   c.eps, c.niter, worst);
       EXPECT_LT(worst, 1e-12);
