@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "solver/results/sediment_budget.hpp"
 #include "tests/e2e/case_edits.hpp"
 #include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/round_trip.hpp"
 
 namespace e2etest {
@@ -51,31 +51,6 @@ exact::Rectangle retreat_channel(double jitter) {
 }
 
 // The last map's columns: the titles of its first line and the values of every cell.
-struct LastMap {
-  std::vector<std::string> titles;
-  std::vector<std::vector<double>> rows;
-  std::size_t at(const std::string& title) const {
-    return static_cast<std::size_t>(std::find(titles.begin(), titles.end(), title) - titles.begin());
-  }
-};
-
-LastMap read_last_map(const fs::path& file) {
-  std::ifstream in(file);
-  LastMap m;
-  std::string line;
-  std::getline(in, line);
-  std::replace(line.begin(), line.end(), ',', ' ');
-  std::istringstream words(line);
-  for (std::string w; words >> w;) m.titles.push_back(w);
-  while (std::getline(in, line)) {
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream numbers(line);
-    m.rows.emplace_back();
-    for (double v; numbers >> v;) m.rows.back().push_back(v);
-  }
-  return m;
-}
-
 struct LinearRetreatCaseTest : RoundTripTest {
   std::string summary;
 
@@ -144,17 +119,21 @@ TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
       EXPECT_LT(std::stod(summary.substr(summary.find('=', at) + 1)), 1e-4) << heading << summary.substr(block);
     }
     // the last map's bed change over the cells' areas of the moved mesh is the bed's gain
-    std::vector<fs::path> maps;
-    for (const auto& f : fs::directory_iterator(dir))
-      if (f.path().filename().string().starts_with("bank_ZANC")) maps.push_back(f.path());
-    ASSERT_FALSE(maps.empty());
-    const LastMap map = read_last_map(*std::max_element(maps.begin(), maps.end()));
+    int last = 0;  // the number of the last map (bank_ZANC<n>.dat)
+    for (const auto& f : fs::directory_iterator(dir)) {
+      const std::string name = f.path().filename().string();
+      if (name.starts_with("bank_ZANC") && name.ends_with(".dat"))
+        last = std::max(last, std::stoi(name.substr(9, name.size() - 13)));
+    }
+    ASSERT_GT(last, 0);
+    const MapTable map = read_map_table(dir / ("bank_ZANC" + std::to_string(last) + ".dat"));
     ASSERT_EQ(map.rows.size(), static_cast<std::size_t>(m.NCELL));
+    const std::vector<double> bed_change = map.column("ERO_DEP_meter");
     const double packing = sol::sed.solid_fraction[0];
     ASSERT_EQ(sol::sed.solid_fraction[1], packing);
     double maps_bed = 0.0;
     for (int c = 1; c <= m.NCELL; ++c)
-      maps_bed -= map.rows[static_cast<std::size_t>(c - 1)].at(map.at("ERO_DEP_meter")) * m.VOL(c);
+      maps_bed -= bed_change.at(static_cast<std::size_t>(c - 1)) * m.VOL(c);
     const double gained = (B.bed_gain[0] + B.bed_gain[1]) / packing;
     EXPECT_GT(std::abs(gained), 0.1);
     EXPECT_NEAR(maps_bed, gained, 1e-6 * std::abs(gained));

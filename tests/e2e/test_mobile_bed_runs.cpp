@@ -15,42 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/mobile_bed_case.hpp"
 #include "tests/e2e/program_runs.hpp"
 
 namespace e2etest {
 namespace {
-
-// The columns of a ZANC map by their titles.
-struct Columns {
-  std::vector<std::string> titles;
-  std::vector<std::vector<double>> rows;
-  std::vector<double> column(const std::string& title) const {
-    const auto at = std::find(titles.begin(), titles.end(), title);
-    EXPECT_NE(at, titles.end()) << title;
-    std::vector<double> values;
-    if (at == titles.end()) return values;
-    for (const std::vector<double>& row : rows) values.push_back(row.at(static_cast<std::size_t>(at - titles.begin())));
-    return values;
-  }
-};
-
-Columns read_map(const fs::path& file) {
-  Columns m;
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  std::replace(line.begin(), line.end(), ',', ' ');
-  std::istringstream words(line);
-  for (std::string w; words >> w;) m.titles.push_back(w);
-  while (std::getline(in, line)) {
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream numbers(line);
-    m.rows.emplace_back();
-    for (double v; numbers >> v;) m.rows.back().push_back(v);
-  }
-  return m;
-}
 
 struct MobileBedRunTest : ProgramFolderTest {
   // The case written by the preprocessor, with position 34 selected (and made quasi-unsteady,
@@ -72,7 +42,7 @@ struct MobileBedRunTest : ProgramFolderTest {
   // moved, and no negative concentration.
   void expect_sediment_map(const fs::path& file) const {
     ASSERT_TRUE(fs::exists(file)) << file;
-    const Columns m = read_map(file);
+    const MapTable m = read_map_table(file);
     for (const char* title : {"D50_mm", "THIK_AL_meter"})
       for (const double d : m.column(title)) EXPECT_TRUE(d == -999.0 || (d >= 0.5 && d <= 2.0)) << title << " " << d;
     const std::vector<double> change = m.column("ERO_DEP_meter"), conc = m.column("CONC_T_ppm");
@@ -94,8 +64,8 @@ struct MobileBedRunTest : ProgramFolderTest {
 };
 
 // The columns of a monitor file (titles and values apart by blanks).
-Columns read_monitor(const fs::path& file) {
-  Columns m;
+MapTable read_monitor(const fs::path& file) {
+  MapTable m;
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);
@@ -134,15 +104,15 @@ TEST_F(MobileBedRunTest, Unsteady) {
   expect_sediment_map(dir / "sed_ZANC2.dat");
   expect_rate_and_line_files(6, 6);
 
-  const Columns map = read_map(dir / "sed_ZANC2.dat");
+  const MapTable map = read_map_table(dir / "sed_ZANC2.dat");
   const std::size_t c = cell_holding(10.5, 1.5);
   const double in_map = map.column("ERO_DEP_meter").at(c);
-  const Columns sed_point = read_monitor(dir / "Output_MISC/sed_PT1_SED.dat");
+  const MapTable sed_point = read_monitor(dir / "Output_MISC/sed_PT1_SED.dat");
   ASSERT_EQ(sed_point.rows.size(), 6u);
   const double in_sed_point = sed_point.column("ERO_DEP(m)").back();
   EXPECT_GT(std::fabs(in_map), 1e-6);
   EXPECT_NEAR(in_sed_point, in_map, 1e-6 * std::fabs(in_map));
-  const Columns point = read_monitor(dir / "Output_MISC/sed_PT1.dat");
+  const MapTable point = read_monitor(dir / "Output_MISC/sed_PT1.dat");
   ASSERT_EQ(point.rows.size(), 6u);
   const exact::Grid g = exact::grid(mobile_bed_channel());
   double start = 0.0;  // the bed is linear: its value at the centroid is its vertices' mean

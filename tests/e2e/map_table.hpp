@@ -1,0 +1,46 @@
+// A text map of the solver (a ZANC map, whose fields commas separate) read as a table: the
+// titles of its first line and the numbers of every line after it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2etest {
+
+struct MapTable {
+  std::vector<std::string> titles;
+  std::vector<std::vector<double>> rows;
+  // The values of column `title`, none (and a failure) where the map has no such column.
+  std::vector<double> column(const std::string& title) const {
+    const auto at = std::find(titles.begin(), titles.end(), title);
+    EXPECT_NE(at, titles.end()) << title;
+    std::vector<double> values;
+    if (at == titles.end()) return values;
+    for (const std::vector<double>& row : rows) values.push_back(row.at(static_cast<std::size_t>(at - titles.begin())));
+    return values;
+  }
+};
+
+inline MapTable read_map_table(const std::filesystem::path& file) {
+  MapTable m;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  std::replace(line.begin(), line.end(), ',', ' ');
+  std::istringstream words(line);
+  for (std::string w; words >> w;) m.titles.push_back(w);
+  while (std::getline(in, line)) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream numbers(line);
+    m.rows.emplace_back();
+    for (double v; numbers >> v;) m.rows.back().push_back(v);
+  }
+  return m;
+}
+
+}  // namespace e2etest
