@@ -163,9 +163,10 @@ double take_from_direction(const ActionBinKit& k, int i, int j, double amount) {
 // The mirrors deliver exactly what bin (i_theta, i_sigma) let out through them, its flux
 // times the action N the solve found (before the limiter, where it acts). A direction solved
 // after the bin takes that rate from the move; one solved before it took the rate the move
-// held (the bin's action as the sub-step found it), and gets the difference over the
+// held (what the bin let out in the sub-step's first pass), and gets the difference over the
 // sub-step in the cell now. Where that would leave the direction below zero in the cell, the rest
-// comes from the bin's own action there.
+// comes from the bin's own action there. In the first pass (waves.mirror_trial) every move
+// only takes the rate.
 void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_from_start.empty()) return;
@@ -179,7 +180,7 @@ void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i
     const int c = mv.cell;
     const double due = mv.weight * std::max(0.0, mirror_outflow(k, mv, i_theta, i_sigma)) *
                        s.bin_solved[static_cast<std::size_t>(c - 1)];
-    if (mv.to > i_theta) {
+    if (mv.to > i_theta || s.mirror_trial) {
       rate = due;
       continue;
     }
@@ -376,13 +377,16 @@ void coast_mirror_faces(const ActionBinKit& k) {
     (*offsets)[L] = static_cast<int>(moves.size());
   }
   s.mirror_rate.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
+  s.trial_direction.assign(L, 0);
+  for (const WaveState::MirrorMove& mv : moves)
+    if (mv.from > mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
 }
 
 void coast_mirror_rates(const ActionBinKit& k) {
   WaveState& s = waves;
   for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
     const WaveState::MirrorMove& mv = s.mirror_moves[n];
-    if (mv.from <= mv.to) continue;
+    if (mv.from == mv.to) continue;
     for (int j = 1; j <= s.n_sigma; ++j)
       s.mirror_rate[s.mirror_at(static_cast<int>(n), j)] =
           mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, j)) * s.action[s.at(mv.cell, mv.from, j)];
@@ -441,7 +445,8 @@ void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const 
   std::copy_n(N.first, ncell, s.bin_start.begin());
   gen_lineq(solver_code, 1, link_matrix(m, k.ACOEF), {k.SCR1, k.SUX, k.fp, k.SP, k.AP}, k.work);
   gen_fcorr(relax_code, N, k.fp);
-  if (run.RLX_VAR[relax_code] == 1.0 && solve_again(k, N)) {
+  // a first pass only estimates the rates of the mirrors: the residual of its solve is left
+  if (run.RLX_VAR[relax_code] == 1.0 && !s.mirror_trial && solve_again(k, N)) {
     gen_lineq(solver_code, 1, link_matrix(m, k.ACOEF), {k.SCR1, k.SUX, k.fp, k.SP, k.AP}, k.work);
     for (int P = 1; P <= m.NCELL; ++P) N(P) += k.fp(P);
   }
@@ -472,6 +477,11 @@ void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma) {
   coast_BC_geophysical_space(k, i_theta, i_sigma);
   std::copy_n(N.first, ncell, N_old.first);
   solve_action_geo(k, N, N_old, cell_view(s.face_flux), i_theta, i_sigma);
+  if (s.mirror_trial) {
+    mirror_settle(k, N, i_theta, i_sigma);
+    std::copy_n(N_old.first, ncell, N.first);
+    return;
+  }
   if (action_limiter_on()) coast_action_limiter(i_sigma, N, N_old);
   mirror_settle(k, N, i_theta, i_sigma);
 }

@@ -42,10 +42,12 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma);
 // The returns move action between directions of one frequency in one cell: they make none.
 void coast_mirror_faces(const ActionBinKit& k);
 
-// The rate each mirror move whose leaving direction is solved after the returning one
-// starts the sub-step with: the share of the leaving direction's flux times its action as
-// the sub-step finds it (before the frequency and direction steps). In a steady field that is
-// what the leaving direction lets out again, so its solve settles nothing.
+// The rate each mirror move starts the sub-step with: the share of the leaving direction's
+// flux times its action as the sub-step finds it (before the frequency and direction steps).
+// In a steady field that is what the leaving direction lets out again, so its solve settles
+// nothing. A leaving direction solved before the returning one replaces it by what it let out;
+// the first pass of the directions solved after their images (waves.trial_direction) replaces
+// theirs by what that pass let out.
 void coast_mirror_rates(const ActionBinKit& k);
 
 // The action of the bin on every boundary face into waves.action_bdf: the boundary spectrum

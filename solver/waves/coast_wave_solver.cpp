@@ -209,6 +209,20 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     s.U_w = wind.U_w;
     if (run.ITIME <= 1 && s.ISTEP_WAVE == 1) coast_windsea_limit(s.wave_wet, WD, s.U_w, w.wind_dir);
   }
+  // A direction that leaves through a mirror into one solved before it would hand its return
+  // over late: the image's solve would take the rate of its action as the sub-step found it,
+  // and the difference would be settled in the wall cell alone, several cell crossings of a
+  // long sub-step heaped in one cell (on fine triangles the force and the current of that heap
+  // stirred the flow to tens of cm/s). Those directions are solved once first, from the same
+  // start, for the rates their returns take; what the second solves settle is then the
+  // change between two solves.
+  if (std::find(s.trial_direction.begin(), s.trial_direction.end(), 1) != s.trial_direction.end()) {
+    s.mirror_trial = true;
+    for (int i = 1; i <= s.n_theta; ++i)
+      if (s.trial_direction[static_cast<std::size_t>(i - 1)] > 0)
+        for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
+    s.mirror_trial = false;
+  }
   for (int i = 1; i <= s.n_theta; ++i)
     for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
   coast_wave_monitor();

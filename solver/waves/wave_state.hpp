@@ -103,8 +103,14 @@ struct WaveState {
   std::vector<int> mirror_to_start, mirror_by_from, mirror_from_start;
   std::vector<MirrorMove> mirror_sorted;  // the sort's work
   // the return of each move and frequency over a sub-step [m2/s times N]: for a leaving
-  // direction solved first, what it let out; else its rate as the sub-step found it
+  // direction solved first, what it let out; else what it let out in the sub-step's first
+  // pass (or, before that pass, its rate as the sub-step found it)
   std::vector<double> mirror_rate;
+  // The directions that leave through a mirror into a direction solved before them (a move
+  // from > to), 1 each. While `mirror_trial` holds, a sub-step's first pass solves them
+  // alone for the rates their returns take in the second and puts each bin's action back.
+  std::vector<int> trial_direction;
+  bool mirror_trial = false;
   std::size_t mirror_at(int move, int j) const {
     return static_cast<std::size_t>(move) * static_cast<std::size_t>(n_sigma) + static_cast<std::size_t>(j - 1);
   }

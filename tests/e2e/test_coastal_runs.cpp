@@ -273,6 +273,33 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
   EXPECT_NEAR(level / 4, -0.006688, 0.05 * 0.006688);
 }
 
+// Waves breaking on the beach on triangles of 2.5 m, wave steps of 5 s (eight to sixteen
+// cells crossed in a step), three minutes from rest: the flow stays below 3 cm/s (steps of
+// 1 s give 5 mm/s). A direction that leaves through a side wall into one solved before it
+// hands its return over at the rate of a first solve of its own; when the whole change of
+// the sub-step was settled late in the wall cell alone, the force of that heap stirred the
+// cells along the wall to 19 cm/s.
+TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
+  exact::Rectangle r = exact::rectangle(0, 400, 10, 2.5, 0);
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  r.strings.emplace_back();
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  exact::write_2dm(dir / "beach.2dm", r);
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                      {"\nTEC SI\n", "\nZANC SI\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+  ASSERT_EQ(cells.size(), 1280u);
+  double fastest = 0;
+  for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
+  EXPECT_LT(fastest, 0.03);
+}
+
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
 // quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
 // field in its maps and its monitor lines.
