@@ -40,7 +40,7 @@ const std::string bank_data =
 
 struct BankProfileCaseTest : ProgramFolderTest {
   // The example's case file of the preprocessor as a mobile-bed case of bank option `option`.
-  void prepare(int option) {
+  void prepare(int option, int bank_period = 1) {
     const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
     for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
     ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
@@ -48,8 +48,10 @@ struct BankProfileCaseTest : ProgramFolderTest {
     replace_record(text, "MOD_BANK_ERO\n   1   3   0   0   0   0\n",
                    "MOD_BANK_ERO\n   1   3   2   0   0   " + std::to_string(option) + "\n");
     replace_record(text, "// Soil Type: soil_ntype\n   0\n", "// Soil Type: soil_ntype\n   1\n");
-    testsupport::write_file(dir / "river_reach.DAT",
-                            text + soltest::sediment_block(soltest::bank_parts("   1 0 0 0 0 0 0\n", bank_records)));
+    std::string block = soltest::sediment_block(soltest::bank_parts("   1 0 0 0 0 0 0\n", bank_records));
+    replace_record(block, "// SPEC_GRAV, bank_dt_multiple, Rp_Grain\n   2.65   1.0   0.0\n",
+                   "// SPEC_GRAV, bank_dt_multiple, Rp_Grain\n   2.65   " + std::to_string(bank_period) + "   0.0\n");
+    testsupport::write_file(dir / "river_reach.DAT", text + block);
   }
   // The floodplain from y = 30 m on raised by 1.6 m: the bank between the toes (y = 10 m)
   // and the tops stands about 1.6 m above the water.
@@ -84,22 +86,31 @@ struct BankProfileCaseTest : ProgramFolderTest {
   }
 };
 
-// Both options run the first 24 min of the example's flood (a map every 12 min), and a hot
-// start from the restart file halfway continues them as the uninterrupted run. On the
-// example's bed the bank lies flat (less than the flat height between toe and top): its
+// Both options run the first 24 min of the example's flood (2 s steps, a map every 12 min),
+// and a hot start from the restart file halfway continues them as the uninterrupted run. On
+// the example's bed the bank lies flat (less than the flat height between toe and top): its
 // profile is laid straight along the mesh at the first bank step and keeps still. On the
 // raised floodplain the flow scours the toe: the first bank step writes its factor of safety,
-// and on the moving mesh (option 3) toe and top step back. The profile file begins with its
-// header and the initial block, then a block at the first step (a cohesive first profile) and
-// at every output time; the final listing of both options gives the toe and top vertices of
-// the RETREAT bank. The continued run's restart file, maps and final listing are those of the
-// uninterrupted run, also where the moving mesh moved in the step that wrote the restart file.
-// The run summary's sediment budget closes.
+// and on the moving mesh (option 3) toe and top step back. Option 3 takes a bank step every
+// flow step, so its moving mesh moves in the step that writes the restart file; option 4
+// takes one every 16 flow steps, so the restart file falls in the middle of a bank period
+// and carries the flow summed at the toe over its first half. The profile file begins with
+// its header and the initial block, then a block at the first bank step (a cohesive first
+// profile) and at the first bank step from each output time on; the final listing of both
+// options gives the toe and top vertices of the RETREAT bank. The continued run's restart
+// file, maps, profile file (but for the block of its own first bank step) and final listing
+// are those of the uninterrupted run. The run summary's sediment budget closes.
 TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
-  for (const auto& [option, raised] : {std::pair{3, false}, {4, false}, {3, true}, {4, true}}) {
+  struct Row {
+    int option;
+    bool raised;
+    int bank_period;  // flow steps per bank step
+  };
+  for (const Row& row : {Row{3, false, 1}, Row{4, false, 16}, Row{3, true, 1}, Row{4, true, 16}}) {
+    const auto [option, raised, period] = row;
     SCOPED_TRACE(std::to_string(option) + (raised ? " raised" : " flat"));
     SetUp();
-    prepare(option);
+    prepare(option, period);
     if (raised) raise_floodplain();
     testsupport::write_file(dir / "Bank_Data.in", bank_data);
     const auto copy = [&](const std::string& sub) {
@@ -122,32 +133,39 @@ TEST_F(BankProfileCaseTest, OptionsThreeAndFourRunAndContinueFromARestartFile) {
     solver_run(parts, "NTSTEP = 720 TIME_INTERVAL = 0.2 IREST = 1");
     EXPECT_NE(testsupport::read_file(parts / "zan2d.out").find(" ==> Start Reading Restart File"), std::string::npos);
 
+    // times [s] of the bank steps: the first, and the first at or after a flow step
+    const double first = 2.0 * period;
+    const auto bank_step_from = [&](int step) { return 2.0 * ((step + period - 1) / period * period); };
+    const auto stamp = [](double t) { return zan::ffmt("(1P,E16.6)", t / 86400.0) + '\n'; };
     const std::string profile = testsupport::read_file(whole / "river_reach_BANK1.dat");
-    const std::string block = "    0.000000E+00    1.200000E+01    2.314815E-05\n"
-                              "    2.000000E+01    1.200000E+01    2.314815E-05\n"
-                              "    2.200000E+01    9.900000E+00    2.314815E-05\n"
-                              "    4.000000E+01    9.900000E+00    2.314815E-05\n";
+    const std::string block = "    0.000000E+00    1.200000E+01" + stamp(first) + "    2.000000E+01    1.200000E+01" +
+                              stamp(first) + "    2.200000E+01    9.900000E+00" + stamp(first) +
+                              "    4.000000E+01    9.900000E+00" + stamp(first);
     EXPECT_EQ(profile.rfind("Dis(meter) Z_elev(meter) Time(day)\n" + block, 0), 0u) << profile;
     // the initial block, the print the first bank step asks for (a cohesive first profile),
-    // then one at each of the two output times
+    // then one from each of the two output times on
     EXPECT_EQ(std::count(profile.begin(), profile.end(), '\n'), 1 + 4 * 4) << profile;
-    EXPECT_NE(profile.find("8.333333E-03\n"), std::string::npos) << profile;
-    EXPECT_NE(profile.find("1.666667E-02\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find(stamp(bank_step_from(360))), std::string::npos) << profile;
+    EXPECT_NE(profile.find(stamp(1440.0)), std::string::npos) << profile;
     const std::string log = testsupport::read_file(whole / "river_reach_INF.dat");
     EXPECT_NE(log.find("*** Information with regard to bank mass failure at first bank time step:"), std::string::npos);
-    EXPECT_EQ(log.find("    Bank_ID_tot Time(hr) FoS D_toe(m) D_top(m)   2   5.5556E-04") != std::string::npos, raised)
-        << log;
-    // the continued run keeps the file and adds the block of its own first bank step (722 s)
-    std::istringstream continued(testsupport::read_file(parts / "river_reach_BANK1.dat"));
-    std::string kept;
-    int first_step_lines = 0;
-    for (std::string line; std::getline(continued, line);)
-      if (line.ends_with("8.356481E-03"))
-        ++first_step_lines;
-      else
-        kept += line + '\n';
-    EXPECT_EQ(first_step_lines, 4);
-    EXPECT_TRUE(kept == profile) << kept;
+    const std::string safety =
+        zan::ffmt("(A,I4,1P,E13.4)", "    Bank_ID_tot Time(hr) FoS D_toe(m) D_top(m)", 2, first / 3600.0);
+    EXPECT_EQ(log.find(safety) != std::string::npos, raised) << log;
+    // the continued run keeps the file and prints at its own first bank step: 722 s with
+    // option 3; 736 s with option 4, where the uninterrupted run prints from its output time on
+    const std::string continued_first = stamp(bank_step_from(361));
+    const auto drop_continued_first = [&](const std::string& text) {
+      std::istringstream in(text);
+      std::string kept;
+      for (std::string line; std::getline(in, line);)
+        if (!(line + '\n').ends_with(continued_first)) kept += line + '\n';
+      return kept;
+    };
+    const std::string continued = testsupport::read_file(parts / "river_reach_BANK1.dat");
+    const std::string kept = drop_continued_first(continued);
+    EXPECT_EQ(std::count(continued.begin(), continued.end(), '\n') - std::count(kept.begin(), kept.end(), '\n'), 4);
+    EXPECT_TRUE(kept == drop_continued_first(profile)) << kept;
     for (const std::string file : {"river_reach_RST2.dat", "river_reach_ZANC2.dat"})
       EXPECT_TRUE(testsupport::read_file(whole / file) == testsupport::read_file(parts / file)) << file;
     // the final listing of both options: where the RETREAT bank's toe and top stand at the
