@@ -195,9 +195,9 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // on each cell for the whole sub-step, while the waves cross a cell in a fraction of it
   // and the transport then replaces most of its action by what flows in: after them the
   // cell holds a spectrum shifted as far as none of its waves is. Taken from there, breaking
-  // on a current's shear changed with the sub-step (up to 7 % of S_xx at the shore between
-  // sub-steps of 30 s and 1 s, 0.5 % now), and on the beach the force of that difference
-  // turned back on the current that made it.
+  // on a current's shear would change with the sub-step (S_xx at the shore 7 % apart between
+  // sub-steps of 30 s and 1 s, against 0.5 % from the start), and on a beach the force of
+  // that difference turns back on the current that made it.
   if (s.n_sigma >= 4)
     coast_integral_params(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   else
