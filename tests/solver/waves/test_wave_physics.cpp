@@ -6,7 +6,8 @@
 // the set-down -m0 k/sinh(2kh) of the theory, and where the waves break on a longer beach the
 // level follows the momentum balance of the model's own stresses; waves arriving at 30 degrees
 // turn as Snell's law says. In deep water the test currents shift the frequency and height as
-// the conservation of the absolute frequency and of the action flux say, and a steady wind
+// the conservation of the absolute frequency and of the action flux say; waves breaking on a
+// current held fixed come to the same field at long and short sub-steps; and a steady wind
 // grows waves along the fetch as a published growth curve says.
 #include <gtest/gtest.h>
 
