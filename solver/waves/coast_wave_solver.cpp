@@ -2,7 +2,7 @@
 // (grids and arrays, initial and boundary spectrum), the face depth and its gradient, the
 // dispersion relation of every cell and frequency at the step's depth, the split of the flow
 // step into sub-steps, and per sub-step the face velocities and their gradients, the
-// transport in frequency and direction space, the integral parameters, the nonlinear
+// integral parameters, the transport in frequency and direction space, the nonlinear
 // transfers, the wind's drag law (and on the run's first sub-step the limit spectrum of the
 // wind sea), the geographic transport of every bin with its sources, and the monitor print;
 // at the end the wave force on the flow. The stages hand their fields on in the wave state's own arrays: the linear
@@ -190,16 +190,24 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);
   gen(2, m, kit.bt, view(s.face_u), view(s.face_v), {}, {view(s.dudx), view(s.dudy), view(s.dvdx), view(s.dvdy)});
-  if (s.n_sigma > 1)
-    coast_frequency_shift({s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx,
-                           s.depth_dy});
-  if (s.n_theta > 1) solve_action_theta({s.wave_wet, WD, s.depth_dx, s.depth_dy, s.dudx, s.dudy, s.dvdx, s.dvdy});
+  // The source terms take their integral parameters from the action the sub-step starts
+  // with, the field the geographic transport left. The frequency shift and the turning act
+  // on each cell for the whole sub-step, while the waves cross a cell in a fraction of it
+  // and the transport then replaces most of its action by what flows in: after them the
+  // cell holds a spectrum shifted as far as none of its waves is. Taken from there, breaking
+  // on a current's shear would change with the sub-step (S_xx at the shore 7 % apart between
+  // sub-steps of 30 s and 1 s, against 0.5 % from the start), and on a beach the force of
+  // that difference turns back on the current that made it.
   if (s.n_sigma >= 4)
     coast_integral_params(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   else
     coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   check_finite(s.m0, "wave energy m0");
   check_wave_heights(s, WD);
+  if (s.n_sigma > 1)
+    coast_frequency_shift({s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx,
+                           s.depth_dy});
+  if (s.n_theta > 1) solve_action_theta({s.wave_wet, WD, s.depth_dx, s.depth_dy, s.dudx, s.dudy, s.dvdx, s.dvdy});
   const WaveParams& w = case_data.wave;
   if (w.src_quad > 0) coast_quadruplet_term(s.wave_wet, WD);
   if (w.src_triad > 0) coast_triad_term(s.wave_wet, WD);

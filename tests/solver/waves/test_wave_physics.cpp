@@ -6,7 +6,8 @@
 // the set-down -m0 k/sinh(2kh) of the theory, and where the waves break on a longer beach the
 // level follows the momentum balance of the model's own stresses; waves arriving at 30 degrees
 // turn as Snell's law says. In deep water the test currents shift the frequency and height as
-// the conservation of the absolute frequency and of the action flux say, and a steady wind
+// the conservation of the absolute frequency and of the action flux say; waves breaking on a
+// current held fixed come to the same field at long and short sub-steps; and a steady wind
 // grows waves along the fetch as a published growth curve says.
 #include <gtest/gtest.h>
 
@@ -297,8 +298,8 @@ TEST_F(WavePhysicsTest, TestCurrentsShiftFrequencyAndHeight) {
     w.Freq_STD = 0.005;
     w.Wave_Height = 1.0;
     ASSERT_TRUE(settle(50.0, 400));
-    // the integral parameters of the field the step leaves (the step's own are those of its
-    // last sub-step before the geographic transport), at the cells on either side of 4000 m
+    // the integral parameters of the field the step leaves (the step's own are those of the
+    // action its last sub-step starts with), at the cells on either side of 4000 m
     sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
     double f = 0, H = 0;
     int n = 0;
@@ -314,6 +315,56 @@ TEST_F(WavePhysicsTest, TestCurrentsShiftFrequencyAndHeight) {
     for (const sol::Slice* s : {&sol::pool.rs.U, &sol::pool.rs.V, &sol::pool.rs.CONV})
       for (double v : sol::rslice(*s)) EXPECT_EQ(v, 0.0);
   }
+}
+
+// The beach's waves of 1 m (JONSWAP over 8 frequencies, 9 directions within 40 degrees of the
+// normal, COS2S 60) breaking at its shore on a current that runs offshore from the wall, 0.2
+// m/s at x = 20 m and a tenth of that at 100 m (the shear of a rip-like cell): the steady field
+// is that of the current, not of the sub-step. Sub-steps of 30 s and 3 s (c_g dt/dx about 40 and 4) give
+// the same height within 0.5 % in every cell (0.21 %; 3 s and 1 s 0.005 %). With the breaking
+// rate taken from the spectrum after the sub-step's frequency shift (30 s of the current's
+// shear on waves that cross a cell in about one), the heights at the shore differed by 3.1 %.
+TEST_F(WavePhysicsTest, BreakingOnACurrentIsThatOfTheCurrentNotOfTheSubStep) {
+  std::vector<std::vector<double>> heights;
+  for (const double dt : {30.0, 3.0}) {
+    SCOPED_TRACE(dt);
+    SetUp();
+    Rectangle r = beach(5.0);
+    r.ny = 1;
+    r.sides[2] = r.sides[3] = sol::SYMM;
+    load_rectangle(r);
+    w.n_theta = 9;
+    w.Ang_Mean = 180.0;
+    w.Ang_Min = 140.0;
+    w.Ang_Max = 220.0;
+    w.angle_type = 1;
+    w.S_Para = 60.0;
+    w.n_sigma = 8;
+    w.Freq_Peak = 0.1;
+    w.Freq_Min = 0.05;
+    w.Freq_Max = 0.3;
+    w.freq_type = 2;
+    w.Wave_Height = 1.0;
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+    const auto u = [](double x) { return 0.2 * (x / 20.0) * std::exp(1.0 - x / 20.0); };
+    const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U), CONV = sol::real_view(sol::pool.rs.CONV);
+    for (int c = 1; c <= m.NCELL; ++c) U(c) = u(m.CELL_X(c));
+    for (int f = 1; f <= m.NFACE; ++f) {
+      if (m.cell1(f) == m.cell2(f)) continue;  // boundary faces carry no water
+      const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+      CONV(f) = u(x) * m.UNX(f) * m.AREA(f) * (2.0 + 0.02 * x);
+    }
+    ASSERT_TRUE(settle(dt, 3000));
+    sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
+    heights.emplace_back();
+    for (int c = 1; c <= m.NCELL; ++c) heights.back().push_back(Hs(c));
+  }
+  double worst = 0;
+  for (std::size_t c = 0; c < heights[0].size(); ++c)
+    worst = std::max(worst, std::abs(heights[0][c] / heights[1][c] - 1.0));
+  EXPECT_LT(worst, 0.005);
 }
 
 // The beach with the flow, one row of cells: walls but for the sea, where an EXIT-H holds the
