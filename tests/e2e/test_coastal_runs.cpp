@@ -40,14 +40,19 @@ bool holds_no_number(std::string text) {
   return false;
 }
 
+// The beach of cells of dx, its sea side a nodestring.
+exact::Rectangle beach(double dx) {
+  exact::Rectangle r = exact::rectangle(0, 400, 10, dx, 0);
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  r.strings.emplace_back();
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  return r;
+}
+
 struct CoastalRunTest : ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
-    exact::Rectangle r = exact::rectangle(0, 400, 10, 5, 0);
-    r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
-    r.strings.emplace_back();
-    for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
-    exact::write_2dm(dir / "beach.2dm", r);
+    exact::write_2dm(dir / "beach.2dm", beach(5.0));
     testsupport::write_file(dir / "beach_SIF.dat", beach_script());
   }
   std::string screen() const { return output(ZAN2D, ".out"); }
@@ -257,11 +262,7 @@ TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
 // changes over one cell there: the model puts its shoaled action half a cell shoreward.
 // (The alternating triangles of the fixture give 10 % more; docs/verification.md.)
 TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
-  exact::Rectangle r = exact::rectangle(0, 400, 10, 5, 0);
-  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
-  r.strings.emplace_back();
-  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
-  exact::write_quads_2dm(dir / "beach.2dm", r);
+  exact::write_quads_2dm(dir / "beach.2dm", beach(5.0));
   ASSERT_TRUE(ran_surf_zone());
   const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
   ASSERT_EQ(cells.size(), 160u);
@@ -274,17 +275,13 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
 }
 
 // Waves breaking on the beach on triangles of 2.5 m, wave steps of 5 s (eight to sixteen
-// cells crossed in a step), three minutes from rest: the flow stays below 3 cm/s (steps of
-// 1 s give 5 mm/s). A direction that leaves through a side wall into one solved before it
+// cells crossed in a step), three minutes from rest: the flow stays below 3 cm/s (0.6 cm/s;
+// steps of 1 s give 0.5 cm/s). A direction that leaves through a side wall into one solved before it
 // hands its return over at the rate of a first solve of its own; when the whole change of
 // the sub-step was settled late in the wall cell alone, the force of that heap stirred the
 // cells along the wall to 19 cm/s.
 TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
-  exact::Rectangle r = exact::rectangle(0, 400, 10, 2.5, 0);
-  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
-  r.strings.emplace_back();
-  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
-  exact::write_2dm(dir / "beach.2dm", r);
+  exact::write_2dm(dir / "beach.2dm", beach(2.5));
   std::string script = beach_script();
   ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
                                       {"\nTEC SI\n", "\nZANC SI\n"},
