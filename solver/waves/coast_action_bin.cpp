@@ -184,8 +184,11 @@ void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i
       rate = due;
       continue;
     }
+    s.mirror_due[s.mirror_at(move, i_sigma)] = due;
     double& target = s.action[s.at(c, mv.to, i_sigma)];
     const double deposit = (due - rate) * s.dt_wave / k.VOLO(c);
+    s.mirror_late += std::abs(deposit);
+    s.mirror_held += mv.weight * s.bin_solved[static_cast<std::size_t>(c - 1)];
     const double available = std::max(target, 0.0);
     if (-deposit <= available) {
       target += deposit;
@@ -377,6 +380,7 @@ void coast_mirror_faces(const ActionBinKit& k) {
     (*offsets)[L] = static_cast<int>(moves.size());
   }
   s.mirror_rate.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
+  s.mirror_due.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
   s.trial_direction.assign(L, 0);
   for (const WaveState::MirrorMove& mv : moves)
     if (mv.from > mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
@@ -390,6 +394,16 @@ void coast_mirror_rates(const ActionBinKit& k) {
     for (int j = 1; j <= s.n_sigma; ++j)
       s.mirror_rate[s.mirror_at(static_cast<int>(n), j)] =
           mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, j)) * s.action[s.at(mv.cell, mv.from, j)];
+  }
+}
+
+void coast_mirror_take_due() {
+  WaveState& s = waves;
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    if (s.mirror_moves[n].from <= s.mirror_moves[n].to) continue;
+    const std::size_t first = s.mirror_at(static_cast<int>(n), 1);
+    std::copy_n(s.mirror_due.begin() + static_cast<std::ptrdiff_t>(first), s.n_sigma,
+                s.mirror_rate.begin() + static_cast<std::ptrdiff_t>(first));
   }
 }
 

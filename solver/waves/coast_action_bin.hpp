@@ -50,6 +50,10 @@ void coast_mirror_faces(const ActionBinKit& k);
 // theirs by what that pass let out.
 void coast_mirror_rates(const ActionBinKit& k);
 
+// The rates of the returns into directions solved before the leaving one set to what the
+// last pass over every bin found them due (waves.mirror_due), for a pass again.
+void coast_mirror_take_due();
+
 // The action of the bin on every boundary face into waves.action_bdf: the boundary spectrum
 // at EXIT-EX and EXIT-H faces, 0 at SYMM, INLET-SC, INLET-V and WALL faces and next to dry
 // cells. An INLET-Q or EXIT-AD face, or one of another type, next to a wet cell stops the run

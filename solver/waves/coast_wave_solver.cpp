@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -45,6 +46,12 @@
 namespace sol {
 
 namespace {
+
+// A sub-step's passes over every bin end when the action the returns into earlier directions
+// settle late is at most this share of what the leaving bins hold in the wall cells, when a
+// pass no longer lowers that share, or at the last pass.
+constexpr double settle_share = 1e-2;
+constexpr int max_settle_passes = 12;
 
 // The wave model's wet cells: deeper than 1.5 WD_MIN. A dry cell holds no action: the waves
 // of a cell that has run dry are gone, and none are left to feed its wet neighbours.
@@ -224,15 +231,36 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // stirred the flow to tens of cm/s). Those directions are solved once first, from the same
   // start, for the rates their returns take; what the second solves settle is then the
   // change between two solves.
-  if (std::find(s.trial_direction.begin(), s.trial_direction.end(), 1) != s.trial_direction.end()) {
+  const bool late_returns =
+      std::find(s.trial_direction.begin(), s.trial_direction.end(), 1) != s.trial_direction.end();
+  if (late_returns) {
     s.mirror_trial = true;
     for (int i = 1; i <= s.n_theta; ++i)
       if (s.trial_direction[static_cast<std::size_t>(i - 1)] > 0)
         for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
     s.mirror_trial = false;
+    s.action_start.resize(s.action.size());
+    std::copy(s.action.begin(), s.action.end(), s.action_start.begin());
   }
-  for (int i = 1; i <= s.n_theta; ++i)
-    for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
+  // Where the waves cross many cells in a sub-step the first pass's rates can still be far from
+  // what the second solves find due, and what they settle late heaps up in the wall cells
+  // (on triangles beside a wall, waves crossing 20 to 50 cells in a sub-step stirred the flow
+  // to tens of cm/s). While the late action is above settle_share of what the leaving bins
+  // hold in the wall cells, the sub-step is solved again from its start with the returns at
+  // the rates the pass found due; each pass takes the late action down two to three times.
+  double share_before = std::numeric_limits<double>::infinity();
+  for (int pass = 1;; ++pass) {
+    s.mirror_late = s.mirror_held = 0.0;
+    for (int i = 1; i <= s.n_theta; ++i)
+      for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
+    if (!late_returns || !(s.mirror_late > settle_share * s.mirror_held)) break;
+    const double share =
+        s.mirror_held > 0.0 ? s.mirror_late / s.mirror_held : std::numeric_limits<double>::infinity();
+    if (pass == max_settle_passes || !(share < share_before)) break;
+    share_before = share;
+    coast_mirror_take_due();
+    std::copy(s.action_start.begin(), s.action_start.end(), s.action.begin());
+  }
   coast_wave_monitor();
 }
 

@@ -37,7 +37,10 @@ WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, in
 // the direction step (several directions), the integral parameters (a value that is no
 // number, or a cell's height above wave_height_bound, stops the run as diverged, naming the
 // cell and advising a shorter wave step), the geographic transport of every bin (directions
-// outer, frequencies inner), the monitor print.
+// outer, frequencies inner; after a first pass of the directions that leave through a wall into
+// one solved before them, and again from the sub-step's start while the returns it settles
+// late are above 1 % of the action the leaving bins hold in the wall cells), the
+// monitor print.
 void coast_wave_sub_step(const ActionBinKit& kit);
 
 // The radiation stresses of every cell and the force they exert into WAVE_FORCE_X,

@@ -111,6 +111,14 @@ struct WaveState {
   // alone for the rates their returns take in the second and puts each bin's action back.
   std::vector<int> trial_direction;
   bool mirror_trial = false;
+  // A pass over every bin settles late what a return into an earlier direction took at
+  // another rate than was due: `mirror_due` holds what each move was due in the last pass,
+  // `mirror_late` sums |due - rate| dt_wave / VOLO over those moves and `mirror_held` their
+  // weight times the leaving bin's action in the wall cell. `action_start` is the action the
+  // sub-step starts from, for a pass again.
+  std::vector<double> mirror_due;
+  double mirror_late = 0.0, mirror_held = 0.0;
+  std::vector<double> action_start;
   std::size_t mirror_at(int move, int j) const {
     return static_cast<std::size_t>(move) * static_cast<std::size_t>(n_sigma) + static_cast<std::size_t>(j - 1);
   }

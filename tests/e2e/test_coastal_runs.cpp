@@ -274,27 +274,41 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
   EXPECT_NEAR(level / 4, -0.006688, 0.05 * 0.006688);
 }
 
-// Waves breaking on the beach on triangles of 2.5 m, wave steps of 5 s (eight to sixteen
-// cells crossed in a step), three minutes from rest: the flow stays below 3 cm/s (0.6 cm/s;
-// steps of 1 s give 0.5 cm/s). A direction that leaves through a side wall into one solved before it
-// hands its return over at the rate of a first solve of its own; when the whole change of
-// the sub-step was settled late in the wall cell alone, the force of that heap stirred the
-// cells along the wall to 19 cm/s.
+// Waves breaking on the beach on triangles, long wave steps, three minutes from rest: the flow
+// stays below 3 cm/s (steps of 1 s give 0.4 to 0.5 cm/s). A direction that leaves through a
+// side wall into one solved before it hands its return over at the rate of a first solve of
+// its own, and where that rate is still far from what its second solve lets out the sub-step
+// is solved again with the rates found due. When the whole change of the sub-step was settled
+// late in the wall cell alone, its force stirred the cells along the wall to 19 cm/s on 2.5 m
+// triangles at 5 s; with a single pass after the first one, to 50 and 60 cm/s at waves
+// crossing 50 cells in a sub-step.
 TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
-  exact::write_2dm(dir / "beach.2dm", beach(2.5));
-  std::string script = beach_script();
-  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                                      {"\nTEC SI\n", "\nZANC SI\n"},
-                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
-  testsupport::write_file(dir / "beach_SIF.dat", script);
-  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-  expect_no_sanitizer_report(ZAN2D);
-  const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
-  ASSERT_EQ(cells.size(), 1280u);
-  double fastest = 0;
-  for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
-  EXPECT_LT(fastest, 0.03);
+  struct Case {
+    double dx;
+    const char* step;
+    std::size_t cells;
+  };
+  for (const Case& t : {Case{2.5, "5", 1280u}, Case{5.0, "15", 320u}, Case{2.5, "20", 1280u}}) {
+    SCOPED_TRACE(testing::Message() << "cells of " << t.dx << " m, steps of " << t.step << " s");
+    exact::write_2dm(dir / "beach.2dm", beach(t.dx));
+    std::string script = beach_script();
+    const std::string wave_step = std::string("in second\n") + t.step + "\n";
+    const std::string flow_step = std::string("\n0 ") + t.step + " 0.05\n";
+    ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                        {"in second\n5\n", wave_step.c_str()},
+                                        {"\n0 5 0.05\n", flow_step.c_str()},
+                                        {"\nTEC SI\n", "\nZANC SI\n"},
+                                        {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+    ASSERT_EQ(cells.size(), t.cells);
+    double fastest = 0;
+    for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
+    EXPECT_LT(fastest, 0.03);
+  }
 }
 
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,

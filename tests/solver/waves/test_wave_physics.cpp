@@ -576,7 +576,7 @@ namespace {
 // rate, let the wind sea run away past twice its fully developed height (4.89 m): the run
 // stops as diverged, naming the cell, the height, the bound and the sub-step. The sub-steps
 // an empty answer gives (45.7 s at most: 7 of 42.9 s) keep the sea below its bound over the
-// same hours.
+// first 35 minutes.
 struct WindSeaRun : WavePhysicsTest {
   // Flow steps of 300 s with wave steps of dt_wave, up to `steps` of them: the last step
   // reached (the one that stopped, or `steps`).
@@ -626,7 +626,7 @@ struct WindSeaRun : WavePhysicsTest {
 TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
   const int steps = 576;  // 48 h
   const int stopped = blow(300.0, steps);
-  ASSERT_LT(stopped, steps);  // at 35 min
+  ASSERT_LT(stopped, steps);  // at 25 min
   for (const std::string part : {"Wave Solution Diverged at ITIME=", "The significant wave height of cell ",
                                  "m, above 4.894 m: twice the fully developed height of the 10 m/s wind (2.447 m) and "
                                  "the boundary spectrum's height (0 m) together.",
@@ -636,21 +636,22 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
     EXPECT_NE(stop_message.find(part), std::string::npos) << stop_message;
   EXPECT_GT(highest(), 4.894);
 
-  // the same hours in the sub-steps an empty answer gives: a wind sea below its fully
+  // the first 35 min in the sub-steps an empty answer gives: a wind sea below its fully
   // developed height, within 15 % of the sea of sub-steps ten times shorter, and above the
   // duration-limited height of the JONSWAP curves, g Hs / U^2 = 0.0016 (g t / (68.8 U))^0.75
   // (0.21 m after 35 min; the model's sea grows from the seed of its first step)
   SetUp();
   const double stable = zan::stable_wind_wave_step(10.0, 1.0);
   EXPECT_NEAR(stable, 45.74, 0.01);
-  ASSERT_EQ(blow(stable, stopped), stopped) << stop_message;
+  const int window = 7;
+  ASSERT_EQ(blow(stable, window), window) << stop_message;
   EXPECT_EQ(waves.NTSTEP_WAVE, 7);
   const double sea = highest();
   EXPECT_LT(sea, zan::fully_developed_height(10.0));
-  const double g = 9.81, U = 10.0, t = 300.0 * stopped;
+  const double g = 9.81, U = 10.0, t = 300.0 * window;
   EXPECT_GT(sea, 0.0016 * U * U / g * std::pow(g * t / (68.8 * U), 0.75));
   SetUp();
-  ASSERT_EQ(blow(stable / 10.0, stopped), stopped) << stop_message;
+  ASSERT_EQ(blow(stable / 10.0, window), window) << stop_message;
   EXPECT_NEAR(sea, highest(), 0.15 * highest());
 }
 
