@@ -275,13 +275,14 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
 }
 
 // Waves breaking on the beach on triangles, long wave steps, three minutes from rest: the flow
-// stays below 3 cm/s (steps of 1 s give 0.4 to 0.5 cm/s). A direction that leaves through a
+// stays below 3 cm/s (steps of 1 s give about 0.4 cm/s). A direction that leaves through a
 // side wall into one solved before it hands its return over at the rate of a first solve of
 // its own, and where that rate is still far from what its second solve lets out the sub-step
 // is solved again with the rates found due. When the whole change of the sub-step was settled
 // late in the wall cell alone, its force stirred the cells along the wall to 19 cm/s on 2.5 m
-// triangles at 5 s; with a single pass after the first one, to 50 and 60 cm/s at waves
-// crossing 50 cells in a sub-step.
+// triangles at 5 s; with a single pass after the first one, to 56 cm/s on the 5 m triangles
+// at 15 s and 50 cm/s on the 2.5 m ones at 20 s (the waves crossing up to 24 and 65 cells in a
+// sub-step).
 TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
   struct Case {
     double dx;
