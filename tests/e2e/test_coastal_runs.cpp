@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <utility>
 #include <cctype>
@@ -23,6 +24,7 @@
 
 #include "tests/e2e/beach_script.hpp"
 #include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/program_runs.hpp"
 
 namespace e2etest {
@@ -147,23 +149,17 @@ bool CoastalRunTest::ran_surf_zone() {
 }
 
 struct MapCell {
-  double x, y, level, u, v;
+  double x, level, u, v;
 };
 
-// The cells of a ZANC map (an empty list where a line does not read).
-std::vector<MapCell> zanc_cells(const std::string& text) {
-  std::istringstream map(text);
-  std::string line;
-  std::getline(map, line);
+// The cells of a ZANC map, by the titles of its columns.
+std::vector<MapCell> zanc_cells(const std::filesystem::path& file) {
+  const MapTable map = read_map_table(file);
+  const std::vector<double> x = map.column("X_meter"), level = map.column("Water_Elev_m"),
+                            u = map.column("Vel_X_m_p_s"), v = map.column("Vel_Y_m_p_s");
   std::vector<MapCell> cells;
-  while (std::getline(map, line)) {
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream words(line);
-    double id = 0, bed = 0, depth = 0;
-    MapCell c{};
-    if (!(words >> id >> c.x >> c.y >> bed >> c.level >> depth >> c.u >> c.v)) return {};
-    cells.push_back(c);
-  }
+  for (std::size_t i = 0; i < std::min({x.size(), level.size(), u.size(), v.size()}); ++i)
+    cells.push_back({x[i], level[i], u[i], v[i]});
   return cells;
 }
 
@@ -239,7 +235,7 @@ TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
 // stands 12.94 mm below the sea, held to 2 %.
 TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
   ASSERT_TRUE(ran_surf_zone());
-  const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+  const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
   ASSERT_EQ(cells.size(), 320u);
   double fastest = 0, shore = 0, sea = 0;  // the levels of the cells at either end, summed
   int at_shore = 0, at_sea = 0;
@@ -264,7 +260,7 @@ TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
 TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
   exact::write_quads_2dm(dir / "beach.2dm", beach(5.0));
   ASSERT_TRUE(ran_surf_zone());
-  const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+  const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
   ASSERT_EQ(cells.size(), 160u);
   double level = 0;
   int at_station = 0;
@@ -304,7 +300,7 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
     ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
     ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
     expect_no_sanitizer_report(ZAN2D);
-    const std::vector<MapCell> cells = zanc_cells(testsupport::read_file(dir / "beach_ZANC1.dat"));
+    const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
     ASSERT_EQ(cells.size(), t.cells);
     double fastest = 0;
     for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
