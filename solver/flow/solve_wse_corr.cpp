@@ -85,7 +85,11 @@ void solve_wse_corr() {
   // cell whose level is more than WD_MIN off the water its fluxes bring (the depths it
   // changed moved the fluxes), the correction is solved again from the fluxes it left: a front
   // crosses a row of cells a pass, and the levels of a large step settle before the next
-  // momentum predictor sees them.
+  // momentum predictor sees them. The level error asks for passes in every outer iteration
+  // only in a flow with a wet/dry edge, where cells wet and run dry; on a bed wet all over, the
+  // next outer iteration corrects the levels from a new predictor anyway and passes before it
+  // cost whole solves for nothing (the wet-bed dam break at Courant 1.7 keeps its figures), so
+  // there the levels settle by passes in the step's last outer iteration only.
   // Structure faces pass the discharge of their law at each pass's levels (and a limiting
   // internal gate its target); what the outflow limit leaves of it carries into the next pass.
   // Weir and crossing links take and give the discharge of their law at the same levels.
@@ -144,7 +148,8 @@ void solve_wse_corr() {
       internal_shares(m, cell_type, WD);
     }
     // the level error decides only after a pass that wetted nothing, and not after the last
-    const bool decides = wetted == 0 && pass < correction_passes;
+    const bool levels_settle = run.ITER >= run.NITER || run.wet_dry_faces > 0;
+    const bool decides = wetted == 0 && pass < correction_passes && levels_settle;
     const OutflowLimit left =
         bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF, decides) : OutflowLimit{};
     if (pass >= correction_passes) break;
