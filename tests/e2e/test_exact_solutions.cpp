@@ -211,10 +211,10 @@ std::map<std::pair<int, int>, int> surface_solves(const std::string& summary) {
 }
 
 // The correction passes on the first steps of the dam break at Courant 1.7 (1 m cells, three
-// outer iterations). On the wet bed no cell wets: a step solves the correction once in each
-// outer iteration but its last, where the levels settle to the water the fluxes bring by
-// passes. On the dry bed the front wets cells in every step, and every first outer iteration
-// passes on with it.
+// outer iterations). On the wet bed there is no wet/dry edge and the step is short (a Courant
+// number of 2.4 on the triangles): a step solves the correction once in each outer iteration
+// but its last, where the levels settle to the water the fluxes bring by passes. On the dry
+// bed the front wets cells in every step, and every first outer iteration passes on with it.
 TEST_F(ExactTest, CorrectionPassesOnlyWhereTheStepNeedsThem) {
   for (const bool wet : {true, false}) {
     SCOPED_TRACE(wet ? "wet bed" : "dry bed");
