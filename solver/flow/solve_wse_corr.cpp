@@ -48,6 +48,12 @@ double resid_pcorr(OneBased<const double> SU, double moved) {
 
 namespace {
 
+// The Courant number of a step's start (step_courant) up to which the outer iterations settle
+// the levels of a bed wet all over by themselves: the surf zone started at 30 s steps
+// (60 to 85) needs the passes of every iteration to damp its start, at 10 s (20 to 28) it
+// asks for none; a wet-bed dam break at 2.4 gains nothing by them.
+constexpr double iterations_settle_courant = 10.0;
+
 // A cell wetted in this outer iteration had no momentum row, so no response PCFU2 to a
 // level gradient, and the faces beyond it no conductance: it takes the response of the cell
 // that spilled into it, so that the next pass carries the water on across it.
@@ -85,7 +91,13 @@ void solve_wse_corr() {
   // cell whose level is more than WD_MIN off the water its fluxes bring (the depths it
   // changed moved the fluxes), the correction is solved again from the fluxes it left: a front
   // crosses a row of cells a pass, and the levels of a large step settle before the next
-  // momentum predictor sees them.
+  // momentum predictor sees them. The level error asks for passes in every outer iteration in
+  // a flow with a wet/dry edge, where cells wet and run dry, and in a step whose gravity waves
+  // cross many cells (Courant number above iterations_settle_courant), where three outer
+  // iterations alone leave its levels far from settled. On a bed wet all over at smaller steps
+  // the next outer iteration corrects the levels from a new predictor anyway and passes before
+  // it cost whole solves for nothing (the wet-bed dam break at Courant 1.7 keeps its figures),
+  // so there the levels settle by passes in the step's last outer iteration only.
   // Structure faces pass the discharge of their law at each pass's levels (and a limiting
   // internal gate its target); what the outflow limit leaves of it carries into the next pass.
   // Weir and crossing links take and give the discharge of their law at the same levels.
@@ -103,6 +115,8 @@ void solve_wse_corr() {
   const OneBased<const int> wet_only =
       structure_faces || run.N_INTERNAL > 0 || run.IPRT > 2 ? OneBased<const int>{} : cell_type;
   run.cells_wetted = 0;
+  const bool large_step = bounded && run.ITER < run.NITER && run.wet_dry_faces == 0 &&
+                          step_courant() > iterations_settle_courant;
   for (int pass = 1;; ++pass) {
     pcoef(m, flow.dryf, real_view(rs.PCFU2), COEFP);
     linkp(m, bt, COEFP, SCR1, CONV, SCR2, rows, wet_only);
@@ -144,7 +158,8 @@ void solve_wse_corr() {
       internal_shares(m, cell_type, WD);
     }
     // the level error decides only after a pass that wetted nothing, and not after the last
-    const bool decides = wetted == 0 && pass < correction_passes;
+    const bool levels_settle = run.ITER >= run.NITER || run.wet_dry_faces > 0 || large_step;
+    const bool decides = wetted == 0 && pass < correction_passes && levels_settle;
     const OutflowLimit left =
         bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF, decides) : OutflowLimit{};
     if (pass >= correction_passes) break;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -189,6 +190,54 @@ TEST_F(ExactTest, DryDamBreakAtLargeSteps) {
       if (m.h[k] > tip_depth) front = std::max(front, m.x[k]);
     EXPECT_GE((front - d.dam()) / (exact_front - d.dam()), least_advance);
     expect_finite_results("dam");
+    TearDown();
+  }
+}
+
+// The water-surface solves of the run summary's solver lines (IPRT 1), by step and outer
+// iteration.
+std::map<std::pair<int, int>, int> surface_solves(const std::string& summary) {
+  std::map<std::pair<int, int>, int> solves;
+  std::istringstream in(summary);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t nv = line.find("Solver: NV="), at = line.find("Iter=");
+    if (nv == std::string::npos || at == std::string::npos) continue;
+    int code = 0, step = 0, iteration = 0;
+    std::istringstream(line.substr(nv + 11)) >> code;
+    std::istringstream(line.substr(at + 5)) >> step >> iteration;
+    if (code == 1) ++solves[{step, iteration}];
+  }
+  return solves;
+}
+
+// The correction passes on the first steps of the dam break at Courant 1.7 (1 m cells, three
+// outer iterations). On the wet bed there is no wet/dry edge and the step is short (a Courant
+// number of 2.4 on the triangles): a step solves the correction once in each outer iteration
+// but its last, where the levels settle to the water the fluxes bring by passes. On the dry
+// bed the front wets cells in every step, and every first outer iteration passes on with it.
+TEST_F(ExactTest, CorrectionPassesOnlyWhereTheStepNeedsThem) {
+  for (const bool wet : {true, false}) {
+    SCOPED_TRACE(wet ? "wet bed" : "dry bed");
+    SetUp();
+    exact::DamBreak d = wet ? exact::DamBreak{} : dry_dam_break(1.7);
+    d.courant = 1.7;
+    exact::write_2dm(dir / "dam.2dm", d.channel(1.0, 0.0));
+    run_case(d.flow_case(1.0), nullptr, " IPRT = 1 NTSTEP = 3\n");
+    const std::map<std::pair<int, int>, int> solves = surface_solves(summary);
+    int settling = 0;  // last outer iterations with more than one solve
+    for (int step = 1; step <= 3; ++step) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      int last = 0;
+      while (solves.count({step, last + 1}) > 0) ++last;
+      ASSERT_GE(last, 3);
+      if (wet) {
+        for (int i = 1; i < last; ++i) EXPECT_EQ(solves.at({step, i}), 1) << "outer iteration " << i;
+        settling += solves.at({step, last}) > 1;
+      } else {
+        EXPECT_GT(solves.at({step, 1}), 1);
+      }
+    }
+    if (wet) EXPECT_GT(settling, 0);
     TearDown();
   }
 }
