@@ -219,8 +219,7 @@ TEST_F(ExactTest, CorrectionPassesOnlyWhereTheStepNeedsThem) {
   for (const bool wet : {true, false}) {
     SCOPED_TRACE(wet ? "wet bed" : "dry bed");
     SetUp();
-    exact::DamBreak d = wet ? exact::DamBreak{} : dry_dam_break(1.7);
-    d.courant = 1.7;
+    const exact::DamBreak d = wet ? exact::DamBreak{.courant = 1.7} : dry_dam_break(1.7);
     exact::write_2dm(dir / "dam.2dm", d.channel(1.0, 0.0));
     run_case(d.flow_case(1.0), nullptr, " IPRT = 1 NTSTEP = 3\n");
     const std::map<std::pair<int, int>, int> solves = surface_solves(summary);
@@ -237,7 +236,9 @@ TEST_F(ExactTest, CorrectionPassesOnlyWhereTheStepNeedsThem) {
         EXPECT_GT(solves.at({step, 1}), 1);
       }
     }
-    if (wet) EXPECT_GT(settling, 0);
+    if (wet) {
+      EXPECT_GT(settling, 0);
+    }
     TearDown();
   }
 }
