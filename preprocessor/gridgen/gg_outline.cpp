@@ -522,7 +522,7 @@ void find_close_lines() {
       if (gx * nfx + gy * nfy < 0.5 * n.d || -(gx * ngx + gy * ngy) < 0.5 * n.d) return;
       near.push_back(n);
     });
-    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
+    std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
     for (const Near& n : near) {
       if (joined_near(vf, f, n.cf[0], n.cf[1], n.g, n.cg[0], n.cg[1], corner_ratio * n.d, dist, touched)) continue;
       const int a = std::min(o.line[at(f)], o.line[at(n.g)]), b = std::max(o.line[at(f)], o.line[at(n.g)]);

@@ -7,7 +7,8 @@
 // Distances are measured in the local metric of the face, where the wanted edge is 1: along
 // the stretching direction (c, sn) divided by s h, across it by h. Candidates and crossing
 // faces are looked up in the front's bucket grid (gg_front_grid.cpp), in the order of the
-// front's lists, and the sweep passes by the faces whose try cannot succeed yet.
+// front's lists, and the sweep passes by the faces whose try cannot succeed yet. A mesh that
+// outgrows the lists stops saying what the generator holds and what element size would fit.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -231,7 +232,8 @@ void mesh_too_large(std::string_view message, long code) {
                                  max_gen_faces, significant(holds, 2, false));
   if (region > 0.0 && covered > 0.0) {
     const double asks = msh.NCELLT * region / covered;
-    // a tenth more than the ratio, as the count of a region varies a little with its shape
+    // the size that fits: the triangles' count goes with the inverse square of their size,
+    // and a tenth more covers how the count of a region varies with its shape
     const double factor = 1.1 * std::sqrt(asks / holds);
     zan::say(line + ",");
     if (gg.IUNIF == 1) {
