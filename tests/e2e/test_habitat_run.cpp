@@ -323,27 +323,24 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
       "     HAB_FYR resembles the keyword HAB_FRY, which may be shortened to no fewer than 7 letters\n";
   EXPECT_NE(output(panels, ZAN2D, ".out").find(named), std::string::npos) << output(panels, ZAN2D, ".out");
   EXPECT_NE(testsupport::read_file(panels / "habitat_OUT.dat").find(named), std::string::npos);
-  const auto columns = [](const std::string& text, std::size_t first, std::size_t last, char separator) {
+  // fields first..last of every line, split at commas (the map) or blanks (the panel table)
+  const auto fields = [](const std::string& text, std::size_t first, std::size_t last, bool commas) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-      std::vector<std::string> fields;
-      if (separator == ',') {
-        fields = map_fields(line);
-      } else {
-        std::istringstream words(line);
-        for (std::string w; words >> w;) fields.push_back(w);
-      }
-      rows.emplace_back(fields.begin() + static_cast<std::ptrdiff_t>(std::min(first, fields.size())),
-                        fields.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, fields.size())));
+      std::vector<std::string> f = commas ? map_fields(line) : std::vector<std::string>{};
+      std::istringstream words(commas ? std::string() : line);
+      for (std::string w; words >> w;) f.push_back(w);
+      f.resize(std::max(f.size(), last + 1));
+      rows.emplace_back(f.begin() + static_cast<std::ptrdiff_t>(first), f.begin() + static_cast<std::ptrdiff_t>(last + 1));
     }
     return rows;
   };
   const std::string map_without_fry = testsupport::read_file(panels / "habitat_ZANC.dat");
   const std::string table_without_fry = testsupport::read_file(panels / "habitat_PANEL.dat");
-  EXPECT_EQ(columns(map_without_fry, 9, 9, ','), columns(good_map, 9, 9, ','));  // Hab_PSmolt
-  EXPECT_NE(columns(map_without_fry, 8, 8, ','), columns(good_map, 8, 8, ','));  // Hab_Fry
-  EXPECT_EQ(columns(table_without_fry, 8, 10, ' '), columns(good_table, 8, 10, ' '));  // pre-smolt DV, C, DVC
+  EXPECT_EQ(fields(map_without_fry, 9, 9, true), fields(good_map, 9, 9, true));     // Hab_PSmolt
+  EXPECT_NE(fields(map_without_fry, 8, 8, true), fields(good_map, 8, 8, true));     // Hab_Fry
+  EXPECT_EQ(fields(table_without_fry, 8, 10, false), fields(good_table, 8, 10, false));  // pre-smolt DV, C, DVC
 
   // damaged input ends the run with a message that names it, and a status other than 0
   std::string text = "X,Y,COVER\n";
