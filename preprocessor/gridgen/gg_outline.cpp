@@ -14,13 +14,23 @@
 // A loop may pass a BD-POINT more than once (a hole touching the outer boundary at a
 // corner): its faces are then tested in runs between such points, since each run has one
 // side of its own.
+//
+// Lines closer to each other than the element size are meshed, but the front fills the gap
+// with flat triangles (a hole 1 m from the outer boundary at a size of 5 m gives an aspect
+// ratio of 12.5, at 0.01 m thousands): they are found here before the front starts, and
+// named with the worst triangle's aspect ratio once the mesh is made.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/gridgen/gg_data.hpp"
@@ -100,64 +110,120 @@ struct Outline {
   int nf = 0;
   std::vector<int> line;  // the BD-LINE of each face
   double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+  double tol = 0.0;  // lengths below this are none: a billionth of the outline's extent
 };
 
-// Faces that cross, touch or overlap: found through a grid of buckets about as many as the
-// faces, each face listed in the buckets its box (widened by tol) reaches; the lowest face
-// that meets a later one is reported, with the lowest such later face.
-void check_crossings(const Outline& o, double tol) {
-  const int nf = o.nf;
-  double mean = 0.0;
-  for (int f = 1; f <= nf; ++f) mean += ugw.FACE_LEN[at(f)];
-  mean /= nf;
-  const double w = std::max(o.x1 - o.x0, 0.0), h = std::max(o.y1 - o.y0, 0.0);
-  double side = std::max({mean, tol, 1e-300});
-  const double most = 4.0 * nf + 64.0;
-  const auto buckets = [&](double s) { return (std::floor(w / s) + 1.0) * (std::floor(h / s) + 1.0); };
-  if (buckets(side) > most) side *= std::sqrt(buckets(side) / most);
-  while (buckets(side) > most) side *= 1.5;
-  const int nx = static_cast<int>(std::floor(w / side)) + 1, ny = static_cast<int>(std::floor(h / side)) + 1;
-  const auto column = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - o.x0) / side)), 0, nx - 1); };
-  const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - o.y0) / side)), 0, ny - 1); };
+// The boundary faces with their lines and their extent.
+Outline make_outline() {
+  Outline o;
+  o.nf = msh.NFACET;
+  o.line.assign(at(o.nf) + 1, 0);
+  for (int i = 1; i <= gg.NBLSEG; ++i)
+    for (int f = gg.BDLINE_PTR[at(i - 1)] + 1; f <= gg.BDLINE_PTR[at(i)]; ++f) o.line[at(f)] = i;
+  o.x0 = o.x1 = X(1);
+  o.y0 = o.y1 = Y(1);
+  for (int v = 1; v <= msh.NVERTT; ++v) {
+    o.x0 = std::min(o.x0, X(v));
+    o.x1 = std::max(o.x1, X(v));
+    o.y0 = std::min(o.y0, Y(v));
+    o.y1 = std::max(o.y1, Y(v));
+  }
+  o.tol = 1e-9 * std::max(o.x1 - o.x0, o.y1 - o.y0);
+  return o;
+}
+
+// A grid of square buckets, about as many as the faces, each face listed in the buckets its
+// box reaches once widened by its own margin (widen(f)).
+struct FaceGrid {
+  int nx = 1, ny = 1;
+  double x0 = 0.0, y0 = 0.0, side = 1.0;
+  std::vector<double> margin;     // per face
+  std::vector<int> start, listed;  // the faces of bucket b: listed[start[b] .. start[b + 1] - 1]
   struct Box {
     int i0, i1, j0, j1;
   };
-  const auto box = [&](int f) {
+  int column(double x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / side)), 0, nx - 1); }
+  int row(double y) const { return std::clamp(static_cast<int>(std::floor((y - y0) / side)), 0, ny - 1); }
+  Box box(int f) const {
     const int p = face_end(f, 0), q = face_end(f, 1);
-    return Box{column(std::min(X(p), X(q)) - tol), column(std::max(X(p), X(q)) + tol),
-               row(std::min(Y(p), Y(q)) - tol), row(std::max(Y(p), Y(q)) + tol)};
-  };
-  std::vector<int> start(at(nx) * at(ny) + 1, 0);
-  for (int f = 1; f <= nf; ++f) {
-    const Box b = box(f);
-    for (int j = b.j0; j <= b.j1; ++j)
-      for (int i = b.i0; i <= b.i1; ++i) ++start[at(i + nx * j) + 1];
+    const double m = margin[at(f)];
+    return Box{column(std::min(X(p), X(q)) - m), column(std::max(X(p), X(q)) + m), row(std::min(Y(p), Y(q)) - m),
+               row(std::max(Y(p), Y(q)) + m)};
   }
-  for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-  std::vector<int> listed(at(start.back())), next(start.begin(), start.end() - 1);
-  for (int f = 1; f <= nf; ++f) {
+  // Calls take(g) once for every face g listed in a bucket that face f's box reaches.
+  template <class Take>
+  void for_each_near(int f, std::vector<int>& seen, Take take) const {
     const Box b = box(f);
-    for (int j = b.j0; j <= b.j1; ++j)
-      for (int i = b.i0; i <= b.i1; ++i) listed[at(next[at(i + nx * j)]++)] = f;
-  }
-  std::vector<int> seen(at(nf) + 1, 0);
-  for (int f = 1; f <= nf; ++f) {
-    const Box b = box(f);
-    int first = 0;
-    double fx = 0.0, fy = 0.0;
     for (int j = b.j0; j <= b.j1; ++j)
       for (int i = b.i0; i <= b.i1; ++i)
         for (int e = start[at(i + nx * j)]; e < start[at(i + nx * j) + 1]; ++e) {
           const int g = listed[at(e)];
-          if (g <= f || seen[at(g)] == f || (first != 0 && g >= first)) continue;
+          if (seen[at(g)] == f) continue;
           seen[at(g)] = f;
-          double mx = 0.0, my = 0.0;
-          if (faces_meet(f, g, tol, mx, my)) {
-            first = g;
-            fx = mx;
-            fy = my;
-          }
+          take(g);
         }
+  }
+};
+
+template <class Widen>
+FaceGrid face_grid(const Outline& o, Widen widen) {
+  const int nf = o.nf;
+  FaceGrid grid;
+  grid.margin.assign(at(nf) + 1, 0.0);
+  double mean = 0.0, widest = 0.0;
+  for (int f = 1; f <= nf; ++f) {
+    mean += ugw.FACE_LEN[at(f)];
+    grid.margin[at(f)] = widen(f);
+    widest = std::max(widest, grid.margin[at(f)]);
+  }
+  mean /= nf;
+  const double w = std::max(o.x1 - o.x0, 0.0), h = std::max(o.y1 - o.y0, 0.0);
+  double side = std::max({mean, widest, 1e-300});
+  const double most = 4.0 * nf + 64.0;
+  const auto buckets = [&](double s) { return (std::floor(w / s) + 1.0) * (std::floor(h / s) + 1.0); };
+  if (buckets(side) > most) side *= std::sqrt(buckets(side) / most);
+  while (buckets(side) > most) side *= 1.5;
+  grid.x0 = o.x0;
+  grid.y0 = o.y0;
+  grid.side = side;
+  grid.nx = static_cast<int>(std::floor(w / side)) + 1;
+  grid.ny = static_cast<int>(std::floor(h / side)) + 1;
+  const int nx = grid.nx;
+  grid.start.assign(at(grid.nx) * at(grid.ny) + 1, 0);
+  for (int f = 1; f <= nf; ++f) {
+    const FaceGrid::Box b = grid.box(f);
+    for (int j = b.j0; j <= b.j1; ++j)
+      for (int i = b.i0; i <= b.i1; ++i) ++grid.start[at(i + nx * j) + 1];
+  }
+  for (std::size_t k = 1; k < grid.start.size(); ++k) grid.start[k] += grid.start[k - 1];
+  grid.listed.assign(at(grid.start.back()), 0);
+  std::vector<int> next(grid.start.begin(), grid.start.end() - 1);
+  for (int f = 1; f <= nf; ++f) {
+    const FaceGrid::Box b = grid.box(f);
+    for (int j = b.j0; j <= b.j1; ++j)
+      for (int i = b.i0; i <= b.i1; ++i) grid.listed[at(next[at(i + nx * j)]++)] = f;
+  }
+  return grid;
+}
+
+// Faces that cross, touch or overlap: the lowest face that meets a later one is reported,
+// with the lowest such later face.
+void check_crossings(const Outline& o, double tol) {
+  const int nf = o.nf;
+  const FaceGrid grid = face_grid(o, [&](int) { return tol; });
+  std::vector<int> seen(at(nf) + 1, 0);
+  for (int f = 1; f <= nf; ++f) {
+    int first = 0;
+    double fx = 0.0, fy = 0.0;
+    grid.for_each_near(f, seen, [&](int g) {
+      if (g <= f || (first != 0 && g >= first)) return;
+      double mx = 0.0, my = 0.0;
+      if (faces_meet(f, g, tol, mx, my)) {
+        first = g;
+        fx = mx;
+        fy = my;
+      }
+    });
     if (first == 0) continue;
     const int lf = o.line[at(f)], lg = o.line[at(first)];
     if (lf == lg)
@@ -206,20 +272,8 @@ void check_outline() {
                      (balance[at(v)] > 0 ? "more" : "fewer") + " lines than it ends",
                  ugw.vertex_bdp[at(v)]);
 
-  Outline o;
-  o.nf = nf;
-  o.line.assign(at(nf) + 1, 0);
-  for (int i = 1; i <= gg.NBLSEG; ++i)
-    for (int f = gg.BDLINE_PTR[at(i - 1)] + 1; f <= gg.BDLINE_PTR[at(i)]; ++f) o.line[at(f)] = i;
-  o.x0 = o.x1 = X(1);
-  o.y0 = o.y1 = Y(1);
-  for (int v = 1; v <= nv; ++v) {
-    o.x0 = std::min(o.x0, X(v));
-    o.x1 = std::max(o.x1, X(v));
-    o.y0 = std::min(o.y0, Y(v));
-    o.y1 = std::max(o.y1, Y(v));
-  }
-  const double tol = 1e-9 * std::max(o.x1 - o.x0, o.y1 - o.y0);
+  const Outline o = make_outline();
+  const double tol = o.tol;
   // a straight line between two BD-POINTs at one place
   for (int f = 1; f <= nf; ++f) {
     const int p = face_end(f, 0), q = face_end(f, 1);
@@ -358,6 +412,164 @@ void check_outline() {
                  code);
     }
   }
+}
+
+namespace {
+
+// The faces at every boundary vertex, for walks along the outline.
+struct VertexFaces {
+  std::vector<int> start, faces;  // the faces of vertex v: faces[start[v] .. start[v + 1] - 1]
+  explicit VertexFaces(int nf) {
+    start.assign(at(msh.NVERTT) + 2, 0);
+    for (int f = 1; f <= nf; ++f)
+      for (int k = 0; k < 2; ++k) ++start[at(face_end(f, k)) + 1];
+    for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    faces.assign(at(start.back()), 0);
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (int f = 1; f <= nf; ++f)
+      for (int k = 0; k < 2; ++k) faces[at(next[at(face_end(f, k))]++)] = f;
+  }
+};
+
+// True when the outline leads from the point c of face f to the point e of face g within
+// `limit`: a bounded search for the shortest way along the boundary faces.
+bool joined_near(const VertexFaces& vf, int f, double cx, double cy, int g, double ex, double ey, double limit,
+                 std::vector<double>& dist, std::vector<int>& touched) {
+  using Entry = std::pair<double, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  const auto reach = [&](int v, double d) {
+    if (!(d < dist[at(v)]) || d > limit) return;
+    if (dist[at(v)] == std::numeric_limits<double>::infinity()) touched.push_back(v);
+    dist[at(v)] = d;
+    queue.emplace(d, v);
+  };
+  for (int k = 0; k < 2; ++k) reach(face_end(f, k), std::hypot(X(face_end(f, k)) - cx, Y(face_end(f, k)) - cy));
+  bool joined = false;
+  while (!queue.empty() && !joined) {
+    const auto [d, v] = queue.top();
+    queue.pop();
+    if (d > dist[at(v)]) continue;
+    for (int k = 0; k < 2; ++k)
+      if (face_end(g, k) == v && d + std::hypot(X(v) - ex, Y(v) - ey) <= limit) joined = true;
+    for (int i = vf.start[at(v)]; i < vf.start[at(v) + 1]; ++i) {
+      const int h = vf.faces[at(i)];
+      const int w = face_end(h, 0) == v ? face_end(h, 1) : face_end(h, 0);
+      reach(w, d + std::hypot(X(w) - X(v), Y(w) - Y(v)));
+    }
+  }
+  for (int v : touched) dist[at(v)] = std::numeric_limits<double>::infinity();
+  touched.clear();
+  return joined;
+}
+
+// The point of segment a-b nearest to p.
+std::array<double, 2> nearest_on_segment(double px, double py, int a, int b) {
+  const double dx = X(b) - X(a), dy = Y(b) - Y(a), l2 = dx * dx + dy * dy;
+  const double t = l2 > 0.0 ? std::clamp(((px - X(a)) * dx + (py - Y(a)) * dy) / l2, 0.0, 1.0) : 0.0;
+  return {X(a) + t * dx, Y(a) + t * dy};
+}
+
+std::string short_number(double v) { return fmt::format("{:.4g}", v); }
+
+}  // namespace
+
+void find_close_lines() {
+  ugw.close_lines.clear();
+  const Outline o = make_outline();
+  const int nf = o.nf;
+  // the element size at a face: across the stretching, where the size field has one
+  std::vector<double> size(at(nf) + 1, gg.HUNIF);
+  if (gg.IUNIF != 1)
+    for (int f = 1; f <= nf; ++f)
+      size[at(f)] = int2pt(X(face_end(f, 0)), Y(face_end(f, 0)), X(face_end(f, 1)), Y(face_end(f, 1))).h;
+  const FaceGrid grid = face_grid(o, [&](int f) { return size[at(f)]; });
+  const VertexFaces vf(nf);
+  std::vector<double> dist(at(msh.NVERTT) + 1, std::numeric_limits<double>::infinity());
+  std::vector<int> touched, seen(at(nf) + 1, 0);
+  struct Near {
+    double d;
+    int g;
+    std::array<double, 2> cf, cg;  // the nearest points of f and of g
+  };
+  std::vector<Near> near;
+  constexpr double corner_ratio = 4.0;  // a way along the outline this many distances long is a corner
+  for (int f = 1; f <= nf; ++f) {
+    const int p = face_end(f, 0), q = face_end(f, 1);
+    const double lf = std::hypot(X(q) - X(p), Y(q) - Y(p));
+    const double nfx = -(Y(q) - Y(p)) / lf, nfy = (X(q) - X(p)) / lf;  // left of f: the region
+    near.clear();
+    grid.for_each_near(f, seen, [&](int g) {
+      const int r = face_end(g, 0), t = face_end(g, 1);
+      if (g == f || r == p || r == q || t == p || t == q) return;
+      // the nearest points: an end of one of the faces and its nearest point on the other
+      Near n{std::numeric_limits<double>::infinity(), g, {}, {}};
+      const int ends[4] = {p, q, r, t};
+      for (int k = 0; k < 4; ++k) {
+        const int e = ends[k];
+        const std::array<double, 2> c = k < 2 ? nearest_on_segment(X(e), Y(e), r, t) : nearest_on_segment(X(e), Y(e), p, q);
+        const double d = std::hypot(c[0] - X(e), c[1] - Y(e));
+        if (d < n.d) {
+          n.d = d;
+          n.cf = k < 2 ? std::array<double, 2>{X(e), Y(e)} : c;
+          n.cg = k < 2 ? c : std::array<double, 2>{X(e), Y(e)};
+        }
+      }
+      if (!(n.d < std::min(size[at(f)], size[at(g)])) || !(n.d > 0.0)) return;
+      // across the region: the gap lies on the left of both faces
+      const double lg = std::hypot(X(t) - X(r), Y(t) - Y(r));
+      const double ngx = -(Y(t) - Y(r)) / lg, ngy = (X(t) - X(r)) / lg;
+      const double gx = n.cg[0] - n.cf[0], gy = n.cg[1] - n.cf[1];
+      if (gx * nfx + gy * nfy < 0.5 * n.d || -(gx * ngx + gy * ngy) < 0.5 * n.d) return;
+      near.push_back(n);
+    });
+    std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
+    for (const Near& n : near) {
+      if (joined_near(vf, f, n.cf[0], n.cf[1], n.g, n.cg[0], n.cg[1], corner_ratio * n.d, dist, touched)) continue;
+      const int a = std::min(o.line[at(f)], o.line[at(n.g)]), b = std::max(o.line[at(f)], o.line[at(n.g)]);
+      const double h = std::min(size[at(f)], size[at(n.g)]);
+      auto pair = std::find_if(ugw.close_lines.begin(), ugw.close_lines.end(),
+                               [&](const UgridWork::CloseLines& c) { return c.a == a && c.b == b; });
+      if (pair == ugw.close_lines.end()) pair = ugw.close_lines.insert(ugw.close_lines.end(), {a, b, n.d, h, 0.0, 0.0});
+      if (n.d / h <= pair->d / pair->h) *pair = {a, b, n.d, h, 0.5 * (n.cf[0] + n.cg[0]), 0.5 * (n.cf[1] + n.cg[1])};
+      break;
+    }
+  }
+  std::stable_sort(ugw.close_lines.begin(), ugw.close_lines.end(),
+                   [](const UgridWork::CloseLines& a, const UgridWork::CloseLines& b) { return a.d / a.h < b.d / b.h; });
+}
+
+void report_close_lines() {
+  if (ugw.close_lines.empty()) return;
+  double worst = 0.0, wx = 0.0, wy = 0.0;
+  for (int c = 1; c <= msh.NCELLT; ++c) {
+    int v[3];
+    for (int k = 0; k < 3; ++k) v[k] = ugw.GEN_LCLVT2[at(3 * c - 2 + k)];
+    double len[3];
+    for (int k = 0; k < 3; ++k) len[k] = std::hypot(X(v[(k + 1) % 3]) - X(v[k]), Y(v[(k + 1) % 3]) - Y(v[k]));
+    const double area = 0.5 * orient(X(v[0]), Y(v[0]), X(v[1]), Y(v[1]), X(v[2]), Y(v[2]));
+    // circumradius over twice the inradius: len0 len1 len2 / (4 area) over 4 area / perimeter
+    const double aspect = len[0] * len[1] * len[2] * (len[0] + len[1] + len[2]) / (16.0 * area * area);
+    if (!(aspect <= worst)) {
+      worst = aspect;
+      wx = (X(v[0]) + X(v[1]) + X(v[2])) / 3.0;
+      wy = (Y(v[0]) + Y(v[1]) + Y(v[2])) / 3.0;
+    }
+  }
+  zan::say("");
+  zan::say(" *** WARNING: boundary lines come closer than the element size:");
+  constexpr std::size_t listed = 10;
+  for (std::size_t k = 0; k < std::min(listed, ugw.close_lines.size()); ++k) {
+    const UgridWork::CloseLines& c = ugw.close_lines[k];
+    const std::string where = " near " + point_text(c.x, c.y) + ", where the element size is " + short_number(c.h);
+    zan::say(c.a == c.b ? "     BD-LINE " + num(c.a) + " comes " + short_number(c.d) + " from itself" + where
+                        : "     BD-LINEs " + num(c.a) + " and " + num(c.b) + " are " + short_number(c.d) + " apart" + where);
+  }
+  if (ugw.close_lines.size() > listed)
+    zan::say("     and " + num(static_cast<long long>(ugw.close_lines.size() - listed)) + " more pairs of lines");
+  zan::say("     The worst triangle of the mesh has an aspect ratio of " + fmt::format("{:.1f}", worst) +
+           " (1 for an equilateral");
+  zan::say("     triangle), near " + point_text(wx, wy) + ". Where it is large, a smaller element size");
+  zan::say("     there (a size field) or lines farther apart give better triangles.");
 }
 
 }  // namespace pre

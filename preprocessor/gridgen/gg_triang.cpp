@@ -7,10 +7,13 @@
 // Distances are measured in the local metric of the face, where the wanted edge is 1: along
 // the stretching direction (c, sn) divided by s h, across it by h. Candidates and crossing
 // faces are looked up in the front's bucket grid (gg_front_grid.cpp), in the order of the
-// front's lists, and the sweep passes by the faces whose try cannot succeed yet.
+// front's lists, and the sweep passes by the faces whose try cannot succeed yet. A mesh that
+// outgrows the lists stops saying what the generator holds and what element size would fit.
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
@@ -26,7 +29,7 @@ namespace {
 using P2 = std::array<double, 2>;
 
 const CapacityMessages triang_limits{"Nface exceeds mxvert in TRIANG", "Nvert exceeds mxvert in TRIANG",
-                                     "Nfrfc exceeds mxfrpt in TRIANG", "Nfrvt exceeds mxfrpt in TRIANG"};
+                                     "Nfrfc exceeds mxfrpt in TRIANG", "Nfrvt exceeds mxfrpt in TRIANG", true};
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 P2 xy(int v) { return {msh.X[at(v)], msh.Y[at(v)]}; }
@@ -75,10 +78,10 @@ Frame frame_of(int a, int b) {
 }
 
 void check_limits() {
-  if (ugw.Icout > max_gen_vertices) fatal_stop("Icout exceeds mxvert in TRIANG", ugw.Icout);
-  if (msh.NVERTT > max_gen_vertices) fatal_stop("Nvert exceeds mxvert in TRIANG", msh.NVERTT);
-  if (msh.NFACET > max_gen_faces) fatal_stop("Nface exceeds mxvert in TRIANG", msh.NFACET);
-  if (msh.NCELLT > max_gen_faces) fatal_stop("Ncell exceeds mxvert in TRIANG", msh.NCELLT);
+  if (ugw.Icout > max_gen_vertices) mesh_too_large("Icout exceeds mxvert in TRIANG", ugw.Icout);
+  if (msh.NVERTT > max_gen_vertices) mesh_too_large("Nvert exceeds mxvert in TRIANG", msh.NVERTT);
+  if (msh.NFACET > max_gen_faces) mesh_too_large("Nface exceeds mxvert in TRIANG", msh.NFACET);
+  if (msh.NCELLT > max_gen_faces) mesh_too_large("Ncell exceeds mxvert in TRIANG", msh.NCELLT);
   if (ugw.Nfrfc > max_front) fatal_stop("Nfrfc exceeds mxfrpt in TRIANG", ugw.Nfrfc);
   if (ugw.Nfrvt > max_front) fatal_stop("Nfrvt exceeds mxfrpt in TRIANG", ugw.Nfrvt);
 }
@@ -198,10 +201,65 @@ void leave_front(int x) {
   throw zan::Stop(zan::Stop::plain, "");
 }
 
+// v rounded to `digits` significant digits; upwards with `up`.
+double significant(double v, int digits, bool up) {
+  const double scale = std::pow(10.0, std::floor(std::log10(v)) - (digits - 1));
+  return (up ? std::ceil(v / scale) : std::round(v / scale)) * scale;
+}
+
+// v with as many decimals as two significant digits need.
+std::string two_digits(double v) {
+  return fmt::format("{:.{}f}", v, std::max(0, 1 - static_cast<int>(std::floor(std::log10(v)))));
+}
+
 }  // namespace
 
+void mesh_too_large(std::string_view message, long code) {
+  // a closed mesh of T triangles within NBDF boundary faces has (3 T + NBDF) / 2 faces
+  const double holds = (2.0 * max_gen_faces - msh.NBDF) / 3.0;
+  double region = 0.0, covered = 0.0;
+  for (int f = 1; f <= msh.NBDF; ++f) {  // holes run clockwise and take their area off
+    const P2 p = xy(face_vertex(f, 1)), q = xy(face_vertex(f, 2));
+    region += 0.5 * (p[0] * q[1] - q[0] * p[1]);
+  }
+  for (int c = 1; c <= msh.NCELLT; ++c) {
+    const P2 a = xy(ugw.GEN_LCLVT2[at(3 * c - 2)]), b = xy(ugw.GEN_LCLVT2[at(3 * c - 1)]),
+             d = xy(ugw.GEN_LCLVT2[at(3 * c)]);
+    covered += 0.5 * ((b[0] - a[0]) * (d[1] - a[1]) - (d[0] - a[0]) * (b[1] - a[1]));
+  }
+  zan::say("");
+  std::string line = fmt::format(" *** The mesh is too large for the generator: it holds {} faces, about {:.0f} triangles",
+                                 max_gen_faces, significant(holds, 2, false));
+  if (region > 0.0 && covered > 0.0) {
+    const double asks = msh.NCELLT * region / covered;
+    // the size that fits: the triangles' count goes with the inverse square of their size,
+    // and a tenth more covers how the count of a region varies with its shape
+    const double factor = 1.1 * std::sqrt(asks / holds);
+    zan::say(line + ",");
+    if (gg.IUNIF == 1) {
+      zan::say(fmt::format("     and this outline asks for about {:.0f} triangles of UNIFORM-ELEMENT {:.6g}.",
+                           significant(asks, 3, false), gg.HUNIF));
+      zan::say("     Give a UNIFORM-ELEMENT of " + two_digits(significant(gg.HUNIF * factor, 2, true)) +
+               " or more, or a size field (BKG-POINT, ELEMENT-FEATURE,");
+      zan::say("     BKG-ELEMENT) that makes small triangles only where they are needed.");
+    } else {
+      zan::say(fmt::format("     and this outline asks for about {:.0f} triangles of its size field.",
+                           significant(asks, 3, false)));
+      zan::say("     Make the field's spacings about " + two_digits(significant(factor, 2, true)) +
+               " times as large, or larger where less detail will do.");
+    }
+  } else {
+    zan::say(line + ".");
+    zan::say("     Give a larger UNIFORM-ELEMENT, or a size field with larger spacings.");
+  }
+  fatal_stop(message, code);
+}
+
 int append_vertex(double x, double y, const CapacityMessages& m) {
-  if (msh.NVERTT + 1 > max_gen_vertices) fatal_stop(m.nvert, msh.NVERTT + 1);
+  if (msh.NVERTT + 1 > max_gen_vertices) {
+    if (m.mesh_size) mesh_too_large(m.nvert, msh.NVERTT + 1);
+    fatal_stop(m.nvert, msh.NVERTT + 1);
+  }
   if (ugw.Nfrvt + 1 > max_front) fatal_stop(m.nfrvt, ugw.Nfrvt + 1);
   const int v = ++msh.NVERTT;
   msh.X[at(v)] = x;
@@ -216,7 +274,10 @@ int append_vertex(double x, double y, const CapacityMessages& m) {
 }
 
 int append_face(int p, int q, double length, const CapacityMessages& m) {
-  if (msh.NFACET + 1 > max_gen_faces) fatal_stop(m.nface, msh.NFACET + 1);
+  if (msh.NFACET + 1 > max_gen_faces) {
+    if (m.mesh_size) mesh_too_large(m.nface, msh.NFACET + 1);
+    fatal_stop(m.nface, msh.NFACET + 1);
+  }
   const int f = ++msh.NFACET;
   ugw.GEN_LFCVT2[at(2 * f - 1)] = p;
   ugw.GEN_LFCVT2[at(2 * f)] = q;
@@ -344,7 +405,7 @@ int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass
 }
 
 void add_element(int k, int v, int a, int b, double xq, double yq) {
-  if (msh.NCELLT + 1 > max_gen_faces) fatal_stop("Ncell exceeds mxvert in TRIANG", msh.NCELLT + 1);
+  if (msh.NCELLT + 1 > max_gen_faces) mesh_too_large("Ncell exceeds mxvert in TRIANG", msh.NCELLT + 1);
   const bool fresh = v == 0;
   if (fresh) v = append_vertex(xq, yq, triang_limits);
   const int c = ++msh.NCELLT;

@@ -57,6 +57,7 @@ void ugrid_gen() {
   ifront();
   ugw.NBV = ugw.Nfrvt;
   check_outline();
+  find_close_lines();
   // one boundary-face row per face, in face order, carrying the id of its line
   if (msh.LBND.size() < at(MaxBdf) + 1) msh.LBND.resize(at(MaxBdf) + 1);
   msh.NBDF = 0;
@@ -77,6 +78,7 @@ void ugrid_gen() {
   const std::vector<int> cl2(ugw.GEN_LCLVT2.begin(), ugw.GEN_LCLVT2.begin() + 3 * msh.NCELLT + 1);
   out_generic(cl1, cl2, ugw.GEN_LFCVT1, ugw.GEN_LFCVT2);
   tecplt_pre(tecplot_mesh_only, cl1, cl2, {}, "MESH");
+  report_close_lines();
   zan::say("");
   zan::say(" *** Grid Generation is successfully completed");
   zan::say("");

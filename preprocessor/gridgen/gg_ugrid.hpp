@@ -75,15 +75,26 @@ struct UgridWork {
   std::vector<double> grid_fail_box;                // per face, four entries from 4f
   double grid_fail_reach = 0.0;
   std::array<double, 4> grid_looked{};  // the box round the look-ups of the try under way
+  // Pairs of boundary lines closer than the element size across the region (find_close_lines):
+  // the lines (a <= b), their least distance there, the element size and the point halfway
+  // between their nearest points.
+  struct CloseLines {
+    int a = 0, b = 0;
+    double d = 0.0, h = 0.0, x = 0.0, y = 0.0;
+  };
+  std::vector<CloseLines> close_lines;
 };
 
 inline UgridWork ugw;
 
 // Appends vertex NVERTT+1 at (x, y) (elevation 0) to the mesh and the front, or face
 // NFACET+1 from p to q with its stored length; a list that is full stops the run with the
-// message of its count, the count that would be passed as the code.
+// message of its count, the count that would be passed as the code. With `mesh_size`, a
+// full vertex or face list is a mesh too large for the generator, and the stop is preceded
+// by what it holds, what the outline asks for and what to change (mesh_too_large).
 struct CapacityMessages {
   std::string_view nface, nvert, nfrfc, nfrvt;
+  bool mesh_size = false;
 };
 int append_vertex(double x, double y, const CapacityMessages& m);
 int append_face(int p, int q, double length, const CapacityMessages& m);
@@ -139,6 +150,15 @@ void sort(int n, std::vector<double>& keys, std::vector<int>& perm);
 // every face and nowhere on its right (outer boundaries counter-clockwise, holes clockwise
 // inside them, none overlapping). A fault stops the run naming the lines and the rule.
 void check_outline();
+// Lines that come closer to each other (or a line to itself) than the element size across
+// the region, away from the corners where they meet, into ugw.close_lines, worst first: the
+// front fills such gaps with flat triangles. Two faces count when no path along the outline
+// joins their nearest points within four times their distance (a corner sharper than about
+// 28 degrees counts too).
+void find_close_lines();
+// Once the mesh is made: a warning naming the close lines and the aspect ratio of the worst
+// triangle of the mesh, where there are close lines.
+void report_close_lines();
 
 // ---- the front's bucket grid (gg_front_grid.cpp)
 
@@ -170,6 +190,11 @@ void front_grid_forget_failures();
 // The front is searched through its bucket grid, or with `scan` by a look at every front
 // vertex and face (the same mesh, for comparison).
 void triang(bool scan = false);
+// A mesh list of the front is full: writes on the screen how many triangles the generator
+// holds, about how many the outline asks for (the triangles made so far, scaled by the area
+// of the region over the area they cover) and the element size or size field that would
+// fit, then stops with `message` and `code`.
+[[noreturn]] void mesh_too_large(std::string_view message, long code);
 int check_front_cross(int f, int a, int b, int v, double xq, double yq, int pass);
 // Segment P1-P2 (ids i1, i2) against P3-P4 (ids i3, i4), length scale L: 0 apart, 1 crossing,
 // 2 the same edge, 3 meeting at a shared vertex at an open angle.

@@ -13,8 +13,15 @@
 //   END (3)
 // Too few words, and values out of their range, stop the run naming the keyword (code the
 // word count), the latter with the value and the line; a missing file stops it with the
-// plain " *** ERROR" line naming it.
+// plain " *** ERROR" line naming it. A line whose first word is no keyword is ignored with a
+// warning naming the line and the keywords the word resembles, on the screen and (once it
+// is open) in the progress file habitat_OUT.dat.
 #include "solver/input/habitat_input.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "common/console.hpp"
 #include "common/conversions.hpp"
@@ -169,6 +176,86 @@ void dis_to_cover(int n, const WordList& w) {
   }
 }
 
+// The keywords of habitat_input.dat with their minimum letters, in the order they are tested;
+// the minimums keep any word from matching two of them.
+struct HabitatKeyword {
+  const char* word;
+  int nmin;
+};
+enum HabitatKey { key_none = -1, key_rst, key_panel, key_xs, key_format, key_fry, key_pst, key_adult, key_riparian,
+                  key_topo, key_cover, key_end };
+constexpr HabitatKeyword habitat_keywords[] = {{"RST_FILE", 3},  {"PANEL_FILE", 7}, {"XS_INFO", 7},
+                                               {"2D_FORMAT", 7}, {"HAB_FRY", 7},    {"HAB_PST", 7},
+                                               {"HAB_ADULT", 6}, {"RIPARIAN", 3},   {"TOPO_FEATURES", 7},
+                                               {"DIS_TO_COVER", 10}, {"END", 3}};
+
+int keyword_of(const std::string& first_word) {
+  for (int k = 0; k < static_cast<int>(std::size(habitat_keywords)); ++k)
+    if (match_keyword(first_word, habitat_keywords[k].word, habitat_keywords[k].nmin)) return k;
+  return key_none;
+}
+
+// The fewest insertions, deletions, replacements and swaps of two neighbouring letters that
+// turn a into b (HAB_FYR is one swap from HAB_FRY).
+std::size_t spelling_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// The keywords a word that matches none is nearest to: by its spelling against the whole
+// keyword, or against as many of the keyword's first letters as the word has (a keyword cut
+// below its minimum). A word of 3 letters or fewer must be such a cut exactly; longer ones
+// may be one letter away, and from 6 letters on two. Nearest first; ties in table order.
+std::vector<const HabitatKeyword*> keywords_resembling(std::string_view word) {
+  const std::string w = zan::upcased(word);
+  const std::size_t allowed = w.size() <= 3 ? 0 : w.size() <= 5 ? 1 : 2;
+  std::vector<const HabitatKeyword*> nearest;
+  std::size_t best = allowed + 1;
+  for (const HabitatKeyword& k : habitat_keywords) {
+    const std::string_view key = k.word;
+    std::size_t d = spelling_distance(w, key);
+    if (w.size() < key.size()) d = std::min(d, spelling_distance(w, key.substr(0, w.size())));
+    if (d > allowed || d > best) continue;
+    if (d < best) nearest.clear();
+    best = d;
+    nearest.push_back(&k);
+  }
+  return nearest;
+}
+
+// A line whose first word is no keyword is ignored, as the file's rules say, but not without
+// a word: a misspelt keyword would otherwise leave its values at 0 (no fry habitat, say)
+// and the run would end as if all were well. The warning goes to the screen now and to the
+// progress file once it is open.
+void ignored_line(const std::string& first_word) {
+  std::vector<std::string>& out = habitat_input.warnings;
+  const std::size_t first = out.size();
+  out.push_back("");
+  out.push_back(" *** WARNING: " + zan::unit_place(unit) + " is ignored: its first word, " + first_word +
+                ", is no keyword");
+  out.push_back("     " + std::string(zan::trim(word_reader.aline)));
+  const std::vector<const HabitatKeyword*> near = keywords_resembling(first_word);
+  if (!near.empty()) {
+    std::string words, letters;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+      const char* joint = i == 0 ? "" : i + 1 == near.size() ? " and " : ", ";
+      words += joint + std::string(near[i]->word);
+      letters += joint + std::to_string(near[i]->nmin);
+    }
+    out.push_back("     " + first_word + (near.size() == 1 ? " resembles the keyword " : " resembles the keywords ") +
+                  words + ", which may be shortened to no fewer than " + letters + " letters");
+  }
+  for (std::size_t i = first; i < out.size(); ++i) zan::say(out[i]);
+}
+
 // Every run needs these keywords: without them it would fail only after the cross sections
 // were written (the panel step, the cover step, or the map file, leaving an empty map behind).
 void refuse_missing_keywords() {
@@ -193,40 +280,67 @@ void read_habitat_input() {
   for (;;) {
     read_aline(n, w, unit, ieof);
     if (ieof == 1) break;
-    const std::string& key = w[0];
-    if (match_keyword(key, "RST_FILE", 3)) rst_files(n, w);
-    if (match_keyword(key, "PANEL_FILE", 7)) panel_file(n, w);
-    if (match_keyword(key, "XS_INFO", 7)) xs_info(n, w);
-    if (match_keyword(key, "2D_FORMAT", 7)) map_format(n, w);
-    if (match_keyword(key, "HAB_FRY", 7))
-      fish_limits(n, w, h.fry, "HAB_FRY V_max H_max D_Cover_Max are needed", "D_Cover_Max");
-    if (match_keyword(key, "HAB_PST", 7))
-      fish_limits(n, w, h.pst, "HAB_PST V_max H_max D_Cover_max are needed", "D_Cover_max");
-    if (match_keyword(key, "HAB_ADULT", 6)) {
-      if (n < 3) error_stop("HAB_ADULT H UNIT are needed", n);
-      h.adult_H = length_in_metres(not_negative(w, 2, n, "H", "the depth of adult habitat is 0 or above"), word(w, 3));
+    const int k = keyword_of(w[0]);
+    switch (k) {
+      case key_none:
+        ignored_line(w[0]);
+        break;
+      case key_rst:
+        rst_files(n, w);
+        break;
+      case key_panel:
+        panel_file(n, w);
+        break;
+      case key_xs:
+        xs_info(n, w);
+        break;
+      case key_format:
+        map_format(n, w);
+        break;
+      case key_fry:
+        fish_limits(n, w, h.fry, "HAB_FRY V_max H_max D_Cover_Max are needed", "D_Cover_Max");
+        break;
+      case key_pst:
+        fish_limits(n, w, h.pst, "HAB_PST V_max H_max D_Cover_max are needed", "D_Cover_max");
+        break;
+      case key_adult:
+        if (n < 3) error_stop("HAB_ADULT H UNIT are needed", n);
+        h.adult_H =
+            length_in_metres(not_negative(w, 2, n, "H", "the depth of adult habitat is 0 or above"), word(w, 3));
+        break;
+      case key_riparian:
+        if (n < 4) error_stop("RIPARIAN H1 H2 UNIT are needed", n);
+        h.riparian_H1 = length_in_metres(real_word(w, 2), word(w, 4));
+        h.riparian_H2 = length_in_metres(real_word(w, 3), word(w, 4));
+        if (h.riparian_H1 > h.riparian_H2)
+          error_stop(word(w, 1) + " H1 " + word(w, 2) + " lies above H2 " + word(w, 3) + " at " +
+                         zan::unit_place(unit) + ": the riparian band runs from H1 up to H2 above the water surface",
+                     n);
+        break;
+      case key_topo:
+        if (n < 3) error_stop("TOPO_FEATURE DIS UNIT are needed", n);
+        h.topo_DIS = length_in_metres(
+            not_negative(w, 2, n, "DIS", "the distance of a dry bank cell to a cross section is 0 or above"),
+            word(w, 3));
+        break;
+      case key_cover:
+        dis_to_cover(n, w);
+        break;
+      case key_end:
+        break;
+      default:
+        error_stop("Stopped in read_habitat_input KEYWORD", k);
     }
-    if (match_keyword(key, "RIPARIAN", 3)) {
-      if (n < 4) error_stop("RIPARIAN H1 H2 UNIT are needed", n);
-      h.riparian_H1 = length_in_metres(real_word(w, 2), word(w, 4));
-      h.riparian_H2 = length_in_metres(real_word(w, 3), word(w, 4));
-      if (h.riparian_H1 > h.riparian_H2)
-        error_stop(word(w, 1) + " H1 " + word(w, 2) + " lies above H2 " + word(w, 3) + " at " + zan::unit_place(unit) +
-                       ": the riparian band runs from H1 up to H2 above the water surface",
-                   n);
-    }
-    if (match_keyword(key, "TOPO_FEATURES", 7)) {
-      if (n < 3) error_stop("TOPO_FEATURE DIS UNIT are needed", n);
-      h.topo_DIS = length_in_metres(
-          not_negative(w, 2, n, "DIS", "the distance of a dry bank cell to a cross section is 0 or above"), word(w, 3));
-    }
-    if (match_keyword(key, "DIS_TO_COVER", 10)) dis_to_cover(n, w);
-    if (match_keyword(key, "END", 3)) break;
+    if (k == key_end) break;
   }
   zan::unit_close(unit);
   refuse_missing_keywords();
   // the panel 2DM readers shift panel ids that start at 0 when the flag is 1
   case_data.panel_zero_shift = h.panel_flag;
+}
+
+void write_habitat_input_warnings(int unit_out) {
+  for (const std::string& line : habitat_input.warnings) zan::unit_write(unit_out, line);
 }
 
 }  // namespace sol

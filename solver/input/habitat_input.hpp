@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 namespace sol {
 
@@ -40,6 +41,9 @@ struct HabitatInput {
   double topo_DIS = 0.0;       // topographic distance [m]
   std::string cover_shapefile;  // "NO_COVER" once DIS_TO_COVER is given; empty: not given
   std::string cover_2dm;        // "NO_USE" once DIS_TO_COVER is given
+  // The lines read_habitat_input wrote to the screen about lines it ignored, whose first word
+  // is no keyword; the progress file takes them as soon as it is open.
+  std::vector<std::string> warnings;
 };
 
 inline HabitatInput habitat_input;
@@ -50,7 +54,11 @@ inline constexpr int unit_habitat_file = 92;   // line files and habitat files, 
 // Reads habitat_input.dat of the working folder, keyword lines up to END or the end of the file
 // (keywords abbreviated down to their minimum, any case); every named file must exist. A file
 // that leaves out XS_INFO, 2D_FORMAT, PANEL_FILE or DIS_TO_COVER, or gives a spacing of 0 or
-// less, is refused: the analysis could not finish without them.
+// less, is refused: the analysis could not finish without them. A line whose first word is
+// no keyword is ignored with a warning that names it and the keywords its word resembles.
 void read_habitat_input();
+
+// Writes the warnings of read_habitat_input to `unit` (the progress file habitat_OUT.dat).
+void write_habitat_input_warnings(int unit);
 
 }  // namespace sol

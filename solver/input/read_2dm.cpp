@@ -10,10 +10,12 @@
 //   not a number, or when the file holds one value more than the mesh has nodes.
 // Every id and value must be a whole, finite number of its kind: a word that is not stops
 // the run naming it, the file and the line; so does a nodestring of mode 4 left without
-// its end node.
+// its end node. The counts of elements and nodes are checked first, once the file is read:
+// a file drawn on another mesh stops naming itself and both counts, whatever ids it holds.
 #include "solver/input/read_2dm.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,6 @@ namespace sol {
 
 namespace {
 
-constexpr int extra_nodes = 10000;                     // nodes a mode-4 file may have beyond NVERT
 const double no_value = static_cast<double>(-998.9f);  // node values at or below have none
 constexpr double missing_cell = -999.0;
 
@@ -44,6 +45,17 @@ double node_value(std::string_view word) {
 }
 
 int word_int(std::string_view word) { return iread(word, unit_aux); }
+
+// "1 element", "240 elements".
+std::string counted(long n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+
+// A 2DM file whose count of elements (nodes) is not the mesh's was drawn on another mesh.
+[[noreturn]] void other_mesh(const std::string& message, const std::string& file, long in_file, long in_mesh,
+                             const std::string& noun) {
+  error_stop(message + ": " + file + " has " + counted(in_file, noun) + " and the mesh of the case " +
+                 counted(in_mesh, noun) + "; the file must be drawn on the case's mesh",
+             in_file);
+}
 
 void open_or_stop(const std::string& file, const std::string& what) {
   if (!zan::unit_open(unit_aux, file, zan::FileStatus::old)) plain_stop("\n" + what + file, zan::To::both);
@@ -66,6 +78,7 @@ struct Nodestrings {
   std::size_t length = 0;
   int closed = 0;
   std::string begun_at;  // where the string being collected began
+  std::optional<int> outside;  // the first node id of a string that is no node of the mesh
 
   void append(int node, const char* overflow_message) {
     if (length >= static_cast<std::size_t>(run.NVERT)) error_stop(overflow_message, static_cast<long>(length + 1));
@@ -88,7 +101,10 @@ struct Nodestrings {
       line.y.assign(length, 0.0);
       for (std::size_t j = 0; j < length; ++j) {
         const int node = list[j];
-        if (node < 1 || node > run.NVERT) error_stop("Stopped in read_2dm.f90: nodestring node outside the mesh", node);
+        if (node < 1 || node > run.NVERT) {
+          if (!outside) outside = node;
+          continue;
+        }
         line.x[j] = x[entry_of(node)] / run.GSCALE;
         line.y[j] = y[entry_of(node)] / run.GSCALE;
       }
@@ -120,6 +136,7 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
   open_or_stop(file, " *** ERROR: unable to open 2DM file named ");
 
   long elements = 0, nodes = 0;
+  std::optional<int> element_outside;  // the first element id that is no cell of the mesh
   bool material_zero = false;
   WordList& w = word_reader.word_list;
   int nw = 0, ieof = 0;
@@ -133,11 +150,14 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
       if (quad && nw != 7) error_stop("Stopped in read_2dm.f90 NWDS for E4Q is wrong", nw);
       if (tri && nw != 6) error_stop("Stopped in read_2dm.f90 NWDS for TRI is wrong", nw);
       const int e = word_int(w[1]), m = word_int(w[static_cast<std::size_t>(nw - 1)]);
-      if (e < 1 || e > run.NCELL) error_stop("Stopped in read_2dm.f90: element id outside the mesh", e);
+      ++elements;
+      if (e < 1 || e > run.NCELL) {
+        if (!element_outside) element_outside = e;
+        continue;
+      }
       CELL_MAT[entry_of(e)] = m;
       MAT = std::max(MAT, m);
       material_zero = material_zero || m == 0;
-      ++elements;
     } else if (match_keyword(w[0], "ND", 2) && mode != mode_materials) {
       if (nw != 5)
         error_stop(mode == mode_habitat_lines ? "Stopped in read_2dm.f90 NWDS#2" : "Stopped in read_2dm.f90 NWDS", nw);
@@ -147,7 +167,6 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
         const double z = node_value(w[4]);
         if (stored) NODE_VAL[entry_of(nodes)] = z;
       } else {
-        if (nodes > run.NVERT + extra_nodes) error_stop("mesh node number is exceeded in read_2dm.f90 NWDS", nodes);
         if (stored) {
           strings.x[entry_of(nodes)] = rread(w[2], unit_aux);
           strings.y[entry_of(nodes)] = rread(w[3], unit_aux);
@@ -158,19 +177,27 @@ void read_2dm(int mode, std::span<double> CELL_VAL, std::span<double> NODE_VAL, 
     }
   }
   zan::unit_close(unit_aux);
-  if (mode == mode_habitat_lines) strings.refuse_open_string();
   if (mode == mode_materials || mode == mode_pressure_zones) {
     zan::say("");
-    zan::say(zan::ffmt("(A,I4)", " ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) = ", MAT));
+    // materials alone (mode 3) are the habitat analysis's panels
+    zan::say(zan::ffmt("(A,I4)",
+                       mode == mode_materials ? " ==> MAX_MAT_ID in Panel 2DM File (Number of Panels) = "
+                                              : " ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) = ",
+                       MAT));
   }
   if (materials && run.N_PRESS == 0 && case_data.panel_zero_shift == 1 && material_zero) {
     ++MAT;
     for (int& m : CELL_MAT) ++m;
   }
-  if (elements > 0 && elements != run.NCELL) error_stop("Stopped in read_2DM.f90 NCELLT error", elements);
+  if (elements > 0 && elements != run.NCELL)
+    other_mesh("Stopped in read_2DM.f90 NCELLT error", file, elements, run.NCELL, "cell");
   // cell means need every node: a file without node cards cannot give them
   const bool needs_nodes = mode == mode_node_values || mode == mode_zone_values;
-  if ((nodes > 0 || needs_nodes) && nodes != run.NVERT) error_stop("Stopped in read_2DM.f90 NVERTT error", nodes);
+  if ((nodes > 0 || needs_nodes) && nodes != run.NVERT)
+    other_mesh("Stopped in read_2DM.f90 NVERTT error", file, nodes, run.NVERT, "node");
+  if (mode == mode_habitat_lines) strings.refuse_open_string();
+  if (element_outside) error_stop("Stopped in read_2dm.f90: element id outside the mesh", *element_outside);
+  if (strings.outside) error_stop("Stopped in read_2dm.f90: nodestring node outside the mesh", *strings.outside);
   if (!needs_nodes) return;
   for (std::size_t c = 0; c < CELL_VAL.size(); ++c)
     if (mode == mode_node_values || CELL_MAT[c] == MAT) CELL_VAL[c] = cell_mean(NODE_VAL, LCLVT1, LCLVT2, c);

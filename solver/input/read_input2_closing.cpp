@@ -26,6 +26,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/series_files.hpp"
 #include "solver/input/get_tvf_from_datafile3.hpp"
+#include "solver/input/habitat_input.hpp"
 #include "solver/input/read_input2.hpp"
 #include "solver/input/read_input2_exp.hpp"
 #include "solver/input/record_reader.hpp"
@@ -167,11 +168,13 @@ void write_elevation_range() {
 }
 
 // A hot start goes on with the progress lines of the run it continues (the run driver cuts
-// them after the restart file's step).
+// them after the restart file's step). A habitat run's progress file begins with the warnings
+// of its habitat_input.dat.
 void open_run_log() {
   const std::string name = run.habitat_mode == 1 ? "habitat_OUT.dat" : case_data.casename + "_INF.dat";
   if (!open_series(unit_inf, name, series_continued(), "\n *** ERROR: unable to open _INF.dat file! name: "))
     zan::unit_write(unit_inf, progress_header());
+  if (run.habitat_mode == 1) write_habitat_input_warnings(unit_inf);
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // file of a channel 100 m long and 20 m wide, its bed falling 1 in 1000, run into its grid
 // files; the PLOT3D grid then the mesh of a case with an inlet and an exit on two sides of
 // the block, and the solver run from a level pool to its end at Manning's normal depth,
-// carrying the inflow. Outlines of triangle meshes that cannot be meshed stop at once.
+// carrying the inflow. Outlines of triangle meshes that cannot be meshed stop at once; a
+// mesh larger than the generator holds stops naming the element size that fits; lines
+// closer than the element size are meshed with a warning that names them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -247,6 +250,86 @@ TEST_F(GeneratedGridTest, OutlinesThatCannotBeMeshedStopAtOnce) {
     EXPECT_FALSE(fs::exists(dir / "channel_GEN.dat"));
     expect_no_sanitizer_report(ZAN2D_PRE);
   }
+}
+
+// The triangles of a GENERIC file: the third number of its SIZE group (its fourth line).
+long generic_triangles(const fs::path& file) {
+  std::istringstream in(testsupport::read_file(file));
+  std::string line;
+  for (int k = 0; k < 4; ++k) std::getline(in, line);
+  std::istringstream size(line);
+  long code = 0, vertices = 0, triangles = 0;
+  size >> code >> vertices >> triangles;
+  return code == 3 ? triangles : -1;
+}
+
+// The number after `label` in `text` (-1 when there is none).
+double number_after(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + label.size());
+}
+
+// A square of 1 km in triangles of 3 m asks for far more than the generator's 125,000 faces:
+// the run stops with the count's message, after a line that says what the generator holds,
+// about how many triangles the outline asks for and the element size that would fit; that
+// size meshes the square, in fewer triangles than the generator holds, and the count asked
+// for, scaled to it, is within a tenth of the count it gives.
+TEST_F(GeneratedGridTest, AMeshTooLargeStopsNamingTheSizeThatFits) {
+  const std::string square =
+      "MESH-TYPE UNSTRUCTURED\n"
+      "BD-POINT 1 0 0 0; BD-POINT 2 1000 0 0; BD-POINT 3 1000 1000 0; BD-POINT 4 0 1000 0\n"
+      "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n";
+  testsupport::write_file(dir / "channel.txt", square + "UNIFORM-ELEMENT 3\nUGRID-GENERATION\nEND\n");
+  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
+  EXPECT_NE(run(ZAN2D_PRE, "", "keys.txt"), 0);
+  expect_no_sanitizer_report(ZAN2D_PRE);
+  EXPECT_NE(output(ZAN2D_PRE, ".err").find("*    Nface exceeds mxvert in TRIANG\n*      Error Code is:   125001\n"),
+            std::string::npos)
+      << output(ZAN2D_PRE, ".err");
+  const std::string shown = output(ZAN2D_PRE, ".out");
+  const std::string holds = "\n *** The mesh is too large for the generator: it holds 125000 faces, about 83000 "
+                            "triangles,\n     and this outline asks for about ";
+  EXPECT_NE(shown.find(holds), std::string::npos) << shown;
+  const double asked = number_after(shown, holds);
+  EXPECT_NE(shown.find(" triangles of UNIFORM-ELEMENT 3.\n     Give a UNIFORM-ELEMENT of "), std::string::npos) << shown;
+  const double fits = number_after(shown, "     Give a UNIFORM-ELEMENT of ");
+  ASSERT_GT(fits, 3.0) << shown;
+  EXPECT_FALSE(fs::exists(dir / "channel_GEN.dat"));
+
+  testsupport::write_file(dir / "channel.txt",
+                          square + "UNIFORM-ELEMENT " + std::to_string(fits) + "\nUGRID-GENERATION\nEND\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  expect_no_sanitizer_report(ZAN2D_PRE);
+  const long made = generic_triangles(dir / "channel_GEN.dat");
+  std::printf("asked for about %.0f triangles of 3 m; %ld triangles of %g m\n", asked, made, fits);
+  EXPECT_LT(made, 83000);
+  EXPECT_GT(made, 50000);  // not a size far larger than needed
+  EXPECT_NEAR(asked * (3.0 / fits) * (3.0 / fits) / made, 1.0, 0.1);
+}
+
+// A hole 1 m from the outer boundary in triangles of 5 m is meshed, with a warning that names
+// the two lines, their distance and the worst triangle's aspect ratio.
+TEST_F(GeneratedGridTest, LinesCloserThanTheElementSizeAreNamed) {
+  testsupport::write_file(dir / "channel.txt",
+                          "MESH-TYPE UNSTRUCTURED\n"
+                          "BD-POINT 1 0 0 0; BD-POINT 2 100 0 0; BD-POINT 3 100 50 0; BD-POINT 4 0 50 0\n"
+                          "BD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 4; BD-LINE STRAIGHT 4 4 1\n"
+                          "// a hole, clockwise\n"
+                          "BD-POINT 5 40 1 0; BD-POINT 6 40 20 0; BD-POINT 7 60 20 0; BD-POINT 8 60 1 0\n"
+                          "BD-LINE STRAIGHT 5 5 6; BD-LINE STRAIGHT 6 6 7; BD-LINE STRAIGHT 7 7 8; BD-LINE STRAIGHT 8 8 5\n"
+                          "UNIFORM-ELEMENT 5\nUGRID-GENERATION\nEND\n");
+  testsupport::write_file(dir / "keys.txt", "part\n3\nchannel.txt\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  expect_no_sanitizer_report(ZAN2D_PRE);
+  EXPECT_GT(generic_triangles(dir / "channel_GEN.dat"), 0);
+  const std::string shown = output(ZAN2D_PRE, ".out");
+  const std::size_t warning = shown.find("\n *** WARNING: boundary lines come closer than the element size:\n"
+                                         "     BD-LINEs 1 and 8 are 1 apart near (");
+  ASSERT_NE(warning, std::string::npos) << shown;
+  EXPECT_NE(shown.find("), where the element size is 5\n", warning), std::string::npos) << shown;
+  const double aspect = number_after(shown, "     The worst triangle of the mesh has an aspect ratio of ");
+  std::printf("a hole 1 m from the boundary in triangles of 5 m: worst aspect ratio %.1f\n", aspect);
+  EXPECT_GT(aspect, 5.0) << shown;
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 // panels from a 2DM file and the geomorphic corridor from a shapefile, it lists their runs
 // of cross sections and their holes and writes habitat_PANEL.dat; with a cover shapefile as
 // well it writes habitat_WetCover.dat and habitat_VegCover.2DM, and the cover habitat areas
-// of habitat_PANEL.dat are those of the codes and cells of its own habitat map. A negative
-// speed limit, a text file given for the cover shapefile and a cover point that is no number
-// each end the run with a message naming them and a status other than 0.
+// of habitat_PANEL.dat are those of the codes and cells of its own habitat map. With the fry
+// keyword misspelt the run goes on, naming the line on the screen and in habitat_OUT.dat,
+// and the pre-smolt habitat is what it was. A negative speed limit, a text file given for the
+// cover shapefile, a cover point that is no number and a panel file of another mesh each end
+// the run with a message naming them and a status other than 0.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -227,6 +229,9 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
             std::string::npos)
       << panel_shown;
   EXPECT_NE(panel_shown.find(" ========== WARNING ==========\n"), std::string::npos) << panel_shown;
+  EXPECT_NE(panel_shown.find("\n ==> MAX_MAT_ID in Panel 2DM File (Number of Panels) =    2\n"), std::string::npos)
+      << panel_shown;
+  EXPECT_EQ(panel_shown.find("Pressure Zone"), std::string::npos) << panel_shown;
   EXPECT_NE(panel_shown.find(done), std::string::npos) << panel_shown;
   // cross sections at x = 15, 25, 35 in panel 1, 45 and 55 in panel 2; the centroids of the
   // corridor's parts, (20, 10) and (55, 10), nearest the first (of two as near) and the last
@@ -303,6 +308,40 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
             << "stage " << stage << " code " << code;
   }
 
+  // HAB_FRY misspelt: the line is named, and only the fry habitat changes
+  const std::string good_input = testsupport::read_file(panels / "habitat_input.dat");
+  const std::string good_map = testsupport::read_file(panels / "habitat_ZANC.dat");
+  const std::string good_table = testsupport::read_file(panels / "habitat_PANEL.dat");
+  std::string misspelt = good_input;
+  misspelt.replace(misspelt.find("HAB_FRY"), 7, "HAB_FYR");
+  testsupport::write_file(panels / "habitat_input.dat", misspelt);
+  EXPECT_EQ(run_program(panels, ZAN2D, "habitat_use"), 0);
+  expect_no_sanitizer_report(panels, ZAN2D);
+  const std::string named =
+      "\n *** WARNING: line 5 of habitat_input.dat is ignored: its first word, HAB_FYR, is no keyword\n"
+      "     HAB_FYR 2.0 3.0 8\n"
+      "     HAB_FYR resembles the keyword HAB_FRY, which may be shortened to no fewer than 7 letters\n";
+  EXPECT_NE(output(panels, ZAN2D, ".out").find(named), std::string::npos) << output(panels, ZAN2D, ".out");
+  EXPECT_NE(testsupport::read_file(panels / "habitat_OUT.dat").find(named), std::string::npos);
+  // fields first..last of every line, split at commas (the map) or blanks (the panel table)
+  const auto fields = [](const std::string& text, std::size_t first, std::size_t last, bool commas) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> f = commas ? map_fields(line) : std::vector<std::string>{};
+      std::istringstream words(commas ? std::string() : line);
+      for (std::string w; words >> w;) f.push_back(w);
+      f.resize(std::max(f.size(), last + 1));
+      rows.emplace_back(f.begin() + static_cast<std::ptrdiff_t>(first), f.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    }
+    return rows;
+  };
+  const std::string map_without_fry = testsupport::read_file(panels / "habitat_ZANC.dat");
+  const std::string table_without_fry = testsupport::read_file(panels / "habitat_PANEL.dat");
+  EXPECT_EQ(fields(map_without_fry, 9, 9, true), fields(good_map, 9, 9, true));     // Hab_PSmolt
+  EXPECT_NE(fields(map_without_fry, 8, 8, true), fields(good_map, 8, 8, true));     // Hab_Fry
+  EXPECT_EQ(fields(table_without_fry, 8, 10, false), fields(good_table, 8, 10, false));  // pre-smolt DV, C, DVC
+
   // damaged input ends the run with a message that names it, and a status other than 0
   std::string text = "X,Y,COVER\n";
   for (int i = 0; i < 12; ++i) text += std::to_string(1000 + i) + ".0," + std::to_string(2000 + i) + ".0,1\n";
@@ -321,8 +360,15 @@ TEST_F(HabitatRunTest, ChannelCaseToItsCrossSections) {
        "file (.shp)\n*      Error Code is:  808464940\n"},
       {"a cover point that is no number", "DIS_TO_COVER cover.shp", "DIS_TO_COVER bad_cover.shp",
        "ERROR: record 1 of the SHAPEfile bad_cover.shp has point 4 at (38, nan), which is no coordinate"},
+      {"a panel file of another mesh", "PANEL_FILE panels.2dm", "PANEL_FILE other.2dm",
+       "Stopped in read_2DM.f90 NCELLT error: other.2dm has 15 cells and the mesh of the case 21 cells; the file must "
+       "be drawn on the case's mesh\n*      Error Code is:       15\n"},
   };
-  const std::string good_input = testsupport::read_file(panels / "habitat_input.dat");
+  exact::Rectangle other = r;  // 50 m of the channel in 15 cells
+  other.LX = 50;
+  other.nx = 5;
+  other.strings.clear();
+  exact::write_quads_2dm(panels / "other.2dm", other);
   for (const auto& d : damaged) {
     SCOPED_TRACE(d.name);
     std::string input = good_input;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "preprocessor/gridgen/gg_findel.hpp"
 #include "preprocessor/gridgen/gg_ugrid.hpp"
 #include "tests/preprocessor/gridgen/gridgen_fixture.hpp"
@@ -575,6 +577,12 @@ TEST_F(UgridTest, OutlinesThatCannotBeMeshed) {
       {"a line without length",
        "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}}),
        "BD-LINE 3 has no length: BD-POINTs 3 and 4 lie at one place, (10, 10)", 3},
+      // shorter than a billionth of the outline's extent is no length either
+      {"a line shorter than the outline's tolerance",
+       "MESH-TYPE UNSTR\nBD-POINT 1 0 0 0; BD-POINT 2 10 0 0; BD-POINT 3 10 10 0; BD-POINT 4 10 10.000000005 0\n"
+       "BD-POINT 5 0 10 0\nBD-LINE STRAIGHT 1 1 2; BD-LINE STRAIGHT 2 2 3; BD-LINE STRAIGHT 3 3 4\n"
+       "BD-LINE STRAIGHT 4 4 5; BD-LINE STRAIGHT 5 5 1\n",
+       "BD-LINE 3 has no length: BD-POINTs 3 and 4 lie at one place, (10, 10)", 3},
       // the outer boundary turned round as well as the hole: the outer boundary is named
       {"an outline drawn clockwise round a hole", "MESH-TYPE UNSTR\n" + hole(0, 0, 10, 10, 1, 1) + hole(4, 4, 6, 6, 5, 5),
        "The loop of BD-LINEs 1-4 runs " + outside, 1},
@@ -629,6 +637,69 @@ TEST_F(UgridTest, OutlinesThatTouchAtPointsOrHoldIslands) {
     fresh();
     generate(c.text + "UNIFORM-ELEMENT 1\n");
     ug_expect_valid_mesh(c.holes, c.name);
+  }
+}
+
+// Lines closer to each other than the element size across the region are meshed with a
+// warning that names them, their distance and the worst triangle's aspect ratio; a gap as
+// wide as the size, a gap inside a hole, and corners (where two lines meet at a BD-POINT, or
+// a hole touches the boundary) say nothing. The square of side 20 is lines 1-4, its holes
+// and other loops follow; triangles of 2.
+TEST_F(UgridTest, LinesCloserThanTheElementSize) {
+  const std::string square = "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+  const auto hole = [](double x0, double y0, double x1, double y1) {
+    return ug_polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}, 5, 5);  // clockwise, lines 5-8
+  };
+  const std::string uniform = "UNIFORM-ELEMENT 2\n";
+  // the spacing 0.4 along y = 0, 2 along y = 20
+  const std::string graded = "BKG-POINT SAME-AS\nELEMENT-FEATURE 1 0.4 1 1 0 0; ELEMENT-FEATURE 2 0.4 1 1 0 0\n"
+                             "ELEMENT-FEATURE 3 2 1 1 0 0; ELEMENT-FEATURE 4 2 1 1 0 0\n"
+                             "BKG-ELEMENT 1 1 2 3; BKG-ELEMENT 2 1 3 4\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int holes;
+    std::string named;  // the line of the warning that names the lines, "" none
+  } cases[] = {
+      {"a hole a quarter of the size from the boundary", square + hole(6, 0.5, 14, 6) + uniform, 1,
+       "     BD-LINEs 1 and 8 are 0.5 apart near ("},
+      {"a hole as far from the boundary as the size", square + hole(6, 2, 14, 6) + uniform, 1, ""},
+      {"the same hole where the spacing is below the gap", square + hole(6, 0.5, 14, 6) + graded, 1, ""},
+      // the region runs round a pier 0.5 wide: its sides face each other across the hole
+      {"a hole narrower than the size", square + hole(6, 8, 14, 8.5) + uniform, 1, ""},
+      // its sides leave the corner 34 degrees from the boundary's
+      {"a hole at a corner of the boundary",
+       square + "BD-POINT 5 6 4 0; BD-POINT 6 4 6 0\n"
+                "BD-LINE STRAIGHT 5 1 6; BD-LINE STRAIGHT 6 6 5; BD-LINE STRAIGHT 7 5 1\n" + uniform,
+       1, ""},
+      // two squares joined by a channel 1 wide: its banks are lines 3 and 7
+      {"a channel narrower than the size",
+       "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {8, 0}, {8, 3.5}, {14, 3.5}, {14, 0}, {22, 0}, {22, 8}, {14, 8},
+                                         {14, 4.5}, {8, 4.5}, {8, 8}, {0, 8}}) + uniform,
+       0, "     BD-LINEs 3 and 9 are 1 apart near ("},
+      // corners of 45 degrees, and a wedge of about 11 degrees, whose sides run closer than
+      // the size for five of their faces from its tip
+      {"a corner of 45 degrees", "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {20, 0}, {20, 20}}) + uniform, 0, ""},
+      {"a wedge", "MESH-TYPE UNSTR\n" + ug_polygon({{0, 0}, {20, 0}, {20, 4}}) + uniform, 0,
+       "     BD-LINEs 1 and 3 are "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    generate(c.text);
+    ug_expect_valid_mesh(c.holes, c.name);
+    const std::string shown = screen.str();
+    const std::size_t warning = shown.find("\n *** WARNING: boundary lines come closer than the element size:\n");
+    if (c.named.empty()) {
+      EXPECT_EQ(warning, std::string::npos) << shown;
+      continue;
+    }
+    ASSERT_NE(warning, std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.named, warning), std::string::npos) << shown;
+    // the aspect ratio named is the mesh's worst
+    const std::string aspect = "     The worst triangle of the mesh has an aspect ratio of " +
+                               fmt::format("{:.1f}", ug_figures().max_aspect) + " (1 for an equilateral\n";
+    EXPECT_NE(shown.find(aspect, warning), std::string::npos) << aspect << shown;
   }
 }
 

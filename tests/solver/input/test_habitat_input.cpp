@@ -137,6 +137,52 @@ TEST_F(HabitatInputTest, KeywordsValuesAndUnits) {
   EXPECT_EQ(habitat_input.pst.H_max, 2.0);
 }
 
+// A line whose first word is no keyword is ignored, as before, but named on the screen and
+// kept for the progress file, with the keywords the word resembles; comment and blank lines,
+// and lines after END, are passed over without a word. The lines spelt right are read.
+TEST_F(HabitatInputTest, LinesWithoutAKeywordAreNamed) {
+  const auto warning = [](int line, const std::string& text, const std::string& resembles) {
+    const std::string first = text.substr(0, text.find(' '));
+    return "\n *** WARNING: line " + std::to_string(line) + " of habitat_input.dat is ignored: its first word, " +
+           first + ", is no keyword\n     " + text + "\n" + (resembles.empty() ? "" : "     " + first + resembles + "\n");
+  };
+  const struct {
+    std::string lines, shown;
+  } cases[] = {
+      {"HAB_FYR 0.4 0.5 5\nHAB_PST 0.6 1.0 10\n",
+       warning(7, "HAB_FYR 0.4 0.5 5", " resembles the keyword HAB_FRY, which may be shortened to no fewer than 7 letters")},
+      // shortened below the minimum, longer than the keyword, two letters swapped, one left out
+      {"hab_f 1 2 3\n", warning(7, "hab_f 1 2 3", " resembles the keyword HAB_FRY, which may be shortened to no fewer than 7 letters")},
+      {"rst_files a.dat\n",
+       warning(7, "rst_files a.dat", " resembles the keyword RST_FILE, which may be shortened to no fewer than 3 letters")},
+      {"RTS_F a.dat\n",
+       warning(7, "RTS_F a.dat", " resembles the keyword RST_FILE, which may be shortened to no fewer than 3 letters")},
+      {"RIPARIN 1 2 M\n",
+       warning(7, "RIPARIN 1 2 M", " resembles the keyword RIPARIAN, which may be shortened to no fewer than 3 letters")},
+      {"HAB 1 2 3\n", warning(7, "HAB 1 2 3",
+                               " resembles the keywords HAB_FRY, HAB_PST and HAB_ADULT, which may be shortened to no "
+                               "fewer than 7, 7 and 6 letters")},
+      // nothing near
+      {"VELOCITY 1 2\n\t# note\n", warning(7, "VELOCITY 1 2", "") + warning(8, "# note", "")},
+      // comments of every kind and blank lines, and what follows END, say nothing
+      {"// c\n  ! c\n*** c\n\n   \nEND\nHAB_FYR 1 2 3\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    screen.str("");
+    ASSERT_TRUE(read(habitat_input_text(c.lines))) << stop_message;
+    EXPECT_EQ(screen.str(), "\n ==> Start Reading habitat_input.dat file\n" + c.shown);
+    std::string kept;
+    for (const std::string& line : habitat_input.warnings) kept += line + "\n";
+    EXPECT_EQ(kept, c.shown);
+  }
+  // the lines spelt right are read as they would be without the misspelt one
+  ASSERT_TRUE(read(habitat_input_text("HAB_FYR 0.4 0.5 5\nHAB_PST 0.6 1.0 10\n")));
+  EXPECT_EQ(habitat_input.fry.V_max, 0.0);
+  EXPECT_EQ(habitat_input.pst.V_max, 0.6);
+  EXPECT_EQ(habitat_input.pst.D_Cover_Max, 10.0);
+}
+
 TEST_F(HabitatInputTest, Refusals) {
   const auto without = [](const std::string& line) {
     std::string text = habitat_input_text();

@@ -61,7 +61,7 @@ TEST_F(Read2dmTest, MaterialsAndTheirShift) {
   read(sol::mode_materials, mesh);
   EXPECT_EQ(cell_mat, (std::vector<int>{0, 2}));
   EXPECT_EQ(mat, 2);
-  EXPECT_EQ(screen.str(), "\n ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) =    2\n");
+  EXPECT_EQ(screen.str(), "\n ==> MAX_MAT_ID in Panel 2DM File (Number of Panels) =    2\n");
   EXPECT_EQ(node_val, std::vector<double>(4, 0.0));  // node cards are not read in this mode
 
   case_data.panel_zero_shift = 1;
@@ -69,8 +69,10 @@ TEST_F(Read2dmTest, MaterialsAndTheirShift) {
   EXPECT_EQ(cell_mat, (std::vector<int>{1, 3}));
   EXPECT_EQ(mat, 3);
   run.N_PRESS = 1;
+  screen.str("");
   read(sol::mode_pressure_zones, mesh);
   EXPECT_EQ(cell_mat, (std::vector<int>{0, 2}));
+  EXPECT_EQ(screen.str(), "\n ==> MAX_MAT_ID in Pressure Zone 2DM File (Number of Pressure Zones) =    2\n");
   EXPECT_EQ(node_val, (std::vector<double>{10, 11, 12, 13}));
 }
 
@@ -122,10 +124,27 @@ TEST_F(Read2dmTest, CardAndCountChecksTable) {
       {sol::mode_node_values, "ND 4 0 2 13.0", "ND 4 0 2", "Stopped in read_2dm.f90 NWDS", 4},
       {sol::mode_habitat_lines, "ND 4 0 2 13.0", "ND 4 0 2 13.0 1", "Stopped in read_2dm.f90 NWDS#2", 6},
       // reading stops at the first nodestring, so the second element is not counted
-      {sol::mode_materials, "E3T 2 1 3 4 2\n", "NS 1 2\nE3T 2 1 3 4 2\n", "Stopped in read_2DM.f90 NCELLT error", 1},
-      {sol::mode_node_values, "ND 4 0 2 13.0\n", "", "Stopped in read_2DM.f90 NVERTT error", 3},
-      {sol::mode_node_values, "ND 4 0 2 13.0\n", "ND 4 0 2 13.0\nND 5 0 2 13.0\n",
-       "Stopped in read_2DM.f90 NVERTT error", 5},
+      {sol::mode_materials, "E3T 2 1 3 4 2\n", "NS 1 2\nE3T 2 1 3 4 2\n",
+       "Stopped in read_2DM.f90 NCELLT error: aux.2dm has 1 cell and the mesh of the case 2 cells; the file must be "
+       "drawn on the case's mesh",
+       1},
+      // a file of another, larger mesh is named by its counts, before the ids beyond this mesh
+      {sol::mode_materials, "E3T 2 1 3 4 2\n", "E3T 2 1 3 4 2\nE3T 3 1 2 4 1\n",
+       "Stopped in read_2DM.f90 NCELLT error: aux.2dm has 3 cells and the mesh of the case 2 cells; the file must be "
+       "drawn on the case's mesh",
+       3},
+      {sol::mode_habitat_lines, "ND 4 0 2 13.0\n", "ND 4 0 2 13.0\nND 5 0 3 13.0\n",
+       "Stopped in read_2DM.f90 NVERTT error: aux.2dm has 5 nodes and the mesh of the case 4 nodes; the file must be "
+       "drawn on the case's mesh",
+       5},
+      {sol::mode_habitat_lines, "ND 4 0 2 13.0\nNS 1 2\n", "ND 4 0 2 13.0\nND 5 0 3 13.0\nNS 1 5\n",
+       "Stopped in read_2DM.f90 NVERTT error: aux.2dm has 5 nodes and the mesh of the case 4 nodes; the file must be "
+       "drawn on the case's mesh",
+       5},
+      {sol::mode_node_values, "ND 4 0 2 13.0\n", "",
+       "Stopped in read_2DM.f90 NVERTT error: aux.2dm has 3 nodes and the mesh of the case 4 nodes; the file must be "
+       "drawn on the case's mesh",
+       3},
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 -2 7", "Array size is exceeded in read_2DM #1", 5},
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 4 1 2\nNS -4 7", "Array size is exceeded in read_2DM.f90 #2", 5},
       {sol::mode_habitat_lines, "NS 3 -4 7", "NS 3 -9 7", "Stopped in read_2dm.f90: nodestring node outside the mesh",
@@ -151,7 +170,9 @@ TEST_F(Read2dmTest, CardAndCountChecksTable) {
   }
   // cell means need node values: a file without node cards stops
   SetUp();
-  soltest::expect_stop([&] { read(sol::mode_node_values, "E3T 1 1 2 3 0\n"); }, "Stopped in read_2DM.f90 NVERTT error",
+  soltest::expect_stop([&] { read(sol::mode_node_values, "E3T 1 1 2 3 0\n"); },
+                       "Stopped in read_2DM.f90 NVERTT error: aux.2dm has 0 nodes and the mesh of the case 4 nodes; the "
+                       "file must be drawn on the case's mesh",
                        0);
 }
 
