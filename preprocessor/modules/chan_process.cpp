@@ -95,10 +95,9 @@ std::string outlet_reach_fault(int cell) {
   const std::size_t entry = static_cast<std::size_t>(cell_entry(cell));
   const int link = entry < chan.cell_chan_link.size() ? chan.cell_chan_link[entry] : 0;
   const int node = entry < chan.cell_chan_node.size() ? chan.cell_chan_node[entry] : 0;
-  if (link < 1 || node < 1)
-    return "The exit cell " + std::to_string(cell) + " carries no channel node: the water leaves through a channel cell";
+  if (link < 1 || node != 1 || static_cast<std::size_t>(link) >= chan.chan_link.size()) return {};
   const ChannelLink& l = chan.chan_link[static_cast<std::size_t>(link)];
-  if (node > 1 || l.nnode < 2) return {};
+  if (l.nnode < 2) return {};
   const int last = chan.CHAN_NODE_PROP[static_cast<std::size_t>(l.first + l.nnode)].ICELL;
   return "The exit cell " + std::to_string(cell) + " is the first cell of reach " + std::to_string(link) +
          ": the reach is given from its downstream end; give its upstream end first, cell " + std::to_string(last) +

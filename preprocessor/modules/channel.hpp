@@ -27,8 +27,8 @@ int reach_below(int k, int cell, int reaches);
 std::string reach_order_fault(int k, std::span<const int> cells, int reaches);
 
 // Why the watershed's exit cell cannot be the outlet of the network of the channel section:
-// it carries no node, or it is the first of several nodes of its reach (the reach given from
-// its downstream end); empty when it can.
+// it is the first of several nodes of its reach (the reach given from its downstream end);
+// empty otherwise.
 std::string outlet_reach_fault(int cell);
 
 // Fractions of the size classes whose bounds (mm) are lower (of class 1) and upper[0..n-1]

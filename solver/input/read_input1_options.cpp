@@ -68,12 +68,11 @@ void read_rain_records() {
   }
   if (run.MOD_RAIN == 1) {
     // a rain below 0 takes water out of cells that may hold none; past the bound it is no rain
-    if (!(run.CONST_INTENSITY >= 0.0 && run.CONST_INTENSITY <= zan::rain_bound_mm_per_hour))
-      error_stop("Stopped in read_input1.f90: " +
-                     record_value("CONST_INTENSITY", run.CONST_INTENSITY, " mm/h", case_data.label) +
-                     fmt::format(" lies outside 0 .. {:g} mm/h; above it is {}", zan::rain_bound_mm_per_hour,
-                                 zan::rain_bound_reason),
-                 1);
+    const std::string intensity =
+        "Stopped in read_input1.f90: " + record_value("CONST_INTENSITY", run.CONST_INTENSITY, " mm/h", case_data.label);
+    if (!(run.CONST_INTENSITY >= 0.0)) error_stop(intensity + " is below 0", 1);
+    if (!(run.CONST_INTENSITY <= zan::rain_bound_mm_per_hour))
+      error_stop(intensity + fmt::format(" is above {:g} mm/h, {}", zan::rain_bound_mm_per_hour, zan::rain_bound_reason), 1);
     run.CONST_INTENSITY /= zan::millimetres_per_metre * zan::seconds_per_hour;
     run.NGAUGE = run.NFILE = 0;
   } else {
