@@ -96,6 +96,7 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
     std::string text;
     long line;
     std::string what;
+    int unit = 1;  // the case's output units: 2 English
   } rows[] = {{"", 0, "the file holds no data line"},
               {"// nothing\n\n", 0, "the file holds no data line"},
               {"1 2\n3\n", 2,
@@ -104,6 +105,10 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
               {"0 1 1\n1 1e300 0\n", 2,
                "the intensity 1e+300 mm/h is above 2500 mm/h, more than the heaviest rain recorded (about 1,900 mm/h "
                "over a minute)"},
+              {"0 1 1\n1 99 0\n", 2,
+               "the intensity 99 in/h is above 98.4 in/h (2500 mm/h), more than the heaviest rain recorded (about 1,900 "
+               "mm/h over a minute)",
+               2},
               {"1 2 3 4\n", 1, "the line holds 4 values; a line of this file holds 3 values (a time and 2 "
                                "intensities) or 2 (intensities alone)"},
               {"1 2\nx 3\n", 2, "\"x\" is not a finite number"},
@@ -117,6 +122,7 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
     SetUp();
+    run.UNIT = r.unit;
     write_file(dir / "rain.dat", r.text);
     soltest::expect_stop(sol::read_input2_exp,
                          "Stopped in read_input2_exp.f90: rain gauge file rain.dat" +
