@@ -1,8 +1,9 @@
 // The rain-gauge data files of a watershed case, as both programs read them (the
-// preprocessor checks them when it is given them, the solver reads them). A file holds the
-// series of `gauges` gauges, a data line a row; lines that are blank or begin (after blanks)
-// with "//" or "!" are skipped, values are separated by blanks, commas or tabs. The number of
-// values on the data lines tells the file's layout, and every data line has that number:
+// preprocessor checks them once the case's units are known, the solver reads them). A file
+// holds the series of `gauges` gauges, a data line a row; lines that are blank or begin (after
+// blanks) with "//" or "!" are skipped, values are separated by blanks, commas or tabs. The
+// number of values on the data lines tells the file's layout, and every data line has that
+// number:
 //   timed   gauges + 1 values: a time in hours (the run's clock, as RAIN_START and RAIN_END),
 //           then one intensity per gauge in gauge order, in mm/h in an SI case and in in/h in
 //           an English one. The intensities of a line hold from its time to the next line's
@@ -15,13 +16,23 @@
 // With one gauge a line of one value is of the spread layout and a line of two the timed
 // one. Refused, naming the line: a data line with another number of values than the first
 // data line (or, on the first, than either layout), a value that is no finite number, an
-// intensity below 0, a time that goes back, a timed file of one data line (its rain holds
-// over no interval), and a file without a data line.
+// intensity below 0 or above the bound of rain (2,500 mm/h, 98.4 in/h), a time that goes
+// back, a timed file of one data line (its rain holds over no interval), and a file without
+// a data line.
+//
+// The two layouts differ by one column, so a file with a gauge's column missing or one too
+// many fits the other layout. The shapes that betray such a file are told, with the rain each
+// gauge then gets (rain_layout_warning): a spread file whose first column never falls and
+// rises (a clock: a timed file with a gauge's column missing), and a timed file whose last
+// line holds rain (which the timed layout drops: a spread line with a column too many) or
+// whose rain all falls outside the rain period.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/rain_bounds.hpp"
 
 namespace zan {
 
@@ -29,6 +40,7 @@ enum class RainLayout { timed, spread };
 
 struct RainGaugeSeries {
   RainLayout layout = RainLayout::spread;
+  bool english = false;            // timed intensities in in/h (else mm/h); spread ones always are
   std::size_t rows = 0;            // data lines
   std::vector<double> time;        // [h] of every data line (timed layout)
   std::vector<double> intensity;   // rows x gauges, row by row, as written (mm/h or in/h)
@@ -40,17 +52,22 @@ struct RainFileFault {
 };
 
 // Reads the lines of a file (its text, lines ending at '\n', a '\r' before it dropped) for
-// `gauges` gauges (1 or more): the series, or the fault that refuses it (`fault.what`
-// empty when the file reads).
-RainGaugeSeries read_rain_gauge_text(std::string_view text, std::size_t gauges, RainFileFault& fault);
+// `gauges` gauges (1 or more) of a case in English units or not: the series, or the fault
+// that refuses it (`fault.what` empty when the file reads).
+RainGaugeSeries read_rain_gauge_text(std::string_view text, std::size_t gauges, bool english, RainFileFault& fault);
 
 // The file's name, its line (when not 0) and the fault, for a message:
 // "rain gauge file rain.dat, line 4: the intensity -1 is below 0".
 std::string rain_fault_message(std::string_view file, const RainFileFault& fault);
 
-// The layouts, for the prompt and the messages.
-inline constexpr std::string_view rain_layouts =
-    "a time (h) and one intensity per gauge (mm/h, in/h in English units) a line, held to the next line's time; "
-    "or one intensity per gauge (in/h) a line, the lines spread evenly over the rain period";
+// The depth of rain each gauge gets from the series over the rain period start_h .. end_h
+// [h], in the depth unit of its intensities (mm for mm/h, in for in/h).
+std::vector<double> rain_gauge_depths(const RainGaugeSeries& s, std::size_t gauges, double start_h, double end_h);
+
+// The warning for a file whose shape suggests the other layout (the lines to show, the first
+// beginning " *** WARNING:"), naming the file, why it looks so and the rain each gauge gets as
+// the file is read; empty when nothing suggests it.
+std::vector<std::string> rain_layout_warning(std::string_view file, const RainGaugeSeries& s, std::size_t gauges,
+                                             double start_h, double end_h);
 
 }  // namespace zan

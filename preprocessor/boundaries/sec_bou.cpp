@@ -12,6 +12,7 @@
 // outline there become free exits holding the patch's slope); a watershed coupled to a
 // channel its exit cell.
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "preprocessor/mesh/mesh_topology.hpp"
 #include "preprocessor/mesh/rd_sms_tabs.hpp"
 #include "preprocessor/mesh/structured_mesh.hpp"
+#include "preprocessor/modules/channel.hpp"
 #include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
@@ -418,7 +420,17 @@ void watershed_exit_cell(WordBuf& wb) {
            .count = raster ? 2 : 1,
            .wrong_count = {"Wrong exit cell ID input"},
            .ranges = {raster ? Range{} : Range{1, static_cast<double>(msh.NCELLT), {"Exit cell ID is outside the mesh"}}},
-           .label = raster ? "// WATERSHED-EXIT-CELL-ID: exit%i exit%j" : "// WATERSHED-EXIT-CELL-ID: exit%ij"});
+           .label = raster ? "// WATERSHED-EXIT-CELL-ID: exit%i exit%j" : "// WATERSHED-EXIT-CELL-ID: exit%ij",
+           .accept = [raster](std::span<const double> v) {
+             // the outlet is the last channel cell of its reach: a reach given from its
+             // downstream end has it first
+             const long r = raster ? std::lround(v[0]) + (std::lround(v[1]) - 1) * msh.blk_im : 0;
+             const int cell = !raster ? static_cast<int>(std::lround(v[0]))
+                              : r >= 1 && r < static_cast<long>(msh.LCELLF.size()) ? msh.LCELLF[static_cast<std::size_t>(r)]
+                                                                                    : 0;
+             const std::string fault = outlet_reach_fault(cell);
+             return fault.empty() || reject({fault});
+           }});
   if (raster) {
     bnd.exit.i = cell[0];
     bnd.exit.j = cell[1];

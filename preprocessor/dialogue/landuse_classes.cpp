@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
+#include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
+#include "common/rain_bounds.hpp"
 #include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
@@ -69,7 +73,14 @@ void ask_class_properties(WordBuf& wb, int k) {
                                           .accept = [](std::span<const double> n) {
                                             if (!(n[0] > 0.0)) return reject({"MANNING must be above 0"});
                                             // a store below 0 would make the rain that fills it
-                                            return n[1] >= 0.0 || reject({"INTERCEPT must not be below 0"});
+                                            if (!(n[1] >= 0.0)) return reject({"INTERCEPT must not be below 0"});
+                                            // one past the bound is millimetres typed for metres: it would
+                                            // swallow the storm
+                                            const std::string too_deep = fmt::format(
+                                                "INTERCEPT = {:g} m is above {:g} m: the interception depth is in "
+                                                "metres ({:g} mm is {:g} m)",
+                                                n[1], zan::intercept_bound_m, n[1], n[1] / zan::millimetres_per_metre);
+                                            return n[1] <= zan::intercept_bound_m || reject({too_deep});
                                           }});
   v.resize(4, 0.0);
   rough.landuse_prop.push_back({v[0], v[1], v[2], v[3]});

@@ -154,6 +154,7 @@ void intera() {
   sec_bou(wb);
   sec_str(wb);
   sec_fin(wb);
+  if (pd.MOD_MODULE == 2) check_rain_gauge_files();
   if (pd.MOD_TEMPERATURE > 0) sec_tem(wb, icd.ic_zone[1].T);
   if (icd.init_nzone > 1) rd_zone_ic(icd.ic_zone_file, icd.init_nzone);
 

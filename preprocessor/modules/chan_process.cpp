@@ -1,5 +1,6 @@
-// chan_process: the cells of one channel reach in their order from upstream down; and
-// cumulative_to_fractions: a cumulative size distribution as size-class fractions.
+// chan_process: the cells of one channel reach in their order from upstream down, and the
+// reach a cell drains into; and cumulative_to_fractions: a cumulative size distribution as
+// size-class fractions.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +11,7 @@
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/mesh/mesh_data.hpp"
 #include "preprocessor/modules/channel.hpp"
+#include "preprocessor/modules/watershed_data.hpp"
 
 namespace pre {
 
@@ -64,6 +66,42 @@ std::vector<int> chan_process(int k, int first_cell) {
     std::iter_swap(cells.begin() + static_cast<std::ptrdiff_t>(b) + 1, next);
   }
   return cells;
+}
+
+int reach_below(int k, int cell, int reaches) {
+  int best = 0;
+  for (int ic = 1; ic <= msh.NCELLT; ++ic) {
+    const int m = msh.CELL_TYPE[static_cast<std::size_t>(cell_entry(ic))];
+    if (m > k && m <= reaches && m > best && ic != cell && share_edge(cell, ic)) best = m;
+  }
+  return best;
+}
+
+std::string reach_order_fault(int k, std::span<const int> cells, int reaches) {
+  if (k >= reaches || cells.empty() || reach_below(k, cells.back(), reaches) > 0) return {};
+  const int below = reach_below(k, cells.front(), reaches);
+  if (below > 0 && cells.size() > 1)
+    return "Reach " + std::to_string(k) + " is given from its downstream end: its first cell " +
+           std::to_string(cells.front()) + " borders reach " + std::to_string(below) +
+           ", into which it drains, its last cell " + std::to_string(cells.back()) +
+           " no later reach; give its upstream end first, cell " + std::to_string(cells.back());
+  return "Reach " + std::to_string(k) + " ends in cell " + std::to_string(cells.back()) +
+         ", which borders no cell of a later reach to drain into (each reach drains into a higher-numbered one, "
+         "the outlet's reach last)";
+}
+
+std::string outlet_reach_fault(int cell) {
+  if (cell < 1 || cell > msh.NCELLT) return {};
+  const std::size_t entry = static_cast<std::size_t>(cell_entry(cell));
+  const int link = entry < chan.cell_chan_link.size() ? chan.cell_chan_link[entry] : 0;
+  const int node = entry < chan.cell_chan_node.size() ? chan.cell_chan_node[entry] : 0;
+  if (link < 1 || node != 1 || static_cast<std::size_t>(link) >= chan.chan_link.size()) return {};
+  const ChannelLink& l = chan.chan_link[static_cast<std::size_t>(link)];
+  if (l.nnode < 2) return {};
+  const int last = chan.CHAN_NODE_PROP[static_cast<std::size_t>(l.first + l.nnode)].ICELL;
+  return "The exit cell " + std::to_string(cell) + " is the first cell of reach " + std::to_string(link) +
+         ": the reach is given from its downstream end; give its upstream end first, cell " + std::to_string(last) +
+         ", so that it runs down to the exit";
 }
 
 std::vector<double> cumulative_to_fractions(std::span<const double> d, std::span<const double> P, double lower,

@@ -12,6 +12,11 @@ namespace pre {
 void sec_wave(WordBuf& wb);          // coastal waves (in place of the run type)
 void sec_WQ(WordBuf& wb);            // water quality
 void sec_rain(WordBuf& wb);          // rain (watershed runs)
+// The gauge files of a run of gauge rain, read as the solver reads them once the output
+// section has set the units of their intensities: a file that is no rain stops the run naming
+// its line; one whose shape suggests the other layout is warned of on the screen and in the
+// run summary.
+void check_rain_gauge_files();
 void sec_sed(WordBuf& wb);           // sediment
 void sec_init_storage(WordBuf& wb);  // initial storage
 void sec_soil_type(WordBuf& wb);     // soil and bed

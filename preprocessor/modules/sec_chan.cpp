@@ -195,15 +195,20 @@ void ask_reaches(WordBuf& wb) {
         "        2. The reach numbering should be from upstream to downstream reaches!",
     };
     ChannelNode reach;
+    std::vector<int> cells;
     for (;;) {
       read_answer(wb, "00", prompt);
       if (wb.nwords < 7) {
         input_error("At least 7 parameters are needed");
         continue;
       }
-      if (cross_section(wb, reach, true, "At least 7 parameters are needed")) break;
+      if (!cross_section(wb, reach, true, "At least 7 parameters are needed")) continue;
+      cells = chan_process(k, reach.ICELL);
+      // a reach runs down from its first cell to the reach it drains into
+      const std::string fault = reach_order_fault(k, cells, chan.CHAN_NLINK);
+      if (fault.empty()) break;
+      input_error(fault);
     }
-    const std::vector<int> cells = chan_process(k, reach.ICELL);
     ChannelLink& link = chan.chan_link[static_cast<std::size_t>(k)];
     link.nnode = static_cast<int>(cells.size());
     link.first = static_cast<int>(nodes.size()) - 1;

@@ -1,16 +1,20 @@
 // sec_rain: the rainfall of a watershed run: its period (an empty answer or a period that
 // does not end after it starts means no rain), and either one constant intensity or rain
-// gauges with their positions and data files, which are read here as the solver reads them
-// and refused with their file and line when they are not rain (either layout of
-// common/rain_gauge_file.hpp, which the prompt describes). Gauge positions are kept in
-// metres. In a control file the card of gauge (file) k is "GAGE-LOC k" ("GAGE-FILE k").
+// gauges with their positions and data files (either layout of common/rain_gauge_file.hpp,
+// which the prompt describes). Gauge positions are kept in metres. In a control file the card
+// of gauge (file) k is "GAGE-LOC k" ("GAGE-FILE k"). check_rain_gauge_files reads the files
+// as the solver reads them once the output section has given the case's units.
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
+#include "common/rain_bounds.hpp"
 #include "common/rain_gauge_file.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -100,7 +104,14 @@ void ask_constant(WordBuf& wb) {
                                        .wrong_count = {"one value is needed: Rain_Const"},
                                        .ranges = {{.low = 0.0, .outside = {"Negative rain_const detected"}}},
                                        .label = "// Constant Rain-Fall intensity (mm/hr)",
-                                       .options = {.eof_line = eof_line_run_save}});
+                                       .options = {.eof_line = eof_line_run_save},
+                                       .accept = [](std::span<const double> v) {
+                                         if (v[0] <= zan::rain_bound_mm_per_hour) return true;
+                                         const std::string too_heavy =
+                                             fmt::format("RAIN_CONST {:g} mm/h is above {:g} mm/h, {}", v[0],
+                                                         zan::rain_bound_mm_per_hour, zan::rain_bound_reason);
+                                         return reject({too_heavy});
+                                       }});
 }
 
 void ask_gauge_counts(WordBuf& wb) {
@@ -181,26 +192,22 @@ void ask_gauge_file(WordBuf& wb, int k) {
                          .options = {.mode = item_mode(k), .eof_line = eof_line_run_save}})));
 }
 
-// The gauge files are read here as the solver reads them (common/rain_gauge_file.hpp), so
-// that a fault is told at set-up, naming the file and the line: one file for all gauges
-// (NFILE 1) holds NGAUGE intensities a line, after a time or not; one file per gauge one
-// intensity a line, after a time or not.
+// A gauge file read as the solver reads it (common/rain_gauge_file.hpp), so that a fault is
+// told at set-up, naming the file and the line, and a shape that suggests the other layout
+// is warned of: one file for all gauges (NFILE 1) holds NGAUGE intensities a line, after a
+// time or not; one file per gauge one intensity a line, after a time or not.
 void check_gauge_file(const std::string& name, std::size_t gauges) {
   if (!zan::file_exists(name)) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " does not exist", 1);
   std::ifstream in(name, std::ios::binary);
   if (!in) fatal_stop("Stopped in sec_rain: unable to open rain gauge file " + name, 1);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   zan::RainFileFault fault;
-  (void)zan::read_rain_gauge_text(text, gauges, fault);
+  const zan::RainGaugeSeries series = zan::read_rain_gauge_text(text, gauges, pd.UNIT == 2, fault);
   if (!fault.what.empty()) fatal_stop("Stopped in sec_rain: " + zan::rain_fault_message(name, fault), 1);
-}
-
-void check_gauge_files() {
-  if (rain.NFILE <= 1) {
-    check_gauge_file(rain.rain_gage[1].file, static_cast<std::size_t>(rain.NGAUGE));
-    return;
-  }
-  for (int k = 1; k <= rain.NFILE; ++k) check_gauge_file(rain.rain_gage[static_cast<std::size_t>(k)].file, 1);
+  const std::vector<std::string> warning =
+      zan::rain_layout_warning(name, series, gauges, rain.RAIN_START, rain.RAIN_END);
+  if (!warning.empty()) zan::say("", zan::To::both);
+  for (const std::string& line : warning) zan::say(line, zan::To::both);
 }
 
 }  // namespace
@@ -216,7 +223,15 @@ void sec_rain(WordBuf& wb) {
   ask_gauge_counts(wb);
   for (int k = 1; k <= rain.NGAUGE; ++k) ask_gauge_location(wb, k);
   for (int k = 1; k <= rain.NFILE; ++k) ask_gauge_file(wb, k);
-  check_gauge_files();
+}
+
+void check_rain_gauge_files() {
+  if (pd.MOD_RAIN != rain_gauges) return;
+  if (rain.NFILE <= 1) {
+    check_gauge_file(rain.rain_gage[1].file, static_cast<std::size_t>(rain.NGAUGE));
+    return;
+  }
+  for (int k = 1; k <= rain.NFILE; ++k) check_gauge_file(rain.rain_gage[static_cast<std::size_t>(k)].file, 1);
 }
 
 }  // namespace pre

@@ -20,6 +20,7 @@
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/fortran_read.hpp"
+#include "common/rain_bounds.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "solver/core/case_data.hpp"
@@ -66,6 +67,12 @@ void read_rain_records() {
     run.RAIN_END *= zan::seconds_per_hour;
   }
   if (run.MOD_RAIN == 1) {
+    // a rain below 0 takes water out of cells that may hold none; past the bound it is no rain
+    const std::string intensity =
+        "Stopped in read_input1.f90: " + record_value("CONST_INTENSITY", run.CONST_INTENSITY, " mm/h", case_data.label);
+    if (!(run.CONST_INTENSITY >= 0.0)) error_stop(intensity + " is below 0", 1);
+    if (!(run.CONST_INTENSITY <= zan::rain_bound_mm_per_hour))
+      error_stop(intensity + fmt::format(" is above {:g} mm/h, {}", zan::rain_bound_mm_per_hour, zan::rain_bound_reason), 1);
     run.CONST_INTENSITY /= zan::millimetres_per_metre * zan::seconds_per_hour;
     run.NGAUGE = run.NFILE = 0;
   } else {
@@ -113,10 +120,17 @@ void read_land_and_soil() {
     for (LanduseClass& c : case_data.landuse_class) {
       read_values({&c.MANNING, &c.INTERCEPT, &c.CUSLE, &c.PUSLE});
       ++k;
-      // a store below 0 would make the rain that fills it
+      // a store below 0 would make the rain that fills it; one past the bound is millimetres
+      // typed for metres, and would swallow the storm
       if (c.INTERCEPT < 0.0)
         error_stop("Stopped in read_input1.f90: land-use class " + std::to_string(k) + " has " +
                        record_value("INTERCEPT", c.INTERCEPT, "", case_data.label) + ", below 0",
+                   k);
+      if (c.INTERCEPT > zan::intercept_bound_m)
+        error_stop("Stopped in read_input1.f90: land-use class " + std::to_string(k) + " has " +
+                       record_value("INTERCEPT", c.INTERCEPT, " m", case_data.label) +
+                       fmt::format(", above {:g} m: the interception depth is in metres ({:g} mm is {:g} m)",
+                                   zan::intercept_bound_m, c.INTERCEPT, c.INTERCEPT / zan::millimetres_per_metre),
                    k);
     }
   }

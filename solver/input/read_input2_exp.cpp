@@ -2,14 +2,15 @@
 // common/rain_gauge_file.hpp.
 //   One file for all gauges (NFILE <= 1), named by the first gauge. A timed file (a time in
 //   hours, then NGAUGE intensities, in mm/h, in/h when the case's output is English) gives
-//   every gauge the points (t_1, 0), (t_2, r_1), ..., (t_m, r_(m-1)): uti_intp_rain takes a
-//   point's value over the interval that ends at it, so each line's rain holds until the next
-//   line's time and none falls outside the lines' times. A spread file (NGAUGE intensities in
-//   in/h a line, no time column) gives the m lines' values at the ends of m even intervals of
+//   every gauge the points (t_1, 0), (t_2, r_1), ..., (t_m, r_(m-1)): a point's value holds
+//   over the interval that ends at it, so each line's rain holds until the next line's time
+//   and none falls outside the lines' times. A spread file (NGAUGE intensities in in/h a line,
+//   no time column) gives the m lines' values at the ends of m even intervals of
 //   RAIN_START .. RAIN_END.
 //   One file per gauge (NFILE >= 2): not supported past reading the first gauge's file.
 // Intensities are stored in m/s, times in s. At most 999,999 data lines per file. A file the
-// layouts refuse stops the run naming the file, the line and the fault.
+// layouts refuse stops the run naming the file, the line and the fault; a file whose shape
+// suggests the other layout is read with a warning on the screen and in the run summary.
 #include "solver/input/read_input2_exp.hpp"
 
 #include <fstream>
@@ -46,7 +47,7 @@ zan::RainGaugeSeries read_gauge_file(std::string_view file_name, std::size_t gau
   if (!in) plain_stop("\n *** ERROR: unable to open rain gauge file named " + name, zan::To::both);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   zan::RainFileFault fault;
-  zan::RainGaugeSeries series = zan::read_rain_gauge_text(text, gauges, fault);
+  zan::RainGaugeSeries series = zan::read_rain_gauge_text(text, gauges, run.UNIT == 2, fault);
   if (!fault.what.empty())
     error_stop("Stopped in read_input2_exp.f90: " + zan::rain_fault_message(path, fault), fault.line);
   if (series.rows > max_rain_lines)
@@ -59,6 +60,10 @@ zan::RainGaugeSeries read_gauge_file(std::string_view file_name, std::size_t gau
                             timed ? (run.UNIT == 2 ? " lines of a time (h) and the intensities (in/h)"
                                                    : " lines of a time (h) and the intensities (mm/h)")
                                   : " lines of the intensities (in/h), spread over the rain period"));
+  const std::vector<std::string> warning = zan::rain_layout_warning(
+      path, series, gauges, run.RAIN_START / zan::seconds_per_hour, run.RAIN_END / zan::seconds_per_hour);
+  if (!warning.empty()) zan::say("", zan::To::both);
+  for (const std::string& line : warning) zan::say(line, zan::To::both);
   return series;
 }
 

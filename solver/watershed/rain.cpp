@@ -1,6 +1,6 @@
-// Rain per cell: gauge intensities as step functions of time, inverse-distance-squared
-// spreading over the cell centres, the interception store of a watershed cell, and the rain
-// total that reaches the ground. Intensities in m/s, depths in m.
+// Rain per cell: the gauges' step functions of time integrated over the step,
+// inverse-distance-squared spreading over the cell centres, the interception store of a
+// watershed cell, and the rain total that reaches the ground. Intensities in m/s, depths in m.
 #include "solver/watershed/rain.hpp"
 
 #include <algorithm>
@@ -18,19 +18,39 @@ constexpr double at_gauge = 1e-5;       // [m] a centre this close to a gauge ta
 constexpr double not_at_gauge = -999.0;  // marks a cell that no gauge stands on
 constexpr int channel_cell = 2;
 
+// The rain [m] of gauge j of n over a .. b (a < b): the value of point k holds over
+// (t(k-1), t(k)], the first value before t(1), nothing after the last point's time.
+double gauge_rain(const GaugeSeries& series, std::size_t n, std::size_t j, int np, double a, double b) {
+  const auto time = [&](int k) { return series.time[static_cast<std::size_t>(k - 1) * n + j]; };
+  // the first point whose interval reaches past a: the first with a time after a
+  int lo = 1, hi = np + 1;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (time(mid) > a)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  double rain = 0.0;
+  for (int k = lo; k <= np; ++k) {
+    const double from = k == 1 ? a : std::max(time(k - 1), a);
+    if (from >= b) break;
+    rain += series.intensity[static_cast<std::size_t>(k - 1) * n + j] * (std::min(time(k), b) - from);
+  }
+  return rain;
+}
+
 }  // namespace
 
-void uti_intp_rain(std::span<RainGauge> gauges, const GaugeSeries& series, double TIME, double RAIN_START) {
+void uti_intp_rain(std::span<RainGauge> gauges, const GaugeSeries& series, double step_start, double step_end,
+                   double RAIN_START, double RAIN_END) {
   const std::size_t n = gauges.size();
+  const double a = std::max(step_start, RAIN_START), b = std::min(step_end, RAIN_END);
   for (std::size_t j = 0; j < n; ++j) {
     RainGauge& g = gauges[j];
     g.intensity = 0.0;
-    if (g.np < 1 || TIME < RAIN_START) continue;
-    const auto time = [&](int k) { return series.time[static_cast<std::size_t>(k - 1) * n + j]; };
-    if (TIME > time(g.np)) continue;
-    int before = 0;  // points whose time lies before TIME
-    while (before < g.np && time(before + 1) < TIME) ++before;
-    g.intensity = series.intensity[static_cast<std::size_t>(before) * n + j];
+    if (g.np < 1 || !(b > a)) continue;
+    g.intensity = gauge_rain(series, n, j, g.np, a, b) / (step_end - step_start);
   }
 }
 
@@ -59,11 +79,17 @@ void rain_to_cells(std::span<const RainGauge> gauges, OneBased<double> CELL_RAIN
 
 void tain_cell_int(const RainCells& cells, std::span<const RainGauge> gauges) {
   for (double& r : cells.CELL_RAIN_INT.all()) r = 0.0;
-  if (run.TIME < run.RAIN_START || run.TIME > run.RAIN_END) return;
+  // the part of the step that lies within the rain window
+  const double start = run.TIME - run.DT;
+  const double wet = std::min(run.TIME, run.RAIN_END) - std::max(start, run.RAIN_START);
+  if (!(wet > 0.0)) return;
   switch (run.MOD_RAIN) {
-    case 1:
-      for (double& r : cells.CELL_RAIN_INT.all()) r = run.CONST_INTENSITY;
+    case 1: {
+      const bool whole = start >= run.RAIN_START && run.TIME <= run.RAIN_END;
+      const double r_step = whole ? run.CONST_INTENSITY : run.CONST_INTENSITY * wet / run.DT;
+      for (double& r : cells.CELL_RAIN_INT.all()) r = r_step;
       break;
+    }
     case 2:
       rain_to_cells(gauges, cells.CELL_RAIN_INT, cells.CELL_X, cells.CELL_Y);
       break;
@@ -93,7 +119,8 @@ void tain_cell_int(const RainCells& cells, std::span<const RainGauge> gauges) {
 }
 
 void uti_intp_rain() {
-  uti_intp_rain(case_data.rain_gauge, {case_data.rain_time, case_data.rain_int}, run.TIME, run.RAIN_START);
+  uti_intp_rain(case_data.rain_gauge, {case_data.rain_time, case_data.rain_int}, run.TIME - run.DT, run.TIME,
+                run.RAIN_START, run.RAIN_END);
 }
 
 void tain_cell_int() {

@@ -1,7 +1,9 @@
-// Rain per cell before the flow solve of a step: the gauges' intensities at TIME
+// Rain per cell before the flow solve of a step: the gauges' rain over the step
 // (uti_intp_rain), spread over the cells by inverse distance squared (rain_to_cells) or the
 // constant intensity, and in a watershed run the interception store of every cell filled
-// first (tain_cell_int). Intensities in m/s, depths in m, times in s.
+// first (tain_cell_int). A step runs from TIME - DT to TIME; its rain is what the series
+// give over that time within the rain window, so that the rain of a run is the series'
+// whatever the step. Intensities in m/s, depths in m, times in s.
 #pragma once
 #include <span>
 
@@ -17,11 +19,12 @@ struct GaugeSeries {
   std::span<const double> intensity;  // [m/s]
 };
 
-// The intensity of every gauge at `TIME`: 0 before RAIN_START and after the gauge's last time;
-// otherwise the value of the first point whose time is at or after TIME, so that a point's
-// value holds over the interval that ends at its time and the first value before the first
-// time. A gauge without points has 0.
-void uti_intp_rain(std::span<RainGauge> gauges, const GaugeSeries& series, double TIME, double RAIN_START);
+// The mean intensity of every gauge over the step step_start .. step_end: the integral of its
+// step function over the part of the step within RAIN_START .. RAIN_END, divided by the
+// step's length. A point's value holds over the interval that ends at its time, the first
+// value before the first time, nothing after the last time; a gauge without points has 0.
+void uti_intp_rain(std::span<RainGauge> gauges, const GaugeSeries& series, double step_start, double step_end,
+                   double RAIN_START, double RAIN_END);
 
 // The gauges' intensities spread over the cells: with one gauge its intensity everywhere;
 // with several, sum (r_j / d_j^2) / sum (1 / d_j^2) over the gauges, d_j the distance from
@@ -39,15 +42,16 @@ struct RainCells {
   OneBased<double> CELL_TOTRAIN_DEP;  // rain that has reached the ground since the start [m]
 };
 
-// CELL_RAIN_INT of the step at TIME: 0 everywhere outside RAIN_START .. RAIN_END (both ends
-// inside); within it the constant intensity (MOD_RAIN 1) or the gauges (MOD_RAIN 2) on every
-// cell that takes part in the flow (cell_type not 0), 0 on the others. In a watershed run
+// CELL_RAIN_INT of the step TIME - DT .. TIME: 0 everywhere when no part of the step lies
+// within RAIN_START .. RAIN_END; else the constant intensity times the share of the step
+// within the window (MOD_RAIN 1) or the gauges' rain of the step (MOD_RAIN 2) on every cell
+// that takes part in the flow (cell_type not 0), 0 on the others. In a watershed run
 // (MOD_MODULE 2) channel cells get none when USER(1) > 0, and the rain of a step fills a
 // cell's interception store first: a store of I > 0 that the step's rain r DT covers is
 // emptied and the cell gets r - I / DT, a larger one keeps I - r DT and the cell gets 0.
 // CELL_TOTRAIN_DEP grows by the intensity reaching the ground times DT, in every run, so
 // that the water balance counts the rain a river run takes too. MOD_RAIN other than 1 and 2
-// within the window stops the run ("Stopped in tain_cell_int MOD_RAIN>2", code MOD_RAIN).
+// in a step that rains stops the run ("Stopped in tain_cell_int MOD_RAIN>2", code MOD_RAIN).
 void tain_cell_int(const RainCells& cells, std::span<const RainGauge> gauges);
 
 // ---- on the fields of the pools ----

@@ -94,8 +94,23 @@ void node_cells(const MeshView& m, const ChannelCellFields& cells) {
       error_stop("Stopped in set_chann1: cell " + std::to_string(c) + " names " + link_node(link, node) +
                      ", which has " + std::to_string(node_count(link)) + " nodes",
                  c);
-    node_of(link, node).cell = c;
+    // a node carried by two cells would leave one of them out of the network
+    ChanNodeProp& p = node_of(link, node);
+    if (p.cell != 0)
+      error_stop("Stopped in set_chann1: cells " + std::to_string(p.cell) + " and " + std::to_string(c) + " both carry " +
+                     link_node(link, node) + "; a node lies in one cell",
+                 c);
+    p.cell = c;
   }
+}
+
+// True when a face neighbour of cell c carries a link above G.
+bool touches_higher_link(const MeshView& m, const ChannelCellFields& cells, int c, int G) {
+  for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
+    const int Z = m.LCLFC3(s);
+    if (Z != c && cells.cell_link(Z) > G) return true;
+  }
+  return false;
 }
 
 // The junction record of every link: the cell below its last node.
@@ -131,10 +146,18 @@ void junctions(const MeshView& m, const ChannelCellFields& cells) {
         kept = Z;
       }
     }
-    if (kept == 0)
+    if (kept == 0) {
+      const int first = node_of(G, 1).cell;
+      if (n >= 2 && first >= 1 && touches_higher_link(m, cells, first, G))
+        error_stop("Stopped in set_chann1: link " + std::to_string(G) + " is given from its downstream end: its first "
+                       "node's cell " + std::to_string(first) + " touches a higher-numbered link, its last node's cell " +
+                       std::to_string(P) + " none; its nodes run from its upstream end down, cell " +
+                       std::to_string(P) + " first",
+                   G);
       error_stop("Stopped in set_chann1: link " + std::to_string(G) + " ends in cell " + std::to_string(P) +
                      ", which touches no cell of a higher-numbered link to drain into",
                  G);
+    }
     const int H = cells.cell_node(kept);
     junction.cell = node_of(best, H).cell;
     if (run.IPRT > 0) log(zan::ffmt("(3I8)", G, best, H));
@@ -211,7 +234,16 @@ void channel_cells(const MeshView& m, const ChannelCellFields& cells) {
 // the outlet; U is returned.
 int outlet_slopes(const MeshView& m) {
   WatershedExit& e = channel_network.watershed_exit;
-  if (e.exit_node < 2) error_stop("Stopped in set_chann1 exit%node", 1);
+  if (e.exit_node < 2) {
+    const int n = node_count(e.exit_link);
+    error_stop("Stopped in set_chann1 exit%node: the outlet cell " + std::to_string(e.exit_cell) +
+                   " is the first node of link " + std::to_string(e.exit_link) + " (cells " +
+                   std::to_string(node_of(e.exit_link, 1).cell) + " to " + std::to_string(node_of(e.exit_link, n).cell) +
+                   "): the link is given from its downstream end; its nodes run from its upstream end down to the "
+                   "outlet, cell " +
+                   std::to_string(node_of(e.exit_link, n).cell) + " first",
+               1);
+  }
   const ChanNodeProp& up = node_of(e.exit_link, e.exit_node - 1);
   const int U = up.cell, E = e.exit_cell;
   const double d = centre_distance(m, U, E);

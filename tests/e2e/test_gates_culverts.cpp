@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/unformatted.hpp"
-#include "solver/restart/restart_table.hpp"
-#include "solver/run/solver_main.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/program_runs.hpp"
+#include "tests/e2e/restart_record.hpp"
 #include "tests/support/work_folder.hpp"
 
 namespace e2etest {
@@ -61,24 +59,6 @@ struct GateCulvertCaseTest : ProgramFolderTest {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-  }
-  // The reals of restart record `id` of file `name`, walking the records by the counts it holds.
-  std::vector<double> restart_record(const std::string& name, int id) const {
-    // the table reads the solver's module data (variable codes, switches): as a fresh run has them
-    sol::reset_module_data();
-    std::ifstream in(dir / name, std::ios::binary);
-    sol::RestartCounts counts;
-    zan::URecord r;
-    for (const sol::RestartRecord& rec : sol::restart_table()) {
-      if (rec.present && !rec.present(counts)) continue;
-      if (!zan::read_record(in, r, zan::any_length, name)) break;
-      if (rec.note) rec.note(counts, r);
-      if (rec.id != id) continue;
-      std::vector<double> v(r.bytes.size() / 8);
-      zan::take_f64s(r, v);
-      return v;
-    }
-    return {};
   }
 };
 
@@ -133,7 +113,8 @@ TEST_F(GateCulvertCaseTest, AScriptedCaseOfGatesAndACulvertRunsToItsEnd) {
     }
     return Q;
   };
-  const std::vector<double> q_culvert = restart_record("gates_RST2.dat", 57), q_gates = restart_record("gates_RST2.dat", 59);
+  const std::vector<double> q_culvert = restart_record(dir / "gates_RST2.dat", 57);
+  const std::vector<double> q_gates = restart_record(dir / "gates_RST2.dat", 59);
   ASSERT_EQ(q_culvert.size(), 1u);
   ASSERT_EQ(q_gates.size(), 2u);
   EXPECT_NEAR(q_culvert[0], stored(culvert), 1e-6 * cv[1]);

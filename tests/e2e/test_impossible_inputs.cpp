@@ -3,8 +3,8 @@
 // in the answers and in the case file; the case file's outer iterations, mesh scale and cell
 // types; an inlet series that withdraws more than the inlet holds; a raster, land-use grid,
 // land-use class or rain-gauge file that is no such thing; Green-Ampt values, an
-// interception store and channel cross-sections that hold no water, two channel nodes on one
-// cell and a channel of one cell. Each ends with a framed message
+// interception store below 0 or in millimetres, channel cross-sections that hold no water,
+// two channel nodes on one cell and a channel of one cell. Each ends with a framed message
 // naming the file or record, the value and what was expected, and a non-zero exit status.
 #include <gtest/gtest.h>
 
@@ -126,7 +126,8 @@ const Impossible impossible_inputs[] = {
     {"empty rain file", StartCase::watershed, {{"rain.dat", "", ""}}, false,
      "Stopped in sec_rain: rain gauge file rain.dat: the file holds no data line"},
     {"rain line of neither layout", StartCase::watershed, {{"rain.dat", "1 5\n", "1 5 7\n"}}, false,
-     "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 3 values, the file's first data line 2"},
+     "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 3 values, the file's first data line 2 (a "
+     "line of this file holds 2 values (a time and 1 intensity) or 1 (intensity alone))"},
     {"rain times going back", StartCase::watershed, {{"rain.dat", "2 0\n", "0.5 0\n"}}, false,
      "Stopped in sec_rain: rain gauge file rain.dat, line 3: the time 0.5 h goes back from 1 h on the line before"},
     {"rain times going back in a file per gauge",
@@ -146,11 +147,14 @@ const Impossible impossible_inputs[] = {
      "M_DEFICIT from 0 to 1 is needed"},
     {"negative interception", StartCase::watershed, {{"ws_SIF.dat", "0.03 0.001\n", "0.03 -0.001\n"}}, false,
      "INTERCEPT must not be below 0"},
+    // millimetres typed where metres are asked: the store would swallow the storm
+    {"interception in millimetres", StartCase::watershed, {{"ws_SIF.dat", "0.03 0.001\n", "0.03 2\n"}}, false,
+     "INTERCEPT = 2 m is above 0.05 m: the interception depth is in metres (2 mm is 0.002 m)"},
     {"negative channel width", StartCase::watershed,
      {{"ws_SIF.dat", "2 1 2.0 0.5 1 0.03 1.05\n", "2 1 -2.0 0.5 1 0.03 1.05\n"}}, false, "WIDTH >= 0 is needed"},
     {"two nodes on one cell", StartCase::watershed,
-     {{"ws_SIF.dat", "3 1 2.0 0.5 1 0.03 1.05\n", "2 1 2.0 0.5 1 0.03 1.05\n"}}, false,
-     "ICELL       2 carries the channel node     1 already; one node per cell"},
+     {{"ws_SIF.dat", "2 1 2.0 0.5 1 0.03 1.05\n", "1 1 2.0 0.5 1 0.03 1.05\n"}}, false,
+     "ICELL       1 carries the channel node     1 already; one node per cell"},
     {"one channel cell", StartCase::watershed,
      {{"ws_SIF.dat", "network:\n2\n", "network:\n1\n"}}, false,
      "chan_nnode>1 is needed: the outlet's slope is taken from the cell upstream of it"},

@@ -167,7 +167,7 @@ TEST_F(CaseRoundTripTest, RasterWatershedFromAControlFile) {
   // storage; Green-Ampt of two zones; land use; the special options; the cross-sections; the
   // exit; pressure zones and obstructions; the output option; the gauges
   type("0\n1 10 0.3\n0.5 20 0.4\n2\n0.03 0.001\n0.06 0.002\n1 land.asc\n\n-1\n2\n"
-       "2 1 2.0 0.5 1 0.03 1.05\n3 1 2.0 0.5 1 0.03 1.05\n3 1\n\n\n\n\n\n\n");
+       "1 1 2.0 0.5 1 0.03 1.05\n2 1 2.0 0.5 1 0.03 1.05\n3 1\n\n\n\n\n\n\n");
   const int status = pre::pre_main(std::vector<std::string>{"--all-options", "3", "ws.dododude"});
   ASSERT_EQ(status, 0) << screen.str() << error.str();
   // every question with a card found it, the gauge cards by their number

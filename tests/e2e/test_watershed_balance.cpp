@@ -235,8 +235,8 @@ TEST_F(WatershedBalanceTest, DifussiveFloodLeavesNoTwoSectionMode) {
 
 // Network files that are no network, each refused by the solver naming the line, with a
 // non-zero status: a trapezoid of negative width, a flow series drawing water out, rivers
-// that run round a loop, a control file that ends before its seven lines (the readers' tests
-// have the rest).
+// that run round a loop, a control file that ends before its seven lines, two flow series of
+// one id (the readers' tests have the rest).
 TEST_F(WatershedBalanceTest, NetworkFilesThatAreNoNetwork) {
   const Strip p;
   Strip loop = p;  // two rivers, each listing the other's end at its own upstream end
@@ -255,6 +255,9 @@ TEST_F(WatershedBalanceTest, NetworkFilesThatAreNoNetwork) {
       {"geometry.dat", "", looped, "ERROR in: channel_read subroutine: rivers form a loop at junction at line: "},
       {"simplechannel_input.dat", "10\nDRY", "",
        "ERROR in: channel_read subroutine: channel input file ends before its time step at line: \n    6.00000"},
+      // a second discharge series of the same id took the first one's place
+      {"simplechannel_input.dat", "BCT 75 25 3 1", "BCT 75 525 2 1\nBCF 0 2\nBCT 75 25 3 1",
+       "ERROR in: channel_read subroutine: flow series id 1 given twice, at lines: \n    9.00000    ,    11.0000    , "},
   };
   testsupport::write_file(dir / "v.ras", strip_raster(p));
   testsupport::write_file(dir / "v_SIF.dat", strip_script(p));

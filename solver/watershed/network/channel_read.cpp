@@ -2,6 +2,7 @@
 // file of the channel network, its boundary records and series, the network's initial state.
 #include "solver/watershed/network/channel_read.hpp"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -163,8 +164,23 @@ int read_series(ChanLine& line, std::string_view tag, int max_pairs, std::vector
   return k;
 }
 
+// The BCT record lines that took each section and each id: a second record on a section, or
+// for an id already taken, would silently replace the first one's boundary or series.
+struct BoundaryLines {
+  std::vector<long> section;                              // section k at entry k
+  std::array<long, bc_max_records + 1> flow{}, rating{};  // id k at entry k
+  std::vector<long> junction;                             // junction j at entry j
+};
+
+// Records the BCT line `at` as the one that took `what`; taken before, the run stops naming
+// it and both lines.
+void take(long& taken, long at, const std::string& what) {
+  if (taken != 0) chan_stop(what + " given twice, at lines: ", static_cast<double>(taken), static_cast<double>(at));
+  taken = at;
+}
+
 // One BCT record and its series.
-void read_boundary(Zan1D& net, ChanLine& line) {
+void read_boundary(Zan1D& net, ChanLine& line, BoundaryLines& seen) {
   comment_check(line, unit_chan_control);
   double x = 0.0, y = 0.0;
   int type = 0, id = 0;
@@ -184,21 +200,26 @@ void read_boundary(Zan1D& net, ChanLine& line) {
     }
   }
   if (k_near == 0) chan_stop("could not locate boundary condition, bc_id, bc_type : ", id, type);
+  take(seen.section[static_cast<std::size_t>(k_near)], bct_line,
+       "boundary of cross section " + std::to_string(k_near));
   Xc& s = net.sec(k_near);
   s.bc_type = type;
   s.bc_id = id;
   switch (type) {
     case bc_junction:
       if (id < 1 || id > 2 * net.n_riv) chan_stop("no such b.c. id at line: ", bct_line);
+      take(seen.junction[static_cast<std::size_t>(id)], bct_line, "junction id " + std::to_string(id));
       break;
     case bc_flow_series: {
       if (id < 1 || id > bc_max_records) chan_stop("no such b.c. id at line: ", bct_line);
+      take(seen.flow[static_cast<std::size_t>(id)], bct_line, "flow series id " + std::to_string(id));
       FlowSeries& f = net.bc_flow[entry_of(id)];
       f.npair = read_series(line, "BCF", bc_flow_max_pairs, f.time, f.flow, true, bct_line);
       break;
     }
     case bc_rating: {
       if (id < 1 || id > bc_max_records) chan_stop("no such b.c. id at line: ", bct_line);
+      take(seen.rating[static_cast<std::size_t>(id)], bct_line, "rating curve id " + std::to_string(id));
       RatingCurve& c = net.rating_curve[entry_of(id)];
       c.npair = read_series(line, "BCR", rating_max_pairs, c.flow, c.stage, false, bct_line);
       break;
@@ -293,7 +314,10 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
   }
   read_xc_geometry(geometry, file_type, expected_count);
 
-  for (int ib = 1; ib <= n_bct; ++ib) read_boundary(net, line);
+  BoundaryLines seen;
+  seen.section.assign(static_cast<std::size_t>(net.n_xc) + 1, 0);
+  seen.junction.assign(2 * static_cast<std::size_t>(net.n_riv) + 1, 0);
+  for (int ib = 1; ib <= n_bct; ++ib) read_boundary(net, line, seen);
 
   for (int k = 1; k <= net.n_xc; ++k) {
     XcVar& v = net.var(k);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <new>
 #include <string>
 #include <utility>
@@ -44,13 +45,13 @@ struct GeometryCounts {
 GeometryCounts count_sections() {
   GeometryCounts c;
   ChanLine line;
-  int reads = 0;          // read sections of the current river
-  int last_interp = 0;    // n_interp of its last read section
-  long riv_line = 0;      // its RIV record
-  long last_xst_line = 0;  // the XST record of its last read section
+  int reads = 0;                // read sections of the current river
+  int last_interp = 0;          // n_interp of its last read section
+  std::vector<long> riv_lines;  // the RIV record of every river, the current one last
+  long last_xst_line = 0;       // the XST record of its last read section
   const auto close_river = [&] {
     if (c.n_riv == 0) return;
-    if (reads < 2) chan_stop("fewer than two sections in river at line: ", riv_line);
+    if (reads < 2) chan_stop("fewer than two sections in river at line: ", riv_lines.back());
     if (last_interp > 0) chan_stop("interpolated sections after the last section of a river at line: ", last_xst_line);
   };
   for (;;) {
@@ -62,9 +63,13 @@ GeometryCounts count_sections() {
       check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
       close_river();
       ++c.n_riv;
+      // a river given again would take the sections of the one given first
+      if (number >= 1 && number < c.n_riv)
+        chan_stop("river " + std::to_string(number) + " given twice, at lines: ",
+                  static_cast<double>(riv_lines[entry_of(number)]), static_cast<double>(line.counter));
       if (number != c.n_riv) chan_stop("river numbers out of order at line: ", line.counter);
+      riv_lines.push_back(line.counter);
       c.n_xc_riv.push_back(0);
-      riv_line = line.counter;
       reads = 0;
       last_interp = 0;
     } else if (record_tag(line) == "XST") {
@@ -232,8 +237,9 @@ void check_table(const Xc& s, const PointLines& lines) {
   if (!(s.wt_tab[top] > 0.0)) chan_stop("cross section has no top width at line: ", lines[top]);
 }
 
-// The read sections of river r.
-void read_river_sections(Zan1D& net, ChanLine& line, int r) {
+// The read sections of river r; `named` holds the XID line of every section name read so far,
+// and a name given twice stops naming it and both lines.
+void read_river_sections(Zan1D& net, ChanLine& line, int r, std::map<std::string, long>& named) {
   int kprev = 0;
   long prev_xst_line = 0;
   for (int k = net.first_xc(r); k <= net.last_xc(r);) {
@@ -243,6 +249,13 @@ void read_river_sections(Zan1D& net, ChanLine& line, int r) {
       std::string name;
       (void)read_record_values(line, name);
       s.name = name.substr(0, xc_name_length);
+      const std::string key(zan::trim(s.name));
+      if (!key.empty()) {
+        const auto [at, added] = named.emplace(key, line.counter);
+        if (!added)
+          chan_stop("cross section name " + key + " given twice, at lines: ", static_cast<double>(at->second),
+                    static_cast<double>(line.counter));
+      }
     } else {
       give_back(line);
     }
@@ -369,6 +382,7 @@ void read_xc_geometry(std::string_view file_name, int file_type, int expected_co
   zan::unit_rewind(unit_chan_geometry);
   ChanLine line;
   std::vector<long> junction_line(net.junctions.size(), 0);
+  std::map<std::string, long> named;
   for (int r = 1; r <= net.n_riv; ++r) {
     net.loc_riv[entry_of(r)] = r == 1 ? 1 : net.first_xc(r - 1) + net.n_xc_riv[entry_of(r - 1)];
     comment_check(line, unit_chan_geometry);
@@ -377,7 +391,7 @@ void read_xc_geometry(std::string_view file_name, int file_type, int expected_co
     check_record("RIV", 2, line.items, st, line.text, line.counter, unit_chan_error);
     read_junction(net, line, "UJN", 2 * r - 1, net.first_xc(r), junction_line);
     read_junction(net, line, "DJN", 2 * r, net.last_xc(r), junction_line);
-    read_river_sections(net, line, r);
+    read_river_sections(net, line, r, named);
   }
   check_junction_loops(net, junction_line);
   interpolate_xc(net);

@@ -324,6 +324,10 @@ TEST_F(LanduseTest, WrongClassAnswers) {
                             {"2\n-0.03 0\n", "MANNING must be above 0", zan::Stop::answer},
                             {"2\n0.03 0\n0 0\n", "MANNING must be above 0", zan::Stop::answer},
                             {"2\n0.03 -0.001\n", "INTERCEPT must not be below 0", zan::Stop::answer},
+                            // millimetres typed where metres are asked
+                            {"2\n0.03 2\n",
+                             "INTERCEPT = 2 m is above 0.05 m: the interception depth is in metres (2 mm is 0.002 m)",
+                             zan::Stop::answer},
                             // a huge count asks for classes until the answers run out
                             {"2000000000\n0.03 0\n", "end of keyboard input", zan::Stop::fatal},
                         });

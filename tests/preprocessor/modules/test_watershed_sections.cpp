@@ -101,6 +101,10 @@ TEST_F(RainTest, WrongAnswers) {
                             {"0 5\nCONS\n", "Wrong input! CONST or GAGE", zan::Stop::answer},
                             {"0 5\nCONST\n\n", "one value is needed: Rain_Const", zan::Stop::answer},
                             {"0 5\nCONST\n-1\n", "Negative rain_const detected", zan::Stop::answer},
+                            {"0 5\nCONST\n2501\n",
+                             "RAIN_CONST 2501 mm/h is above 2500 mm/h, more than the heaviest rain recorded (about "
+                             "1,900 mm/h over a minute)",
+                             zan::Stop::answer},
                             {"0 5\nGAGE\n3\n", "two entries are needed: N_GAGE N_FILE", zan::Stop::answer},
                             {"0 5\nGAGE\n3 2\n", "Wrong N_gage N_FILE input", zan::Stop::answer},
                             {"0 5\nGAGE\n0 1\n", "Wrong N_gage N_FILE input", zan::Stop::answer},
@@ -116,21 +120,29 @@ TEST_F(RainTest, WrongAnswers) {
                   {{"0.5 3\n", "Both rain_start rain_end < tstart", zan::Stop::answer}});
 }
 
-// The gauge files are read as the solver reads them: one for all gauges holds rows of one
-// intensity per gauge, one per gauge rows of a time and an intensity. A file that is no
-// rain stops the run naming the file and the line.
+// The gauge files are read as the solver reads them, once the output section has set the
+// case's units: one for all gauges holds rows of one intensity per gauge, one per gauge rows
+// of a time and an intensity. A file that is no rain stops the run naming the file and the
+// line.
 TEST_F(RainTest, GaugeFilesThatAreNoRain) {
+  const auto section_and_files = [](pre::WordBuf& words) {
+    pre::sec_rain(words);
+    pre::check_rain_gauge_files();
+  };
   const struct {
     std::string layout, text, message;
+    int unit = 1;  // of the output section: 2 English
   } cases[] = {
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\n-1 3\n",
        "Stopped in sec_rain: rain gauge file rain.dat, line 2: the intensity -1 is below 0"},
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\nnan 3\n",
        "Stopped in sec_rain: rain gauge file rain.dat, line 2: \"nan\" is not a finite number"},
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1 2\n3\n",
-       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 1 values, the file's first data line 2"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 1 values, the file's first data line 2 "
+       "(a line of this file holds 3 values (a time and 2 intensities) or 2 (intensities alone))"},
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "0 1 2\n1 1 2 3\n",
-       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 4 values, the file's first data line 3"},
+       "Stopped in sec_rain: rain gauge file rain.dat, line 2: the line holds 4 values, the file's first data line 3 "
+       "(a line of this file holds 3 values (a time and 2 intensities) or 2 (intensities alone))"},
       {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "1\n",
        "Stopped in sec_rain: rain gauge file rain.dat, line 1: the line holds 1 values; a line of this file holds 3 "
        "values (a time and 2 intensities) or 2 (intensities alone)"},
@@ -144,9 +156,19 @@ TEST_F(RainTest, GaugeFilesThatAreNoRain) {
        "Stopped in sec_rain: rain gauge file rain.dat, line 3: the time 0.5 h goes back from 1 h on the line before"},
       {"2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n", "0 1\n1 -2\n",
        "Stopped in sec_rain: rain gauge file rain.dat, line 2: the intensity -2 is below 0"},
+      // past the bound of rain, in the unit of the output section
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "0 50 1e300\n1 0 0\n",
+       "Stopped in sec_rain: rain gauge file rain.dat, line 1: the intensity 1e+300 mm/h is above 2500 mm/h, more "
+       "than the heaviest rain recorded (about 1,900 mm/h over a minute)"},
+      {"2 1\n1 1 SI\n2 2 SI\nrain.dat\n", "0 50 100\n1 0 0\n",
+       "Stopped in sec_rain: rain gauge file rain.dat, line 1: the intensity 100 in/h is above 98.4 in/h (2500 mm/h), "
+       "more than the heaviest rain recorded (about 1,900 mm/h over a minute)",
+       2},
   };
   for (const auto& c : cases) {
     SetUp();
+    section = section_and_files;
+    pd.UNIT = c.unit;
     file("first.dat", "0 1\n1 0\n");
     file("rain.dat", c.text);
     const zan::Stop stop = stop_answering("0 5\nGAGES\n" + c.layout);
@@ -156,6 +178,7 @@ TEST_F(RainTest, GaugeFilesThatAreNoRain) {
   }
   // a time that stays is no step back
   SetUp();
+  section = section_and_files;
   file("first.dat", "0 1\n1 0\n1 2\n");
   file("rain.dat", "0 0\n1 0\n");
   answer("0 5\nGAGES\n2 2\n1 1 SI\n2 2 SI\nfirst.dat\nrain.dat\n");
@@ -343,7 +366,7 @@ TEST_F(ChannelTest, SolverTimeStepAndCoupling) {
 // A reach is the chain of the cells of its material from the cell given first.
 TEST_F(ChannelTest, ReachesFollowTheirCells) {
   strip_mesh({1, 1, 1, 2, 2});
-  answer("DYNAMIC\nCELL\n2\n3 1 2 0.5 1 0.03 1.1\n5 7 3 0.6 0 0.04 1.2 99.5\n");
+  answer("DYNAMIC\nCELL\n2\n1 1 2 0.5 1 0.03 1.1\n5 7 3 0.6 0 0.04 1.2 99.5\n");
   EXPECT_EQ(chan.CHAN_NLINK, 2);
   EXPECT_EQ(chan.chan_link[1].nnode, 3);
   EXPECT_EQ(chan.chan_link[2].first, 3);
@@ -351,13 +374,45 @@ TEST_F(ChannelTest, ReachesFollowTheirCells) {
   std::vector<int> cells;
   for (std::size_t n = 1; n < chan.CHAN_NODE_PROP.size(); ++n) cells.push_back(chan.CHAN_NODE_PROP[n].ICELL);
   // each reach from the cell given first along the strip
-  EXPECT_EQ(cells, (std::vector<int>{3, 2, 1, 5, 4}));
+  EXPECT_EQ(cells, (std::vector<int>{1, 2, 3, 5, 4}));
   EXPECT_EQ(chan.CHAN_NODE_PROP[4].TYPE, 7);
   EXPECT_EQ(chan.CHAN_NODE_PROP[5].Z_weir, 99.5);
   EXPECT_EQ(chan.CHAN_NODE_PROP[1].Z_weir, -9999.0);
   EXPECT_EQ(chan.cell_chan_link[4], 2);
   EXPECT_EQ(chan.cell_chan_node[4], 2);
-  EXPECT_EQ(chan.cell_chan_node[1], 3);
+  EXPECT_EQ(chan.cell_chan_node[1], 1);
+}
+
+// A reach runs down to the reach it drains into, the outlet's reach down to the exit cell:
+// one given from its downstream end is refused naming the reach and the cell to give first.
+// On the strip reach 1 is cells 1 to 3, reach 2 cells 4 and 5, the exit cell 4 or 5.
+TEST_F(ChannelTest, ReachesGivenFromTheirDownstreamEnd) {
+  strip_mesh({1, 1, 1, 2, 2});
+  const zan::Stop stop = stop_answering("DYNAMIC\nCELL\n2\n3 1 2 0.5 1 0.03 1.1\n");
+  EXPECT_EQ(std::string(stop.what()), "Reach 1 is given from its downstream end: its first cell 3 borders reach 2, into which it "
+                         "drains, its last cell 1 no later reach; give its upstream end first, cell 1");
+  EXPECT_EQ(stop.kind, zan::Stop::answer);
+  // a reach that reaches no later one at either end
+  strip_mesh({1, 2, 2, 3, 3});
+  EXPECT_EQ(pre::reach_order_fault(1, std::vector<int>{1}, 3), "");  // it borders reach 2
+  EXPECT_EQ(pre::reach_order_fault(2, std::vector<int>{3, 2}, 2), "");  // the outlet's reach
+  strip_mesh({1, 1, 3, 2, 2});
+  EXPECT_EQ(pre::reach_order_fault(1, std::vector<int>{1, 2}, 2),
+            "Reach 1 ends in cell 2, which borders no cell of a later reach to drain into (each reach drains into a "
+            "higher-numbered one, the outlet's reach last)");
+
+  // the outlet's reach: the exit cell must be its last cell, not its first
+  SetUp();
+  strip_mesh({1, 1, 1, 2, 2});
+  answer("DYNAMIC\nCELL\n2\n1 1 2 0.5 1 0.03 1.1\n4 1 2 0.5 1 0.03 1.1\n");
+  EXPECT_EQ(pre::outlet_reach_fault(5), "");
+  EXPECT_EQ(pre::outlet_reach_fault(4), "The exit cell 4 is the first cell of reach 2: the reach is given from its "
+                                        "downstream end; give its upstream end first, cell 5, so that it runs down "
+                                        "to the exit");
+  EXPECT_EQ(pre::outlet_reach_fault(2), "");  // a middle cell of a reach may be the outlet
+  EXPECT_EQ(pre::outlet_reach_fault(1), "The exit cell 1 is the first cell of reach 1: the reach is given from its "
+                                        "downstream end; give its upstream end first, cell 3, so that it runs down "
+                                        "to the exit");
 }
 
 TEST_F(ChannelTest, ReachOrderAndStops) {
@@ -451,7 +506,7 @@ TEST_F(ChannelTest, WrongAnswers) {
                 {"DYN\nCELL\n1\n4 1 -2 0.5 1 0.03 1\n", "WIDTH >= 0 is needed", zan::Stop::answer},
                 {"DYN\nCELL\n-1\n2\n2 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n",
                  "ICELL       2 carries the channel node     1 already; one node per cell", zan::Stop::answer},
-                {"DYN\nCELL\n2\n4 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n",
+                {"DYN\nCELL\n2\n5 1 2 0.5 1 0.03 1\n2 1 2 0.5 1 0.03 1\n",
                  "No downstream cell is found chan_process: reach 2 runs from cell 2 through 2 of its 3 cells and "
                  "stops at cell 1 (the cells of a reach chain through shared edges from its first cell, an end of "
                  "the chain)",

@@ -366,6 +366,20 @@ TEST_F(FirstPassTest, LimitsAndCountChecksTable) {
        "Stopped in read_input1.f90: land-use class 2 has INTERCEPT = -0.005 (record \"// Landuse Properties: MANNING "
        "INTERCEPT CUSLE PUSLE\"), below 0",
        2},
+      // millimetres where metres are asked: 2 mm of interception typed as 2
+      {"watershed", "   5.0000000E-02   5.0000000E-03", "   5.0000000E-02   2.0000000E+00",
+       "Stopped in read_input1.f90: land-use class 2 has INTERCEPT = 2 m (record \"// Landuse Properties: MANNING "
+       "INTERCEPT CUSLE PUSLE\"), above 0.05 m: the interception depth is in metres (2 mm is 0.002 m)",
+       2},
+      // a constant rain past the bound of rain, or below 0
+      {"options", "   1.0000000E+00   3.0000000E+00   3.6000000E+01", "   1.0000000E+00   3.0000000E+00   5.0000000E+03",
+       "Stopped in read_input1.f90: CONST_INTENSITY = 5000 mm/h (record \"// Rainfall: RAIN_START RAIN_END "
+       "CONST_INTENSITY\") is above 2500 mm/h, more than the heaviest rain recorded (about 1,900 mm/h over a minute)",
+       1},
+      {"options", "   1.0000000E+00   3.0000000E+00   3.6000000E+01", "   1.0000000E+00   3.0000000E+00  -1.0000000E+00",
+       "Stopped in read_input1.f90: CONST_INTENSITY = -1 mm/h (record \"// Rainfall: RAIN_START RAIN_END "
+       "CONST_INTENSITY\") is below 0",
+       1},
       {"watershed", "   3.6000000E-01   2.0000000E+01", "  -3.6000000E-01   2.0000000E+01",
        "Stopped in read_input1.f90: soil type (zone) 2 has H_COND = -0.36 (record \"// Infiltration Parameters: H_COND "
        "S_HEAD M_DEFICIT T_END(hour)\"); the conductivity is 0 or more",

@@ -31,9 +31,10 @@ struct RainTest : soltest::SolverTest {
     case_data.rain_gauge[0].file = "rain.dat";
     case_data.rain_gauge[1].file = "other.dat";
   }
-  // The intensity of gauge j (from 0) at time t [s], as the rain of the step ending at t.
+  // The intensity of gauge j (from 0) over the second that ends at t [s].
   double at(std::size_t j, double t) {
-    sol::uti_intp_rain(case_data.rain_gauge, {case_data.rain_time, case_data.rain_int}, t, run.RAIN_START);
+    sol::uti_intp_rain(case_data.rain_gauge, {case_data.rain_time, case_data.rain_int}, t - 1.0, t, run.RAIN_START,
+                       run.RAIN_END);
     return case_data.rain_gauge[j].intensity;
   }
 };
@@ -95,9 +96,19 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
     std::string text;
     long line;
     std::string what;
+    int unit = 1;  // the case's output units: 2 English
   } rows[] = {{"", 0, "the file holds no data line"},
               {"// nothing\n\n", 0, "the file holds no data line"},
-              {"1 2\n3\n", 2, "the line holds 1 values, the file's first data line 2"},
+              {"1 2\n3\n", 2,
+               "the line holds 1 values, the file's first data line 2 (a line of this file holds 3 values (a time and 2 "
+               "intensities) or 2 (intensities alone))"},
+              {"0 1 1\n1 1e300 0\n", 2,
+               "the intensity 1e+300 mm/h is above 2500 mm/h, more than the heaviest rain recorded (about 1,900 mm/h "
+               "over a minute)"},
+              {"0 1 1\n1 99 0\n", 2,
+               "the intensity 99 in/h is above 98.4 in/h (2500 mm/h), more than the heaviest rain recorded (about 1,900 "
+               "mm/h over a minute)",
+               2},
               {"1 2 3 4\n", 1, "the line holds 4 values; a line of this file holds 3 values (a time and 2 "
                                "intensities) or 2 (intensities alone)"},
               {"1 2\nx 3\n", 2, "\"x\" is not a finite number"},
@@ -111,6 +122,7 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
     SetUp();
+    run.UNIT = r.unit;
     write_file(dir / "rain.dat", r.text);
     soltest::expect_stop(sol::read_input2_exp,
                          "Stopped in read_input2_exp.f90: rain gauge file rain.dat" +
@@ -118,6 +130,24 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
                          r.line);
     TearDown();
   }
+}
+
+// Three gauges and the timed file of two (a gauge's column missing) read as the spread layout,
+// with the warning on the screen and in the run summary: the rain of each gauge as read.
+TEST_F(RainTest, AShapeOfTheOtherLayoutIsWarnedOf) {
+  case_data.rain_gauge.assign(3, sol::RainGauge{});
+  case_data.rain_gauge[0].file = "rain.dat";
+  run.RAIN_END = 720.0;
+  write_file(dir / "rain.dat", "0.0 50.8 25.4\n0.1 25.4 50.8\n0.2 0 0\n");
+  sol::read_input2_exp();
+  EXPECT_EQ(case_data.rain_gauge[0].np, 3);
+  const std::string warning =
+      "\n *** WARNING: rain gauge file rain.dat may be of the other layout: its first column never falls (0 to 0.2 "
+      "over 3 lines), as the times of the timed layout do: is a gauge's column missing?\n"
+      "     Read as the spread layout (3 intensities in in/h a line, no time), it gives the gauges 0.02, 5.08, 5.08 in "
+      "of rain over the rain period 0 to 0.2 h.\n";
+  EXPECT_NE(screen.str().find(warning), std::string::npos) << screen.str();
+  EXPECT_NE(soltest::SolverTest::summary().find(warning), std::string::npos);
 }
 
 TEST_F(RainTest, AMillionLinesAreTooMany) {

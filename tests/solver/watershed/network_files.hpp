@@ -69,6 +69,12 @@ struct NetworkTest : soltest::SolverTest {
         "ERROR in: channel_read subroutine: " + message + "\n" + zan::ffmt("(1X,G14.6)", value) + "\n";
     EXPECT_NE(error_file().find(report), std::string::npos) << message << "\n" << error_file();
   }
+  // The same with two values on the next line.
+  void expect_report(const std::string& message, double value1, double value2) {
+    const std::string report = "ERROR in: channel_read subroutine: " + message + "\n" +
+                               zan::ffmt("(1X,2(G14.6,', '))", value1, value2) + "\n";
+    EXPECT_NE(error_file().find(report), std::string::npos) << message << "\n" << error_file();
+  }
 };
 
 // `text` with its first `from` replaced by `to`.

@@ -58,10 +58,9 @@ TEST_F(ControlFileTest, KeywordsAndBoundariesThatRead) {
       {"comma after the file name", with(control_text, "geo.dat 1", "geo.dat,1"),
        [] { EXPECT_EQ(zan1d.n_xc, 3); }},
       {"comma and blank", with(control_text, "geo.dat 1", "geo.dat, 1"), [] { EXPECT_EQ(zan1d.n_xc, 3); }},
-      {"halfway between two sections the first takes it",
-       with(control_text, "BCT 200 0 3 1", "BCT 50 0 5 0\nBCT 200 0 3 1"),
+      {"halfway between two sections the first takes it", with(control_text, "BCT 0 0 2 1", "BCT 50 0 2 1"),
        [] {
-         EXPECT_EQ(zan1d.sec(1).bc_type, sol::bc_open_end);
+         EXPECT_EQ(zan1d.sec(1).bc_type, sol::bc_flow_series);
          EXPECT_EQ(zan1d.sec(2).bc_type, sol::xc_read);
        }},
       {"the nearest section, off the line", with(control_text, "BCT 200 0 3 1", "BCT 140 30 4 0\nBCT 200 0 3 1"),
@@ -125,6 +124,31 @@ TEST_F(ControlFileTest, RefusalsNameTheLine) {
     EXPECT_FALSE(read_files(row.control, geometry_text, 3)) << row.message;
     expect_report(row.message, row.value);
     EXPECT_TRUE(shown(row.message)) << row.message;
+  }
+}
+
+// An id or a section taken by a second boundary record would lose the first one's series or
+// boundary: refused naming it and both records' lines. Two discharge series of id 1 (the
+// second on section 2) lost the first river's flood.
+TEST_F(ControlFileTest, IdsAndSectionsTakenTwice) {
+  const struct {
+    std::string control;
+    const char* message;
+    double first, second;
+  } rows[] = {
+      {with(control_text, "BCT 200 0 3 1", "BCT 100 0 2 1\nBCF 0 5\nBCT 200 0 3 1"),
+       "flow series id 1 given twice, at lines: ", 9, 12},
+      {with(control_text, "BCT 200 0 3 1", "BCT 100 0 3 1\nBCR 0 9.9\nBCR 5 11\nBCT 200 0 3 1"),
+       "rating curve id 1 given twice, at lines: ", 12, 15},
+      {with(control_text, "BCT 200 0 3 1\nBCR 0 9.8\nBCR 5 11\n", "BCT 100 0 0 2\nBCT 200 0 0 2\n"),
+       "junction id 2 given twice, at lines: ", 12, 13},
+      {with(control_text, "BCT 200 0 3 1", "BCT 50 0 5 0\nBCT 200 0 3 1"),
+       "boundary of cross section 1 given twice, at lines: ", 9, 12},
+  };
+  for (const auto& row : rows) {
+    SetUp();
+    EXPECT_FALSE(read_files(row.control, geometry_text, 3)) << row.message;
+    expect_report(row.message, row.first, row.second);
   }
 }
 

@@ -233,6 +233,25 @@ TEST_F(GeometryFileTest, RefusalsNameTheLine) {
 }
 
 // Records of the wrong size or out of their place stop with the record check's report.
+TEST_F(GeometryFileTest, RiversAndNamesGivenTwice) {
+  const std::string second_river = "RIV 1\nUJN 0\nDJN 0\nXST 300 0 0\nXSG 9.7 2 1 1 0.03\nXST 400 0 0\nXSG 9.6 2 1 1 0.03\n";
+  const struct {
+    std::string geometry;
+    int expected_count;
+    const char* message;
+    double first, second;
+  } rows[] = {
+      {geometry_text + second_river, 5, "river 1 given twice, at lines: ", 1, 10},
+      {with(with(geometry_text, "XST 0 0 0", "XID up\nXST 0 0 0"), "XST 200 0 0", "XID Up\nXST 200 0 0"), 3,
+       "cross section name UP given twice, at lines: ", 4, 9},
+  };
+  for (const auto& row : rows) {
+    SetUp();
+    EXPECT_FALSE(read_files(control_text, row.geometry, row.expected_count)) << row.message;
+    expect_report(row.message, row.first, row.second);
+  }
+}
+
 TEST_F(GeometryFileTest, RecordsOutOfShape) {
   const struct {
     std::string geometry;

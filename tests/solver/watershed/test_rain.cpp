@@ -1,5 +1,6 @@
-// Rain per cell: the gauges' intensities as step functions of time, their spreading over the
-// cells, the rain window, the interception store of a watershed cell and the rain total.
+// Rain per cell: the gauges' rain of a step as the integral of their step functions, their
+// spreading over the cells, the rain window, the interception store of a watershed cell and
+// the rain total.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -40,30 +41,72 @@ struct RainTest : soltest::SolverTest {
   }
 };
 
-// Two gauges whose points share their times: point k of gauge j at (k - 1) 2 + j - 1. A time
-// equal to a point's time takes that point; the first value holds before the first time,
-// nothing before the rain starts or after the gauge's last time.
-TEST_F(RainTest, GaugeIntensityIsTheValueOfTheIntervalEndingAtThePoint) {
+// Two gauges whose points share their times: point k of gauge j at (k - 1) 2 + j - 1. The
+// rain of a step is each series' integral over the part of the step within the rain window
+// (300 s to 1500 s or on), over the step's length: a point's value holds over the interval
+// that ends at its time, the first value before the first time, nothing after the last.
+TEST_F(RainTest, GaugeRainOfAStepIsTheIntegralOfItsSeries) {
   std::vector<sol::RainGauge> gauges(2);
   gauges[0].np = gauges[1].np = 3;
   const std::vector<double> time = {600, 600, 1200, 1200, 1800, 1800};
   const std::vector<double> value = {10 * mm_h, 1 * mm_h, 20 * mm_h, 2 * mm_h, 30 * mm_h, 3 * mm_h};
   const struct {
-    double TIME, first, second;  // [s], [mm/h]
-  } rows[] = {{299, 0, 0},     {300, 10, 1},  {450, 10, 1}, {600, 10, 1}, {600.5, 20, 2},
-              {1200, 20, 2},   {1799, 30, 3}, {1800, 30, 3}, {1800.5, 0, 0}};
+    double from, to, rain_end;  // [s]
+    double first;               // the first gauge's mean intensity [mm/h]; the second's is a tenth
+  } rows[] = {
+      {0, 299, 1e9, 0},                                     // before the window
+      {0, 600, 1e9, 5},                                     // half the step after the window opens
+      {300, 600, 1e9, 10},                                  // the first value before the first time
+      {590, 610, 1e9, 15},                                  // a change within the step
+      {600, 600.5, 1e9, 20},                                // a point's value ends at its time
+      {1150, 1850, 1e9, (50 * 20 + 600 * 30) / 700.0},      // past the last time nothing
+      {1800, 1800.5, 1e9, 0},                               // after the last time
+      {600, 1200, 900, 10},                                 // the window closes within the step
+  };
   for (const auto& r : rows) {
-    sol::uti_intp_rain(gauges, {time, value}, r.TIME, 300.0);
-    EXPECT_NEAR(gauges[0].intensity / mm_h, r.first, 1e-12) << "TIME " << r.TIME;
-    EXPECT_NEAR(gauges[1].intensity / mm_h, r.second, 1e-12) << "TIME " << r.TIME;
+    sol::uti_intp_rain(gauges, {time, value}, r.from, r.to, 300.0, r.rain_end);
+    EXPECT_NEAR(gauges[0].intensity / mm_h, r.first, 1e-12) << r.from << " to " << r.to;
+    EXPECT_NEAR(gauges[1].intensity / mm_h, r.first / 10, 1e-12) << r.from << " to " << r.to;
   }
   gauges[1].np = 0;  // a gauge without points gives none
-  sol::uti_intp_rain(gauges, {time, value}, 900.0, 300.0);
+  sol::uti_intp_rain(gauges, {time, value}, 900.0, 1000.0, 300.0, 1e9);
   EXPECT_EQ(gauges[1].intensity, 0.0);
 }
 
-// Both ends of the rain window rain; just outside nothing does and nothing changes.
-TEST_F(RainTest, TheWindowHoldsBothEnds) {
+// Steps of 60 s, 500 s and 37.3 s over a storm whose changes fall between step ends (at 1000,
+// 2345 and 4100.5 s): the rain booked is the series' to round-off, the interception store's
+// share included (a cell on each gauge, the first with a store of 1 mm). Sampling the series
+// at the step's end shifted every change to a step end: the first gauge got 1.2 % too much
+// at 60 s steps and 18 % too little at 500 s.
+TEST_F(RainTest, RainOfARunIsTheSeriesWhateverTheStep) {
+  const std::vector<double> time = {0, 0, 1000, 1000, 2345, 2345, 4100.5, 4100.5};
+  const std::vector<double> value = {0, 0, 12 * mm_h, 5 * mm_h, 40 * mm_h, 0, 3 * mm_h, 25 * mm_h};
+  const double hand[] = {(12 * 1000.0 + 40 * 1345.0 + 3 * 1755.5) * mm_h, (5 * 1000.0 + 25 * 1755.5) * mm_h};  // [m]
+  run.MOD_RAIN = 2;
+  run.MOD_MODULE = 2;
+  run.RAIN_END = 1e6;
+  for (const double dt : {60.0, 500.0, 37.3}) {
+    SCOPED_TRACE(dt);
+    std::vector<sol::RainGauge> gauges(2);
+    gauges[0].np = gauges[1].np = 4;
+    gauges[1].X = 10.0;
+    cells({1, 1});
+    intercept[0] = 1e-3;
+    run.DT = dt;
+    for (int step = 1; step * dt < 4200.0 + dt; ++step) {
+      run.TIME = step * dt;
+      sol::uti_intp_rain(gauges, {time, value}, run.TIME - dt, run.TIME, run.RAIN_START, run.RAIN_END);
+      sol::tain_cell_int(fields(), gauges);
+    }
+    EXPECT_EQ(intercept[0], 0.0);
+    EXPECT_NEAR(total[0] + 1e-3, hand[0], 1e-12 * hand[0]);
+    EXPECT_NEAR(total[1], hand[1], 1e-12 * hand[1]);
+  }
+}
+
+// A constant intensity over the share of the step within the window: the steps ending at
+// the window's ends hold none of it (599.999 to 600) or all (1800), those across them half.
+TEST_F(RainTest, ConstantRainOverTheShareOfTheStepInTheWindow) {
   run.MOD_RAIN = 1;
   run.MOD_MODULE = 2;
   run.CONST_INTENSITY = 50 * mm_h;
@@ -71,15 +114,14 @@ TEST_F(RainTest, TheWindowHoldsBothEnds) {
   run.RAIN_END = 1800.0;
   run.DT = 10.0;
   const struct {
-    double TIME;
-    bool rains;
-  } rows[] = {{599.999, false}, {600.0, true}, {1800.0, true}, {1800.001, false}};
+    double TIME, share;
+  } rows[] = {{600.0, 0.0}, {605.0, 0.5}, {610.0, 1.0}, {1800.0, 1.0}, {1805.0, 0.5}, {1810.0, 0.0}};
   for (const auto& r : rows) {
     cells({1});
     intercept[0] = 1e-3;
     rain_at(r.TIME);
     EXPECT_EQ(rain[0], 0.0) << r.TIME;  // the store takes the step's rain
-    EXPECT_NEAR(intercept[0], r.rains ? 1e-3 - 50 * mm_h * 10 : 1e-3, 1e-18) << r.TIME;
+    EXPECT_NEAR(intercept[0], 1e-3 - r.share * 50 * mm_h * 10, 1e-18) << r.TIME;
   }
 }
 
@@ -152,21 +194,22 @@ TEST_F(RainTest, GaugesSpreadByInverseDistanceSquared) {
   cells({1, 1, 1});
   x = {0.0, 1.0 + 0.9e-5, 3.0};
   y = {0.0, 0.0, 4.0};
-  rain_at(0.0, gauges);
+  rain_at(1.0, gauges);
   EXPECT_NEAR(rain[0] / mm_h, 16.0, 1e-12);
   EXPECT_NEAR(rain[1] / mm_h, 10.0, 1e-12);
   const double d1 = 2.0 * 2.0 + 4.0 * 4.0, d2 = 3.0 * 3.0 + 6.0 * 6.0;
   EXPECT_NEAR(rain[2] / mm_h, (10 / d1 + 40 / d2) / (1 / d1 + 1 / d2), 1e-12);
   gauges.resize(1);
-  rain_at(0.0, gauges);
+  rain_at(1.0, gauges);
   for (double r : rain) EXPECT_NEAR(r / mm_h, 10.0, 1e-12);
 }
 
 TEST_F(RainTest, AnotherRainModeStops) {
   run.MOD_RAIN = 3;
   run.RAIN_END = 1e6;
+  run.DT = 10.0;
   cells({1});
-  soltest::expect_stop([&] { rain_at(0.0); }, "Stopped in tain_cell_int MOD_RAIN>2", 3);
+  soltest::expect_stop([&] { rain_at(10.0); }, "Stopped in tain_cell_int MOD_RAIN>2", 3);
   run.TIME = 2e6;  // outside the window nothing is asked of the mode
   EXPECT_TRUE(runs([&] { sol::tain_cell_int(fields(), {}); }));
 }

@@ -143,7 +143,17 @@ TEST_F(SetChannTest, Stops) {
   } cases[] = {
       {"a node in a blocked cell", {{1, 2}, {6, 7, 8, 9, 10}}, 10, [this] { cell_type()(7) = 0; },
        "Stopped in set_chann1 CUT-AWAY", 2},
-      {"an outlet node below 2", {{6, 7, 8, 9, 10}}, 6, [] {}, "Stopped in set_chann1 exit%node", 1},
+      // a link given from its downstream end, the outlet's and another
+      {"an outlet node below 2", {{6, 7, 8, 9, 10}}, 6, [] {},
+       "Stopped in set_chann1 exit%node: the outlet cell 6 is the first node of link 1 (cells 6 to 10): the link is "
+       "given from its downstream end; its nodes run from its upstream end down to the outlet, cell 10 first",
+       1},
+      {"a reach given from its downstream end", {{3, 2}, {8, 9, 10}}, 10, [] {},
+       "Stopped in set_chann1: link 1 is given from its downstream end: its first node's cell 3 touches a "
+       "higher-numbered link, its last node's cell 2 none; its nodes run from its upstream end down, cell 2 first",
+       1},
+      {"a node carried by two cells", {{6, 7, 8, 9, 10}}, 10, [] { name(12, 1, 3); },
+       "Stopped in set_chann1: cells 8 and 12 both carry node 3 of link 1; a node lies in one cell", 12},
       {"an outlet link of one node", {{1}, {6}}, 6, [] {},
        "Stopped in set_chann1 1: the outlet's link 2 has one node; the outlet takes its channel's bed slope from the "
        "node upstream of it",
