@@ -147,6 +147,15 @@ TEST_F(SpectrumTest, Refusals) {
                                 "2: a value is left out", 2},
       {10, 0, "0.1 1.0\n0.2 -1\n", "Stopped in coast_wave_solver: energy spectrum file spectrum.dat holds a negative "
                                    "variance density at line 2", 2},
+      // a spectrum that misses the grid of 0.05 to 0.5 Hz, one of waves no sea holds
+      {10, 0, "// f E\n0.6 0.2\n0.7 1.0\n0.9 0.1\n",
+       "Stopped in coast_wave_solver: energy spectrum file spectrum.dat peaks at 0.7 Hz (line 3), outside the frequency "
+       "grid Freq_Min = 0.05 Hz to Freq_Max = 0.5 Hz; its frequencies run from 0.6 to 0.9 Hz",
+       3},
+      {10, 0, "0.05 0.1\n0.1 1e300\n0.2 0.3\n",
+       "Stopped in coast_wave_solver: energy spectrum file spectrum.dat holds waves of 1.095e+150 m, above the 100 m no "
+       "sea holds: a density of 1e+300 m2/Hz at 0.1 Hz, line 2",
+       2},
       {3, 0, "", "Stopped in coast_wave_solver wave_freq_distribution", 3},
       {2, 2, "", "Stopped in coast_wave_solver wave_angle_distribution", 2},
   };
