@@ -180,7 +180,8 @@ TEST_F(WaveMonitorTest, HotStartCutsAfterTheRestartStep) {
     std::istringstream first(whole);
     std::vector<std::string> before;
     for (std::string l; std::getline(first, l);) before.push_back(l);
-    ASSERT_EQ(lines.size(), c.kept.size() + 3) << file();
+    EXPECT_EQ(lines.size(), c.kept.size() + 3) << file();
+    if (lines.size() != c.kept.size() + 3) continue;
     EXPECT_EQ(lines[0], before[0]);
     for (std::size_t k = 0; k < c.kept.size(); ++k) EXPECT_EQ(lines[k + 1], before[static_cast<std::size_t>(c.kept[k] / 10)]);
     EXPECT_EQ(lines[c.kept.size() + 1], before[3]);  // step 30 again, as the whole run wrote it

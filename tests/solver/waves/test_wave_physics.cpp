@@ -192,8 +192,9 @@ TEST_F(WavePhysicsTest, WavesBreakOnAPlaneBeach) {
 // along the normal breaking (gamma 0.73, alpha 1). The breaking term's dissipation scales with
 // (gamma h)^2 and vanishes at the water's edge while shoaling raises the waves there: without
 // the depth limit the last wet cells held waves of 1.18 m in 3 cm of water, 38 times their
-// depth. At steady state no wet cell holds waves above sqrt(2) gamma h (Hrms = gamma h), the
-// last cells at that limit, the cells beyond 2 m deep below it.
+// depth. At steady state no wet cell holds waves above sqrt(2) gamma h (Hrms = gamma h), in
+// the field a sub-step starts from and in the one the step leaves, the last cells at that
+// limit, the cells beyond 2 m deep below it.
 TEST_F(WavePhysicsTest, WavesOnABeachThatRunsDryStayWithinTheirDepth) {
   Rectangle r = beach(5.0, true, 0.2);
   r.nx = 20;
@@ -217,6 +218,12 @@ TEST_F(WavePhysicsTest, WavesOnABeachThatRunsDryStayWithinTheirDepth) {
   }
   EXPECT_EQ(wet, 2 * 2 * 16);  // the cells of the 16 columns beyond x = 20.1 m
   EXPECT_GT(at_limit, 0);
+  // the field the step leaves, which the radiation stresses take, as well
+  const std::size_t n = static_cast<std::size_t>(m.NCELL);
+  std::vector<double> m0(n), bar(n), tilde(n), k(n);
+  sol::coast_integral_params_trapz(waves.wave_wet, m0, bar, tilde, k);
+  for (int c = 1; c <= m.NCELL; ++c)
+    EXPECT_LE(4.0 * std::sqrt(m0[static_cast<std::size_t>(c - 1)]), most * depth(c) * (1.0 + 1e-9)) << "cell " << c;
 }
 
 // A deep basin at rest under a steady wind of 10 m/s along x, from no waves: the first step
