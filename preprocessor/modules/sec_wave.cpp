@@ -128,8 +128,9 @@ void ask_direction_space(WordBuf& wb) {
 // the figures that show it, or nothing: it holds 2 to 500 data lines (comment lines begin with
 // "//" or "!" after blanks, blank lines are skipped), each a frequency [Hz] and a variance
 // density [m2/Hz] not below 0, the frequencies increasing (the solver looks its frequencies up
-// between them); its peak lies on the frequency grid `low` to `high` [Hz] (a spectrum off the
-// grid holds none of its energy there), and its significant height is one a sea can hold.
+// between them); its peak, unless every density is 0, lies on the frequency grid `low` to
+// `high` [Hz] (a spectrum off the grid holds none of its energy there), and its significant
+// height is one a sea can hold.
 struct SpectrumFault {
   std::string message, detail;
 };
@@ -177,7 +178,7 @@ SpectrumFault spectrum_file_fault(const std::string& name, double low, double hi
                         figures.height, zan::largest_wave_height),
             fmt::format("{} line {}: a density of {} m2/Hz at {} Hz", name, at[figures.at], figures.largest,
                         figures.peak)};
-  if (figures.peak < low || figures.peak > high)
+  if (figures.largest > 0.0 && (figures.peak < low || figures.peak > high))
     return {"The peak of the wave spectrum file must lie between Freq_Min and Freq_Max!",
             fmt::format("{} peaks at {} Hz, its frequencies run from {} to {} Hz; Freq_Min {} Hz, Freq_Max {} Hz",
                         name, figures.peak, f.front(), f.back(), low, high)};

@@ -67,7 +67,8 @@ double file_density(const EnergySpectrum& file, double fj) {
 
 // The height 4 sqrt(m0) of the file spectrum by trapezoids, and its peak frequency: the
 // first of the largest densities. A spectrum higher than any sea holds, or one whose peak
-// lies off the frequency grid (which would hold none of its energy), stops the run.
+// lies off the frequency grid (which would hold none of its energy), stops the run; a
+// spectrum of no waves has no peak to place.
 void file_height_and_peak(const std::string& name, const EnergySpectrum& file, WaveParams& w) {
   const zan::SpectrumFigures figures = zan::spectrum_figures(file.f, file.E);
   zan::say("");
@@ -80,7 +81,7 @@ void file_height_and_peak(const std::string& name, const EnergySpectrum& file, W
                            "{} m no sea holds: a density of {} m2/Hz at {} Hz, line {}",
                            name, figures.height, zan::largest_wave_height, figures.largest, figures.peak, line),
                line);
-  if (w.n_sigma > 1 && (figures.peak < w.Freq_Min || figures.peak > w.Freq_Max))
+  if (w.n_sigma > 1 && figures.largest > 0.0 && (figures.peak < w.Freq_Min || figures.peak > w.Freq_Max))
     error_stop(fmt::format("Stopped in coast_wave_solver: energy spectrum file {} peaks at {} Hz (line {}), outside "
                            "the frequency grid Freq_Min = {} Hz to Freq_Max = {} Hz; its frequencies run from {} to {} "
                            "Hz",

@@ -35,8 +35,8 @@ EnergySpectrum read_energy_spectrum(const std::string& name);
 // (its end values outside its range). The USER type prints the height 4 sqrt(m0) and the
 // first-maximum peak frequency of the file and puts that height into w.Wave_Height; a file
 // spectrum higher than zan::largest_wave_height, or one whose peak lies outside Freq_Min to
-// Freq_Max (with several frequencies), stops the run naming the file, the figure and the
-// line. Another type stops ("Stopped in coast_wave_solver wave_freq_distribution", the type).
+// Freq_Max (with several frequencies and a density above 0), stops the run naming the file,
+// the figure and the line. Another type stops ("Stopped in coast_wave_solver wave_freq_distribution", the type).
 std::vector<double> wave_freq_distribution(WaveParams& w);
 
 // D(i) of every direction: HAT 1/(theta(n) - theta(1)) (1 with one direction); COS2S

@@ -65,10 +65,12 @@ TEST_F(WaveSectionTest, FrequencySpace) {
       {"NO_WAVE 0.05 0.5 30", 0, 0, 0, 0.05, 0.5, 0, 30, "NO_USE"},
       {"GAUSS 0.1 0.02 0.05 0.5 25 2", 1, 0.1, 0.02, 0.05, 0.5, 2, 25, "NO_USE"},
       {"USER spectrum.dat 0.05 0.5 20", 10, 0, 0, 0.05, 0.5, 0, 20, "spectrum.dat"},
+      {"USER calm.dat 0.05 0.5 20", 10, 0, 0, 0.05, 0.5, 0, 20, "calm.dat"},  // no waves: no peak to place
   };
   for (const auto& c : cases) {
     SetUp();
     file("spectrum.dat", "// f E\n0.1 1.0\n! peak\n\n0.2 3.0\n");
+    file("calm.dat", "0.6 0\n0.7 0\n");
     answer("\nHAT 0 180 73\n" + c.answer + "\n" + all_inactive);
     const pre::WaveParam& w = wave_param;
     EXPECT_EQ(w.freq_type, c.type) << c.answer;

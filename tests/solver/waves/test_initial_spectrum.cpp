@@ -102,7 +102,8 @@ TEST_F(SpectrumTest, NoWaveAndSingleBins) {
 
 // A user spectrum: comments and blank lines anywhere, the first value below the file's
 // range, the last above it, linear in between; its height by trapezoids and its peak, the
-// first of two equal maxima, are printed, and the field takes that height.
+// first of two equal maxima, are printed, and the field takes that height; a file of zeros
+// gives a calm sea.
 TEST_F(SpectrumTest, UserSpectrumFile) {
   soltest::write_file(dir / "user spectrum.dat",
                       "// frequency density\n  0.08 1.0\n! the peak\n\n0.1 4.0\n 0.12, 4.0\n// tail\n0.2 2.0\n");
@@ -128,6 +129,12 @@ TEST_F(SpectrumTest, UserSpectrumFile) {
   w.freq_type = 10;
   w.spectrum_file = "user spectrum.dat";
   EXPECT_EQ(initial_height(), "    2.43311E+00");
+  // a file of no waves, off the grid or not, is a calm sea
+  SetUp();
+  soltest::write_file(dir / "user spectrum.dat", "0.6 0\n0.7 0\n");
+  w.freq_type = 10;
+  w.spectrum_file = "user spectrum.dat";
+  EXPECT_EQ(initial_height(), "    0.00000E+00");
 }
 
 TEST_F(SpectrumTest, Refusals) {
