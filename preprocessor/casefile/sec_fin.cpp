@@ -3,7 +3,8 @@
 // the run can produce with their headers and unit factors, the time window of the maxima
 // file _MAX.dat (hours), the output times (an interval or a list of at most 100 times, in
 // hours, held in seconds), the gauges of a watershed run coupled to a channel, and the
-// pairing of block interfaces of multi-block meshes.
+// pairing of block interfaces of multi-block meshes. A coastal case whose maps are not
+// Tecplot's is warned that the wave fields go to those maps alone.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ constexpr std::string_view time_list_end_label =
 constexpr Keyword formats[] = {{"XMDF", 4, 4},    {"XMDFC", 5, 5}, {"ZANC", 4, 1},
                                {"TECPLOT", 3, 2}, {"ZANN", 3, 3},  {"PARAVIEW", 4, 6}};
 constexpr Keyword unit_systems[] = {{"SI", 2, 1}, {"ENGLISH", 2, 2}};
+constexpr int tecplot_maps = 2;  // IGRAPH of TECPLOT
 
 void ask_format(WordBuf& wb) {
   const std::vector<std::string> prompt = {
@@ -61,7 +63,7 @@ void ask_format(WordBuf& wb) {
       "       [STL]    = Optional output of 3D Bed to an STL file if STL is appended",
   };
   const Keyword* units = nullptr;
-  pd.IGRAPH =
+  const Keyword& format =
       ask_keyword(wb, {.key = "OUTPUTFORMAT",
                        .prompt = prompt,
                        .keywords = formats,
@@ -73,9 +75,15 @@ void ask_format(WordBuf& wb) {
                        .accept = [&](const Keyword&) {
                          units = find_keyword(unit_systems, wb.words[1]);
                          return units != nullptr || reject({"Wrong entry! Only SI EN should be the input"});
-                       }})
-          .value;
+                       }});
+  pd.IGRAPH = format.value;
   pd.UNIT = units->value;
+  // the wave fields are columns of the Tecplot maps alone
+  if (pd.MOD_MODULE == 3 && pd.IGRAPH != tecplot_maps) {
+    zan::say("");
+    zan::say(" *** WARNING: the wave fields (WAVE_H, WAVE_Ang, WAVE_Fr) go only to the Tecplot maps (TEC);\n"
+             "     the " + std::string(format.key) + " maps of this coastal case hold the flow alone");
+  }
   pd.stl_flag = pd.PRT_FaceV = 0;
   for (int k = 2; k < std::min(wb.nwords, 4); ++k) {
     if (key_match(wb.words[k], "STL", 3)) pd.stl_flag = 1;

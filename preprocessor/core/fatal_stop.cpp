@@ -13,8 +13,8 @@ namespace {
 const std::string frame_line(44, '*');
 }
 
-void fatal_stop(std::string_view message, long code) {
-  throw zan::Stop(zan::Stop::fatal, std::string(message), {}, code);
+void fatal_stop(std::string_view message, long code, std::string_view detail) {
+  throw zan::Stop(zan::Stop::fatal, std::string(message), std::string(detail), code);
 }
 
 void not_ready(std::string_view routine) { fatal_stop("Not ready in " + std::string(routine), 1); }
@@ -34,10 +34,13 @@ void input_error(std::string_view message, std::string_view detail) {
 
 std::vector<std::string> stop_lines(const zan::Stop& stop) {
   switch (stop.kind) {
-    case zan::Stop::fatal:
-      return {"", "", frame_line, "*  Program stopped due to the following: ",
-              "*    " + std::string(stop.what()), "*      Error Code is: " + zan::fmt_I(stop.code, 8),
-              frame_line, "", ""};
+    case zan::Stop::fatal: {
+      std::vector<std::string> lines = {"", "", frame_line, "*  Program stopped due to the following: ",
+                                        "*    " + std::string(stop.what())};
+      if (!stop.detail.empty()) lines.push_back("*    " + stop.detail);
+      lines.insert(lines.end(), {"*      Error Code is: " + zan::fmt_I(stop.code, 8), frame_line, "", ""});
+      return lines;
+    }
     case zan::Stop::answer:
       return {"", "", frame_line, "*  Program Stopped due to: ", "*    " + std::string(stop.what()),
               "*    " + stop.detail, frame_line, "", ""};

@@ -12,7 +12,8 @@
 
 namespace pre {
 
-[[noreturn]] void fatal_stop(std::string_view message, long code = 1);
+// `detail`, when given, is a second line of the frame (the file or value the message is about).
+[[noreturn]] void fatal_stop(std::string_view message, long code = 1, std::string_view detail = {});
 // A section or option this program does not run: stops with "Not ready in <routine>".
 [[noreturn]] void not_ready(std::string_view routine);
 // Reports a wrong answer. From a script or control file the run ends (zan::Stop); an answer

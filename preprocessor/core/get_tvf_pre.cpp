@@ -8,7 +8,8 @@
 //                    extra numbers on a line are ignored, a row may continue on the next line
 // get_tvf2 reads rows of ncol numbers instead: ... time value, the last two being used.
 // Times are kept in file order and may not go back (a time given twice makes a step); a
-// file without data rows is refused.
+// file without data rows is refused. A stop about the file as a whole names it in the frame's
+// second line.
 #include <string>
 #include <vector>
 
@@ -46,12 +47,12 @@ void read_tvf(std::string_view file, TvfSet& set, int ncol, int max_functions, i
   const std::string name(zan::trim_left(file));
   if (!zan::file_exists(name)) {
     show_file_name(name);
-    fatal_stop("Time_Series data file does not exist!", 6);
+    fatal_stop("Time_Series data file does not exist!", 6, "File name: " + name);
   }
   TableFile f{unit_series, name};
   if (!zan::unit_open(unit_series, name, zan::FileStatus::old)) {
     show_file_name(name);
-    fatal_stop("unable to open Time_Series file!", 1);
+    fatal_stop("unable to open Time_Series file!", 1, "File name: " + name);
   }
   const long long places = static_cast<long long>(max_functions) * max_points;
   int points = 0;
@@ -76,7 +77,7 @@ void read_tvf(std::string_view file, TvfSet& set, int ncol, int max_functions, i
   if (points == 0) {
     // a function without points cannot be interpolated
     show_file_name(name);
-    fatal_stop("Time_Series data file has no data rows!", 1);
+    fatal_stop("Time_Series data file has no data rows!", 1, "File name: " + name);
   }
   set.LTVF[n][1] = points;
   zan::say("");

@@ -10,8 +10,11 @@
 // a peak frequency outside the frequency range of several nodes, a single frequency node
 // without a peak frequency, negative heights, spreading parameters and coefficients, a
 // breaker index not above 0, a user spectrum file of fewer than 2 or more than 500 data lines
-// (each a frequency and a density not below 0, the frequencies increasing), the quadruplet
-// term with fewer than 4 frequency nodes and the triad term with a single angle node.
+// (each a frequency and a density not below 0, the frequencies increasing) or whose peak lies
+// off the frequency grid, an angle domain wider than the circle, waves higher than any sea
+// holds (zan::largest_wave_height, of the answer or the file), the quadruplet term with fewer
+// than 4 frequency nodes and the triad term with a single angle node. A refusal for a value
+// of a file or of a term names the line or the term and the value.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,7 +27,9 @@
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/wave_spectrum.hpp"
 #include "common/wind_sea.hpp"
+#include "common/word_to_number.hpp"
 #include "preprocessor/core/ask.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
@@ -101,6 +106,12 @@ void ask_direction_space(WordBuf& wb) {
                      if (*nodes < 1) return reject({"N_nodes must be above 0!"});
                      if (*nodes % 2 == 0) return reject({"N_nodes must be odd: the middle node is Ang_Mean!"});
                      if (*nodes > 1 && !((*angles)[1] > 0.0)) return reject({"Ang_Half must be above 0!"});
+                     // the directions of the grid, Ang_Mean - Ang_Half to Ang_Mean + Ang_Half
+                     if (*nodes > 1 && (*angles)[1] > 180.0) {
+                       input_error("Ang_Half must not be above 180: the angle domain is at most the whole circle!",
+                                   fmt::format("Ang_Half = {} deg", (*angles)[1]));
+                       return false;
+                     }
                      if (*spreading < 0.0) return reject({"S_Para must not be negative!"});
                      WaveParam& w = wave_param;
                      w.Ang_Mean = (*angles)[0];
@@ -113,36 +124,65 @@ void ask_direction_space(WordBuf& wb) {
                    }});
 }
 
-// What is wrong with the user spectrum file `name` for the solver, or nothing: it holds 2 to
-// 500 data lines (comment lines begin with "//" or "!" after blanks, blank lines are
-// skipped), each a frequency [Hz] and a variance density [m2/Hz] not below 0, the
-// frequencies increasing (the solver looks its frequencies up between them).
-std::string spectrum_file_fault(const std::string& name) {
-  if (!zan::unit_open(unit_series, name, zan::FileStatus::old)) return "The wave spectrum file does not exist!";
+// What is wrong with the user spectrum file `name` for the solver, with the line and value or
+// the figures that show it, or nothing: it holds 2 to 500 data lines (comment lines begin with
+// "//" or "!" after blanks, blank lines are skipped), each a frequency [Hz] and a variance
+// density [m2/Hz] not below 0, the frequencies increasing (the solver looks its frequencies up
+// between them); its peak, unless every density is 0, lies on the frequency grid `low` to
+// `high` [Hz] (a spectrum off the grid holds none of its energy there), and its significant
+// height is one a sea can hold.
+struct SpectrumFault {
+  std::string message, detail;
+};
+
+SpectrumFault spectrum_file_fault(const std::string& name, double low, double high) {
+  if (!zan::unit_open(unit_series, name, zan::FileStatus::old)) return {"The wave spectrum file does not exist!", {}};
   std::string line;
   std::size_t lines = 0, line_no = 0;
-  double last = -std::numeric_limits<double>::infinity();
-  std::string fault;
-  while (fault.empty() && zan::unit_read_line(unit_series, line)) {
+  std::vector<double> f, E;
+  std::vector<std::size_t> at;  // the line of each data line
+  SpectrumFault fault;
+  const auto at_line = [&](const std::string& what) { return fmt::format("{} line {}: {}", name, line_no, what); };
+  while (fault.message.empty() && zan::unit_read_line(unit_series, line)) {
     ++line_no;
     const std::string_view text = zan::trim(line);
     if (text.empty() || text.starts_with("//") || text.starts_with("!")) continue;
-    double f = std::numeric_limits<double>::quiet_NaN(), E = f;  // a value the line leaves out stays NaN
-    const zan::LdTarget pair[] = {&f, &E};
-    if (zan::list_read_text(text, pair) != zan::ReadStatus::ok || std::isnan(f) || std::isnan(E))
-      fault = "A data line of the wave spectrum file is not a frequency and a density!";
-    else if (E < 0.0)
-      fault = "The wave spectrum file holds a negative density!";
+    double fj = std::numeric_limits<double>::quiet_NaN(), Ej = fj;  // a value the line leaves out stays NaN
+    const zan::LdTarget pair[] = {&fj, &Ej};
+    zan::ReadFault wrong;
+    const zan::ReadStatus status = zan::list_read_text(text, pair, &wrong);
+    if (status == zan::ReadStatus::error)
+      fault = {"A data line of the wave spectrum file is not a frequency and a density!",
+               at_line(zan::not_a_number(wrong.value, wrong.kind))};
+    else if (status != zan::ReadStatus::ok || std::isnan(fj) || std::isnan(Ej))
+      fault = {"A data line of the wave spectrum file is not a frequency and a density!",
+               at_line(fmt::format("\"{}\" holds fewer than two numbers", text))};
+    else if (Ej < 0.0)
+      fault = {"The wave spectrum file holds a negative density!", at_line(fmt::format("{} m2/Hz", Ej))};
     else if (++lines > max_spectrum_lines)
-      fault = "The wave spectrum file holds more than 500 data lines!";
-    else if (!(f > last))
-      fault = fmt::format("The frequencies of the wave spectrum file must increase: {} Hz after {} Hz at line {}!",
-                          f, last, line_no);
-    last = f;
+      fault = {"The wave spectrum file holds more than 500 data lines!", {}};
+    else if (!f.empty() && !(fj > f.back()))
+      fault = {fmt::format("The frequencies of the wave spectrum file must increase: {} Hz after {} Hz at line {}!",
+                           fj, f.back(), line_no),
+               {}};
+    f.push_back(fj);
+    E.push_back(Ej);
+    at.push_back(line_no);
   }
   zan::unit_close(unit_series);
-  if (fault.empty() && lines < 2) fault = "The wave spectrum file needs at least 2 data lines!";
-  return fault;
+  if (!fault.message.empty()) return fault;
+  if (lines < 2) return {"The wave spectrum file needs at least 2 data lines!", {}};
+  const zan::SpectrumFigures figures = zan::spectrum_figures(f, E);
+  if (!(figures.height <= zan::largest_wave_height))
+    return {fmt::format("The wave spectrum file holds waves of {:.4g} m: no sea holds waves above {} m!",
+                        figures.height, zan::largest_wave_height),
+            fmt::format("{} line {}: a density of {} m2/Hz at {} Hz", name, at[figures.at], figures.largest,
+                        figures.peak)};
+  if (figures.largest > 0.0 && (figures.peak < low || figures.peak > high))
+    return {"The peak of the wave spectrum file must lie between Freq_Min and Freq_Max!",
+            fmt::format("{} peaks at {} Hz, its frequencies run from {} to {} Hz; Freq_Min {} Hz, Freq_Max {} Hz",
+                        name, figures.peak, f.front(), f.back(), low, high)};
+  return {};
 }
 
 void ask_frequency_space(WordBuf& wb) {
@@ -216,13 +256,22 @@ void ask_frequency_space(WordBuf& wb) {
                      if (peak && n > 1 && (b[0] < low || b[0] > high))
                        return reject({"Freq_Peak must lie between Freq_Min and Freq_Max!"});
                      if (reals_after > 0 && (*after)[0] < 0.0) return reject({"Wave_Height must not be negative!"});
+                     if (reals_after > 0 && (*after)[0] > zan::largest_wave_height) {
+                       input_error(fmt::format("Wave_Height must not be above {} m: no sea holds higher waves!",
+                                               zan::largest_wave_height),
+                                   fmt::format("Wave_Height = {} m", (*after)[0]));
+                       return false;
+                     }
                      if (type.value == user_spectrum) {
                        const std::string name(zan::trim(word(wb, 2)));
                        if (refuse_file_name(name, "FileName too long! up to 300 characters allowed",
                                             "The wave spectrum file does not exist!"))
                          return false;
-                       if (const std::string fault = spectrum_file_fault(name); !fault.empty())
-                         return reject({fault});
+                       if (const SpectrumFault fault = spectrum_file_fault(name, low, high); !fault.message.empty()) {
+                         if (fault.detail.empty()) return reject({fault.message});
+                         input_error(fault.message, fault.detail);
+                         return false;
+                       }
                        w.spectrum_file = name;
                      }
                      w.freq_type = type.value;
@@ -248,6 +297,7 @@ struct SourceTerm {
   std::vector<std::string> notes;
   int& on;
   std::vector<double*> coefficients;  // words 2 onward of an ACTIVE answer
+  std::vector<const char*> names;     // and their names
   std::vector<double> inactive;       // what INACTIVE sets them to (fewer: the rest unchanged)
   const char* too_few;
   const char* label;
@@ -281,8 +331,12 @@ void ask_source_term(WordBuf& wb, const SourceTerm& term) {
                                const auto v = answer_reals(wb, 1, n, "Wrong entry for the coefficients of the term!");
                                if (!v) return false;
                                for (std::size_t k = 0; k < term.not_negative; ++k)
-                                 if ((*v)[k] < 0.0)
-                                   return reject({"The coefficients of the term must not be negative!"});
+                                 if ((*v)[k] < 0.0) {
+                                   input_error("The coefficients of the term must not be negative!",
+                                               fmt::format("{} = {} ({})", term.names[k], (*v)[k],
+                                                           std::string_view(term.heading).substr(5)));
+                                   return false;
+                                 }
                                if (term.zero_refused != nullptr && !((*v)[0] > 0.0))
                                  return reject({term.zero_refused});
                                for (int k = 0; k < n; ++k)
@@ -303,6 +357,7 @@ void ask_source_terms(WordBuf& wb) {
         "     WIND_SPEED and WIND_DIRECTION are used only if OPTION=ACTIVE "},
        w.wind_on,
        {&w.WIND_SPEED, &w.WIND_DIRECTION},
+       {"WIND_SPEED", "WIND_DIRECTION"},
        {0.0, 0.0},
        "At least 3 entries are needed!",
        "// WAVE balance equation source terms: WIND: OPTION SPEED DIRECTION",
@@ -316,6 +371,7 @@ void ask_source_terms(WordBuf& wb) {
         "        WC_n    = a coefficient in the Hasselmann equation (1 by default; 0 or 1 may be used)"},
        w.wc_on,
        {&w.WC_COEF, &w.WC_Del, &w.WC_p, &w.WC_n},
+       {"WC_COEF", "WC_Del", "WC_p", "WC_n"},
        {0.0, 0.5, 1.0},
        "At least 5 entries are needed!",
        "// WAVE balance equation source terms: White Capping: OPTION Cwc p n",
@@ -324,6 +380,7 @@ void ask_source_terms(WordBuf& wb) {
        "        OPTION  ",
        {"        OPTION = ACTIVE or INACTIVE for if the term is activated"},
        w.quad_on,
+       {},
        {},
        {},
        "",
@@ -337,6 +394,7 @@ void ask_source_terms(WordBuf& wb) {
        w.triad_on,
        {},
        {},
+       {},
        "",
        "// WAVE balance equation source terms: Triad: OPTION ",
        0,
@@ -347,6 +405,7 @@ void ask_source_terms(WordBuf& wb) {
         "        BREAK_C2 = Coefficient #2 in the wave breaking equation (1.0)"},
        w.break_on,
        {&w.BREAK_C1, &w.BREAK_C2},
+       {"BREAK_C1", "BREAK_C2"},
        {0.73, 1.0},
        "At least 3 entries are needed!",
        "// WAVE balance equation source terms: Wave Breaking: OPTION C1 C2",
@@ -358,6 +417,7 @@ void ask_source_terms(WordBuf& wb) {
        {active, "        FRIC_COEF = Bed friction coefficient (0.03 to 0.16 m^2/s^3; Mean=0.038)"},
        w.fric_on,
        {&w.FRIC_COEF},
+       {"FRIC_COEF"},
        {0.038},
        "At least 2 entries are needed!",
        "// WAVE balance equation source terms: Bed Friction: OPTION Friction_Coef",

@@ -12,15 +12,20 @@
 // Each record stands on its own line and holds exactly its values. The wind direction is kept
 // in radians. Values the wave model cannot start from are refused here, each naming its
 // record and value: among them a peak frequency outside the frequency grid (the spectrum
-// would hold no energy on it), a breaker index not above 0 (breaking has its own switch), a
-// wave step so short that a flow step would take a million sub-steps, and switches of the
-// coastal terms other than 0 and 1.
+// would hold no energy on it), a direction grid wider than the circle, a wave height above
+// any sea's (zan::largest_wave_height), a breaker index not above 0 (breaking has its own
+// switch), a wave step so short that a flow step would take a million sub-steps, and
+// switches of the coastal terms other than 0 and 1. A coastal case whose maps are not
+// Tecplot's is told that the wave fields go to those maps alone.
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "common/console.hpp"
+#include "common/wave_spectrum.hpp"
 #include "solver/core/case_data.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
@@ -34,6 +39,7 @@ namespace {
 constexpr const char* coastal_terms_label = "// COASTAL-TERMS-ON-or-OFF-Selection:";
 constexpr int gaussian = 1, jonswap = 2;
 constexpr int cos2s = 1;
+constexpr int tecplot_maps = 2;  // IGRAPH of the Tecplot maps
 
 [[noreturn]] void refuse(std::string_view name, double value, std::string_view unit, std::string_view why,
                          long code = 1) {
@@ -56,6 +62,9 @@ void check_wave_parameters() {
   // logarithmic grid; a single frequency is the peak frequency
   if (w.n_theta > 1 && !(w.Ang_Min < w.Ang_Max))
     refuse("Ang_Min", w.Ang_Min, " deg", fmt::format("is not below Ang_Max = {} deg", w.Ang_Max));
+  if (w.n_theta > 1 && w.Ang_Max - w.Ang_Min > 360.0)
+    refuse("Ang_Max", w.Ang_Max, " deg",
+           fmt::format("lies more than the whole circle above Ang_Min = {} deg", w.Ang_Min));
   if (w.n_sigma > 1 && !(w.Freq_Min > 0.0)) refuse("Freq_Min", w.Freq_Min, " Hz", "is not above 0");
   if (w.n_sigma > 1 && !(w.Freq_Min < w.Freq_Max))
     refuse("Freq_Min", w.Freq_Min, " Hz", fmt::format("is not below Freq_Max = {} Hz", w.Freq_Max));
@@ -66,6 +75,8 @@ void check_wave_parameters() {
            fmt::format("lies outside the frequency grid Freq_Min = {} Hz to Freq_Max = {} Hz", w.Freq_Min, w.Freq_Max));
   if (w.freq_type == gaussian && !(w.Freq_STD > 0.0)) refuse("Freq_STD", w.Freq_STD, " Hz", "is not above 0");
   if (w.Wave_Height < 0.0) refuse("Wave_Height", w.Wave_Height, " m", "is negative");
+  if (w.Wave_Height > zan::largest_wave_height)
+    refuse("Wave_Height", w.Wave_Height, " m", fmt::format("is above the {} m no sea holds", zan::largest_wave_height));
   if (w.angle_type == cos2s && w.S_Para < 0.0) refuse("S_Para", w.S_Para, "", "is negative");
 }
 
@@ -110,6 +121,20 @@ void read_coastal_terms() {
     error_stop("Stopped in src_uv.f90 Atmospheric Pressure Gradient Term is not ready", run.A_PRESSURE);
 }
 
+// The wave fields are columns of the Tecplot maps alone: a coastal case whose maps are of
+// another format is told so at the start, and runs on.
+void warn_maps_without_waves() {
+  if (run.IGRAPH == tecplot_maps) return;
+  std::string format = "IGRAPH = " + std::to_string(run.IGRAPH);
+  for (const auto& [igraph, name] : {std::pair{1, "ZANC"}, std::pair{3, "ZANN"}, std::pair{4, "XMDF"},
+                                     std::pair{5, "XMDFC"}, std::pair{6, "PARAVIEW"}})
+    if (run.IGRAPH == igraph) format = name;
+  zan::say("", zan::To::both);
+  zan::say(" *** WARNING: the wave fields (WAVE_H, WAVE_Ang, WAVE_Fr) go only to the Tecplot maps (TEC);\n"
+           "     the " + format + " maps of this coastal case hold the flow alone",
+           zan::To::both);
+}
+
 }  // namespace
 
 void read_wave_parameters() {
@@ -131,6 +156,7 @@ void read_wave_parameters() {
   check_source_terms();
   w.wind_dir *= run.PI / 180.0;
   read_coastal_terms();
+  warn_maps_without_waves();
 }
 
 }  // namespace sol

@@ -4,7 +4,8 @@
 // initial action of the wet cells. The energy spectrum file of the USER type:
 //   comment lines   "//" or "!" first after leading blanks, anywhere; blank lines skipped
 //   data lines      frequency [Hz] and variance density [m2/Hz], list-directed, frequencies
-//                   increasing; 2 to 500 lines
+//                   increasing; 2 to 500 lines; a significant height of at most
+//                   zan::largest_wave_height, the peak on the frequency grid
 #include "solver/waves/coast_initial_spectrum.hpp"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "common/list_read.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/wave_spectrum.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/wave_state.hpp"
@@ -64,22 +66,28 @@ double file_density(const EnergySpectrum& file, double fj) {
 }
 
 // The height 4 sqrt(m0) of the file spectrum by trapezoids, and its peak frequency: the
-// first of the largest densities.
-void file_height_and_peak(const EnergySpectrum& file, WaveParams& w) {
-  const double m0 = trapezoid(file.f, file.E);
-  double peak = file.E.front() > 0.0 ? file.f.front() : 0.0;
-  double largest = std::max(file.E.front(), 0.0);
-  for (std::size_t j = 1; j < file.E.size(); ++j)
-    if (file.E[j] > largest) {
-      largest = file.E[j];
-      peak = file.f[j];
-    }
-  const double height = 4.0 * std::sqrt(m0);
+// first of the largest densities. A spectrum higher than any sea holds, or one whose peak
+// lies off the frequency grid (which would hold none of its energy), stops the run; a
+// spectrum of no waves has no peak to place.
+void file_height_and_peak(const std::string& name, const EnergySpectrum& file, WaveParams& w) {
+  const zan::SpectrumFigures figures = zan::spectrum_figures(file.f, file.E);
   zan::say("");
   zan::say(zan::ffmt("(A,1P2E14.4)",
                      " *** Information: significant wave height(m) & peak frequency(Hz) based on input spectrum = ",
-                     height, peak));
-  w.Wave_Height = height;
+                     figures.height, figures.peak));
+  const long line = file.line.empty() ? 0 : file.line[figures.at];
+  if (!(figures.height <= zan::largest_wave_height))
+    error_stop(fmt::format("Stopped in coast_wave_solver: energy spectrum file {} holds waves of {:.4g} m, above the "
+                           "{} m no sea holds: a density of {} m2/Hz at {} Hz, line {}",
+                           name, figures.height, zan::largest_wave_height, figures.largest, figures.peak, line),
+               line);
+  if (w.n_sigma > 1 && figures.largest > 0.0 && (figures.peak < w.Freq_Min || figures.peak > w.Freq_Max))
+    error_stop(fmt::format("Stopped in coast_wave_solver: energy spectrum file {} peaks at {} Hz (line {}), outside "
+                           "the frequency grid Freq_Min = {} Hz to Freq_Max = {} Hz; its frequencies run from {} to {} "
+                           "Hz",
+                           name, figures.peak, line, w.Freq_Min, w.Freq_Max, file.f.front(), file.f.back()),
+               line);
+  w.Wave_Height = figures.height;
 }
 
 }  // namespace
@@ -116,6 +124,7 @@ EnergySpectrum read_energy_spectrum(const std::string& name) {
                     line_no);
     file.f.push_back(f);
     file.E.push_back(E);
+    file.line.push_back(line_no);
   }
   zan::unit_close(unit_spectrum);
   const long count = static_cast<long>(file.f.size());
@@ -154,7 +163,7 @@ std::vector<double> wave_freq_distribution(WaveParams& w) {
       return E;
     case user_spectrum:
       file = read_energy_spectrum(w.spectrum_file);
-      file_height_and_peak(file, w);
+      file_height_and_peak(w.spectrum_file, file, w);
       for (std::size_t j = 0; j < E.size(); ++j) E[j] = file_density(file, s.sigma[j] / two_pi);
       return E;
     default:

@@ -17,6 +17,7 @@ inline constexpr int unit_spectrum = 45;  // the energy spectrum file while it i
 // per data line.
 struct EnergySpectrum {
   std::vector<double> f, E;
+  std::vector<long> line;  // the line of the file each stands on
 };
 
 // Reads the energy spectrum file `name` (unit 45): comment lines ("//" or "!" first after
@@ -32,8 +33,10 @@ EnergySpectrum read_energy_spectrum(const std::string& name);
 // exp(-((f - Freq_Peak)/Freq_STD)^2/2)/Freq_STD, the JONSWAP shape
 // exp(-1.25/x^4) 3.3^r / sigma^5 with x = f/Freq_Peak, or the USER file interpolated linearly
 // (its end values outside its range). The USER type prints the height 4 sqrt(m0) and the
-// first-maximum peak frequency of the file and puts that height into w.Wave_Height. Another
-// type stops ("Stopped in coast_wave_solver wave_freq_distribution", the type).
+// first-maximum peak frequency of the file and puts that height into w.Wave_Height; a file
+// spectrum higher than zan::largest_wave_height, or one whose peak lies outside Freq_Min to
+// Freq_Max (with several frequencies and a density above 0), stops the run naming the file,
+// the figure and the line. Another type stops ("Stopped in coast_wave_solver wave_freq_distribution", the type).
 std::vector<double> wave_freq_distribution(WaveParams& w);
 
 // D(i) of every direction: HAT 1/(theta(n) - theta(1)) (1 with one direction); COS2S

@@ -1,8 +1,10 @@
 // coast_integral_params and coast_integral_params_trapz: the moments m0, m1 = sum sigma E,
 // m-1 = sum E/sigma and q = sum E/sqrt(k) of the action spectrum of every cell, and the
-// means sigma_bar = m1/m0, sigma_tilde = m0/m-1, k_tilde = (m0/q)^2 from them.
+// means sigma_bar = m1/m0, sigma_tilde = m0/m-1, k_tilde = (m0/q)^2 from them; m0 alone as a
+// weighted sum over the bins, for the depth limit of breaking.
 #include "solver/waves/coast_integral_params.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -19,6 +21,15 @@ double trapezoid(std::span<const double> x, std::span<const double> y) {
   double sum = 0.0;
   for (std::size_t k = 0; k + 1 < x.size(); ++k) sum += 0.5 * (y[k] + y[k + 1]) * (x[k + 1] - x[k]);
   return sum;
+}
+
+// The weight of each node of `x` in the trapezoid integral over it; 1 for a single node.
+std::vector<double> trapezoid_weights(const std::vector<double>& x) {
+  const std::size_t n = x.size();
+  std::vector<double> wt(n, 1.0);
+  if (n < 2) return wt;
+  for (std::size_t k = 0; k < n; ++k) wt[k] = 0.5 * (x[std::min(k + 1, n - 1)] - x[k > 0 ? k - 1 : 0]);
+  return wt;
 }
 
 // The trapezoid integral over the directions of the action of cell c and frequency j (the
@@ -98,6 +109,40 @@ void coast_integral_params_trapz(std::span<const int> wave_wet, std::span<double
     sigma_bar[ic] = m1 / m0[ic];
     sigma_tilde[ic] = mm1 > 0.0 ? m0[ic] / mm1 : fallback;
     k_tilde[ic] = q > 0.0 ? (m0[ic] / q) * (m0[ic] / q) : fallback;
+  }
+}
+
+void coast_m0_weights() {
+  WaveState& s = waves;
+  const std::size_t nt = s.theta.size(), ns = s.sigma.size();
+  s.m0_weight.assign(nt * ns, 0.0);
+  s.m0_floor = 0.0;
+  if (nt == 0 || ns == 0) return;
+  if (ns >= 4) {
+    // dtheta dlnsigma sigma^2 per bin; the last frequency carries the tail as well
+    for (std::size_t j = 0; j < ns; ++j) {
+      const double sj = s.sigma[j];
+      const double width = j + 1 == ns ? s.dlnsigma + s.tail_m0 : s.dlnsigma;
+      for (std::size_t i = 0; i < nt; ++i) s.m0_weight[i + nt * j] = s.dtheta * width * sj * sj;
+    }
+    return;
+  }
+  const std::vector<double> over_theta = trapezoid_weights(s.theta), over_sigma = trapezoid_weights(s.sigma);
+  for (std::size_t j = 0; j < ns; ++j)
+    for (std::size_t i = 0; i < nt; ++i) s.m0_weight[i + nt * j] = over_theta[i] * s.sigma[j] * over_sigma[j];
+  if (ns > 1) s.m0_floor = 1e-20;
+}
+
+void coast_action_m0(std::span<const int> wave_wet, std::span<double> m0) {
+  const WaveState& s = waves;
+  const std::size_t nc = static_cast<std::size_t>(s.ncell);
+  for (std::size_t c = 0; c < nc; ++c) m0[c] = wave_wet[c] < 1 ? 0.0 : s.m0_floor;
+  // cells fastest: one pass down each bin
+  for (std::size_t b = 0; b < s.m0_weight.size(); ++b) {
+    const double weight = s.m0_weight[b];
+    const double* N = s.action.data() + nc * b;
+    for (std::size_t c = 0; c < nc; ++c)
+      if (wave_wet[c] >= 1) m0[c] += weight * N[c];
   }
 }
 

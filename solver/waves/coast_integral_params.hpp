@@ -19,4 +19,13 @@ void coast_integral_params(std::span<const int> wave_wet, std::span<double> m0, 
 void coast_integral_params_trapz(std::span<const int> wave_wet, std::span<double> m0, std::span<double> sigma_bar,
                                  std::span<double> sigma_tilde, std::span<double> k_tilde);
 
+// The zeroth moment as a sum over the bins, m0 = m0_floor + sum of m0_weight times the action,
+// by the rule of the routine above that the grids of `waves` take (bin sums with the tail with
+// 4 or more frequencies, trapezoids with fewer, the floor 1e-20 of two or three frequencies):
+// sets waves.m0_weight (direction fastest) and waves.m0_floor once the grids are built.
+void coast_m0_weights();
+
+// m0 [m2] of the action of every cell by those weights; 0 where wave_wet is below 1.
+void coast_action_m0(std::span<const int> wave_wet, std::span<double> m0);
+
 }  // namespace sol

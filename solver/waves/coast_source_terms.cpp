@@ -1,14 +1,17 @@
 // coast_source_terms: the six source terms of one spectral bin, in their fixed order (wind
 // input, white-capping, quadruplets, triads, depth-induced breaking, bed friction), each
 // switched on by its own case-file switch. Constants of the bin are formed once, outside the
-// cell loops.
+// cell loops. And the depth limit of breaking, which scales a cell's whole spectrum down to
+// H_rms = BREAK_C1 WD.
 #include "solver/waves/coast_source_terms.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "solver/core/run_data.hpp"
+#include "solver/waves/coast_integral_params.hpp"
 #include "solver/waves/coast_nonlinear.hpp"
 #include "solver/waves/wave_state.hpp"
 
@@ -158,6 +161,24 @@ void coast_source_terms(std::span<double> SU, std::span<double> SP, std::span<co
   if (w.src_triad > 0) add_triad_contribution(b.SU, b.VOL, b.wet, J, K);
   if (w.src_break > 0) breaking(b, w, m0_min);
   if (w.src_friction > 0) friction(b, w);
+}
+
+void coast_depth_limit(std::span<const int> wave_wet, std::span<const double> WD) {
+  const WaveParams& w = case_data.wave;
+  if (w.src_break <= 0) return;
+  WaveState& s = waves;
+  std::vector<double>& m0 = s.limit_m0;
+  coast_action_m0(wave_wet, m0);
+  const std::size_t nc = static_cast<std::size_t>(s.ncell);
+  const std::size_t bins = static_cast<std::size_t>(s.n_theta) * static_cast<std::size_t>(s.n_sigma);
+  for (std::size_t c = 0; c < nc; ++c) {
+    if (wave_wet[c] < 1) continue;
+    const double Hmax = w.BREAK_C1 * WD[c];
+    const double most = Hmax * Hmax / 8.0;  // m0 of H_rms = Hmax
+    if (!(m0[c] > most)) continue;
+    const double scale = most / m0[c];
+    for (std::size_t b = 0; b < bins; ++b) s.action[c + nc * b] *= scale;
+  }
 }
 
 }  // namespace sol

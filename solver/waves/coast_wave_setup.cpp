@@ -13,6 +13,7 @@
 #include "common/fortran_format.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/waves/coast_integral_params.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -55,7 +56,7 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
     a->assign(nf, 0.0);
   for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy, &s.net_out, &s.bin_solved,
                                  &s.bin_rhs, &s.bin_diag, &s.bin_start, &s.S_xx, &s.S_yy, &s.S_xy, &s.cell_zero,
-                                 &s.stress_tx, &s.stress_ty})
+                                 &s.stress_tx, &s.stress_ty, &s.limit_m0})
     a->assign(nc, 0.0);
   for (std::vector<double>* a : {&s.shift_speed, &s.shift_pred, &s.shift_corr, &s.shift_up, &s.shift_low, &s.s_xx,
                                  &s.s_yy, &s.s_xy})
@@ -161,6 +162,7 @@ void coast_wave_setup(const WaveParams& w, int ncell, int nface, int nbdf) {
   s.tail_m0 = 1.0 / (3.0 * (3.0 * a + 1.0));
   s.tail_mm1 = 1.0 / (4.0 * (4.0 * a + 1.0));
   s.tail_m1 = 1.0 / (2.0 * (2.0 * a + 1.0));
+  coast_m0_weights();
 }
 
 }  // namespace sol

@@ -18,7 +18,8 @@ namespace sol {
 //     every value times 2 pi;
 //   with the quadruplet term, the grid extended by r past sigma(n_sigma)/0.75 (y_sigma_extended,
 //     n_sigma_ext, i_sigma_max);
-//   tail factors 1/(3(3a+1)), 1/(4(4a+1)), 1/(2(2a+1)) with a = sqrt(exp(dlnsigma)) - 1.
+//   tail factors 1/(3(3a+1)), 1/(4(4a+1)), 1/(2(2a+1)) with a = sqrt(exp(dlnsigma)) - 1,
+//     and the weights of m0 as a sum over the bins (coast_m0_weights).
 void coast_wave_setup(const WaveParams& w, int ncell, int nface, int nbdf);
 
 }  // namespace sol

@@ -4,7 +4,8 @@
 // step into sub-steps, and per sub-step the face velocities and their gradients, the
 // integral parameters, the transport in frequency and direction space, the nonlinear
 // transfers, the wind's drag law (and on the run's first sub-step the limit spectrum of the
-// wind sea), the geographic transport of every bin with its sources, and the monitor print;
+// wind sea), the geographic transport of every bin with its sources, the depth limit of
+// breaking (also at the start of a step, on the step's depth), and the monitor print;
 // at the end the wave force on the flow. The stages hand their fields on in the wave state's own arrays: the linear
 // solve of a bin takes the flow's scratch slices as its work.
 #include "solver/waves/coast_wave_solver.hpp"
@@ -35,6 +36,7 @@
 #include "solver/waves/coast_integral_params.hpp"
 #include "solver/waves/coast_nonlinear.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
+#include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/coast_temporary_use.hpp"
 #include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
@@ -97,23 +99,18 @@ void check_finite(std::span<const double> values, const char* what) {
 }
 
 // A cell above its height bound ends the run as a divergence, naming the cell and its bound.
-void check_wave_heights(const WaveState& s, std::span<const double> WD) {
+void check_wave_heights(const WaveState& s) {
   const WaveParams& w = case_data.wave;
+  const double bound = wave_height_bound(w);
   for (std::size_t c = 0; c < s.m0.size(); ++c) {
     if (s.wave_wet[c] < 1) continue;
     const double Hs = 4.0 * std::sqrt(std::max(s.m0[c], 0.0));
-    const WaveHeightBound bound = wave_height_bound(w, WD[c]);
-    if (!(Hs > bound.height)) continue;
-    diverged(fmt::format("The significant wave height of cell {} is {:.4g} m, above {:.4g} m: {}.", c + 1, Hs,
-                         bound.height,
-                         bound.by_depth ? fmt::format("the height at which every wave breaks in its depth of {:.4g} m "
-                                                      "(breaker index {})",
-                                                      WD[c], w.BREAK_C1)
-                                        : fmt::format("twice the fully developed height of the {} m/s wind ({:.4g} m) "
-                                                      "and the boundary spectrum's height ({:.4g} m) together",
-                                                      w.src_wind > 0 ? w.U10 : 0.0,
-                                                      w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0,
-                                                      w.Wave_Height)));
+    if (!(Hs > bound)) continue;
+    diverged(fmt::format("The significant wave height of cell {} is {:.4g} m, above {:.4g} m: twice the fully "
+                         "developed height of the {} m/s wind ({:.4g} m) and the boundary spectrum's height ({:.4g} m) "
+                         "together.",
+                         c + 1, Hs, bound, w.src_wind > 0 ? w.U10 : 0.0,
+                         w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0, w.Wave_Height));
   }
 }
 
@@ -153,15 +150,9 @@ void first_call(WaveState& s, std::span<const double> WD) {
 
 }  // namespace
 
-WaveHeightBound wave_height_bound(const WaveParams& w, double depth) {
+double wave_height_bound(const WaveParams& w) {
   const double wind = w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0;
-  const WaveHeightBound any{2.0 * (wind + w.Wave_Height), false};
-  if (w.src_break <= 0) return any;
-  // every wave breaks where sqrt(8 m0) reaches BREAK_C1 times the depth; shallow cells start
-  // the run with the boundary spectrum's height, which shoaling and the waves turned towards
-  // them may raise before breaking takes it down
-  const double breaking = std::max(std::sqrt(2.0) * w.BREAK_C1 * depth, 2.0 * w.Wave_Height);
-  return breaking < any.height ? WaveHeightBound{breaking, true} : any;
+  return 2.0 * (wind + w.Wave_Height);
 }
 
 WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, int NTSTEP_WAVE) {
@@ -210,7 +201,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   else
     coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   check_finite(s.m0, "wave energy m0");
-  check_wave_heights(s, WD);
+  check_wave_heights(s);
   if (s.n_sigma > 1)
     coast_frequency_shift({s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx,
                            s.depth_dy});
@@ -261,6 +252,8 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_mirror_take_due();
     std::copy(s.action_start.begin(), s.action_start.end(), s.action.begin());
   }
+  // the waves the transport brought where the depth cannot carry them break
+  coast_depth_limit(s.wave_wet, WD);
   coast_wave_monitor();
 }
 
@@ -289,6 +282,8 @@ void coast_wave_solver() {
   else
     wave_wet_flags(s, WD);
   empty_dry_cells(s);
+  // the depth of the step, shallower where the water has run down, or a first field
+  coast_depth_limit(s.wave_wet, WD);
   const ActionBinKit kit = action_bin_kit();
   coast_mirror_faces(kit);
   const MeshView& m = kit.m;

@@ -13,17 +13,12 @@ struct WaveSubSteps {
   double length = 0;   // [s]
 };
 
-// The largest significant wave height of a wet cell of `depth` [m] that the wave field may
-// reach before it counts as diverged: twice the fully developed height of the wind input's
-// wind (zan::fully_developed_height, none without wind input) and the boundary spectrum's
-// height Wave_Height together; with breaking on, where it is lower, sqrt(2) BREAK_C1 depth,
-// the height at which every wave of the field breaks, but not below twice Wave_Height (every
-// wet cell holds Wave_Height at the start). by_depth: the breaking bound holds.
-struct WaveHeightBound {
-  double height = 0;  // [m]
-  bool by_depth = false;
-};
-WaveHeightBound wave_height_bound(const WaveParams& w, double depth);
+// The largest significant wave height of a wet cell that the wave field may reach before it
+// counts as diverged: twice the fully developed height of the wind input's wind
+// (zan::fully_developed_height, none without wind input) and the boundary spectrum's height
+// Wave_Height together. (With breaking on, the depth limit keeps every cell below sqrt(2)
+// BREAK_C1 times its depth besides.)
+double wave_height_bound(const WaveParams& w);
 
 // A run of several flow steps, or of several outer iterations, splits each step DT into
 // max(1, int(DT/dt_wave + 0.6)) equal sub-steps, dt_wave the case file's target; a single
@@ -39,8 +34,8 @@ WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, in
 // cell and advising a shorter wave step), the geographic transport of every bin (directions
 // outer, frequencies inner; after a first pass of the directions that leave through a wall into
 // one solved before them, and again from the sub-step's start while the returns it settles
-// late are above 1 % of the action the leaving bins hold in the wall cells), the
-// monitor print.
+// late are above 1 % of the action the leaving bins hold in the wall cells), the depth limit
+// of breaking, the monitor print.
 void coast_wave_sub_step(const ActionBinKit& kit);
 
 // The radiation stresses of every cell and the force they exert into WAVE_FORCE_X,
@@ -50,7 +45,8 @@ void coast_wave_force();
 // The wave step: wet flags (WD > 1.5 WD_MIN); on the run's first call the grids, the arrays
 // and the initial spectrum (a hot start, whose restart file holds no wave state, says that
 // the wave field starts again), and the refusal of the source terms and of a monitor layout
-// without wind; the face depth and its gradient; the test currents at the cells (USER(4) >
+// without wind; the depth limit of breaking at the step's depth; the face depth and its
+// gradient; the test currents at the cells (USER(4) >
 // 0); the wave numbers and speeds at the current depth; the sub-steps; the flow at rest after
 // a test-current step; the wave force when RADIATION > 0. Its wall-clock time is added to
 // wave_wall_time.

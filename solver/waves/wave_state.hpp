@@ -55,6 +55,11 @@ struct WaveState {
   std::vector<double> sigma_bar;         // mean angular frequency m1/m0 [rad/s] per cell
   std::vector<double> sigma_tilde;       // mean angular frequency m0/m-1 [rad/s] per cell
   std::vector<double> k_tilde;           // mean wave number [rad/m] per cell
+  // m0 as a sum over the bins (coast_integral_params.hpp): each bin's weight (direction
+  // fastest) and the floor; and the depth limit's m0 of each cell (NCELL)
+  std::vector<double> m0_weight;
+  double m0_floor = 0.0;
+  std::vector<double> limit_m0;
   std::vector<double> E_inf;             // limiting wind-sea spectrum, as action (src_wind > 0)
   // nonlinear transfers, made at set-up when their switch is on: S+ of the triads (cell,
   // direction, frequency), the rates of the two quadruplet configurations (cell, direction,

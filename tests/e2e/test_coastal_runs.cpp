@@ -8,7 +8,8 @@
 // file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
 // their force on the flow, ends with the maps, restart file and Monitor.dat of the
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
-// rest; on squares the set-down outside the breakers is linear theory's.
+// rest; on squares the set-down outside the breakers is linear theory's. On a beach that runs
+// dry no wave is higher than its depth carries, and the swash stays low and slow.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <utility>
 #include <cctype>
 #include <sstream>
@@ -268,6 +270,105 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
     if (c.x > 95 && c.x < 105) level += c.level, ++at_station;
   ASSERT_EQ(at_station, 4);
   EXPECT_NEAR(level / 4, -0.006688, 0.05 * 0.006688);
+}
+
+// The cells of a Tecplot map written with VERTEX = 0 (one FEBLOCK zone: coordinates and bed at
+// the vertices, the depth, velocities and wave height at the cells, then the cells' four
+// vertices): each cell's centroid x, bed (the mean of its vertices', exact on a plane bed),
+// depth, velocity and significant wave height.
+struct WaveCell {
+  double x, bed, depth, u, v, Hs;
+};
+std::vector<WaveCell> tecplot_wave_cells(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the title
+  std::getline(in, line);
+  std::vector<std::string> names;
+  std::istringstream header(line.substr(line.find('=') + 1));
+  for (std::string name; header >> name;) names.push_back(name);
+  std::getline(in, line);  // the zone
+  const std::size_t nv = std::stoul(line.substr(line.find("N=") + 2)), nc = std::stoul(line.substr(line.find("E=") + 2));
+  std::getline(in, line);  // the types
+  std::getline(in, line);  // VARLOCATION=(k=CELLCENTERED, ...: the columns from k on
+  const std::size_t first_cell_column = std::stoul(line.substr(line.find('(') + 1)) - 1;
+  while (line.find("CELLCENTERED)") == std::string::npos && std::getline(in, line)) {
+  }
+  std::map<std::string, std::vector<double>> values;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::vector<double>& v = values[names[k]];
+    const std::size_t n = k < first_cell_column ? nv : nc;
+    for (double x; v.size() < n && in >> x;) v.push_back(x);
+  }
+  std::vector<WaveCell> cells;
+  for (std::size_t c = 0; c < nc; ++c) {
+    std::vector<int> corner(4);
+    for (int& id : corner) in >> id;
+    std::sort(corner.begin(), corner.end());
+    corner.erase(std::unique(corner.begin(), corner.end()), corner.end());
+    double x = 0, bed = 0;
+    for (const int id : corner) {
+      x += values["X_meter"].at(static_cast<std::size_t>(id - 1)) / static_cast<double>(corner.size());
+      bed += values["Bed_Elev_meter"].at(static_cast<std::size_t>(id - 1)) / static_cast<double>(corner.size());
+    }
+    cells.push_back({x, bed, values["Water_Depth_m"].at(c), values["Vel_X_m_p_s"].at(c), values["Vel_Y_m_p_s"].at(c),
+                     values["WAVE_H(m)"].at(c)});
+  }
+  return cells;
+}
+
+// A beach that runs dry: 1:30 from the sea 4 m deep (x = 140 m, EXIT-H) to 0.67 m above still
+// water at x = 0, 10 m wide, on jittered triangles of 5 m and on squares of 2 m; JONSWAP waves
+// of 1.5 m over 9 directions, breaking (gamma 0.73, alpha 1), bed friction, the radiation
+// force, 6 minutes of 10 s steps at three outer iterations with wave steps of 5 s. Where the
+// depth runs out breaking alone let the waves grow (Hs/h 14 on the triangles, 11 on the
+// squares), and their force stood the water 0.63 and 0.66 m above the sea at the top of the
+// swash, with currents of 0.89 and 0.94 m/s near the shoreline. No wave is higher than its
+// depth can carry now: Hs/h at most 1.1 in every cell the waves reach (1.032), the top of the
+// swash at most 0.30 m above still water (0.23 and 0.25 m), the water within 20 m of the
+// shoreline slower than 0.5 m/s (6 cm/s).
+TEST_F(CoastalRunTest, BeachThatRunsDryKeepsItsWavesWithinTheirDepth) {
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"JONSWAP 0.1 0.05 0.3 8 1.0", "JONSWAP 0.1 0.05 0.3 8 1.5"},
+                                      {"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                      {"Friction_Coef\nINACTIVE", "Friction_Coef\nACTIVE 0.038"},
+                                      {"\n21 4\n", "\n100 5\n"},
+                                      {"\n0 5 0.05\n", "\n0 10 0.1\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
+  const double shoreline = 0.67 * 30.0;  // the still water's edge [m]
+  for (const bool squares : {false, true}) {
+    SCOPED_TRACE(squares ? "squares of 2 m" : "triangles of 5 m");
+    exact::Rectangle r = exact::rectangle(0, 140.1, 10, squares ? 2.0 : 5.0, squares ? 0.0 : 0.2);
+    r.bed = [](double x, double) { return 0.67 - x / 30.0; };
+    r.strings.emplace_back();
+    for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+    if (squares)
+      exact::write_quads_2dm(dir / "beach.2dm", r);
+    else
+      exact::write_2dm(dir / "beach.2dm", r);
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
+    ASSERT_EQ(cells.size(), squares ? 350u : 112u);
+    double top = 1e300;  // the x of the wet cell highest up the beach
+    for (const WaveCell& c : cells)
+      if (c.depth > 0.0015) top = std::min(top, c.x);
+    double level = 0, fastest = 0;
+    int at_top = 0;
+    for (const WaveCell& c : cells) {
+      if (!(c.depth > 0.0015)) continue;  // the wave model's wet cells
+      EXPECT_LE(c.Hs / c.depth, 1.1) << "x " << c.x << ", depth " << c.depth;
+      if (c.x < top + (squares ? 2.0 : 5.0)) level += c.bed + c.depth, ++at_top;
+      if (std::abs(c.x - shoreline) <= 20.0) fastest = std::max(fastest, std::hypot(c.u, c.v));
+    }
+    ASSERT_GT(at_top, 0);
+    EXPECT_LT(level / at_top, 0.30);
+    EXPECT_GT(level / at_top, 0.1);  // the waves set the water up
+    EXPECT_LT(fastest, 0.5);
+  }
 }
 
 // Waves breaking on the beach on triangles, long wave steps, three minutes from rest: the flow

@@ -1,12 +1,14 @@
 // Damaged wave inputs of a coastal case, each run through the program that must refuse it:
-// the answers zan2d_pre refuses (a spectrum file whose frequencies do not increase, a peak
-// frequency outside the frequency grid, a breaker index of 0, a negative drag, a wind file
-// of one row or with a negative speed, a negative constant wind), and what zan2d refuses in
-// the case file and the files it names (the same values, records of the wrong length, coastal
-// switches other than 0 and 1, a wave step of a microsecond, a missing wind file, the test
-// currents on a beach with walls). Each ends with a message naming the record, value or file
-// and a non-zero exit status. A wind sea raised with sub-steps far longer than its growth
-// allows stops as diverged, naming the cell and the sub-step.
+// the answers zan2d_pre refuses (a spectrum file whose frequencies do not increase, whose line
+// is not two numbers, whose peak misses the frequency grid or whose waves no sea holds, a peak
+// frequency outside the frequency grid, a direction half-width above 180 degrees, a breaker
+// index of 0, a negative coefficient, a negative drag, a wind file missing, of one row or
+// with a negative speed, a negative constant wind), and what zan2d refuses in the case file
+// and the files it names (the same values, records of the wrong length, coastal switches
+// other than 0 and 1, a wave step of a microsecond, a missing wind file, the test currents on
+// a beach with walls). Each ends with a message naming the record, line, value, term or file
+// and a non-zero exit status. A coastal case with maps other than Tecplot's is warned by
+// both programs that the wave fields go to the Tecplot maps alone, and runs.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -88,6 +90,28 @@ const DamagedWaveInput damaged_wave_inputs[] = {
      "The wind data file needs at least 2 data rows of increasing time!"},
     {"negative speed in the wind file", {{"wind.dat", "3600 12 30", "3600 -5 30"}}, false,
      "The wind data file holds a negative wind speed, -5 m/s at line 3!"},
+    {"missing wind file", {{"wind.dat", "", "", false, true}}, false,
+     "*    Time_Series data file does not exist!\n*    File name: wind.dat\n"},
+    {"spectrum line of a word",
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", "// f E\n0.05 0.1\n0.1 high\n"}},
+     false,
+     "*    A data line of the wave spectrum file is not a frequency and a density!\n"
+     "*    spectrum.dat line 3: \"high\" is not a finite number\n"},
+    {"spectrum that misses the frequency grid",
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", "0.5 0.2\n0.6 1.0\n0.8 0.1\n"}},
+     false,
+     "*    The peak of the wave spectrum file must lie between Freq_Min and Freq_Max!\n"
+     "*    spectrum.dat peaks at 0.6 Hz, its frequencies run from 0.5 to 0.8 Hz; Freq_Min 0.05 Hz, Freq_Max 0.3 Hz\n"},
+    {"spectrum density of 1e300",
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", "// f E\n0.05 0.1\n0.1 1e300\n0.2 0.3\n"}},
+     false,
+     "*    The wave spectrum file holds waves of 1.095e+150 m: no sea holds waves above 100 m!\n"
+     "*    spectrum.dat line 3: a density of 1e+300 m2/Hz at 0.1 Hz\n"},
+    {"direction half-width of 270 degrees", {{"beach_SIF.dat", "COS2S 180 40 9 60", "COS2S 180 270 9 60"}}, false,
+     "*    Ang_Half must not be above 180: the angle domain is at most the whole circle!\n*    Ang_Half = 270 deg\n"},
+    {"negative coefficient", {{"beach_SIF.dat", "ACTIVE 0.73 1.0", "ACTIVE 0.73 -1.0"}}, false,
+     "*    The coefficients of the term must not be negative!\n"
+     "*    BREAK_C2 = -1 (BREAKING-WAVE-DISSIPATION-TERM)\n"},
     // the case file and the files it names
     {"spectrum file that decreases when the solver reads it",
      {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", good_spectrum},
@@ -95,6 +119,23 @@ const DamagedWaveInput damaged_wave_inputs[] = {
      true,
      "Stopped in coast_wave_solver: energy spectrum file spectrum.dat does not increase in frequency at line 4: 0.08 Hz "
      "after 0.1 Hz"},
+    {"spectrum that misses the frequency grid when the solver reads it",
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", good_spectrum},
+      {"spectrum.dat", "", "0.5 0.2\n0.6 1.0\n0.8 0.1\n", true}},
+     true,
+     "Stopped in coast_wave_solver: energy spectrum file spectrum.dat peaks at 0.6 Hz (line 2), outside the frequency "
+     "grid Freq_Min = 0.05 Hz to Freq_Max = 0.3 Hz; its frequencies run from 0.5 to 0.8 Hz"},
+    {"spectrum density of 1e300 when the solver reads it",
+     {{"beach_SIF.dat", jonswap, user_spectrum}, {"spectrum.dat", "", good_spectrum},
+      {"spectrum.dat", "0.1 1.0", "0.1 1e300", true}},
+     true,
+     "Stopped in coast_wave_solver: energy spectrum file spectrum.dat holds waves of 1.095e+150 m, above the 100 m no "
+     "sea holds: a density of 1e+300 m2/Hz at 0.1 Hz, line 3"},
+    {"direction grid wider than the circle in the case file",
+     {{beach_dat, "    1.80000000E+02    1.40000000E+02    2.20000000E+02",
+       "    1.80000000E+02   -9.00000000E+01    4.50000000E+02"}},
+     true,
+     "Stopped in read_input1.f90: Ang_Max = 450 deg " + params + " lies more than the whole circle above Ang_Min = -90 deg"},
     {"coastal-term record of three values",
      {{beach_dat, switches, "Atmospheric_Pressure Radiation\n   1   0   0\n"}},
      true,
@@ -191,6 +232,22 @@ TEST_F(WaveInputTest, DamagedInputsRefusedWithANamedStop) {
 
 namespace e2etest {
 namespace {
+
+// ZANC maps for the beach: both programs warn at set-up that the wave fields go only to the
+// Tecplot maps, and the run goes on to its end.
+TEST_F(WaveInputTest, MapsWithoutWaveFieldsAreWarned) {
+  prepare_beach();
+  edit_file("beach_SIF.dat", "\nTEC SI\n", "\nZANC SI\n");
+  const std::string warning = " *** WARNING: the wave fields (WAVE_H, WAVE_Ang, WAVE_Fr) go only to the Tecplot maps "
+                              "(TEC);\n     the ZANC maps of this coastal case hold the flow alone\n";
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  EXPECT_NE(output(ZAN2D_PRE, ".out").find(warning), std::string::npos) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  EXPECT_NE(output(ZAN2D, ".out").find(warning), std::string::npos) << output(ZAN2D, ".out");
+  EXPECT_NE(testsupport::read_file(dir / "beach_OUT.dat").find(warning), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "beach_ZANC1.dat"));
+}
 
 // An empty wave-step answer takes the flow's step of 60 s, and with the wind term ACTIVE (10
 // m/s, frequencies up to 1 Hz) the step at which the wind growth stays stable, 45.74 s.

@@ -26,6 +26,10 @@ TEST(StopFrames, FatalAndAnswerFramesByteForByte) {
   EXPECT_EQ(joined(pre::stop_lines(zan::Stop(zan::Stop::fatal, "Stopped in x TAG", {}, 123))),
             "\n\n" + stars + "\n*  Program stopped due to the following: \n*    Stopped in x TAG\n" +
                 "*      Error Code is:      123\n" + stars + "\n\n\n");
+  // a fatal stop's detail is its second line
+  EXPECT_EQ(joined(pre::stop_lines(zan::Stop(zan::Stop::fatal, "No file!", "File name: a.dat", 6))),
+            "\n\n" + stars + "\n*  Program stopped due to the following: \n*    No file!\n*    File name: a.dat\n" +
+                "*      Error Code is:        6\n" + stars + "\n\n\n");
   EXPECT_EQ(joined(pre::stop_lines(zan::Stop(zan::Stop::answer, "Wrong entry", " "))),
             "\n\n" + stars + "\n*  Program Stopped due to: \n*    Wrong entry\n*     \n" + stars + "\n\n\n");
   EXPECT_EQ(pre::stop_unit(zan::Stop(zan::Stop::fatal, "x")), 0);

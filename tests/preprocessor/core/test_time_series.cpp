@@ -76,7 +76,7 @@ TEST_F(TimeSeriesTest, RefusedTimeSeriesFiles) {
     std::string text;  // empty: no file
     std::string message;
     long code;
-    bool name_shown;  // the stop message does not name the file: the screen does
+    bool name_shown;  // the stop message does not name the file: the screen and the stop's second line do
   } cases[] = {
       {"", "Time_Series data file does not exist!", 6, true},
       {"// only comments\nCURVE\n", "Time_Series data file has no data rows!", 1, true},
@@ -102,6 +102,7 @@ TEST_F(TimeSeriesTest, RefusedTimeSeriesFiles) {
     EXPECT_EQ(stop.what(), c.message) << c.text;
     EXPECT_EQ(stop.code, c.code) << c.text;
     EXPECT_EQ(shown("\nTime Series Data File Name:series.dat\n"), c.name_shown) << c.text;
+    EXPECT_EQ(stop.detail, c.name_shown ? "File name: series.dat" : "") << c.text;
     TearDown();
   }
 }

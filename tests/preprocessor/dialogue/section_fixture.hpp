@@ -20,11 +20,13 @@ namespace sectiontest {
 using pre::msh;
 using pre::pd;
 
-// A wrong answer (after the answers before it) and the stop it must end with.
+// A wrong answer (after the answers before it) and the stop it must end with; a `detail`
+// given is the stop's second line.
 struct Refusal {
   std::string answers, message;
   zan::Stop::Kind kind;
   long code = 1;
+  std::string detail = {};
 };
 
 struct SectionTest : pretest::PreTest {
@@ -59,6 +61,7 @@ struct SectionTest : pretest::PreTest {
       EXPECT_EQ(stop.what(), c.message) << c.answers;
       EXPECT_EQ(stop.kind, c.kind) << c.answers;
       EXPECT_EQ(stop.code, c.code) << c.answers;
+      if (!c.detail.empty()) EXPECT_EQ(stop.detail, c.detail) << c.answers;
       TearDown();
     }
   }

@@ -1,7 +1,7 @@
 // The coastal wave section: the wave time step, the direction and frequency spaces with
 // their distribution words, the six source terms ACTIVE and INACTIVE, the refused answers
-// (those the solver could not start its wave model from among them) and the echo replaying
-// the section.
+// (those the solver could not start its wave model from among them, each naming the line,
+// value or term it refuses) and the echo replaying the section.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,10 +65,12 @@ TEST_F(WaveSectionTest, FrequencySpace) {
       {"NO_WAVE 0.05 0.5 30", 0, 0, 0, 0.05, 0.5, 0, 30, "NO_USE"},
       {"GAUSS 0.1 0.02 0.05 0.5 25 2", 1, 0.1, 0.02, 0.05, 0.5, 2, 25, "NO_USE"},
       {"USER spectrum.dat 0.05 0.5 20", 10, 0, 0, 0.05, 0.5, 0, 20, "spectrum.dat"},
+      {"USER calm.dat 0.05 0.5 20", 10, 0, 0, 0.05, 0.5, 0, 20, "calm.dat"},  // no waves: no peak to place
   };
   for (const auto& c : cases) {
     SetUp();
     file("spectrum.dat", "// f E\n0.1 1.0\n! peak\n\n0.2 3.0\n");
+    file("calm.dat", "0.6 0\n0.7 0\n");
     answer("\nHAT 0 180 73\n" + c.answer + "\n" + all_inactive);
     const pre::WaveParam& w = wave_param;
     EXPECT_EQ(w.freq_type, c.type) << c.answer;
@@ -119,6 +121,9 @@ TEST_F(WaveSectionTest, RefusedAnswers) {
     file("one.dat", "// f E\n0.1 1\n\n");
     file("short.dat", "0.1 1\n0.2\n");
     file("negative.dat", "0.1 1\n0.2 -1\n");
+    file("word.dat", "0.1 1\n// the peak\n0.2 x2\n");
+    file("off_grid.dat", "// f E\n0.5 0.2\n0.6 1.0\n0.8 0.1\n");
+    file("absurd.dat", "0.05 0.1\n0.1 1e300\n0.2 0.3\n");
     std::string many;
     for (int k = 1; k <= 501; ++k) many += std::to_string(0.001 * k) + " 1\n";
     file("many.dat", many);
@@ -164,18 +169,35 @@ TEST_F(WaveSectionTest, RefusedAnswers) {
           {steps + "USER one.dat 0.05 0.5 20\n", "The wave spectrum file needs at least 2 data lines!",
            zan::Stop::answer},
           {steps + "USER short.dat 0.05 0.5 20\n",
-           "A data line of the wave spectrum file is not a frequency and a density!", zan::Stop::answer},
+           "A data line of the wave spectrum file is not a frequency and a density!", zan::Stop::answer, 1,
+           "short.dat line 2: \"0.2\" holds fewer than two numbers"},
+          {steps + "USER word.dat 0.05 0.5 20\n",
+           "A data line of the wave spectrum file is not a frequency and a density!", zan::Stop::answer, 1,
+           "word.dat line 3: \"x2\" is not a finite number"},
           {steps + "USER negative.dat 0.05 0.5 20\n", "The wave spectrum file holds a negative density!",
-           zan::Stop::answer},
+           zan::Stop::answer, 1, "negative.dat line 2: -1 m2/Hz"},
+          // a spectrum the frequency grid misses, one of waves no sea holds
+          {steps + "USER off_grid.dat 0.05 0.3 8\n",
+           "The peak of the wave spectrum file must lie between Freq_Min and Freq_Max!", zan::Stop::answer, 1,
+           "off_grid.dat peaks at 0.6 Hz, its frequencies run from 0.5 to 0.8 Hz; Freq_Min 0.05 Hz, Freq_Max 0.3 Hz"},
+          {steps + "USER absurd.dat 0.05 0.3 8\n",
+           "The wave spectrum file holds waves of 1.095e+150 m: no sea holds waves above 100 m!", zan::Stop::answer, 1,
+           "absurd.dat line 2: a density of 1e+300 m2/Hz at 0.1 Hz"},
+          {steps + "JONSWAP 0.1 0.05 0.5 30 150\n", "Wave_Height must not be above 100 m: no sea holds higher waves!",
+           zan::Stop::answer, 1, "Wave_Height = 150 m"},
+          {"\nHAT 0 270 73\n", "Ang_Half must not be above 180: the angle domain is at most the whole circle!",
+           zan::Stop::answer, 1, "Ang_Half = 270 deg"},
           {steps + "USER many.dat 0.05 0.5 20\n", "The wave spectrum file holds more than 500 data lines!",
            zan::Stop::answer},
-          {spaces + "ACTIVE -10 45\n", "The coefficients of the term must not be negative!", zan::Stop::answer},
+          {spaces + "ACTIVE -10 45\n", "The coefficients of the term must not be negative!", zan::Stop::answer, 1,
+           "WIND_SPEED = -10 (WIND-INDUCED-WAVE-GENERATION-TERM)"},
           {spaces + "INAC\nACTIVE 4.1e-5 0.5 4 -1\n", "The coefficients of the term must not be negative!",
-           zan::Stop::answer},
+           zan::Stop::answer, 1, "WC_n = -1 (WHITE-CAPPING-DISSIPATION-TERM)"},
           {spaces + "INAC\nINAC\nINAC\nINAC\nACTIVE 0.73 -1\n", "The coefficients of the term must not be negative!",
-           zan::Stop::answer},
+           zan::Stop::answer, 1, "BREAK_C2 = -1 (BREAKING-WAVE-DISSIPATION-TERM)"},
           {spaces + "INAC\nINAC\nINAC\nINAC\nINAC\nACTIVE -0.038\n",
-           "The coefficients of the term must not be negative!", zan::Stop::answer},
+           "The coefficients of the term must not be negative!", zan::Stop::answer, 1,
+           "FRIC_COEF = -0.038 (BED-FRICTION-DISSIPATION-TERM)"},
           {steps + "NO_WAVE 0.05 0.5 3\nINAC\nINAC\nACTIVE\n", "The quadruplet term needs 4 or more frequency nodes!",
            zan::Stop::answer},
           {"\nHAT 0 180 1\nNO_WAVE 0.05 0.5 30\nINAC\nINAC\nINAC\nACTIVE\n",

@@ -574,7 +574,8 @@ TEST_F(FirstPassTest, WithoutArgumentsTheNameIsAskedFor) {
 
 // The wave records of a coastal case: the values the wave model cannot start from are
 // refused naming record and value, and the coastal-term record that may follow them is read
-// (CORIOLIS and A_PRESSURE, which the flow does not have, refused).
+// (CORIOLIS and A_PRESSURE, which the flow does not have, refused). Maps of a format other
+// than Tecplot's are told that the wave fields go to the Tecplot maps alone.
 TEST_F(FirstPassTest, WaveRecordsRefused) {
   const std::string params = "(record \"// Wave Module Parameters: dt_wave n_theta n_sigma ...\")";
   const std::string sources =
@@ -608,6 +609,10 @@ TEST_F(FirstPassTest, WaveRecordsRefused) {
        "Freq_Peak = 0 Hz " + params + " is not above 0", 1},
       {{{spread, "    0.00000000E+00    1.50000000E+00\n"}}, "Freq_STD = 0 Hz " + params + " is not above 0", 1},
       {{{spread, "    2.00000000E-02   -1.50000000E+00\n"}}, "Wave_Height = -1.5 m " + params + " is negative", 1},
+      {{{spread, "    2.00000000E-02    1.50000000E+02\n"}},
+       "Wave_Height = 150 m " + params + " is above the 100 m no sea holds", 1},
+      {{{angles, "    1.80000000E+02   -9.00000000E+01    4.50000000E+02    1.00000000E+01\n"}},
+       "Ang_Max = 450 deg " + params + " lies more than the whole circle above Ang_Min = -90 deg", 1},
       {{{angles, "    2.70000000E+02    2.40000000E+02    3.00000000E+02   -1.00000000E+01\n"}},
        "S_Para = -10 " + params + " is negative", 1},
       {{{"   1    1.00000000E+01    4.50000000E+01\n", "   1   -1.00000000E+01    4.50000000E+01\n"}},
@@ -645,6 +650,17 @@ TEST_F(FirstPassTest, WaveRecordsRefused) {
   EXPECT_EQ(case_data.wave.coastal_wind_shear, 1);
   EXPECT_EQ(run.RADIATION, 1);
   EXPECT_DOUBLE_EQ(run.RAIN_START, 1 * zan::seconds_per_hour);  // the records after it in place
+  // the maps of this case (XMDFC) hold no wave field; Tecplot maps do
+  const std::string warning = "\n *** WARNING: the wave fields (WAVE_H, WAVE_Ang, WAVE_Fr) go only to the Tecplot "
+                              "maps (TEC);\n     the XMDFC maps of this coastal case hold the flow alone\n";
+  EXPECT_TRUE(shown(warning)) << screen.str();
+  zan::unit_close(zan::unit_summary);
+  EXPECT_NE(read_file(dir / "case_OUT.dat").find(warning), std::string::npos);
+  SetUp();
+  write_file(dir / "case.DAT", soltest::edited_fixture("options.DAT", {{"  1      -1       1  3  5  2", "  1      -1       1  3  2  2"}}));
+  for (const char* file : {"storage.dat", "discharge.dat"}) copy_fixture(file);
+  ASSERT_TRUE(first_pass()) << stop_message;
+  EXPECT_FALSE(shown("WARNING: the wave fields")) << screen.str();
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(SpectrumTest, NoWaveAndSingleBins) {
 
 // A user spectrum: comments and blank lines anywhere, the first value below the file's
 // range, the last above it, linear in between; its height by trapezoids and its peak, the
-// first of two equal maxima, are printed, and the field takes that height.
+// first of two equal maxima, are printed, and the field takes that height; a file of zeros
+// gives a calm sea.
 TEST_F(SpectrumTest, UserSpectrumFile) {
   soltest::write_file(dir / "user spectrum.dat",
                       "// frequency density\n  0.08 1.0\n! the peak\n\n0.1 4.0\n 0.12, 4.0\n// tail\n0.2 2.0\n");
@@ -128,6 +129,12 @@ TEST_F(SpectrumTest, UserSpectrumFile) {
   w.freq_type = 10;
   w.spectrum_file = "user spectrum.dat";
   EXPECT_EQ(initial_height(), "    2.43311E+00");
+  // a file of no waves, off the grid or not, is a calm sea
+  SetUp();
+  soltest::write_file(dir / "user spectrum.dat", "0.6 0\n0.7 0\n");
+  w.freq_type = 10;
+  w.spectrum_file = "user spectrum.dat";
+  EXPECT_EQ(initial_height(), "    0.00000E+00");
 }
 
 TEST_F(SpectrumTest, Refusals) {
@@ -147,6 +154,15 @@ TEST_F(SpectrumTest, Refusals) {
                                 "2: a value is left out", 2},
       {10, 0, "0.1 1.0\n0.2 -1\n", "Stopped in coast_wave_solver: energy spectrum file spectrum.dat holds a negative "
                                    "variance density at line 2", 2},
+      // a spectrum that misses the grid of 0.05 to 0.5 Hz, one of waves no sea holds
+      {10, 0, "// f E\n0.6 0.2\n0.7 1.0\n0.9 0.1\n",
+       "Stopped in coast_wave_solver: energy spectrum file spectrum.dat peaks at 0.7 Hz (line 3), outside the frequency "
+       "grid Freq_Min = 0.05 Hz to Freq_Max = 0.5 Hz; its frequencies run from 0.6 to 0.9 Hz",
+       3},
+      {10, 0, "0.05 0.1\n0.1 1e300\n0.2 0.3\n",
+       "Stopped in coast_wave_solver: energy spectrum file spectrum.dat holds waves of 1.095e+150 m, above the 100 m no "
+       "sea holds: a density of 1e+300 m2/Hz at 0.1 Hz, line 2",
+       2},
       {3, 0, "", "Stopped in coast_wave_solver wave_freq_distribution", 3},
       {2, 2, "", "Stopped in coast_wave_solver wave_angle_distribution", 2},
   };

@@ -1,7 +1,7 @@
 // The source terms of a spectral bin, each alone on small wave states: the signs of the
 // linearisation, breaking, friction, white-capping and the wind's two formulations against
-// hand values, the limit spectrum of the wind sea, the table lookup, and the triads and
-// quadruplets by the energy they move.
+// hand values, the limit spectrum of the wind sea, the table lookup, the triads and
+// quadruplets by the energy they move, and the depth limit of breaking.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solver/flow/wind_forcing.hpp"
+#include "solver/waves/coast_integral_params.hpp"
 #include "solver/waves/coast_nonlinear.hpp"
 #include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/coast_windsea_limit.hpp"
@@ -293,6 +294,66 @@ TEST(Bilinear, Lookups) {
   const zan::Stop stop = testsupport::stop_of([&] { at(1.0, 2.5); }, "above y");
   EXPECT_EQ(stop.kind, zan::Stop::plain);
   EXPECT_NE(std::string(stop.what()).find("ERROR in bilinear function"), std::string::npos);
+}
+
+// The depth limit of breaking on grids of each rule of m0 (one bin; trapezoids over 3
+// directions and 2 frequencies; bin sums with the tail over 5 directions and 6 frequencies):
+// a cell whose spectrum is higher than H_rms = BREAK_C1 WD comes down to it, sqrt(8 m0) of the
+// integral parameters equal to BREAK_C1 WD, each of its bins scaled by the same factor; a
+// cell below the limit, a dry cell and a run without breaking keep their action.
+TEST_F(SourceTest, DepthLimitScalesTheSpectrumDownToTheBreakerHeight) {
+  struct Grid {
+    int n_theta, n_sigma;
+  };
+  for (const Grid grid : {Grid{1, 1}, Grid{3, 2}, Grid{5, 6}}) {
+    SCOPED_TRACE(testing::Message() << grid.n_theta << " directions, " << grid.n_sigma << " frequencies");
+    SetUp();
+    w.n_theta = grid.n_theta;
+    w.n_sigma = grid.n_sigma;
+    if (grid.n_theta == 1) w.Ang_Min = w.Ang_Max = 0.0;
+    w.Freq_Max = 0.3;
+    if (grid.n_sigma == 1) w.Freq_Min = w.Freq_Max = w.Freq_Peak;
+    build(4);
+    cells(4, 1.0);
+    WD = {1.0, 1.0, 0.2, 0.2};
+    wet = {1, 1, 1, 0};
+    const auto m0_of_cells = [&] {
+      std::vector<double> m0(4), bar(4), tilde(4), k(4);
+      if (grid.n_sigma >= 4)
+        sol::coast_integral_params(wet, m0, bar, tilde, k);
+      else
+        sol::coast_integral_params_trapz(wet, m0, bar, tilde, k);
+      return m0;
+    };
+    // one uneven shape in every cell, then the heights: half the limit's m0, three and ten
+    // times it, and a dry cell's
+    const int bins = grid.n_theta * grid.n_sigma;
+    for (int c = 1; c <= 4; ++c)
+      for (int b = 0; b < bins; ++b) waves.action[static_cast<std::size_t>(c - 1 + 4 * b)] = 1.0 + 0.3 * (b % 3) + 0.1 * b;
+    const double unit = m0_of_cells()[0];
+    const double limit_1m = std::pow(0.73 * 1.0, 2) / 8, limit_20cm = std::pow(0.73 * 0.2, 2) / 8;
+    const double target[] = {0.5 * limit_1m, 3 * limit_1m, 10 * limit_20cm, 10 * limit_20cm};
+    for (int c = 1; c <= 4; ++c)
+      for (int b = 0; b < bins; ++b) waves.action[static_cast<std::size_t>(c - 1 + 4 * b)] *= target[c - 1] / unit;
+    const std::vector<double> before = waves.action;
+
+    sol::coast_depth_limit(wet, WD);  // breaking off
+    EXPECT_EQ(waves.action, before);
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    sol::coast_depth_limit(wet, WD);
+    const std::vector<double> m0 = m0_of_cells();
+    EXPECT_NEAR(std::sqrt(8 * m0[1]), 0.73 * 1.0, 1e-12);
+    EXPECT_NEAR(std::sqrt(8 * m0[2]), 0.73 * 0.2, 1e-12);
+    for (int c = 1; c <= 4; ++c) {
+      const double scale = waves.action[static_cast<std::size_t>(c - 1)] / before[static_cast<std::size_t>(c - 1)];
+      EXPECT_NEAR(scale, c == 2 ? 1.0 / 3 : c == 3 ? 0.1 : 1.0, 1e-14) << "cell " << c;
+      for (int b = 1; b < bins; ++b) {
+        const std::size_t at = static_cast<std::size_t>(c - 1 + 4 * b);
+        EXPECT_NEAR(waves.action[at] / before[at], scale, 1e-14) << "cell " << c << ", bin " << b;
+      }
+    }
+  }
 }
 
 // Triads: the Ursell number of Hs 1 m at 0.1 Hz in 2 m, none below 0.01, S+ never negative;

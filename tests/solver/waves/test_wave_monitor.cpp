@@ -4,6 +4,7 @@
 // would divide by a wind speed of 0.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,40 @@ TEST_F(WaveMonitorTest, LayoutWithoutWindRefused) {
       EXPECT_TRUE(runs([] { sol::coast_wave_monitor_check(); }));
     else
       soltest::expect_stop([] { sol::coast_wave_monitor_check(); }, c.stop, c.user6);
+  }
+}
+
+// A hot start cuts Monitor.dat after the lines of the restart file's step and goes on below
+// them: with a restart on a print step (20) its line stays, with one between prints (25) the
+// lines up to it; the same for the dimensionless layout, whose step stands after its '='.
+TEST_F(WaveMonitorTest, HotStartCutsAfterTheRestartStep) {
+  struct Case {
+    int user6, restart;
+    std::vector<int> kept;
+  };
+  for (const Case& c : {Case{0, 20, {10, 20}}, Case{0, 25, {10, 20}}, Case{0, 19, {10}}, Case{1, 20, {10, 20}}}) {
+    SCOPED_TRACE(testing::Message() << "USER(6) " << c.user6 << ", restart at step " << c.restart);
+    SetUp();
+    state();
+    w.U10 = 10.0;
+    run.USER[6] = c.user6;
+    for (const int step : {10, 20, 30}) print(step, 1);
+    const std::string whole = file();
+    zan::unit_close(sol::unit_wave_monitor);  // the run that wrote the restart file ends
+    sol::continue_wave_monitor(c.restart);
+    for (const int step : {30, 40}) print(step, 1);
+    std::vector<std::string> lines;
+    std::istringstream in(file());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::istringstream first(whole);
+    std::vector<std::string> before;
+    for (std::string l; std::getline(first, l);) before.push_back(l);
+    EXPECT_EQ(lines.size(), c.kept.size() + 3) << file();
+    if (lines.size() != c.kept.size() + 3) continue;
+    EXPECT_EQ(lines[0], before[0]);
+    for (std::size_t k = 0; k < c.kept.size(); ++k) EXPECT_EQ(lines[k + 1], before[static_cast<std::size_t>(c.kept[k] / 10)]);
+    EXPECT_EQ(lines[c.kept.size() + 1], before[3]);  // step 30 again, as the whole run wrote it
+    EXPECT_NE(lines.back().find("    40  "), std::string::npos) << lines.back();
   }
 }
 

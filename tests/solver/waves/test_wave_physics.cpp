@@ -4,7 +4,8 @@
 // the height follows linear shoaling sqrt(cg0/cg) with an error that halves with the cell
 // size, on jittered triangles too; with the radiation force on, the flow comes to rest with
 // the set-down -m0 k/sinh(2kh) of the theory, and where the waves break on a longer beach the
-// level follows the momentum balance of the model's own stresses; waves arriving at 30 degrees
+// level follows the momentum balance of the model's own stresses; on a beach that runs dry
+// no wave is higher than its depth carries; waves arriving at 30 degrees
 // turn as Snell's law says. In deep water the test currents shift the frequency and height as
 // the conservation of the absolute frequency and of the action flux say; waves breaking on a
 // current held fixed come to the same field at long and short sub-steps; and a steady wind
@@ -184,6 +185,45 @@ TEST_F(WavePhysicsTest, WavesBreakOnAPlaneBeach) {
         EXPECT_NEAR(Hs(c), want, 0.03 * want) << "depth " << depth(c);
       }
   EXPECT_EQ(checked, 3 * 2 * 2);  // two cells either side of each depth in each of two rows
+}
+
+// A beach that runs dry: 1:30 from the sea 2.66 m deep (x = 100 m) to 0.67 m above still water
+// at x = 0, the water's edge at x = 20.1 m, jittered triangles of 5 m; waves of 1 m at 0.1 Hz
+// along the normal breaking (gamma 0.73, alpha 1). The breaking term's dissipation scales with
+// (gamma h)^2 and vanishes at the water's edge while shoaling raises the waves there: without
+// the depth limit the last wet cells held waves of 1.18 m in 3 cm of water, 38 times their
+// depth. At steady state no wet cell holds waves above sqrt(2) gamma h (Hrms = gamma h), in
+// the field a sub-step starts from and in the one the step leaves, the last cells at that
+// limit, the cells beyond 2 m deep below it.
+TEST_F(WavePhysicsTest, WavesOnABeachThatRunsDryStayWithinTheirDepth) {
+  Rectangle r = beach(5.0, true, 0.2);
+  r.nx = 20;
+  r.bed = [](double x, double) { return 0.67 - x / 30.0; };
+  load_rectangle(r);
+  run.WD_MIN = 0.001;
+  for (int c = 1; c <= m.NCELL; ++c) sol::real_view(sol::pool.rs.WD)(c) = std::max(0.0, -m.CELL_ELEV(c));
+  single_bin(180.0, 0.1, 1.0);
+  w.src_break = 1;
+  w.BREAK_C1 = 0.73;
+  w.BREAK_C2 = 1.0;
+  ASSERT_TRUE(settle(60.0, 400));
+  const double most = std::sqrt(2.0) * 0.73;
+  int wet = 0, at_limit = 0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (waves.wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
+    ++wet;
+    EXPECT_LE(Hs(c), most * depth(c) * (1.0 + 1e-9)) << "cell " << c << ", depth " << depth(c);
+    if (Hs(c) > most * depth(c) * (1.0 - 1e-9)) ++at_limit;
+    if (depth(c) > 2.0) EXPECT_LT(Hs(c), 0.9 * most * depth(c)) << "cell " << c;
+  }
+  EXPECT_EQ(wet, 2 * 2 * 16);  // the cells of the 16 columns beyond x = 20.1 m
+  EXPECT_GT(at_limit, 0);
+  // the field the step leaves, which the radiation stresses take, as well
+  const std::size_t n = static_cast<std::size_t>(m.NCELL);
+  std::vector<double> m0(n), bar(n), tilde(n), k(n);
+  sol::coast_integral_params_trapz(waves.wave_wet, m0, bar, tilde, k);
+  for (int c = 1; c <= m.NCELL; ++c)
+    EXPECT_LE(4.0 * std::sqrt(m0[static_cast<std::size_t>(c - 1)]), most * depth(c) * (1.0 + 1e-9)) << "cell " << c;
 }
 
 // A deep basin at rest under a steady wind of 10 m/s along x, from no waves: the first step

@@ -1,7 +1,8 @@
 // The wave step as the run driver calls it, on a strip of three cells: the wet flags at
 // 1.5 WD_MIN, the set-up on the run's first call only (a hot start says it starts the wave
 // field again), the dispersion at each call's depth, the count and length of the sub-steps,
-// each source term running the step, a wave field that is no number stopped as diverged,
+// each source term running the step, a wave field that is no number or higher than the wind
+// and the boundary allow stopped as diverged, one higher than its depth carries taken down,
 // the test currents' stops and the flow they leave at rest, the wall time.
 #include <gtest/gtest.h>
 
@@ -156,51 +157,35 @@ TEST(WaveSubSteps, CountAndLength) {
 }
 
 // The height a cell may reach: twice the fully developed height of the wind (0.24 U10^2/g)
-// and the boundary spectrum's height together; with breaking, where lower, sqrt(2) gamma d,
-// never below twice the boundary spectrum's height.
-TEST(WaveHeightBound, WindBoundaryAndBreaking) {
+// and the boundary spectrum's height together.
+TEST(WaveHeightBound, WindAndBoundary) {
   struct Case {
     int src_wind;
-    double U10, Wave_Height;
-    int src_break;
-    double BREAK_C1, depth, height;
-    bool by_depth;
+    double U10, Wave_Height, height;
   };
   const double fd10 = 4.0 * 0.06 * 100.0 / 9.808;  // 2.4470 m under 10 m/s
   const std::vector<Case> cases{
-      {0, 10.0, 1.0, 0, 0.73, 5.0, 2.0, false},               // the wind without its source term
-      {1, 10.0, 0.0, 0, 0.73, 5.0, 2.0 * fd10, false},        // a wind sea from calm
-      {1, 10.0, 1.5, 0, 0.73, 5.0, 2.0 * (fd10 + 1.5), false},
-      {1, 10.0, 0.5, 1, 0.73, 2.0, std::sqrt(2.0) * 0.73 * 2.0, true},  // 2.0647 m where every wave breaks
-      {1, 10.0, 0.5, 1, 0.73, 20.0, 2.0 * (fd10 + 0.5), false},        // deep: the wind's bound is lower
-      {1, 10.0, 0.8, 1, 0.73, 0.5, 1.6, true},                  // shallower: twice the boundary height stands
-      {0, 0.0, 1.0, 1, 0.5, 5.0, 2.0, false},
+      {0, 10.0, 1.0, 2.0},                  // the wind without its source term
+      {1, 10.0, 0.0, 2.0 * fd10},           // a wind sea from calm
+      {1, 10.0, 1.5, 2.0 * (fd10 + 1.5)},
   };
   for (const Case& c : cases) {
     sol::WaveParams w;
     w.src_wind = c.src_wind;
     w.U10 = c.U10;
     w.Wave_Height = c.Wave_Height;
-    w.src_break = c.src_break;
-    w.BREAK_C1 = c.BREAK_C1;
-    const sol::WaveHeightBound b = sol::wave_height_bound(w, c.depth);
-    EXPECT_NEAR(b.height, c.height, 1e-12 * c.height) << c.U10 << " " << c.Wave_Height << " " << c.depth;
-    EXPECT_EQ(b.by_depth, c.by_depth) << c.U10 << " " << c.Wave_Height << " " << c.depth;
+    EXPECT_NEAR(sol::wave_height_bound(w), c.height, 1e-12 * c.height) << c.U10 << " " << c.Wave_Height;
   }
 }
 
-// A cell whose waves pass its bound stops the run as diverged in the sub-step that finds it,
-// naming the cell, its height, the bound and the wave sub-step; a height below it runs on.
+// Cell 3 (0.5 m deep) raised to a height no depth of 0.5 m carries. With breaking on the step
+// takes it down to the depth limit, sqrt(2) 0.73 0.5 = 0.516 m, and runs on. Without breaking,
+// a cell whose waves pass the wind's bound (6.89 m under 10 m/s with waves of 1 m) stops the
+// run as diverged in the sub-step that finds it, naming the cell, its height, the bound and
+// the wave sub-step; a height below it runs on.
 TEST_F(WaveStepTest, WaveFieldAboveItsBoundStopsTheRun) {
-  w.src_break = 1;
-  w.BREAK_C1 = 0.73;
-  w.BREAK_C2 = 1.0;
-  w.src_wind = 1;  // 10 m/s: 6.89 m without breaking
+  w.src_wind = 1;
   w.U10 = 10.0;
-  run.ITIME = 1;
-  step();
-  // cell 3, 0.5 m deep, where every wave breaks from 0.516 m, may reach twice the boundary
-  // height of 1 m that it started with
   const auto raise = [](double Hs) {
     for (int pass = 0; pass < 2; ++pass) {
       sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
@@ -209,16 +194,27 @@ TEST_F(WaveStepTest, WaveFieldAboveItsBoundStopsTheRun) {
         for (int j = 1; j <= waves.n_sigma; ++j) waves.action[waves.at(3, i, j)] *= by;
     }
   };
-  raise(1.9);
+  w.src_break = 1;
+  w.BREAK_C1 = 0.73;
+  w.BREAK_C2 = 1.0;
+  run.ITIME = 1;
+  step();
+  raise(2.4);
   run.ITIME = 2;
   ASSERT_TRUE(runs([this] { step(); })) << stop_message;
-  raise(2.4);
+  EXPECT_NEAR(4.0 * std::sqrt(waves.m0[2]), std::sqrt(2.0) * 0.73 * 0.5, 1e-9);  // what the sub-step started from
+
+  w.src_break = 0;
+  raise(6.5);
   run.ITIME = 3;
+  ASSERT_TRUE(runs([this] { step(); })) << stop_message;
+  raise(7.2);
+  run.ITIME = 4;
   EXPECT_FALSE(runs([this] { step(); }));
-  EXPECT_NE(stop_message.find("Wave Solution Diverged at ITIME=     3"), std::string::npos) << stop_message;
-  EXPECT_NE(stop_message.find("The significant wave height of cell 3 is 2."), std::string::npos) << stop_message;
-  EXPECT_NE(stop_message.find("m, above 2 m: the height at which every wave breaks in its depth of 0.5 m (breaker "
-                              "index 0.73)."),
+  EXPECT_NE(stop_message.find("Wave Solution Diverged at ITIME=     4"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("The significant wave height of cell 3 is 7.2"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("m, above 6.894 m: twice the fully developed height of the 10 m/s wind (2.447 m) and "
+                              "the boundary spectrum's height (1 m) together."),
             std::string::npos)
       << stop_message;
   EXPECT_NE(stop_message.find("The wave sub-step of 10 s (dt_wave = 10 s in the case file) may be too long for the "
