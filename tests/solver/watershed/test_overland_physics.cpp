@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "common/fortran_format.hpp"
 #include "solver/core/run_data.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -273,6 +275,38 @@ TEST_F(OverlandPhysicsTest, ADepthBeyondWhatTheCaseHoldsStopsTheRun) {
     EXPECT_FALSE(went_on);
     EXPECT_NE(stop_message.find("Solution Diverged at ITIME="), std::string::npos) << stop_message;
     EXPECT_NE(stop_message.find(r.stop), std::string::npos) << stop_message;
+  }
+}
+
+// The verdict at the end of a run on its water: a balance out by a thousandth of the rain or
+// less (here taken from the water the cells hold after twenty steps, as a slow drift leaves
+// it, each step below the sudden stop) passes; one out by more says so, with the numbers and
+// the step the explicit solver holds.
+TEST_F(OverlandPhysicsTest, TheRunsVerdictOnItsWater) {
+  const struct {
+    double share;  // of the rain taken from the cells
+    bool fails;
+  } rows[] = {{0.0, false}, {0.5e-3, false}, {2e-3, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.share);
+    SetUp();
+    wscase::Plane p;
+    p.nx = 5;
+    start(p);
+    for (int n = 1; n <= 20; ++n) pass();
+    const wscase::Volumes v = wscase::volumes();
+    run.vol_total -= r.share * v.rain;  // the water the cells hold, as the run's volumes count it
+    const std::string verdict = sol::watershed_balance_message();
+    if (!r.fails) {
+      EXPECT_EQ(verdict, "");
+      continue;
+    }
+    EXPECT_NE(verdict.find(zan::ffmt("(A,1PE11.3,A,1PE10.3,A)", " *** ERROR: the water balance of the run is out by",
+                                     r.share * v.rain, " m3, more than 0.1 % of the water that came in (", v.rain,
+                                     " m3);")),
+              std::string::npos)
+        << verdict;
+    EXPECT_NE(verdict.find("The explicit overland step is stable up to about"), std::string::npos) << verdict;
   }
 }
 
