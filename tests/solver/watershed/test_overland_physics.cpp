@@ -7,6 +7,10 @@
 // it the whole rain i L), its water kept at every step, and its depths against the kinematic
 // wave at three cell sizes. Still water on a flat bed; rain on one closed cell with its
 // interception store and a Green-Ampt soil against the ponding time of the soil; an inlet.
+// The stops of a run that has gone wrong: a depth that is no number or beyond what the case
+// holds, the verdict on the run's water at its end, and on the plane made coarse a step past
+// the explicit step's limit, whose depths swing, named a step that holds; rain that comes and
+// goes every step does not stop it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
