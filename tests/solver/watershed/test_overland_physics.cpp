@@ -380,7 +380,9 @@ TEST_F(OverlandPhysicsTest, AStepPastItsLimitStopsNamingAStepThatHolds) {
     EXPECT_NEAR(q.back(), p.intensity() * p.length(), 1e-6 * p.intensity() * p.length());
     for (std::size_t k = 1; k + 1 < q.size(); ++k) {
       const bool turn = (q[k] - q[k - 1]) * (q[k + 1] - q[k]) < 0.0;
-      if (turn) EXPECT_LT(std::abs(q[k] - 0.5 * (q[k - 1] + q[k + 1])), 1e-9 * q[k]) << "step " << k + 1;
+      if (turn) {
+        EXPECT_LT(std::abs(q[k] - 0.5 * (q[k - 1] + q[k + 1])), 1e-9 * q[k]) << "step " << k + 1;
+      }
     }
   }
 }
