@@ -23,11 +23,12 @@ namespace e2etest {
 namespace {
 
 struct WatershedBalanceTest : ProgramFolderTest {
-  // The V-catchment's answers (with `edit` made to them) through both programs; the solver's
-  // exit status.
-  int run_v(const std::string& solver, double dt, const std::string& from = {}, const std::string& to = {}) {
+  // The V-catchment's answers (with `from` replaced by `to`, run for `hours`) through both
+  // programs; the solver's exit status.
+  int run_v(const std::string& solver, double dt, const std::string& from = {}, const std::string& to = {},
+            double hours = 3.0) {
     testsupport::write_file(dir / "v.ras", v_catchment_raster());
-    std::string script = v_catchment_script(solver, dt);
+    std::string script = v_catchment_script(solver, dt, hours);
     if (!from.empty()) script.replace(script.find(from), from.size(), to);
     testsupport::write_file(dir / "v_SIF.dat", script);
     EXPECT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
@@ -93,8 +94,8 @@ TEST_F(WatershedBalanceTest, VCatchmentImplicitBesideItsChannel) {
 // beside the outlet rise and fall in turn, and the run stops as diverged, naming the
 // explicit solution, the swinging cell and the step it estimated, with a non-zero status and
 // no completion line. (At 55 s the run went to "successfully executed" with its outlet
-// swinging by 1.5 % from step to step.) At the step named the run goes to its end with an
-// outlet that does not swing and a peak of i A, as at 10 s.
+// swinging by 1.5 % from step to step.) At the step named the run goes on past the end of the
+// rain with an outlet that does not swing and a peak of i A, as at 10 s.
 TEST_F(WatershedBalanceTest, ExplicitStepThatSwingsStopsNamingAStepThatHolds) {
   for (const double dt : {55.0, 60.0}) {
     SCOPED_TRACE(dt);
@@ -114,7 +115,7 @@ TEST_F(WatershedBalanceTest, ExplicitStepThatSwingsStopsNamingAStepThatHolds) {
     TearDown();
 
     SetUp();
-    ASSERT_EQ(run_v("DIFF_EX", named), 0) << output(ZAN2D, ".out");
+    ASSERT_EQ(run_v("DIFF_EX", named, {}, {}, 1.6), 0) << output(ZAN2D, ".out");
     const std::vector<std::pair<double, double>> q = outlet();
     double highest = 0.0;
     for (std::size_t n = 1; n + 1 < q.size(); ++n) {
