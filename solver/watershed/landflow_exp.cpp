@@ -1,6 +1,7 @@
 // solve_landflow_exp and overland_flux_exp: the face discharges of the explicit overland
 // step (interior faces upwinded, boundary faces by type, channel-land interface faces by
-// their law), the depth update with the rain of the step, and the infiltration after it.
+// their law), the step the cells hold and the turns of their depths (explicit_stable_step),
+// the depth update with the rain of the step, and the infiltration after it.
 #include "solver/watershed/landflow_exp.hpp"
 
 #include <algorithm>
