@@ -100,20 +100,18 @@ bool turns_back(double d, double d_before, double h, double h_new) {
   return d * d_before < 0.0 && std::min(std::abs(d), std::abs(d_before)) > swing_share * std::max(h, h_new);
 }
 
-}  // namespace
-
-void explicit_swings_start(int ncell) {
-  ExplicitSwings& w = explicit_swings;
+void start_swings(ExplicitSwings& w, int ncell) {
   w = ExplicitSwings{};
   w.change.assign(static_cast<std::size_t>(ncell), 0.0);
   w.turns.assign(static_cast<std::size_t>(ncell), 0);
 }
 
+}  // namespace
+
+void explicit_swings_start(int ncell) { start_swings(explicit_swings, ncell); }
+
 double explicit_stable_step(const MeshView& m, const OverlandStep& s, ExplicitSwings& swings) {
-  if (swings.change.size() != static_cast<std::size_t>(m.NCELL)) {
-    swings.change.assign(static_cast<std::size_t>(m.NCELL), 0.0);
-    swings.turns.assign(static_cast<std::size_t>(m.NCELL), 0);
-  }
+  if (swings.change.size() != static_cast<std::size_t>(m.NCELL)) start_swings(swings, m.NCELL);
   swings.cell = swings.steps = 0;
   swings.share = 0.0;
   const bool rain = run.MOD_RAIN >= 1;
