@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "bench/allocation_count.hpp"
 #include "bench/cpu_time.hpp"
@@ -48,12 +50,20 @@ int main(int argc, char** argv) {
   const sol::OverlandStep s = sol::overland_step_fields();
   double best_step = 1e30, best_vis = 1e30, best_pass = 1e30;
   long long allocated = 0;
+  // the steps called alone book nothing in the run's balance: the passes after them go on
+  // from the depths and the infiltration before them, or the balance stops the run
+  const std::span<double> depth = sol::rslice(sol::pool.rs.WD), infiltrated = sol::rslice(sol::pool.rs.CELL_INFIL_DEP);
+  std::vector<double> depth_held(depth.size()), infiltrated_held(infiltrated.size());
   for (int round = 0; round < 5; ++round) {
+    std::copy(depth.begin(), depth.end(), depth_held.begin());
+    std::copy(infiltrated.begin(), infiltrated.end(), infiltrated_held.begin());
     const long long before = allocations;
     double t0 = benchclock::cpu_seconds();
     for (int n = 0; n < step_count; ++n) sol::solve_landflow_exp(m, bt, s);
     const double step = (benchclock::cpu_seconds() - t0) / step_count;
     allocated += allocations - before;
+    std::copy(depth_held.begin(), depth_held.end(), depth.begin());
+    std::copy(infiltrated_held.begin(), infiltrated_held.end(), infiltrated.begin());
     t0 = benchclock::cpu_seconds();
     for (int n = 0; n < step_count; ++n) sol::face_vis(m, bt, s.conveyance, {}, s.K, s.ETAV);
     const double vis = (benchclock::cpu_seconds() - t0) / step_count;

@@ -62,10 +62,10 @@ std::string explicit_step_advice() {
   const double limit = run.overland_stable_dt > 0.0 ? run.overland_stable_dt : run.overland_step_limit;
   if (!(limit > 0.0))
     return zan::ffmt("(A,1PE10.3,A)", "     The explicit overland step swings beyond its stable step (DT =", run.DT,
-                     " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) keeps its water.");
+                     " s);\n     a smaller time step DT (in the case file, or DTNEW in _DIP.dat) keeps the step stable.");
   return zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", "     The explicit overland step is stable up to about", limit,
                    " s here (DT =", run.DT,
-                   " s);\n     a time step DT at or below it (in the case file, or DTNEW in _DIP.dat) keeps its water.");
+                   " s);\n     a time step DT at or below it (in the case file, or DTNEW in _DIP.dat) keeps the step stable.");
 }
 
 std::string divergence_advice() {

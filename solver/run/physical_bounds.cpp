@@ -76,17 +76,20 @@ void physical_bounds_init(const MeshView& m, const BoundaryTable& bt, OneBased<c
   PhysicalBounds& b = physical_bounds;
   b = PhysicalBounds{};
   double high = -1e300, low = HUGE_VAL;
+  // the overland solvers keep the depth in the slot of the water surface
+  const bool levels_held = run.MOD_SOLVER == 3;
   for (int c = 1; c <= m.NCELL; ++c) {
     if (cell_type(c) == 0) continue;
     low = std::min(low, m.CELL_ELEV(c));
     if (cell_type(c) > 0) {
       b.given += std::max(WD(c), 0.0) * m.VOL(c);
-      high = std::max(high, WSE(c));
+      high = std::max(high, levels_held ? WSE(c) : m.CELL_ELEV(c) + std::max(WD(c), 0.0));
     }
   }
   b.lowest_bed = low == HUGE_VAL ? 0.0 : low;
   b.highest_level = std::max(high, highest_boundary_level(bt));
   b.source_start = run.ITAPE_real[tape_source_volume];
+  b.network_start = run.ITAPE_real[tape_network_in_volume];
   b.ready = true;
 }
 
@@ -128,7 +131,19 @@ double pooled_now(const MeshView& m, OneBased<const int> cell_type) {
   PhysicalBounds& b = physical_bounds;
   pooling_table(m, cell_type);
   const double sources = std::max(run.ITAPE_real[tape_source_volume] - b.source_start, 0.0);
-  return pooled_depth(b, b.given + sources);
+  const double network = std::max(run.ITAPE_real[tape_network_in_volume] - b.network_start, 0.0);
+  return pooled_depth(b, b.given + sources + network);
+}
+
+// x in 1PE11.3 without its leading blanks: an exponent of three digits keeps its blank before it.
+std::string number(double x) {
+  const std::string field = zan::ffmt("(1PE11.3)", x);
+  return field.substr(std::min(field.find_first_not_of(' '), field.size()));
+}
+
+[[noreturn]] void too_deep(int c, double h, double deepest) {
+  diverged_stop("Cell " + std::to_string(c) + " holds water " + number(h) + " m deep, more than " + number(deepest) +
+                " m (ten times the deepest water the case allows).");
 }
 
 }  // namespace
@@ -178,10 +193,7 @@ void check_flow_state() {
     if (deep_cell > 0 && !(WD(deep_cell) > deepest)) deep_cell = 0;
     if (fast_cell > 0 && !(q2 > q_most * q_most)) fast_cell = 0;
   }
-  if (deep_cell > 0)
-    diverged_stop("Cell " + std::to_string(deep_cell) +
-                  zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", " holds water", WD(deep_cell), " m deep, more than", deepest,
-                            " m (ten times the deepest water the case allows)."));
+  if (deep_cell > 0) too_deep(deep_cell, WD(deep_cell), deepest);
   if (fast_cell > 0) {
     const double speed = std::hypot(U(fast_cell), V(fast_cell));
     diverged_stop("Cell " + std::to_string(fast_cell) +
@@ -189,6 +201,37 @@ void check_flow_state() {
                             " m2/s (", speed, " m/s), more than", q_most,
                             " m2/s (a hundred times the critical flow of the deepest water the case allows)."));
   }
+}
+
+void check_overland_state() {
+  const MeshView m = mesh_view();
+  const BoundaryTable bt = boundary_table();
+  const RealSlices& rs = pool.rs;
+  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  const OneBased<const double> WD = real_view(rs.WD);
+  if (!physical_bounds.ready) physical_bounds_init(m, bt, cell_type, WD, WD);
+  const bool rain = run.MOD_RAIN >= 1 && run.ITRANS == 1;
+  OneBased<const double> intensity;
+  if (rain) intensity = real_view(rs.CELL_RAIN_INT);
+  // one pass: the first cell that holds no number stops the run; the deepest cell is kept,
+  // and the rain of the step summed at no more than the heaviest rain there is
+  double deepest_now = 0.0, rain_volume = 0.0;
+  int deep_cell = 0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (cell_type(c) == 0) continue;
+    const double h = WD(c);
+    if (!std::isfinite(h)) diverged_stop("Cell " + std::to_string(c) + " holds a depth that is not a number.");
+    if (rain) rain_volume += std::min(std::max(intensity(c), 0.0), heaviest_rain) * m.VOL(c);
+    if (h > deepest_now) {
+      deepest_now = h;
+      deep_cell = c;
+    }
+  }
+  physical_bounds.given += rain_volume * run.DT;
+  double D0 = take_in_step(bt);
+  if (!(deepest_now > depth_factor * D0)) return;
+  D0 = std::max(D0, pooled_now(m, cell_type));
+  if (deepest_now > depth_factor * D0) too_deep(deep_cell, deepest_now, depth_factor * D0);
 }
 
 }  // namespace sol

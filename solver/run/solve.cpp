@@ -559,20 +559,23 @@ void channels() {
 
 // ---- the checks of a pass ----
 
-// An overland step that leaves an active cell a depth that is not a number has diverged.
-void check_finite_overland_state() {
-  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
-  const OneBased<const double> WD = real_view(pool.rs.WD);
-  for (int c = 1; c <= run.NCELL; ++c)
-    if (cell_type(c) != 0 && !std::isfinite(WD(c)))
-      diverged_stop("Cell " + std::to_string(c) + " holds a depth that is not a number.");
+// An explicit overland step whose cells' depths rise and fall in turn has not held, whatever
+// its balance says: the depths and the outlet swing from step to step.
+void check_explicit_swings() {
+  const ExplicitSwings& w = explicit_swings;
+  if (w.steps < swing_turns) return;
+  diverged_stop("Cell " + std::to_string(w.cell) +
+                zan::ffmt("(A,I0,A,F0.1,A)", " swings: its depth rose and fell in turn over the last ", w.steps + 1,
+                          " steps, by ", 100.0 * w.share, " % of its depth."));
 }
 
 // A step that leaves a water surface, depth or velocity that is not a number, or a state
-// beyond what the case can produce, has diverged.
+// beyond what the case can produce, has diverged; so has an explicit overland step whose
+// depths swing.
 void check_finite_state() {
-  if (run.MOD_SOLVER != 3) return check_finite_overland_state();
-  check_flow_state();
+  if (run.MOD_SOLVER == 3) return check_flow_state();
+  check_overland_state();
+  if (run.MOD_SOLVER == 1) check_explicit_swings();
 }
 
 // A step whose cumulative mass error exceeds the water that entered plus the water at the
@@ -848,8 +851,8 @@ bool prepare_run() {
     init_tem(real_view(pool.rs.CELL_X), real_view(pool.rs.CELL_Y), real_view(pool.rs.TT));
   mass_source_total(int_view(pool.is.LMASS), real_view(pool.rs.VOL));
   if (run.N_max > 0) maxima_init(run.NCELL);
-  if (run.MOD_SOLVER == 3)
-    physical_bounds_init(m, bt, int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.WSE));
+  physical_bounds_init(m, bt, int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.WSE));
+  if (run.MOD_SOLVER == 1) explicit_swings_start(run.NCELL);
   if (run.IREST == 0) run.sed_step_count = -1;
   driver.balance_before = mass_error_now().balance;
   simulation_heading();

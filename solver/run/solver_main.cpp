@@ -73,6 +73,7 @@
 #include "solver/structures/structure_internal.hpp"
 #include "solver/structures/structures.hpp"
 #include "solver/watershed/chan_sediment.hpp"
+#include "solver/watershed/landflow_exp.hpp"
 #include "solver/watershed/network/network_data.hpp"
 #include "solver/waves/wave_state.hpp"
 
@@ -207,6 +208,7 @@ void reset_module_data() {
   habitat_input = {};
   habitat = {};
   zan1d = {};
+  explicit_swings = {};
 }
 
 void read_case(std::span<const std::string> args) {

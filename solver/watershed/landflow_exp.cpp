@@ -1,6 +1,7 @@
 // solve_landflow_exp and overland_flux_exp: the face discharges of the explicit overland
 // step (interior faces upwinded, boundary faces by type, channel-land interface faces by
-// their law), the depth update with the rain of the step, and the infiltration after it.
+// their law), the step the cells hold and the turns of their depths (explicit_stable_step),
+// the depth update with the rain of the step, and the infiltration after it.
 #include "solver/watershed/landflow_exp.hpp"
 
 #include <algorithm>
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int land_cell = 1, channel_cell = 2;
 constexpr double five_thirds = 1.6666666666666667;
-// a depth that answers its outflow's growth g over a step of DT swings once DT g / VOL passes
-// 1, and the swing grows once it passes 2
-constexpr double swing_growth = 2.0;
 
 // The interior pass: P + C into PC and Q into VELF for every face.
 void interior_faces(const MeshView& m, const OverlandStep& s) {
@@ -74,32 +72,70 @@ double outflow_growth(double G, double h_face, double q_out, double h_cell) {
   return d;
 }
 
+// The growth of a wet land cell's outflow with its depth [m2/s], summed over its faces.
+double outflow_growth_of_cell(const MeshView& m, const OverlandStep& s, int c) {
+  const double a = 0.5 * (1.0 + run.DAMP_OV), b = 0.5 * (1.0 - run.DAMP_OV);
+  const double h = s.WD(c);
+  double growth = 0.0;
+  for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+    const int f = m.LCLFC2(slot), n = m.LCLFC3(slot);
+    const double q_out = m.LOUT(slot) * s.CONV(f);
+    const double G = s.K(f) * m.AREA(f) * m.RDISP(f);
+    if (n == c) {  // a boundary face: what leaves through it with the cell's depth
+      growth += outflow_growth(0.0, 0.0, q_out, h);
+    } else if (s.cell_type(n) == channel_cell) {  // half the distance, the land's depth
+      if (run.USER[27] == 0) growth += outflow_growth(2.0 * G, h, q_out, h);
+    } else if (overland_interior_face(m, s.cell_type, f)) {
+      const int c1 = m.cell1(f), c2 = m.cell2(f);
+      const double h_face = -s.PC(f) >= 0.0 ? a * s.WD(c1) + b * s.WD(c2) : b * s.WD(c1) + a * s.WD(c2);
+      growth += outflow_growth(G, h_face, q_out, h);
+    }
+  }
+  return growth;
+}
+
+// Whether the change d of a depth h -> h_new turns against the change before, d_before, by
+// more than swing_share of the depth on both sides.
+bool turns_back(double d, double d_before, double h, double h_new) {
+  return d * d_before < 0.0 && std::min(std::abs(d), std::abs(d_before)) > swing_share * std::max(h, h_new);
+}
+
+void start_swings(ExplicitSwings& w, int ncell) {
+  w = ExplicitSwings{};
+  w.change.assign(static_cast<std::size_t>(ncell), 0.0);
+  w.turns.assign(static_cast<std::size_t>(ncell), 0);
+}
+
 }  // namespace
 
-double explicit_stable_step(const MeshView& m, const OverlandStep& s) {
-  const double a = 0.5 * (1.0 + run.DAMP_OV), b = 0.5 * (1.0 - run.DAMP_OV);
-  const bool diffusive_interface = run.USER[27] == 0;
+void explicit_swings_start(int ncell) { start_swings(explicit_swings, ncell); }
+
+double explicit_stable_step(const MeshView& m, const OverlandStep& s, ExplicitSwings& swings) {
+  if (swings.change.size() != static_cast<std::size_t>(m.NCELL)) start_swings(swings, m.NCELL);
+  swings.cell = swings.steps = 0;
+  swings.share = 0.0;
+  const bool rain = run.MOD_RAIN >= 1;
   double step = 0.0;
   for (int c = 1; c <= m.NCELL; ++c) {
+    if (s.cell_type(c) != land_cell) continue;
     const double h = s.WD(c);
-    if (s.cell_type(c) != land_cell || !(h > run.WD_MIN)) continue;
-    double growth = 0.0;
-    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
-      const int f = m.LCLFC2(slot), n = m.LCLFC3(slot);
-      const double q_out = m.LOUT(slot) * s.CONV(f);
-      const double G = s.K(f) * m.AREA(f) * m.RDISP(f);
-      if (n == c) {  // a boundary face: what leaves through it with the cell's depth
-        growth += outflow_growth(0.0, 0.0, q_out, h);
-      } else if (s.cell_type(n) == channel_cell) {  // half the distance, the land's depth
-        if (diffusive_interface) growth += outflow_growth(2.0 * G, h, q_out, h);
-      } else if (overland_interior_face(m, s.cell_type, f)) {
-        const int c1 = m.cell1(f), c2 = m.cell2(f);
-        const double h_face = -s.PC(f) >= 0.0 ? a * s.WD(c1) + b * s.WD(c2) : b * s.WD(c1) + a * s.WD(c2);
-        growth += outflow_growth(G, h_face, q_out, h);
-      }
+    const double growth = h > run.WD_MIN ? outflow_growth_of_cell(m, s, c) : 0.0;
+    // the cell's depth at the end of the step, as the update makes it
+    const double h_new = std::max(h + s.NETQ(c) * run.DT / m.VOL(c) + (rain ? s.CELL_RAIN_INT(c) * run.DT : 0.0), 0.0);
+    const std::size_t k = entry_of(c);
+    const double d = h_new - h;
+    // only a cell past its own stable step swings by itself: the rain's turns are the rain's
+    const bool past = run.DT * growth > m.VOL(c);
+    int& turns = swings.turns[k];
+    turns = past && turns_back(d, swings.change[k], h, h_new) ? turns + 1 : 0;
+    if (turns > swings.steps) {
+      swings.cell = c;
+      swings.steps = turns;
+      swings.share = std::min(std::abs(d), std::abs(swings.change[k])) / std::max(h, h_new);
     }
+    swings.change[k] = d;
     if (!(growth > 0.0)) continue;
-    const double dt = swing_growth * m.VOL(c) / growth;
+    const double dt = m.VOL(c) / growth;
     if (step == 0.0 || dt < step) step = dt;
   }
   return step;
@@ -142,7 +178,7 @@ void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const Overla
   if (run.N_Qbdf > 0) bc_mdot2();
   if (run.MOD_CHAN > 0) set_chann2(2, m, channel_cell_fields());
   overland_flux_exp(m, bt, s);
-  if (!s.CONV.empty()) run.overland_step_limit = explicit_stable_step(m, s);
+  if (!s.CONV.empty()) run.overland_step_limit = explicit_stable_step(m, s, explicit_swings);
   const bool rain = run.MOD_RAIN >= 1;
   int negative = 0, last_negative = 0;
   for (int c = 1; c <= m.NCELL; ++c) {

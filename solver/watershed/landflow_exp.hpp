@@ -8,6 +8,7 @@
 // face's first cell to its second.
 #pragma once
 #include <span>
+#include <vector>
 
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/channel_interface.hpp"
@@ -45,22 +46,46 @@ OverlandStep overland_step_fields();
 // (channel_interface_face), whatever the interior pass gave them.
 void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s);
 
-// The largest step [s] at which the explicit step keeps the swings of the depth of every wet
-// land cell from growing, estimated from the face discharges overland_flux_exp left (Q_f in
-// CONV, P + C in PC, K): 2 VOL over the growth of the cell's outflow with its depth, summed over its
-// faces: an interior face's G h_f^(5/3) (G = K L RDISP, h_f the upwind face depth), an
-// interface face's of the diffusive law 2 G h^(5/3), and 5/3 q / h on every face through
-// which the cell gives water q; the least over the wet land cells, 0 when none drains.
-double explicit_stable_step(const MeshView& m, const OverlandStep& s);
+// What the explicit step keeps of every land cell between its steps, to tell a depth that
+// swings from step to step: a cell's depth that answers the growth g of its outflow with its
+// depth over a step of DT overshoots where it would settle once DT g / VOL passes 1, rising
+// and falling in turn, and the swing grows once DT g / VOL passes 2. A cell past 1 whose
+// change turns against the change before, both beyond swing_share of its depth, has turned
+// once more; swing_turns such steps in a row stop the run (the run driver's checks).
+struct ExplicitSwings {
+  std::vector<double> change;  // per cell (entry_of(c)): its depth change in the last step [m]
+  std::vector<int> turns;      // per cell: the steps in a row in which its change turned
+  int cell = 0;                // the cell that has turned in the most steps in a row (0: none)
+  int steps = 0;               // its steps in a row
+  double share = 0.0;          // its last turn: the smaller of the two changes over its depth
+};
+
+inline constexpr double swing_share = 0.01;
+inline constexpr int swing_turns = 3;
+
+inline ExplicitSwings explicit_swings;
+
+// explicit_swings with no turns, sized to `ncell` cells (the run driver, before the time loop).
+void explicit_swings_start(int ncell);
+
+// The largest step [s] at which the explicit step leaves no land cell's depth swinging,
+// estimated from the face discharges overland_flux_exp left (Q_f in CONV, P + C in PC, K):
+// VOL over the growth g of the cell's outflow with its depth, summed over its faces: an
+// interior face's G h_f^(5/3) (G = K L RDISP, h_f the upwind face depth), an interface face's
+// of the diffusive law 2 G h^(5/3), and 5/3 q / h on every face through which the cell gives
+// water q; the least over the wet land cells, 0 when none drains. On the way it counts the
+// turns of every land cell's depth change in `swings` (started when not sized to the mesh),
+// with the depth the update will give it.
+double explicit_stable_step(const MeshView& m, const OverlandStep& s, ExplicitSwings& swings);
 
 // One step: bc_mdot2 with inlet faces, the channel level at the interface faces
 // (set_chann2 mode 2) with a channel network, overland_flux_exp, explicit_stable_step into
-// run.overland_step_limit (when CONV is held), then every cell that takes
-// part in the flow (cell_type >= 1) h += N_c DT / VOL + CELL_RAIN_INT DT; a land cell's depth
-// below 0 becomes 0 and is counted, and the count and the last such cell go to the run
-// summary (" Negative WD in solve_landflow_exp: ITIME N_cell ICELL_min =") while the run goes
-// on; a channel cell keeps a depth below 0, the water its land neighbours drew from the
-// channel, which the channel step takes out of the channel; then infiltration_rate
+// run.overland_step_limit with the turns in explicit_swings (when CONV is held), then every
+// cell that takes part in the flow (cell_type >= 1) h += N_c DT / VOL + CELL_RAIN_INT DT; a
+// land cell's depth below 0 becomes 0 and is counted, and the count and the last such cell go
+// to the run summary (" Negative WD in solve_landflow_exp: ITIME N_cell ICELL_min =") while
+// the run goes on; a channel cell keeps a depth below 0, the water its land neighbours drew
+// from the channel, which the channel step takes out of the channel; then infiltration_rate
 // (MOD_INFIL 1).
 void solve_landflow_exp(const MeshView& m, const BoundaryTable& bt, const OverlandStep& s);
 

@@ -1,7 +1,7 @@
 // The water of watershed runs, through both built programs (cases in watershed_balance_case.hpp):
 // the V-catchment with the implicit overland solver beside its channel cells at steps of 50 to
 // 500 s, its balance closed and its outlet at i A before the rain stops; the explicit solver
-// past its stable step stopping as diverged and naming the step; rain-gauge files in both
+// past its stable step stopping as diverged and naming a step that holds; rain-gauge files in both
 // layouts and both unit systems giving the rain they state; and on the strip with its
 // one-dimensional network: a network without rain, two rivers at a junction, the summary's
 // outflow and inflow lines, a DIFUSSIVE flood that leaves no two-section mode, and network
@@ -23,11 +23,12 @@ namespace e2etest {
 namespace {
 
 struct WatershedBalanceTest : ProgramFolderTest {
-  // The V-catchment's answers (with `edit` made to them) through both programs; the solver's
-  // exit status.
-  int run_v(const std::string& solver, double dt, const std::string& from = {}, const std::string& to = {}) {
+  // The V-catchment's answers (with `from` replaced by `to`, run for `hours`) through both
+  // programs; the solver's exit status.
+  int run_v(const std::string& solver, double dt, const std::string& from = {}, const std::string& to = {},
+            double hours = 3.0) {
     testsupport::write_file(dir / "v.ras", v_catchment_raster());
-    std::string script = v_catchment_script(solver, dt);
+    std::string script = v_catchment_script(solver, dt, hours);
     if (!from.empty()) script.replace(script.find(from), from.size(), to);
     testsupport::write_file(dir / "v_SIF.dat", script);
     EXPECT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
@@ -89,16 +90,46 @@ TEST_F(WatershedBalanceTest, VCatchmentImplicitBesideItsChannel) {
   }
 }
 
-// The explicit step at 60 s, beyond the 55 s it holds: the run stops as diverged, naming the
-// explicit solution and the step it estimated, with a non-zero status and no completion line.
-TEST_F(WatershedBalanceTest, ExplicitPastItsStableStepStops) {
-  EXPECT_EQ(run_v("DIFF_EX", 60.0), 1);
-  const std::string shown = output(ZAN2D, ".out");
-  EXPECT_NE(shown.find(" *** FATAL ERROR\n     Explicit Solution Diverged at ITIME="), std::string::npos) << shown;
-  EXPECT_NE(shown.find("more than 0.1 % of the water that came in"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("The explicit overland step is stable up to about"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("successfully executed"), std::string::npos) << shown;
-  EXPECT_NE(summary().find("Explicit Solution Diverged at ITIME="), std::string::npos);
+// The explicit step at 55 and 60 s, past the step it holds: the depths of the land cells
+// beside the outlet rise and fall in turn, and the run stops as diverged, naming the
+// explicit solution, the swinging cell and the step it estimated, with a non-zero status and
+// no completion line. (At 55 s the run went to "successfully executed" with its outlet
+// swinging by 1.5 % from step to step.) At the step named the run goes on past the end of the
+// rain with an outlet that does not swing and a peak of i A, as at 10 s.
+TEST_F(WatershedBalanceTest, ExplicitStepThatSwingsStopsNamingAStepThatHolds) {
+  for (const double dt : {55.0, 60.0}) {
+    SCOPED_TRACE(dt);
+    SetUp();
+    EXPECT_EQ(run_v("DIFF_EX", dt), 1);
+    const std::string shown = output(ZAN2D, ".out");
+    EXPECT_NE(shown.find(" *** FATAL ERROR\n     Explicit Solution Diverged at ITIME="), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" swings: its depth rose and fell in turn over the last 4 steps, by"), std::string::npos)
+        << shown;
+    const std::string at = "The explicit overland step is stable up to about";
+    const std::size_t k = shown.find(at);
+    ASSERT_NE(k, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("successfully executed"), std::string::npos) << shown;
+    EXPECT_NE(summary().find("Explicit Solution Diverged at ITIME="), std::string::npos);
+    const double named = std::stod(shown.substr(k + at.size(), 11));
+    EXPECT_LT(named, 0.6 * dt);
+    TearDown();
+
+    SetUp();
+    ASSERT_EQ(run_v("DIFF_EX", named, {}, {}, 1.6), 0) << output(ZAN2D, ".out");
+    const std::vector<std::pair<double, double>> q = outlet();
+    double highest = 0.0;
+    for (std::size_t n = 1; n + 1 < q.size(); ++n) {
+      highest = std::max(highest, q[n].second);
+      const double swing = (q[n].second - q[n - 1].second) * (q[n + 1].second - q[n].second) < 0.0
+                               ? std::abs(q[n].second - 0.5 * (q[n - 1].second + q[n + 1].second))
+                               : 0.0;
+      EXPECT_LT(swing, 1e-3 * q[n].second) << q[n].first << " h";
+    }
+    EXPECT_NEAR(highest, v_catchment_iA, 0.02 * v_catchment_iA);
+    EXPECT_NEAR(value_after(summary(), " Peak Discharge at Exit(m3/s) ........... ="), v_catchment_iA,
+                0.02 * v_catchment_iA);
+    TearDown();
+  }
 }
 
 // A gauge file in either layout gives the rain it states on the V-catchment's 328,000 m2 (no

@@ -30,12 +30,13 @@ inline sol::ChanNodeProp section(double width = 2.0, double depth = 0.5, double 
   return p;
 }
 
-// `mesh` in fresh pools with channel model 1 and the overland solver, connected and measured.
-inline sol::MeshView load_channel_mesh(const meshtest::MeshInput& mesh) {
+// `mesh` in fresh pools with channel model 1 and the overland solver `solver` (MOD_SOLVER 1
+// explicit, 2 implicit), connected and measured.
+inline sol::MeshView load_channel_mesh(const meshtest::MeshInput& mesh, int solver = 1) {
   sol::run.MOD_MODULE = 2;
   sol::run.MOD_CHAN = 1;
   sol::run.MOD_COUP = 1;
-  meshtest::load(mesh, 1);
+  meshtest::load(mesh, solver);
   const sol::MeshView m = sol::mesh_view();
   const sol::BoundaryTable bt = sol::boundary_table();
   sol::mesh_connectivity(m, bt, sol::int_view(sol::pool.is.cell_type), {}, {});

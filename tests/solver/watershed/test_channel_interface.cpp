@@ -18,6 +18,7 @@
 #include "solver/mesh/gradients.hpp"
 #include "solver/watershed/chan_exp.hpp"
 #include "solver/watershed/landflow_exp.hpp"
+#include "solver/watershed/landflow_imp.hpp"
 #include "solver/watershed/overland_faces.hpp"
 #include "solver/watershed/set_chann.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -172,49 +173,67 @@ TEST_F(InterfaceTest, VertexAndFaceValues) {
 }
 
 // 3 by 3 squares of 10 m on a level bed of 100, the middle row (cells 4, 5, 6) the channel,
-// 0.8 m deep, 0.3 m above its banks; the land dry. Over the bank weir the channel spills onto
-// the land: the water the land gains in the overland step is what the channel gives up in
-// its step, and no depth is clipped.
+// 0.8 m deep, 0.3 m above its banks; the land dry. Over the bank weir (broad or sharp) the
+// channel spills onto the land in a step of either overland solver (the implicit one at the
+// three iterations a modeller gets): the water the land gains in the overland step is what
+// the channel gives up in its step, and no depth is clipped. (Had the close of the implicit
+// step cut the channel cell's depth at 0, as it does a land cell's, the water the land drew
+// would have been made.)
 TEST_F(InterfaceTest, ChannelSpillsOntoTheLand) {
-  meshtest::MeshInput mesh = meshtest::grid(3, 3, false, L);
-  for (double& z : mesh.z) z = 100.0;
-  for (std::array<int, 4>& row : mesh.rows) row[0] = sol::SYMM;
-  m = chancase::load_channel_mesh(mesh);
-  open_summary();
-  WD = sol::real_view(sol::pool.rs.WD);
-  chancase::lay_network({{4, 5, 6}}, 6);
-  sol::set_chann1();
-  run.USER[27] = 2;
-  run.USER[12] = 1;
-  sol::set_chann2(1);
-  const sol::RealSlices& rs = sol::pool.rs;
-  for (int c = 1; c <= m.NCELL; ++c) {
-    WD(c) = 1e-50;
-    sol::real_view(rs.N_MANN)(c) = 0.03;
-  }
-  const sol::OneBased<double> channel_depth = sol::real_view(rs.CELL_CHAN_DEPTH);
-  for (int c = 4; c <= 6; ++c) channel_depth(c) = 0.8;
-  run.DT = 1.0;
-  run.RDT = 1.0;
-  run.DT_CHAN = 0.5;
-  run.ITIME = 1;
-  const auto water = [&] {
-    double v = 0.0;
-    for (int c = 1; c <= m.NCELL; ++c) v += sol::int_view(sol::pool.is.cell_type)(c) == 1 ? WD(c) * m.VOL(c) : 0.0;
-    for (const sol::ChannelCell& e : sol::channel_network.channel_cell_list) {
-      const sol::ChanNodeProp& p = sol::case_data.CHAN_NODE_PROP[static_cast<std::size_t>(e.node - 1)];
-      v += sol::channel_volume(p, channel_depth(e.cell), p.cell_len * p.SINUO);
+  const struct {
+    int solver, law;  // MOD_SOLVER, USER(27)
+  } rows[] = {{1, 2}, {2, 2}, {2, 3}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "solver " << r.solver << ", USER(27) " << r.law);
+    SetUp();
+    meshtest::MeshInput mesh = meshtest::grid(3, 3, false, L);
+    for (double& z : mesh.z) z = 100.0;
+    for (std::array<int, 4>& row : mesh.rows) row[0] = sol::SYMM;
+    m = chancase::load_channel_mesh(mesh, r.solver);
+    open_summary();
+    WD = sol::real_view(sol::pool.rs.WD);
+    chancase::lay_network({{4, 5, 6}}, 6);
+    sol::set_chann1();
+    run.USER[27] = r.law;
+    run.USER[12] = 1;
+    run.NITER = 3;
+    sol::set_chann2(1);
+    const sol::RealSlices& rs = sol::pool.rs;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      WD(c) = sol::real_view(rs.WDO)(c) = 1e-50;
+      sol::real_view(rs.N_MANN)(c) = 0.03;
     }
-    return v + sol::channel_network.watershed_exit.vol_out;
-  };
-  const double before = water();
-  sol::solve_landflow_exp(m, sol::boundary_table(), sol::overland_step_fields());
-  EXPECT_GT(WD(1), 1e-4);
-  EXPECT_LT(WD(5), 0.0);  // what the land drew from the channel, until the channel step
-  sol::solve_chan_exp();
-  EXPECT_NEAR(water(), before, 1e-12 * before);
-  EXPECT_EQ(WD(5), 0.0);
-  EXPECT_EQ(summary().find("Negative WD"), std::string::npos) << summary();
+    const sol::OneBased<double> channel_depth = sol::real_view(rs.CELL_CHAN_DEPTH);
+    for (int c = 4; c <= 6; ++c) channel_depth(c) = 0.8;
+    run.DT = 1.0;
+    run.RDT = 1.0;
+    run.DT_CHAN = 0.5;
+    run.ITIME = 1;
+    const auto water = [&] {
+      double v = 0.0;
+      for (int c = 1; c <= m.NCELL; ++c) v += sol::int_view(sol::pool.is.cell_type)(c) == 1 ? WD(c) * m.VOL(c) : 0.0;
+      for (const sol::ChannelCell& e : sol::channel_network.channel_cell_list) {
+        const sol::ChanNodeProp& p = sol::case_data.CHAN_NODE_PROP[static_cast<std::size_t>(e.node - 1)];
+        v += sol::channel_volume(p, channel_depth(e.cell), p.cell_len * p.SINUO);
+      }
+      return v + sol::channel_network.watershed_exit.vol_out;
+    };
+    const double before = water();
+    if (r.solver == 1) {
+      sol::solve_landflow_exp(m, sol::boundary_table(), sol::overland_step_fields());
+    } else {
+      sol::ImplicitIteration steps;
+      steps.residual_history = [] {};
+      sol::solve_landflow_imp(m, sol::boundary_table(), sol::implicit_step_fields(), steps);
+      EXPECT_GT(run.ITER, 2);
+    }
+    EXPECT_GT(WD(1), 1e-4);
+    EXPECT_LT(WD(5), 0.0);  // what the land drew from the channel, until the channel step
+    sol::solve_chan_exp();
+    EXPECT_NEAR(water(), before, 1e-12 * before);
+    EXPECT_EQ(WD(5), 0.0);
+    EXPECT_EQ(summary().find("Negative WD"), std::string::npos) << summary();
+  }
 }
 
 }  // namespace channel_interface_tests

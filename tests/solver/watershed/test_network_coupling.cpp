@@ -6,6 +6,7 @@
 // points, the outlet and its volume; the result tables; the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,23 @@ TEST_F(CouplingTest, WaterInAndDepthsOut) {
   const sol::WatershedExit& e = sol::channel_network.watershed_exit;
   EXPECT_NEAR(sol::chan_zan1D_storage() + e.vol_out, 3.0, 1e-12);
   EXPECT_EQ(e.q_out, zan1d.var(3).q);
+}
+
+// A river fed 0.5 m3/s at its upstream end and water on its cells: the network's own error of
+// a step, what it holds more than it held less what came in at its ends and from its cells and
+// what left, is round-off at every step, with the water of its ends in it (the run's balance
+// stop reads it to tell whether the channels or the land lost the water).
+TEST_F(CouplingTest, StepErrorCountsTheWaterOfItsEnds) {
+  write_control(nettest::with(control, "BCF 0 0\n", "BCF 0 0.5\n"));
+  const sol::WatershedExit& e = sol::channel_network.watershed_exit;
+  for (int s = 1; s <= 5; ++s) {
+    SCOPED_TRACE(s);
+    f.WD(1) = f.WD(2) = 0.01;
+    step();
+    EXPECT_NEAR(e.step_in, 0.5 * run.DT, 1e-9);
+    EXPECT_LT(std::abs(sol::channel_network.step_error), 1e-12 * e.step_in);
+  }
+  EXPECT_GT(e.vol_out, 0.0);
 }
 
 // The first call sets every section from its cell's channel depth, at rest: the water the

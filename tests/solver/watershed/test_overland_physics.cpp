@@ -7,12 +7,18 @@
 // it the whole rain i L), its water kept at every step, and its depths against the kinematic
 // wave at three cell sizes. Still water on a flat bed; rain on one closed cell with its
 // interception store and a Green-Ampt soil against the ponding time of the soil; an inlet.
+// The stops of a run that has gone wrong: a depth that is no number or beyond what the case
+// holds, the verdict on the run's water at its end, and on the plane made coarse a step past
+// the explicit step's limit, whose depths swing, named a step that holds; rain that comes and
+// goes every step does not stop it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "common/fortran_format.hpp"
 #include "solver/core/run_data.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -225,6 +231,186 @@ TEST_F(OverlandPhysicsTest, ADepthThatIsNoNumberStopsTheRun) {
   sol::real_view(sol::pool.rs.WD)(3) = std::nan("");
   EXPECT_FALSE(runs([&] { sol::time_loop_pass(flow_steps); }));
   EXPECT_NE(screen.str().find("holds a depth that is not a number."), std::string::npos) << screen.str();
+}
+
+// One closed square of 2 m on its own, no water moving: a depth far beyond what the case
+// can hold stops the run as diverged, with either overland step: a depth made absurd during
+// the run, and the depth of a rain that no storm gives (1e300 mm/h, a case edited past the
+// readers), which counts at no more than 2,500 mm/h in the water the case allows. Twenty
+// metres of rain at 2,000 mm/h, a storm no gauge has seen but rain all the same, go on.
+TEST_F(OverlandPhysicsTest, ADepthBeyondWhatTheCaseHoldsStopsTheRun) {
+  const struct {
+    const char* what;
+    int solver;
+    double rain, DT, depth;  // [mm/h], [s], a depth [m] put into the cell before the last pass (0: none)
+    int passes;
+    const char* stop;  // "" when the run goes on
+  } rows[] = {
+      {"an absurd depth", 1, 0.0, 1.0, 1e7, 2,
+       "Cell 1 holds water 1.000E+07 m deep, more than 1.000E+01 m (ten times the deepest water the case allows)."},
+      {"an absurd depth, implicit", 2, 0.0, 1.0, 1e7, 2, "Cell 1 holds water 1.000E+07 m deep"},
+      {"1e300 mm/h", 1, 1e300, 1.0, 0.0, 1, "Cell 1 holds water 2.778E+293 m deep"},
+      {"1e300 mm/h, implicit", 2, 1e300, 1.0, 0.0, 1, "Cell 1 holds water 2.778E+293 m deep"},
+      {"2,000 mm/h for ten hours", 1, 2000.0, 3600.0, 0.0, 10, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    wscase::Plane p;
+    p.nx = p.ny = 1;
+    p.triangles = false;
+    p.exit = false;
+    p.slope = 0.0;
+    p.solver = r.solver;
+    p.rain = r.rain;
+    p.DT = r.DT;
+    start(p);
+    const bool went_on = runs([&] {
+      for (int n = 1; n <= r.passes; ++n) {
+        if (n == r.passes && r.depth > 0.0) sol::real_view(sol::pool.rs.WD)(1) = r.depth;
+        sol::time_loop_pass(flow_steps);
+      }
+    });
+    if (*r.stop == 0) {
+      EXPECT_TRUE(went_on) << stop_message;
+      EXPECT_NEAR(sol::real_view(sol::pool.rs.WD)(1), 20.0, 1e-9);
+      continue;
+    }
+    EXPECT_FALSE(went_on);
+    EXPECT_NE(stop_message.find("Solution Diverged at ITIME="), std::string::npos) << stop_message;
+    EXPECT_NE(stop_message.find(r.stop), std::string::npos) << stop_message;
+  }
+}
+
+// The verdict at the end of a run on its water: a balance out by a thousandth of the rain or
+// less (here taken from the water the cells hold after twenty steps, as a slow drift leaves
+// it, each step below the sudden stop) passes; one out by more says so, with the numbers and
+// the step the explicit solver holds.
+TEST_F(OverlandPhysicsTest, TheRunsVerdictOnItsWater) {
+  const struct {
+    double share;  // of the rain taken from the cells
+    bool fails;
+  } rows[] = {{0.0, false}, {0.5e-3, false}, {2e-3, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.share);
+    SetUp();
+    wscase::Plane p;
+    p.nx = 5;
+    start(p);
+    for (int n = 1; n <= 20; ++n) pass();
+    const wscase::Volumes v = wscase::volumes();
+    run.vol_total -= r.share * v.rain;  // the water the cells hold, as the run's volumes count it
+    const std::string verdict = sol::watershed_balance_message();
+    if (!r.fails) {
+      EXPECT_EQ(verdict, "");
+      continue;
+    }
+    EXPECT_NE(verdict.find(zan::ffmt("(A,1PE11.3,A,1PE10.3,A)", " *** ERROR: the water balance of the run is out by",
+                                     r.share * v.rain, " m3, more than 0.1 % of the water that came in (", v.rain,
+                                     " m3);")),
+              std::string::npos)
+        << verdict;
+    EXPECT_NE(verdict.find("The explicit overland step is stable up to about"), std::string::npos) << verdict;
+  }
+}
+
+// The plane made coarse: 5 by 2 squares of 40 m falling 0.05, n 0.015, 10.8 mm/h, so that
+// i L = 6e-4 m2/s reaches the exit after about 770 s and the explicit step holds its cells
+// still at steps of about 80 s.
+wscase::Plane coarse_plane(bool triangles, double jitter, double DT) {
+  wscase::Plane p;
+  p.dx = 40.0;
+  p.nx = 5;
+  p.ny = 2;
+  p.slope = 0.05;
+  p.manning = 0.015;
+  p.rain = 10.8;
+  p.triangles = triangles;
+  p.jitter = jitter;
+  p.DT = DT;
+  return p;
+}
+
+// The step the divergence stop names: the number after "stable up to about", 0 when there is none.
+double named_step(const std::string& message) {
+  const std::string at = "stable up to about";
+  const std::size_t k = message.find(at);
+  return k == std::string::npos ? 0.0 : std::stod(message.substr(k + at.size(), 11));
+}
+
+// Past its stable step the explicit step overshoots: the depths of the cells rise and fall in
+// turn, and the run stops as diverged, naming the cell and the step it estimated; at 600 s
+// the swings make water within two steps and the balance stops it first. Marched at the step
+// named, the plane (squares, and jittered triangles) comes to its steady outflow i L with no
+// swing of its exit discharge from one step to the next. (Named ten times too large, or at
+// the step where the swings start to grow, the march at it stopped in its turn.)
+TEST_F(OverlandPhysicsTest, AStepPastItsLimitStopsNamingAStepThatHolds) {
+  const struct {
+    bool triangles;
+    double jitter, DT;
+    const char* stop;
+  } rows[] = {{false, 0.0, 150.0, "Cell 5 swings: its depth rose and fell in turn over the last 4 steps, by"},
+              {true, 0.2, 100.0, "swings: its depth rose and fell in turn"},
+              {false, 0.0, 600.0, "The water balance is out by"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << (r.triangles ? "triangles" : "squares") << ", DT " << r.DT);
+    SetUp();
+    wscase::Plane p = coarse_plane(r.triangles, r.jitter, r.DT);
+    start(p);
+    EXPECT_FALSE(runs([&] {
+      for (int n = 1; n <= 50; ++n) sol::time_loop_pass(flow_steps);
+    }));
+    EXPECT_NE(stop_message.find(" *** FATAL ERROR\n     Explicit Solution Diverged at ITIME="), std::string::npos);
+    EXPECT_NE(stop_message.find(r.stop), std::string::npos) << stop_message;
+    const double named = named_step(stop_message);
+    ASSERT_GT(named, 0.0) << stop_message;
+    EXPECT_LT(named, r.DT);
+
+    SetUp();
+    p.DT = named;
+    start(p);
+    std::vector<double> q;
+    const bool held = runs([&] {
+      while (run.TIME < 3600.0) {
+        sol::time_loop_pass(flow_steps);
+        q.push_back(sol::case_data.bd_budget[1].Q / p.width());
+      }
+    });
+    ASSERT_TRUE(held) << stop_message;
+    EXPECT_NEAR(q.back(), p.intensity() * p.length(), 1e-6 * p.intensity() * p.length());
+    for (std::size_t k = 1; k + 1 < q.size(); ++k) {
+      const bool turn = (q[k] - q[k - 1]) * (q[k + 1] - q[k]) < 0.0;
+      if (turn) {
+        EXPECT_LT(std::abs(q[k] - 0.5 * (q[k - 1] + q[k + 1])), 1e-9 * q[k]) << "step " << k + 1;
+      }
+    }
+  }
+}
+
+// Rain that stops and starts from one step to the next makes the depths rise and fall in
+// turn by far more than a hundredth of them; within the stable step that is the rain's doing,
+// and the run goes on.
+TEST_F(OverlandPhysicsTest, RainThatComesAndGoesEveryStepDoesNotStopTheRun) {
+  wscase::Plane p = coarse_plane(false, 0.0, 60.0);
+  start(p);
+  const double intensity = run.CONST_INTENSITY;
+  const sol::OneBased<const double> WD = sol::real_view(sol::pool.rs.WD);
+  std::vector<double> exit_cell;
+  const bool went_on = runs([&] {
+    for (int n = 1; n <= 60; ++n) {
+      run.CONST_INTENSITY = n % 2 == 1 ? 2.0 * intensity : 0.0;
+      sol::time_loop_pass(flow_steps);
+      exit_cell.push_back(WD(5));
+    }
+  });
+  EXPECT_TRUE(went_on) << stop_message;
+  EXPECT_GT(run.overland_stable_dt, p.DT);
+  // the depth of the exit cell swings by more than a hundredth of it every step
+  for (std::size_t k = 40; k + 1 < exit_cell.size(); ++k) {
+    const double d0 = exit_cell[k] - exit_cell[k - 1], d1 = exit_cell[k + 1] - exit_cell[k];
+    EXPECT_LT(d0 * d1, 0.0) << k;
+    EXPECT_GT(std::min(std::abs(d0), std::abs(d1)), 0.01 * exit_cell[k + 1]) << k;
+  }
 }
 
 }  // namespace
