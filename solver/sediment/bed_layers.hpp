@@ -52,7 +52,8 @@ struct BedChangeFields {
 BedChangeFields bed_change_fields();
 
 // What node_bed_change applied: the solids of each class the bed gave up (its exchange as
-// applied, erosion positive) [m3], and the water the wet cells' depths gained [m3].
+// applied, erosion positive) [m3], and the water the wet cells' depths gained [m3]: the wet
+// cells' bed lowering c times their areas.
 struct BedChangeApplied {
   std::array<double, max_sed_classes> solids{};
   double water = 0.0;
@@ -65,11 +66,12 @@ struct BedChangeApplied {
 // and to the cell's vertices weighted by the inverse distance from the cell centre (vertices
 // above the cell's water surface get none, unless sediment is added somewhere). Vertices of
 // fixed cells (nlay -1) do not move, nor does their bed take an exchange. Each cell then
-// drops by the mean of its vertices' change c, and a wet cell's depth grows by c (at least
-// WD_MIN). Each cell's share of the vertex changes is scaled so that the cells' beds,
-// c times VOL summed over the mesh, move by just the volume e VOL of the exchange (the scale
-// is 1 on squares with no vertex left out; a cell whose every vertex is pinned or left out
-// shows nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank
+// drops by the mean of its vertices' change c, and a wet cell's depth grows by c, its water
+// surface kept: a bed that rises above a film leaves it shallower than WD_MIN, or below 0
+// (water owed), for the sub-step to dry it. Each cell's share of the vertex changes is
+// scaled so that the cells' beds, c times VOL summed over the mesh, move by just the volume
+// e VOL of the exchange (the scale is 1 on squares with no vertex left out; a cell whose
+// every vertex is pinned or left out shows nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank
 // cells add c to ero_dep; with MOD_BANK_ERO 2, 3 or 4 bank cells contribute nothing
 // themselves. SCR2 and SCR3 are work arrays.
 BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);

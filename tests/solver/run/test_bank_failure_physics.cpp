@@ -26,10 +26,11 @@ namespace bank_failure_physics {
 using sol::run;
 
 constexpr int passes = 100;  // 200 s of flow, 20 bank steps
-// the fixed mesh: 140 s of flow; its toe gathers 0.6 of the spacing to its next vertex after
-// about 70 passes, so the toe's test runs 100
-constexpr int fixed_mesh_passes = 70;
-constexpr int toe_step_passes = 100;
+// the fixed mesh: 180 s of flow, in which the scour at the toe moves more than 1 m3 of
+// solids; its toe gathers 0.6 of the spacing to its next vertex after about 140 passes, so
+// the toe's test runs 150
+constexpr int fixed_mesh_passes = 90;
+constexpr int toe_step_passes = 150;
 
 // The water on the cells and the net outflow of the boundary faces as the flow of the last
 // pass closed its balance, before the sediment step changed the bed.
