@@ -11,6 +11,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/flow/wet_dry.hpp"
 
 namespace sol {
 
@@ -223,6 +224,10 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
     if (f.cell_wet(i) > 0) {
       applied.water += c * m.VOL(i);
       f.WD(i) += c;
+      if (f.dry_buried && c < 0.0 && f.WD(i) < run.WD_MIN) {
+        f.cell_wet(i) = cell_dry;
+        ++applied.dried;
+      }
     }
     if (bank_moves && is_bank(i)) sed.ero_dep[entry_of(i)] += c;
   }

@@ -24,7 +24,6 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
-#include "solver/flow/wet_dry.hpp"
 #include "solver/results/sediment_budget.hpp"
 #include "solver/sediment/bank_time_step.hpp"
 #include "solver/sediment/bed_exchange.hpp"
@@ -114,21 +113,6 @@ void book_bound(OneBased<const int> wet) {
       if (!fixed) E(i, k) += bound(i, k);
     }
   }
-}
-
-// A wet cell whose bed change left it shallower than WD_MIN is dry, as the flow's next step
-// finds it: the sub-steps left in the call lay its load on its bed, and no face carries load
-// into it. Returns the cells dried.
-int dry_buried_cells(const MeshView& m, OneBased<const double> WD) {
-  const OneBased<int> cell_type = int_view(pool.is.cell_type);
-  int dried = 0;
-  for (int i = 1; i <= sed.ncell; ++i)
-    if (cell_type(i) >= 1 && WD(i) < run.WD_MIN) {
-      cell_type(i) = cell_dry;
-      ++dried;
-    }
-  if (dried > 0) dry_faces_carry_nothing(m, cell_type);
-  return dried;
 }
 
 // Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
@@ -525,10 +509,15 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   nsed_activelayer_solver(dt);
   mergestation(wet, dt);
   if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
-  const BedChangeApplied applied = node_bed_change(m, bed_change_fields());
+  // a cell the bed buried is dry for the sub-steps left in the call (the flow's next step
+  // dries it after the last): the next lays its load on its bed, and no face carries load
+  // into it
+  BedChangeFields bed_fields = bed_change_fields();
+  bed_fields.dry_buried = sed.sed_time < T - 0.5 * dt;
+  const BedChangeApplied applied = node_bed_change(m, bed_fields);
   budget_bed_applied(std::span<const double>(applied.solids).first(static_cast<std::size_t>(nk)));
   sed_budget.displaced_water += applied.water;
-  dry_buried_cells(m, WD);
+  if (applied.dried > 0) dry_faces_carry_nothing(m, wet);
   if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
   if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) nsed_bstem_mesh_update(m, bstem_event);
   if (run.IPRT > 2) {
