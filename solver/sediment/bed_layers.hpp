@@ -71,10 +71,10 @@ struct BedChangeApplied {
 // drops by the mean of its vertices' change c, and a wet cell's depth grows by c, its water
 // surface kept: a cell whose bed rose above its film is left shallower than WD_MIN (below 0:
 // water owed), which the flow's next step finds dry; with dry_buried it is set dry at once.
-// Each cell's share of the vertex changes is
-// scaled so that the cells' beds, c times VOL summed over the mesh, move by just the volume
-// e VOL of the exchange (the scale is 1 on squares with no vertex left out; a cell whose
-// every vertex is pinned or left out shows nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank
+// Each cell's share of the vertex changes is scaled so that the cells' beds, c times VOL
+// summed over the mesh, move by just the volume e VOL of the exchange (the scale is 1 on
+// squares with no vertex left out; a cell whose every vertex is pinned or left out shows
+// nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank
 // cells add c to ero_dep; with MOD_BANK_ERO 2, 3 or 4 bank cells contribute nothing
 // themselves. SCR2 and SCR3 are work arrays.
 BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);
