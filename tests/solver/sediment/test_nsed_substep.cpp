@@ -194,7 +194,8 @@ TEST_F(EquilibriumRowTest, CellsTakeWhatTheBedGives) {
     double last;     // what it takes
   };
   const double limit = 0.1 * 0.2 / 1.5;
-  const Case cases[] = {{"along the numbers", 1.0, 0.05, (limit + 0.01) / 2}, {"against them", -1.0, 0.05, (limit + 0.01) / 2},
+  const Case cases[] = {{"along the numbers", 1.0, 0.05, (limit + 0.01) / 2},
+                        {"against them", -1.0, 0.05, (limit + 0.01) / 2},
                         {"a last cell the bed can serve", 1.0, 0.002, 0.002}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,13 +226,13 @@ TEST_F(EquilibriumRowTest, CellsTakeWhatTheBedGives) {
     const double expected[] = {limit / 2, (limit + limit / 2) / 2, c.last};
     for (int n = 0; n < 3; ++n) {
       const int i = order[n];
-      const double X = sed.sed_load[static_cast<std::size_t>(i - 1)], E = sed.bed_exchange[static_cast<std::size_t>(i - 1)];
+      const std::size_t at = static_cast<std::size_t>(i - 1);
+      const double X = sed.sed_load[at], E = sed.bed_exchange[at];
       EXPECT_NEAR(X, expected[n], 1e-12) << "cell " << i;
       EXPECT_NEAR(E, sol::equilibrium_cell_exchange(1, i, m, 10.0), 1e-15) << "cell " << i << ": its balance";
       if (n == 2 && c.last_eq == c.last) continue;
       EXPECT_NEAR(E, limit, 1e-12) << "cell " << i << ": what the bed gives";
-      EXPECT_NEAR(sed.sed_conc[static_cast<std::size_t>(i - 1)], X / WD[static_cast<std::size_t>(i - 1)], 1e-15)
-          << "cell " << i;
+      EXPECT_NEAR(sed.sed_conc[at], X / WD[at], 1e-15) << "cell " << i;
     }
   }
 }
