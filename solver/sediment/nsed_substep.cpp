@@ -63,16 +63,18 @@ bool deferred_bank_cell(int i) {
 }
 
 // The load after the exchange: a wet cell adds it (a cell of the failure-based banks later)
-// and takes the concentration of its depth; a cell that has dried lays its load on its bed.
+// and takes the concentration of its depth; a cell that has dried lays its load on its bed,
+// or keeps it where its bed is fixed and takes nothing (no concentration shows it).
 void update_load(OneBased<const int> wet, OneBased<const double> WD) {
   const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc),
                        E = cell_class(sed.bed_exchange);
   for (int i = 1; i <= sed.ncell; ++i) {
-    const bool deferred = deferred_bank_cell(i);
+    const bool deferred = deferred_bank_cell(i), fixed = sed.nlay[entry_of(i)] == -1;
     for (int k = 1; k <= sed.sed_nfract; ++k) {
       if (wet(i) <= 0) {
-        E(i, k) = -load(i, k);
-        load(i, k) = conc(i, k) = 0.0;
+        E(i, k) = fixed ? 0.0 : -load(i, k);
+        if (!fixed) load(i, k) = 0.0;
+        conc(i, k) = 0.0;
       } else {
         if (!deferred) load(i, k) += E(i, k);
         conc(i, k) = load(i, k) / WD(i);
@@ -115,13 +117,19 @@ void book_bound(OneBased<const int> wet) {
   }
 }
 
-// Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
+// Under the equilibrium model too, a cell that has dried lays the load it held on its bed,
+// or keeps it where its bed is fixed.
 void lay_dried_load(OneBased<const int> wet) {
-  const Table2<double> E = cell_class(sed.bed_exchange);
+  const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load);
   const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
-  for (int i = 1; i <= sed.ncell; ++i)
-    if (wet(i) <= 0)
-      for (int k = 1; k <= sed.sed_nfract; ++k) E(i, k) = -load_old(i, k);
+  for (int i = 1; i <= sed.ncell; ++i) {
+    if (wet(i) > 0) continue;
+    const bool fixed = sed.nlay[entry_of(i)] == -1;
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      E(i, k) = fixed ? 0.0 : -load_old(i, k);
+      if (fixed) load(i, k) = load_old(i, k);
+    }
+  }
 }
 
 // Under a turbidity current every class's concentration is solved from the concentrations

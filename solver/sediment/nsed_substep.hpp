@@ -104,10 +104,11 @@ void nsed_bstem_mesh_update(const MeshView& m, bool event);
 // update; after it the user banks (1) deposit their supply, the cell-based banks (5, 6) gather
 // the toe's flow, make their bank step when it is due and release its solids, and the
 // addition zones drop their deposit; the toe and top of mode 5 move after the bed. A cell
-// that dries lays its load on its bed, under either model; what the bound of the transport
-// solve removes from a wet cell's load its bed takes, what it adds its bed gives; the
-// equilibrium loads stay within what the limited bed gives (equilibrium_within_bed). A cell
-// whose bed rose above its film is dry for the sub-steps left in the call.
+// that dries lays its load on its bed (over a fixed bed it keeps it), under either model;
+// what the bound of the transport solve removes from a wet cell's load its bed takes, what it
+// adds its bed gives; the equilibrium loads stay within what the limited bed gives
+// (equilibrium_within_bed). A cell whose bed rose above its film is dry for the sub-steps
+// left in the call.
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
 
 }  // namespace sol

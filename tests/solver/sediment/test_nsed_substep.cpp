@@ -407,6 +407,29 @@ TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
   }
 }
 
+// The dried cell 4 over a fixed bed (nlay -1), which takes no exchange: under both models it
+// keeps the load it held, and the budget's terms hold what the row's solids did.
+TEST_F(SubstepRunTest, DriedCellOverAFixedBedKeepsItsLoad) {
+  for (const int model : {0, 1}) {
+    SetUp();
+    build();
+    sed.nlay[3] = -1;
+    sol::run.EQUILIBRIUM_SED_MODEL = model;
+    sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+    sol::budget_take_start(m.VOL);
+    substep(1);
+    substep(2);
+    const sol::SedBudget& B = sol::sed_budget;
+    std::array<double, 1> end{};
+    sol::budget_load(sed.sed_load, m.VOL, end);
+    EXPECT_EQ(sed.sed_load[3], 2e-5) << model;
+    EXPECT_EQ(sed.sed_conc[3], 0.0) << model;
+    EXPECT_EQ(m.CELL_ELEV(4), 0.0) << model;
+    EXPECT_NEAR(end[0] - B.load_start[0], -B.bed_gain[0], 1e-12 * sed.sed_load[0] * m.VOL(1)) << model;
+    EXPECT_GT(-B.bed_gain[0], 0.0) << model;
+  }
+}
+
 // User-supplied bank sediment along the row's lower side (40 m of toe line at 1e-5 m3/s per
 // metre) into a zone of all four cells: the solids of the row grow by the supply of every
 // sub-step, which reaches the bed after the load update and so takes nothing from the load.
