@@ -73,9 +73,13 @@ void swept_volumes(const MeshView& m, OneBased<double> XO, OneBased<double> YO) 
   }
   for (BankSegment& s : bank.bank_segment) {
     if (!wet_toe(s)) continue;
+    // a top on the mesh's edge (nothing beyond it) moves the edge: the cells' areas then change
+    // by the ground that came into or left the mesh there, at the top's elevation, which no
+    // bank supplied
+    const double z_top = s.top_out == s.top_node_IDs ? m.ELEV(s.top_node_IDs) : 0.0;
     for_line_cells(s, s.n_line - 1, [&](int c) {
       const double grown = cell_centroid(m, c).area - cell_centroid(before, c).area;
-      s.swept_volume -= grown * m.CELL_ELEV(c) / bank.cell_records[entry_of(c)];
+      s.swept_volume -= grown * (m.CELL_ELEV(c) - z_top) / bank.cell_records[entry_of(c)];
     });
   }
 }

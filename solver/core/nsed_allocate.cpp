@@ -1,11 +1,12 @@
 // nsed_allocate: the arrays of the mobile-bed kind in groups, in this order: size classes;
 // group 1 nalt, lay_thick, thik_al; group 2 the layered bed; group 3 the cell transport
-// arrays; group 4 the face arrays, bed_exchange, dz_bed, bdf_sed; group 5 ero_dep and
-// susp_frac; nlay; then by condition the inlet records, the time-value and general-function
-// tables, the monitor cells, conc_tot, the addition zones; last the sediment step's own
-// arrays. A group is one request: the first member that cannot be made ends the run with the
-// group's message and code. Extents are planned in 64 bits before anything is made, so an
-// array that a 32-bit index cannot reach stops the run as a failed request does.
+// arrays; group 4 the face arrays, bed_exchange, bound_exchange, dz_bed, bdf_sed; group 5
+// ero_dep and susp_frac; nlay; then by condition the inlet records, the time-value and
+// general-function tables, the monitor cells, conc_tot, the addition zones; last the
+// sediment step's own arrays. A group is one request: the first member that cannot be made
+// ends the run with the group's message and code. Extents are planned in 64 bits before
+// anything is made, so an array that a 32-bit index cannot reach stops the run as a failed
+// request does.
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -96,6 +97,7 @@ void nsed_allocate(int NCELL, int NFACE, int NBDF, int nlay_max, int sed_nfract,
          make(s.bedload_dir, face_class);
          make(s.qs_face, face_class);
          make(s.bed_exchange, cell_class);
+         make(s.bound_exchange, cell_class);
          make(s.dz_bed, nc);
          make(s.bdf_sed, extent(NBDF, sed_nfract));
        }},

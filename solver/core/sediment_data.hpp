@@ -211,6 +211,8 @@ struct SedimentData {
   ZeroedVector<double> fall_vel;      // [m/s] settling velocity
   ZeroedVector<double> susp_frac;     // share carried in suspension
   ZeroedVector<double> bed_exchange;  // [m] solids taken from the bed in the sub-step, + erosion
+  ZeroedVector<double> bound_exchange;  // [m] solids the bound of the transport solve gave the load
+                                        // (+, from the bed) or took from it (-, onto the bed)
   ZeroedVector<double> alphad, alphas;  // (NCELL) non-equilibrium deposition and erosion coefficients
   ZeroedVector<double> adapt_length;  // (NCELL) [m] adaptation length
   ZeroedVector<double> nalt;          // (NCELL) active-layer parameter of mod_alayer

@@ -278,8 +278,7 @@ void sed_conc_relax(int k, OneBased<const int> wet, OneBased<const double> h, do
 
 void sed_equilibrium_exchange(int k, const MeshView& m, const ExchangeFlow& f, OneBased<double> face_load, double dt) {
   const Table3<const double> P_bed = cell_layer_class(sed.P_bed);
-  const OneBased<const double> cap = cell_class(sed.sed_capacity).column(k),
-                               X_old = cell_class(sed.sed_load_old).column(k);
+  const OneBased<const double> cap = cell_class(sed.sed_capacity).column(k);
   const OneBased<const double> qs =
       Table2<const double>(sed.qs_face.data(), sed.nface, sed.sed_nfract).column(k);
   const OneBased<double> X = cell_class(sed.sed_load).column(k), conc = cell_class(sed.sed_conc).column(k),
@@ -297,22 +296,23 @@ void sed_equilibrium_exchange(int k, const MeshView& m, const ExchangeFlow& f, O
     const int c1 = m.cell1(j), c2 = m.cell2(j);  // an outer face names its inner cell twice
     face_load(j) = (X(c1) + (X(c2) - X(c1)) * m.WTF(j)) * qs(j);
   }
-  for (int i = 1; i <= sed.ncell; ++i) {
-    if (f.wet(i) < 1) {
-      exchange(i) = 0.0;
-      continue;
-    }
-    double flux = 0.0;
-    for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
-      const double B = m.LOUT(s) * qs(m.LCLFC2(s));
-      const int nb = m.LCLFC3(s);
-      if (B >= 0.0)
-        flux += B * X(i);
-      else if (nb != i)  // inflow through an outer face is clear water
-        flux += B * X(nb);
-    }
-    exchange(i) = X(i) - X_old(i) + dt * flux / m.VOL(i);
+  for (int i = 1; i <= sed.ncell; ++i) exchange(i) = f.wet(i) < 1 ? 0.0 : equilibrium_cell_exchange(k, i, m, dt);
+}
+
+double equilibrium_cell_exchange(int k, int i, const MeshView& m, double dt) {
+  const OneBased<const double> qs =
+      Table2<const double>(sed.qs_face.data(), sed.nface, sed.sed_nfract).column(k);
+  const OneBased<const double> X = cell_class(sed.sed_load).column(k), X_old = cell_class(sed.sed_load_old).column(k);
+  double flux = 0.0;
+  for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
+    const double B = m.LOUT(s) * qs(m.LCLFC2(s));
+    const int nb = m.LCLFC3(s);
+    if (B >= 0.0)
+      flux += B * X(i);
+    else if (nb != i)  // inflow through an outer face is clear water
+      flux += B * X(nb);
   }
+  return X(i) - X_old(i) + dt * flux / m.VOL(i);
 }
 
 }  // namespace sol

@@ -58,4 +58,9 @@ void sed_conc_relax(int k, OneBased<const int> wet, OneBased<const double> h, do
 // boundary face brings clear water, as nothing supplies an inlet load under this model.
 void sed_equilibrium_exchange(int k, const MeshView& m, const ExchangeFlow& f, OneBased<double> face_load, double dt);
 
+// The equilibrium model's exchange of class k in wet cell i over dt [s] from the loads the
+// cells carry (sed_load): load - sed_load_old + dt (sum over the cell's faces of the upwind
+// load times the outflow coefficient) / VOL, inflow through an outer face clear water.
+double equilibrium_cell_exchange(int k, int i, const MeshView& m, double dt);
+
 }  // namespace sol

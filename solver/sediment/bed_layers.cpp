@@ -11,6 +11,7 @@
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/flow/wet_dry.hpp"
 
 namespace sol {
 
@@ -217,10 +218,16 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
     for (const int v : vertices) c += f.SCR1(v);
     c /= static_cast<double>(vertices.size());
     m.CELL_ELEV(i) -= c;
+    // the water surface stays: the bed's change goes into the depth, water it pushes out or
+    // lets in; a bed that rises above the water of a film leaves the cell dry (owing water
+    // where the depth falls below 0), not held at WD_MIN with water that came from nowhere
     if (f.cell_wet(i) > 0) {
-      const double depth = std::max(f.WD(i) + c, run.WD_MIN);
-      applied.water += (depth - f.WD(i)) * m.VOL(i);
-      f.WD(i) = depth;
+      applied.water += c * m.VOL(i);
+      f.WD(i) += c;
+      if (f.dry_buried && c < 0.0 && f.WD(i) < run.WD_MIN) {
+        f.cell_wet(i) = cell_dry;
+        ++applied.dried;
+      }
     }
     if (bank_moves && is_bank(i)) sed.ero_dep[entry_of(i)] += c;
   }

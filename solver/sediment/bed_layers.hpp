@@ -42,7 +42,8 @@ void mergestation(OneBased<const int> cell_wet, double sed_substep_dt);
 
 // The per-cell and vertex fields node_bed_change works on besides the mesh.
 struct BedChangeFields {
-  OneBased<const int> cell_wet;        // >= 1 wet
+  OneBased<int> cell_wet;              // >= 1 wet
+  bool dry_buried = false;             // a wet cell the bed's rise left shallower than WD_MIN is set dry
   OneBased<double> WD;                 // cell depth [m]
   OneBased<double> SCR1, SCR2, SCR3;   // vertex work arrays; SCR1 carries the vertex bed lowering out
   OneBased<const int> bank_cell_flag;  // 1 for the bank models' cells; empty: none
@@ -52,10 +53,12 @@ struct BedChangeFields {
 BedChangeFields bed_change_fields();
 
 // What node_bed_change applied: the solids of each class the bed gave up (its exchange as
-// applied, erosion positive) [m3], and the water the wet cells' depths gained [m3].
+// applied, erosion positive) [m3], the water the wet cells' depths gained [m3] (the wet
+// cells' bed lowering c times their areas), and the wet cells it dried (dry_buried).
 struct BedChangeApplied {
   std::array<double, max_sed_classes> solids{};
   double water = 0.0;
+  int dried = 0;
 };
 
 // Moves the vertices and cells by the sub-step's bed change. A cell lowers its bed by
@@ -65,11 +68,13 @@ struct BedChangeApplied {
 // and to the cell's vertices weighted by the inverse distance from the cell centre (vertices
 // above the cell's water surface get none, unless sediment is added somewhere). Vertices of
 // fixed cells (nlay -1) do not move, nor does their bed take an exchange. Each cell then
-// drops by the mean of its vertices' change c, and a wet cell's depth grows by c (at least
-// WD_MIN). Each cell's share of the vertex changes is scaled so that the cells' beds,
-// c times VOL summed over the mesh, move by just the volume e VOL of the exchange (the scale
-// is 1 on squares with no vertex left out; a cell whose every vertex is pinned or left out
-// shows nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank
+// drops by the mean of its vertices' change c, and a wet cell's depth grows by c, its water
+// surface kept: a cell whose bed rose above its film is left shallower than WD_MIN (below 0:
+// water owed), which the flow's next step finds dry; with dry_buried it is set dry at once.
+// Each cell's share of the vertex changes is scaled so that the cells' beds, c times VOL
+// summed over the mesh, move by just the volume e VOL of the exchange (the scale is 1 on
+// squares with no vertex left out; a cell whose every vertex is pinned or left out shows
+// nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and bank
 // cells add c to ero_dep; with MOD_BANK_ERO 2, 3 or 4 bank cells contribute nothing
 // themselves. SCR2 and SCR3 are work arrays.
 BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);

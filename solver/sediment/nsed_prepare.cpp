@@ -162,14 +162,17 @@ void nsed_prepare(const MeshView& m, const TransportFlow& flow, int mesh_moved, 
     for (int k = 1; k <= classes; ++k)
       for (int f = 1; f <= m.NFACE; ++f) qs_face(f, k) -= flow.SWEPT_FLUX(f);
   }
-  // A dry cell's load equation is left out (its load lies on its bed): what a face carried
-  // into it would leave its wet neighbour and reach no cell, as the sweep of a moving bank
-  // toe between a wet channel cell and a dry bank cell did. Such a face carries no load.
-  const OneBased<const int> cell_type = int_view(pool.is.cell_type);
+  dry_faces_carry_nothing(m, int_view(pool.is.cell_type));
+}
+
+void dry_faces_carry_nothing(const MeshView& m, OneBased<const int> cell_type) {
+  // what a face carried into a dry cell would leave its wet neighbour and reach no cell, as
+  // the sweep of a moving bank toe between a wet channel cell and a dry bank cell did
+  const Table2<double> qs_face(sed.qs_face.data(), m.NFACE, sed.sed_nfract);
   for (int f = 1; f <= m.NFACE; ++f) {
     const int c1 = m.cell1(f), c2 = m.cell2(f);
     if (c1 == c2 || (cell_type(c1) >= 1 && cell_type(c2) >= 1)) continue;
-    for (int k = 1; k <= classes; ++k) qs_face(f, k) = 0.0;
+    for (int k = 1; k <= sed.sed_nfract; ++k) qs_face(f, k) = 0.0;
   }
 }
 

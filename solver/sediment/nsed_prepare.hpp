@@ -47,6 +47,10 @@ void bed_slope_ratio(const TransportFlow& flow, OneBased<double> slope_ratio);
 // r |V_f| sin theta into qs_face_y, which nsed_overbank turns into the face fluxes.
 void bedload_face_fluxes(const MeshView& m, const TransportFlow& flow);
 
+// A dry cell's load equation is left out (its load lies on its bed): a face beside it (a
+// `cell_type` below 1 on either side) carries no load in any class.
+void dry_faces_carry_nothing(const MeshView& m, OneBased<const int> cell_type);
+
 // The whole preparation, in its order, into the sediment module's arrays. run.sed_step_count
 // 0 marks the first step of a new run, which clears the initial state (nsed_init). With N_OVERBANK >= 1 the overbank faces are set up
 // (and qs_face_y made) at that step or at the first step after a hot start. `mesh_moved` 1:

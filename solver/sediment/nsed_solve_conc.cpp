@@ -58,13 +58,20 @@ void nsed_solve_conc(int k, const MeshView& m, const BoundaryTable& bt, const Se
   s.sed_conc_res(k) = nsed_solve_correction(k, m, eq, IPRT, ITIME);
   if (IPRT >= 3) prt_array(eq.fp.all().first(static_cast<std::size_t>(n)), "hc_prime at cells in NSED_SOLVE_CONC");
 
+  const bool keep_change = !s.bound_change.empty();
   for (int P = 1; P <= n; ++P) {
     double h = hc(P) + eq.fp(P);
+    double change = 0.0;
     if (flow.cell_wet(P) >= 1) {
       const double cap = max_volume_fraction * flow.WD(P);
-      if (h < 0 || h > cap) h = std::min(hc_old(P), cap);
+      if (h < 0 || h > cap) {
+        const double kept = std::min(hc_old(P), cap);
+        change = kept - h;
+        h = kept;
+      }
     }
     hc(P) = h;
+    if (keep_change) s.bound_change(P, k) = change;
   }
 }
 

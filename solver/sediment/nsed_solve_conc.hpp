@@ -3,7 +3,9 @@
 //   V (hC - hC_old) / dt + sum over faces of F hC_upwind = diffusion + boundary inflow
 // implicit, upwind in the face transport coefficients F = qs_face [m2/s], with turbulent
 // diffusion (and its cross-diffusion part) only when 0.01 < |SIGS| < 10, solved by the
-// sediment kit's CGS and bounded to [0, 0.25 WD] in wet cells. No exchange with the bed.
+// sediment kit's CGS and bounded in wet cells: a value below 0 or above 0.25 WD takes the
+// smaller of its start value and 0.25 WD. The bound's change of each cell is handed back
+// (bound_change), so that the sub-step books it with the bed. No exchange with the bed here.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/sediment_data.hpp"
@@ -32,6 +34,9 @@ struct SedConc {
   // the cell areas sed_hc_old stood on [m2]: before the mesh moved, for the first sub-step
   // after a move; empty: the areas of the mesh
   OneBased<const double> VOL_old;
+  // (NCELL, sed_nfract) what the bound changed hC by [m]: the bounded value less the solved
+  // one, 0 where the bound left the cell alone; empty: not kept
+  Table2<double> bound_change;
 };
 
 // The links of one class's equation from the face transport coefficients F: upwind alone, or

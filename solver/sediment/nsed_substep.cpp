@@ -30,6 +30,7 @@
 #include "solver/sediment/bed_layers.hpp"
 #include "solver/sediment/nsed_activelayer_solver.hpp"
 #include "solver/sediment/nsed_kit.hpp"
+#include "solver/sediment/nsed_prepare.hpp"
 #include "solver/sediment/nsed_solve_conc.hpp"
 #include "solver/sediment/nsed_turbidity_solve.hpp"
 #include "solver/sediment/rock_erosion.hpp"
@@ -45,6 +46,8 @@ constexpr double max_store_deposit = 0.01;  // [m] of solids per sub-step in a c
 constexpr double max_layer_erosion = 0.1;   // of the active layer's solids
 constexpr double max_layer_deposit = 0.2;
 constexpr double thin_cover = 0.05;         // [m] a cover over rock thinner than this mixes with the load
+constexpr int max_bed_sweeps = 100;         // sweeps of the equilibrium load over the cells
+constexpr double lowering_floor = 1e-12;    // a load lowered by less than this share is left
 
 // The start-of-sub-step copies that the exchange and the layers compare against.
 void copy_old_state() {
@@ -60,16 +63,18 @@ bool deferred_bank_cell(int i) {
 }
 
 // The load after the exchange: a wet cell adds it (a cell of the failure-based banks later)
-// and takes the concentration of its depth; a cell that has dried lays its load on its bed.
+// and takes the concentration of its depth; a cell that has dried lays its load on its bed,
+// or keeps it where its bed is fixed and takes nothing (no concentration shows it).
 void update_load(OneBased<const int> wet, OneBased<const double> WD) {
   const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc),
                        E = cell_class(sed.bed_exchange);
   for (int i = 1; i <= sed.ncell; ++i) {
-    const bool deferred = deferred_bank_cell(i);
+    const bool deferred = deferred_bank_cell(i), fixed = sed.nlay[entry_of(i)] == -1;
     for (int k = 1; k <= sed.sed_nfract; ++k) {
       if (wet(i) <= 0) {
-        E(i, k) = -load(i, k);
-        load(i, k) = conc(i, k) = 0.0;
+        E(i, k) = fixed ? 0.0 : -load(i, k);
+        if (!fixed) load(i, k) = 0.0;
+        conc(i, k) = 0.0;
       } else {
         if (!deferred) load(i, k) += E(i, k);
         conc(i, k) = load(i, k) / WD(i);
@@ -92,13 +97,39 @@ void bank_cell_transfer(OneBased<const int> wet, OneBased<const double> WD) {
   }
 }
 
-// Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
+// The bound of the transport solve changed the load of some wet cells (bound_exchange), after
+// the exchange of the sub-step was worked out from the bounded load: the change joins that
+// exchange instead, so that the bed gives what the bound added and takes what it removed, as
+// it takes a drying cell's load, and no solid is made or lost. The load update then adds the
+// whole exchange to the load the transport left. A fixed bed can neither give nor take: its
+// cell keeps the load the transport left; so does a bank cell whose exchange the
+// failure-based banks clear.
+void book_bound(OneBased<const int> wet) {
+  const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load);
+  const Table2<const double> bound = cell_class(std::as_const(sed.bound_exchange));
+  for (int i = 1; i <= sed.ncell; ++i) {
+    if (wet(i) <= 0) continue;
+    const bool fixed = sed.nlay[entry_of(i)] == -1;
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      load(i, k) -= bound(i, k);
+      if (!fixed) E(i, k) += bound(i, k);
+    }
+  }
+}
+
+// Under the equilibrium model too, a cell that has dried lays the load it held on its bed,
+// or keeps it where its bed is fixed.
 void lay_dried_load(OneBased<const int> wet) {
-  const Table2<double> E = cell_class(sed.bed_exchange);
+  const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load);
   const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
-  for (int i = 1; i <= sed.ncell; ++i)
-    if (wet(i) <= 0)
-      for (int k = 1; k <= sed.sed_nfract; ++k) E(i, k) = -load_old(i, k);
+  for (int i = 1; i <= sed.ncell; ++i) {
+    if (wet(i) > 0) continue;
+    const bool fixed = sed.nlay[entry_of(i)] == -1;
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      E(i, k) = fixed ? 0.0 : -load_old(i, k);
+      if (fixed) load(i, k) = load_old(i, k);
+    }
+  }
 }
 
 // Under a turbidity current every class's concentration is solved from the concentrations
@@ -166,26 +197,51 @@ double critical_slope_factor(double U, double V, double Sx, double Sy) {
   return (std::sqrt(X * X + 0.413 * 1.587 * (1.0 - s2 / (0.7 * 0.7)) / (1.0 + s2)) - X) / 0.413;
 }
 
+CellLimit limit_cell_exchange(int i, std::span<double> E) {
+  const int nk = sed.sed_nfract;
+  CellLimit which;
+  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed)),
+                             P_old = cell_layer_class(std::as_const(sed.P_bed_old)),
+                             packing = cell_layer_class(std::as_const(sed.bed_solid_fraction));
+  const Table2<const double> thick(sed.lay_thick.data(), sed.ncell, sed.nlay_max);
+  const auto scale = [&](double f) {
+    for (int k = 1; k <= nk; ++k) E[entry_of(k)] *= f;
+  };
+  double dz = 0.0;
+  for (int k = 1; k <= nk; ++k) dz += E[entry_of(k)];
+  const int nlay = sed.nlay[entry_of(i)];
+  if (nlay == -1) {
+    scale(0.0);
+  } else if (nlay < 2) {
+    if (dz < -max_store_deposit) {
+      scale(max_store_deposit / -dz);
+      which.deposit = true;
+    }
+    for (int k = 1; k <= nk; ++k) E[entry_of(k)] = std::min(E[entry_of(k)], sed.thik_al[entry_of(i)] * P_old(i, 1, k));
+  } else {
+    double S = 0.0;
+    for (int k = 1; k <= nk; ++k) S += P(i, 1, k) / packing(i, 1, k);
+    const double solids = thick(i, 1) / S;
+    if (dz > max_layer_erosion * solids) {
+      scale(max_layer_erosion * solids / dz);
+      which.erosion = true;
+    }
+    if (-dz > max_layer_deposit * solids) {
+      scale(max_layer_deposit * solids / -dz);
+      which.deposit = true;
+    }
+  }
+  return which;
+}
+
 LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD) {
   const int nk = sed.sed_nfract;
   const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load),
                        conc = cell_class(sed.sed_conc);
   const bool load_took = !WD.empty();
-  // E(i, k) becomes `kept`; a load that took the exchange gives back what the limit keeps in
-  // the bed
-  const auto set = [&](int i, int k, double kept) {
-    if (load_took && wet(i) > 0 && kept != E(i, k)) load(i, k) -= E(i, k) - kept;
-    E(i, k) = kept;
-  };
-  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed)),
-                             P_old = cell_layer_class(std::as_const(sed.P_bed_old)),
-                             packing = cell_layer_class(std::as_const(sed.bed_solid_fraction));
-  const Table2<const double> thick(sed.lay_thick.data(), sed.ncell, sed.nlay_max);
   LimiterCounts n;
-  const auto scale = [&](int i, double f) {
-    for (int k = 1; k <= nk; ++k) set(i, k, E(i, k) * f);
-  };
-  std::array<double, max_sed_classes> asked{};  // the exchange of a cell's classes before the limit
+  std::array<double, max_sed_classes> kept{};  // the exchange of a cell's classes as the limit lets it
+  const std::span<double> cell_kept(kept.data(), static_cast<std::size_t>(nk));
   for (int i = 1; i <= sed.ncell; ++i) {
     if (wet(i) <= 0) {
       for (int k = 1; k <= nk; ++k) E(i, k) = 0.0;
@@ -194,41 +250,68 @@ LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD)
     double dz = 0.0;
     for (int k = 1; k <= nk; ++k) {
       dz += E(i, k);
-      asked[static_cast<std::size_t>(k - 1)] = E(i, k);
+      kept[entry_of(k)] = E(i, k);
     }
     sed.dz_bed[entry_of(i)] = dz;
-    const int nlay = sed.nlay[entry_of(i)];
-    if (nlay == -1) {
-      for (int k = 1; k <= nk; ++k) set(i, k, 0.0);
-    } else if (nlay < 2) {
-      if (dz < -max_store_deposit) {
-        scale(i, max_store_deposit / -dz);
-        ++n.N_Dep;
-      }
-      for (int k = 1; k <= nk; ++k) set(i, k, std::min(E(i, k), sed.thik_al[entry_of(i)] * P_old(i, 1, k)));
-    } else {
-      double S = 0.0;
-      for (int k = 1; k <= nk; ++k) S += P(i, 1, k) / packing(i, 1, k);
-      const double solids = thick(i, 1) / S;
-      if (dz > max_layer_erosion * solids) {
-        scale(i, max_layer_erosion * solids / dz);
-        ++n.N_Ero;
-      }
-      if (-dz > max_layer_deposit * solids) {
-        scale(i, max_layer_deposit * solids / -dz);
-        ++n.N_Dep;
-      }
-    }
+    const CellLimit which = limit_cell_exchange(i, cell_kept);
+    if (which.erosion) ++n.N_Ero;
+    if (which.deposit) ++n.N_Dep;
     ++n.N_wet;
-    if (!load_took) continue;
-    // Where the cell's outflow took more than its load held, the give-back leaves a class of
-    // the load below 0: a deficit the next sub-step's exchange takes from the bed. It stays
-    // in the load, which keeps the budget, but no concentration shows it: a map, a point
-    // file, the fall velocity or the rock's abrasion reads 0.
-    for (int k = 1; k <= nk; ++k)
-      if (E(i, k) != asked[static_cast<std::size_t>(k - 1)]) conc(i, k) = std::max(load(i, k), 0.0) / WD(i);
+    for (int k = 1; k <= nk; ++k) {
+      const double asked = E(i, k);
+      E(i, k) = kept[entry_of(k)];
+      // a load that took the exchange gives back what the limit keeps in the bed
+      if (!load_took || E(i, k) == asked) continue;
+      load(i, k) -= asked - E(i, k);
+      // a deficit (the cell's outflow took more than it held, which equilibrium_within_bed
+      // prevents unless its sweeps ran out) stays in the load, for the next sub-step's
+      // exchange to take from the bed: that keeps the budget; no concentration shows it
+      conc(i, k) = std::max(load(i, k), 0.0) / WD(i);
+    }
   }
   return n;
+}
+
+int equilibrium_within_bed(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD, double dt) {
+  const int nk = sed.sed_nfract;
+  const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc),
+                       E = cell_class(sed.bed_exchange);
+  const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
+  const Table2<const double> F(sed.qs_face.data(), sed.nface, nk);
+  std::array<double, max_sed_classes> kept{};
+  const std::span<double> cell_kept(kept.data(), static_cast<std::size_t>(nk));
+  int sweeps = 0;
+  for (bool lowered = true; lowered && sweeps < max_bed_sweeps; ++sweeps) {
+    lowered = false;
+    for (int i = 1; i <= sed.ncell; ++i) {
+      if (wet(i) <= 0) continue;
+      for (int k = 1; k <= nk; ++k) kept[entry_of(k)] = E(i, k) = equilibrium_cell_exchange(k, i, m, dt);
+      limit_cell_exchange(i, cell_kept);
+      for (int k = 1; k <= nk; ++k) {
+        // the load left once the limit gives back what it keeps in the bed
+        if (!(load(i, k) - (E(i, k) - kept[entry_of(k)]) < 0.0)) continue;
+        // what the cell holds: its load at the start, what the bed gives and what its
+        // faces bring, less what they pass on at that load
+        double in = 0.0, out = 0.0;
+        for (int s = m.first_slot(i); s <= m.last_slot(i); ++s) {
+          const double B = m.LOUT(s) * F(m.LCLFC2(s), k);
+          const int nb = m.LCLFC3(s);
+          if (B >= 0.0)
+            out += B;
+          else if (nb != i)
+            in -= B * load(nb, k);
+        }
+        const double held = std::max(
+            (load_old(i, k) + kept[entry_of(k)] + dt * in / m.VOL(i)) / (1.0 + dt * out / m.VOL(i)), 0.0);
+        if (!(held < load(i, k) * (1.0 - lowering_floor))) continue;
+        load(i, k) = held;
+        conc(i, k) = held / WD(i);
+        E(i, k) = equilibrium_cell_exchange(k, i, m, dt);
+        lowered = true;
+      }
+    }
+  }
+  return sweeps;
 }
 
 int limiter_threshold(int N_wet) {
@@ -348,6 +431,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
 
   const ExchangeFlow flow{WD, U, V, real_view(rs.PCFU1), real_view(rs.SUY), wet};
   const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
+  std::fill(sed.bound_exchange.begin(), sed.bound_exchange.end(), 0.0);
   if (equilibrium) {
     copy_old_state();
     // on a moved mesh the load of the first sub-step stood on the areas before the move: the
@@ -359,6 +443,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
         for (int i = 1; i <= sed.ncell; ++i) held(i, k) *= VOLO(i) / m.VOL(i);
     }
     for (int k = 1; k <= nk; ++k) sed_equilibrium_exchange(k, m, flow, real_view(rs.SCR3), dt);
+    equilibrium_within_bed(m, wet, WD, dt);
     budget_equilibrium(m, bt, wet, dt);
   } else {
     nsed_erosion_deposition(flow);
@@ -380,6 +465,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       sc.dt = dt;
       // on a moved mesh the load of the first sub-step stood on the areas before the move
       if (run.mesh_moved == 1 && pass == 1) sc.VOL_old = real_view(rs.VOLO);
+      sc.bound_change = cell_class(sed.bound_exchange);
       for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
       budget_transport(m, bt, wet, dt);
     }
@@ -391,6 +477,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   }
 
   const LimiterCounts n = limit_exchange(wet, equilibrium ? OneBased<const double>(WD) : OneBased<const double>{});
+  if (!equilibrium) book_bound(wet);
   const int threshold = limiter_threshold(n.N_wet);
   if ((n.N_Ero > threshold || n.N_Dep > threshold) && zan::unit_is_open(sed.sed_log_unit))
     zan::unit_write(sed.sed_log_unit, limiter_warning(T, n.N_Ero, n.N_Dep));
@@ -430,9 +517,15 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   nsed_activelayer_solver(dt);
   mergestation(wet, dt);
   if (sed.mod_bedrock > 0) rock_erosion(RockFlowFields{wet, U, V, WD, real_view(rs.PCFU1)}, dt);
-  const BedChangeApplied applied = node_bed_change(m, bed_change_fields());
+  // a cell the bed buried is dry for the sub-steps left in the call (the flow's next step
+  // dries it after the last): the next lays its load on its bed, and no face carries load
+  // into it
+  BedChangeFields bed_fields = bed_change_fields();
+  bed_fields.dry_buried = sed.sed_time < T - 0.5 * dt;
+  const BedChangeApplied applied = node_bed_change(m, bed_fields);
   budget_bed_applied(std::span<const double>(applied.solids).first(static_cast<std::size_t>(nk)));
   sed_budget.displaced_water += applied.water;
+  if (applied.dried > 0) dry_faces_carry_nothing(m, wet);
   if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
   if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) nsed_bstem_mesh_update(m, bstem_event);
   if (run.IPRT > 2) {

@@ -7,6 +7,7 @@
 // supply, the bed's gain, the water the bed change displaced) go to sed_budget.
 // The module data are those of the sediment module (`sed`), the run data and the work pools.
 #pragma once
+#include <span>
 #include <string>
 
 #include "solver/core/boundary_table.hpp"
@@ -27,17 +28,35 @@ struct LimiterCounts {
   int N_wet = 0;             // wet cells
 };
 
-// Limits bed_exchange of the sub-step in every wet cell and sets dz_bed to its sum before the
-// limit; dry cells exchange nothing (their dz_bed stays). A fixed bed (nlay -1) exchanges
-// nothing; a cell without subsurface layers deposits at most 0.01 m and no class erodes more
-// than thik_al P_bed_old of it; a layered cell erodes at most 0.1 and deposits at most 0.2
-// of its active layer's solids, L / sum(P / packing). With `WD` (the water depths [m]) the load
-// has already taken the exchange, as the equilibrium model's has: it gives back what the limit
-// kept in the bed (its concentration follows), so that the load holds only what the bed gave.
-// Where that leaves a class of the load below 0 (the cell's outflow took more than it held),
-// the load keeps the deficit for the next sub-step's exchange to take from the bed, and the
+// Which bound of the exchange scaled a cell's exchange back.
+struct CellLimit {
+  bool erosion = false, deposit = false;
+};
+
+// The exchange E of wet cell i's classes [m of solids, + erosion] as the bed lets it be, in
+// place: a fixed bed (nlay -1) exchanges nothing; a cell without subsurface layers deposits at
+// most 0.01 m and no class erodes more than thik_al P_bed_old of it; a layered cell erodes at
+// most 0.1 and deposits at most 0.2 of its active layer's solids, L / sum(P / packing).
+CellLimit limit_cell_exchange(int i, std::span<double> E);
+
+// Limits bed_exchange of the sub-step in every wet cell (limit_cell_exchange) and sets dz_bed
+// to its sum before the limit; dry cells exchange nothing (their dz_bed stays). With `WD`
+// (the water depths [m]) the load has already taken the exchange, as the equilibrium model's
+// has: it gives back what the limit kept in the bed (its concentration follows), so that the
+// load holds only what the bed gave. Where that leaves a class of the load below 0 (the cell's
+// outflow took more than it held; equilibrium_within_bed lowers such loads first), the load
+// keeps the deficit for the next sub-step's exchange to take from the bed, and the
 // concentration shows 0.
 LimiterCounts limit_exchange(OneBased<const int> wet, OneBased<const double> WD = {});
+
+// The equilibrium model's load where the bed cannot give what it asks: a wet cell whose load,
+// once the limit of the exchange gave back what it keeps in the bed, would fall below 0 (its
+// faces passed on more than it held, got and was given) takes what it holds instead: its load
+// at the start, what the limited bed gives and what its faces bring, less what they pass on
+// at that load, (X_old + E + dt in / VOL) / (1 + dt out / VOL); its exchange follows. The
+// cells downstream then get less and may need the same: sweeps over the cells until none is
+// lowered (at most 100). Returns the sweeps made.
+int equilibrium_within_bed(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD, double dt);
 
 // The count of scaled cells above which the sub-step warns: max(20, int(0.005 N_wet)) (the
 // product in single precision).
@@ -85,7 +104,11 @@ void nsed_bstem_mesh_update(const MeshView& m, bool event);
 // update; after it the user banks (1) deposit their supply, the cell-based banks (5, 6) gather
 // the toe's flow, make their bank step when it is due and release its solids, and the
 // addition zones drop their deposit; the toe and top of mode 5 move after the bed. A cell
-// that dries lays its load on its bed, under either model.
+// that dries lays its load on its bed (over a fixed bed it keeps it), under either model;
+// what the bound of the transport solve removes from a wet cell's load its bed takes, what it
+// adds its bed gives; the equilibrium loads stay within what the limited bed gives
+// (equilibrium_within_bed). A cell whose bed rose above its film is dry for the sub-steps
+// left in the call.
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass);
 
 }  // namespace sol

@@ -15,15 +15,23 @@ namespace {
 
 constexpr double credited = std::numeric_limits<double>::infinity();  // a held cell already counted
 
+// The load the transport passed on: what the solve left, before its bound changed it (the
+// bound's change is the bed's, which books it).
+struct SolvedLoad {
+  Table2<const double> load;   // (NCELL, sed_nfract) after the bound
+  Table2<const double> bound;  // the bound's change; empty: none
+  double operator()(int c, int k) const { return load(c, k) - (bound.empty() ? 0.0 : bound(c, k)); }
+};
+
 // The solids of class k an inner face f passes per second, first cell to second: qs_face
 // times the load of the upwind cell.
-double face_flux(const MeshView& m, Table2<const double> F, Table2<const double> load, int f, int k) {
+double face_flux(const MeshView& m, Table2<const double> F, const SolvedLoad& load, int f, int k) {
   const double q = F(f, k);
   return q * load(q > 0.0 ? m.cell1(f) : m.cell2(f), k);
 }
 
 // Every inner face's flux into face_passed and the net outflow of its two cells into `net`.
-void inner_faces(const MeshView& m, Table2<const double> F, Table2<const double> load, int k, double dt,
+void inner_faces(const MeshView& m, Table2<const double> F, const SolvedLoad& load, int k, double dt,
                  OneBased<double> net) {
   const Table2<double> passed(sed_budget.face_passed.data(), sed.nface, sed.sed_nfract);
   for (int f = 1; f <= m.NFACE; ++f) {
@@ -69,7 +77,7 @@ void size_budget() {
 void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const int> wet, double dt) {
   size_budget();
   const int nk = sed.sed_nfract;
-  const Table2<const double> load = cell_class(std::as_const(sed.sed_load));
+  const SolvedLoad load{cell_class(std::as_const(sed.sed_load)), cell_class(std::as_const(sed.bound_exchange))};
   const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
   const Table2<const double> F(sed.qs_face.data(), sed.nface, nk);
   const Table2<const double> values(sed.bdf_sed.data(), nk, sed.nbdf);
@@ -121,7 +129,7 @@ void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const
 void budget_equilibrium(const MeshView& m, const BoundaryTable& bt, OneBased<const int> wet, double dt) {
   size_budget();
   const int nk = sed.sed_nfract;
-  const Table2<const double> load = cell_class(std::as_const(sed.sed_load));
+  const SolvedLoad load{cell_class(std::as_const(sed.sed_load)), {}};
   const Table2<const double> F(sed.qs_face.data(), sed.nface, nk);
   const OneBased<double> net(std::span<double>(sed_budget.cell_work));
   for (int k = 1; k <= nk; ++k) {

@@ -11,8 +11,9 @@
 namespace sol {
 
 // After the transport solve of a sub-step of dt [s] (non-equilibrium model), from the load it
-// left, the load at the start of the sub-step, the face coefficients qs_face and the inflow of
-// the boundary rows bdf_sed, class by class. An inner face passes qs_face times the load of its
+// left (before its bound changed it: bound_exchange, which the bed books), the load at the
+// start of the sub-step, the face coefficients qs_face and the inflow of the boundary rows
+// bdf_sed, class by class. An inner face passes qs_face times the load of its
 // upwind cell; a boundary row of a wet cell: outflow at the cell's own load, the inflow its
 // value gives, and, at the open and wall types, inflow at the cell's own load. A cell that a
 // capacity inlet holds (a negative inflow value) takes what it holds from its inlet: its

@@ -282,9 +282,9 @@ TEST_F(SedimentProgramTest, BedOfSurveyPointsBeforeTheSedimentStarts) {
 // their tops at y = 0 on the wall raised to 12 m (2 m above the toes, above the water), law 2 at 1e-4 m/s above
 // 0.5 Pa, remeshed every 360 s; no monitor or exit lines. The solver sets the banks up, moves
 // them in every sub-step of its mobile bed and runs the first 24 min of the reach's flood with
-// the moved mesh in its maps (one every 6 min). A run of the first 12 min continued from its
-// restart file (written in a step that moved the mesh) ends with the uninterrupted run's
-// restart file and maps.
+// the moved mesh in its maps (one every 6 min), and its sediment budget closes. A run of the
+// first 12 min continued from its restart file (written in a step that moved the mesh) ends
+// with the uninterrupted run's restart file and maps.
 TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
   const ProgramFolderTest& f = *this;
   std::string dat = example_case();
@@ -332,6 +332,12 @@ TEST_F(SedimentProgramTest, LinearRetreatBanksMoveTheMesh) {
   f.expect_no_sanitizer_report(ZAN2D);
   const std::string summary = testsupport::read_file(f.dir / "river_reach_OUT.dat");
   EXPECT_EQ(status, 0) << summary;
+  // the summary's sediment budget closes to 1e-6 of its largest term (printed in %): the
+  // banks supply no ground that the mesh's edge took in as their tops moved, and what the
+  // bound of the transport solve took from the bank material in the water lies on the bed
+  const std::size_t share = summary.rfind(" Percentage of above Error relative to the Largest Term");
+  ASSERT_NE(share, std::string::npos) << summary;
+  EXPECT_LT(std::stod(summary.substr(summary.find('=', share) + 1)), 1e-4) << summary.substr(share);
 
   // the cell centres of the maps: those of the bank cells move from map to map
   const auto centres = [&](int i) {

@@ -79,6 +79,35 @@ struct BudgetCase {
 // ppm by mass of sediment of specific gravity s as a volumetric concentration.
 double volumetric(double ppm, double s) { return ppm / (1e6 * s - (s - 1.0) * ppm); }
 
+// The area of each quadrilateral of `r` [m2], jittered as grid() places its vertices, in the
+// order of write_quads_2dm.
+std::vector<double> quad_areas(const exact::Rectangle& r) {
+  const exact::Grid g = exact::grid(r);
+  std::vector<double> area;
+  for (int j = 0; j < r.ny; ++j)
+    for (int i = 0; i < r.nx; ++i) {
+      const int v[] = {g.id(r, i, j), g.id(r, i + 1, j), g.id(r, i + 1, j + 1), g.id(r, i, j + 1)};
+      double a = 0.0;
+      for (int q = 0; q < 4; ++q) {
+        const std::size_t p0 = static_cast<std::size_t>(v[q] - 1), p1 = static_cast<std::size_t>(v[(q + 1) % 4] - 1);
+        a += 0.5 * (g.x[p0] * g.y[p1] - g.x[p1] * g.y[p0]);
+      }
+      area.push_back(a);
+    }
+  return area;
+}
+
+// The last ZANC map of the run `name` in `dir`: the one of the highest index.
+Table last_map(const fs::path& dir, const std::string& name) {
+  int last = 0;
+  for (const auto& f : fs::directory_iterator(dir)) {
+    const std::string file = f.path().filename().string(), prefix = name + "_ZANC";
+    if (file.starts_with(prefix)) last = std::max(last, std::stoi(file.substr(prefix.size())));
+  }
+  if (last == 0) throw std::runtime_error("no map of " + name);
+  return read_table(dir / (name + "_ZANC" + std::to_string(last) + ".dat"), true);
+}
+
 struct SedimentBudgetCaseTest : RoundTripTest {
   std::string summary;
 
@@ -166,11 +195,7 @@ TEST_F(SedimentBudgetCaseTest, ClosesAndAgreesWithTheRunsFiles) {
     // exit line's file and a constant inflow from its rates
     const double s = sol::sed.SPEC_GRAV, packing = sol::sed.solid_fraction[0];
     EXPECT_EQ(sol::sed.solid_fraction[1], packing);
-    std::vector<fs::path> maps;
-    for (const auto& f : fs::directory_iterator(dir))
-      if (f.path().filename().string().starts_with("sed_ZANC")) maps.push_back(f.path());
-    ASSERT_FALSE(maps.empty());
-    const Table map = read_table(*std::max_element(maps.begin(), maps.end()), true);
+    const Table map = last_map(dir, "sed");
     const std::vector<double> area = exact::cell_areas(channel_with_exit_line());
     ASSERT_EQ(map.rows.size(), area.size());
     ASSERT_EQ(sol::sed.ero_dep.size(), area.size());
@@ -249,27 +274,8 @@ TEST_F(SedimentBudgetCaseTest, MapsBedHoldsTheBudgetsBedGain) {
     expect_closed(*this);
     const double packing = sol::sed.solid_fraction[0];
     ASSERT_EQ(sol::sed.solid_fraction[1], packing);
-    std::vector<fs::path> maps;
-    for (const auto& f : fs::directory_iterator(dir))
-      if (f.path().filename().string().starts_with("sed_ZANC")) maps.push_back(f.path());
-    ASSERT_FALSE(maps.empty());
-    const Table map = read_table(*std::max_element(maps.begin(), maps.end()), true);
-    const exact::Grid g = exact::grid(r);
-    std::vector<double> area;
-    if (k.quads) {
-      for (int j = 0; j < r.ny; ++j)
-        for (int i = 0; i < r.nx; ++i) {
-          const int v[] = {g.id(r, i, j), g.id(r, i + 1, j), g.id(r, i + 1, j + 1), g.id(r, i, j + 1)};
-          double a = 0.0;
-          for (int q = 0; q < 4; ++q) {
-            const std::size_t p0 = static_cast<std::size_t>(v[q] - 1), p1 = static_cast<std::size_t>(v[(q + 1) % 4] - 1);
-            a += 0.5 * (g.x[p0] * g.y[p1] - g.x[p1] * g.y[p0]);
-          }
-          area.push_back(a);
-        }
-    } else {
-      area = exact::cell_areas(r);
-    }
+    const Table map = last_map(dir, "sed");
+    const std::vector<double> area = k.quads ? quad_areas(r) : exact::cell_areas(r);
     ASSERT_EQ(map.rows.size(), area.size());
     double maps_bed = 0.0;
     for (std::size_t c = 0; c < area.size(); ++c) maps_bed -= map.rows[c].at(map.at("ERO_DEP_meter")) * area[c];
@@ -344,6 +350,85 @@ TEST_F(SedimentBudgetCaseTest, TwoBlockStructuredMeshTakesTheInletsLoad) {
     TearDown();
   }
   EXPECT_NEAR(bed[1], bed[0], 1e-3 * bed[0]);  // the same channel: the same deposit
+}
+
+// A channel with a barely wet margin, 100 m by 40 m of 10 m by 4 m rectangles: a flat bed
+// 20 m wide at 10 m, a bank face 4 m wide rising to a floodplain at 12 m that reaches to
+// 40 m; 20 m3/s with 0.0055 m3/s of each class comes in across the whole width, the exit
+// holds 11.2 m and the water starts there, so that the face and the floodplain start partly
+// dry and the inlet spills onto them; half an hour. Films of a few millimetres lie on the face
+// and the floodplain: there the bound of the transport solve acts, the equilibrium load asks
+// more than the bed gives, and the bed rises above the water. Under the non-equilibrium
+// model at 10 s steps on regular rectangles and at 2 s on uneven ones, and under the
+// equilibrium model at 10 s: the summary's budget closes to 1e-6 of its largest term, no
+// cell ends with a load below 0, the water's error is round-off, and under the
+// non-equilibrium model "Water volume displaced by bed change" has the sign and, within
+// 10 %, the size of minus the wet cells' bed change in the last map.
+TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
+  struct MarginCase {
+    const char* what;
+    double dt;  // [s]
+    double jitter;
+    bool equilibrium;
+  };
+  for (const MarginCase& k : {MarginCase{"10 s, regular", 10.0, 0.0, false}, MarginCase{"2 s, uneven", 2.0, 0.3, false},
+                              MarginCase{"the equilibrium model, 10 s, regular", 10.0, 0.0, true}}) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    exact::Rectangle r;
+    r.LX = 100;
+    r.LY = 40;
+    r.nx = 10;
+    r.ny = 10;
+    r.jitter = k.jitter;
+    r.seed = 7;
+    r.bed = [](double, double y) { return 10.0 + 2.0 * std::clamp((y - 20.0) / 4.0, 0.0, 1.0); };
+    r.strings.resize(2);
+    for (int j = 0; j <= r.ny; ++j) {
+      r.strings[0].push_back({0, j});
+      r.strings[1].push_back({r.nx, j});
+    }
+    exact::write_quads_2dm(dir / "margin.2dm", r);
+    exact::Case c;
+    c.name = "margin";
+    c.mesh = "margin.2dm";
+    c.hours = 0.5;
+    c.dt = k.dt;
+    c.zone_levels = {0.5};  // the record the bed's answers follow, raised below
+    c.manning = 0.03;
+    c.boundaries = {{"INLET-Q", "20 0.0055 0.0055 SI"}, {"EXIT-H", "11.2 SI"}};
+    std::string script = mobile_bed_answers(c);
+    replace_record(script, "\n0 0 0.5 SI\n", "\n0 0 11.2 SI\n");
+    ASSERT_TRUE(run_preprocessor("margin", script));
+    testsupport::write_file(dir / "margin_DIP.dat", std::string("&DATAC ITIME_FREQ = 100") +
+                                                        (k.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
+    ASSERT_EQ(run_solver("margin", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "margin_OUT.dat");
+
+    for (const char* heading : {" Size class =  1", " Size class =  2", " All size classes"})
+      EXPECT_LT(budget(heading, " Percentage of above Error relative to the Largest Term"), 1e-4) << heading;
+    EXPECT_GE(budget(" All size classes", " Final Sediment Volume (m3)   in Water"), 0.0);
+    EXPECT_GE(*std::min_element(sol::sed.sed_load.begin(), sol::sed.sed_load.end()), 0.0);
+    const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
+    EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * v_in);
+    if (k.equilibrium) {
+      TearDown();
+      continue;
+    }
+    // the water the wet cells' depths gained is what their bed lost, in bulk: ERO_DEP (positive
+    // for erosion) over the wet cells' areas; cells that were wet once and dry at the end part
+    // the two a little
+    const Table map = last_map(dir, "margin");
+    const std::vector<double> area = quad_areas(r);
+    ASSERT_EQ(map.rows.size(), area.size());
+    double lost = 0.0;
+    for (std::size_t i = 0; i < area.size(); ++i)
+      if (map.rows[i].at(map.at("Water_Depth_m")) > 0.0) lost += map.rows[i].at(map.at("ERO_DEP_meter")) * area[i];
+    const double displaced = exact::summary_value(summary, " Water volume displaced by bed change (m3)");
+    EXPECT_GT(std::abs(lost), 1.0);
+    EXPECT_NEAR(displaced, lost, 0.1 * std::abs(lost));
+    TearDown();
+  }
 }
 
 }  // namespace

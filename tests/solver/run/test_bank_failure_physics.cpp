@@ -26,9 +26,12 @@ namespace bank_failure_physics {
 using sol::run;
 
 constexpr int passes = 100;  // 200 s of flow, 20 bank steps
-// the fixed mesh: 140 s of flow; its toe gathers 0.6 of the spacing to its next vertex after
-// about 70 passes, so the toe's test runs 100
-constexpr int fixed_mesh_passes = 70;
+// the budget of both options: 180 s of flow, in which the bank cells give the load more than
+// 1 m3 of solids
+constexpr int budget_passes = 90;
+// the fixed mesh's toe at twice the bank's erodibility gathers 0.6 of the spacing to its next
+// vertex after about 70 passes, so the toe's test runs 100
+constexpr double toe_step_erodibility = 2e-3;  // [m/(Pa s)]
 constexpr int toe_step_passes = 100;
 
 // The water on the cells and the net outflow of the boundary faces as the flow of the last
@@ -169,7 +172,7 @@ TEST_F(BankFailurePhysicsTest, CohesiveBankFailsOnAMovingMesh) {
 // bank step at which the toe retreat gathered since the last jump reaches 0.6 of the distance
 // to that vertex, not before, and the rest of the retreat stays pending.
 TEST_F(BankFailurePhysicsTest, FixedMeshToeStepsOnceSixTenthsOfTheSpacingGathered) {
-  ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 4}, dir));
+  ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 4, .erodibility = toe_step_erodibility}, dir));
   const sol::MeshView m = sol::mesh_view();
   const std::vector<double> X(m.X.all().begin(), m.X.all().end()), Y(m.Y.all().begin(), m.Y.all().end());
   const sol::BankNode& r = retreating_node();
@@ -247,7 +250,7 @@ TEST_F(BankFailurePhysicsTest, SummaryBudgetClosesWithTheBanksSupply) {
       SetUp();
       ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = mode, .irregular = irregular}, dir));
       double worst = 0.0, largest = 0.0;
-      for (int k = 1; k <= fixed_mesh_passes && !march_ends(); ++k) {
+      for (int k = 1; k <= budget_passes && !march_ends(); ++k) {
         pass(runtest::flow_steps);
         const SummaryBudget s = summary_budget();
         worst = std::max(worst, std::abs(s.error));

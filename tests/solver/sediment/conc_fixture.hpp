@@ -101,6 +101,7 @@ struct ConcTest : meshtest::MeshTest {
             {bc.data(), nclass, bt.NBDF},
             view(res),
             dt,
+            {},
             {}};
   }
   sol::SedFlow flow() const {

@@ -4,12 +4,14 @@
 // irregular cells whose bed is eroded in one half and raised in the other for 100 sub-steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
 
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/flow/wet_dry.hpp"
 #include "solver/sediment/bed_layers.hpp"
 #include "tests/solver/sediment/bed_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
@@ -177,9 +179,10 @@ struct NodeBedChangeTest : soltest::SolverTest {
     run.WD_MIN = 0.001;
   }
   void exchange(const std::vector<double>& x) { sed.bed_exchange.assign(x.begin(), x.end()); }
-  sol::BedChangeApplied change() {
+  sol::BedChangeApplied change(bool dry_buried = false) {
     sol::BedChangeFields f;
-    f.cell_wet = std::span<const int>(wet);
+    f.cell_wet = std::span<int>(wet);
+    f.dry_buried = dry_buried;
     f.WD = std::span<double>(WD);
     f.SCR1 = std::span<double>(SCR1);
     f.SCR2 = std::span<double>(SCR2);
@@ -219,6 +222,35 @@ TEST_F(NodeBedChangeTest, WetCellsKeepTheirWaterSurfaceDryCellsTheirDepth) {
   EXPECT_NEAR(applied.solids[0], 0.01 - 0.006 - 0.003, 1e-17);
   EXPECT_NEAR(applied.water, water, 1e-16);
   EXPECT_NEAR(water - mesh.CELL_ELEV[3] * mesh.VOL[3], 0.02 - 0.01 - 0.005, 1e-16);  // the beds keep it
+}
+
+// A deposit in cell 4, whose water is a film of 2 mm, raises its bed by more than its depth:
+// its water surface stays, so its depth falls below WD_MIN (the water it lacks is owed), for
+// the flow to find it dry, or dry at once when sub-steps follow in the call (dry_buried); no
+// water is made to hold it at WD_MIN. The water the wet cells' depths gained is just minus
+// the volume the bed rose, and the deeper cells stay wet.
+TEST_F(NodeBedChangeTest, BedRisingAboveAFilmLeavesItDryWithoutMakingWater) {
+  for (const bool dry_buried : {false, true}) {
+    SCOPED_TRACE(dry_buried ? "sub-steps follow" : "the call's last sub-step");
+    SetUp();
+    wet.assign(4, 1);
+    WD = {1.0, 1.0, 1.0, 0.002};
+    std::fill(mesh.ELEV.begin(), mesh.ELEV.end(), 0.0);
+    std::fill(mesh.CELL_ELEV.begin(), mesh.CELL_ELEV.end(), 0.0);
+    exchange({0.0, 0.0, 0.0, -0.006});  // 0.01 m of new deposit in bulk
+    const sol::BedChangeApplied applied = change(dry_buried);
+    const double c4 = -mesh.CELL_ELEV[3];
+    ASSERT_LT(0.002 + c4, run.WD_MIN);
+    EXPECT_EQ(WD[3], 0.002 + c4);
+    EXPECT_EQ(wet[3], dry_buried ? sol::cell_dry : 1);
+    EXPECT_EQ(applied.dried, dry_buried ? 1 : 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(wet[i], 1) << i;
+    double risen = 0.0;
+    for (int i = 0; i < 4; ++i) risen += mesh.CELL_ELEV[i] * mesh.VOL[i];
+    EXPECT_NEAR(risen, 0.01 * mesh.VOL[3], 1e-16);
+    EXPECT_NEAR(applied.water, -risen, 1e-16);
+    TearDown();
+  }
 }
 
 // The pinned vertices carry nothing, so the free ones carry the neighbours' whole change:
@@ -281,7 +313,7 @@ TEST(NodeBedChangeWeights, InverseDistanceOfTheCellCentres) {
   std::vector<int> wet(4, 1);
   std::vector<double> WD(4, 1.0), SCR1(9), SCR2(9), SCR3(9);
   sol::BedChangeFields f;
-  f.cell_wet = std::span<const int>(wet);
+  f.cell_wet = std::span<int>(wet);
   f.WD = std::span<double>(WD);
   f.SCR1 = std::span<double>(SCR1);
   f.SCR2 = std::span<double>(SCR2);
@@ -331,7 +363,7 @@ TEST(NodeBedChangeVolume, TheCellsBedsHoldTheExchange) {
     std::vector<double> WD(static_cast<std::size_t>(nc), 1.0), SCR1(static_cast<std::size_t>(nv)),
         SCR2(static_cast<std::size_t>(nv)), SCR3(static_cast<std::size_t>(nv));
     sol::BedChangeFields f;
-    f.cell_wet = std::span<const int>(wet);
+    f.cell_wet = std::span<int>(wet);
     f.WD = std::span<double>(WD);
     f.SCR1 = std::span<double>(SCR1);
     f.SCR2 = std::span<double>(SCR2);
@@ -398,7 +430,7 @@ TEST(BedLayersPhysics, ClosedBasinBalances) {
   std::vector<int> wet(nc, 1);
   std::vector<double> WD(nc, 1.0), SCR1(mesh.X.size()), SCR2(mesh.X.size()), SCR3(mesh.X.size());
   sol::BedChangeFields f;
-  f.cell_wet = std::span<const int>(wet);
+  f.cell_wet = std::span<int>(wet);
   f.WD = std::span<double>(WD);
   f.SCR1 = std::span<double>(SCR1);
   f.SCR2 = std::span<double>(SCR2);

@@ -19,6 +19,7 @@
 #include "solver/core/bank_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/results/sediment_budget.hpp"
+#include "solver/sediment/bed_exchange.hpp"
 #include "solver/sediment/nsed_substep.hpp"
 #include "solver/sediment/sed_outputs.hpp"
 #include "solver/mesh/boundary_setup.hpp"
@@ -169,6 +170,69 @@ TEST_F(LimiterTest, GiveBackShowsNoNegativeConcentration) {
       EXPECT_NEAR(load(i, k) - E(i, k), X[k - 1] - asked[k - 1], 1e-15) << c.what << ", class " << k;
       EXPECT_GE(conc(i, k), 0.0) << c.what << ", class " << k;
       EXPECT_NEAR(conc(i, k), std::max(load(i, k), 0.0) / 0.5, 1e-15) << c.what << ", class " << k;
+    }
+  }
+}
+
+// The equilibrium model where the bed cannot give what the load asks: a row of three cells of
+// 10 m by 10 m whose faces carry 10 m2/s of transport coefficient along the row (clear water
+// comes in at its upstream end), each cell over two layers whose active layer of 0.2 m at a
+// packing of 2/3 lets at most 0.1 of its 0.1333 m of solids erode in a sub-step of 10 s.
+// From a clean start the loads ask 0.05 m. Each cell whose outflow at that load would take
+// more than it holds takes what it holds: the limited bed's 0.01333 m and its inflow, less its
+// outflow at that load, (0.01333 + in dt / VOL) / 2: 0.006667, 0.01 and 0.01167 m down the
+// row; its exchange is the limit and its balance holds. A last cell that asks only 0.002 m,
+// which its bed and inflow give, keeps it. The cells number along the flow or against it
+// (then the sweeps carry the lowering back up the numbers).
+struct EquilibriumRowTest : meshtest::MeshTest {};
+
+TEST_F(EquilibriumRowTest, CellsTakeWhatTheBedGives) {
+  struct Case {
+    const char* what;
+    double u;        // [m/s] along the row, which numbers its cells west to east
+    double last_eq;  // [m] the load the last cell downstream asks
+    double last;     // what it takes
+  };
+  const double limit = 0.1 * 0.2 / 1.5;
+  const Case cases[] = {{"along the numbers", 1.0, 0.05, (limit + 0.01) / 2},
+                        {"against them", -1.0, 0.05, (limit + 0.01) / 2},
+                        {"a last cell the bed can serve", 1.0, 0.002, 0.002}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    load(meshtest::grid(3, 1, false, 10.0));
+    prepare();
+    sol::nsed_allocate(m.NCELL, m.NFACE, bt.NBDF, 2, 1, 0, 0, 0, 0, 0, 0);
+    const sol::Table3<double> P = sol::cell_layer_class(sed.P_bed), P_old = sol::cell_layer_class(sed.P_bed_old),
+                              S = sol::cell_layer_class(sed.bed_solid_fraction);
+    const sol::Table2<double> thick(sed.lay_thick.data(), m.NCELL, 2);
+    for (int f = 1; f <= m.NFACE; ++f) sed.qs_face[static_cast<std::size_t>(f - 1)] = m.AREA(f) * c.u * m.UNX(f);
+    const int last = c.u > 0 ? 3 : 1;  // the cell furthest downstream
+    for (int i = 1; i <= 3; ++i) {
+      sed.nlay[static_cast<std::size_t>(i - 1)] = 2;
+      thick(i, 1) = 0.2;
+      thick(i, 2) = 1.0;
+      P(i, 1, 1) = P_old(i, 1, 1) = P(i, 2, 1) = 1.0;
+      S(i, 1, 1) = S(i, 2, 1) = 2.0 / 3.0;
+      sed.sed_load_old[static_cast<std::size_t>(i - 1)] = 0.0;
+      sed.sed_load[static_cast<std::size_t>(i - 1)] = i == last ? c.last_eq : 0.05;
+    }
+    const std::vector<int> wet(3, 1);
+    const std::vector<double> WD(3, 1.0);
+    const int sweeps = sol::equilibrium_within_bed(m, std::span<const int>(wet), std::span<const double>(WD), 10.0);
+    EXPECT_LE(sweeps, 4);
+    // down the row: the first cell, the second, the last
+    const int order[] = {c.u > 0 ? 1 : 3, 2, last};
+    const double expected[] = {limit / 2, (limit + limit / 2) / 2, c.last};
+    for (int n = 0; n < 3; ++n) {
+      const int i = order[n];
+      const std::size_t at = static_cast<std::size_t>(i - 1);
+      const double X = sed.sed_load[at], E = sed.bed_exchange[at];
+      EXPECT_NEAR(X, expected[n], 1e-12) << "cell " << i;
+      EXPECT_NEAR(E, sol::equilibrium_cell_exchange(1, i, m, 10.0), 1e-15) << "cell " << i << ": its balance";
+      if (n == 2 && c.last_eq == c.last) continue;
+      EXPECT_NEAR(E, limit, 1e-12) << "cell " << i << ": what the bed gives";
+      EXPECT_NEAR(sed.sed_conc[at], X / WD[at], 1e-15) << "cell " << i;
     }
   }
 }
@@ -340,6 +404,29 @@ TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
       if (line.find("E-") != std::string::npos || line.find("E+") != std::string::npos) records.push_back(line);
     EXPECT_EQ(records.size(), 2u) << model;
     EXPECT_FALSE(std::filesystem::exists(dir / "Output_MISC" / "case_PT1_SED.dat")) << model;
+  }
+}
+
+// The dried cell 4 over a fixed bed (nlay -1), which takes no exchange: under both models it
+// keeps the load it held, and the budget's terms hold what the row's solids did.
+TEST_F(SubstepRunTest, DriedCellOverAFixedBedKeepsItsLoad) {
+  for (const int model : {0, 1}) {
+    SetUp();
+    build();
+    sed.nlay[3] = -1;
+    sol::run.EQUILIBRIUM_SED_MODEL = model;
+    sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+    sol::budget_take_start(m.VOL);
+    substep(1);
+    substep(2);
+    const sol::SedBudget& B = sol::sed_budget;
+    std::array<double, 1> end{};
+    sol::budget_load(sed.sed_load, m.VOL, end);
+    EXPECT_EQ(sed.sed_load[3], 2e-5) << model;
+    EXPECT_EQ(sed.sed_conc[3], 0.0) << model;
+    EXPECT_EQ(m.CELL_ELEV(4), 0.0) << model;
+    EXPECT_NEAR(end[0] - B.load_start[0], -B.bed_gain[0], 1e-12 * sed.sed_load[0] * m.VOL(1)) << model;
+    EXPECT_GT(-B.bed_gain[0], 0.0) << model;
   }
 }
 
