@@ -65,13 +65,34 @@ double mirror_outflow(const ActionBinKit& k, const WaveState::MirrorMove& mv, in
 
 bool unsupported(int type) { return type == INLET_Q || type == EXIT_AD || type < EXIT_EX || type > WALL; }
 
+// What a SYMM face lets in, a through it (waves.symmetry_inflows): the action of the cell
+// beyond it, its share from the cell's neighbours as links of their slots, the cell's own
+// share in the diagonal (left there by the net outflow), but no faster than the bin takes the
+// cell's action out through its other faces: more would make action where the group speed
+// falls along the waves' path (a face on the deep side of a slope fed its cell without end).
+void symmetry_inflow(const ActionBinKit& k, const WaveState::SymmetryInflow& e, OneBased<const double> N,
+                     OneBased<const double> F) {
+  const MeshView& m = k.m;
+  const BoundaryRow row = k.bt.row(e.row);
+  const int c = e.cell;
+  const double a = std::max(0.0, -m.LOUT(row.ILINK) * F(row.IFACE));
+  if (!(a > 0.0)) return;
+  double out = 0.0;
+  for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
+    if (sl != row.ILINK) out += std::max(0.0, m.LOUT(sl) * F(m.LCLFC2(sl)));
+  const double own = a * e.own;
+  const double excess = own - std::min(own, out);
+  k.SP(c) -= excess;
+  k.SUX(c) -= excess * N(c);
+  for (int t = 0; t < 2; ++t)
+    if (e.slot[t] > 0) k.ACOEF(e.slot[t]) += a * e.weight[t];
+}
+
 // Boundary faces of the solve: the link of each boundary slot cut, and by face type the
 // inflow a through it taken into SP and what enters into SUX: the boundary value at EXIT-H
 // and EXIT-AD faces, nothing at EXIT-EX, INLET-SC, INLET-V and WALL faces (a wall's inflow is
-// the mirror's return, added by mirror_returns). A SYMM face lets the cell's own action in,
-// no faster than the bin takes it out of the cell through its other faces: more would make
-// action where the group speed falls along the waves' path (a face on the deep side of a
-// slope fed its cell without end).
+// the mirror's return, added by mirror_returns), at SYMM faces the action of the cell beyond
+// (symmetry_inflow).
 void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const double> F) {
   const WaveState& s = waves;
   if (run.IPRT >= 3) {
@@ -98,21 +119,13 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
         k.SP(c) -= a;
         k.SUX(c) += a * (s.action_bdf[static_cast<std::size_t>(b - 1)] - N(c));
         break;
-      case SYMM: {
-        // the cell's own action flows in, its dependence kept in the diagonal, but no faster
-        // than the bin leaves the cell through its other faces: the excess is left out
-        double out = 0.0;
-        for (int sl = k.m.first_slot(c); sl <= k.m.last_slot(c); ++sl)
-          if (sl != row.ILINK) out += std::max(0.0, k.m.LOUT(sl) * F(k.m.LCLFC2(sl)));
-        const double excess = a - std::min(a, out);
-        k.SP(c) -= excess;
-        k.SUX(c) -= excess * N(c);
-        break;
-      }
+      case SYMM:
+        break;  // symmetry_inflow, once every boundary link is cut
       default:
         error_stop("Stopped in coast_wave_solver bc_coast()", row.type());
     }
   }
+  for (const WaveState::SymmetryInflow& e : s.symmetry_inflows) symmetry_inflow(k, e, N, F);
   if (run.IPRT >= 3) zan::say("END of bc_coast", zan::To::summary);
 }
 
@@ -276,6 +289,18 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma) {
   const double th = s.theta[static_cast<std::size_t>(i_theta - 1)];
   const double cs = std::cos(th), sn = std::sin(th);
   for (int f = 1; f <= m.NFACE; ++f) s.face_flux[static_cast<std::size_t>(f - 1)] = bin_face_flux(k, f, cs, sn, i_sigma);
+  // A SYMM face lies between its cell and the cell beyond it: its group speed is their mean,
+  // as an inner face's is, not the cell's own (which let a side of triangles pass on more or
+  // less than it took in wherever the group speed changes along it).
+  for (const WaveState::SymmetryInflow& e : s.symmetry_inflows) {
+    const int f = k.bt.row(e.row).IFACE, c = e.cell;
+    double beyond = e.own * s.wave_cg[s.at(c, i_sigma)];
+    for (int t = 0; t < 2; ++t)
+      if (e.slot[t] > 0) beyond += e.weight[t] * s.wave_cg[s.at(m.LCLFC3(e.slot[t]), i_sigma)];
+    const double cg = 0.5 * (s.wave_cg[s.at(c, i_sigma)] + beyond);
+    const double h = std::max(s.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
+    s.face_flux[static_cast<std::size_t>(f - 1)] = k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
+  }
 }
 
 namespace {
@@ -384,6 +409,55 @@ void coast_mirror_faces(const ActionBinKit& k) {
   s.trial_direction.assign(L, 0);
   for (const WaveState::MirrorMove& mv : moves)
     if (mv.from > mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
+}
+
+void coast_symmetry_faces(const ActionBinKit& k) {
+  WaveState& s = waves;
+  const MeshView& m = k.m;
+  s.symmetry_inflows.clear();
+  const auto wet = [&](int c) { return s.wave_wet[static_cast<std::size_t>(c - 1)] > 0; };
+  for (int b = 1; b <= k.bt.NBDF; ++b) {
+    const BoundaryRow row = k.bt.row(b);
+    const int c = row.cell(), f = row.IFACE;
+    if (row.type() != SYMM || !wet(c)) continue;
+    WaveState::SymmetryInflow e;
+    e.row = b;
+    e.cell = c;
+    // positions along the face from the cell's centre; the target is the centre reflected
+    // through the face's midpoint, counted in the direction it lies in
+    const double tx = -m.UNY(f), ty = m.UNX(f);
+    const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+    const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+    const double reach = 2.0 * (tx * (mx - m.CELL_X(c)) + ty * (my - m.CELL_Y(c)));
+    const double sense = reach < 0.0 ? -1.0 : 1.0, target = std::abs(reach);
+    const double close = 1e-9 * m.AREA(f);
+    if (target > close) {
+      // the nearest candidates at or short of the target (the cell itself at 0) and beyond it
+      double below = 0.0, above = 0.0;
+      int below_slot = 0, above_slot = 0;
+      for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+        const int nb = m.LCLFC3(sl);
+        if (nb == c || nb <= 0 || !wet(nb)) continue;
+        const double at = sense * (tx * (m.CELL_X(nb) - m.CELL_X(c)) + ty * (m.CELL_Y(nb) - m.CELL_Y(c)));
+        if (at <= target + close) {
+          if (at > below) {
+            below = at;
+            below_slot = sl;
+          }
+        } else if (above_slot == 0 || at < above) {
+          above = at;
+          above_slot = sl;
+        }
+      }
+      const double w_above = above_slot > 0 && below < target - close ? (target - below) / (above - below) : 0.0;
+      e.own = below_slot == 0 ? 1.0 - w_above : 0.0;
+      e.slot[0] = below_slot;
+      e.weight[0] = below_slot == 0 ? 0.0 : 1.0 - w_above;
+      e.slot[1] = w_above > 0.0 ? above_slot : 0;
+      e.weight[1] = w_above;
+    }
+    s.symmetry_inflows.push_back(e);
+  }
 }
 
 void coast_mirror_rates(const ActionBinKit& k) {

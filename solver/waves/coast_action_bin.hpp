@@ -1,8 +1,8 @@
 // Transport of the action in geographic space: each spectral bin crosses the mesh with the
 // group velocity along its direction plus the current, by an implicit first-order upwind
 // balance over one sub-step, with the bin's source terms, the boundary spectrum entering at
-// EXIT-H faces, SYMM faces letting in no more than the cell passes on, and WALL faces and
-// the faces of wet cells to dry ones as mirrors.
+// EXIT-H faces, SYMM faces letting in the action of the cell beyond them as a coast going on
+// alongshore has it, and WALL faces and the faces of wet cells to dry ones as mirrors.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/flow/equation_kit.hpp"
@@ -42,6 +42,14 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma);
 // The returns move action between directions of one frequency in one cell: they make none.
 void coast_mirror_faces(const ActionBinKit& k);
 
+// The SYMM faces of the call into waves.symmetry_inflows: for every SYMM face next to a wet
+// cell, the shares of the cell and of its wet neighbours in the action the face lets in, the
+// action interpolated along the face at the cell's centre reflected through the face's
+// midpoint (on a side of squares the cell's own, on triangles of one orientation the
+// neighbour the coast's going on alongshore puts there), so that what enters does not
+// depend on how the cell's other faces lie. Beyond the last candidate the nearest is taken.
+void coast_symmetry_faces(const ActionBinKit& k);
+
 // The rate each mirror move starts the sub-step with: the share of the leaving direction's
 // flux times its action as the sub-step finds it (before the frequency and direction steps).
 // In a steady field that is what the leaving direction lets out again, so its solve settles
@@ -63,9 +71,10 @@ void coast_BC_geophysical_space(const ActionBinKit& k, int i_theta, int i_sigma)
 // One backward-Euler sub-step of the bin's action N (NCELL, updated in place) from N_old
 // with the face flux F: sources, upwind links, boundary faces (EXIT-H and EXIT-AD import
 // action_bdf where the flux enters; EXIT-EX, INLET-SC, INLET-V and WALL let nothing in
-// through the face; SYMM lets the cell's own action in, its dependence kept in the diagonal,
-// no faster than the bin leaves the cell through its other faces, so that it lets through
-// what passes along it but never feeds a cell whose waves slow down on their way out of it),
+// through the face; SYMM lets in the action of the cell beyond (coast_symmetry_faces), the
+// neighbours' shares as links, the cell's own share in the diagonal and no faster than the
+// bin leaves the cell through its other faces, so that it lets through what passes along it
+// but never feeds a cell whose waves slow down on their way out of it),
 // the mirrors' returns of waves.mirror_moves into the bin (from the other directions' action
 // as it stands), net outflow and time term, in correction form solved once by the solver of
 // the water-surface equation, relaxed by the factor of the u-velocity; dry cells keep N. The

@@ -70,6 +70,27 @@ void empty_dry_cells(WaveState& s) {
 
 OneBased<double> view(std::vector<double>& v) { return std::span<double>(v); }
 
+// The water depth at the faces into waves.face_depth, as the flow takes it, except at SYMM
+// faces: the side of a strip cut out of a longer coast takes its depth from the cell's other
+// faces as a wall does (together with the cell's walls), not the cell's own. Where the face's
+// midpoint is not abreast of the cell's centre (triangles) the cell's depth tilted the depth
+// gradient across the side, and the refraction turned the waves along it (Hs 15 % apart
+// across a beach of one-way triangles).
+void wave_face_depths(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, OneBased<const double> WD,
+                      OneBased<double> face_depth) {
+  gen_face_all(-run.NVWD, WD, face_depth, m, bt, flow);
+  const auto beside_symmetry = [&](int b) {
+    bool symmetry = false;
+    bt.for_each_row_of_cell(b, [&](int r) { symmetry = symmetry || bt.row(r).type() == SYMM; });
+    return symmetry;
+  };
+  extrapolate_rows(face_depth, WD, m, bt, [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live() || row.ICELL <= 0) return false;
+    return row.type() == SYMM || (depth_extrapolated(m, row, flow) && beside_symmetry(b));
+  });
+}
+
 // The advice of a wave divergence: the wave sub-step of the call, and the step at which the
 // wind input stays stable when there is wind.
 std::string wave_step_advice() {
@@ -291,8 +312,9 @@ void coast_wave_solver() {
   empty_dry_cells(s);
   const ActionBinKit kit = action_bin_kit();
   coast_mirror_faces(kit);
+  coast_symmetry_faces(kit);
   const MeshView& m = kit.m;
-  gen_face_all(-run.NVWD, real_view(rs.WD), view(s.face_depth), m, kit.bt, flow_fields(rs.SCR7));
+  wave_face_depths(m, kit.bt, flow_fields(rs.SCR7), real_view(rs.WD), view(s.face_depth));
   gradt(m, view(s.face_depth), view(s.depth_dx), view(s.depth_dy));
   if (run.USER[4] > 0)
     coast_temporary_use(1, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),

@@ -100,6 +100,19 @@ struct WaveState {
     double weight = 0.0;               // the share of the outflow the direction `to` takes
   };
   std::vector<MirrorMove> mirror_moves;
+  // The SYMM faces of a call next to a wet cell. Such a face is the side of a strip cut out of
+  // a longer coast: a direction entering through it brings the action of the cell beyond it,
+  // which along a coast that goes on alongshore is the action at the cell's own centre
+  // reflected through the face's midpoint along the face. That action is interpolated along
+  // the face from the cell (share `own`) and at most two wet neighbours (the cell's `slot`
+  // towards each, share `weight`; slot 0 for none), the shares summing to 1.
+  struct SymmetryInflow {
+    int row = 0, cell = 0;
+    double own = 1.0;
+    int slot[2] = {0, 0};
+    double weight[2] = {0.0, 0.0};
+  };
+  std::vector<SymmetryInflow> symmetry_inflows;
   std::vector<int> mirror_to_start, mirror_by_from, mirror_from_start;
   std::vector<MirrorMove> mirror_sorted;  // the sort's work
   // the return of each move and frequency over a sub-step [m2/s times N]: for a leaving
