@@ -57,10 +57,46 @@ double bin_face_flux(const ActionBinKit& k, int f, double cs, double sn, int j) 
   return k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
 }
 
+// The flux of bin (i, j) out of a cell through its face of slot `slot`.
+double slot_outflow(const ActionBinKit& k, int face, int slot, int i, int j) {
+  const double th = waves.theta[static_cast<std::size_t>(i - 1)];
+  return k.m.LOUT(slot) * bin_face_flux(k, face, std::cos(th), std::sin(th), j);
+}
+
 // The flux of bin (i, j) out of the wet cell of a mirror move through its face.
 double mirror_outflow(const ActionBinKit& k, const WaveState::MirrorMove& mv, int i, int j) {
-  const double th = waves.theta[static_cast<std::size_t>(i - 1)];
-  return k.m.LOUT(mv.slot) * bin_face_flux(k, mv.face, std::cos(th), std::sin(th), j);
+  return slot_outflow(k, mv.face, mv.slot, i, j);
+}
+
+// The wave energy [m2 of variance] of one unit of action in a bin of frequency j: sigma
+// times the action over the bin's width in sigma and direction.
+double bin_energy(int j) {
+  const WaveState& s = waves;
+  const double sigma = s.sigma[static_cast<std::size_t>(j - 1)];
+  return s.dlnsigma * s.dtheta * sigma * sigma;
+}
+
+// What bin (i, j) lost through walls outside the sector and took in through EXIT-H faces over
+// the sub-step, added to the pass's sums: its flux through each such wall times the action its
+// solve found in the cell (waves.bin_solved), and its inflow through each EXIT-H face next to a
+// wet cell times the boundary value.
+void account_bin(const ActionBinKit& k, OneBased<const double> F, int i, int j) {
+  WaveState& s = waves;
+  const double scale = bin_energy(j) * s.dt_wave;
+  if (!s.leak_start.empty()) {
+    const int first = i > 1 ? s.leak_start[static_cast<std::size_t>(i - 2)] : 0;
+    for (int n = first; n < s.leak_start[static_cast<std::size_t>(i - 1)]; ++n) {
+      const WaveState::WallLeak& l = s.wall_leaks[static_cast<std::size_t>(n)];
+      s.pass_wall_loss += scale * l.lost * std::max(0.0, k.m.LOUT(l.slot) * F(l.face)) *
+                          s.bin_solved[static_cast<std::size_t>(l.cell - 1)];
+    }
+  }
+  for (int b = 1; b <= k.bt.NBDF; ++b) {
+    const BoundaryRow row = k.bt.row(b);
+    if (row.type() != EXIT_H || s.wave_wet[static_cast<std::size_t>(row.cell() - 1)] <= 0) continue;
+    s.pass_brought_in += scale * std::max(0.0, -k.m.LOUT(row.ILINK) * F(row.IFACE)) *
+                         s.action_bdf[static_cast<std::size_t>(b - 1)];
+  }
 }
 
 bool unsupported(int type) { return type == INLET_Q || type == EXIT_AD || type < EXIT_EX || type > WALL; }
@@ -338,23 +374,62 @@ int mirror_targets(const WaveState& s, bool ring, double image, int to[2], doubl
 }
 
 // The moves of one mirror face (wet cell c, its slot sl of face f) for every direction that
-// leaves through it.
-void add_mirror_face(const ActionBinKit& k, bool ring, int f, int c, int sl) {
+// leaves through it; at a wall, the leak of the share no direction takes back.
+void add_mirror_face(const ActionBinKit& k, bool ring, int f, int c, int sl, bool wall) {
   WaveState& s = waves;
   const MeshView& m = k.m;
   const double nx = m.LOUT(sl) * m.UNX(f), ny = m.LOUT(sl) * m.UNY(f);
-  const double normal = std::atan2(ny, nx);
   for (int i = 1; i <= s.n_theta; ++i) {
-    const double th = s.theta[static_cast<std::size_t>(i - 1)];
-    if (std::cos(th) * nx + std::sin(th) * ny <= 1e-12) continue;
+    if (!leaves_through(s, nx, ny, i)) continue;
     int to[2] = {0, 0};
     double weight[2] = {0.0, 0.0};
-    const int n = mirror_targets(s, ring, std::numbers::pi + 2.0 * normal - th, to, weight);
-    for (int t = 0; t < n; ++t) s.mirror_moves.push_back({f, c, sl, i, to[t], weight[t]});
+    const int n = mirror_targets(s, ring, mirror_image(s, nx, ny, i), to, weight);
+    double kept = 0.0;
+    for (int t = 0; t < n; ++t) {
+      s.mirror_moves.push_back({f, c, sl, i, to[t], weight[t]});
+      kept += weight[t];
+    }
+    if (wall && kept < 1.0 - 1e-12) s.wall_leaks.push_back({f, c, sl, i, 1.0 - kept});
   }
 }
 
+// waves.wall_leaks sorted by direction, with their offsets.
+void sort_wall_leaks() {
+  WaveState& s = waves;
+  s.leak_start.assign(static_cast<std::size_t>(s.n_theta), 0);
+  for (const WaveState::WallLeak& l : s.wall_leaks) ++s.leak_start[static_cast<std::size_t>(l.from - 1)];
+  for (std::size_t i = 1; i < s.leak_start.size(); ++i) s.leak_start[i] += s.leak_start[i - 1];
+  s.leak_sorted.resize(s.wall_leaks.size());
+  for (std::size_t n = s.wall_leaks.size(); n-- > 0;)
+    s.leak_sorted[static_cast<std::size_t>(--s.leak_start[static_cast<std::size_t>(s.wall_leaks[n].from - 1)])] =
+        s.wall_leaks[n];
+  s.wall_leaks.swap(s.leak_sorted);
+  // the offsets now start each direction's leaks; each is taken as the end of the one before
+  for (std::size_t i = 0; i + 1 < s.leak_start.size(); ++i) s.leak_start[i] = s.leak_start[i + 1];
+  if (!s.leak_start.empty()) s.leak_start.back() = static_cast<int>(s.wall_leaks.size());
+}
+
 }  // namespace
+
+bool leaves_through(const WaveState& s, double nx, double ny, int i) {
+  const double th = s.theta[static_cast<std::size_t>(i - 1)];
+  return std::cos(th) * nx + std::sin(th) * ny > 1e-12;
+}
+
+double mirror_image(const WaveState& s, double nx, double ny, int i) {
+  return std::numbers::pi + 2.0 * std::atan2(ny, nx) - s.theta[static_cast<std::size_t>(i - 1)];
+}
+
+double wall_lost_share(const WaveState& s, double nx, double ny, int i) {
+  if (!leaves_through(s, nx, ny, i)) return 0.0;
+  if (s.n_theta < 2 || !(s.dtheta > 0.0)) return 1.0;
+  int to[2] = {0, 0};
+  double weight[2] = {0.0, 0.0};
+  const int n = mirror_targets(s, direction_ring(s), mirror_image(s, nx, ny, i), to, weight);
+  double kept = 0.0;
+  for (int t = 0; t < n; ++t) kept += weight[t];
+  return std::max(0.0, 1.0 - kept);
+}
 
 void coast_mirror_faces(const ActionBinKit& k) {
   WaveState& s = waves;
@@ -363,18 +438,30 @@ void coast_mirror_faces(const ActionBinKit& k) {
   s.mirror_to_start.clear();
   s.mirror_by_from.clear();
   s.mirror_from_start.clear();
-  if (s.n_theta < 2 || !(s.dtheta > 0.0)) return;  // one direction has no mirror image
-  const bool ring = direction_ring(s);
+  s.wall_leaks.clear();
   const auto wet = [&](int c) { return s.wave_wet[static_cast<std::size_t>(c - 1)] > 0; };
+  if (s.n_theta < 2 || !(s.dtheta > 0.0)) {  // one direction has no mirror image: it leaves
+    for (int b = 1; b <= k.bt.NBDF; ++b) {
+      const BoundaryRow row = k.bt.row(b);
+      if (row.type() != WALL || !wet(row.cell())) continue;
+      const double nx = m.LOUT(row.ILINK) * m.UNX(row.IFACE), ny = m.LOUT(row.ILINK) * m.UNY(row.IFACE);
+      for (int i = 1; i <= s.n_theta; ++i)
+        if (leaves_through(s, nx, ny, i)) s.wall_leaks.push_back({row.IFACE, row.cell(), row.ILINK, i, 1.0});
+    }
+    sort_wall_leaks();
+    return;
+  }
+  const bool ring = direction_ring(s);
   for (int b = 1; b <= k.bt.NBDF; ++b) {
     const BoundaryRow row = k.bt.row(b);
-    if (row.type() == WALL && wet(row.cell())) add_mirror_face(k, ring, row.IFACE, row.cell(), row.ILINK);
+    if (row.type() == WALL && wet(row.cell())) add_mirror_face(k, ring, row.IFACE, row.cell(), row.ILINK, true);
   }
+  sort_wall_leaks();
   for (int c = 1; c <= m.NCELL; ++c) {
     if (!wet(c)) continue;
     for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
       const int nb = m.LCLFC3(sl);
-      if (nb != c && nb > 0 && !wet(nb)) add_mirror_face(k, ring, m.LCLFC2(sl), c, sl);
+      if (nb != c && nb > 0 && !wet(nb)) add_mirror_face(k, ring, m.LCLFC2(sl), c, sl, false);
     }
   }
   // by `to` (a stable counting sort), and the indices by `from`
@@ -565,6 +652,7 @@ void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma) {
   coast_BC_geophysical_space(k, i_theta, i_sigma);
   std::copy_n(N.first, ncell, N_old.first);
   solve_action_geo(k, N, N_old, cell_view(s.face_flux), i_theta, i_sigma);
+  account_bin(k, cell_view(s.face_flux), i_theta, i_sigma);
   if (s.mirror_trial) {
     mirror_settle(k, N, i_theta, i_sigma);
     std::copy_n(N_old.first, ncell, N.first);

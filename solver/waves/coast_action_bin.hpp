@@ -7,6 +7,7 @@
 #include "solver/core/boundary_table.hpp"
 #include "solver/flow/equation_kit.hpp"
 #include "solver/mesh/mesh_view.hpp"
+#include "solver/waves/wave_state.hpp"
 
 namespace sol {
 
@@ -40,6 +41,7 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma);
 // side of the image; on a grid round the circle the image always has them, in a sector a
 // share beyond its ends leaves, and with a single direction everything that goes out leaves.
 // The returns move action between directions of one frequency in one cell: they make none.
+// What leaves at WALL faces goes to waves.wall_leaks, by direction.
 void coast_mirror_faces(const ActionBinKit& k);
 
 // The SYMM faces of the call into waves.symmetry_inflows: for every SYMM face next to a wet
@@ -49,6 +51,19 @@ void coast_mirror_faces(const ActionBinKit& k);
 // neighbour the coast's going on alongshore puts there), so that what enters does not
 // depend on how the cell's other faces lie. Beyond the last candidate the nearest is taken.
 void coast_symmetry_faces(const ActionBinKit& k);
+
+// Whether direction i leaves through a face of outward normal (nx, ny).
+bool leaves_through(const WaveState& s, double nx, double ny, int i);
+
+// The mirror image [rad] of direction i in a face of outward normal (nx, ny): the angle to the
+// normal reversed.
+double mirror_image(const WaveState& s, double nx, double ny, int i);
+
+// The share of direction i's outflow through a wall of outward normal (nx, ny) that no
+// direction of the grid takes back: 0 where it does not leave through it or its image lies
+// within the grid (round the circle always), 1 with a single direction or where the image lies
+// a direction width or more beyond a sector's end, in between where it lies within one.
+double wall_lost_share(const WaveState& s, double nx, double ny, int i);
 
 // The rate each mirror move starts the sub-step with: the share of the leaving direction's
 // flux times its action as the sub-step finds it (before the frequency and direction steps).
@@ -90,9 +105,11 @@ bool action_limiter_on();
 void coast_action_limiter(int i_sigma, OneBased<double> N, OneBased<const double> N_old);
 
 // The geographic step of bin (i_theta, i_sigma): face fluxes, boundary values, the copy into
-// action_old, the solve, the mirrors' settling with the directions solved before it (they
-// took the bin's action before its solve; the difference to what it let out goes to them),
-// and the limiter when it is on.
+// action_old, the solve, the wave energy it lost through the walls of waves.wall_leaks and took
+// in through EXIT-H faces (added to waves.pass_wall_loss and pass_brought_in, which the
+// sub-step sets to 0 at each pass), the mirrors' settling with the directions solved before it (they took the bin's
+// action before its solve; the difference to what it let out goes to them), and the limiter
+// when it is on.
 void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma);
 
 }  // namespace sol

@@ -38,6 +38,7 @@
 #include "solver/waves/coast_temporary_use.hpp"
 #include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
+#include "solver/waves/coast_wave_walls.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "solver/waves/coast_windsea_limit.hpp"
 #include "solver/waves/solve_action_theta.hpp"
@@ -139,8 +140,9 @@ void check_wave_heights(const WaveState& s, std::span<const double> WD) {
 }
 
 // The action of a hot start's restart file in place of the initial spectrum, when the file
-// holds a wave state of the run's cells and grids; the screen says which it is.
-void restored_action(WaveState& s) {
+// holds a wave state of the run's cells and grids; the screen says which it is. True when
+// the field is the file's.
+bool restored_action(WaveState& s) {
   const bool held = s.restart_cells > 0;
   const bool fits = held && s.restart_cells == s.ncell && s.restart_directions == s.n_theta &&
                     s.restart_frequencies == s.n_sigma && s.restart_action.size() == s.action.size();
@@ -159,6 +161,7 @@ void restored_action(WaveState& s) {
   }
   s.restart_action = {};
   s.restart_cells = 0;
+  return fits;
 }
 
 void first_call(WaveState& s, std::span<const double> WD) {
@@ -167,8 +170,10 @@ void first_call(WaveState& s, std::span<const double> WD) {
   coast_wave_setup(case_data.wave, run.NCELL, run.NFACE, run.NBDF);
   wave_wet_flags(s, WD);
   coast_initial_spectrum(case_data.wave, s.wave_wet);
-  restored_action(s);
+  // the field a hot start reads was counted by the run that wrote it
+  if (!restored_action(s)) run.ITAPE_real[tape_wave_brought_in] += wave_field_energy(rslice(pool.rs.VOL));
   coast_wave_monitor_check();
+  coast_wall_sector_report(mesh_view(), boundary_table());
   s.set_up = true;
 }
 
@@ -272,6 +277,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   double share_before = std::numeric_limits<double>::infinity();
   for (int pass = 1;; ++pass) {
     s.mirror_late = s.mirror_held = 0.0;
+    s.pass_wall_loss = s.pass_brought_in = 0.0;
     for (int i = 1; i <= s.n_theta; ++i)
       for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
     if (!late_returns || !(s.mirror_late > settle_share * s.mirror_held)) break;
@@ -282,6 +288,8 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_mirror_take_due();
     std::copy(s.action_start.begin(), s.action_start.end(), s.action.begin());
   }
+  run.ITAPE_real[tape_wave_wall_loss] += s.pass_wall_loss;
+  run.ITAPE_real[tape_wave_brought_in] += s.pass_brought_in;
   coast_wave_monitor();
 }
 

@@ -100,6 +100,22 @@ struct WaveState {
     double weight = 0.0;               // the share of the outflow the direction `to` takes
   };
   std::vector<MirrorMove> mirror_moves;
+  // The WALL faces of a call next to a wet cell through which a direction `from` leaves that
+  // no direction of the grid takes back (its mirror image outside the sector, or a grid of
+  // one direction): the share `lost` of its outflow leaves the wave field. By `from`: those
+  // of direction i from leak_start[i - 1] to before leak_start[i]. `leak_sorted` is the sort's
+  // work.
+  struct WallLeak {
+    int face = 0, cell = 0, slot = 0, from = 0;
+    double lost = 0.0;
+  };
+  std::vector<WallLeak> wall_leaks, leak_sorted;
+  std::vector<int> leak_start;
+  // The wave energy of the sub-step's last pass [m2 of variance times m2]: lost through those
+  // walls, and brought in through EXIT-H faces; added to the run's totals (ITAPE_real) once
+  // the sub-step's passes end.
+  double pass_wall_loss = 0.0, pass_brought_in = 0.0;
+  bool walls_lose = false;  // the run's start found walls that lose directions (coast_wave_walls.hpp)
   // The SYMM faces of a call next to a wet cell. Such a face is the side of a strip cut out of
   // a longer coast: a direction entering through it brings the action of the cell beyond it,
   // which along a coast that goes on alongshore is the action at the cell's own centre

@@ -366,6 +366,52 @@ TEST_F(CoastalRunTest, SymmetrySidesKeepTheWavesUniformAlongshore) {
   }
 }
 
+// Waves at 35 degrees in a sector of 35 degrees each side, in a strip 200 m by 40 m whose
+// bed rises from 10 m at its open west end (squares of 10 m): its north side a WALL
+// nodestring, its other edges walls without one. No wall can return what reaches it into the
+// sector, and the run says so at its start, a line for each wall naming the directions it
+// loses and the sector, and at its end how much of the wave energy the walls took: nearly all
+// of it (what reaches the shelf of a strip between walls is lost, where a strip between SYMM
+// sides refracts as Snell says).
+TEST_F(CoastalRunTest, WallsThatLoseTheSectorsWavesSaySo) {
+  exact::Rectangle r = exact::rectangle(0, 200, 40, 10.0, 0);
+  r.bed = [](double x, double) { return -10.0 + 0.02 * x; };
+  r.strings.resize(2);
+  for (int j = r.ny; j >= 0; --j) r.strings[0].push_back({0, j});
+  for (int i = r.nx; i >= 0; --i) r.strings[1].push_back({i, r.ny});
+  exact::write_quads_2dm(dir / "beach.2dm", r);
+  std::string script = beach_script();
+  const std::string sea = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+  const std::string walls = sea + "// Boundary Type (INLET-Q EXIT-H etc)\nWALL\n";
+  ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", "COS2S 35 35 15 250"},
+                                      {sea.c_str(), walls.c_str()},
+                                      {"\n0 5 0.05\n", "\n0 30 0.1\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
+  for (const std::string& text : {screen(), summary}) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("*** Warning") != std::string::npos) warnings.push_back(line);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            " *** Warning: the waves of directions 0 to 70 degrees that reach the walls without a "
+                            "nodestring are lost there: their mirror images lie outside the direction sector 0 to 70 "
+                            "degrees",
+                            " *** Warning: the waves of directions 5 to 70 degrees that reach WALL boundary 2 are lost "
+                            "there: their mirror images lie outside the direction sector 0 to 70 degrees"}));
+  }
+  const std::string share = " Wave energy lost through walls outside the direction sector =";
+  const std::size_t at = summary.find(share);
+  ASSERT_NE(at, std::string::npos) << summary;
+  EXPECT_GT(std::stod(summary.substr(at + share.size(), 8)), 90.0) << summary.substr(at, 160);
+  EXPECT_NE(summary.find(" % of the wave energy that came in through EXIT-H faces or was held at the start", at),
+            std::string::npos);
+}
+
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
 // quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
 // field in its maps and its monitor lines.

@@ -3,7 +3,8 @@
 // basin with no source term and directions round the circle keeps its total action on a flat
 // bed and on a slope, on squares and on jittered triangles, at three outer iterations a step;
 // with a single direction, which has no mirror image, the walls only let the waves out, and
-// a wall on the deep side of a slope never feeds its cell.
+// a wall on the deep side of a slope never feeds its cell. What the walls let out of a sector
+// is booked as lost, and the field's energy with it balances what it held at the start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
+#include "solver/waves/coast_wave_walls.hpp"
 #include "tests/solver/waves/wave_mesh.hpp"
 
 namespace {
@@ -133,6 +135,62 @@ TEST_F(WallFaceTest, DeepWallOfASlopeFeedsNothing) {
     run.ITIME = step;
     sol::coast_wave_solver();
     ASSERT_LE(Hs(1), 1.0 + 1e-9) << "step " << step;
+  }
+}
+
+// A closed basin of 1 km by 300 m on a flat bed of 10 m, walls all round, no source term, an
+// hour of 60 s steps at three outer iterations, on squares and jittered triangles: what the
+// walls let out of a sector (9 directions of 11.25 degrees about 35 degrees, whose images in
+// the walls lie outside it or between its first direction and beyond) or out of a single
+// direction is booked as lost, so that the
+// wave energy the field held at the start is the energy it holds at the end and what the walls
+// took, to 1e-6. Round the circle the walls lose nothing.
+TEST_F(WallFaceTest, WallsBookTheWavesTheirSectorLoses) {
+  struct Case {
+    bool triangles;
+    int directions;  // 0: a sector of 9
+  };
+  for (const Case& k : {Case{false, 0}, Case{true, 0}, Case{true, 1}, Case{false, 24}}) {
+    SCOPED_TRACE(std::string(k.triangles ? "triangles, " : "squares, ") + std::to_string(k.directions) +
+                 " directions");
+    SetUp();
+    Rectangle r;
+    r.nx = 10;
+    r.ny = 3;
+    r.dx = r.dy = 100.0;
+    r.triangles = k.triangles;
+    r.jitter = k.triangles ? 0.2 : 0.0;
+    load_rectangle(r);
+    if (k.directions == 1) {
+      single_bin(30.0, 0.1, 1.0);
+    } else if (k.directions == 0) {
+      round_spectrum(24);
+      w.n_theta = 9;
+      w.Ang_Mean = 35.0;
+      w.Ang_Min = -10.0;
+      w.Ang_Max = 80.0;
+    } else {
+      round_spectrum(k.directions);
+    }
+    run.DT = w.dt_wave = 60.0;
+    run.NITER = 3;
+    run.NTSTEP = 60;
+    ASSERT_EQ(run.ITAPE_real[sol::tape_wave_brought_in], 0.0);
+    double start = 0;
+    for (int step = 1; step <= 60; ++step) {
+      run.ITIME = step;
+      sol::coast_wave_solver();
+      if (step == 1) start = run.ITAPE_real[sol::tape_wave_brought_in];
+    }
+    const double held = sol::wave_field_energy(sol::rslice(sol::pool.rs.VOL));
+    const double lost = run.ITAPE_real[sol::tape_wave_wall_loss];
+    EXPECT_GT(start, 0.0);
+    EXPECT_EQ(run.ITAPE_real[sol::tape_wave_brought_in], start);  // no open boundary
+    EXPECT_NEAR(held + lost, start, 1e-6 * start);
+    if (k.directions == 24)
+      EXPECT_EQ(lost, 0.0);
+    else
+      EXPECT_GT(lost, 0.1 * start);
   }
 }
 
