@@ -166,11 +166,15 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
 }
 
 // What the mirrors return into bin (i_theta, i_sigma): the share `weight` of the flux each
-// direction takes out through a mirror face, carrying that direction's action in the cell.
-// A direction solved before the bin in this sub-step left the rate it let out in the move;
-// for one solved after it the move holds the rate of its action as the sub-step found it
-// (coast_mirror_rates), and that direction's solve settles the difference. A direction
-// mirrored into itself (a face nearly along it) takes its return implicitly.
+// direction takes out through a mirror face, carrying that direction's action in the cell, at
+// the rate the move holds (coast_mirror_rates, then what the leaving direction let out in the
+// sub-step's first pass or last pass: coast_mirror_take_due), whichever direction the sub-step
+// solves first; coast_mirror_deposit settles the difference to what it lets out once every
+// bin is solved. So a wall returns alike whether its images come before or after the
+// directions that leave through it (taking what an earlier direction had just let out, the
+// walls whose images were solved first returned late and the others at once, and a basin
+// symmetric across its width grew a flow antisymmetric across it). A direction mirrored
+// into itself (a face nearly along it) takes its return implicitly.
 void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_to_start.empty()) return;
@@ -178,17 +182,12 @@ void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta
   const int last = s.mirror_to_start[static_cast<std::size_t>(i_theta)];
   for (int n = first; n < last; ++n) {
     const WaveState::MirrorMove& mv = s.mirror_moves[static_cast<std::size_t>(n)];
-    double& rate = s.mirror_rate[s.mirror_at(n, i_sigma)];
-    if (mv.from < i_theta) {
-      k.SUX(mv.cell) += rate;
-      continue;
-    }
-    const double F = mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, i_sigma));
     if (mv.from == i_theta) {
+      const double F = mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, i_sigma));
       k.SUX(mv.cell) += F * N(mv.cell);
       k.SP(mv.cell) += F;
     } else {
-      k.SUX(mv.cell) += rate;
+      k.SUX(mv.cell) += s.mirror_rate[s.mirror_at(n, i_sigma)];
     }
   }
 }
@@ -209,14 +208,10 @@ double take_from_direction(const ActionBinKit& k, int i, int j, double amount) {
   return std::max(0.0, amount - held);
 }
 
-// The mirrors deliver exactly what bin (i_theta, i_sigma) let out through them, its flux
-// times the action N the solve found (before the limiter, where it acts). A direction solved
-// after the bin takes that rate from the move; one solved before it took the rate the move
-// held (what the bin let out in the sub-step's first pass), and gets the difference over the
-// sub-step in the cell now. Where that would leave the direction below zero in the cell, the rest
-// comes from the bin's own action there. In the first pass (waves.mirror_trial) every move
-// only takes the rate.
-void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i_sigma) {
+// What bin (i_theta, i_sigma) lets out through each of its mirror moves into another
+// direction over the sub-step, its flux times the action N its solve found (before the
+// limiter, where it acts), into waves.mirror_due.
+void mirror_record_due(const ActionBinKit& k, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_from_start.empty()) return;
   const int first = s.mirror_from_start[static_cast<std::size_t>(i_theta - 1)];
@@ -225,34 +220,8 @@ void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i
     const int move = s.mirror_by_from[static_cast<std::size_t>(n)];
     const WaveState::MirrorMove& mv = s.mirror_moves[static_cast<std::size_t>(move)];
     if (mv.to == i_theta) continue;  // taken implicitly by the solve
-    double& rate = s.mirror_rate[s.mirror_at(move, i_sigma)];
-    const int c = mv.cell;
-    const double due = mv.weight * std::max(0.0, mirror_outflow(k, mv, i_theta, i_sigma)) *
-                       s.bin_solved[static_cast<std::size_t>(c - 1)];
-    if (mv.to > i_theta || s.mirror_trial) {
-      rate = due;
-      continue;
-    }
-    s.mirror_due[s.mirror_at(move, i_sigma)] = due;
-    double& target = s.action[s.at(c, mv.to, i_sigma)];
-    const double deposit = (due - rate) * s.dt_wave / k.VOLO(c);
-    s.mirror_late += std::abs(deposit);
-    s.mirror_held += mv.weight * s.bin_solved[static_cast<std::size_t>(c - 1)];
-    const double available = std::max(target, 0.0);
-    if (-deposit <= available) {
-      target += deposit;
-      continue;
-    }
-    // the direction took more than the bin let out and holds less than that in the cell: the
-    // rest from the bin in the cell, then from the direction's action over the mesh, then from
-    // the bin's, in proportion
-    target -= available;
-    double owed = (-deposit - available) * k.VOLO(c);
-    const double own = std::min(owed, std::max(N(c), 0.0) * k.VOLO(c));
-    N(c) -= own / k.VOLO(c);
-    owed -= own;
-    if (owed > 0.0) owed = take_from_direction(k, mv.to, i_sigma, owed);
-    if (owed > 0.0) take_from_direction(k, i_theta, i_sigma, owed);
+    s.mirror_due[s.mirror_at(move, i_sigma)] = mv.weight * std::max(0.0, mirror_outflow(k, mv, i_theta, i_sigma)) *
+                                              s.bin_solved[static_cast<std::size_t>(mv.cell - 1)];
   }
 }
 
@@ -495,7 +464,7 @@ void coast_mirror_faces(const ActionBinKit& k) {
   s.mirror_due.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
   s.trial_direction.assign(L, 0);
   for (const WaveState::MirrorMove& mv : moves)
-    if (mv.from > mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
+    if (mv.from != mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
 }
 
 void coast_symmetry_faces(const ActionBinKit& k) {
@@ -561,10 +530,50 @@ void coast_mirror_rates(const ActionBinKit& k) {
 void coast_mirror_take_due() {
   WaveState& s = waves;
   for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
-    if (s.mirror_moves[n].from <= s.mirror_moves[n].to) continue;
+    if (s.mirror_moves[n].from == s.mirror_moves[n].to) continue;
     const std::size_t first = s.mirror_at(static_cast<int>(n), 1);
     std::copy_n(s.mirror_due.begin() + static_cast<std::ptrdiff_t>(first), s.n_sigma,
                 s.mirror_rate.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+}
+
+void coast_mirror_deposit(const ActionBinKit& k) {
+  WaveState& s = waves;
+  s.mirror_late = s.mirror_held = 0.0;
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[n];
+    if (mv.from == mv.to) continue;
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const std::size_t at = s.mirror_at(static_cast<int>(n), j);
+      s.mirror_late += std::abs(s.mirror_due[at] - s.mirror_rate[at]) * s.dt_wave / k.VOLO(mv.cell);
+      s.mirror_held += mv.weight * s.action[s.at(mv.cell, mv.from, j)];
+    }
+  }
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[n];
+    if (mv.from == mv.to) continue;
+    const int c = mv.cell;
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const std::size_t at = s.mirror_at(static_cast<int>(n), j);
+      const double deposit = (s.mirror_due[at] - s.mirror_rate[at]) * s.dt_wave / k.VOLO(c);
+      double& target = s.action[s.at(c, mv.to, j)];
+      const double available = std::max(target, 0.0);
+      if (-deposit <= available) {
+        target += deposit;
+        continue;
+      }
+      // the direction took more than the leaving one let out and holds less than that in the
+      // cell: the rest from the leaving direction in the cell, then from the direction's action
+      // over the mesh, then from the leaving one's, in proportion
+      target -= available;
+      double owed = (-deposit - available) * k.VOLO(c);
+      double& leaving = s.action[s.at(c, mv.from, j)];
+      const double own = std::min(owed, std::max(leaving, 0.0) * k.VOLO(c));
+      leaving -= own / k.VOLO(c);
+      owed -= own;
+      if (owed > 0.0) owed = take_from_direction(k, mv.to, j, owed);
+      if (owed > 0.0) take_from_direction(k, mv.from, j, owed);
+    }
   }
 }
 
@@ -653,13 +662,12 @@ void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma) {
   std::copy_n(N.first, ncell, N_old.first);
   solve_action_geo(k, N, N_old, cell_view(s.face_flux), i_theta, i_sigma);
   account_bin(k, cell_view(s.face_flux), i_theta, i_sigma);
+  mirror_record_due(k, i_theta, i_sigma);
   if (s.mirror_trial) {
-    mirror_settle(k, N, i_theta, i_sigma);
     std::copy_n(N_old.first, ncell, N.first);
     return;
   }
   if (action_limiter_on()) coast_action_limiter(i_sigma, N, N_old);
-  mirror_settle(k, N, i_theta, i_sigma);
 }
 
 }  // namespace sol

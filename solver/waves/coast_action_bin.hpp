@@ -68,14 +68,22 @@ double wall_lost_share(const WaveState& s, double nx, double ny, int i);
 // The rate each mirror move starts the sub-step with: the share of the leaving direction's
 // flux times its action as the sub-step finds it (before the frequency and direction steps).
 // In a steady field that is what the leaving direction lets out again, so its solve settles
-// nothing. A leaving direction solved before the returning one replaces it by what it let out;
-// the first pass of the directions solved after their images (waves.trial_direction) replaces
-// theirs by what that pass let out.
+// nothing.
 void coast_mirror_rates(const ActionBinKit& k);
 
-// The rates of the returns into directions solved before the leaving one set to what the
-// last pass over every bin found them due (waves.mirror_due), for a pass again.
+// The rates of the mirror moves into other directions set to what the last solves of the
+// leaving directions let out (waves.mirror_due): after the sub-step's first pass, and for a
+// pass again.
 void coast_mirror_take_due();
+
+// After every bin of a pass is solved: the difference between what each leaving direction let
+// out through a mirror (waves.mirror_due) and what its image took (waves.mirror_rate), over
+// the sub-step, added to the image's action in the wall cell; where the image holds less than
+// it owes there, the rest from the leaving direction in the cell, then from the image's action
+// over the mesh, then from the leaving one's, in proportion. So every mirror delivers exactly
+// what left. waves.mirror_late sums the differences [N] and waves.mirror_held the leaving
+// bins' action in the wall cells times the moves' shares.
+void coast_mirror_deposit(const ActionBinKit& k);
 
 // The action of the bin on every boundary face into waves.action_bdf: the boundary spectrum
 // at EXIT-EX and EXIT-H faces, 0 at SYMM, INLET-SC, INLET-V and WALL faces and next to dry
@@ -90,8 +98,8 @@ void coast_BC_geophysical_space(const ActionBinKit& k, int i_theta, int i_sigma)
 // neighbours' shares as links, the cell's own share in the diagonal and no faster than the
 // bin leaves the cell through its other faces, so that it lets through what passes along it
 // but never feeds a cell whose waves slow down on their way out of it),
-// the mirrors' returns of waves.mirror_moves into the bin (from the other directions' action
-// as it stands), net outflow and time term, in correction form solved once by the solver of
+// the mirrors' returns of waves.mirror_moves into the bin (at the moves' rates, a direction
+// returned into itself implicitly), net outflow and time term, in correction form solved once by the solver of
 // the water-surface equation, relaxed by the factor of the u-velocity; dry cells keep N. The
 // normalised residual goes to ressum(10).
 void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const double> N_old,
@@ -107,9 +115,9 @@ void coast_action_limiter(int i_sigma, OneBased<double> N, OneBased<const double
 // The geographic step of bin (i_theta, i_sigma): face fluxes, boundary values, the copy into
 // action_old, the solve, the wave energy it lost through the walls of waves.wall_leaks and took
 // in through EXIT-H faces (added to waves.pass_wall_loss and pass_brought_in, which the
-// sub-step sets to 0 at each pass), the mirrors' settling with the directions solved before it (they took the bin's
-// action before its solve; the difference to what it let out goes to them), and the limiter
-// when it is on.
+// sub-step sets to 0 at each pass), what it lets out through its mirrors (waves.mirror_due),
+// and the limiter when it is on; in a first pass (waves.mirror_trial) the bin's action is put
+// back after the solve.
 void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma);
 
 }  // namespace sol

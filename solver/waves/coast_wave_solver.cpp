@@ -250,13 +250,14 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     s.U_w = wind.U_w;
     if (run.ITIME <= 1 && s.ISTEP_WAVE == 1) coast_windsea_limit(s.wave_wet, WD, s.U_w, w.wind_dir);
   }
-  // A direction that leaves through a mirror into one solved before it would hand its return
-  // over late: the image's solve would take the rate of its action as the sub-step found it,
-  // and the difference would be settled in the wall cell alone, several cell crossings of a
-  // long sub-step heaped in one cell (on fine triangles the force and the current of that heap
-  // stirred the flow to tens of cm/s). Those directions are solved once first, from the same
-  // start, for the rates their returns take; what the second solves settle is then the
-  // change between two solves.
+  // The walls' returns come at rates each sub-step holds before its bins are solved, whichever
+  // direction is solved first, and what the leaving directions let out beyond them is settled
+  // in the wall cells after every bin is solved. Taken from the rates of the action as the
+  // sub-step found it, several cell crossings of a long sub-step heaped in one cell (on fine
+  // triangles the force and the current of that heap stirred the flow to tens of cm/s): the
+  // directions that leave through a mirror are solved once first, from the same start, for
+  // the rates their returns take, and what the second solves settle is the change between two
+  // solves.
   const bool late_returns =
       std::find(s.trial_direction.begin(), s.trial_direction.end(), 1) != s.trial_direction.end();
   if (late_returns) {
@@ -265,6 +266,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
       if (s.trial_direction[static_cast<std::size_t>(i - 1)] > 0)
         for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
     s.mirror_trial = false;
+    coast_mirror_take_due();
     s.action_start.resize(s.action.size());
     std::copy(s.action.begin(), s.action.end(), s.action_start.begin());
   }
@@ -276,11 +278,12 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // the rates the pass found due; each pass takes the late action down two to three times.
   double share_before = std::numeric_limits<double>::infinity();
   for (int pass = 1;; ++pass) {
-    s.mirror_late = s.mirror_held = 0.0;
     s.pass_wall_loss = s.pass_brought_in = 0.0;
     for (int i = 1; i <= s.n_theta; ++i)
       for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
-    if (!late_returns || !(s.mirror_late > settle_share * s.mirror_held)) break;
+    if (!late_returns) break;
+    coast_mirror_deposit(kit);
+    if (!(s.mirror_late > settle_share * s.mirror_held)) break;
     const double share =
         s.mirror_held > 0.0 ? s.mirror_late / s.mirror_held : std::numeric_limits<double>::infinity();
     if (pass == max_settle_passes || !(share < share_before)) break;

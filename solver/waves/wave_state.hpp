@@ -131,20 +131,20 @@ struct WaveState {
   std::vector<SymmetryInflow> symmetry_inflows;
   std::vector<int> mirror_to_start, mirror_by_from, mirror_from_start;
   std::vector<MirrorMove> mirror_sorted;  // the sort's work
-  // the return of each move and frequency over a sub-step [m2/s times N]: for a leaving
-  // direction solved first, what it let out; else what it let out in the sub-step's first
-  // pass (or, before that pass, its rate as the sub-step found it)
+  // the return of each move and frequency over a sub-step [m2/s times N], whichever of its two
+  // directions is solved first: what the leaving direction let out in the sub-step's first
+  // pass or its last pass (before the first pass, its rate as the sub-step found it)
   std::vector<double> mirror_rate;
-  // The directions that leave through a mirror into a direction solved before them (a move
-  // from > to), 1 each. While `mirror_trial` holds, a sub-step's first pass solves them
-  // alone for the rates their returns take in the second and puts each bin's action back.
+  // The directions that leave through a mirror into another direction, 1 each. While
+  // `mirror_trial` holds, a sub-step's first pass solves them alone for the rates their
+  // returns take in the next and puts each bin's action back.
   std::vector<int> trial_direction;
   bool mirror_trial = false;
-  // A pass over every bin settles late what a return into an earlier direction took at
-  // another rate than was due: `mirror_due` holds what each move was due in the last pass,
-  // `mirror_late` sums |due - rate| dt_wave / VOLO over those moves and `mirror_held` their
-  // weight times the leaving bin's action in the wall cell. `action_start` is the action the
-  // sub-step starts from, for a pass again.
+  // A pass over every bin settles at its end what each return took at another rate than was
+  // due: `mirror_due` holds what each move was due in the pass, `mirror_late` sums
+  // |due - rate| dt_wave / VOLO over the moves and `mirror_held` their weight times the leaving
+  // bin's action in the wall cell. `action_start` is the action the sub-step starts from, for
+  // a pass again.
   std::vector<double> mirror_due;
   double mirror_late = 0.0, mirror_held = 0.0;
   std::vector<double> action_start;

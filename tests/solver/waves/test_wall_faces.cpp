@@ -138,6 +138,50 @@ TEST_F(WallFaceTest, DeepWallOfASlopeFeedsNothing) {
   }
 }
 
+// A beach 200 m long of two rows of 5 m squares between side walls (2 m at the shore wall, 6 m
+// at the sea), waves spread symmetrically about the shore normal (COS2S 2 over 9 directions
+// 80 degrees each side, three frequencies), 5 minutes of 10 s steps: the field is the mirror
+// image of itself across the strip, each cell's bins those of its neighbour across the
+// strip with their directions mirrored, to 1e-7 of the largest action. (A wall's returns
+// into a direction solved before the one that leaves came a solve late, the other wall's at
+// once: the rows' fields parted by a few per cent at the shore, and under the radiation force
+// the flow moved antisymmetrically between them.)
+TEST_F(WallFaceTest, SideWallsReturnAlike) {
+  Rectangle r;
+  r.nx = 40;
+  r.ny = 2;
+  r.dx = r.dy = 5.0;
+  r.sides = {sol::WALL, sol::EXIT_H, sol::WALL, sol::WALL};
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  load_rectangle(r);
+  round_spectrum(9);
+  w.Ang_Min = 100.0;
+  w.Ang_Max = 260.0;
+  w.Ang_Mean = 180.0;
+  run.DT = w.dt_wave = 10.0;
+  run.NITER = 3;
+  run.NTSTEP = 30;
+  for (int step = 1; step <= 30; ++step) {
+    run.ITIME = step;
+    sol::coast_wave_solver();
+  }
+  const int L = waves.n_theta;
+  double largest = 0, apart = 0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    int across = 0;  // the cell on the other side of the strip
+    for (int d = 1; d <= m.NCELL; ++d)
+      if (std::abs(m.CELL_X(d) - m.CELL_X(c)) < 1e-9 && std::abs(m.CELL_Y(d) + m.CELL_Y(c) - r.width()) < 1e-9)
+        across = d;
+    ASSERT_GT(across, 0) << c;
+    for (int j = 1; j <= waves.n_sigma; ++j)
+      for (int i = 1; i <= L; ++i) {
+        largest = std::max(largest, waves.action[waves.at(c, i, j)]);
+        apart = std::max(apart, std::abs(waves.action[waves.at(c, i, j)] - waves.action[waves.at(across, L + 1 - i, j)]));
+      }
+  }
+  EXPECT_LT(apart, 1e-7 * largest);
+}
+
 // A closed basin of 1 km by 300 m on a flat bed of 10 m, walls all round, no source term, an
 // hour of 60 s steps at three outer iterations, on squares and jittered triangles: what the
 // walls let out of a sector (9 directions of 11.25 degrees about 35 degrees, whose images in
