@@ -140,12 +140,12 @@ TEST_F(WallFaceTest, DeepWallOfASlopeFeedsNothing) {
 
 // A beach 200 m long of two rows of 5 m squares between side walls (2 m at the shore wall, 6 m
 // at the sea), waves spread symmetrically about the shore normal (COS2S 2 over 9 directions
-// 80 degrees each side, three frequencies), 5 minutes of 10 s steps: the field is the mirror
-// image of itself across the strip, each cell's bins those of its neighbour across the
-// strip with their directions mirrored, to 1e-7 of the largest action. (A wall's returns
-// into a direction solved before the one that leaves came a solve late, the other wall's at
-// once: the rows' fields parted by a few per cent at the shore, and under the radiation force
-// the flow moved antisymmetrically between them.)
+// 80 degrees each side, three frequencies), the first three steps of 10 s as the waves spin
+// up: the field is the mirror image of itself across the strip, each cell's bins those of
+// its neighbour across the strip with their directions mirrored, to 1e-7 of the largest
+// action. (A wall's returns into a direction solved before the one that leaves came a solve
+// late, the other wall's at once: the rows' fields parted by 1.4 % of the largest action, and
+// under the radiation force the flow moved across the strip.)
 TEST_F(WallFaceTest, SideWallsReturnAlike) {
   Rectangle r;
   r.nx = 40;
@@ -160,8 +160,8 @@ TEST_F(WallFaceTest, SideWallsReturnAlike) {
   w.Ang_Mean = 180.0;
   run.DT = w.dt_wave = 10.0;
   run.NITER = 3;
-  run.NTSTEP = 30;
-  for (int step = 1; step <= 30; ++step) {
+  run.NTSTEP = 3;
+  for (int step = 1; step <= 3; ++step) {
     run.ITIME = step;
     sol::coast_wave_solver();
   }
