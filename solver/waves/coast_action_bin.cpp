@@ -46,26 +46,25 @@ bool face_group_speed(const WaveState& s, const MeshView& m, int f, int j, doubl
   return true;
 }
 
-// The flux of direction (cs, sn) and frequency j through face f [m2/s], along its normal; 0
-// where both cells are dry.
-double bin_face_flux(const ActionBinKit& k, int f, double cs, double sn, int j) {
-  const WaveState& s = waves;
+// The flux through face f [m2/s] of direction (cs, sn) at the group speed cg, along its normal.
+double flux_at(const ActionBinKit& k, int f, double cs, double sn, double cg) {
   const MeshView& m = k.m;
-  double cg = 0.0;
-  if (!face_group_speed(s, m, f, j, cg)) return 0.0;
-  const double h = std::max(s.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
+  const double h = std::max(waves.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
   return k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
 }
 
-// The flux of bin (i, j) out of a cell through its face of slot `slot`.
-double slot_outflow(const ActionBinKit& k, int face, int slot, int i, int j) {
-  const double th = waves.theta[static_cast<std::size_t>(i - 1)];
-  return k.m.LOUT(slot) * bin_face_flux(k, face, std::cos(th), std::sin(th), j);
+// The flux of direction (cs, sn) and frequency j through face f [m2/s], along its normal; 0
+// where both cells are dry.
+double bin_face_flux(const ActionBinKit& k, int f, double cs, double sn, int j) {
+  double cg = 0.0;
+  if (!face_group_speed(waves, k.m, f, j, cg)) return 0.0;
+  return flux_at(k, f, cs, sn, cg);
 }
 
 // The flux of bin (i, j) out of the wet cell of a mirror move through its face.
 double mirror_outflow(const ActionBinKit& k, const WaveState::MirrorMove& mv, int i, int j) {
-  return slot_outflow(k, mv.face, mv.slot, i, j);
+  const double th = waves.theta[static_cast<std::size_t>(i - 1)];
+  return k.m.LOUT(mv.slot) * bin_face_flux(k, mv.face, std::cos(th), std::sin(th), j);
 }
 
 // The wave energy [m2 of variance] of one unit of action in a bin of frequency j: sigma
@@ -171,10 +170,8 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
 // sub-step's first pass or last pass: coast_mirror_take_due), whichever direction the sub-step
 // solves first; coast_mirror_deposit settles the difference to what it lets out once every
 // bin is solved. So a wall returns alike whether its images come before or after the
-// directions that leave through it (taking what an earlier direction had just let out, the
-// walls whose images were solved first returned late and the others at once, and a basin
-// symmetric across its width grew a flow antisymmetric across it). A direction mirrored
-// into itself (a face nearly along it) takes its return implicitly.
+// directions that leave through it, and a strip symmetric across its width stays so. A
+// direction mirrored into itself (a face nearly along it) takes its return implicitly.
 void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_to_start.empty()) return;
@@ -302,9 +299,7 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma) {
     double beyond = e.own * s.wave_cg[s.at(c, i_sigma)];
     for (int t = 0; t < 2; ++t)
       if (e.slot[t] > 0) beyond += e.weight[t] * s.wave_cg[s.at(m.LCLFC3(e.slot[t]), i_sigma)];
-    const double cg = 0.5 * (s.wave_cg[s.at(c, i_sigma)] + beyond);
-    const double h = std::max(s.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
-    s.face_flux[static_cast<std::size_t>(f - 1)] = k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
+    s.face_flux[static_cast<std::size_t>(f - 1)] = flux_at(k, f, cs, sn, 0.5 * (s.wave_cg[s.at(c, i_sigma)] + beyond));
   }
 }
 

@@ -103,8 +103,8 @@ struct WaveState {
   // The WALL faces of a call next to a wet cell through which a direction `from` leaves that
   // no direction of the grid takes back (its mirror image outside the sector, or a grid of
   // one direction): the share `lost` of its outflow leaves the wave field. By `from`: those
-  // of direction i from leak_start[i - 1] to before leak_start[i]. `leak_sorted` is the sort's
-  // work.
+  // of direction i end before leak_start[i - 1] and start where direction i - 1's end (at 0
+  // for the first). `leak_sorted` is the sort's work.
   struct WallLeak {
     int face = 0, cell = 0, slot = 0, from = 0;
     double lost = 0.0;
