@@ -53,6 +53,10 @@ inline constexpr std::size_t tape_unconverged = 18, tape_worst_step = 19, tape_w
 // the start [m3], as its restart files keep no rain depths of the cells (files of earlier
 // versions hold 0 there).
 inline constexpr std::size_t tape_rain_volume = 19;
+// Elements of ITAPE_real that carry the wave energy of a coastal run since its start [m2 of
+// variance times m2]: what came in through EXIT-H faces or was held at the start, and what
+// left through WALL faces whose mirror images lie outside the direction sector.
+inline constexpr std::size_t tape_wave_brought_in = 4, tape_wave_wall_loss = 5;
 
 struct RunData {
   // ---- physical constants (set_constants) ----

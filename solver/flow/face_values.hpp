@@ -18,6 +18,10 @@ namespace sol {
 void gen_face_all(int code, OneBased<const double> phi, OneBased<double> out, const MeshView& m,
                   const BoundaryTable& bt, const FlowFields& flow);
 
+// Whether gen_face_all extrapolates the depth of a boundary row's face from its cell (INLET-V
+// and WALL faces, EXIT-AD taken as the level takes it, unless USER(2) = 1).
+bool depth_extrapolated(const MeshView& m, const BoundaryRow& row, const FlowFields& flow);
+
 // Face water surface of the full 2-D solver (code NVH, or NVHH for its correction) from the
 // cell levels WSE. Mode 1 subtracts the slope force g WD sum(LOUT AREA n eta_f) from SX, SY;
 // any other mode overwrites SX, SY with the water-surface gradient.

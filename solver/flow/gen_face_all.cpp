@@ -55,12 +55,6 @@ void depth_face_value(int b, int P, OneBased<const double> phi, OneBased<double>
   }
 }
 
-// The depth of an inlet or wall face is extrapolated, unless USER(2) = 1.
-bool depth_extrapolated(const MeshView& m, const BoundaryRow& row, const FlowFields& flow) {
-  const int type = level_type(m, row, flow);
-  return run.USER[2] != 1 && (type == INLET_V || type == WALL);
-}
-
 void viscosity_face_value(int b, int P, OneBased<const double> phi, OneBased<double> out, const BoundaryTable& bt,
                           const FlowFields& flow) {
   const BoundaryRow row = bt.row(b);
@@ -178,6 +172,11 @@ void interface_faces(int code, OneBased<const double> phi, OneBased<double> out,
 }
 
 }  // namespace
+
+bool depth_extrapolated(const MeshView& m, const BoundaryRow& row, const FlowFields& flow) {
+  const int type = level_type(m, row, flow);
+  return run.USER[2] != 1 && (type == INLET_V || type == WALL);
+}
 
 void gen_face_all(int code, OneBased<const double> phi, OneBased<double> out, const MeshView& m,
                   const BoundaryTable& bt, const FlowFields& flow) {

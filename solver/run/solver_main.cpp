@@ -75,6 +75,7 @@
 #include "solver/watershed/chan_sediment.hpp"
 #include "solver/watershed/landflow_exp.hpp"
 #include "solver/watershed/network/network_data.hpp"
+#include "solver/waves/coast_wave_walls.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -273,6 +274,7 @@ void solver_main(std::span<const std::string> args) {
   const RealSlices& rs = pool.rs;
   out_final_summary(real_view(rs.VOL), real_view(rs.CELL_TOTRAIN_DEP), real_view(rs.CELL_INFIL_DEP));
   out_unconverged_steps();
+  if (run.MOD_MODULE == 3) out_wave_wall_losses();
   if (run.N_max > 0 && run.IGRAPH != 5) output_max(real_view(rs.CELL_X), real_view(rs.CELL_Y));
   if (run.N_HY8 > 0 && run.N_HY8_TABLE == 0) hy8_stop_link();
   // a watershed run whose water error built up slowly ends with every output written, and

@@ -46,15 +46,19 @@ bool face_group_speed(const WaveState& s, const MeshView& m, int f, int j, doubl
   return true;
 }
 
+// The flux through face f [m2/s] of direction (cs, sn) at the group speed cg, along its normal.
+double flux_at(const ActionBinKit& k, int f, double cs, double sn, double cg) {
+  const MeshView& m = k.m;
+  const double h = std::max(waves.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
+  return k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
+}
+
 // The flux of direction (cs, sn) and frequency j through face f [m2/s], along its normal; 0
 // where both cells are dry.
 double bin_face_flux(const ActionBinKit& k, int f, double cs, double sn, int j) {
-  const WaveState& s = waves;
-  const MeshView& m = k.m;
   double cg = 0.0;
-  if (!face_group_speed(s, m, f, j, cg)) return 0.0;
-  const double h = std::max(s.face_depth[static_cast<std::size_t>(f - 1)], 1e-20);
-  return k.CONV(f) / h + cg * (cs * m.UNX(f) + sn * m.UNY(f)) * m.AREA(f);
+  if (!face_group_speed(waves, k.m, f, j, cg)) return 0.0;
+  return flux_at(k, f, cs, sn, cg);
 }
 
 // The flux of bin (i, j) out of the wet cell of a mirror move through its face.
@@ -63,15 +67,67 @@ double mirror_outflow(const ActionBinKit& k, const WaveState::MirrorMove& mv, in
   return k.m.LOUT(mv.slot) * bin_face_flux(k, mv.face, std::cos(th), std::sin(th), j);
 }
 
+// The wave energy [m2 of variance] of one unit of action in a bin of frequency j: sigma
+// times the action over the bin's width in sigma and direction.
+double bin_energy(int j) {
+  const WaveState& s = waves;
+  const double sigma = s.sigma[static_cast<std::size_t>(j - 1)];
+  return s.dlnsigma * s.dtheta * sigma * sigma;
+}
+
+// What bin (i, j) lost through walls outside the sector and took in through EXIT-H faces over
+// the sub-step, added to the pass's sums: its flux through each such wall times the action its
+// solve found in the cell (waves.bin_solved), and its inflow through each EXIT-H face next to a
+// wet cell times the boundary value.
+void account_bin(const ActionBinKit& k, OneBased<const double> F, int i, int j) {
+  WaveState& s = waves;
+  const double scale = bin_energy(j) * s.dt_wave;
+  if (!s.leak_start.empty()) {
+    const int first = i > 1 ? s.leak_start[static_cast<std::size_t>(i - 2)] : 0;
+    for (int n = first; n < s.leak_start[static_cast<std::size_t>(i - 1)]; ++n) {
+      const WaveState::WallLeak& l = s.wall_leaks[static_cast<std::size_t>(n)];
+      s.pass_wall_loss += scale * l.lost * std::max(0.0, k.m.LOUT(l.slot) * F(l.face)) *
+                          s.bin_solved[static_cast<std::size_t>(l.cell - 1)];
+    }
+  }
+  for (int b = 1; b <= k.bt.NBDF; ++b) {
+    const BoundaryRow row = k.bt.row(b);
+    if (row.type() != EXIT_H || s.wave_wet[static_cast<std::size_t>(row.cell() - 1)] <= 0) continue;
+    s.pass_brought_in += scale * std::max(0.0, -k.m.LOUT(row.ILINK) * F(row.IFACE)) *
+                         s.action_bdf[static_cast<std::size_t>(b - 1)];
+  }
+}
+
 bool unsupported(int type) { return type == INLET_Q || type == EXIT_AD || type < EXIT_EX || type > WALL; }
+
+// What a SYMM face lets in, a through it (waves.symmetry_inflows): the action of the cell
+// beyond it, its share from the cell's neighbours as links of their slots, the cell's own
+// share in the diagonal (left there by the net outflow), but no faster than the bin takes the
+// cell's action out through its other faces: more would make action where the group speed
+// falls along the waves' path (a face on the deep side of a slope fed its cell without end).
+void symmetry_inflow(const ActionBinKit& k, const WaveState::SymmetryInflow& e, OneBased<const double> N,
+                     OneBased<const double> F) {
+  const MeshView& m = k.m;
+  const BoundaryRow row = k.bt.row(e.row);
+  const int c = e.cell;
+  const double a = std::max(0.0, -m.LOUT(row.ILINK) * F(row.IFACE));
+  if (!(a > 0.0)) return;
+  double out = 0.0;
+  for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
+    if (sl != row.ILINK) out += std::max(0.0, m.LOUT(sl) * F(m.LCLFC2(sl)));
+  const double own = a * e.own;
+  const double excess = own - std::min(own, out);
+  k.SP(c) -= excess;
+  k.SUX(c) -= excess * N(c);
+  for (int t = 0; t < 2; ++t)
+    if (e.slot[t] > 0) k.ACOEF(e.slot[t]) += a * e.weight[t];
+}
 
 // Boundary faces of the solve: the link of each boundary slot cut, and by face type the
 // inflow a through it taken into SP and what enters into SUX: the boundary value at EXIT-H
 // and EXIT-AD faces, nothing at EXIT-EX, INLET-SC, INLET-V and WALL faces (a wall's inflow is
-// the mirror's return, added by mirror_returns). A SYMM face lets the cell's own action in,
-// no faster than the bin takes it out of the cell through its other faces: more would make
-// action where the group speed falls along the waves' path (a face on the deep side of a
-// slope fed its cell without end).
+// the mirror's return, added by mirror_returns), at SYMM faces the action of the cell beyond
+// (symmetry_inflow).
 void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const double> F) {
   const WaveState& s = waves;
   if (run.IPRT >= 3) {
@@ -98,30 +154,24 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
         k.SP(c) -= a;
         k.SUX(c) += a * (s.action_bdf[static_cast<std::size_t>(b - 1)] - N(c));
         break;
-      case SYMM: {
-        // the cell's own action flows in, its dependence kept in the diagonal, but no faster
-        // than the bin leaves the cell through its other faces: the excess is left out
-        double out = 0.0;
-        for (int sl = k.m.first_slot(c); sl <= k.m.last_slot(c); ++sl)
-          if (sl != row.ILINK) out += std::max(0.0, k.m.LOUT(sl) * F(k.m.LCLFC2(sl)));
-        const double excess = a - std::min(a, out);
-        k.SP(c) -= excess;
-        k.SUX(c) -= excess * N(c);
-        break;
-      }
+      case SYMM:
+        break;  // symmetry_inflow, once every boundary link is cut
       default:
         error_stop("Stopped in coast_wave_solver bc_coast()", row.type());
     }
   }
+  for (const WaveState::SymmetryInflow& e : s.symmetry_inflows) symmetry_inflow(k, e, N, F);
   if (run.IPRT >= 3) zan::say("END of bc_coast", zan::To::summary);
 }
 
 // What the mirrors return into bin (i_theta, i_sigma): the share `weight` of the flux each
-// direction takes out through a mirror face, carrying that direction's action in the cell.
-// A direction solved before the bin in this sub-step left the rate it let out in the move;
-// for one solved after it the move holds the rate of its action as the sub-step found it
-// (coast_mirror_rates), and that direction's solve settles the difference. A direction
-// mirrored into itself (a face nearly along it) takes its return implicitly.
+// direction takes out through a mirror face, carrying that direction's action in the cell, at
+// the rate the move holds (coast_mirror_rates, then what the leaving direction let out in the
+// sub-step's first pass or last pass: coast_mirror_take_due), whichever direction the sub-step
+// solves first; coast_mirror_deposit settles the difference to what it lets out once every
+// bin is solved. So a wall returns alike whether its images come before or after the
+// directions that leave through it, and a strip symmetric across its width stays so. A
+// direction mirrored into itself (a face nearly along it) takes its return implicitly.
 void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_to_start.empty()) return;
@@ -129,17 +179,12 @@ void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta
   const int last = s.mirror_to_start[static_cast<std::size_t>(i_theta)];
   for (int n = first; n < last; ++n) {
     const WaveState::MirrorMove& mv = s.mirror_moves[static_cast<std::size_t>(n)];
-    double& rate = s.mirror_rate[s.mirror_at(n, i_sigma)];
-    if (mv.from < i_theta) {
-      k.SUX(mv.cell) += rate;
-      continue;
-    }
-    const double F = mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, i_sigma));
     if (mv.from == i_theta) {
+      const double F = mv.weight * std::max(0.0, mirror_outflow(k, mv, mv.from, i_sigma));
       k.SUX(mv.cell) += F * N(mv.cell);
       k.SP(mv.cell) += F;
     } else {
-      k.SUX(mv.cell) += rate;
+      k.SUX(mv.cell) += s.mirror_rate[s.mirror_at(n, i_sigma)];
     }
   }
 }
@@ -160,14 +205,10 @@ double take_from_direction(const ActionBinKit& k, int i, int j, double amount) {
   return std::max(0.0, amount - held);
 }
 
-// The mirrors deliver exactly what bin (i_theta, i_sigma) let out through them, its flux
-// times the action N the solve found (before the limiter, where it acts). A direction solved
-// after the bin takes that rate from the move; one solved before it took the rate the move
-// held (what the bin let out in the sub-step's first pass), and gets the difference over the
-// sub-step in the cell now. Where that would leave the direction below zero in the cell, the rest
-// comes from the bin's own action there. In the first pass (waves.mirror_trial) every move
-// only takes the rate.
-void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i_sigma) {
+// What bin (i_theta, i_sigma) lets out through each of its mirror moves into another
+// direction over the sub-step, its flux times the action N its solve found (before the
+// limiter, where it acts), into waves.mirror_due.
+void mirror_record_due(const ActionBinKit& k, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_from_start.empty()) return;
   const int first = s.mirror_from_start[static_cast<std::size_t>(i_theta - 1)];
@@ -176,34 +217,8 @@ void mirror_settle(const ActionBinKit& k, OneBased<double> N, int i_theta, int i
     const int move = s.mirror_by_from[static_cast<std::size_t>(n)];
     const WaveState::MirrorMove& mv = s.mirror_moves[static_cast<std::size_t>(move)];
     if (mv.to == i_theta) continue;  // taken implicitly by the solve
-    double& rate = s.mirror_rate[s.mirror_at(move, i_sigma)];
-    const int c = mv.cell;
-    const double due = mv.weight * std::max(0.0, mirror_outflow(k, mv, i_theta, i_sigma)) *
-                       s.bin_solved[static_cast<std::size_t>(c - 1)];
-    if (mv.to > i_theta || s.mirror_trial) {
-      rate = due;
-      continue;
-    }
-    s.mirror_due[s.mirror_at(move, i_sigma)] = due;
-    double& target = s.action[s.at(c, mv.to, i_sigma)];
-    const double deposit = (due - rate) * s.dt_wave / k.VOLO(c);
-    s.mirror_late += std::abs(deposit);
-    s.mirror_held += mv.weight * s.bin_solved[static_cast<std::size_t>(c - 1)];
-    const double available = std::max(target, 0.0);
-    if (-deposit <= available) {
-      target += deposit;
-      continue;
-    }
-    // the direction took more than the bin let out and holds less than that in the cell: the
-    // rest from the bin in the cell, then from the direction's action over the mesh, then from
-    // the bin's, in proportion
-    target -= available;
-    double owed = (-deposit - available) * k.VOLO(c);
-    const double own = std::min(owed, std::max(N(c), 0.0) * k.VOLO(c));
-    N(c) -= own / k.VOLO(c);
-    owed -= own;
-    if (owed > 0.0) owed = take_from_direction(k, mv.to, i_sigma, owed);
-    if (owed > 0.0) take_from_direction(k, i_theta, i_sigma, owed);
+    s.mirror_due[s.mirror_at(move, i_sigma)] = mv.weight * std::max(0.0, mirror_outflow(k, mv, i_theta, i_sigma)) *
+                                              s.bin_solved[static_cast<std::size_t>(mv.cell - 1)];
   }
 }
 
@@ -276,6 +291,16 @@ void coast_face_flux(const ActionBinKit& k, int i_theta, int i_sigma) {
   const double th = s.theta[static_cast<std::size_t>(i_theta - 1)];
   const double cs = std::cos(th), sn = std::sin(th);
   for (int f = 1; f <= m.NFACE; ++f) s.face_flux[static_cast<std::size_t>(f - 1)] = bin_face_flux(k, f, cs, sn, i_sigma);
+  // A SYMM face lies between its cell and the cell beyond it: its group speed is their mean,
+  // as an inner face's is, not the cell's own (which let a side of triangles pass on more or
+  // less than it took in wherever the group speed changes along it).
+  for (const WaveState::SymmetryInflow& e : s.symmetry_inflows) {
+    const int f = k.bt.row(e.row).IFACE, c = e.cell;
+    double beyond = e.own * s.wave_cg[s.at(c, i_sigma)];
+    for (int t = 0; t < 2; ++t)
+      if (e.slot[t] > 0) beyond += e.weight[t] * s.wave_cg[s.at(m.LCLFC3(e.slot[t]), i_sigma)];
+    s.face_flux[static_cast<std::size_t>(f - 1)] = flux_at(k, f, cs, sn, 0.5 * (s.wave_cg[s.at(c, i_sigma)] + beyond));
+  }
 }
 
 namespace {
@@ -313,23 +338,62 @@ int mirror_targets(const WaveState& s, bool ring, double image, int to[2], doubl
 }
 
 // The moves of one mirror face (wet cell c, its slot sl of face f) for every direction that
-// leaves through it.
-void add_mirror_face(const ActionBinKit& k, bool ring, int f, int c, int sl) {
+// leaves through it; at a wall, the leak of the share no direction takes back.
+void add_mirror_face(const ActionBinKit& k, bool ring, int f, int c, int sl, bool wall) {
   WaveState& s = waves;
   const MeshView& m = k.m;
   const double nx = m.LOUT(sl) * m.UNX(f), ny = m.LOUT(sl) * m.UNY(f);
-  const double normal = std::atan2(ny, nx);
   for (int i = 1; i <= s.n_theta; ++i) {
-    const double th = s.theta[static_cast<std::size_t>(i - 1)];
-    if (std::cos(th) * nx + std::sin(th) * ny <= 1e-12) continue;
+    if (!leaves_through(s, nx, ny, i)) continue;
     int to[2] = {0, 0};
     double weight[2] = {0.0, 0.0};
-    const int n = mirror_targets(s, ring, std::numbers::pi + 2.0 * normal - th, to, weight);
-    for (int t = 0; t < n; ++t) s.mirror_moves.push_back({f, c, sl, i, to[t], weight[t]});
+    const int n = mirror_targets(s, ring, mirror_image(s, nx, ny, i), to, weight);
+    double kept = 0.0;
+    for (int t = 0; t < n; ++t) {
+      s.mirror_moves.push_back({f, c, sl, i, to[t], weight[t]});
+      kept += weight[t];
+    }
+    if (wall && kept < 1.0 - 1e-12) s.wall_leaks.push_back({f, c, sl, i, 1.0 - kept});
   }
 }
 
+// waves.wall_leaks sorted by direction, with their offsets.
+void sort_wall_leaks() {
+  WaveState& s = waves;
+  s.leak_start.assign(static_cast<std::size_t>(s.n_theta), 0);
+  for (const WaveState::WallLeak& l : s.wall_leaks) ++s.leak_start[static_cast<std::size_t>(l.from - 1)];
+  for (std::size_t i = 1; i < s.leak_start.size(); ++i) s.leak_start[i] += s.leak_start[i - 1];
+  s.leak_sorted.resize(s.wall_leaks.size());
+  for (std::size_t n = s.wall_leaks.size(); n-- > 0;)
+    s.leak_sorted[static_cast<std::size_t>(--s.leak_start[static_cast<std::size_t>(s.wall_leaks[n].from - 1)])] =
+        s.wall_leaks[n];
+  s.wall_leaks.swap(s.leak_sorted);
+  // the offsets now start each direction's leaks; each is taken as the end of the one before
+  for (std::size_t i = 0; i + 1 < s.leak_start.size(); ++i) s.leak_start[i] = s.leak_start[i + 1];
+  if (!s.leak_start.empty()) s.leak_start.back() = static_cast<int>(s.wall_leaks.size());
+}
+
 }  // namespace
+
+bool leaves_through(const WaveState& s, double nx, double ny, int i) {
+  const double th = s.theta[static_cast<std::size_t>(i - 1)];
+  return std::cos(th) * nx + std::sin(th) * ny > 1e-12;
+}
+
+double mirror_image(const WaveState& s, double nx, double ny, int i) {
+  return std::numbers::pi + 2.0 * std::atan2(ny, nx) - s.theta[static_cast<std::size_t>(i - 1)];
+}
+
+double wall_lost_share(const WaveState& s, double nx, double ny, int i) {
+  if (!leaves_through(s, nx, ny, i)) return 0.0;
+  if (s.n_theta < 2 || !(s.dtheta > 0.0)) return 1.0;
+  int to[2] = {0, 0};
+  double weight[2] = {0.0, 0.0};
+  const int n = mirror_targets(s, direction_ring(s), mirror_image(s, nx, ny, i), to, weight);
+  double kept = 0.0;
+  for (int t = 0; t < n; ++t) kept += weight[t];
+  return std::max(0.0, 1.0 - kept);
+}
 
 void coast_mirror_faces(const ActionBinKit& k) {
   WaveState& s = waves;
@@ -338,18 +402,30 @@ void coast_mirror_faces(const ActionBinKit& k) {
   s.mirror_to_start.clear();
   s.mirror_by_from.clear();
   s.mirror_from_start.clear();
-  if (s.n_theta < 2 || !(s.dtheta > 0.0)) return;  // one direction has no mirror image
-  const bool ring = direction_ring(s);
+  s.wall_leaks.clear();
   const auto wet = [&](int c) { return s.wave_wet[static_cast<std::size_t>(c - 1)] > 0; };
+  if (s.n_theta < 2 || !(s.dtheta > 0.0)) {  // one direction has no mirror image: it leaves
+    for (int b = 1; b <= k.bt.NBDF; ++b) {
+      const BoundaryRow row = k.bt.row(b);
+      if (row.type() != WALL || !wet(row.cell())) continue;
+      const double nx = m.LOUT(row.ILINK) * m.UNX(row.IFACE), ny = m.LOUT(row.ILINK) * m.UNY(row.IFACE);
+      for (int i = 1; i <= s.n_theta; ++i)
+        if (leaves_through(s, nx, ny, i)) s.wall_leaks.push_back({row.IFACE, row.cell(), row.ILINK, i, 1.0});
+    }
+    sort_wall_leaks();
+    return;
+  }
+  const bool ring = direction_ring(s);
   for (int b = 1; b <= k.bt.NBDF; ++b) {
     const BoundaryRow row = k.bt.row(b);
-    if (row.type() == WALL && wet(row.cell())) add_mirror_face(k, ring, row.IFACE, row.cell(), row.ILINK);
+    if (row.type() == WALL && wet(row.cell())) add_mirror_face(k, ring, row.IFACE, row.cell(), row.ILINK, true);
   }
+  sort_wall_leaks();
   for (int c = 1; c <= m.NCELL; ++c) {
     if (!wet(c)) continue;
     for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
       const int nb = m.LCLFC3(sl);
-      if (nb != c && nb > 0 && !wet(nb)) add_mirror_face(k, ring, m.LCLFC2(sl), c, sl);
+      if (nb != c && nb > 0 && !wet(nb)) add_mirror_face(k, ring, m.LCLFC2(sl), c, sl, false);
     }
   }
   // by `to` (a stable counting sort), and the indices by `from`
@@ -383,7 +459,56 @@ void coast_mirror_faces(const ActionBinKit& k) {
   s.mirror_due.assign(moves.size() * static_cast<std::size_t>(s.n_sigma), 0.0);
   s.trial_direction.assign(L, 0);
   for (const WaveState::MirrorMove& mv : moves)
-    if (mv.from > mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
+    if (mv.from != mv.to) s.trial_direction[static_cast<std::size_t>(mv.from - 1)] = 1;
+}
+
+void coast_symmetry_faces(const ActionBinKit& k) {
+  WaveState& s = waves;
+  const MeshView& m = k.m;
+  s.symmetry_inflows.clear();
+  const auto wet = [&](int c) { return s.wave_wet[static_cast<std::size_t>(c - 1)] > 0; };
+  for (int b = 1; b <= k.bt.NBDF; ++b) {
+    const BoundaryRow row = k.bt.row(b);
+    const int c = row.cell(), f = row.IFACE;
+    if (row.type() != SYMM || !wet(c)) continue;
+    WaveState::SymmetryInflow e;
+    e.row = b;
+    e.cell = c;
+    // positions along the face from the cell's centre; the target is the centre reflected
+    // through the face's midpoint, counted in the direction it lies in
+    const double tx = -m.UNY(f), ty = m.UNX(f);
+    const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+    const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+    const double reach = 2.0 * (tx * (mx - m.CELL_X(c)) + ty * (my - m.CELL_Y(c)));
+    const double sense = reach < 0.0 ? -1.0 : 1.0, target = std::abs(reach);
+    const double close = 1e-9 * m.AREA(f);
+    if (target > close) {
+      // the nearest candidates at or short of the target (the cell itself at 0) and beyond it
+      double below = 0.0, above = 0.0;
+      int below_slot = 0, above_slot = 0;
+      for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+        const int nb = m.LCLFC3(sl);
+        if (nb == c || nb <= 0 || !wet(nb)) continue;
+        const double at = sense * (tx * (m.CELL_X(nb) - m.CELL_X(c)) + ty * (m.CELL_Y(nb) - m.CELL_Y(c)));
+        if (at <= target + close) {
+          if (at > below) {
+            below = at;
+            below_slot = sl;
+          }
+        } else if (above_slot == 0 || at < above) {
+          above = at;
+          above_slot = sl;
+        }
+      }
+      const double w_above = above_slot > 0 && below < target - close ? (target - below) / (above - below) : 0.0;
+      e.own = below_slot == 0 ? 1.0 - w_above : 0.0;
+      e.slot[0] = below_slot;
+      e.weight[0] = below_slot == 0 ? 0.0 : 1.0 - w_above;
+      e.slot[1] = w_above > 0.0 ? above_slot : 0;
+      e.weight[1] = w_above;
+    }
+    s.symmetry_inflows.push_back(e);
+  }
 }
 
 void coast_mirror_rates(const ActionBinKit& k) {
@@ -400,10 +525,50 @@ void coast_mirror_rates(const ActionBinKit& k) {
 void coast_mirror_take_due() {
   WaveState& s = waves;
   for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
-    if (s.mirror_moves[n].from <= s.mirror_moves[n].to) continue;
+    if (s.mirror_moves[n].from == s.mirror_moves[n].to) continue;
     const std::size_t first = s.mirror_at(static_cast<int>(n), 1);
     std::copy_n(s.mirror_due.begin() + static_cast<std::ptrdiff_t>(first), s.n_sigma,
                 s.mirror_rate.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+}
+
+void coast_mirror_deposit(const ActionBinKit& k) {
+  WaveState& s = waves;
+  s.mirror_late = s.mirror_held = 0.0;
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[n];
+    if (mv.from == mv.to) continue;
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const std::size_t at = s.mirror_at(static_cast<int>(n), j);
+      s.mirror_late += std::abs(s.mirror_due[at] - s.mirror_rate[at]) * s.dt_wave / k.VOLO(mv.cell);
+      s.mirror_held += mv.weight * s.action[s.at(mv.cell, mv.from, j)];
+    }
+  }
+  for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
+    const WaveState::MirrorMove& mv = s.mirror_moves[n];
+    if (mv.from == mv.to) continue;
+    const int c = mv.cell;
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const std::size_t at = s.mirror_at(static_cast<int>(n), j);
+      const double deposit = (s.mirror_due[at] - s.mirror_rate[at]) * s.dt_wave / k.VOLO(c);
+      double& target = s.action[s.at(c, mv.to, j)];
+      const double available = std::max(target, 0.0);
+      if (-deposit <= available) {
+        target += deposit;
+        continue;
+      }
+      // the direction took more than the leaving one let out and holds less than that in the
+      // cell: the rest from the leaving direction in the cell, then from the direction's action
+      // over the mesh, then from the leaving one's, in proportion
+      target -= available;
+      double owed = (-deposit - available) * k.VOLO(c);
+      double& leaving = s.action[s.at(c, mv.from, j)];
+      const double own = std::min(owed, std::max(leaving, 0.0) * k.VOLO(c));
+      leaving -= own / k.VOLO(c);
+      owed -= own;
+      if (owed > 0.0) owed = take_from_direction(k, mv.to, j, owed);
+      if (owed > 0.0) take_from_direction(k, mv.from, j, owed);
+    }
   }
 }
 
@@ -491,13 +656,13 @@ void coast_action_bin(const ActionBinKit& k, int i_theta, int i_sigma) {
   coast_BC_geophysical_space(k, i_theta, i_sigma);
   std::copy_n(N.first, ncell, N_old.first);
   solve_action_geo(k, N, N_old, cell_view(s.face_flux), i_theta, i_sigma);
+  account_bin(k, cell_view(s.face_flux), i_theta, i_sigma);
+  mirror_record_due(k, i_theta, i_sigma);
   if (s.mirror_trial) {
-    mirror_settle(k, N, i_theta, i_sigma);
     std::copy_n(N_old.first, ncell, N.first);
     return;
   }
   if (action_limiter_on()) coast_action_limiter(i_sigma, N, N_old);
-  mirror_settle(k, N, i_theta, i_sigma);
 }
 
 }  // namespace sol

@@ -40,6 +40,7 @@
 #include "solver/waves/coast_temporary_use.hpp"
 #include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
+#include "solver/waves/coast_wave_walls.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "solver/waves/coast_windsea_limit.hpp"
 #include "solver/waves/solve_action_theta.hpp"
@@ -71,6 +72,27 @@ void empty_dry_cells(WaveState& s) {
 }
 
 OneBased<double> view(std::vector<double>& v) { return std::span<double>(v); }
+
+// The water depth at the faces into waves.face_depth, as the flow takes it, except at SYMM
+// faces: the side of a strip cut out of a longer coast takes its depth from the cell's other
+// faces as a wall does (together with the cell's walls), not the cell's own. Where the face's
+// midpoint is not abreast of the cell's centre (triangles) the cell's depth tilted the depth
+// gradient across the side, and the refraction turned the waves along it (Hs 15 % apart
+// across a beach of one-way triangles).
+void wave_face_depths(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow, OneBased<const double> WD,
+                      OneBased<double> face_depth) {
+  gen_face_all(-run.NVWD, WD, face_depth, m, bt, flow);
+  const auto beside_symmetry = [&](int b) {
+    bool symmetry = false;
+    bt.for_each_row_of_cell(b, [&](int r) { symmetry = symmetry || bt.row(r).type() == SYMM; });
+    return symmetry;
+  };
+  extrapolate_rows(face_depth, WD, m, bt, [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    if (!row.live() || row.ICELL <= 0) return false;
+    return row.type() == SYMM || (depth_extrapolated(m, row, flow) && beside_symmetry(b));
+  });
+}
 
 // The advice of a wave divergence: the wave sub-step of the call, and the step at which the
 // wind input stays stable when there is wind.
@@ -115,8 +137,9 @@ void check_wave_heights(const WaveState& s) {
 }
 
 // The action of a hot start's restart file in place of the initial spectrum, when the file
-// holds a wave state of the run's cells and grids; the screen says which it is.
-void restored_action(WaveState& s) {
+// holds a wave state of the run's cells and grids; the screen says which it is. True when
+// the field is the file's.
+bool restored_action(WaveState& s) {
   const bool held = s.restart_cells > 0;
   const bool fits = held && s.restart_cells == s.ncell && s.restart_directions == s.n_theta &&
                     s.restart_frequencies == s.n_sigma && s.restart_action.size() == s.action.size();
@@ -135,6 +158,7 @@ void restored_action(WaveState& s) {
   }
   s.restart_action = {};
   s.restart_cells = 0;
+  return fits;
 }
 
 void first_call(WaveState& s, std::span<const double> WD) {
@@ -143,8 +167,10 @@ void first_call(WaveState& s, std::span<const double> WD) {
   coast_wave_setup(case_data.wave, run.NCELL, run.NFACE, run.NBDF);
   wave_wet_flags(s, WD);
   coast_initial_spectrum(case_data.wave, s.wave_wet);
-  restored_action(s);
+  // the field a hot start reads was counted by the run that wrote it
+  if (!restored_action(s)) run.ITAPE_real[tape_wave_brought_in] += wave_field_energy(rslice(pool.rs.VOL));
   coast_wave_monitor_check();
+  coast_wall_sector_report(mesh_view(), boundary_table());
   s.set_up = true;
 }
 
@@ -215,13 +241,14 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     s.U_w = wind.U_w;
     if (run.ITIME <= 1 && s.ISTEP_WAVE == 1) coast_windsea_limit(s.wave_wet, WD, s.U_w, w.wind_dir);
   }
-  // A direction that leaves through a mirror into one solved before it would hand its return
-  // over late: the image's solve would take the rate of its action as the sub-step found it,
-  // and the difference would be settled in the wall cell alone, several cell crossings of a
-  // long sub-step heaped in one cell (on fine triangles the force and the current of that heap
-  // stirred the flow to tens of cm/s). Those directions are solved once first, from the same
-  // start, for the rates their returns take; what the second solves settle is then the
-  // change between two solves.
+  // The walls' returns come at rates each sub-step holds before its bins are solved, whichever
+  // direction is solved first, and what the leaving directions let out beyond them is settled
+  // in the wall cells after every bin is solved. Taken from the rates of the action as the
+  // sub-step found it, several cell crossings of a long sub-step heaped in one cell (on fine
+  // triangles the force and the current of that heap stirred the flow to tens of cm/s): the
+  // directions that leave through a mirror are solved once first, from the same start, for
+  // the rates their returns take, and what the second solves settle is the change between two
+  // solves.
   const bool late_returns =
       std::find(s.trial_direction.begin(), s.trial_direction.end(), 1) != s.trial_direction.end();
   if (late_returns) {
@@ -230,6 +257,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
       if (s.trial_direction[static_cast<std::size_t>(i - 1)] > 0)
         for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
     s.mirror_trial = false;
+    coast_mirror_take_due();
     s.action_start.resize(s.action.size());
     std::copy(s.action.begin(), s.action.end(), s.action_start.begin());
   }
@@ -241,10 +269,12 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // the rates the pass found due; each pass takes the late action down two to three times.
   double share_before = std::numeric_limits<double>::infinity();
   for (int pass = 1;; ++pass) {
-    s.mirror_late = s.mirror_held = 0.0;
+    s.pass_wall_loss = s.pass_brought_in = 0.0;
     for (int i = 1; i <= s.n_theta; ++i)
       for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
-    if (!late_returns || !(s.mirror_late > settle_share * s.mirror_held)) break;
+    if (!late_returns) break;
+    coast_mirror_deposit(kit);
+    if (!(s.mirror_late > settle_share * s.mirror_held)) break;
     const double share =
         s.mirror_held > 0.0 ? s.mirror_late / s.mirror_held : std::numeric_limits<double>::infinity();
     if (pass == max_settle_passes || !(share < share_before)) break;
@@ -252,6 +282,8 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_mirror_take_due();
     std::copy(s.action_start.begin(), s.action_start.end(), s.action.begin());
   }
+  run.ITAPE_real[tape_wave_wall_loss] += s.pass_wall_loss;
+  run.ITAPE_real[tape_wave_brought_in] += s.pass_brought_in;
   // the waves the transport brought where the depth cannot carry them break
   coast_depth_limit(s.wave_wet, WD);
   coast_wave_monitor();
@@ -286,8 +318,9 @@ void coast_wave_solver() {
   coast_depth_limit(s.wave_wet, WD);
   const ActionBinKit kit = action_bin_kit();
   coast_mirror_faces(kit);
+  coast_symmetry_faces(kit);
   const MeshView& m = kit.m;
-  gen_face_all(-run.NVWD, real_view(rs.WD), view(s.face_depth), m, kit.bt, flow_fields(rs.SCR7));
+  wave_face_depths(m, kit.bt, flow_fields(rs.SCR7), real_view(rs.WD), view(s.face_depth));
   gradt(m, view(s.face_depth), view(s.depth_dx), view(s.depth_dy));
   if (run.USER[4] > 0)
     coast_temporary_use(1, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),

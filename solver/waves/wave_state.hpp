@@ -105,22 +105,51 @@ struct WaveState {
     double weight = 0.0;               // the share of the outflow the direction `to` takes
   };
   std::vector<MirrorMove> mirror_moves;
+  // The WALL faces of a call next to a wet cell through which a direction `from` leaves that
+  // no direction of the grid takes back (its mirror image outside the sector, or a grid of
+  // one direction): the share `lost` of its outflow leaves the wave field. By `from`: those
+  // of direction i end before leak_start[i - 1] and start where direction i - 1's end (at 0
+  // for the first). `leak_sorted` is the sort's work.
+  struct WallLeak {
+    int face = 0, cell = 0, slot = 0, from = 0;
+    double lost = 0.0;
+  };
+  std::vector<WallLeak> wall_leaks, leak_sorted;
+  std::vector<int> leak_start;
+  // The wave energy of the sub-step's last pass [m2 of variance times m2]: lost through those
+  // walls, and brought in through EXIT-H faces; added to the run's totals (ITAPE_real) once
+  // the sub-step's passes end.
+  double pass_wall_loss = 0.0, pass_brought_in = 0.0;
+  bool walls_lose = false;  // the run's start found walls that lose directions (coast_wave_walls.hpp)
+  // The SYMM faces of a call next to a wet cell. Such a face is the side of a strip cut out of
+  // a longer coast: a direction entering through it brings the action of the cell beyond it,
+  // which along a coast that goes on alongshore is the action at the cell's own centre
+  // reflected through the face's midpoint along the face. That action is interpolated along
+  // the face from the cell (share `own`) and at most two wet neighbours (the cell's `slot`
+  // towards each, share `weight`; slot 0 for none), the shares summing to 1.
+  struct SymmetryInflow {
+    int row = 0, cell = 0;
+    double own = 1.0;
+    int slot[2] = {0, 0};
+    double weight[2] = {0.0, 0.0};
+  };
+  std::vector<SymmetryInflow> symmetry_inflows;
   std::vector<int> mirror_to_start, mirror_by_from, mirror_from_start;
   std::vector<MirrorMove> mirror_sorted;  // the sort's work
-  // the return of each move and frequency over a sub-step [m2/s times N]: for a leaving
-  // direction solved first, what it let out; else what it let out in the sub-step's first
-  // pass (or, before that pass, its rate as the sub-step found it)
+  // the return of each move and frequency over a sub-step [m2/s times N], whichever of its two
+  // directions is solved first: what the leaving direction let out in the sub-step's first
+  // pass or its last pass (before the first pass, its rate as the sub-step found it)
   std::vector<double> mirror_rate;
-  // The directions that leave through a mirror into a direction solved before them (a move
-  // from > to), 1 each. While `mirror_trial` holds, a sub-step's first pass solves them
-  // alone for the rates their returns take in the second and puts each bin's action back.
+  // The directions that leave through a mirror into another direction, 1 each. While
+  // `mirror_trial` holds, a sub-step's first pass solves them alone for the rates their
+  // returns take in the next and puts each bin's action back.
   std::vector<int> trial_direction;
   bool mirror_trial = false;
-  // A pass over every bin settles late what a return into an earlier direction took at
-  // another rate than was due: `mirror_due` holds what each move was due in the last pass,
-  // `mirror_late` sums |due - rate| dt_wave / VOLO over those moves and `mirror_held` their
-  // weight times the leaving bin's action in the wall cell. `action_start` is the action the
-  // sub-step starts from, for a pass again.
+  // A pass over every bin settles at its end what each return took at another rate than was
+  // due: `mirror_due` holds what each move was due in the pass, `mirror_late` sums
+  // |due - rate| dt_wave / VOLO over the moves and `mirror_held` their weight times the leaving
+  // bin's action in the wall cell. `action_start` is the action the sub-step starts from, for
+  // a pass again.
   std::vector<double> mirror_due;
   double mirror_late = 0.0, mirror_held = 0.0;
   std::vector<double> action_start;

@@ -1,11 +1,13 @@
 // A text map of the solver (a ZANC map, whose fields commas separate) read as a table: the
-// titles of its first line and the numbers of every line after it.
+// titles of its first line and the numbers of every line after it; and the vertex values of a
+// Tecplot map by variable name.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,26 @@ inline MapTable read_map_table(const std::filesystem::path& file) {
     for (double v; numbers >> v;) m.rows.back().push_back(v);
   }
   return m;
+}
+
+// The vertex values of a Tecplot map of one FEBLOCK zone, by variable name.
+inline std::map<std::string, std::vector<double>> tecplot_vertex_values(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, title;
+  std::getline(in, title);
+  std::getline(in, line);
+  std::vector<std::string> names;
+  std::istringstream header(line.substr(line.find('=') + 1));
+  for (std::string name; header >> name;) names.push_back(name);
+  std::getline(in, line);  // the zone
+  const std::size_t n = std::stoul(line.substr(line.find("N=") + 2));
+  std::getline(in, line);  // the types
+  std::map<std::string, std::vector<double>> values;
+  for (const std::string& name : names) {
+    std::vector<double>& v = values[name];
+    for (double x; v.size() < n && in >> x;) v.push_back(x);
+  }
+  return values;
 }
 
 }  // namespace e2etest

@@ -409,6 +409,109 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
   }
 }
 
+// A strip cut out of a longer beach: 200 m by 60 m of 10 m squares split into triangles with
+// every diagonal one way, SYMM sides, waves at normal incidence, six minutes of 30 s steps.
+// Without the radiation force, waves spread over 60 degrees each side of the normal stay
+// uniform alongshore to 0.1 % over the inner vertices of every column; with it, the beach's
+// waves stay uniform to 1 % and the water still, below 1 cm/s. (The sides took in their
+// cells' own action at their cells' own group speed and gave the depth gradient of their
+// cells a tilt across them that turned the waves: one side's triangles took in more than the
+// other's, 6 to 7 % apart within a column, and the force drove a current of 6 cm/s. Taken at
+// the cells' own group speed alone the sides left the wide spread 0.4 % apart.)
+TEST_F(CoastalRunTest, SymmetrySidesKeepTheWavesUniformAlongshore) {
+  exact::Rectangle r = exact::rectangle(0, 200, 60, 10.0, 0);
+  r.one_diagonal = true;
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  r.strings.resize(3);
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
+  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  exact::write_2dm(dir / "beach.2dm", r);
+  struct Case {
+    const char *directions, *terms;
+    double spread, speed;  // the largest share between the heights of a column, the largest |V| [m/s]
+  };
+  for (const Case& c : {Case{"COS2S 180 60 13 2", "OFF OFF OFF OFF", 0.001, 1e-6},
+                        Case{"COS2S 180 40 9 60", "OFF OFF OFF ON", 0.01, 0.01}}) {
+    SCOPED_TRACE(std::string(c.directions) + ", coastal terms " + c.terms);
+    std::string script = beach_script();
+    const std::string sea = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+    const std::string sides = sea + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
+                                    "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+    const std::string terms = std::string("Radiation\n") + c.terms + "\n";
+    ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", c.directions},
+                                        {"Radiation\nOFF OFF OFF ON\n", terms.c_str()},
+                                        {sea.c_str(), sides.c_str()},
+                                        {"\n0 5 0.05\n", "\n0 30 0.1\n"},
+                                        {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+    const auto map = tecplot_vertex_values(testsupport::read_file(dir / "beach_TEC1.dat"));
+    const std::vector<double>&x = map.at("X_meter"), &y = map.at("Y_meter"), &Hs = map.at("WAVE_H(m)"),
+                           &v = map.at("Vel_Y_m_p_s");
+    ASSERT_EQ(x.size(), 147u);
+    std::map<long, std::vector<double>> columns;  // the inner vertices' heights by x
+    for (std::size_t k = 0; k < x.size(); ++k)
+      if (y[k] > 1 && y[k] < 59 && x[k] > 1 && x[k] < 199) columns[std::lround(x[k])].push_back(Hs[k]);
+    ASSERT_EQ(columns.size(), 19u);
+    for (const auto& [at, heights] : columns) {
+      const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+      EXPECT_LE(*high - *low, c.spread * *low) << "x = " << at << " m";
+    }
+    double fastest = 0;
+    for (const double speed : v) fastest = std::max(fastest, std::abs(speed));
+    EXPECT_LE(fastest, c.speed);
+  }
+}
+
+// Waves at 35 degrees in a sector of 35 degrees each side, in a strip 200 m by 40 m whose
+// bed rises from 10 m at its open west end (squares of 10 m): its north side a WALL
+// nodestring, its other edges walls without one. No wall can return what reaches it into the
+// sector, and the run says so at its start, a line for each wall naming the directions it
+// loses and the sector, and at its end how much of the wave energy the walls took: nearly all
+// of it (what reaches the shelf of a strip between walls is lost, where a strip between SYMM
+// sides refracts as Snell says).
+TEST_F(CoastalRunTest, WallsThatLoseTheSectorsWavesSaySo) {
+  exact::Rectangle r = exact::rectangle(0, 200, 40, 10.0, 0);
+  r.bed = [](double x, double) { return -10.0 + 0.02 * x; };
+  r.strings.resize(2);
+  for (int j = r.ny; j >= 0; --j) r.strings[0].push_back({0, j});
+  for (int i = r.nx; i >= 0; --i) r.strings[1].push_back({i, r.ny});
+  exact::write_quads_2dm(dir / "beach.2dm", r);
+  std::string script = beach_script();
+  const std::string sea = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+  const std::string walls = sea + "// Boundary Type (INLET-Q EXIT-H etc)\nWALL\n";
+  ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", "COS2S 35 35 15 250"},
+                                      {sea.c_str(), walls.c_str()},
+                                      {"\n0 5 0.05\n", "\n0 30 0.1\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
+  for (const std::string& text : {screen(), summary}) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("*** Warning") != std::string::npos) warnings.push_back(line);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            " *** Warning: the waves of directions 0 to 70 degrees that reach the walls without a "
+                            "nodestring are lost there: their mirror images lie outside the direction sector 0 to 70 "
+                            "degrees",
+                            " *** Warning: the waves of directions 5 to 70 degrees that reach WALL boundary 2 are lost "
+                            "there: their mirror images lie outside the direction sector 0 to 70 degrees"}));
+  }
+  const std::string share = " Wave energy lost through walls outside the direction sector =";
+  const std::size_t at = summary.find(share);
+  ASSERT_NE(at, std::string::npos) << summary;
+  EXPECT_GT(std::stod(summary.substr(at + share.size(), 8)), 90.0) << summary.substr(at, 160);
+  EXPECT_NE(summary.find(" % of the wave energy that came in through EXIT-H faces or was held at the start", at),
+            std::string::npos);
+}
+
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
 // quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
 // field in its maps and its monitor lines.

@@ -18,30 +18,11 @@
 #include <vector>
 
 #include "tests/e2e/guide_tables.hpp"
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/program_runs.hpp"
 
 namespace e2etest {
 namespace {
-
-// The vertex values of a Tecplot map of one FEBLOCK zone, by variable name.
-std::map<std::string, std::vector<double>> tecplot_vertex_values(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, title;
-  std::getline(in, title);
-  std::getline(in, line);
-  std::vector<std::string> names;
-  std::istringstream header(line.substr(line.find('=') + 1));
-  for (std::string name; header >> name;) names.push_back(name);
-  std::getline(in, line);  // the zone
-  const std::size_t n = std::stoul(line.substr(line.find("N=") + 2));
-  std::getline(in, line);  // the types
-  std::map<std::string, std::vector<double>> values;
-  for (const std::string& name : names) {
-    std::vector<double>& v = values[name];
-    for (double x; v.size() < n && in >> x;) v.push_back(x);
-  }
-  return values;
-}
 
 // The largest value of `what` over the vertices whose x lies in [x0, x1].
 double largest(const std::map<std::string, std::vector<double>>& map, const std::string& what, double x0, double x1) {

@@ -173,6 +173,7 @@ TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
     run.ressum[10] = -1.0;
     const int west = side_rows(r, 0)[0];
     waves.action_bdf[static_cast<std::size_t>(west - 1)] = 4.0;
+    sol::coast_symmetry_faces(sol::action_bin_kit());  // the square's own action beyond its SYMM faces
     for (int s = m.first_slot(1); s <= m.last_slot(1); ++s) {  // flux out of the cell by face
       const int f = m.LCLFC2(s);
       const double out = f == bt.row(west).IFACE ? -30.0 : std::abs(m.UNX(f)) > 0.5 ? 20.0 : 0.0;

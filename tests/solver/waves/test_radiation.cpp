@@ -183,8 +183,9 @@ TEST_F(ForceTest, WetDryFaceTakesTheWetCellsStresses) {
   EXPECT_NEAR(force_x(2), 9.807 * 0.025 * 10.0, 1e-12);
 }
 
-// Stresses growing linearly in x and y on triangles and on squares walled all round, 2 m
-// deep: the wave step leaves the cells no force of their own, and
+// Stresses growing linearly in x and y on triangles, on squares and on rectangles each 1.3
+// times as wide as the one before (where a face's share of a jump is not a half), walled all
+// round, 2 m deep: the wave step leaves the cells no force of their own, and
 // the wave level's jumps, summed as the flow sums its surface's (-g h sum(LOUT AREA n
 // zeta_f)), give every cell the force radiation_force gave it, at the walls too, where the
 // level is extrapolated as the flow extrapolates its surface. (The corners of the triangles
@@ -194,13 +195,20 @@ TEST_F(ForceTest, WetDryFaceTakesTheWetCellsStresses) {
 // exit or a symmetry side, where the stresses are not extrapolated, the two Green-Gauss sums
 // part by their own errors.)
 TEST_F(ForceTest, WaveLevelCarriesTheWholeForce) {
-  for (const bool triangles : {true, false}) {
-    SCOPED_TRACE(triangles ? "triangles" : "squares");
+  struct Case {
+    const char* cells;
+    bool triangles;
+    double grading;
+  };
+  for (const Case& t : {Case{"triangles", true, 1.0}, Case{"squares", false, 1.0}, Case{"graded", false, 1.3}}) {
+    SCOPED_TRACE(t.cells);
+    const bool triangles = t.triangles;
     SetUp();
     wavetest::Rectangle r;
     r.nx = 6;
     r.ny = 4;
     r.triangles = triangles;
+    r.grading = t.grading;
     load(r);
     for (int c = 1; c <= m.NCELL; ++c) {
       const std::size_t i = static_cast<std::size_t>(c - 1);
@@ -222,7 +230,7 @@ TEST_F(ForceTest, WaveLevelCarriesTheWholeForce) {
       const std::size_t i = static_cast<std::size_t>(c - 1);
       EXPECT_EQ(force_x(c), 0.0) << c;
       EXPECT_EQ(force_y(c), 0.0) << c;
-      const bool corner = (m.CELL_X(c) < 2 * r.dx || m.CELL_X(c) > (r.nx - 2) * r.dx) &&
+      const bool corner = (m.CELL_X(c) < 2 * r.dx || m.CELL_X(c) > r.x(r.nx - 2)) &&
                           (m.CELL_Y(c) < 2 * r.dy || m.CELL_Y(c) > (r.ny - 2) * r.dy);
       if (triangles && corner) return;
       const double scale = 1e-10 * (std::abs(want_x[i]) + std::abs(want_y[i]));

@@ -3,7 +3,8 @@
 // basin with no source term and directions round the circle keeps its total action on a flat
 // bed and on a slope, on squares and on jittered triangles, at three outer iterations a step;
 // with a single direction, which has no mirror image, the walls only let the waves out, and
-// a wall on the deep side of a slope never feeds its cell.
+// a wall on the deep side of a slope never feeds its cell. What the walls let out of a sector
+// is booked as lost, and the field's energy with it balances what it held at the start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/waves/coast_wave_solver.hpp"
+#include "solver/waves/coast_wave_walls.hpp"
 #include "tests/solver/waves/wave_mesh.hpp"
 
 namespace {
@@ -133,6 +135,106 @@ TEST_F(WallFaceTest, DeepWallOfASlopeFeedsNothing) {
     run.ITIME = step;
     sol::coast_wave_solver();
     ASSERT_LE(Hs(1), 1.0 + 1e-9) << "step " << step;
+  }
+}
+
+// A beach 200 m long of two rows of 5 m squares between side walls (2 m at the shore wall, 6 m
+// at the sea), waves spread symmetrically about the shore normal (COS2S 2 over 9 directions
+// 80 degrees each side, three frequencies), the first three steps of 10 s as the waves spin
+// up: the field is the mirror image of itself across the strip, each cell's bins those of
+// its neighbour across the strip with their directions mirrored, to 1e-7 of the largest
+// action. (A wall's returns into a direction solved before the one that leaves came a solve
+// late, the other wall's at once: the rows' fields parted by 1.4 % of the largest action, and
+// under the radiation force the flow moved across the strip.)
+TEST_F(WallFaceTest, SideWallsReturnAlike) {
+  Rectangle r;
+  r.nx = 40;
+  r.ny = 2;
+  r.dx = r.dy = 5.0;
+  r.sides = {sol::WALL, sol::EXIT_H, sol::WALL, sol::WALL};
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  load_rectangle(r);
+  round_spectrum(9);
+  w.Ang_Min = 100.0;
+  w.Ang_Max = 260.0;
+  w.Ang_Mean = 180.0;
+  run.DT = w.dt_wave = 10.0;
+  run.NITER = 3;
+  run.NTSTEP = 3;
+  for (int step = 1; step <= 3; ++step) {
+    run.ITIME = step;
+    sol::coast_wave_solver();
+  }
+  const int L = waves.n_theta;
+  double largest = 0, apart = 0;
+  for (int c = 1; c <= m.NCELL; ++c) {
+    int across = 0;  // the cell on the other side of the strip
+    for (int d = 1; d <= m.NCELL; ++d)
+      if (std::abs(m.CELL_X(d) - m.CELL_X(c)) < 1e-9 && std::abs(m.CELL_Y(d) + m.CELL_Y(c) - r.width()) < 1e-9)
+        across = d;
+    ASSERT_GT(across, 0) << c;
+    for (int j = 1; j <= waves.n_sigma; ++j)
+      for (int i = 1; i <= L; ++i) {
+        largest = std::max(largest, waves.action[waves.at(c, i, j)]);
+        apart = std::max(apart, std::abs(waves.action[waves.at(c, i, j)] - waves.action[waves.at(across, L + 1 - i, j)]));
+      }
+  }
+  EXPECT_LT(apart, 1e-7 * largest);
+}
+
+// A closed basin of 1 km by 300 m on a flat bed of 10 m, walls all round, no source term, an
+// hour of 60 s steps at three outer iterations, on squares and jittered triangles: what the
+// walls let out of a sector (9 directions of 11.25 degrees about 35 degrees, whose images in
+// the walls lie outside it or between its first direction and beyond) or out of a single
+// direction is booked as lost, so that the
+// wave energy the field held at the start is the energy it holds at the end and what the walls
+// took, to 1e-6. Round the circle the walls lose nothing.
+TEST_F(WallFaceTest, WallsBookTheWavesTheirSectorLoses) {
+  struct Case {
+    bool triangles;
+    int directions;  // 0: a sector of 9
+  };
+  for (const Case& k : {Case{false, 0}, Case{true, 0}, Case{true, 1}, Case{false, 24}}) {
+    SCOPED_TRACE(std::string(k.triangles ? "triangles, " : "squares, ") + std::to_string(k.directions) +
+                 " directions");
+    SetUp();
+    Rectangle r;
+    r.nx = 10;
+    r.ny = 3;
+    r.dx = r.dy = 100.0;
+    r.triangles = k.triangles;
+    r.jitter = k.triangles ? 0.2 : 0.0;
+    load_rectangle(r);
+    if (k.directions == 1) {
+      single_bin(30.0, 0.1, 1.0);
+    } else if (k.directions == 0) {
+      round_spectrum(24);
+      w.n_theta = 9;
+      w.Ang_Mean = 35.0;
+      w.Ang_Min = -10.0;
+      w.Ang_Max = 80.0;
+    } else {
+      round_spectrum(k.directions);
+    }
+    run.DT = w.dt_wave = 60.0;
+    run.NITER = 3;
+    run.NTSTEP = 60;
+    ASSERT_EQ(run.ITAPE_real[sol::tape_wave_brought_in], 0.0);
+    double start = 0;
+    for (int step = 1; step <= 60; ++step) {
+      run.ITIME = step;
+      sol::coast_wave_solver();
+      if (step == 1) start = run.ITAPE_real[sol::tape_wave_brought_in];
+    }
+    const double held = sol::wave_field_energy(sol::rslice(sol::pool.rs.VOL));
+    const double lost = run.ITAPE_real[sol::tape_wave_wall_loss];
+    EXPECT_GT(start, 0.0);
+    EXPECT_EQ(run.ITAPE_real[sol::tape_wave_brought_in], start);  // no open boundary
+    EXPECT_NEAR(held + lost, start, 1e-6 * start);
+    if (k.directions == 24)
+      EXPECT_EQ(lost, 0.0);
+    else
+      EXPECT_GT(lost, 0.1 * start);
   }
 }
 

@@ -1,5 +1,6 @@
-// Fixture of the wave-step tests on a mesh: a rectangle of nx by ny cells (squares of dx by
-// dy, or each split into two triangles; inner vertices jittered by a share of the cell size)
+// Fixture of the wave-step tests on a mesh: a rectangle of nx by ny cells (rectangles of dx by
+// dy, their widths graded along x when asked, or each split into two triangles; inner
+// vertices jittered by a share of the cell size)
 // in the pools with its connectivity and geometry, a boundary type on each of its four sides,
 // the water at level 0 over a bed given per vertex, and the flow at rest.
 #pragma once
@@ -18,13 +19,15 @@ namespace wavetest {
 
 struct Rectangle {
   int nx = 4, ny = 3;
-  double dx = 10.0, dy = 10.0;  // [m]
+  double dx = 10.0, dy = 10.0;  // [m]; dx the first column's width
+  double grading = 1.0;         // each column this many times as wide as the one before it
   bool triangles = false;
   double jitter = 0.0;  // inner vertices move by up to this share of dx and dy (a fixed pattern)
   // boundary types of the west (x = 0), east, south (y = 0) and north sides
   std::array<int, 4> sides{sol::WALL, sol::WALL, sol::WALL, sol::WALL};
   std::function<double(double, double)> bed = [](double, double) { return -10.0; };  // [m]
-  double length() const { return nx * dx; }
+  double x(int i) const { return grading == 1.0 ? i * dx : dx * (std::pow(grading, i) - 1.0) / (grading - 1.0); }
+  double length() const { return x(nx); }
   double width() const { return ny * dy; }
 };
 
@@ -37,7 +40,7 @@ struct WaveMeshTest : meshtest::MeshTest {
     meshtest::MeshInput mesh = meshtest::grid(r.nx, r.ny, r.triangles, 1.0);
     for (std::size_t iv = 0; iv < mesh.x.size(); ++iv) {
       const double i = mesh.x[iv], j = mesh.y[iv];
-      mesh.x[iv] = i * r.dx;
+      mesh.x[iv] = r.x(static_cast<int>(i));
       mesh.y[iv] = j * r.dy;
       if (i > 0 && i < r.nx && j > 0 && j < r.ny && r.jitter > 0.0) {
         mesh.x[iv] += r.jitter * r.dx * std::sin(12.9898 * static_cast<double>(iv));
