@@ -301,10 +301,11 @@ TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
       // the inner cell of the second row and third column: 1-2-1 along x and along y
       const int c = 2 * r.nx + 3;
       const std::size_t i = static_cast<std::size_t>(c - 1);
-      const auto transport = [&](int k) { return depth[static_cast<std::size_t>(k - 1)] * U[static_cast<std::size_t>(k - 1)]; };
-      const auto transport_v = [&](int k) { return depth[static_cast<std::size_t>(k - 1)] * V[static_cast<std::size_t>(k - 1)]; };
-      EXPECT_NEAR(WU[i], (transport(c - 1) + 2 * transport(c) + transport(c + 1)) / (4 * depth[i]), 1e-12);
-      EXPECT_NEAR(WV[i], (transport_v(c - r.nx) + 2 * transport_v(c) + transport_v(c + r.nx)) / (4 * depth[i]), 1e-12);
+      const auto at = [](int k) { return static_cast<std::size_t>(k - 1); };
+      const auto hu = [&](int k) { return depth[at(k)] * U[at(k)]; };
+      const auto hv = [&](int k) { return depth[at(k)] * V[at(k)]; };
+      EXPECT_NEAR(WU[i], (hu(c - 1) + 2 * hu(c) + hu(c + 1)) / (4 * depth[i]), 1e-12);
+      EXPECT_NEAR(WV[i], (hv(c - r.nx) + 2 * hv(c) + hv(c + r.nx)) / (4 * depth[i]), 1e-12);
     }
   }
 }

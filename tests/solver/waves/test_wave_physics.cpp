@@ -704,11 +704,14 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
 // zone, along x in the first row and against it in the second, changing sign every L cells
 // (the stream function's V across the rows), the waves settle to it, and the change of their
 // force, as the flow takes it through the wave level, does work on the circulation at a rate
-// per unit of its kinetic energy that would make it grow by itself where positive. The waves
-// take from such a current as much energy as their force gives it: the rate stays below
-// 5e-4 /s at 2.5 and 3 cells, and the force slows a circulation of 8 cells. When the waves
-// took the shear of the cells' own velocities the rate was 2.3e-3 and 1.1e-3 /s at 2.5 and 3
-// cells: a circulation of that scale grew from nothing to 8 mm/s on the set-up beach.
+// per unit of its kinetic energy that would make it grow by itself where positive (the bed
+// friction, growing with the square of the speed, does not hold it back at rest). The waves
+// pay for that work through the frequency shift: the rate stays below 5e-4 /s at 2.5 and 3
+// cells (1.5e-4 and 1.2e-4), and the force slows a circulation of 8 cells. When the waves took
+// the shear of the cells' own velocities, and here (no viscosity) the wall cells' own values
+// at the walls, the rate was 4.1e-3 and 5.6e-3 /s, and +1.2e-2 /s at 8 cells: on the set-up
+// beach of docs/verification.md a circulation of two or three cells grew from nothing to
+// 8 mm/s.
 TEST_F(WavePhysicsTest, WavesPayForTheWorkOfTheirForceOnAGridScaleCirculation) {
   Rectangle r;
   r.nx = 60;
@@ -762,7 +765,7 @@ TEST_F(WavePhysicsTest, WavesPayForTheWorkOfTheirForceOnAGridScaleCirculation) {
   const auto rate = [&](double L) {
     waves.action = start;
     const double x1 = 100.0, k = 2.0 * pi / (L * r.dx);
-    const auto psi = [&](double x) {  // stream function at the rows' common side over h dy
+    const auto psi = [&](double x) {  // along the first row: the stream function between the rows over h dy
       return x > x1 ? 0.0 : 1e-3 * std::sin(pi * x / x1) * std::sin(k * x);
     };
     for (int i = 1; i <= r.nx; ++i) {  // cell i of the first row, i + nx of the second
