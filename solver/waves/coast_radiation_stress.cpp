@@ -1,9 +1,11 @@
 // coast_radiation_stress and radiation_force: the stresses of the action spectrum per cell,
 // and their divergence integrated over each cell by its faces (Green-Gauss), times the flow's
 // gravity. wave_level turns that force into the jumps of a wave level across the faces, which
-// the flow takes as it takes the jumps of its water surface.
+// the flow takes as it takes the jumps of its water surface; wave_level_current gives the
+// current as that force works on it.
 #include "solver/waves/coast_radiation_stress.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -163,6 +165,68 @@ void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& fl
     face_extrap_faces(face, own, P, faces, m);
     for (const int f : faces) Z(f) = face(f);
   });
+}
+
+void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                        std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
+                        OneBased<const double> V, std::span<double> R, std::span<double> L,
+                        std::span<const double> zero, std::span<double> WU, std::span<double> WV) {
+  const auto wet = [&](int c) { return wave_wet[static_cast<std::size_t>(c - 1)] >= 1; };
+  // the faces wave_level gives a jump
+  const auto carries = [&](int f) {
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    return c1 != c2 && wet(c1) && wet(c2) && (flow.dryf.empty() || flow.dryf(f) <= 0);
+  };
+  // levels of one face at a time, 0 everywhere between uses
+  const OneBased<double> probe = L;
+  for (int f = 1; f <= m.NFACE; ++f) probe(f) = 0.0;
+  const auto share = [&](int c, int f) {  // of a jump 1 across f, cell c's
+    probe(f) = 1.0;
+    const double part = wave_level_from(m, probe, c, f);
+    probe(f) = 0.0;
+    return part;
+  };
+  // h G.U of cell c for its slot s (face f)
+  const auto transport = [&](int c, int s, int f) {
+    return WD[static_cast<std::size_t>(c - 1)] * m.LOUT(s) * m.AREA(f) * (m.UNX(f) * U(c) + m.UNY(f) * V(c));
+  };
+  const OneBased<double> q = R;
+  for (int f = 1; f <= m.NFACE; ++f) q(f) = 0.0;
+  for (int c = 1; c <= m.NCELL; ++c)
+    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
+      if (const int f = m.LCLFC2(s); carries(f)) q(f) += share(c, f) * transport(c, s, f);
+  // An extrapolated boundary face of a cell takes a sum of the levels of the cell's other
+  // faces relative to the cell: each such face's part in it found with that face's level alone.
+  const auto extrapolated = [&](int b) {
+    const BoundaryRow row = bt.row(b);
+    return row.live() && row.ICELL > 0 && wet(row.cell()) && level_extrapolated(m, row, flow);
+  };
+  const OneBased<const double> own = zero;
+  for_each_extrapolated_cell(bt, extrapolated, [&](int P, std::span<const int> faces) {
+    for (int s = m.first_slot(P); s <= m.last_slot(P); ++s) {
+      const int t = m.LCLFC2(s);
+      if (!carries(t)) continue;
+      probe(t) = share(P, t);
+      face_extrap_faces(probe, own, P, faces, m);
+      for (int r = m.first_slot(P); r <= m.last_slot(P); ++r) {
+        const int b = m.LCLFC2(r);
+        if (std::find(faces.begin(), faces.end(), b) != faces.end()) q(t) += probe(b) * transport(P, r, b);
+      }
+      for (int r = m.first_slot(P); r <= m.last_slot(P); ++r) probe(m.LCLFC2(r)) = 0.0;
+    }
+  });
+  for (std::size_t i = 0; i < static_cast<std::size_t>(m.NCELL); ++i) WU[i] = WV[i] = 0.0;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    if (!carries(f)) continue;
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    const double dx = m.CELL_X(c2) - m.CELL_X(c1), dy = m.CELL_Y(c2) - m.CELL_Y(c1);
+    for (const int c : {c1, c2}) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      const double k = 0.5 * q(f) / (WD[i] * m.VOL(c));
+      WU[i] += k * dx;
+      WV[i] += k * dy;
+    }
+  }
 }
 
 }  // namespace sol

@@ -43,4 +43,18 @@ void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& fl
                 std::span<const double> WD, std::span<double> R, std::span<const double> zero, std::span<double> TX,
                 std::span<double> TY, OneBased<double> Z, OneBased<double> force_x, OneBased<double> force_y);
 
+// The current as the wave level's force works on it, into WU, WV [m/s] (0 in cells whose
+// wave_wet is below 1): the field W for which the sum over the cells of g h VOL T.W, T the
+// cell's force slope of wave_level, is the power of that force on the flow with the velocity
+// U, V as the flow takes the level (its Green-Gauss sums of the faces' shares). Across each
+// face carrying a level the transport q = sum over its two cells of share h G.U, G the cell's
+// weight of the face in those sums (LOUT AREA n, plus what the cell's extrapolated boundary
+// faces take of the face's level); each of the two cells gets q (r2 - r1) / (2 h VOL). On
+// squares away from the boundary that is the current averaged 1-2-1 along each face normal.
+// R and L are face scratch, zero NCELL zeros.
+void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                        std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
+                        OneBased<const double> V, std::span<double> R, std::span<double> L,
+                        std::span<const double> zero, std::span<double> WU, std::span<double> WV);
+
 }  // namespace sol

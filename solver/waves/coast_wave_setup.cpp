@@ -54,9 +54,9 @@ void allocate(WaveState& s, const WaveParams& w, int ncell, int nface, int nbdf)
   for (std::vector<double>* a :
        {&s.face_depth, &s.face_u, &s.face_v, &s.face_flux, &s.face_corr, &s.stress_face, &s.stress_fx, &s.stress_fy})
     a->assign(nf, 0.0);
-  for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy, &s.net_out, &s.bin_solved,
-                                 &s.bin_rhs, &s.bin_diag, &s.bin_start, &s.S_xx, &s.S_yy, &s.S_xy, &s.cell_zero,
-                                 &s.stress_tx, &s.stress_ty, &s.limit_m0})
+  for (std::vector<double>* a : {&s.depth_dx, &s.depth_dy, &s.force_u, &s.force_v, &s.dudx, &s.dudy, &s.dvdx, &s.dvdy,
+                                 &s.net_out, &s.bin_solved, &s.bin_rhs, &s.bin_diag, &s.bin_start, &s.S_xx, &s.S_yy,
+                                 &s.S_xy, &s.cell_zero, &s.stress_tx, &s.stress_ty, &s.limit_m0})
     a->assign(nc, 0.0);
   for (std::vector<double>* a : {&s.shift_speed, &s.shift_pred, &s.shift_corr, &s.shift_up, &s.shift_low, &s.s_xx,
                                  &s.s_yy, &s.s_xy})

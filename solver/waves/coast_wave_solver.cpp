@@ -209,7 +209,21 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   const MeshView& m = kit.m;
   const std::span<const double> WD = rslice(rs.WD);
   coast_mirror_rates(kit);
-  face_uv(1, m, kit.bt, kit.dryf, real_view(rs.U), real_view(rs.V), kit.CONV, view(s.face_u), view(s.face_v));
+  // The waves take their shear and strain from the current as their force works on it, the
+  // current the flow's Green-Gauss sums of the wave level's shares meet (on squares the cells'
+  // velocities averaged 1-2-1 along each face normal): so the energy the frequency shift takes
+  // from the waves pairs with the work their force does on the flow down to the mesh's
+  // smallest scale. Taken from the cells' own velocities, a circulation changing sign every two
+  // or three cells got more work from the force than the waves paid for (the level's averaging
+  // hid the part of the force that slows it) and grew by itself on a beach at rest. A wall face
+  // takes 0 whatever the viscosity: with the cell's own value there the waves' turning on the
+  // rows' shear fed the same circulation within minutes.
+  wave_level_current(m, kit.bt, flow_fields(rs.SCR7), s.wave_wet, WD, real_view(rs.U), real_view(rs.V),
+                     s.stress_face, s.stress_fx, s.cell_zero, s.force_u, s.force_v);
+  face_uv(1, m, kit.bt, kit.dryf, view(s.force_u), view(s.force_v), kit.CONV, view(s.face_u), view(s.face_v));
+  for (int b = 1; b <= kit.bt.NBDF; ++b)
+    if (const BoundaryRow row = kit.bt.row(b); row.ICELL > 0 && row.type() == WALL)
+      s.face_u[static_cast<std::size_t>(row.IFACE - 1)] = s.face_v[static_cast<std::size_t>(row.IFACE - 1)] = 0.0;
   if (run.USER[4] > 0)
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);

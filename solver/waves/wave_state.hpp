@@ -85,7 +85,8 @@ struct WaveState {
   std::vector<double> face_depth;              // water depth at the faces [m]
   std::vector<double> depth_dx, depth_dy;      // depth gradient per cell
   std::vector<double> face_u, face_v;          // velocity components at the faces [m/s]
-  std::vector<double> dudx, dudy, dvdx, dvdy;  // velocity gradients per cell [1/s]
+  std::vector<double> force_u, force_v;        // the current as the wave force works on it [m/s]
+  std::vector<double> dudx, dudy, dvdx, dvdy;  // its gradients per cell [1/s]
   std::vector<double> face_flux;               // advection flux of the bin through each face [m2/s]
   std::vector<double> face_corr;               // deferred corrections of a higher-order scheme per face
   std::vector<double> net_out;                 // net outflow of the bin's flux per cell [m2/s]

@@ -3,7 +3,7 @@
 // (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, in
 // the cells at walls too, the wet cell's stresses on a face to a dry cell, nothing in dry
 // cells; the force turned into a wave level whose jumps, taken as the flow takes its surface's,
-// give the force back.
+// give the force back; the current that force works on, against the work the flow gets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -237,6 +237,76 @@ TEST_F(ForceTest, WaveLevelCarriesTheWholeForce) {
       EXPECT_NEAR(-9.807 * depth[i] * sx, want_x[i], scale) << c;
       EXPECT_NEAR(-9.807 * depth[i] * sy, want_y[i], scale) << c;
     });
+  }
+}
+
+// The current of wave_level_current is the one the wave level's force works on: for any
+// stresses, depths and velocities, the sum over the cells of g h VOL T.W equals the work of
+// the force as the flow takes the level (its Green-Gauss sums of the faces' shares times
+// -g h, dotted with the cells' velocities). On squares with walls, exits and a symmetry side,
+// on graded columns (shares other than one half) and on jittered triangles (corners with two
+// walls, the extrapolated levels mixing the faces). On squares away from the boundary W is
+// the cells' velocity averaged 1-2-1 along each face normal.
+TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
+  struct Case {
+    const char* cells;
+    bool triangles;
+    double grading, jitter;
+  };
+  for (const Case& t : {Case{"squares", false, 1.0, 0.0}, Case{"graded", false, 1.3, 0.0},
+                        Case{"jittered triangles", true, 1.0, 0.25}}) {
+    SCOPED_TRACE(t.cells);
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 6;
+    r.ny = 4;
+    r.triangles = t.triangles;
+    r.grading = t.grading;
+    r.jitter = t.jitter;
+    r.sides = {sol::WALL, sol::EXIT_EX, sol::WALL, t.triangles ? sol::WALL : sol::SYMM};
+    load(r);
+    const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
+    std::vector<double> depth(n), U(n), V(n), zero(n, 0.0), TX(n), TY(n), WU(n), WV(n), R(nf), L(nf), level(nf);
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      const double x = m.CELL_X(c), y = m.CELL_Y(c);
+      Sxx[i] = 0.05 + 0.01 * std::sin(0.3 * x + 0.1 * y);
+      Syy[i] = 0.02 + 0.01 * std::cos(0.2 * x - 0.4 * y);
+      Sxy[i] = 0.005 * std::sin(0.5 * x * y / 40.0);
+      depth[i] = 1.0 + 0.05 * x + 0.02 * y;
+      U[i] = std::sin(1.7 * static_cast<double>(c));
+      V[i] = std::cos(2.3 * static_cast<double>(c));
+    }
+    force();
+    const sol::OneBased<double> Z(level);
+    const sol::FlowFields flow = sol::flow_fields(sol::pool.rs.SCR7);
+    sol::wave_level(m, bt, flow, wet, depth, R, zero, TX, TY, Z, force_x, force_y);
+    sol::wave_level_current(m, bt, flow, wet, depth, sol::OneBased<const double>(U), sol::OneBased<const double>(V),
+                            R, L, zero, WU, WV);
+    double taken = 0.0, paired = 0.0, scale = 0.0;
+    const sol::OneBased<const double> Zc = Z;
+    sol::wave_level_sums(m, Zc, [](int) { return true; }, [&](int c, double sx, double sy) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      const double fx = -9.807 * depth[i] * sx, fy = -9.807 * depth[i] * sy;
+      taken += fx * U[i] + fy * V[i];
+      scale += std::abs(fx * U[i]) + std::abs(fy * V[i]);
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+      const int c = static_cast<int>(i) + 1;
+      paired += 9.807 * depth[i] * m.VOL(c) * (TX[i] * WU[i] + TY[i] * WV[i]);
+    }
+    ASSERT_GT(scale, 0.0);
+    EXPECT_NEAR(paired, taken, 1e-12 * scale);
+    if (t.grading == 1.0 && !t.triangles) {
+      // the inner cell of the second row and third column: 1-2-1 along x and along y
+      const int c = 2 * r.nx + 3;
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      const auto at = [](int k) { return static_cast<std::size_t>(k - 1); };
+      const auto hu = [&](int k) { return depth[at(k)] * U[at(k)]; };
+      const auto hv = [&](int k) { return depth[at(k)] * V[at(k)]; };
+      EXPECT_NEAR(WU[i], (hu(c - 1) + 2 * hu(c) + hu(c + 1)) / (4 * depth[i]), 1e-12);
+      EXPECT_NEAR(WV[i], (hv(c - r.nx) + 2 * hv(c) + hv(c + r.nx)) / (4 * depth[i]), 1e-12);
+    }
   }
 }
 
