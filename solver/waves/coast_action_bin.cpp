@@ -67,14 +67,6 @@ double mirror_outflow(const ActionBinKit& k, const WaveState::MirrorMove& mv, in
   return k.m.LOUT(mv.slot) * bin_face_flux(k, mv.face, std::cos(th), std::sin(th), j);
 }
 
-// The wave energy [m2 of variance] of one unit of action in a bin of frequency j: sigma
-// times the action over the bin's width in sigma and direction.
-double bin_energy(int j) {
-  const WaveState& s = waves;
-  const double sigma = s.sigma[static_cast<std::size_t>(j - 1)];
-  return s.dlnsigma * s.dtheta * sigma * sigma;
-}
-
 // What bin (i, j) lost through walls outside the sector and took in through EXIT-H faces over
 // the sub-step, added to the pass's sums: its flux through each such wall times the action its
 // solve found in the cell (waves.bin_solved), and its inflow through each EXIT-H face next to a
@@ -382,6 +374,12 @@ bool leaves_through(const WaveState& s, double nx, double ny, int i) {
 
 double mirror_image(const WaveState& s, double nx, double ny, int i) {
   return std::numbers::pi + 2.0 * std::atan2(ny, nx) - s.theta[static_cast<std::size_t>(i - 1)];
+}
+
+double bin_energy(int j) {
+  const WaveState& s = waves;
+  const double sigma = s.sigma[static_cast<std::size_t>(j - 1)];
+  return s.dlnsigma * s.dtheta * sigma * sigma;
 }
 
 double wall_lost_share(const WaveState& s, double nx, double ny, int i) {

@@ -65,6 +65,10 @@ double mirror_image(const WaveState& s, double nx, double ny, int i);
 // a direction width or more beyond a sector's end, in between where it lies within one.
 double wall_lost_share(const WaveState& s, double nx, double ny, int i);
 
+// The wave energy [m2 of variance] of one unit of action in a bin of frequency j: sigma
+// times the action over the bin's width in sigma and direction.
+double bin_energy(int j);
+
 // The rate each mirror move starts the sub-step with: the share of the leaving direction's
 // flux times its action as the sub-step finds it (before the frequency and direction steps).
 // In a steady field that is what the leaving direction lets out again, so its solve settles

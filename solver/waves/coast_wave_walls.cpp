@@ -79,12 +79,11 @@ double wave_field_energy(std::span<const double> VOL) {
   const WaveState& s = waves;
   double energy = 0.0;
   for (int j = 1; j <= s.n_sigma; ++j) {
-    const double sigma = s.sigma[static_cast<std::size_t>(j - 1)];
     double held = 0.0;
     for (int i = 1; i <= s.n_theta; ++i)
       for (int c = 1; c <= s.ncell; ++c)
         if (s.wave_wet[static_cast<std::size_t>(c - 1)] > 0) held += s.action[s.at(c, i, j)] * VOL[static_cast<std::size_t>(c - 1)];
-    energy += s.dlnsigma * s.dtheta * sigma * sigma * held;
+    energy += bin_energy(j) * held;
   }
   return energy;
 }

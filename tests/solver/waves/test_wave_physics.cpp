@@ -217,7 +217,9 @@ TEST_F(WavePhysicsTest, WavesOnABeachThatRunsDryStayWithinTheirDepth) {
     ++wet;
     EXPECT_LE(Hs(c), most * depth(c) * (1.0 + 1e-9)) << "cell " << c << ", depth " << depth(c);
     if (Hs(c) > most * depth(c) * (1.0 - 1e-9)) ++at_limit;
-    if (depth(c) > 2.0) EXPECT_LT(Hs(c), 0.9 * most * depth(c)) << "cell " << c;
+    if (depth(c) > 2.0) {
+      EXPECT_LT(Hs(c), 0.9 * most * depth(c)) << "cell " << c;
+    }
   }
   EXPECT_EQ(wet, 2 * 2 * 16);  // the cells of the 16 columns beyond x = 20.1 m
   EXPECT_GT(at_limit, 0);
