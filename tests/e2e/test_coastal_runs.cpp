@@ -53,6 +53,9 @@ exact::Rectangle beach(double dx) {
   return r;
 }
 
+// The script's answer for the sea boundary, which the edits below extend by the sides'.
+constexpr const char* sea_answer = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+
 struct CoastalRunTest : ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
@@ -61,6 +64,13 @@ struct CoastalRunTest : ProgramFolderTest {
   }
   std::string screen() const { return output(ZAN2D, ".out"); }
   bool ran_surf_zone();
+  // The script through the preprocessor and the solver, each ending well.
+  void run_both(const std::string& script) {
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+  }
 };
 
 TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
@@ -397,10 +407,7 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
                                         {"\n0 5 0.05\n", flow_step.c_str()},
                                         {"\nTEC SI\n", "\nZANC SI\n"},
                                         {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
-    testsupport::write_file(dir / "beach_SIF.dat", script);
-    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-    expect_no_sanitizer_report(ZAN2D);
+    ASSERT_NO_FATAL_FAILURE(run_both(script));
     const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
     ASSERT_EQ(cells.size(), t.cells);
     double fastest = 0;
@@ -435,19 +442,15 @@ TEST_F(CoastalRunTest, SymmetrySidesKeepTheWavesUniformAlongshore) {
                         Case{"COS2S 180 40 9 60", "OFF OFF OFF ON", 0.01, 0.01}}) {
     SCOPED_TRACE(std::string(c.directions) + ", coastal terms " + c.terms);
     std::string script = beach_script();
-    const std::string sea = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
-    const std::string sides = sea + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
-                                    "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+    const std::string sides = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
+                                                 "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
     const std::string terms = std::string("Radiation\n") + c.terms + "\n";
     ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", c.directions},
                                         {"Radiation\nOFF OFF OFF ON\n", terms.c_str()},
-                                        {sea.c_str(), sides.c_str()},
+                                        {sea_answer, sides.c_str()},
                                         {"\n0 5 0.05\n", "\n0 30 0.1\n"},
                                         {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
-    testsupport::write_file(dir / "beach_SIF.dat", script);
-    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-    expect_no_sanitizer_report(ZAN2D);
+    ASSERT_NO_FATAL_FAILURE(run_both(script));
     const auto map = tecplot_vertex_values(testsupport::read_file(dir / "beach_TEC1.dat"));
     const std::vector<double>&x = map.at("X_meter"), &y = map.at("Y_meter"), &Hs = map.at("WAVE_H(m)"),
                            &v = map.at("Vel_Y_m_p_s");
@@ -481,16 +484,12 @@ TEST_F(CoastalRunTest, WallsThatLoseTheSectorsWavesSaySo) {
   for (int i = r.nx; i >= 0; --i) r.strings[1].push_back({i, r.ny});
   exact::write_quads_2dm(dir / "beach.2dm", r);
   std::string script = beach_script();
-  const std::string sea = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
-  const std::string walls = sea + "// Boundary Type (INLET-Q EXIT-H etc)\nWALL\n";
+  const std::string walls = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\nWALL\n";
   ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", "COS2S 35 35 15 250"},
-                                      {sea.c_str(), walls.c_str()},
+                                      {sea_answer, walls.c_str()},
                                       {"\n0 5 0.05\n", "\n0 30 0.1\n"},
                                       {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
-  testsupport::write_file(dir / "beach_SIF.dat", script);
-  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-  ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-  expect_no_sanitizer_report(ZAN2D);
+  ASSERT_NO_FATAL_FAILURE(run_both(script));
   const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
   for (const std::string& text : {screen(), summary}) {
     std::vector<std::string> warnings;

@@ -36,6 +36,17 @@ struct WallFaceTest : wavetest::WaveMeshTest {
     return sum;
   }
   double Hs(int c) const { return 4.0 * std::sqrt(waves.m0[static_cast<std::size_t>(c - 1)]); }
+  // The closed basin of 1 km by 300 m in cells of 100 m: squares, or triangles jittered by a
+  // fifth.
+  static Rectangle basin(bool triangles) {
+    Rectangle r;
+    r.nx = 10;
+    r.ny = 3;
+    r.dx = r.dy = 100.0;
+    r.triangles = triangles;
+    r.jitter = triangles ? 0.2 : 0.0;
+    return r;
+  }
   // A spectrum over `n` directions from -180 degrees in steps of 360/n, spread as COS2S 2
   // about 30 degrees, so that every wall meets waves; three frequencies of a JONSWAP
   // spectrum of 1 m.
@@ -75,12 +86,7 @@ TEST_F(WallFaceTest, ClosedBasinMakesNoAction) {
     SCOPED_TRACE(std::string(k.slope ? "slope" : "flat") + (k.triangles ? ", triangles, " : ", squares, ") +
                  std::to_string(k.directions) + " directions");
     SetUp();
-    Rectangle r;
-    r.nx = 10;
-    r.ny = 3;
-    r.dx = r.dy = 100.0;
-    r.triangles = k.triangles;
-    r.jitter = k.triangles ? 0.2 : 0.0;
+    Rectangle r = basin(k.triangles);
     if (k.slope) r.bed = [](double x, double) { return -10.0 + 0.007 * x; };
     load_rectangle(r);
     if (k.directions == 1)
@@ -198,12 +204,7 @@ TEST_F(WallFaceTest, WallsBookTheWavesTheirSectorLoses) {
     SCOPED_TRACE(std::string(k.triangles ? "triangles, " : "squares, ") + std::to_string(k.directions) +
                  " directions");
     SetUp();
-    Rectangle r;
-    r.nx = 10;
-    r.ny = 3;
-    r.dx = r.dy = 100.0;
-    r.triangles = k.triangles;
-    r.jitter = k.triangles ? 0.2 : 0.0;
+    Rectangle r = basin(k.triangles);
     load_rectangle(r);
     if (k.directions == 1) {
       single_bin(30.0, 0.1, 1.0);
