@@ -23,11 +23,46 @@ double limited_flux(double A, double ahead, double behind) {
   return S * std::max(0.0, std::min({std::abs(A), S * ahead, S * behind}));
 }
 
+namespace {
+
+// With fewer than four frequencies the grid cannot carry the shift, yet the energy the shift
+// moves between the waves and the current must still move: the current's shear does work on
+// the waves (or they on it) at c_sigma N per bin, the rate their force pays back on the flow.
+// Kept at their frequency, the bins take that energy as action: d N/dt = (c_sigma / sigma) N,
+// exact over the sub-step for the speed of its start. Without it, one frequency's force worked
+// on a circulation the waves never paid for, and a beach at rest between walls grew a current
+// of 17 mm/s changing sign from cell to cell.
+void unresolved_shift(const ShiftFields& f, double dt) {
+  WaveState& s = waves;
+  for (int i = 2; i < s.n_theta; ++i) {
+    const double th = s.theta[static_cast<std::size_t>(i - 1)];
+    const double sn = std::sin(th), cs = std::cos(th);
+    for (int cell = 1; cell <= s.ncell; ++cell) {
+      const std::size_t ic = static_cast<std::size_t>(cell - 1);
+      if (f.wave_wet[ic] <= 0) continue;
+      const double D = f.U[ic] * f.dddx[ic] + f.V[ic] * f.dddy[ic];
+      const double Q = f.dudx[ic] * cs * cs + (f.dudy[ic] + f.dvdx[ic]) * sn * cs + f.dvdy[ic] * sn * sn;
+      for (int m = 1; m <= s.n_sigma; ++m) {
+        const double sigma = s.sigma[static_cast<std::size_t>(m - 1)];
+        const std::size_t b = s.at(cell, m);
+        const double c = frequency_shift_speed(sigma, s.wave_k[b], s.wave_cg[b], f.WD[ic], D, Q);
+        s.action[s.at(cell, i, m)] *= std::exp(c / sigma * dt);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void coast_frequency_shift(const ShiftFields& f) {
   WaveState& s = waves;
   const int n = s.n_sigma;
-  if (s.n_theta <= 2 || n < 4) return;
+  if (s.n_theta <= 2) return;
   const double dt = s.dt_wave;
+  if (n < 4) {
+    unresolved_shift(f, dt);
+    return;
+  }
   // node m (from 1) of the work vectors
   const auto at = [](std::vector<double>& v, int m) -> double& { return v[static_cast<std::size_t>(m - 1)]; };
   const auto sig = [&](int m) { return s.sigma[static_cast<std::size_t>(m - 1)]; };

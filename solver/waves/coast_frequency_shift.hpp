@@ -31,8 +31,10 @@ struct ShiftFields {
 // frequencies over one sub-step dt_wave of `waves`: a first-order upwind predictor on the
 // nodes 2 .. n_sigma - 1, corrected on the nodes 4 .. n_sigma - 3 (seven or more frequencies)
 // by anti-diffusive fluxes limited against the predictor's neighbours. The first and the
-// last frequency, the edge directions and dry cells keep their action; with fewer than four
-// frequencies or two directions or fewer nothing moves.
+// last frequency, the edge directions and dry cells keep their action; with two directions or
+// fewer nothing moves. With fewer than four frequencies no action moves across them: each bin
+// of an interior direction keeps its frequency and takes the energy the shift would have
+// moved between the waves and the current, N times exp(c_sigma dt / sigma).
 void coast_frequency_shift(const ShiftFields& f);
 
 }  // namespace sol

@@ -61,7 +61,9 @@ struct SectionTest : pretest::PreTest {
       EXPECT_EQ(stop.what(), c.message) << c.answers;
       EXPECT_EQ(stop.kind, c.kind) << c.answers;
       EXPECT_EQ(stop.code, c.code) << c.answers;
-      if (!c.detail.empty()) EXPECT_EQ(stop.detail, c.detail) << c.answers;
+      if (!c.detail.empty()) {
+        EXPECT_EQ(stop.detail, c.detail) << c.answers;
+      }
       TearDown();
     }
   }

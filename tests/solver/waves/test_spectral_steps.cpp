@@ -2,7 +2,8 @@
 // refraction and frequency-shift speeds against hand values, the Gauss-Seidel solve and its
 // stopping test, a rotation of the spectrum at a constant refraction speed, a frequency shift
 // moving action the way the current says, keeping its total and staying bounded, and what
-// neither step may touch (dry cells, the first and last frequency); the direction step makes
+// neither step may touch (dry cells, the first and last frequency); with fewer than four
+// frequencies the shift's energy taken at each bin's own frequency; the direction step makes
 // no action, in a sector or round the circle.
 #include <gtest/gtest.h>
 
@@ -417,10 +418,15 @@ TEST_F(FrequencyShiftTest, MovesOnlyInteriorBinsOfWetCells) {
   EXPECT_NE(N(1, 2, 5), before[waves.at(1, 2, 5)]);
 }
 
-// With two or three frequencies there is no bin between the first and the last that the
-// scheme can take over whole: the shift leaves them as they are, under a strong shear too.
-TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesStay) {
-  for (const int n : {2, 3}) {
+// With three frequencies or fewer the grid cannot carry the shift, but the energy it moves
+// between the waves and the current still moves: each bin of an interior direction keeps its
+// frequency and takes the shift's energy as action, at the rate c_sigma / sigma. An opposing
+// current's strain du/dx = -5e-3 along the waves (theta 0) raises the energy over 20 s by
+// exp(n 5e-3 20), n = c_g k / sigma; in deep water (0.4 Hz in 100 m, n = 1/2) by 1.0512711.
+// The edge directions and a dry cell keep their action.
+TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesTakeTheShiftsEnergy) {
+  for (const int n : {1, 2, 3}) {
+    SCOPED_TRACE(std::to_string(n) + " frequencies");
     SetUp();
     bump(n);
     for (int c = 1; c <= 2; ++c)
@@ -428,9 +434,18 @@ TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesStay) {
         for (int j = 1; j <= n; ++j) N(c, i, j) = 0.5 + 0.1 * j;
     const std::vector<double> before = waves.action;
     Cells cells(2, 100.0);
+    cells.wet[1] = 0;
     cells.dudx.assign(2, -5e-3);
     sol::coast_frequency_shift(cells.shift());
-    EXPECT_EQ(waves.action, before) << n;
+    for (int j = 1; j <= n; ++j) {
+      const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
+      const sol::WaveNumber d = sol::dispersion_at_depth(100.0, sigma);
+      const double gain = std::exp(d.cg * d.k / sigma * 5e-3 * 20.0);
+      EXPECT_NEAR(N(1, 2, j), gain * before[waves.at(1, 2, j)], 1e-12) << j;
+      if (n > 1 && j == n) EXPECT_NEAR(N(1, 2, j) / before[waves.at(1, 2, j)], 1.0512711, 1e-6);
+      for (const int i : {1, 3}) EXPECT_EQ(N(1, i, j), before[waves.at(1, i, j)]);
+      for (int i = 1; i <= 3; ++i) EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
+    }
   }
 }
 

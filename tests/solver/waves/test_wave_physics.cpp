@@ -11,7 +11,8 @@
 // current held fixed come to the same field at long and short sub-steps; and a steady wind
 // grows waves along the fetch as a published growth curve says. On a breaking beach at rest
 // the force of the waves' answer to a circulation changing sign every few cells works against
-// it (or all but nothing for it): the waves pay for what their force gives the flow.
+// it (or all but nothing for it): the waves pay for what their force gives the flow, over a
+// spectrum of frequencies or at one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -713,85 +714,92 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
 // the shear of the cells' own velocities, and here (no viscosity) the wall cells' own values
 // at the walls, the rate was 4.1e-3 and 5.6e-3 /s, and +1.2e-2 /s at 8 cells: on the set-up
 // beach of docs/verification.md a circulation of two or three cells grew from nothing to
-// 8 mm/s.
+// 8 mm/s. Waves of the one frequency 0.125 Hz have no frequency to shift to and pay by the
+// energy their bins take in its place (1.4e-4, 1.7e-4 and -8.1e-3 /s); without it their
+// force did not slow the circulation of 8 cells (+6.6e-4 /s), and the set-up beach between
+// walls grew one to 17 mm/s within 3 h.
 TEST_F(WavePhysicsTest, WavesPayForTheWorkOfTheirForceOnAGridScaleCirculation) {
-  Rectangle r;
-  r.nx = 60;
-  r.ny = 2;
-  r.dx = r.dy = 2.5;
-  r.sides = {sol::WALL, sol::EXIT_H, sol::WALL, sol::WALL};
-  r.bed = [](double x, double) { return -0.5 - 0.02 * x; };
-  run.RADIATION = 1;
-  load_rectangle(r);
-  w.n_theta = 9;
-  w.Ang_Mean = 180.0;
-  w.Ang_Min = 140.0;
-  w.Ang_Max = 220.0;
-  w.S_Para = 60;
-  w.angle_type = 1;
-  w.n_sigma = 8;
-  w.Freq_Peak = 0.125;
-  w.Freq_Min = 0.05;
-  w.Freq_Max = 0.3;
-  w.freq_type = 2;
-  w.Freq_STD = 0.01;
-  w.Wave_Height = 1.5;
-  w.src_break = 1;
-  w.BREAK_C1 = 0.73;
-  w.BREAK_C2 = 1.0;
-  const auto settled = [&] {
-    run.DT = w.dt_wave = 1.0;
-    run.NITER = 3;
-    for (int k = 1; k <= 60; ++k) {
-      run.ITIME = k;
-      sol::coast_wave_solver();
-    }
-  };
-  settled();
-  const std::vector<double> start = waves.action;
-  const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U), V = sol::real_view(sol::pool.rs.V);
-  const sol::OneBased<const double> WD = sol::real_view(sol::pool.rs.WD);
-  const std::size_t n = static_cast<std::size_t>(m.NCELL);
-  // the force per unit mass of every cell as the flow takes the wave level
-  const auto force = [&](std::vector<double>& fx, std::vector<double>& fy) {
-    fx.assign(n, 0.0);
-    fy.assign(n, 0.0);
-    sol::wave_level_sums(m, sol::OneBased<const double>(sol::real_view(sol::pool.rs.WAVE_LEVEL)),
-                         [](int) { return true; }, [&](int c, double sx, double sy) {
-                           fx[static_cast<std::size_t>(c - 1)] = -run.GRAV * sx / m.VOL(c);
-                           fy[static_cast<std::size_t>(c - 1)] = -run.GRAV * sy / m.VOL(c);
-                         });
-  };
-  std::vector<double> fx0, fy0, fx, fy;
-  force(fx0, fy0);
-  const auto rate = [&](double L) {
-    waves.action = start;
-    const double x1 = 100.0, k = 2.0 * pi / (L * r.dx);
-    const auto psi = [&](double x) {  // along the first row: the stream function between the rows over h dy
-      return x > x1 ? 0.0 : 1e-3 * std::sin(pi * x / x1) * std::sin(k * x);
+  for (const int frequencies : {8, 1}) {
+    SCOPED_TRACE(frequencies);
+    SetUp();
+    Rectangle r;
+    r.nx = 60;
+    r.ny = 2;
+    r.dx = r.dy = 2.5;
+    r.sides = {sol::WALL, sol::EXIT_H, sol::WALL, sol::WALL};
+    r.bed = [](double x, double) { return -0.5 - 0.02 * x; };
+    run.RADIATION = 1;
+    load_rectangle(r);
+    w.n_theta = 9;
+    w.Ang_Mean = 180.0;
+    w.Ang_Min = 140.0;
+    w.Ang_Max = 220.0;
+    w.S_Para = 60;
+    w.angle_type = 1;
+    w.n_sigma = frequencies;
+    w.Freq_Peak = 0.125;
+    w.Freq_Min = frequencies > 1 ? 0.05 : 0.125;
+    w.Freq_Max = frequencies > 1 ? 0.3 : 0.125;
+    w.freq_type = frequencies > 1 ? 2 : 1;
+    w.Freq_STD = 0.01;
+    w.Wave_Height = 1.5;
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+    const auto settled = [&] {
+      run.DT = w.dt_wave = 1.0;
+      run.NITER = 3;
+      for (int k = 1; k <= 60; ++k) {
+        run.ITIME = k;
+        sol::coast_wave_solver();
+      }
     };
-    for (int i = 1; i <= r.nx; ++i) {  // cell i of the first row, i + nx of the second
-      const double x = m.CELL_X(i), h = WD(i);
-      const double v = -0.5 * (psi(x + r.dx) * WD(std::min(i + 1, r.nx)) - psi(x - r.dx) * WD(std::max(i - 1, 1))) /
-                       (2.0 * r.dx * h) * r.dy;
-      U(i) = psi(x), U(i + r.nx) = -psi(x);
-      V(i) = V(i + r.nx) = v;
-    }
     settled();
-    force(fx, fy);
-    double work = 0.0, energy = 0.0;
-    for (int c = 1; c <= m.NCELL; ++c) {
-      const std::size_t i = static_cast<std::size_t>(c - 1);
-      const double mass = WD(c) * m.VOL(c);
-      work += mass * ((fx[i] - fx0[i]) * U(c) + (fy[i] - fy0[i]) * V(c));
-      energy += mass * (U(c) * U(c) + V(c) * V(c));
-      U(c) = V(c) = 0.0;
-    }
-    return work / energy;
-  };
-  EXPECT_LT(rate(2.5), 5e-4);
-  EXPECT_LT(rate(3.0), 5e-4);
-  EXPECT_LT(rate(8.0), 0.0);
+    const std::vector<double> start = waves.action;
+    const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U), V = sol::real_view(sol::pool.rs.V);
+    const sol::OneBased<const double> WD = sol::real_view(sol::pool.rs.WD);
+    const std::size_t n = static_cast<std::size_t>(m.NCELL);
+    // the force per unit mass of every cell as the flow takes the wave level
+    const auto force = [&](std::vector<double>& fx, std::vector<double>& fy) {
+      fx.assign(n, 0.0);
+      fy.assign(n, 0.0);
+      sol::wave_level_sums(m, sol::OneBased<const double>(sol::real_view(sol::pool.rs.WAVE_LEVEL)),
+                           [](int) { return true; }, [&](int c, double sx, double sy) {
+                             fx[static_cast<std::size_t>(c - 1)] = -run.GRAV * sx / m.VOL(c);
+                             fy[static_cast<std::size_t>(c - 1)] = -run.GRAV * sy / m.VOL(c);
+                           });
+    };
+    std::vector<double> fx0, fy0, fx, fy;
+    force(fx0, fy0);
+    const auto rate = [&](double L) {
+      waves.action = start;
+      const double x1 = 100.0, k = 2.0 * pi / (L * r.dx);
+      const auto psi = [&](double x) {  // along the first row: the stream function between the rows over h dy
+        return x > x1 ? 0.0 : 1e-3 * std::sin(pi * x / x1) * std::sin(k * x);
+      };
+      for (int i = 1; i <= r.nx; ++i) {  // cell i of the first row, i + nx of the second
+        const double x = m.CELL_X(i), h = WD(i);
+        const double v = -0.5 * (psi(x + r.dx) * WD(std::min(i + 1, r.nx)) - psi(x - r.dx) * WD(std::max(i - 1, 1))) /
+                         (2.0 * r.dx * h) * r.dy;
+        U(i) = psi(x), U(i + r.nx) = -psi(x);
+        V(i) = V(i + r.nx) = v;
+      }
+      settled();
+      force(fx, fy);
+      double work = 0.0, energy = 0.0;
+      for (int c = 1; c <= m.NCELL; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c - 1);
+        const double mass = WD(c) * m.VOL(c);
+        work += mass * ((fx[i] - fx0[i]) * U(c) + (fy[i] - fy0[i]) * V(c));
+        energy += mass * (U(c) * U(c) + V(c) * V(c));
+        U(c) = V(c) = 0.0;
+      }
+      return work / energy;
+    };
+    EXPECT_LT(rate(2.5), 5e-4);
+    EXPECT_LT(rate(3.0), 5e-4);
+    EXPECT_LT(rate(8.0), 0.0);
+  }
 }
 
 }  // namespace
