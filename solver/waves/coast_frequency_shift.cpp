@@ -25,6 +25,26 @@ double limited_flux(double A, double ahead, double behind) {
 
 namespace {
 
+// Calls act(cell, i, d, D, Q) for every wet cell and interior direction, each a system of its
+// own: d the depth, D = U dd/dx + V dd/dy the advection of depth by the current and Q the
+// current's shear along the direction. Directions outermost, so that the consecutive cells of
+// a frequency share the memory they read.
+template <class Act>
+void each_wet_direction(const ShiftFields& f, Act&& act) {
+  const WaveState& s = waves;
+  for (int i = 2; i < s.n_theta; ++i) {
+    const double th = s.theta[static_cast<std::size_t>(i - 1)];
+    const double sn = std::sin(th), cs = std::cos(th);
+    for (int cell = 1; cell <= s.ncell; ++cell) {
+      const std::size_t ic = static_cast<std::size_t>(cell - 1);
+      if (f.wave_wet[ic] <= 0) continue;
+      const double D = f.U[ic] * f.dddx[ic] + f.V[ic] * f.dddy[ic];
+      const double Q = f.dudx[ic] * cs * cs + (f.dudy[ic] + f.dvdx[ic]) * sn * cs + f.dvdy[ic] * sn * sn;
+      act(cell, i, f.WD[ic], D, Q);
+    }
+  }
+}
+
 // With fewer than four frequencies the grid cannot carry the shift, yet the energy the shift
 // moves between the waves and the current must still move: the current's shear does work on
 // the waves (or they on it) at c_sigma N per bin, the rate their force pays back on the flow.
@@ -34,22 +54,14 @@ namespace {
 // of 17 mm/s changing sign from cell to cell.
 void unresolved_shift(const ShiftFields& f, double dt) {
   WaveState& s = waves;
-  for (int i = 2; i < s.n_theta; ++i) {
-    const double th = s.theta[static_cast<std::size_t>(i - 1)];
-    const double sn = std::sin(th), cs = std::cos(th);
-    for (int cell = 1; cell <= s.ncell; ++cell) {
-      const std::size_t ic = static_cast<std::size_t>(cell - 1);
-      if (f.wave_wet[ic] <= 0) continue;
-      const double D = f.U[ic] * f.dddx[ic] + f.V[ic] * f.dddy[ic];
-      const double Q = f.dudx[ic] * cs * cs + (f.dudy[ic] + f.dvdx[ic]) * sn * cs + f.dvdy[ic] * sn * sn;
-      for (int m = 1; m <= s.n_sigma; ++m) {
-        const double sigma = s.sigma[static_cast<std::size_t>(m - 1)];
-        const std::size_t b = s.at(cell, m);
-        const double c = frequency_shift_speed(sigma, s.wave_k[b], s.wave_cg[b], f.WD[ic], D, Q);
-        s.action[s.at(cell, i, m)] *= std::exp(c / sigma * dt);
-      }
+  each_wet_direction(f, [&](int cell, int i, double d, double D, double Q) {
+    for (int m = 1; m <= s.n_sigma; ++m) {
+      const double sigma = s.sigma[static_cast<std::size_t>(m - 1)];
+      const std::size_t b = s.at(cell, m);
+      const double c = frequency_shift_speed(sigma, s.wave_k[b], s.wave_cg[b], d, D, Q);
+      s.action[s.at(cell, i, m)] *= std::exp(c / sigma * dt);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -68,51 +80,40 @@ void coast_frequency_shift(const ShiftFields& f) {
   const auto sig = [&](int m) { return s.sigma[static_cast<std::size_t>(m - 1)]; };
   std::vector<double>&c = s.shift_speed, &pred = s.shift_pred, &corr = s.shift_corr, &up = s.shift_up,
   &low = s.shift_low;
-  // each cell and direction is a system of its own: directions outermost, so that the
-  // consecutive cells of a frequency share the memory they read
-  for (int i = 2; i < s.n_theta; ++i) {
-    const double th = s.theta[static_cast<std::size_t>(i - 1)];
-    const double sn = std::sin(th), cs = std::cos(th);
-    for (int cell = 1; cell <= s.ncell; ++cell) {
-      const std::size_t ic = static_cast<std::size_t>(cell - 1);
-      if (f.wave_wet[ic] <= 0) continue;
-      const double d = f.WD[ic];
-      const double D = f.U[ic] * f.dddx[ic] + f.V[ic] * f.dddy[ic];
-      const double Q = f.dudx[ic] * cs * cs + (f.dudy[ic] + f.dvdx[ic]) * sn * cs + f.dvdy[ic] * sn * sn;
-      const auto N = [&](int m) { return s.action[s.at(cell, i, m)]; };
-      for (int m = 1; m <= n; ++m)
-        at(c, m) = frequency_shift_speed(sig(m), s.wave_k[s.at(cell, m)], s.wave_cg[s.at(cell, m)], d, D, Q);
-      // The explicit step is stable only while no bin sends out more than it holds: where
-      // the current's shear over a long sub-step would move the action across more than one
-      // bin, the step is split into as many equal parts as that takes.
-      double courant = 0.0;
-      for (int m = 2; m <= n - 1; ++m)
-        courant = std::max(courant, dt / (0.5 * (sig(m + 1) - sig(m - 1))) *
-                                        (std::max(at(c, m + 1), 0.0) - std::min(at(c, m), 0.0)));
-      const int parts = courant > 1.0 ? static_cast<int>(std::min(std::ceil(courant), 1e6)) : 1;
-      const double h = dt / parts;
-      for (int part = 0; part < parts; ++part) {
-        for (int m = 2; m <= n - 1; ++m) {
-          const double cu = at(c, m + 1), cl = at(c, m);
-          at(up, m) = std::max(cu, 0.0) * N(m) + std::min(cu, 0.0) * N(m + 1);
-          at(low, m) = std::max(cl, 0.0) * N(m - 1) + std::min(cl, 0.0) * N(m);
-          at(pred, m) = N(m) - h / (0.5 * (sig(m + 1) - sig(m - 1))) * (at(up, m) - at(low, m));
-        }
-        for (int m = 2; m <= n - 1; ++m) at(corr, m) = at(pred, m);
-        if (n >= 7) {
-          for (int m = 4; m <= n - 3; ++m) {
-            const double r = h / (0.5 * (sig(m + 1) - sig(m - 1)));
-            const double Au = r * (0.5 * (at(c, m) + at(c, m + 1)) * N(m + 1) - at(up, m));
-            const double Al = r * (0.5 * (at(c, m - 1) + at(c, m)) * N(m) - at(low, m));
-            const double Cu = limited_flux(Au, at(pred, m + 2) - at(pred, m + 1), at(pred, m) - at(pred, m - 1));
-            const double Cl = limited_flux(Al, at(pred, m + 1) - at(pred, m), at(pred, m - 1) - at(pred, m - 2));
-            at(corr, m) = at(pred, m) - Cu + Cl;
-          }
-        }
-        for (int m = 2; m <= n - 1; ++m) s.action[s.at(cell, i, m)] = at(corr, m);
+  each_wet_direction(f, [&](int cell, int i, double d, double D, double Q) {
+    const auto N = [&](int m) { return s.action[s.at(cell, i, m)]; };
+    for (int m = 1; m <= n; ++m)
+      at(c, m) = frequency_shift_speed(sig(m), s.wave_k[s.at(cell, m)], s.wave_cg[s.at(cell, m)], d, D, Q);
+    // The explicit step is stable only while no bin sends out more than it holds: where
+    // the current's shear over a long sub-step would move the action across more than one
+    // bin, the step is split into as many equal parts as that takes.
+    double courant = 0.0;
+    for (int m = 2; m <= n - 1; ++m)
+      courant = std::max(courant, dt / (0.5 * (sig(m + 1) - sig(m - 1))) *
+                                      (std::max(at(c, m + 1), 0.0) - std::min(at(c, m), 0.0)));
+    const int parts = courant > 1.0 ? static_cast<int>(std::min(std::ceil(courant), 1e6)) : 1;
+    const double h = dt / parts;
+    for (int part = 0; part < parts; ++part) {
+      for (int m = 2; m <= n - 1; ++m) {
+        const double cu = at(c, m + 1), cl = at(c, m);
+        at(up, m) = std::max(cu, 0.0) * N(m) + std::min(cu, 0.0) * N(m + 1);
+        at(low, m) = std::max(cl, 0.0) * N(m - 1) + std::min(cl, 0.0) * N(m);
+        at(pred, m) = N(m) - h / (0.5 * (sig(m + 1) - sig(m - 1))) * (at(up, m) - at(low, m));
       }
+      for (int m = 2; m <= n - 1; ++m) at(corr, m) = at(pred, m);
+      if (n >= 7) {
+        for (int m = 4; m <= n - 3; ++m) {
+          const double r = h / (0.5 * (sig(m + 1) - sig(m - 1)));
+          const double Au = r * (0.5 * (at(c, m) + at(c, m + 1)) * N(m + 1) - at(up, m));
+          const double Al = r * (0.5 * (at(c, m - 1) + at(c, m)) * N(m) - at(low, m));
+          const double Cu = limited_flux(Au, at(pred, m + 2) - at(pred, m + 1), at(pred, m) - at(pred, m - 1));
+          const double Cl = limited_flux(Al, at(pred, m + 1) - at(pred, m), at(pred, m - 1) - at(pred, m - 2));
+          at(corr, m) = at(pred, m) - Cu + Cl;
+        }
+      }
+      for (int m = 2; m <= n - 1; ++m) s.action[s.at(cell, i, m)] = at(corr, m);
     }
-  }
+  });
 }
 
 }  // namespace sol
