@@ -46,20 +46,25 @@ void each_wet_direction(const ShiftFields& f, Act&& act) {
 }
 
 // With fewer than four frequencies the grid cannot carry the shift, yet the energy the shift
-// moves between the waves and the current must still move: the current's shear does work on
-// the waves (or they on it) at c_sigma N per bin, the rate their force pays back on the flow.
-// Kept at their frequency, the bins take that energy as action: d N/dt = (c_sigma / sigma) N,
-// exact over the sub-step for the speed of its start. Without it, one frequency's force worked
-// on a circulation the waves never paid for, and a beach at rest between walls grew a current
-// of 17 mm/s changing sign from cell to cell.
+// moves between the waves and the current must still move: the waves give the current the
+// work of their radiation stress on its gradients, S_ij dU_j/dx_i, which their force does on
+// the flow; for a bin of energy E, n = c_g k / sigma, E (n Q + (n - 1/2) (du/dx + dv/dy)).
+// Kept at their frequency, the bins take it as action, dN/dt = -(n Q + (n - 1/2) div U) N,
+// exact over the sub-step for the gradients of its start. Without it, one frequency's force
+// worked on a circulation the waves never paid for, and a beach at rest between walls grew a
+// current of 17 mm/s changing sign from cell to cell. The divergence stands where the shift
+// has the current's advection of the depth, the same where the water's continuity holds the
+// depth steady; taken so (c_sigma / sigma), the pairing with the force's work was not exact,
+// and the same beach crept to 1.1 mm/s within 12 h.
 void unresolved_shift(const ShiftFields& f, double dt) {
   WaveState& s = waves;
-  each_wet_direction(f, [&](int cell, int i, double d, double D, double Q) {
+  each_wet_direction(f, [&](int cell, int i, double, double, double Q) {
+    const std::size_t ic = static_cast<std::size_t>(cell - 1);
+    const double div = f.dudx[ic] + f.dvdy[ic];
     for (int m = 1; m <= s.n_sigma; ++m) {
-      const double sigma = s.sigma[static_cast<std::size_t>(m - 1)];
       const std::size_t b = s.at(cell, m);
-      const double c = frequency_shift_speed(sigma, s.wave_k[b], s.wave_cg[b], d, D, Q);
-      s.action[s.at(cell, i, m)] *= std::exp(c / sigma * dt);
+      const double n = s.wave_cg[b] * s.wave_k[b] / s.sigma[static_cast<std::size_t>(m - 1)];
+      s.action[s.at(cell, i, m)] *= std::exp(-(n * Q + (n - 0.5) * div) * dt);
     }
   });
 }

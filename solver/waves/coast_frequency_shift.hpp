@@ -33,8 +33,9 @@ struct ShiftFields {
 // by anti-diffusive fluxes limited against the predictor's neighbours. The first and the
 // last frequency, the edge directions and dry cells keep their action; with two directions or
 // fewer nothing moves. With fewer than four frequencies no action moves across them: each bin
-// of an interior direction keeps its frequency and takes the energy the shift would have
-// moved between the waves and the current, N times exp(c_sigma dt / sigma).
+// of an interior direction keeps its frequency and gives the current the work of its
+// radiation stress on the current's gradients, N times exp(-(n Q + (n - 1/2) div U) dt) with
+// n = c_g k / sigma and Q the shear along the direction.
 void coast_frequency_shift(const ShiftFields& f);
 
 }  // namespace sol

@@ -420,10 +420,11 @@ TEST_F(FrequencyShiftTest, MovesOnlyInteriorBinsOfWetCells) {
 
 // With three frequencies or fewer the grid cannot carry the shift, but the energy it moves
 // between the waves and the current still moves: each bin of an interior direction keeps its
-// frequency and takes the shift's energy as action, at the rate c_sigma / sigma. An opposing
-// current's strain du/dx = -5e-3 along the waves (theta 0) raises the energy over 20 s by
-// exp(n 5e-3 20), n = c_g k / sigma; in deep water (0.4 Hz in 100 m, n = 1/2) by 1.0512711.
-// The edge directions and a dry cell keep their action.
+// frequency and gives the current the work of its radiation stress on the current's
+// gradients: its action changes at the rate -(n Q + (n - 1/2) div U), n = c_g k / sigma. An opposing current's strain du/dx = -5e-3 along the waves (theta 0)
+// raises the energy over 20 s by exp((2 n - 1/2) 5e-3 20): in deep water (0.4 Hz in 100 m,
+// n = 1/2) by 1.0512711, at 0.05 Hz in 100 m (n = 0.71824 with the waves' g of 9.808) by
+// 1.0981726. The edge directions and a dry cell keep their action.
 TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesTakeTheShiftsEnergy) {
   for (const int n : {1, 2, 3}) {
     SCOPED_TRACE(std::to_string(n) + " frequencies");
@@ -440,9 +441,15 @@ TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesTakeTheShiftsEnergy) {
     for (int j = 1; j <= n; ++j) {
       const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
       const sol::WaveNumber d = sol::dispersion_at_depth(100.0, sigma);
-      const double gain = std::exp(d.cg * d.k / sigma * 5e-3 * 20.0);
+      const double gain = std::exp((2.0 * d.cg * d.k / sigma - 0.5) * 5e-3 * 20.0);
       EXPECT_NEAR(N(1, 2, j), gain * before[waves.at(1, 2, j)], 1e-12) << j;
-      if (n > 1 && j == n) EXPECT_NEAR(N(1, 2, j) / before[waves.at(1, 2, j)], 1.0512711, 1e-6);
+      const double ratio = N(1, 2, j) / before[waves.at(1, 2, j)];
+      if (n > 1 && j == 1) {
+        EXPECT_NEAR(ratio, 1.0981726, 1e-6);
+      }
+      if (n > 1 && j == n) {
+        EXPECT_NEAR(ratio, 1.0512711, 1e-6);
+      }
       for (const int i : {1, 3}) EXPECT_EQ(N(1, i, j), before[waves.at(1, i, j)]);
       for (int i = 1; i <= 3; ++i) EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
     }

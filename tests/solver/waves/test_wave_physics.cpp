@@ -796,8 +796,9 @@ TEST_F(WavePhysicsTest, WavesPayForTheWorkOfTheirForceOnAGridScaleCirculation) {
       }
       return work / energy;
     };
-    EXPECT_LT(rate(2.5), 5e-4);
-    EXPECT_LT(rate(3.0), 5e-4);
+    // one frequency gives the current exactly the work of its stresses: every shape slows
+    const double bound = frequencies > 1 ? 5e-4 : 0.0;
+    for (const double L : {2.5, 2.75, 3.0}) EXPECT_LT(rate(L), bound) << L;
     EXPECT_LT(rate(8.0), 0.0);
   }
 }
