@@ -714,10 +714,12 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
 // the shear of the cells' own velocities, and here (no viscosity) the wall cells' own values
 // at the walls, the rate was 4.1e-3 and 5.6e-3 /s, and +1.2e-2 /s at 8 cells: on the set-up
 // beach of docs/verification.md a circulation of two or three cells grew from nothing to
-// 8 mm/s. Waves of the one frequency 0.125 Hz have no frequency to shift to and pay by the
-// energy their bins take in its place (1.4e-4, 1.7e-4 and -8.1e-3 /s); without it their
-// force did not slow the circulation of 8 cells (+6.6e-4 /s), and the set-up beach between
-// walls grew one to 17 mm/s within 3 h.
+// 8 mm/s. Waves of the one frequency 0.125 Hz have no frequency to shift to: their bins give
+// the current exactly the work of their stresses, and every shape slows (-3.1e-4, -1.1e-4 and
+// -3.2e-5 /s at 2.5, 2.75 and 3 cells, -1.0e-2 at 8). Without that their force did not slow
+// the circulation of 8 cells (+6.6e-4 /s), and the set-up beach between walls grew one to
+// 17 mm/s within 3 h; with the shift's own speed in its place (+1.4e-4 and +2.7e-4 /s at 2.5
+// and 2.75 cells) it crept to 1.1 mm/s within 12 h.
 TEST_F(WavePhysicsTest, WavesPayForTheWorkOfTheirForceOnAGridScaleCirculation) {
   for (const int frequencies : {8, 1}) {
     SCOPED_TRACE(frequencies);
