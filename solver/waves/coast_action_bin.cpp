@@ -15,6 +15,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/face_fluxes.hpp"
+#include "solver/waves/coast_frequency_shift.hpp"
 #include "solver/waves/coast_source_terms.hpp"
 #include "solver/waves/solve_action_theta.hpp"
 #include "solver/waves/wave_state.hpp"
@@ -597,6 +598,8 @@ void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const 
   std::fill_n(k.SP.first, ncell, 0.0);
   coast_source_terms(k.SUX.all().first(ncell), k.SP.all().first(ncell), N.all(), k.WD.all().first(ncell),
                      k.m.VOL.all().first(ncell), wet, i_theta, i_sigma);
+  coast_unresolved_shift(k.SUX.all().first(ncell), k.SP.all().first(ncell), N.all(), k.m.VOL.all().first(ncell), wet,
+                         i_theta, i_sigma);
   if (run.SCHEME_VAR[scheme_code] >= 2)
     srchof(scheme_code, m, k.bt, wet_view, k.dryf, N, cell_view(s.face_corr), k.SUX, F);
   const OneBased<double> outflow = cell_view(s.net_out);

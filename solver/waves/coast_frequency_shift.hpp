@@ -31,11 +31,18 @@ struct ShiftFields {
 // frequencies over one sub-step dt_wave of `waves`: a first-order upwind predictor on the
 // nodes 2 .. n_sigma - 1, corrected on the nodes 4 .. n_sigma - 3 (seven or more frequencies)
 // by anti-diffusive fluxes limited against the predictor's neighbours. The first and the
-// last frequency, the edge directions and dry cells keep their action; with two directions or
-// fewer nothing moves. With fewer than four frequencies no action moves across them: each bin
-// of an interior direction keeps its frequency and gives the current the work of its
-// radiation stress on the current's gradients, N times exp(-(n Q + (n - 1/2) div U) dt) with
-// n = c_g k / sigma and Q the shear along the direction.
+// last frequency, the edge directions and dry cells keep their action; with fewer than four
+// frequencies or two directions or fewer nothing moves (coast_unresolved_shift stands in).
 void coast_frequency_shift(const ShiftFields& f);
+
+// With fewer than four frequencies, where the shift moves nothing, the energy it moves between
+// the waves and the current as a source of the geographic solve of bin (direction J, frequency
+// K), added to SU and SP of every wet cell (N, VOL and wave_wet from index 0): the bin gives
+// the current the work of its radiation stress on the current's gradients (the wave step's
+// dudx, dudy, dvdx, dvdy), dN/dt = -(n Q + (n - 1/2) (du/dx + dv/dy)) N with n = c_g k / sigma
+// and Q the shear along the direction; a loss implicit, a gain explicit. The edge directions,
+// and every direction with two or fewer, take nothing, as in the shift.
+void coast_unresolved_shift(std::span<double> SU, std::span<double> SP, std::span<const double> N,
+                            std::span<const double> VOL, std::span<const int> wave_wet, int J, int K);
 
 }  // namespace sol

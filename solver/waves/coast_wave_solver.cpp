@@ -242,8 +242,9 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   check_finite(s.m0, "wave energy m0");
   check_wave_heights(s);
-  coast_frequency_shift(
-      {s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx, s.depth_dy});
+  if (s.n_sigma > 1)
+    coast_frequency_shift({s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx,
+                           s.depth_dy});
   if (s.n_theta > 1) solve_action_theta({s.wave_wet, WD, s.depth_dx, s.depth_dy, s.dudx, s.dudy, s.dvdx, s.dvdy});
   const WaveParams& w = case_data.wave;
   if (w.src_quad > 0) coast_quadruplet_term(s.wave_wet, WD);

@@ -2,9 +2,9 @@
 // refraction and frequency-shift speeds against hand values, the Gauss-Seidel solve and its
 // stopping test, a rotation of the spectrum at a constant refraction speed, a frequency shift
 // moving action the way the current says, keeping its total and staying bounded, and what
-// neither step may touch (dry cells, the first and last frequency); with fewer than four
-// frequencies the shift's energy taken at each bin's own frequency; the direction step makes
-// no action, in a sector or round the circle.
+// neither step may touch (dry cells, the first and last frequency), and with fewer than four
+// frequencies the energy of the shift as the stand-in source gives it; the direction step
+// makes no action, in a sector or round the circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,16 +418,10 @@ TEST_F(FrequencyShiftTest, MovesOnlyInteriorBinsOfWetCells) {
   EXPECT_NE(N(1, 2, 5), before[waves.at(1, 2, 5)]);
 }
 
-// With three frequencies or fewer the grid cannot carry the shift, but the energy it moves
-// between the waves and the current still moves: each bin of an interior direction keeps its
-// frequency and gives the current the work of its radiation stress on the current's
-// gradients: its action changes at the rate -(n Q + (n - 1/2) div U), n = c_g k / sigma. An opposing current's strain du/dx = -5e-3 along the waves (theta 0)
-// raises the energy over 20 s by exp((2 n - 1/2) 5e-3 20): in deep water (0.4 Hz in 100 m,
-// n = 1/2) by 1.0512711, at 0.05 Hz in 100 m (n = 0.71824 with the waves' g of 9.808) by
-// 1.0981726. The edge directions and a dry cell keep their action.
-TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesTakeTheShiftsEnergy) {
-  for (const int n : {1, 2, 3}) {
-    SCOPED_TRACE(std::to_string(n) + " frequencies");
+// With two or three frequencies there is no bin between the first and the last that the
+// scheme can take over whole: the shift leaves them as they are, under a strong shear too.
+TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesStay) {
+  for (const int n : {2, 3}) {
     SetUp();
     bump(n);
     for (int c = 1; c <= 2; ++c)
@@ -435,24 +429,54 @@ TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesTakeTheShiftsEnergy) {
         for (int j = 1; j <= n; ++j) N(c, i, j) = 0.5 + 0.1 * j;
     const std::vector<double> before = waves.action;
     Cells cells(2, 100.0);
-    cells.wet[1] = 0;
     cells.dudx.assign(2, -5e-3);
     sol::coast_frequency_shift(cells.shift());
-    for (int j = 1; j <= n; ++j) {
-      const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
-      const sol::WaveNumber d = sol::dispersion_at_depth(100.0, sigma);
-      const double gain = std::exp((2.0 * d.cg * d.k / sigma - 0.5) * 5e-3 * 20.0);
-      EXPECT_NEAR(N(1, 2, j), gain * before[waves.at(1, 2, j)], 1e-12) << j;
-      const double ratio = N(1, 2, j) / before[waves.at(1, 2, j)];
-      if (n > 1 && j == 1) {
-        EXPECT_NEAR(ratio, 1.0981726, 1e-6);
+    EXPECT_EQ(waves.action, before) << n;
+  }
+}
+
+// With three frequencies or fewer the shift moves nothing, but its energy still moves: as a
+// source of the geographic solve, each bin of an interior direction gives the current the work
+// of its radiation stress, dN/dt = -(n Q + (n - 1/2) div U) N with n = c_g k / sigma. An
+// opposing current's strain du/dx = -5e-3 along the waves (theta 0) is a gain, explicit, of
+// (2 n - 1/2) 5e-3 per second: 2.5e-3 in deep water (0.4 Hz in 100 m, n = 1/2) and 4.6823765e-3
+// at 0.05 Hz in 100 m (n = 0.7182377 with the waves' g of 9.808); a following one the same loss,
+// implicit. The edge directions, a dry cell and four frequencies take nothing.
+TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesGiveTheCurrentTheirStressesWork) {
+  struct Case {
+    int n;
+    double dudx;
+  };
+  for (const Case& k : {Case{1, -5e-3}, Case{2, -5e-3}, Case{3, -5e-3}, Case{3, 5e-3}, Case{4, -5e-3}}) {
+    SCOPED_TRACE(std::to_string(k.n) + " frequencies, du/dx " + std::to_string(k.dudx));
+    SetUp();
+    bump(k.n);
+    waves.dudx.assign(2, k.dudx);
+    const std::vector<int> wet{1, 0};
+    const std::vector<double> N{0.7, 0.9}, VOL{2.0, 3.0};
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= k.n; ++j) {
+        std::vector<double> SU(2, 0.0), SP(2, 0.0);
+        sol::coast_unresolved_shift(SU, SP, N, VOL, wet, i, j);
+        EXPECT_EQ(SU[1], 0.0);
+        EXPECT_EQ(SP[1], 0.0);
+        if (i != 2 || k.n >= 4) {
+          EXPECT_EQ(SU[0], 0.0) << i << " " << j;
+          EXPECT_EQ(SP[0], 0.0) << i << " " << j;
+          continue;
+        }
+        const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
+        const sol::WaveNumber d = sol::dispersion_at_depth(100.0, sigma);
+        const double rate = -(2.0 * d.cg * d.k / sigma - 0.5) * k.dudx;
+        EXPECT_NEAR(SU[0], rate * VOL[0] * N[0], 1e-15) << j;
+        EXPECT_NEAR(SP[0], rate > 0.0 ? 0.0 : rate * VOL[0], 1e-15) << j;
+        if (k.n > 1 && j == 1) {
+          EXPECT_NEAR(rate, -k.dudx / 5e-3 * 4.6823765e-3, 1e-10);
+        }
+        if (k.n > 1 && j == k.n) {
+          EXPECT_NEAR(rate, -k.dudx / 5e-3 * 2.5e-3, 1e-10);
+        }
       }
-      if (n > 1 && j == n) {
-        EXPECT_NEAR(ratio, 1.0512711, 1e-6);
-      }
-      for (const int i : {1, 3}) EXPECT_EQ(N(1, i, j), before[waves.at(1, i, j)]);
-      for (int i = 1; i <= 3; ++i) EXPECT_EQ(N(2, i, j), before[waves.at(2, i, j)]);
-    }
   }
 }
 

@@ -370,47 +370,54 @@ TEST_F(WavePhysicsTest, TestCurrentsShiftFrequencyAndHeight) {
 // the same height within 0.5 % in every cell (0.21 %; 3 s and 1 s 0.005 %). With the breaking
 // rate taken from the spectrum after the sub-step's frequency shift (30 s of the current's
 // shear on waves that cross a cell in about one), the heights at the shore differed by 3.1 %.
+// Waves of the one frequency 0.1 Hz, which give the current their stresses' work as a source
+// of the solve, likewise (0.09 %; applied to the action before the transport for the whole
+// sub-step, 0.72 %).
 TEST_F(WavePhysicsTest, BreakingOnACurrentIsThatOfTheCurrentNotOfTheSubStep) {
-  std::vector<std::vector<double>> heights;
-  for (const double dt : {30.0, 3.0}) {
-    SCOPED_TRACE(dt);
-    SetUp();
-    Rectangle r = beach(5.0);
-    r.ny = 1;
-    r.sides[2] = r.sides[3] = sol::SYMM;
-    load_rectangle(r);
-    w.n_theta = 9;
-    w.Ang_Mean = 180.0;
-    w.Ang_Min = 140.0;
-    w.Ang_Max = 220.0;
-    w.angle_type = 1;
-    w.S_Para = 60.0;
-    w.n_sigma = 8;
-    w.Freq_Peak = 0.1;
-    w.Freq_Min = 0.05;
-    w.Freq_Max = 0.3;
-    w.freq_type = 2;
-    w.Wave_Height = 1.0;
-    w.src_break = 1;
-    w.BREAK_C1 = 0.73;
-    w.BREAK_C2 = 1.0;
-    const auto u = [](double x) { return 0.2 * (x / 20.0) * std::exp(1.0 - x / 20.0); };
-    const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U), CONV = sol::real_view(sol::pool.rs.CONV);
-    for (int c = 1; c <= m.NCELL; ++c) U(c) = u(m.CELL_X(c));
-    for (int f = 1; f <= m.NFACE; ++f) {
-      if (m.cell1(f) == m.cell2(f)) continue;  // boundary faces carry no water
-      const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-      CONV(f) = u(x) * m.UNX(f) * m.AREA(f) * (2.0 + 0.02 * x);
+  for (const int frequencies : {8, 1}) {
+    SCOPED_TRACE(frequencies);
+    std::vector<std::vector<double>> heights;
+    for (const double dt : {30.0, 3.0}) {
+      SCOPED_TRACE(dt);
+      SetUp();
+      Rectangle r = beach(5.0);
+      r.ny = 1;
+      r.sides[2] = r.sides[3] = sol::SYMM;
+      load_rectangle(r);
+      w.n_theta = 9;
+      w.Ang_Mean = 180.0;
+      w.Ang_Min = 140.0;
+      w.Ang_Max = 220.0;
+      w.angle_type = 1;
+      w.S_Para = 60.0;
+      w.n_sigma = frequencies;
+      w.Freq_Peak = 0.1;
+      w.Freq_Min = frequencies > 1 ? 0.05 : 0.1;
+      w.Freq_Max = frequencies > 1 ? 0.3 : 0.1;
+      w.freq_type = frequencies > 1 ? 2 : 1;
+      if (frequencies == 1) w.Freq_STD = 0.01;
+      w.Wave_Height = 1.0;
+      w.src_break = 1;
+      w.BREAK_C1 = 0.73;
+      w.BREAK_C2 = 1.0;
+      const auto u = [](double x) { return 0.2 * (x / 20.0) * std::exp(1.0 - x / 20.0); };
+      const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U), CONV = sol::real_view(sol::pool.rs.CONV);
+      for (int c = 1; c <= m.NCELL; ++c) U(c) = u(m.CELL_X(c));
+      for (int f = 1; f <= m.NFACE; ++f) {
+        if (m.cell1(f) == m.cell2(f)) continue;  // boundary faces carry no water
+        const double x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+        CONV(f) = u(x) * m.UNX(f) * m.AREA(f) * (2.0 + 0.02 * x);
+      }
+      ASSERT_TRUE(settle(dt, 3000));
+      sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
+      heights.emplace_back();
+      for (int c = 1; c <= m.NCELL; ++c) heights.back().push_back(Hs(c));
     }
-    ASSERT_TRUE(settle(dt, 3000));
-    sol::coast_integral_params(waves.wave_wet, waves.m0, waves.sigma_bar, waves.sigma_tilde, waves.k_tilde);
-    heights.emplace_back();
-    for (int c = 1; c <= m.NCELL; ++c) heights.back().push_back(Hs(c));
+    double worst = 0;
+    for (std::size_t c = 0; c < heights[0].size(); ++c)
+      worst = std::max(worst, std::abs(heights[0][c] / heights[1][c] - 1.0));
+    EXPECT_LT(worst, 0.005);
   }
-  double worst = 0;
-  for (std::size_t c = 0; c < heights[0].size(); ++c)
-    worst = std::max(worst, std::abs(heights[0][c] / heights[1][c] - 1.0));
-  EXPECT_LT(worst, 0.005);
 }
 
 // The beach with the flow, one row of cells: walls but for the sea, where an EXIT-H holds the
@@ -716,7 +723,7 @@ TEST_F(WindSeaRun, TooLongSubStepsStopAsDiverged) {
 // beach of docs/verification.md a circulation of two or three cells grew from nothing to
 // 8 mm/s. Waves of the one frequency 0.125 Hz have no frequency to shift to: their bins give
 // the current exactly the work of their stresses, and every shape slows (-3.1e-4, -1.1e-4 and
-// -3.2e-5 /s at 2.5, 2.75 and 3 cells, -1.0e-2 at 8). Without that their force did not slow
+// -3.1e-5 /s at 2.5, 2.75 and 3 cells, -1.0e-2 at 8). Without that their force did not slow
 // the circulation of 8 cells (+6.6e-4 /s), and the set-up beach between walls grew one to
 // 17 mm/s within 3 h; with the shift's own speed in its place (+1.4e-4 and +2.7e-4 /s at 2.5
 // and 2.75 cells) it crept to 1.1 mm/s within 12 h.
