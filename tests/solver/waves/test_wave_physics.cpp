@@ -101,6 +101,27 @@ struct WavePhysicsTest : wavetest::WaveMeshTest {
       if (m.CELL_X(c) < m.CELL_X(best)) best = c;
     return best;
   }
+  // Waves of height Hs from 9 directions within 40 degrees of the shore's normal (COS2S 60),
+  // breaking (gamma 0.73, alpha 1): a JONSWAP spectrum peaking at `peak` over 8 frequencies
+  // from 0.05 to 0.3 Hz, or with `frequencies` 1 the one frequency `peak`.
+  void breaking_sector(int frequencies, double peak, double Hs) {
+    w.n_theta = 9;
+    w.Ang_Mean = 180.0;
+    w.Ang_Min = 140.0;
+    w.Ang_Max = 220.0;
+    w.angle_type = 1;
+    w.S_Para = 60.0;
+    w.n_sigma = frequencies;
+    w.Freq_Peak = peak;
+    w.Freq_Min = frequencies > 1 ? 0.05 : peak;
+    w.Freq_Max = frequencies > 1 ? 0.3 : peak;
+    w.freq_type = frequencies > 1 ? 2 : 1;
+    w.Freq_STD = 0.01;
+    w.Wave_Height = Hs;
+    w.src_break = 1;
+    w.BREAK_C1 = 0.73;
+    w.BREAK_C2 = 1.0;
+  }
 };
 
 // One bin of 0.1 Hz heading for the shore (180 degrees): at steady state the action flux F N
@@ -384,22 +405,7 @@ TEST_F(WavePhysicsTest, BreakingOnACurrentIsThatOfTheCurrentNotOfTheSubStep) {
       r.ny = 1;
       r.sides[2] = r.sides[3] = sol::SYMM;
       load_rectangle(r);
-      w.n_theta = 9;
-      w.Ang_Mean = 180.0;
-      w.Ang_Min = 140.0;
-      w.Ang_Max = 220.0;
-      w.angle_type = 1;
-      w.S_Para = 60.0;
-      w.n_sigma = frequencies;
-      w.Freq_Peak = 0.1;
-      w.Freq_Min = frequencies > 1 ? 0.05 : 0.1;
-      w.Freq_Max = frequencies > 1 ? 0.3 : 0.1;
-      w.freq_type = frequencies > 1 ? 2 : 1;
-      if (frequencies == 1) w.Freq_STD = 0.01;
-      w.Wave_Height = 1.0;
-      w.src_break = 1;
-      w.BREAK_C1 = 0.73;
-      w.BREAK_C2 = 1.0;
+      breaking_sector(frequencies, 0.1, 1.0);
       const auto u = [](double x) { return 0.2 * (x / 20.0) * std::exp(1.0 - x / 20.0); };
       const sol::OneBased<double> U = sol::real_view(sol::pool.rs.U), CONV = sol::real_view(sol::pool.rs.CONV);
       for (int c = 1; c <= m.NCELL; ++c) U(c) = u(m.CELL_X(c));
@@ -739,22 +745,7 @@ TEST_F(WavePhysicsTest, WavesPayForTheWorkOfTheirForceOnAGridScaleCirculation) {
     r.bed = [](double x, double) { return -0.5 - 0.02 * x; };
     run.RADIATION = 1;
     load_rectangle(r);
-    w.n_theta = 9;
-    w.Ang_Mean = 180.0;
-    w.Ang_Min = 140.0;
-    w.Ang_Max = 220.0;
-    w.S_Para = 60;
-    w.angle_type = 1;
-    w.n_sigma = frequencies;
-    w.Freq_Peak = 0.125;
-    w.Freq_Min = frequencies > 1 ? 0.05 : 0.125;
-    w.Freq_Max = frequencies > 1 ? 0.3 : 0.125;
-    w.freq_type = frequencies > 1 ? 2 : 1;
-    w.Freq_STD = 0.01;
-    w.Wave_Height = 1.5;
-    w.src_break = 1;
-    w.BREAK_C1 = 0.73;
-    w.BREAK_C2 = 1.0;
+    breaking_sector(frequencies, 0.125, 1.5);
     const auto settled = [&] {
       run.DT = w.dt_wave = 1.0;
       run.NITER = 3;
