@@ -2,9 +2,9 @@
 // refraction and frequency-shift speeds against hand values, the Gauss-Seidel solve and its
 // stopping test, a rotation of the spectrum at a constant refraction speed, a frequency shift
 // moving action the way the current says, keeping its total and staying bounded, and what
-// neither step may touch (dry cells, the first and last frequency), and with fewer than four
-// frequencies the energy of the shift as the stand-in source gives it; the direction step
-// makes no action, in a sector or round the circle.
+// neither step may touch (dry cells, the first and last frequency); with fewer than four
+// frequencies, the source that stands in for the shift against hand values; the direction
+// step makes no action, in a sector or round the circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
