@@ -170,7 +170,8 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
       if (a_s == 0.0) continue;
       const int n = m.LCLFC3(slot);
       const double hn = w.WD(n), Hn = m.CELL_ELEV(n) + hn;
-      const bool dry_above = hn < run.WD_MIN && Hn > H;
+      // the dry neighbour above gives the face its depth only when the water comes from it
+      const bool dry_above = hn < run.WD_MIN && Hn > H && q < 0.0;
       const double O = dry_above ? hn : q >= 0.0 ? a * h + b * hn : b * h + a * hn;
       const double O53 = std::pow(O, five_thirds);
       if (newton) {

@@ -72,8 +72,10 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
 // 5/3 (H(n) - H(c)) O^(2/3) where the face has no cross part), 0 when O is 0:
 // ACOEF(s) = a_s (O^(5/3) + d_n) and
 // the diagonal gains a_s (O^(5/3) - d_c), where (d_n, d_c) = (g, 0) for the dry neighbour
-// above, (b g, a g) for q >= 0, (a g, b g) for q < 0. Picard: ACOEF(s) = a_s O^(5/3), the
-// diagonal gains the same. SUX = h* - h - DT sum q / VOL (boundary and interface faces
+// above, (b g, a g) for q >= 0, (a g, b g) for q < 0. The dry neighbour above gives O only
+// when the water comes from it (q < 0): where a face's cross part sends the cell's water up
+// to it, q was taken with the cell's depth, and g over the neighbour's depth of 1e-50 m would
+// be of 1e50. Picard: ACOEF(s) = a_s O^(5/3), the diagonal gains the same. SUX = h* - h - DT sum q / VOL (boundary and interface faces
 // included), AP += 1 + the diagonal sum.
 void overland_rhs(const MeshView& m, const ImplicitStep& s);
 

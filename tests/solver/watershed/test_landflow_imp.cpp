@@ -98,7 +98,12 @@ TEST_F(ImplicitRowsTest, LinearisedBalanceOfACell) {
       {"outflow, half damped", 3, 0.5, 0.05, 0.0, 0, 0.75 * 0.08 + 0.25 * 0.05, 0.25, 0.75},
       {"inflow, half damped", 1, 0.5, 0.2, 0.0, 0, 0.25 * 0.08 + 0.75 * 0.2, 0.75, 0.25},
       {"outflow against the levels, by the cross part", 1, 1.0, 0.2, 0.002, 0, 0.08, 0.0, 1.0},
-      {"dry neighbour above, outflow", 1, 0.5, 5e-4, 0.002, 0, 5e-4, 1.0, 0.0},
+      {"dry neighbour above, inflow from it", 1, 0.5, 5e-4, -1e-6, 0, 5e-4, 1.0, 0.0},
+      // the cell's own water goes up to an emptied neighbour (1e-50 m): the face's depth is
+      // the cell's, as its discharge's; over the neighbour's depth g was -8e49, and the
+      // iterations made cells 1e9 m deep
+      {"dry neighbour above, outflow by the cross part", 1, 0.5, 1e-50, 0.002, 0, 0.75 * 0.08 + 0.25 * 1e-50, 0.25,
+       0.75},
       {"Picard, inflow", 1, 1.0, 0.2, 0.0, 1, 0.2, 0.0, 0.0},
   };
   for (const auto& r : rows) {
