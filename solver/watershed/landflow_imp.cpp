@@ -137,7 +137,7 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
       // Manning's law: 5/3 of the outflow over h (Newton), once it (Picard). Without the
       // second term a step that lets the land drain more than it holds swings between a full
       // and an empty cell within its iterations, as a free exit would.
-      s.AP(c) += run.DT * 2.0 * m.RDISP(f) * K * m.AREA(f) / m.VOL(c) * std::pow(w.WD(c), five_thirds);
+      s.AP(c) += run.DT * 2.0 * m.RDISP(f) * K * m.AREA(f) / m.VOL(c) * std::pow(flow.depth, five_thirds);
       const double c_out = -m.LOUT(face.land_slot) * flow.PC;
       if (c_out > 0.0) s.AP(c) += run.DT / m.VOL(c) * c_out * (run.USER[15] == 0 ? five_thirds : 1.0);
     }

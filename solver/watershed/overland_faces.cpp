@@ -96,7 +96,12 @@ FaceFlow channel_interface_face(const MeshView& m, const ChannelLandFace& face, 
       const double level = std::max(z_f, W);
       const double dH = land_first ? level - H : H - level;
       const double weight = std::pow(h, two_thirds);
-      flow.PC = 2.0 * m.RDISP(f) * L * K * dH * weight + X * weight;
+      const double PC = 2.0 * m.RDISP(f) * L * K * dH * weight + X * weight;
+      // a channel whose water stands at or below the face's bed gives the land none, however
+      // low the land's water stands: the face's bed is not water
+      const bool onto_land = land_first ? PC > 0.0 : PC < 0.0;
+      if (onto_land && W <= z_f) break;
+      flow.PC = PC;
       flow.Q = -h * flow.PC;
       flow.depth = h;
       break;

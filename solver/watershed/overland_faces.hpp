@@ -55,7 +55,8 @@ FaceFlow overland_boundary_face(const MeshView& m, const BoundaryTable& bt, int 
 // factor DCRS K (H_v2 - H_v1) of the face (0 on a raster mesh). USER(27):
 //   0 diffusive exchange: W' = max(z_f, W), dH = W' - H (k > 0) or H - W' (k < 0),
 //     P = 2 RDISP L K dH h^(2/3) (the half distance from the centre to the face),
-//     C = X h^(2/3), Q = -h (P + C);
+//     C = X h^(2/3), Q = -h (P + C); nothing (depth 0) from a channel whose water stands at
+//     or below z_f onto the land, as the face's bed is no water it could give;
 //   2, 3 weir: crest E = the face's crest, or max(CELL_ELEV(c), z_f) when none is given
 //     (-9999); with lo, hi the lower and higher of W and H, q = L c_w (hi - E)^1.5, times
 //     sqrt((hi - lo) / (hi - E)) when lo > E (submerged), 0 when hi <= E; c_w 1.7036844201551826

@@ -84,6 +84,34 @@ TEST_F(InterfaceTest, DiffusiveExchange) {
   }
 }
 
+// Land cells 1 and 3 (bed 99.9 m) either side of the channel cell 2 (bed 100 m), their
+// faces' bed 100 m, the land 0.04 m deep (its water at 99.94 m, below the faces): a channel
+// whose water stands at or below the face's bed gives the land nothing, though the face's
+// bed stands above the land's water (the law took the channel's level as the face's bed and
+// sent the land 0.06 m of head from an empty channel); what the cross part sends toward the
+// channel still goes; a channel above the face's bed floods the land by the law.
+TEST_F(InterfaceTest, AChannelBelowTheBankGivesTheLandNothing) {
+  make([](double x) { return x < 10.0 ? 99.8 + 0.02 * x : x > 20.0 ? 100.0 - 0.02 * (x - 20.0) : 100.0; });
+  run.USER[27] = 0;
+  const double h = 0.04, w = std::pow(h, 2.0 / 3.0), D = 2.0 * (1.0 / L) * L * 100.0;  // 2 RDISP L K
+  const struct {
+    const char* what;
+    double W, X;  // channel level; cross factor toward the channel (times the face's sense)
+    double fall;  // land level less the channel's as it counts; nothing when no fall is given
+  } rows[] = {{"empty channel", 99.5, 0.0, 0.0},
+              {"channel at the face's bed", 100.0, 0.0, 0.0},
+              {"channel below, the cross part toward the channel", 99.95, 20.0, 99.94 - 100.0},
+              {"channel above the face's bed", 100.02, 0.0, 99.94 - 100.02}};
+  for (const int land : {1, 3})
+    for (const auto& r : rows) {
+      SCOPED_TRACE(testing::Message() << "land " << land << ", " << r.what);
+      const sol::ChannelLandFace at = face(land, 2, r.W);
+      const double sense = at.channel_cell > 0 ? 1.0 : -1.0;
+      const double expected = r.fall == 0.0 ? 0.0 : h * (D * r.fall + r.X) * w;
+      EXPECT_NEAR(toward_channel(at, h, -sense * r.X), expected, 1e-12 * std::abs(expected));
+    }
+}
+
 // Bed 100, crest 100: free flow L c (hi - E)^1.5, submerged times sqrt((hi - lo) / (hi - E)),
 // nothing when the higher level is at the crest or below, from the channel onto the land
 // when it is higher.
