@@ -30,25 +30,29 @@ const SoilType* infiltrating_soil(const InfiltrationCells& cells, std::span<cons
 
 }  // namespace
 
+double infiltration_capacity(const InfiltrationCells& cells, std::span<const SoilType> soils, int c) {
+  const SoilType* soil = infiltrating_soil(cells, soils, c);
+  if (soil == nullptr) return -1.0;
+  const double dt = run.DT, K = soil->H_COND, F = cells.CELL_INFIL_DEP(c);
+  const double o = dt * K - 2.0 * F;
+  const double f = (o + std::sqrt(8.0 * dt * K * (soil->S_HEAD * soil->M_DEFICIT + F) + o * o)) / (2.0 * dt);
+  return std::abs(run.RUSER[12] - 1.0) > unscaled ? f * run.RUSER[12] : f;
+}
+
 void infiltration_rate(const InfiltrationCells& cells, std::span<const SoilType> soils) {
   const double dt = run.DT;
-  const bool scaled = std::abs(run.RUSER[12] - 1.0) > unscaled;
   const bool separate_surface = cells.WSE.first != cells.WD.first;
   for (int c = 1; c <= cells.WD.size(); ++c) {
-    const SoilType* soil = infiltrating_soil(cells, soils, c);
-    if (soil == nullptr) {
+    double f = infiltration_capacity(cells, soils, c);
+    if (f < 0.0) {
       cells.CELL_INFIL_RATE(c) = 0.0;
       continue;
     }
-    const double K = soil->H_COND, F = cells.CELL_INFIL_DEP(c);
-    const double o = dt * K - 2.0 * F;
-    double f = (o + std::sqrt(8.0 * dt * K * (soil->S_HEAD * soil->M_DEFICIT + F) + o * o)) / (2.0 * dt);
-    if (scaled) f *= run.RUSER[12];
     const double h = cells.WD(c);
     f = std::min(f, std::max(h, 0.0) / dt);
     const double taken = f * dt;
     cells.CELL_INFIL_RATE(c) = f;
-    cells.CELL_INFIL_DEP(c) = F + taken;
+    cells.CELL_INFIL_DEP(c) += taken;
     // a channel cell below 0 holds what its land neighbours drew from the channel
     const double left = h < 0.0 ? h : h <= taken ? empty_depth : h - taken;
     cells.WD(c) = left;
@@ -56,11 +60,12 @@ void infiltration_rate(const InfiltrationCells& cells, std::span<const SoilType>
   }
 }
 
-void infiltration_rate() {
+InfiltrationCells infiltration_cells() {
   const RealSlices& rs = pool.rs;
-  infiltration_rate({int_view(pool.is.cell_type), int_view(pool.is.cell_soil), real_view(rs.CELL_STORAGE),
-                     real_view(rs.CELL_INFIL_RATE), real_view(rs.CELL_INFIL_DEP), real_view(rs.WD), real_view(rs.WSE)},
-                    case_data.soil_type);
+  return {int_view(pool.is.cell_type), int_view(pool.is.cell_soil), real_view(rs.CELL_STORAGE),
+          real_view(rs.CELL_INFIL_RATE), real_view(rs.CELL_INFIL_DEP), real_view(rs.WD), real_view(rs.WSE)};
 }
+
+void infiltration_rate() { infiltration_rate(infiltration_cells(), case_data.soil_type); }
 
 }  // namespace sol

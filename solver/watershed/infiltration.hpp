@@ -21,16 +21,22 @@ struct InfiltrationCells {
   OneBased<double> WSE;                // water surface [m]; the same slice as WD in the overland solvers
 };
 
+// The rate [m/s] at which the soil of cell c can take water over a step of DT: f by
+// Green-Ampt from the depth it has taken so far, times RUSER(12) unless that is 1 within
+// 1e-10; below 0 where the cell does not infiltrate (cell_type < 1, a storage depth of 0.01 m
+// or more with MOD_STORAGE >= 1, no soil type, a conductivity of 0 or less, TIME past the
+// soil's T_END hours).
+double infiltration_capacity(const InfiltrationCells& cells, std::span<const SoilType> soils, int c);
+
 // For every cell: rate 0 and nothing else changed where the cell does not infiltrate
-// (cell_type < 1, a storage depth of 0.01 m or more with MOD_STORAGE >= 1, no soil type, a
-// conductivity of 0 or less, TIME past the soil's T_END hours). Elsewhere f by Green-Ampt,
-// times RUSER(12) unless that is 1 within 1e-10, then at most WD / DT; the cell loses exactly
+// (infiltration_capacity below 0). Elsewhere the capacity, at most WD / DT; the cell loses exactly
 // f DT, which CELL_INFIL_DEP gains, from its depth and (in the 2-D solver, where the depth
 // follows the water surface) from its water surface; a cell emptied keeps 1e-50 m, the depth
 // of an empty overland cell.
 void infiltration_rate(const InfiltrationCells& cells, std::span<const SoilType> soils);
 
-// On the fields of the pools.
+// The fields of the pools.
+InfiltrationCells infiltration_cells();
 void infiltration_rate();
 
 }  // namespace sol

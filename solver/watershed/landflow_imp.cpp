@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "solver/core/case_data.hpp"
 #include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
@@ -62,6 +63,10 @@ ImplicitStep implicit_step_fields() {
   s.fp = real_view(rs.fp);
   s.SUX = real_view(rs.SUX_overland);
   s.SUY = real_view(rs.SUY_overland);
+  if (run.MOD_INFIL > 0) {
+    s.infil_rate = real_view(rs.CELL_INFIL_RATE);
+    s.infil_dep = real_view(rs.CELL_INFIL_DEP);
+  }
   s.Q = real_view(rs.SCR4);
   s.D = real_view(rs.SCR7);
   s.DILU = real_view(rs.SP);
@@ -73,6 +78,15 @@ ImplicitStep implicit_step_fields() {
 void start_depth(const MeshView& m, const ImplicitStep& s) {
   const bool rain = run.MOD_RAIN >= 1;
   for (int c = 1; c <= m.NCELL; ++c) s.SUY(c) = rain ? s.WDO(c) + run.DT * s.flow.CELL_RAIN_INT(c) : s.WDO(c);
+  if (run.MOD_INFIL != 1) return;
+  const InfiltrationCells cells = infiltration_cells();
+  for (int c = 1; c <= m.NCELL; ++c)
+    s.infil_rate(c) = std::max(infiltration_capacity(cells, case_data.soil_type, c), 0.0);
+}
+
+double soil_share(const ImplicitStep& s, int c, double received) {
+  if (run.MOD_INFIL != 1) return 0.0;
+  return std::min(run.DT * s.infil_rate(c), std::max(received, 0.0));
 }
 
 void overland_crs(const MeshView& m, const ImplicitStep& s) {
@@ -161,13 +175,24 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
       identity_row(m, s, c);
       continue;
     }
-    const double h = w.WD(c), H = m.CELL_ELEV(c) + h;
-    double diagonal = 0.0, out = 0.0;
+    const double h = w.WD(c), H = m.CELL_ELEV(c) + h, per_area = run.DT / m.VOL(c);
+    double out = 0.0, in = 0.0;  // the outflows and (below 0) the inflows [m3/s]
     for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
       const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
-      out += q;
+      (q >= 0.0 ? out : in) += q;
+    }
+    const double received = s.SUY(c) - per_area * in, taken = soil_share(s, c, received);
+    // a soil that takes all the cell receives leaves it the row h + DT/VOL (outflows) = 0
+    const bool all_taken = run.MOD_INFIL == 1 && taken < run.DT * s.infil_rate(c);
+    double diagonal = 0.0;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+      const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
       const double a_s = s.ACOEF(slot);
       if (a_s == 0.0) continue;
+      if (all_taken && q < 0.0) {
+        s.ACOEF(slot) = 0.0;
+        continue;
+      }
       const int n = m.LCLFC3(slot);
       const double hn = w.WD(n), Hn = m.CELL_ELEV(n) + hn;
       // the dry neighbour above gives the face its depth only when the water comes from it
@@ -191,7 +216,7 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
         diagonal += s.ACOEF(slot);
       }
     }
-    s.SUX(c) = s.SUY(c) - h - run.DT * out / m.VOL(c);
+    s.SUX(c) = received - h - per_area * out - taken;
     s.AP(c) += 1.0 + diagonal;
   }
   if (run.IPRT >= 3) {
@@ -246,10 +271,15 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
     for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot)
       raw(c) += std::max(m.LOUT(slot) * s.Q(m.LCLFC2(slot)), 0.0);
   }
+  // what cell c may let out [m3/s] when `in` comes in: its start depth with its rain and
+  // the inflow, less what its soil takes of them
+  const auto can_let_out = [&](int c, double in) {
+    const double received = std::max(s.SUY(c), 0.0) + run.DT * in / m.VOL(c);
+    return (received - soil_share(s, c, received)) * m.VOL(c) / run.DT;
+  };
   // the share of every draining land cell that keeps its depth at least 0 with what the
   // others send it at their shares: the shares only fall, so a few passes settle them; a
   // cell still short then takes the share its own water allows whatever comes in
-  const auto available = [&](int c) { return std::max(s.SUY(c), 0.0) * m.VOL(c) / run.DT; };
   bool short_of_water = true;
   for (int pass = 1; pass <= share_passes && short_of_water; ++pass) {
     short_of_water = false;
@@ -261,7 +291,7 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
         const int n = m.LCLFC3(slot);
         if (q < 0.0) in -= q * (n != c && limited(n) ? share(n) : 1.0);
       }
-      const double can = available(c) + in;
+      const double can = can_let_out(c, in);
       if (raw(c) * share(c) > can) {
         share(c) = can / raw(c);
         short_of_water = true;
@@ -270,7 +300,7 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
   }
   if (short_of_water)
     for (int c = 1; c <= m.NCELL; ++c)
-      if (limited(c) && raw(c) > 0.0) share(c) = std::min(share(c), available(c) / raw(c));
+      if (limited(c) && raw(c) > 0.0) share(c) = std::min(share(c), can_let_out(c, 0.0) / raw(c));
   for (int f = 1; f <= m.NFACE; ++f) kept(f) = 1.0;
   for (int c = 1; c <= m.NCELL; ++c) {
     if (!limited(c) || share(c) >= 1.0) continue;
@@ -284,11 +314,19 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
   }
   for (int c = 1; c <= m.NCELL; ++c) {
     if (w.cell_type(c) < 1) continue;
-    double out = 0.0;
-    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) out += m.LOUT(slot) * s.Q(m.LCLFC2(slot));
-    const double h = s.SUY(c) - run.DT * out / m.VOL(c);
+    double out = 0.0, in = 0.0;
+    for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+      const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
+      (q >= 0.0 ? out : in) += q;
+    }
+    const double received = s.SUY(c) - run.DT * in / m.VOL(c), taken = soil_share(s, c, received);
+    const double h = received - run.DT * out / m.VOL(c) - taken;
     // a channel cell keeps what its land neighbours drew from the channel (below 0)
     w.WD(c) = limited(c) ? std::max(h, 0.0) : h;
+    if (run.MOD_INFIL == 1) {
+      s.infil_dep(c) += taken;
+      s.infil_rate(c) = taken / run.DT;
+    }
   }
 }
 
@@ -306,8 +344,10 @@ void solve_landflow_imp(const MeshView& m, const BoundaryTable& bt, const Implic
     steps.iteration(m, bt, s);
     steps.residual_history();
   }
-  if (run.ITER > 1) close_step(m, bt, s);
-  if (run.MOD_INFIL == 1) infiltration_rate();
+  if (run.ITER > 1)
+    close_step(m, bt, s);
+  else if (run.MOD_INFIL == 1)
+    infiltration_rate();
   if (run.IPRT >= 3) {
     print_cells(m, s.flow.WD, "WD in solve_landflow_imp");
     if (run.MOD_INFIL == 1) prt_array(rslice(pool.rs.CELL_INFIL_DEP), "CELL_INFIL_DEP in solve_landflow_imp");

@@ -26,6 +26,9 @@ struct ImplicitStep {
   OneBased<double> fp;         // per cell: the solved depth correction [m]
   OneBased<double> SUX;        // per cell: the mass residual h* - h - DT sum q / VOL [m]
   OneBased<double> SUY;        // per cell: h*, the start-of-step depth with the step's rain [m]
+  OneBased<double> infil_rate;  // per cell (MOD_INFIL 1): over the step, the rate f the soil can
+                                // take, 0 where it takes none; at its end, the rate it took [m/s]
+  OneBased<double> infil_dep;   // per cell (MOD_INFIL 1): the depth infiltrated since the start [m]
   OneBased<double> Q;          // work per face: Q_f [m3/s]
   OneBased<double> D;          // work per face: K_f L RDISP, 0 on a face that carries nothing [m2/s]
   OneBased<double> DILU;       // work per cell: the preconditioner's diagonal
@@ -39,8 +42,14 @@ struct ImplicitStep {
 // SCR2 .. SCR7.
 ImplicitStep implicit_step_fields();
 
-// SUY = h* of every cell: WDO, plus DT CELL_RAIN_INT when MOD_RAIN >= 1.
+// SUY = h* of every cell: WDO, plus DT CELL_RAIN_INT when MOD_RAIN >= 1; with MOD_INFIL 1 the
+// rate f the soil of every cell can take over the step into infil_rate (infiltration_capacity,
+// 0 where the cell takes none).
 void start_depth(const MeshView& m, const ImplicitStep& s);
+
+// The soil's share of cell c over the step [m]: DT f, at most `received`, the water the cell
+// receives in the step (h* and the inflows); 0 without infiltration (MOD_INFIL not 1).
+double soil_share(const ImplicitStep& s, int c, double received);
 
 // The cross factor X = K DCRS (H_v2 - H_v1) of every face into PC when IGFORM != 0 (else 0),
 // printed under "CrsDif in overland_crs" when IPRT >= 3.
@@ -75,8 +84,11 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
 // above, (b g, a g) for q >= 0, (a g, b g) for q < 0. The dry neighbour above gives O only
 // when the water comes from it (q < 0): where a face's cross part sends the cell's water up
 // to it, q was taken with the cell's depth, and g over the neighbour's depth of 1e-50 m would
-// be of 1e50. Picard: ACOEF(s) = a_s O^(5/3), the diagonal gains the same. SUX = h* - h - DT sum q / VOL (boundary and interface faces
-// included), AP += 1 + the diagonal sum.
+// be of 1e50. Picard: ACOEF(s) = a_s O^(5/3), the diagonal gains the same.
+// SUX = h* - h - DT sum q / VOL - I (boundary and interface faces included; I the soil's
+// share, soil_share of h* and the inflows), AP += 1 + the diagonal sum. A cell whose soil
+// takes all it receives (I below DT f) has the row h + DT/VOL sum of its outflows = 0: its
+// inflows have no link and no part of the diagonal.
 void overland_rhs(const MeshView& m, const ImplicitStep& s);
 
 // AP *= 1 + URF_VAR(NVH); a row whose AP is not above 0 becomes an identity row (no links,
@@ -92,14 +104,16 @@ void overland_flow_imp(const MeshView& m, const BoundaryTable& bt, const Implici
 
 // The end of a step that made an iteration: the face discharges Q_f at the depths the
 // iterations reached (face_vis, overland_crs, links, overland_bc), and every cell's depth
-// from them, h = h* - DT/VOL sum LOUT Q, so that the step keeps its water whether or not the
-// iterations converged (a converged step hardly moves). A land cell whose faces would take
-// out more than it held at the start with its rain and what comes in lets each outflow
-// through at the share of it its water allows (the shares, with what comes in at the
-// others' shares, settled in up to 20 passes; a cell still short then takes the share its
-// own water allows), so that no depth falls below 0; a channel cell keeps what its land
-// neighbours drew from the channel (below 0). VELF = -(P + C) and CONV = Q_f at those
-// shares. Work in fp (the raw outflows), SP (the shares) and D (per face).
+// from them, h = h* - DT/VOL sum LOUT Q - I, so that the step keeps its water whether or not
+// the iterations converged (a converged step hardly moves); I is the soil's share of the
+// water the cell receives (soil_share), which CELL_INFIL_DEP gains and infil_rate holds over
+// DT. A land cell whose faces would take out more than it held at the start with its rain
+// and what comes in, less what its soil takes, lets each outflow through at the share of it
+// its water allows (the shares, with what comes in at the others' shares, settled in up to
+// 20 passes; a cell still short then takes the share its own water allows), so that no
+// depth falls below 0; a channel cell keeps what its land neighbours drew from the channel
+// (below 0). VELF = -(P + C) and CONV = Q_f at those shares. Work in fp (the raw outflows),
+// SP (the shares) and D (per face).
 void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s);
 
 // What every iteration of the step runs besides the loop: the run takes
@@ -114,8 +128,9 @@ struct ImplicitIteration {
 // third iteration on leave when r < EPS (or r < 1e-60), in the first two only when r < 1e-60;
 // r above 1.1e20, or not a number, ends the run through diverged_stop; bc_mdot2 with inlet
 // faces, the iteration, the residual history. Reaching NITER without convergence is silent.
-// After an iteration, close_step. Then infiltration_rate (MOD_INFIL 1) and, when IPRT >= 3, "WD in solve_landflow_imp" and
-// "CELL_INFIL_DEP in solve_landflow_imp".
+// After an iteration, close_step, which books the soils' shares; a step of no iteration
+// (NITER 0) runs infiltration_rate on the depths it keeps (MOD_INFIL 1). When IPRT >= 3,
+// "WD in solve_landflow_imp" and "CELL_INFIL_DEP in solve_landflow_imp".
 void solve_landflow_imp(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s,
                         const ImplicitIteration& steps = {});
 

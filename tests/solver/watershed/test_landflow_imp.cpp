@@ -136,6 +136,109 @@ TEST_F(ImplicitRowsTest, LinearisedBalanceOfACell) {
   }
 }
 
+// Cell 2 (h* 0.01 m, iterate 0.02 m) receives 0.001 m3/s from cell 1 and gives 0.0004 m3/s
+// to cell 3 over a step of 10 s: 0.02 m in all. A soil that can take less (DT f 0.001 m)
+// takes DT f out of the balance and leaves the links as they are; one that can take more
+// takes all the cell receives, and the row is h + DT/VOL (outflows) = 0: no link to cell 1,
+// whose water goes into the soil however much it is, and no part of the diagonal from it.
+TEST_F(ImplicitRowsTest, SoilsShareWithinTheRow) {
+  const struct {
+    const char* what;
+    double f;         // what the soil can take [m/s]
+    double taken;     // its share [m]
+    bool takes_all;
+  } rows[] = {{"no soil", 0.0, 0.0, false}, {"a soil that takes less", 1e-4, 1e-3, false},
+              {"a soil that takes all", 1e-2, 0.02, true}};
+  double plain_in = 0.0, plain_out = 0.0, plain_AP = 0.0;  // the row without a soil
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    run.MOD_INFIL = 1;
+    make(0.1);
+    ASSERT_FALSE(s.infil_rate.empty());
+    run.WD_MIN = 1e-10;
+    s.flow.WD(1) = 0.2;
+    s.flow.WD(2) = 0.02;
+    s.flow.WD(3) = 0.01;
+    for (int slot = 1; slot <= m.last_slot(m.NCELL); ++slot) s.ACOEF(slot) = 0.0;
+    for (int f = 1; f <= m.NFACE; ++f) s.Q(f) = 0.0;
+    const int in = slot_to(2, 1), out = slot_to(2, 3);
+    s.ACOEF(in) = s.ACOEF(out) = 0.4;
+    s.Q(m.LCLFC2(in)) = m.LOUT(in) * -0.001;
+    s.Q(m.LCLFC2(out)) = m.LOUT(out) * 0.0004;
+    for (int c = 1; c <= 3; ++c) s.infil_rate(c) = r.f;
+    s.AP(2) = 0.0;
+    s.SUY(2) = 0.01;
+    sol::overland_rhs(m, s);
+    EXPECT_NEAR(sol::soil_share(s, 2, 0.02), r.taken, 1e-15);
+    EXPECT_NEAR(s.SUX(2), 0.02 - 0.02 - run.DT * 0.0004 / m.VOL(2) - r.taken, 1e-15);
+    if (r.f == 0.0) {
+      plain_in = s.ACOEF(in);
+      plain_out = s.ACOEF(out);
+      plain_AP = s.AP(2);
+      EXPECT_GT(plain_in, 0.0);
+      continue;
+    }
+    EXPECT_EQ(s.ACOEF(out), plain_out);
+    if (r.takes_all) {
+      EXPECT_EQ(s.ACOEF(in), 0.0);
+      EXPECT_LT(s.AP(2), plain_AP);
+      EXPECT_GT(s.AP(2), 1.0);
+    } else {
+      EXPECT_EQ(s.ACOEF(in), plain_in);
+      EXPECT_EQ(s.AP(2), plain_AP);
+    }
+  }
+}
+
+// The step's end on the three squares falling 0.1 along x under the rain of the step, all
+// sides walls: every cell's depth is what it received (h* and the inflows at the faces'
+// discharges) less its outflows and its soil's share, min(DT f, received), which the soil's
+// depth gains and its rate holds over DT; the water is kept to round-off. A soil that can
+// take all the top cell receives leaves it nothing to give: its outflow is 0 and it is dry;
+// one that takes a little lets the rest run down.
+TEST_F(ImplicitRowsTest, TheStepEndsWithTheSoilsShare) {
+  for (const double f_top : {1e-6, 1.0}) {
+    SCOPED_TRACE(f_top);
+    SetUp();
+    run.MOD_INFIL = 1;
+    make(0.1);
+    run.USER[27] = 0;
+    const double h0[] = {0.03, 0.02, 0.01}, f[] = {f_top, 2e-4, 5e-4}, F0 = 0.004;
+    for (int c = 1; c <= 3; ++c) {
+      s.flow.WD(c) = s.SUY(c) = h0[c - 1];
+      s.infil_rate(c) = f[c - 1];
+      s.infil_dep(c) = F0;
+    }
+    sol::close_step(m, bt, s);
+    double kept = 0.0, before = 0.0;
+    for (int c = 1; c <= 3; ++c) {
+      SCOPED_TRACE(c);
+      double in = 0.0, out = 0.0;
+      for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
+        const double q = m.LOUT(slot) * s.flow.CONV(m.LCLFC2(slot));
+        (q > 0.0 ? out : in) += q;
+      }
+      const double received = h0[c - 1] - run.DT * in / m.VOL(c);
+      const double taken = std::min(run.DT * f[c - 1], received);
+      EXPECT_NEAR(s.infil_dep(c) - F0, taken, 1e-15);
+      EXPECT_NEAR(s.infil_rate(c), taken / run.DT, 1e-15);
+      EXPECT_NEAR(s.flow.WD(c), std::max(received - taken - run.DT * out / m.VOL(c), 0.0), 1e-15);
+      EXPECT_GE(s.flow.WD(c), 0.0);
+      kept += (s.flow.WD(c) + taken) * m.VOL(c);
+      before += h0[c - 1] * m.VOL(c);
+      if (c == 1 && f_top == 1.0) {
+        EXPECT_EQ(out, 0.0);
+        EXPECT_EQ(s.flow.WD(1), 0.0);
+      }
+      if (c == 1 && f_top < 1.0) {
+        EXPECT_GT(out, 0.0);
+      }
+    }
+    EXPECT_NEAR(kept, before, 1e-15);
+  }
+}
+
 // SUX = h* - h - DT sum q / VOL takes every face of the cell, a boundary face too (whose link
 // is 0); with no water moving and no rain it is 0, and a blocked cell gets an identity row.
 TEST_F(ImplicitRowsTest, MassResidualTakesEveryFace) {

@@ -5,7 +5,8 @@
 // steady depths against the explicit step, Newton against Picard, the rising limb at three
 // step lengths (docs/verification.md), steps far beyond the explicit step's limit, and the
 // water balance as the tolerance falls. Then the plane draining into a channel of channel
-// cells, whose outlet sees the same hydrograph with either overland step.
+// cells, whose outlet sees the same hydrograph with either overland step, and the plane on a
+// Green-Ampt soil, whose runoff at long steps is that of short ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,6 +230,43 @@ TEST_F(ImplicitPhysicsTest, OutletHydrographWithEitherStep) {
   EXPECT_LT(largest_difference(outlet[0], outlet[1]), 0.01 * peak);
   std::printf("[ figures  ] outlet peak %.5f m3/s, largest difference %.3e m3/s\n", peak,
               largest_difference(outlet[0], outlet[1]));
+}
+
+// The plane on a Green-Ampt soil (K 1 cm/h, psi 10 cm, dtheta 0.3: water stands from 540 s
+// on) under its rain for 30 min, to 50 min: 2.05 of the 15 m3 of rain leave through the exit
+// at steps of 1 s of the explicit step, and within 3 % of it at steps of 30 s of the implicit
+// one (-2.0 %), 10 % at 120 s (-7.0 %, a first-order step's lag on a slope drained in 11
+// min), as the soil takes its share of the water a cell receives within the step's balance.
+// When the soil took only what the flow had left, the rain of a long step ran down the plane
+// before the soil could take it: +5.7 % at 30 s, +34 % at 120 s.
+TEST_F(ImplicitPhysicsTest, SoilTakesItsShareWithinTheStep) {
+  wscase::Plane p;
+  p.soil = true;
+  p.rain_end = 0.5;
+  const double until = 3000.0;
+  SetUp();
+  start(p);
+  march(p, until);
+  ASSERT_FALSE(HasFatalFailure());
+  if (marches_ended > 0) return;
+  const wscase::Volumes reference = wscase::volumes();
+  ASSERT_GT(reference.out, 0.1 * reference.rain);
+  for (const double DT : {30.0, 120.0}) {
+    SCOPED_TRACE(DT);
+    SetUp();
+    p.solver = 2;
+    p.DT = DT;
+    start(p);
+    march(p, until);
+    ASSERT_FALSE(HasFatalFailure());
+    if (marches_ended > 0) continue;
+    const wscase::Volumes v = wscase::volumes();
+    std::printf("[ figures  ] DT %g s: out %.4f m3 against %.4f m3 (%+.2f %%), infiltrated %.4f against %.4f m3\n", DT,
+                v.out, reference.out, 100.0 * (v.out / reference.out - 1.0), v.infiltrated, reference.infiltrated);
+    EXPECT_NEAR(v.out, reference.out, (DT < 60.0 ? 0.03 : 0.10) * reference.out);
+    EXPECT_NEAR(v.rain, reference.rain, 1e-9 * reference.rain);
+    EXPECT_LT(std::abs(v.stored + v.out + v.infiltrated - v.rain), 1e-9 * v.rain);
+  }
 }
 
 }  // namespace implicit_physics_tests
