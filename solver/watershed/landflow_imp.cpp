@@ -63,6 +63,7 @@ ImplicitStep implicit_step_fields() {
   s.fp = real_view(rs.fp);
   s.SUX = real_view(rs.SUX_overland);
   s.SUY = real_view(rs.SUY_overland);
+  if (run.MOD_CHAN == 1) s.CELL_CHAN_DEPTH = real_view(rs.CELL_CHAN_DEPTH);
   if (run.MOD_INFIL > 0) {
     s.infil_rate = real_view(rs.CELL_INFIL_RATE);
     s.infil_dep = real_view(rs.CELL_INFIL_DEP);
@@ -260,26 +261,36 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
   overland_crs(m, s);
   links(m, s);
   overland_bc(m, bt, s);
-  // per land cell: what its faces would take out (raw) and the share of it they may take;
-  // per face the share its discharge keeps
-  const OneBased<double> raw = s.fp, share = s.DILU, kept = s.D;
-  const auto limited = [&](int c) { return w.cell_type(c) == land_cell; };
+  // per cell that gives water (a land cell, or a channel cell of channel model 1, from whose
+  // channel its land neighbours draw): what its faces would take out (raw) and the share of
+  // it they may take; per face the share its discharge keeps
+  const OneBased<double> raw = s.fp, share = s.DILU, kept = s.D, channel = s.SUX;
+  const bool channels_held = run.MOD_CHAN == 1;
+  const auto limited = [&](int c) {
+    return w.cell_type(c) == land_cell || (channels_held && w.cell_type(c) == channel_cell);
+  };
   for (int c = 1; c <= m.NCELL; ++c) {
-    raw(c) = 0.0;
+    raw(c) = channel(c) = 0.0;
     share(c) = 1.0;
     if (!limited(c)) continue;
     for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot)
       raw(c) += std::max(m.LOUT(slot) * s.Q(m.LCLFC2(slot)), 0.0);
   }
+  if (channels_held)
+    for (const ChannelCell& e : channel_network.channel_cell_list) {
+      const ChanNodeProp& R = case_data.CHAN_NODE_PROP[static_cast<std::size_t>(e.node - 1)];
+      channel(e.cell) = channel_volume(R, s.CELL_CHAN_DEPTH(e.cell), R.cell_len * R.SINUO);
+    }
   // what cell c may let out [m3/s] when `in` comes in: its start depth with its rain and
-  // the inflow, less what its soil takes of them
+  // the inflow, less what its soil takes of them, and a channel cell the water its channel
+  // held at the step's start
   const auto can_let_out = [&](int c, double in) {
     const double received = std::max(s.SUY(c), 0.0) + run.DT * in / m.VOL(c);
-    return (received - soil_share(s, c, received)) * m.VOL(c) / run.DT;
+    return ((received - soil_share(s, c, received)) * m.VOL(c) + channel(c)) / run.DT;
   };
-  // the share of every draining land cell that keeps its depth at least 0 with what the
-  // others send it at their shares: the shares only fall, so a few passes settle them; a
-  // cell still short then takes the share its own water allows whatever comes in
+  // the share of every draining cell that keeps its water at least 0 with what the others
+  // send it at their shares: the shares only fall, so a few passes settle them; a cell
+  // still short then takes the share its own water allows whatever comes in
   bool short_of_water = true;
   for (int pass = 1; pass <= share_passes && short_of_water; ++pass) {
     short_of_water = false;
@@ -322,7 +333,7 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
     const double received = s.SUY(c) - run.DT * in / m.VOL(c), taken = soil_share(s, c, received);
     const double h = received - run.DT * out / m.VOL(c) - taken;
     // a channel cell keeps what its land neighbours drew from the channel (below 0)
-    w.WD(c) = limited(c) ? std::max(h, 0.0) : h;
+    w.WD(c) = w.cell_type(c) == land_cell ? std::max(h, 0.0) : h;
     if (run.MOD_INFIL == 1) {
       s.infil_dep(c) += taken;
       s.infil_rate(c) = taken / run.DT;

@@ -29,6 +29,7 @@ struct ImplicitStep {
   OneBased<double> infil_rate;  // per cell (MOD_INFIL 1): over the step, the rate f the soil can
                                 // take, 0 where it takes none; at its end, the rate it took [m/s]
   OneBased<double> infil_dep;   // per cell (MOD_INFIL 1): the depth infiltrated since the start [m]
+  OneBased<const double> CELL_CHAN_DEPTH;  // per cell (channel model 1): the channel's depth [m]
   OneBased<double> Q;          // work per face: Q_f [m3/s]
   OneBased<double> D;          // work per face: K_f L RDISP, 0 on a face that carries nothing [m2/s]
   OneBased<double> DILU;       // work per cell: the preconditioner's diagonal
@@ -112,8 +113,10 @@ void overland_flow_imp(const MeshView& m, const BoundaryTable& bt, const Implici
 // its water allows (the shares, with what comes in at the others' shares, settled in up to
 // 20 passes; a cell still short then takes the share its own water allows), so that no
 // depth falls below 0; a channel cell keeps what its land neighbours drew from the channel
-// (below 0). VELF = -(P + C) and CONV = Q_f at those shares. Work in fp (the raw outflows),
-// SP (the shares) and D (per face).
+// (below 0), and with channel model 1 they draw at most what its channel held at the step's
+// start and the water on the cell, at the share of their draws that water allows. VELF =
+// -(P + C) and CONV = Q_f at those shares. Work in fp (the raw outflows), SP (the shares),
+// D (per face) and SUX_overland (the channels' water).
 void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& s);
 
 // What every iteration of the step runs besides the loop: the run takes

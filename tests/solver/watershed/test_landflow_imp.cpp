@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "solver/core/channel_network.hpp"
 #include "solver/flow/bc_face_init.hpp"
@@ -403,6 +404,43 @@ TEST_F(ImplicitRowsTest, ChannelCellKeepsWhatTheLandDrew) {
   EXPECT_NEAR(s.flow.WD(3), 0.04 - drawn, 1e-3 * drawn);
   EXPECT_GT(s.flow.WD(2), 0.04);
   sol::channel_network.channel_cell_list.clear();
+}
+
+// The same channel, 0.5 m above the land, in a channel 1 m wide and long with vertical walls
+// holding 0.02 m of water (channel model 1): at the step's end its land neighbour has drawn
+// the 0.02 m3 the channel held and its overland water, and no more, however far the level
+// held over the step would have drawn it. The channel step took the rest out of a channel
+// that did not hold it and made the water it lacked.
+TEST_F(ImplicitRowsTest, LandDrawsNoMoreThanTheChannelHolds) {
+  make();
+  run.USER[27] = 0;
+  run.MOD_CHAN = 1;
+  for (int c = 1; c <= 3; ++c) s.flow.WD(c) = s.SUY(c) = 0.04;
+  s.SUY(3) = s.flow.WD(3) = 0.001;
+  sol::int_view(sol::pool.is.cell_type)(3) = 2;
+  const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
+  const int f = m.LCLFC2(land_slot);
+  const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
+                                    .level = 0.5, .crest = -9999.0, .land_slot = land_slot,
+                                    .channel_slot = channel_slot};
+  s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+  sol::ChanNodeProp node;
+  node.WIDTH = 1.0;
+  node.DEPTH = 0.5;
+  node.SLOPE = 0.0;
+  node.SINUO = 1.0;
+  node.cell_len = 1.0;
+  sol::case_data.CHAN_NODE_PROP.assign(1, node);
+  sol::channel_network.channel_cell_list.assign(1, sol::ChannelCell{.cell = 3, .node = 1});
+  const std::vector<double> channel_depth = {0.0, 0.0, 0.02};
+  s.CELL_CHAN_DEPTH = std::span<const double>(channel_depth);
+  sol::close_step(m, bt, s);
+  const double drawn = m.LOUT(channel_slot) * s.flow.CONV(f) * run.DT;  // out of the channel cell
+  EXPECT_NEAR(drawn, 0.02 + 0.001 * m.VOL(3), 1e-15);
+  EXPECT_NEAR(s.flow.WD(3) * m.VOL(3), -0.02, 1e-15);
+  EXPECT_NEAR(s.flow.WD(2), 0.04 + drawn / m.VOL(2), 1e-15);
+  sol::channel_network.channel_cell_list.clear();
+  sol::case_data.CHAN_NODE_PROP.clear();
 }
 
 // The diagonal grows by URF_VAR(NVH); a row whose diagonal is not above 0 becomes an identity
