@@ -13,6 +13,7 @@
 #include "solver/run/physical_bounds.hpp"
 #include "tests/solver/run/channel_case.hpp"
 #include "tests/solver/solver_fixture.hpp"
+#include "tests/solver/watershed/overland_case.hpp"
 
 namespace {
 
@@ -124,6 +125,35 @@ TEST_F(PhysicalBoundsTest, ThePoolingTableIsMadeOnlyWhenACellAsksForIt) {
   set(10.5 * D, 0.0);
   const std::string message = checked();
   EXPECT_NE(message.find("Cell 17 holds water"), std::string::npos) << message;
+}
+
+// In the overland solvers the depth stands in the slot of the water surface: the highest
+// water of the start is each cell's bed and its depth, and the deepest water a case allows
+// counts from the lowest bed. A plane of five squares rising 1 m a metre (beds 1 to 9 m)
+// under 0.1 m of water: the highest level 9.1 m, 8.1 m above the lowest bed; read from the
+// slot as a level it is 0.1 m, below every bed, and a pond the case holds would stop the run.
+struct OverlandBoundsTest : soltest::SolverTest {};
+
+TEST_F(OverlandBoundsTest, DepthsCountAboveTheirBeds) {
+  for (const int solver : {1, 2}) {
+    SCOPED_TRACE(solver);
+    SetUp();
+    wscase::Plane p;
+    p.nx = 5;
+    p.ny = 1;
+    p.triangles = false;
+    p.slope = -1.0;
+    p.rain = 0.0;
+    p.exit = false;
+    p.depth = 0.1;
+    p.solver = solver;
+    ASSERT_TRUE(wscase::start_plane(p, dir));
+    const sol::RealSlices& rs = sol::pool.rs;
+    sol::physical_bounds_init(sol::mesh_view(), sol::boundary_table(), sol::int_view(sol::pool.is.cell_type),
+                              sol::real_view(rs.WD), sol::real_view(rs.WSE));
+    EXPECT_NEAR(sol::physical_bounds.highest_level, 9.1, 1e-12);
+    EXPECT_NEAR(sol::deepest_water(sol::boundary_table()), 8.1, 1e-12);
+  }
 }
 
 }  // namespace
