@@ -10,9 +10,11 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "common/fortran_format.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/channel_network.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
@@ -141,9 +143,24 @@ std::string number(double x) {
   return field.substr(std::min(field.find_first_not_of(' '), field.size()));
 }
 
+// The channel cells beside land cell c of a watershed run, as the stops name them: "" when
+// none, else " It lies beside channel cell 12." (or "cells 12, 14").
+std::string beside_channel(int c) {
+  if (run.MOD_SOLVER == 3) return "";
+  std::vector<int> cells;
+  for (const ChannelLandFace& face : channel_network.chan_land_face) {
+    const int k = std::abs(face.channel_cell);
+    if (face.land_cell == c && std::find(cells.begin(), cells.end(), k) == cells.end()) cells.push_back(k);
+  }
+  if (cells.empty()) return "";
+  std::string text = cells.size() > 1 ? " It lies beside channel cells " : " It lies beside channel cell ";
+  for (std::size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(cells[i]);
+  return text + ".";
+}
+
 [[noreturn]] void too_deep(int c, double h, double deepest) {
   diverged_stop("Cell " + std::to_string(c) + " holds water " + number(h) + " m deep, more than " + number(deepest) +
-                " m (ten times the deepest water the case allows).");
+                " m (ten times the deepest water the case allows)." + beside_channel(c));
 }
 
 }  // namespace
@@ -220,7 +237,8 @@ void check_overland_state() {
   for (int c = 1; c <= m.NCELL; ++c) {
     if (cell_type(c) == 0) continue;
     const double h = WD(c);
-    if (!std::isfinite(h)) diverged_stop("Cell " + std::to_string(c) + " holds a depth that is not a number.");
+    if (!std::isfinite(h))
+      diverged_stop("Cell " + std::to_string(c) + " holds a depth that is not a number." + beside_channel(c));
     if (rain) rain_volume += std::min(std::max(intensity(c), 0.0), heaviest_rain) * m.VOL(c);
     if (h > deepest_now) {
       deepest_now = h;

@@ -156,4 +156,38 @@ TEST_F(OverlandBoundsTest, DepthsCountAboveTheirBeds) {
   }
 }
 
+// A land cell of a watershed run grown absurdly deep beside a channel cell: the stop names the
+// channel cell beside it, where the land and the channel trade their water; a land cell away
+// from the channel is named alone. The plane of 3 by 2 squares, its last column channel
+// cells (3 and 6).
+TEST_F(OverlandBoundsTest, AStopNamesTheChannelCellBesideTheLand) {
+  const struct {
+    int cell;
+    const char* beside;  // "" when none
+  } rows[] = {{2, " It lies beside channel cell 3."}, {1, ""}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.cell);
+    SetUp();
+    wscase::Plane p;
+    p.nx = 3;
+    p.ny = 2;
+    p.dx = 10.0;
+    p.triangles = false;
+    p.channel = true;
+    p.solver = 2;
+    ASSERT_TRUE(wscase::start_plane(p, dir));
+    ASSERT_EQ(sol::int_view(sol::pool.is.cell_type)(3), 2);
+    sol::real_view(sol::pool.rs.WD)(r.cell) = 1e7;
+    EXPECT_FALSE(runs([] { sol::check_overland_state(); }));
+    const std::string named = "Cell " + std::to_string(r.cell) + " holds water 1.000E+07 m deep";
+    EXPECT_NE(stop_message.find(named), std::string::npos) << stop_message;
+    EXPECT_EQ(stop_message.find("It lies beside") != std::string::npos, *r.beside != 0) << stop_message;
+    if (*r.beside != 0) {
+      EXPECT_NE(stop_message.find(std::string("(ten times the deepest water the case allows).") + r.beside),
+                std::string::npos)
+          << stop_message;
+    }
+  }
+}
+
 }  // namespace
