@@ -76,6 +76,17 @@ struct ImplicitRowsTest : meshtest::MeshTest {
     sol::links(m, s);
   }
   double D(int f) const { return s.flow.K(f) * m.AREA(f) * m.RDISP(f); }
+  // Cell 3 made a channel cell whose channel stands at `level` beside the land cell 2: the
+  // record of their face, which the step's faces take.
+  sol::ChannelLandFace record;
+  void channel_beside(double level) {
+    sol::int_view(sol::pool.is.cell_type)(3) = 2;
+    const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
+    const int f = m.LCLFC2(land_slot);
+    record = {.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3, .level = level, .crest = -9999.0,
+              .land_slot = land_slot, .channel_slot = channel_slot};
+    s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+  }
 };
 
 // The balance of cell 2 (depth 0.08 m, bed -0.15 m) with one live link at a time: its link to
@@ -357,13 +368,8 @@ TEST_F(ImplicitRowsTest, ChannelLandFace) {
     make();
     run.USER[27] = law;
     for (int c = 1; c <= 3; ++c) s.flow.WD(c) = 0.04;
-    sol::int_view(sol::pool.is.cell_type)(3) = 2;
-    const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
-    const int f = m.LCLFC2(land_slot);
-    const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
-                                      .level = 0.09, .crest = -9999.0, .land_slot = land_slot,
-                                      .channel_slot = channel_slot};
-    s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+    channel_beside(0.09);
+    const int land_slot = record.land_slot, channel_slot = record.channel_slot, f = record.face;
     faces();
     ASSERT_GT(s.ACOEF(land_slot), 0.0);
     s.ACOEF(channel_slot) = 0.5;
@@ -389,13 +395,8 @@ TEST_F(ImplicitRowsTest, ChannelCellKeepsWhatTheLandDrew) {
   run.ITER = 1;
   run.MOD_RAIN = 0;
   for (int c = 1; c <= 3; ++c) s.flow.WD(c) = s.SUY(c) = 0.04;
-  sol::int_view(sol::pool.is.cell_type)(3) = 2;
-  const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
-  const int f = m.LCLFC2(land_slot);
-  const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
-                                    .level = 0.5, .crest = -9999.0, .land_slot = land_slot,
-                                    .channel_slot = channel_slot};
-  s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+  channel_beside(0.5);
+  const int channel_slot = record.channel_slot, f = record.face;
   sol::channel_network.channel_cell_list.assign(1, sol::ChannelCell{.cell = 3});
   sol::overland_flow_imp(m, bt, s);
   // the face's discharge of the iteration: VELF times the land depth taken at the face
@@ -417,13 +418,8 @@ TEST_F(ImplicitRowsTest, LandDrawsNoMoreThanTheChannelHolds) {
   run.MOD_CHAN = 1;
   for (int c = 1; c <= 3; ++c) s.flow.WD(c) = s.SUY(c) = 0.04;
   s.SUY(3) = s.flow.WD(3) = 0.001;
-  sol::int_view(sol::pool.is.cell_type)(3) = 2;
-  const int land_slot = slot_to(2, 3), channel_slot = slot_to(3, 2);
-  const int f = m.LCLFC2(land_slot);
-  const sol::ChannelLandFace record{.face = f, .land_cell = 2, .channel_cell = m.cell1(f) == 2 ? 3 : -3,
-                                    .level = 0.5, .crest = -9999.0, .land_slot = land_slot,
-                                    .channel_slot = channel_slot};
-  s.flow.channel_faces = std::span<const sol::ChannelLandFace>(&record, 1);
+  channel_beside(0.5);
+  const int channel_slot = record.channel_slot, f = record.face;
   sol::ChanNodeProp node;
   node.WIDTH = 1.0;
   node.DEPTH = 0.5;
