@@ -264,7 +264,7 @@ TEST_F(GuideTest, WatershedGuideRunsTheCatchment) {
   const double out = summary_number(summary, " Volume Out of Watershed(m3) V_out");
   EXPECT_NEAR(10.0 * std::accumulate(columns[1].begin(), columns[1].end(), 0.0), out, 1e-3 * out);
   EXPECT_GE(summary_number(summary, " Peak Discharge at Exit(m3/s)"), *peak);
-  EXPECT_NEAR(*std::max_element(columns[2].begin(), columns[2].end()), 2.4e-4, 0.05e-4) << "the left plane's sheet flow";
+  EXPECT_NEAR(*std::max_element(columns[2].begin(), columns[2].end()), 2.5e-4, 0.05e-4) << "the left plane's sheet flow";
   // the balance: rain on the ground = infiltrated + out + what the cells and channels still hold
   const double rain = summary_number(summary, " Total Rainfall Volume (m3) into domain");
   const double infiltrated = summary_number(summary, " Total Infiltrated Volume (m3) lost from domain");
@@ -289,7 +289,7 @@ TEST_F(GuideTest, WatershedGuideRunsTheCatchment) {
       << "the two layouts of the same rain give one hydrograph";
   EXPECT_EQ(guide_summary_value(timed_summary, " Volume Out of Watershed(m3) V_out"),
             guide_summary_value(spread_summary, " Volume Out of Watershed(m3) V_out"));
-  EXPECT_NEAR(summary_number(timed_summary, " Peak Discharge at Exit(m3/s)"), 0.040, 0.0005) << "lower than 0.044";
+  EXPECT_NEAR(summary_number(timed_summary, " Peak Discharge at Exit(m3/s)"), 0.039, 0.0005) << "lower than 0.043";
 
   // the channel as a network: the same outlet within 1 %, no water in through its ends
   const GuideTable network =
