@@ -534,33 +534,46 @@ TEST_F(RoutingTest, Boundaries) {
   }
 }
 
-// Refusals of the routing step, each in the error file with the end of the run.
+// Refusals of the routing step, each in the error file with the end of the run; boundaries
+// that cannot hold where they lie are refused when the files are read.
 TEST_F(RoutingTest, Refusals) {
-  const std::string series = "BCF 0 1\n";
   const struct {
     std::string control, geometry, report;
+    bool at_read;
   } rows[] = {
       {control("DYNAMIC", "BCT 0 0 3 1\n" + normal_rating(10.0) + "BCT 1000 0 5 0\n"),
-       river(1, "0", "0", 0.0, 0.0, 10.0, sections), "ERROR in: channel_routing: rating curve cannot be applied at upstream node"},
+       river(1, "0", "0", 0.0, 0.0, 10.0, sections),
+       "ERROR in: channel_read subroutine: rating curve at the upstream end of river 1, section 1 (XST at line 4 of "
+       "geo.dat) in simplechannel_input.dat; are the sections of river 1 listed downstream first? at line: ",
+       true},
       {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\nBCT 1000 0 4 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
-       "ERROR in: channel_routing subroutine: reservoir boundary condition not available"},
+       "ERROR in: channel_routing subroutine: reservoir boundary condition not available", false},
       // river 1's end given the junction at its upstream end, which lists no river
       {[] {
          std::string c = junction_control("DYNAMIC");
          return c.replace(c.find("BCT 0 10 0 2"), 12, "BCT 0 10 0 1");
        }(),
-       junction_geometry(), "ERROR in: channel_routing subroutine: could not find river index at junction"},
+       junction_geometry(),
+       "ERROR in: channel_read subroutine: junction 1, the upstream end of river 1 (section 1), given at section 11 (XST "
+       "at line 24 of geo.dat) in simplechannel_input.dat; are the sections of river 1 listed downstream first? at "
+       "line: ",
+       true},
       {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
-       "ERROR in: channel_routing: no boundary or junction record at the end of river, section: \n"
-       "    1.00000    ,    21.0000    , "},
+       "ERROR in: channel_read subroutine: the downstream end of river 1, section 21 (XST at line 44 of geo.dat), has "
+       "no boundary record (BCT) in simplechannel_input.dat\n",
+       true},
   };
   for (const auto& row : rows) {
     zan1d = {};
     const int count = row.geometry.find("RIV 3") != std::string::npos ? 33 : sections;
-    ASSERT_TRUE(read_files(row.control, row.geometry, count)) << stop_message;
-    EXPECT_FALSE(runs([&] { sol::channel_routing(zan1d, 0.0, 20.0); })) << row.report;
+    if (row.at_read) {
+      EXPECT_FALSE(read_files(row.control, row.geometry, count)) << row.report;
+    } else {
+      ASSERT_TRUE(read_files(row.control, row.geometry, count)) << stop_message;
+      EXPECT_FALSE(runs([&] { sol::channel_routing(zan1d, 0.0, 20.0); })) << row.report;
+    }
     const std::string errors = error_file();
-    EXPECT_NE(errors.find(row.report + "\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(row.report), std::string::npos) << errors;
     EXPECT_NE(errors.find("....TERMINATING PROGRAM...."), std::string::npos) << errors;
     zan::unit_close(sol::unit_chan_error);
     zan::unit_close(sol::unit_chan_results);
