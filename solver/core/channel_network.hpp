@@ -93,9 +93,9 @@ struct ChannelNetwork {
   double step_error = 0.0;
   std::vector<ChannelLandFace> chan_land_face;  // the interface faces in face order
   NetworkSections network_sections;
-  // the highest Froude number of the one-dimensional network's sections at the end of any of
-  // its steps since the run (or its hot start) began, where and when: a river end held a few
-  // centimetres deep by a junction's level runs fast
+  // the highest Froude number of the one-dimensional network's sections (of those at least
+  // 1 cm deep) at the end of any of its steps since the run began, where and when: a river end
+  // held a few centimetres deep by a junction's level runs fast
   double froude_max = 0.0;
   int froude_river = 0, froude_section = 0;
   std::string froude_name;  // the section's XID name, blank without one

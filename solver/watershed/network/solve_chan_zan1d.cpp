@@ -26,6 +26,7 @@ namespace {
 constexpr int all_units_si = -1;  // the unit switch with every bit set
 constexpr const char* control_file = "simplechannel_input.dat";
 constexpr int land_cell = 1;
+constexpr double froude_depth_min = 0.01;  // [m] the shallowest section whose Froude number the summary names
 
 // The section of channel cell c (its first place in the list), 0 when c is no channel cell.
 int section_of_cell(int c) {
@@ -62,6 +63,18 @@ void check_beds_below_land(const ChanNetworkFields& f) {
                             " at ", f.CELL_ELEV(c), " m: a channel bed lies below the land beside it, at line: "),
               s.line);
   }
+}
+
+// The highest Froude number so far, of section k at time t [s], with its river and name.
+void keep_froude(double froude, int k, double t) {
+  const Zan1D& net = zan1d;
+  ChannelNetwork& c = channel_network;
+  c.froude_max = froude;
+  c.froude_section = k;
+  c.froude_time = t;
+  c.froude_name = std::string(zan::trim(net.sec(k).name));
+  for (int r = 1; r <= net.n_riv; ++r)
+    if (k >= net.first_xc(r) && k <= net.last_xc(r)) c.froude_river = r;
 }
 
 double storage_depth(const ChanNetworkFields& f, int c) { return f.CELL_STORAGE.empty() ? 0.0 : f.CELL_STORAGE(c); }
@@ -104,7 +117,9 @@ void chan_step(int& status, int /*unit_switch*/, bool print, double flow_dt, dou
     in += net.q_boundary_in * dt;
     net.q_out_peak = std::max(net.q_out_peak, net.q_boundary_out);
     for (int i = 1; i <= net.n_xc; ++i) {
-      if (net.var(i).dry || !(net.var(i).fr > net.froude_max)) continue;
+      // the film of a section wetting or drying runs at any Froude number
+      const XcVar& v = net.var(i);
+      if (v.dry || v.d < froude_depth_min || !(v.fr > net.froude_max)) continue;
       net.froude_max = net.var(i).fr;
       net.froude_section = i;
       net.froude_time = model_time - flow_dt + k * dt;
@@ -138,6 +153,10 @@ void chan_zan1D_start(const ChanNetworkFields& f) {
 
   NetworkSections& kept = channel_network.network_sections;
   const auto n = static_cast<std::size_t>(net.n_xc);
+  // a hot start goes on from the highest Froude number of the run it continues
+  const auto froude_section = static_cast<int>(run.ITAPE_real[tape_froude_section]);
+  if (froude_section >= 1 && froude_section <= net.n_xc)
+    keep_froude(run.ITAPE_real[tape_froude_max], froude_section, run.ITAPE_real[tape_froude_time]);
   if (!kept.at.empty()) {
     // the sections where the restart file left them
     if (kept.at.size() != n || kept.q.size() != n)
@@ -200,12 +219,10 @@ void solve_chan_zan1D(const ChanNetworkFields& f) {
     e.t_peak = run.TIME / 60.0;
   }
   if (net.froude_max > channel_network.froude_max) {
-    channel_network.froude_max = net.froude_max;
-    channel_network.froude_section = net.froude_section;
-    channel_network.froude_time = net.froude_time;
-    channel_network.froude_name = std::string(zan::trim(net.sec(net.froude_section).name));
-    for (int r = 1; r <= net.n_riv; ++r)
-      if (net.froude_section >= net.first_xc(r) && net.froude_section <= net.last_xc(r)) channel_network.froude_river = r;
+    keep_froude(net.froude_max, net.froude_section, net.froude_time);
+    run.ITAPE_real[tape_froude_max] = net.froude_max;
+    run.ITAPE_real[tape_froude_section] = net.froude_section;
+    run.ITAPE_real[tape_froude_time] = net.froude_time;
   }
   e.vol_out += net.vol_boundary_out;
   e.step_out = net.vol_boundary_out;
