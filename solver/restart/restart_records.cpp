@@ -43,8 +43,9 @@
 //   qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s];
 //   S20 qs_face, the face transport coefficients of the last sediment step; S21 the sediment
 //   budget (sediment_budget_state: its terms, the water the bed displaced and the solids every
-//   face passed in the last sediment call, which the monitor lines sum until the next one)
-//   (files of earlier versions end the group at S19 or S20).
+//   face passed in the last sediment call, which the monitor lines sum until the next one);
+//   S22 the solids of each class that left through structures to the outer edge [m3]
+//   (files of earlier versions end the group at S19, S20 or S21).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -581,6 +582,13 @@ const RestartRecord table[] = {
      [](URecord& r, long long) {
        sediment_budget_state(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell,
                              [&r](auto& x) { zan::put_f64(r, static_cast<double>(x)); });
+     },
+     nullptr, nullptr, true},
+    {rec_mobile_bed + 22, "S22 (sediment through structures to the edge)", RestartItem::f64,
+     [](const C&) -> long long { return sed.sed_nfract; }, mobile_bed,
+     [](URecord& r, long long n) {
+       sediment_budget_size(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell);
+       put_first<double>(r, std::span<const double>(sed_budget.structure_out), n, "structure_out");
      },
      nullptr, nullptr, true},
     {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,

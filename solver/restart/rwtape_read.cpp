@@ -615,6 +615,10 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       sediment_budget_state(sed.sed_nfract, c.Nbound, c.NFACE, sed.ncell,
                             [&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
       return;
+    case rec_mobile_bed + 22:
+      sediment_budget_size(sed.sed_nfract, c.Nbound, c.NFACE, sed.ncell);
+      into<double>(rec, r, std::span<double>(sed_budget.structure_out));
+      return;
     case rec_turbidity:
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)
         error_stop("Mismatch of MOD_Turbidity bwteen inputfile and RST file", c.MOD_TURBIDITY);
