@@ -68,7 +68,8 @@ void block_lines(std::vector<std::string>& lines, const std::string& heading, co
     lines.push_back(zan::ffmt("(A,I3,A,1PE13.4)", " Boundary patch =", p,
                               " Total Sediment Volume (" + u + ") out of the boundary =", f * patch(p)));
   if (edge)
-    lines.push_back(zan::ffmt("(A,1PE13.4)", " Structures to the edge Total Sediment Volume (" + u + ") out of the domain =",
+    lines.push_back(zan::ffmt("(A,1PE13.4)",
+                              " Structures to the edge Total Sediment Volume (" + u + ") out of the domain =",
                               f * structures));
   lines.push_back("");
   value(" Initial Sediment Volume (" + u + ") in Water", t.start);

@@ -80,7 +80,8 @@ Table2<double> passed_faces() {
 }  // namespace
 
 bool structure_sediment_row(int b) {
-  return b >= 1 && static_cast<std::size_t>(b) < state.row_mark.size() && state.row_mark[static_cast<std::size_t>(b)] != 0;
+  const std::size_t row = static_cast<std::size_t>(b);
+  return b >= 1 && row < state.row_mark.size() && state.row_mark[row] != 0;
 }
 
 void structure_sediment_inflow(const MeshView& m, const BoundaryTable& bt, const StructureSedimentFaces& faces,
@@ -93,7 +94,8 @@ void structure_sediment_inflow(const MeshView& m, const BoundaryTable& bt, const
     for (int k = 1; k <= nk; ++k) {
       double& taken = state.taken_in[static_cast<std::size_t>(i * nk + k - 1)];
       taken = 0.0;
-      for (int j = 0; j < nodes.Number_of_Nodes_Upstream - 1; ++j) values(k, f.IBDF_Up[static_cast<std::size_t>(j)]) = 0.0;
+      for (int j = 0; j < nodes.Number_of_Nodes_Upstream - 1; ++j)
+        values(k, f.IBDF_Up[static_cast<std::size_t>(j)]) = 0.0;
       for (int j = 0; j < nodes.Number_of_Nodes_Downstream - 1; ++j)
         values(k, f.IBDF_Dn[static_cast<std::size_t>(j)]) = 0.0;
       double sent = 0.0;

@@ -43,7 +43,8 @@ struct Structure {
 const Structure weir{"a weir", "WEIR",
                      "// Number of In-Stream WEIRs:\n1\n"
                      "// Structure WEIR: BD String IDs & BCDATA for each Weir: UP_ID DN_ID\n6 7\n"
-                     "// Structure: Weir Parameters ZC ZD LW Vx Vy UNIT TYPE [Cw] [a] [b]\n0.3 -999 4 DEF DEF SI BROAD\n"};
+                     "// Structure: Weir Parameters ZC ZD LW Vx Vy UNIT TYPE [Cw] [a] [b]\n"
+                     "0.3 -999 4 DEF DEF SI BROAD\n"};
 const Structure gate{"a gate", "GATE",
                      "// Number of In-Stream GATEs:\n1\n"
                      "// Structure GATE: BD String IDs & BCDATA for each Gate: UP_ID DN_ID [UP_WSE DN_WSE]\n6 7\n"

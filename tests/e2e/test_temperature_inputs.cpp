@@ -86,8 +86,8 @@ TEST_F(TemperatureInputTest, InflowTemperatures) {
     const std::string script = temperature_script(c.inflow, false);
     testsupport::write_file(dir / "tem_SIF.dat", script);
     const int status = run(ZAN2D_PRE, "tem");
-    const std::string place =
-        "nflow temperature of nodestring 1 (line " + std::to_string(line_of(script, card + c.inflow)) + " of tem_SIF.dat) is ";
+    const std::string place = "nflow temperature of nodestring 1 (line " +
+                              std::to_string(line_of(script, card + c.inflow)) + " of tem_SIF.dat) is ";
     if (*c.said) {
       EXPECT_NE(said().find(place + c.said), std::string::npos) << said();
     } else {
@@ -120,7 +120,8 @@ TEST_F(TemperatureInputTest, MeteorologicalFiles) {
     testsupport::write_file(dir / "tem_SIF.dat", temperature_script("2 20 SI", true));
     EXPECT_NE(run(ZAN2D_PRE, "tem"), 0);
     EXPECT_NE(said().find(c.said), std::string::npos) << said();
-    if (std::string(c.what) == "a column short") EXPECT_NE(said().find("line 2 of met.dat"), std::string::npos) << said();
+    if (std::string(c.what) == "a column short")
+      EXPECT_NE(said().find("line 2 of met.dat"), std::string::npos) << said();
     TearDown();
   }
   // the file of the first case with the sun's value mended is taken

@@ -126,7 +126,8 @@ TEST_F(WeirCaseTest, TheReadmesWeirCardIsTaken) {
   EXPECT_EQ(run(ZAN2D_PRE, "weir"), 0) << output(ZAN2D_PRE, ".out");
 
   script = weir_script();
-  testsupport::write_file(dir / "weir_SIF.dat", script.replace(script.find(ours), ours.size(), "1.0 -999 10 DEF SI BROAD\n"));
+  const std::string one_def = "1.0 -999 10 DEF SI BROAD\n";
+  testsupport::write_file(dir / "weir_SIF.dat", script.replace(script.find(ours), ours.size(), one_def));
   EXPECT_NE(run(ZAN2D_PRE, "weir"), 0);
   const std::string said = output(ZAN2D_PRE, ".out") + output(ZAN2D_PRE, ".err");
   EXPECT_NE(said.find("A minimum of 7 input parameters are needed"), std::string::npos) << said;
