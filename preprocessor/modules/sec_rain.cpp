@@ -193,9 +193,10 @@ void ask_gauge_file(WordBuf& wb, int k) {
 }
 
 // A gauge file read as the solver reads it (common/rain_gauge_file.hpp), so that a fault is
-// told at set-up, naming the file and the line, and a shape that suggests the other layout
-// is warned of: one file for all gauges (NFILE 1) holds NGAUGE intensities a line, after a
-// time or not; one file per gauge one intensity a line, after a time or not.
+// told at set-up, naming the file and the line, and a shape that suggests the other layout,
+// or rain outside the rain period, is warned of: one file for all gauges (NFILE 1) holds
+// NGAUGE intensities a line, after a time or not; one file per gauge one intensity a line,
+// after a time or not.
 void check_gauge_file(const std::string& name, std::size_t gauges) {
   if (!zan::file_exists(name)) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " does not exist", 1);
   std::ifstream in(name, std::ios::binary);
@@ -204,10 +205,8 @@ void check_gauge_file(const std::string& name, std::size_t gauges) {
   zan::RainFileFault fault;
   const zan::RainGaugeSeries series = zan::read_rain_gauge_text(text, gauges, pd.UNIT == 2, fault);
   if (!fault.what.empty()) fatal_stop("Stopped in sec_rain: " + zan::rain_fault_message(name, fault), 1);
-  const std::vector<std::string> warning =
-      zan::rain_layout_warning(name, series, gauges, rain.RAIN_START, rain.RAIN_END);
-  if (!warning.empty()) zan::say("", zan::To::both);
-  for (const std::string& line : warning) zan::say(line, zan::To::both);
+  for (const std::string& line : zan::rain_file_warnings(name, series, gauges, rain.RAIN_START, rain.RAIN_END))
+    zan::say(line, zan::To::both);
 }
 
 }  // namespace
