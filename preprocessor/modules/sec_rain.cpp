@@ -58,7 +58,16 @@ void ask_period(WordBuf& wb) {
            .options = {.eof_line = eof_line_run_save},
            .accept = [](std::span<const double> p) {
              const double start_hours = pd.TSTART / zan::seconds_per_hour;
-             return (p[0] >= start_hours && p[1] >= start_hours) || reject({"Both rain_start rain_end < tstart"});
+             const bool start_before = p[0] < start_hours, end_before = p[1] < start_hours;
+             if (!start_before && !end_before) return true;
+             const std::string period = fmt::format("the rain period {:g} to {:g} h", p[0], p[1]);
+             const std::string run_start = fmt::format("the simulation, which starts at {:g} h", start_hours);
+             if (start_before && end_before)
+               return reject({"Both rain_start rain_end < tstart: " + period + " lies before " + run_start});
+             if (start_before)
+               return reject({"rain_start < tstart: " + period + " begins before " + run_start +
+                              fmt::format("; give a RAIN_START of {:g} h or later", start_hours)});
+             return reject({"rain_end < tstart: " + period + " ends before " + run_start});
            }});
   if (period) {
     rain.RAIN_START = (*period)[0];

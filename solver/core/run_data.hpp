@@ -45,6 +45,9 @@ inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_sourc
 // network (flow series, and ends that water entered backwards) have brought in since the
 // start [m3]; the outlet record's vol_out counts what left through them.
 inline constexpr std::size_t tape_network_in_volume = 3;
+// [m3] a water error below this is round-off, whatever little water came in (a millionth of a
+// litre): the watershed balance checks and the final summary's warning pass it
+inline constexpr double least_watershed_error = 1e-9;
 // The steps whose outer iterations did not converge (unconverged_steps.hpp), carried through
 // restart files: their count and the worst one's ITIME in ITAPE_int, the worst one's TIME [s]
 // and residuals ResH, ResU, ResV in ITAPE_real.

@@ -151,9 +151,13 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
                          std::abs(error) / std::max(v_in + v_channel_in + v1 + v_rain, tiny_reference) * 100.0,
                          "%")));
   line(" [errors are due to: convergence accuracy ...]");
-  if (run.ITRANS == 1 && std::abs(error) > warned_error * (v_in + v_channel_in + v0 + v_rain)) {
+  const double came = v_in + v_channel_in + v0 + v_rain;
+  // an error of round-off is none, also in a run that no water entered
+  if (run.ITRANS == 1 && std::abs(error) > warned_error * came && std::abs(error) >= least_watershed_error) {
     const std::string warning =
-        " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start";
+        came > 0.0 ? " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start"
+                   : zan::ffmt("(A,1PE11.3,A)", " *** WARNING: the run's water is out by", error,
+                               " m3, though no water entered and none stood at the start");
     zan::say("", zan::To::both);
     zan::say(warning, zan::To::both);
   }

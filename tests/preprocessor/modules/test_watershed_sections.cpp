@@ -115,9 +115,19 @@ TEST_F(RainTest, WrongAnswers) {
                             {"0 5\nGAGE\n1 1\n1 2 SI\n" + std::string(301, 'f') + "\n",
                              "FileName too long! upto 300 characters allowed", zan::Stop::answer},
                         });
-  // a period that starts before the run
+  // a period that starts or ends before the run, each told as it is (a period ending after
+  // the start was told that both ends lay before it)
   expect_refusals([] { pd.TSTART = 3600.0; },
-                  {{"0.5 3\n", "Both rain_start rain_end < tstart", zan::Stop::answer}});
+                  {{"0.5 3\n",
+                    "rain_start < tstart: the rain period 0.5 to 3 h begins before the simulation, which starts at 1 "
+                    "h; give a RAIN_START of 1 h or later",
+                    zan::Stop::answer},
+                   {"0.2 0.5\n",
+                    "Both rain_start rain_end < tstart: the rain period 0.2 to 0.5 h lies before the simulation, "
+                    "which starts at 1 h",
+                    zan::Stop::answer},
+                   {"2 0.5\n", "rain_end < tstart: the rain period 2 to 0.5 h ends before the simulation, which starts at 1 h",
+                    zan::Stop::answer}});
 }
 
 // The gauge files are read as the solver reads them, once the output section has set the
