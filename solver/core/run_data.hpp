@@ -48,6 +48,9 @@ inline constexpr std::size_t tape_network_in_volume = 3;
 // [m3] a water error below this is round-off, whatever little water came in (a millionth of a
 // litre): the watershed balance checks and the final summary's warning pass it
 inline constexpr double least_watershed_error = 1e-9;
+// Elements of ITAPE_real that carry the highest Froude number of that network's sections since
+// the start, its section and its time [s] (files of earlier versions hold 0 there).
+inline constexpr std::size_t tape_froude_max = 6, tape_froude_section = 7, tape_froude_time = 8;
 // The steps whose outer iterations did not converge (unconverged_steps.hpp), carried through
 // restart files: their count and the worst one's ITIME in ITAPE_int, the worst one's TIME [s]
 // and residuals ResH, ResU, ResV in ITAPE_real.
