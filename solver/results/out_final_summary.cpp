@@ -180,7 +180,7 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
     const ShortenedSubsteps& shortened = channel_network.shortened;
     if (shortened.flow_steps > 0)
       line(zan::ffmt("(A,I0,A,1PE10.3,A,I0,A)", " Channel sub-steps shortened in ", shortened.flow_steps,
-                     " flow steps (lines above), the shortest", shortened.shortest, " s, for channel cell ", shortened.cell,
+                     " flow steps (the first told above), the shortest", shortened.shortest, " s, for channel cell ", shortened.cell,
                      ", which could not pass its water in the sub-steps of DT_CHAN"));
   }
   if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);

@@ -153,8 +153,9 @@ int shortened_substeps(const ChannelStepFields& f, const ChannelLimit& limit, do
 }
 
 // The flow step whose sub-steps were shortened to `sub` [s] (from the case's `own`), `limit`
-// what asked for the shortest: the run summary's line, on the screen too the first time; the
-// run's count and shortest sub-step for the final summary.
+// what asked for the shortest: the first is told on the screen and in the run summary, the
+// rest only counted (a storm can shorten a thousand steps), with the run's shortest sub-step
+// for the final summary.
 void note_shortened(const ChannelStepFields& f, const ChannelLimit& limit, double own, double sub) {
   ShortenedSubsteps& s = channel_network.shortened;
   const int c = passing_cell(limit);
@@ -164,7 +165,7 @@ void note_shortened(const ChannelStepFields& f, const ChannelLimit& limit, doubl
                 " s (DT_CHAN gives", own, " s: its discharge would take more than half its reach holds, or its water") +
       zan::ffmt("(A,1PE10.3,A)", " swing from sub-step to sub-step);\n     the rest of the flow step ran in sub-steps of",
                 sub, " s.");
-  zan::say(text, s.flow_steps == 0 ? zan::To::both : zan::To::summary);
+  if (s.flow_steps == 0) zan::say(text, zan::To::both);
   ++s.flow_steps;
   if (s.cell == 0 || sub < s.shortest) {
     s.shortest = sub;

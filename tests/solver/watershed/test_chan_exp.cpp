@@ -154,12 +154,15 @@ TEST_F(ChannelStepTest, StepLineCourantLineAndSubstepsThatCannotPassTheWater) {
   EXPECT_EQ(sol::channel_network.shortened.cell, 1);
   EXPECT_NEAR(channel_water() + sol::channel_network.watershed_exit.vol_out, before, 1e-12 * before);
   for (int c = 1; c <= 3; ++c) EXPECT_GE(f.CELL_CHAN_DEPTH(c), 0.0) << c;
-  // the step line on the first step only, the shortening on the screen the first time only
+  // the step line on the first step only, the shortening told the first time only, then counted
   screen.str("");
+  f.CELL_CHAN_DEPTH(1) = 0.3;
   run.ITIME = 2;
   step(3.0, 3.0);
   EXPECT_EQ(summary().find(" ==> Channel Time Step", text.size()), std::string::npos);
+  EXPECT_EQ(summary().find("shortened", text.size()), std::string::npos);
   EXPECT_FALSE(shown("shortened")) << screen.str();
+  EXPECT_EQ(sol::channel_network.shortened.flow_steps, 2);
 
   SetUp();
   make(0.01);
