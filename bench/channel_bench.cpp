@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 5; ++round) {
     const long long before = allocations;
     double t0 = benchclock::cpu_seconds();
-    for (int n = 0; n < step_count; ++n) sol::chan_flux_exp(f, dt);
+    for (int n = 0; n < step_count; ++n) sol::chan_flux_exp(f);
     const double flux = (benchclock::cpu_seconds() - t0) / step_count;
     t0 = benchclock::cpu_seconds();
     for (int n = 0; n < step_count; ++n) sol::chan_solver_1(f, dt);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <fmt/format.h>
 
@@ -65,6 +66,20 @@ std::vector<std::string> layout_doubts(const RainGaugeSeries& s, std::size_t gau
                               "{:g} h): is its first column a time?",
                               start_h, end_h, s.time.front(), s.time.back()));
   return why;
+}
+
+// "Read as the timed layout (...), it gives the gauges 1, 2 mm of rain over the rain period 0 to 0.2 h."
+std::string rain_read_as(const RainGaugeSeries& s, std::size_t gauges, double start_h, double end_h) {
+  const bool inches = in_inches(s);
+  const std::string read_as =
+      s.layout == RainLayout::timed
+          ? fmt::format("the timed layout (a time (h) and {} in {} a line)", intensities(gauges), inches ? "in/h" : "mm/h")
+          : fmt::format("the spread layout ({} in in/h a line, no time)", intensities(gauges));
+  std::string depths;
+  for (const double d : rain_gauge_depths(s, gauges, start_h, end_h))
+    depths += fmt::format("{}{:.4g}", depths.empty() ? "" : ", ", d);
+  return fmt::format("     Read as {}, it gives the gauge{} {} {} of rain over the rain period {:g} to {:g} h.", read_as,
+                     gauges == 1 ? "" : "s", depths, inches ? "in" : "mm", start_h, end_h);
 }
 
 }  // namespace
@@ -134,6 +149,11 @@ RainGaugeSeries read_rain_gauge_text(std::string_view text, std::size_t gauges, 
   if (s.rows == 0) return refuse(0, "the file holds no data line");
   if (s.layout == RainLayout::timed && s.rows == 1)
     return refuse(last_data, "the file's only data line is timed: its rain holds until the next line's time, and there is none");
+  // a time column pasted down: every line's rain holds until a next time that never comes
+  if (s.layout == RainLayout::timed && s.time.back() == s.time.front())
+    return refuse(last_data, fmt::format("the times never rise: all {} data lines hold the time {} h, and a line's rain "
+                                         "holds until the next line's time, so the file gives no rain",
+                                         s.rows, s.time.front()));
   return s;
 }
 
@@ -165,17 +185,37 @@ std::vector<std::string> rain_layout_warning(std::string_view file, const RainGa
   if (why.empty()) return {};
   std::string reasons;
   for (const std::string& w : why) reasons += (reasons.empty() ? "" : "; ") + w;
-  const bool inches = in_inches(s);
-  const std::string read_as =
-      s.layout == RainLayout::timed
-          ? fmt::format("the timed layout (a time (h) and {} in {} a line)", intensities(gauges), inches ? "in/h" : "mm/h")
-          : fmt::format("the spread layout ({} in in/h a line, no time)", intensities(gauges));
-  std::string depths;
-  for (const double d : rain_gauge_depths(s, gauges, start_h, end_h))
-    depths += fmt::format("{}{:.4g}", depths.empty() ? "" : ", ", d);
   return {fmt::format(" *** WARNING: rain gauge file {} may be of the other layout: {}", file, reasons),
-          fmt::format("     Read as {}, it gives the gauge{} {} {} of rain over the rain period {:g} to {:g} h.", read_as,
-                      gauges == 1 ? "" : "s", depths, inches ? "in" : "mm", start_h, end_h)};
+          rain_read_as(s, gauges, start_h, end_h)};
+}
+
+std::vector<std::string> rain_period_warning(std::string_view file, const RainGaugeSeries& s, std::size_t gauges,
+                                             double start_h, double end_h) {
+  if (s.layout != RainLayout::timed || s.rows < 2) return {};
+  const auto sum = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+  const double all = sum(rain_gauge_depths(s, gauges, s.time.front(), s.time.back()));
+  const double within = sum(rain_gauge_depths(s, gauges, start_h, end_h));
+  // a file of no rain, or none of whose rain falls within the period, is rain_layout_warning's
+  if (!(all > 0.0) || !(within > 0.0)) return {};
+  const double outside = (all - within) / all;
+  if (!(outside > rain_outside_warned)) return {};
+  return {fmt::format(" *** WARNING: rain gauge file {} runs from {:g} to {:g} h, beyond the rain period {:g} to {:g} h: "
+                      "{:.3g} % of its rain falls outside the period and is not used (are its times hours on the run's "
+                      "clock?)",
+                      file, s.time.front(), s.time.back(), start_h, end_h, 100.0 * outside),
+          rain_read_as(s, gauges, start_h, end_h)};
+}
+
+std::vector<std::string> rain_file_warnings(std::string_view file, const RainGaugeSeries& s, std::size_t gauges,
+                                            double start_h, double end_h) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& warning :
+       {rain_layout_warning(file, s, gauges, start_h, end_h), rain_period_warning(file, s, gauges, start_h, end_h)}) {
+    if (warning.empty()) continue;
+    lines.emplace_back();
+    lines.insert(lines.end(), warning.begin(), warning.end());
+  }
+  return lines;
 }
 
 }  // namespace zan

@@ -17,15 +17,17 @@
 // one. Refused, naming the line: a data line with another number of values than the first
 // data line (or, on the first, than either layout), a value that is no finite number, an
 // intensity below 0 or above the bound of rain (2,500 mm/h, 98.4 in/h), a time that goes
-// back, a timed file of one data line (its rain holds over no interval), and a file without
-// a data line.
+// back, a timed file of one data line or whose times never rise (its rain holds over no
+// interval: a time column pasted down), and a file without a data line.
 //
 // The two layouts differ by one column, so a file with a gauge's column missing or one too
 // many fits the other layout. The shapes that betray such a file are told, with the rain each
 // gauge then gets (rain_layout_warning): a spread file whose first column never falls and
 // rises (a clock: a timed file with a gauge's column missing), and a timed file whose last
 // line holds rain (which the timed layout drops: a spread line with a column too many) or
-// whose rain all falls outside the rain period.
+// whose rain all falls outside the rain period. A timed file whose rain falls partly outside
+// the rain period (times in minutes read as hours run sixty times too far) is told too, with
+// its time range and the share of its rain the run does not use (rain_period_warning).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -69,5 +71,20 @@ std::vector<double> rain_gauge_depths(const RainGaugeSeries& s, std::size_t gaug
 // the file is read; empty when nothing suggests it.
 std::vector<std::string> rain_layout_warning(std::string_view file, const RainGaugeSeries& s, std::size_t gauges,
                                              double start_h, double end_h);
+
+// The share of a timed file's rain that may fall outside the rain period unwarned.
+inline constexpr double rain_outside_warned = 0.01;
+
+// The warning for a timed file more than rain_outside_warned of whose rain falls outside the
+// rain period, some of it within (the lines to show, the first beginning " *** WARNING:"):
+// naming the file, its time range against the rain period, the share of its rain outside and
+// the rain each gauge gets; empty otherwise.
+std::vector<std::string> rain_period_warning(std::string_view file, const RainGaugeSeries& s, std::size_t gauges,
+                                             double start_h, double end_h);
+
+// Both warnings of a file that reads, each after an empty line: the lines to show on the
+// screen and in the run summary; empty when neither is given.
+std::vector<std::string> rain_file_warnings(std::string_view file, const RainGaugeSeries& s, std::size_t gauges,
+                                            double start_h, double end_h);
 
 }  // namespace zan

@@ -422,13 +422,13 @@ void watershed_exit_cell(WordBuf& wb) {
            .ranges = {raster ? Range{} : Range{1, static_cast<double>(msh.NCELLT), {"Exit cell ID is outside the mesh"}}},
            .label = raster ? "// WATERSHED-EXIT-CELL-ID: exit%i exit%j" : "// WATERSHED-EXIT-CELL-ID: exit%ij",
            .accept = [raster](std::span<const double> v) {
-             // the outlet is the last channel cell of its reach: a reach given from its
+             // the outlet is the last channel cell of the last reach: a reach given from its
              // downstream end has it first
              const long r = raster ? std::lround(v[0]) + (std::lround(v[1]) - 1) * msh.blk_im : 0;
              const int cell = !raster ? static_cast<int>(std::lround(v[0]))
                               : r >= 1 && r < static_cast<long>(msh.LCELLF.size()) ? msh.LCELLF[static_cast<std::size_t>(r)]
                                                                                     : 0;
-             const std::string fault = outlet_reach_fault(cell);
+             const std::string fault = outlet_reach_fault(cell, pd.MOD_CHAN == 1);
              return fault.empty() || reject({fault});
            }});
   if (raster) {

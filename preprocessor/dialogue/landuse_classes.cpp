@@ -115,15 +115,31 @@ int ask_distribution(WordBuf& wb) {
            }});
 }
 
+// The stop for cell ic whose class k is none of the case's: the cell, its class and the
+// number of classes; from the material ids, the highest id the classes must reach.
+std::string class_fault(int ic, int k, bool from_materials) {
+  std::string text = "CELL_LAND<=0 or >land_nclass occurred in sec_blo: cell " + std::to_string(ic) +
+                     " has the land-use class " + std::to_string(k);
+  if (from_materials) text += " (its material ID)";
+  text += ", but the case has " + std::to_string(rough.NCLASS) + " land-use class" + (rough.NCLASS == 1 ? "" : "es") +
+          ", 1 to " + std::to_string(rough.NCLASS);
+  if (from_materials)
+    text += "; the classes must number every material ID of the mesh, up to " +
+            std::to_string(std::max(msh.max_mat_id, k));
+  return text;
+}
+
 }  // namespace
 
 void ask_landuse_classes(WordBuf& wb) {
   ask_class_count(wb);
   for (int k = 1; k <= rough.NCLASS; ++k) ask_class_properties(wb, k);
+  int choice = 0;  // how the classes are spread; none with one class
   if (rough.NCLASS == 1) {
     for (int ic = 1; ic <= msh.NCELLT; ++ic) msh.CELL_LAND[cell_entry(ic)] = 1;
   } else {
-    switch (ask_distribution(wb)) {
+    choice = ask_distribution(wb);
+    switch (choice) {
       case classes_from_grid:
         rd_landuse_grid(rough.landuse_file, rough.NCLASS);
         break;
@@ -139,7 +155,7 @@ void ask_landuse_classes(WordBuf& wb) {
   }
   for (int ic = 1; ic <= msh.NCELLT; ++ic) {
     const int k = msh.CELL_LAND[cell_entry(ic)];
-    if (k < 1 || k > rough.NCLASS) fatal_stop("CELL_LAND<=0 or >land_nclass occurred in sec_blo", k);
+    if (k < 1 || k > rough.NCLASS) fatal_stop(class_fault(ic, k, choice == classes_from_materials), k);
     msh.MANNING[ic] = rough.landuse_prop[k].MANNING;
   }
 }

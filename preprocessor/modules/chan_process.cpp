@@ -90,18 +90,45 @@ std::string reach_order_fault(int k, std::span<const int> cells, int reaches) {
          "the outlet's reach last)";
 }
 
-std::string outlet_reach_fault(int cell) {
+std::string outlet_reach_fault(int cell, bool cell_by_cell) {
   if (cell < 1 || cell > msh.NCELLT) return {};
   const std::size_t entry = static_cast<std::size_t>(cell_entry(cell));
   const int link = entry < chan.cell_chan_link.size() ? chan.cell_chan_link[entry] : 0;
   const int node = entry < chan.cell_chan_node.size() ? chan.cell_chan_node[entry] : 0;
-  if (link < 1 || node != 1 || static_cast<std::size_t>(link) >= chan.chan_link.size()) return {};
+  if (link < 1 || node < 1 || static_cast<std::size_t>(link) >= chan.chan_link.size()) return {};
+  const auto cell_of = [](const ChannelLink& l, int j) {
+    return chan.CHAN_NODE_PROP[static_cast<std::size_t>(l.first + j)].ICELL;
+  };
   const ChannelLink& l = chan.chan_link[static_cast<std::size_t>(link)];
-  if (l.nnode < 2) return {};
-  const int last = chan.CHAN_NODE_PROP[static_cast<std::size_t>(l.first + l.nnode)].ICELL;
-  return "The exit cell " + std::to_string(cell) + " is the first cell of reach " + std::to_string(link) +
-         ": the reach is given from its downstream end; give its upstream end first, cell " + std::to_string(last) +
-         ", so that it runs down to the exit";
+  const int last = cell_of(l, l.nnode);
+  if (node == 1 && l.nnode >= 2)
+    return "The exit cell " + std::to_string(cell) + " is the first cell of reach " + std::to_string(link) +
+           ": the reach is given from its downstream end; give its upstream end first, cell " + std::to_string(last) +
+           ", so that it runs down to the exit";
+  // routed cell by cell, the channel cells below the exit (the rest of its reach, then the
+  // later reaches, which drain nowhere else) pass no water on; a network lets its water out
+  // at its own ends, and reads the outlet's discharge at the exit wherever it lies
+  if (!cell_by_cell) return {};
+  std::vector<int> below;
+  for (int j = node + 1; j <= l.nnode; ++j) below.push_back(cell_of(l, j));
+  for (int k = link + 1; k <= chan.CHAN_NLINK && static_cast<std::size_t>(k) < chan.chan_link.size(); ++k)
+    for (int j = 1; j <= chan.chan_link[static_cast<std::size_t>(k)].nnode; ++j)
+      below.push_back(cell_of(chan.chan_link[static_cast<std::size_t>(k)], j));
+  if (below.empty()) return {};
+  std::string cells;
+  constexpr std::size_t named = 20;  // cells named in full
+  for (std::size_t i = 0; i < std::min(below.size(), named); ++i) cells += (i == 0 ? "" : ", ") + std::to_string(below[i]);
+  if (below.size() > named) cells += ", ...";
+  const std::string count = std::to_string(below.size()) + " channel cell" + (below.size() == 1 ? "" : "s");
+  const std::string lie_below =
+      count + " (" + cells + ") " + (below.size() == 1 ? "lies" : "lie") + " below it, whose water would never leave; ";
+  if (link == chan.CHAN_NLINK)
+    return "The exit cell " + std::to_string(cell) + " is not the last cell of reach " + std::to_string(link) + ": " +
+           lie_below + "the exit is the reach's last cell, cell " + std::to_string(last);
+  const ChannelLink& outlet = chan.chan_link[static_cast<std::size_t>(chan.CHAN_NLINK)];
+  return "The exit cell " + std::to_string(cell) + " lies in reach " + std::to_string(link) + ", which is not the last: " +
+         lie_below + "the exit is the last cell of the last reach, " + std::to_string(chan.CHAN_NLINK) + ", cell " +
+         std::to_string(cell_of(outlet, outlet.nnode));
 }
 
 std::vector<double> cumulative_to_fractions(std::span<const double> d, std::span<const double> P, double lower,

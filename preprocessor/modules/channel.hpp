@@ -27,9 +27,11 @@ int reach_below(int k, int cell, int reaches);
 std::string reach_order_fault(int k, std::span<const int> cells, int reaches);
 
 // Why the watershed's exit cell cannot be the outlet of the network of the channel section:
-// it is the first of several nodes of its reach (the reach given from its downstream end);
-// empty otherwise.
-std::string outlet_reach_fault(int cell);
+// it is the first of several nodes of its reach (the reach given from its downstream end),
+// or, with the channel cells routed cell by cell (DIFFUSIVE), channel cells lie below it
+// (later cells of its reach, or a later reach), whose water would never leave; empty
+// otherwise.
+std::string outlet_reach_fault(int cell, bool cell_by_cell);
 
 // Fractions of the size classes whose bounds (mm) are lower (of class 1) and upper[0..n-1]
 // from the cumulative distribution "percentage P[i] finer than diameter d[i] (mm)",

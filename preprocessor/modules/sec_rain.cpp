@@ -58,7 +58,16 @@ void ask_period(WordBuf& wb) {
            .options = {.eof_line = eof_line_run_save},
            .accept = [](std::span<const double> p) {
              const double start_hours = pd.TSTART / zan::seconds_per_hour;
-             return (p[0] >= start_hours && p[1] >= start_hours) || reject({"Both rain_start rain_end < tstart"});
+             const bool start_before = p[0] < start_hours, end_before = p[1] < start_hours;
+             if (!start_before && !end_before) return true;
+             const std::string period = fmt::format("the rain period {:g} to {:g} h", p[0], p[1]);
+             const std::string run_start = fmt::format("the simulation, which starts at {:g} h", start_hours);
+             if (start_before && end_before)
+               return reject({"Both rain_start rain_end < tstart: " + period + " lies before " + run_start});
+             if (start_before)
+               return reject({"rain_start < tstart: " + period + " begins before " + run_start +
+                              fmt::format("; give a RAIN_START of {:g} h or later", start_hours)});
+             return reject({"rain_end < tstart: " + period + " ends before " + run_start});
            }});
   if (period) {
     rain.RAIN_START = (*period)[0];
@@ -193,9 +202,10 @@ void ask_gauge_file(WordBuf& wb, int k) {
 }
 
 // A gauge file read as the solver reads it (common/rain_gauge_file.hpp), so that a fault is
-// told at set-up, naming the file and the line, and a shape that suggests the other layout
-// is warned of: one file for all gauges (NFILE 1) holds NGAUGE intensities a line, after a
-// time or not; one file per gauge one intensity a line, after a time or not.
+// told at set-up, naming the file and the line, and a shape that suggests the other layout,
+// or rain outside the rain period, is warned of: one file for all gauges (NFILE 1) holds
+// NGAUGE intensities a line, after a time or not; one file per gauge one intensity a line,
+// after a time or not.
 void check_gauge_file(const std::string& name, std::size_t gauges) {
   if (!zan::file_exists(name)) fatal_stop("Stopped in sec_rain: rain gauge file " + name + " does not exist", 1);
   std::ifstream in(name, std::ios::binary);
@@ -204,10 +214,8 @@ void check_gauge_file(const std::string& name, std::size_t gauges) {
   zan::RainFileFault fault;
   const zan::RainGaugeSeries series = zan::read_rain_gauge_text(text, gauges, pd.UNIT == 2, fault);
   if (!fault.what.empty()) fatal_stop("Stopped in sec_rain: " + zan::rain_fault_message(name, fault), 1);
-  const std::vector<std::string> warning =
-      zan::rain_layout_warning(name, series, gauges, rain.RAIN_START, rain.RAIN_END);
-  if (!warning.empty()) zan::say("", zan::To::both);
-  for (const std::string& line : warning) zan::say(line, zan::To::both);
+  for (const std::string& line : zan::rain_file_warnings(name, series, gauges, rain.RAIN_START, rain.RAIN_END))
+    zan::say(line, zan::To::both);
 }
 
 }  // namespace

@@ -84,14 +84,26 @@ struct NetworkSections {
   std::vector<double> at, q;
 };
 
+// The channel steps of a run (channel model 1) whose sub-steps were shortened because a
+// discharge would have taken more water than its reach holds in a sub-step of DT_CHAN.
+struct ShortenedSubsteps {
+  int flow_steps = 0;      // flow steps whose sub-steps were shortened
+  double shortest = 0.0;   // the shortest sub-step taken [s]
+  int cell = 0;            // the channel cell whose discharge asked for it
+};
+
 struct ChannelNetwork {
   std::vector<ChannelCell> channel_cell_list;   // CHAN_NNODET entries
   WatershedExit watershed_exit;
+  ShortenedSubsteps shortened;
   // the water the channel step of the last flow step made (above 0) or lost by its own
   // balance [m3]: the channel cells' depths clipped at 0, the network's storage against
   // what entered and left it
   double step_error = 0.0;
   std::vector<ChannelLandFace> chan_land_face;  // the interface faces in face order
+  // per entry of channel_cell_list: the growth of its net outflow with its depth in the last
+  // flux phase of the channel cells [m2/s] (work of the explicit channel step)
+  std::vector<double> outflow_growth;
   NetworkSections network_sections;
   // the highest Froude number of the one-dimensional network's sections (of those at least
   // 1 cm deep) at the end of any of its steps since the run began, where and when: a river end

@@ -45,6 +45,9 @@ inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_sourc
 // network (flow series, and ends that water entered backwards) have brought in since the
 // start [m3]; the outlet record's vol_out counts what left through them.
 inline constexpr std::size_t tape_network_in_volume = 3;
+// [m3] a water error below this is round-off, whatever little water came in (a millionth of a
+// litre): the watershed balance checks and the final summary's warning pass it
+inline constexpr double least_watershed_error = 1e-9;
 // Elements of ITAPE_real that carry the highest Froude number of that network's sections since
 // the start, its section and its time [s] (files of earlier versions hold 0 there).
 inline constexpr std::size_t tape_froude_max = 6, tape_froude_section = 7, tape_froude_time = 8;

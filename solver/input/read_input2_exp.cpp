@@ -10,7 +10,8 @@
 //   One file per gauge (NFILE >= 2): not supported past reading the first gauge's file.
 // Intensities are stored in m/s, times in s. At most 999,999 data lines per file. A file the
 // layouts refuse stops the run naming the file, the line and the fault; a file whose shape
-// suggests the other layout is read with a warning on the screen and in the run summary.
+// suggests the other layout, or whose rain falls partly outside the rain period, is read with
+// a warning on the screen and in the run summary.
 #include "solver/input/read_input2_exp.hpp"
 
 #include <fstream>
@@ -60,10 +61,9 @@ zan::RainGaugeSeries read_gauge_file(std::string_view file_name, std::size_t gau
                             timed ? (run.UNIT == 2 ? " lines of a time (h) and the intensities (in/h)"
                                                    : " lines of a time (h) and the intensities (mm/h)")
                                   : " lines of the intensities (in/h), spread over the rain period"));
-  const std::vector<std::string> warning = zan::rain_layout_warning(
-      path, series, gauges, run.RAIN_START / zan::seconds_per_hour, run.RAIN_END / zan::seconds_per_hour);
-  if (!warning.empty()) zan::say("", zan::To::both);
-  for (const std::string& line : warning) zan::say(line, zan::To::both);
+  for (const std::string& line : zan::rain_file_warnings(path, series, gauges, run.RAIN_START / zan::seconds_per_hour,
+                                                         run.RAIN_END / zan::seconds_per_hour))
+    zan::say(line, zan::To::both);
   return series;
 }
 

@@ -5,11 +5,13 @@
 // step by step (a patch through which water both entered and left counts each way), and the
 // water the sources gave and took, cell by cell; E = V_0 - V_1 + V_rain - V_inf - V_net [m3],
 // and |E| / max(V_in + V_1 + V_rain, 1e-20) in percent. In a time-accurate run an error above 1 % of
-// the water that entered and the water at the start is warned of on the screen too. A mobile
+// the water that entered and the water at the start is warned of on the screen too, unless it
+// is round-off (below least_watershed_error); in a run no water entered, as water made. A mobile
 // bed gives the water its bed change displaced a line of its own and leaves it out of E, and
 // adds the sediment budget (without a turbidity current, whose transport it does not follow).
 // An overland run with a channel network adds the outlet's peak discharge, its time [min] and
-// the water that left the watershed through its outlet, and with the one-dimensional network
+// the water that left the watershed through its outlet (and, when the channel cells' sub-steps
+// were shortened, in how many flow steps and to what), and with the one-dimensional network
 // the water its outer river ends brought in (which V_net counts against the outflow, V_in and
 // the error's reference with the inflow); the share of V_exit to V_rain takes V_net with
 // that inflow left out; watershed erosion adds its sediment volumes by class.
@@ -151,9 +153,13 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
                          std::abs(error) / std::max(v_in + v_channel_in + v1 + v_rain, tiny_reference) * 100.0,
                          "%")));
   line(" [errors are due to: convergence accuracy ...]");
-  if (run.ITRANS == 1 && std::abs(error) > warned_error * (v_in + v_channel_in + v0 + v_rain)) {
+  const double came = v_in + v_channel_in + v0 + v_rain;
+  // an error of round-off is none, also in a run that no water entered
+  if (run.ITRANS == 1 && std::abs(error) > warned_error * came && std::abs(error) >= least_watershed_error) {
     const std::string warning =
-        " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start";
+        came > 0.0 ? " *** WARNING: the mass conservation error exceeds 1 % of the water that entered and the water at the start"
+                   : zan::ffmt("(A,1PE11.3,A)", " *** WARNING: the run's water is out by", error,
+                               " m3, though no water entered and none stood at the start");
     zan::say("", zan::To::both);
     zan::say(warning, zan::To::both);
   }
@@ -171,6 +177,11 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
                                net.froude_name.empty() ? std::string() : " (" + net.froude_name + ")", ", at",
                                net.froude_time / 60.0, " min")));
     }
+    const ShortenedSubsteps& shortened = channel_network.shortened;
+    if (shortened.flow_steps > 0)
+      line(zan::ffmt("(A,I0,A,1PE10.3,A,I0,A)", " Channel sub-steps shortened in ", shortened.flow_steps,
+                     " flow steps (the first told above), the shortest", shortened.shortest, " s, for channel cell ", shortened.cell,
+                     ", which could not pass its water in the sub-steps of DT_CHAN"));
   }
   if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);
   if (run.MOD_EROSION == 20)

@@ -33,10 +33,9 @@ bool solve(const IterationSteps& steps = {});
 // came in (at the start, as rain, through the boundaries and the network's ends) has not kept
 // its water: when one step made more than sudden_error_share of that limit the run stops as
 // diverged there, else it goes to its end and then says so (watershed_balance_message). An
-// error below a millionth of a litre is round-off, whatever little water came in.
+// error below least_watershed_error (run data) is round-off, whatever little water came in.
 inline constexpr double watershed_error_share = 1e-3;
 inline constexpr double sudden_error_share = 1e-2;
-inline constexpr double least_watershed_error = 1e-9;  // [m3] an error below this is round-off
 
 // The text that ends a time-accurate watershed run whose water error exceeds
 // watershed_error_share of the water that came in, or empty when it kept its water (or is

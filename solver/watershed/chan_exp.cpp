@@ -25,6 +25,11 @@ constexpr double two_thirds = 0.6666666666666667;  // the power of the hydraulic
 constexpr double courant_factor = 1.6666666666666667;  // the kinematic wave runs at 5/3 V
 constexpr double largest_discharge = 1e10;            // [m3/s]
 constexpr double quiet_discharge = 1e-10;             // [m3/s] a hydrograph point shows 0 below it
+// a sub-step lets a discharge take at most this share of the water of its reach: the cell may
+// lose water on two sides
+constexpr double water_share = 0.5;
+// sub-steps shorter than this share of the case's own stop the run: the channel has gone wrong
+constexpr double least_substep_share = 1e-3;
 
 void log(const std::string& text) { zan::say(text, zan::To::summary); }
 
@@ -49,25 +54,57 @@ void keep_flow(ChanNodeProp& R, const ChannelFlow& flow, double S) {
   R.a_down = flow.A;
 }
 
-// The discharge of the outlet down the channel bed slope.
-void outlet_discharge(const ChannelStepFields& f, double dt) {
+void keep_limit(ChannelLimit& limit, double dt, int c) {
+  if (dt < limit.water_dt) {
+    limit.water_dt = dt;
+    limit.water_cell = c;
+  }
+}
+
+// The width of the water surface of a section at depth h: the trapezoid's below bank-full,
+// the walls' above.
+double surface_width(double h, double B, double D, double m, double T) { return h <= D ? B + 2.0 * m * h : T; }
+
+// What a rise of the section's depth adds to a discharge: (5/3) |Q| T / A.
+double section_growth(const ChannelFlow& flow, double T) {
+  return flow.A > 0.0 ? courant_factor * std::abs(flow.Q) * T / flow.A : 0.0;
+}
+
+// The longest sub-step in which no channel cell's water overshoots, from the growths of the
+// flux phase (channel_network.outflow_growth).
+void keep_settling(const ChannelStepFields& f, ChannelLimit& limit) {
+  const std::vector<ChannelCell>& list = channel_network.channel_cell_list;
+  const std::vector<double>& growth = channel_network.outflow_growth;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (!(growth[k] > 0.0)) continue;
+    const int c = list[k].cell;
+    const ChanNodeProp& R = node_of_cell(f, c);
+    const double surface = surface_width(f.depth(c), R.WIDTH, R.DEPTH, R.SLOPE, R.top_width) * R.cell_len * R.SINUO;
+    if (!(surface > 0.0)) continue;  // a dry V-section: its depth rises by the root of its water
+    const double dt = surface / growth[k];
+    if (dt < limit.settle_dt) {
+      limit.settle_dt = dt;
+      limit.settle_cell = c;
+    }
+  }
+}
+
+// The discharge of the outlet down the channel bed slope, into the outlet record and the
+// outlet's net inflow; the longest sub-step the outlet's water allows is kept in `limit`, what
+// a rise of its depth adds to the discharge in `outlet_growth`.
+void outlet_discharge(const ChannelStepFields& f, ChannelLimit& limit, double& outlet_growth) {
   WatershedExit& e = channel_network.watershed_exit;
   const int E = e.exit_cell;
   ChanNodeProp& RE = node_of_cell(f, E);
   const double hs = storage_depth(f, E);
   ChannelFlow flow;
   if (f.depth(E) > hs)
-    flow = chan_flux_manning(f.depth(E), hs, e.WIDTH, e.DEPTH, e.SLOPE, e.SINUO, e.MANNING, e.slope_chan, 1.0,
-                             RE.down_dist, RE.top_width, dt);
+    flow = chan_flux_manning(f.depth(E), hs, e.WIDTH, e.DEPTH, e.SLOPE, e.MANNING, e.slope_chan, 1.0, RE.top_width);
+  keep_limit(limit, water_available_step(flow, RE.down_dist, e.SINUO), E);
+  outlet_growth += section_growth(flow, surface_width(f.depth(E), e.WIDTH, e.DEPTH, e.SLOPE, RE.top_width));
   e.q_out = flow.Q;
   keep_flow(RE, flow, e.slope_chan);
   f.CELL_CHAN_NETQ(E) -= flow.Q;
-  e.vol_out += flow.Q * dt;
-  e.step_out += flow.Q * dt;
-  if (flow.Q > e.q_peak) {
-    e.q_peak = flow.Q;
-    e.t_peak = run.TIME / 60.0;
-  }
   hydrograph_points(E, flow.Q);
   if (run.IPRT > 2) {
     prt_array(f.CELL_CHAN_NETQ.all(), "CELL_CHAN_NETQ in chan_flux_exp");
@@ -75,6 +112,64 @@ void outlet_discharge(const ChannelStepFields& f, double dt) {
     log(" ==> Watershed Exit Water Routing Info:");
     log(zan::ffmt("(A,1PE13.4)", "     Discharge through exit channel(cms) : ", flow.Q));
     log(zan::ffmt("(A,1PE13.4)", "     cell_chan_netq at exit = ", f.CELL_CHAN_NETQ(E)));
+  }
+}
+
+// The outlet's discharge of a sub-step of dt booked: the water out and the peak.
+void book_outlet(double dt) {
+  WatershedExit& e = channel_network.watershed_exit;
+  e.vol_out += e.q_out * dt;
+  e.step_out += e.q_out * dt;
+  if (e.q_out > e.q_peak) {
+    e.q_peak = e.q_out;
+    e.t_peak = run.TIME / 60.0;
+  }
+}
+
+// "channel cell 571 (link 3, node 5)"
+std::string channel_cell_name(const ChannelStepFields& f, int c) {
+  return "channel cell " + std::to_string(c) + " (link " + std::to_string(f.cell_link(c)) + ", node " +
+         std::to_string(f.cell_node(c)) + ")";
+}
+
+// The rest of the flow step (`left` s) in sub-steps in which every channel cell can pass its
+// water: their number. Sub-steps shorter than least_substep_share of the case's own (`own`)
+// stop the run.
+int shortened_substeps(const ChannelStepFields& f, const ChannelLimit& limit, double own, double left) {
+  const double allowed = passing_substep(limit);
+  if (!(allowed >= least_substep_share * own)) {
+    // a DT_CHAN that divides DT into sub-steps of `allowed` at most, as channel_substeps rounds
+    const double holds = run.DT / std::ceil(run.DT / allowed);
+    zan::say("");
+    zan::say(" ===> Error Message:");
+    zan::say("      time step of the Explicit 1D Channel solver should be reduced!");
+    error_stop("Stopped in chan_flux_manning FLUX>water available: " + channel_cell_name(f, passing_cell(limit)) +
+                   zan::ffmt("(A,1PE10.3,A,1PE10.3,A,1PE10.3,A)", " cannot pass its water in a sub-step above", allowed,
+                             " s, a thousandth of the channel step DT_CHAN (", own, " s) or less; a DT_CHAN of", holds,
+                             " s holds this step"),
+               1);
+  }
+  return static_cast<int>(std::ceil(left / allowed));
+}
+
+// The flow step whose sub-steps were shortened to `sub` [s] (from the case's `own`), `limit`
+// what asked for the shortest: the first is told on the screen and in the run summary, the
+// rest only counted (a storm can shorten a thousand steps), with the run's shortest sub-step
+// for the final summary.
+void note_shortened(const ChannelStepFields& f, const ChannelLimit& limit, double own, double sub) {
+  ShortenedSubsteps& s = channel_network.shortened;
+  const int c = passing_cell(limit);
+  const std::string text =
+      zan::ffmt("(A,I0,A)", " *** Channel sub-steps shortened at ITIME=", run.ITIME, ": ") + channel_cell_name(f, c) +
+      zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", " cannot pass its water in a sub-step above", passing_substep(limit),
+                " s (DT_CHAN gives", own, " s: its discharge would take more than half its reach holds, or its water") +
+      zan::ffmt("(A,1PE10.3,A)", " swing from sub-step to sub-step);\n     the rest of the flow step ran in sub-steps of",
+                sub, " s.");
+  if (s.flow_steps == 0) zan::say(text, zan::To::both);
+  ++s.flow_steps;
+  if (s.cell == 0 || sub < s.shortest) {
+    s.shortest = sub;
+    s.cell = c;
   }
 }
 
@@ -102,8 +197,8 @@ int channel_substeps(double DT, double DT_CHAN) {
   return whole < 1.0 ? 1 : static_cast<int>(whole);
 }
 
-ChannelFlow chan_flux_manning(double h, double hs, double B, double D, double m, double sin, double n, double S,
-                              double dir, double L, double T, double dt) {
+ChannelFlow chan_flux_manning(double h, double hs, double B, double D, double m, double n, double S, double dir,
+                              double T) {
   double A = 0.0, P = 1.0;
   if (h >= hs) {
     const double d = h - hs, k = std::sqrt(m * m + 1.0);
@@ -123,13 +218,18 @@ ChannelFlow chan_flux_manning(double h, double hs, double B, double D, double m,
   flow.R = P > 0.0 ? A / P : 0.0;  // a dry section of no wetted perimeter (a V at its tip)
   flow.V = std::sqrt(std::abs(S)) * std::pow(flow.R, two_thirds) / n;
   flow.Q = dir * flow.V * A;
-  if (std::abs(flow.Q) > A * L * sin / dt) {
-    zan::say("");
-    zan::say(" ===> Error Message:");
-    zan::say("      time step of the Explicit 1D Channel solver should be reduced!");
-    error_stop("Stopped in chan_flux_manning FLUX>water available", 1);
-  }
   return flow;
+}
+
+double passing_substep(const ChannelLimit& limit) { return std::min(water_share * limit.water_dt, limit.settle_dt); }
+
+int passing_cell(const ChannelLimit& limit) {
+  return limit.settle_dt < water_share * limit.water_dt ? limit.settle_cell : limit.water_cell;
+}
+
+double water_available_step(const ChannelFlow& flow, double L, double sin) {
+  const double q = std::abs(flow.Q);
+  return q > 0.0 ? flow.A * L * sin / q : HUGE_VAL;
 }
 
 double chan_depth_from_volume(double V, double B, double D, double m, double Lc) {
@@ -140,13 +240,18 @@ double chan_depth_from_volume(double V, double B, double D, double m, double Lc)
   return V / (B * Lc);
 }
 
-void chan_flux_exp(const ChannelStepFields& f, double dt) {
+ChannelLimit chan_flux_exp(const ChannelStepFields& f) {
   const double w1 = 0.5 * (1.0 + run.DAMP_CH), w2 = 0.5 * (1.0 - run.DAMP_CH);
   const std::vector<ChannelCell>& list = channel_network.channel_cell_list;
+  std::vector<double>& growth = channel_network.outflow_growth;
+  if (growth.size() != list.size()) growth.assign(list.size(), 0.0);  // once
+  std::fill(growth.begin(), growth.end(), 0.0);
   for (const ChannelCell& entry : list) f.CELL_CHAN_NETQ(entry.cell) = 0.0;
   const int E = channel_network.watershed_exit.exit_cell;
-  double courant = 0.0;
-  for (const ChannelCell& entry : list) {
+  ChannelLimit limit;
+  std::size_t k = 0;  // the entry
+  for (; k < list.size(); ++k) {
+    const ChannelCell& entry = list[k];
     const int c1 = entry.cell, c2 = entry.down_cell;
     if (c1 == E) break;  // the outlet and the entries after it pass nothing here
     ChanNodeProp& R1 = node_of_cell(f, c1);
@@ -157,21 +262,28 @@ void chan_flux_exp(const ChannelStepFields& f, double dt) {
     const double dir = s >= 0.0 ? 1.0 : -1.0;
     const double a = s >= 0.0 ? w1 : w2, b = s >= 0.0 ? w2 : w1;  // weights of cells 1 and 2
     const auto mean = [a, b](double v1, double v2) { return a * v1 + b * v2; };
-    const double sin = mean(R1.SINUO, R2.SINUO);
-    const ChannelFlow flow = chan_flux_manning(
-        mean(h1, h2), mean(storage_depth(f, c1), storage_depth(f, c2)), mean(R1.WIDTH, R2.WIDTH),
-        mean(R1.DEPTH, R2.DEPTH), mean(R1.SLOPE, R2.SLOPE), sin, mean(R1.MANNING, R2.MANNING), s / sin, dir, L1,
-        R1.top_width, dt);
+    const double sin = mean(R1.SINUO, R2.SINUO), h = mean(h1, h2), D = mean(R1.DEPTH, R2.DEPTH);
+    const double B = mean(R1.WIDTH, R2.WIDTH), m = mean(R1.SLOPE, R2.SLOPE);
+    const ChannelFlow flow = chan_flux_manning(h, mean(storage_depth(f, c1), storage_depth(f, c2)), B, D, m,
+                                               mean(R1.MANNING, R2.MANNING), s / sin, dir, R1.top_width);
     if (!(std::abs(flow.Q) <= largest_discharge)) error_stop("1D Channel Solver diverged! Reduce channel time step", 1);
+    keep_limit(limit, water_available_step(flow, L1, sin), c1);
+    // what a rise of either depth adds to the discharge: by the section, by the slope
+    const double by_section = section_growth(flow, surface_width(h, B, D, m, R1.top_width));
+    const double by_slope = s != 0.0 ? std::abs(flow.Q) / (2.0 * std::abs(s) * L1) : 0.0;
+    growth[k] += a * by_section + by_slope;
+    if (entry.down_pos > 0) growth[static_cast<std::size_t>(entry.down_pos - 1)] += b * by_section + by_slope;
     f.CELL_CHAN_NETQ(c1) -= flow.Q;
     f.CELL_CHAN_NETQ(c2) += flow.Q;
     keep_flow(R1, flow, s / sin);
     hydrograph_points(c1, flow.Q);
-    courant = std::max(courant, dt * courant_factor * flow.V / L1);
+    limit.courant_rate = std::max(limit.courant_rate, courant_factor * flow.V / L1);
   }
-  if (courant > 1.0)
-    log(zan::ffmt("(A,I8,2X,1PE13.4)", " *** CFL in Channel exceeds 1.0; Itime CFL = ", run.ITIME, courant));
-  outlet_discharge(f, dt);
+  double outlet_growth = 0.0;
+  outlet_discharge(f, limit, outlet_growth);
+  if (k < list.size()) growth[k] += outlet_growth;
+  keep_settling(f, limit);
+  return limit;
 }
 
 void chan_solver_1(const ChannelStepFields& f, double dt) {
@@ -223,12 +335,33 @@ void solve_chan_exp(const ChannelStepFields& f) {
   channel_network.watershed_exit.step_out = channel_network.watershed_exit.step_in = 0.0;
   channel_network.step_error = 0.0;
   for (const ChannelCell& entry : list) f.depth(entry.cell) = f.CELL_CHAN_DEPTH(entry.cell);
-  for (int k = 1; k <= n; ++k) {
-    chan_flux_exp(f, dt);
-    chan_solver_1(f, dt);
-    if (run.MOD_EROSION == 20) chan_sed_solver(f, dt);
+  // a channel cell that cannot pass its water in the sub-step shortens the sub-steps of the
+  // rest of the flow step; the fluxes of the state do not depend on the sub-step
+  double sub = dt, left = run.DT;  // the sub-step, and the time left of the flow step [s]
+  int remaining = n;
+  ChannelLimit tightest;  // what asked for the shortest sub-step, `shortest` [s] (0: none)
+  double shortest = 0.0;
+  while (remaining > 0) {
+    const ChannelLimit limit = chan_flux_exp(f);
+    const double courant = sub * limit.courant_rate;
+    if (courant > 1.0)
+      log(zan::ffmt("(A,I8,2X,1PE13.4)", " *** CFL in Channel exceeds 1.0; Itime CFL = ", run.ITIME, courant));
+    if (sub > passing_substep(limit)) {
+      remaining = shortened_substeps(f, limit, dt, left);
+      sub = left / remaining;
+      if (shortest == 0.0 || sub < shortest) {
+        shortest = sub;
+        tightest = limit;
+      }
+    }
+    book_outlet(sub);
+    chan_solver_1(f, sub);
+    if (run.MOD_EROSION == 20) chan_sed_solver(f, sub);
     for (const ChannelCell& entry : list) f.CELL_CHAN_DEPTH(entry.cell) = f.depth(entry.cell);
+    left -= sub;
+    --remaining;
   }
+  if (shortest > 0.0) note_shortened(f, tightest, dt, shortest);
   for (const ChannelCell& entry : list) {
     const int c = entry.cell;
     if (!f.CELL_STORAGE.empty() && f.CELL_STORAGE(c) > node_of_cell(f, c).DEPTH)

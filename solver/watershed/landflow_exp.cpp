@@ -103,6 +103,7 @@ bool turns_back(double d, double d_before, double h, double h_new) {
 void start_swings(ExplicitSwings& w, int ncell) {
   w = ExplicitSwings{};
   w.change.assign(static_cast<std::size_t>(ncell), 0.0);
+  w.rain.assign(static_cast<std::size_t>(ncell), 0.0);
   w.turns.assign(static_cast<std::size_t>(ncell), 0);
 }
 
@@ -124,16 +125,21 @@ double explicit_stable_step(const MeshView& m, const OverlandStep& s, ExplicitSw
     const double h_new = std::max(h + s.NETQ(c) * run.DT / m.VOL(c) + (rain ? s.CELL_RAIN_INT(c) * run.DT : 0.0), 0.0);
     const std::size_t k = entry_of(c);
     const double d = h_new - h;
+    // the change the step would have made had the rain stayed as in the step before: a
+    // depth that only follows rain that comes and goes does not turn by itself
+    const double r = rain ? s.CELL_RAIN_INT(c) : 0.0;
+    const double own = d - (r - swings.rain[k]) * run.DT;
     // only a cell past its own stable step swings by itself: the rain's turns are the rain's
     const bool past = run.DT * growth > m.VOL(c);
     int& turns = swings.turns[k];
-    turns = past && turns_back(d, swings.change[k], h, h_new) ? turns + 1 : 0;
+    turns = past && turns_back(own, swings.change[k], h, h_new) ? turns + 1 : 0;
     if (turns > swings.steps) {
       swings.cell = c;
       swings.steps = turns;
-      swings.share = std::min(std::abs(d), std::abs(swings.change[k])) / std::max(h, h_new);
+      swings.share = std::min(std::abs(own), std::abs(swings.change[k])) / std::max(h, h_new);
     }
     swings.change[k] = d;
+    swings.rain[k] = r;
     if (!(growth > 0.0)) continue;
     const double dt = m.VOL(c) / growth;
     if (step == 0.0 || dt < step) step = dt;

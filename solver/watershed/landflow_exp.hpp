@@ -51,9 +51,13 @@ void overland_flux_exp(const MeshView& m, const BoundaryTable& bt, const Overlan
 // depth over a step of DT overshoots where it would settle once DT g / VOL passes 1, rising
 // and falling in turn, and the swing grows once DT g / VOL passes 2. A cell past 1 whose
 // change turns against the change before, both beyond swing_share of its depth, has turned
-// once more; swing_turns such steps in a row stop the run (the run driver's checks).
+// once more; swing_turns such steps in a row stop the run (the run driver's checks). The
+// change that turns is the cell's own: the step's change less what the change of its rain
+// from the step before made ((r - r_before) DT), so that a depth that follows rain that comes
+// and goes from step to step does not count.
 struct ExplicitSwings {
   std::vector<double> change;  // per cell (entry_of(c)): its depth change in the last step [m]
+  std::vector<double> rain;    // per cell: its rain intensity in the last step [m/s]
   std::vector<int> turns;      // per cell: the steps in a row in which its change turned
   int cell = 0;                // the cell that has turned in the most steps in a row (0: none)
   int steps = 0;               // its steps in a row

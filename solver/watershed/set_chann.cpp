@@ -2,6 +2,7 @@
 // outlet, and the faces where channel cells meet land cells with the channel level at them.
 #include "solver/watershed/set_chann.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -102,6 +103,35 @@ void node_cells(const MeshView& m, const ChannelCellFields& cells) {
                  c);
     p.cell = c;
   }
+}
+
+// Routed cell by cell (MOD_CHAN 1), the outlet is the last node of the last link: the cells of
+// the nodes below it, later in its link or in a later link, would pass no water on and hold
+// what reaches them. An outlet that is the first of several nodes of its link is told by
+// outlet_slopes (the link given from its downstream end). The network of MOD_CHAN 2 lets its
+// water out at its own ends.
+void outlet_at_the_end() {
+  if (run.MOD_CHAN != 1) return;
+  const WatershedExit& e = channel_network.watershed_exit;
+  const int links = static_cast<int>(case_data.CHAN_NLINK.size());
+  const int n = node_count(e.exit_link);
+  if (e.exit_node == 1 && n >= 2) return;
+  std::vector<int> below;
+  for (int j = e.exit_node + 1; j <= n; ++j) below.push_back(node_of(e.exit_link, j).cell);
+  for (int link = e.exit_link + 1; link <= links; ++link)
+    for (int j = 1; j <= node_count(link); ++j) below.push_back(node_of(link, j).cell);
+  if (below.empty()) return;
+  std::string cells;
+  constexpr std::size_t named = 20;  // cells named in full
+  for (std::size_t i = 0; i < std::min(below.size(), named); ++i) cells += (i == 0 ? "" : ", ") + std::to_string(below[i]);
+  if (below.size() > named) cells += ", ...";
+  error_stop("Stopped in set_chann1 EXIT_NODE: the outlet cell " + std::to_string(e.exit_cell) + " is " +
+                 link_node(e.exit_link, e.exit_node) + " (of " + std::to_string(n) + " nodes, " +
+                 std::to_string(links) + " links): " + std::to_string(below.size()) + " channel cell" +
+                 (below.size() == 1 ? " lies" : "s lie") + " below it (" + cells +
+                 "), whose water would never leave; the outlet is the last node of the last link, cell " +
+                 std::to_string(node_of(links, node_count(links)).cell),
+             e.exit_node);
 }
 
 // True when a face neighbour of cell c carries a link above G.
@@ -291,6 +321,7 @@ void set_chann1(const MeshView& m, const ChannelCellFields& cells) {
   }
   outlet_node(m, cells);
   node_cells(m, cells);
+  outlet_at_the_end();
   junctions(m, cells);
   mark_channel_cells(cells);
   channel_cells(m, cells);

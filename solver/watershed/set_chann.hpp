@@ -30,8 +30,9 @@ ChannelCellFields channel_cell_fields();
 // face's midpoint) and top_width of the node records, the outlet record with its land and
 // channel bed slopes towards its upstream neighbour, and writes the outlet block to the run
 // summary (the link table and the node cells with IPRT > 0, cell_type with IPRT > 1).
-// Stops (code in brackets): the outlet cell off the network ("Stopped in set_chann1
-// EXIT_NODE" [exit_node]); a cell naming a link or node the network does not hold [the cell];
+// Stops (code in brackets): the outlet cell off the network, or with the channel cells routed
+// cell by cell (MOD_CHAN 1) an outlet with channel cells below it, later in its link or in a
+// later link, named ("Stopped in set_chann1 EXIT_NODE" [exit_node]); a cell naming a link or node the network does not hold [the cell];
 // a link whose last node has no cell or whose junction is already set ("Stopped in
 // set_chann1 1" [1], the outlet link [2]); a link whose last cell touches no higher-numbered
 // link [the link]; a node without a cell [the link]; a node in a blocked cell ("Stopped in

@@ -1,7 +1,7 @@
 // Rain-gauge files as both programs read them: the bound of rain in the units of each layout,
 // the shapes that betray a file of the other layout (a gauge's column missing or one too
-// many) with the rain each gauge then gets, and the files that fit their layout without a
-// word. The files and lines the layouts refuse otherwise are the solver's reader's tests.
+// many) with the rain each gauge then gets, a timed file whose rain falls partly outside the
+// rain period (written in minutes), and the files that fit their layout without a word. The files and lines the layouts refuse otherwise are the solver's reader's tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +110,62 @@ TEST(RainGaugeFile, AShapeOfTheOtherLayoutIsToldWithTheRainOfEachGauge) {
   ASSERT_EQ(depths.size(), 2u);
   EXPECT_NEAR(depths[0], 7.62, 1e-12);
   EXPECT_NEAR(depths[1], 7.62, 1e-12);
+}
+
+// A timed file more than 1 % of whose rain falls outside the rain period is told with its
+// time range and the share outside: one written in minutes (0, 6, 20, 40, 60 for an hour of
+// rain, 99.1 % outside), one that runs 2 % past the period or begins before it; a file whose
+// rain all lies within (its lines past the period dry), one 0.99 % past, a spread file, and
+// one none of whose rain falls within (told as of the other layout) are not. With rain on
+// its last line too, both warnings are shown, each after an empty line.
+TEST(RainGaugeFile, RainOutsideTheRainPeriodIsTold) {
+  const std::string read_as = "     Read as the timed layout (a time (h) and 2 intensities in mm/h a line), it gives the "
+                              "gauges ";
+  const struct {
+    const char* what;
+    const char* text;
+    double start, end;     // the rain period [h]
+    std::string warning;  // its two lines; empty: none
+  } rows[] = {
+      {"minutes", "0 10 5\n6 20 10\n20 30 15\n40 10 5\n60 0 0\n", 0.0, 1.0,
+       " *** WARNING: rain gauge file rain.dat runs from 0 to 60 h, beyond the rain period 0 to 1 h: 99.1 % of its "
+       "rain falls outside the period and is not used (are its times hours on the run's clock?)\n" +
+           read_as + "10, 5 mm of rain over the rain period 0 to 1 h."},
+      {"2 % past the period", "0 10 10\n1.02 0 0\n", 0.0, 1.0,
+       " *** WARNING: rain gauge file rain.dat runs from 0 to 1.02 h, beyond the rain period 0 to 1 h: 1.96 % of its "
+       "rain falls outside the period and is not used (are its times hours on the run's clock?)\n" +
+           read_as + "10, 10 mm of rain over the rain period 0 to 1 h."},
+      {"beginning before the period", "0 10 10\n1 0 0\n", 0.5, 1.0,
+       " *** WARNING: rain gauge file rain.dat runs from 0 to 1 h, beyond the rain period 0.5 to 1 h: 50 % of its rain "
+       "falls outside the period and is not used (are its times hours on the run's clock?)\n" +
+           read_as + "5, 5 mm of rain over the rain period 0.5 to 1 h."},
+      {"dry past the period", "0 10 5\n1 0 0\n3 0 0\n", 0.0, 1.0, ""},
+      {"0.99 % past the period", "0 10 10\n1 10 10\n1.01 0 0\n", 0.0, 1.0, ""},
+      {"spread", "10 5\n20 10\n", 0.0, 1.0, ""},
+      {"none within", "2 10 5\n3 0 0\n", 0.0, 1.0, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    zan::RainFileFault fault;
+    const zan::RainGaugeSeries s = read(r.text, 2, false, fault);
+    ASSERT_EQ(fault.what, "");
+    std::string shown;
+    for (const std::string& line : zan::rain_period_warning("rain.dat", s, 2, r.start, r.end))
+      shown += (shown.empty() ? "" : "\n") + line;
+    EXPECT_EQ(shown, r.warning);
+  }
+  zan::RainFileFault fault;
+  const zan::RainGaugeSeries both = read("0 10 10\n2 5 5\n", 2, false, fault);
+  const std::vector<std::string> lines = zan::rain_file_warnings("rain.dat", both, 2, 0.0, 1.0);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1].rfind(" *** WARNING: rain gauge file rain.dat may be of the other layout: its last line holds rain", 0),
+            0u);
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4].rfind(" *** WARNING: rain gauge file rain.dat runs from 0 to 2 h, beyond the rain period 0 to 1 h: "
+                           "50 % of its rain",
+                           0),
+            0u);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Watershed input through both built programs: gauge files of three gauges with a column
-// missing or one too many, and intensities past the bound of rain (each read with a warning
-// naming the file and the rain each gauge gets, or refused naming the line, by both
-// programs); the rain a run books against the hand integral of its gauge file at 60 s and
-// 500 s steps, in SI and in English units, on a storm whose changes fall between step ends;
-// and the example catchment answered with a reach given from its downstream end and an
-// interception depth in millimetres. The cases are the V-catchment of
+// missing or one too many, in minutes, with times that never rise, and intensities past the
+// bound of rain (each read with a warning naming the file and the rain each gauge gets, or
+// refused naming the line, by both programs); the rain a run books against the hand integral
+// of its gauge file at 60 s and 500 s steps, in SI and in English units, on a storm whose
+// changes fall between step ends; and the example catchment answered with a reach given from
+// its downstream end, an exit cell with channel cells below it and an interception depth in
+// millimetres, and run with its rain after the run's end. The cases are the V-catchment of
 // watershed_balance_case.hpp and examples/v_catchment.
 #include <gtest/gtest.h>
 
@@ -53,10 +54,11 @@ struct RainInputTest : ProgramFolderTest {
 const std::string three_gauges = "200 100 SI\n820 100 SI\n1440 100 SI\n";
 
 // Three gauges: a timed file written for two of them (a gauge's column missing) or with a
-// column too many for the spread layout is read with the warning, on both programs' screens
-// and in the solver's run summary; a timed file with a column too many for the timed layout,
-// and intensities past the bound of rain, are refused naming the line by the preprocessor,
-// and by the solver when the file is changed after the case was written. A timed file of
+// column too many for the spread layout, and a timed file written in minutes, are read with
+// the warning, on both programs' screens and in the solver's run summary; a timed file with a
+// column too many for the timed layout, intensities past the bound of rain and times that
+// never rise are refused naming the line by the preprocessor, and by the solver when the file
+// is changed after the case was written. A timed file of
 // two gauges read for three was read as spread: 17 times its rain at gauges 2 and 3, with
 // status 0 and no word.
 TEST_F(RainInputTest, GaugeFilesOfTheOtherLayoutOrNoRain) {
@@ -80,6 +82,16 @@ TEST_F(RainInputTest, GaugeFilesOfTheOtherLayoutOrNoRain) {
        "(intensities alone)"},
       {"1e300 mm/h", "0 10 1e300 30\n0.2 0 0 0\n", true, ", line 1: the intensity 1e+300" + refusal_bound},
       {"5,000 mm/h", "0 10 20 30\n0.1 10 5000 30\n0.2 0 0 0\n", true, ", line 2: the intensity 5000" + refusal_bound},
+      // times in minutes: the first line's rain held from 0 to 6 h (0.13 times the rain, no word)
+      {"timed, in minutes", "0 10 20 30\n6 20 30 40\n20 0 0 0\n", false,
+       " *** WARNING: rain gauge file rain.dat runs from 0 to 20 h, beyond the rain period 0 to 0.2 h: 99.3 % of its "
+       "rain falls outside the period and is not used (are its times hours on the run's clock?)\n"
+       "     Read as the timed layout (a time (h) and 3 intensities in mm/h a line), it gives the gauges 2, 4, 6 mm of "
+       "rain over the rain period 0 to 0.2 h."},
+      // a time column pasted down (no rain, no word)
+      {"timed, its times never rising", "0 10 20 30\n0 5 5 5\n0 0 0 0\n", true,
+       ", line 3: the times never rise: all 3 data lines hold the time 0 h, and a line's rain holds until the next "
+       "line's time, so the file gives no rain"},
   };
   const std::string script = gauge_script(three_gauges, 100.0, 0.2, 0.2);
   for (const auto& r : rows) {
@@ -110,11 +122,12 @@ TEST_F(RainInputTest, GaugeFilesOfTheOtherLayoutOrNoRain) {
   }
 }
 
-// The example catchment answered with a reach given from its downstream end, and with an
-// interception depth of 1 typed for 1 mm, each refused by the preprocessor naming what is
-// wrong; the store in its case file refused by the solver. (The outlet's reach so given
-// stopped the solver with "Stopped in set_chann1 exit%node"; a store of 1 m swallowed all
-// the rain on the land.)
+// The example catchment answered with a reach given from its downstream end, with an
+// interception depth of 1 typed for 1 mm, and with an exit cell that channel cells lie below
+// (in its reach, or in the reach its own drains into), each refused by the preprocessor naming
+// what is wrong; the store and the exit in its case file refused by the solver. (The outlet's
+// reach so given stopped the solver with "Stopped in set_chann1 exit%node"; a store of 1 m
+// swallowed all the rain on the land; the cells below the exit held their water silently.)
 TEST_F(RainInputTest, ExampleAnsweredWrongly) {
   const std::filesystem::path input = std::filesystem::path(ZAN_TEST_DATA) / "../../examples/v_catchment/input";
   const struct {
@@ -130,6 +143,13 @@ TEST_F(RainInputTest, ExampleAnsweredWrongly) {
        "end first, cell 41, so that it runs down to the exit"},
       {"0.03 0.001\n", "0.03 1\n",
        "INTERCEPT = 1 m is above 0.05 m: the interception depth is in metres (1 mm is 0.001 m)"},
+      // channel cells below the exit held their water: it never left
+      {"exit%ij\n5\n", "exit%ij\n23\n",
+       "The exit cell 23 is not the last cell of reach 2: 2 channel cells (14, 5) lie below it, whose water would never "
+       "leave; the exit is the reach's last cell, cell 5"},
+      {"exit%ij\n5\n", "exit%ij\n50\n",
+       "The exit cell 50 lies in reach 1, which is not the last: 5 channel cells (41, 32, 23, 14, 5) lie below it, "
+       "whose water would never leave; the exit is the last cell of the last reach, 2, cell 5"},
   };
   const auto copy_example = [&] {
     for (const auto& f : std::filesystem::directory_iterator(input))
@@ -144,17 +164,49 @@ TEST_F(RainInputTest, ExampleAnsweredWrongly) {
     EXPECT_NE(shown(ZAN2D_PRE).find(r.shown), std::string::npos) << shown(ZAN2D_PRE);
     TearDown();
   }
-  // the interception store in millimetres in the case file
-  SetUp();
-  copy_example();
+  // the interception store in millimetres, and an exit cell with channel cells below it, in
+  // the case file
+  const struct {
+    const char* from;
+    const char* to;
+    std::string shown;
+  } case_file_rows[] = {
+      {"   3.0000000E-02   1.0000000E-03", "   3.0000000E-02   1.0000000E+00",
+       "Stopped in read_input1.f90: land-use class 3 has INTERCEPT = 1 m (record \"// Landuse Properties: MANNING "
+       "INTERCEPT CUSLE PUSLE\"), above 0.05 m: the interception depth is in metres (1 mm is 0.001 m)"},
+      {"// EXIT%IJ\n         5\n", "// EXIT%IJ\n        23\n",
+       "Stopped in set_chann1 EXIT_NODE: the outlet cell 23 is node 3 of link 2 (of 5 nodes, 2 links): 2 channel cells "
+       "lie below it (14, 5), whose water would never leave; the outlet is the last node of the last link, cell 5"},
+  };
+  for (const auto& r : case_file_rows) {
+    SCOPED_TRACE(r.to);
+    SetUp();
+    copy_example();
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options catchment"), 0) << shown(ZAN2D_PRE);
+    edit_file("catchment.DAT", r.from, r.to);
+    EXPECT_EQ(run(ZAN2D, "catchment"), 1);
+    EXPECT_NE(shown(ZAN2D).find(r.shown), std::string::npos) << shown(ZAN2D);
+    expect_no_sanitizer_report(ZAN2D);
+    TearDown();
+  }
+}
+
+// The example with its rain from 0.6 to 0.8 h, after the run's half hour: no water enters,
+// the balance is round-off (the token depths of the dry cells) and the run ends without a
+// warning. (It was warned that "the mass conservation error exceeds 1 % of the water that
+// entered" for an error of -1.4e-44 m3.)
+TEST_F(RainInputTest, ExampleWhoseRainFallsAfterTheRun) {
+  const std::filesystem::path input = std::filesystem::path(ZAN_TEST_DATA) / "../../examples/v_catchment/input";
+  for (const auto& f : std::filesystem::directory_iterator(input))
+    std::filesystem::copy_file(f.path(), dir / f.path().filename());
+  edit_file("catchment_SIF.dat", "hours\n0 0.2\n", "hours\n0.6 0.8\n");
   ASSERT_EQ(run(ZAN2D_PRE, "--all-options catchment"), 0) << shown(ZAN2D_PRE);
-  edit_file("catchment.DAT", "   3.0000000E-02   1.0000000E-03", "   3.0000000E-02   1.0000000E+00");
-  EXPECT_EQ(run(ZAN2D, "catchment"), 1);
-  EXPECT_NE(shown(ZAN2D).find("Stopped in read_input1.f90: land-use class 3 has INTERCEPT = 1 m (record \"// Landuse "
-                              "Properties: MANNING INTERCEPT CUSLE PUSLE\"), above 0.05 m: the interception depth is "
-                              "in metres (1 mm is 0.001 m)"),
-            std::string::npos)
-      << shown(ZAN2D);
+  ASSERT_EQ(run(ZAN2D, "catchment"), 0) << shown(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "catchment_OUT.dat");
+  EXPECT_EQ(value_after(summary, " Total Rainfall Volume (m3) into domain"), 0.0);
+  EXPECT_LT(std::abs(value_after(summary, " Mass Conservation Error in Volume (m3)")), 1e-30) << summary;
+  EXPECT_EQ(shown(ZAN2D).find("WARNING"), std::string::npos) << shown(ZAN2D);
+  EXPECT_EQ(summary.find("WARNING"), std::string::npos) << summary;
   expect_no_sanitizer_report(ZAN2D);
 }
 

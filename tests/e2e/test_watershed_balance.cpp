@@ -1,15 +1,17 @@
 // The water of watershed runs, through both built programs (cases in watershed_balance_case.hpp):
 // the V-catchment with the implicit overland solver beside its channel cells at steps of 50 to
 // 500 s, its balance closed and its outlet at i A before the rain stops; the explicit solver
-// past its stable step stopping as diverged and naming a step that holds; rain-gauge files in both
-// layouts and both unit systems giving the rain they state; and on the strip with its
-// one-dimensional network: a network without rain, two rivers at a junction, the summary's
-// outflow and inflow lines, a DIFUSSIVE flood that leaves no two-section mode, and network
-// files that are no network.
+// past its stable step stopping as diverged and naming a step that holds, and going on under
+// rain that comes and goes every step; a burst on a narrow channel whose channel sub-steps are
+// shortened; rain-gauge files in both layouts and both unit systems giving the rain they
+// state; and on the strip with its one-dimensional network: a network without rain, two
+// rivers at a junction, the summary's outflow and inflow lines, a DIFUSSIVE flood that leaves
+// no two-section mode, and network files that are no network.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -130,6 +132,86 @@ TEST_F(WatershedBalanceTest, ExplicitStepThatSwingsStopsNamingAStepThatHolds) {
                 0.02 * v_catchment_iA);
     TearDown();
   }
+}
+
+// Rain that comes and goes every step (a tipping-bucket record: 21.6 mm/h over one 40 s and
+// none over the next, for 1.5 h) on the V-catchment, explicit at 40 s, past the step the
+// explicit step estimates it holds (about 32 s): the depths rise and fall with the rain, and
+// the run goes to its end with its water out and its peak within 3 % of the same rain at 5 s.
+// (The swing check stopped it at 0.44 h: "Explicit Solution Diverged".)
+TEST_F(WatershedBalanceTest, RainOnAndOffEveryStepIsNoSwing) {
+  std::string file;
+  char line[64];
+  for (int k = 0; k < 135; ++k) {
+    std::snprintf(line, sizeof line, "%.8f %g\n", k * 40.0 / 3600.0, k % 2 == 0 ? 21.6 : 0.0);
+    file += line;
+  }
+  file += "1.5 0\n";
+  const std::string gauge = "0 1.5\n// Method\nGAGES\n// Rain_Ngage Rain_Nfile\n1 1\n// gauge\n820 100 SI\n// file\nrain.dat\n";
+  double out[2], peak[2];
+  for (const int k : {0, 1}) {
+    SCOPED_TRACE(k == 0 ? "5 s" : "40 s");
+    SetUp();
+    testsupport::write_file(dir / "rain.dat", file);
+    ASSERT_EQ(run_v("DIFF_EX", k == 0 ? 5.0 : 40.0, "0 1.5\n// Method\nCONSTANT\n10.8\n", gauge, 1.6), 0)
+        << output(ZAN2D, ".out");
+    const std::string text = summary();
+    out[k] = value_after(text, " Volume Out of Watershed(m3) V_out ...... =");
+    peak[k] = value_after(text, " Peak Discharge at Exit(m3/s) ........... =");
+    EXPECT_LT(std::abs(error()), 1e-9 * value_after(text, " Total Rainfall Volume (m3) into domain")) << text;
+    TearDown();
+  }
+  EXPECT_GT(out[0], 0.0);
+  EXPECT_NEAR(out[1], out[0], 0.03 * out[0]);
+  EXPECT_NEAR(peak[1], peak[0], 0.03 * peak[0]);
+}
+
+// A burst of 300 mm/h for a quarter hour on the V-catchment with a narrow, smooth channel
+// (2 m wide, bank-full 0.5 m, n 0.02), channel steps of 5 s: a channel cell cannot pass its
+// water in them, and the sub-steps are shortened, said on the screen and in the summary with
+// the cell; the run keeps its water and its outlet holds the same run's at channel steps of
+// 0.5 s: the peak and the water out within 0.5 %, every step's discharge within 1 % of the
+// peak. (It stopped: "Stopped in chan_flux_manning FLUX>water available".)
+TEST_F(WatershedBalanceTest, ChannelSubstepsShortenedForABurst) {
+  std::vector<std::pair<double, double>> q[2];
+  double out[2], peak[2];
+  for (const int k : {0, 1}) {
+    SCOPED_TRACE(k == 0 ? "DT_CHAN 0.5 s" : "DT_CHAN 5 s");
+    SetUp();
+    testsupport::write_file(dir / "v.ras", v_catchment_raster());
+    std::string script = v_catchment_script("DIFF_IM", 50.0, 0.5);
+    const auto replace = [&script](const std::string& from, const std::string& to) {
+      for (std::size_t at = script.find(from); at != std::string::npos; at = script.find(from, at + to.size()))
+        script.replace(at, from.size(), to);
+    };
+    replace("0 1.5\n// Method\nCONSTANT\n10.8\n", "0 0.25\n// Method\nCONSTANT\n300\n");
+    replace(" 1 20 1 0 0.15 1\n", " 1 2 0.5 1 0.02 1\n");
+    if (k == 0) replace("// dt_chan(s)\n5\n", "// dt_chan(s)\n0.5\n");
+    testsupport::write_file(dir / "v_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options v"), 0) << output(ZAN2D_PRE, ".out");
+    ASSERT_EQ(run(ZAN2D, "v"), 0) << output(ZAN2D, ".out");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::string text = summary();
+    const std::string said = " *** Channel sub-steps shortened at ITIME=";
+    if (k == 1) {
+      EXPECT_NE(output(ZAN2D, ".out").find(said), std::string::npos) << output(ZAN2D, ".out");
+      EXPECT_NE(text.find(" cannot pass its water in a sub-step above"), std::string::npos) << text;
+      EXPECT_NE(text.find(" Channel sub-steps shortened in "), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find(said), std::string::npos) << text;
+    }
+    const double rain = value_after(text, " Total Rainfall Volume (m3) into domain");
+    EXPECT_NEAR(rain, 0.3 / 4.0 * 328000.0, 1e-6 * rain);
+    EXPECT_LT(std::abs(error()), 1e-9 * rain) << text;
+    out[k] = value_after(text, " Volume Out of Watershed(m3) V_out ...... =");
+    peak[k] = value_after(text, " Peak Discharge at Exit(m3/s) ........... =");
+    q[k] = outlet();
+    TearDown();
+  }
+  EXPECT_NEAR(out[1], out[0], 0.005 * out[0]);
+  EXPECT_NEAR(peak[1], peak[0], 0.005 * peak[0]);
+  ASSERT_EQ(q[1].size(), q[0].size());
+  for (std::size_t n = 0; n < q[0].size(); ++n) EXPECT_NEAR(q[1][n].second, q[0][n].second, 0.01 * peak[0]) << q[0][n].first;
 }
 
 // A gauge file in either layout gives the rain it states on the V-catchment's 328,000 m2 (no

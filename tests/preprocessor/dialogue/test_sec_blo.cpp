@@ -336,7 +336,10 @@ TEST_F(LanduseTest, WrongClassAnswers) {
       [] {
         strip_mesh({1, 3, 1});
       },
-      {{"2\n0.03 0\n0.06 0\n3\n", "CELL_LAND<=0 or >land_nclass occurred in sec_blo", zan::Stop::fatal, 3}});
+      {{"2\n0.03 0\n0.06 0\n3\n",
+        "CELL_LAND<=0 or >land_nclass occurred in sec_blo: cell 2 has the land-use class 3 (its material ID), but the "
+        "case has 2 land-use classes, 1 to 2; the classes must number every material ID of the mesh, up to 3",
+        zan::Stop::fatal, 3}});
 }
 
 }  // namespace

@@ -115,9 +115,19 @@ TEST_F(RainTest, WrongAnswers) {
                             {"0 5\nGAGE\n1 1\n1 2 SI\n" + std::string(301, 'f') + "\n",
                              "FileName too long! upto 300 characters allowed", zan::Stop::answer},
                         });
-  // a period that starts before the run
+  // a period that starts or ends before the run, each told as it is (a period ending after
+  // the start was told that both ends lay before it)
   expect_refusals([] { pd.TSTART = 3600.0; },
-                  {{"0.5 3\n", "Both rain_start rain_end < tstart", zan::Stop::answer}});
+                  {{"0.5 3\n",
+                    "rain_start < tstart: the rain period 0.5 to 3 h begins before the simulation, which starts at 1 "
+                    "h; give a RAIN_START of 1 h or later",
+                    zan::Stop::answer},
+                   {"0.2 0.5\n",
+                    "Both rain_start rain_end < tstart: the rain period 0.2 to 0.5 h lies before the simulation, "
+                    "which starts at 1 h",
+                    zan::Stop::answer},
+                   {"2 0.5\n", "rain_end < tstart: the rain period 2 to 0.5 h ends before the simulation, which starts at 1 h",
+                    zan::Stop::answer}});
 }
 
 // The gauge files are read as the solver reads them, once the output section has set the
@@ -401,18 +411,41 @@ TEST_F(ChannelTest, ReachesGivenFromTheirDownstreamEnd) {
             "Reach 1 ends in cell 2, which borders no cell of a later reach to drain into (each reach drains into a "
             "higher-numbered one, the outlet's reach last)");
 
-  // the outlet's reach: the exit cell must be its last cell, not its first
+  // the outlet's reach: the exit cell must be its last cell, not its first; routed cell by
+  // cell, no channel cell may lie below the exit, neither in its reach nor in a later one (the
+  // cells below held their water: 24 % of a valley's stayed in the channel); a network lets
+  // its water out at its own ends and reads the outlet's discharge at the exit wherever it is
   SetUp();
-  strip_mesh({1, 1, 1, 2, 2});
+  strip_mesh({1, 1, 1, 2, 2, 2});
   answer("DYNAMIC\nCELL\n2\n1 1 2 0.5 1 0.03 1.1\n4 1 2 0.5 1 0.03 1.1\n");
-  EXPECT_EQ(pre::outlet_reach_fault(5), "");
-  EXPECT_EQ(pre::outlet_reach_fault(4), "The exit cell 4 is the first cell of reach 2: the reach is given from its "
-                                        "downstream end; give its upstream end first, cell 5, so that it runs down "
-                                        "to the exit");
-  EXPECT_EQ(pre::outlet_reach_fault(2), "");  // a middle cell of a reach may be the outlet
-  EXPECT_EQ(pre::outlet_reach_fault(1), "The exit cell 1 is the first cell of reach 1: the reach is given from its "
-                                        "downstream end; give its upstream end first, cell 3, so that it runs down "
-                                        "to the exit");
+  const std::string first_of_2 = "The exit cell 4 is the first cell of reach 2: the reach is given from its downstream "
+                                 "end; give its upstream end first, cell 6, so that it runs down to the exit";
+  const std::string first_of_1 = "The exit cell 1 is the first cell of reach 1: the reach is given from its downstream "
+                                 "end; give its upstream end first, cell 3, so that it runs down to the exit";
+  const struct {
+    int cell;
+    std::string routed, network;  // the fault routed cell by cell, and in a network
+  } rows[] = {
+      {6, "", ""},
+      {4, first_of_2, first_of_2},
+      {1, first_of_1, first_of_1},
+      {5,
+       "The exit cell 5 is not the last cell of reach 2: 1 channel cell (6) lies below it, whose water would never "
+       "leave; the exit is the reach's last cell, cell 6",
+       ""},
+      {2,
+       "The exit cell 2 lies in reach 1, which is not the last: 4 channel cells (3, 4, 5, 6) lie below it, whose "
+       "water would never leave; the exit is the last cell of the last reach, 2, cell 6",
+       ""},
+      {3,
+       "The exit cell 3 lies in reach 1, which is not the last: 3 channel cells (4, 5, 6) lie below it, whose water "
+       "would never leave; the exit is the last cell of the last reach, 2, cell 6",
+       ""},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(pre::outlet_reach_fault(r.cell, true), r.routed) << r.cell;
+    EXPECT_EQ(pre::outlet_reach_fault(r.cell, false), r.network) << r.cell;
+  }
 }
 
 TEST_F(ChannelTest, ReachOrderAndStops) {

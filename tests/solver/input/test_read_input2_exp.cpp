@@ -90,7 +90,7 @@ TEST_F(RainTest, ATimeColumnHoldsEachLineToTheNext) {
 }
 
 // A file that fits neither layout, or holds what is no rain, stops naming the file, the line
-// and the fault.
+// and the fault: a timed file's last data line when its times never rise.
 TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
   const struct {
     std::string text;
@@ -118,7 +118,14 @@ TEST_F(RainTest, FilesThatAreNoRainStopNamingTheLine) {
               {"0 1 2\n1 -0.5 2\n", 2, "the intensity -0.5 is below 0"},
               {"1 1 2\n0.5 3 4\n", 2, "the time 0.5 h goes back from 1 h on the line before"},
               {"// one line\n0 5 5\n", 2,
-               "the file's only data line is timed: its rain holds until the next line's time, and there is none"}};
+               "the file's only data line is timed: its rain holds until the next line's time, and there is none"},
+              // a time column pasted down: the run had no rain and said nothing
+              {"0 5 5\n0 0 0\n", 2,
+               "the times never rise: all 2 data lines hold the time 0 h, and a line's rain holds until the next "
+               "line's time, so the file gives no rain"},
+              {"0.5 1 2\n// pasted\n0.5 3 4\n0.5 0 0\n", 4,
+               "the times never rise: all 3 data lines hold the time 0.5 h, and a line's rain holds until the next "
+               "line's time, so the file gives no rain"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
     SetUp();
@@ -146,6 +153,22 @@ TEST_F(RainTest, AShapeOfTheOtherLayoutIsWarnedOf) {
       "over 3 lines), as the times of the timed layout do: is a gauge's column missing?\n"
       "     Read as the spread layout (3 intensities in in/h a line, no time), it gives the gauges 0.02, 5.08, 5.08 in "
       "of rain over the rain period 0 to 0.2 h.\n";
+  EXPECT_NE(screen.str().find(warning), std::string::npos) << screen.str();
+  EXPECT_NE(soltest::SolverTest::summary().find(warning), std::string::npos);
+}
+
+// A timed file written in minutes (0, 6, 20, 40 and 60 for an hour of rain) holds its first
+// line from 0 to 6 h: read with the warning on the screen and in the run summary, naming its
+// time range, the rain period and the share of its rain the run does not use. (The run booked
+// 0.13 times the rain with status 0 and no word.)
+TEST_F(RainTest, RainOutsideTheRainPeriodIsWarnedOf) {
+  write_file(dir / "rain.dat", "0 10 5\n6 20 10\n20 30 15\n40 10 5\n60 0 0\n");
+  sol::read_input2_exp();
+  const std::string warning =
+      "\n *** WARNING: rain gauge file rain.dat runs from 0 to 60 h, beyond the rain period 0 to 1 h: 99.1 % of its "
+      "rain falls outside the period and is not used (are its times hours on the run's clock?)\n"
+      "     Read as the timed layout (a time (h) and 2 intensities in mm/h a line), it gives the gauges 10, 5 mm of "
+      "rain over the rain period 0 to 1 h.\n";
   EXPECT_NE(screen.str().find(warning), std::string::npos) << screen.str();
   EXPECT_NE(soltest::SolverTest::summary().find(warning), std::string::npos);
 }

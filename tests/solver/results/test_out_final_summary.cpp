@@ -140,6 +140,37 @@ TEST_F(SummaryTest, MassErrorAboveOnePercentIsWarned) {
   }
 }
 
+// A run that no water entered and that held none at the start: an error of round-off
+// (-2.5e-42 m3 of the token depths of dry cells) is no error, though above 1 % of nothing (it
+// was warned of as exceeding 1 % of the water that entered); water made from nothing is told
+// as that.
+TEST_F(SummaryTest, MassErrorOfARunNoWaterEntered) {
+  const std::string warning = "*** WARNING:";
+  const struct {
+    double final_volume;  // [m3]
+    std::string warned;   // "" none
+  } rows[] = {{2.5e-42, ""},
+              {5e-10, ""},
+              {5.0, " *** WARNING: the run's water is out by -5.000E+00 m3, though no water entered and none stood at "
+                    "the start"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.final_volume);
+    SetUp();
+    case_data.bd_budget.clear();
+    run.ITAPE_real = {};
+    run.vol_init = 0.0;
+    run.vol_total = r.final_volume;
+    const std::string text = written();
+    if (r.warned.empty()) {
+      EXPECT_FALSE(has(text, warning)) << text;
+      EXPECT_FALSE(shown(warning));
+    } else {
+      EXPECT_TRUE(has(text, r.warned + "\n")) << text;
+      EXPECT_TRUE(shown(r.warned));
+    }
+  }
+}
+
 // A volume that is no number stops the run as diverged instead of writing NaN or asterisks.
 TEST_F(SummaryTest, ANonNumberStopsAsDiverged) {
   run.vol_total = std::numeric_limits<double>::quiet_NaN();

@@ -30,6 +30,7 @@ struct Plane {
   bool triangles = true;
   double jitter = 0.0;     // inner vertices move by up to this share of dx (a fixed pattern)
   double slope = 0.01;     // bed drop per metre along x
+  double bed = 0.0;        // [m] the bed at x = 0
   double manning = 0.03;
   double rain = 50.0;      // [mm/h]; 0: no rain
   double rain_end = 10.0;  // [h]
@@ -67,7 +68,7 @@ inline meshtest::MeshInput plane_mesh(const Plane& p) {
       mesh.x[iv] += p.jitter * p.dx * std::sin(12.9898 * static_cast<double>(iv));
       mesh.y[iv] += p.jitter * p.dx * std::cos(78.233 * static_cast<double>(iv));
     }
-    mesh.z[iv] = -p.slope * mesh.x[iv] - p.cross_slope * mesh.y[iv];
+    mesh.z[iv] = p.bed - p.slope * mesh.x[iv] - p.cross_slope * mesh.y[iv];
   }
   for (std::array<int, 4>& row : mesh.rows) {
     const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];

@@ -1,9 +1,10 @@
 // The explicit channel-cell solver by its parts: the Manning discharge of the trapezoid
 // (B 2 m, m 1, bank-full 0.5 m, n 0.03, S 0.001) by hand, below and above bank-full, with
-// storage and without a bottom width, and its stop when a step would take more than the
-// reach holds; the depth of a volume; the number of sub-steps; on three channel cells of
-// 10 m the step and Courant lines, the overland water drawn into the channel and the water
-// the land drew out of it, and a channel emptied below 0.
+// storage and without a bottom width; the depth of a volume; the number of sub-steps; on
+// three channel cells of 10 m the step and Courant lines, the sub-steps shortened where a
+// channel cell cannot pass its water in them (or the stop when they would be a thousand times
+// shorter), the overland water drawn into the channel and the water the land drew out of it,
+// and a channel emptied below 0.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +24,7 @@ constexpr double B = 2.0, D = 0.5, m = 1.0, n = 0.03, S = 0.001, T = B + 2 * D *
 
 // Q of the trapezoid at depth h (no storage), a reach long enough to supply it.
 sol::ChannelFlow trapezoid(double h, double hs = 0.0, double dir = 1.0) {
-  return sol::chan_flux_manning(h, hs, B, D, m, 1.0, n, S, dir, 1e6, T, 1.0);
+  return sol::chan_flux_manning(h, hs, B, D, m, n, S, dir, T);
 }
 
 TEST(ChannelFlux, TrapezoidByHand) {
@@ -55,10 +56,10 @@ TEST(ChannelFlux, TrapezoidByHand) {
   EXPECT_NEAR(full.A, T * 0.2, 1e-12);
   EXPECT_NEAR(full.A / full.R, 2 * 0.2 + T, 1e-12);
   // a V-section: dry at its tip, a triangle above
-  const sol::ChannelFlow tip = sol::chan_flux_manning(0.0, 0.0, 0.0, D, m, 1.0, n, S, 1.0, 1e6, 2 * D * m, 1.0);
+  const sol::ChannelFlow tip = sol::chan_flux_manning(0.0, 0.0, 0.0, D, m, n, S, 1.0, 2 * D * m);
   EXPECT_EQ(tip.R, 0.0);
   EXPECT_EQ(tip.Q, 0.0);
-  const sol::ChannelFlow v = sol::chan_flux_manning(0.3, 0.0, 0.0, D, m, 1.0, n, S, 1.0, 1e6, 2 * D * m, 1.0);
+  const sol::ChannelFlow v = sol::chan_flux_manning(0.3, 0.0, 0.0, D, m, n, S, 1.0, 2 * D * m);
   EXPECT_NEAR(v.A, 0.09, 1e-12);
   EXPECT_NEAR(v.A / v.R, 0.6 * std::sqrt(2.0), 1e-12);
   EXPECT_TRUE(std::isfinite(v.Q));
@@ -119,31 +120,70 @@ TEST(ChannelSubsteps, FromTheFlowStep) {
 }
 
 // Cell 1 holds 0.3 m on a bed 0.1 m above cell 2's, cell 2 is empty: the surface falls 0.04,
-// V = sqrt(0.04) R^(2/3) / n with R = 0.69 / 2.848528, Q = V 0.69. A sub-step of 3 s takes
-// less than the 6.9 m3 in the reach at a Courant number 5/3 V 3 / 10 above 1; one of 5 s
-// more.
-TEST_F(ChannelStepTest, StepLineCourantLineAndTheWaterAvailable) {
+// V = sqrt(0.04) R^(2/3) / n with R = 0.69 / 2.848528, Q = V 0.69. In a sub-step of 3 s the
+// Courant number 5/3 V 3 / 10 is above 1 (the line), and the discharge would take more than
+// half the 6.9 m3 of the reach (3 Q of it; 5 s all of it): the flow step runs in sub-steps in
+// which it takes half, 10 / V / 2 s at most, said in the run summary each step (on the screen
+// the first time, naming the cell) and counted for the final summary; the water is kept.
+// (The 5 s step stopped: "Stopped in chan_flux_manning FLUX>water available".) Sub-steps a
+// thousand times shorter than DT_CHAN would need stop the run naming the cell and a DT_CHAN.
+TEST_F(ChannelStepTest, StepLineCourantLineAndSubstepsThatCannotPassTheWater) {
   make(0.01);
   f.CELL_CHAN_DEPTH(1) = 0.3;
+  const double before = channel_water();
   run.ITIME = 1;
   step(3.0, 3.0);
   const double V = 0.2 * std::pow(0.69 / (2 + 0.6 * std::sqrt(2.0)), 2.0 / 3.0) / n;
-  EXPECT_NEAR(chancase::node(1, 1).q_down, V * 0.69, 1e-12);
   const std::string text = summary();
   EXPECT_NE(text.find("\n ==> Channel Time Step & dt/dt_chan =    3.0000E+00     1\n"), std::string::npos) << text;
   EXPECT_NE(text.find(zan::ffmt("(A,I8,2X,1PE13.4)", " *** CFL in Channel exceeds 1.0; Itime CFL = ", 1,
                                 3.0 * 5.0 / 3.0 * V / 10.0)),
             std::string::npos)
       << text;
-  // the step line is written on the first step only
+  const std::string said =
+      zan::ffmt("(A,1PE10.3,A)",
+                " *** Channel sub-steps shortened at ITIME=1: channel cell 1 (link 1, node 1) cannot pass its water in a "
+                "sub-step above",
+                0.5 * 10.0 / V,
+                " s (DT_CHAN gives 3.000E+00 s: its discharge would take more than half its reach holds, or its water "
+                "swing from sub-step to sub-step);\n     the rest of the flow step ran in sub-steps of 1.500E+00 s.");
+  EXPECT_NE(text.find(said), std::string::npos) << text;
+  EXPECT_TRUE(shown(said)) << screen.str();
+  EXPECT_EQ(sol::channel_network.shortened.flow_steps, 1);
+  EXPECT_EQ(sol::channel_network.shortened.shortest, 1.5);
+  EXPECT_EQ(sol::channel_network.shortened.cell, 1);
+  EXPECT_NEAR(channel_water() + sol::channel_network.watershed_exit.vol_out, before, 1e-12 * before);
+  for (int c = 1; c <= 3; ++c) EXPECT_GE(f.CELL_CHAN_DEPTH(c), 0.0) << c;
+  // the step line on the first step only, the shortening told the first time only, then counted
+  screen.str("");
+  f.CELL_CHAN_DEPTH(1) = 0.3;
   run.ITIME = 2;
   step(3.0, 3.0);
   EXPECT_EQ(summary().find(" ==> Channel Time Step", text.size()), std::string::npos);
+  EXPECT_EQ(summary().find("shortened", text.size()), std::string::npos);
+  EXPECT_FALSE(shown("shortened")) << screen.str();
+  EXPECT_EQ(sol::channel_network.shortened.flow_steps, 2);
 
   SetUp();
   make(0.01);
   f.CELL_CHAN_DEPTH(1) = 0.3;
-  soltest::expect_stop([&] { step(5.0, 5.0); }, "Stopped in chan_flux_manning FLUX>water available", 1);
+  run.ITIME = 1;
+  step(5.0, 5.0);
+  EXPECT_GT(sol::channel_network.shortened.flow_steps, 0);
+  EXPECT_LE(sol::channel_network.shortened.shortest, 0.5 * 10.0 / V);
+  EXPECT_NEAR(channel_water() + sol::channel_network.watershed_exit.vol_out, before, 1e-12 * before);
+
+  SetUp();
+  make(0.01);
+  f.CELL_CHAN_DEPTH(1) = 0.3;
+  soltest::expect_stop(
+      [&] { step(5000.0, 5000.0); },
+      zan::ffmt("(A,1PE10.3,A,1PE10.3,A)",
+                "Stopped in chan_flux_manning FLUX>water available: channel cell 1 (link 1, node 1) cannot pass its "
+                "water in a sub-step above",
+                0.5 * 10.0 / V, " s, a thousandth of the channel step DT_CHAN ( 5.000E+03 s) or less; a DT_CHAN of",
+                5000.0 / std::ceil(5000.0 / (0.5 * 10.0 / V)), " s holds this step"),
+      1);
   EXPECT_TRUE(shown("\n ===> Error Message:\n      time step of the Explicit 1D Channel solver should be reduced!\n"))
       << screen.str();
 }

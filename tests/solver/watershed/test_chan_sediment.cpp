@@ -53,7 +53,7 @@ void sediment_classes(const std::vector<std::pair<double, double>>& bounds, int 
 TEST(ChannelCapacity, EngelundHansenOfTheTrapezoid) {
   soltest::fresh_module_data();
   sediment_classes({{0.0005, 0.0005}}, 1);
-  const sol::ChannelFlow flow = sol::chan_flux_manning(0.3, 0.0, B, D, m, 1.0, n, S, 1.0, 1e6, B + 2 * D * m, 1.0);
+  const sol::ChannelFlow flow = sol::chan_flux_manning(0.3, 0.0, B, D, m, n, S, 1.0, B + 2 * D * m);
   EXPECT_NEAR(flow.R, 0.242230, 1e-6);
   EXPECT_NEAR(flow.V, 0.409604, 1e-6);
   // theta = 0.001 R / (0.0005 1.65) = 0.293613
@@ -90,7 +90,7 @@ struct ChannelSedimentTest : soltest::SolverTest {
   // Every cell still at depth h with the flow of the trapezoid at 0.3 m kept as its own
   // (the capacity of the sediment step) and no discharge.
   void still_cells(double h) {
-    const sol::ChannelFlow flow = sol::chan_flux_manning(0.3, 0.0, B, D, m, 1.0, n, S, 1.0, 1e6, 3.0, 1.0);
+    const sol::ChannelFlow flow = sol::chan_flux_manning(0.3, 0.0, B, D, m, n, S, 1.0, 3.0);
     for (int j = 1; j <= 3; ++j) {
       sol::ChanNodeProp& p = node(j);
       p.q_down = 0.0;

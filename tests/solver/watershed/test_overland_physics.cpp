@@ -8,9 +8,10 @@
 // wave at three cell sizes. Still water on a flat bed; rain on one closed cell with its
 // interception store and a Green-Ampt soil against the ponding time of the soil; an inlet.
 // The stops of a run that has gone wrong: a depth that is no number or beyond what the case
-// holds, the verdict on the run's water at its end, and on the plane made coarse a step past
-// the explicit step's limit, whose depths swing, named a step that holds; rain that comes and
-// goes every step does not stop it.
+// holds (a start high above the lowest bed within it), the verdict on the run's water at its
+// end, and on the plane made coarse a step past the explicit step's limit, whose depths
+// swing, named a step that holds; turns that are not in a row do not add up, and rain that
+// comes and goes every step does not stop it, within the stable step or past it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 
 #include "common/fortran_format.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/run/physical_bounds.hpp"
+#include "solver/watershed/landflow_exp.hpp"
 #include "tests/solver/run/run_fixture.hpp"
 #include "tests/solver/solver_fixture.hpp"
 #include "tests/solver/watershed/overland_case.hpp"
@@ -282,6 +285,41 @@ TEST_F(OverlandPhysicsTest, ADepthBeyondWhatTheCaseHoldsStopsTheRun) {
   }
 }
 
+// A start that holds a pool 15 m deep in one cell of a dry plateau 100 m up (twenty closed
+// squares of 10 m, the pool's level 115 m): the deepest water the case allows is the pool's
+// level over the lowest bed, 15 m, and the pool is within ten times it, with either overland
+// step. (Read from the slot of the water surface, which holds the depth in these runs, the
+// highest level was 15 m, below the lowest bed: the bound fell to ten times 1 m and the pool
+// stopped the run.)
+TEST_F(OverlandPhysicsTest, AStartHighAboveTheLowestBedIsWithinTheBounds) {
+  for (const int solver : {1, 2}) {
+    SCOPED_TRACE(solver);
+    SetUp();
+    wscase::Plane p;
+    p.nx = 20;
+    p.ny = 1;
+    p.dx = 10.0;
+    p.triangles = false;
+    p.exit = false;
+    p.slope = 0.0;
+    p.bed = 100.0;
+    p.rain = 0.0;
+    p.solver = solver;
+    start(p);
+    sol::real_view(sol::pool.rs.WD)(1) = 15.0;
+    // the bounds of the start, as the run driver takes them before the time loop
+    sol::physical_bounds_init(sol::mesh_view(), sol::boundary_table(), sol::int_view(sol::pool.is.cell_type),
+                              sol::real_view(sol::pool.rs.WD), sol::real_view(sol::pool.rs.WSE));
+    EXPECT_DOUBLE_EQ(sol::physical_bounds.highest_level, 115.0);
+    EXPECT_DOUBLE_EQ(sol::deepest_water(sol::boundary_table()), 15.0);
+    EXPECT_TRUE(runs([] { sol::check_overland_state(); })) << stop_message;
+    sol::real_view(sol::pool.rs.WD)(1) = 151.0;
+    EXPECT_FALSE(runs([] { sol::check_overland_state(); }));
+    EXPECT_NE(stop_message.find("Cell 1 holds water 1.510E+02 m deep, more than 1.500E+02 m"), std::string::npos)
+        << stop_message;
+  }
+}
+
 // The verdict at the end of a run on its water: a balance out by a thousandth of the rain or
 // less (here taken from the water the cells hold after twenty steps, as a slow drift leaves
 // it, each step below the sudden stop) passes; one out by more says so, with the numbers and
@@ -384,6 +422,40 @@ TEST_F(OverlandPhysicsTest, AStepPastItsLimitStopsNamingAStepThatHolds) {
         EXPECT_LT(std::abs(q[k] - 0.5 * (q[k - 1] + q[k + 1])), 1e-9 * q[k]) << "step " << k + 1;
       }
     }
+  }
+}
+
+// A cell past its stable step turns when its depth change turns against the change before;
+// three turns in a row stop the run, turns that are not in a row do not add up. One square
+// of 40 m with its free exit under 36 mm/h at steps of 1000 s: at 1 mm the rain fills it, at
+// 20 mm the exit empties it, and both depths are past the stable step. Shallow, deep,
+// shallow: two turns in a row; shallow again: none, the count starts afresh; deep, shallow:
+// two again. (Counted without the fresh start, the fifth step made three and stopped a sound
+// run.) Deep, shallow, deep, shallow from there: three in a row.
+TEST_F(OverlandPhysicsTest, TurnsNotInARowDoNotAddUp) {
+  wscase::Plane p = coarse_plane(false, 0.0, 1000.0);
+  p.nx = p.ny = 1;
+  p.rain = 36.0;
+  start(p);
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::OverlandStep s = sol::overland_step_fields();
+  sol::real_view(sol::pool.rs.CELL_RAIN_INT)(1) = p.intensity();
+  sol::ExplicitSwings w;
+  const double shallow = 0.001, deep = 0.02;
+  const struct {
+    double h;
+    int steps;  // turns in a row after the step
+  } rows[] = {{shallow, 0}, {deep, 1}, {shallow, 2}, {shallow, 0}, {deep, 1}, {shallow, 2}, {deep, 3}};
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    SCOPED_TRACE(k + 1);
+    s.WD(1) = rows[k].h;
+    sol::overland_flux_exp(m, bt, s);
+    const double limit = sol::explicit_stable_step(m, s, w);
+    ASSERT_GT(limit, 0.0);
+    ASSERT_LT(limit, run.DT);  // past the stable step
+    ASSERT_EQ(w.change[0] > 0.0, rows[k].h == shallow) << w.change[0];
+    EXPECT_EQ(w.steps, rows[k].steps);
   }
 }
 
