@@ -3,9 +3,12 @@
 // The cells the top passes become bank cells; those the toe leaves go back to the channel at
 // the toe's elevation, and the line between toe and top is graded straight again.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cmath>
 #include <string>
 
+#include "solver/banks/bank_ground.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/banks/bstem_step.hpp"
 #include "solver/core/bank_data.hpp"
@@ -40,7 +43,10 @@ void advance_top(const MeshView& m, BankNode& r, int id, double J) {
   const auto around = bank_lists.cells(r.beyond_top);
   for (const int c : around)
     if (m.vertex_count(c) != 4)
-      error_stop("Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP", static_cast<long>(around.size()));
+      error_stop("Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP: the top of bank node " +
+                     std::to_string(id) + " moves onto vertex " + std::to_string(r.beyond_top) + ", whose cell " +
+                     std::to_string(c) + " is not a quadrilateral",
+                 static_cast<long>(around.size()));
 
   const double span = distance(m, r.toe_node, r.top_node);
   const double ux = span > 0.0 ? (m.X(r.top_node) - m.X(r.toe_node)) / span : 0.0;
@@ -49,7 +55,10 @@ void advance_top(const MeshView& m, BankNode& r, int id, double J) {
   r.top_node = top;
   const auto faces = bank_lists.faces(top);
   if (faces.size() != 4)
-    error_stop("New TOP node is at mesh boundary! in nsed_bank_fixed_mesh TOPP", static_cast<long>(faces.size()));
+    error_stop("New TOP node is at mesh boundary! in nsed_bank_fixed_mesh TOPP: the top of bank node " +
+                   std::to_string(id) + " moved onto vertex " + std::to_string(top) + ", which has " +
+                   std::to_string(faces.size()) + " faces",
+               static_cast<long>(faces.size()));
 
   double best = least_cosine;
   int beyond = top;
@@ -113,19 +122,62 @@ void regrade(const MeshView& m, const BankNode& r) {
     }
 }
 
+// The deposition zone that receives what node `id` moves: its own (that of the toe line to the
+// next node), the last node of a segment that of the node before it; 0 without one.
+int node_zone(int id) {
+  if (sed.n_bank_deposition <= 0) return 0;
+  int first = 1;
+  for (const int count : bank.bank_seg_nodes) {
+    if (id < first + count) break;
+    first += count;
+  }
+  const int own = bank.bank_node[entry_of(id)].dep_zone;
+  if (own > 0 || id == first) return own;
+  return bank.bank_node[entry_of(id - 1)].dep_zone;
+}
+
+// What node r's jump took from the ground (or gave it) goes to its zone, or to the cells at its
+// new toe (at its old one when the new has none outside the banks).
+void hand_back(const MeshView& m, OneBased<const int> wet, const BankNode& r, int id, std::span<const double> solids) {
+  if (std::all_of(solids.begin(), solids.end(), [](double s) { return s == 0.0; })) return;
+  const int zone = node_zone(id);
+  if (zone > 0) {
+    ground_to_zone(zone, solids);
+    return;
+  }
+  if (ground_to_toe(m, wet, r.toe_node, solids)) return;
+  if (r.prev_toe_vertex > 0 && ground_to_toe(m, wet, r.prev_toe_vertex, solids)) return;
+  error_stop("Stopped in nsed_bank_fixed_mesh: the toe of bank node " + std::to_string(id) + " at vertex " +
+                 std::to_string(r.toe_node) + " has no cell outside the banks with a mobile bed to take what its jump "
+                 "moved",
+             id);
+}
+
 }  // namespace
 
-void bank_fixed_mesh_top(const MeshView& m) {
+void bank_fixed_mesh_top(const MeshView& m, OneBased<const int> wet) {
   if (sed.n_bank_segment < 1) return;
   const int N = static_cast<int>(bank.bank_node.size());
+  std::array<double, max_bank_classes> moved{};
+  const std::span<double> solids(moved.data(), static_cast<std::size_t>(sed.sed_nfract));
   for (int id = 1; id <= N; ++id) {
     BankNode& r = bank.bank_node[entry_of(id)];
     r.toe_retreat_sum += r.toe_retreat;
     r.top_retreat_sum += r.top_retreat < flat_bank_below ? r.toe_retreat : r.top_retreat;
 
     const double dT = distance(m, r.toe_node, r.lateral_nodes[1]);
+    const bool toe_moves = !(r.toe_retreat_sum < jump_share * dT);
+    if (!toe_moves && jump_share * distance(m, r.top_node, r.beyond_top) > r.top_retreat_sum &&
+        r.beyond_top != r.top_node)
+      continue;  // nothing moves
+    // the ground of every cell the jumps and the grading can set: those around the line and
+    // around the vertex beyond its top
+    ground_begin();
+    for (int k = 0; k < r.n_lateral; ++k) ground_add_cells_of(r.lateral_nodes[static_cast<std::size_t>(k)]);
+    ground_add_cells_of(r.beyond_top);
+    ground_snapshot(m);
     bool toe_moved = false;
-    if (!(r.toe_retreat_sum < jump_share * dT)) {
+    if (toe_moves) {
       if (r.n_lateral <= 2) advance_top(m, r, id, distance(m, r.top_node, r.beyond_top));  // the line keeps two vertices
       advance_toe(m, r, dT);
       toe_moved = true;
@@ -138,7 +190,11 @@ void bank_fixed_mesh_top(const MeshView& m) {
       continue;
     }
     regrade(m, r);
+    std::fill(solids.begin(), solids.end(), 0.0);
+    ground_taken(m, 0.0, solids);
+    hand_back(m, wet, r, id, solids);
   }
+  ground_spread_zones(m, wet);
 }
 
 }  // namespace sol

@@ -78,7 +78,10 @@ void bstem_update_cells(int sed_nfract, OneBased<const double> load_took = {});
 
 // Mode 4, after a bank step: toe and top jump to the next vertex along the bank line once 0.6
 // of the spacing has accumulated; bank cells, deposition zones and the ground left behind
-// follow (X, Y, ELEV and CELL_ELEV of m).
-void bank_fixed_mesh_top(const MeshView& m);
+// follow (X, Y, ELEV and CELL_ELEV of m). What a node's jumps and grading take from the ground
+// of the cells around its line (or give it) is the banks' supply: it goes as deposition to the
+// node's deposition zone, or without one to the cells at its new toe (bank_ground.hpp), in the
+// bed exchange of the sub-step, which the bed update then lays; wet is the cells' wet flag.
+void bank_fixed_mesh_top(const MeshView& m, OneBased<const int> wet);
 
 }  // namespace sol

@@ -373,18 +373,19 @@ bool nsed_bstem_share(const MeshView& m, int pass) {
   const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
   bstem_update_cells(sed.sed_nfract, equilibrium ? OneBased<const double>(m.VOL) : OneBased<const double>{});
   if (!equilibrium) bank_cell_transfer(wet, WD);
-  if (sed.n_bank_deposition > 0) {
+  if (sed.n_bank_deposition > 0 && mode == 3) {
     DepositionRule rule;
     rule.CELL_BANK = std::span<const int>(bank.CELL_BANK);
     rule.area_stop = "Stopped in nsed_bstem AREA_DEP";
     bank_deposition_spread(wet, m.VOL, sed.dt_sed_step, rule);
   }
+  // the fixed mesh's jumps hand what they take from the ground to the bed update that follows
+  if (mode == 4 && event) bank_fixed_mesh_top(m, wet);
   return event;
 }
 
 void nsed_bstem_mesh_update(const MeshView& m, bool event) {
   if (run.MOD_BANK_ERO == 3 && event) bank_mesh_remap(m);
-  if (run.MOD_BANK_ERO == 4 && event) bank_fixed_mesh_top(m);
 }
 
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {

@@ -87,11 +87,13 @@ SubstepRates substep_rates(double dt);
 // `pass` of a call without one. Then,
 // at every sub-step, the bank cells of banks that are not flat lose their exchange, the wet
 // bank cells' exchange joins their load (non-equilibrium model) and the deposition zones take
-// their supply. True when a bank step was made.
+// their supply (mode 3). At a bank step of mode 4 toes and tops then step along the fixed mesh,
+// and what they take from the ground goes as deposition into the bed exchange that the
+// sub-step's bed update lays. True when a bank step was made.
 bool nsed_bstem_share(const MeshView& m, int pass);
 
 // After the bed update and a bank step (`event`) of the sub-step: mode 3 relaxes and remaps
-// the moved mesh, mode 4 lets toes and tops step along the fixed mesh.
+// the moved mesh.
 void nsed_bstem_mesh_update(const MeshView& m, bool event);
 
 // Pass `pass` (from 1) of the sub-steps of a call whose interval ends at T [s]: sed_time and
