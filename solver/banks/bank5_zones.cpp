@@ -165,14 +165,19 @@ double vertex_mean_elevation(const MeshView& m, int c) {
   return z / static_cast<double>(m.vertex_count(c));
 }
 
-void book_bank_lowering(const MeshView& m, int c, double drop) {
+void hold_for_release(const MeshView& m, int c, double drop) {
+  int id = bank5_work.strip_cell[entry_of(c)];
+  for (const int v : m.cell_vertices(c))
+    if (id == 0) id = bank5_work.vertex_strip[entry_of(v)];
+  if (id == 0 || drop == 0.0) return;
+  Bank5Zone& z = bank.bank5_zone[entry_of(id)];
   const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
   const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
   const double V = std::abs(m.VOL(c)) * drop;
   for (int k = 1; k <= sed.sed_nfract; ++k) {
     const double solids = P(c, 1, k) * V * S(c, 1, k);
-    budget_bed(k, -solids);
-    budget_bank_supply(k, -solids);
+    z.release_volume[entry_of(k)] += solids;
+    z.volume_left[entry_of(k)] += solids;
   }
 }
 
@@ -193,11 +198,16 @@ void bank5_init(const MeshView& m) {
 
   bank5_work.vertex_dz_sum.assign(static_cast<std::size_t>(m.NVERT), 0.0);
   bank5_work.vertex_weight.assign(static_cast<std::size_t>(m.NVERT), 0.0);
-  bank5_work.retreat_drop.assign(static_cast<std::size_t>(m.NVERT), 0.0);
   bank5_work.cell_flag.assign(static_cast<std::size_t>(m.NCELL), 0);
   bank5_work.strip_cell.assign(static_cast<std::size_t>(m.NCELL), 0);
-  for (const Bank5Zone& z : bank.bank5_zone)
-    for (int i = 1; i <= z.zone_nface - 1; ++i) bank5_work.strip_cell[entry_of(z.zone_cell[entry_of(i)])] = 1;
+  bank5_work.vertex_strip.assign(static_cast<std::size_t>(m.NVERT), 0);
+  for (int s = 1; s <= id; ++s) {
+    const Bank5Zone& z = bank.bank5_zone[entry_of(s)];
+    for (int i = 1; i <= z.zone_nface - 1; ++i) bank5_work.strip_cell[entry_of(z.zone_cell[entry_of(i)])] = s;
+    for (int j = 1; j <= z.zone_nface; ++j)
+      for (const int v : z.face_vertex[entry_of(j)])
+        if (bank5_work.vertex_strip[entry_of(v)] == 0) bank5_work.vertex_strip[entry_of(v)] = s;
+  }
   bank5_work.face_drop.assign(max_strip_faces, 0.0);
 
   if (mode == 5) {
