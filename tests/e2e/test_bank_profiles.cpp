@@ -14,6 +14,7 @@
 
 #include "common/fortran_format.hpp"
 #include "tests/e2e/case_edits.hpp"
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/solver/input/sediment_block_text.hpp"
 
@@ -211,6 +212,58 @@ TEST_F(BankProfileCaseTest, GeneratedBankDataFileServesTheNextRun) {
   EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << screen() << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
   EXPECT_TRUE(fs::exists(dir / "river_reach_Bank_ToeTop_Initial.dat"));
+}
+
+// The fixed mesh (option 4) on the raised floodplain with a bank that the flow scours fast
+// (critical shear 0.5 Pa, erodibility 1e-3 m/(Pa s)): the middle node's toe gathers its 0.6 of
+// the 10 m spacing and jumps one vertex, its line is graded again, and the ground the jump and
+// the grading took goes, without deposition zones, to the cells at the new toe as the banks'
+// supply. Every map's ground change (ERO_DEP over the cells' 100 m2) is then what the budget
+// gives the bed less what the banks supplied, over the solid fraction of the deposits
+// (1600 / 2650): before, the jump's ground went nowhere and the budget read closed. A firm
+// bank that never jumps supplies nothing and its budget closes to round-off.
+TEST_F(BankProfileCaseTest, FixedMeshJumpSuppliesTheGroundItTakes) {
+  struct Row {
+    const char* what;
+    const char* layer;  // the layer line of Bank_Data.in
+    bool jumps;
+  };
+  for (const Row& row : {Row{"a weak bank", "0.5 1e-3 30 15 5000", true}, Row{"a firm bank", "20 1e-7 30 15 5000", false}}) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    prepare(4, 8);
+    raise_floodplain();
+    std::string data = bank_data;
+    replace_record(data, "11 0.4 18000 5 1e-6 30 15 5000\n-4 0.3 19000 6 2e-6 32 16 6000\n",
+                   std::string("11 0.4 18000 ") + row.layer + "\n-4 0.3 19000 " + row.layer + "\n");
+    testsupport::write_file(dir / "Bank_Data.in", data);
+    testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 2700 TIME_INTERVAL = 0.25 /\n");
+    ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::string listing = testsupport::read_file(dir / "river_reach_Bank_ToeTop_Final.dat");
+    EXPECT_EQ(listing.find("6.00000000E+01    2.00000000E+01") != std::string::npos, row.jumps) << listing;
+
+    const std::string summary = testsupport::read_file(dir / "river_reach_OUT.dat");
+    const std::size_t all = summary.find("\n All size classes\n");
+    ASSERT_NE(all, std::string::npos) << summary;
+    const auto figure = [&](const std::string& key) {
+      const std::size_t at = summary.find(key, all);
+      EXPECT_NE(at, std::string::npos) << key;
+      return std::stod(summary.substr(summary.find('=', at) + 1));
+    };
+    const double supplied = figure(" Sediment Volume supplied by Banks (m3)");
+    const double gained = figure(" Sediment Volume gained by the Bed (m3)");
+    const double error = figure(" Sediment Conservation Error in Volume (m3)");
+    EXPECT_EQ(supplied > 1.0, row.jumps) << summary.substr(all);
+    EXPECT_LT(std::abs(error), 1e-8 * std::max(std::abs(gained), 1.0)) << summary.substr(all);
+    // the last map (1.5 h) against the summary; the printed figures carry 5 digits
+    double ground = 0.0;
+    for (const double e : read_map_table(dir / "river_reach_ZANC6.dat").column("ERO_DEP_meter")) ground -= 100.0 * e;
+    const double booked = (gained - supplied) / (1600.0 / 2650.0);
+    EXPECT_NEAR(ground, booked, 1e-4 * std::max({std::abs(supplied), std::abs(gained), 1.0}) / 0.6)
+        << "supplied " << supplied << " gained " << gained;
+    TearDown();
+  }
 }
 
 }  // namespace
