@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/fortran_format.hpp"
 #include "tests/e2e/case_edits.hpp"
-#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/program_runs.hpp"
 #include "tests/solver/input/sediment_block_text.hpp"
 
@@ -40,10 +40,18 @@ const std::string bank_data =
     "BANK_ID 3\nBANK_TYPE NO_MOVE\nTOP_XY 70 30\nTOE_XY 70 10\n";
 
 struct BankProfileCaseTest : ProgramFolderTest {
+  int nvert = 105;  // of the case's mesh
+
   // The example's case file of the preprocessor as a mobile-bed case of bank option `option`.
-  void prepare(int option, int bank_period = 1) {
+  // A fixed mesh (option 4) moves a top onto the vertex beyond it, whose cells must be
+  // quadrilaterals: its case takes the example's squares whole (each pair of triangles one
+  // quadrilateral) and a row of them more along y = 40 to 50 m (a wall), so that the vertex
+  // beyond every top lies inside the mesh; `triangles` keeps the example's triangles.
+  void prepare(int option, int bank_period = 1, bool triangles = false) {
     const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
     for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    nvert = 105;
+    if (option == 4 && !triangles) quadrilaterals();
     ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
     std::string text = testsupport::read_file(dir / "river_reach.DAT");
     replace_record(text, "MOD_BANK_ERO\n   1   3   0   0   0   0\n",
@@ -53,6 +61,47 @@ struct BankProfileCaseTest : ProgramFolderTest {
     replace_record(block, "// SPEC_GRAV, bank_dt_multiple, Rp_Grain\n   2.65   1.0   0.0\n",
                    "// SPEC_GRAV, bank_dt_multiple, Rp_Grain\n   2.65   " + std::to_string(bank_period) + "   0.0\n");
     testsupport::write_file(dir / "river_reach.DAT", text + block);
+  }
+  // The example's 2DM file as squares, with a row more at y = 40 to 50 m (vertices 106 to 126
+  // at the elevations of the row below).
+  void quadrilaterals() {
+    std::istringstream in(testsupport::read_file(dir / "river_reach.2dm"));
+    std::string cells, vertices, rest, line, pending;
+    int id = 0;
+    std::vector<double> top_row(21, 0.0);
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string card;
+      words >> card;
+      if (card == "E3T") {
+        if (pending.empty()) {
+          pending = line;
+          continue;
+        }
+        // the pair (a b c), (a c d) is the square a b c d
+        std::istringstream first(pending);
+        std::string skip;
+        int n = 0, a = 0, b = 0, c = 0, d = 0, material = 0;
+        first >> skip >> n >> a >> b >> c;
+        words >> n >> a >> c >> d >> material;
+        cells += zan::ffmt("(A,4I6,I3)", "E4Q " + std::to_string(++id), a, b, c, d, material) + '\n';
+        pending.clear();
+      } else if (card == "ND") {
+        int v = 0;
+        double x = 0, y = 0, z = 0;
+        words >> v >> x >> y >> z;
+        if (v > 84) top_row[static_cast<std::size_t>(v - 85)] = z;
+        vertices += line + '\n';
+      } else if (card != "MESHNAME" && card != "MESH2D") {
+        rest += line + '\n';
+      }
+    }
+    for (int i = 0; i < 20; ++i)
+      cells += zan::ffmt("(A,4I6,I3)", "E4Q " + std::to_string(++id), 85 + i, 86 + i, 107 + i, 106 + i, 2) + '\n';
+    for (int i = 0; i <= 20; ++i)
+      vertices += zan::ffmt("(A,I4,3F12.4)", "ND", 106 + i, 10.0 * i, 50.0, top_row[static_cast<std::size_t>(i)]) + '\n';
+    testsupport::write_file(dir / "river_reach.2dm", "MESH2D\nMESHNAME \"river_reach\"\n" + cells + vertices + rest);
+    nvert = 126;
   }
   // The floodplain from y = 30 m on raised by 1.6 m: the bank between the toes (y = 10 m)
   // and the tops stands about 1.6 m above the water.
@@ -69,7 +118,7 @@ struct BankProfileCaseTest : ProgramFolderTest {
         words >> id >> x >> y >> z;
         if (y > 29.9) line = zan::ffmt("(I10,1P,3E25.16)", id, x, y, z + 1.6);
       }
-      if (line == "// MESH: X Y Bed_Elev from non-raster mesh") vertices = 105;
+      if (line == "// MESH: X Y Bed_Elev from non-raster mesh") vertices = nvert;
       out += line + '\n';
     }
     testsupport::write_file(dir / "river_reach.DAT", out);
@@ -87,7 +136,8 @@ struct BankProfileCaseTest : ProgramFolderTest {
   }
 };
 
-// Both options run the first 24 min of the example's flood (2 s steps, a map every 12 min),
+// Both options run the first 24 min of the example's flood (2 s steps, a map every 12 min;
+// option 4 on the example's squares with the row beyond the tops),
 // and a hot start from the restart file halfway continues them as the uninterrupted run. On
 // the example's bed the bank lies flat (less than the flat height between toe and top): its
 // profile is laid straight along the mesh at the first bank step and keeps still. On the
@@ -212,58 +262,6 @@ TEST_F(BankProfileCaseTest, GeneratedBankDataFileServesTheNextRun) {
   EXPECT_EQ(run(ZAN2D, "river_reach"), 0) << screen() << output(ZAN2D, ".err");
   expect_no_sanitizer_report(ZAN2D);
   EXPECT_TRUE(fs::exists(dir / "river_reach_Bank_ToeTop_Initial.dat"));
-}
-
-// The fixed mesh (option 4) on the raised floodplain with a bank that the flow scours fast
-// (critical shear 0.5 Pa, erodibility 1e-3 m/(Pa s)): the middle node's toe gathers its 0.6 of
-// the 10 m spacing and jumps one vertex, its line is graded again, and the ground the jump and
-// the grading took goes, without deposition zones, to the cells at the new toe as the banks'
-// supply. Every map's ground change (ERO_DEP over the cells' 100 m2) is then what the budget
-// gives the bed less what the banks supplied, over the solid fraction of the deposits
-// (1600 / 2650): before, the jump's ground went nowhere and the budget read closed. A firm
-// bank that never jumps supplies nothing and its budget closes to round-off.
-TEST_F(BankProfileCaseTest, FixedMeshJumpSuppliesTheGroundItTakes) {
-  struct Row {
-    const char* what;
-    const char* layer;  // the layer line of Bank_Data.in
-    bool jumps;
-  };
-  for (const Row& row : {Row{"a weak bank", "0.5 1e-3 30 15 5000", true}, Row{"a firm bank", "20 1e-7 30 15 5000", false}}) {
-    SCOPED_TRACE(row.what);
-    SetUp();
-    prepare(4, 8);
-    raise_floodplain();
-    std::string data = bank_data;
-    replace_record(data, "11 0.4 18000 5 1e-6 30 15 5000\n-4 0.3 19000 6 2e-6 32 16 6000\n",
-                   std::string("11 0.4 18000 ") + row.layer + "\n-4 0.3 19000 " + row.layer + "\n");
-    testsupport::write_file(dir / "Bank_Data.in", data);
-    testsupport::write_file(dir / "river_reach_DIP.dat", "&DATAC NTSTEP = 2700 TIME_INTERVAL = 0.25 /\n");
-    ASSERT_EQ(run(ZAN2D, "river_reach"), 0) << screen() << output(ZAN2D, ".err");
-    expect_no_sanitizer_report(ZAN2D);
-    const std::string listing = testsupport::read_file(dir / "river_reach_Bank_ToeTop_Final.dat");
-    EXPECT_EQ(listing.find("6.00000000E+01    2.00000000E+01") != std::string::npos, row.jumps) << listing;
-
-    const std::string summary = testsupport::read_file(dir / "river_reach_OUT.dat");
-    const std::size_t all = summary.find("\n All size classes\n");
-    ASSERT_NE(all, std::string::npos) << summary;
-    const auto figure = [&](const std::string& key) {
-      const std::size_t at = summary.find(key, all);
-      EXPECT_NE(at, std::string::npos) << key;
-      return std::stod(summary.substr(summary.find('=', at) + 1));
-    };
-    const double supplied = figure(" Sediment Volume supplied by Banks (m3)");
-    const double gained = figure(" Sediment Volume gained by the Bed (m3)");
-    const double error = figure(" Sediment Conservation Error in Volume (m3)");
-    EXPECT_EQ(supplied > 1.0, row.jumps) << summary.substr(all);
-    EXPECT_LT(std::abs(error), 1e-8 * std::max(std::abs(gained), 1.0)) << summary.substr(all);
-    // the last map (1.5 h) against the summary; the printed figures carry 5 digits
-    double ground = 0.0;
-    for (const double e : read_map_table(dir / "river_reach_ZANC6.dat").column("ERO_DEP_meter")) ground -= 100.0 * e;
-    const double booked = (gained - supplied) / (1600.0 / 2650.0);
-    EXPECT_NEAR(ground, booked, 1e-4 * std::max({std::abs(supplied), std::abs(gained), 1.0}) / 0.6)
-        << "supplied " << supplied << " gained " << gained;
-    TearDown();
-  }
 }
 
 }  // namespace

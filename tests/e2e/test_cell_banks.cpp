@@ -77,8 +77,10 @@ struct CellBankCaseTest : RoundTripTest {
     EXPECT_GT(r.eroded - r.from_bed, 0.01) << "the strips gave some back";
     EXPECT_NEAR(r.from_bed, r.held + r.in_water, 1e-9 * r.eroded)
         << "held " << r.held << " in the water " << r.in_water;
-    // the summary's budget: the bed's gain is what ERO_DEP shows, the banks' supply what the
-    // strips released less what they took (minus what they hold), and the budget closes
+    // the summary's budget: the banks supply the ground their steps took as the strips
+    // release it, the bed gains what the exchange laid, so that the maps' ground change
+    // (ERO_DEP) is the bed's gain less the banks' supply, but for what the strips still hold;
+    // and the budget closes
     const std::string out = summary();
     const auto value = [&out](const std::string& label) {
       const std::size_t block = out.find("\n All size classes\n");
@@ -87,8 +89,8 @@ struct CellBankCaseTest : RoundTripTest {
       return std::stod(out.substr(out.find('=', at) + 1));
     };
     const double bed = value(" Sediment Volume gained by the Bed"), banks = value(" Sediment Volume supplied by Banks");
-    EXPECT_NEAR(bed, -r.from_bed, 1e-4 * r.eroded) << out;  // the summary prints five digits
-    EXPECT_NEAR(banks, -r.held, 1e-4 * r.eroded);
+    EXPECT_GT(banks, 0.01) << out;
+    EXPECT_NEAR(bed - banks, r.held - r.from_bed, 1e-4 * r.eroded) << out;  // the summary prints five digits
     EXPECT_LT(value(" Percentage of above Error relative to the Largest Term"), 1e-4);
   }
 

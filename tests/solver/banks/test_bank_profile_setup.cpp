@@ -196,7 +196,11 @@ TEST_F(BankSetupTest, BanksOutOfOrder) {
   nodes(line);
   banks({1, 2, 4});
   stop = stop_of_init();
-  EXPECT_STREQ(stop.what(), "Stopped in nsed_bank_fixed_mesh TOP Node Error");
+  EXPECT_EQ(std::string(stop.what()),
+            "Stopped in nsed_bank_fixed_mesh TOP Node Error: the top vertex of bank node 1 of bank segment 1 (toe vertex " +
+                std::to_string(g.vertex(2, 1)) + ", top vertex " + std::to_string(g.vertex(0, 1)) +
+                ") lies on the mesh boundary, and a top on a fixed mesh (bank option 4) moves onto the vertex beyond "
+                "it; the top line must lie inside the mesh, with a row of quadrilaterals beyond it");
   EXPECT_EQ(stop.code, g.vertex(0, 1));
   // no node for any bank
   SetUp();
