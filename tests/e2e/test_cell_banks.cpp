@@ -154,5 +154,29 @@ TEST_F(CellBankCaseTest, LinearRetreatBankFallsBelowItsToe) {
   expect_solids_kept();
 }
 
+// Ending nodes one column east of where the strips' rows of cells end: the walk of the first
+// strip runs up its row to the mesh edge without meeting its ending line, and the set-up stops
+// before the first step naming the strip, its segment and its four vertices, and saying what
+// the lines must be.
+TEST_F(CellBankCaseTest, StripThatMissesItsEndingLineIsNamed) {
+  basin = cell_bank_basin(0.0);
+  for (auto& [i, j] : basin.strings[1]) ++i;
+  exact::write_quads_2dm(dir / "bank.2dm", basin);
+  ASSERT_TRUE(run_preprocessor("bank", cell_bank_script("bank", 0.01, 0.005, "6 10", "30 20"), {"--all-options"}))
+      << screen.str() << error.str();
+  EXPECT_NE(run_solver("bank", *this), 0);
+  const exact::Grid g = exact::grid(basin);
+  const auto id = [&](int i, int j) { return std::to_string(g.id(basin, i, j)); };
+  EXPECT_NE(screen.str().find("Stopped in nsed_bank_type5 I_FOUND ICELL#3: strip 1 (node pair 1 of bank segment 1, from "
+                              "beginning-line vertices " +
+                              id(2, 1) + " and " + id(3, 1) + " to ending-line vertices " + id(3, 6) + " and " + id(4, 6) +
+                              ") reaches the face of vertices"),
+            std::string::npos)
+      << screen.str();
+  EXPECT_NE(screen.str().find("the beginning line and the ending line of a bank segment must have the same number of "
+                              "vertices"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2etest
