@@ -122,37 +122,6 @@ void regrade(const MeshView& m, const BankNode& r) {
     }
 }
 
-// The deposition zone that receives what node `id` moves: its own (that of the toe line to the
-// next node), the last node of a segment that of the node before it; 0 without one.
-int node_zone(int id) {
-  if (sed.n_bank_deposition <= 0) return 0;
-  int first = 1;
-  for (const int count : bank.bank_seg_nodes) {
-    if (id < first + count) break;
-    first += count;
-  }
-  const int own = bank.bank_node[entry_of(id)].dep_zone;
-  if (own > 0 || id == first) return own;
-  return bank.bank_node[entry_of(id - 1)].dep_zone;
-}
-
-// What node r's jump took from the ground (or gave it) goes to its zone, or to the cells at its
-// new toe (at its old one when the new has none outside the banks).
-void hand_back(const MeshView& m, OneBased<const int> wet, const BankNode& r, int id, std::span<const double> solids) {
-  if (std::all_of(solids.begin(), solids.end(), [](double s) { return s == 0.0; })) return;
-  const int zone = node_zone(id);
-  if (zone > 0) {
-    ground_to_zone(zone, solids);
-    return;
-  }
-  if (ground_to_toe(m, wet, r.toe_node, solids)) return;
-  if (r.prev_toe_vertex > 0 && ground_to_toe(m, wet, r.prev_toe_vertex, solids)) return;
-  error_stop("Stopped in nsed_bank_fixed_mesh: the toe of bank node " + std::to_string(id) + " at vertex " +
-                 std::to_string(r.toe_node) + " has no cell outside the banks with a mobile bed to take what its jump "
-                 "moved",
-             id);
-}
-
 }  // namespace
 
 void bank_fixed_mesh_top(const MeshView& m, OneBased<const int> wet) {
@@ -190,9 +159,10 @@ void bank_fixed_mesh_top(const MeshView& m, OneBased<const int> wet) {
       continue;
     }
     regrade(m, r);
+    if (!ground_is_booked()) continue;
     std::fill(solids.begin(), solids.end(), 0.0);
-    ground_taken(m, 0.0, solids);
-    hand_back(m, wet, r, id, solids);
+    ground_taken(m, solids);
+    ground_to_node(m, wet, id, solids);
   }
   ground_spread_zones(m, wet);
 }

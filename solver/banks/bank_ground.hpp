@@ -16,20 +16,37 @@
 
 namespace sol {
 
-// The cells of the measure in hand and their beds when it started.
+// The cells of the measure in hand, their beds when it started and what they lost since.
 struct BankGround {
   std::vector<int> cells;          // the cells measured
   std::vector<int> stamp;          // (NCELL) the measure a cell last joined
   int stamp_now = 0;
   std::vector<double> area, bed;   // per measured cell [m2], [m]
+  std::vector<double> lost;        // per measured cell: the bulk it lost [m3] (ground_measure)
+  std::vector<int> owner;          // (NCELL) the moving mesh's bank record a cell belongs to, 0 none
+  std::vector<double> record_solids;  // (bank records, sed_nfract) [m3] what each record's move took
   std::vector<double> zone_solids; // (n_bank_deposition, sed_nfract) [m3] waiting for its zone, class fastest
 };
 inline BankGround bank_ground;
 
-// Sizes the work of a run of ncell cells, nzone deposition zones and nk classes.
-void bank_ground_size(int ncell, int nzone, int nk);
+// False when the banks move over a fixed bed (CHANNEL_METHOD FIXED-BED): the ground they move
+// then reaches no sediment.
+bool ground_is_booked();
 
-// Starts a measure without cells; ground_add adds the cells of a vertex (each cell once).
+// Sizes the work of a run of ncell cells, nzone deposition zones, nk classes and nrecord bank
+// records (nodes or toe records of a moving mesh).
+void bank_ground_size(int ncell, int nzone, int nk, int nrecord = 0);
+
+// The measure of every cell (ground_measure) shared among nrecord bank records as the solids
+// [m3 per class] each took, in record_solids (of record r, from 1): a cell of owner r is r's,
+// the cells of no record are shared by the records that `shares` admits (all without it) in
+// the shares of what they took of their own, alike when none took any. The record of every
+// cell is in owner.
+void ground_share_records(int nrecord, bool (*shares)(int r) = nullptr);
+std::span<double> record_solids(int r);
+
+// Starts a measure without cells; ground_add_cells_of adds the cells of a vertex (each cell
+// once), ground_add_all every cell of the mesh in their order.
 void ground_begin();
 void ground_add_cells_of(int vertex);
 void ground_add_all(const MeshView& m);
@@ -37,11 +54,28 @@ void ground_add_all(const MeshView& m);
 // The area (from the vertices' positions) and bed elevation of every measured cell now.
 void ground_snapshot(const MeshView& m);
 
-// The solids [m3] of each class that the measured cells' ground lost since the snapshot
-// (gained: below 0), in the mix of each cell's active layer, added to `solids`: the ground is
-// area times (bed - datum) [m], so that where the area of the measured cells changed the ground
-// that came in or left stands at the datum.
-void ground_taken(const MeshView& m, double datum, std::span<double> solids);
+// bank_ground.lost: the bulk [m3] every measured cell lost since the snapshot (gained: below
+// 0), its area times its bed above `datum` [m] before less after, so that where a cell's area
+// changed the ground that came in or left stands at the datum. With the positions XO, YO of
+// the snapshot (a measure of every cell), the ground the mesh's edge took in or gave up as its
+// boundary faces moved (the area each swept, at its elevation) is left out of the cell inside
+// it: no bank supplied it, and the sum over the mesh no longer depends on the datum.
+void ground_measure(const MeshView& m, double datum, OneBased<const double> XO = {}, OneBased<const double> YO = {});
+
+// The solids [m3] of each class in `bulk` [m3] of cell c's active layer, added to `solids`.
+void ground_cell_solids(int c, double bulk, std::span<double> solids);
+
+// The solids [m3] of each class that the measured cells lost (ground_measure at datum 0), added
+// to `solids`.
+void ground_taken(const MeshView& m, std::span<double> solids);
+
+// What bank node `id` (of the failure-based banks) took from the ground, `solids` [m3 per
+// class], goes to its deposition zone (that of its toe line to the next node; the last node of
+// a segment that of the node before it), or without one to the cells at its toe (at its
+// previous toe when the toe's cells are all bank cells or of a fixed bed). A node whose toe has
+// no such cell stops the run ("Stopped in nsed_bstem: the toe of bank node ..."). wet is the
+// cells' wet flag.
+void ground_to_node(const MeshView& m, OneBased<const int> wet, int id, std::span<const double> solids);
 
 // `solids` [m3 per class] for zone z (from 1), placed by ground_spread_zones.
 void ground_to_zone(int z, std::span<const double> solids);

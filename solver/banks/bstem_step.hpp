@@ -70,6 +70,16 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
 void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<double> ELEV,
                            OneBased<const double> X_old, OneBased<const double> Y_old);
 
+// Mode 3, at a bank step: the lines move (bstem_retreat_vectors, from the positions it copies
+// into XO, YO first) and the mesh relaxes and remaps its bed (bank_mesh_remap). What the moves
+// and the remap take from the cells' ground (each cell's area times its bed, before less
+// after; the ground the mesh's edge takes in or gives up as it moves left out) is the banks'
+// supply, laid as deposition in the sub-step's bed exchange on each node's deposition zone or,
+// without one, on the cells at its toe (bank_ground.hpp). A cell around a node's line, or
+// beyond its ends, is the first such node's; what the cells away from the lines moved is
+// shared by the nodes in the shares of their own. wet is the cells' wet flag.
+void bstem_move_mesh(const MeshView& m, OneBased<const int> wet, OneBased<double> XO, OneBased<double> YO);
+
 // Modes 3 and 4: no bed exchange in the bank cells on the face of a bank that is not flat. With
 // `load_took` (the cells' areas [m2]) their load has already taken the exchange, as the
 // equilibrium model's does: what it took came from the bank and is booked as the banks' supply
