@@ -140,31 +140,50 @@ void path_of(const MeshView& m, BankNode& r, int id, Direction e) {
   }
 }
 
+// Stop `what` of the toe line from node r to node r + 1, naming both and saying `why`.
+[[noreturn]] void toe_line_stop(const char* what, int r, const std::string& why, long code) {
+  error_stop(fmt::format("{}: the toe line from {} to the next node's toe vertex {} {}", what, node_name(r),
+                         node(r + 1).toe_node, why),
+             code);
+}
+
 // The deposition zone of the toe line from node r to node r + 1: that of the cell beside
 // their shared face that is no bank cell, the face's second cell first.
 int toe_line_zone(const MeshView& m, int r) {
   const int a = node(r).toe_node, b = node(r + 1).toe_node;
+  const auto stop = [r](const char* what, const std::string& why, long code) { toe_line_stop(what, r, why, code); };
   int face = 0;
   const auto faces = bank_lists.faces(a);
   const auto others = bank_lists.neighbours(a);
   for (std::size_t j = 0; j < faces.size(); ++j) {
     if (others[j] != b) continue;
-    if (face != 0) error_stop("Stopped in nsed_bstem IFACE1", face);
+    if (face != 0) stop("Stopped in nsed_bstem IFACE1", fmt::format("has two faces ({} and {})", face, faces[j]), face);
     face = faces[j];
   }
-  if (face == 0) error_stop("Stopped in nsed_bstem IFACE2", a);
+  if (face == 0)
+    stop("Stopped in nsed_bstem IFACE2",
+         "has no face joining the two toe vertices; the toe vertices of neighbouring bank nodes must be joined by a "
+         "mesh face",
+         a);
   const auto zone = [](int c) { return bank.Cell_Bank_Depositon[entry_of(c)]; };
   const auto is_bank = [](int c) { return bank.CELL_BANK[entry_of(c)] == 1; };
+  const std::string in_no_zone =
+      "lies beside cell {}, which is in no deposition zone; the cells beside the toe line on the side away from the "
+      "bank must lie in a deposition zone of the zone file";
   const int c2 = m.cell2(face), c1 = m.cell1(face);
   if (!is_bank(c2)) {
-    if (zone(c2) == 0) error_stop("Stopped in nsed_bstem: IZONE_BANK1", c2);
+    if (zone(c2) == 0) stop("Stopped in nsed_bstem: IZONE_BANK1", fmt::format(fmt::runtime(in_no_zone), c2), c2);
     return zone(c2);
   }
   if (!is_bank(c1)) {
-    if (zone(c1) == 0) error_stop("Stopped in nsed_bstem: IZONE_BANK2", c1);
+    if (zone(c1) == 0) stop("Stopped in nsed_bstem: IZONE_BANK2", fmt::format(fmt::runtime(in_no_zone), c1), c1);
     return zone(c1);
   }
-  error_stop("Stopped in nsed_bstem: IZONE_BANK3", 3);
+  toe_line_stop("Stopped in nsed_bstem: IZONE_BANK3", r,
+                fmt::format("has bank cells on both sides (cells {} and {}), so no cell beside it can take the "
+                            "bank's deposit",
+                            c1, c2),
+                3);
 }
 
 void point_warning(const char* which, double d) {
