@@ -100,6 +100,15 @@ void ground_snapshot(const MeshView& m) {
   }
 }
 
+double ground_snapshot_all(const MeshView& m) {
+  ground_begin();
+  ground_add_all(m);
+  ground_snapshot(m);
+  double datum = m.NCELL > 0 ? m.CELL_ELEV(1) : 0.0;
+  for (int c = 2; c <= m.NCELL; ++c) datum = std::min(datum, m.CELL_ELEV(c));
+  return datum;
+}
+
 void ground_measure(const MeshView& m, double datum, OneBased<const double> XO, OneBased<const double> YO) {
   BankGround& g = bank_ground;
   g.lost.resize(g.cells.size());

@@ -54,6 +54,11 @@ void ground_add_all(const MeshView& m);
 // The area (from the vertices' positions) and bed elevation of every measured cell now.
 void ground_snapshot(const MeshView& m);
 
+// A measure of every cell of the mesh started (ground_add_all, ground_snapshot); the lowest
+// bed [m], the datum to measure the ground above, so that the shares of the records barely
+// depend on how the cells' areas pass from one to the other.
+double ground_snapshot_all(const MeshView& m);
+
 // bank_ground.lost: the bulk [m3] every measured cell lost since the snapshot (gained: below
 // 0), its area times its bed above `datum` [m] before less after, so that where a cell's area
 // changed the ground that came in or left stands at the datum. With the positions XO, YO of

@@ -82,13 +82,7 @@ void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<doub
 void bstem_move_mesh(const MeshView& m, OneBased<const int> wet, OneBased<double> XO, OneBased<double> YO) {
   std::copy(m.X.all().begin(), m.X.all().end(), XO.all().begin());
   std::copy(m.Y.all().begin(), m.Y.all().end(), YO.all().begin());
-  ground_begin();
-  ground_add_all(m);
-  ground_snapshot(m);
-  // the ground above the lowest bed: the shares of the nodes barely depend on how the cells'
-  // areas pass from one to the other
-  double datum = m.NCELL > 0 ? m.CELL_ELEV(1) : 0.0;
-  for (int c = 2; c <= m.NCELL; ++c) datum = std::min(datum, m.CELL_ELEV(c));
+  const double datum = ground_snapshot_all(m);
   bstem_retreat_vectors(m.X, m.Y, m.ELEV, XO, YO);
   bank_mesh_remap(m);
   if (!ground_is_booked()) return;

@@ -81,16 +81,6 @@ void remesh_check(const MeshView& m, OneBased<const double> XO, OneBased<const d
   run.mesh_moved = 1;  // the free vertices moved
 }
 
-// The start of the ground's measure of a sub-step: every cell, above the lowest bed.
-double ground_before(const MeshView& m) {
-  ground_begin();
-  ground_add_all(m);
-  ground_snapshot(m);
-  double datum = m.NCELL > 0 ? m.CELL_ELEV(1) : 0.0;
-  for (int c = 2; c <= m.NCELL; ++c) datum = std::min(datum, m.CELL_ELEV(c));
-  return datum;
-}
-
 // What the moves and the remesh of the sub-step took from the ground (bank_ground.hpp), as the
 // solids of each moving record (record_solids): a cell at a vertex of a moving record's line is
 // the first such record's, the cells of none are shared by the moving records. The line
@@ -234,7 +224,7 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
   if (run.MOD_BANK_ERO != 2 && run.MOD_BANK_ERO != 3)
     error_stop("Stopped in nsed_bank_erosion MOD_BANK_ERO", run.MOD_BANK_ERO);
   const bool measured = run.MOD_BANK_ERO == 2 && !bank_ground.stamp.empty();
-  const double datum = measured ? ground_before(m) : 0.0;
+  const double datum = measured ? ground_snapshot_all(m) : 0.0;
   if (run.MOD_BANK_ERO == 2) {
     int moved = 0;
     for (const BankSegment& s : bank.bank_segment) {
