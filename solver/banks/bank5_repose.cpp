@@ -140,12 +140,11 @@ void lower_cell_bed(int c, double drop, double dt) {
   if (W > 1e-15 * dt && n > 1) thin_layer_two(c, drop);
 }
 
-// The fall [m] of cell c in this bank step: the mean of its vertices' drops, less, when
-// `sweep_only`, what the linear retreat gave them (mode 5 counts the retreat by its area).
-double cell_drop(const MeshView& m, int c, bool sweep_only) {
+// The fall [m] of cell c in this bank step: the mean of its vertices' drops (the linear
+// retreat's at the toe face and the sweep's).
+double cell_drop(const MeshView& m, int c) {
   double d = 0.0;
-  for (const int v : m.cell_vertices(c))
-    d += at(bank5_work.vertex_dz_sum, v) - (sweep_only ? at(bank5_work.retreat_drop, v) : 0.0);
+  for (const int v : m.cell_vertices(c)) d += at(bank5_work.vertex_dz_sum, v);
   return d / static_cast<double>(m.vertex_count(c));
 }
 
@@ -170,7 +169,7 @@ void count_outside_cells(const MeshView& m, Bank5Zone& z) {
         char& counted = bank5_work.cell_flag[entry_of(c)];
         if (bank5_work.strip_cell[entry_of(c)] || counted) continue;
         counted = 1;
-        count_cell(m, z, c, cell_drop(m, c, false));
+        count_cell(m, z, c, cell_drop(m, c));
       }
     }
 }
@@ -182,10 +181,7 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
   const bool retreat_mode = run.MOD_BANK_ERO == 5;
   std::vector<double>& dz = bank5_work.vertex_dz_sum;
   std::vector<double>& weight = bank5_work.vertex_weight;
-  if (retreat_mode) {  // mode 5 goes on from the toe drops of the linear retreat
-    for (std::size_t v = 0; v < dz.size(); ++v)
-      bank5_work.retreat_drop[v] = weight[v] > tiny ? dz[v] / weight[v] : 0.0;
-  } else {
+  if (!retreat_mode) {  // mode 5 goes on from the toe drops of the linear retreat
     std::fill(dz.begin(), dz.end(), 0.0);
     std::fill(weight.begin(), weight.end(), 0.0);
   }
@@ -193,14 +189,13 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
 
   apply_vertex_drops(m);
   // every cell that fell counts once, in the strip it belongs to or in the first strip whose
-  // vertex it shares, so that the strips hand back all the bed lost; mode 5 leaves out what
-  // the retreat's own area has counted
+  // vertex it shares, so that the strips hand back all the ground their drops took
   std::fill(bank5_work.cell_flag.begin(), bank5_work.cell_flag.end(), 0);  // cells of no strip counted
   for (Bank5Zone& z : bank.bank5_zone) {
-    if (!retreat_mode) std::fill(z.eroded_volume.begin(), z.eroded_volume.end(), 0.0);
+    std::fill(z.eroded_volume.begin(), z.eroded_volume.end(), 0.0);
     for (int i = 1; i <= z.zone_nface - 1; ++i) {
       const int c = z.zone_cell[entry_of(i)];
-      count_cell(m, z, c, cell_drop(m, c, retreat_mode));
+      count_cell(m, z, c, cell_drop(m, c));
     }
     count_outside_cells(m, z);
   }
@@ -209,11 +204,10 @@ void nsed_bank_type5(const MeshView& m, OneBased<const double> WD, double dt) {
   flag_dropped_cells(m);
   for (int c = 1; c <= m.NCELL; ++c) {
     if (!bank5_work.cell_flag[entry_of(c)]) continue;
-    const double drop = cell_drop(m, c, false);
+    const double drop = cell_drop(m, c);
     m.CELL_ELEV(c) -= drop;
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0) type5_stop("Fixed-Elevation cell is eroded as bank cell", c);
     sed.ero_dep[entry_of(c)] += drop;
-    book_bank_lowering(m, c, drop);
     if (drop > 0.0) lower_cell_bed(c, drop, dt);
   }
 }
@@ -238,8 +232,10 @@ void bank5_volume_release(const MeshView& m, OneBased<const int> wet, OneBased<c
     }
     if (!(S > 0.0)) continue;  // a dry strip keeps its share
     for (int k = 1; k <= sed.sed_nfract; ++k) {
-      const double V = std::min(share * z.release_volume[entry_of(k)], z.volume_left[entry_of(k)]);
-      if (!(V > 0.0)) continue;
+      // a period that gave ground back (a grading that raised cells) takes it as it hands out
+      const double r = share * z.release_volume[entry_of(k)], left = z.volume_left[entry_of(k)];
+      const double V = r >= 0.0 ? std::min(r, left) : std::max(r, left);
+      if (V == 0.0 || (V > 0.0) != (left > 0.0)) continue;
       z.volume_left[entry_of(k)] -= V;
       for (int i = 1; i <= z.zone_nface - 1; ++i) {
         const int c = z.zone_cell[entry_of(i)];

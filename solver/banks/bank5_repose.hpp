@@ -25,8 +25,8 @@ struct BankFlow {
 // with layers takes them from layer 2, which goes when thinner than 1 mm and lets the layers
 // below move up). eroded_volume of a strip: the area times the drop times P_bed
 // bed_solid_fraction of the active layer of its cells and of the cells of no strip that fall
-// first with its vertices; mode 5 adds it to the retreat's, leaving out the drop the retreat
-// gave (counted by its area). Stops: more
+// first with its vertices, the linear retreat's drop at the toe face (mode 5) included: the
+// ground the bank step took. Stops: more
 // than 30 classes ("Stopped in nsed_bank_type5 NF>30"), a lowered fixed-elevation cell or
 // any lowering with erodible rock ("... Fixed-Elevation cell is eroded as bank cell", the
 // cell), cohesive types ("... cohesive sediment is not ready", their number).

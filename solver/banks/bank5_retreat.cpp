@@ -65,8 +65,6 @@ void bank5_linear_retreat(const MeshView& m) {
     error_stop("Stopped in nsed_bank_type5 NF>30 Linear_Retreat", sed.sed_nfract);
   std::fill(bank5_work.vertex_dz_sum.begin(), bank5_work.vertex_dz_sum.end(), 0.0);
   std::fill(bank5_work.vertex_weight.begin(), bank5_work.vertex_weight.end(), 0.0);
-  const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
-  const Table3<const double> Sf = cell_layer_class(std::as_const(sed.bed_solid_fraction));
   for (Bank5Zone& z : bank.bank5_zone) {
     z.toe_retreat = z.top_retreat = 0.0;
     std::fill(z.eroded_volume.begin(), z.eroded_volume.end(), 0.0);
@@ -81,7 +79,6 @@ void bank5_linear_retreat(const MeshView& m) {
     const double v = z.zone_toe_dz;
     const double Q = strip_face_length(m, z, t);
     const double S = strip_width(m, z, t - 1, t);
-    const double U = strip_face_length(m, z, p);
     const double F = top.z - toe.z;
     const double V = std::tan(z.angle_dry);
     const double Y = R + v / V;
@@ -90,14 +87,12 @@ void bank5_linear_retreat(const MeshView& m) {
       continue;
     }
     const double w = std::max(2.0 / Q, least_weight);
-    double X = 0.0, d = 0.0, A = 0.0;
+    double X = 0.0, d = 0.0;
     if (!(v > 0.0)) {
       X = ((S - R) * V + D) / 2.0 * Y / (F + (S / 2.0 - R) * V);
       z.toe_retreat = R;
-      // a toe raised by deposits (v < 0) can give X below R and an area below 0: the bank
-      // neither rises nor takes solids back without a source
+      // a toe raised by deposits (v < 0) can give X below R: the toe face does not rise
       d = std::max(V * (X - R), 0.0);
-      A = std::max((R * (v + D) + v * D / V) / 2.0, 0.0);
     } else {
       const double G = Y * (v + D);
       X = G / 2.0 / (F + v);
@@ -109,13 +104,9 @@ void bank5_linear_retreat(const MeshView& m) {
         z.toe_retreat = 0.0;
         d = V * X;
       }
-      A = (v * R + D * D * Y / (v + D)) / 2.0;
     }
     z.top_retreat = X;
     add_face_drop(z, t, d, w);
-    const int c1 = z.zone_cell[entry_of(t)], c2 = z.zone_cell[entry_of(p - 1)];
-    for (int k = 1; k <= sed.sed_nfract; ++k)
-      z.eroded_volume[entry_of(k)] += (P(c1, 1, k) + P(c2, 1, k)) * (Q + U) / 8.0 * A * (Sf(c1, 1, k) + Sf(c2, 1, k));
   }
 }
 
@@ -147,7 +138,7 @@ void bank_fixed_mesh_update(const MeshView& m) {
       const double old = m.CELL_ELEV(c);
       m.CELL_ELEV(c) = strip_face(m, z, t).z;
       sed.ero_dep[entry_of(c)] += old - m.CELL_ELEV(c);
-      book_bank_lowering(m, c, old - m.CELL_ELEV(c));
+      hold_for_release(m, c, old - m.CELL_ELEV(c));
       bank.CELL_BANK[entry_of(c)] = 0;
       ++z.toe_position;
       z.toe_retreat_sum -= L1;
@@ -173,11 +164,11 @@ void bank_fixed_mesh_update(const MeshView& m) {
     if (!bank5_work.cell_flag[entry_of(c)]) continue;
     const double zc = vertex_mean_elevation(m, c);
     const double drop = std::max(m.CELL_ELEV(c) - zc, 0.0);
-    m.CELL_ELEV(c) = zc;
     if (sed.nlay[entry_of(c)] == -1 || sed.mod_bedrock > 0)
       error_stop("Stopped in nsed_bank_fixed_mesh Fixed-Elevation cell is eroded as bank cell", c);
+    hold_for_release(m, c, m.CELL_ELEV(c) - zc);
+    m.CELL_ELEV(c) = zc;
     sed.ero_dep[entry_of(c)] += drop;
-    book_bank_lowering(m, c, drop);
   }
 }
 

@@ -18,18 +18,19 @@ void bank5_toe_erosion(const BankFlow& flow, OneBased<const double> CELL_ELEV, d
 // The bank step of a strip whose toe was wet for T > 0 with a mean depth D above WD_MIN and
 // whose top is inside the strip: the toe erodes R = erodibility T max(tau / Tau_cri - 1, 0),
 // the toe and top retreat by the bank's shape (angle_dry, height F between the top and toe
-// faces; a bank lower than FLAT_BANK_HEIGHT keeps no top retreat of its own), the toe face
-// drops and eroded_volume holds the bank's length times the eroded area times the cells'
-// mean fraction and packing. Other strips keep no retreat and no volume.
+// faces; a bank lower than FLAT_BANK_HEIGHT keeps no top retreat of its own) and the toe face
+// drops (the sweep that follows counts the ground the drop takes in eroded_volume). Other
+// strips keep no retreat; every strip's eroded_volume starts at 0.
 void bank5_linear_retreat(const MeshView& m);
 
 // After the bed of a sub-step with a bank step: the retreats add to their sums; a toe sum of
 // 0.6 times the first bank cell's width moves the toe one cell (the face above takes the toe
 // face's elevations, the cell the toe's, and leaves the bank), a top sum of 0.6 times the
 // width of the cell beyond the top moves the top (the cell joins the bank); then the faces
-// between are regraded to the straight line from toe to top, never raised. Stops on a
-// lowered fixed-elevation cell or with erodible rock ("Stopped in nsed_bank_fixed_mesh
-// Fixed-Elevation cell is eroded as bank cell", the cell).
+// between are regraded to the straight line from toe to top, never raised. What the moves and
+// the grading take from the cells' ground (or give it) joins what the strips release in the
+// current bank period. Stops on a lowered fixed-elevation cell or with erodible rock
+// ("Stopped in nsed_bank_fixed_mesh Fixed-Elevation cell is eroded as bank cell", the cell).
 void bank_fixed_mesh_update(const MeshView& m);
 
 // The bank step of modes 5 and 6 at a sub-step of dt: the linear retreat (mode 5), the

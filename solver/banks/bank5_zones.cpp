@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
@@ -25,6 +27,24 @@ constexpr double tiny_distance = 1e-20;           // [m]
 constexpr double tiny_weight = 1e-20;             // [1/m] a vertex without a drop; also [m] a drop of none
 
 [[noreturn]] void strip_stop(const char* what, long code) { error_stop(std::string("Stopped in nsed_bank_type5 ") + what, code); }
+
+// What the two lines of a segment must be, said by every stop of the walk across them.
+constexpr const char* strip_lines_must_be =
+    "; the beginning line and the ending line of a bank segment must have the same number of vertices, node j "
+    "of one facing node j of the other, with one row of quadrilateral cells between the face joining nodes j "
+    "and j+1 of the beginning line and the face joining those of the ending line";
+
+// A stop of the walk of strip `id` (node pair j of segment `segment`, between the beginning-
+// line vertices B, B2 and the ending-line vertices A, A2) that says where and why.
+struct StripWalk {
+  int id = 0, segment = 0, pair = 0, B = 0, B2 = 0, A = 0, A2 = 0;
+  [[noreturn]] void stop(const char* what, const std::string& why, long code) const {
+    error_stop(fmt::format("Stopped in nsed_bank_type5 {}: strip {} (node pair {} of bank segment {}, from beginning-line "
+                           "vertices {} and {} to ending-line vertices {} and {}) {}{}",
+                           what, id, pair, segment, B, B2, A, A2, why, strip_lines_must_be),
+               code);
+  }
+};
 
 bool on_face(const MeshView& m, int f, int a, int b) {
   const int p = m.vertex1(f), q = m.vertex2(f);
@@ -49,14 +69,14 @@ int along_cell(const MeshView& m, int c, int from, int not_this) {
   return 0;
 }
 
-// Walks strip `id` (its number, for the stops) from the face joining B and B' to the one
-// joining A and A'.
-void walk_strip(const MeshView& m, Bank5Zone& z, int id, int B, int B2, int A, int A2, int node_index) {
+// Walks strip w.id from the face joining B and B' to the one joining A and A'.
+void walk_strip(const MeshView& m, Bank5Zone& z, const StripWalk& w, int node_index) {
+  const int id = w.id, B = w.B, B2 = w.B2, A = w.A, A2 = w.A2;
   const std::span<const int> faces = bank_lists.faces(B), ends = bank_lists.neighbours(B);
   int f = 0;
   for (std::size_t i = 0; i < faces.size() && f == 0; ++i)
     if (ends[i] == B2) f = faces[i];
-  if (f == 0) strip_stop("I_FOUND IVTX", node_index);
+  if (f == 0) w.stop("I_FOUND IVTX", "has no face joining its two beginning-line vertices", node_index);
 
   double ux = m.X(A) - m.X(B), uy = m.Y(A) - m.Y(B);
   const double len = std::hypot(ux, uy);
@@ -78,20 +98,27 @@ void walk_strip(const MeshView& m, Bank5Zone& z, int id, int B, int B2, int A, i
   };
   const int c1 = m.cell1(f), c2 = m.cell2(f);
   const bool side1 = towards_end(c1), side2 = c2 != c1 && towards_end(c2);
-  if (side1 && side2) strip_stop("I_FOUND CELL#1", id);
-  if (!side1 && !side2) strip_stop("I_FOUND CELL#2", id);
+  if (side1 && side2) w.stop("I_FOUND CELL#1", "has both cells of its first face on the side of the ending line", id);
+  if (!side1 && !side2)
+    w.stop("I_FOUND CELL#2",
+           "has no cell of its first face on the side of the ending line (the face is on the mesh boundary, or the "
+           "ending line lies on its other side)",
+           id);
   int cell = side1 ? c1 : c2;
 
   z.zone_face[0] = f;
   z.face_vertex[0] = {B, B2};
   int nface = 1;
   while (!on_face(m, f, A, A2)) {
-    if (nface >= max_strip_faces) strip_stop("no. of cells along a bank exceeds 100", id);
+    if (nface >= max_strip_faces) strip_stop("no. of cells along a bank exceeds 100", id);  // as the report says
     z.zone_cell[static_cast<std::size_t>(nface - 1)] = cell;
     int g = 0;
     for (int s = m.first_slot(cell); s <= m.last_slot(cell) && g == 0; ++s)
       if (m.LCLFC2(s) != f && !shares_vertex(m, f, m.LCLFC2(s))) g = m.LCLFC2(s);
-    if (g == 0) strip_stop("I_FOUND IFACE#2", id);
+    if (g == 0)
+      w.stop("I_FOUND IFACE#2",
+             fmt::format("reaches cell {}, which has no face opposite the face it entered by (not a quadrilateral)", cell),
+             id);
     const std::array<int, 2> prev = z.face_vertex[static_cast<std::size_t>(nface - 1)];
     const int first = along_cell(m, cell, prev[0], prev[1]);
     std::array<int, 2> pair = {m.vertex1(g), m.vertex2(g)};
@@ -102,7 +129,11 @@ void walk_strip(const MeshView& m, Bank5Zone& z, int id, int B, int B2, int A, i
     f = g;
     if (on_face(m, f, A, A2)) break;
     const int a = m.cell1(f), b = m.cell2(f);
-    if (a == b || (a != cell && b != cell)) strip_stop("I_FOUND ICELL#3", id);  // the mesh edge, or a lost cell
+    if (a == b || (a != cell && b != cell))  // the mesh edge, or a lost cell
+      w.stop("I_FOUND ICELL#3",
+             fmt::format("reaches the face of vertices {} and {} on the mesh boundary before the ending line", m.vertex1(f),
+                         m.vertex2(f)),
+             id);
     cell = a == cell ? b : a;
   }
   z.zone_nface = nface;
@@ -165,39 +196,52 @@ double vertex_mean_elevation(const MeshView& m, int c) {
   return z / static_cast<double>(m.vertex_count(c));
 }
 
-void book_bank_lowering(const MeshView& m, int c, double drop) {
+void hold_for_release(const MeshView& m, int c, double drop) {
+  int id = bank5_work.strip_cell[entry_of(c)];
+  for (const int v : m.cell_vertices(c))
+    if (id == 0) id = bank5_work.vertex_strip[entry_of(v)];
+  if (id == 0 || drop == 0.0) return;
+  Bank5Zone& z = bank.bank5_zone[entry_of(id)];
   const Table3<const double> P = cell_layer_class(std::as_const(sed.P_bed));
   const Table3<const double> S = cell_layer_class(std::as_const(sed.bed_solid_fraction));
   const double V = std::abs(m.VOL(c)) * drop;
   for (int k = 1; k <= sed.sed_nfract; ++k) {
     const double solids = P(c, 1, k) * V * S(c, 1, k);
-    budget_bed(k, -solids);
-    budget_bank_supply(k, -solids);
+    z.release_volume[entry_of(k)] += solids;
+    z.volume_left[entry_of(k)] += solids;
   }
 }
 
 void bank5_init(const MeshView& m) {
   bank_vertex_lists(m, bank_lists);
   const int mode = run.MOD_BANK_ERO;
-  int id = 0, first_node = 0;
+  int id = 0, first_node = 0, segment = 0;
   for (const int n : bank.bank_seg_nodes) {
+    ++segment;
     for (int j = 1; j <= n - 1; ++j) {
       const std::size_t b = static_cast<std::size_t>(first_node + j - 1);
       Bank5Zone& z = bank.bank5_zone[static_cast<std::size_t>(id)];
       ++id;
-      walk_strip(m, z, id, bank.bank5_toe_id[b], bank.bank5_toe_id[b + 1], bank.bank5_top_id[b],
-                 bank.bank5_top_id[b + 1], first_node + j);
+      walk_strip(m, z,
+                 StripWalk{id, segment, j, bank.bank5_toe_id[b], bank.bank5_toe_id[b + 1], bank.bank5_top_id[b],
+                           bank.bank5_top_id[b + 1]},
+                 first_node + j);
     }
     first_node += n;
   }
 
   bank5_work.vertex_dz_sum.assign(static_cast<std::size_t>(m.NVERT), 0.0);
   bank5_work.vertex_weight.assign(static_cast<std::size_t>(m.NVERT), 0.0);
-  bank5_work.retreat_drop.assign(static_cast<std::size_t>(m.NVERT), 0.0);
   bank5_work.cell_flag.assign(static_cast<std::size_t>(m.NCELL), 0);
   bank5_work.strip_cell.assign(static_cast<std::size_t>(m.NCELL), 0);
-  for (const Bank5Zone& z : bank.bank5_zone)
-    for (int i = 1; i <= z.zone_nface - 1; ++i) bank5_work.strip_cell[entry_of(z.zone_cell[entry_of(i)])] = 1;
+  bank5_work.vertex_strip.assign(static_cast<std::size_t>(m.NVERT), 0);
+  for (int s = 1; s <= id; ++s) {
+    const Bank5Zone& z = bank.bank5_zone[entry_of(s)];
+    for (int i = 1; i <= z.zone_nface - 1; ++i) bank5_work.strip_cell[entry_of(z.zone_cell[entry_of(i)])] = s;
+    for (int j = 1; j <= z.zone_nface; ++j)
+      for (const int v : z.face_vertex[entry_of(j)])
+        if (bank5_work.vertex_strip[entry_of(v)] == 0) bank5_work.vertex_strip[entry_of(v)] = s;
+  }
   bank5_work.face_drop.assign(max_strip_faces, 0.0);
 
   if (mode == 5) {

@@ -14,10 +14,10 @@ namespace sol {
 struct Bank5Work {
   std::vector<double> vertex_dz_sum;  // (NVERT) weighted drops, then the drop of each vertex [m]
   std::vector<double> vertex_weight;  // (NVERT) weights of the drops [1/m]
-  std::vector<double> retreat_drop;   // (NVERT) mode 5: drop the linear retreat gave each vertex [m]
   std::vector<char> cell_flag;        // (NCELL) 1: a vertex of the cell dropped (1: counted, while the
                                       // eroded volumes count the cells of no strip)
-  std::vector<char> strip_cell;       // (NCELL) 1: a cell of a strip
+  std::vector<int> strip_cell;        // (NCELL) the strip (from 1) a cell belongs to, 0 none
+  std::vector<int> vertex_strip;      // (NVERT) the first strip whose faces hold a vertex, 0 none
   std::vector<double> face_drop;      // (max_strip_faces) drop of each face of a strip in a sweep [m]
 };
 inline Bank5Work bank5_work;
@@ -42,11 +42,11 @@ void flag_dropped_cells(const MeshView& m);
 // Mean bed elevation of the vertices of cell c [m].
 double vertex_mean_elevation(const MeshView& m, int c);
 
-// A bank step lowered cell c by `drop` [m] outside the bed exchange (its ERO_DEP grows by it):
-// the solids of its active layer over that drop, per class, leave the bed's gain of the
-// sediment budget and go to the strips, whose supply is what they release less what they
-// took. Called before the active layer changes.
-void book_bank_lowering(const MeshView& m, int c, double drop);
+// A bank step lowered cell c by `drop` [m] (raised: below 0) outside the bed exchange, after
+// the strips counted what their bank step eroded: the solids of its active layer over that
+// drop, per class, join what the strip of the cell (or of its first vertex on a strip) releases
+// in the current bank period, so that the strips hand back all the ground they took.
+void hold_for_release(const MeshView& m, int c, double drop);
 
 // The strips of every segment: segment s of n nodes gives n - 1 strips, the one between node
 // pairs j and j+1 walked from the face joining the beginning-line nodes j and j+1 to the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "solver/banks/bank_ground.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -117,6 +118,7 @@ void bank_erosion_init(const MeshView& m, const BoundaryTable& bt) {
   bank.cell_marker.assign(static_cast<std::size_t>(m.NCELL), 0);
   if (bank.VERT_BANK.size() != static_cast<std::size_t>(m.NVERT)) bank.VERT_BANK.assign(static_cast<std::size_t>(m.NVERT), 0);
   bank_vertex_lists(m, bank_lists);
+  bank_ground_size(m.NCELL, 0, sed.sed_nfract, static_cast<int>(bank.bank_segment.size()));
   mark_boundary_vertices(m, bt);
 
   std::vector<BankSegment>& records = bank.bank_segment;

@@ -3,9 +3,12 @@
 // The cells the top passes become bank cells; those the toe leaves go back to the channel at
 // the toe's elevation, and the line between toe and top is graded straight again.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cmath>
 #include <string>
 
+#include "solver/banks/bank_ground.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/banks/bstem_step.hpp"
 #include "solver/core/bank_data.hpp"
@@ -40,7 +43,10 @@ void advance_top(const MeshView& m, BankNode& r, int id, double J) {
   const auto around = bank_lists.cells(r.beyond_top);
   for (const int c : around)
     if (m.vertex_count(c) != 4)
-      error_stop("Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP", static_cast<long>(around.size()));
+      error_stop("Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP: the top of bank node " +
+                     std::to_string(id) + " moves onto vertex " + std::to_string(r.beyond_top) + ", whose cell " +
+                     std::to_string(c) + " is not a quadrilateral",
+                 static_cast<long>(around.size()));
 
   const double span = distance(m, r.toe_node, r.top_node);
   const double ux = span > 0.0 ? (m.X(r.top_node) - m.X(r.toe_node)) / span : 0.0;
@@ -49,7 +55,10 @@ void advance_top(const MeshView& m, BankNode& r, int id, double J) {
   r.top_node = top;
   const auto faces = bank_lists.faces(top);
   if (faces.size() != 4)
-    error_stop("New TOP node is at mesh boundary! in nsed_bank_fixed_mesh TOPP", static_cast<long>(faces.size()));
+    error_stop("New TOP node is at mesh boundary! in nsed_bank_fixed_mesh TOPP: the top of bank node " +
+                   std::to_string(id) + " moved onto vertex " + std::to_string(top) + ", which has " +
+                   std::to_string(faces.size()) + " faces",
+               static_cast<long>(faces.size()));
 
   double best = least_cosine;
   int beyond = top;
@@ -115,17 +124,29 @@ void regrade(const MeshView& m, const BankNode& r) {
 
 }  // namespace
 
-void bank_fixed_mesh_top(const MeshView& m) {
+void bank_fixed_mesh_top(const MeshView& m, OneBased<const int> wet) {
   if (sed.n_bank_segment < 1) return;
   const int N = static_cast<int>(bank.bank_node.size());
+  std::array<double, max_bank_classes> moved{};
+  const std::span<double> solids(moved.data(), static_cast<std::size_t>(sed.sed_nfract));
   for (int id = 1; id <= N; ++id) {
     BankNode& r = bank.bank_node[entry_of(id)];
     r.toe_retreat_sum += r.toe_retreat;
     r.top_retreat_sum += r.top_retreat < flat_bank_below ? r.toe_retreat : r.top_retreat;
 
     const double dT = distance(m, r.toe_node, r.lateral_nodes[1]);
+    const bool toe_moves = !(r.toe_retreat_sum < jump_share * dT);
+    if (!toe_moves && jump_share * distance(m, r.top_node, r.beyond_top) > r.top_retreat_sum &&
+        r.beyond_top != r.top_node)
+      continue;  // nothing moves
+    // the ground of every cell the jumps and the grading can set: those around the line and
+    // around the vertex beyond its top
+    ground_begin();
+    for (int k = 0; k < r.n_lateral; ++k) ground_add_cells_of(r.lateral_nodes[static_cast<std::size_t>(k)]);
+    ground_add_cells_of(r.beyond_top);
+    ground_snapshot(m);
     bool toe_moved = false;
-    if (!(r.toe_retreat_sum < jump_share * dT)) {
+    if (toe_moves) {
       if (r.n_lateral <= 2) advance_top(m, r, id, distance(m, r.top_node, r.beyond_top));  // the line keeps two vertices
       advance_toe(m, r, dT);
       toe_moved = true;
@@ -138,7 +159,12 @@ void bank_fixed_mesh_top(const MeshView& m) {
       continue;
     }
     regrade(m, r);
+    if (!ground_is_booked()) continue;
+    std::fill(solids.begin(), solids.end(), 0.0);
+    ground_taken(m, solids);
+    ground_to_node(m, wet, id, solids);
   }
+  ground_spread_zones(m, wet);
 }
 
 }  // namespace sol

@@ -2,6 +2,7 @@
 #include "solver/banks/bank_mesh_remap.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "solver/core/bank_data.hpp"
 #include "solver/core/error_stop.hpp"
@@ -18,7 +19,32 @@ constexpr double no_value = -1e10, no_value_below = -9.0e9;
 
 bool relaxed(int code) { return code == 0 || code == 3; }
 
-// One sweep in increasing vertex number, in place; the square root of its residual sum.
+constexpr double straight = 1e-6;  // sine of the angle below which two boundary faces are one line
+
+// The direction [unit] along which boundary vertex v of an inlet or exit may slide: that of
+// the straight line its two boundary faces make at the reference positions; none (0, 0) at a
+// corner, where it keeps its place.
+std::pair<double, double> boundary_line(const MeshView& m, const RemapFields& f, int v) {
+  double tx[2] = {0, 0}, ty[2] = {0, 0};
+  int n = 0;
+  for (const int face : f.lists->faces(v)) {
+    if (m.cell1(face) != m.cell2(face)) continue;  // an inner face
+    if (n == 2) return {0.0, 0.0};
+    const int a = m.vertex1(face), b = m.vertex2(face);
+    const double dx = f.xr(b) - f.xr(a), dy = f.yr(b) - f.yr(a), L = std::hypot(dx, dy);
+    if (!(L > 0.0)) return {0.0, 0.0};
+    tx[n] = dx / L;
+    ty[n] = dy / L;
+    ++n;
+  }
+  if (n != 2 || std::abs(tx[0] * ty[1] - ty[0] * tx[1]) > straight) return {0.0, 0.0};
+  return {tx[0], ty[0]};
+}
+
+// One sweep in increasing vertex number, in place; the square root of its residual sum. A
+// vertex of an inlet or exit slides along its boundary only, so that the mesh's edge keeps its
+// place and the mesh its area: a boundary drawn in or out would take in or give up ground and
+// water that no bank moved.
 double sweep(const MeshView& m, const RemapFields& f) {
   const std::vector<double>& k = *f.face_stiffness;
   double residual = 0.0;
@@ -34,6 +60,15 @@ double sweep(const MeshView& m, const RemapFields& f) {
     }
     if (!(Sw > 0.0)) continue;  // a vertex without faces has nothing to follow
     const double dx = keep * f.SCR2(v) + pull * Sx / Sw, dy = keep * f.SCR3(v) + pull * Sy / Sw;
+    if (f.VERT_BANK[entry_of(v)] == 3) {  // along the boundary only, the residual too
+      const auto [tx, ty] = boundary_line(m, f, v);
+      const double along = dx * tx + dy * ty;
+      f.SCR2(v) = along * tx;
+      f.SCR3(v) = along * ty;
+      const double r = (dx * Sw - Sx) * tx + (dy * Sw - Sy) * ty;
+      residual += r * r;
+      continue;
+    }
     f.SCR2(v) = dx;
     f.SCR3(v) = dy;
     residual += (dx * Sw - Sx) * (dx * Sw - Sx) + (dy * Sw - Sy) * (dy * Sw - Sy);

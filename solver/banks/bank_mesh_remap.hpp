@@ -3,7 +3,10 @@
 // free vertices (VERT_BANK 0, and 3 on inlet and exit faces) take, sweep after sweep in
 // increasing number, 0.05 of their own displacement from the reference and 0.95 of the
 // weighted mean of their neighbours', until the sweep residual falls below 0.01 of the
-// first (at most 1000 sweeps; none after a first sweep that found nothing to move). Every
+// first (at most 1000 sweeps; none after a first sweep that found nothing to move). A vertex
+// of an inlet or exit keeps to its boundary: it takes the part of that displacement along
+// the straight line of its two boundary faces (its residual likewise), and at a corner it
+// keeps its place, so that the mesh's edge and area stay. Every
 // other vertex keeps its displacement. The free interior vertices (code 0) then take the bed
 // elevation found at their new position in their old cells (the mesh at XO, YO; a vertex of
 // one cell with the margin 0.001), or keep theirs when none holds it; the cells that are not

@@ -15,6 +15,7 @@
 
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
+#include "solver/banks/bank_ground.hpp"
 #include "solver/banks/bank_profiles.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
@@ -95,7 +96,26 @@ int best_neighbour(const MeshView& m, int v, Direction e, double& best) {
   return found;
 }
 
-void path_of(const MeshView& m, BankNode& r, Direction e) {
+// Node r by its place: "bank node j of bank segment s (toe vertex T, top vertex P)".
+std::string node_name(int r) {
+  int segment = 0, first = 0;
+  for (const int count : bank.bank_seg_nodes) {
+    ++segment;
+    if (r <= first + count) break;
+    first += count;
+  }
+  const BankNode& n = node(r);
+  return fmt::format("bank node {} of bank segment {} (toe vertex {}, top vertex {})", r - first, segment, n.toe_node,
+                     n.top_node);
+}
+
+// What the bank lines of a segment must be, said by every stop of the walks across them.
+constexpr const char* lines_must_be =
+    "; the toe line and the top line of a segment must have the same number of vertices, node j of one facing node j "
+    "of the other, and the mesh vertices from each toe to its top must form one row of faces, each step leading "
+    "towards the top (at most 50 vertices)";
+
+void path_of(const MeshView& m, BankNode& r, int id, Direction e) {
   r.n_lateral = 1;
   r.lateral_nodes[0] = r.toe_node;
   bank.VERT_BANK[entry_of(r.toe_node)] = path_vertex;
@@ -103,39 +123,67 @@ void path_of(const MeshView& m, BankNode& r, Direction e) {
   int v = r.toe_node;
   while (v != r.top_node) {
     double best = 0.0;
+    const int from = v;
     v = best_neighbour(m, v, e, best);
-    if (best < lowest_cosine || r.n_lateral >= max_lateral_nodes)
-      error_stop("Stopped in nsed_bstem BSTEM_INIT DD_SAVE#2", r.n_lateral);
+    if (best < lowest_cosine)
+      error_stop(fmt::format("Stopped in nsed_bstem BSTEM_INIT DD_SAVE#2: the path of {} reaches vertex {} after {} "
+                             "vertices, and no neighbour of it leads towards the top{}",
+                             node_name(id), from, r.n_lateral, lines_must_be),
+                 r.n_lateral);
+    if (r.n_lateral >= max_lateral_nodes)
+      error_stop(fmt::format("Stopped in nsed_bstem BSTEM_INIT DD_SAVE#2: the path of {} holds {} vertices at vertex {} "
+                             "without reaching the top{}",
+                             node_name(id), r.n_lateral, from, lines_must_be),
+                 r.n_lateral);
     r.lateral_nodes[static_cast<std::size_t>(r.n_lateral++)] = v;
     bank.VERT_BANK[entry_of(v)] = path_vertex;
   }
+}
+
+// Stop `what` of the toe line from node r to node r + 1, naming both and saying `why`.
+[[noreturn]] void toe_line_stop(const char* what, int r, const std::string& why, long code) {
+  error_stop(fmt::format("{}: the toe line from {} to the next node's toe vertex {} {}", what, node_name(r),
+                         node(r + 1).toe_node, why),
+             code);
 }
 
 // The deposition zone of the toe line from node r to node r + 1: that of the cell beside
 // their shared face that is no bank cell, the face's second cell first.
 int toe_line_zone(const MeshView& m, int r) {
   const int a = node(r).toe_node, b = node(r + 1).toe_node;
+  const auto stop = [r](const char* what, const std::string& why, long code) { toe_line_stop(what, r, why, code); };
   int face = 0;
   const auto faces = bank_lists.faces(a);
   const auto others = bank_lists.neighbours(a);
   for (std::size_t j = 0; j < faces.size(); ++j) {
     if (others[j] != b) continue;
-    if (face != 0) error_stop("Stopped in nsed_bstem IFACE1", face);
+    if (face != 0) stop("Stopped in nsed_bstem IFACE1", fmt::format("has two faces ({} and {})", face, faces[j]), face);
     face = faces[j];
   }
-  if (face == 0) error_stop("Stopped in nsed_bstem IFACE2", a);
+  if (face == 0)
+    stop("Stopped in nsed_bstem IFACE2",
+         "has no face joining the two toe vertices; the toe vertices of neighbouring bank nodes must be joined by a "
+         "mesh face",
+         a);
   const auto zone = [](int c) { return bank.Cell_Bank_Depositon[entry_of(c)]; };
   const auto is_bank = [](int c) { return bank.CELL_BANK[entry_of(c)] == 1; };
+  const std::string in_no_zone =
+      "lies beside cell {}, which is in no deposition zone; the cells beside the toe line on the side away from the "
+      "bank must lie in a deposition zone of the zone file";
   const int c2 = m.cell2(face), c1 = m.cell1(face);
   if (!is_bank(c2)) {
-    if (zone(c2) == 0) error_stop("Stopped in nsed_bstem: IZONE_BANK1", c2);
+    if (zone(c2) == 0) stop("Stopped in nsed_bstem: IZONE_BANK1", fmt::format(fmt::runtime(in_no_zone), c2), c2);
     return zone(c2);
   }
   if (!is_bank(c1)) {
-    if (zone(c1) == 0) error_stop("Stopped in nsed_bstem: IZONE_BANK2", c1);
+    if (zone(c1) == 0) stop("Stopped in nsed_bstem: IZONE_BANK2", fmt::format(fmt::runtime(in_no_zone), c1), c1);
     return zone(c1);
   }
-  error_stop("Stopped in nsed_bstem: IZONE_BANK3", 3);
+  toe_line_stop("Stopped in nsed_bstem: IZONE_BANK3", r,
+                fmt::format("has bank cells on both sides (cells {} and {}), so no cell beside it can take the "
+                            "bank's deposit",
+                            c1, c2),
+                3);
 }
 
 void point_warning(const char* which, double d) {
@@ -224,6 +272,33 @@ void bank_intervals() {
   }
 }
 
+// On a fixed mesh (bank option 4) a top moves onto the vertex beyond it, whose cells must be
+// quadrilaterals: a mesh that cannot give this is refused before the first step rather than
+// at the first top that must move.
+void refuse_fixed_mesh_tops(const MeshView& m) {
+  const int N = static_cast<int>(bank.bank_node.size());
+  for (int id = 1; id <= N; ++id) {
+    const BankNode& r = node(id);
+    const int v = r.beyond_top;
+    if (v == r.top_node)
+      error_stop(fmt::format("Stopped in nsed_bank_fixed_mesh TOP Node Error: the top vertex of {} lies on the mesh "
+                             "boundary, and a top on a fixed mesh (bank option 4) moves onto the vertex beyond it; "
+                             "the top line must lie inside the mesh, with a row of quadrilaterals beyond it",
+                             node_name(id)),
+                 r.top_node);
+    std::string others;
+    for (const int c : bank_lists.cells(v))
+      if (m.vertex_count(c) != 4) others += (others.empty() ? "" : ", ") + std::to_string(c);
+    if (!others.empty())
+      error_stop(fmt::format("Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP: the top of {} "
+                             "moves onto vertex {}, and its cells {} are not quadrilaterals; bank option 4 needs "
+                             "quadrilateral cells around the vertices beyond the bank tops (on a triangle mesh use "
+                             "bank option 3, which moves the mesh)",
+                             node_name(id), v, others),
+                 static_cast<long>(bank_lists.cells(v).size()));
+  }
+}
+
 }  // namespace
 
 void bstem_init(const MeshView& m, const BoundaryTable& bt) {
@@ -244,20 +319,35 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
   refuse_open_boundaries(open_row, bt, false);
   for (BankNode& r : bank.bank_node)
     if (bank.VERT_BANK[entry_of(r.top_node)] > 1) r.beyond_top = r.top_node;
-  for (BankNode& r : bank.bank_node) {
+  const int N = static_cast<int>(bank.bank_node.size());
+  for (int id = 1; id <= N; ++id) {
+    BankNode& r = node(id);
+    if (r.toe_node == r.top_node)
+      error_stop(fmt::format("Stopped in nsed_bstem BANK_INIT DD_SAVE: {} has one vertex for its toe and its top{}",
+                             node_name(id), lines_must_be),
+                 9);
     const Direction e = unit(m, r.toe_node, r.top_node);
     double best = 0.0;
     if (r.beyond_top != r.top_node) {
       r.beyond_top = best_neighbour(m, r.top_node, e, best);
-      if (best < lowest_cosine) error_stop("Stopped in nsed_bstem BANK_INIT DD_SAVE", 9);
+      if (best < lowest_cosine)
+        error_stop(fmt::format("Stopped in nsed_bstem BANK_INIT DD_SAVE: no vertex lies beyond the top vertex of {} in "
+                               "the direction from its toe to its top{}",
+                               node_name(id), lines_must_be),
+                   9);
     }
     r.beyond_toe = best_neighbour(m, r.toe_node, {-e.x, -e.y}, best);
-    if (best < lowest_cosine) error_stop("Stopped in nsed_bstem BANK_INIT DD_SAVE", 9);
+    if (best < lowest_cosine)
+      error_stop(fmt::format("Stopped in nsed_bstem BANK_INIT DD_SAVE: no vertex lies before the toe vertex of {} in "
+                             "the direction from its top to its toe{}",
+                             node_name(id), lines_must_be),
+                 9);
   }
   // the cells all of whose vertices lie on paths are bank cells
   std::vector<char> on_path(static_cast<std::size_t>(m.NVERT), 0);
-  for (BankNode& r : bank.bank_node) {
-    path_of(m, r, unit(m, r.toe_node, r.top_node));
+  for (int id = 1; id <= N; ++id) {
+    BankNode& r = node(id);
+    path_of(m, r, id, unit(m, r.toe_node, r.top_node));
     for (int j = 0; j < r.n_lateral; ++j) on_path[entry_of(r.lateral_nodes[static_cast<std::size_t>(j)])] = 1;
   }
   refuse_open_boundaries(open_row, bt, true);
@@ -278,11 +368,10 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
     bank.deposition_supply.assign(nz * static_cast<std::size_t>(sed.sed_nfract), 0.0);
     bank.zone_area.assign(nz, 0.0);
   }
+  bank_ground_size(m.NCELL, sed.n_bank_deposition, sed.sed_nfract, static_cast<int>(bank.bank_node.size()));
   if (run.USER[11] == 1) bank_data_generator(m);
   // a fixed mesh moves the top onto the vertex beyond it, which a boundary top does not have
-  if (run.MOD_BANK_ERO == 4)
-    for (const BankNode& r : bank.bank_node)
-      if (r.beyond_top == r.top_node) error_stop("Stopped in nsed_bank_fixed_mesh TOP Node Error", r.top_node);
+  if (run.MOD_BANK_ERO == 4) refuse_fixed_mesh_tops(m);
   refuse_far_points(m);
   match_banks(m);
   if (bank_profiles.N_PROF <= 1) error_stop("Stopped in nsed_bstem BANK_TOTAL", bank_profiles.N_PROF);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "solver/banks/bank_deposition.hpp"
@@ -130,6 +132,18 @@ void bank_type_one_init(const MeshView& m) {
   // the rates of a bank are placed on a bank node: without one they would be lost
   if (bank.bank_node.empty())
     error_stop("Stopped in bank_type_one: the user-supplied banks lie on no bank segment", s.n_bank_type1);
+  // the banks' sediment reaches the river only through the deposition zones: without them it
+  // would be lost (a supply of nothing booked for rates the modeller gave)
+  if (s.n_bank_deposition <= 0) {
+    std::string banks;
+    for (int b = 1; b <= s.n_bank_type1; ++b)
+      banks += fmt::format("{}{} at ({:.6g}, {:.6g})", b == 1 ? " " : ", ", b, bank.bank1_toe_x[entry_of(b)],
+                           bank.bank1_toe_y[entry_of(b)]);
+    error_stop("Stopped in bank_type_one: the user-supplied banks" + banks +
+                   " have no deposition zone to take their sediment; bank option 1 needs the 2DM file of the bank "
+                   "deposition zones, whose cells along every bank line carry zone ids 1, 2, ...",
+               s.n_bank_type1);
+  }
   match_banks(m);
   if (s.n_bank_type1 < 2) error_stop("Stopped in bank_type_one BANK_TOTAL", s.n_bank_type1);
   set_intervals();

@@ -25,7 +25,8 @@ namespace sol {
 // banks; code their number), "Stopped in bank_type_one BANK_TOTAL I" (a node before its
 // interval: the banks run against the line; code the node), "Stopped in bank_type_one
 // BANK_TOTAL KK" (a segment beyond the last bank; code the bank that is missing), and a stop
-// naming the missing bank segments when the banks have no bank node to lie on.
+// naming the missing bank segments when the banks have no bank node to lie on, and one naming
+// the banks when the case has no deposition zone to take their sediment.
 void bank_type_one_init(const MeshView& m);
 
 // One sub-step of t_s [s] (the sub-step's end) and length dt_s [s]: every bank's rates at

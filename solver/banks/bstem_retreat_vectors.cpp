@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/banks/bank_ground.hpp"
+#include "solver/banks/bank_mesh_remap.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/banks/bstem_step.hpp"
 #include "solver/core/bank_data.hpp"
@@ -75,6 +77,33 @@ void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<doub
       Y(N) = Y_old(N) + u.y + f * (v.y - u.y);
     }
   }
+}
+
+void bstem_move_mesh(const MeshView& m, OneBased<const int> wet, OneBased<double> XO, OneBased<double> YO) {
+  std::copy(m.X.all().begin(), m.X.all().end(), XO.all().begin());
+  std::copy(m.Y.all().begin(), m.Y.all().end(), YO.all().begin());
+  const double datum = ground_snapshot_all(m);
+  bstem_retreat_vectors(m.X, m.Y, m.ELEV, XO, YO);
+  bank_mesh_remap(m);
+  if (!ground_is_booked()) return;
+
+  // every cell around a node's line, and beyond its ends, is the first such node's
+  const int N = static_cast<int>(bank.bank_node.size());
+  std::fill(bank_ground.owner.begin(), bank_ground.owner.end(), 0);
+  for (int id = 1; id <= N; ++id) {
+    const BankNode& r = bank.bank_node[entry_of(id)];
+    const auto own = [id](int v) {
+      for (const int c : bank_lists.cells(v))
+        if (bank_ground.owner[entry_of(c)] == 0) bank_ground.owner[entry_of(c)] = id;
+    };
+    for (int k = 0; k < r.n_lateral; ++k) own(r.lateral_nodes[static_cast<std::size_t>(k)]);
+    own(r.beyond_top);
+    own(r.beyond_toe);
+  }
+  ground_measure(m, datum, XO, YO);
+  ground_share_records(N);
+  for (int id = 1; id <= N; ++id) ground_to_node(m, wet, id, record_solids(id));
+  ground_spread_zones(m, wet);
 }
 
 void bstem_update_cells(int sed_nfract, OneBased<const double> load_took) {

@@ -70,6 +70,16 @@ void bstem_step(OneBased<const double> X, OneBased<const double> Y, OneBased<con
 void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<double> ELEV,
                            OneBased<const double> X_old, OneBased<const double> Y_old);
 
+// Mode 3, at a bank step: the lines move (bstem_retreat_vectors, from the positions it copies
+// into XO, YO first) and the mesh relaxes and remaps its bed (bank_mesh_remap). What the moves
+// and the remap take from the cells' ground (each cell's area times its bed, before less
+// after; the ground the mesh's edge takes in or gives up as it moves left out) is the banks'
+// supply, laid as deposition in the sub-step's bed exchange on each node's deposition zone or,
+// without one, on the cells at its toe (bank_ground.hpp). A cell around a node's line, or
+// beyond its ends, is the first such node's; what the cells away from the lines moved is
+// shared by the nodes in the shares of their own. wet is the cells' wet flag.
+void bstem_move_mesh(const MeshView& m, OneBased<const int> wet, OneBased<double> XO, OneBased<double> YO);
+
 // Modes 3 and 4: no bed exchange in the bank cells on the face of a bank that is not flat. With
 // `load_took` (the cells' areas [m2]) their load has already taken the exchange, as the
 // equilibrium model's does: what it took came from the bank and is booked as the banks' supply
@@ -78,7 +88,10 @@ void bstem_update_cells(int sed_nfract, OneBased<const double> load_took = {});
 
 // Mode 4, after a bank step: toe and top jump to the next vertex along the bank line once 0.6
 // of the spacing has accumulated; bank cells, deposition zones and the ground left behind
-// follow (X, Y, ELEV and CELL_ELEV of m).
-void bank_fixed_mesh_top(const MeshView& m);
+// follow (X, Y, ELEV and CELL_ELEV of m). What a node's jumps and grading take from the ground
+// of the cells around its line (or give it) is the banks' supply: it goes as deposition to the
+// node's deposition zone, or without one to the cells at its new toe (bank_ground.hpp), in the
+// bed exchange of the sub-step, which the bed update then lays; wet is the cells' wet flag.
+void bank_fixed_mesh_top(const MeshView& m, OneBased<const int> wet);
 
 }  // namespace sol

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "solver/banks/bank_ground.hpp"
 #include "solver/banks/bank_mesh_remap.hpp"
 #include "solver/banks/bank_vertex_lists.hpp"
 #include "solver/core/bank_data.hpp"
@@ -21,6 +22,7 @@ namespace sol {
 namespace {
 
 bool wet_toe(const BankSegment& s) { return s.toe_wse >= bank_flagged_below; }
+bool moving_record(int r) { return wet_toe(bank.bank_segment[entry_of(r)]); }
 
 int line_node(const BankSegment& s, int k) { return s.line_nodes[static_cast<std::size_t>(k)]; }
 
@@ -58,32 +60,6 @@ void for_line_cells(const BankSegment& s, int last, F f) {
     }
 }
 
-// The bed the moved lines swept: a cell at a moved line vertex changed its area at its bed
-// elevation, less bed where the high ground behind a retreating face shrinks than where the
-// low ground before it grows. Each cell's change goes in equal shares to the moving records
-// whose lines hold one of its vertices.
-void swept_volumes(const MeshView& m, OneBased<double> XO, OneBased<double> YO) {
-  MeshView before = m;
-  before.X = XO;
-  before.Y = YO;
-  for (int c = 1; c <= m.NCELL; ++c) bank.cell_records[entry_of(c)] = 0;
-  for (BankSegment& s : bank.bank_segment) {
-    s.swept_volume = 0.0;
-    if (wet_toe(s)) for_line_cells(s, s.n_line - 1, [](int c) { ++bank.cell_records[entry_of(c)]; });
-  }
-  for (BankSegment& s : bank.bank_segment) {
-    if (!wet_toe(s)) continue;
-    // a top on the mesh's edge (nothing beyond it) moves the edge: the cells' areas then change
-    // by the ground that came into or left the mesh there, at the top's elevation, which no
-    // bank supplied
-    const double z_top = s.top_out == s.top_node_IDs ? m.ELEV(s.top_node_IDs) : 0.0;
-    for_line_cells(s, s.n_line - 1, [&](int c) {
-      const double grown = cell_centroid(m, c).area - cell_centroid(before, c).area;
-      s.swept_volume -= grown * (m.CELL_ELEV(c) - z_top) / bank.cell_records[entry_of(c)];
-    });
-  }
-}
-
 // Step of the remesh clock at TIME: relaxes once when whole intervals have passed.
 void remesh_check(const MeshView& m, OneBased<const double> XO, OneBased<const double> YO, OneBased<double> SCR2,
                   OneBased<double> SCR3, double TIME) {
@@ -103,6 +79,53 @@ void remesh_check(const MeshView& m, OneBased<const double> XO, OneBased<const d
                                  std::span<const double>(bank.x_ref), std::span<const double>(bank.y_ref), SCR2,
                                  SCR3, &bank.face_stiffness});
   run.mesh_moved = 1;  // the free vertices moved
+}
+
+// What the moves and the remesh of the sub-step took from the ground (bank_ground.hpp), as the
+// solids of each moving record (record_solids): a cell at a vertex of a moving record's line is
+// the first such record's, the cells of none are shared by the moving records. The line
+// vertices' drops (SCR1) lower the cells around them in the bed update that follows: a bank
+// cell by its exchange, which the bed's gain counts, the other cells by ground the move takes,
+// counted here. When no record moved (a remesh while every toe is dry) the cells that the
+// remesh changed take back what it took from them, as deposition in their exchange, booked as
+// the banks' supply.
+void ground_after(const MeshView& m, double datum, OneBased<const double> XO, OneBased<const double> YO,
+                  OneBased<const double> SCR1) {
+  std::fill(bank_ground.owner.begin(), bank_ground.owner.end(), 0);
+  int moving = 0;
+  for (std::size_t r = 0; r < bank.bank_segment.size(); ++r) {
+    const BankSegment& s = bank.bank_segment[r];
+    if (!wet_toe(s)) continue;
+    ++moving;
+    for (int n = 0; n < s.n_line; ++n)
+      for (const int c : bank_lists.cells(line_node(s, n)))
+        if (bank_ground.owner[entry_of(c)] == 0) bank_ground.owner[entry_of(c)] = static_cast<int>(r) + 1;
+  }
+  ground_measure(m, datum, XO, YO);
+  if (moving > 0) {
+    for (std::size_t j = 0; j < bank_ground.cells.size(); ++j) {
+      const int c = bank_ground.cells[j];
+      if (bank.CELL_BANK[entry_of(c)] == 1) continue;
+      double drop = 0.0;
+      for (const int v : m.cell_vertices(c)) drop += SCR1(v);
+      if (drop != 0.0) bank_ground.lost[j] += std::abs(cell_centroid(m, c).area) * drop / m.vertex_count(c);
+    }
+    ground_share_records(static_cast<int>(bank.bank_segment.size()), moving_record);
+    return;
+  }
+  std::array<double, 50> solids{};
+  const std::span<double> k_solids(solids.data(), static_cast<std::size_t>(sed.sed_nfract));
+  const Table2<double> E = cell_class(sed.bed_exchange);
+  for (std::size_t j = 0; j < bank_ground.cells.size(); ++j) {
+    const int c = bank_ground.cells[j];
+    if (bank_ground.lost[j] == 0.0 || !(m.VOL(c) > 0.0)) continue;
+    std::fill(k_solids.begin(), k_solids.end(), 0.0);
+    ground_cell_solids(c, bank_ground.lost[j], k_solids);
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      E(c, k) -= k_solids[entry_of(k)] / m.VOL(c);
+      budget_bank_supply(k, k_solids[entry_of(k)]);
+    }
+  }
 }
 
 }  // namespace
@@ -200,6 +223,8 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
   }
   if (run.MOD_BANK_ERO != 2 && run.MOD_BANK_ERO != 3)
     error_stop("Stopped in nsed_bank_erosion MOD_BANK_ERO", run.MOD_BANK_ERO);
+  const bool measured = run.MOD_BANK_ERO == 2 && !bank_ground.stamp.empty();
+  const double datum = measured ? ground_snapshot_all(m) : 0.0;
   if (run.MOD_BANK_ERO == 2) {
     int moved = 0;
     for (const BankSegment& s : bank.bank_segment) {
@@ -236,7 +261,6 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
       }
     }
     run.mesh_moved = moved;
-    if (!bank.cell_records.empty()) swept_volumes(m, XO, YO);
   }
   if (run.IPRT > 2) {
     prt_array(m.X.all(), "new X in NSED_BANK_EROSION");
@@ -244,6 +268,7 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
     prt_array(SCR1.all().first(static_cast<std::size_t>(m.NVERT)), "new DZ in NSED_BANK_EROSION");
   }
   remesh_check(m, XO, YO, SCR2, SCR3, TIME);
+  if (measured) ground_after(m, datum, XO, YO, SCR1);
 }
 
 void bank_cell_exchange_update(const MeshView& m, OneBased<const double> SCR1) {
@@ -279,9 +304,12 @@ void bank_material_to_load(const MeshView& m, OneBased<const int> wet, OneBased<
   for (int c = 1; c <= m.NCELL; ++c) bank.cell_records[entry_of(c)] = 0;
   for (const BankSegment& s : bank.bank_segment)
     if (wet_toe(s)) for_line_cells(s, s.n_line - 1, [](int c) { ++bank.cell_records[entry_of(c)]; });
-  for (const BankSegment& s : bank.bank_segment) {
+  const bool measured = !bank_ground.stamp.empty();
+  for (std::size_t r = 0; r < bank.bank_segment.size(); ++r) {
+    const BankSegment& s = bank.bank_segment[r];
     if (!wet_toe(s)) continue;
-    for (int k = 1; k <= nk; ++k) pool_k[entry_of(k)] = s.swept_volume * s.bank_composition[entry_of(k)];
+    const std::span<const double> took = measured ? record_solids(static_cast<int>(r) + 1) : std::span<const double>{};
+    for (int k = 1; k <= nk; ++k) pool_k[entry_of(k)] = measured ? took[entry_of(k)] : 0.0;
     for_line_cells(s, s.n_line - 1, [&](int c) {
       if (bank.CELL_BANK[entry_of(c)] != 1 || wet(c) > 0) return;
       for (int k = 1; k <= nk; ++k) pool_k[entry_of(k)] += E(c, k) * m.VOL(c) / bank.cell_records[entry_of(c)];
@@ -298,9 +326,10 @@ void bank_material_to_load(const MeshView& m, OneBased<const int> wet, OneBased<
       if (wet(c) <= 0) return;
       for (int k = 1; k <= nk; ++k) delivery(c, k) += pool_k[entry_of(k)] * WD(c) / water;
     });
-    // the swept bed left the mesh with the moved faces: only the banks supplied it (the dry
+    // the ground the moves took left the mesh's cells: only the banks supplied it (the dry
     // bank cells' solids left the bed through its exchange, which the bed's gain counts)
-    for (int k = 1; k <= nk; ++k) budget_bank_supply(k, s.swept_volume * s.bank_composition[entry_of(k)]);
+    if (measured)
+      for (int k = 1; k <= nk; ++k) budget_bank_supply(k, took[entry_of(k)]);
   }
   // a wet bank cell's load takes what its bed gives; a dry one keeps the load it laid
   for (int c = 1; c <= m.NCELL; ++c) {

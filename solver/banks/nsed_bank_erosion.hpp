@@ -36,12 +36,17 @@ RetreatMove bank_section_move(const RetreatSection& s);
 void bank_toe_exchange_spread(const MeshView& m, OneBased<const int> wet, OneBased<double> SCR1);
 
 // Moves the lines of the wet-toe records from the positions XO, YO that it takes first,
-// leaves each vertex's drop in SCR1 (NVERT) and each record's swept bulk in swept_volume
-// (when the set-up has sized the bank material's work), sets run.mesh_moved, and at TIME checks the
+// leaves each vertex's drop in SCR1 (NVERT), sets run.mesh_moved, and at TIME checks the
 // remesh clock: the first call starts it (and every call after a remesh takes the reference
 // positions x_ref, y_ref); when whole intervals have passed it advances by them, relaxes and
 // remaps once (mesh_moved 1). An interval of 0 or less never remeshes. SCR2, SCR3 (NVERT)
-// are work. Stops "Stopped in nsed_bank_erosion MOD_BANK_ERO" (the mode) unless 2 or 3.
+// are work. When the set-up has sized the ground's measure (bank_ground.hpp), what the moves
+// and the remesh took from the cells' ground (each cell's area times its bed, before less
+// after; what the mesh's edge takes in or gives up left out) is each moving record's, in
+// record_solids: a cell at a vertex of a moving record's line is the first such record's, the
+// other cells' change is shared by the moving records; when none moved, the cells a remesh
+// changed take back what it took from them as deposition, booked as the banks' supply. Stops
+// "Stopped in nsed_bank_erosion MOD_BANK_ERO" (the mode) unless 2 or 3.
 void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<double> XO, OneBased<double> YO,
                        OneBased<double> SCR1, OneBased<double> SCR2, OneBased<double> SCR3, double TIME);
 
@@ -49,11 +54,11 @@ void nsed_bank_erosion(const MeshView& m, OneBased<const int> wet, OneBased<doub
 // classes of its active layer as volumes of solids.
 void bank_cell_exchange_update(const MeshView& m, OneBased<const double> SCR1);
 
-// The bank's material into the load, after the move: each moving record's swept bulk (times
-// its bank composition) and the solids of the dry bank cells at its line (shared among the
-// records there) go to the load of the wet cells at the submerged part of its line, by their
-// water volume; a growing bank takes from that load, and from the bed below where the load
-// falls short. A wet bank cell's load takes the change of its own exchange since the load
+// The bank's material into the load, after the move: the solids each moving record's move
+// took from the ground (record_solids, booked as the banks' supply) and the solids of the dry
+// bank cells at its line (shared among the records there) go to the load of the wet cells at
+// the submerged part of its line, by their water volume; a growing bank takes from that load,
+// and from the bed below where the load falls short. A wet bank cell's load takes the change of its own exchange since the load
 // took it (exchange_held), a dry one keeps in its exchange the load it laid. WD [m] the
 // water depth.
 void bank_material_to_load(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD);

@@ -36,7 +36,6 @@ struct BankSegment {
   double toe_bed_change = 0.0;    // [m] + erosion
   std::array<double, 50> toe_exchange{};      // averaged bed exchange of each class
   std::array<double, 50> bank_composition{};  // solid volume share of each class in the bank
-  double swept_volume = 0.0;  // [m3] bed the line's move swept away in the sub-step (+ removed)
 };
 
 inline constexpr int max_lateral_nodes = 50;  // path vertices from toe to top of a bank node

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/console.hpp"
+#include "solver/core/bank_data.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
@@ -169,22 +170,39 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
   if (!bank_moves)
     for (int v = 1; v <= m.NVERT; ++v) f.SCR1(v) = 0.0;
 
+  // the bulk [m] cell i's exchange lowers its bed by, with the solids of each class
+  auto cell_change = [&](int i, std::span<double> solids_k) {
+    double e = 0.0, solids = 0.0;
+    for (int k = 1; k <= nk; ++k) {
+      const double x = exchange(i, k);
+      solids += x;
+      e += x / (x >= 0.0 ? S(i, 1, k) : sed.solid_fraction[entry_of(k)]);
+      if (!solids_k.empty()) solids_k[entry_of(k)] += x * m.VOL(i);
+    }
+    if (rock) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
+    return e;
+  };
+  // A bank cell of the moving mesh shows its change through the drops of its line vertices:
+  // its exchange is the mean of them (and, dried, the load it laid), which it takes itself,
+  // not again through its vertices; what its vertices do not show it takes at once.
+  auto own_change = [&](int i) { return bank_moves && !bank.CELL_BANK.empty() && bank.CELL_BANK[entry_of(i)] == 1; };
+  if (bank_moves)
+    for (int i = 1; i <= m.NCELL; ++i) {
+      if (!own_change(i) || sed.nlay[entry_of(i)] == -1) continue;
+      double shown = 0.0;
+      for (const int v : m.cell_vertices(i)) shown += f.SCR1(v);
+      m.CELL_ELEV(i) -= cell_change(i, {}) - shown / static_cast<double>(m.vertex_count(i));
+    }
+
   for (int i = 1; i <= m.NCELL; ++i) {
     if (bank_skips && is_bank(i)) continue;
     // a dry cell's exchange is the load it held when it dried, laid on its bed
     double e = 0.0;
     if (sed.nlay[entry_of(i)] != -1) {
-      double solids = 0.0;
-      for (int k = 1; k <= nk; ++k) {
-        const double x = exchange(i, k);
-        solids += x;
-        e += x / (x >= 0.0 ? S(i, 1, k) : sed.solid_fraction[entry_of(k)]);
-        applied.solids[entry_of(k)] += x * m.VOL(i);
-      }
-      if (rock) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
+      e = cell_change(i, std::span<double>(applied.solids).first(static_cast<std::size_t>(nk)));
       sed.ero_dep[entry_of(i)] += e;
     }
-    if (e == 0.0) continue;
+    if (e == 0.0 || own_change(i)) continue;
     // The cell's change reaches its vertices in the shares of the inverse-distance average
     // and comes back to the cells as their vertex means, which holds e VOL(i) only where the
     // weights follow the areas (squares, no vertex left out). Its share is scaled so that the

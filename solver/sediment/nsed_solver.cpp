@@ -61,7 +61,7 @@ void nsed_solver(const MeshView& m, const BoundaryTable& bt, double T, double dt
     SubstepPlan one;
     one.sed_time = T - dt;
     one.dt_sed_step = dt;
-    sed_substeps(one, [&](int pass) { nsed_bstem_mesh_update(m, nsed_bstem_share(m, pass)); });
+    sed_substeps(one, [&](int pass) { nsed_bstem_share(m, pass); });
     return;
   }
   nsed_prepare(m, transport_flow(), run.mesh_moved, run.NTSTEP);

@@ -358,12 +358,6 @@ bool nsed_bstem_share(const MeshView& m, int pass) {
   const bool event = bank_step_due(mode == 3 ? sed.sed_interval : sed.dt_sed_step, mode, mode);
   if (event) {
     bstem_step(m.X, m.Y, m.ELEV, sed.sed_nfract);
-    if (mode == 3) {
-      const OneBased<double> XO = real_view(rs.XO), YO = real_view(rs.YO);
-      std::copy(m.X.all().begin(), m.X.all().end(), XO.all().begin());
-      std::copy(m.Y.all().begin(), m.Y.all().end(), YO.all().begin());
-      bstem_retreat_vectors(m.X, m.Y, m.ELEV, XO, YO);
-    }
     clear_bank_flow_sums();
   }
   // the flag tells the run loop after the call that the mesh moved: a later sub-step of the
@@ -374,18 +368,10 @@ bool nsed_bstem_share(const MeshView& m, int pass) {
   const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
   bstem_update_cells(sed.sed_nfract, equilibrium ? OneBased<const double>(m.VOL) : OneBased<const double>{});
   if (!equilibrium) bank_cell_transfer(wet, WD);
-  if (sed.n_bank_deposition > 0) {
-    DepositionRule rule;
-    rule.CELL_BANK = std::span<const int>(bank.CELL_BANK);
-    rule.area_stop = "Stopped in nsed_bstem AREA_DEP";
-    bank_deposition_spread(wet, m.VOL, sed.dt_sed_step, rule);
-  }
+  // the banks' moves hand what they take from the ground to the bed update that follows
+  if (mode == 3 && event) bstem_move_mesh(m, wet, real_view(rs.XO), real_view(rs.YO));
+  if (mode == 4 && event) bank_fixed_mesh_top(m, wet);
   return event;
-}
-
-void nsed_bstem_mesh_update(const MeshView& m, bool event) {
-  if (run.MOD_BANK_ERO == 3 && event) bank_mesh_remap(m);
-  if (run.MOD_BANK_ERO == 4 && event) bank_fixed_mesh_top(m);
 }
 
 void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass) {
@@ -513,7 +499,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   else
     update_load(wet, WD);
   if (run.MOD_BANK_ERO == 1) bank_type_one(wet, m.X, m.Y, m.VOL, sed.sed_time, dt);
-  const bool bstem_event = (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) && nsed_bstem_share(m, pass);
+  if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) nsed_bstem_share(m, pass);
   const bool cell_bank_event =
       (run.MOD_BANK_ERO == 5 || run.MOD_BANK_ERO == 6) &&
       cell_banks(m, BankFlow{real_view(rs.WSE), WD, wet, real_view(rs.PCFU1)}, dt);
@@ -539,7 +525,6 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   sed_budget.displaced_water += applied.water;
   if (applied.dried > 0) dry_faces_carry_nothing(m, wet);
   if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
-  if (run.MOD_BANK_ERO == 3 || run.MOD_BANK_ERO == 4) nsed_bstem_mesh_update(m, bstem_event);
   if (run.IPRT > 2) {
     prt_array(m.ELEV.all(), "new Elev_Vtx in NSED_SOLVER");
     prt_array(m.CELL_ELEV.all(), "new Elev_cel in NSED_SOLVER");

@@ -81,18 +81,15 @@ SubstepRates substep_rates(double dt);
 
 // The failure-based bank model's share of a sub-step (bank modes 3 and 4), after the load
 // update: the flow summed at its toes and, when its bank time has come, the renewed bank step
-// (checked against the interval in mode 3, the sub-step in mode 4), the bank step, in mode 3
-// the bank vertices moved from XO, YO (the positions before the move), and the flow sums
-// cleared; mode 3 raises the moving-mesh flag at a bank step and lowers it at the first pass
-// `pass` of a call without one. Then,
-// at every sub-step, the bank cells of banks that are not flat lose their exchange, the wet
-// bank cells' exchange joins their load (non-equilibrium model) and the deposition zones take
-// their supply. True when a bank step was made.
+// (checked against the interval in mode 3, the sub-step in mode 4), the bank step and the flow
+// sums cleared; mode 3 raises the moving-mesh flag at a bank step and lowers it at the first
+// pass `pass` of a call without one. Then, at every sub-step, the bank cells of banks that are
+// not flat lose their exchange and the wet bank cells' exchange joins their load
+// (non-equilibrium model). At a bank step mode 3 then moves its bank lines and relaxes and
+// remaps the mesh (XO, YO keep the positions before the move), mode 4 lets toes and tops step
+// along the fixed mesh, and what either takes from the ground goes as deposition into the bed
+// exchange that the sub-step's bed update lays. True when a bank step was made.
 bool nsed_bstem_share(const MeshView& m, int pass);
-
-// After the bed update and a bank step (`event`) of the sub-step: mode 3 relaxes and remaps
-// the moved mesh, mode 4 lets toes and tops step along the fixed mesh.
-void nsed_bstem_mesh_update(const MeshView& m, bool event);
 
 // Pass `pass` (from 1) of the sub-steps of a call whose interval ends at T [s]: sed_time and
 // sed_step_count have been advanced, dt_sed_step is the sub-step. Stops "Consolidation not

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/fortran_format.hpp"
 #include "tests/e2e/case_edits.hpp"
@@ -39,10 +40,18 @@ const std::string bank_data =
     "BANK_ID 3\nBANK_TYPE NO_MOVE\nTOP_XY 70 30\nTOE_XY 70 10\n";
 
 struct BankProfileCaseTest : ProgramFolderTest {
+  int nvert = 105;  // of the case's mesh
+
   // The example's case file of the preprocessor as a mobile-bed case of bank option `option`.
-  void prepare(int option, int bank_period = 1) {
+  // A fixed mesh (option 4) moves a top onto the vertex beyond it, whose cells must be
+  // quadrilaterals: its case takes the example's squares whole (each pair of triangles one
+  // quadrilateral) and a row of them more along y = 40 to 50 m (a wall), so that the vertex
+  // beyond every top lies inside the mesh; `triangles` keeps the example's triangles.
+  void prepare(int option, int bank_period = 1, bool triangles = false) {
     const fs::path input = fs::path(ZAN_TEST_DATA) / "../../examples/river_reach/input";
     for (const auto& file : fs::directory_iterator(input)) fs::copy_file(file.path(), dir / file.path().filename());
+    nvert = 105;
+    if (option == 4 && !triangles) quadrilaterals();
     ASSERT_EQ(run(ZAN2D_PRE, "river_reach"), 0) << output(ZAN2D_PRE, ".err");
     std::string text = testsupport::read_file(dir / "river_reach.DAT");
     replace_record(text, "MOD_BANK_ERO\n   1   3   0   0   0   0\n",
@@ -52,6 +61,47 @@ struct BankProfileCaseTest : ProgramFolderTest {
     replace_record(block, "// SPEC_GRAV, bank_dt_multiple, Rp_Grain\n   2.65   1.0   0.0\n",
                    "// SPEC_GRAV, bank_dt_multiple, Rp_Grain\n   2.65   " + std::to_string(bank_period) + "   0.0\n");
     testsupport::write_file(dir / "river_reach.DAT", text + block);
+  }
+  // The example's 2DM file as squares, with a row more at y = 40 to 50 m (vertices 106 to 126
+  // at the elevations of the row below).
+  void quadrilaterals() {
+    std::istringstream in(testsupport::read_file(dir / "river_reach.2dm"));
+    std::string cells, vertices, rest, line, pending;
+    int id = 0;
+    std::vector<double> top_row(21, 0.0);
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string card;
+      words >> card;
+      if (card == "E3T") {
+        if (pending.empty()) {
+          pending = line;
+          continue;
+        }
+        // the pair (a b c), (a c d) is the square a b c d
+        std::istringstream first(pending);
+        std::string skip;
+        int n = 0, a = 0, b = 0, c = 0, d = 0, material = 0;
+        first >> skip >> n >> a >> b >> c;
+        words >> n >> a >> c >> d >> material;
+        cells += zan::ffmt("(A,4I6,I3)", "E4Q " + std::to_string(++id), a, b, c, d, material) + '\n';
+        pending.clear();
+      } else if (card == "ND") {
+        int v = 0;
+        double x = 0, y = 0, z = 0;
+        words >> v >> x >> y >> z;
+        if (v > 84) top_row[static_cast<std::size_t>(v - 85)] = z;
+        vertices += line + '\n';
+      } else if (card != "MESHNAME" && card != "MESH2D") {
+        rest += line + '\n';
+      }
+    }
+    for (int i = 0; i < 20; ++i)
+      cells += zan::ffmt("(A,4I6,I3)", "E4Q " + std::to_string(++id), 85 + i, 86 + i, 107 + i, 106 + i, 2) + '\n';
+    for (int i = 0; i <= 20; ++i)
+      vertices += zan::ffmt("(A,I4,3F12.4)", "ND", 106 + i, 10.0 * i, 50.0, top_row[static_cast<std::size_t>(i)]) + '\n';
+    testsupport::write_file(dir / "river_reach.2dm", "MESH2D\nMESHNAME \"river_reach\"\n" + cells + vertices + rest);
+    nvert = 126;
   }
   // The floodplain from y = 30 m on raised by 1.6 m: the bank between the toes (y = 10 m)
   // and the tops stands about 1.6 m above the water.
@@ -68,7 +118,7 @@ struct BankProfileCaseTest : ProgramFolderTest {
         words >> id >> x >> y >> z;
         if (y > 29.9) line = zan::ffmt("(I10,1P,3E25.16)", id, x, y, z + 1.6);
       }
-      if (line == "// MESH: X Y Bed_Elev from non-raster mesh") vertices = 105;
+      if (line == "// MESH: X Y Bed_Elev from non-raster mesh") vertices = nvert;
       out += line + '\n';
     }
     testsupport::write_file(dir / "river_reach.DAT", out);
@@ -86,7 +136,8 @@ struct BankProfileCaseTest : ProgramFolderTest {
   }
 };
 
-// Both options run the first 24 min of the example's flood (2 s steps, a map every 12 min),
+// Both options run the first 24 min of the example's flood (2 s steps, a map every 12 min;
+// option 4 on the example's squares with the row beyond the tops),
 // and a hot start from the restart file halfway continues them as the uninterrupted run. On
 // the example's bed the bank lies flat (less than the flat height between toe and top): its
 // profile is laid straight along the mesh at the first bank step and keeps still. On the

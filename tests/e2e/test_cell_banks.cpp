@@ -77,8 +77,10 @@ struct CellBankCaseTest : RoundTripTest {
     EXPECT_GT(r.eroded - r.from_bed, 0.01) << "the strips gave some back";
     EXPECT_NEAR(r.from_bed, r.held + r.in_water, 1e-9 * r.eroded)
         << "held " << r.held << " in the water " << r.in_water;
-    // the summary's budget: the bed's gain is what ERO_DEP shows, the banks' supply what the
-    // strips released less what they took (minus what they hold), and the budget closes
+    // the summary's budget: the banks supply the ground their steps took as the strips
+    // release it, the bed gains what the exchange laid, so that the maps' ground change
+    // (ERO_DEP) is the bed's gain less the banks' supply, but for what the strips still hold;
+    // and the budget closes
     const std::string out = summary();
     const auto value = [&out](const std::string& label) {
       const std::size_t block = out.find("\n All size classes\n");
@@ -87,8 +89,8 @@ struct CellBankCaseTest : RoundTripTest {
       return std::stod(out.substr(out.find('=', at) + 1));
     };
     const double bed = value(" Sediment Volume gained by the Bed"), banks = value(" Sediment Volume supplied by Banks");
-    EXPECT_NEAR(bed, -r.from_bed, 1e-4 * r.eroded) << out;  // the summary prints five digits
-    EXPECT_NEAR(banks, -r.held, 1e-4 * r.eroded);
+    EXPECT_GT(banks, 0.01) << out;
+    EXPECT_NEAR(bed - banks, r.held - r.from_bed, 1e-4 * r.eroded) << out;  // the summary prints five digits
     EXPECT_LT(value(" Percentage of above Error relative to the Largest Term"), 1e-4);
   }
 
@@ -150,6 +152,30 @@ TEST_F(CellBankCaseTest, LinearRetreatBankFallsBelowItsToe) {
     EXPECT_GT(last.bed[cell_at(i, 1)], before[cell_at(i, 1)] + 0.03) << "cell " << cell_at(i, 1) + 1;
   }
   expect_solids_kept();
+}
+
+// Ending nodes one column east of where the strips' rows of cells end: the walk of the first
+// strip runs up its row to the mesh edge without meeting its ending line, and the set-up stops
+// before the first step naming the strip, its segment and its four vertices, and saying what
+// the lines must be.
+TEST_F(CellBankCaseTest, StripThatMissesItsEndingLineIsNamed) {
+  basin = cell_bank_basin(0.0);
+  for (auto& [i, j] : basin.strings[1]) ++i;
+  exact::write_quads_2dm(dir / "bank.2dm", basin);
+  ASSERT_TRUE(run_preprocessor("bank", cell_bank_script("bank", 0.01, 0.005, "6 10", "30 20"), {"--all-options"}))
+      << screen.str() << error.str();
+  EXPECT_NE(run_solver("bank", *this), 0);
+  const exact::Grid g = exact::grid(basin);
+  const auto id = [&](int i, int j) { return std::to_string(g.id(basin, i, j)); };
+  EXPECT_NE(screen.str().find("Stopped in nsed_bank_type5 I_FOUND ICELL#3: strip 1 (node pair 1 of bank segment 1, from "
+                              "beginning-line vertices " +
+                              id(2, 1) + " and " + id(3, 1) + " to ending-line vertices " + id(3, 6) + " and " + id(4, 6) +
+                              ") reaches the face of vertices"),
+            std::string::npos)
+      << screen.str();
+  EXPECT_NE(screen.str().find("the beginning line and the ending line of a bank segment must have the same number of "
+                              "vertices"),
+            std::string::npos);
 }
 
 }  // namespace

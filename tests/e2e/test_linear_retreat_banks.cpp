@@ -5,8 +5,9 @@
 // (the wall) of its inner columns are the BANK pair, law 2 (erodibility 1e-5 m/s above 0.5 Pa);
 // the mesh relaxes every 0.05 h. Over 0.1 h of 5 s steps, on regular and on uneven cells, the
 // toes retreat, the summary's sediment budget closes to 1e-6 of its largest term with the
-// swept bank booked as the banks' supply, and the last map's bed change (ERO_DEP) over the
-// cells' areas is the bed the budget says the bed gained, to 1e-6.
+// ground the moves took booked as the banks' supply, the last map's bed change (ERO_DEP) over
+// the cells' areas is the bed the budget says the bed gained, to 1e-6, and the cells' ground
+// (their moved areas times their beds) changes by the bed's gain less the banks' supply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "tests/e2e/case_edits.hpp"
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/map_table.hpp"
+#include "tests/e2e/mesh_ground.hpp"
 #include "tests/e2e/round_trip.hpp"
 
 namespace e2etest {
@@ -137,6 +139,11 @@ TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
     const double gained = (B.bed_gain[0] + B.bed_gain[1]) / packing;
     EXPECT_GT(std::abs(gained), 0.1);
     EXPECT_NEAR(maps_bed, gained, 1e-6 * std::abs(gained));
+    // the cells' ground (their moved areas times their beds) changes by the bed's gain less
+    // what the moves and the remeshes took from it, which the banks supplied; the bed update
+    // of a sub-step that moved books each cell's change on its area before the move
+    const double supplied = (B.bank[0] + B.bank[1]) / packing;
+    EXPECT_NEAR(mesh_ground() - mesh_ground_at_start(retreat_channel(jitter)), gained - supplied, 1e-3 * supplied) << "supplied " << supplied;
     TearDown();
   }
 }

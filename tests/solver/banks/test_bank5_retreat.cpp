@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "solver/banks/bank5_repose.hpp"
 #include "solver/banks/bank5_retreat.hpp"
 #include "tests/solver/banks/bank5_fixture.hpp"
 
@@ -46,7 +48,20 @@ TEST_F(BankRetreatTest, ToeErodesByItsExcessShear) {
   ASSERT_TRUE(runs([this] { sol::bank5_linear_retreat(m); }));
   EXPECT_NEAR(zone(1).toe_retreat, 0.018, 1e-15);
   EXPECT_GT(zone(1).top_retreat, 0.0);
-  EXPECT_GT(zone(1).eroded_volume[0], 0.0);
+  EXPECT_EQ(zone(1).eroded_volume[0], 0.0) << "the sweep counts what the step takes";
+
+  // a toe whose bed was lowered 1 cm drops its face; what that takes from the ground the
+  // sweep that follows counts, once
+  zone(1).zone_toe_dz = 0.01;
+  ASSERT_TRUE(runs([this] { sol::bank5_linear_retreat(m); }));
+  for (const int v : zone(1).face_vertex[2]) EXPECT_GT(sol::bank5_work.vertex_dz_sum[sol::entry_of(v)], 0.0);
+  EXPECT_EQ(zone(1).eroded_volume[0], 0.0);
+  const std::vector<double> before(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end());
+  ASSERT_TRUE(runs([this] { sol::nsed_bank_type5(m, WD(), 1800.0); })) << stop_message;
+  double lost = 0.0;
+  for (int c = 1; c <= m.NCELL; ++c) lost += m.VOL(c) * (before[sol::entry_of(c)] - m.CELL_ELEV(c)) * 0.6;
+  EXPECT_GT(lost, 1e-4);
+  EXPECT_NEAR(zone(1).eroded_volume[0], lost, 1e-12);
 }
 
 // A toe that took deposits over the period (its bed raised 1 cm) under a stress below the

@@ -52,6 +52,7 @@ TEST_F(Bank5ZonesTest, RefusesWhatCannotBeWalkedOrPlaced) {
     bool triangles, short_end;
     const char* stop;
     long code;
+    bool back_end = false;
   };
   const Case cases[] = {
       {"top on the last face", 5, 3, 6, 2.0, false, false,
@@ -61,6 +62,8 @@ TEST_F(Bank5ZonesTest, RefusesWhatCannotBeWalkedOrPlaced) {
       {"no critical stress", 5, 3, 5, 0.0, false, false, "Stopped in nsed_bank_type5 Tau_cri <= 0 INIT", 1},
       {"triangles have no opposite face", 6, 3, 5, 2.0, true, false, "Stopped in nsed_bank_type5 I_FOUND IFACE#2", 1},
       {"the walk reaches the mesh edge", 6, 3, 5, 2.0, false, true, "Stopped in nsed_bank_type5 I_FOUND ICELL#3", 1},
+      {"the ending line behind the beginning line", 6, 3, 5, 2.0, false, false, "Stopped in nsed_bank_type5 I_FOUND CELL#2",
+       1, true},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -72,9 +75,19 @@ TEST_F(Bank5ZonesTest, RefusesWhatCannotBeWalkedOrPlaced) {
     if (c.short_end) {  // ending nodes that no face joins: the walk runs out of mesh
       bank.bank5_top_id = {vertex(5, 0), vertex(4, 1)};
     }
+    if (c.back_end) bank.bank5_top_id = {vertex(0, 0), vertex(0, 1)};  // no cell lies towards it
     EXPECT_FALSE(init()) << c.what;
-    EXPECT_EQ(stop_message, c.stop) << c.what;
+    EXPECT_EQ(stop_message.rfind(c.stop, 0), 0u) << c.what << ": " << stop_message;
     EXPECT_EQ(stop_code, c.code) << c.what;
+    // the walk's stops name the strip, its segment and its four vertices, and what the lines must be
+    if (std::string(c.stop).find("I_FOUND") != std::string::npos) {
+      const std::string strip = "strip 1 (node pair 1 of bank segment 1, from beginning-line vertices " +
+                                std::to_string(bank.bank5_toe_id[0]) + " and " + std::to_string(bank.bank5_toe_id[1]) +
+                                " to ending-line vertices " + std::to_string(bank.bank5_top_id[0]) + " and " +
+                                std::to_string(bank.bank5_top_id[1]) + ")";
+      EXPECT_NE(stop_message.find(strip), std::string::npos) << stop_message;
+      EXPECT_NE(stop_message.find("must have the same number of vertices"), std::string::npos) << stop_message;
+    }
   }
 }
 

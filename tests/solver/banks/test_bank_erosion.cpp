@@ -489,6 +489,36 @@ TEST(BankErosionRemap, CodesAndElevations) {
   EXPECT_DOUBLE_EQ(r.g.CELL_ELEV[c - 1], mean / 4);
 }
 
+// An inlet's vertices slide along their straight boundary and a corner keeps its place, so
+// that the mesh keeps its area: on 3 by 2 unit cells, every face an inlet, the middle column
+// of vertices (code 1) pulled 0.3 right and 0.2 up.
+TEST(BankErosionRemap, InletVerticesKeepToTheirBoundary) {
+  Remap r(RetreatGrid(3, 2, 1.0, 1.0, inlet));
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 3; ++i)
+      if (r.on_boundary(i, j)) r.codes[r.g.vertex(i, j) - 1] = 3;
+  double area = 0.0;
+  for (int c = 1; c <= r.g.m.NCELL; ++c) area += sol::cell_centroid(r.g.m, c).area;
+  for (int j = 0; j <= 2; ++j) {
+    const int v = r.g.vertex(2, j) - 1;
+    r.codes[v] = 1;
+    r.g.X[v] += 0.3;
+    if (j == 1) r.g.Y[v] += 0.2;
+  }
+  r.run();
+  const int west = r.g.vertex(0, 1) - 1, corner = r.g.vertex(3, 2) - 1, south = r.g.vertex(1, 0) - 1;
+  EXPECT_EQ(r.g.X[west], 0.0) << "on the west boundary: along y only";
+  EXPECT_GT(r.g.Y[west], 1.0) << "pulled up along it";
+  EXPECT_EQ(r.g.Y[south], 0.0) << "on the south boundary: along x only";
+  EXPECT_GT(r.g.X[south], 1.0);
+  EXPECT_EQ(r.g.X[corner], 3.0);
+  EXPECT_EQ(r.g.Y[corner], 2.0);
+  r.g.view();
+  double moved = 0.0;
+  for (int c = 1; c <= r.g.m.NCELL; ++c) moved += sol::cell_centroid(r.g.m, c).area;
+  EXPECT_NEAR(moved, area, 1e-12) << "the mesh keeps its area";
+}
+
 TEST(BankErosionRemap, LocationToleranceOfSingleCellVertices) {
   // corner (0, 0) has one cell, (1, 0) two; both pulled 0.0005 out of the mesh (y < 0) by
   // their fixed neighbours

@@ -4,10 +4,12 @@
 // the line graded straight, and the stops of a top that cannot move on.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "solver/banks/bank_ground.hpp"
 #include "solver/banks/bstem_step.hpp"
 #include "tests/solver/banks/bank_erosion_fixture.hpp"
 #include "tests/support/work_folder.hpp"
@@ -56,6 +58,7 @@ struct BankFixedMeshTopTest : ::testing::Test {
       list.push_back(r);
     }
     banktest::one_bank_segment(g, list);
+    sol::bank_ground_size(g.m.NCELL, 0, 0);
   }
   // A bank step of every node with retreats b at the toe and c at the top.
   void step(double b, double c) {
@@ -63,7 +66,8 @@ struct BankFixedMeshTopTest : ::testing::Test {
       r.toe_retreat = b;
       r.top_retreat = c;
     }
-    sol::bank_fixed_mesh_top(g.m);
+    const std::vector<int> wet(static_cast<std::size_t>(g.m.NCELL), 1);
+    sol::bank_fixed_mesh_top(g.m, std::span<const int>(wet));
   }
   const sol::BankNode& node(int n) const { return bank.bank_node[static_cast<std::size_t>(n - 1)]; }
   std::vector<int> line(int n) const {
@@ -239,9 +243,13 @@ TEST_F(BankFixedMeshTopTest, StopsWhereATopCannotMoveOn) {
   };
   const Case cases[] = {
       {"a triangle beside the vertex beyond the top", 6, 3, 3, true, false,
-       "Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP", 5},
+       "Quad mesh is needed for fixed_bank_Mode in nsed_bank_fixed_mesh TOPP: the top of bank node 1 moves onto vertex "
+       "12, whose cell 11 is not a quadrilateral",
+       5},
       {"the vertex beyond the top on the mesh boundary", 4, 3, 3, false, false,
-       "New TOP node is at mesh boundary! in nsed_bank_fixed_mesh TOPP", 3},
+       "New TOP node is at mesh boundary! in nsed_bank_fixed_mesh TOPP: the top of bank node 1 moved onto vertex 10, "
+       "which has 3 faces",
+       3},
       {"a top without a vertex beyond it", 6, 3, 3, false, true, "Stopped in nsed_bank_fixed_mesh TOP Node Error", 11},
       {"a line of 50 vertices", 52, 3, 50, false, false,
        "Stopped in nsed_bank_fixed_mesh TOPP: the bank line of node 1 holds 50 vertices, its top cannot move on", 1},

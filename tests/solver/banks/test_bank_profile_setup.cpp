@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "tests/solver/banks/bank_profile_fixture.hpp"
 
 namespace {
@@ -120,7 +122,13 @@ TEST_F(BankSetupTest, DepositionZoneBesideTheToeLine) {
     zone(2, 1, 1);
     nodes(c.segments);
     const zan::Stop stop = stop_of_init();
-    EXPECT_EQ(stop.what(), c.message);
+    // each names the node, its segment and toe vertex, and the next node's toe vertex
+    const std::string what = stop.what();
+    EXPECT_EQ(what.rfind(c.message + ": the toe line from bank node 1 of bank segment ", 0), 0u) << what;
+    EXPECT_NE(what.find(fmt::format("(toe vertex {}, top vertex {}) to the next node's toe vertex {} ",
+                                    node(1).toe_node, node(1).top_node, node(2).toe_node)),
+              std::string::npos)
+        << what;
     EXPECT_EQ(stop.code, c.code) << c.message;
   }
 }
@@ -196,7 +204,11 @@ TEST_F(BankSetupTest, BanksOutOfOrder) {
   nodes(line);
   banks({1, 2, 4});
   stop = stop_of_init();
-  EXPECT_STREQ(stop.what(), "Stopped in nsed_bank_fixed_mesh TOP Node Error");
+  EXPECT_EQ(std::string(stop.what()),
+            "Stopped in nsed_bank_fixed_mesh TOP Node Error: the top vertex of bank node 1 of bank segment 1 (toe vertex " +
+                std::to_string(g.vertex(2, 1)) + ", top vertex " + std::to_string(g.vertex(0, 1)) +
+                ") lies on the mesh boundary, and a top on a fixed mesh (bank option 4) moves onto the vertex beyond "
+                "it; the top line must lie inside the mesh, with a row of quadrilaterals beyond it");
   EXPECT_EQ(stop.code, g.vertex(0, 1));
   // no node for any bank
   SetUp();

@@ -49,6 +49,7 @@ struct BankCase {
   int bank_every = 5;       // flow steps of a bank step
   double ground_water = 2.4;  // [m] elevation of the bank's water table
   bool irregular = true;    // the inner vertices shifted; else the channel's regular grid
+  bool zones = false;       // the channel's cells one deposition zone; else none (the toes take it)
 };
 
 // The bed at (x, y): flat channel, straight face, flat floodplain.
@@ -161,6 +162,12 @@ inline bool start(const BankCase& b, const std::filesystem::path& folder) {
   c.structures = [b, folder] {
     const sol::MeshView m = sol::mesh_view();
     testsupport::write_file(folder / "Bank_Data.in", bank_data(b, m));
+    if (b.zones) {
+      sol::sed.n_bank_deposition = 1;
+      sol::bank.Cell_Bank_Depositon.assign(static_cast<std::size_t>(m.NCELL), 0);
+      for (int c = 1; c <= m.NCELL; ++c)
+        if (m.CELL_Y(c) < toe_y) sol::bank.Cell_Bank_Depositon[static_cast<std::size_t>(c - 1)] = 1;
+    }
     sol::read_bank_data();
     sol::bstem_init(m, sol::boundary_table());
   };

@@ -110,9 +110,11 @@ struct BankFailurePhysicsTest : soltest::SolverTest {
 // profile update gives a toe that the bed raised), the top vertex landward; every cell stays
 // counter-clockwise with a positive area, and every flow pass, those after a move included,
 // changes the water on the cells (on the areas of the vertices as they stand) by just what
-// the boundaries let out.
+// the boundaries let out. The channel's cells are the banks' deposition zone: what the moves
+// take from the ground is spread thin over it, not laid on the cells at the toe, whose rise
+// would change what of the face lies under water.
 TEST_F(BankFailurePhysicsTest, CohesiveBankFailsOnAMovingMesh) {
-  ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 3}, dir));
+  ASSERT_TRUE(bankcase::start(bankcase::BankCase{.mode = 3, .zones = true}, dir));
   const sol::MeshView m = sol::mesh_view();
   const sol::BankProfile& P = profile();
   const sol::BankNode& r = retreating_node();

@@ -466,13 +466,14 @@ TEST_F(SubstepRunTest, ConsolidationRefusedBeforeTheBedMoves) {
   EXPECT_EQ(sed.sed_load[0], 0.0);
 }
 
-// The failure-based banks between their bank steps, on the row in still water (nothing moves
-// but the banks' supply): two bank nodes at the row's ends, 40 m of toe line, the supply of
-// the last bank step to one zone of all four cells. Over a bank period of three sub-steps the
-// zone's wet cells take the trapezoidal integral of failed_solid along the toe line; the bank
-// cell 2 and the dried cell 4 take none of it, and the bank cell of a standing bank keeps
-// its load and bed. Mode 3 lowers its moving-mesh flag at the first pass of a call.
-TEST_F(SubstepRunTest, FailureBasedBanksSupplyTheirZoneOverABankPeriod) {
+// The failure-based banks between their bank steps, on the row in still water: two bank
+// nodes at the row's ends, 40 m of toe line, the last bank step's failed solids along it and
+// one zone of all four cells. What a bank supplies is the ground its step moves, laid at that
+// step: over a bank period of three sub-steps without one the zone takes nothing (the failed
+// solids, which the profiles' retreat already moved, are not spread a second time), and the
+// bank cell of a standing bank keeps its load and bed. Mode 3 lowers its moving-mesh flag at
+// the first pass of a call.
+TEST_F(SubstepRunTest, FailureBasedBanksSupplyNothingBetweenTheirBankSteps) {
   for (const int mode : {3, 4}) {
     SetUp();
     build();
@@ -509,17 +510,12 @@ TEST_F(SubstepRunTest, FailureBasedBanksSupplyTheirZoneOverABankPeriod) {
     sol::run.mesh_moved = 1;
     open_summary();
 
-    const double integral = 0.5 * 40.0 * (0.25 + 0.75);
     for (int count = 1; count <= 3; ++count) {
       sed.sed_time = 10.0 * count;
       substep(count);
     }
-    double given = 0.0;
-    for (int c = 1; c <= m.NCELL; ++c) given -= bed_taken[c - 1] * m.VOL(c);
-    EXPECT_NEAR(given, integral, 1e-9 * integral) << mode;
-    EXPECT_EQ(bed_taken[1], 0.0) << mode << ": a bank cell takes no deposit";
-    EXPECT_EQ(bed_taken[3], 0.0) << mode << ": a dried cell takes none";
-    EXPECT_NEAR(bed_taken[0], bed_taken[2], 1e-15) << mode;
+    EXPECT_EQ(bed_taken, std::vector<double>(4, 0.0)) << mode;
+    EXPECT_EQ(sol::sed_budget.bank.empty() ? 0.0 : sol::sed_budget.bank[0], 0.0) << mode;
     EXPECT_EQ(sed.sed_load[1], 0.0) << mode;
     EXPECT_EQ(sol::run.mesh_moved, mode == 3 ? 0 : 1) << mode;
   }

@@ -1,0 +1,42 @@
+// The ground of a mesh as the solver holds it after a run of a case of exact_cases.hpp: each
+// cell's area (at its vertices' positions) times its bed elevation, summed; and the same at the
+// start, from the rectangle's vertices and bed as the solver's set-up finds the cells' beds.
+// The moving and fixed-mesh bank models change it by the bed's gain less the banks' supply.
+#pragma once
+#include <cmath>
+#include <vector>
+
+#include "solver/mesh/mesh_geometry.hpp"
+#include "solver/mesh/mesh_view.hpp"
+#include "tests/e2e/exact_cases.hpp"
+
+namespace e2etest {
+
+// The cells' ground now [m3].
+inline double mesh_ground() {
+  const sol::MeshView m = sol::mesh_view();
+  double g = 0.0;
+  for (int c = 1; c <= m.NCELL; ++c) g += std::abs(sol::cell_centroid(m, c).area) * m.CELL_ELEV(c);
+  return g;
+}
+
+// The cells' ground at the start of the run of rectangle `r` [m3]: the solver's cells (and
+// vertex numbers) on the rectangle's vertices, each cell's bed found at its centre.
+inline double mesh_ground_at_start(const exact::Rectangle& r) {
+  const exact::Grid g = exact::grid(r);
+  std::vector<double> z(g.x.size());
+  for (std::size_t v = 0; v < z.size(); ++v) z[v] = r.bed(g.x[v], g.y[v]);
+  std::vector<double> x = g.x, y = g.y;
+  sol::MeshView start = sol::mesh_view();
+  start.X = sol::OneBased<double>(std::span<double>(x));
+  start.Y = sol::OneBased<double>(std::span<double>(y));
+  start.ELEV = sol::OneBased<double>(std::span<double>(z));
+  double ground = 0.0;
+  for (int c = 1; c <= start.NCELL; ++c) {
+    const sol::CellCentroid k = sol::cell_centroid(start, c);
+    ground += std::abs(k.area) * sol::inter_poly(k.x, k.y, start.X, start.Y, start.ELEV, start.cell_vertices(c), c);
+  }
+  return ground;
+}
+
+}  // namespace e2etest
