@@ -120,6 +120,9 @@ void read_switches(int& nlay_max) {
                s.sed_nfract);
   if (nlay_max > max_bed_layers)
     error_stop(stopped("nlay_max = " + std::to_string(nlay_max) + " bed layers; the block takes at most 10"), nlay_max);
+  // a bed of fixed zones alone (nlay -1, written as a count of 0) keeps its composition in
+  // layer 1 of every cell
+  nlay_max = std::max(nlay_max, 1);
   s.mod_sed_cap.assign(count_of(s.sed_nfract), 0);
   label("// mod_sed_cap(sed_nfract): transport capacity for each size class; (1)<0 if each size class has its own "
         "CAPACITY specified by users");
