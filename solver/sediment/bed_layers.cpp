@@ -169,20 +169,19 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
 
   for (int i = 1; i <= m.NCELL; ++i) {
     if (bank_skips && is_bank(i)) continue;
-    // a dry cell's exchange is the load it held when it dried, laid on its bed
-    double e = 0.0;
-    if (sed.nlay[entry_of(i)] != -1) {
-      double solids = 0.0;
-      for (int k = 1; k <= nk; ++k) {
-        const double x = exchange(i, k);
-        solids += x;
-        e += x / (x >= 0.0 ? S(i, 1, k) : sed.solid_fraction[entry_of(k)]);
-        applied.solids[entry_of(k)] += x * m.VOL(i);
-      }
-      if (rock) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
-      sed.ero_dep[entry_of(i)] += e;
+    // a dry cell's exchange is the load it held when it dried, laid on its bed; a fixed bed
+    // takes what is laid on it in its bed change, but keeps its level
+    double e = 0.0, solids = 0.0;
+    for (int k = 1; k <= nk; ++k) {
+      const double x = exchange(i, k);
+      solids += x;
+      e += x / (x >= 0.0 ? S(i, 1, k) : sed.solid_fraction[entry_of(k)]);
+      applied.solids[entry_of(k)] += x * m.VOL(i);
     }
-    if (e == 0.0) continue;
+    const bool fixed = sed.nlay[entry_of(i)] == -1;
+    if (rock && !fixed) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
+    sed.ero_dep[entry_of(i)] += e;
+    if (e == 0.0 || fixed) continue;
     // The cell's change reaches its vertices in the shares of the inverse-distance average
     // and comes back to the cells as their vertex means, which holds e VOL(i) only where the
     // weights follow the areas (squares, no vertex left out). Its share is scaled so that the

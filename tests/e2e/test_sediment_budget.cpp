@@ -359,20 +359,26 @@ TEST_F(SedimentBudgetCaseTest, TwoBlockStructuredMeshTakesTheInletsLoad) {
 // dry and the inlet spills onto them; half an hour. Films of a few millimetres lie on the face
 // and the floodplain: there the bound of the transport solve acts, the equilibrium load asks
 // more than the bed gives, and the bed rises above the water. Under the non-equilibrium
-// model at 10 s steps on regular rectangles and at 2 s on uneven ones, and under the
-// equilibrium model at 10 s: the summary's budget closes to 1e-6 of its largest term, no
-// cell ends with a load below 0, the water's error is round-off, and under the
-// non-equilibrium model "Water volume displaced by bed change" has the sign and, within
-// 10 %, the size of minus the wet cells' bed change in the last map.
+// model at 10 s steps on regular rectangles and at 2 s on uneven ones, under the
+// equilibrium model at 10 s, and quasi-unsteady (events of 60 s, sediment sub-steps of 10 s,
+// so that a film the bed buries dries while sub-steps of its event follow, and its faces
+// carry nothing into it): the summary's budget closes to 1e-6 of its largest term, no cell
+// ends with a load below 0 or a class above the bound of a quarter of its depth, the last
+// map shows no concentration where it shows no water, the water's error is round-off, and
+// under the non-equilibrium model "Water volume displaced by bed change" has the sign and,
+// within 10 %, the size of minus the wet cells' bed change in the last map (quasi-unsteady:
+// of all cells).
 TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
   struct MarginCase {
     const char* what;
     double dt;  // [s]
     double jitter;
     bool equilibrium;
+    bool quasi = false;  // flow events of 60 s, each followed by six sediment sub-steps of 10 s
   };
   for (const MarginCase& k : {MarginCase{"10 s, regular", 10.0, 0.0, false}, MarginCase{"2 s, uneven", 2.0, 0.3, false},
-                              MarginCase{"the equilibrium model, 10 s, regular", 10.0, 0.0, true}}) {
+                              MarginCase{"the equilibrium model, 10 s, regular", 10.0, 0.0, true},
+                              MarginCase{"quasi-unsteady, films buried within an event", 60.0, 0.0, false, true}}) {
     SCOPED_TRACE(k.what);
     SetUp();
     exact::Rectangle r;
@@ -400,6 +406,8 @@ TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
     std::string script = mobile_bed_answers(c);
     replace_record(script, "\n0 0 0.5 SI\n", "\n0 0 11.2 SI\n");
     ASSERT_TRUE(run_preprocessor("margin", script));
+    if (k.quasi)
+      testsupport::write_file(dir / "margin.DAT", quasi_unsteady(testsupport::read_file(dir / "margin.DAT"), "60", "10"));
     testsupport::write_file(dir / "margin_DIP.dat", std::string("&DATAC ITIME_FREQ = 100") +
                                                         (k.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
     ASSERT_EQ(run_solver("margin", *this), 0) << screen.str();
@@ -409,21 +417,29 @@ TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
       EXPECT_LT(budget(heading, " Percentage of above Error relative to the Largest Term"), 1e-4) << heading;
     EXPECT_GE(budget(" All size classes", " Final Sediment Volume (m3)   in Water"), 0.0);
     EXPECT_GE(*std::min_element(sol::sed.sed_load.begin(), sol::sed.sed_load.end()), 0.0);
+    EXPECT_LE(*std::max_element(sol::sed.sed_conc.begin(), sol::sed.sed_conc.end()), 0.25);
     const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
     EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * v_in);
+    const Table map = last_map(dir, "margin");
+    for (const std::vector<double>& row : map.rows) {
+      if (row.at(map.at("Water_Depth_m")) == 0.0) {
+        EXPECT_EQ(row.at(map.at("CONC_T_ppm")), 0.0) << row.at(0);
+      }
+    }
     if (k.equilibrium) {
       TearDown();
       continue;
     }
     // the water the wet cells' depths gained is what their bed lost, in bulk: ERO_DEP (positive
     // for erosion) over the wet cells' areas; cells that were wet once and dry at the end part
-    // the two a little
-    const Table map = last_map(dir, "margin");
+    // the two a little. The events of 60 s move more cells between wet and dry than the last
+    // map shows: there the bed of all cells.
     const std::vector<double> area = quad_areas(r);
     ASSERT_EQ(map.rows.size(), area.size());
     double lost = 0.0;
     for (std::size_t i = 0; i < area.size(); ++i)
-      if (map.rows[i].at(map.at("Water_Depth_m")) > 0.0) lost += map.rows[i].at(map.at("ERO_DEP_meter")) * area[i];
+      if (k.quasi || map.rows[i].at(map.at("Water_Depth_m")) > 0.0)
+        lost += map.rows[i].at(map.at("ERO_DEP_meter")) * area[i];
     const double displaced = exact::summary_value(summary, " Water volume displaced by bed change (m3)");
     EXPECT_GT(std::abs(lost), 1.0);
     EXPECT_NEAR(displaced, lost, 0.1 * std::abs(lost));
