@@ -4,8 +4,11 @@
 #include "solver/sediment/nsed_substep.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/banks/bank5_retreat.hpp"
@@ -169,6 +172,31 @@ void clear_buried_concentration(OneBased<const int> wet, OneBased<const double> 
   for (int i = 1; i <= sed.ncell; ++i)
     if (wet(i) <= 0 || !(WD(i) > run.WD_MIN))
       for (int k = 1; k <= sed.sed_nfract; ++k) conc(i, k) = 0.0;
+}
+
+// The equilibrium model sets every wet cell's load to what its flow carries, so an inlet's
+// water enters clear: once in a run it says so on the screen and in the run summary for every
+// sediment inlet, whose load it leaves unused.
+void tell_inlet_loads_unused(const BoundaryTable& bt) {
+  if (sed.inlet_loads_unused_told) return;
+  sed.inlet_loads_unused_told = true;
+  constexpr std::array<const char*, 4> kinds = {"constant rates", "the capacity of its flow", "a time series",
+                                                "a rating curve"};
+  for (int i = 1; i <= static_cast<int>(sed.qs_bc.size()); ++i) {
+    int boundary = 0;
+    for (const QsBdf& face : sed.qs_bdf)
+      if (face.ID_qs_nbd == i && face.ID_BDF >= 1 && face.ID_BDF <= bt.NBDF) {
+        boundary = bt.row(face.ID_BDF).BD_ID;
+        break;
+      }
+    const int type = std::abs(sed.qs_bc[entry_of(i)].type);
+    const std::string kind = type < static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(type)] : "its table";
+    zan::say("", zan::To::both);
+    zan::say(" *** Warning: the equilibrium model (EQUILIBRIUM_SED_MODEL = 1) does not use the sediment load of "
+             "inlet " + std::to_string(i) + " (boundary " + std::to_string(boundary) + ", " + kind +
+                 "):\n     every wet cell carries what its flow can carry, and the inlet's water enters clear",
+             zan::To::both);
+  }
 }
 
 // Under a turbidity current every class's concentration is solved from the concentrations
@@ -472,6 +500,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
   std::fill(sed.bound_exchange.begin(), sed.bound_exchange.end(), 0.0);
   if (equilibrium) {
+    if (sed.qs_nbd > 0) tell_inlet_loads_unused(bt);
     copy_old_state();
     // on a moved mesh the load of the first sub-step stood on the areas before the move: the
     // exchange compares the new load with what those areas held, spread on the new ones
