@@ -356,6 +356,12 @@ struct SubstepRunTest : meshtest::MeshTest {
     return s;
   }
   std::vector<double> bed_taken = std::vector<double>(4, 0.0);
+  void carry_first_to_second() {  // 1 m2/s from cell 1 to cell 2
+    for (int f = 1; f <= m.NFACE; ++f) {
+      const int c1 = m.LFCCL(2 * f - 1), c2 = m.LFCCL(2 * f);
+      if ((c1 == 1 && c2 == 2) || (c1 == 2 && c2 == 1)) sed.qs_face[static_cast<std::size_t>(f - 1)] = c1 == 1 ? 1.0 : -1.0;
+    }
+  }
   void substep(int count) {
     sol::run.sed_step_count = count;
     sol::run.ITIME = count;
@@ -463,10 +469,7 @@ TEST_F(SubstepRunTest, FixedBedPaysNoDebt) {
   sed.nlay[1] = -1;
   sed.sed_load[0] = -1e-4;
   sed.sed_conc[0] = 0.0;
-  for (int f = 1; f <= m.NFACE; ++f) {  // 1 m2/s from cell 1 to cell 2
-    const int c1 = m.LFCCL(2 * f - 1), c2 = m.LFCCL(2 * f);
-    if ((c1 == 1 && c2 == 2) || (c1 == 2 && c2 == 1)) sed.qs_face[static_cast<std::size_t>(f - 1)] = c1 == 1 ? 1.0 : -1.0;
-  }
+  carry_first_to_second();
   sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
   sol::budget_take_start(m.VOL);
   const double before = held();
@@ -474,6 +477,32 @@ TEST_F(SubstepRunTest, FixedBedPaysNoDebt) {
   EXPECT_LT(sed.sed_load[1], -1e-6) << "the debt reached the fixed cell";
   EXPECT_EQ(sed.sed_conc[1], 0.0);
   EXPECT_EQ(sed.ero_dep[1], 0.0) << "a fixed bed gives nothing";
+  EXPECT_NEAR(held(), before, 1e-12 * std::abs(before));
+}
+
+// Cell 1 at 0.24 of its depth of 1 m carries 0.0218 m into cell 2 over a fixed bed, which held
+// 0.24: the transport leaves cell 2 at 0.2618, above the bound of 0.25. The bound of the solve
+// would take it back to its start, 0.24; a fixed bed takes no more than what stands above the
+// bound, so that cell 2 holds 0.25 and its bed takes the 0.0118 above it (at the packing of a
+// deposit), and keeps its level.
+TEST_F(SubstepRunTest, FixedBedTakesOnlyWhatStandsAboveTheBound) {
+  build();
+  sed.nlay[1] = -1;
+  for (const int c : {0, 1}) {
+    sed.sed_load[static_cast<std::size_t>(c)] = 0.24;
+    sed.sed_conc[static_cast<std::size_t>(c)] = 0.24;
+  }
+  carry_first_to_second();
+  sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+  sol::budget_take_start(m.VOL);
+  const double before = held();
+  substep(1);
+  const double carried = 0.24 / (1.0 + 10.0 / m.VOL(1)) * 10.0 / m.VOL(2);  // the implicit upwind solve's
+  ASSERT_GT(0.24 + carried, 0.25) << "the transport brings cell 2 above the bound";
+  EXPECT_NEAR(sed.sed_load[1], 0.25, 1e-15);
+  EXPECT_NEAR(sed.sed_conc[1], 0.25, 1e-15);
+  EXPECT_NEAR(sed.ero_dep[1], -(0.24 + carried - 0.25) / 0.6, 1e-12) << "laid on the fixed bed";
+  EXPECT_EQ(m.CELL_ELEV(2), 0.0) << "a fixed bed keeps its level";
   EXPECT_NEAR(held(), before, 1e-12 * std::abs(before));
 }
 
