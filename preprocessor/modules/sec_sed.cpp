@@ -8,6 +8,7 @@
 // gravity and every class bound on its GENSEDPARAMS card.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "common/text.hpp"
@@ -73,8 +75,23 @@ constexpr double touching_bounds = 9.999999974752427e-7;
 constexpr double huge_bound_product = 1.44e8;  // [mm2]
 constexpr double huge_mean_size = 12000.0;     // [mm]
 constexpr double water_density = 1000.0;       // [kg/m3]: grain density is SPEC_GRAV times it
+// No deposit of sediment is looser than this dry bulk density [kg/m3] (a porosity of 0.96 at a
+// specific gravity of 2.65): a density typed in t/m3 or g/cm3 falls below it.
+constexpr double least_bulk_density = 100.0;
+// The solid fractions (bulk over grain density) of the beds of sand, gravel and mud; a class
+// outside them is taken with a warning.
+constexpr double loosest_usual_packing = 0.1, densest_usual_packing = 0.8;
+// Wu's critical Shields number: taken from 0 to the highest, the usual range without a word
+constexpr double highest_critical_shields = 0.2;
+constexpr double usual_critical_shields_low = 0.01, usual_critical_shields_high = 0.07;
 
 bool three_dimensional() { return pd.MOD_EROSION > 2; }
+
+// A legal but unusual answer: on the screen and in the run summary.
+void warn(const std::string& text) {
+  zan::say("", zan::To::both);
+  zan::say(" *** Warning: " + text, zan::To::both);
+}
 
 // Grains no heavier than water never settle: the fall velocity and the submerged weight of
 // the solver divide by SPEC_GRAV - 1. True when the specific gravity was refused.
@@ -258,16 +275,27 @@ bool take_class(const WordBuf& wb, int n) {
     if (!den) return false;
     if (wb.nwords >= 4 && unit_refused(wb, 4, "DEN_Bulk of size class " + std::to_string(n))) return false;
     den_bulk = *den;
-    if (wb.nwords >= 4 && key_match(word(wb, 4), "EN", 2)) den_bulk *= zan::bulk_density_si_per_en;
+    const bool english = wb.nwords >= 4 && key_match(word(wb, 4), "EN", 2);
+    if (english) den_bulk *= zan::bulk_density_si_per_en;
     // 0 asks for the solver's default; the bed's solid fraction, bulk over grain density,
-    // lies above 0 and below 1
+    // lies below 1, and above what the loosest deposit holds
     const double grain_density = sed.SPEC_GRAV * water_density;
-    if (den_bulk < 0.0 || den_bulk >= grain_density) {
-      input_error(named_value("DEN_Bulk", den_bulk) + " kg/m3 of size class " + std::to_string(n) +
-                  " is not from 0 to below the grain density " + named_value("SPEC_GRAV x 1000", grain_density) +
-                  " kg/m3");
+    const std::string value = named_value("DEN_Bulk", den_bulk) + " kg/m3" +
+                              (english ? " (" + word(wb, 3) + " lb/ft3)" : "") + " of size class " +
+                              std::to_string(n);
+    if (den_bulk < 0.0 || (den_bulk > 0.0 && den_bulk < least_bulk_density) || den_bulk >= grain_density) {
+      input_error(value + " is not 0 (the default) or from " + fmt::format("{}", least_bulk_density) +
+                  " kg/m3 to below the grain density " + named_value("SPEC_GRAV x 1000", grain_density) +
+                  " kg/m3; a dry bulk density in t/m3 or g/cm3 is 1000 times that in kg/m3");
       return false;
     }
+    const double packing = den_bulk / grain_density;
+    if (den_bulk == 0.0)
+      warn(value + " takes the solver's default: 1590 kg/m3 (porosity 0.4), 503.5 kg/m3 for a cohesive class");
+    else if (packing < loosest_usual_packing || packing > densest_usual_packing)
+      warn(value + " gives the bed a solid fraction (1-porosity) of " + fmt::format("{:.3g}", packing) +
+           ", outside the usual " + fmt::format("{}", loosest_usual_packing) + " to " +
+           fmt::format("{}", densest_usual_packing));
   }
   store_class(n, low, upp, den_bulk);
   return true;
@@ -490,6 +518,8 @@ struct CoefficientCard {
   double d_sand_scale = 1.0;          // word 3 in mm, stored in m
   std::string_view count_refusal = {};
   std::vector<std::string_view> not_a_number = {};  // the conversion message of word k
+  // the typed values' check: false refuses them (it has said why); empty: any values
+  std::function<bool(const std::vector<double>&)> accept = {};
 };
 
 void ask_coefficients(WordBuf& wb, const CoefficientCard& card) {
@@ -509,6 +539,7 @@ void ask_coefficients(WordBuf& wb, const CoefficientCard& card) {
         values.push_back(k == 3 ? *v * card.d_sand_scale : *v);
       }
       if (static_cast<int>(values.size()) != count) continue;
+      if (card.accept && !card.accept(values)) continue;
     }
     for (std::size_t k = 0; k < values.size(); ++k)
       sed.cap_params[static_cast<std::size_t>(card.entries[k])] = values[k];
@@ -549,6 +580,23 @@ CoefficientCard sand_gravel_card(std::string_view key, std::string_view heading,
           .not_a_number = {"Wrong entry for Coef1 2 3!", "Wrong entry for Coef1 2 3!", "Wrong entry for Coef1 2 3!"}};
 }
 
+// Wu's critical Shields number: above 0 (at or below it there is no threshold, and the formula
+// carries nothing) and at most the highest, above which no bed of sand or gravel moves in a
+// river; outside the usual range it is taken with a warning.
+bool accept_critical_shields(const std::vector<double>& v) {
+  const std::string value = named_value("THETA_CRI", v[0]) + " (dimensionless)";
+  if (!(v[0] > 0.0 && v[0] <= highest_critical_shields)) {
+    input_error(value + " is not above 0 and at most " + fmt::format("{}", highest_critical_shields) +
+                "; Wu's critical Shields number is usually " + fmt::format("{}", usual_critical_shields_low) +
+                " to " + fmt::format("{}", usual_critical_shields_high));
+    return false;
+  }
+  if (v[0] < usual_critical_shields_low || v[0] > usual_critical_shields_high)
+    warn(value + " is outside " + fmt::format("{}", usual_critical_shields_low) + " to " +
+         fmt::format("{}", usual_critical_shields_high) + ", the usual range of Wu's critical Shields number");
+  return true;
+}
+
 void ask_coefficient_cards(WordBuf& wb) {
   if (some_class_has(cap_parker) || some_class_has(cap_seminara))
     ask_coefficients(
@@ -587,7 +635,8 @@ void ask_coefficient_cards(WordBuf& wb) {
                           .entries = {1},
                           .defaults = {0.03},
                           .count_refusal = "THETA_REF is needed. Try again",
-                          .not_a_number = {"Wrong entry for Coef1!"}});
+                          .not_a_number = {"Wrong entry for Coef1!"},
+                          .accept = accept_critical_shields});
   const int code1 = sed.mod_sed_cap[1];
   if (pd.MOD_EROSION == 3) return;
   if (code1 == cap_mpm || code1 == cap_aw || code1 == cap_rijn)

@@ -257,6 +257,7 @@ struct SedimentData {
   double sed_interval = 0.0;    // [s] length of the current call's interval
   int sed_step_count_rst = 0;   // sub-step count at which this run started
   int qs_unit_base = 0;         // inlet i's history file is on unit qs_unit_base + i; 0 before the first
+  bool inlet_loads_unused_told = false;  // the equilibrium model has said it takes no inlet load
   double bank_next_time = 0.0;  // [s] time of the next bank step
   int sed_log_unit = zan::unit_summary;  // unit of the sediment messages: the run summary
 };

@@ -56,6 +56,9 @@ constexpr double min_adapt_length = 1e-6;          // [m] of the constant adapta
 constexpr double cohesive_bulk_density = 503.5;   // [kg/m3] of a cohesive class given 0
 constexpr double default_bulk_density = 1590.0;   // [kg/m3] of any other class given 0
 constexpr double tiny_density = 1e-10;
+// [kg/m3] no deposit of sediment is looser (a porosity of 0.96 at a specific gravity of 2.65):
+// a density given in t/m3 or g/cm3 falls below it
+constexpr double least_bulk_density = 100.0;
 constexpr double water_density = 1000.0;           // [kg/m3]
 constexpr double gravity_sed = 9.807;              // [m/s2] of the submerged weight
 constexpr int default_print_interval = 100;        // sediment steps between point outputs
@@ -120,6 +123,9 @@ void read_switches(int& nlay_max) {
                s.sed_nfract);
   if (nlay_max > max_bed_layers)
     error_stop(stopped("nlay_max = " + std::to_string(nlay_max) + " bed layers; the block takes at most 10"), nlay_max);
+  // a bed of fixed zones alone (nlay -1, written as a count of 0) keeps its composition in
+  // layer 1 of every cell
+  nlay_max = std::max(nlay_max, 1);
   s.mod_sed_cap.assign(count_of(s.sed_nfract), 0);
   label("// mod_sed_cap(sed_nfract): transport capacity for each size class; (1)<0 if each size class has its own "
         "CAPACITY specified by users");
@@ -260,6 +266,11 @@ void read_classes() {
   for (int k = 1; k <= s.sed_nfract; ++k) {
     double& d = s.DEN_Bulk[entry_of(k)];
     if (!(d >= tiny_density)) d = k <= s.ncls_cohesive ? cohesive_bulk_density : default_bulk_density;
+    if (d < least_bulk_density)
+      refuse("the dry bulk density of size class " + std::to_string(k) + " is below " +
+                 fmt::format("{}", least_bulk_density) +
+                 " kg/m3, looser than any deposit (a density in t/m3 is 1000 times that in kg/m3)",
+             class_name("DEN_Bulk", k), d, " kg/m3", class_record, k);
     // the solid fraction of the bed, bulk over grain density, is below 1: the porosity above 0
     if (!(d < grain_density))
       refuse("the dry bulk density of size class " + std::to_string(k) + " is not below the grain density " +

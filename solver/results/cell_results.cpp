@@ -86,7 +86,10 @@ bool moving_mesh_bed_change() { return run.MOD_EROSION == 2 && (run.MOD_BANK_ERO
 
 double cell_bed_change(int c, const CellResultFields& f) {
   if (run.MOD_EROSION != 2) return 0.0;
-  return moving_mesh_bed_change() ? sed.ero_dep[entry_of(c)] : f.CELL_ELEV_START(c) - f.CELL_ELEV(c);
+  if (moving_mesh_bed_change()) return sed.ero_dep[entry_of(c)];
+  // a fixed bed keeps its level: what was laid on it is its ero_dep alone
+  const bool fixed = static_cast<int>(sed.nlay.size()) >= c && sed.nlay[entry_of(c)] == -1;
+  return f.CELL_ELEV_START(c) - f.CELL_ELEV(c) + (fixed ? sed.ero_dep[entry_of(c)] : 0.0);
 }
 
 CellResultFields cell_result_fields() {
@@ -140,6 +143,9 @@ bool has_cell_value(int position) {
 double total_concentration(int c, const CellResultFields& f) {
   if (run.MOD_EROSION != 2) return 0.0;
   if (run.MOD_TURBIDITY != 0) return f.turbidity.conc_tot(c);
+  // a cell the map shows dry holds no water to hold sediment: what load it still has (its
+  // water dried since the last sediment step) the next one lays on its bed
+  if (depth(c, f) == 0.0) return 0.0;
   double C = 0.0;
   for (int k = 1; k <= f.sed_conc.n2; ++k) C += f.sed_conc(c, k);
   return ppm_per_unit * f.SPEC_GRAV * C / (C * (f.SPEC_GRAV - 1.0) + 1.0);

@@ -62,13 +62,14 @@ bool has_cell_value(int position);
 
 // The total suspended concentration of cell c [ppm by mass] of a mobile-bed run (MOD_EROSION
 // 2): with C the sum of the classes' volumetric concentrations, 1e6 s C / (C (s - 1) + 1),
-// s the specific gravity, wet or dry; a turbidity current's conc_tot as stored; 0 in other
-// runs.
+// s the specific gravity, and 0 in a cell whose depth the map shows as 0 (dry, or no deeper
+// than WD_MIN); a turbidity current's conc_tot as stored; 0 in other runs.
 double total_concentration(int c, const CellResultFields& f);
 
 // The bed change [m] of cell c (position 32), + where the bed went down: on a mobile bed its
-// start elevation less its elevation, on the moving mesh of the bank models 2 and 3 the
-// cell's ero_dep; 0 without a mobile bed.
+// start elevation less its elevation, and on a fixed bed (nlay -1), which keeps its level,
+// what was laid on it (its ero_dep) besides; on the moving mesh of the bank models 2 and 3
+// the cell's ero_dep; 0 without a mobile bed.
 double cell_bed_change(int c, const CellResultFields& f);
 // True when the bed change of the run is that of a moving mesh, brought to the vertices as
 // cell values (interpolation 1, code -2) rather than taken at the vertices themselves.

@@ -17,6 +17,7 @@
 #include "solver/core/sed_size.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/input/spline.hpp"
+#include "solver/sediment/nsed_solve_conc.hpp"
 
 namespace sol {
 
@@ -288,8 +289,11 @@ void sed_equilibrium_exchange(int k, const MeshView& m, const ExchangeFlow& f, O
       conc(i) = X(i) = 0.0;
       continue;
     }
+    // the water holds at most the bound of the transport solve, and a film no deeper than
+    // WD_MIN (which the maps show dry) none
     const double speed = std::sqrt(f.U(i) * f.U(i) + f.V(i) * f.V(i));
-    conc(i) = P_bed(i, 1, k) * cap(i) / std::max(speed * f.h(i), 1e-10);
+    const double C = P_bed(i, 1, k) * cap(i) / std::max(speed * f.h(i), 1e-10);
+    conc(i) = f.h(i) > run.WD_MIN ? std::min(C, max_volume_fraction) : 0.0;
     X(i) = f.h(i) * conc(i);
   }
   for (int j = 1; j <= m.NFACE; ++j) {

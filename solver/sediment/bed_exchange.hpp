@@ -50,8 +50,9 @@ void nsed_erosion_deposition(const ExchangeFlow& f);
 // when a < 0.05, else f / a + (X - f / a) e^-a; the exchange is X' - X.
 void sed_conc_relax(int k, OneBased<const int> wet, OneBased<const double> h, double dt);
 
-// Class k under the equilibrium model over dt [s]: sed_conc = p_k q*_k / max(|V| h, 1e-10)
-// and sed_load = h sed_conc in wet cells (0 in dry ones); face_load(f) = the face value of
+// Class k under the equilibrium model over dt [s]: sed_conc = p_k q*_k / max(|V| h, 1e-10),
+// at most max_volume_fraction (0 where h is WD_MIN or less), and sed_load = h sed_conc in
+// wet cells (0 in dry ones); face_load(f) = the face value of
 // the load times qs_face (an outer face: the inner cell's); bed_exchange = load - sed_load_old
 // + dt (sum over the cell's faces of the upwind load times the outflow coefficient) / VOL in
 // wet cells, 0 in dry ones. An outflow boundary face carries the cell's own load; an inflow

@@ -170,7 +170,8 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
   if (!bank_moves)
     for (int v = 1; v <= m.NVERT; ++v) f.SCR1(v) = 0.0;
 
-  // the bulk [m] cell i's exchange lowers its bed by, with the solids of each class
+  // the bulk [m] cell i's exchange lowers its bed by, with the solids of each class; a fixed
+  // bed has no rock loss
   auto cell_change = [&](int i, std::span<double> solids_k) {
     double e = 0.0, solids = 0.0;
     for (int k = 1; k <= nk; ++k) {
@@ -179,7 +180,7 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
       e += x / (x >= 0.0 ? S(i, 1, k) : sed.solid_fraction[entry_of(k)]);
       if (!solids_k.empty()) solids_k[entry_of(k)] += x * m.VOL(i);
     }
-    if (rock) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
+    if (rock && sed.nlay[entry_of(i)] != -1) e += sed.dz_bed[entry_of(i)] - solids;  // the rock loss: no pores
     return e;
   };
   // A bank cell of the moving mesh shows its change through the drops of its line vertices:
@@ -196,13 +197,12 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
 
   for (int i = 1; i <= m.NCELL; ++i) {
     if (bank_skips && is_bank(i)) continue;
-    // a dry cell's exchange is the load it held when it dried, laid on its bed
-    double e = 0.0;
-    if (sed.nlay[entry_of(i)] != -1) {
-      e = cell_change(i, std::span<double>(applied.solids).first(static_cast<std::size_t>(nk)));
-      sed.ero_dep[entry_of(i)] += e;
-    }
-    if (e == 0.0 || own_change(i)) continue;
+    // a dry cell's exchange is the load it held when it dried, laid on its bed; a fixed bed
+    // takes what is laid on it in its bed change, but keeps its level
+    const bool fixed = sed.nlay[entry_of(i)] == -1;
+    const double e = cell_change(i, std::span<double>(applied.solids).first(static_cast<std::size_t>(nk)));
+    sed.ero_dep[entry_of(i)] += e;
+    if (e == 0.0 || fixed || own_change(i)) continue;
     // The cell's change reaches its vertices in the shares of the inverse-distance average
     // and comes back to the cells as their vertex means, which holds e VOL(i) only where the
     // weights follow the areas (squares, no vertex left out). Its share is scaled so that the

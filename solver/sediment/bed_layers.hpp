@@ -68,8 +68,9 @@ struct BedChangeApplied {
 // and to the cell's vertices weighted by the inverse distance from the cell centre (vertices
 // above the cell's water surface get none, unless sediment is added somewhere). Vertices of
 // fixed cells (nlay -1) and of cells that take no part in the flow (cell_wet 0: a
-// structure's zone, a cut-away cell) do not move, nor does a fixed bed take an exchange, so
-// that a floor where no flow is computed stays where it is. Each cell then
+// structure's zone, a cut-away cell) do not move, so that a floor where no flow is computed
+// stays where it is: what is laid on a fixed bed goes to its ero_dep (and to the solids
+// applied) but not to its level. Each cell then
 // drops by the mean of its vertices' change c, and a wet cell's depth grows by c, its water
 // surface kept: a cell whose bed rose above its film is left shallower than WD_MIN (below 0:
 // water owed), which the flow's next step finds dry; with dry_buried it is set dry at once.

@@ -18,7 +18,6 @@ namespace {
 // |SIGS| strictly between these turns diffusion on; the lower bound is 0.01 in single precision
 const double diffusion_floor = static_cast<double>(0.01f);
 constexpr double diffusion_ceiling = 10.0;
-constexpr double max_volume_fraction = 0.25;  // of one class, depth-averaged
 
 }  // namespace
 

@@ -14,6 +14,10 @@
 
 namespace sol {
 
+// The most of one class a cell's water holds: its load at most this share of the depth (a
+// volume concentration of 0.25), in the transport solve and in every load a sub-step leaves.
+inline constexpr double max_volume_fraction = 0.25;
+
 // The flow the equation reads.
 struct SedFlow {
   OneBased<const double> WD;       // depth [m]

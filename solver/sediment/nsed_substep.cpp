@@ -4,8 +4,11 @@
 #include "solver/sediment/nsed_substep.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "common/console.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/banks/bank5_retreat.hpp"
@@ -63,9 +66,20 @@ bool deferred_bank_cell(int i) {
          bank.CELL_BANK[entry_of(i)] == 1;
 }
 
+// A dry cell lays the load of class k it holds on its bed, a fixed bed too (the exchange E,
+// the load 0); a fixed bed cannot pay a load below 0 (a debt the transport left), which stays
+// for the water to pay when the cell wets again.
+void lay_on_dry_bed(double& load, double& E, bool fixed) {
+  if (fixed && load < 0.0) {
+    E = 0.0;
+    return;
+  }
+  E = -load;
+  load = 0.0;
+}
+
 // The load after the exchange: a wet cell adds it (a cell of the failure-based banks later)
-// and takes the concentration of its depth; a cell that has dried lays its load on its bed,
-// or keeps it where its bed is fixed and takes nothing (no concentration shows it).
+// and takes the concentration of its depth; a cell that has dried lays its load on its bed.
 void update_load(OneBased<const int> wet, OneBased<const double> WD) {
   const Table2<double> load = cell_class(sed.sed_load), conc = cell_class(sed.sed_conc),
                        E = cell_class(sed.bed_exchange);
@@ -73,8 +87,7 @@ void update_load(OneBased<const int> wet, OneBased<const double> WD) {
     const bool deferred = deferred_bank_cell(i), fixed = sed.nlay[entry_of(i)] == -1;
     for (int k = 1; k <= sed.sed_nfract; ++k) {
       if (wet(i) <= 0) {
-        E(i, k) = fixed ? 0.0 : -load(i, k);
-        if (!fixed) load(i, k) = 0.0;
+        lay_on_dry_bed(load(i, k), E(i, k), fixed);
         conc(i, k) = 0.0;
       } else {
         if (!deferred) load(i, k) += E(i, k);
@@ -102,9 +115,9 @@ void bank_cell_transfer(OneBased<const int> wet, OneBased<const double> WD) {
 // the exchange of the sub-step was worked out from the bounded load: the change joins that
 // exchange instead, so that the bed gives what the bound added and takes what it removed, as
 // it takes a drying cell's load, and no solid is made or lost. The load update then adds the
-// whole exchange to the load the transport left. A fixed bed can neither give nor take: its
-// cell keeps the load the transport left; so does a bank cell whose exchange the
-// failure-based banks clear.
+// whole exchange to the load the transport left. A fixed bed gives nothing: its cell keeps the
+// load the transport left, and lay_load_above_bound lays what stands above the bound on it;
+// so does a bank cell whose exchange the failure-based banks clear.
 void book_bound(OneBased<const int> wet) {
   const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load);
   const Table2<const double> bound = cell_class(std::as_const(sed.bound_exchange));
@@ -118,8 +131,7 @@ void book_bound(OneBased<const int> wet) {
   }
 }
 
-// Under the equilibrium model too, a cell that has dried lays the load it held on its bed,
-// or keeps it where its bed is fixed.
+// Under the equilibrium model too, a cell that has dried lays the load it held on its bed.
 void lay_dried_load(OneBased<const int> wet) {
   const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load);
   const Table2<const double> load_old = cell_class(std::as_const(sed.sed_load_old));
@@ -127,9 +139,64 @@ void lay_dried_load(OneBased<const int> wet) {
     if (wet(i) > 0) continue;
     const bool fixed = sed.nlay[entry_of(i)] == -1;
     for (int k = 1; k <= sed.sed_nfract; ++k) {
-      E(i, k) = fixed ? 0.0 : -load_old(i, k);
-      if (fixed) load(i, k) = load_old(i, k);
+      load(i, k) = load_old(i, k);
+      lay_on_dry_bed(load(i, k), E(i, k), fixed);
     }
+  }
+}
+
+// Every wet cell's load of a class is at most max_volume_fraction of its depth: what the
+// exchange, the banks or a fixed bed's transport left above it lies on the cell's bed (a fixed
+// one too), and the concentration is that of the load (0 for a debt below 0, which no
+// concentration shows).
+void lay_load_above_bound(OneBased<const int> wet, OneBased<const double> WD) {
+  const Table2<double> E = cell_class(sed.bed_exchange), load = cell_class(sed.sed_load),
+                       conc = cell_class(sed.sed_conc);
+  for (int i = 1; i <= sed.ncell; ++i) {
+    if (wet(i) <= 0) continue;
+    // a film no deeper than WD_MIN, which the maps show dry, holds none
+    const double h = std::max(WD(i), 0.0), most = h > run.WD_MIN ? max_volume_fraction * h : 0.0;
+    for (int k = 1; k <= sed.sed_nfract; ++k) {
+      if (load(i, k) > most) {
+        E(i, k) -= load(i, k) - most;
+        load(i, k) = most;
+      }
+      conc(i, k) = h > 0.0 ? std::max(load(i, k), 0.0) / h : 0.0;
+    }
+  }
+}
+
+// A film that the bed's rise left no deeper than WD_MIN (or dried) shows no concentration, as
+// the maps show it dry; the next sub-step, or the next call, lays its load on its bed.
+void clear_buried_concentration(OneBased<const int> wet, OneBased<const double> WD) {
+  const Table2<double> conc = cell_class(sed.sed_conc);
+  for (int i = 1; i <= sed.ncell; ++i)
+    if (wet(i) <= 0 || !(WD(i) > run.WD_MIN))
+      for (int k = 1; k <= sed.sed_nfract; ++k) conc(i, k) = 0.0;
+}
+
+// The equilibrium model sets every wet cell's load to what its flow carries, so an inlet's
+// water enters clear: once in a run it says so on the screen and in the run summary for every
+// sediment inlet, whose load it leaves unused.
+void tell_inlet_loads_unused(const BoundaryTable& bt) {
+  if (sed.inlet_loads_unused_told) return;
+  sed.inlet_loads_unused_told = true;
+  constexpr std::array<const char*, 4> kinds = {"constant rates", "the capacity of its flow", "a time series",
+                                                "a rating curve"};
+  for (int i = 1; i <= static_cast<int>(sed.qs_bc.size()); ++i) {
+    int boundary = 0;
+    for (const QsBdf& face : sed.qs_bdf)
+      if (face.ID_qs_nbd == i && face.ID_BDF >= 1 && face.ID_BDF <= bt.NBDF) {
+        boundary = bt.row(face.ID_BDF).BD_ID;
+        break;
+      }
+    const int type = std::abs(sed.qs_bc[entry_of(i)].type);
+    const std::string kind = type < static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(type)] : "its table";
+    zan::say("", zan::To::both);
+    zan::say(" *** Warning: the equilibrium model (EQUILIBRIUM_SED_MODEL = 1) does not use the sediment load of "
+             "inlet " + std::to_string(i) + " (boundary " + std::to_string(boundary) + ", " + kind +
+                 "):\n     every wet cell carries what its flow can carry, and the inlet's water enters clear",
+             zan::To::both);
   }
 }
 
@@ -420,6 +487,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   const bool equilibrium = run.EQUILIBRIUM_SED_MODEL == 1;
   std::fill(sed.bound_exchange.begin(), sed.bound_exchange.end(), 0.0);
   if (equilibrium) {
+    if (sed.qs_nbd > 0) tell_inlet_loads_unused(bt);
     copy_old_state();
     // on a moved mesh the load of the first sub-step stood on the areas before the move: the
     // exchange compares the new load with what those areas held, spread on the new ones
@@ -505,6 +573,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       cell_banks(m, BankFlow{real_view(rs.WSE), WD, wet, real_view(rs.PCFU1)}, dt);
   if (run.MOD_BANK_ERO == 2) bank_retreat_moves(m, wet, pass);
   if (sed.n_sediment_addition > 0) nsed_sediment_addition(m.VOL, sed.sed_time, dt);
+  lay_load_above_bound(wet, WD);
 
   const Table2<const double> E = cell_class(std::as_const(sed.bed_exchange));
   for (int i = 1; i <= sed.ncell; ++i) {
@@ -524,6 +593,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
   budget_bed_applied(std::span<const double>(applied.solids).first(static_cast<std::size_t>(nk)));
   sed_budget.displaced_water += applied.water;
   if (applied.dried > 0) dry_faces_carry_nothing(m, wet);
+  clear_buried_concentration(wet, WD);
   if (cell_bank_event && run.MOD_BANK_ERO == 5) bank_fixed_mesh_update(m);
   if (run.IPRT > 2) {
     prt_array(m.ELEV.all(), "new Elev_Vtx in NSED_SOLVER");

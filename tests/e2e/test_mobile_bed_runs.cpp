@@ -171,5 +171,68 @@ TEST_F(MobileBedRunTest, ValuesThatMakeNoNumberStopBeforeTheFirstStep) {
   }
 }
 
+// Mobile-bed answers typed in the wrong unit or out of range, through both programs: a dry
+// bulk density in t/m3 (1.59, or 10) and Wu's critical Shields number below 0 or far above
+// its range stop the preprocessor naming the value, its unit and the range; a bulk density
+// of 0 (the default) or a loose one and a Shields number outside the usual 0.01 to 0.07 are
+// taken with a warning on the screen and in the run summary, and the run goes on; a case
+// file whose bulk density is in t/m3 stops the solver before its first step.
+TEST_F(MobileBedRunTest, MistypedAnswersAreRefusedOrWarned) {
+  const std::string bulk = " of size class 1 is not 0 (the default) or from 100 kg/m3 to below the grain density "
+                           "SPEC_GRAV x 1000 = 2650 kg/m3";
+  const std::string shields = " (dimensionless) is not above 0 and at most 0.2; Wu's critical Shields number is "
+                              "usually 0.01 to 0.07";
+  const struct {
+    const char *what, *from, *to;
+    std::string message;
+    bool refused;
+  } answers[] = {
+      {"bulk density in t/m3", "\n0.5 1\n1 2\n", "\n0.5 1 1.59\n1 2\n", "DEN_Bulk = 1.59 kg/m3" + bulk, true},
+      {"bulk density of 10", "\n0.5 1\n1 2\n", "\n0.5 1\n1 2 10\n", "DEN_Bulk = 10 kg/m3 of size class 2", true},
+      {"critical Shields number below 0", "\nWU\n\n", "\nWU\n-0.03\n", "THETA_CRI = -0.03" + shields, true},
+      {"critical Shields number of 0.5", "\nWU\n\n", "\nWU\n0.5\n", "THETA_CRI = 0.5" + shields, true},
+      {"bulk density of 0", "\n0.5 1\n1 2\n", "\n0.5 1 0\n1 2\n",
+       " *** Warning: DEN_Bulk = 0 kg/m3 of size class 1 takes the solver's default", false},
+      {"critical Shields number of 0.09", "\nWU\n\n", "\nWU\n0.09\n",
+       " *** Warning: THETA_CRI = 0.09 (dimensionless) is outside 0.01 to 0.07", false},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.what);
+    SetUp();
+    exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+    std::string script = mobile_bed_script("sed", 0.002);
+    replace_record(script, a.from, a.to);
+    testsupport::write_file(dir / "sed_SIF.dat", script);
+    const int status = run(ZAN2D_PRE, "sed");
+    const std::string screen = output(ZAN2D_PRE, ".out");
+    EXPECT_NE(screen.find(a.message), std::string::npos) << screen;
+    if (a.refused) {
+      EXPECT_NE(status, 0);
+      EXPECT_FALSE(fs::exists(dir / "sed.DAT"));
+    } else {
+      ASSERT_EQ(status, 0) << screen;
+      EXPECT_NE(testsupport::read_file(dir / "sed_OUT.dat").find(a.message), std::string::npos);
+      EXPECT_EQ(run(ZAN2D, "sed"), 0) << output(ZAN2D, ".out");
+      expect_no_sanitizer_report(ZAN2D);
+    }
+    TearDown();
+  }
+  // the case file of a bulk density given in t/m3
+  SetUp();
+  exact::write_2dm(dir / "sed.2dm", mobile_bed_channel());
+  testsupport::write_file(dir / "sed_SIF.dat", mobile_bed_script("sed", 0.002));
+  ASSERT_EQ(run(ZAN2D_PRE, "sed"), 0) << output(ZAN2D_PRE, ".out");
+  edit_file("sed.DAT", "   5.00000000E-04   1.00000000E-03   0.00000000E+00\n",
+            "   5.00000000E-04   1.00000000E-03   1.59000000E+00\n");
+  EXPECT_NE(run(ZAN2D, "sed"), 0);
+  expect_no_sanitizer_report(ZAN2D);
+  const std::string summary = testsupport::read_file(dir / "sed_OUT.dat");
+  EXPECT_NE(summary.find("Stopped in nsed_read_input: the dry bulk density of size class 1 is below 100 kg/m3, looser "
+                         "than any deposit (a density in t/m3 is 1000 times that in kg/m3): DEN_Bulk(1) = 1.59 kg/m3"),
+            std::string::npos)
+      << summary;
+  EXPECT_FALSE(fs::exists(dir / "sed_ZANC1.dat"));
+}
+
 }  // namespace
 }  // namespace e2etest

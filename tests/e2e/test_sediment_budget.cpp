@@ -359,20 +359,26 @@ TEST_F(SedimentBudgetCaseTest, TwoBlockStructuredMeshTakesTheInletsLoad) {
 // dry and the inlet spills onto them; half an hour. Films of a few millimetres lie on the face
 // and the floodplain: there the bound of the transport solve acts, the equilibrium load asks
 // more than the bed gives, and the bed rises above the water. Under the non-equilibrium
-// model at 10 s steps on regular rectangles and at 2 s on uneven ones, and under the
-// equilibrium model at 10 s: the summary's budget closes to 1e-6 of its largest term, no
-// cell ends with a load below 0, the water's error is round-off, and under the
-// non-equilibrium model "Water volume displaced by bed change" has the sign and, within
-// 10 %, the size of minus the wet cells' bed change in the last map.
+// model at 10 s steps on regular rectangles and at 2 s on uneven ones, under the
+// equilibrium model at 10 s, and quasi-unsteady (events of 60 s, sediment sub-steps of 10 s,
+// so that a film the bed buries dries while sub-steps of its event follow, and its faces
+// carry nothing into it): the summary's budget closes to 1e-6 of its largest term, no cell
+// ends with a load below 0 or a class above the bound of a quarter of its depth, the last
+// map shows no concentration where it shows no water, the water's error is round-off, and
+// under the non-equilibrium model "Water volume displaced by bed change" has the sign and,
+// within 10 %, the size of minus the wet cells' bed change in the last map (quasi-unsteady:
+// of all cells).
 TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
   struct MarginCase {
     const char* what;
     double dt;  // [s]
     double jitter;
     bool equilibrium;
+    bool quasi = false;  // flow events of 60 s, each followed by six sediment sub-steps of 10 s
   };
   for (const MarginCase& k : {MarginCase{"10 s, regular", 10.0, 0.0, false}, MarginCase{"2 s, uneven", 2.0, 0.3, false},
-                              MarginCase{"the equilibrium model, 10 s, regular", 10.0, 0.0, true}}) {
+                              MarginCase{"the equilibrium model, 10 s, regular", 10.0, 0.0, true},
+                              MarginCase{"quasi-unsteady, films buried within an event", 60.0, 0.0, false, true}}) {
     SCOPED_TRACE(k.what);
     SetUp();
     exact::Rectangle r;
@@ -400,6 +406,8 @@ TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
     std::string script = mobile_bed_answers(c);
     replace_record(script, "\n0 0 0.5 SI\n", "\n0 0 11.2 SI\n");
     ASSERT_TRUE(run_preprocessor("margin", script));
+    if (k.quasi)
+      testsupport::write_file(dir / "margin.DAT", quasi_unsteady(testsupport::read_file(dir / "margin.DAT"), "60", "10"));
     testsupport::write_file(dir / "margin_DIP.dat", std::string("&DATAC ITIME_FREQ = 100") +
                                                         (k.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
     ASSERT_EQ(run_solver("margin", *this), 0) << screen.str();
@@ -409,24 +417,145 @@ TEST_F(SedimentBudgetCaseTest, BarelyWetMarginKeepsItsSolidsAndWater) {
       EXPECT_LT(budget(heading, " Percentage of above Error relative to the Largest Term"), 1e-4) << heading;
     EXPECT_GE(budget(" All size classes", " Final Sediment Volume (m3)   in Water"), 0.0);
     EXPECT_GE(*std::min_element(sol::sed.sed_load.begin(), sol::sed.sed_load.end()), 0.0);
+    EXPECT_LE(*std::max_element(sol::sed.sed_conc.begin(), sol::sed.sed_conc.end()), 0.25);
     const double v_in = exact::summary_value(summary, " Total Water Volume into   domain at boundaries (m3)");
     EXPECT_LT(std::abs(exact::summary_value(summary, " Mass Conservation Error in Volume (m3)")), 1e-9 * v_in);
+    const Table map = last_map(dir, "margin");
+    for (const std::vector<double>& row : map.rows) {
+      if (row.at(map.at("Water_Depth_m")) == 0.0) {
+        EXPECT_EQ(row.at(map.at("CONC_T_ppm")), 0.0) << row.at(0);
+      }
+    }
     if (k.equilibrium) {
       TearDown();
       continue;
     }
     // the water the wet cells' depths gained is what their bed lost, in bulk: ERO_DEP (positive
     // for erosion) over the wet cells' areas; cells that were wet once and dry at the end part
-    // the two a little
-    const Table map = last_map(dir, "margin");
+    // the two a little. The events of 60 s move more cells between wet and dry than the last
+    // map shows: there the bed of all cells.
     const std::vector<double> area = quad_areas(r);
     ASSERT_EQ(map.rows.size(), area.size());
     double lost = 0.0;
     for (std::size_t i = 0; i < area.size(); ++i)
-      if (map.rows[i].at(map.at("Water_Depth_m")) > 0.0) lost += map.rows[i].at(map.at("ERO_DEP_meter")) * area[i];
+      if (k.quasi || map.rows[i].at(map.at("Water_Depth_m")) > 0.0)
+        lost += map.rows[i].at(map.at("ERO_DEP_meter")) * area[i];
     const double displaced = exact::summary_value(summary, " Water volume displaced by bed change (m3)");
     EXPECT_GT(std::abs(lost), 1.0);
     EXPECT_NEAR(displaced, lost, 0.1 * std::abs(lost));
+    TearDown();
+  }
+}
+
+// The channel of mobile_bed_case.hpp over a fixed bed (no layers: a bed that keeps its level),
+// its inlet bringing 0.7 m3/s of each class with 2 m3/s of water, a volume concentration of
+// 0.35 a class where water holds at most 0.25, so that the bound of the transport solve acts
+// in the cells downstream of the inlet, at the middle monitor line and at the exit among them;
+// 6 s steps for 72 s, a map every 18 s. Under the non-equilibrium model: no cell ends with a
+// class above the bound, no map shows a wet cell above it in both classes together or a dry
+// cell with any, what stood above it lies on the fixed bed, which keeps its level and shows
+// the deposit in the ERO_DEP of its maps (the last map's bed holds the budget's bed gain, and
+// no cell erodes); the budget closes to round-off, and the inflow less what passed the middle
+// line is what the water and the bed upstream of it gained: the faces carry the load the
+// transport solve moved, before its bound. Under the equilibrium model, which takes no inlet
+// load, the run says so on the screen and in the summary naming the inlet, and books none.
+TEST_F(SedimentBudgetCaseTest, OverloadedInletOverAFixedBedHoldsTheBound) {
+  const double seconds = 72.0, rate = 0.7;  // [m3/s] of each class
+  for (const bool equilibrium : {false, true}) {
+    SCOPED_TRACE(equilibrium ? "the equilibrium model" : "the non-equilibrium model");
+    SetUp();
+    exact::Case c;
+    c.name = "fixed";
+    c.mesh = "fixed.2dm";
+    c.hours = seconds / 3600.0;
+    c.dt = 6;
+    c.interval = 0.005;
+    c.zone_levels = {0.5};
+    c.manning = 0.03;
+    c.boundaries = {{"INLET-Q", "2 0.7 0.7 SI"}, {"EXIT-H", "0.5 SI"}, {"MONITORING", ""}};
+    std::string script = mobile_bed_answers(c);
+    replace_record(script, "\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n",
+                   "\nUNIFORM\n-1\nFRACTION 0.5 0.5\n");
+    const exact::Rectangle r = mobile_bed_channel();
+    exact::write_2dm(dir / "fixed.2dm", r);
+    ASSERT_TRUE(run_preprocessor("fixed", script));
+    testsupport::write_file(dir / "fixed_DIP.dat", std::string("&DATAC ITIME_FREQ = 1") +
+                                                       (equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
+    ASSERT_EQ(run_solver("fixed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "fixed_OUT.dat");
+
+    const sol::SedBudget& B = sol::sed_budget;
+    ASSERT_EQ(B.nk, 2);
+    const int ncell = static_cast<int>(sol::sed.ero_dep.size());
+    const std::vector<double> area = exact::cell_areas(r);
+    ASSERT_EQ(area.size(), static_cast<std::size_t>(ncell));
+    const double packing = sol::sed.solid_fraction[0];
+    ASSERT_EQ(sol::sed.solid_fraction[1], packing);
+    const std::string told = "does not use the sediment load of inlet 1 (boundary 1, constant rates)";
+    double inflow = 0.0, largest = 0.0;
+    for (std::size_t k = 0; k < 2; ++k) {
+      double end = 0.0;
+      for (int i = 0; i < ncell; ++i) end += sol::sed.sed_load[k * static_cast<std::size_t>(ncell) + static_cast<std::size_t>(i)] * area[static_cast<std::size_t>(i)];
+      const double error = B.inflow[k] - B.outflow[k] - B.bed_gain[k] - (end - B.load_start[k]);
+      largest = std::max({largest, B.inflow[k], B.outflow[k], std::abs(B.bed_gain[k])});
+      EXPECT_LE(std::abs(error), 1e-10 * std::max(largest, 1.0)) << "class " << k + 1;
+      inflow += B.inflow[k];
+    }
+    if (equilibrium) {
+      EXPECT_EQ(inflow, 0.0);
+      EXPECT_NE(screen.str().find(told), std::string::npos) << screen.str();
+      EXPECT_NE(summary.find(told), std::string::npos);
+    } else {
+      EXPECT_NEAR(inflow, 2 * rate * seconds, 1e-9 * inflow);
+      EXPECT_EQ(summary.find(told), std::string::npos);
+    }
+
+    // the bound: at the end in every class, in every map in both together (wet) or none (dry)
+    for (std::size_t i = 0; i < sol::sed.sed_conc.size(); ++i) EXPECT_LE(sol::sed.sed_conc[i], 0.25) << i;
+    const double s = sol::sed.SPEC_GRAV;
+    std::vector<double> bed_start;
+    for (int n = 1; n <= 4; ++n) {
+      const Table map = read_table(dir / ("fixed_ZANC" + std::to_string(n) + ".dat"), true);
+      ASSERT_EQ(map.rows.size(), area.size());
+      for (std::size_t i = 0; i < area.size(); ++i) {
+        const std::vector<double>& row = map.rows[i];
+        const double C = volumetric(row.at(map.at("CONC_T_ppm")), s);
+        if (row.at(map.at("Water_Depth_m")) > 0.0) {
+          EXPECT_LE(C, 0.5 + 1e-9) << "map " << n << " cell " << i + 1;
+        } else {
+          EXPECT_EQ(C, 0.0) << "map " << n << " cell " << i + 1;
+        }
+        EXPECT_LE(row.at(map.at("ERO_DEP_meter")), 0.0) << "map " << n << " cell " << i + 1 << ": a fixed bed gives nothing";
+        if (n == 1) bed_start.push_back(row.at(map.at("Bed_Elev_meter")));
+        EXPECT_EQ(row.at(map.at("Bed_Elev_meter")), bed_start[i]) << "map " << n << ": a fixed bed keeps its level";
+      }
+      if (n < 4) continue;
+      double maps_bed = 0.0;
+      for (std::size_t i = 0; i < area.size(); ++i) maps_bed -= map.rows[i].at(map.at("ERO_DEP_meter")) * area[i];
+      const double gained = (B.bed_gain[0] + B.bed_gain[1]) / packing;
+      if (!equilibrium) {
+        EXPECT_GT(gained, 1.0) << "the load above the bound lies on the fixed bed";
+      }
+      EXPECT_NEAR(maps_bed, gained, 1e-6 * std::max(gained, 1.0));
+    }
+
+    // the stretch above the middle line (the squares of the first five columns): what came in
+    // less what passed the line is what its water and bed gained
+    ASSERT_FALSE(sol::monitor.line_sums.empty());
+    const sol::LineSums& line = sol::monitor.line_sums.back();  // the middle line, the last nodestring
+    const double sign = line.line_volume < 0 ? -1.0 : 1.0;
+    const double passed = sign * (line.line_qs_volume[0] + line.line_qs_volume[1]);
+    double upstream = 0.0;
+    for (int i = 0; i < ncell; ++i) {
+      if ((i / 2) % r.nx >= r.nx / 2) continue;
+      const std::size_t c = static_cast<std::size_t>(i);
+      const double load = sol::sed.sed_load[c] + sol::sed.sed_load[static_cast<std::size_t>(ncell) + c];
+      upstream += (load - sol::sed.ero_dep[c] * packing) * area[c];
+    }
+    if (!equilibrium) {
+      EXPECT_GT(passed, 1.0);
+    }
+    EXPECT_NEAR(inflow - passed, upstream, 1e-9 * std::max(inflow, 1.0));
     TearDown();
   }
 }

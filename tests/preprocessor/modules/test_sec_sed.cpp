@@ -146,15 +146,47 @@ TEST_F(SedTest, GeneralParameters) {
                        "Density_Sediment = 1000 is not above Density_Water = 1000; sediment must be heavier than water",
                        answer_stop},
                   });
-  // a bulk density from 0 (the solver's default) to below the grain density, in a unit of the list
-  const std::string bulk = " kg/m3 of size class 1 is not from 0 to below the grain density SPEC_GRAV x 1000 = 2650 kg/m3";
+  // a bulk density of 0 (the solver's default) or from what the loosest deposit holds to below
+  // the grain density, in a unit of the list: one typed in t/m3 is refused
+  const std::string bulk = " of size class 1 is not 0 (the default) or from 100 kg/m3 to below the grain density "
+                           "SPEC_GRAV x 1000 = 2650 kg/m3; a dry bulk density in t/m3 or g/cm3 is 1000 times that "
+                           "in kg/m3";
   expect_refusals([] {}, {
                              {"2.65 1\n1 2 x\n", "Wrong entry for DEN_BULK!", fatal},
-                             {"2.65 1\n1 2 2700\n", "DEN_Bulk = 2700" + bulk, answer_stop},
-                             {"2.65 1\n1 2 -5\n", "DEN_Bulk = -5" + bulk, answer_stop},
+                             {"2.65 1\n1 2 2700\n", "DEN_Bulk = 2700 kg/m3" + bulk, answer_stop},
+                             {"2.65 1\n1 2 -5\n", "DEN_Bulk = -5 kg/m3" + bulk, answer_stop},
+                             {"2.65 1\n1 2 1.59\n", "DEN_Bulk = 1.59 kg/m3" + bulk, answer_stop},
+                             {"2.65 1\n1 2 10\n", "DEN_Bulk = 10 kg/m3" + bulk, answer_stop},
+                             {"2.65 1\n1 2 1 EN\n", "DEN_Bulk = 16.0186367126625 kg/m3 (1 lb/ft3)" + bulk,
+                              answer_stop},
                              {"2.65 1\n1 2 1600 KG\n", "UNIT = KG of DEN_Bulk of size class 1 is neither SI nor EN",
                               answer_stop},
                          });
+  // 0 typed and a packing outside that of beds are taken, with a warning
+  const struct {
+    std::string density;
+    double stored;
+    std::string warning;
+  } taken[] = {
+      {"0", 0.0, "DEN_Bulk = 0 kg/m3 of size class 1 takes the solver's default: 1590 kg/m3 (porosity 0.4), "
+                 "503.5 kg/m3 for a cohesive class"},
+      {"200", 200.0, "DEN_Bulk = 200 kg/m3 of size class 1 gives the bed a solid fraction (1-porosity) of 0.0755, "
+                     "outside the usual 0.1 to 0.8"},
+      {"2200", 2200.0, "DEN_Bulk = 2200 kg/m3 of size class 1 gives the bed a solid fraction (1-porosity) of 0.83, "
+                       "outside the usual 0.1 to 0.8"},
+      {"1590", 1590.0, ""},
+  };
+  for (const auto& t : taken) {
+    SetUp();
+    morphological();
+    answer("2.65 1\n1 2 " + t.density + "\nEH\n2\n");
+    EXPECT_EQ(sed.DEN_Bulk[1], t.stored) << t.density;
+    if (t.warning.empty()) {
+      EXPECT_FALSE(shown("Warning")) << t.density;
+    } else {
+      EXPECT_TRUE(shown(" *** Warning: " + t.warning)) << screen.str();
+    }
+  }
 }
 
 // A control file gives the specific gravity and every class bound on one card.
@@ -330,6 +362,16 @@ TEST_F(SedTest, CoefficientCards) {
     EXPECT_TRUE(shown(" ==> " + c.card)) << c.answers;
     TearDown();
   }
+  // a critical Shields number outside the usual range is taken with a warning
+  for (const std::string theta : {"0.005", "0.1"}) {
+    SetUp();
+    morphological();
+    answer("2.65 1\n1 2\nWU\n" + theta + "\n2\n");
+    EXPECT_EQ(sed.cap_params[1], std::stod(theta));
+    const std::string warning = " *** Warning: THETA_CRI = " + theta +
+                                " (dimensionless) is outside 0.01 to 0.07, the usual range of Wu's critical Shields number";
+    EXPECT_TRUE(shown(warning)) << screen.str();
+  }
   // a three-dimensional turbidity current asks no hiding factor
   SetUp();
   pd.MOD_EROSION = 3;
@@ -346,6 +388,15 @@ TEST_F(SedTest, CoefficientCards) {
                        answer_stop},
                       {"2.65 1\n1 2\nWILCOCK\n0.02 x 1\n", "Wrong entry for Coef1 2 3!", fatal},
                       {"2.65 1\n1 2\nWU\n0.03 0.04\n", "THETA_REF is needed. Try again", answer_stop},
+                      // Wu's critical Shields number: above 0 and at most 0.2
+                      {"2.65 1\n1 2\nWU\n-0.03\n",
+                       "THETA_CRI = -0.03 (dimensionless) is not above 0 and at most 0.2; Wu's critical Shields "
+                       "number is usually 0.01 to 0.07",
+                       answer_stop},
+                      {"2.65 1\n1 2\nWU\n0.5\n",
+                       "THETA_CRI = 0.5 (dimensionless) is not above 0 and at most 0.2; Wu's critical Shields "
+                       "number is usually 0.01 to 0.07",
+                       answer_stop},
                       {"2.65 1\n1 2\nMPM\nnone\n", "Wrong entry for Coef2!", fatal},
                   });
 }

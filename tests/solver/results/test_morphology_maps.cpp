@@ -168,8 +168,9 @@ TEST_F(FixedBedMapTest, OneLayerHasNoSecondLayer) {
 
 // The total suspended concentration of a mobile bed, classes 1e-4 c and 2e-4 c in cell c
 // (C = 3e-4 c), specific gravity 2.65: parts per million by mass 1e6 s C / (C (s - 1) + 1) in
-// every cell, wet or dry, in the cell files; the mean of the active cells (1 and 2) at the
-// vertices; Tecplot 1e6 s C of the wet cells (0 in the dry ones).
+// the wet cells of the cell files, 0 in the dry and inactive ones, which hold no water; the
+// mean of the active cells (1 and 2) at the vertices; Tecplot 1e6 s C of the wet cells (0 in
+// the dry ones).
 struct ConcentrationMapTest : resultstest::ResultsTest {
   static constexpr double s = 2.65;
   void SetUp() override {
@@ -203,7 +204,9 @@ TEST_F(ConcentrationMapTest, EveryMapShowsIt) {
   sol::output_tecplot(f);
   const std::vector<std::vector<double>> cells = numbers(soltest::read_file(dir / "case_ZANC1.dat"));
   ASSERT_EQ(cells.size(), 4u);
-  for (int c = 1; c <= 4; ++c) EXPECT_NEAR(cells[static_cast<std::size_t>(c - 1)].at(5), ppm(c), 1e-8) << "cell " << c;
+  const auto wet_cell_ppm = [](int c) { return c <= 2 ? ppm(c) : 0.0; };
+  for (int c = 1; c <= 4; ++c)
+    EXPECT_NEAR(cells[static_cast<std::size_t>(c - 1)].at(5), wet_cell_ppm(c), 1e-8) << "cell " << c;
   EXPECT_NEAR(ppm(1), 794.606, 1e-3);  // by hand
 
   const std::vector<std::vector<double>> vertices = numbers(soltest::read_file(dir / "case_ZANN1.dat"));
@@ -223,7 +226,7 @@ TEST_F(ConcentrationMapTest, EveryMapShowsIt) {
   const testsupport::H5File vertex_file(dir / "case_XMDF.h5"), cell_file(dir / "case_XMDFC.h5");
   const std::vector<float> at_cells = cell_file.step("/CONC_T_ppm", 0), at_vertices = vertex_file.step("/CONC_T_ppm", 0);
   ASSERT_EQ(at_cells.size(), 4u);
-  for (int c = 1; c <= 4; ++c) EXPECT_NEAR(at_cells[static_cast<std::size_t>(c - 1)], ppm(c), 1e-3) << "cell " << c;
+  for (int c = 1; c <= 4; ++c) EXPECT_NEAR(at_cells[static_cast<std::size_t>(c - 1)], wet_cell_ppm(c), 1e-3) << "cell " << c;
   ASSERT_EQ(at_vertices.size(), 10u);
   for (std::size_t v = 0; v < 10; ++v)
     EXPECT_NEAR(at_vertices[v], at_vertex(static_cast<int>(v % 5), ppm), 1e-3) << "vertex " << v + 1;

@@ -255,12 +255,14 @@ TEST_F(NodeBedChangeTest, BedRisingAboveAFilmLeavesItDryWithoutMakingWater) {
 
 // The pinned vertices carry nothing, so the free ones carry the neighbours' whole change:
 // vertex 3, cell 2's alone, carries a quarter of the area where the cell's four vertices
-// would carry all of it between them, two of them pinned: it moves by twice the change.
+// would carry all of it between them, two of them pinned: it moves by twice the change. What
+// is laid on the fixed bed (a load it took) is its ero_dep and among the solids applied, its
+// level kept.
 TEST_F(NodeBedChangeTest, FixedCellPinsItsVertices) {
   sed.nlay[0] = -1;
-  exchange({0.01, 0.01, 0.01, 0.01});
-  EXPECT_NEAR(change().solids[0], 0.03, 1e-17);  // the fixed bed takes no exchange
-  EXPECT_EQ(sed.ero_dep[0], 0.0);
+  exchange({-0.006, 0.01, 0.01, 0.01});
+  EXPECT_NEAR(change().solids[0], 0.03 - 0.006, 1e-17);
+  EXPECT_NEAR(sed.ero_dep[0], -0.01, 1e-17);
   for (const int v : {1, 2, 4, 5}) {
     EXPECT_EQ(SCR1[v - 1], 0.0) << v;
     EXPECT_EQ(mesh.ELEV[v - 1], 0.0) << v;

@@ -356,6 +356,12 @@ struct SubstepRunTest : meshtest::MeshTest {
     return s;
   }
   std::vector<double> bed_taken = std::vector<double>(4, 0.0);
+  void carry_first_to_second() {  // 1 m2/s from cell 1 to cell 2
+    for (int f = 1; f <= m.NFACE; ++f) {
+      const int c1 = m.LFCCL(2 * f - 1), c2 = m.LFCCL(2 * f);
+      if ((c1 == 1 && c2 == 2) || (c1 == 2 && c2 == 1)) sed.qs_face[static_cast<std::size_t>(f - 1)] = c1 == 1 ? 1.0 : -1.0;
+    }
+  }
   void substep(int count) {
     sol::run.sed_step_count = count;
     sol::run.ITIME = count;
@@ -407,27 +413,97 @@ TEST_F(SubstepRunTest, ClosedRowKeepsItsSolidsAndSurface) {
   }
 }
 
-// The dried cell 4 over a fixed bed (nlay -1), which takes no exchange: under both models it
-// keeps the load it held, and the budget's terms hold what the row's solids did.
-TEST_F(SubstepRunTest, DriedCellOverAFixedBedKeepsItsLoad) {
-  for (const int model : {0, 1}) {
-    SetUp();
-    build();
-    sed.nlay[3] = -1;
-    sol::run.EQUILIBRIUM_SED_MODEL = model;
-    sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
-    sol::budget_take_start(m.VOL);
-    substep(1);
-    substep(2);
-    const sol::SedBudget& B = sol::sed_budget;
-    std::array<double, 1> end{};
-    sol::budget_load(sed.sed_load, m.VOL, end);
-    EXPECT_EQ(sed.sed_load[3], 2e-5) << model;
-    EXPECT_EQ(sed.sed_conc[3], 0.0) << model;
-    EXPECT_EQ(m.CELL_ELEV(4), 0.0) << model;
-    EXPECT_NEAR(end[0] - B.load_start[0], -B.bed_gain[0], 1e-12 * sed.sed_load[0] * m.VOL(1)) << model;
-    EXPECT_GT(-B.bed_gain[0], 0.0) << model;
+// Cell 4 over a fixed bed (nlay -1), which keeps its level and gives nothing: under both
+// models what it holds above the bound of a quarter of its depth, or the whole load where it
+// has dried or holds a film no deeper than WD_MIN (which the maps show dry), lies on its bed,
+// in its ero_dep at the packing of a deposit; a load within the bound stays in its water. The
+// row's solids and the budget's terms hold what the row did.
+TEST_F(SubstepRunTest, FixedBedTakesWhatItsWaterCannotHold) {
+  const struct {
+    const char* what;
+    int cell_type;
+    double WD, load;  // [m]
+    double kept;      // the load left [m]
+  } cases[] = {
+      {"dried", -2, 0.0005, 2e-5, 0.0},
+      {"a film no deeper than WD_MIN", 1, 0.0005, 2e-5, 0.0},
+      {"wet, at twice the bound", 1, 0.01, 0.005, 0.0025},
+      {"wet, within the bound", 1, 0.01, 0.001, 0.001},
+  };
+  for (const auto& c : cases)
+    for (const int model : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + (model == 1 ? ", the equilibrium model" : ""));
+      SetUp();
+      build();
+      sed.nlay[3] = -1;
+      sol::int_view(sol::pool.is.cell_type)(4) = c.cell_type;
+      sol::real_view(sol::pool.rs.WD)(4) = c.WD;
+      sol::real_view(sol::pool.rs.WSE)(4) = m.CELL_ELEV(4) + c.WD;
+      sed.sed_load[3] = c.load;
+      sed.sed_conc[3] = c.load / c.WD;
+      sol::run.EQUILIBRIUM_SED_MODEL = model;
+      sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+      sol::budget_take_start(m.VOL);
+      const double before = held();
+      substep(1);
+      EXPECT_NEAR(sed.sed_load[3], c.kept, 1e-15);
+      const bool water = c.cell_type >= 1 && c.WD > sol::run.WD_MIN;
+      EXPECT_NEAR(sed.sed_conc[3], water ? c.kept / c.WD : 0.0, 1e-13);
+      EXPECT_LE(sed.sed_conc[3], 0.25);
+      EXPECT_NEAR(sed.ero_dep[3], -(c.load - c.kept) / 0.6, 1e-15) << "laid on the fixed bed";
+      EXPECT_EQ(m.CELL_ELEV(4), 0.0) << "a fixed bed keeps its level";
+      EXPECT_NEAR(held(), before, 1e-12 * sed.sed_load[0] * m.VOL(1)) << "solids neither made nor lost";
+      const sol::SedBudget& B = sol::sed_budget;
+      std::array<double, 1> end{};
+      sol::budget_load(sed.sed_load, m.VOL, end);
+      EXPECT_NEAR(end[0] - B.load_start[0], -B.bed_gain[0], 1e-12 * sed.sed_load[0] * m.VOL(1));
+    }
+}
+
+// A load below 0 (a debt, as a fixed bed that dried keeps) in cell 1 carried into cell 2 over a
+// fixed bed: the transport leaves cell 2 below 0, and its bound asks the bed for the rest; a
+// fixed bed gives nothing, so the debt stays in the water, shown by no concentration, and the
+// fixed bed has not eroded.
+TEST_F(SubstepRunTest, FixedBedPaysNoDebt) {
+  build();
+  sed.nlay[1] = -1;
+  sed.sed_load[0] = -1e-4;
+  sed.sed_conc[0] = 0.0;
+  carry_first_to_second();
+  sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+  sol::budget_take_start(m.VOL);
+  const double before = held();
+  substep(1);
+  EXPECT_LT(sed.sed_load[1], -1e-6) << "the debt reached the fixed cell";
+  EXPECT_EQ(sed.sed_conc[1], 0.0);
+  EXPECT_EQ(sed.ero_dep[1], 0.0) << "a fixed bed gives nothing";
+  EXPECT_NEAR(held(), before, 1e-12 * std::abs(before));
+}
+
+// Cell 1 at 0.24 of its depth of 1 m carries 0.0218 m into cell 2 over a fixed bed, which held
+// 0.24: the transport leaves cell 2 at 0.2618, above the bound of 0.25. The bound of the solve
+// would take it back to its start, 0.24; a fixed bed takes no more than what stands above the
+// bound, so that cell 2 holds 0.25 and its bed takes the 0.0118 above it (at the packing of a
+// deposit), and keeps its level.
+TEST_F(SubstepRunTest, FixedBedTakesOnlyWhatStandsAboveTheBound) {
+  build();
+  sed.nlay[1] = -1;
+  for (const int c : {0, 1}) {
+    sed.sed_load[static_cast<std::size_t>(c)] = 0.24;
+    sed.sed_conc[static_cast<std::size_t>(c)] = 0.24;
   }
+  carry_first_to_second();
+  sol::sediment_budget_size(1, 0, m.NFACE, m.NCELL);
+  sol::budget_take_start(m.VOL);
+  const double before = held();
+  substep(1);
+  const double carried = 0.24 / (1.0 + 10.0 / m.VOL(1)) * 10.0 / m.VOL(2);  // the implicit upwind solve's
+  ASSERT_GT(0.24 + carried, 0.25) << "the transport brings cell 2 above the bound";
+  EXPECT_NEAR(sed.sed_load[1], 0.25, 1e-15);
+  EXPECT_NEAR(sed.sed_conc[1], 0.25, 1e-15);
+  EXPECT_NEAR(sed.ero_dep[1], -(0.24 + carried - 0.25) / 0.6, 1e-12) << "laid on the fixed bed";
+  EXPECT_EQ(m.CELL_ELEV(2), 0.0) << "a fixed bed keeps its level";
+  EXPECT_NEAR(held(), before, 1e-12 * std::abs(before));
 }
 
 // User-supplied bank sediment along the row's lower side (40 m of toe line at 1e-5 m3/s per
