@@ -2,11 +2,11 @@
 // a shore 2 m deep to the sea 10 m deep, triangles of 5 m) as an SMS 2DM mesh with an EXIT-H
 // nodestring at the sea, answered with --all-options as a COAST case (a JONSWAP spectrum of
 // 1 m over 9 directions about the shore normal, no source term, the radiation force on,
-// Tecplot maps, a monitor point). zan2d runs it to its end: Monitor.dat holds a line every
-// ten steps, the maps a finite wave height, the run summary the wave model's wall time. A hot
-// start from the restart file of its middle runs on to the end with the wave field of the
-// file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
-// their force on the flow, ends with the maps, restart file and Monitor.dat of the
+// Tecplot maps, a monitor point). zan2d runs it to its end: beach_Monitor.dat holds a line
+// every ten steps, the maps a finite wave height, the run summary the wave model's wall time.
+// A hot start from the restart file of its middle runs on to the end with the wave field of
+// the file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
+// their force on the flow, ends with the maps, restart file and beach_Monitor.dat of the
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
 // rest; on squares the set-down outside the breakers is linear theory's. On a beach that runs
 // dry no wave is higher than its depth carries, and the swash stays low and slow.
@@ -82,7 +82,7 @@ TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
   EXPECT_NE(screen().find(" --> Print at monitor point#1 itime =      30"), std::string::npos) << screen();
 
   // 36 steps of 5 s: a line at steps 10, 20 and 30
-  const std::string monitor = testsupport::read_file(dir / "Monitor.dat");
+  const std::string monitor = testsupport::read_file(dir / "beach_Monitor.dat");
   std::istringstream lines(monitor);
   std::vector<std::string> line;
   for (std::string l; std::getline(lines, l);) line.push_back(l);
@@ -178,8 +178,8 @@ std::vector<MapCell> zanc_cells(const std::filesystem::path& file) {
 // The beach `script` run whole (0.2 h of 30 s steps, wave steps of 5 s, maps and restart
 // files every 0.05 h, a monitor line every 10 steps) in one folder, and in another stopped
 // at 0.1 h and hot-started from its restart file 2: the maps of the second 0.1 h, the restart
-// file of the end and Monitor.dat are the same byte for byte, and Monitor.dat holds its
-// header once.
+// file of the end and beach_Monitor.dat are the same byte for byte, and the monitor file holds
+// its header once.
 void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
   ASSERT_TRUE(coastal_edited(script, {{"\n0 5 0.05\n", "\n0 30 0.2\n"},
                               {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
@@ -209,12 +209,12 @@ void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
   dip("parts", "IREST = 2");
   ASSERT_EQ(run_in("parts", ZAN2D, "beach"), 0) << screen("parts");
   EXPECT_NE(screen("parts").find(" ==> Wave field read from the restart file"), std::string::npos) << screen("parts");
-  for (const char* file : {"beach_TEC3.dat", "beach_TEC4.dat", "beach_RST4.dat", "Monitor.dat"}) {
+  for (const char* file : {"beach_TEC3.dat", "beach_TEC4.dat", "beach_RST4.dat", "beach_Monitor.dat"}) {
     ASSERT_TRUE(fs::exists(dir / "whole" / file)) << file;
     ASSERT_TRUE(fs::exists(dir / "parts" / file)) << file;
     EXPECT_TRUE(testsupport::read_file(dir / "whole" / file) == testsupport::read_file(dir / "parts" / file)) << file;
   }
-  const std::string monitor = testsupport::read_file(dir / "parts/Monitor.dat");
+  const std::string monitor = testsupport::read_file(dir / "parts/beach_Monitor.dat");
   EXPECT_EQ(monitor.find("Hsig(m)"), monitor.rfind("Hsig(m)")) << monitor;
   EXPECT_NE(monitor.find("      20  "), std::string::npos) << monitor;
 }
@@ -537,7 +537,7 @@ TEST_F(CoastalRunTest, AllSourceTermsRunToTheEnd) {
   const std::string map = testsupport::read_file(dir / "beach_TEC2.dat");
   EXPECT_NE(map.find("WAVE_H(m)"), std::string::npos);
   EXPECT_FALSE(holds_no_number(map));
-  EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "Monitor.dat")));
+  EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_Monitor.dat")));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(GuideTest, CoastalGuideRunsTheBeach) {
   EXPECT_NE(screen.find(" ==> Wall Clock Time (hours) of Coastal = "), std::string::npos) << screen;
 
   // the monitor point 100 m from the shore, every 12 of the 72 steps
-  std::istringstream monitor(testsupport::read_file(dir / "Monitor.dat"));
+  std::istringstream monitor(testsupport::read_file(dir / "beach_Monitor.dat"));
   std::vector<std::string> lines;
   for (std::string l; std::getline(monitor, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 7u);
