@@ -309,7 +309,7 @@ void coast_wave_force() {
   coast_radiation_stress(s.wave_wet, s.S_xx, s.S_yy, s.S_xy, rslice(rs.WD));
   const OneBased<double> FX = real_view(rs.WAVE_FORCE_X), FY = real_view(rs.WAVE_FORCE_Y);
   radiation_force(mesh_view(), boundary_table(), flow_fields(rs.SCR7), s.wave_wet, s.S_xx, s.S_yy, s.S_xy,
-                  s.stress_face, s.stress_fx, s.stress_fy, FX, FY);
+                  s.stress_face, s.stress_fx, s.stress_fy, s.stress_tx, s.stress_ty, FX, FY);
   const OneBased<double> Z = real_view(rs.WAVE_LEVEL);
   wave_level(mesh_view(), boundary_table(), flow_fields(rs.SCR7), s.wave_wet, rslice(rs.WD), s.stress_face,
              s.cell_zero, s.stress_tx, s.stress_ty, Z, FX, FY);
