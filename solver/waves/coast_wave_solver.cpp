@@ -37,6 +37,7 @@
 #include "solver/waves/coast_nonlinear.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/coast_source_terms.hpp"
+#include "solver/waves/coast_symmetry_sides.hpp"
 #include "solver/waves/coast_temporary_use.hpp"
 #include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
@@ -171,6 +172,7 @@ void first_call(WaveState& s, std::span<const double> WD) {
   if (!restored_action(s)) run.ITAPE_real[tape_wave_brought_in] += wave_field_energy(rslice(pool.rs.VOL));
   coast_wave_monitor_check();
   coast_wall_sector_report(mesh_view(), boundary_table());
+  coast_symmetry_side_report(mesh_view(), boundary_table());
   s.set_up = true;
 }
 

@@ -511,6 +511,57 @@ TEST_F(CoastalRunTest, WallsThatLoseTheSectorsWavesSaySo) {
             std::string::npos);
 }
 
+// Waves of a spectrum about 200 degrees (20 degrees off the shore normal) on a strip 200 m by
+// 40 m of 10 m squares, the radiation force on: between SYMM sides, which pass no water, the
+// run says at its start, on the screen and in the run summary, that each side blocks the
+// current the waves drive along the coast; at normal incidence, or with EXIT-H sides at the
+// sea's level, which let the water through, it says nothing of the kind.
+TEST_F(CoastalRunTest, ObliqueWavesBetweenSymmetrySidesSayTheSidesBlockTheirCurrent) {
+  exact::Rectangle r = exact::rectangle(0, 200, 40, 10.0, 0);
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  r.strings.resize(3);
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
+  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  exact::write_quads_2dm(dir / "beach.2dm", r);
+  const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  const std::string level =
+      "// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+  struct Case {
+    const char* directions;
+    std::string sides;
+    bool said;
+  };
+  for (const Case& c : {Case{"COS2S 200 40 9 60", symmetry + symmetry, true},
+                        Case{"COS2S 180 40 9 60", symmetry + symmetry, false},
+                        Case{"COS2S 200 40 9 60", level + level, false}}) {
+    SCOPED_TRACE(std::string(c.directions) + (c.said ? ", SYMM sides" : ""));
+    std::string script = beach_script();
+    const std::string sides = std::string(sea_answer) + c.sides;
+    ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", c.directions},
+                                        {sea_answer, sides.c_str()},
+                                        {"\n0 5 0.05\n", "\n0 30 0.02\n"},
+                                        {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.02\n"}}));
+    ASSERT_NO_FATAL_FAILURE(run_both(script));
+    for (const std::string& text : {screen(), testsupport::read_file(dir / "beach_OUT.dat")}) {
+      std::vector<std::string> said;
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);)
+        if (line.find("SYMM boundary") != std::string::npos) said.push_back(line);
+      if (!c.said) {
+        EXPECT_TRUE(said.empty()) << said.front();
+        continue;
+      }
+      std::vector<std::string> want;
+      for (const int side : {2, 3})
+        want.push_back(" *** Warning: the waves of the boundary spectrum meet SYMM boundary " + std::to_string(side) +
+                       " at 18.5 degrees; it passes no water, so it blocks the current they drive along the coast, and "
+                       "the water level tilts along the coast instead");
+      EXPECT_EQ(said, want);
+    }
+  }
+}
+
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
 // quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
 // field in its maps and its monitor lines.
