@@ -19,6 +19,8 @@
 // SC, the inflow temperature of INLET-Q and INLET-SC (INOUT-Q does not use it), is a
 // constant in Celsius (Fahrenheit with EN) or a time series of temperatures.
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "preprocessor/core/pre_data.hpp"
 #include "preprocessor/core/question.hpp"
 #include "preprocessor/core/time_series.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 
@@ -75,6 +78,18 @@ bool card_numbers_read(const BcType& type, const WordBuf& wb, int w) {
     return answer_int(wb.words[static_cast<std::size_t>(w)], "Wrong entry for M_ID!").has_value();
   return true;
 }
+
+// The inflow temperature [C] a card of an INLET-Q or INLET-SC gives as a number (SC, the
+// word before the unit word; Fahrenheit with EN) in a temperature run; none otherwise.
+std::optional<double> constant_inflow_temperature(const BcType& type, const WordBuf& wb, int w) {
+  if (!temperature() || !(is(type, BcWord::INLET_Q) || is(type, BcWord::INLET_SC))) return std::nullopt;
+  int err = 0;
+  const double t = word_to_real(wb.words[static_cast<std::size_t>(w - 2)], err);
+  if (err != 0) return std::nullopt;
+  return key_match(wb.words[static_cast<std::size_t>(w - 1)], "EN", 2) ? zan::celsius_of_fahrenheit(t) : t;
+}
+
+std::string inflow_of(int m) { return "inflow temperature of nodestring " + std::to_string(m); }
 
 // The unit word: the last of the w words a card of its type needs.
 const std::string& unit_word(const CardWords& card, int w) { return card[static_cast<std::size_t>(w - 1)]; }
@@ -320,9 +335,20 @@ void inflow_temperature(const CardWords& card, int w) {
   rec.t_series = tvf.NTVF;
   // every boundary reads its own copy of a file, so each point is converted once
   const Points p = last_series();
+  bool warned = false;
   for (int k = p.first; k < p.first + p.count; ++k) {
     if (days(unit)) p.x[k] *= zan::hours_per_day;
     if (english_series(unit)) p.y[k] = zan::celsius_of_fahrenheit(p.y[k]);
+    // the series' times are in hours here
+    char at[64];
+    std::snprintf(at, sizeof at, "%g", p.x[k]);
+    const std::string place = "at " + std::string(at) + " h in " + sc;
+    const std::string refusal = water_temperature_refusal(p.y[k], "inflow temperature", place);
+    if (!refusal.empty()) fatal_stop(refusal, k - p.first + 1);
+    if (!warned && p.y[k] > warm_water) {
+      warn_warm_water(p.y[k], "inflow temperature", place);
+      warned = true;
+    }
   }
 }
 
@@ -337,7 +363,17 @@ CardWords ask_value_card(WordBuf& wb, int m, const BcType& type) {
       continue;
     }
     if (!card_numbers_read(type, wb, w)) continue;
+    const std::string place = answer_place();
+    const std::optional<double> t = constant_inflow_temperature(type, wb, w);
+    if (t) {
+      const std::string refusal = water_temperature_refusal(*t, inflow_of(m), place);
+      if (!refusal.empty()) {
+        input_error(refusal);
+        continue;
+      }
+    }
     echo_answer("// Boundary Values (Q W QS TEM H_rough etc)");
+    if (t) warn_warm_water(*t, inflow_of(m), place);
     return CardWords(wb.words.begin(), wb.words.begin() + wb.nwords);
   }
 }

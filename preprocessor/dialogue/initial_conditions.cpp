@@ -19,6 +19,7 @@
 #include "common/units.hpp"
 #include "preprocessor/core/fatal_stop.hpp"
 #include "preprocessor/core/pre_data.hpp"
+#include "preprocessor/modules/module_sections.hpp"
 
 namespace pre {
 
@@ -185,6 +186,8 @@ std::vector<std::string> zone_values_prompt(int zone, bool ke, bool temperature)
   return lines;
 }
 
+std::string zone_temperature(int zone) { return "initial temperature of zone " + std::to_string(zone); }
+
 void ask_zone_values(WordBuf& wb, int zone) {
   const bool diffusive = pd.MOD_SOLVER < 3;
   const bool ke = !diffusive && k_epsilon_run();
@@ -235,6 +238,13 @@ void ask_zone_values(WordBuf& wb, int zone) {
       }
       if (temperature) values.T = real(wb.words[next++], "Wrong entry for Temperature_In!");
       if (refused) continue;
+      if (temperature) {
+        const std::string refusal = water_temperature_refusal(values.T, zone_temperature(zone), answer_place());
+        if (!refusal.empty()) {
+          input_error(refusal);
+          continue;
+        }
+      }
       if (three_d_sediment()) {
         const int given = wb.nwords - needed;
         if (given != 1 && given < pd.sed_nfract) {
@@ -247,7 +257,9 @@ void ask_zone_values(WordBuf& wb, int zone) {
       }
     }
     icd.ic_zone[zone] = values;
+    const std::string place = answer_place();
     echo_answer("// Constant-Value Initial Condition for Mesh Zone: U V WSE [TK] [ED] [T]");
+    if (temperature) warn_warm_water(values.T, zone_temperature(zone), place);
     return;
   }
 }

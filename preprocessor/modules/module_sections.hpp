@@ -4,6 +4,8 @@
 // module's data.
 #pragma once
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "preprocessor/core/wordrd.hpp"
 
@@ -32,6 +34,19 @@ void bank_init_segments(WordBuf& wb, std::span<const int> bank_lines);
 // temperature; a constant initial temperature answered here goes to `zone1_temperature`
 // (the temperature of initial-condition zone 1 [deg C])
 void sec_tem(WordBuf& wb, double& zone1_temperature);
+
+// Water temperatures [C]: liquid water lies from coldest_water to hottest_water; water of a
+// river warmer than warm_water is warned of, as a temperature in Fahrenheit would be.
+inline constexpr double coldest_water = -2.0, hottest_water = 100.0, warm_water = 40.0;
+// The refusal of a water temperature T [C] given as `what` (the inflow of boundary 2, say)
+// at `place` (the answer's line of a script, empty on the keyboard): empty when water holds
+// T, else a text that names what, the value and the place.
+std::string water_temperature_refusal(double T, std::string_view what, std::string_view place);
+// A warning on the screen and in the run log when T lies above warm_water, naming the same.
+void warn_warm_water(double T, std::string_view what, std::string_view place);
+// Where the answer being read stands: "line 12 of case_SIF.dat" for a script or control
+// file, empty on the keyboard.
+std::string answer_place();
 
 // The meteorological data question of the temperature and water-quality sections: the file's
 // six series become time-value functions (the flow set in a temperature run, the

@@ -10,12 +10,17 @@
 // TIME in hours (stored in seconds). Temperature runs, and water-quality runs with OPTION 2,
 // read dew point [C], air pressure [mb] and SOLAR in kcal/m2/hr (stored in W/m2);
 // water-quality runs with OPTION 1 read vapour pressure [mb], air pressure [atm] and SOLAR in
-// W/m2. At least two and at most 900000 rows.
+// W/m2. At least two and at most 900000 rows. A row whose cloud cover lies outside 0 to 1,
+// whose air (or dew-point) temperature lies beyond what the air holds, or whose solar
+// radiation is negative is refused, naming the file, the line and the value; air warmer
+// than 45 C is warned of once, as a file in Fahrenheit may be.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/console.hpp"
 #include "common/conversions.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -38,6 +43,42 @@ constexpr int max_met_functions = 100;  // functions of the set in use, these si
 constexpr int met_columns = 7;
 
 using MetRow = std::array<double, met_columns>;
+
+// Air temperatures [C] beyond these are none the air holds at the ground; above warm_air a
+// file may give them in Fahrenheit.
+constexpr double coldest_air = -70.0, hottest_air = 60.0, warm_air = 45.0;
+
+std::string value_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// A row the model cannot take: the run stops naming the file, the line and the value.
+[[noreturn]] void refuse_met_value(const TableFile& f, const std::string& what) {
+  fatal_stop("Meterological data file " + f.name + " (line " + std::to_string(f.line) + "): " + what, f.line);
+}
+
+// The checks of one row as read (before its conversions); `dew_point` when its fourth
+// column is a dew point.
+void check_met_row(const TableFile& f, const MetRow& row, bool dew_point, bool& warned) {
+  const double cc = row[1], tair = row[2], tdew = row[3], solar = row[6];
+  if (cc < 0.0 || cc > 1.0) refuse_met_value(f, "the cloud cover " + value_text(cc) + " lies outside 0 to 1");
+  const auto air = [&](const char* name, double t) {
+    if (t < coldest_air || t > hottest_air)
+      refuse_met_value(f, std::string("the ") + name + " " + value_text(t) +
+                              " C is beyond what the air holds (-70 to 60 C); the file gives temperatures in Celsius");
+  };
+  air("air temperature", tair);
+  if (dew_point) air("dew-point temperature", tdew);
+  if (solar < 0.0) refuse_met_value(f, "the solar radiation " + value_text(solar) + " is negative");
+  if (tair > warm_air && !warned) {
+    warned = true;
+    zan::say(" *** WARNING: Meterological data file " + f.name + " (line " + std::to_string(f.line) +
+                 "): the air temperature " + value_text(tair) + " C is above 45 C; is the file in Fahrenheit?",
+             zan::To::both);
+  }
+}
 
 std::vector<std::string> meteo_prompt(bool wq_module) {
   std::vector<std::string> lines = {"", " ==> METEROLOGICAL-DATA-INPUT", "     Press ENTER key to bypass if they are not needed"};
@@ -82,13 +123,17 @@ std::vector<MetRow> read_meteo_file(const std::string& name, bool kcal) {
     split_words(std::string_view(line).substr(0, std::min(line.size(), line_length)), first);
     if (first.nwords == 0 || !first.words[0].starts_with("//")) break;
   }
-  if (first.nwords != met_columns) fatal_stop("number of data is not 7 in Meterological Data file", first.nwords);
+  if (first.nwords != met_columns)
+    fatal_stop("number of data is not 7 in Meterological Data file", first.nwords,
+               "line " + std::to_string(f.line) + " of " + name);
   zan::unit_backspace(unit_series);
   --f.line;
 
   std::vector<MetRow> rows;
   MetRow row{};
+  bool warned = false;
   while (read_table_line(f, row)) {
+    check_met_row(f, row, kcal, warned);
     if (static_cast<int>(rows.size()) == max_met_rows)
       fatal_stop("Too many points in METEOROLOGICAL DATA file; 900000 is maximum", max_met_rows);
     row[0] *= zan::seconds_per_hour;

@@ -11,6 +11,7 @@
 // row per line of three numbers X Y TEM (X Y in feet with EN, TEM in Celsius).
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,7 @@ void read_shade_file(const std::string& name, bool english) {
   }
   WordBuf first;
   split_words(std::string_view(line).substr(0, std::min(line.size(), line_length)), first);
-  if (first.nwords != 6) fatal_stop("number of data is not 6 in SHADE file", first.nwords);
+  if (first.nwords != 6) fatal_stop("number of data is not 6 in SHADE file", first.nwords, zan::unit_place(unit_series));
   zan::unit_backspace(unit_series);
   --f.line;
 
@@ -306,7 +307,8 @@ void read_init_tem_file(const std::string& name, bool english) {
     fatal_stop("No data rows in Initial Temperature file " + name, 0);
   WordBuf first;
   split_words(std::string_view(line).substr(0, std::min(line.size(), line_length)), first);
-  if (first.nwords != 3) fatal_stop("number of data is not 3 in Initial Temperature file", first.nwords);
+  if (first.nwords != 3)
+    fatal_stop("number of data is not 3 in Initial Temperature file", first.nwords, zan::unit_place(unit_series));
   zan::unit_backspace(unit_series);
 
   tem_param.init_tem_pt.assign(1, InitTemPoint{});
@@ -348,6 +350,12 @@ void ask_initial_temperature(WordBuf& wb, double& zone1_temperature) {
       // a file name without its unit word is refused here, not taken as 0 C
       const auto t = answer_real(word(wb, 1), "Wrong entry for the initial TEMPERATURE (Celsius)!");
       if (!t) continue;
+      const std::string refusal = water_temperature_refusal(*t, "initial temperature", answer_place());
+      if (!refusal.empty()) {
+        input_error(refusal);
+        continue;
+      }
+      warn_warm_water(*t, "initial temperature", answer_place());
       zone1_temperature = *t;
       echo_answer("// Initial Temperature in the river (CONSTANT value is used below in Celsius)");
       return;
@@ -389,7 +397,30 @@ void no_radiation_defaults() {
   tem_param.met_tvf.fill(0);
 }
 
+std::string degrees_text(double T) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", T);
+  return text;
+}
+
+std::string at_place(std::string_view place) { return place.empty() ? std::string() : " (" + std::string(place) + ")"; }
+
 }  // namespace
+
+std::string water_temperature_refusal(double T, std::string_view what, std::string_view place) {
+  if (T >= coldest_water && T <= hottest_water) return {};
+  return "The " + std::string(what) + at_place(place) + " is " + degrees_text(T) +
+         " C: no temperature of water (-2 to 100 C); temperatures are in Celsius, or in Fahrenheit with EN";
+}
+
+void warn_warm_water(double T, std::string_view what, std::string_view place) {
+  if (!(T > warm_water)) return;
+  zan::say(" *** WARNING: the " + std::string(what) + at_place(place) + " is " + degrees_text(T) +
+               " C, above 40 C: is it in Fahrenheit (EN)?",
+           zan::To::both);
+}
+
+std::string answer_place() { return pd.answer_from_keyboard ? std::string() : zan::unit_place(pd.unit_in); }
 
 void sec_tem(WordBuf& wb, double& zone1_temperature) {
   show({"", "*********************************************************",

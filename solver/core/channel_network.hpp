@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "solver/core/channel_interface.hpp"
@@ -92,6 +93,13 @@ struct ChannelNetwork {
   double step_error = 0.0;
   std::vector<ChannelLandFace> chan_land_face;  // the interface faces in face order
   NetworkSections network_sections;
+  // the highest Froude number of the one-dimensional network's sections (of those at least
+  // 1 cm deep) at the end of any of its steps since the run began, where and when: a river end
+  // held a few centimetres deep by a junction's level runs fast
+  double froude_max = 0.0;
+  int froude_river = 0, froude_section = 0;
+  std::string froude_name;  // the section's XID name, blank without one
+  double froude_time = 0.0;  // [s]
 };
 
 inline ChannelNetwork channel_network;

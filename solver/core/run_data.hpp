@@ -45,6 +45,9 @@ inline constexpr std::size_t tape_in_volume = 0, tape_out_volume = 1, tape_sourc
 // network (flow series, and ends that water entered backwards) have brought in since the
 // start [m3]; the outlet record's vol_out counts what left through them.
 inline constexpr std::size_t tape_network_in_volume = 3;
+// Elements of ITAPE_real that carry the highest Froude number of that network's sections since
+// the start, its section and its time [s] (files of earlier versions hold 0 there).
+inline constexpr std::size_t tape_froude_max = 6, tape_froude_section = 7, tape_froude_time = 8;
 // The steps whose outer iterations did not converge (unconverged_steps.hpp), carried through
 // restart files: their count and the worst one's ITIME in ITAPE_int, the worst one's TIME [s]
 // and residuals ResH, ResU, ResV in ITAPE_real.

@@ -6,8 +6,9 @@
 // the shade weights, then the vertex weights and the cross-diffusion fluxes; SCR4 the
 // short-wave absorbed at the bed. The boundary terms: EXIT-EX zero gradient; SYMM and WALL
 // no heat; INLET-SC, INLET-V, EXIT-H and EXIT-AD take, where water enters, the temperature
-// of the face's discharge record (unless that record is an exit) and otherwise the cell's
-// own (no heat carried in or out beyond the outflow itself).
+// of the face's discharge record (unless that record is an exit), on the receiving faces of
+// a structure the temperature of the water its withdrawal faces took out, and otherwise the
+// cell's own (no heat carried in or out beyond the outflow itself).
 #include <algorithm>
 
 #include "common/console.hpp"
@@ -16,6 +17,7 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/prt_array.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/core/structure_records.hpp"
 #include "solver/flow/bc_mdot.hpp"
 #include "solver/flow/equation_kit.hpp"
 #include "solver/flow/face_fluxes.hpp"
@@ -28,6 +30,44 @@ namespace {
 
 bool carries_heat_across(int type) {
   return type == INLET_SC || type == INLET_V || type == EXIT_H || type == EXIT_AD;
+}
+
+// The water a weir, gate, culvert or crossing takes out through the faces where it leaves its
+// cells enters through the faces where it enters its cells at the discharge-weighted
+// temperature it left with (the cells' at the start of the step): SU += a (T_w - TT) on every
+// receiving face. An acting internal gate's face passes the water of the cell on its other side.
+void structure_inflow_temperature(const MeshView& m, const BoundaryTable& bt, OneBased<const double> ACOEF,
+                                  OneBased<double> SU, OneBased<const double> TT, OneBased<const double> CONV) {
+  const auto out_of_cell = [&](const BoundaryRow& row) { return m.LOUT(row.ILINK) * CONV(row.IFACE); };
+  for_each_in_stream([&](const StructureNodes& nodes, const StructureFaces& faces) {
+    const auto each_row = [&](auto&& visit) {
+      const auto row_of = [&](int b) {
+        const BoundaryRow row = bt.row(b);
+        if (row.type() == INLET_V && row.live()) visit(row);
+      };
+      for (int k = 0; k < nodes.Number_of_Nodes_Upstream - 1; ++k) row_of(faces.IBDF_Up[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < nodes.Number_of_Nodes_Downstream - 1; ++k) row_of(faces.IBDF_Dn[static_cast<std::size_t>(k)]);
+    };
+    double q = 0.0, heat = 0.0;
+    each_row([&](const BoundaryRow& row) {
+      const double g = out_of_cell(row);
+      if (g > 0.0) {
+        q += g;
+        heat += g * TT(row.cell());
+      }
+    });
+    if (!(q > 0.0)) return;
+    const double T_w = heat / q;
+    each_row([&](const BoundaryRow& row) {
+      if (out_of_cell(row) < 0.0) SU(row.cell()) += ACOEF(row.ILINK) * (T_w - TT(row.cell()));
+    });
+  });
+  for (int b = bt.NBDF_MESH + 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (row.ICELL >= 0 || !row.live() || row.type() != INLET_V || !(out_of_cell(row) < 0.0)) continue;
+    const int c = row.cell(), other = m.cell1(row.IFACE) == c ? m.cell2(row.IFACE) : m.cell1(row.IFACE);
+    SU(c) += ACOEF(row.ILINK) * (TT(other) - TT(c));
+  }
 }
 
 // The preprocessor marks the discharge exits of a temperature case by this temperature series.
@@ -56,6 +96,7 @@ void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, 
     const int c = row.cell();
     SU(c) += ACOEF(row.ILINK) * (bt.RBND(run.NVT, b) - TT(c));
   }
+  structure_inflow_temperature(m, bt, ACOEF, SU, TT, CONV);
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
     if (!row.live()) continue;

@@ -92,7 +92,11 @@ Saturation saturation_pressure(double T);
 // (then 0): EXIT-EX SP -= a (zero gradient); SYMM and WALL nothing; INLET-SC, INLET-V, EXIT-H
 // and EXIT-AD SP -= a and, where water enters (LOUT CONV <= 0) through a face of a discharge
 // record (an LMDOT pair) that is no exit (a temperature series other than -9999, no rating
-// curve, no weir), SU += a (RBND(NVT) - TT); any other type stops the run.
+// curve, no weir), SU += a (RBND(NVT) - TT); where water enters through a receiving face of a
+// weir, gate, culvert or crossing, SU += a (T_w - TT), T_w the temperature of the water its
+// withdrawal faces take out (weighted by their discharges, the cells' at the step's start),
+// and through the face of an acting internal gate, the temperature of the cell on its other
+// side; any other type stops the run.
 void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, OneBased<double> ACOEF,
           OneBased<double> SU, OneBased<double> SP, OneBased<const double> TT, OneBased<const double> CONV);
 

@@ -17,7 +17,9 @@
 //   52 nline; [53 the line records]; 54 NZTB NBDF_ZTB NBDF_MESH; [55 the internal-gate
 //   records]; 56 N_CULV N_HY8 N_GATE; [57 the stored discharge of each culvert [m3/s]];
 //   [58 per crossing Q_Structure [m3/s] and the two levels of its last step [m]]; [59 the
-//   stored discharge of each gate [m3/s]];
+//   stored discharge of each gate [m3/s]]; [59a with weirs or gates: N_WEIR, N_GATE, the
+//   stored discharge of each weir [m3/s] and the law each formula gate took last, as reals
+//   (files of earlier versions lack it)];
 //   60 N_INTERNAL structure_internal_n_qfile; [61 the internal discharges; per lag history
 //   62 its count m, 63 its m times [s], 64 its m discharges]; 65 MOD_INFIL; [66 CELL_INFIL_DEP];
 //   67 MOD_CHAN; [68 CELL_CHAN_DEPTH; with a channel network 68a the outlet's discharge
@@ -43,8 +45,9 @@
 //   qs_bc_state]; S19 quasi_uns_time_interval, the start of the flow event, dt_sed [s];
 //   S20 qs_face, the face transport coefficients of the last sediment step; S21 the sediment
 //   budget (sediment_budget_state: its terms, the water the bed displaced and the solids every
-//   face passed in the last sediment call, which the monitor lines sum until the next one)
-//   (files of earlier versions end the group at S19 or S20).
+//   face passed in the last sediment call, which the monitor lines sum until the next one);
+//   S22 the solids of each class that left through structures to the outer edge [m3]
+//   (files of earlier versions end the group at S19, S20 or S21).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -241,6 +244,17 @@ void put_discharges(URecord& r, const std::vector<Record>& records, long long n,
   for (long long k = 1; k <= n; ++k) zan::put_f64(r, records[entry_of(k)].faces.Q_Structure);
 }
 void put_culvert_discharges(URecord& r, long long n) { put_discharges(r, structures.culv_data, n, "N_CULV"); }
+
+// The counts of weirs and gates, then what a hot start needs to go on as the run did: the
+// stored discharge of every weir, which seeds its next step, and the law every gate took last
+// (gate_regime keeps it until the level has clearly passed the lip).
+void put_weir_gate_state(URecord& r, long long n) {
+  if (n != 2LL + static_cast<long long>(structures.weir_data.size() + structures.gate_data.size()))
+    error_stop("Stopped in rwtape: the run holds another number of weirs and gates than record 59a", n);
+  put_reals(r, {static_cast<double>(structures.weir_data.size()), static_cast<double>(structures.gate_data.size())});
+  for (const WeirData& w : structures.weir_data) zan::put_f64(r, w.faces.Q_Structure);
+  for (const GateData& g : structures.gate_data) zan::put_f64(r, static_cast<double>(g.regime));
+}
 void put_gate_discharges(URecord& r, long long n) { put_discharges(r, structures.gate_data, n, "N_GATE"); }
 // A gate record whole: NP TYPE flag, Qmax, the 320-character table file name, WSE_open, the
 // 500 places of the node list, the table count, its 200 times and 200 discharges, then C W B
@@ -428,6 +442,9 @@ const RestartRecord table[] = {
      [](const C& c) { return 3LL * c.N_HY8; }, [](const C& c) { return c.N_HY8 > 0; }, put_crossings, nullptr},
     {59, "59 (gate discharges)", RestartItem::f64, [](const C& c) -> long long { return c.N_GATE; },
      [](const C& c) { return c.N_GATE > 0; }, put_gate_discharges, nullptr},
+    {rec_weir_gate, "59a (weir discharges and gate laws)", RestartItem::f64,
+     [](const C&) -> long long { return 2LL + run.N_WEIR + run.N_GATE; },
+     [](const C&) { return run.N_WEIR + run.N_GATE > 0; }, put_weir_gate_state, nullptr, nullptr, true},
     {60, "60 (N_INTERNAL structure_internal_n_qfile)", RestartItem::i32, [](const C&) { return 2LL; }, nullptr,
      [](URecord& r, long long) { put_ints(r, {run.N_INTERNAL, structures.structure_internal_n_qfile}); },
      [](C& c, URecord& r) {
@@ -581,6 +598,13 @@ const RestartRecord table[] = {
      [](URecord& r, long long) {
        sediment_budget_state(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell,
                              [&r](auto& x) { zan::put_f64(r, static_cast<double>(x)); });
+     },
+     nullptr, nullptr, true},
+    {rec_mobile_bed + 22, "S22 (sediment through structures to the edge)", RestartItem::f64,
+     [](const C&) -> long long { return sed.sed_nfract; }, mobile_bed,
+     [](URecord& r, long long n) {
+       sediment_budget_size(sed.sed_nfract, std::max(run.Nbound, 0), sed.nface, sed.ncell);
+       put_first<double>(r, std::span<const double>(sed_budget.structure_out), n, "structure_out");
      },
      nullptr, nullptr, true},
     {rec_turbidity, "MOD_TURBIDITY", RestartItem::i32, one, nullptr,

@@ -64,6 +64,7 @@ enum class RestartItem { i32, f64, line, inlet, ztb, sed_inflow, wq, int_real };
 std::size_t item_bytes(RestartItem item);
 
 // Record ids beyond the numbered records of the layout.
+inline constexpr int rec_weir_gate = 159;  // "59a": the weirs' stored discharges and the gates' laws
 inline constexpr int rec_outlet = 168;     // "68a": the outlet of a channel network
 inline constexpr int rec_network = 268;    // "68b": the sections of the one-dimensional network
 inline constexpr int rec_wq = 180;         // "80a": mod_WQ and WQ_TIME_NEXT

@@ -478,6 +478,17 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
       return;
     case 57: take_discharges(rec, r, structures.culv_data); return;
     case 59: take_discharges(rec, r, structures.gate_data); return;
+    case rec_weir_gate: {
+      const double weirs = zan::take_f64(r), gates = zan::take_f64(r);
+      if (weirs != static_cast<double>(structures.weir_data.size()) ||
+          gates != static_cast<double>(structures.gate_data.size()))
+        error_stop("Stopped in rwtape In-Stream Structure: the restart file holds " + std::to_string(std::lround(weirs)) +
+                       " weirs and " + std::to_string(std::lround(gates)) + " gates",
+                   static_cast<long>(weirs));
+      for (WeirData& w : structures.weir_data) w.faces.Q_Structure = zan::take_f64(r);
+      for (GateData& g : structures.gate_data) g.regime = static_cast<int>(zan::take_f64(r));
+      return;
+    }
     case 58: {
       if (items_of(rec, r) != 3LL * static_cast<long long>(structures.hy8_data.size()))
         error_stop("Stopped in rwtape In-Stream Structure", c.N_HY8);
@@ -614,6 +625,10 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
     case rec_mobile_bed + 21:
       sediment_budget_state(sed.sed_nfract, c.Nbound, c.NFACE, sed.ncell,
                             [&r](auto& x) { x = static_cast<std::remove_reference_t<decltype(x)>>(zan::take_f64(r)); });
+      return;
+    case rec_mobile_bed + 22:
+      sediment_budget_size(sed.sed_nfract, c.Nbound, c.NFACE, sed.ncell);
+      into<double>(rec, r, std::span<double>(sed_budget.structure_out));
       return;
     case rec_turbidity:
       if (c.MOD_TURBIDITY != run.MOD_TURBIDITY)

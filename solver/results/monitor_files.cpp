@@ -42,9 +42,11 @@ std::map<int, ContinuedFile> monitor_files;
 
 std::size_t line_count(std::string_view text) { return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// The time of a record: the number in its first 16 columns; nothing when there is none.
+// The time of a record: the number of its first word (the writers put the time first, in a
+// field of 16 or 12 columns); nothing when there is none.
 std::optional<double> record_time(std::string_view record) {
-  const std::string field(zan::trim(record.substr(0, std::min<std::size_t>(record.size(), 16))));
+  const std::string_view rest = zan::trim(record);
+  const std::string field(rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size())));
   if (field.empty()) return std::nullopt;
   char* end = nullptr;
   const double t = std::strtod(field.c_str(), &end);
@@ -107,6 +109,10 @@ void open_monitor_file(int unit, const std::string& name, const MonitorFileTexts
   zan::say(texts.replacement, zan::To::both);
   if (!zan::unit_open(unit, name, zan::FileStatus::unknown)) plain_stop(std::string("\n") + texts.error + name);
   monitor_files[unit] = {name, std::string(header), false};
+}
+
+void continue_monitor_file(int unit, const std::string& path, std::string_view header) {
+  monitor_files[unit] = {path, std::string(header), run.ITRANS == 1};
 }
 
 void monitor_write(int unit, std::string_view record) {

@@ -21,7 +21,7 @@ struct MonitorFileTexts {
 };
 
 // Opens Output_MISC/<name> on `unit` for a time series whose records begin with their time
-// [h] in the first 16 columns, under `header` (its lines joined by '\n'). A new run (IREST
+// [h] as their first word, under `header` (its lines joined by '\n'). A new run (IREST
 // 0), or a hot start that finds no file, starts the file with its header. A hot start of a
 // time-accurate run continues the file there: its first record (monitor_write) cuts it after
 // the last whole record of an earlier time, so that what the stopped run wrote after its
@@ -29,6 +29,12 @@ struct MonitorFileTexts {
 // it its header when it has none. When the file cannot be continued it warns and starts
 // <name> in the run folder without a header. A file that cannot be made stops the run.
 void open_monitor_file(int unit, const std::string& name, const MonitorFileTexts& texts, std::string_view header);
+
+// Takes the file `path` that its writer has opened on `unit` at its end for a hot start as
+// open_monitor_file takes a continued file: in a time-accurate run its first record written
+// through monitor_write cuts it after the last whole record of an earlier time (and gives it
+// `header`, its lines joined by '\n', when nothing of it is kept).
+void continue_monitor_file(int unit, const std::string& path, std::string_view header);
 
 // Writes one record of a file open_monitor_file opened (its lines joined by '\n') and
 // flushes the file, so that it holds whole records when the run is stopped.

@@ -162,8 +162,15 @@ void out_final_summary(OneBased<const double> VOL, OneBased<const double> CELL_T
     line(volume_line(" Peak Discharge at Exit(m3/s) ........... =", outlet.q_peak));
     line(volume_line(" Time to Peak at Exit(min) .............. =", outlet.t_peak));
     line(volume_line(" Volume Out of Watershed(m3) V_out ...... =", outlet.vol_out));
-    if (run.MOD_CHAN == 2)
+    if (run.MOD_CHAN == 2) {
       line(volume_line(" Volume Into Channel Network(m3) V_in ... =", v_channel_in));
+      const ChannelNetwork& net = channel_network;
+      line(volume_line(" Highest Froude Number in the Network ... =", net.froude_max));
+      if (net.froude_section > 0)
+        line(checked(zan::ffmt("(A,I0,A,I0,A,A,1PE11.4,A)", "     at river ", net.froude_river, ", section ", net.froude_section,
+                               net.froude_name.empty() ? std::string() : " (" + net.froude_name + ")", ", at",
+                               net.froude_time / 60.0, " min")));
+    }
   }
   if (mobile_bed && run.MOD_TURBIDITY == 0) sediment_block(VOL);
   if (run.MOD_EROSION == 20)

@@ -8,6 +8,7 @@
 #include "common/conversions.hpp"
 #include "common/fortran_format.hpp"
 #include "solver/core/sediment_data.hpp"
+#include "solver/core/structure_records.hpp"
 
 namespace sol {
 
@@ -44,10 +45,19 @@ struct Terms {
   }
 };
 
-// The lines of one block: the patches' net volumes out (`patch` of patch p, 1..npatch) and the terms.
+// A case whose sediment can leave through a structure's downstream string on the outer edge.
+bool structures_to_the_edge() {
+  bool any = false;
+  for_each_in_stream([&any](const StructureNodes&, const StructureFaces& f) { any = any || f.DN_EXTERNAL == 1; });
+  return any;
+}
+
+// The lines of one block: the patches' net volumes out (`patch` of patch p, 1..npatch), what
+// left through structures to the outer edge (`structures`, its line only when `edge`) and
+// the terms.
 template <class PatchOut>
 void block_lines(std::vector<std::string>& lines, const std::string& heading, const Terms& t, PatchOut patch,
-                 double f, const char* unit) {
+                 bool edge, double structures, double f, const char* unit) {
   const std::string u = unit;
   const auto value = [&](const std::string& label, double v) {
     lines.push_back(zan::ffmt("(A,1PE13.4)", dotted(label), f * v));
@@ -57,6 +67,10 @@ void block_lines(std::vector<std::string>& lines, const std::string& heading, co
   for (int p = 1; p <= sed_budget.npatch; ++p)
     lines.push_back(zan::ffmt("(A,I3,A,1PE13.4)", " Boundary patch =", p,
                               " Total Sediment Volume (" + u + ") out of the boundary =", f * patch(p)));
+  if (edge)
+    lines.push_back(zan::ffmt("(A,1PE13.4)",
+                              " Structures to the edge Total Sediment Volume (" + u + ") out of the domain =",
+                              f * structures));
   lines.push_back("");
   value(" Initial Sediment Volume (" + u + ") in Water", t.start);
   value(" Final Sediment Volume (" + u + ")   in Water", t.end);
@@ -77,7 +91,8 @@ void sediment_budget_size(int nk, int npatch, int nface, int ncell) {
   SedBudget& b = sed_budget;
   const std::size_t k = static_cast<std::size_t>(std::max(nk, 0));
   if (b.nk != nk || b.load_start.size() != k) {
-    for (std::vector<double>* a : {&b.load_start, &b.inflow, &b.outflow, &b.addition, &b.bank, &b.bed_gain})
+    for (std::vector<double>* a :
+         {&b.load_start, &b.inflow, &b.outflow, &b.addition, &b.bank, &b.bed_gain, &b.structure_out})
       a->assign(k, 0.0);
   }
   if (b.nk != nk || b.npatch != npatch) b.patch_out.assign(static_cast<std::size_t>(std::max(npatch, 0)) * k, 0.0);
@@ -128,6 +143,13 @@ void budget_inlet_supply(int patch, int k, double volume) {
   if (patch >= 1 && patch <= b.npatch) b.patch_out[at(patch) + static_cast<std::size_t>(b.npatch) * at(k)] -= volume;
 }
 
+void budget_structure_out(int k, double volume) {
+  SedBudget& b = sed_budget;
+  if (k < 1 || k > b.nk) return;
+  b.outflow[at(k)] += volume;
+  b.structure_out[at(k)] += volume;
+}
+
 void budget_bank_supply(int k, double volume) {
   if (k >= 1 && k <= sed_budget.nk) sed_budget.bank[at(k)] += volume;
 }
@@ -148,7 +170,9 @@ std::vector<std::string> sediment_budget_lines(std::span<const double> load_end,
   lines.push_back(english ? " = Sediment Volume Analysis (ft3 of solids) by Size Class"
                           : " = Sediment Volume Analysis (m3 of solids) by Size Class");
   lines.push_back(" " + std::string(64, '='));
+  const bool edge = structures_to_the_edge();
   Terms all;
+  double all_structures = 0.0;
   for (int k = 1; k <= b.nk; ++k) {
     Terms t;
     t.start = b.started_flag ? b.load_start[at(k)] : load_end[at(k)];
@@ -159,8 +183,10 @@ std::vector<std::string> sediment_budget_lines(std::span<const double> load_end,
     t.bank = b.bank[at(k)];
     t.bed = b.bed_gain[at(k)];
     all.add(t);
+    all_structures += b.structure_out[at(k)];
     block_lines(lines, zan::ffmt("(A,I3)", " Size class =", k), t,
-                [&](int p) { return b.patch_out[at(p) + static_cast<std::size_t>(b.npatch) * at(k)]; }, f, unit);
+                [&](int p) { return b.patch_out[at(p) + static_cast<std::size_t>(b.npatch) * at(k)]; }, edge,
+                b.structure_out[at(k)], f, unit);
   }
   block_lines(
       lines, " All size classes", all,
@@ -169,7 +195,7 @@ std::vector<std::string> sediment_budget_lines(std::span<const double> load_end,
         for (int k = 1; k <= b.nk; ++k) sum += b.patch_out[at(p) + static_cast<std::size_t>(b.npatch) * at(k)];
         return sum;
       },
-      f, unit);
+      edge, all_structures, f, unit);
   return lines;
 }
 

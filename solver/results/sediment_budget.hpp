@@ -1,5 +1,6 @@
 // The sediment budget of a mobile-bed run: per size class, the solids [m3] that entered and
-// left through every boundary patch, the load held in the water when the budget started,
+// left through every boundary patch (and through structures whose downstream string lies on
+// the outer edge of the mesh), the load held in the water when the budget started,
 // what the addition zones and the banks supplied and what the bed gained, as the sediment
 // step applied them; the solids every face passed in the last sediment call, which the
 // monitor lines sum; and the water the bed change displaced, which the water balance keeps
@@ -25,6 +26,7 @@ struct SedBudget {
   std::vector<double> bank;           // (nk) supplied by the banks [m3]
   std::vector<double> bed_gain;       // (nk) gained by the bed, the exchange as applied [m3]
   std::vector<double> patch_out;      // (npatch, nk) net out of the domain through each patch [m3]
+  std::vector<double> structure_out;  // (nk) out of the domain through structures to the outer edge [m3]
   std::vector<double> face_passed;    // (nface, nk) passed in the last call [m3]: first cell to second,
                                       // out of the domain at a boundary face
   std::vector<double> cell_work;      // (ncell) scratch of the sediment step
@@ -58,15 +60,20 @@ void budget_boundary(int patch, int k, double volume);
 // with its sign, and against the patch.
 void budget_inlet_supply(int patch, int k, double volume);
 
+// A volume of class k [m3] that left the domain through a structure whose downstream string
+// lies on the outer edge of the mesh: counted out, and on the structures' own line.
+void budget_structure_out(int k, double volume);
+
 // Volumes of class k [m3] that the banks supplied, the addition zones dropped, the bed gained.
 void budget_bank_supply(int k, double volume);
 void budget_addition(int k, double volume);
 void budget_bed(int k, double volume);
 
 // The sediment block of the final summary, in m3 (ft3 when `english`): per class and for all
-// classes, the volume out of every patch, the load at the start and at the end (from
-// `load_end` [m3] per class), inflow and outflow, addition zones, banks, the bed's gain and
-// the error with its share of the largest term.
+// classes, the volume out of every patch (and, in a case with a structure whose downstream
+// string lies on the outer edge, out through those structures), the load at the start and at
+// the end (from `load_end` [m3] per class), inflow and outflow, addition zones, banks, the
+// bed's gain and the error with its share of the largest term.
 std::vector<std::string> sediment_budget_lines(std::span<const double> load_end, bool english);
 
 // The restart record of the budget: its count of reals for nk classes, nbound patches and

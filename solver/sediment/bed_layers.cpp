@@ -161,8 +161,10 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
     for (const int v : vertices)
       if (!(bank_moves && f.SCR1(v) > bank_change_mark)) weights(v) += weight(i, v);
   }
+  // the floor of a fixed bed, and of a cell where no flow is computed, pins its vertices
+  const auto pins = [&](int i) { return sed.nlay[entry_of(i)] == -1 || f.cell_wet(i) == 0; };
   for (int i = 1; i <= m.NCELL; ++i)
-    if (sed.nlay[entry_of(i)] == -1)
+    if (pins(i))
       for (const int v : m.cell_vertices(i)) carried(v) = 0.0;
   if (!bank_moves)
     for (int v = 1; v <= m.NVERT; ++v) f.SCR1(v) = 0.0;
@@ -207,7 +209,7 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
   }
 
   for (int i = 1; i <= m.NCELL; ++i)
-    if (sed.nlay[entry_of(i)] == -1)
+    if (pins(i))
       for (const int v : m.cell_vertices(i)) f.SCR1(v) = 0.0;
   for (int v = 1; v <= m.NVERT; ++v) m.ELEV(v) -= f.SCR1(v);
   if (run.IPRT > 2) prt_array(f.SCR1.all(), "Bed_elev change at node");

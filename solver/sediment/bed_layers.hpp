@@ -67,7 +67,9 @@ struct BedChangeApplied {
 // has erodible rock; a cell that has dried lays down the load it held so. e goes to ero_dep,
 // and to the cell's vertices weighted by the inverse distance from the cell centre (vertices
 // above the cell's water surface get none, unless sediment is added somewhere). Vertices of
-// fixed cells (nlay -1) do not move, nor does their bed take an exchange. Each cell then
+// fixed cells (nlay -1) and of cells that take no part in the flow (cell_wet 0: a
+// structure's zone, a cut-away cell) do not move, nor does a fixed bed take an exchange, so
+// that a floor where no flow is computed stays where it is. Each cell then
 // drops by the mean of its vertices' change c, and a wet cell's depth grows by c, its water
 // surface kept: a cell whose bed rose above its film is left shallower than WD_MIN (below 0:
 // water owed), which the flow's next step finds dry; with dry_buried it is set dry at once.

@@ -37,6 +37,7 @@
 #include "solver/sediment/sed_outputs.hpp"
 #include "solver/sediment/sediment_budget_step.hpp"
 #include "solver/sediment/sediment_sources.hpp"
+#include "solver/sediment/structure_sediment.hpp"
 
 namespace sol {
 
@@ -444,6 +445,8 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     }
     for (int k = 1; k <= nk; ++k) sed_equilibrium_exchange(k, m, flow, real_view(rs.SCR3), dt);
     equilibrium_within_bed(m, wet, WD, dt);
+    structure_sediment_equilibrium(m, bt, {Table2<const double>(sed.qs_face.data(), sed.nface, nk), wet},
+                                   cell_class(std::as_const(sed.sed_load)), dt);
     budget_equilibrium(m, bt, wet, dt);
   } else {
     nsed_erosion_deposition(flow);
@@ -452,8 +455,15 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     copy_old_state();
     const SedEquation eq = sed_equation_slices();
     if (run.MOD_TURBIDITY != 0) {
+      // the concentration is solved on the discharges of the faces, alike for every class
+      const StructureSedimentFaces through{Table2<const double>(real_view(rs.CONV).first, m.NFACE, 1), wet};
+      structure_sediment_inflow(m, bt, through, cell_class(std::as_const(sed.sed_conc)), dt);
       solve_turbidity_classes(m, bt, WD, eq);
+      structure_sediment_passed(m, bt, through, cell_class(std::as_const(sed.sed_conc)), {},
+                                cell_class(sed.sed_load), dt);
     } else {
+      const StructureSedimentFaces through{Table2<const double>(sed.qs_face.data(), sed.nface, nk), wet};
+      structure_sediment_inflow(m, bt, through, cell_class(std::as_const(sed.sed_load_old)), dt);
       const SedFlow sf{WD, real_view(rs.VIS), wet, int_view(is.dryf)};
       SedConc sc;
       sc.sed_hc = cell_class(sed.sed_load);
@@ -468,6 +478,8 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       sc.bound_change = cell_class(sed.bound_exchange);
       for (int k = 1; k <= nk; ++k) nsed_solve_conc(k, m, bt, sf, sc, eq, run.ITIME, run.IPRT);
       budget_transport(m, bt, wet, dt);
+      structure_sediment_passed(m, bt, through, cell_class(std::as_const(sed.sed_load)),
+                                cell_class(std::as_const(sed.bound_exchange)), cell_class(sed.sed_load), dt);
     }
     double res = 0.0;
     for (const double r : sed.ressum1) res += r;

@@ -8,6 +8,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/results/sediment_budget.hpp"
+#include "solver/sediment/structure_sediment.hpp"
 
 namespace sol {
 
@@ -88,7 +89,7 @@ void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const
     for (int b = 1; b <= bt.NBDF; ++b) {
       const BoundaryRow row = bt.row(b);
       const int P = row.ICELL;
-      if (P <= 0 || wet(P) < 1) continue;
+      if (P <= 0 || wet(P) < 1 || structure_sediment_row(b)) continue;  // a structure books its own
       const double g = m.LOUT(row.ILINK) * F(row.IFACE, k);  // positive out of the cell
       switch (row.type()) {
         case FIX_H:
@@ -137,7 +138,7 @@ void budget_equilibrium(const MeshView& m, const BoundaryTable& bt, OneBased<con
     for (int b = 1; b <= bt.NBDF; ++b) {
       const BoundaryRow row = bt.row(b);
       const int P = row.ICELL;
-      if (P <= 0 || wet(P) < 1) continue;
+      if (P <= 0 || wet(P) < 1 || structure_sediment_row(b)) continue;
       const double g = m.LOUT(row.ILINK) * F(row.IFACE, k);
       if (g >= 0.0) row_out(row, k, g * load(P, k), dt, net);  // inflow at an outer face is clear water
     }

@@ -20,11 +20,12 @@ namespace sol {
 // supply is its change of load plus its net outflow, counted into the inlet's patch and into
 // the rate and running volume of its sediment inlet (qs_bc_state), which the inlet's file reports.
 // face_passed grows by the volumes; the patches, the inflow and the outflow of the budget too.
+// The rows of a weir, gate, culvert or crossing are left to structure_sediment_passed.
 void budget_transport(const MeshView& m, const BoundaryTable& bt, OneBased<const int> wet, double dt);
 
 // The same after the equilibrium model's exchange: an inner face passes qs_face times the
 // load of its upwind cell, a boundary face of a wet cell its outflow at the cell's load;
-// nothing enters.
+// nothing enters. The rows of the structures are left to structure_sediment_equilibrium.
 void budget_equilibrium(const MeshView& m, const BoundaryTable& bt, OneBased<const int> wet, double dt);
 
 // The bed's gain of a sub-step: minus the solids of each class [m3] the bed change applied.

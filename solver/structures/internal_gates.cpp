@@ -34,6 +34,8 @@
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/core/structure_records.hpp"
+#include "solver/results/monitor_files.hpp"
+#include "solver/structures/structures.hpp"
 
 namespace sol {
 
@@ -153,7 +155,7 @@ std::string log_value(double v) { return zan::ffmt("(1P,E12.4)", v); }
 
 void write_gate_log(int i, const std::string& line) {
   if (!ztb_logs.open || !(run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FREQ == 0)) return;
-  zan::unit_write(ztb_logs.unit_base + i, line);
+  monitor_write(ztb_logs.unit_base + i, line);
 }
 
 void open_ztb_logs(const std::vector<ZtbData>& gates) {
@@ -178,7 +180,7 @@ void open_ztb_logs(const std::vector<ZtbData>& gates) {
                                  notice.c_str(),
                                  error.c_str(),
                                  error.c_str()};
-    open_boundary_log(ztb_logs.unit_base + i, ztb_log_name(i), texts);
+    open_structure_log(ztb_logs.unit_base + i, ztb_log_name(i), texts);
   }
   ztb_logs.open = true;
 }

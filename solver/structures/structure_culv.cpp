@@ -16,6 +16,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/results/monitor_files.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -127,7 +128,7 @@ void structure_culv(const MeshView& m, const BoundaryTable& bt, const StructureC
     std::string line = zan::ffmt("(1P,E16.7)", run.TIME / zan::seconds_per_hour);
     for (const double v : {Q * GQ, lv.up.level * G, lv.dn.level * G, c.ZI * G}) line += zan::ffmt("(1P,E16.7)", v);
     line += std::string("  ") + (weir.overtopped ? "T" : "F") + std::string(10, ' ') + (barrel.inlet_control ? "T" : "F");
-    zan::unit_write(culv_logs.unit_base + i, line);
+    monitor_write(culv_logs.unit_base + i, line);
   }
 }
 

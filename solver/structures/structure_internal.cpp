@@ -25,6 +25,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/input/spline.hpp"
 #include "solver/structures/hy8_table_flow.hpp"
+#include "solver/structures/structures.hpp"
 
 namespace sol {
 
@@ -283,8 +284,8 @@ void open_internal_logs(bool english) {
     }
     const BoundaryLogTexts texts{"Stopped in structure_internal IREST Issue", {"//", title, "//", columns}, {},
                                  warning.c_str(), notice.c_str(), notice.c_str(), error.c_str(), error.c_str()};
-    open_boundary_log(internal_logs.unit_base + k,
-                      run.misc_folder + case_data.casename + "_INTERNAL" + std::to_string(k) + ".dat", texts);
+    open_structure_log(internal_logs.unit_base + k,
+                       run.misc_folder + case_data.casename + "_INTERNAL" + std::to_string(k) + ".dat", texts);
   }
   internal_logs.open = true;
 }

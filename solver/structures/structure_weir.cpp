@@ -5,9 +5,10 @@
 // level far below any bed and logged as 0. Water passes a weir only downstream. After the
 // flow of a step, structure_weir logs what the weir's faces passed, before it is relaxed into
 // the stored value, with the levels the step left. open_structure_logs opens the logs of every
-// kind.
+// kind; a hot start continues them after the records of the times its restart file holds.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "common/conversions.hpp"
@@ -18,6 +19,7 @@
 #include "solver/core/error_stop.hpp"
 #include "solver/core/pool_data.hpp"
 #include "solver/core/run_data.hpp"
+#include "solver/results/monitor_files.hpp"
 #include "solver/structures/structures.hpp"
 
 namespace sol {
@@ -76,6 +78,17 @@ double weir_crest_value(const WeirData& w) {
   return 0.5 * (p.Zcrest[static_cast<std::size_t>(p.NP_CREST - 2)] + p.Zcrest[static_cast<std::size_t>(p.NP_CREST - 1)]);
 }
 
+void open_structure_log(int unit, const std::string& path, const BoundaryLogTexts& texts) {
+  const bool continued = run.IREST > 0 && zan::file_exists(path);
+  open_boundary_log(unit, path, texts);
+  std::error_code ec;
+  // a log that could not be continued was started anew, empty
+  if (!continued || !(std::filesystem::file_size(path, ec) > 0) || ec) return;
+  std::string header;
+  for (const std::string& line : texts.header) header += (header.empty() ? "" : "\n") + line;
+  continue_monitor_file(unit, path, header);
+}
+
 void open_structure_logs(StructureLogs& logs, int count, const StructureLogTexts& t) {
   if (count > max_log_index) error_stop(t.too_many, count);
   logs.unit_base = run.next_unit;
@@ -88,8 +101,8 @@ void open_structure_logs(StructureLogs& logs, int count, const StructureLogTexts
     const std::string& columns = t.columns_each.empty() ? t.columns : t.columns_each[static_cast<std::size_t>(i - 1)];
     const BoundaryLogTexts texts{t.irest_stop.c_str(), {"//", t.title, "//", columns}, {}, warning.c_str(),
                                  notice.c_str(),       notice.c_str(), error.c_str(),    error.c_str()};
-    open_boundary_log(logs.unit_base + i,
-                      run.misc_folder + case_data.casename + "_" + t.suffix + std::to_string(i) + ".dat", texts);
+    open_structure_log(logs.unit_base + i,
+                       run.misc_folder + case_data.casename + "_" + t.suffix + std::to_string(i) + ".dat", texts);
   }
   logs.open = true;
 }
@@ -99,7 +112,7 @@ bool structure_log_due() { return run.ITIME_FREQ > 0 && run.ITIME % run.ITIME_FR
 void write_structure_log(int unit, std::span<const double> values) {
   std::string line = zan::ffmt("(1P,E16.7)", run.TIME / zan::seconds_per_hour);
   for (const double v : values) line += zan::ffmt("(1P,E16.7)", v);
-  zan::unit_write(unit, line);
+  monitor_write(unit, line);
 }
 
 double weir_law(const WeirData& w, const StructureLevels& lv, double H_up, double H_dn) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/boundaries/boundary_logs.hpp"
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/structure_records.hpp"
 #include "solver/mesh/mesh_view.hpp"
@@ -141,11 +142,16 @@ struct StructureLogTexts {
   std::string columns;     // the column titles
   std::vector<std::string> columns_each;  // when not empty: the column titles of log i at i-1
 };
-// Opens the logs of a kind on a new unit block by the rules of every structure log: new
-// with their header, or continued at their end on a hot start.
+// Opens the log `path` of one structure on `unit`: new with its header, or on a hot start
+// continued at its end, where its first record (write_structure_log, monitor_write) cuts it
+// after the records of earlier times, so that what a stopped run wrote after its restart file
+// is neither kept nor written twice.
+void open_structure_log(int unit, const std::string& path, const BoundaryLogTexts& texts);
+// Opens the logs of a kind on a new unit block by the rules of every structure log.
 void open_structure_logs(StructureLogs& logs, int count, const StructureLogTexts& texts);
 bool structure_log_due();  // ITIME a multiple of ITIME_FREQ
-// One data line: the time in hours and the values, each (1PE16.7).
+// One data line: the time in hours and the values, each (1PE16.7), written and flushed by
+// monitor_write.
 void write_structure_log(int unit, std::span<const double> values);
 
 // What the faces of a structure passed [m3/s], positive downstream: the flux out of the

@@ -9,6 +9,8 @@
 // rating-curve exit and k-epsilon turbulence, and with the temperature module; a small
 // mobile-bed channel, also quasi-unsteady, stopped at the end of a flow event; a basin whose
 // bank falls to its angle of repose (bank option 6) and one whose strips retreat (option 5).
+// A channel with a weir, a gate and a culvert killed after a restart file and hot-started
+// from the one before ends with the structures' logs of the uninterrupted run.
 // A mobile bed killed twice and hot-started each time from the last restart file whole
 // before the kill ends with monitor files equal to the uninterrupted run's; a hot start from
 // the restart file of a run's end writes nothing.
@@ -460,6 +462,65 @@ void expect_whole_lines(const fs::path& file) {
   const std::string text = testsupport::read_file(file);
   EXPECT_FALSE(text.empty()) << file;
   EXPECT_TRUE(text.empty() || text.back() == '\n') << file;
+}
+
+// A sand channel of 40 m by 4 m (the mobile bed's squares and slope, twice as long) with a
+// weir, a gate and a culvert in series, 108 steps with a restart file every 18, killed just
+// after its 3rd and hot started from its 2nd: the structures' logs, which the killed run wrote
+// past the restart file, end as the uninterrupted run's, line for line, and so do the monitors,
+// the maps, the last restart file and the balance: the weir's stored discharge, which seeds
+// its next step, and the gate's law go on from the file.
+TEST_F(HotStartTest, StructuresOfAMobileBedKilledAndContinued) {
+  exact::Rectangle r = mobile_bed_channel();
+  r.LX = 40;
+  r.nx = 20;
+  r.bed = [](double x, double) { return 0.01 * (40 - x); };
+  r.strings.clear();
+  for (const int i : {0, 20, 4, 5, 9, 10, 14, 15, 12}) {
+    r.strings.emplace_back();
+    for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
+  }
+  exact::write_2dm(dir / "str.2dm", r);
+  exact::Case c;
+  c.name = "str";
+  c.mesh = "str.2dm";
+  c.hours = 0.03;
+  c.zone_levels = {0.5};
+  c.manning = 0.03;
+  c.interval = 0.005;
+  c.boundaries = {{"INLET-Q", "2 CAPACITY SI"}, {"EXIT-H", "0.5 SI"}, {"WEIR", ""},    {"WEIR", ""}, {"GATE", ""},
+                  {"GATE", ""},                 {"CULVERT", ""},      {"CULVERT", ""}, {"MONITORING", ""}};
+  testsupport::write_file(
+      dir / "str_SIF.dat",
+      exact::with_structures(
+          mobile_bed_answers(c),
+          "// Number of In-Stream WEIRs:\n1\n// Structure WEIR: BD String IDs & BCDATA for each Weir: UP_ID DN_ID\n3 4\n"
+          "// Structure: Weir Parameters ZC ZD LW Vx Vy UNIT TYPE [Cw] [a] [b]\n0.4 -999 4 DEF DEF SI BROAD\n"
+          "// Number of In-Stream GATEs:\n1\n"
+          "// Structure GATE: BD String IDs & BCDATA for each Gate: UP_ID DN_ID [UP_WSE DN_WSE]\n5 6\n"
+          "// Structure Gate Parameters: ZC ZD Hg Wg Vx Vy UNIT Cgc TYPE [CW a b] [HEAD]\n"
+          "0.2 -999 0.3 4 DEF DEF SI 0.6 BROAD\n"
+          "// Number of InStream CULVERTs/Bridges:\n1\n"
+          "// Structure BRIDGE/CULVERT: BD String IDs and Optional BCDATA: UP_ID DN_ID [UP_WSE DN_WSE]\n7 8\n"
+          "// Structure CULVERT Parameters: ZI ZD Dc Lc Ac Rc Slp VX VY UNIT Nc m_in K_p M C_p Y Ke nc [HEAD]\n"
+          "0.1 -999 0.4 2 0.4 0.1 0 DEF DEF SI 4 -0.5 0.5 0.667 1.0 0.7 0.5 0.013\n"
+          "// Structure Bridge/Culvert: Weir Parameters if Culvert Overtop is Simulation: Ztop LW TYPE [Cw a b] "
+          "(empty=NO_OverTop)\n\n"));
+  ASSERT_EQ(run(ZAN2D_PRE, "str"), 0) << output(ZAN2D_PRE, ".out");
+  const fs::path whole = case_copy("whole"), parts = case_copy("parts");
+  const std::string dip = "ITIME_FREQ = 3";
+  solver_run(whole, "str", dip);
+  const std::vector<std::string> logs = {"str_WEIR1.dat", "str_GATE1.dat", "str_CULV1.dat"};
+  for (const std::string& file : logs) ASSERT_TRUE(fs::exists(whole / "Output_MISC" / file)) << file;
+
+  testsupport::write_file(parts / "str_DIP.dat", "&DATAC " + dip + " /\n");
+  ASSERT_TRUE(killed_after_restart_file(parts, "str", 3)) << screen(parts);
+  for (const std::string& file : logs) expect_whole_lines(parts / "Output_MISC" / file);
+  testsupport::write_file(parts / "str_DIP.dat", "&DATAC " + dip + " IREST = 2 /\n");
+  ASSERT_EQ(run_in(parts, ZAN2D, "str"), 0) << screen(parts);
+  std::vector<std::string> files{"str_RST6.dat"};
+  for (int i = 1; i <= 6; ++i) files.push_back("str_ZANC" + std::to_string(i) + ".dat");
+  expect_same_files(whole, parts, "str", files);
 }
 
 // A mobile bed of 216 steps with a restart file every 18, killed just after its 3rd and, hot

@@ -1,7 +1,7 @@
 // A weir case through both programs: a channel of 40 m by 10 m on a generated 2DM mesh with
 // an inlet, an exit and two WEIR strings across it, set up from an answer script and from a
 // control file (whose answer echo replays to the same case file), run to its end with the
-// weir's log; a case file made steady is refused.
+// weir's log; a case file made steady is refused. The weir card the README shows is taken.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +105,32 @@ TEST_F(WeirCaseTest, ControlFileAndItsEchoGiveTheSameCase) {
   EXPECT_EQ(testsupport::read_file(dir / "weir.DAT"), from_cards);
   testsupport::write_file(dir / "weir_DIP.dat", "&DATAC NTSTEP = 5 NITER = 20 /\n");
   EXPECT_EQ(run(ZAN2D, "weir"), 0) << output(ZAN2D, ".out");
+}
+
+// The weir card the README shows is one the preprocessor takes; the card with a single DEF
+// for the direction is a word short.
+TEST_F(WeirCaseTest, TheReadmesWeirCardIsTaken) {
+  const std::string readme = testsupport::read_file(fs::path(ZAN_TEST_DATA) / "../../README.md");
+  const std::size_t section = readme.find("\n## Weirs\n");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t from = readme.find("such as `", section);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t start = from + std::string("such as `").size();
+  const std::string card = readme.substr(start, readme.find('`', start) - start);
+  EXPECT_EQ(card, "1.0 -999 10 DEF DEF SI BROAD");
+  write_mesh();
+  std::string script = weir_script();
+  const std::string ours = "1.0 -999 10 DEF DEF SI BROAD\n";
+  ASSERT_NE(script.find(ours), std::string::npos);
+  testsupport::write_file(dir / "weir_SIF.dat", script.replace(script.find(ours), ours.size(), card + "\n"));
+  EXPECT_EQ(run(ZAN2D_PRE, "weir"), 0) << output(ZAN2D_PRE, ".out");
+
+  script = weir_script();
+  const std::string one_def = "1.0 -999 10 DEF SI BROAD\n";
+  testsupport::write_file(dir / "weir_SIF.dat", script.replace(script.find(ours), ours.size(), one_def));
+  EXPECT_NE(run(ZAN2D_PRE, "weir"), 0);
+  const std::string said = output(ZAN2D_PRE, ".out") + output(ZAN2D_PRE, ".err");
+  EXPECT_NE(said.find("A minimum of 7 input parameters are needed"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ bool starts(const ChanLine& line, std::string_view word) { return std::string_vi
 // entry_of(k)); the line that ends it is given back. The key (BCF times, BCR stages) must
 // increase.
 int read_series(ChanLine& line, std::string_view tag, int max_pairs, std::vector<double>& first,
-                std::vector<double>& second, bool key_is_first, long bct_line) {
+                std::vector<double>& second, bool key_is_first, long bct_line, const std::string& where) {
   first.clear();
   second.clear();
   int k = 0;
@@ -157,6 +157,10 @@ int read_series(ChanLine& line, std::string_view tag, int max_pairs, std::vector
                              : "stages of rating curve not increasing at line: ",
                 line.counter);
     }
+    // a curve letting out less water for a higher stage fills the end the more it rises: the
+    // outflow of each step overshoots the last
+    if (!key_is_first && k > 1 && !(v1 > first.back()))
+      chan_stop("discharge of rating curve does not rise with the stage " + where + " at line: ", line.counter);
     first.push_back(v1);
     second.push_back(v2);
   }
@@ -177,6 +181,12 @@ struct BoundaryLines {
 void take(long& taken, long at, const std::string& what) {
   if (taken != 0) chan_stop(what + " given twice, at lines: ", static_cast<double>(taken), static_cast<double>(at));
   taken = at;
+}
+
+// "section 3 (XST at line 8 of geo.dat)".
+std::string section_name(const Zan1D& net, int k) {
+  return "section " + std::to_string(k) + " (XST at line " + std::to_string(net.sec(k).line) + " of " +
+         net.geometry_name + ")";
 }
 
 // One BCT record and its series.
@@ -206,22 +216,24 @@ void read_boundary(Zan1D& net, ChanLine& line, BoundaryLines& seen) {
   s.bc_type = type;
   s.bc_id = id;
   switch (type) {
-    case bc_junction:
+    case bc_junction: {
       if (id < 1 || id > 2 * net.n_riv) chan_stop("no such b.c. id at line: ", bct_line);
       take(seen.junction[static_cast<std::size_t>(id)], bct_line, "junction id " + std::to_string(id));
       break;
+    }
     case bc_flow_series: {
       if (id < 1 || id > bc_max_records) chan_stop("no such b.c. id at line: ", bct_line);
       take(seen.flow[static_cast<std::size_t>(id)], bct_line, "flow series id " + std::to_string(id));
       FlowSeries& f = net.bc_flow[entry_of(id)];
-      f.npair = read_series(line, "BCF", bc_flow_max_pairs, f.time, f.flow, true, bct_line);
+      f.npair = read_series(line, "BCF", bc_flow_max_pairs, f.time, f.flow, true, bct_line, "");
       break;
     }
     case bc_rating: {
       if (id < 1 || id > bc_max_records) chan_stop("no such b.c. id at line: ", bct_line);
       take(seen.rating[static_cast<std::size_t>(id)], bct_line, "rating curve id " + std::to_string(id));
       RatingCurve& c = net.rating_curve[entry_of(id)];
-      c.npair = read_series(line, "BCR", rating_max_pairs, c.flow, c.stage, false, bct_line);
+      c.npair = read_series(line, "BCR", rating_max_pairs, c.flow, c.stage, false, bct_line,
+                            "at " + section_name(net, k_near) + " in " + net.control_name);
       break;
     }
     case bc_reservoir:
@@ -229,6 +241,75 @@ void read_boundary(Zan1D& net, ChanLine& line, BoundaryLines& seen) {
       break;
     default:
       chan_stop("no such b.c. for bc : ", type);
+  }
+}
+
+// Where each boundary record lies: at a river's end (inside a river it would cut the river in
+// two), a flow series where the river's water enters (its first section), a rating curve where
+// it leaves (its last), a junction's record at that junction's own end, of a junction whose
+// list holds river ends. A river's sections run downstream: a series or curve at the wrong
+// end, or a junction's record at the other end of its own river, tells a river listed
+// downstream first.
+void check_boundary_places(const Zan1D& net, const BoundaryLines& seen) {
+  const std::string file = " in " + net.control_name;
+  for (int r = 1; r <= net.n_riv; ++r) {
+    const std::string listed = "; are the sections of river " + std::to_string(r) + " listed downstream first?";
+    for (int k = net.first_xc(r); k <= net.last_xc(r); ++k) {
+      const long bct = seen.section[static_cast<std::size_t>(k)];
+      if (bct == 0) continue;
+      const Xc& s = net.sec(k);
+      const std::string section = section_name(net, k);
+      const bool at_first = k == net.first_xc(r), at_last = k == net.last_xc(r);
+      if (!at_first && !at_last)
+        chan_stop("boundary at " + section + ", inside river " + std::to_string(r) + ", not at one of its ends" + file +
+                      " at line: ",
+                  bct);
+      if (s.bc_type == bc_flow_series && !at_first)
+        chan_stop("flow series at the downstream end of river " + std::to_string(r) + ", " + section + file + listed +
+                      " at line: ",
+                  bct);
+      if (s.bc_type == bc_rating && !at_last)
+        chan_stop("rating curve at the upstream end of river " + std::to_string(r) + ", " + section + file + listed +
+                      " at line: ",
+                  bct);
+      if (s.bc_type != bc_junction) continue;
+      const int id = s.bc_id, river = (id + 1) / 2;
+      const int end = id % 2 == 1 ? net.first_xc(river) : net.last_xc(river);
+      if (k != end)
+        chan_stop("junction " + std::to_string(id) + ", " + (id % 2 == 1 ? "the upstream end" : "the downstream end") +
+                      " of river " + std::to_string(river) + " (section " + std::to_string(end) + "), given at " +
+                      section + file + (r == river ? listed : std::string()) + " at line: ",
+                  bct);
+      const Junction& J = net.junctions[entry_of(id)];
+      if (J.count == 0)
+        chan_stop("junction " + std::to_string(id) + " at " + section + " lists no river end in " + net.geometry_name +
+                      " (" + (id % 2 == 1 ? "UJN" : "DJN") + " at line " + std::to_string(J.line) + ")" + file +
+                      " at line: ",
+                  bct);
+    }
+  }
+}
+
+// Every river end carries a boundary record, and an end listed at a junction the junction's.
+void check_river_ends(const Zan1D& net, const BoundaryLines& seen) {
+  for (int r = 1; r <= net.n_riv; ++r) {
+    for (const int j : {2 * r - 1, 2 * r}) {
+      const int k = j % 2 == 1 ? net.first_xc(r) : net.last_xc(r);
+      const std::string end = std::string(j % 2 == 1 ? "the upstream end" : "the downstream end") + " of river " +
+                              std::to_string(r) + ", section " + std::to_string(k) + " (XST at line " +
+                              std::to_string(net.sec(k).line) + " of " + net.geometry_name + "),";
+      const long bct = seen.section[static_cast<std::size_t>(k)];
+      const Junction& J = net.junctions[entry_of(j)];
+      if (bct == 0 && J.count > 0)
+        chan_stop(end + " listed at a junction (" + (j % 2 == 1 ? "UJN" : "DJN") + " at line " + std::to_string(J.line) +
+                      "), has no BCT record of type 0 and id " + std::to_string(j) + " in " + net.control_name);
+      if (bct == 0) chan_stop(end + " has no boundary record (BCT) in " + net.control_name);
+      if (J.count > 0 && net.sec(k).bc_type != bc_junction)
+        chan_stop(end + " listed at a junction (" + (j % 2 == 1 ? "UJN" : "DJN") + " at line " + std::to_string(J.line) +
+                      "), has a boundary of type " + std::to_string(net.sec(k).bc_type) + " in " + net.control_name +
+                      " at line: ",
+                  bct);
+    }
   }
 }
 
@@ -241,6 +322,7 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
   const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string error_name = base + "_ERR.DAT";
   const std::string output_name = base + "_OUT.DAT";
+  net.control_name = name;
   if (!zan::unit_open(unit_chan_error, error_name, zan::FileStatus::unknown)) {
     zan::unit_write(zan::unit_screen, "channel_read: could not open channel error file: " + error_name);
   }
@@ -302,7 +384,9 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
 
   header_line(line, "dry switch");  // 6
   one_item(line);
-  if (!starts(line, "DRY")) chan_stop("no such roughness method at line: ", line.counter);
+  // the sections start from their channel cells' water: DRY is the one start
+  if (!starts(line, "DRY"))
+    chan_stop("no such start of the network in " + name + " (line 6 is DRY, the only one) at line: ", line.counter);
   net.dry_flag = 1;
 
   header_line(line, "geometry file");  // 7, as written
@@ -318,6 +402,8 @@ void channel_read(int unit_switch, std::string_view file_name, int expected_coun
   seen.section.assign(static_cast<std::size_t>(net.n_xc) + 1, 0);
   seen.junction.assign(2 * static_cast<std::size_t>(net.n_riv) + 1, 0);
   for (int ib = 1; ib <= n_bct; ++ib) read_boundary(net, line, seen);
+  check_boundary_places(net, seen);
+  check_river_ends(net, seen);
 
   for (int k = 1; k <= net.n_xc; ++k) {
     XcVar& v = net.var(k);

@@ -383,91 +383,127 @@ void rating_curve_row(Step& st, int i, int first) {
   st.aa(i, i) += m * st.cp(i);
 }
 
-void junction_row(Step& st, int i, int r, int first, int last) {
-  Zan1D& net = st.net;
-  const Junction& J = net.junctions[entry_of(st.s(i).bc_id)];
+// The member whose stage stands for the junction's level: a confluence's outlet, else the
+// member of lowest bed (of equal beds, the lowest section number). Every other member's row
+// refers to it alone, so the rows, and the answer, are the same whatever the order of the
+// list. Paired member to member down the list instead, a member cut off from the junction
+// (its water above a sill into the junction, falling in by its own momentum row) still held
+// the next member level with it: listed 1 2 -3, river 1's end was pulled up to river 2's
+// perched level, drawing from the junction's outlet more water than it held.
+// Its entry in the list.
+int junction_reference(const Zan1D& net, const Junction& J) {
   const int outlet = confluence_outlet(net, J);
-  if (outlet == i) {
-    local_momentum_row(st, i, first, last);
-    return;
-  }
-  int p = 0, m = 1;
-  double lowest = 1e10;
+  int best = 0;
   for (int l = 1; l <= J.count; ++l) {
-    if (J.riv[entry_of(l)] == r) p = l;
-    const double bed = st.s(junction_end(net, J, l)).z_tab[0];
-    if (bed < lowest) {
-      lowest = bed;
-      m = l;
+    const int e = junction_end(net, J, l);
+    if (outlet > 0) {
+      if (e == outlet) return l;
+      continue;
     }
+    const int b = best == 0 ? 0 : junction_end(net, J, best);
+    if (best == 0 || net.sec(e).z_tab[0] < net.sec(b).z_tab[0] || (net.sec(e).z_tab[0] == net.sec(b).z_tab[0] && e < b))
+      best = l;
   }
-  // discharges in (rivers' last sections) equal discharges out (first sections)
-  if (outlet == 0 && p == m) {
-    bool any = false;
-    for (int l = 1; l <= J.count; ++l) any = any || !st.v(junction_end(net, J, l)).dry;
-    if (!any) {
-      st.aa(i, i) = 1.0;
-      st.bb(i) = 0.0;
-      return;
-    }
-    double sum = 0.0;
-    for (int l = 1; l <= J.count; ++l) {
-      const int e = junction_end(net, J, l);
-      // the row's own section keeps its column while it is dry and others are wet: no other
-      // row would hold that column
-      if (st.v(e).dry && e != i) continue;
-      const double sign = J.sign[entry_of(l)] > 0 ? 1.0 : -1.0;
-      st.aa(i, e) += sign;
-      sum -= sign * st.v(e).q;
-    }
-    st.bb(i) = sum;
+  return best;
+}
+
+// The mass row at the junction's reference member where no single river leaves it:
+// discharges in (rivers' last sections) equal discharges out (first sections).
+void junction_mass_row(Step& st, int i, const Junction& J) {
+  bool any = false;
+  for (int l = 1; l <= J.count; ++l) any = any || !st.v(junction_end(st.net, J, l)).dry;
+  if (!any) {
+    st.aa(i, i) = 1.0;
+    st.bb(i) = 0.0;
     return;
   }
-  if (p == 0) routing_stop("channel_routing subroutine", "could not find river index at junction");
-  const int partner = p == J.count ? 1 : p + 1;
-  const int k = junction_end(net, J, partner);
-  const bool k_last = J.sign[entry_of(partner)] > 0;
+  double sum = 0.0;
+  for (int l = 1; l <= J.count; ++l) {
+    const int e = junction_end(st.net, J, l);
+    // the row's own section keeps its column while it is dry and others are wet: no other
+    // row would hold that column
+    if (st.v(e).dry && e != i) continue;
+    const double sign = J.sign[entry_of(l)] > 0 ? 1.0 : -1.0;
+    st.aa(i, e) += sign;
+    sum -= sign * st.v(e).q;
+  }
+  st.bb(i) = sum;
+}
+
+// A member whose water falls into the junction (the junction's water lies below its bed)
+// passes the critical discharge of its depth over the brink, a sqrt(g a / w), out of the
+// river (downstream at a river's last section, upstream at its first), at the area the step
+// ends with: the discharge moves with the section's area change through continuity, as a
+// rating curve's does. Its own momentum row drew the end faster the lower it fell (the
+// slope towards its inner neighbour steepens as it drains), so that a step emptied it below
+// 0 and the clamp of a dried section made the rest.
+void brink_row(Step& st, int i, int first, int last) {
+  const XcVar& V = st.v(i);
+  const double c = V.w > 0.0 ? std::sqrt(st.g * V.a / V.w) : 0.0;
+  const double out = i == last ? 1.0 : -1.0;
+  const double m = out * 1.5 * c;  // discharge per unit area change
+  st.aa(i, i) = 1.0 + m * st.cp(i);
+  st.bb(i) = out * V.a * c - V.q + m * st.res(i);
+  if (i != first) st.aa(i, i - 1) += m * st.cw(i);
+  if (i != last) st.aa(i, i + 1) += m * st.ce(i);
+}
+
+// The row of a member i other than the reference k, by where their waters stand:
+//   - i dry and k's water not above it: nothing to exchange, i stays dry (q 0);
+//   - i wet and k's water (or bed, when dry) below i's bed: i falls into the junction over
+//     its brink;
+//   - i's water not above k's bed (a sill between them): nothing crosses, q(i) 0. A level
+//     with k would ask k for water it does not hold above its bed (draining it below empty,
+//     and the clamp of a dried section to 0 makes the rest), or, with k dry, pull i up to k's
+//     bed with water from nowhere;
+//   - else the stage row: the new stages of i and k level, relaxed by the Courant number of
+//     the celerity of the deeper of the two, each area change over its own top width (a dry
+//     member's over the other's). Relaxed by a thin member's own celerity, the row held
+//     little more than the stage difference of the step's start, and a junction rising fast
+//     drained a thin end below empty instead of flooding it.
+void junction_member_row(Step& st, int i, int k, bool k_last, int first, int last, int outlet) {
   const int k_in = k_last ? k - 1 : k + 1;
   const XcVar &Vi = st.v(i), &Vk = st.v(k);
-  double dz = Vi.z - Vk.z;
-  // the new stage of i less that of k, through continuity, divided by the widths given
-  const auto own = [&](double width) {
-    st.bb(i) = st.res(i) / width;
-    if (i != first) st.aa(i, i - 1) += st.cw(i) / width;
-    st.aa(i, i) += st.cp(i) / width;
-    if (i != last) st.aa(i, i + 1) += st.ce(i) / width;
-  };
-  const auto other = [&](double width) {
-    st.bb(i) -= st.res(k) / width;
-    st.aa(i, k) -= st.cp(k) / width;
-    st.aa(i, k_in) -= (k_last ? st.cw(k) : st.ce(k)) / width;
-    if (k == outlet) for_each_inflow(st, k, [&](int e) { st.aa(i, e) += inflow_change(st, k) / width; });
-  };
-  // A wet end whose partner's water (or bed, when dry) lies below the end's own bed falls
-  // into the junction: a level with its partner lies below its bed, and a stage row asking
-  // for it drains the end below empty within the step, so that it dries with an area below 0
-  // and the clamp to 0 makes water (every step in which the end wets again). Its own slope
-  // and friction set its discharge then, as at an open end.
-  if (!Vi.dry && Vk.z < st.s(i).z_tab[0]) {
-    local_momentum_row(st, i, first, last);
+  const double bed_i = st.s(i).z_tab[0], bed_k = st.s(k).z_tab[0];
+  if (Vi.dry && Vk.z <= Vi.z + stage_tolerance) {
+    st.aa(i, i) = 1.0;
+    st.bb(i) = 0.0;
     return;
   }
-  if (!Vi.dry) {
-    own(Vi.w);
-    if (!Vk.dry) {
-      other(Vk.w);
-    } else if (Vk.z < Vi.z - stage_tolerance) {
-      other(Vi.w);
-    }
-  } else if (Vk.dry || Vk.z <= Vi.z + stage_tolerance) {
-    dz = 0.0;
-    st.aa(i, i) = 1.0;
-  } else {
-    own(Vk.w);
-    other(Vk.w);
+  if (!Vi.dry && Vk.z < bed_i) {
+    brink_row(st, i, first, last);
+    return;
   }
-  const double c = std::min(std::sqrt(st.g * std::max(celerity_depth_min, Vi.d)), st.s(i).dx_cv / st.dt);
-  st.bb(i) = st.lambda(i) * c * (dz + st.bb(i));
+  if (Vi.z <= bed_k + stage_tolerance) {
+    st.aa(i, i) = 1.0;
+    st.bb(i) = -Vi.q;
+    return;
+  }
+  const double wi = Vi.dry ? Vk.w : Vi.w, wk = Vk.dry ? Vi.w : Vk.w;
+  // the new stage of i less that of k, through continuity
+  st.bb(i) = st.res(i) / wi - st.res(k) / wk;
+  if (i != first) st.aa(i, i - 1) += st.cw(i) / wi;
+  st.aa(i, i) += st.cp(i) / wi;
+  if (i != last) st.aa(i, i + 1) += st.ce(i) / wi;
+  st.aa(i, k) -= st.cp(k) / wk;
+  st.aa(i, k_in) -= (k_last ? st.cw(k) : st.ce(k)) / wk;
+  if (k == outlet) for_each_inflow(st, k, [&](int e) { st.aa(i, e) += inflow_change(st, k) / wk; });
+  const double c = std::min(std::sqrt(st.g * std::max({celerity_depth_min, Vi.d, Vk.d})), st.s(i).dx_cv / st.dt);
+  st.bb(i) = st.lambda(i) * c * (Vi.z - Vk.z + st.bb(i));
+}
+
+void junction_row(Step& st, int i, int first, int last) {
+  Zan1D& net = st.net;
+  const Junction& J = net.junctions[entry_of(st.s(i).bc_id)];
+  bool listed = false;
+  for (int l = 1; l <= J.count; ++l) listed = listed || junction_end(net, J, l) == i;
+  if (!listed) routing_stop("channel_routing subroutine", "could not find river index at junction");
+  const int outlet = confluence_outlet(net, J);
+  const int ref = junction_reference(net, J);
+  const int k = junction_end(net, J, ref);
+  if (i == outlet) return local_momentum_row(st, i, first, last);
+  if (i == k) return junction_mass_row(st, i, J);
+  junction_member_row(st, i, k, J.sign[entry_of(ref)] > 0, first, last, outlet);
 }
 
 void assemble(Step& st, double model_time) {
@@ -492,7 +528,7 @@ void assemble(Step& st, double model_time) {
         case bc_reservoir:
           routing_stop("channel_routing subroutine", "reservoir boundary condition not available");
         case bc_junction:
-          junction_row(st, i, r, first, last);
+          junction_row(st, i, first, last);
           break;
         default:
           break;

@@ -12,11 +12,9 @@
 // end at a junction carries the mean discharge of its sides where the end's own discharge
 // crosses the junction (upwind, the end would pass the junction's water straight through and
 // its stage would not move). The slope of an ordinary row is weighted by the Courant number
-// towards the downstream section, centred from 1/2 up in a flowing section. A wet junction
-// end whose partner's water lies below the end's bed keeps the local momentum row towards its
-// inner neighbour in place of the stage row. The new level is weighted by
-// chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the stage rows of
-// junctions vanish.
+// towards the downstream section, centred from 1/2 up in a flowing section. The new level is
+// weighted by chan_theta, 1 (fully implicit): with 0 the continuity coefficients and the stage
+// rows of junctions vanish.
 //
 // Rows by the section's boundary type: an ordinary section the momentum equation with its area
 // changes replaced through continuity; a flow series (2) takes the series at the model time
@@ -24,16 +22,20 @@
 // sets the curve's discharge at the stage the step ends with (clamped outside the curve) and
 // lets it out through the section's east face; an open end (5) the local momentum row towards
 // its inner neighbour (at a river's first section, and at a confluence's outlet, the stages of
-// that row move with the step's area changes); a junction (0) stage rows pairing its
-// members each with the next one in its list, relaxed by the Courant number of the celerity,
-// except one: where a single river leaves the junction, that river's first section takes in the
-// others' discharges through its west face and keeps the local momentum row (the junction's
-// level then follows the outgoing river); where several leave, the member of lowest bed takes a
-// mass row (discharges in equal discharges out). A dry section keeps q 0. After the solve a
-// section whose total area falls below 1e-6 max(1, bed width) is dry with q 0 (its area
-// max(0, A), its stage near the bed): water that the step took from it beyond what it held is
-// not taken from elsewhere, and the run's balance shows it (the coupling counts it as the
-// network's own error of the step).
+// that row move with the step's area changes); a junction (0) has one reference member whose
+// stage stands for the junction's level: where a single river leaves the junction, that
+// river's first section, which takes in the others' discharges through its west face and keeps
+// the local momentum row (the junction's level then follows the outgoing river); where several
+// leave, the member of lowest bed (of equal beds, the lowest section number), with a mass row
+// (discharges in equal discharges out). Every other member's row refers to the reference
+// alone, whatever the order of the list: a stage row levelling the two, relaxed by the Courant
+// number of the celerity of the deeper; over its brink at the critical discharge of its depth
+// where the junction's water lies below its bed; discharge 0 where its own water lies below
+// the reference's bed, or it is dry and the junction's water not above it. A dry section keeps
+// q 0. After the solve a section whose total area falls below 1e-6 max(1, bed width) is dry
+// with q 0 (its area max(0, A), its stage near the bed): water that the step took from it
+// beyond what it held is not taken from elsewhere, and the run's balance shows it (the
+// coupling counts it as the network's own error of the step).
 // Failures stop through terminate: "rating curve cannot be applied at upstream node",
 // "reservoir boundary condition not available", "could not find river index at junction",
 // "no such flow solver", and the dense solver's own; a river end that carries no boundary

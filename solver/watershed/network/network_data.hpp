@@ -45,6 +45,7 @@ struct Xc {
   int bc_id = 0;          // junction number (type 0) or series record (types 2, 3)
   int n_interp = 0;       // sections inserted after this one
   int npts = 0;           // points of the table
+  long line = 0;          // its XST record's line in the geometry file (an inserted one: of the section before it)
   std::array<double, xc_max_points> z_tab{};   // [m] stage
   std::array<double, xc_max_points> w_tab{};   // [m] active top width
   std::array<double, xc_max_points> wt_tab{};  // [m] total top width
@@ -81,6 +82,7 @@ struct XcVar {
 // with its last section (sign +1) or its first (sign -1).
 struct Junction {
   int count = 0;  // entries, 0 .. junction_max_entries
+  long line = 0;  // its UJN or DJN record's line in the geometry file
   std::array<int, junction_max_entries> sign{};
   std::array<int, junction_max_entries> riv{};
 };
@@ -121,6 +123,7 @@ struct Zan1D {
   int dry_flag = 0;       // 1 DRY; kept, read by nothing
   int n_classes = 0;      // sediment size classes of the run; kept, read by nothing
   std::string title;      // first item of the control file, upper case
+  std::string control_name, geometry_name;  // the two files as the refusals name them
 
   // ---- unit constants (set_network_units) ----
   double grav = 0.0;       // [m/s2] gravity, single precision widened
@@ -158,6 +161,11 @@ struct Zan1D {
   int exit_section = 0;            // section of the outlet cell
   // [m3] water out of and into the network through its outer river ends in the last flow step
   double vol_boundary_out = 0.0, vol_boundary_in = 0.0;
+  double q_out_peak = 0.0;  // [m3/s] the largest outflow of the last flow step's sub-steps
+  // the highest Froude number of the sections at the end of the last flow step's sub-steps,
+  // and its section and time [s]
+  double froude_max = 0.0, froude_time = 0.0;
+  int froude_section = 0;
 
   bool results_header_written = false;  // write_chan_results has written its header
   std::string results_name;             // the result file

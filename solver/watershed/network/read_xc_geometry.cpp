@@ -103,6 +103,7 @@ void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int 
   check_record(tag, line.items, line.items, st, line.text, line.counter, unit_chan_error);
   if (count > junction_max_entries) chan_stop("more than 5 river ends at junction at line: ", line.counter);
   Junction& J = net.junctions[entry_of(j)];
+  J.line = line.counter;
   net.sec(end_section).bc_id = j;
   net.sec(end_section).bc_type = bc_junction;
   J.count = count;
@@ -131,6 +132,60 @@ void read_junction(Zan1D& net, ChanLine& line, std::string_view tag, int j, int 
   }
   // the junction at a river's first section lists that section (-r), at its last (r)
   if (!own_listed) chan_stop("junction does not list the end of its own river at line: ", line.counter);
+}
+
+// "the upstream end of river 3" (junction 2r - 1) or "the downstream end of river 1" (2r).
+std::string junction_end_name(int j) {
+  return std::string(j % 2 == 1 ? "the upstream end" : "the downstream end") + " of river " + std::to_string((j + 1) / 2);
+}
+
+// A junction's list as written: "1 2 -3".
+std::string junction_list(const Junction& J) {
+  std::string text;
+  for (int l = 1; l <= J.count; ++l)
+    text += (l > 1 ? " " : "") + std::to_string(J.sign[entry_of(l)] * J.riv[entry_of(l)]);
+  return text;
+}
+
+// The junction a river end's entry names: the upstream end of river r (-r) or its downstream end (r).
+int junction_of_entry(const Junction& J, int l) {
+  const int r = J.riv[entry_of(l)];
+  return J.sign[entry_of(l)] < 0 ? 2 * r - 1 : 2 * r;
+}
+
+// Every river end at a junction lists the same river ends as every other end it lists: each
+// member routes the junction by its own list, and a member missing from another's list would
+// pour its water into a junction that does not take it in. A junction of one river end is a
+// dead end that a junction record does not describe.
+void check_junction_lists(const Zan1D& net) {
+  const std::string& file = net.geometry_name;
+  for (int j = 1; j <= 2 * net.n_riv; ++j) {
+    const Junction& J = net.junctions[entry_of(j)];
+    if (J.count == 0) continue;
+    const std::string tag = j % 2 == 1 ? "UJN" : "DJN";
+    if (J.count == 1)
+      chan_stop("junction of one river: the " + tag + " record of " + junction_end_name(j) + " in " + file +
+                    " lists no other river end (a river end at no junction takes UJN 0 or DJN 0, and a boundary) at line: ",
+                J.line);
+    for (int l = 1; l <= J.count; ++l) {
+      const int other = junction_of_entry(J, l);
+      if (other == j) continue;
+      const Junction& K = net.junctions[entry_of(other)];
+      const std::string other_tag = other % 2 == 1 ? "UJN" : "DJN";
+      bool same = K.count == J.count;
+      for (int a = 1; same && a <= J.count; ++a) {
+        bool found = false;
+        for (int b = 1; b <= K.count; ++b)
+          found = found || (K.riv[entry_of(b)] == J.riv[entry_of(a)] && K.sign[entry_of(b)] == J.sign[entry_of(a)]);
+        same = found;
+      }
+      if (!same)
+        chan_stop("junction lists do not agree in " + file + ": the " + tag + " record of " + junction_end_name(j) +
+                      " lists " + junction_list(J) + ", the " + other_tag + " record of " + junction_end_name(other) +
+                      " lists " + (K.count == 0 ? std::string("none") : junction_list(K)) + ", at lines: ",
+                  static_cast<double>(J.line), static_cast<double>(K.line));
+    }
+  }
 }
 
 // The rivers in the way their water runs through the junctions, from a river that ends at a
@@ -265,6 +320,7 @@ void read_river_sections(Zan1D& net, ChanLine& line, int r, std::map<std::string
     const int st = read_record_values(line, x, y, m);
     check_record("XST", 4, line.items, st, line.text, line.counter, unit_chan_error);
     const long xst_line = line.counter;
+    s.line = xst_line;
     s.x_gis = x;
     s.y_gis = y;
     s.n_interp = m;
@@ -355,6 +411,7 @@ void interpolate_xc(Zan1D& net) {
         S.npts = T.npts;
         S.dx = T.dx / (m + 1);
         S.bc_type = xc_interpolated;
+        S.line = T.line;
         S.bc_id = 0;
         S.n_interp = 0;
       }
@@ -366,6 +423,7 @@ void interpolate_xc(Zan1D& net) {
 void read_xc_geometry(std::string_view file_name, int file_type, int expected_count) {
   Zan1D& net = zan1d;
   const std::string name(zan::trim_right(file_name));
+  net.geometry_name = name;
   if (!zan::unit_open(unit_chan_geometry, name, zan::FileStatus::old) &&
       !zan::unit_open(unit_chan_geometry, zan::upcased(name), zan::FileStatus::old)) {
     chan_stop("could not open channel input file: " + name);
@@ -393,6 +451,7 @@ void read_xc_geometry(std::string_view file_name, int file_type, int expected_co
     read_junction(net, line, "DJN", 2 * r, net.last_xc(r), junction_line);
     read_river_sections(net, line, r, named);
   }
+  check_junction_lists(net);
   check_junction_loops(net, junction_line);
   interpolate_xc(net);
   control_lengths(net);

@@ -9,7 +9,9 @@
 //
 // The first call reads "simplechannel_input.dat" and the geometry file it names, refuses a
 // hydrograph point or an outlet that lies neither on a land cell nor on a channel cell
-// (naming the cell), and sets each section from its cell's channel depth (at rest; wet when
+// (naming the cell) and a section whose bed lies above the land of its channel cell (the cell's
+// bed, the channel's bank top: naming the section, its line and both levels), and sets each
+// section from its cell's channel depth (at rest; wet when
 // its area reaches the wet threshold of the routing), so that water the initial state put in
 // the channels stays there. After a hot start whose restart file carries the sections' total
 // areas and discharges (channel_network.network_sections, which every flow step updates for
@@ -36,6 +38,7 @@ struct ChanNetworkFields {
   OneBased<const double> VOL;           // cell area [m2]
   OneBased<const double> CELL_STORAGE;  // storage depth [m]; empty without storage
   OneBased<double> CELL_CHAN_DEPTH;     // channel depth above the section's bed [m]
+  OneBased<const double> CELL_ELEV;     // bed of the cell, a channel cell's bank top [m]
 };
 
 // The fields of the pools.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console.hpp"
 #include "common/fatal.hpp"
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
@@ -23,6 +24,8 @@ void terminate(std::string_view routine, std::string_view message, int stop_flag
   for (const std::string& line : lines) {
     if (to_file) zan::unit_write(unit_chan_error, line);
     if (stopping || !to_file) zan::unit_write(zan::unit_screen, line);
+    // the run summary tells why the run ended, as every fatal stop's does
+    if (stopping) zan::say(line, zan::To::summary);
   }
   if (to_file) zan::unit_flush(unit_chan_error);
   if (stopping) throw zan::Stop(zan::Stop::plain, lines.front());

@@ -1,8 +1,8 @@
 // The report routine of the channel network and its dense solver: one line "ERROR in: "
 // routine ": " message, then up to two values (G14.6) on the next line, to the network's error
-// file <base>_ERR.DAT (unit 903). With the stop flag -1 the report goes to the screen too,
-// followed by " ....TERMINATING PROGRAM....", and the run ends (a plain stop, non-zero exit
-// status); any other flag returns. Without an open error file the report goes to the screen.
+// file <base>_ERR.DAT (unit 903). With the stop flag -1 the report goes to the screen and the
+// run summary too, followed by " ....TERMINATING PROGRAM....", and the run ends (a plain stop,
+// non-zero exit status); any other flag returns. Without an open error file the report goes to the screen.
 #pragma once
 #include <string_view>
 

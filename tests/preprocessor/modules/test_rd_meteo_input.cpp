@@ -133,9 +133,11 @@ TEST_F(MeteoTest, RefusedAnswersAndFiles) {
           {"met.dat 3\n", " Wrong [OPTION] input", zan::Stop::fatal, 3},
           {"met.dat x\n", " Wrong [OPTION] input", zan::Stop::fatal, 0},
           {"missing.dat\n", "Meterological data file does not exist!", zan::Stop::fatal, 6},
-          {"blank.dat\n", "number of data is not 7 in Meterological Data file", zan::Stop::fatal, 0},
-          {"bang.dat\n", "number of data is not 7 in Meterological Data file", zan::Stop::fatal, 0},
-          {"six.dat\n", "number of data is not 7 in Meterological Data file", zan::Stop::fatal, 6},
+          // the frame names the file and the line of the first data row
+          {"blank.dat\n", "number of data is not 7 in Meterological Data file", zan::Stop::fatal, 0,
+           "line 3 of blank.dat"},
+          {"bang.dat\n", "number of data is not 7 in Meterological Data file", zan::Stop::fatal, 0, "line 1 of bang.dat"},
+          {"six.dat\n", "number of data is not 7 in Meterological Data file", zan::Stop::fatal, 6, "line 2 of six.dat"},
           {"comments.dat\n", "No data row in Meterological Data file comments.dat", zan::Stop::fatal, 0},
           // every series needs two points to be interpolated
           {"one_row.dat\n", "Meterological data file one_row.dat needs at least two data rows", zan::Stop::fatal, 1},
@@ -147,6 +149,58 @@ TEST_F(MeteoTest, RefusedAnswersAndFiles) {
           {"bad_row.dat\n", "Error in reading the numbers of bad_row.dat (line 2): \"x\" is not a finite number",
            zan::Stop::fatal},
       });
+}
+
+// Values the air cannot hold stop the run naming the file, the line and the value, in both
+// layouts (the dew point only where the fourth column is one); a file in Fahrenheit is one of
+// them, and air warmer than 45 C is warned of once, the file taken.
+TEST_F(MeteoTest, ValuesNoAirHolds) {
+  const std::string first = "// time cc tair tdew pair wind solar\n0 0.5 20 10 1013 2 0\n";
+  const auto files = [this, &first] {
+    temperature_run();
+    file("solar.dat", first + "24 0.2 25 12 1010 3 -100\n");
+    file("fahrenheit.dat", "0 0.5 68 50 1013 2 0\n24 0.2 77 54 1010 3 100\n");
+    file("dew.dat", first + "24 0.2 25 -75 1010 3 100\n");
+    file("cloud.dat", first + "24 1.5 25 12 1010 3 100\n");
+    file("frost.dat", first + "24 0.2 -80 -85 1010 3 100\n");
+  };
+  expect_refusals(
+      files,
+      {
+          {"solar.dat\n", "Meterological data file solar.dat (line 3): the solar radiation -100 is negative",
+           zan::Stop::fatal, 3},
+          {"fahrenheit.dat\n",
+           "Meterological data file fahrenheit.dat (line 1): the air temperature 68 C is beyond what the air holds "
+           "(-70 to 60 C); the file gives temperatures in Celsius",
+           zan::Stop::fatal, 1},
+          {"dew.dat\n",
+           "Meterological data file dew.dat (line 3): the dew-point temperature -75 C is beyond what the air holds "
+           "(-70 to 60 C); the file gives temperatures in Celsius",
+           zan::Stop::fatal, 3},
+          {"cloud.dat\n", "Meterological data file cloud.dat (line 3): the cloud cover 1.5 lies outside 0 to 1",
+           zan::Stop::fatal, 3},
+          {"frost.dat\n",
+           "Meterological data file frost.dat (line 3): the air temperature -80 C is beyond what the air holds "
+           "(-70 to 60 C); the file gives temperatures in Celsius",
+           zan::Stop::fatal, 3},
+      });
+
+  // the fourth column of the water-quality layout is a vapour pressure, not a dew point
+  SetUp();
+  wq_run();
+  file("vapour.dat", first + "24 0.2 25 80 1.0 3 100\n");
+  answer("vapour.dat\n");
+  EXPECT_EQ(pre::WQ_TVF.NTVF, 6);
+
+  SetUp();
+  temperature_run();
+  file("hot.dat", first + "24 0.2 50 12 1010 3 100\n48 0.2 52 12 1010 3 100\n");
+  answer("hot.dat\n");
+  EXPECT_EQ(pre::tvf.NTVF, 6);
+  EXPECT_TRUE(shown(" *** WARNING: Meterological data file hot.dat (line 3): the air temperature 50 C is above 45 C; "
+                    "is the file in Fahrenheit?"));
+  EXPECT_FALSE(shown(" *** WARNING: Meterological data file hot.dat (line 4): the air temperature 52 C is above 45 C; "
+                     "is the file in Fahrenheit?"));
 }
 
 TEST_F(MeteoTest, KeyboardRetries) {

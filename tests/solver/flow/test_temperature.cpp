@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "solver/core/structure_records.hpp"
 #include "solver/flow/temperature.hpp"
 #include "tests/solver/flow/kit_fixture.hpp"
 
@@ -371,6 +372,55 @@ TEST_F(TemperatureTest, BoundaryTemperatures) {
   std::vector<double> su(3, 0.0), sp(3, 0.0);
   soltest::expect_stop([&] { sol::bc_t(m, bt, {records, {}, {}}, ACOEF, view(su), view(sp), T, CONV); },
                        "Stopped in solve_temp.f90", 1);
+}
+
+// Water that a structure passes keeps its temperature. A weir takes 3 m3/s out through the
+// west face of cell 1 (24 C) and 1 m3/s through the north face of cell 2 (16 C) and gives
+// them to cell 3 (15 C) through its east face: that face brings the discharge-weighted 22 C,
+// a (22 - 15) with a = 2.5, and the withdrawal faces only their link on the diagonal. An
+// acting internal gate on the face between cells 1 and 2 passes cell 1's 24 C into cell 2.
+TEST_F(TemperatureTest, StructuresPassTheTemperatureOfTheirWater) {
+  run.MOD_TEMPERATURE = 2;
+  load_strip();
+  const sol::OneBased<double> ACOEF = real(sol::pool.rs.ACOEF), CONV = real(sol::pool.rs.CONV);
+  const sol::OneBased<double> T = real(sol::pool.rs.TT);
+  const int west_1 = outer_face(1, -1.0, 0.0), north_2 = outer_face(2, 0.0, 1.0), east_3 = outer_face(3, 1.0, 0.0);
+  sol::WeirData w;
+  w.nodes.Number_of_Nodes_Upstream = 3;
+  w.nodes.Number_of_Nodes_Downstream = 2;
+  w.faces.IBDF_Up = {row_of_face(west_1), row_of_face(north_2)};
+  w.faces.IBDF_Dn = {row_of_face(east_3)};
+  for (const int b : {row_of_face(west_1), row_of_face(north_2), row_of_face(east_3)}) bt.row(b).ITYPE = sol::INLET_V;
+  sol::structures.weir_data = {w};
+  const auto out_of = [&](int c, int f, double q) { CONV(f) = m.LOUT(slot(c, f)) * q; };
+  out_of(1, west_1, 3.0);
+  out_of(2, north_2, 1.0);
+  out_of(3, east_3, -4.0);
+  const std::vector<double> before{24.0, 16.0, 15.0};
+  for (int c = 1; c <= 3; ++c) T(c) = before[static_cast<std::size_t>(c - 1)];
+  for (int k = 1; k <= m.last_slot(m.NCELL); ++k) ACOEF(k) = 2.5;
+  std::vector<double> su(3, 0.0), sp(3, 0.0);
+  sol::bc_t(m, bt, {{}, {}, {}}, ACOEF, view(su), view(sp), T, CONV);
+  EXPECT_EQ(su, (std::vector<double>{0.0, 0.0, 2.5 * (22.0 - 15.0)}));
+  EXPECT_EQ(sp, (std::vector<double>{-2.5, -2.5, -2.5}));
+  // without water the structure passes nothing
+  for (const int f : {west_1, north_2, east_3}) CONV(f) = 0.0;
+  for (int k = 1; k <= m.last_slot(m.NCELL); ++k) ACOEF(k) = 2.5;
+  su.assign(3, 0.0);
+  sol::bc_t(m, bt, {{}, {}, {}}, ACOEF, view(su), view(sp), T, CONV);
+  EXPECT_EQ(su, (std::vector<double>(3, 0.0)));
+  sol::structures.weir_data.clear();
+
+  load_strip(3, true);  // the pools anew
+  const sol::OneBased<double> links = real(sol::pool.rs.ACOEF), flux = real(sol::pool.rs.CONV);
+  const sol::OneBased<double> temperature = real(sol::pool.rs.TT);
+  flux(west) = m.LOUT(slot(1, west)) * 2.0;  // from cell 1 into cell 2
+  for (int c = 1; c <= 3; ++c) temperature(c) = before[static_cast<std::size_t>(c - 1)];
+  for (int k = 1; k <= m.last_slot(m.NCELL); ++k) links(k) = 2.5;
+  su.assign(3, 0.0);
+  sp.assign(3, 0.0);
+  sol::bc_t(m, bt, {{}, {}, {}}, links, view(su), view(sp), temperature, flux);
+  EXPECT_EQ(su, (std::vector<double>{0.0, 2.5 * (24.0 - 16.0), 0.0}));
 }
 
 // One step of the equation on the strip, 10 s, no source: cells 1 and 2 (1 m deep, 15 and

@@ -715,36 +715,55 @@ TEST_F(MobileBedTest, HotStartRestoresTheBed) {
   EXPECT_EQ(sol::sed.sed_step_count_rst, 250);  // the sediment files append from here
 }
 
-// Files of earlier versions, whose mobile-bed records end without the sediment budget, or
-// without it and the face coefficients of the last sediment step, are read whole; the run
-// keeps its own coefficients, and its budget starts again.
+// Files of earlier versions, whose mobile-bed records end without the solids that left
+// through structures to the outer edge, without them and the sediment budget, or without
+// these and the face coefficients of the last sediment step, are read whole; the run keeps
+// its own coefficients, its budget starts again where the file has none, and what left
+// through structures starts again from 0.
 TEST_F(MobileBedTest, FileWithoutTheFaceCoefficientsIsRead) {
-  for (const bool coefficients_too : {false, true}) {
-    SCOPED_TRACE(coefficients_too);
+  for (const int lacking : {1, 2, 3}) {
+    SCOPED_TRACE(lacking);
     SetUp();
     load_mobile_bed();
+    sol::sediment_budget_size(2, std::max(run.Nbound, 0), run.NFACE, run.NCELL);
+    sol::sed_budget.structure_out = {0.5, 0.25};
     write(3);
     const std::vector<double> written = bed_state(), coefficients = sol::sed.qs_face;
     const std::string file = soltest::read_file(dir / "case_RST3.dat");
-    // the budget's record and the coefficients' (NFACE x 2 classes), each framed, before the
-    // turbidity switch (12 bytes)
+    // the coefficients' record (NFACE x 2 classes), the budget's and the structures' (2
+    // classes), each framed, before the turbidity switch (12 bytes)
     const std::size_t switch_at = file.size() - 12;
+    const std::size_t structures = 8 + 8 * 2;
     const std::size_t budget =
         8 + 8 * static_cast<std::size_t>(sol::sediment_budget_count(2, std::max(run.Nbound, 0),
                                                                     run.NFACE));
-    const std::size_t cut = budget + (coefficients_too ? 8 + 16 * static_cast<std::size_t>(run.NFACE) : 0);
+    const std::size_t cut = structures + (lacking >= 2 ? budget : 0) +
+                            (lacking == 3 ? 8 + 16 * static_cast<std::size_t>(run.NFACE) : 0);
     ASSERT_GT(switch_at, cut);
     soltest::write_file(dir / "case_RST3.dat", file.substr(0, switch_at - cut) + file.substr(switch_at));
     forget_state();
     forget_bed();
     const std::vector<double> own(coefficients.size(), -1.5);
-    if (coefficients_too) sol::sed.qs_face = own;
+    if (lacking == 3) sol::sed.qs_face = own;
     ASSERT_TRUE(hot_start(3)) << stop_message;
-    EXPECT_EQ(sol::sed.qs_face, coefficients_too ? own : coefficients);
+    EXPECT_EQ(sol::sed.qs_face, lacking == 3 ? own : coefficients);
     sol::sed.qs_face = coefficients;
     EXPECT_EQ(bed_state(), written);  // everything else from the file
-    EXPECT_EQ(sol::sed_budget.started_flag, 0);
+    EXPECT_EQ(sol::sed_budget.started_flag, lacking >= 2 ? 0 : 1);
+    for (const double v : sol::sed_budget.structure_out) EXPECT_EQ(v, 0.0);
   }
+}
+
+// The solids that left through structures to the outer edge go on from the file.
+TEST_F(MobileBedTest, SedimentThroughStructuresGoesOn) {
+  load_mobile_bed();
+  sol::sediment_budget_size(2, std::max(run.Nbound, 0), run.NFACE, run.NCELL);
+  sol::sed_budget.structure_out = {0.5, 0.25};
+  write(3);
+  forget_state();
+  forget_bed();
+  ASSERT_TRUE(hot_start(3)) << stop_message;
+  EXPECT_EQ(sol::sed_budget.structure_out, (std::vector<double>{0.5, 0.25}));
 }
 
 // A turbidity current carries its total concentration; RI and its companions start again

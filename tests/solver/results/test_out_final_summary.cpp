@@ -302,7 +302,21 @@ TEST_F(SummaryTest, OutletOfAChannelNetwork) {
   text = written();
   EXPECT_TRUE(has(text, " Mass Conservation Error in Volume (m3) .......................... =  -8.9500E+01\n")) << text;
   EXPECT_TRUE(text.ends_with(" Volume Out of Watershed(m3) V_out ...... =   1.5000E+02\n"
-                             " Volume Into Channel Network(m3) V_in ... =   6.0000E+01\n"))
+                             " Volume Into Channel Network(m3) V_in ... =   6.0000E+01\n"
+                             " Highest Froude Number in the Network ... =   0.0000E+00\n"))
+      << text;
+  // the network's highest Froude number, where and when
+  SetUp();
+  run.MOD_SOLVER = 2;
+  run.MOD_CHAN = 2;
+  sol::channel_network.froude_max = 1.5;
+  sol::channel_network.froude_river = 2;
+  sol::channel_network.froude_section = 44;
+  sol::channel_network.froude_name = "MOUTH";
+  sol::channel_network.froude_time = 1800.0;
+  text = written();
+  EXPECT_TRUE(text.ends_with(" Highest Froude Number in the Network ... =   1.5000E+00\n"
+                             "     at river 2, section 44 (MOUTH), at 3.0000E+01 min\n"))
       << text;
   for (const auto& [solver, chan] : {std::pair{2, 3}, std::pair{3, 1}}) {
     SetUp();

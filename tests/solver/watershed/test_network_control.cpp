@@ -63,13 +63,8 @@ TEST_F(ControlFileTest, KeywordsAndBoundariesThatRead) {
          EXPECT_EQ(zan1d.sec(1).bc_type, sol::bc_flow_series);
          EXPECT_EQ(zan1d.sec(2).bc_type, sol::xc_read);
        }},
-      {"the nearest section, off the line", with(control_text, "BCT 200 0 3 1", "BCT 140 30 4 0\nBCT 200 0 3 1"),
-       [] { EXPECT_EQ(zan1d.sec(2).bc_type, sol::bc_reservoir); }},
-      {"a junction end", with(control_text, "BCT 200 0 3 1\nBCR 0 9.8\nBCR 5 11\n", "BCT 200 0 0 2\n"),
-       [] {
-         EXPECT_EQ(zan1d.sec(3).bc_type, sol::bc_junction);
-         EXPECT_EQ(zan1d.sec(3).bc_id, 2);
-       }},
+      {"the nearest section, off the line", with(control_text, "BCT 200 0 3 1", "BCT 170 30 3 1"),
+       [] { EXPECT_EQ(zan1d.sec(3).bc_type, sol::bc_rating); }},
       {"comment lines among the boundary records", with(control_text, "BCF 3600 2\n", "BCF 3600 2\n! note\n"),
        [] { EXPECT_EQ(zan1d.bc_flow[0].npair, 2); }},
       {"a series of one pair, id 10", with(control_text, "BCT 0 0 2 1\nBCF 0 1\nBCF 3600 2", "BCT 0 0 2 10\nBCF 0 4"),
@@ -98,7 +93,8 @@ TEST_F(ControlFileTest, RefusalsNameTheLine) {
       {with(control_text, "DYNAMIC", "DYNAMIC FLOW"), "wrong number of data at line: ", 3},
       {with(control_text, "NOSEDIMENT", "SEDIMENTS"), "no such sediment solver at line: ", 4},
       {with(control_text, "MANNING", "CHEZY"), "no such roughness method at line: ", 5},
-      {with(control_text, "DRY", "WET"), "no such roughness method at line: ", 7},
+      {with(control_text, "DRY", "WET"),
+       "no such start of the network in simplechannel_input.dat (line 6 is DRY, the only one) at line: ", 7},
       {with(control_text, "\n20\n", "\ntwenty\n"), "error read channel input file at line: ", 6},
       {with(control_text, "\n20\n", "\n0\n"), "channel time step must be positive at line: ", 6},
       {with(control_text, "geo.dat 1", "geo.dat ,1"), "wrong number of data at line: ", 8},
@@ -112,6 +108,33 @@ TEST_F(ControlFileTest, RefusalsNameTheLine) {
       {with(control_text, "BCR 0 9.8\nBCR 5 11\n", ""), "no data for b.c. at line: ", 12},
       {with(control_text, "BCF 3600 2", "BCF 0 2"), "times of b.c. series not increasing at line: ", 11},
       {with(control_text, "BCR 5 11", "BCR 5 9.8"), "stages of rating curve not increasing at line: ", 14},
+      // a rating curve letting out less, or no more, for a higher stage
+      {with(control_text, "BCR 5 11", "BCR 0 11"),
+       "discharge of rating curve does not rise with the stage at section 3 (XST at line 8 of geo.dat) in "
+       "simplechannel_input.dat at line: ",
+       14},
+      // boundaries placed where the river's water cannot enter or leave
+      {with(control_text, "BCT 200 0 3 1", "BCT 100 0 5 0\nBCT 200 0 3 1"),
+       "boundary at section 2 (XST at line 6 of geo.dat), inside river 1, not at one of its ends in "
+       "simplechannel_input.dat at line: ",
+       12},
+      {with(with(control_text, "BCT 0 0 2 1", "BCT 200 0 2 1"), "BCT 200 0 3 1\nBCR 0 9.8\nBCR 5 11\n", "BCT 0 0 5 0\n"),
+       "flow series at the downstream end of river 1, section 3 (XST at line 8 of geo.dat) in simplechannel_input.dat; "
+       "are the sections of river 1 listed downstream first? at line: ",
+       9},
+      {with(with(control_text, "BCT 0 0 2 1\nBCF 0 1\nBCF 3600 2\n", "BCT 0 0 3 1\nBCR 0 10\nBCR 5 11\n"),
+            "BCT 200 0 3 1\nBCR 0 9.8\nBCR 5 11\n", "BCT 200 0 5 0\n"),
+       "rating curve at the upstream end of river 1, section 1 (XST at line 4 of geo.dat) in simplechannel_input.dat; "
+       "are the sections of river 1 listed downstream first? at line: ",
+       9},
+      {with(control_text, "BCT 200 0 3 1", "BCT 200 0 0 2"),
+       "junction 2 at section 3 (XST at line 8 of geo.dat) lists no river end in geo.dat (DJN at line 3) in "
+       "simplechannel_input.dat at line: ",
+       12},
+      {with(control_text, "BCT 200 0 3 1", "BCT 200 0 0 1"),
+       "junction 1, the upstream end of river 1 (section 1), given at section 3 (XST at line 8 of geo.dat) in "
+       "simplechannel_input.dat; are the sections of river 1 listed downstream first? at line: ",
+       12},
       // a flow series draws no water out of its end
       {with(control_text, "BCF 3600 2", "BCF 3600 -2"), "negative discharge of b.c. series at line: ", 11},
       // a file that ends before its seven lines, or holds none

@@ -86,7 +86,7 @@ TEST_F(CouplingTest, WaterInAndDepthsOut) {
   EXPECT_GT(f.CELL_CHAN_DEPTH(1), 0.0);
   const sol::WatershedExit& e = sol::channel_network.watershed_exit;
   EXPECT_NEAR(sol::chan_zan1D_storage() + e.vol_out, 3.0, 1e-12);
-  EXPECT_EQ(e.q_out, zan1d.var(3).q);
+  EXPECT_DOUBLE_EQ(e.q_out * run.DT, e.vol_out);  // the water that left over the step
 }
 
 // A river fed 0.5 m3/s at its upstream end and water on its cells: the network's own error of
@@ -176,9 +176,10 @@ TEST_F(CouplingTest, HotStartGoesOnFromTheSections) {
 }
 
 // Hydrograph points on channel cells take their section's discharge, one on a land cell keeps
-// the overland solver's; the outlet's discharge and peak are its section's. Channel steps of
-// 2 s: at 20 s the rating curve would empty the 10 m outlet section in one step and leave
-// the middle one wet between dry ones, at rest.
+// the overland solver's; the outlet's discharge is the water that left the network over the
+// step, and its peak the largest outflow of a channel step. Channel steps of 2 s: at 20 s the
+// rating curve would empty the 10 m outlet section in one step and leave the middle one wet
+// between dry ones, at rest.
 TEST_F(CouplingTest, HydrographPointsAndOutlet) {
   sol::case_data.HydroG.resize(2);
   sol::case_data.HydroG[0].ICELL = 2;
@@ -191,9 +192,30 @@ TEST_F(CouplingTest, HydrographPointsAndOutlet) {
   EXPECT_NE(zan1d.var(2).q, 0.0);
   EXPECT_EQ(sol::case_data.HydroG[1].discharge, 7.0);
   const sol::WatershedExit& e = sol::channel_network.watershed_exit;
-  EXPECT_EQ(e.q_out, zan1d.var(3).q);
+  EXPECT_DOUBLE_EQ(e.q_out, zan1d.vol_boundary_out / run.DT);
   EXPECT_GT(e.q_peak, 0.0);
   EXPECT_GE(e.q_peak, e.q_out);
+}
+
+// Water that leaves through an open end upstream (the channel standing 0.4 m deep below the
+// first section's 0.1 m, so that it runs back out there) is water out of the network: the
+// outlet's hydrograph point shows all of it, step by step, and so the file's column adds up
+// to the summary's volume out. (It showed the outlet section's discharge alone.)
+TEST_F(CouplingTest, TheOutletShowsEveryEndsOutflow) {
+  sol::case_data.HydroG.resize(1);
+  sol::case_data.HydroG[0].ICELL = 3;
+  f.CELL_CHAN_DEPTH(1) = 0.1;
+  f.CELL_CHAN_DEPTH(2) = f.CELL_CHAN_DEPTH(3) = 0.4;
+  write_control(nettest::with(nettest::with(control, "BCT 5 5 2 1\nBCF 0 0\n", "BCT 5 5 5 0\n"), "\n20\n", "\n2\n"));
+  double shown = 0.0, outlet_section = 0.0;
+  for (int s = 0; s < 5; ++s) {
+    step();
+    shown += sol::case_data.HydroG[0].discharge * run.DT;
+    outlet_section += zan1d.var(3).q * run.DT;
+  }
+  const sol::WatershedExit& e = sol::channel_network.watershed_exit;
+  EXPECT_NEAR(shown, e.vol_out, 1e-12 * e.vol_out);
+  EXPECT_GT(e.vol_out - outlet_section, 0.05 * e.vol_out);  // what left upstream
 }
 
 // The result table: its header once, one table at flow steps 10 and 20.

@@ -85,7 +85,9 @@ TEST_F(GeometryFileTest, JunctionListsAndRivers) {
       "RIV 3\nUJN 1 -3 -2\nDJN\n"
       "XST 200 50 1\nXSG 9.8 2 1 1 0.03\n"
       "XST 200 150 0\nXSG 9.6 2 1 1 0.03\n";
-  ASSERT_TRUE(read_files(with(control_text, "BCT 200 0 3 1", "BCT 400 0 3 4"), geometry, 8)) << stop_message;
+  const std::string control = with(control_text, "BCT 200 0 3 1",
+                                    "BCT 100 0 0 2\nBCT 200 0 0 3\nBCT 200 50 0 5\nBCT 200 150 5 6\nBCT 400 0 3 4");
+  ASSERT_TRUE(read_files(control, geometry, 8)) << stop_message;
   EXPECT_EQ(zan1d.n_riv, 3);
   EXPECT_EQ(zan1d.loc_riv, (std::vector<int>{1, 3, 6}));
   EXPECT_EQ(zan1d.n_xc_riv, (std::vector<int>{2, 3, 3}));
@@ -105,9 +107,9 @@ TEST_F(GeometryFileTest, JunctionListsAndRivers) {
       EXPECT_EQ(J.sign[l - 1], rows[j - 1].sign[l - 1]) << j << " " << l;
     }
   }
-  // each river end names its junction; only a BCT record makes it a junction end
-  const int end_ids[][3] = {{1, 1, sol::bc_flow_series}, {2, 2, sol::xc_read}, {3, 3, sol::xc_read},
-                            {5, 4, sol::bc_rating},      {6, 5, sol::xc_read}, {8, 6, sol::xc_read}};
+  // each river end names its junction, as its BCT record does
+  const int end_ids[][3] = {{1, 1, sol::bc_flow_series}, {2, 2, sol::bc_junction}, {3, 3, sol::bc_junction},
+                            {5, 4, sol::bc_rating},      {6, 5, sol::bc_junction}, {8, 6, sol::bc_open_end}};
   for (const auto& e : end_ids) {
     EXPECT_EQ(zan1d.sec(e[0]).bc_id, e[1]) << e[0];
     EXPECT_EQ(zan1d.sec(e[0]).bc_type, e[2]) << e[0];
@@ -117,6 +119,57 @@ TEST_F(GeometryFileTest, JunctionListsAndRivers) {
   EXPECT_NEAR(zan1d.sec(7).y_gis, 100.0, 1e-12);
   EXPECT_EQ(zan1d.sec(6).xt, 0.0);
   EXPECT_NEAR(zan1d.sec(8).xt, 100.0, 1e-12);
+}
+
+// Three rivers of two sections each, rivers 1 and 2 ending where river 3 begins, with their
+// junction lists, and a control file giving every end its boundary.
+std::string three_rivers(const std::string& l1, const std::string& l2, const std::string& l3) {
+  const auto sections = [](const char* a, const char* b) {
+    return std::string("XST ") + a + " 0\nXSG 10.2 2 1 1 0.03\nXST " + b + " 0\nXSG 10.1 2 1 1 0.03\n";
+  };
+  return "RIV 1\nUJN 0\nDJN " + l1 + "\n" + sections("0 100", "0 10") + "RIV 2\nUJN 0\nDJN " + l2 + "\n" +
+         sections("-100 0", "-10 0") + "RIV 3\nUJN " + l3 + "\nDJN 0\nXST 10 0 0\nXSG 10 2 1 1 0.03\n" +
+         "XST 100 0 0\nXSG 9.9 2 1 1 0.03\n";
+}
+const std::string three_rivers_control =
+    "three rivers\nDYNAMIC\nNOSEDIMENT\nMANNING\n20\nDRY\ngeo.dat 1\n"
+    "BCT 0 100 2 1\nBCF 0 1\nBCT -100 0 2 2\nBCF 0 1\nBCT 0 10 0 2\nBCT -10 0 0 4\nBCT 10 0 0 5\n"
+    "BCT 100 0 3 1\nBCR 0 9.9\nBCR 5 11\n";
+
+// A junction is described by the list of every river end that meets there, and the lists
+// agree: one that lists only its own river, lists that differ, an end listed by the others
+// that lists none, and an end listed at a junction without its BCT record are refused,
+// naming the junction's ends, the lists and their lines. (A junction of one river ran as a
+// dead end that held back a quarter of the water; an end missing from the outgoing river's
+// list poured its water into a junction that did not take it in.)
+TEST_F(GeometryFileTest, JunctionListsThatDoNotAgree) {
+  ASSERT_TRUE(read_files(three_rivers_control, three_rivers("1 2 -3", "2 -3 1", "-3 1 2"), 6)) << stop_message;
+  const struct {
+    std::string control, geometry, report;
+  } rows[] = {
+      {three_rivers_control, three_rivers("1", "2", "-3"),
+       "junction of one river: the DJN record of the downstream end of river 1 in geo.dat lists no other river end "
+       "(a river end at no junction takes UJN 0 or DJN 0, and a boundary) at line: \n    3.00000    \n"},
+      {three_rivers_control, three_rivers("1 2 -3", "1 2 -3", "2 -3"),
+       "junction lists do not agree in geo.dat: the DJN record of the downstream end of river 1 lists 1 2 -3, the UJN "
+       "record of the upstream end of river 3 lists 2 -3, at lines: \n    3.00000    ,    16.0000    , \n"},
+      {three_rivers_control, three_rivers("1 2 -3", "0", "1 2 -3"),
+       "junction lists do not agree in geo.dat: the DJN record of the downstream end of river 1 lists 1 2 -3, the DJN "
+       "record of the downstream end of river 2 lists none, at lines: \n    3.00000    ,    10.0000    , \n"},
+      {with(three_rivers_control, "BCT -10 0 0 4\n", ""), three_rivers("1 2 -3", "1 2 -3", "1 2 -3"),
+       "the downstream end of river 2, section 4 (XST at line 13 of geo.dat), listed at a junction (DJN at line 10), has "
+       "no BCT record of type 0 and id 4 in simplechannel_input.dat\n"},
+      {with(three_rivers_control, "BCT -10 0 0 4", "BCT -10 0 5 0"), three_rivers("1 2 -3", "1 2 -3", "1 2 -3"),
+       "the downstream end of river 2, section 4 (XST at line 13 of geo.dat), listed at a junction (DJN at line 10), has "
+       "a boundary of type 5 in simplechannel_input.dat at line: \n    13.0000    \n"},
+  };
+  for (const auto& row : rows) {
+    SetUp();
+    EXPECT_FALSE(read_files(row.control, row.geometry, 6)) << row.report;
+    EXPECT_NE(error_file().find("ERROR in: channel_read subroutine: " + row.report + " ....TERMINATING PROGRAM....\n"),
+              std::string::npos)
+        << error_file();
+  }
 }
 
 // A section named by XID reads as one without, and an XSP table ends at the next record.

@@ -25,7 +25,7 @@ struct NetworkWriterTest : nettest::NetworkTest {
 // Two tables after two calls, the header once at the top; the rows river by river.
 TEST_F(NetworkWriterTest, ResultTable) {
   const std::string geometry = nettest::geometry_text + "RIV 2\nUJN 0\nDJN 0\nXST 0 50 0\nXSG 5 1 1 0 0.05\nXST 0 80 0\nXSG 4 1 1 0 0.05\n";
-  ASSERT_TRUE(read_files(nettest::control_text, geometry, 5)) << stop_message;
+  ASSERT_TRUE(read_files(nettest::control_text + "BCT 0 50 5 0\nBCT 0 80 5 0\n", geometry, 5)) << stop_message;
   sol::XcVar& v = zan1d.var(1);
   v.z = 10.5;
   v.q = 1.5;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -253,8 +254,8 @@ std::string junction_control(const std::string& solver) {
 
 // The junction's rows: identity rows while all its members are dry; once wet the third
 // river's first section (23), the one that leaves the junction, has a momentum row of its own
-// and takes in the other two rivers' discharges; stage rows pair river 1's end with river 2's
-// and river 2's with river 3's. Both momentum forms settle to steady flow from a dry start,
+// and takes in the other two rivers' discharges; stage rows pair river 1's end and river 2's
+// each with river 3's first section. Both momentum forms settle to steady flow from a dry start,
 // from rest at the normal depth and from the third river standing 0.3 m higher (the flow at
 // the junction runs backwards first), and DYNAMIC holds the steady state that DIFUSSIVE
 // reached: what enters the junction leaves it, the three end stages are level, and the
@@ -331,13 +332,12 @@ TEST_F(RoutingTest, TwoRiversJoiningAThird) {
     // water of the two rivers it takes in and of its inner neighbour's faces (each carrying
     // its upstream side's discharge)
     for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(23, j) != 0.0, j == 11 || j == 22 || j == 23 || j == 24) << j;
-    // river 1's end against river 2's end (22) and its inner neighbour (21); river 2's
-    // against river 3's first section and the two ends it takes in
-    EXPECT_NE(aa(11, 22), 0.0);
-    EXPECT_NE(aa(11, 21), 0.0);
-    EXPECT_EQ(aa(11, 23), 0.0);
-    for (const int j : {11, 21, 22, 23}) EXPECT_NE(aa(22, j), 0.0) << j;
-    EXPECT_EQ(aa(22, 10), 0.0);
+    // each river's end against its inner neighbour, river 3's first section and the two ends
+    // that section takes in; never against the other river's inner sections
+    for (const auto& [end, inner, other] : {std::tuple{11, 10, 21}, std::tuple{22, 21, 10}}) {
+      for (const int j : {end, inner, 11, 22, 23}) EXPECT_NE(aa(end, j), 0.0) << end << " " << j;
+      EXPECT_EQ(aa(end, other), 0.0) << end;
+    }
   }
 }
 
@@ -387,6 +387,54 @@ TEST_F(RoutingTest, AFloodThroughTheJunctionOnCloseSections) {
   }
 }
 
+// Two rivers joining a third with the junction listed in each of its six orders, river 2's
+// end perched 0.4 m above river 1's (its water falls into the junction), from dry: every
+// order runs to the same state (1e-12), and step by step the network's water changes by
+// what its outer ends let in and out alone. (Paired down the list, the orders 1 2 -3, 2 -3 1
+// and -3 1 2 held river 1's end level with river 2's perched end, and the junction's outlet
+// was drained below empty: water made at the first wet steps.)
+TEST_F(RoutingTest, AJunctionInEveryOrder) {
+  const char* const orders[] = {"1 2 -3", "2 -3 1", "-3 1 2", "2 1 -3", "1 -3 2", "-3 2 1"};
+  for (const char* solver : {"DYNAMIC", "DIFUSSIVE"}) {
+    std::vector<double> first_q, first_z;
+    for (const char* order : orders) {
+      SCOPED_TRACE(std::string(solver) + " " + order);
+      zan1d = {};
+      time = 0.0;
+      const std::string geometry = river(1, "0", order, -500.0, 10.0, 10.5, 11) +
+                                   river(2, "0", order, -500.0, -10.0, 10.9, 11) +
+                                   river(3, order, "0", 10.0, 0.0, 9.99, 11);
+      ASSERT_TRUE(read_files(junction_control(solver), geometry, 33)) << stop_message;
+      double worst = 0.0;
+      const double dt = 20.0;
+      while (time < 3 * 3600.0 - 1e-9) {
+        const double before = sol::network_storage(zan1d);
+        ASSERT_TRUE(runs([&] { sol::channel_routing(zan1d, time, dt); })) << time << " " << stop_message;
+        time += dt;
+        const double change = sol::network_storage(zan1d) - before;
+        worst = std::max(worst, std::abs(change - dt * (zan1d.q_boundary_in - zan1d.q_boundary_out)));
+      }
+      EXPECT_LT(worst, 1e-9);
+      EXPECT_FALSE(var(11).dry);
+      EXPECT_FALSE(var(22).dry);
+      EXPECT_NEAR(var(33).q, 1.0, 1e-3);
+      std::vector<double> q, z;
+      for (int k = 1; k <= 33; ++k) {
+        q.push_back(var(k).q);
+        z.push_back(var(k).z);
+      }
+      if (first_q.empty()) {
+        first_q = q;
+        first_z = z;
+      }
+      for (int k = 1; k <= 33; ++k) {
+        EXPECT_NEAR(q[static_cast<std::size_t>(k - 1)], first_q[static_cast<std::size_t>(k - 1)], 1e-12) << k;
+        EXPECT_NEAR(z[static_cast<std::size_t>(k - 1)], first_z[static_cast<std::size_t>(k - 1)], 1e-12) << k;
+      }
+    }
+  }
+}
+
 // One river of 11 sections (1 m3/s) ends at (0, 0) and splits into two that start at
 // (10, 10) and (10, -10), the second's bed 1 cm lower, each ending in the normal-flow rating
 // curve.
@@ -400,8 +448,8 @@ std::string split_control(const std::string& solver) {
 }
 
 // A river splitting in two keeps the junction's mass row, at the member of lowest bed (the
-// third river's first section, 23), and stage rows pairing the first river's end with the
-// second's start and that with the third's. Both momentum forms settle to steady flow from
+// third river's first section, 23), and stage rows pairing the first river's end and the
+// second's start each with the third's start. Both momentum forms settle to steady flow from
 // rest at the normal depth: what enters the junction leaves it, the stages are level, and
 // while every section is wet the network's water changes by what the series brings and the
 // two rating curves let out.
@@ -437,11 +485,11 @@ TEST_F(RoutingTest, ARiverSplittingInTwo) {
       const double mass = j == 11 ? 1.0 : j == 12 || j == 23 ? -1.0 : 0.0;
       EXPECT_EQ(aa(23, j), mass) << j;
     }
-    EXPECT_NE(aa(11, 12), 0.0);
-    EXPECT_NE(aa(11, 13), 0.0);
-    EXPECT_EQ(aa(11, 23), 0.0);
-    EXPECT_NE(aa(12, 23), 0.0);
-    EXPECT_NE(aa(12, 24), 0.0);
+    for (const int i : {11, 12}) {
+      EXPECT_NE(aa(i, 23), 0.0) << i;
+      EXPECT_NE(aa(i, 24), 0.0) << i;
+    }
+    EXPECT_EQ(aa(11, 12), 0.0);
     EXPECT_EQ(aa(12, 11), 0.0);
   }
 }
@@ -486,33 +534,46 @@ TEST_F(RoutingTest, Boundaries) {
   }
 }
 
-// Refusals of the routing step, each in the error file with the end of the run.
+// Refusals of the routing step, each in the error file with the end of the run; boundaries
+// that cannot hold where they lie are refused when the files are read.
 TEST_F(RoutingTest, Refusals) {
-  const std::string series = "BCF 0 1\n";
   const struct {
     std::string control, geometry, report;
+    bool at_read;
   } rows[] = {
       {control("DYNAMIC", "BCT 0 0 3 1\n" + normal_rating(10.0) + "BCT 1000 0 5 0\n"),
-       river(1, "0", "0", 0.0, 0.0, 10.0, sections), "ERROR in: channel_routing: rating curve cannot be applied at upstream node"},
+       river(1, "0", "0", 0.0, 0.0, 10.0, sections),
+       "ERROR in: channel_read subroutine: rating curve at the upstream end of river 1, section 1 (XST at line 4 of "
+       "geo.dat) in simplechannel_input.dat; are the sections of river 1 listed downstream first? at line: ",
+       true},
       {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\nBCT 1000 0 4 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
-       "ERROR in: channel_routing subroutine: reservoir boundary condition not available"},
+       "ERROR in: channel_routing subroutine: reservoir boundary condition not available", false},
       // river 1's end given the junction at its upstream end, which lists no river
       {[] {
          std::string c = junction_control("DYNAMIC");
          return c.replace(c.find("BCT 0 10 0 2"), 12, "BCT 0 10 0 1");
        }(),
-       junction_geometry(), "ERROR in: channel_routing subroutine: could not find river index at junction"},
+       junction_geometry(),
+       "ERROR in: channel_read subroutine: junction 1, the upstream end of river 1 (section 1), given at section 11 (XST "
+       "at line 24 of geo.dat) in simplechannel_input.dat; are the sections of river 1 listed downstream first? at "
+       "line: ",
+       true},
       {control("DYNAMIC", "BCT 0 0 2 1\nBCF 0 1\n"), river(1, "0", "0", 0.0, 0.0, 10.0, sections),
-       "ERROR in: channel_routing: no boundary or junction record at the end of river, section: \n"
-       "    1.00000    ,    21.0000    , "},
+       "ERROR in: channel_read subroutine: the downstream end of river 1, section 21 (XST at line 44 of geo.dat), has "
+       "no boundary record (BCT) in simplechannel_input.dat\n",
+       true},
   };
   for (const auto& row : rows) {
     zan1d = {};
     const int count = row.geometry.find("RIV 3") != std::string::npos ? 33 : sections;
-    ASSERT_TRUE(read_files(row.control, row.geometry, count)) << stop_message;
-    EXPECT_FALSE(runs([&] { sol::channel_routing(zan1d, 0.0, 20.0); })) << row.report;
+    if (row.at_read) {
+      EXPECT_FALSE(read_files(row.control, row.geometry, count)) << row.report;
+    } else {
+      ASSERT_TRUE(read_files(row.control, row.geometry, count)) << stop_message;
+      EXPECT_FALSE(runs([&] { sol::channel_routing(zan1d, 0.0, 20.0); })) << row.report;
+    }
     const std::string errors = error_file();
-    EXPECT_NE(errors.find(row.report + "\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(row.report), std::string::npos) << errors;
     EXPECT_NE(errors.find("....TERMINATING PROGRAM...."), std::string::npos) << errors;
     zan::unit_close(sol::unit_chan_error);
     zan::unit_close(sol::unit_chan_results);
@@ -602,12 +663,15 @@ TEST_F(RoutingTest, FrictionOpposesAReversedFlow) {
   }
 }
 
-// Two rivers joining a third, each member of the junction in turn, by its row:
-//   - river 1's end dry beside river 2's end wet but standing below it (river 2 ends 0.2 m
-//     lower): the stage row holds the dry end (the identity row);
-//   - river 1's end wet and river 2's water below river 1's bed: no level of the two lies
-//     above the bed, and river 1's end keeps its own momentum row (its diagonal alone),
-//     without the stage row's columns of river 2;
+// Two rivers joining a third (river 1 ending at 10.0 m, river 2 at 9.8 m, river 3 starting
+// at 9.99 m), each member of the junction against river 3's first section (23), by its row:
+//   - river 1's end dry and the junction's water (5 mm at 23) below it: the identity row;
+//   - river 1's end wet and the junction's water below its bed: no level of the two lies
+//     above the bed, and river 1's end falls into the junction over its brink at the
+//     critical discharge of its depth, without the stage row's columns;
+//   - river 2's end wet but its water (9.85 m) below river 3's bed, with 23 dry or wet:
+//     nothing crosses the sill, its new discharge is 0 (a level with 23 drew water 23 does
+//     not hold above its bed, or pulled river 2 up to that bed from nowhere);
 //   - a river splitting in two with the mass row's own section (river 3's first, of the
 //     lowest bed) dry and the others wet: the mass row keeps that section's column.
 TEST_F(RoutingTest, JunctionRowsOfDryAndLowEnds) {
@@ -622,15 +686,34 @@ TEST_F(RoutingTest, JunctionRowsOfDryAndLowEnds) {
     var(k).dry = depth <= 0.0;
     sol::section_state(zan1d, var(k));
   };
+  const auto only_diagonal = [&](int i) {
+    for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(i, j) != 0.0, j == i) << i << " " << j;
+  };
   for (int k = 1; k <= 33; ++k) set(k, normal_depth);
-  set(22, 0.1);  // 9.9 m, below river 1's end at 10.0 m
+  set(23, 0.005);
   set(11, 0.0);
   sol::network_rows(zan1d, 0.0, 20.0);
-  for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(11, j), j == 11 ? 1.0 : 0.0) << j;
+  only_diagonal(11);
+  EXPECT_EQ(aa(11, 11), 1.0);
   EXPECT_EQ(zan1d.bb_array[10], 0.0);
   set(11, 0.3);
   sol::network_rows(zan1d, 0.0, 20.0);
-  for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(11, j) != 0.0, j == 11) << j;
+  // the critical discharge over its brink at the area the step ends with: a sqrt(g a / w)
+  // and its growth 1.5 sqrt(g a / w) per unit area, the area change through continuity
+  const double c = std::sqrt(zan1d.grav * var(11).a / var(11).w);
+  for (int j = 1; j <= 33; ++j) EXPECT_EQ(aa(11, j) != 0.0, j == 10 || j == 11) << j;
+  EXPECT_DOUBLE_EQ(aa(11, 11), 1.0 + 1.5 * c * zan1d.cp[10]);
+  EXPECT_DOUBLE_EQ(aa(11, 10), 1.5 * c * zan1d.cw[10]);
+  EXPECT_DOUBLE_EQ(zan1d.bb_array[10], var(11).a * c - 0.5 + 1.5 * c * zan1d.res[10]);
+  for (const double outlet_depth : {0.0, 0.1}) {
+    SCOPED_TRACE(outlet_depth);
+    set(23, outlet_depth);
+    set(22, 0.05);
+    sol::network_rows(zan1d, 0.0, 20.0);
+    only_diagonal(22);
+    EXPECT_EQ(aa(22, 22), 1.0);
+    EXPECT_EQ(zan1d.bb_array[21], -0.5);
+  }
 
   zan1d = {};
   ASSERT_TRUE(read_files(split_control("DYNAMIC"), split_geometry(), 33)) << stop_message;
