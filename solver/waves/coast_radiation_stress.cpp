@@ -151,14 +151,8 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
       face(f) = S[c1] + (S[c2] - S[c1]) * w;
       if (open(f)) face(f) += midpoint_correction(m, f, GX, GY);
     }
-    // Where the flow extrapolates its surface the stresses are extrapolated too; so they are at
-    // the side of a strip cut out of a longer coast, which holds at its face what the coast
-    // going on holds there, not the cell's own (whose centre lies off the face's midpoint on
-    // triangles, and the difference pushed the side cells along the side).
-    extrapolate_rows(face, OneBased<const double>(S), m, bt, [&](int b) {
-      const BoundaryRow row = bt.row(b);
-      return row.live() && (level_extrapolated(m, row, flow) || (row.ICELL > 0 && row.type() == SYMM));
-    });
+    extrapolate_rows(face, OneBased<const double>(S), m, bt,
+                     [&](int b) { return bt.row(b).live() && level_extrapolated(m, bt.row(b), flow); });
   };
   face_values(S_xx);
   for (int f = 1; f <= m.NFACE; ++f) FX[static_cast<std::size_t>(f - 1)] = face(f) * m.UNX(f);

@@ -164,14 +164,15 @@ TEST_F(ForceTest, StressGradientPushesAgainstIt) {
 // Stresses linear in x and y push every cell by -g times their divergence over its area, on
 // triangles jittered by a quarter of their size, on columns of triangles each 1.3 times as wide
 // as the one before and on jittered quadrilaterals, between an EXIT-H and an EXIT-EX end, a
-// SYMM side and a wall. Checked: the inner cells, and the triangles at the SYMM side, the wall
-// and the EXIT-EX end, unless a neighbour sits in a corner (a cell with two boundary faces
-// takes, as of its surface, only what the third face's normal sees); an EXIT-H face carries its
-// cell's stresses, and the extrapolation at a quadrilateral's boundary face starts from the
-// mean of its vertices. Face values interpolated between the cells alone stand for the point
-// where the line between the centres crosses the face, not its midpoint: on the jittered
-// triangles a gradient of S_xx along x pushed along y by up to a tenth of the push along x, and
-// the side cells took the cell's own stresses at a SYMM face.
+// SYMM side and a wall. Checked: the inner cells, and the triangles at the wall and the EXIT-EX
+// end, unless a neighbour sits in a corner (a cell with two boundary faces takes, as of its
+// surface, only what the third face's normal sees); an EXIT-H face carries its cell's stresses,
+// a SYMM face its cell's own (the wave field's noise along a side, extrapolated to the face,
+// drove a rip on a beach of even triangles), and the extrapolation at a quadrilateral's
+// boundary face starts from the mean of its vertices. Face values interpolated between the
+// cells alone stand for the point where the line between the centres crosses the face, not its
+// midpoint: on the jittered triangles a gradient of S_xx along x pushed along y by up to a
+// tenth of the push along x.
 TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
   struct Case {
     const char* cells;
@@ -198,15 +199,16 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
       Sxy[i] = 0.01 + axy * m.CELL_X(c) + bxy * m.CELL_Y(c);
     }
     force();
-    std::vector<int> boundary_faces(static_cast<std::size_t>(m.NCELL), 0), exit_h(boundary_faces);
+    std::vector<int> boundary_faces(static_cast<std::size_t>(m.NCELL), 0), own(boundary_faces);
     for (int b = 1; b <= bt.NBDF; ++b) {
       ++boundary_faces[static_cast<std::size_t>(bt.row(b).cell() - 1)];
-      if (bt.row(b).type() == sol::EXIT_H) exit_h[static_cast<std::size_t>(bt.row(b).cell() - 1)] = 1;
+      if (bt.row(b).type() == sol::EXIT_H || bt.row(b).type() == sol::SYMM)
+        own[static_cast<std::size_t>(bt.row(b).cell() - 1)] = 1;
     }
     int checked = 0, sides = 0;
     for (int c = 1; c <= m.NCELL; ++c) {
       const int faces = boundary_faces[static_cast<std::size_t>(c - 1)];
-      if (exit_h[static_cast<std::size_t>(c - 1)] || (!t.triangles && faces > 0)) continue;
+      if (own[static_cast<std::size_t>(c - 1)] || (!t.triangles && faces > 0)) continue;
       bool near_corner = faces > 1;
       for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
         if (const int nb = m.LCLFC3(sl); nb > 0 && boundary_faces[static_cast<std::size_t>(nb - 1)] > 1)
