@@ -26,6 +26,55 @@ double trapezoid(std::span<const double> x, std::span<const double> y) {
   return sum;
 }
 
+// The least-squares gradient of S in every cell from its neighbours across the faces open(f)
+// holds, each difference weighted by the inverse square of the distance between the centres:
+// exact for a field linear in x and y on any cell with two neighbours off one line; 0 in a
+// cell with fewer.
+template <class Open>
+void stress_gradients(const MeshView& m, Open open, std::span<const double> S, std::span<double> GX,
+                      std::span<double> GY) {
+  for (int c = 1; c <= m.NCELL; ++c) {
+    double axx = 0.0, axy = 0.0, ayy = 0.0, bx = 0.0, by = 0.0;
+    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+      const int f = m.LCLFC2(sl);
+      if (!open(f)) continue;
+      const int nb = m.LCLFC3(sl);
+      const double dx = m.CELL_X(nb) - m.CELL_X(c), dy = m.CELL_Y(nb) - m.CELL_Y(c);
+      const double w = 1.0 / (dx * dx + dy * dy);
+      const double dS = S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)];
+      axx += w * dx * dx;
+      axy += w * dx * dy;
+      ayy += w * dy * dy;
+      bx += w * dx * dS;
+      by += w * dy * dS;
+    }
+    const double det = axx * ayy - axy * axy;
+    const std::size_t ic = static_cast<std::size_t>(c - 1);
+    const bool spans = det > 1e-6 * (axx + ayy) * (axx + ayy);
+    GX[ic] = spans ? (ayy * bx - axy * by) / det : 0.0;
+    GY[ic] = spans ? (axx * by - axy * bx) / det : 0.0;
+  }
+}
+
+// What the value interpolated between the two cells of open face f (exact for a linear field
+// at the point WTF stands for on the line between their centres) lacks of the value at the
+// face's midpoint, by the cells' gradients GX, GY interpolated the same way. On a mesh whose
+// lines between centres do not cross the faces at their midpoints (graded or irregular
+// triangles) the face values without it gave a stress gradient along x a force along y, cell
+// by cell, and the wave level built from those forces does not close round the mesh's
+// vertices: at normal incidence the water circulated.
+double midpoint_correction(const MeshView& m, int f, std::span<const double> GX, std::span<const double> GY) {
+  const int c1 = m.cell1(f), c2 = m.cell2(f);
+  const double w = m.WTF(f);
+  const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+  const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+  const double dx = mx - (m.CELL_X(c1) + w * (m.CELL_X(c2) - m.CELL_X(c1)));
+  const double dy = my - (m.CELL_Y(c1) + w * (m.CELL_Y(c2) - m.CELL_Y(c1)));
+  const std::size_t i1 = static_cast<std::size_t>(c1 - 1), i2 = static_cast<std::size_t>(c2 - 1);
+  const double gx = GX[i1] + w * (GX[i2] - GX[i1]), gy = GY[i1] + w * (GY[i2] - GY[i1]);
+  return gx * dx + gy * dy;
+}
+
 }  // namespace
 
 void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_xx, std::span<double> S_yy,
@@ -77,14 +126,20 @@ void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_x
 void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
                      std::span<const int> wave_wet, std::span<const double> S_xx, std::span<const double> S_yy,
                      std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,
-                     OneBased<double> force_x, OneBased<double> force_y) {
+                     std::span<double> GX, std::span<double> GY, OneBased<double> force_x, OneBased<double> force_y) {
   if (run.IPRT >= 3) {
     zan::say("", zan::To::summary);
     zan::say("START of radiation_force", zan::To::summary);
   }
   const OneBased<double> face = SF;
+  const auto wet = [&](int c) { return wave_wet[static_cast<std::size_t>(c - 1)] >= 1; };
+  const auto open = [&](int f) {
+    const int c1 = m.cell1(f), c2 = m.cell2(f);
+    return c1 != c2 && wet(c1) && wet(c2) && (flow.dryf.empty() || flow.dryf(f) <= 0);
+  };
   // face values of one stress component into SF
   const auto face_values = [&](std::span<const double> S) {
+    stress_gradients(m, open, S, GX, GY);
     for (int f = 1; f <= m.NFACE; ++f) {
       std::size_t c1 = static_cast<std::size_t>(m.cell1(f) - 1), c2 = static_cast<std::size_t>(m.cell2(f) - 1);
       double w = m.WTF(f);
@@ -94,6 +149,7 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
         w = 0.0;
       }
       face(f) = S[c1] + (S[c2] - S[c1]) * w;
+      if (open(f)) face(f) += midpoint_correction(m, f, GX, GY);
     }
     extrapolate_rows(face, OneBased<const double>(S), m, bt,
                      [&](int b) { return bt.row(b).live() && level_extrapolated(m, bt.row(b), flow); });

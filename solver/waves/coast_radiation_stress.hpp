@@ -18,16 +18,19 @@ void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_x
 
 // The wave force of every cell [m4/s2, per unit density]: minus the flow's gravity 9.807
 // times the outward flux of the stress tensor through the cell's faces; 0 in cells whose
-// wave_wet is below 1. The stresses at a face are interpolated with WTF; a face between a wet
-// and a dry cell (dryf of `flow` naming the wet cell) takes the wet cell's, a boundary face
-// its inner cell's, except where the flow extrapolates its water surface (walls, EXIT-EX and
-// INLET-V faces, unless USER(2) = 1): there the stresses are extrapolated the same way, so
-// that a boundary cell feels the whole stress gradient the surface slope there balances. SF
-// is face scratch; FX, FY receive the face fluxes of the tensor.
+// wave_wet is below 1. The stresses at a face between two wet cells are their values at the
+// face's midpoint: interpolated with WTF and corrected from the point that stands for to the
+// midpoint by the cells' least-squares gradients (so a linear stress field gives every cell
+// the force of its divergence on any mesh). A face between a wet and a dry cell (dryf of
+// `flow` naming the wet cell) takes the wet cell's, a boundary face (a SYMM face too) its inner
+// cell's, except where the flow extrapolates its water surface (walls, EXIT-EX and INLET-V
+// faces, unless USER(2) = 1): there the stresses are extrapolated the same way, so that a
+// boundary cell feels the whole stress gradient the surface slope there balances. SF is face
+// scratch; FX, FY receive the face fluxes of the tensor; GX, GY are cell scratch.
 void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
                      std::span<const int> wave_wet, std::span<const double> S_xx, std::span<const double> S_yy,
                      std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,
-                     OneBased<double> force_x, OneBased<double> force_y);
+                     std::span<double> GX, std::span<double> GY, OneBased<double> force_x, OneBased<double> force_y);
 
 // The wave force of radiation_force (force_x, force_y) turned into a wave level [m] that the
 // flow takes as it takes its water surface (solver/flow/wave_level.hpp), so that a surface

@@ -1,5 +1,5 @@
-// coast_wave_monitor: the sub-step's monitor print. Layouts of Monitor.dat by USER(6): 0 or
-// less the step, Hs, peak and mean frequency [m, Hz]; 2 the fetch-type numbers m0 g2/U4,
+// coast_wave_monitor: the sub-step's monitor print. Layouts of <case>_Monitor.dat by USER(6):
+// 0 or less the step, Hs, peak and mean frequency [m, Hz]; 2 the fetch-type numbers m0 g2/U4,
 // fpeak U/g, x g/U2 and U with U the wind's friction velocity; any other positive value the
 // depth-type numbers m0 g2/U4, fpeak U/g, h g/U2 and Hs with U = U10 (g = 9.808).
 #include "solver/waves/coast_wave_monitor.hpp"
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,13 +30,15 @@ namespace sol {
 
 namespace {
 
-const char* const monitor_name = "Monitor.dat";
+// The file of the runs before the monitor file took the case's name: a hot start of such a
+// run goes on from it.
+const char* const unnamed_monitor = "Monitor.dat";
 const char* const monitor_header = "   Itime      Hsig(m)       Freq_Peak(Hz) Freq_Mean(Hz)";
 
 void open_monitor() {
+  const std::string name = wave_monitor_name();
   errno = 0;
-  if (!zan::unit_open(unit_wave_monitor, monitor_name, zan::FileStatus::unknown))
-    zan::write_failure(monitor_name, errno);
+  if (!zan::unit_open(unit_wave_monitor, name, zan::FileStatus::unknown)) zan::write_failure(name, errno);
   zan::unit_write(unit_wave_monitor, monitor_header);
 }
 
@@ -53,9 +56,21 @@ int line_step(std::string_view line) {
 
 }  // namespace
 
+std::string wave_monitor_name() { return case_data.casename + "_Monitor.dat"; }
+
 void continue_wave_monitor(int itime) {
-  if (case_data.monitor_point.empty() || !zan::file_exists(monitor_name)) return;
-  const std::size_t kept_lines = cut_series(unit_wave_monitor, monitor_name, [itime](const std::vector<std::string_view>& lines) {
+  if (case_data.monitor_point.empty()) return;
+  const std::string name = wave_monitor_name();
+  if (!zan::file_exists(name)) {
+    if (!zan::file_exists(unnamed_monitor)) return;
+    // the stopped run wrote the file of the old name: its lines go on in the new one, and
+    // the old file stays as it was
+    std::error_code ec;
+    std::filesystem::copy_file(unnamed_monitor, name, ec);
+    if (ec) zan::write_failure(name, ec.value());
+    zan::say(" ==> The wave monitor lines of " + std::string(unnamed_monitor) + " go on in " + name);
+  }
+  const auto keep = [itime](const std::vector<std::string_view>& lines) {
     std::size_t kept = lines.empty() || lines.front() != monitor_header ? 0 : 1;
     while (kept < lines.size() && kept > 0) {
       const int step = line_step(lines[kept]);
@@ -63,7 +78,8 @@ void continue_wave_monitor(int itime) {
       ++kept;
     }
     return kept;
-  });
+  };
+  const std::size_t kept_lines = cut_series(unit_wave_monitor, name, keep);
   // a file without its header is begun again
   if (kept_lines == 0) zan::unit_write(unit_wave_monitor, monitor_header);
 }
@@ -79,11 +95,11 @@ void coast_wave_monitor_check() {
   if (case_data.monitor_point.empty() || run.USER[6] <= 0) return;
   const WaveParams& w = case_data.wave;
   if (run.USER[6] == 2 && !(w.src_wind > 0 && w.U10 > 0.0))
-    error_stop("USER(6)=2 scales Monitor.dat by the friction velocity of the wind input, and the case has no wind "
-               "input",
+    error_stop("USER(6)=2 scales " + wave_monitor_name() +
+                   " by the friction velocity of the wind input, and the case has no wind input",
                run.USER[6]);
   if (run.USER[6] != 2 && !(w.U10 > 0.0))
-    error_stop("USER(6)>0 scales Monitor.dat by the wind speed U10, and U10 is 0", run.USER[6]);
+    error_stop("USER(6)>0 scales " + wave_monitor_name() + " by the wind speed U10, and U10 is 0", run.USER[6]);
 }
 
 void coast_wave_monitor() {

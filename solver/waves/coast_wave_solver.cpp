@@ -37,6 +37,7 @@
 #include "solver/waves/coast_nonlinear.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
 #include "solver/waves/coast_source_terms.hpp"
+#include "solver/waves/coast_symmetry_sides.hpp"
 #include "solver/waves/coast_temporary_use.hpp"
 #include "solver/waves/coast_wave_monitor.hpp"
 #include "solver/waves/coast_wave_setup.hpp"
@@ -171,6 +172,7 @@ void first_call(WaveState& s, std::span<const double> WD) {
   if (!restored_action(s)) run.ITAPE_real[tape_wave_brought_in] += wave_field_energy(rslice(pool.rs.VOL));
   coast_wave_monitor_check();
   coast_wall_sector_report(mesh_view(), boundary_table());
+  coast_symmetry_side_report(mesh_view(), boundary_table());
   s.set_up = true;
 }
 
@@ -309,7 +311,7 @@ void coast_wave_force() {
   coast_radiation_stress(s.wave_wet, s.S_xx, s.S_yy, s.S_xy, rslice(rs.WD));
   const OneBased<double> FX = real_view(rs.WAVE_FORCE_X), FY = real_view(rs.WAVE_FORCE_Y);
   radiation_force(mesh_view(), boundary_table(), flow_fields(rs.SCR7), s.wave_wet, s.S_xx, s.S_yy, s.S_xy,
-                  s.stress_face, s.stress_fx, s.stress_fy, FX, FY);
+                  s.stress_face, s.stress_fx, s.stress_fy, s.stress_tx, s.stress_ty, FX, FY);
   const OneBased<double> Z = real_view(rs.WAVE_LEVEL);
   wave_level(mesh_view(), boundary_table(), flow_fields(rs.SCR7), s.wave_wet, rslice(rs.WD), s.stress_face,
              s.cell_zero, s.stress_tx, s.stress_ty, Z, FX, FY);

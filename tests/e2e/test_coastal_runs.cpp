@@ -2,11 +2,11 @@
 // a shore 2 m deep to the sea 10 m deep, triangles of 5 m) as an SMS 2DM mesh with an EXIT-H
 // nodestring at the sea, answered with --all-options as a COAST case (a JONSWAP spectrum of
 // 1 m over 9 directions about the shore normal, no source term, the radiation force on,
-// Tecplot maps, a monitor point). zan2d runs it to its end: Monitor.dat holds a line every
-// ten steps, the maps a finite wave height, the run summary the wave model's wall time. A hot
-// start from the restart file of its middle runs on to the end with the wave field of the
-// file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
-// their force on the flow, ends with the maps, restart file and Monitor.dat of the
+// Tecplot maps, a monitor point). zan2d runs it to its end: beach_Monitor.dat holds a line
+// every ten steps, the maps a finite wave height, the run summary the wave model's wall time.
+// A hot start from the restart file of its middle runs on to the end with the wave field of
+// the file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
+// their force on the flow, ends with the maps, restart file and beach_Monitor.dat of the
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
 // rest; on squares the set-down outside the breakers is linear theory's. On a beach that runs
 // dry no wave is higher than its depth carries, and the swash stays low and slow.
@@ -82,7 +82,7 @@ TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
   EXPECT_NE(screen().find(" --> Print at monitor point#1 itime =      30"), std::string::npos) << screen();
 
   // 36 steps of 5 s: a line at steps 10, 20 and 30
-  const std::string monitor = testsupport::read_file(dir / "Monitor.dat");
+  const std::string monitor = testsupport::read_file(dir / "beach_Monitor.dat");
   std::istringstream lines(monitor);
   std::vector<std::string> line;
   for (std::string l; std::getline(lines, l);) line.push_back(l);
@@ -178,8 +178,8 @@ std::vector<MapCell> zanc_cells(const std::filesystem::path& file) {
 // The beach `script` run whole (0.2 h of 30 s steps, wave steps of 5 s, maps and restart
 // files every 0.05 h, a monitor line every 10 steps) in one folder, and in another stopped
 // at 0.1 h and hot-started from its restart file 2: the maps of the second 0.1 h, the restart
-// file of the end and Monitor.dat are the same byte for byte, and Monitor.dat holds its
-// header once.
+// file of the end and beach_Monitor.dat are the same byte for byte, and the monitor file holds
+// its header once.
 void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
   ASSERT_TRUE(coastal_edited(script, {{"\n0 5 0.05\n", "\n0 30 0.2\n"},
                               {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
@@ -209,12 +209,12 @@ void expect_same_coastal_continuation(const fs::path& dir, std::string script) {
   dip("parts", "IREST = 2");
   ASSERT_EQ(run_in("parts", ZAN2D, "beach"), 0) << screen("parts");
   EXPECT_NE(screen("parts").find(" ==> Wave field read from the restart file"), std::string::npos) << screen("parts");
-  for (const char* file : {"beach_TEC3.dat", "beach_TEC4.dat", "beach_RST4.dat", "Monitor.dat"}) {
+  for (const char* file : {"beach_TEC3.dat", "beach_TEC4.dat", "beach_RST4.dat", "beach_Monitor.dat"}) {
     ASSERT_TRUE(fs::exists(dir / "whole" / file)) << file;
     ASSERT_TRUE(fs::exists(dir / "parts" / file)) << file;
     EXPECT_TRUE(testsupport::read_file(dir / "whole" / file) == testsupport::read_file(dir / "parts" / file)) << file;
   }
-  const std::string monitor = testsupport::read_file(dir / "parts/Monitor.dat");
+  const std::string monitor = testsupport::read_file(dir / "parts/beach_Monitor.dat");
   EXPECT_EQ(monitor.find("Hsig(m)"), monitor.rfind("Hsig(m)")) << monitor;
   EXPECT_NE(monitor.find("      20  "), std::string::npos) << monitor;
 }
@@ -511,6 +511,57 @@ TEST_F(CoastalRunTest, WallsThatLoseTheSectorsWavesSaySo) {
             std::string::npos);
 }
 
+// Waves of a spectrum about 200 degrees (20 degrees off the shore normal) on a strip 200 m by
+// 40 m of 10 m squares, the radiation force on: between SYMM sides, which pass no water, the
+// run says at its start, on the screen and in the run summary, that each side blocks the
+// current the waves drive along the coast; at normal incidence, or with EXIT-H sides at the
+// sea's level, which let the water through, it says nothing of the kind.
+TEST_F(CoastalRunTest, ObliqueWavesBetweenSymmetrySidesSayTheSidesBlockTheirCurrent) {
+  exact::Rectangle r = exact::rectangle(0, 200, 40, 10.0, 0);
+  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
+  r.strings.resize(3);
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
+  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  exact::write_quads_2dm(dir / "beach.2dm", r);
+  const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  const std::string level =
+      "// Boundary Type (INLET-Q EXIT-H etc)\nEXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+  struct Case {
+    const char* directions;
+    std::string sides;
+    bool said;
+  };
+  for (const Case& c : {Case{"COS2S 200 40 9 60", symmetry + symmetry, true},
+                        Case{"COS2S 180 40 9 60", symmetry + symmetry, false},
+                        Case{"COS2S 200 40 9 60", level + level, false}}) {
+    SCOPED_TRACE(std::string(c.directions) + (c.said ? ", SYMM sides" : ""));
+    std::string script = beach_script();
+    const std::string sides = std::string(sea_answer) + c.sides;
+    ASSERT_TRUE(coastal_edited(script, {{"COS2S 180 40 9 60", c.directions},
+                                        {sea_answer, sides.c_str()},
+                                        {"\n0 5 0.05\n", "\n0 30 0.02\n"},
+                                        {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.02\n"}}));
+    ASSERT_NO_FATAL_FAILURE(run_both(script));
+    for (const std::string& text : {screen(), testsupport::read_file(dir / "beach_OUT.dat")}) {
+      std::vector<std::string> said;
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);)
+        if (line.find("SYMM boundary") != std::string::npos) said.push_back(line);
+      if (!c.said) {
+        EXPECT_TRUE(said.empty()) << said.front();
+        continue;
+      }
+      std::vector<std::string> want;
+      for (const int side : {2, 3})
+        want.push_back(" *** Warning: the waves of the boundary spectrum meet SYMM boundary " + std::to_string(side) +
+                       " at 18.5 degrees; it passes no water, so it blocks the current they drive along the coast, and "
+                       "the water level tilts along the coast instead");
+      EXPECT_EQ(said, want);
+    }
+  }
+}
+
 // The beach with all six source terms ACTIVE: wind of 10 m/s blowing onshore, white-capping,
 // quadruplets, triads, breaking and bed friction. The run goes to its end with a finite wave
 // field in its maps and its monitor lines.
@@ -537,7 +588,7 @@ TEST_F(CoastalRunTest, AllSourceTermsRunToTheEnd) {
   const std::string map = testsupport::read_file(dir / "beach_TEC2.dat");
   EXPECT_NE(map.find("WAVE_H(m)"), std::string::npos);
   EXPECT_FALSE(holds_no_number(map));
-  EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "Monitor.dat")));
+  EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_Monitor.dat")));
 }
 
 }  // namespace

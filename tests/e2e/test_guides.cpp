@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/guide_tables.hpp"
@@ -50,7 +51,7 @@ TEST_F(GuideTest, CoastalGuideRunsTheBeach) {
   EXPECT_NE(screen.find(" ==> Wall Clock Time (hours) of Coastal = "), std::string::npos) << screen;
 
   // the monitor point 100 m from the shore, every 12 of the 72 steps
-  std::istringstream monitor(testsupport::read_file(dir / "Monitor.dat"));
+  std::istringstream monitor(testsupport::read_file(dir / "beach_Monitor.dat"));
   std::vector<std::string> lines;
   for (std::string l; std::getline(monitor, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 7u);
@@ -92,6 +93,81 @@ TEST_F(GuideTest, CoastalGuideRunsTheBeach) {
   EXPECT_EQ(shares.back(), 100);
   EXPECT_EQ(screen.find("zan2d: "), std::string::npos);
   EXPECT_EQ(screen.find('\r'), std::string::npos);
+}
+
+// The first fenced block of `text` after `heading`.
+std::string block_after(const std::string& text, const std::string& heading) {
+  const std::size_t at = text.find(heading);
+  if (at == std::string::npos) return {};
+  const std::size_t open = text.find("```\n", at);
+  if (open == std::string::npos) return {};
+  const std::size_t close = text.find("```", open + 4);
+  return close == std::string::npos ? std::string{} : text.substr(open + 4, close - open - 4);
+}
+
+// The guide's beach on a generated mesh: its command file makes the GENERIC mesh, and the
+// example's table with the generated mesh's rows in place of its mesh and boundary rows is
+// what the preprocessor asks, question by question. The case file has the two SYMM sides and
+// the EXIT-H sea of the rows, walls at the shore; the solver runs its first minute and a half
+// with the waves shoaling towards the shore between the sides.
+TEST_F(GuideTest, CoastalGuideRunsTheBeachOnAGeneratedMesh) {
+  const fs::path doc = repository / "docs/coastal-waves.md";
+  const std::string guide = testsupport::read_file(doc);
+  const std::string commands = block_after(guide, "## The beach on a generated mesh (GENERIC)");
+  ASSERT_NE(commands.find("UGRID-GENERATION"), std::string::npos) << commands;
+  testsupport::write_file(dir / "beach.txt", commands);
+  testsupport::write_file(dir / "keys.txt", "part\n3\nbeach.txt\n");
+  ASSERT_EQ(run(ZAN2D_PRE, "", "keys.txt"), 0) << output(ZAN2D_PRE, ".out") << output(ZAN2D_PRE, ".err");
+  ASSERT_TRUE(fs::exists(dir / "beach_GEN.dat"));
+
+  const std::vector<GuideTable> example = guide_tables(doc, "| title | answer | meaning |", 0, 1);
+  const std::vector<GuideTable> generated = guide_tables(doc, "| title | generated mesh answer | meaning |", 0, 1);
+  ASSERT_EQ(example.size(), 1u);
+  ASSERT_EQ(generated.size(), 1u);
+  GuideTable table;
+  for (const GuideRow& row : example[0]) {
+    if (row.title == "ENTER-BOUNDARY-VALUES") continue;
+    if (row.title == "IMPORT-MESH-FILE") {
+      table.push_back(generated[0].front());
+      continue;
+    }
+    if (row.title == "SPECIFY-BOUNDARY-TYPE-for-the-NodeString: 1") {
+      table.insert(table.end(), generated[0].begin() + 1, generated[0].end());
+      continue;
+    }
+    table.push_back(row);
+  }
+  ASSERT_EQ(table.size(), example[0].size() + generated[0].size() - 3);
+  walk(table, "beach", "--all-options ");
+
+  // the boundary rows of the case file: the sea's faces EXIT-H, the sides' SYMM, the shore's walls
+  const std::string dat = testsupport::read_file(dir / "beach.DAT");
+  const std::size_t rows = dat.find("// LBND : Itype Iface Icell BD_ID\n");
+  ASSERT_NE(rows, std::string::npos);
+  std::map<int, int> types;
+  std::istringstream in(dat.substr(rows + 34, dat.find("// RBND", rows) - rows - 34));
+  for (int t, f, c, b; in >> t >> f >> c >> b;) ++types[t];
+  EXPECT_GT(types[7], 2) << "EXIT-H";
+  EXPECT_GT(types[3], 100) << "SYMM";
+  EXPECT_GT(types[9], 2) << "WALL";
+  EXPECT_EQ(types.size(), 3u);
+
+  // a minute and a half of the run
+  std::string script = testsupport::read_file(dir / "beach_SIF.dat");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n0 5 0.1\n", "\n0 5 0.025\n"},
+                                 {"\n0.05\n", "\n0.025\n"}}) {
+    const std::size_t at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    script.replace(at, from.size(), to);
+  }
+  testsupport::write_file(dir / "beach_SIF.dat", script);
+  ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+  ASSERT_EQ(run(ZAN2D, "beach"), 0) << output(ZAN2D, ".out") << output(ZAN2D, ".err");
+  expect_no_sanitizer_report(ZAN2D);
+  const auto map = tecplot_vertex_values(testsupport::read_file(dir / "beach_TEC1.dat"));
+  EXPECT_NEAR(largest(map, "WAVE_H(m)", 400, 400), 1.0, 0.02);
+  EXPECT_GT(largest(map, "WAVE_H(m)", 60, 100), 1.12);
+  EXPECT_NEAR(largest(map, "WAVE_Ang(m)", 100, 400), 180.0, 0.5);
 }
 
 // The text between the first `from` and the end of its line.

@@ -200,6 +200,43 @@ TEST_F(GeographicTest, OneBinSolveByBoundaryType) {
   }
 }
 
+// What a SYMM side lets in is what a coast going on beyond it holds: the action at the cell's
+// centre reflected through the face's midpoint, interpolated along the side between the
+// cell's neighbours that bracket it. On jittered triangles, for an action that changes
+// linearly along the sides (x), as on a coast uniform alongshore, every side face that
+// interpolates takes exactly the value at the reflected centre; most of those faces weigh
+// their two neighbours unequally, so weights given to the wrong neighbour show.
+TEST_F(GeographicTest, SymmetrySideTakesTheReflectedCentre) {
+  Rectangle r;
+  r.nx = 8;
+  r.ny = 3;
+  r.triangles = true;
+  r.jitter = 0.2;
+  r.sides = {sol::WALL, sol::WALL, sol::SYMM, sol::SYMM};
+  load_rectangle(r);
+  single_bin(0.0, 0.1, 1.0);
+  waves.n_theta_inner = -1;
+  sol::coast_wave_setup(w, m.NCELL, m.NFACE, bt.NBDF);
+  waves.wave_wet.assign(static_cast<std::size_t>(m.NCELL), 1);
+  const auto action = [](double x) { return 2.0 + 0.3 * x; };
+  for (int c = 1; c <= m.NCELL; ++c) N(c, 1, 1) = action(m.CELL_X(c));
+  sol::coast_symmetry_faces(sol::action_bin_kit());
+  int interpolated = 0, uneven = 0;
+  for (const sol::WaveState::SymmetryInflow& e : waves.symmetry_inflows) {
+    if (e.slot[1] == 0) continue;  // the reflected centre beyond the neighbours: the nearest taken
+    const int f = bt.row(e.row).IFACE;
+    const double mid_x = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+    double in = e.own * N(e.cell, 1, 1);
+    for (int t = 0; t < 2; ++t)
+      if (e.slot[t] > 0) in += e.weight[t] * N(m.LCLFC3(e.slot[t]), 1, 1);
+    EXPECT_NEAR(in, action(2.0 * mid_x - m.CELL_X(e.cell)), 1e-12) << "cell " << e.cell;
+    ++interpolated;
+    if (std::abs(e.weight[0] - e.weight[1]) > 0.1) ++uneven;
+  }
+  EXPECT_GE(interpolated, 8);
+  EXPECT_GE(uneven, 4);
+}
+
 // A spectrum equal to the boundary spectrum, in water of one depth and at rest, stays so in
 // every bin, whatever the cells and with waves from every side: EXIT-H lets the boundary
 // spectrum in, SYMM the cell's own (no faster than it passes on), WALL the mirror images of

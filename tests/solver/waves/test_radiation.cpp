@@ -85,7 +85,7 @@ TEST_F(StressTest, SpectrumTurnedByNinetyDegreesSwapsTheStresses) {
 }
 
 struct ForceTest : wavetest::WaveMeshTest {
-  std::vector<double> Sxx, Syy, Sxy, SF, FX, FY;
+  std::vector<double> Sxx, Syy, Sxy, SF, FX, FY, GX, GY;
   std::vector<int> wet;
   sol::OneBased<double> force_x, force_y;
   void load(const wavetest::Rectangle& r) {
@@ -93,7 +93,7 @@ struct ForceTest : wavetest::WaveMeshTest {
     load_rectangle(r);
     const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
     Sxx.assign(n, 0.0);
-    Syy = Sxy = Sxx;
+    Syy = Sxy = GX = GY = Sxx;
     FX.assign(nf, 0.0);
     FY = SF = FX;
     wet.assign(n, 1);
@@ -101,8 +101,8 @@ struct ForceTest : wavetest::WaveMeshTest {
     force_y = sol::real_view(sol::pool.rs.WAVE_FORCE_Y);
   }
   void force() {
-    sol::radiation_force(m, bt, sol::flow_fields(sol::pool.rs.SCR7), wet, Sxx, Syy, Sxy, SF, FX, FY, force_x,
-                         force_y);
+    sol::radiation_force(m, bt, sol::flow_fields(sol::pool.rs.SCR7), wet, Sxx, Syy, Sxy, SF, FX, FY, GX, GY,
+                         force_x, force_y);
   }
 };
 
@@ -158,6 +158,73 @@ TEST_F(ForceTest, StressGradientPushesAgainstIt) {
     }
     EXPECT_EQ(force_x(13), 0.0);
     EXPECT_EQ(force_y(13), 0.0);
+  }
+}
+
+// Stresses linear in x and y push every cell by -g times their divergence over its area, on
+// triangles jittered by a quarter of their size, on columns of triangles each 1.3 times as wide
+// as the one before and on jittered quadrilaterals, between an EXIT-H and an EXIT-EX end, a
+// SYMM side and a wall. Checked: the inner cells, and the triangles at the wall and the EXIT-EX
+// end, unless a neighbour sits in a corner (a cell with two boundary faces takes, as of its
+// surface, only what the third face's normal sees); an EXIT-H face carries its cell's stresses,
+// a SYMM face its cell's own (the wave field's noise along a side, extrapolated to the face,
+// drove a rip on a beach of even triangles), and the extrapolation at a quadrilateral's
+// boundary face starts from the mean of its vertices. Face values interpolated between the
+// cells alone stand for the point where the line between the centres crosses the face, not its
+// midpoint: on the jittered triangles a gradient of S_xx along x pushed along y by up to a
+// tenth of the push along x.
+TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
+  struct Case {
+    const char* cells;
+    bool triangles;
+    double grading, jitter;
+  };
+  for (const Case& t : {Case{"jittered triangles", true, 1.0, 0.25}, Case{"graded triangles", true, 1.3, 0.0},
+                        Case{"jittered quadrilaterals", false, 1.0, 0.25}}) {
+    SCOPED_TRACE(t.cells);
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 8;
+    r.ny = 6;
+    r.triangles = t.triangles;
+    r.grading = t.grading;
+    r.jitter = t.jitter;
+    r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
+    load(r);
+    const double axx = 0.001, bxx = 0.0004, ayy = -0.0002, byy = 0.0007, axy = 0.0003, bxy = 0.0005;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      Sxx[i] = 0.05 + axx * m.CELL_X(c) + bxx * m.CELL_Y(c);
+      Syy[i] = 0.03 + ayy * m.CELL_X(c) + byy * m.CELL_Y(c);
+      Sxy[i] = 0.01 + axy * m.CELL_X(c) + bxy * m.CELL_Y(c);
+    }
+    force();
+    std::vector<int> boundary_faces(static_cast<std::size_t>(m.NCELL), 0), own(boundary_faces);
+    for (int b = 1; b <= bt.NBDF; ++b) {
+      ++boundary_faces[static_cast<std::size_t>(bt.row(b).cell() - 1)];
+      if (bt.row(b).type() == sol::EXIT_H || bt.row(b).type() == sol::SYMM)
+        own[static_cast<std::size_t>(bt.row(b).cell() - 1)] = 1;
+    }
+    int checked = 0, sides = 0;
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const int faces = boundary_faces[static_cast<std::size_t>(c - 1)];
+      if (own[static_cast<std::size_t>(c - 1)] || (!t.triangles && faces > 0)) continue;
+      bool near_corner = faces > 1;
+      for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
+        if (const int nb = m.LCLFC3(sl); nb > 0 && boundary_faces[static_cast<std::size_t>(nb - 1)] > 1)
+          near_corner = true;
+      if (near_corner) continue;
+      const double want_x = -9.807 * (axx + bxy) * m.VOL(c), want_y = -9.807 * (axy + byy) * m.VOL(c);
+      const double scale = 1e-10 * (std::abs(want_x) + std::abs(want_y));
+      EXPECT_NEAR(force_x(c), want_x, scale) << "cell " << c;
+      EXPECT_NEAR(force_y(c), want_y, scale) << "cell " << c;
+      ++checked;
+      if (faces > 0) ++sides;
+    }
+    EXPECT_GT(checked, m.NCELL / 3);
+    if (t.triangles) {
+      EXPECT_GT(sides, 8);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
-// The wave monitor: which sub-steps print and with what step number, Monitor.dat's header
-// and its three layouts against lines written by hand, the screen line of a case without a
-// monitor point (and no file), the peak of two equal bins, and the refusal of a layout that
-// would divide by a wind speed of 0.
+// The wave monitor: which sub-steps print and with what step number, the header of
+// <case>_Monitor.dat and its three layouts against lines written by hand, the screen line of a
+// case without a monitor point (and no file), the peak of two equal bins, the refusal of a
+// layout that would divide by a wind speed of 0, and a hot start that goes on from the file of
+// its case (or from the unnamed Monitor.dat of a run before the file took the case's name).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -54,6 +55,7 @@ struct WaveMonitorTest : wavetest::WaveMeshTest {
     waves.n_theta_inner = 1;
     sol::coast_wave_setup(w, 2, m.NFACE, bt.NBDF);
     if (point) sol::case_data.monitor_point.assign(1, {2, 5.0, 5.0});
+    sol::case_data.casename = "beach";
     waves.action.assign(waves.action.size(), 0.0);
     waves.action[waves.at(2, 2, 3)] = 1.0;  // 0.2 Hz
     waves.m0 = {0.0, 0.0625};
@@ -68,7 +70,7 @@ struct WaveMonitorTest : wavetest::WaveMeshTest {
   }
   std::string file() {
     zan::unit_flush(sol::unit_wave_monitor);
-    return testsupport::read_file(dir / "Monitor.dat");
+    return testsupport::read_file(dir / "beach_Monitor.dat");
   }
 };
 
@@ -112,6 +114,21 @@ TEST_F(WaveMonitorTest, NoMonitorPointNoFile) {
   state(false);
   print(10, 1);
   EXPECT_TRUE(shown("\n --> Print at monitor point#1 itime =      10\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "beach_Monitor.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Monitor.dat"));
+}
+
+// Two cases of one folder keep their own monitor files.
+TEST_F(WaveMonitorTest, EachCaseItsOwnFile) {
+  state();
+  print(10, 1);
+  zan::unit_close(sol::unit_wave_monitor);
+  sol::case_data.casename = "reef";
+  waves.m0 = {0.0, 0.25};
+  print(10, 1);
+  zan::unit_close(sol::unit_wave_monitor);
+  EXPECT_NE(testsupport::read_file(dir / "beach_Monitor.dat").find("      10      1.0000E+00"), std::string::npos);
+  EXPECT_NE(testsupport::read_file(dir / "reef_Monitor.dat").find("      10      2.0000E+00"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "Monitor.dat"));
 }
 
@@ -135,9 +152,9 @@ TEST_F(WaveMonitorTest, LayoutWithoutWindRefused) {
     double U10;
     std::string stop;
   };
-  const std::string no_u10 = "USER(6)>0 scales Monitor.dat by the wind speed U10, and U10 is 0";
+  const std::string no_u10 = "USER(6)>0 scales beach_Monitor.dat by the wind speed U10, and U10 is 0";
   const std::string no_wind =
-      "USER(6)=2 scales Monitor.dat by the friction velocity of the wind input, and the case has no wind input";
+      "USER(6)=2 scales beach_Monitor.dat by the friction velocity of the wind input, and the case has no wind input";
   const std::vector<Case> cases{{1, true, 0, 0.0, no_u10},   {3, true, 1, 0.0, no_u10}, {2, true, 0, 8.0, no_wind},
                                 {2, true, 1, 0.0, no_wind},  {1, false, 0, 0.0, ""},     {0, true, 0, 0.0, ""},
                                 {1, true, 0, 8.0, ""},       {2, true, 1, 8.0, ""}};
@@ -155,16 +172,21 @@ TEST_F(WaveMonitorTest, LayoutWithoutWindRefused) {
   }
 }
 
-// A hot start cuts Monitor.dat after the lines of the restart file's step and goes on below
-// them: with a restart on a print step (20) its line stays, with one between prints (25) the
-// lines up to it; the same for the dimensionless layout, whose step stands after its '='.
+// A hot start cuts the monitor file after the lines of the restart file's step and goes on
+// below them: with a restart on a print step (20) its line stays, with one between prints (25)
+// the lines up to it; the same for the dimensionless layout, whose step stands after its '='.
+// A run stopped before the file took the case's name left Monitor.dat: its lines go on in
+// beach_Monitor.dat the same way, and Monitor.dat stays as it was.
 TEST_F(WaveMonitorTest, HotStartCutsAfterTheRestartStep) {
   struct Case {
     int user6, restart;
     std::vector<int> kept;
+    bool unnamed = false;  // the stopped run wrote Monitor.dat
   };
-  for (const Case& c : {Case{0, 20, {10, 20}}, Case{0, 25, {10, 20}}, Case{0, 19, {10}}, Case{1, 20, {10, 20}}}) {
-    SCOPED_TRACE(testing::Message() << "USER(6) " << c.user6 << ", restart at step " << c.restart);
+  for (const Case& c : {Case{0, 20, {10, 20}}, Case{0, 25, {10, 20}}, Case{0, 19, {10}}, Case{1, 20, {10, 20}},
+                        Case{0, 20, {10, 20}, true}}) {
+    SCOPED_TRACE(testing::Message() << "USER(6) " << c.user6 << ", restart at step " << c.restart
+                                    << (c.unnamed ? ", from Monitor.dat" : ""));
     SetUp();
     state();
     w.U10 = 10.0;
@@ -172,7 +194,12 @@ TEST_F(WaveMonitorTest, HotStartCutsAfterTheRestartStep) {
     for (const int step : {10, 20, 30}) print(step, 1);
     const std::string whole = file();
     zan::unit_close(sol::unit_wave_monitor);  // the run that wrote the restart file ends
+    if (c.unnamed) std::filesystem::rename(dir / "beach_Monitor.dat", dir / "Monitor.dat");
     sol::continue_wave_monitor(c.restart);
+    if (c.unnamed) {
+      EXPECT_EQ(testsupport::read_file(dir / "Monitor.dat"), whole);
+      EXPECT_TRUE(shown(" ==> The wave monitor lines of Monitor.dat go on in beach_Monitor.dat\n"));
+    }
     for (const int step : {30, 40}) print(step, 1);
     std::vector<std::string> lines;
     std::istringstream in(file());
@@ -183,7 +210,8 @@ TEST_F(WaveMonitorTest, HotStartCutsAfterTheRestartStep) {
     EXPECT_EQ(lines.size(), c.kept.size() + 3) << file();
     if (lines.size() != c.kept.size() + 3) continue;
     EXPECT_EQ(lines[0], before[0]);
-    for (std::size_t k = 0; k < c.kept.size(); ++k) EXPECT_EQ(lines[k + 1], before[static_cast<std::size_t>(c.kept[k] / 10)]);
+    for (std::size_t k = 0; k < c.kept.size(); ++k)
+      EXPECT_EQ(lines[k + 1], before[static_cast<std::size_t>(c.kept[k] / 10)]);
     EXPECT_EQ(lines[c.kept.size() + 1], before[3]);  // step 30 again, as the whole run wrote it
     EXPECT_NE(lines.back().find("    40  "), std::string::npos) << lines.back();
   }

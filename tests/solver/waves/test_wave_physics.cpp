@@ -591,6 +591,7 @@ TEST_F(WavePhysicsTest, FetchLimitedGrowthUnderASteadyWind) {
   const int steps = 400, point = 4;  // cell 4 spans 12 to 16 km
   ASSERT_NEAR(m.CELL_X(point), 14000.0, 1e-6);
   sol::case_data.monitor_point.assign(1, {point, 14000.0, 2000.0});
+  sol::case_data.casename = "fetch";
   run.USER[6] = 2;
   run.ITIME_FREQ = steps;
   run.NTSTEP = steps;
@@ -601,7 +602,7 @@ TEST_F(WavePhysicsTest, FetchLimitedGrowthUnderASteadyWind) {
     sol::coast_wave_solver();
   }
   zan::unit_flush(sol::unit_wave_monitor);
-  const std::string text = testsupport::read_file(dir / "Monitor.dat");
+  const std::string text = testsupport::read_file(dir / "fetch_Monitor.dat");
   const std::string label = " --> Itime Enon Fpeak Fetch Uref0 =";
   const std::size_t at = text.rfind(label);
   ASSERT_NE(at, std::string::npos) << text;
