@@ -120,8 +120,9 @@ TEST_F(TemperatureInputTest, MeteorologicalFiles) {
     testsupport::write_file(dir / "tem_SIF.dat", temperature_script("2 20 SI", true));
     EXPECT_NE(run(ZAN2D_PRE, "tem"), 0);
     EXPECT_NE(said().find(c.said), std::string::npos) << said();
-    if (std::string(c.what) == "a column short")
+    if (std::string(c.what) == "a column short") {
       EXPECT_NE(said().find("line 2 of met.dat"), std::string::npos) << said();
+    }
     TearDown();
   }
   // the file of the first case with the sun's value mended is taken
