@@ -54,16 +54,7 @@ inline std::string cell_bank_script(const std::string& name, double hours, doubl
   c.interval = interval;
   c.boundaries = {{"BANK", ""}, {"BANK", ""}};
   std::string s = exact::script(c);
-  replace_record(s, "\nFLOW\n", "\nMOBILE\n");
-  replace_record(s, "// Solver Selection", "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n// Solver Selection");
-  replace_record(s, "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");  // a mobile bed is unsteady
-  // time-accurate sediment; one formula for both classes
-  replace_record(s, "// Turbulence-Model\n", "\n// Turbulence-Model\n");
-  replace_record(s, c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nNO\nWU\n\n\n\n\n\n1 0.05\n0\n");
-  // two layers, no special bed options
-  replace_record(s, "0 0 0.5 SI\n", "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\nNO\n");
-  replace_record(s, "\nCONSTANT\n", "\nCONSTANT NONE PER\n");
-  replace_record(s, "\n0.03\n", "\n0.03 70\n");
+  make_two_class_mobile_bed(s, c.mesh);
   // the bank option between the special treatments and the boundaries; the segment after
   // the boundary types: one segment of nodestrings 1 (beginning) and 2 (ending)
   replace_record(s, "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n",

@@ -92,19 +92,8 @@ struct BankGroundCaseTest : RoundTripTest {
     c.manning = 0.03;
     c.interval = hours;
     c.boundaries = {{"INLET-Q", "1.3 0 0 SI"}, {"EXIT-H", "0.5 SI"}, {"BANK", ""}, {"BANK", ""}};
-    // the mobile bed of the linear-retreat channel: two classes under Wu's formula, two
-    // layers, answered with all the options so that the bank option question comes
     std::string script = exact::script(c);
-    replace_record(script, "\nFLOW\n", "\nMOBILE\n");
-    replace_record(script, "// Solver Selection",
-                   "// Solver Module Selected (RIVER WATERSHED COAST or 3D)\nRIVER\n// Solver Selection");
-    replace_record(script, "// Steady-or-Unsteady (STEADY/UNS)\nUNSTEADY\n", "");
-    replace_record(script, "// Turbulence-Model\n", "\n// Turbulence-Model\n");
-    replace_record(script, c.mesh + " SMS\n", c.mesh + " SMS\n2.65 2\n0.5 1\n1 2\nNO\nWU\n\n\n\n\n\n1 0.05\n0\n");
-    replace_record(script, "0 0 0.5 SI\n",
-                   "0 0 0.5 SI\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\nNO\n");
-    replace_record(script, "\nCONSTANT\n", "\nCONSTANT NONE PER\n");
-    replace_record(script, "\n0.03\n", "\n0.03 70\n");
+    make_two_class_mobile_bed(script, c.mesh);
     // the bank option (a bank step every bank_period flow steps); after the boundary types one segment
     // of the pair of lines 3 and 4, the deposition zones' file (or none) and, on the moving
     // mesh, no remesh zone
