@@ -95,6 +95,40 @@ void wave_face_depths(const MeshView& m, const BoundaryTable& bt, const FlowFiel
   });
 }
 
+// The depth gradient of every wet cell into depth_dx, depth_dy: the least-squares plane
+// through the depths of the cell and of its wet neighbours across its faces, each weighted by
+// the inverse square of its distance, which a bed sloping evenly gives exactly on any mesh. The
+// Green-Gauss sums of the face depths (gradt), which a cell with fewer than two such
+// neighbours keeps, interpolate the depth along the line between two centroids and on
+// triangles tilt it across the slope, one cell one way and the next the other: on a beach of
+// 2.5 m triangles between walls, at normal incidence, the turning gave the walls' cells waves
+// 2 % above the middle's, and the force of that a circulation that a current-driven turning
+// drove on.
+void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBased<const double> WD,
+                         std::span<double> depth_dx, std::span<double> depth_dy) {
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
+    double xx = 0.0, xy = 0.0, yy = 0.0, xh = 0.0, yh = 0.0;
+    int neighbours = 0;
+    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+      const int f = m.LCLFC2(sl), o = m.cell1(f) == c ? m.cell2(f) : m.cell1(f);
+      if (o == c || o < 1 || wave_wet[static_cast<std::size_t>(o - 1)] < 1) continue;
+      const double dx = m.CELL_X(o) - m.CELL_X(c), dy = m.CELL_Y(o) - m.CELL_Y(c), dh = WD(o) - WD(c);
+      const double w = 1.0 / (dx * dx + dy * dy);
+      xx += w * dx * dx;
+      xy += w * dx * dy;
+      yy += w * dy * dy;
+      xh += w * dx * dh;
+      yh += w * dy * dh;
+      ++neighbours;
+    }
+    const double det = xx * yy - xy * xy;
+    if (neighbours < 2 || !(det > 1e-6 * xx * yy)) continue;  // neighbours in one line: the sums stand
+    depth_dx[static_cast<std::size_t>(c - 1)] = (yy * xh - xy * yh) / det;
+    depth_dy[static_cast<std::size_t>(c - 1)] = (xx * yh - xy * xh) / det;
+  }
+}
+
 // The advice of a wave divergence: the wave sub-step of the call, and the step at which the
 // wind input stays stable when there is wind.
 std::string wave_step_advice() {
@@ -338,6 +372,7 @@ void coast_wave_solver() {
   const MeshView& m = kit.m;
   wave_face_depths(m, kit.bt, flow_fields(rs.SCR7), real_view(rs.WD), view(s.face_depth));
   gradt(m, view(s.face_depth), view(s.depth_dx), view(s.depth_dy));
+  wave_depth_gradient(m, s.wave_wet, real_view(rs.WD), s.depth_dx, s.depth_dy);
   if (run.USER[4] > 0)
     coast_temporary_use(1, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);

@@ -244,7 +244,9 @@ TEST_F(CoastalRunTest, SurfZoneSetUpHotStartsOnItsOwnWavesAndForce) {
 // modeller's defaults (three outer iterations) brings the water to rest, the cells' own
 // velocities with it, below 1 mm/s: the force and the surface slope meet in one
 // discretisation, so no cell-to-cell mode is left over (it ran at up to 9 cm/s). The shore
-// stands 12.94 mm below the sea, held to 2 %.
+// stands 11.43 mm below the sea, held to 2 % (10.51 mm on squares of 5 m; with the depth
+// gradient of the Green-Gauss sums, which on these triangles turned the waves towards the
+// sides, 12.94 mm).
 TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
   ASSERT_TRUE(ran_surf_zone());
   const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
@@ -259,7 +261,7 @@ TEST_F(CoastalRunTest, SurfZoneSetUpComesToRest) {
   EXPECT_LT(fastest, 1e-3);
   ASSERT_EQ(at_shore, 4);
   ASSERT_EQ(at_sea, 4);
-  EXPECT_NEAR((shore - sea) / 4, -0.01294, 0.02 * 0.01294);
+  EXPECT_NEAR((shore - sea) / 4, -0.01143, 0.02 * 0.01143);
 }
 
 // The surf-zone beach on squares, against linear theory made apart from the code: each of
