@@ -159,13 +159,16 @@ int shortened_substeps(const ChannelStepFields& f, const ChannelLimit& limit, do
 void note_shortened(const ChannelStepFields& f, const ChannelLimit& limit, double own, double sub) {
   ShortenedSubsteps& s = channel_network.shortened;
   const int c = passing_cell(limit);
-  const std::string text =
-      zan::ffmt("(A,I0,A)", " *** Channel sub-steps shortened at ITIME=", run.ITIME, ": ") + channel_cell_name(f, c) +
-      zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", " cannot pass its water in a sub-step above", passing_substep(limit),
-                " s (DT_CHAN gives", own, " s: its discharge would take more than half its reach holds, or its water") +
-      zan::ffmt("(A,1PE10.3,A)", " swing from sub-step to sub-step);\n     the rest of the flow step ran in sub-steps of",
-                sub, " s.");
-  if (s.flow_steps == 0) zan::say(text, zan::To::both);
+  if (s.flow_steps == 0)
+    zan::say(
+        zan::ffmt("(A,I0,A)", " *** Channel sub-steps shortened at ITIME=", run.ITIME, ": ") + channel_cell_name(f, c) +
+            zan::ffmt("(A,1PE10.3,A,1PE10.3,A)", " cannot pass its water in a sub-step above", passing_substep(limit),
+                      " s (DT_CHAN gives", own,
+                      " s: its discharge would take more than half its reach holds, or its water") +
+            zan::ffmt("(A,1PE10.3,A)",
+                      " swing from sub-step to sub-step);\n     the rest of the flow step ran in sub-steps of", sub,
+                      " s."),
+        zan::To::both);
   ++s.flow_steps;
   if (s.cell == 0 || sub < s.shortest) {
     s.shortest = sub;
