@@ -38,7 +38,8 @@ struct ValleyTest : ProgramFolderTest {
       o.peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
       o.rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
       o.error = value_after(summary, " Mass Conservation Error in Volume (m3)");
-      o.infiltrated = value_after(summary, " Total Infiltrated Volume (m3) lost from domain");
+      const std::string infiltrated = " Total Infiltrated Volume (m3) lost from domain";  // with soils only
+      if (summary.find(infiltrated) != std::string::npos) o.infiltrated = value_after(summary, infiltrated);
     }
     TearDown();
     return o;
