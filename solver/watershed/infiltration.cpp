@@ -17,8 +17,7 @@ constexpr double storage_cell = 0.01;   // [m] a storage depth from which a cell
 constexpr double empty_depth = 1e-50;   // [m] what an emptied cell keeps
 constexpr double unscaled = 1e-10;      // RUSER(12) this close to 1 leaves the rate as it is
 
-}  // namespace
-
+// The soil of cell c when it infiltrates at TIME, else null.
 const SoilType* infiltrating_soil(const InfiltrationCells& cells, std::span<const SoilType> soils, int c) {
   if (cells.cell_type(c) < 1) return nullptr;
   if (run.MOD_STORAGE >= 1 && cells.CELL_STORAGE(c) >= storage_cell) return nullptr;
@@ -29,13 +28,14 @@ const SoilType* infiltrating_soil(const InfiltrationCells& cells, std::span<cons
   return &soil;
 }
 
+}  // namespace
+
 double rate_scale() { return std::abs(run.RUSER[12] - 1.0) > unscaled ? run.RUSER[12] : 1.0; }
 
 double green_ampt_rate(const SoilType& soil, double dt, double F) {
   const double K = soil.H_COND;
   const double o = dt * K - 2.0 * F;
-  const double f = (o + std::sqrt(8.0 * dt * K * (soil.S_HEAD * soil.M_DEFICIT + F) + o * o)) / (2.0 * dt);
-  return std::abs(run.RUSER[12] - 1.0) > unscaled ? f * run.RUSER[12] : f;
+  return (o + std::sqrt(8.0 * dt * K * (soil.S_HEAD * soil.M_DEFICIT + F) + o * o)) / (2.0 * dt) * rate_scale();
 }
 
 double infiltration_capacity(const InfiltrationCells& cells, std::span<const SoilType> soils, int c) {

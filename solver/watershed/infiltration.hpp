@@ -21,11 +21,6 @@ struct InfiltrationCells {
   OneBased<double> WSE;                // water surface [m]; the same slice as WD in the overland solvers
 };
 
-// The soil of cell c when it infiltrates at TIME, else null (cell_type < 1, a storage depth
-// of 0.01 m or more with MOD_STORAGE >= 1, no soil type, a conductivity of 0 or less, TIME
-// past the soil's T_END hours).
-const SoilType* infiltrating_soil(const InfiltrationCells& cells, std::span<const SoilType> soils, int c);
-
 // The rate [m/s] at which `soil` can take water over a time dt [s] of ponding after it has
 // taken F [m]: f by Green-Ampt, times RUSER(12) unless that is 1 within 1e-10.
 double green_ampt_rate(const SoilType& soil, double dt, double F);
