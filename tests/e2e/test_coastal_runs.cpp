@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -591,6 +592,113 @@ TEST_F(CoastalRunTest, AllSourceTermsRunToTheEnd) {
   EXPECT_NE(map.find("WAVE_H(m)"), std::string::npos);
   EXPECT_FALSE(holds_no_number(map));
   EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_Monitor.dat")));
+}
+
+}  // namespace
+}  // namespace e2etest
+
+namespace e2etest {
+namespace {
+
+// A channel of squares dx long and ny across, 10 m deep, narrowing linearly from w0 to w1
+// between x = 1/3 and 2/3 of its length L; nodestrings at its west end (x = 0) and east end.
+void write_channel_2dm(const fs::path& file, double L, double dx, int ny, double w0, double w1) {
+  const int nx = static_cast<int>(std::lround(L / dx));
+  const auto width = [&](double x) {
+    const double t = std::clamp((x - L / 3) / (L / 3), 0.0, 1.0);
+    return w0 + (w1 - w0) * t;
+  };
+  const auto id = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+  std::ostringstream out;
+  out << "MESH2D\n";
+  int e = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i)
+      out << "E4Q " << ++e << ' ' << id(i, j) << ' ' << id(i + 1, j) << ' ' << id(i + 1, j + 1) << ' ' << id(i, j + 1)
+          << " 1\n";
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i)
+      out << "ND " << id(i, j) << ' ' << i * dx << ' ' << (static_cast<double>(j) / ny - 0.5) * width(i * dx)
+          << " -10\n";
+  for (const int i : {0, nx}) {
+    out << "NS";
+    for (int j = 0; j <= ny; ++j) out << ' ' << (j == ny ? -id(i, j) : id(i, j));
+    out << '\n';
+  }
+  testsupport::write_file(file, out.str());
+}
+
+// The answers of a channel case: waves of `spectrum` entering at the west end (an EXIT-H at
+// level 0) towards +x over `directions`, the east end's boundary `east` (type and value
+// answers), the water at rest or at `u` m/s, walls along the sides, 30 s steps for `hours`, a
+// Tecplot map at the end.
+std::string channel_answers(const std::string& directions, const std::string& spectrum, const std::string& east,
+                            double u, double hours) {
+  std::string script = beach_script();
+  const std::string west_east = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\n" + east;
+  const std::string start = "\n0 " + std::to_string(u) + " 0 SI\n";
+  const std::string steps = "\n0 30 " + std::to_string(hours) + "\n";
+  const std::string out = "EMPTY means the end\n" + std::to_string(hours) + "\n";
+  const bool edited = coastal_edited(script, {{"COS2S 180 40 9 60", directions.c_str()},
+                                              {"JONSWAP 0.1 0.05 0.3 8 1.0", spectrum.c_str()},
+                                              {"in second\n5\n", "in second\n30\n"},
+                                              {"beach.2dm SMS", "channel.2dm SMS"},
+                                              {"\n0 0 0 SI\n", start.c_str()},
+                                              {"\n21 4\n", "\n50 0\n"},
+                                              {"OFF OFF OFF ON", "OFF OFF OFF OFF"},
+                                              {sea_answer, west_east.c_str()},
+                                              {"\n0 5 0.05\n", steps.c_str()},
+                                              {"EMPTY means the end\n0.025\n", out.c_str()}});
+  return edited ? script : std::string();
+}
+
+// The mean significant height of the cells within dx/2 of x.
+double column_height(const std::vector<WaveCell>& cells, double x, double dx) {
+  double sum = 0;
+  int n = 0;
+  for (const WaveCell& c : cells)
+    if (std::abs(c.x - x) < 0.5 * dx) sum += c.Hs, ++n;
+  return n > 0 ? sum / n : -1.0;
+}
+
+// A channel 1,500 m long narrowing 4:1 (400 to 100 m, walls), 10 m deep, the water at rest:
+// JONSWAP waves of 0.5 m over 8 frequencies narrow into the channel to about twice their
+// height (0.99 m where theory keeps the energy flux, a little less with the share the oblique
+// walls let out of the sector). The divergence bound took twice the boundary's height, 1 m,
+// and stopped the run advising a shorter wave step "for the source terms" with none on; it
+// takes the highest wave the depth carries in its place, and the run goes to its end.
+// Eight frequencies of 0.07 to 0.14 Hz on a current of 1.5 m/s against them in a straight
+// channel: the current raises their frequencies and sends action off the grid's top end,
+// which the summary books beside the walls' share.
+TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
+  // both programs on the answers, the solver writing cell values
+  const auto run_channel = [&](const std::string& script) {
+    ASSERT_FALSE(script.empty());
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+  };
+  write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 400, 100);
+  const std::string level = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.05 0.2 8 0.5", level, 0, 0.25)));
+  const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
+  ASSERT_EQ(cells.size(), 120u);
+  EXPECT_NEAR(column_height(cells, 25, 50), 0.5, 0.025);
+  EXPECT_NEAR(column_height(cells, 1425, 50), 0.995, 0.1);
+  const std::string grid_line = " Wave energy lost through the ends of the frequency grid =";
+  EXPECT_EQ(testsupport::read_file(dir / "beach_OUT.dat").find(grid_line), std::string::npos);
+
+  write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 200, 200);
+  const std::string inflow = "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n3000 SI\n";
+  ASSERT_NO_FATAL_FAILURE(
+      run_channel(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.07 0.14 8 0.5", inflow, -1.5, 0.25)));
+  const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
+  const std::size_t at = summary.find(grid_line);
+  ASSERT_NE(at, std::string::npos) << summary;
+  EXPECT_GT(std::stod(summary.substr(at + grid_line.size(), 8)), 1.0) << summary.substr(at, 160);
+  EXPECT_NE(screen().find(grid_line), std::string::npos);
 }
 
 }  // namespace
