@@ -2,6 +2,7 @@
 // direction sector, said at the start of a coastal run and summed up at its end.
 #include "solver/waves/coast_wave_walls.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <numbers>
@@ -112,8 +113,10 @@ void out_wave_wall_losses() {
   const double lost = run.ITAPE_real[tape_wave_wall_loss], came = run.ITAPE_real[tape_wave_brought_in];
   if (waves.walls_lose || lost > 0.0)
     say_wave_share(" Wave energy lost through walls outside the direction sector =", lost, came);
+  // a share the line would show as 0.00 % is the round-off of a current at rest, not a loss
   const double off_grid = run.ITAPE_real[tape_wave_grid_loss];
-  if (off_grid != 0.0) say_wave_share(" Wave energy lost through the ends of the frequency grid =", off_grid, came);
+  if (came > 0.0 ? std::abs(100.0 * off_grid / came) >= 0.005 : off_grid != 0.0)
+    say_wave_share(" Wave energy lost through the ends of the frequency grid =", off_grid, came);
 }
 
 }  // namespace sol
