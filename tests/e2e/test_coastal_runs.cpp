@@ -685,12 +685,13 @@ double column_height(const std::vector<WaveCell>& cells, double x, double dx) {
   return n > 0 ? sum / n : -1.0;
 }
 
-// A channel 1,500 m long narrowing 4:1 (400 to 100 m, walls), 10 m deep, the water at rest:
-// JONSWAP waves of 0.5 m over 8 frequencies narrow into the channel to about twice their
-// height (0.99 m where theory keeps the energy flux, a little less with the share the oblique
-// walls let out of the sector). The divergence bound took twice the boundary's height, 1 m,
-// and stopped the run advising a shorter wave step "for the source terms" with none on; it
-// takes the highest wave the depth carries in its place, and the run goes to its end.
+// A channel 3,000 m long narrowing 4:1 (400 to 100 m over its middle third, 50 m squares 6
+// across, walls), 10 m deep, the water at rest: JONSWAP waves of 0.5 m over 8 frequencies
+// narrow into the channel to about twice their height (0.995 m where theory keeps the energy
+// flux, a little less with the share the oblique walls let out of the sector). The divergence
+// bound took twice the boundary's height, 1 m, and stopped the run at 5 min advising a shorter
+// wave step "for the source terms" with none on; it takes the highest wave the depth carries
+// in its place, and the run goes to its end, with no share off the frequency grid to name.
 // Eight frequencies of 0.07 to 0.14 Hz on a current of 1.5 m/s against them in a straight
 // channel: the current raises their frequencies and sends action off the grid's top end,
 // which the summary books beside the walls' share.
