@@ -78,10 +78,14 @@ struct BedChangeApplied {
 // summed over the mesh, move by just the volume e VOL of the exchange (the scale is 1 on
 // squares with no vertex left out; a cell whose every vertex is pinned or left out shows
 // nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and a bank
-// cell (CELL_BANK) shows its e itself: its vertices' bank drops show the most of it, the rest
-// (the load a dried bank cell laid) it takes at once, and it passes none of it to its
-// vertices; with bank_cell_flag, bank cells of MOD_BANK_ERO 2, 3 or 4 contribute nothing
-// themselves and add c to ero_dep (MOD_BANK_ERO 2). SCR2 and SCR3 are work arrays.
+// cell (CELL_BANK) shows its e through its vertices' bank drops, the rest of it (the load a
+// dried bank cell laid) through its vertices in equal shares, scaled as above; with
+// bank_cell_flag, bank cells of MOD_BANK_ERO 2, 3 or 4 contribute nothing themselves and add c
+// to ero_dep (MOD_BANK_ERO 2). Every cell's bed so moves by the mean change of its vertices.
+// When a moving-mesh bank model (MOD_BANK_ERO 2 or 3) moved the mesh in the sediment step
+// (mesh_moved), VOL still holds the areas before the move: a cell's exchange, booked as e VOL,
+// is laid on the area it has now, so that the ground gains just that volume. SCR2 and SCR3
+// are work arrays.
 BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);
 
 }  // namespace sol

@@ -20,6 +20,37 @@ inline double mesh_ground() {
   return g;
 }
 
+// The ground the vertices describe [m3]: each cell's area at the positions x, y times the mean
+// of its vertices' elevations z (a triangle's plane through them), summed; the vertices'
+// positions and elevations as the solver holds them, or as a restart file keeps them.
+inline double vertex_ground(std::vector<double> x, std::vector<double> y, std::vector<double> z) {
+  sol::MeshView v = sol::mesh_view();
+  v.X = sol::OneBased<double>(std::span<double>(x));
+  v.Y = sol::OneBased<double>(std::span<double>(y));
+  double g = 0.0;
+  for (int c = 1; c <= v.NCELL; ++c) {
+    double bed = 0.0;
+    for (const int k : v.cell_vertices(c)) bed += z[static_cast<std::size_t>(k - 1)];
+    g += std::abs(sol::cell_centroid(v, c).area) * bed / v.vertex_count(c);
+  }
+  return g;
+}
+inline double vertex_ground() {
+  const sol::MeshView m = sol::mesh_view();
+  const auto all = [&m](sol::OneBased<double> a) {
+    const std::span<double> s = a.all().first(static_cast<std::size_t>(m.NVERT));
+    return std::vector<double>(s.begin(), s.end());
+  };
+  return vertex_ground(all(m.X), all(m.Y), all(m.ELEV));
+}
+// The same at the start of the run of rectangle `r`.
+inline double vertex_ground_at_start(const exact::Rectangle& r) {
+  const exact::Grid g = exact::grid(r);
+  std::vector<double> z(g.x.size());
+  for (std::size_t v = 0; v < z.size(); ++v) z[v] = r.bed(g.x[v], g.y[v]);
+  return vertex_ground(g.x, g.y, z);
+}
+
 // The cells' ground at the start of the run of rectangle `r` [m3]: the solver's cells (and
 // vertex numbers) on the rectangle's vertices, each cell's bed found at its centre.
 inline double mesh_ground_at_start(const exact::Rectangle& r) {
