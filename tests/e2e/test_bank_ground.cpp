@@ -111,7 +111,10 @@ struct BankGroundCaseTest : RoundTripTest {
     if (zones) {
       exact::Rectangle z = r;
       z.material = [](double x, double y) { return y < 4 ? (x < 8 ? 1 : 2) : 0; };
-      exact::write_quads_2dm(dir / "zones.2dm", z);
+      if (triangles)
+        exact::write_2dm(dir / "zones.2dm", z);
+      else
+        exact::write_quads_2dm(dir / "zones.2dm", z);
     }
     testsupport::write_file(dir / "Bank_Data.in", ground_bank_data(erodibility));
     if (!run_preprocessor("bank", script, {"--all-options"})) {
@@ -155,18 +158,24 @@ TEST_F(BankGroundCaseTest, FixedMeshJumpSuppliesTheGroundItTakes) {
   }
 }
 
-// Option 3, a bank step every 5 flow steps and a toe half as erodible: the lines move and the
-// mesh relaxes; the ground the moves and the remap take is the supply, on the zones or at the
-// toes. The cells' beds and the vertices describe one ground (the bank cells follow their
+// Option 3, a bank step every 5 flow steps and a toe half as erodible, on quadrilaterals and on
+// triangles: the lines move and the mesh relaxes; the ground the moves and the remap take is
+// the supply, on the zones or at the toes. The cells' beds and the vertices describe one ground (the bank cells follow their
 // straightened faces), and it changes by the bed's gain less the banks' supply: the bed update
 // of the sub-step of a move lays each cell's change, booked on its area before the move, on its
 // moved area (booked and laid on the old area, toes retreating 6 cm a bank step across cells
 // of 1 m left 0.3 % of the supply out; the faces' cells keeping their beds, 5 to 15 %).
 TEST_F(BankGroundCaseTest, MovingMeshSuppliesTheGroundItTakes) {
-  for (const bool zones : {true, false}) {
-    SCOPED_TRACE(zones ? "deposition zones" : "no deposition zones");
+  struct Row {
+    const char* what;
+    bool zones, triangles;
+  };
+  for (const Row& row : {Row{"deposition zones", true, false}, Row{"no deposition zones", false, false},
+                         Row{"triangles, deposition zones", true, true}}) {
+    SCOPED_TRACE(row.what);
+    const bool zones = row.zones;
     SetUp();
-    ASSERT_EQ(run_case(3, 0.2, zones, false, 0, 5e-4, 5), 0) << screen.str() << error.str();
+    ASSERT_EQ(run_case(3, 0.2, zones, row.triangles, 0, 5e-4, 5), 0) << screen.str() << error.str();
     const sol::MeshView m = sol::mesh_view();
     const exact::Grid g = exact::grid(ground_channel());
     double moved = 0.0;
