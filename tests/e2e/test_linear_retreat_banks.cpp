@@ -8,8 +8,8 @@
 // sediment budget closes to 1e-6 of its largest term with the ground the moves took booked as
 // the banks' supply, the last map's bed change (ERO_DEP) over the cells' areas is the bed the
 // budget says the bed gained, to 1e-6, and the ground, the cells' moved areas times their beds
-// and the same from the moved vertices and their elevations, changes by the bed's gain less
-// the banks' supply.
+// and the same from the moved vertices and their elevations (in memory and in the restart
+// file), changes by the bed's gain less the banks' supply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +149,9 @@ TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
     const double start = vertex_ground_at_start(retreat_channel(jitter));
     EXPECT_NEAR(mesh_ground(), vertex_ground(), 1e-12 * std::abs(start)) << "the cells and the vertices, one ground";
     EXPECT_NEAR(vertex_ground() - start, gained - supplied, 1e-6 * supplied) << "supplied " << supplied;
+    // and so does the ground of the moved vertices and their elevations that the last restart
+    // file keeps
+    EXPECT_NEAR(vertex_ground(dir / "bank_RST1.dat") - start, gained - supplied, 1e-6 * supplied) << "restart file";
     TearDown();
   }
 }
