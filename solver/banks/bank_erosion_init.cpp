@@ -115,6 +115,7 @@ void bank_erosion_init(const MeshView& m, const BoundaryTable& bt) {
   bank.exchange_held.assign(static_cast<std::size_t>(m.NCELL) * static_cast<std::size_t>(std::max(sed.sed_nfract, 1)), 0.0);
   bank.delivery = bank.exchange_held;
   bank.cell_records.assign(static_cast<std::size_t>(m.NCELL), 0);
+  bank.bank_cell_rest.assign(static_cast<std::size_t>(m.NCELL), 0.0);
   bank.cell_marker.assign(static_cast<std::size_t>(m.NCELL), 0);
   if (bank.VERT_BANK.size() != static_cast<std::size_t>(m.NVERT)) bank.VERT_BANK.assign(static_cast<std::size_t>(m.NVERT), 0);
   bank_vertex_lists(m, bank_lists);

@@ -48,7 +48,8 @@ double twice_area(const std::array<double, 4>& x, const std::array<double, 4>& y
 
 bool ground_is_booked() { return bank_profiles.CHANNEL_METHOD != channel_flow_only; }
 
-void bank_ground_size(int ncell, int nzone, int nk, int nrecord) {
+void bank_ground_size(int ncell, int nzone, int nk, int nrecord, int nvert) {
+  bank_ground.elev.assign(static_cast<std::size_t>(std::max(nvert, 0)), 0.0);
   bank_ground.owner.assign(static_cast<std::size_t>(ncell), 0);
   bank_ground.record_solids.assign(static_cast<std::size_t>(std::max(nrecord, 0)) * static_cast<std::size_t>(nk), 0.0);
   bank_ground.stamp.assign(static_cast<std::size_t>(ncell), 0);

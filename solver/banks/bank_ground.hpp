@@ -26,6 +26,7 @@ struct BankGround {
   std::vector<int> owner;          // (NCELL) the moving mesh's bank record a cell belongs to, 0 none
   std::vector<double> record_solids;  // (bank records, sed_nfract) [m3] what each record's move took
   std::vector<double> zone_solids; // (n_bank_deposition, sed_nfract) [m3] waiting for its zone, class fastest
+  std::vector<double> elev;        // (NVERT, moving mesh of the failure-based banks) the vertices' elevations before a move
 };
 inline BankGround bank_ground;
 
@@ -34,8 +35,8 @@ inline BankGround bank_ground;
 bool ground_is_booked();
 
 // Sizes the work of a run of ncell cells, nzone deposition zones, nk classes and nrecord bank
-// records (nodes or toe records of a moving mesh).
-void bank_ground_size(int ncell, int nzone, int nk, int nrecord = 0);
+// records (nodes or toe records of a moving mesh), and nvert vertices' elevations.
+void bank_ground_size(int ncell, int nzone, int nk, int nrecord = 0, int nvert = 0);
 
 // The measure of every cell (ground_measure) shared among nrecord bank records as the solids
 // [m3 per class] each took, in record_solids (of record r, from 1): a cell of owner r is r's,

@@ -127,13 +127,14 @@ int bank_mesh_remap(const MeshView& m, const RemapFields& f) {
   }
   for (int v = 1; v <= m.NVERT; ++v)
     f.SCR2(v) = f.VERT_BANK[entry_of(v)] == 0 ? old_bed_at(m, f, v, m.X(v), m.Y(v)) : no_value;
-  for (int v = 1; v <= m.NVERT; ++v)
-    if (f.SCR2(v) > no_value_below) m.ELEV(v) = f.SCR2(v);
-  for (int c = 1; c <= m.NCELL; ++c) {
-    if (f.CELL_BANK[entry_of(c)] == 1) continue;
-    double z = 0.0;
-    for (const int v : m.cell_vertices(c)) z += m.ELEV(v);
-    m.CELL_ELEV(c) = z / m.vertex_count(c);
+  // every cell's bed follows the mean change of its vertices, as in the bed update, so that
+  // the cells' beds and the vertices' elevations keep describing the same ground
+  for (int v = 1; v <= m.NVERT; ++v) {
+    if (!(f.SCR2(v) > no_value_below)) continue;
+    const double rise = f.SCR2(v) - m.ELEV(v);
+    m.ELEV(v) = f.SCR2(v);
+    if (rise == 0.0) continue;
+    for (const int c : f.lists->cells(v)) m.CELL_ELEV(c) += rise / m.vertex_count(c);
   }
   return sweeps;
 }

@@ -9,8 +9,10 @@
 // keeps its place, so that the mesh's edge and area stay. Every
 // other vertex keeps its displacement. The free interior vertices (code 0) then take the bed
 // elevation found at their new position in their old cells (the mesh at XO, YO; a vertex of
-// one cell with the margin 0.001), or keep theirs when none holds it; the cells that are not
-// bank cells take the mean of their vertices. One routine for both moving-mesh bank models.
+// one cell with the margin 0.001), or keep theirs when none holds it; every cell's bed moves by
+// the mean change of its vertices, bank cells too, so that the cells' beds and the vertices'
+// elevations describe the same ground (what that takes or gives is the banks' supply, measured
+// by the bank models). One routine for both moving-mesh bank models.
 #pragma once
 #include <span>
 #include <vector>

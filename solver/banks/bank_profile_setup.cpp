@@ -368,7 +368,8 @@ void bstem_init(const MeshView& m, const BoundaryTable& bt) {
     bank.deposition_supply.assign(nz * static_cast<std::size_t>(sed.sed_nfract), 0.0);
     bank.zone_area.assign(nz, 0.0);
   }
-  bank_ground_size(m.NCELL, sed.n_bank_deposition, sed.sed_nfract, static_cast<int>(bank.bank_node.size()));
+  bank_ground_size(m.NCELL, sed.n_bank_deposition, sed.sed_nfract, static_cast<int>(bank.bank_node.size()),
+                   run.MOD_BANK_ERO == 3 ? m.NVERT : 0);
   if (run.USER[11] == 1) bank_data_generator(m);
   // a fixed mesh moves the top onto the vertex beyond it, which a boundary top does not have
   if (run.MOD_BANK_ERO == 4) refuse_fixed_mesh_tops(m);

@@ -83,7 +83,19 @@ void bstem_move_mesh(const MeshView& m, OneBased<const int> wet, OneBased<double
   std::copy(m.X.all().begin(), m.X.all().end(), XO.all().begin());
   std::copy(m.Y.all().begin(), m.Y.all().end(), YO.all().begin());
   const double datum = ground_snapshot_all(m);
+  std::vector<double>& before = bank_ground.elev;
+  const bool follows = before.size() == static_cast<std::size_t>(m.NVERT);
+  if (follows) std::copy_n(m.ELEV.all().begin(), m.NVERT, before.begin());
   bstem_retreat_vectors(m.X, m.Y, m.ELEV, XO, YO);
+  // the cells' beds follow the mean change of their vertices, bank cells too, so that they and
+  // the vertices describe the same ground, and what the straightened faces and the tops moved
+  // towards the floodplain took from it is measured below with the rest
+  if (follows)
+    for (int c = 1; c <= m.NCELL; ++c) {
+      double rise = 0.0;
+      for (const int v : m.cell_vertices(c)) rise += m.ELEV(v) - before[entry_of(v)];
+      m.CELL_ELEV(c) += rise / m.vertex_count(c);
+    }
   bank_mesh_remap(m);
   if (!ground_is_booked()) return;
 

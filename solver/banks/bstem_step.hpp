@@ -71,7 +71,8 @@ void bstem_retreat_vectors(OneBased<double> X, OneBased<double> Y, OneBased<doub
                            OneBased<const double> X_old, OneBased<const double> Y_old);
 
 // Mode 3, at a bank step: the lines move (bstem_retreat_vectors, from the positions it copies
-// into XO, YO first) and the mesh relaxes and remaps its bed (bank_mesh_remap). What the moves
+// into XO, YO first) and the mesh relaxes and remaps its bed (bank_mesh_remap); every cell's bed
+// follows the mean change of its vertices, bank cells too (sized by bank_ground_size). What the moves
 // and the remap take from the cells' ground (each cell's area times its bed, before less
 // after; the ground the mesh's edge takes in or gives up as it moves left out) is the banks'
 // supply, laid as deposition in the sub-step's bed exchange on each node's deposition zone or,

@@ -281,6 +281,9 @@ void bank_cell_exchange_update(const MeshView& m, OneBased<const double> SCR1) {
     double drop = 0.0;
     for (const int v : m.cell_vertices(c)) drop += SCR1(v);
     drop /= m.vertex_count(c);
+    // the exchange is booked on VOL, the area before the sub-step's moves: the drop is over the
+    // area the cell has now
+    if (m.VOL(c) > 0.0) drop *= cell_centroid(m, c).area / m.VOL(c);
     double d = 0.0;
     for (int k = 1; k <= nk; ++k) d += P(c, 1, k) / (drop <= 0.0 ? sed.solid_fraction[entry_of(k)] : packing(c, 1, k));
     for (int k = 1; k <= nk; ++k) E(c, k) = d > 0.0 ? drop * P(c, 1, k) / d : 0.0;

@@ -122,6 +122,9 @@ struct BankData {
   std::vector<double> exchange_held, delivery;
   std::vector<int> cell_records, cell_marker;
   int cell_stamp = 0;  // the marker of the last visit
+  // (NCELL) [m3] the bed change of each bank cell that its line vertices' drops do not show,
+  // work of the bed update
+  std::vector<double> bank_cell_rest;
 
   // ---- bank segments of modes 1, 3-6, n_bank_segment ----
   std::vector<int> bank_seg_nodes;          // bank nodes of each segment; their sum is N

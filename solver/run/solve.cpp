@@ -812,6 +812,17 @@ void prepare_geometry() {
   const MeshView m = mesh_view();
   const BoundaryTable bt = boundary_table();
   cell_face_geometry(m, bt);
+  // The moving meshes' bank models move each cell's bed by the mean change of its vertices
+  // and measure the ground their moves take on the cells' beds: a cold start gives every
+  // cell the mean of its vertices, so that the cells' beds and the vertices describe the same
+  // ground from the start (a quadrilateral's bed found at its centre differs from it where
+  // the cell is warped). A hot start keeps the beds of its file.
+  if (run.MOD_EROSION == 2 && (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3) && run.IREST == 0)
+    for (int c = 1; c <= m.NCELL; ++c) {
+      double z = 0.0;
+      for (const int v : m.cell_vertices(c)) z += m.ELEV(v);
+      m.CELL_ELEV(c) = z / m.vertex_count(c);
+    }
   if (run.N_PRESS > 0) pressure_cells_below_bed();
   vertex_weights(m);
   if (run.MOD_SOLVER == 3) bed_slopes(m, bt);

@@ -152,12 +152,18 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
     return 1.0 / std::sqrt(dx * dx + dy * dy);
   };
 
+  // A bank model that moved the mesh in this sediment step left VOL at the areas before the
+  // move (the geometry is made anew after the step): the exchange, booked on VOL, is laid on the
+  // area a cell has now, so that the ground its vertices and bed describe gains just the volume
+  // booked.
+  const bool moved = (run.MOD_BANK_ERO == 2 || run.MOD_BANK_ERO == 3) && run.mesh_moved == 1;
+  auto area_now = [&](int i) { return moved ? cell_centroid(m, i).area : m.VOL(i); };
   // Every cell's bed takes the mean of its vertices, so vertex v carries the area
-  // sum over its cells of VOL / vertex count; a vertex that a fixed cell pins carries none.
+  // sum over its cells of its area / vertex count; a vertex that a fixed cell pins carries none.
   for (int v = 1; v <= m.NVERT; ++v) carried(v) = weights(v) = 0.0;
   for (int i = 1; i <= m.NCELL; ++i) {
     const std::span<const int> vertices = m.cell_vertices(i);
-    const double share = m.VOL(i) / static_cast<double>(vertices.size());
+    const double share = area_now(i) / static_cast<double>(vertices.size());
     for (const int v : vertices) carried(v) += share;
     if (bank_skips && is_bank(i)) continue;
     for (const int v : vertices)
@@ -185,16 +191,30 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
     return e;
   };
   // A bank cell of the moving mesh shows its change through the drops of its line vertices:
-  // its exchange is the mean of them (and, dried, the load it laid), which it takes itself,
-  // not again through its vertices; what its vertices do not show it takes at once.
+  // its exchange is the mean of them (and, dried, the load it laid), not spread again; what
+  // its vertices' drops do not show (the volume rest) its vertices take in equal shares,
+  // scaled so that the cells around them gain or lose just that volume, so that every cell's
+  // bed stays the mean of its vertices. The rests are all taken before any vertex changes.
   auto own_change = [&](int i) { return bank_moves && !bank.CELL_BANK.empty() && bank.CELL_BANK[entry_of(i)] == 1; };
-  if (bank_moves)
+  const bool rests = bank_moves && bank.bank_cell_rest.size() == static_cast<std::size_t>(m.NCELL);
+  if (rests) {
     for (int i = 1; i <= m.NCELL; ++i) {
+      double& rest = bank.bank_cell_rest[entry_of(i)];
+      rest = 0.0;
       if (!own_change(i) || sed.nlay[entry_of(i)] == -1) continue;
       double shown = 0.0;
       for (const int v : m.cell_vertices(i)) shown += f.SCR1(v);
-      m.CELL_ELEV(i) -= cell_change(i, {}) - shown / static_cast<double>(m.vertex_count(i));
+      rest = cell_change(i, {}) * m.VOL(i) - shown / static_cast<double>(m.vertex_count(i)) * area_now(i);
     }
+    for (int i = 1; i <= m.NCELL; ++i) {
+      const double rest = bank.bank_cell_rest[entry_of(i)];
+      if (rest == 0.0) continue;
+      double reach = 0.0;
+      for (const int v : m.cell_vertices(i)) reach += carried(v);
+      if (!(reach > 0.0)) continue;  // every vertex pinned: nowhere to show it
+      for (const int v : m.cell_vertices(i)) f.SCR1(v) += rest / reach;
+    }
+  }
 
   // Cell i's bed goes down by c. The water surface stays: the bed's change goes into the
   // depth, water it pushes out or lets in; a bed that rises above the water of a film leaves

@@ -80,10 +80,13 @@ struct BedChangeApplied {
 // while its free ones stand above it, lowers its own level by e (its depth and water as
 // above) and moves no vertex; one whose every vertex is pinned shows its change nowhere in
 // the mesh (the maps add it). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added
-// to, and a bank cell (CELL_BANK) shows its e itself: its vertices' bank drops show the most
-// of it, the rest (the load a dried bank cell laid) it takes at once, and it passes none of
-// it to its vertices; with bank_cell_flag, bank cells of MOD_BANK_ERO 2, 3 or 4 contribute
-// nothing themselves and add c to ero_dep (MOD_BANK_ERO 2). SCR2 and SCR3 are work arrays.
+// to, and a bank cell (CELL_BANK) shows its e through its vertices' bank drops, the rest of
+// it (the load a dried bank cell laid) through its vertices in equal shares, scaled as above;
+// with bank_cell_flag, bank cells of MOD_BANK_ERO 2, 3 or 4 contribute nothing themselves and
+// add c to ero_dep (MOD_BANK_ERO 2). When a moving-mesh bank model (MOD_BANK_ERO 2 or 3)
+// moved the mesh in the sediment step (mesh_moved), VOL still holds the areas before the
+// move: a cell's exchange, booked as e VOL, is laid on the area it has now, so that the ground
+// gains just that volume. SCR2 and SCR3 are work arrays.
 BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);
 
 }  // namespace sol

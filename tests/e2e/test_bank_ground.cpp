@@ -6,7 +6,8 @@
 // flow scours fast (erodibility 5e-4 m/(Pa s) above 0.5 Pa). On the fixed mesh (option 4) the
 // middle nodes' toes jump a vertex; on the moving mesh (option 3) the lines move and the mesh
 // relaxes. Either way the ground the bank steps take from the cells (their areas times their
-// beds) is what the run summary books as supplied by the banks: the cells' ground changes by
+// beds; on the moving mesh also the vertices' positions and elevations, each cell's area times
+// their mean) is what the run summary books as supplied by the banks: the ground changes by
 // the bed's gain less the banks' supply, with deposition zones (the bed west and east of
 // x = 8 m) and without them, where the cells at the toes take it. The set-up refuses, before
 // the first step, what a run would stop at hours in: a fixed mesh of triangles, lines that are
@@ -110,7 +111,10 @@ struct BankGroundCaseTest : RoundTripTest {
     if (zones) {
       exact::Rectangle z = r;
       z.material = [](double x, double y) { return y < 4 ? (x < 8 ? 1 : 2) : 0; };
-      exact::write_quads_2dm(dir / "zones.2dm", z);
+      if (triangles)
+        exact::write_2dm(dir / "zones.2dm", z);
+      else
+        exact::write_quads_2dm(dir / "zones.2dm", z);
     }
     testsupport::write_file(dir / "Bank_Data.in", ground_bank_data(erodibility));
     if (!run_preprocessor("bank", script, {"--all-options"})) {
@@ -154,17 +158,24 @@ TEST_F(BankGroundCaseTest, FixedMeshJumpSuppliesTheGroundItTakes) {
   }
 }
 
-// Option 3, a bank step every 5 flow steps and a toe half as erodible: the lines move and the
-// mesh relaxes; the ground the moves and the remap take is the supply, on the zones or at the
-// toes, and the cells' ground changes by the bed's gain less the banks' supply. The bed update
-// of the sub-step of a move books each cell's change on its area before the move (the
-// geometry is made anew after the sediment step) while the cell shows it on its moved area:
-// toes retreating 6 cm a bank step across cells of 1 m leave 0.3 % of the supply so.
+// Option 3, a bank step every 5 flow steps and a toe half as erodible, on quadrilaterals and on
+// triangles: the lines move and the mesh relaxes; the ground the moves and the remap take is
+// the supply, on the zones or at the toes. The cells' beds and the vertices describe one ground (the bank cells follow their
+// straightened faces), and it changes by the bed's gain less the banks' supply: the bed update
+// of the sub-step of a move lays each cell's change, booked on its area before the move, on its
+// moved area (booked and laid on the old area, toes retreating 6 cm a bank step across cells
+// of 1 m left 0.3 % of the supply out; the faces' cells keeping their beds, 5 to 15 %).
 TEST_F(BankGroundCaseTest, MovingMeshSuppliesTheGroundItTakes) {
-  for (const bool zones : {true, false}) {
-    SCOPED_TRACE(zones ? "deposition zones" : "no deposition zones");
+  struct Row {
+    const char* what;
+    bool zones, triangles;
+  };
+  for (const Row& row : {Row{"deposition zones", true, false}, Row{"no deposition zones", false, false},
+                         Row{"triangles, deposition zones", true, true}}) {
+    SCOPED_TRACE(row.what);
+    const bool zones = row.zones;
     SetUp();
-    ASSERT_EQ(run_case(3, 0.2, zones, false, 0, 5e-4, 5), 0) << screen.str() << error.str();
+    ASSERT_EQ(run_case(3, 0.2, zones, row.triangles, 0, 5e-4, 5), 0) << screen.str() << error.str();
     const sol::MeshView m = sol::mesh_view();
     const exact::Grid g = exact::grid(ground_channel());
     double moved = 0.0;
@@ -173,7 +184,9 @@ TEST_F(BankGroundCaseTest, MovingMeshSuppliesTheGroundItTakes) {
     const double packing = sol::sed.solid_fraction[0];
     const double supplied = sum(sol::sed_budget.bank), gained = sum(sol::sed_budget.bed_gain);
     EXPECT_GT(supplied, 1.0);
-    EXPECT_NEAR(mesh_ground() - ground0, (gained - supplied) / packing, 1e-2 * supplied / packing)
+    const double start = vertex_ground_at_start(ground_channel());
+    EXPECT_NEAR(mesh_ground(), vertex_ground(), 1e-12 * std::abs(start)) << "the cells and the vertices, one ground";
+    EXPECT_NEAR(vertex_ground() - start, (gained - supplied) / packing, 1e-6 * supplied / packing)
         << "supplied " << supplied << " gained " << gained;
     TearDown();
   }

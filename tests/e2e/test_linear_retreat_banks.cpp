@@ -3,11 +3,13 @@
 // bank face rising 1.5 m to its top on the wall; 2 m3/s of clear water in at the west end
 // across the bed, a level of 0.5 m at the east end. The toe line (y = 4 m) and the top line
 // (the wall) of its inner columns are the BANK pair, law 2 (erodibility 1e-5 m/s above 0.5 Pa);
-// the mesh relaxes every 0.05 h. Over 0.1 h of 5 s steps, on regular and on uneven cells, the
-// toes retreat, the summary's sediment budget closes to 1e-6 of its largest term with the
-// ground the moves took booked as the banks' supply, the last map's bed change (ERO_DEP) over
-// the cells' areas is the bed the budget says the bed gained, to 1e-6, and the cells' ground
-// (their moved areas times their beds) changes by the bed's gain less the banks' supply.
+// the mesh relaxes every 0.05 h. Over 0.1 h of 5 s steps, on regular and on uneven
+// quadrilaterals and on uneven triangles (at 2 s steps too), the toes retreat, the summary's
+// sediment budget closes to 1e-6 of its largest term with the ground the moves took booked as
+// the banks' supply, the last map's bed change (ERO_DEP) over the cells' areas is the bed the
+// budget says the bed gained, to 1e-6, and the ground, the cells' moved areas times their beds
+// and the same from the moved vertices and their elevations (in memory and in the restart
+// file), changes by the bed's gain less the banks' supply.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,12 +58,12 @@ exact::Rectangle retreat_channel(double jitter) {
 struct LinearRetreatCaseTest : RoundTripTest {
   std::string summary;
 
-  void run_case(double jitter) {
+  void run_case(double jitter, bool triangles = false, double dt = 5.0) {
     exact::Case c;
     c.name = "bank";
     c.mesh = "bank.2dm";
     c.hours = retreat_hours;
-    c.dt = 5.0;
+    c.dt = dt;
     c.zone_levels = {0.5};
     c.manning = 0.03;
     c.interval = retreat_hours;
@@ -74,7 +76,10 @@ struct LinearRetreatCaseTest : RoundTripTest {
     replace_record(script, "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n",
                    "// Any-Special-Treatments? (0 or empty = NO; 1=YES)\n\n2 1\n");
     replace_record(script, "// Wall-Roughess", "3 4\n1 2\n5e-5 0.5 1\n0.05\n\n// Wall-Roughess");
-    exact::write_quads_2dm(dir / "bank.2dm", retreat_channel(jitter));
+    if (triangles)
+      exact::write_2dm(dir / "bank.2dm", retreat_channel(jitter));
+    else
+      exact::write_quads_2dm(dir / "bank.2dm", retreat_channel(jitter));
     ASSERT_TRUE(run_preprocessor("bank", script, {"--all-options"})) << screen.str() << error.str();
     ASSERT_EQ(run_solver("bank", *this), 0) << screen.str() << error.str();
     summary = testsupport::read_file(dir / "bank_OUT.dat");
@@ -89,10 +94,18 @@ struct LinearRetreatCaseTest : RoundTripTest {
 };
 
 TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
-  for (const double jitter : {0.0, 0.3}) {
-    SCOPED_TRACE(jitter > 0.0 ? "uneven cells" : "regular cells");
+  struct Mesh {
+    const char* what;
+    double jitter;
+    bool triangles;
+    double dt;
+  };
+  for (const Mesh& mesh : {Mesh{"regular quadrilaterals", 0.0, false, 5.0}, Mesh{"uneven quadrilaterals", 0.3, false, 5.0},
+                           Mesh{"uneven triangles", 0.3, true, 5.0}, Mesh{"uneven triangles, 2 s steps", 0.3, true, 2.0}}) {
+    SCOPED_TRACE(mesh.what);
+    const double jitter = mesh.jitter;
     SetUp();
-    ASSERT_NO_FATAL_FAILURE(run_case(jitter));
+    ASSERT_NO_FATAL_FAILURE(run_case(jitter, mesh.triangles, mesh.dt));
     // the toes retreated and took their bank into the budget
     const sol::MeshView m = sol::mesh_view();
     const exact::Grid g = exact::grid(retreat_channel(jitter));
@@ -128,11 +141,17 @@ TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
     const double gained = (B.bed_gain[0] + B.bed_gain[1]) / packing;
     EXPECT_GT(std::abs(gained), 0.1);
     EXPECT_NEAR(maps_bed, gained, 1e-6 * std::abs(gained));
-    // the cells' ground (their moved areas times their beds) changes by the bed's gain less
-    // what the moves and the remeshes took from it, which the banks supplied; the bed update
-    // of a sub-step that moved books each cell's change on its area before the move
+    // the ground (the cells' moved areas times their beds, which are the means of their
+    // vertices' elevations from the start) changes by the bed's gain less what the moves and
+    // the remeshes took from it, which the banks supplied: the bed update of a sub-step that
+    // moved lays each cell's exchange on the area it has after the move
     const double supplied = (B.bank[0] + B.bank[1]) / packing;
-    EXPECT_NEAR(mesh_ground() - mesh_ground_at_start(retreat_channel(jitter)), gained - supplied, 1e-3 * supplied) << "supplied " << supplied;
+    const double start = vertex_ground_at_start(retreat_channel(jitter));
+    EXPECT_NEAR(mesh_ground(), vertex_ground(), 1e-12 * std::abs(start)) << "the cells and the vertices, one ground";
+    EXPECT_NEAR(vertex_ground() - start, gained - supplied, 1e-6 * supplied) << "supplied " << supplied;
+    // and so does the ground of the moved vertices and their elevations that the last restart
+    // file keeps
+    EXPECT_NEAR(vertex_ground(dir / "bank_RST1.dat") - start, gained - supplied, 1e-6 * supplied) << "restart file";
     TearDown();
   }
 }

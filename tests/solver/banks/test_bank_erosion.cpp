@@ -297,8 +297,12 @@ TEST_F(BankErosionTest, NodeMovesAlongTheLine) {
 
   // the exchange of the bank cells: the mean drop of their vertices
   sol::bank_cell_exchange_update(g.m, std::span<const double>(SCR1));
+  // over the area the cell has after the move, on VOL, the area before it, which books it
   const double drop = (0.1 + (1.1 - 1.05) + 0.0 + 0.0) / 4;
-  EXPECT_NEAR(sol::sed.bed_exchange[g.cell(1, 1) - 1], drop * 0.6, 1e-12);
+  const int c = g.cell(1, 1);
+  const double area = sol::cell_centroid(g.m, c).area;
+  EXPECT_NE(area, g.m.VOL(c)) << "the move changed the cell's area";
+  EXPECT_NEAR(sol::sed.bed_exchange[c - 1] * g.m.VOL(c), drop * area * 0.6, 1e-12);
 }
 
 TEST_F(BankErosionTest, AllToesDryMoveNothing) {
@@ -474,6 +478,7 @@ TEST(BankErosionRemap, CodesAndElevations) {
   r.codes[r.g.vertex(1, 2) - 1] = 3;  // inlet: moves, keeps its elevation
   r.cell_bank[r.g.m.NCELL - 1] = 1;
   r.g.CELL_ELEV[r.g.m.NCELL - 1] = 42.0;
+  const std::vector<double> elev0 = r.g.ELEV, cell0 = r.g.CELL_ELEV;
   r.run();
   const int fixed = r.g.vertex(1, 0) - 1, inflow = r.g.vertex(1, 2) - 1, free = r.g.vertex(1, 1) - 1;
   EXPECT_EQ(r.g.X[fixed], 1.0);
@@ -482,11 +487,16 @@ TEST(BankErosionRemap, CodesAndElevations) {
   EXPECT_LT(r.g.X[free], 1.0);
   EXPECT_NEAR(r.g.ELEV[free], r.g.X[free], 0.05) << "found in the old sloping bed";
   EXPECT_NE(r.g.ELEV[free], 1.0);
-  EXPECT_EQ(r.g.CELL_ELEV[r.g.m.NCELL - 1], 42.0) << "a bank cell keeps its elevation";
-  const int c = r.g.cell(0, 0);
-  double mean = 0;
-  for (int v : r.g.m.cell_vertices(c)) mean += r.g.ELEV[v - 1];
-  EXPECT_DOUBLE_EQ(r.g.CELL_ELEV[c - 1], mean / 4);
+  // every cell's bed follows the mean change of its vertices, a bank cell's too, so that the
+  // cells' beds and the vertices describe the same ground
+  double moved = 0.0;
+  for (int c = 1; c <= r.g.m.NCELL; ++c) {
+    double rise = 0.0;
+    for (int v : r.g.m.cell_vertices(c)) rise += r.g.ELEV[v - 1] - elev0[v - 1];
+    moved = std::max(moved, std::abs(rise));
+    EXPECT_NEAR(r.g.CELL_ELEV[c - 1] - cell0[c - 1], rise / 4, 1e-14) << "cell " << c;
+  }
+  EXPECT_GT(moved, 0.1) << "the remap moved the bed";
 }
 
 // An inlet's vertices slide along their straight boundary and a corner keeps its place, so
