@@ -1479,8 +1479,13 @@ const CrestTexts link_crest_texts{"ZCrest file LINK does not exist!", "unable to
 
 bool word_is(const WordBuf& wb, int k, const char* key, int nmin) { return wb.nwords >= k && key_match(word(wb, k), key, nmin); }
 
+// On a mobile bed a link passes the sediment of the water it moves within the step: the
+// water of a lagged release, which comes back later, would come back clear.
+constexpr double least_lag = 1e-10;  // [s]; a longer lag holds the water back
+constexpr const char* lagged_sediment =
+    "A LINK on a mobile bed gives its water back without a lag (TIME_Lag 0): its sediment cannot wait";
+
 int ask_link_count(WordBuf& wb) {
-  if (pd.MOD_EROSION > 1) fatal_stop("Not ready with LINK and Sediment in sec_str #3", pd.MOD_EROSION);
   const std::vector<std::string> prompt = {
       "", " ==> NUMBER-OF-LINKed-INTERNAL-BOUNDARY-PAIRs", "     Enter: N_LINKS",
       "     N_LINKS = total number of pairs of Internal LINKs specified in BC-TYPE"};
@@ -1810,6 +1815,10 @@ bool link_release_partial(const WordBuf& wb, LinkRecord& l) {
       l.Multiplier = *m;
     }
   }
+  if (pd.MOD_EROSION > 1 && l.Time_lag > least_lag) {
+    input_error(lagged_sediment);
+    return false;
+  }
   l.VX = d->VX;
   l.VY = d->VY;
   return true;
@@ -1849,6 +1858,7 @@ void link_release_full(WordBuf& wb, LinkRecord& l, int i) {
       break;
     }
     echo_answer("// Downstream Link Time Lag Info (Time or Computed)");
+    if (pd.MOD_EROSION > 1 && l.Time_lag > least_lag) fatal_stop(lagged_sediment, i);
     return;
   }
   for (;;) {
@@ -1868,6 +1878,7 @@ void link_release_full(WordBuf& wb, LinkRecord& l, int i) {
     break;
   }
   echo_line();
+  if (pd.MOD_EROSION > 1 && l.Time_lag > least_lag) fatal_stop(lagged_sediment, i);
 }
 
 // What the pair card left stays; the rest of the link starts anew.

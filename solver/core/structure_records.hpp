@@ -115,10 +115,11 @@ struct LinkData {
   std::vector<int> face_slot;  // the slot of IFACE among ICELL's faces (LCLFC2), which indexes LOUT
   std::vector<double> share;   // water the face's cell gained from the record in the last correction [m3/s]
   // A weir or crossing withdrawal: its law within the outer iteration (up: its own string's
-  // cells, dn: those of the string that gives its downstream level), taken once `coupled`,
-  // and the record that gives its water back within the step (0: none, or one after a lag).
+  // cells, dn: those of the string that gives its downstream level), taken once `coupled`.
   StructureCoupling law;
   bool coupled = false;
+  // A withdrawal: the record that gives its water back within the step (0: none, or one
+  // after a lag); the sediment and heat of that water go with it.
   int release = 0;
 };
 

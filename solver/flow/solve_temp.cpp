@@ -8,8 +8,10 @@
 // no heat; INLET-SC, INLET-V, EXIT-H and EXIT-AD take, where water enters, the temperature
 // of the face's discharge record (unless that record is an exit), on the receiving faces of
 // a structure the temperature of the water its withdrawal faces took out, and otherwise the
-// cell's own (no heat carried in or out beyond the outflow itself).
+// cell's own (no heat carried in or out beyond the outflow itself). The cells an internal
+// link's release feeds take the water its withdrawal drew at that water's temperature.
 #include <algorithm>
+#include <vector>
 
 #include "common/console.hpp"
 #include "solver/core/boundary_table.hpp"
@@ -70,6 +72,35 @@ void structure_inflow_temperature(const MeshView& m, const BoundaryTable& bt, On
   }
 }
 
+// The water an internal link's release gives back within the step enters its cells at the
+// temperature of the water its withdrawal drew, weighted by what each withdrawal cell gave:
+// SU += s (T_w - TT) for every release cell's share s of the last correction, implicit in
+// the cell's own temperature (SP -= s): a release can bring a cell many times its water in a
+// step. The water a withdrawal draws leaves at its cell's temperature, which the equation
+// needs no term for.
+void link_inflow_temperature(OneBased<double> SU, OneBased<double> SP, OneBased<const double> TT) {
+  const std::vector<LinkData>& links = structures.link_data;
+  const int records = std::min(run.N_INTERNAL, static_cast<int>(links.size()));
+  for (int k = 1; k <= records; ++k) {
+    const LinkData& l = links[static_cast<std::size_t>(k - 1)];
+    if (l.IB_ID >= 1 || l.release < 1) continue;
+    double q = 0.0, heat = 0.0;
+    for (std::size_t i = 0; i < l.share.size(); ++i)
+      if (l.share[i] < 0.0) {
+        q -= l.share[i];
+        heat -= l.share[i] * TT(l.ICELL[i]);
+      }
+    if (!(q > 0.0)) continue;
+    const double T_w = heat / q;
+    const LinkData& r = links[static_cast<std::size_t>(l.release - 1)];
+    for (std::size_t i = 0; i < r.share.size(); ++i)
+      if (r.share[i] > 0.0) {
+        SU(r.ICELL[i]) += r.share[i] * (T_w - TT(r.ICELL[i]));
+        SP(r.ICELL[i]) -= r.share[i];
+      }
+  }
+}
+
 // The preprocessor marks the discharge exits of a temperature case by this temperature series.
 constexpr int exit_without_temperature = -9999;
 
@@ -97,6 +128,7 @@ void bc_t(const MeshView& m, const BoundaryTable& bt, const InletTable& inlets, 
     SU(c) += ACOEF(row.ILINK) * (bt.RBND(run.NVT, b) - TT(c));
   }
   structure_inflow_temperature(m, bt, ACOEF, SU, TT, CONV);
+  link_inflow_temperature(SU, SP, TT);
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
     if (!row.live()) continue;

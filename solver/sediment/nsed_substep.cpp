@@ -501,6 +501,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
     equilibrium_within_bed(m, wet, WD, dt);
     structure_sediment_equilibrium(m, bt, {Table2<const double>(sed.qs_face.data(), sed.nface, nk), wet},
                                    cell_class(std::as_const(sed.sed_load)), dt);
+    link_sediment_passed(m, wet, WD, cell_class(sed.sed_load), true, dt);
     budget_equilibrium(m, bt, wet, dt);
   } else {
     nsed_erosion_deposition(flow);
@@ -515,6 +516,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       solve_turbidity_classes(m, bt, WD, eq);
       structure_sediment_passed(m, bt, through, cell_class(std::as_const(sed.sed_conc)), {},
                                 cell_class(sed.sed_load), dt);
+      link_sediment_passed(m, wet, WD, cell_class(sed.sed_load), false, dt);
     } else {
       const StructureSedimentFaces through{Table2<const double>(sed.qs_face.data(), sed.nface, nk), wet};
       structure_sediment_inflow(m, bt, through, cell_class(std::as_const(sed.sed_load_old)), dt);
@@ -534,6 +536,7 @@ void nsed_substep(const MeshView& m, const BoundaryTable& bt, double T, int pass
       budget_transport(m, bt, wet, dt);
       structure_sediment_passed(m, bt, through, cell_class(std::as_const(sed.sed_load)),
                                 cell_class(std::as_const(sed.bound_exchange)), cell_class(sed.sed_load), dt);
+      link_sediment_passed(m, wet, WD, cell_class(sed.sed_load), false, dt);
     }
     double res = 0.0;
     for (const double r : sed.ressum1) res += r;

@@ -22,6 +22,7 @@ struct PassedState {
   std::vector<char> row_mark;  // (NBDF + 1): 1 on a structure's row
   std::vector<double> taken_in;
   std::vector<double> row_sent;  // (NBDF, sed_nfract) [m3] what each row sent in the last solve
+  std::vector<double> link_sent;  // (faces of the links' withdrawals, sed_nfract) [m3] what each sent
 };
 PassedState state;
 
@@ -168,6 +169,71 @@ void structure_sediment_passed(const MeshView& m, const BoundaryTable& bt, const
     }
     ++i;
   });
+}
+
+void link_sediment_passed(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD, Table2<double> load,
+                          bool exchange, double dt) {
+  const int records = std::min(run.N_INTERNAL, static_cast<int>(structures.link_data.size()));
+  const auto link = [](int k) -> const LinkData& { return structures.link_data[static_cast<std::size_t>(k - 1)]; };
+  const auto gives = [&](int k) { return link(k).IB_ID < 1 && link(k).release > 0; };
+  const std::size_t nk = static_cast<std::size_t>(sed.sed_nfract);
+  std::size_t faces = 0;
+  for (int k = 1; k <= records; ++k)
+    if (gives(k)) faces += link(k).share.size();
+  if (faces == 0) return;
+  // what every face of every withdrawal sends [m3], from the loads before any cell gives or
+  // takes: a cell may feed one link and receive from another
+  std::vector<double>& face_sent = state.link_sent;
+  face_sent.resize(faces * nk);
+  std::size_t f = 0;
+  for (int k = 1; k <= records; ++k) {
+    if (!gives(k)) continue;
+    const LinkData& l = link(k);
+    for (std::size_t i = 0; i < l.share.size(); ++i, ++f) {
+      const int c = l.ICELL[i];
+      // the share of the cell's water (and so of its load) the face drew in the sub-step
+      double drawn = 0.0;
+      if (l.share[i] < 0.0 && wet(c) >= 1 && WD(c) > run.WD_MIN)
+        drawn = std::min(-l.share[i] * dt / (WD(c) * m.VOL(c)), 1.0);
+      for (std::size_t j = 0; j < nk; ++j)
+        face_sent[f * nk + j] = drawn * std::max(load(c, static_cast<int>(j) + 1), 0.0) * m.VOL(c);
+    }
+  }
+  const Table2<double> E = cell_class(sed.bed_exchange);
+  f = 0;
+  for (int k = 1; k <= records; ++k) {
+    if (!gives(k)) continue;
+    const LinkData& l = link(k);
+    const LinkData& r = link(l.release);
+    const std::size_t first = f;
+    f += l.share.size();
+    double in = 0.0;  // the water the release gave its cells
+    for (const double s : r.share) in += std::max(s, 0.0);
+    if (!(in > 0.0)) continue;  // no cell takes the water: the load stays where it was
+    for (int j = 1; j <= static_cast<int>(nk); ++j) {
+      double sent = 0.0;
+      for (std::size_t i = 0; i < l.share.size(); ++i) {
+        const double out = face_sent[(first + i) * nk + static_cast<std::size_t>(j - 1)];
+        if (!(out > 0.0)) continue;
+        const int c = l.ICELL[i];
+        sent += out;
+        if (exchange)
+          E(c, j) += out / m.VOL(c);  // the bed gives what the water took away
+        else
+          load(c, j) -= out / m.VOL(c);
+      }
+      if (!(sent > 0.0)) continue;
+      for (std::size_t i = 0; i < r.share.size(); ++i) {
+        if (!(r.share[i] > 0.0)) continue;
+        const int c = r.ICELL[i];
+        const double got = sent * (r.share[i] / in) / m.VOL(c);
+        if (exchange)
+          E(c, j) -= got;  // the water brings it: the bed gives less
+        else
+          load(c, j) += got;
+      }
+    }
+  }
 }
 
 void structure_sediment_equilibrium(const MeshView& m, const BoundaryTable& bt, const StructureSedimentFaces& faces,

@@ -7,7 +7,9 @@
 // own loads, the receiving cells take the difference. A class for which no receiving face
 // carries anything in stays in the cells that sent it. A structure whose downstream string
 // lies on the outer edge of the mesh takes the sediment out of the domain with the water, on
-// its own line of the budget.
+// its own line of the budget. An internal link whose release gives back its withdrawal's
+// water within the step passes that water's sediment the same way, from the cells its
+// withdrawal draws on to the cells its release feeds.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/core/pool_view.hpp"
@@ -50,5 +52,15 @@ void structure_sediment_passed(const MeshView& m, const BoundaryTable& bt, const
 // and where no face receives a class the sending cells' beds keep what they would have sent.
 void structure_sediment_equilibrium(const MeshView& m, const BoundaryTable& bt, const StructureSedimentFaces& faces,
                                     Table2<const double> load, double dt);
+
+// What the internal links pass in a sub-step of dt [s]: every withdrawal whose release gives
+// its water back within the step takes from each of its wet cells the load `load` (NCELL,
+// sed_nfract) [m] that the water it drew there held (its share of the cell's depth WD, the
+// shares of the last correction), and its release's cells take the sum by their shares of the
+// water. A cell no deeper than WD_MIN holds no load to send. With `exchange` (the equilibrium
+// model, whose load the flow sets) the cells' beds give what is sent and take what is
+// received instead of their loads; the load itself is left alone.
+void link_sediment_passed(const MeshView& m, OneBased<const int> wet, OneBased<const double> WD, Table2<double> load,
+                          bool exchange, double dt);
 
 }  // namespace sol

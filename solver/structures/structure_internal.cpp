@@ -247,7 +247,6 @@ void size_coupling(int k) {
   c.weight_up.assign(c.cell_up.size(), 0.0);
   c.cell_dn.assign(l.bcdata.N_Dn > 0 ? room(l, l.bcdata.N_Dn) : released_by_next(k) ? room(record(k + 1), 0) : 0, 0);
   c.weight_dn.assign(c.cell_dn.size(), 0.0);
-  l.release = prompt_release(k);
 }
 
 bool first_unsteady_step() { return run.ITRANS == 1 && run.ITIME == 1; }
@@ -467,6 +466,7 @@ void structure_internal_init(const MeshView& m, OneBased<const int> cell_type) {
   // the outer iterations of the full solver's unsteady steps meet the weir and crossing laws
   for (int k = 1; k <= count; ++k) {
     LinkData& l = record(k);
+    l.release = l.IB_ID < 1 ? prompt_release(k) : 0;
     l.coupled = coupled_kind(l) && run.ITRANS == 1 && run.MOD_SOLVER == 3;
     if (l.coupled) size_coupling(k);
   }

@@ -9,7 +9,8 @@
 // The same channel without the structure balances alike. A weir whose downstream string is
 // the outer edge takes the sediment out of the domain on a line of its own. The temperature
 // channel (20 C flowing in over 10 C) carries the warm water past each structure as the
-// channel without one does.
+// channel without one does. The channel dammed, with an internal link of each kind drawing
+// above the dam and giving back below it, passes the sand and the warm water the link draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,28 @@ struct StructurePassageTest : RoundTripTest {
                                                       (equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
     ASSERT_EQ(run_solver("pass", *this), 0) << screen.str();
     summary = testsupport::read_file(dir / "pass_OUT.dat");
+  }
+
+  // The last record of the second monitor line (below the structure) of a temperature run.
+  struct LineRecord {
+    double hours = 0.0, q = 0.0, T = 0.0;  // [h], [m3/s], [C]
+  };
+
+  // Runs the flow script `script` made a temperature case (no sun, no bed, the water 10 C at
+  // the start) through both programs, a record a step; `below` takes the line's last record.
+  void run_temperature(std::string script, LineRecord& below) {
+    script += "// Start MONTH DAY YEAR of Temperature Module\n\n// Bed thickness\n\n// Initial temperature\n10\n";
+    ASSERT_TRUE(run_preprocessor("pass", script)) << screen.str();
+    testsupport::write_file(dir / "pass_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    ASSERT_EQ(run_solver("pass", *this), 0) << screen.str();
+    std::istringstream lines(testsupport::read_file(dir / "Output_MISC/pass_LN2.dat"));
+    std::string line, last;
+    std::getline(lines, line);
+    ASSERT_NE(line.find("Temperature(C)"), std::string::npos) << line;
+    while (std::getline(lines, line)) last = line;
+    std::istringstream values(last);
+    double wse = 0.0;
+    ASSERT_TRUE(values >> below.hours >> below.q >> wse >> below.T) << last;
   }
 
   // The value of the label's line in the budget's block of all classes.
@@ -245,23 +268,138 @@ TEST_F(StructurePassageTest, WarmWaterPassesEachStructure) {
     replace_record(script, "\nFLOW\n", "\nTEM\n");
     replace_record(script, "\n0 0 0.5 SI\n", "\n0 0 0.5 SI 10\n");
     if (*s->type) script = exact::with_structures(script, s->answers);
-    script += "// Start MONTH DAY YEAR of Temperature Module\n\n// Bed thickness\n\n// Initial temperature\n10\n";
-    ASSERT_TRUE(run_preprocessor("pass", script)) << screen.str();
-    testsupport::write_file(dir / "pass_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
-    ASSERT_EQ(run_solver("pass", *this), 0) << screen.str();
-    // the last temperature of the line below the structure
-    std::istringstream below(testsupport::read_file(dir / "Output_MISC/pass_LN2.dat"));
-    std::string line, last;
-    std::getline(below, line);
-    ASSERT_NE(line.find("Temperature(C)"), std::string::npos) << line;
-    while (std::getline(below, line)) last = line;
-    std::istringstream values(last);
-    double hours = 0.0, q = 0.0, wse = 0.0, T = 0.0;
-    ASSERT_TRUE(values >> hours >> q >> wse >> T) << last;
-    EXPECT_NEAR(hours, 0.1, 1e-9);
+    LineRecord below;
+    run_temperature(script, below);
+    if (HasFatalFailure()) return;
+    const double T = below.T;
+    EXPECT_NEAR(below.hours, 0.1, 1e-9);
     if (!*s->type) control = T;
     EXPECT_GT(T, 19.0);
     EXPECT_NEAR(T, control, 1.0);
+    TearDown();
+  }
+}
+
+// The link channel: the same channel dammed across x = 18 to 22 (its vertices at x = 20
+// raised 5 m, far above the water), an internal link drawing its water from the cells above
+// x = 18 (string 6) and giving it back to the cells below x = 22 (string 7), the water 0.9 m
+// high at the start. The kinds of link and their answers: each passes about what flows in,
+// from a pool deep enough that its two withdrawal cells, which give the link all its water,
+// stay wet (a film no deeper than WD_MIN holds no load: a withdrawal drawn down to one would
+// lay the sand that reaches it on its bed).
+struct LinkKind {
+  const char* what;
+  const char* flow;  // the upstream card
+};
+const LinkKind link_kinds[] = {{"a constant discharge", "DISCHARGE 2 SI"},
+                               {"a time series", "DISCHARGE ts.dat SI"},
+                               {"a rating curve", "RATING rc.dat SI"},
+                               {"a weir", "WEIR 0.3 20 SI WELL 0.544"}};
+constexpr int dam_first = 9, dam_end = 11;  // the dam's squares: x 18 to 22
+
+exact::Rectangle link_channel() {
+  exact::Rectangle r = channel(false);
+  r.bed = [](double x, double) { return 0.01 * (40 - x) + (std::abs(x - 20) < 1 ? 5.0 : 0.0); };
+  for (const int i : {dam_first, dam_end}) {
+    r.strings.emplace_back();
+    for (int j = 0; j <= r.ny; ++j) r.strings.back().push_back({i, j});
+  }
+  return r;
+}
+
+std::string with_link(std::string script, const LinkKind& kind) {
+  const std::string press = "// Pressurized Zone exists? (empty-line or 0 == NO)\n\n";
+  const std::size_t at = script.find(press);
+  if (at == std::string::npos) throw std::runtime_error("no pressure-zone answer in the script");
+  script.insert(at + press.size(),
+                std::string("// Number of Internal Links:\n1\n"
+                            "// Structure LINK: BD String IDs & BCDATA for each Weir: UP_ID DN_ID [UP_WSE DN_WSE]\n6 7\n"
+                            "// Upstream lINK Q Method\n") +
+                    kind.flow + "\n// Downstream Link Parameters\nDEF DEF 0\n");
+  return script;
+}
+
+void link_files(const fs::path& dir) {
+  testsupport::write_file(dir / "ts.dat", "// hours Q\n0 1.9\n0.125 2.1\n0.25 1.9\n");
+  testsupport::write_file(dir / "rc.dat", "// WSE Q\n0.5 0\n1.3 4\n");
+}
+
+exact::Case link_case(const std::string& inlet, double hours) {
+  exact::Case c = channel_case(no_structure, inlet, hours);
+  c.boundaries.insert(c.boundaries.end(), {{"LINK", ""}, {"LINK", ""}});
+  return c;
+}
+
+// Each kind of link passes the sand its withdrawal draws: what reaches the dam from above is
+// what its release gives the channel below, the budget closes and its lines add up.
+TEST_F(StructurePassageTest, EachKindOfLinkPassesTheSandItDraws) {
+  struct Row {
+    const LinkKind& kind;
+    bool equilibrium;
+  };
+  std::vector<Row> rows;
+  for (const LinkKind& kind : link_kinds) rows.push_back({kind, false});
+  // under the equilibrium model the deep still pool above a constant draw lets little sand
+  // reach the link (its capacity is low); the weir's pool is shallower
+  rows.push_back({link_kinds[3], true});
+  for (const Row& row : rows) {
+    const LinkKind& kind = row.kind;
+    SCOPED_TRACE(std::string(kind.what) + (row.equilibrium ? ", the equilibrium model" : ""));
+    SetUp();
+    const exact::Rectangle r = link_channel();
+    exact::write_2dm(dir / "pass.2dm", r);
+    link_files(dir);
+    std::string script = with_link(mobile_bed_answers(link_case("2 CAPACITY SI", 0.25)), kind);
+    replace_record(script, "\n0 0 0.5 SI\n", "\n0 0 0.9 SI\n");
+    if (row.equilibrium) replace_record(script, "\n1 0.05\n", "\n1 0.5\n");
+    ASSERT_TRUE(run_preprocessor("pass", script)) << screen.str();
+    testsupport::write_file(dir / "pass_DIP.dat", std::string("&DATAC ITIME_FREQ = 1") +
+                                                      (row.equilibrium ? " EQUILIBRIUM_SED_MODEL = 1" : "") + " /\n");
+    ASSERT_EQ(run_solver("pass", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "pass_OUT.dat");
+    const std::vector<double> area = exact::cell_areas(r);
+
+    EXPECT_LT(all_classes(" Percentage of above Error relative to the Largest Term"), 1e-4);
+    const sol::SedBudget& B = sol::sed_budget;
+    double patches = 0.0;
+    for (const double v : B.patch_out) patches += v;
+    const double in = B.inflow[0] + B.inflow[1], out = B.outflow[0] + B.outflow[1];
+    EXPECT_GT(out, 1.0);
+    EXPECT_NEAR(patches, out - in, 1e-9 * out);
+
+    // the dam passes no water (its cells stay dry): what the stretch above it lets go is what
+    // the link drew
+    const std::vector<double> level = read_map_table(dir / "pass_ZANC1.dat").column("Water_Elev_m");
+    for (const std::size_t c : cells_of_squares(dam_first, dam_end)) EXPECT_EQ(level.at(c), -999.0) << "cell " << c + 1;
+    // and the cells the link draws on stay wet (their beds lie near 0.23 m)
+    for (const std::size_t c : cells_of_squares(dam_first - 1, dam_first)) EXPECT_GT(level.at(c), 0.3) << "cell " << c + 1;
+    const double reached = line_solids(1) - held_more(area, above_line, dam_first);
+    const double left = line_solids(2) + held_more(area, dam_first, below_line);
+    EXPECT_GT(reached, 0.05 * out);  // a link that passes clear water lets go nothing here
+    EXPECT_NEAR(left, reached, 1e-6 * reached);
+    TearDown();
+  }
+}
+
+// The temperature channel with the dam and each kind of link: the warm water the link draws
+// above the dam warms the channel below it as the channel without a dam warms.
+TEST_F(StructurePassageTest, EachKindOfLinkPassesTheHeatItDraws) {
+  for (const LinkKind& kind : link_kinds) {
+    SCOPED_TRACE(kind.what);
+    SetUp();
+    exact::write_2dm(dir / "pass.2dm", link_channel());
+    link_files(dir);
+    std::string script = exact::script(link_case("2 20 SI", 0.2));
+    replace_record(script, "\nFLOW\n", "\nTEM\n");
+    replace_record(script, "\n0 0 0.5 SI\n", "\n0 0 0.9 SI 10\n");
+    script = with_link(script, kind);
+    LineRecord below;
+    run_temperature(script, below);
+    if (HasFatalFailure()) return;
+    EXPECT_NEAR(below.hours, 0.2, 1e-9);
+    EXPECT_GT(std::abs(below.q), 1.5);
+    EXPECT_GT(below.T, 19.0);
+    EXPECT_LE(below.T, 20.0 + 1e-6);
     TearDown();
   }
 }

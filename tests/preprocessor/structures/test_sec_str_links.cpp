@@ -221,11 +221,15 @@ TEST_F(SecStrLinkTest, Refusals) {
           {"\n1\n1 2\nDISCHARGE 1 SI\nDEF DEF 1000 2 -0.001 0.013 SI\n", "SLP must be 0 or above, Try again",
            zan::Stop::answer},
       });
+  // on a mobile bed a link gives its water back within the step, with its sediment
+  const char* lagged = "A LINK on a mobile bed gives its water back without a lag (TIME_Lag 0): its sediment cannot wait";
+  expect_refusals([] { pd.MOD_EROSION = 2; },
+                  {{"\n1\n1 2\nDISCHARGE 1 SI\nDEF DEF 60\n", lagged, zan::Stop::answer},
+                   {"\n1\n1 2\nDISCHARGE 1 SI\nDEF DEF 1000 2 0.001 0.013 SI\n", lagged, zan::Stop::answer}});
   SetUp();
   pd.MOD_EROSION = 2;
-  const zan::Stop stop = stop_answering("\n1\n");
-  EXPECT_EQ(std::string(stop.what()), "Not ready with LINK and Sediment in sec_str #3");
-  EXPECT_EQ(stop.code, 2);
+  one_link("DISCHARGE 1 SI", "DEF DEF 0");
+  EXPECT_EQ(link(1).Time_lag, 0.0);
 }
 
 TEST_F(SecStrLinkTest, FullModeCards) {

@@ -1,6 +1,6 @@
 // The steps of a weir one by one on the 40 by 10 channel with its structure zone between
 // x = 20 and 21: the face matching of the set-up and its stops, the side levels, the
-// discharge on the faces, the weir law, the relaxed store and the log.
+// discharge on the faces, the weir law, the relaxed store and the log; the sediment it passes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +11,11 @@
 #include "common/fortran_format.hpp"
 #include "common/units.hpp"
 #include "solver/core/pool_data.hpp"
+#include "solver/core/sediment_data.hpp"
 #include "solver/flow/structure_faces.hpp"
 #include "solver/flow/wet_dry.hpp"
+#include "solver/results/sediment_budget.hpp"
+#include "solver/sediment/structure_sediment.hpp"
 #include "solver/structures/structure_hy8.hpp"
 #include "solver/structures/structures.hpp"
 #include "tests/solver/mesh/mesh_input.hpp"
@@ -501,6 +504,113 @@ TEST_F(StructureStepsTest, TheReceivingFacesTakeWhatTheWithdrawalFacesGive) {
   const double before = CONV(bt.row(dn[0]).IFACE);
   sol::match_structure_chains(m, bt, CONV, VELF);
   EXPECT_EQ(CONV(bt.row(dn[0]).IFACE), before);
+}
+
+// The sediment the weir passes, class by class, in a sub-step of 10 s: the withdrawal faces
+// carry sand out of their cells (0.5 m2/s a face for class 1, 0.3 for class 2); the
+// receiving faces carry class 1 in (0.4 on the first, 0.2 on the others) and class 2 not at
+// all, as a bed load the faces below do not move. Class 1 goes to the receiving faces by
+// their share, as the solve's inflow values and, for what the solve did not take in, into
+// the receiving cells' load (or, under the equilibrium model, off their beds' exchange);
+// class 2 stays in the cells that sent it. One coefficient for all classes, the discharges
+// under a turbidity current, passes both.
+TEST_F(StructureStepsTest, SedimentPassesByClass) {
+  start(weir(column_span(20), column_span(21)));
+  const sol::MeshView m = sol::mesh_view();
+  const sol::BoundaryTable bt = sol::boundary_table();
+  const sol::WeirData& w = the_weir();
+  constexpr int nk = 2;
+  constexpr double dt = 10.0;
+  sol::SedimentData& sed = sol::sed;
+  sed.sed_nfract = nk;
+  sed.ncell = m.NCELL;
+  sed.nface = m.NFACE;
+  sed.nbdf = bt.NBDF;
+  const auto cells_by_class = [&] { return std::vector<double>(static_cast<std::size_t>(m.NCELL * nk), 0.0); };
+  std::vector<int> up, dn;  // the rows of the two strings' faces
+  for (int k = 0; k < w.nodes.Number_of_Nodes_Upstream - 1; ++k) up.push_back(w.faces.IBDF_Up[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < w.nodes.Number_of_Nodes_Downstream - 1; ++k) dn.push_back(w.faces.IBDF_Dn[static_cast<std::size_t>(k)]);
+  const auto g_in = [&](std::size_t i) { return i == 0 ? 0.4 : 0.2; };
+  std::vector<double> F(static_cast<std::size_t>(m.NFACE * nk), 0.0);
+  const sol::Table2<double> Ft(F.data(), m.NFACE, nk);
+  for (const int b : up) {
+    const sol::BoundaryRow r = bt.row(b);
+    Ft(r.IFACE, 1) = m.LOUT(r.ILINK) * 0.5;
+    Ft(r.IFACE, 2) = m.LOUT(r.ILINK) * 0.3;
+  }
+  for (std::size_t i = 0; i < dn.size(); ++i) Ft(bt.row(dn[i]).IFACE, 1) = -m.LOUT(bt.row(dn[i]).ILINK) * g_in(i);
+  double in_sum = 0.0;
+  for (std::size_t i = 0; i < dn.size(); ++i) in_sum += g_in(i);
+  std::vector<double> start_load = cells_by_class();
+  const sol::Table2<double> L0(start_load.data(), m.NCELL, nk);
+  for (int c = 1; c <= m.NCELL; ++c)
+    for (int k = 1; k <= nk; ++k) L0(c, k) = 0.01 * k + 1e-5 * c;
+  const auto sent_at = [&](const sol::Table2<const double> load, int k, double g) {
+    double sent = 0.0;
+    for (const int b : up) sent += g * load(bt.row(b).ICELL, k) * dt;
+    return sent;
+  };
+  const sol::OneBased<const int> wet = sol::int_view(sol::pool.is.cell_type);
+
+  struct Row {
+    const char* what;
+    bool one_coefficient;  // the turbidity current's discharges
+    bool equilibrium;
+  };
+  for (const Row& row : {Row{"by class", false, false}, Row{"one coefficient", true, false},
+                         Row{"the equilibrium model", false, true}}) {
+    SCOPED_TRACE(row.what);
+    sed.bdf_sed.assign(static_cast<std::size_t>(nk * bt.NBDF), 0.0);
+    sed.bound_exchange.assign(static_cast<std::size_t>(m.NCELL * nk), 0.0);
+    sed.bed_exchange.assign(static_cast<std::size_t>(m.NCELL * nk), 0.0);
+    sol::sed_budget = {};
+    const sol::StructureSedimentFaces faces{
+        sol::Table2<const double>(F.data(), m.NFACE, row.one_coefficient ? 1 : nk), wet};
+    const sol::Table2<const double> start(start_load.data(), m.NCELL, nk);
+    const double sent1 = sent_at(start, 1, 0.5);
+    const double sent2 = sent_at(start, 2, row.one_coefficient ? 0.5 : 0.3);
+    const bool second_passes = row.one_coefficient;
+    const sol::Table2<const double> E = sol::cell_class(std::as_const(sed.bed_exchange));
+    if (row.equilibrium) {
+      sol::structure_sediment_equilibrium(m, bt, faces, start, dt);
+      for (std::size_t i = 0; i < dn.size(); ++i) {
+        const int c = bt.row(dn[i]).ICELL;
+        EXPECT_NEAR(E(c, 1), -sent1 * g_in(i) / in_sum / m.VOL(c), 1e-15) << i;
+        EXPECT_EQ(E(c, 2), 0.0) << i;
+      }
+      for (const int b : up) {
+        const int c = bt.row(b).ICELL;
+        EXPECT_EQ(E(c, 1), 0.0);  // its face carries it on
+        EXPECT_NEAR(E(c, 2), -0.3 * start(c, 2) * dt / m.VOL(c), 1e-15);  // the bed keeps it
+      }
+      continue;
+    }
+    sol::structure_sediment_inflow(m, bt, faces, start, dt);
+    const sol::Table2<const double> values(sed.bdf_sed.data(), nk, bt.NBDF);
+    for (std::size_t i = 0; i < dn.size(); ++i) {
+      const double share = g_in(i) / in_sum;
+      EXPECT_NEAR(values(1, dn[i]), sent1 * share / dt, 1e-15) << i;
+      EXPECT_NEAR(values(2, dn[i]), second_passes ? sent2 * share / dt : 0.0, 1e-15) << i;
+    }
+    // the solve left every load 10 % above the start: the receiving cells take the rest
+    std::vector<double> solved_load = start_load, load = start_load;
+    for (double& x : solved_load) x *= 1.1;
+    const sol::Table2<const double> solved(solved_load.data(), m.NCELL, nk);
+    sol::structure_sediment_passed(m, bt, faces, solved, {}, sol::Table2<double>(load.data(), m.NCELL, nk), dt);
+    const sol::Table2<const double> after(load.data(), m.NCELL, nk);
+    for (std::size_t i = 0; i < dn.size(); ++i) {
+      const int c = bt.row(dn[i]).ICELL;
+      const double share = g_in(i) / in_sum;
+      EXPECT_NEAR(after(c, 1), start(c, 1) + 0.1 * sent1 * share / m.VOL(c), 1e-15) << i;
+      EXPECT_NEAR(after(c, 2), start(c, 2) + (second_passes ? 0.1 * sent2 * share / m.VOL(c) : 0.0), 1e-15) << i;
+    }
+    for (const int b : up) {
+      const int c = bt.row(b).ICELL;
+      EXPECT_EQ(after(c, 1), start(c, 1));
+      const double kept = second_passes ? 0.0 : 0.3 * solved(c, 2) * dt / m.VOL(c);
+      EXPECT_NEAR(after(c, 2), start(c, 2) + kept, 1e-15);  // what it sent stays
+    }
+  }
 }
 
 TEST_F(StructureStepsTest, NoBackflowOutOfTheMesh) {
