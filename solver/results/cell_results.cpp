@@ -28,6 +28,8 @@ constexpr double ppm_per_unit = 1e6;
 
 // The median diameters of the maps, computed at each output time.
 std::vector<double> d50_active, d50_second;
+// The flags of held_bed_cells and the vertices the pinning cells hold.
+std::vector<int> held_flags, held_vertices;
 
 // The median diameters of position `position` into `d50`, when it is selected in a run whose
 // bed they come from; an empty view otherwise.
@@ -87,9 +89,43 @@ bool moving_mesh_bed_change() { return run.MOD_EROSION == 2 && (run.MOD_BANK_ERO
 double cell_bed_change(int c, const CellResultFields& f) {
   if (run.MOD_EROSION != 2) return 0.0;
   if (moving_mesh_bed_change()) return sed.ero_dep[entry_of(c)];
-  // a fixed bed keeps its level: what was laid on it is its ero_dep alone
+  // a fixed bed keeps its level, and so does a cell whose vertices are all held: what was
+  // laid on it or taken from it is its ero_dep alone
   const bool fixed = static_cast<int>(sed.nlay.size()) >= c && sed.nlay[entry_of(c)] == -1;
-  return f.CELL_ELEV_START(c) - f.CELL_ELEV(c) + (fixed ? sed.ero_dep[entry_of(c)] : 0.0);
+  const bool held = !f.bed_held.empty() && f.bed_held(c) == 1;
+  return f.CELL_ELEV_START(c) - f.CELL_ELEV(c) + (fixed || held ? sed.ero_dep[entry_of(c)] : 0.0);
+}
+
+bool pins_its_vertices(int c, OneBased<const int> cell_type) {
+  return sed.nlay[entry_of(c)] == -1 || cell_type(c) == 0;
+}
+
+OneBased<const int> held_bed_cells(const MeshView& m, OneBased<const int> cell_type) {
+  const int ncell = m.NCELL;
+  // the bank models of a fixed mesh move the ground of their cells themselves and book it in
+  // ero_dep, so that their cells' levels may show it: the rule is for beds that only the
+  // exchange moves
+  if (run.MOD_EROSION != 2 || run.MOD_BANK_ERO > 1 || ncell < 1 || static_cast<int>(sed.nlay.size()) < ncell ||
+      cell_type.size() < ncell || m.LCLVT1.size() <= ncell || sed.ero_dep.size() < static_cast<std::size_t>(ncell))
+    return {};
+  bool pinned = false;
+  for (int c = 1; c <= ncell && !pinned; ++c) pinned = pins_its_vertices(c, cell_type);
+  if (!pinned) return {};
+  held_vertices.assign(static_cast<std::size_t>(m.NVERT), 0);
+  for (int c = 1; c <= ncell; ++c)
+    if (pins_its_vertices(c, cell_type))
+      for (const int v : m.cell_vertices(c)) held_vertices[entry_of(v)] = 1;
+  held_flags.assign(static_cast<std::size_t>(ncell), 0);
+  bool any = false;
+  for (int c = 1; c <= ncell; ++c) {
+    if (sed.nlay[entry_of(c)] == -1) continue;
+    bool all = true;
+    for (const int v : m.cell_vertices(c)) all = all && held_vertices[entry_of(v)] == 1;
+    held_flags[entry_of(c)] = all ? 1 : 0;
+    any = any || all;
+  }
+  if (!any) return {};
+  return std::span<const int>(held_flags);
 }
 
 CellResultFields cell_result_fields() {
@@ -117,6 +153,7 @@ CellResultFields cell_result_fields() {
   if (run.MOD_EROSION == 2) {
     f.sed_conc = cell_class(std::as_const(sed.sed_conc));
     f.SPEC_GRAV = sed.SPEC_GRAV;
+    f.bed_held = held_bed_cells(mesh_view(), f.cell_type);
   }
   f.turbidity = turbidity_gravity();
   return f;

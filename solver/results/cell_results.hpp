@@ -14,6 +14,7 @@
 #include "solver/core/pool_view.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/flow/speed.hpp"
+#include "solver/mesh/mesh_view.hpp"
 
 namespace sol {
 
@@ -43,6 +44,9 @@ struct CellResultFields {
   // other runs), and the specific gravity of the sediment
   Table2<const double> sed_conc;
   double SPEC_GRAV = 0.0;
+  // 1 for a cell of an erodible bed whose vertices are all held (held_bed_cells); empty when
+  // no cell is
+  OneBased<const int> bed_held;
 };
 
 // The fields of the pools, with the median diameters of the selected positions 31 and 34
@@ -68,9 +72,22 @@ double total_concentration(int c, const CellResultFields& f);
 
 // The bed change [m] of cell c (position 32), + where the bed went down: on a mobile bed its
 // start elevation less its elevation, and on a fixed bed (nlay -1), which keeps its level,
-// what was laid on it (its ero_dep) besides; on the moving mesh of the bank models 2 and 3
-// the cell's ero_dep; 0 without a mobile bed.
+// or on a cell whose vertices are all held (f.bed_held), whose level its vertices keep, what
+// was laid on it or taken from it (its ero_dep) besides; on the moving mesh of the bank
+// models 2 and 3 the cell's ero_dep; 0 without a mobile bed.
 double cell_bed_change(int c, const CellResultFields& f);
+
+// True when cell c's floor holds its vertices where they are: a fixed bed (nlay -1), or a
+// cell where no flow is computed (cell_type 0).
+bool pins_its_vertices(int c, OneBased<const int> cell_type);
+
+// The cells of an erodible bed (nlay not -1) every vertex of which a cell that pins its
+// vertices shares: the bed change of such a cell moves no vertex, so that its level never
+// shows it. A view of one flag per cell (1 held), kept until the next call; empty when the
+// run has no mobile bed, a bank model that moves the ground itself (MOD_BANK_ERO above 1),
+// no such cell, or no mesh.
+OneBased<const int> held_bed_cells(const MeshView& m, OneBased<const int> cell_type);
+
 // True when the bed change of the run is that of a moving mesh, brought to the vertices as
 // cell values (interpolation 1, code -2) rather than taken at the vertices themselves.
 bool moving_mesh_bed_change();

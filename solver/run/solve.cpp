@@ -860,6 +860,8 @@ bool prepare_run() {
   if (run.N_max > 0) maxima_init(run.NCELL);
   physical_bounds_init(m, bt, int_view(pool.is.cell_type), real_view(pool.rs.WD), real_view(pool.rs.WSE));
   if (run.MOD_SOLVER == 1) explicit_swings_start(run.NCELL);
+  const bool soil_under_long_steps = run.MOD_SOLVER == 2 && run.MOD_INFIL == 1 && run.MOD_RAIN > 0;
+  rain_pieces_start(soil_under_long_steps ? run.NCELL : 0, static_cast<int>(case_data.rain_gauge.size()));
   if (run.IREST == 0) run.sed_step_count = -1;
   driver.balance_before = mass_error_now().balance;
   simulation_heading();

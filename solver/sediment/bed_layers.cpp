@@ -13,6 +13,7 @@
 #include "solver/core/run_data.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/flow/wet_dry.hpp"
+#include "solver/results/cell_results.hpp"
 
 namespace sol {
 
@@ -163,7 +164,7 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
       if (!(bank_moves && f.SCR1(v) > bank_change_mark)) weights(v) += weight(i, v);
   }
   // the floor of a fixed bed, and of a cell where no flow is computed, pins its vertices
-  const auto pins = [&](int i) { return sed.nlay[entry_of(i)] == -1 || f.cell_wet(i) == 0; };
+  const auto pins = [&](int i) { return pins_its_vertices(i, f.cell_wet); };
   for (int i = 1; i <= m.NCELL; ++i)
     if (pins(i))
       for (const int v : m.cell_vertices(i)) carried(v) = 0.0;
@@ -221,7 +222,9 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
       if (kept) share[j] = weight(i, vertices[j]);
       reach += share_of(j) * carried(vertices[j]);
     }
-    if (!(reach > 0.0)) continue;  // every vertex pinned or left out: nowhere to show it
+    // every vertex pinned or left out: nowhere in the mesh to show it (the maps add the
+    // change of a cell whose vertices are all pinned to its bed change)
+    if (!(reach > 0.0)) continue;
     const double scaled = e * m.VOL(i) / reach;
     for (std::size_t j = 0; j < vertices.size(); ++j) f.SCR1(vertices[j]) += share_of(j) * scaled;
   }

@@ -58,6 +58,7 @@ void sed_point_output(int ITIME, int sed_step_count, double time) {
   CellResultFields bed;
   bed.CELL_ELEV = real_view(pool.rs.CELL_ELEV);
   bed.CELL_ELEV_START = real_view(pool.rs.CELL_ELEV_INI);
+  bed.bed_held = held_bed_cells(mesh_view(), int_view(pool.is.cell_type));
   sed_point_output(ITIME, sed_step_count, time, bed);
 }
 

@@ -30,13 +30,17 @@ const SoilType* infiltrating_soil(const InfiltrationCells& cells, std::span<cons
 
 }  // namespace
 
+double rate_scale() { return std::abs(run.RUSER[12] - 1.0) > unscaled ? run.RUSER[12] : 1.0; }
+
+double green_ampt_rate(const SoilType& soil, double dt, double F) {
+  const double K = soil.H_COND;
+  const double o = dt * K - 2.0 * F;
+  return (o + std::sqrt(8.0 * dt * K * (soil.S_HEAD * soil.M_DEFICIT + F) + o * o)) / (2.0 * dt) * rate_scale();
+}
+
 double infiltration_capacity(const InfiltrationCells& cells, std::span<const SoilType> soils, int c) {
   const SoilType* soil = infiltrating_soil(cells, soils, c);
-  if (soil == nullptr) return -1.0;
-  const double dt = run.DT, K = soil->H_COND, F = cells.CELL_INFIL_DEP(c);
-  const double o = dt * K - 2.0 * F;
-  const double f = (o + std::sqrt(8.0 * dt * K * (soil->S_HEAD * soil->M_DEFICIT + F) + o * o)) / (2.0 * dt);
-  return std::abs(run.RUSER[12] - 1.0) > unscaled ? f * run.RUSER[12] : f;
+  return soil == nullptr ? -1.0 : green_ampt_rate(*soil, run.DT, cells.CELL_INFIL_DEP(c));
 }
 
 void infiltration_rate(const InfiltrationCells& cells, std::span<const SoilType> soils) {

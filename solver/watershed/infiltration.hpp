@@ -21,6 +21,13 @@ struct InfiltrationCells {
   OneBased<double> WSE;                // water surface [m]; the same slice as WD in the overland solvers
 };
 
+// The rate [m/s] at which `soil` can take water over a time dt [s] of ponding after it has
+// taken F [m]: f by Green-Ampt, times RUSER(12) unless that is 1 within 1e-10.
+double green_ampt_rate(const SoilType& soil, double dt, double F);
+
+// The factor by which the rates are scaled: RUSER(12), or 1 when it is 1 within 1e-10.
+double rate_scale();
+
 // The rate [m/s] at which the soil of cell c can take water over a step of DT: f by
 // Green-Ampt from the depth it has taken so far, times RUSER(12) unless that is 1 within
 // 1e-10; below 0 where the cell does not infiltrate (cell_type < 1, a storage depth of 0.01 m

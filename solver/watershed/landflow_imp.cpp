@@ -3,6 +3,7 @@
 // arrays, its solve for the depth correction, and the iteration control around it.
 #include "solver/watershed/landflow_imp.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/core/case_data.hpp"
@@ -15,6 +16,7 @@
 #include "solver/flow/equation_kit.hpp"
 #include "solver/watershed/infiltration.hpp"
 #include "solver/watershed/overland_faces.hpp"
+#include "solver/watershed/rain.hpp"
 #include "solver/watershed/set_chann.hpp"
 
 namespace sol {
@@ -67,7 +69,10 @@ ImplicitStep implicit_step_fields() {
   if (run.MOD_INFIL > 0) {
     s.infil_rate = real_view(rs.CELL_INFIL_RATE);
     s.infil_dep = real_view(rs.CELL_INFIL_DEP);
+    s.cell_soil = int_view(pool.is.cell_soil);
+    s.soils = case_data.soil_type;
   }
+  if (rain_pieces.depth.size() == static_cast<std::size_t>(run.NCELL) * RainPieces::most) s.pieces = &rain_pieces;
   s.Q = real_view(rs.SCR4);
   s.D = real_view(rs.SCR7);
   s.DILU = real_view(rs.SP);
@@ -85,9 +90,59 @@ void start_depth(const MeshView& m, const ImplicitStep& s) {
     s.infil_rate(c) = std::max(infiltration_capacity(cells, case_data.soil_type, c), 0.0);
 }
 
-double soil_share(const ImplicitStep& s, int c, double received) {
-  if (run.MOD_INFIL != 1) return 0.0;
-  return std::min(run.DT * s.infil_rate(c), std::max(received, 0.0));
+namespace {
+
+// What a soil that has taken F [m] takes over a piece of `length` [s] from `water` [m]
+// standing at the piece's start and `supply` [m] coming in evenly over it: all of it, at most
+// what the ponded soil takes (Green-Ampt over the piece). A soil with no water standing takes
+// all that comes in until its rate K' (1 + psi dtheta / F) falls to the supply's r, at
+// F_p = K' psi dtheta / (r - K') (K' the conductivity as RUSER(12) scales the rate), and
+// ponded from there.
+double piece_take(const SoilType& soil, double F, double length, double water, double supply) {
+  const double all = water + supply, ponded = std::min(all, green_ampt_rate(soil, length, F) * length);
+  if (water > run.WD_MIN || !(supply > 0.0)) return ponded;
+  const double r = supply / length, K = soil.H_COND * rate_scale();
+  if (r <= K) return ponded;
+  const double Fp = K * soil.S_HEAD * soil.M_DEFICIT / (r - K), before = Fp - F;  // taken before ponding
+  if (before <= 0.0 || before >= supply) return ponded;
+  const double rest = length - before / r;
+  return std::min(all, before + green_ampt_rate(soil, rest, Fp) * rest);
+}
+
+}  // namespace
+
+SoilTake soil_take(const ImplicitStep& s, int c, double inflow) {
+  if (run.MOD_INFIL != 1 || !(s.infil_rate(c) > 0.0)) return {};
+  const int count = s.pieces != nullptr ? s.pieces->count : 0;
+  if (count < 1) {
+    // no rain kept in pieces: the step as one piece, the soil ponded over it
+    const double water = s.SUY(c) + inflow, can = run.DT * s.infil_rate(c);
+    if (water >= 0.0 && water <= can) return {water, true};
+    return {water < 0.0 ? 0.0 : can, false};
+  }
+  // piece by piece: the water the cell has received so far (its start depth, the pieces'
+  // rain and the inflow, which comes in evenly over the step) less what its soil has taken,
+  // the soil's rate of each piece from what it has taken by the piece's start
+  const SoilType& soil = s.soils[entry_of(s.cell_soil(c))];
+  SoilTake t;
+  double water = s.WDO(c), F = s.infil_dep(c);
+  for (int i = 0; i < count; ++i) {
+    const double length = s.pieces->length[static_cast<std::size_t>(i)];
+    const double supply = piece_rain(*s.pieces, c, i) + inflow * length / run.DT;
+    const double all = water + supply;
+    if (all < 0.0 || !(length > 0.0)) {  // a channel cell's draw not yet made up
+      water = all;
+      continue;
+    }
+    const double took = piece_take(soil, F, length, std::max(water, 0.0), supply + std::min(water, 0.0));
+    t.taken += took;
+    F += took;
+    water = took >= all ? 0.0 : all - took;
+  }
+  t.all = water == 0.0;
+  // the pieces add up to the step's rain to round-off: never more than the cell receives
+  t.taken = std::min(t.taken, std::max(s.SUY(c) + inflow, 0.0));
+  return t;
 }
 
 void overland_crs(const MeshView& m, const ImplicitStep& s) {
@@ -182,15 +237,15 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
       const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
       (q >= 0.0 ? out : in) += q;
     }
-    const double received = s.SUY(c) - per_area * in, taken = soil_share(s, c, received);
+    const double received = s.SUY(c) - per_area * in;
+    const SoilTake soil = soil_take(s, c, -per_area * in);
     // a soil that takes all the cell receives leaves it the row h + DT/VOL (outflows) = 0
-    const bool all_taken = run.MOD_INFIL == 1 && taken < run.DT * s.infil_rate(c);
     double diagonal = 0.0;
     for (int slot = m.first_slot(c); slot <= m.last_slot(c); ++slot) {
       const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
       const double a_s = s.ACOEF(slot);
       if (a_s == 0.0) continue;
-      if (all_taken && q < 0.0) {
+      if (soil.all && q < 0.0) {
         s.ACOEF(slot) = 0.0;
         continue;
       }
@@ -217,7 +272,7 @@ void overland_rhs(const MeshView& m, const ImplicitStep& s) {
         diagonal += s.ACOEF(slot);
       }
     }
-    s.SUX(c) = received - h - per_area * out - taken;
+    s.SUX(c) = received - h - per_area * out - soil.taken;
     s.AP(c) += 1.0 + diagonal;
   }
   if (run.IPRT >= 3) {
@@ -285,8 +340,8 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
   // the inflow, less what its soil takes of them, and a channel cell the water its channel
   // held at the step's start
   const auto can_let_out = [&](int c, double in) {
-    const double received = std::max(s.SUY(c), 0.0) + run.DT * in / m.VOL(c);
-    return ((received - soil_share(s, c, received)) * m.VOL(c) + channel(c)) / run.DT;
+    const double inflow = run.DT * in / m.VOL(c), received = std::max(s.SUY(c), 0.0) + inflow;
+    return ((received - soil_take(s, c, inflow).taken) * m.VOL(c) + channel(c)) / run.DT;
   };
   // the share of every draining cell that keeps its water at least 0 with what the others
   // send it at their shares: the shares only fall, so a few passes settle them; a cell
@@ -330,7 +385,8 @@ void close_step(const MeshView& m, const BoundaryTable& bt, const ImplicitStep& 
       const double q = m.LOUT(slot) * s.Q(m.LCLFC2(slot));
       (q >= 0.0 ? out : in) += q;
     }
-    const double received = s.SUY(c) - run.DT * in / m.VOL(c), taken = soil_share(s, c, received);
+    const double inflow = -run.DT * in / m.VOL(c);
+    const double received = s.SUY(c) + inflow, taken = soil_take(s, c, inflow).taken;
     const double h = received - run.DT * out / m.VOL(c) - taken;
     // a channel cell keeps what its land neighbours drew from the channel (below 0)
     w.WD(c) = w.cell_type(c) == land_cell ? std::max(h, 0.0) : h;

@@ -8,11 +8,14 @@
 // residual of every iteration goes to <case>_RES.dat. Depths in m, discharges in m3/s
 // positive from a face's first cell to its second.
 #pragma once
+#include <span>
+
 #include "solver/core/boundary_table.hpp"
 #include "solver/flow/linear/linear_solvers.hpp"
 #include "solver/mesh/mesh_view.hpp"
 #include "solver/results/output_residual.hpp"
 #include "solver/watershed/landflow_exp.hpp"
+#include "solver/watershed/rain.hpp"
 
 namespace sol {
 
@@ -29,6 +32,9 @@ struct ImplicitStep {
   OneBased<double> infil_rate;  // per cell (MOD_INFIL 1): over the step, the rate f the soil can
                                 // take, 0 where it takes none; at its end, the rate it took [m/s]
   OneBased<double> infil_dep;   // per cell (MOD_INFIL 1): the depth infiltrated since the start [m]
+  OneBased<const int> cell_soil;    // per cell (MOD_INFIL 1): its soil type
+  std::span<const SoilType> soils;  // (MOD_INFIL 1) the soil types
+  const RainPieces* pieces = nullptr;  // the step's rain in pieces, when kept (rain_pieces)
   OneBased<const double> CELL_CHAN_DEPTH;  // per cell (channel model 1): the channel's depth [m]
   OneBased<double> Q;          // work per face: Q_f [m3/s]
   OneBased<double> D;          // work per face: K_f L RDISP, 0 on a face that carries nothing [m2/s]
@@ -48,9 +54,24 @@ ImplicitStep implicit_step_fields();
 // 0 where the cell takes none).
 void start_depth(const MeshView& m, const ImplicitStep& s);
 
-// The soil's share of cell c over the step [m]: DT f, at most `received`, the water the cell
-// receives in the step (h* and the inflows); 0 without infiltration (MOD_INFIL not 1).
-double soil_share(const ImplicitStep& s, int c, double received);
+// What the soil of a cell takes over the step [m], and whether that is all the cell receives.
+struct SoilTake {
+  double taken = 0.0;
+  bool all = false;
+};
+
+// The soil's share of cell c over the step, the cell receiving `inflow` [m] evenly over it
+// besides its rain: none without infiltration (MOD_INFIL not 1, infil_rate 0). Without the
+// step's rain in pieces (pieces null), all the cell receives (h* and the inflow) or DT f,
+// whichever is less. With pieces, piece by piece: the water received so far (WDO, the pieces'
+// rain, the inflow's share of the piece) less what the soil took, at most what the soil takes
+// over the piece from the depth F it has taken by the piece's start (green_ampt_rate over the
+// piece's length, ponded); a soil with no water standing at a piece's start takes all that
+// comes in until its rate K (1 + psi dtheta / F) falls to the supply's r, at
+// F_p = K psi dtheta / (r - K), and then that of a soil ponded from F_p. So a soil that takes
+// all of a light piece and not all of a heavy one lets the heavy one's excess run off, as
+// short steps do. Never more than h* and the inflow.
+SoilTake soil_take(const ImplicitStep& s, int c, double inflow);
 
 // The cross factor X = K DCRS (H_v2 - H_v1) of every face into PC when IGFORM != 0 (else 0),
 // printed under "CrsDif in overland_crs" when IPRT >= 3.
@@ -87,9 +108,9 @@ void overland_bc(const MeshView& m, const BoundaryTable& bt, const ImplicitStep&
 // to it, q was taken with the cell's depth, and g over the neighbour's depth of 1e-50 m would
 // be of 1e50. Picard: ACOEF(s) = a_s O^(5/3), the diagonal gains the same.
 // SUX = h* - h - DT sum q / VOL - I (boundary and interface faces included; I the soil's
-// share, soil_share of h* and the inflows), AP += 1 + the diagonal sum. A cell whose soil
-// takes all it receives (I below DT f) has the row h + DT/VOL sum of its outflows = 0: its
-// inflows have no link and no part of the diagonal.
+// share, soil_take with the inflows), AP += 1 + the diagonal sum. The inflows' links and
+// their parts of the diagonal are multiplied by 1 - by_inflow: a cell whose soil takes all it
+// receives has the row h + DT/VOL sum of its outflows = 0, its inflows no link.
 void overland_rhs(const MeshView& m, const ImplicitStep& s);
 
 // AP *= 1 + URF_VAR(NVH); a row whose AP is not above 0 becomes an identity row (no links,
@@ -107,7 +128,7 @@ void overland_flow_imp(const MeshView& m, const BoundaryTable& bt, const Implici
 // iterations reached (face_vis, overland_crs, links, overland_bc), and every cell's depth
 // from them, h = h* - DT/VOL sum LOUT Q - I, so that the step keeps its water whether or not
 // the iterations converged (a converged step hardly moves); I is the soil's share of the
-// water the cell receives (soil_share), which CELL_INFIL_DEP gains and infil_rate holds over
+// water the cell receives (soil_take), which CELL_INFIL_DEP gains and infil_rate holds over
 // DT. A land cell whose faces would take out more than it held at the start with its rain
 // and what comes in, less what its soil takes, lets each outflow through at the share of it
 // its water allows (the shares, with what comes in at the others' shares, settled in up to

@@ -5,7 +5,9 @@
 // give over that time within the rain window, so that the rain of a run is the series'
 // whatever the step. Intensities in m/s, depths in m, times in s.
 #pragma once
+#include <array>
 #include <span>
+#include <vector>
 
 #include "solver/core/case_data.hpp"
 #include "solver/core/pool_view.hpp"
@@ -33,6 +35,33 @@ void uti_intp_rain(std::span<RainGauge> gauges, const GaugeSeries& series, doubl
 void rain_to_cells(std::span<const RainGauge> gauges, OneBased<double> CELL_RAIN_INT, OneBased<const double> CELL_X,
                    OneBased<const double> CELL_Y);
 
+// The ground rain of every cell over the step in pieces, for the implicit step's soil: a soil
+// near ponding takes all of a light block of the gauges' series and not all of the heavy one
+// after it, which the step's mean intensity hides when the step spans both. The pieces end at
+// the gauges' times (and at RAIN_START and RAIN_END) within the step; over each, a cell gets
+// the intensity its gauges give there (spread as rain_to_cells does, or the constant one),
+// the interception store takes the first of it, and the pieces of a cell add up to its
+// CELL_RAIN_INT DT. A step with more such times than `most` - 1 is cut into `most` pieces
+// of one length. Kept only when sized (rain_pieces_start); `count` 0 otherwise.
+struct RainPieces {
+  static constexpr int most = 16;
+  int count = 0;                      // pieces of the current step
+  std::array<double, most> length{};  // [s]
+  std::vector<double> depth;          // per cell c and piece i, at (c - 1) most + i [m]
+  std::vector<double> gauge;          // per gauge j and piece i, at j most + i: its intensity [m/s]
+};
+
+inline RainPieces rain_pieces;
+
+// rain_pieces sized to `ncell` cells and `ngauge` gauges, or not kept when `ncell` is 0 (the
+// run driver, before the time loop: kept for a run whose implicit step has soils and rain).
+void rain_pieces_start(int ncell, int ngauge);
+
+// The ground rain [m] of cell c over piece i of the step (from 0).
+inline double piece_rain(const RainPieces& p, int c, int i) {
+  return p.depth[static_cast<std::size_t>(c - 1) * RainPieces::most + static_cast<std::size_t>(i)];
+}
+
 // What tain_cell_int reads and updates per cell.
 struct RainCells {
   OneBased<const int> cell_type;      // 0 no part in the flow, 1 land (or a wet cell), 2 channel, -2 dry (2-D)
@@ -52,7 +81,10 @@ struct RainCells {
 // CELL_TOTRAIN_DEP grows by the intensity reaching the ground times DT, in every run, so
 // that the water balance counts the rain a river run takes too. MOD_RAIN other than 1 and 2
 // in a step that rains stops the run ("Stopped in tain_cell_int MOD_RAIN>2", code MOD_RAIN).
-void tain_cell_int(const RainCells& cells, std::span<const RainGauge> gauges);
+// With `pieces` sized to the cells and gauges (rain_pieces_start) it also fills them from
+// `series`, the interception store taking the first of the step's rain.
+void tain_cell_int(const RainCells& cells, std::span<const RainGauge> gauges, const GaugeSeries& series = {},
+                   RainPieces* pieces = nullptr);
 
 // ---- on the fields of the pools ----
 

@@ -286,6 +286,89 @@ TEST_F(SedimentBudgetCaseTest, MapsBedHoldsTheBudgetsBedGain) {
   }
 }
 
+// A mobile channel one cell wide between fixed-bed floodplains: 20 m by 6 m in three rows
+// of 2 m, the middle row of two layers, the rows either side fixed (no layers), so that every
+// vertex of the channel's cells is one a fixed cell holds; the overloaded inflow of the
+// aggradation case for half an hour, maps every 0.1 h and a monitor point in the channel.
+// The channel's cells deposit on their own beds while no vertex of theirs moves: their levels
+// stay, yet every map shows their deposit in ERO_DEP (below 0 in every channel cell), the
+// last map's bed holds the budget's bed gain, in bulk, to 1e-6 of it, and the sediment point
+// file shows the deposit at the point; on jittered triangles and on jittered quadrilaterals.
+TEST_F(SedimentBudgetCaseTest, ChannelBetweenFixedFloodplainsShowsItsDeposit) {
+  for (const bool quads : {false, true}) {
+    SCOPED_TRACE(quads ? "quadrilaterals" : "triangles");
+    SetUp();
+    exact::Rectangle r;
+    r.LX = 20;
+    r.LY = 6;
+    r.nx = 10;
+    r.ny = 3;
+    r.jitter = 0.2;
+    r.seed = 7;
+    r.bed = [](double x, double) { return 0.01 * (20 - x); };
+    r.material = [](double, double y) { return y > 2 && y < 4 ? 1 : 2; };
+    r.strings.resize(2);
+    for (int j = 0; j <= r.ny; ++j) {
+      r.strings[0].push_back({0, j});
+      r.strings[1].push_back({r.nx, j});
+    }
+    exact::Case c;
+    c.name = "sed";
+    c.mesh = "sed.2dm";
+    c.hours = 0.5;
+    c.dt = step;
+    c.interval = 0.1;
+    c.zone_levels = {0.5};
+    c.manning = 0.03;
+    c.points = {{10.5, 3.0}};
+    c.boundaries = {{"INLET-Q", "2 0.002 0.002 SI"}, {"EXIT-H", "0.5 SI"}};
+    std::string script = mobile_bed_answers(c);
+    replace_record(script, "\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n",
+                   "\nZONAL\n2\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n"
+                   "-1\nFRACTION 0.5 0.5\nsed.2dm 2DM\n");
+    if (quads) {
+      exact::write_quads_2dm(dir / "sed.2dm", r);
+    } else {
+      exact::write_2dm(dir / "sed.2dm", r);
+    }
+    ASSERT_TRUE(run_preprocessor("sed", script));
+    testsupport::write_file(dir / "sed_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "sed_OUT.dat");
+    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+
+    const std::vector<double> area = quads ? quad_areas(r) : exact::cell_areas(r);
+    const std::size_t per_row = area.size() / 3;  // the cells of each row, row by row
+    const auto channel = [&](std::size_t i) { return i / per_row == 1; };
+    std::vector<double> bed_start;
+    double maps_bed = 0.0;
+    for (int n = 1; n <= 5; ++n) {
+      const Table map = read_table(dir / ("sed_ZANC" + std::to_string(n) + ".dat"), true);
+      ASSERT_EQ(map.rows.size(), area.size());
+      maps_bed = 0.0;
+      for (std::size_t i = 0; i < area.size(); ++i) {
+        const std::vector<double>& row = map.rows[i];
+        if (n == 1) bed_start.push_back(row.at(map.at("Bed_Elev_meter")));
+        EXPECT_EQ(row.at(map.at("Bed_Elev_meter")), bed_start[i])
+            << "map " << n << " cell " << i + 1 << ": no vertex moves";
+        if (channel(i)) {
+          EXPECT_LT(row.at(map.at("ERO_DEP_meter")), 0.0) << "map " << n << " cell " << i + 1 << ": its deposit";
+        }
+        maps_bed -= row.at(map.at("ERO_DEP_meter")) * area[i];
+      }
+    }
+    const double packing = sol::sed.solid_fraction[0];
+    ASSERT_EQ(sol::sed.solid_fraction[1], packing);
+    const double gained = (sol::sed_budget.bed_gain[0] + sol::sed_budget.bed_gain[1]) / packing;
+    EXPECT_GT(gained, 1.0);
+    EXPECT_NEAR(maps_bed, gained, 1e-6 * gained);
+    const Table point = read_table(dir / "Output_MISC/sed_PT1_SED.dat", false);
+    ASSERT_FALSE(point.rows.empty());
+    EXPECT_LT(point.rows.back().at(point.at("ERO_DEP(m)")), 0.0);
+    TearDown();
+  }
+}
+
 // A channel 80 m by 10 m of 10 m by 5 m cells, the bed falling from 0.1 m to 0.02 m, 2 m3/s
 // in at x = 0 with 0.001 m3/s of each of the two classes, a level of 0.5 m at x = 80, half an
 // hour of 10 s steps: once as quadrilaterals of a 2DM mesh with nodestrings, once as a

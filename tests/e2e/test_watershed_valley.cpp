@@ -1,7 +1,7 @@
 // The implicit overland solver on small valleys (valley_case.hpp) through both built programs,
 // against the explicit one at steps of 2 s: its runoff does not grow with its step, as the
-// soil takes its share of the water a cell receives within the step, and the land beside the
-// channel cells holds at any step.
+// soil takes its share of the water a cell receives within the step, as the rain falls over
+// it, and the land beside the channel cells holds at any step.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,13 +18,14 @@ struct ValleyTest : ProgramFolderTest {
   struct Outcome {
     int status = -1;
     double out = 0.0, peak = 0.0, rain = 0.0, error = 0.0;  // [m3], [m3/s], [m3], [m3]
+    double infiltrated = 0.0;                                // [m3]
     std::string shown;
   };
-  // The valley through both programs in a fresh folder.
-  Outcome run_valley(const Valley& v) {
+  // The valley through both programs in a fresh folder, the gauges' file `rain`.
+  Outcome run_valley(const Valley& v, const std::string& rain = valley_rain()) {
     SetUp();
     testsupport::write_file(dir / "valley.2dm", valley_mesh(v));
-    testsupport::write_file(dir / "rain.dat", valley_rain());
+    testsupport::write_file(dir / "rain.dat", rain);
     testsupport::write_file(dir / "valley_SIF.dat", valley_script(v));
     EXPECT_EQ(run(ZAN2D_PRE, "--all-options valley"), 0) << output(ZAN2D_PRE, ".out");
     Outcome o;
@@ -37,6 +38,8 @@ struct ValleyTest : ProgramFolderTest {
       o.peak = value_after(summary, " Peak Discharge at Exit(m3/s) ........... =");
       o.rain = value_after(summary, " Total Rainfall Volume (m3) into domain");
       o.error = value_after(summary, " Mass Conservation Error in Volume (m3)");
+      const std::string infiltrated = " Total Infiltrated Volume (m3) lost from domain";  // with soils only
+      if (summary.find(infiltrated) != std::string::npos) o.infiltrated = value_after(summary, infiltrated);
     }
     TearDown();
     return o;
@@ -74,6 +77,40 @@ TEST_F(ValleyTest, RunoffDoesNotGrowWithTheStep) {
       EXPECT_LT(std::abs(o.error), 1e-9 * o.rain);
       EXPECT_NEAR(o.out, reference.out, r.volume * reference.out);
       EXPECT_NEAR(o.peak, reference.peak, (dt <= 60.0 ? 0.10 : 0.25) * reference.peak);
+    }
+  }
+}
+
+// Rain in blocks of 0.1 h, light (8 and 6 mm/h at the two gauges) and heavy (60 and 50) by
+// turns, on the small valley for the half hour it rains: the water its soils leave on the
+// ground, the rain less what they took, is at steps of 225 and 300 s of the implicit solver
+// within 3 % of what the explicit one at 2 s leaves, on triangles and on squares. The steps
+// span the blocks' ends, and the soil, near ponding, takes all of a light block and not all
+// of the heavy one after it; when the soil took its share of the step's rain as though it
+// fell evenly over the step, it left 7.1 to 7.6 % less.
+TEST_F(ValleyTest, SoilTakesTheRainAsItFallsWithinTheStep) {
+  const std::string rain = "// time(h) gauge1 gauge2 (mm/h)\n0 0 0\n0.1 8 6\n0.2 60 50\n0.3 8 6\n0.4 60 50\n0.5 8 6\n";
+  for (const bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "squares");
+    Valley v;
+    v.triangles = triangles;
+    v.hours = 0.5;
+    v.solver = "DIFF_EX";
+    v.dt = 2.0;
+    const Outcome reference = run_valley(v, rain);
+    ASSERT_EQ(reference.status, 0) << reference.shown;
+    const double left = reference.rain - reference.infiltrated;
+    ASSERT_GT(left, 0.1 * reference.rain);
+    ASSERT_GT(reference.infiltrated, 0.5 * reference.rain);
+    for (const double dt : {225.0, 300.0}) {
+      SCOPED_TRACE(dt);
+      v.solver = "DIFF_IM";
+      v.dt = dt;
+      const Outcome o = run_valley(v, rain);
+      ASSERT_EQ(o.status, 0) << o.shown;
+      EXPECT_NEAR(o.rain, reference.rain, 1e-9 * reference.rain);
+      EXPECT_LT(std::abs(o.error), 1e-9 * o.rain);
+      EXPECT_NEAR(o.rain - o.infiltrated, left, 0.03 * left);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "solver/core/channel_network.hpp"
 #include "solver/flow/bc_face_init.hpp"
 #include "solver/mesh/mesh_geometry.hpp"
+#include "solver/watershed/infiltration.hpp"
 #include "solver/watershed/landflow_imp.hpp"
 #include "tests/solver/mesh/mesh_fixture.hpp"
 #include "tests/solver/watershed/overland_case.hpp"
@@ -182,7 +183,7 @@ TEST_F(ImplicitRowsTest, SoilsShareWithinTheRow) {
     s.AP(2) = 0.0;
     s.SUY(2) = 0.01;
     sol::overland_rhs(m, s);
-    EXPECT_NEAR(sol::soil_share(s, 2, 0.02), r.taken, 1e-15);
+    EXPECT_NEAR(sol::soil_take(s, 2, 0.01).taken, r.taken, 1e-15);
     EXPECT_NEAR(s.SUX(2), 0.02 - 0.02 - run.DT * 0.0004 / m.VOL(2) - r.taken, 1e-15);
     if (r.f == 0.0) {
       plain_in = s.ACOEF(in);
@@ -201,6 +202,69 @@ TEST_F(ImplicitRowsTest, SoilsShareWithinTheRow) {
       EXPECT_EQ(s.AP(2), plain_AP);
     }
   }
+}
+
+// The soil of cell 2 (K 1 cm/h, psi 11 cm, dtheta 0.25), dry at the start of a step of 600 s
+// whose rain comes in pieces of 240 s and 360 s. Light rain then heavy (6 and 100 mm/h, 4 mm
+// taken): the soil takes all the light piece brings and, ponded, what Green-Ampt takes over
+// the heavy one from there; 5.0 mm of the heavy one are left (the step's mean rain in one
+// piece left 2.8 mm). Heavy then light: what the heavy piece leaves standing is the light
+// one's to take as well. A steady 30 mm/h in one piece on a soil that has taken 10 mm is taken whole until the soil's
+// rate K (1 + psi dtheta / F) falls to it, at F = 13.75 mm, then as on a ponded soil.
+TEST_F(ImplicitRowsTest, SoilTakesTheStepsRainPieceByPiece) {
+  run.MOD_INFIL = 1;
+  make(0.1);
+  run.DT = 600.0;
+  run.WD_MIN = 1e-10;
+  sol::SoilType soil;
+  soil.H_COND = 0.01 / 3600.0;
+  soil.S_HEAD = 0.11;
+  soil.M_DEFICIT = 0.25;
+  soil.T_END = 100.0;
+  const std::vector<sol::SoilType> soils{soil};
+  s.soils = soils;
+  for (int c = 1; c <= m.NCELL; ++c) sol::int_view(sol::pool.is.cell_soil)(c) = 1;
+  s.cell_soil = sol::int_view(sol::pool.is.cell_soil);
+  sol::real_view(sol::pool.rs.WDO)(2) = 0.0;
+  sol::RainPieces pieces;
+  pieces.depth.assign(static_cast<std::size_t>(m.NCELL) * sol::RainPieces::most, 0.0);
+  s.pieces = &pieces;
+  double* rain = pieces.depth.data() + sol::RainPieces::most;  // cell 2's pieces
+  const auto ponded = [&](double F, double dt) { return sol::green_ampt_rate(soil, dt, F) * dt; };
+  const auto take = [&](double F, double first, double second, double inflow) {
+    pieces.count = second < 0.0 ? 1 : 2;
+    pieces.length[0] = second < 0.0 ? 600.0 : 240.0;
+    pieces.length[1] = 360.0;
+    rain[0] = first;
+    rain[1] = std::max(second, 0.0);
+    s.infil_dep(2) = F;
+    s.SUY(2) = first + std::max(second, 0.0);
+    s.infil_rate(2) = ponded(F, run.DT) / run.DT;
+    return sol::soil_take(s, 2, inflow);
+  };
+  const double light = 0.4e-3, heavy = 10e-3, F0 = 0.004;  // [m]
+  sol::SoilTake t = take(F0, light, heavy, 0.0);
+  EXPECT_NEAR(t.taken, light + ponded(F0 + light, 360.0), 1e-15);
+  EXPECT_FALSE(t.all);
+  EXPECT_NEAR(light + heavy - t.taken, 5.0e-3, 0.05e-3);
+  EXPECT_LT(light + heavy - std::min(light + heavy, ponded(F0, run.DT)), 2.9e-3);
+  // an inflow of 2 mm comes in evenly: 0.8 mm with the light piece, 1.2 mm with the heavy one
+  t = take(F0, light, heavy, 2e-3);
+  EXPECT_NEAR(t.taken, light + 0.8e-3 + ponded(F0 + light + 0.8e-3, 360.0), 1e-15);
+  EXPECT_FALSE(t.all);
+  t = take(F0, heavy, light, 0.0);
+  const double first = ponded(F0, 240.0);
+  EXPECT_NEAR(t.taken, first + ponded(F0 + first, 360.0), 1e-15);
+  EXPECT_GT(ponded(F0 + first, 360.0), light);
+  EXPECT_FALSE(t.all);
+  t = take(F0, 2e-3, light, 0.0);  // lighter still: all the cell receives
+  EXPECT_NEAR(t.taken, 2e-3 + light, 1e-18);
+  EXPECT_TRUE(t.all);
+  // the steady supply of 5 mm: 3.75 mm in 450 s before the soil ponds, then 150 s ponded
+  t = take(0.01, 5e-3, -1.0, 0.0);
+  EXPECT_NEAR(t.taken, 3.75e-3 + ponded(0.01375, 150.0), 1e-15);
+  EXPECT_LT(t.taken, 5e-3);
+  EXPECT_FALSE(t.all);
 }
 
 // The step's end on the three squares falling 0.1 along x under the rain of the step, all

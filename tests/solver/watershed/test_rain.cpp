@@ -104,6 +104,79 @@ TEST_F(RainTest, RainOfARunIsTheSeriesWhateverTheStep) {
   }
 }
 
+// The ground rain of a step in pieces that end at the gauges' times within it: over the step
+// 500 to 1300 s the pieces of 100, 600 and 100 s carry 10, 20 and 30 mm/h on the cell at the
+// first gauge and a tenth of that on the cell at the second; the store of 0.5 mm takes the
+// first of the rain, half of the first piece and then all the rest of it from the second, not
+// a share of every piece. A step with more changes than pieces is cut into pieces of one
+// length; the pieces of a cell add up to what it books.
+TEST_F(RainTest, StepRainInPiecesAsItFalls) {
+  std::vector<sol::RainGauge> gauges(2);
+  gauges[1].X = 10.0;
+  gauges[0].np = gauges[1].np = 3;
+  const std::vector<double> time = {600, 600, 1200, 1200, 1800, 1800};
+  const std::vector<double> value = {10 * mm_h, 1 * mm_h, 20 * mm_h, 2 * mm_h, 30 * mm_h, 3 * mm_h};
+  run.MOD_RAIN = 2;
+  run.MOD_MODULE = 2;
+  run.RAIN_END = 1e6;
+  run.DT = 800.0;
+  run.TIME = 1300.0;
+  const auto sized = [](std::size_t ncell, std::size_t ngauge) {
+    sol::RainPieces p;
+    p.depth.assign(ncell * sol::RainPieces::most, -1.0);
+    p.gauge.assign(ngauge * sol::RainPieces::most, -1.0);
+    return p;
+  };
+  const struct {
+    double store;        // the first cell's interception store [mm]
+    double first[3];     // the first cell's pieces [mm]
+  } rows[] = {{0.0, {10.0 / 36, 20.0 / 6, 30.0 / 36}}, {0.5, {0.0, 20.0 / 6 - (0.5 - 10.0 / 36), 30.0 / 36}}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.store);
+    cells({1, 1});
+    intercept[0] = r.store / 1000.0;
+    sol::RainPieces p = sized(2, 2);
+    sol::uti_intp_rain(gauges, {time, value}, run.TIME - run.DT, run.TIME, run.RAIN_START, run.RAIN_END);
+    sol::tain_cell_int(fields(), gauges, {time, value}, &p);
+    ASSERT_EQ(p.count, 3);
+    EXPECT_DOUBLE_EQ(p.length[0], 100.0);
+    EXPECT_DOUBLE_EQ(p.length[1], 600.0);
+    EXPECT_DOUBLE_EQ(p.length[2], 100.0);
+    for (int c = 1; c <= 2; ++c) {
+      double sum = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        const double expected = c == 1 ? r.first[i] : (i == 0 ? 1.0 / 36 : i == 1 ? 2.0 / 6 : 3.0 / 36);
+        EXPECT_NEAR(sol::piece_rain(p, c, i) * 1000.0, expected, 1e-12) << c << ' ' << i;
+        sum += sol::piece_rain(p, c, i);
+      }
+      EXPECT_NEAR(sum, run.DT * rain[static_cast<std::size_t>(c - 1)], 1e-18);
+    }
+  }
+  // a gauge of 5 and 40 mm/h by turns every 10 s: 16 pieces of 50 s, each with its own rain
+  // (three blocks of 5 and two of 40, or the other way round)
+  std::vector<double> t(100), v(100);
+  for (int k = 0; k < 100; ++k) {
+    t[static_cast<std::size_t>(k)] = 10.0 * (k + 1);
+    v[static_cast<std::size_t>(k)] = (k % 2 == 0 ? 5.0 : 40.0) * mm_h;
+  }
+  std::vector<sol::RainGauge> one(1);
+  one[0].np = 100;
+  run.DT = 800.0;
+  run.TIME = 900.0;
+  cells({1});
+  sol::RainPieces p = sized(1, 1);
+  sol::uti_intp_rain(one, {t, v}, run.TIME - run.DT, run.TIME, run.RAIN_START, run.RAIN_END);
+  sol::tain_cell_int(fields(), one, {t, v}, &p);
+  ASSERT_EQ(p.count, sol::RainPieces::most);
+  double sum = 0.0;
+  for (int i = 0; i < p.count; ++i) {
+    EXPECT_DOUBLE_EQ(p.length[static_cast<std::size_t>(i)], 50.0);
+    EXPECT_NEAR(sol::piece_rain(p, 1, i), (i % 2 == 0 ? 95.0 : 130.0) * mm_h * 10.0, 1e-15);
+    sum += sol::piece_rain(p, 1, i);
+  }
+  EXPECT_NEAR(sum, run.DT * rain[0], 1e-18);
+}
+
 // A constant intensity over the share of the step within the window: the steps ending at
 // the window's ends hold none of it (599.999 to 600) or all (1800), those across them half.
 TEST_F(RainTest, ConstantRainOverTheShareOfTheStepInTheWindow) {
