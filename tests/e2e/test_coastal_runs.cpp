@@ -9,8 +9,8 @@
 // their force on the flow, ends with the maps, restart file and beach_Monitor.dat of the
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
 // rest, between walls and between SYMM sides; on squares the set-down outside the breakers is
-// linear theory's. On a beach that runs
-// dry no wave is higher than its depth carries, and the swash stays low and slow.
+// linear theory's. On a beach that runs dry no wave is higher than its depth carries, and the
+// swash stays low and slow.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
