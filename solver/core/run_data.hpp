@@ -63,6 +63,10 @@ inline constexpr std::size_t tape_rain_volume = 19;
 // variance times m2]: what came in through EXIT-H faces or was held at the start, and what
 // left through WALL faces whose mirror images lie outside the direction sector.
 inline constexpr std::size_t tape_wave_brought_in = 4, tape_wave_wall_loss = 5;
+// Element of ITAPE_real that carries the wave energy a coastal run's frequency shift has sent
+// off the ends of the frequency grid since its start (net of what those ends gave back) [m2 of
+// variance times m2] (files of earlier versions hold 0 there).
+inline constexpr std::size_t tape_wave_grid_loss = 9;
 
 struct RunData {
   // ---- physical constants (set_constants) ----

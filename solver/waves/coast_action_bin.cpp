@@ -599,7 +599,7 @@ void solve_action_geo(const ActionBinKit& k, OneBased<double> N, OneBased<const 
   coast_source_terms(k.SUX.all().first(ncell), k.SP.all().first(ncell), N.all(), k.WD.all().first(ncell),
                      k.m.VOL.all().first(ncell), wet, i_theta, i_sigma);
   coast_unresolved_shift(k.SUX.all().first(ncell), k.SP.all().first(ncell), N.all(), k.m.VOL.all().first(ncell), wet,
-                         i_theta, i_sigma);
+                         i_sigma);
   if (run.SCHEME_VAR[scheme_code] >= 2)
     srchof(scheme_code, m, k.bt, wet_view, k.dryf, N, cell_view(s.face_corr), k.SUX, F);
   const OneBased<double> outflow = cell_view(s.net_out);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "solver/waves/coast_action_bin.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -31,26 +32,67 @@ double limited_flux(double A, double ahead, double behind) {
 // sign from cell to cell. Taken as the shift's own rate, c_sigma / sigma, whose depth term is
 // the current's advection of the depth (the divergence term only where the water's continuity
 // holds the depth steady), the pairing with the force's work was not exact and the same beach
-// crept to 1.1 mm/s within 12 h. A source of the solve, like the other source terms, so that
-// a steady field does not depend on the sub-step: applied to the cell's action before the
-// transport for the whole sub-step, it moved the heights on a rip-like current by 0.7 %
-// between sub-steps of 30 s and 3 s.
-void coast_unresolved_shift(std::span<double> SU, std::span<double> SP, std::span<const double> N,
-                            std::span<const double> VOL, std::span<const int> wave_wet, int J, int K) {
-  const WaveState& s = waves;
-  if (s.n_sigma >= 4 || s.n_theta <= 2 || J < 2 || J >= s.n_theta) return;
-  const double th = s.theta[static_cast<std::size_t>(J - 1)];
-  const double sn = std::sin(th), cs = std::cos(th);
-  const double sigma = s.sigma[static_cast<std::size_t>(K - 1)];
+// crept to 1.1 mm/s within 12 h.
+//
+// One rate for all directions of a cell and frequency, the work of the frequency's stresses
+// (their direction integral as the force takes it) over its action: a rate of each direction
+// of its own gave the directions a shear turns one way a gain and the others a loss, and the
+// gains, explicit, grew without end where the shear stood (one frequency over the full circle
+// on a uniform current between walls ran away within an hour, and a narrowing channel made a
+// third more height at its entrance than came in). So a shear makes or takes energy only
+// where the spectrum leans to one side of it, as its stresses do.
+void coast_unresolved_rates(std::span<const int> wave_wet) {
+  WaveState& s = waves;
+  const std::size_t ncell = static_cast<std::size_t>(s.ncell);
+  s.shift_rate.assign(ncell * static_cast<std::size_t>(s.n_sigma), 0.0);
+  if (s.n_sigma >= 4) return;
+  const int L = s.n_theta;
   for (int cell = 1; cell <= s.ncell; ++cell) {
     const std::size_t ic = static_cast<std::size_t>(cell - 1);
     if (wave_wet[ic] <= 0) continue;
-    const double Q = s.dudx[ic] * cs * cs + (s.dudy[ic] + s.dvdx[ic]) * sn * cs + s.dvdy[ic] * sn * sn;
-    const std::size_t b = s.at(cell, K);
-    const double n = s.wave_cg[b] * s.wave_k[b] / sigma;
-    const double rate = -(n * Q + (n - 0.5) * (s.dudx[ic] + s.dvdy[ic])) * VOL[ic];
-    SU[ic] += rate * N[ic];
-    if (rate < 0.0) SP[ic] += rate;
+    const double div = s.dudx[ic] + s.dvdy[ic];
+    for (int j = 1; j <= s.n_sigma; ++j) {
+      const std::size_t b = s.at(cell, j);
+      const double n = s.wave_cg[b] * s.wave_k[b] / s.sigma[static_cast<std::size_t>(j - 1)];
+      // the action of the frequency and the work of its stresses, over the direction
+      // intervals with the direction at their midpoints (a single direction on its own)
+      double held = 0.0, work = 0.0;
+      const auto add = [&](double th, double g) {
+        const double sn = std::sin(th), cs = std::cos(th);
+        const double Q = s.dudx[ic] * cs * cs + (s.dudy[ic] + s.dvdx[ic]) * sn * cs + s.dvdy[ic] * sn * sn;
+        held += g;
+        work += g * (n * Q + (n - 0.5) * div);
+      };
+      if (L == 1) {
+        add(s.theta[0], s.action[s.at(cell, 1, j)]);
+      } else {
+        for (int i = 1; i < L; ++i) {
+          const double t0 = s.theta[static_cast<std::size_t>(i - 1)], t1 = s.theta[static_cast<std::size_t>(i)];
+          add(0.5 * (t0 + t1), 0.5 * (s.action[s.at(cell, i, j)] + s.action[s.at(cell, i + 1, j)]) * (t1 - t0));
+        }
+      }
+      if (held > 0.0) s.shift_rate[b] = -work / held;
+    }
+  }
+}
+
+// The rate is a source of the solve, like the other source terms, so that a steady field does
+// not depend on the sub-step: applied to the cell's action before the transport for the whole
+// sub-step, it moved the heights on a rip-like current by 0.7 % between sub-steps of 30 s and
+// 3 s. A loss enters implicitly; a gain explicitly at a rate the bin's solve cannot turn into
+// more than doubling the bin's action of a cell within the sub-step.
+void coast_unresolved_shift(std::span<double> SU, std::span<double> SP, std::span<const double> N,
+                            std::span<const double> VOL, std::span<const int> wave_wet, int K) {
+  const WaveState& s = waves;
+  if (s.n_sigma >= 4 || s.shift_rate.empty()) return;
+  const double dt = s.dt_wave;
+  for (int cell = 1; cell <= s.ncell; ++cell) {
+    const std::size_t ic = static_cast<std::size_t>(cell - 1);
+    if (wave_wet[ic] <= 0) continue;
+    double rate = s.shift_rate[s.at(cell, K)];
+    if (rate > 0.0 && dt > 0.0) rate = std::min(rate, 1.0 / dt);
+    SU[ic] += rate * VOL[ic] * N[ic];
+    if (rate < 0.0) SP[ic] += rate * VOL[ic];
   }
 }
 
@@ -94,6 +136,12 @@ void coast_frequency_shift(const ShiftFields& f) {
           at(low, m) = std::max(cl, 0.0) * N(m - 1) + std::min(cl, 0.0) * N(m);
           at(pred, m) = N(m) - h / (0.5 * (sig(m + 1) - sig(m - 1))) * (at(up, m) - at(low, m));
         }
+        // the first and the last frequency keep their action: what the bins next to them send
+        // them leaves the grid, what they send those bins is made
+        if (!f.VOL.empty())
+          s.shift_grid_loss += f.VOL[ic] * h *
+                               (bin_energy(n - 1) * at(up, n - 1) / (0.5 * (sig(n) - sig(n - 2))) -
+                                bin_energy(2) * at(low, 2) / (0.5 * (sig(3) - sig(1))));
         for (int m = 2; m <= n - 1; ++m) at(corr, m) = at(pred, m);
         if (n >= 7) {
           for (int m = 4; m <= n - 3; ++m) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <span>
 #include <string>
 
@@ -130,9 +131,14 @@ void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBa
 }
 
 // The advice of a wave divergence: the wave sub-step of the call, and the step at which the
-// wind input stays stable when there is wind.
+// wind input stays stable when there is wind. Without any source term the sub-step's length
+// is not what made the waves: the advice says so and where they grew.
 std::string wave_step_advice() {
   const WaveParams& w = case_data.wave;
+  if (!any_source_term(w))
+    return "     No source term is on: the waves were made in their transport alone, by the depth and the current; look "
+           "at the current's gradients about the cell (walls, inflow faces, a current that changes sharply from cell "
+           "to cell).";
   std::string advice = fmt::format("     The wave sub-step of {} s (dt_wave = {} s in the case file) may be too long for "
                                    "the source terms;\n     a shorter wave step dt_wave",
                                    waves.dt_wave, w.dt_wave);
@@ -155,19 +161,53 @@ void check_finite(std::span<const double> values, const char* what) {
       diverged(std::string("The ") + what + " of cell " + std::to_string(c + 1) + " is no number.");
 }
 
+// The frequency index (from 1) of the boundary spectrum's largest bin energy, the higher one
+// on ties; 0 when the boundary spectrum holds no waves.
+int boundary_peak(const WaveState& s) {
+  int peak = 0;
+  double top = 0.0;
+  for (int j = 1; j <= s.n_sigma; ++j) {
+    double held = 0.0;
+    for (int i = 1; i <= s.n_theta; ++i) held += s.action_bc[s.bin(i, j)];
+    const double e = held * s.sigma[static_cast<std::size_t>(j - 1)] * s.sigma[static_cast<std::size_t>(j - 1)];
+    if (e > 0.0 && e >= top) {
+      top = e;
+      peak = j;
+    }
+  }
+  return peak;
+}
+
 // A cell above its height bound ends the run as a divergence, naming the cell and its bound.
+// Where the boundary's waves can be higher in the cell's depth than at the boundary, by
+// shoaling or by a narrowing of their path, the bound takes the highest wave of the boundary
+// spectrum's peak frequency that the depth carries in place of the boundary's height.
 void check_wave_heights(const WaveState& s) {
   const WaveParams& w = case_data.wave;
   const double bound = wave_height_bound(w);
+  const int peak = w.Wave_Height > 0.0 ? boundary_peak(s) : 0;
+  const std::span<const double> WD = rslice(pool.rs.WD);
+  const double wind = w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0;
   for (std::size_t c = 0; c < s.m0.size(); ++c) {
     if (s.wave_wet[c] < 1) continue;
     const double Hs = 4.0 * std::sqrt(std::max(s.m0[c], 0.0));
     if (!(Hs > bound)) continue;
+    const int cell = static_cast<int>(c) + 1;
+    const double carried = peak > 0 ? highest_wave(s.wave_k[s.at(cell, peak)], WD[c]) : 0.0;
+    if (carried > w.Wave_Height) {
+      const double depth_bound = 2.0 * (wind + carried);
+      if (!(Hs > depth_bound)) continue;
+      diverged(fmt::format("The significant wave height of cell {} is {:.4g} m, above {:.4g} m: twice the fully "
+                           "developed height of the {} m/s wind ({:.4g} m) and the highest wave the cell's depth of "
+                           "{:.4g} m carries at the boundary spectrum's peak frequency of {:.4g} Hz ({:.4g} m) "
+                           "together.",
+                           cell, Hs, depth_bound, w.src_wind > 0 ? w.U10 : 0.0, wind, WD[c],
+                           s.sigma[static_cast<std::size_t>(peak - 1)] / (2.0 * std::numbers::pi), carried));
+    }
     diverged(fmt::format("The significant wave height of cell {} is {:.4g} m, above {:.4g} m: twice the fully "
                          "developed height of the {} m/s wind ({:.4g} m) and the boundary spectrum's height ({:.4g} m) "
                          "together.",
-                         c + 1, Hs, bound, w.src_wind > 0 ? w.U10 : 0.0,
-                         w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0, w.Wave_Height));
+                         cell, Hs, bound, w.src_wind > 0 ? w.U10 : 0.0, wind, w.Wave_Height));
   }
 }
 
@@ -211,6 +251,11 @@ void first_call(WaveState& s, std::span<const double> WD) {
 }
 
 }  // namespace
+
+double highest_wave(double k, double depth) {
+  if (!(k > 0.0) || !(depth > 0.0)) return 0.0;
+  return 0.142 * 2.0 * std::numbers::pi / k * std::tanh(k * depth);
+}
 
 double wave_height_bound(const WaveParams& w) {
   const double wind = w.src_wind > 0 ? zan::fully_developed_height(w.U10) : 0.0;
@@ -278,9 +323,10 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_integral_params_trapz(s.wave_wet, s.m0, s.sigma_bar, s.sigma_tilde, s.k_tilde);
   check_finite(s.m0, "wave energy m0");
   check_wave_heights(s);
+  if (s.n_sigma < 4) coast_unresolved_rates(s.wave_wet);
   if (s.n_sigma > 1)
     coast_frequency_shift({s.wave_wet, rslice(rs.U), rslice(rs.V), WD, s.dudx, s.dudy, s.dvdx, s.dvdy, s.depth_dx,
-                           s.depth_dy});
+                           s.depth_dy, rslice(rs.VOL)});
   if (s.n_theta > 1) solve_action_theta({s.wave_wet, WD, s.depth_dx, s.depth_dy, s.dudx, s.dudy, s.dvdx, s.dvdy});
   const WaveParams& w = case_data.wave;
   if (w.src_quad > 0) coast_quadruplet_term(s.wave_wet, WD);
@@ -334,6 +380,8 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   }
   run.ITAPE_real[tape_wave_wall_loss] += s.pass_wall_loss;
   run.ITAPE_real[tape_wave_brought_in] += s.pass_brought_in;
+  run.ITAPE_real[tape_wave_grid_loss] += s.shift_grid_loss;
+  s.shift_grid_loss = 0.0;
   // the waves the transport brought where the depth cannot carry them break
   coast_depth_limit(s.wave_wet, WD);
   coast_wave_monitor();

@@ -20,6 +20,14 @@ struct WaveSubSteps {
 // BREAK_C1 times its depth besides.)
 double wave_height_bound(const WaveParams& w);
 
+// The highest wave [m] of wave number k [rad/m] that a depth [m] carries before it breaks, the
+// steepness limit 0.142 L tanh(k depth) with L = 2 pi / k: 0.142 L in deep water, 0.89 times
+// the depth in shallow water; 0 without a wave or a depth. Where the boundary spectrum holds
+// waves and the highest wave of its peak frequency in a cell's depth is above Wave_Height,
+// that cell's bound takes it in place of Wave_Height: waves that shoal or converge within what
+// linear theory gives do not count as diverged.
+double highest_wave(double k, double depth);
+
 // A run of several flow steps, or of several outer iterations, splits each step DT into
 // max(1, int(DT/dt_wave + 0.6)) equal sub-steps, dt_wave the case file's target; a single
 // step of a single iteration takes NTSTEP_WAVE sub-steps of dt_wave, and stops the run
@@ -30,8 +38,9 @@ WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, in
 // One sub-step ISTEP_WAVE of length dt_wave of `waves`: face velocities (the test currents of
 // USER(4) in their place) and their gradients, the frequency shift (several frequencies),
 // the direction step (several directions), the integral parameters (a value that is no
-// number, or a cell's height above wave_height_bound, stops the run as diverged, naming the
-// cell and advising a shorter wave step), the geographic transport of every bin (directions
+// number, or a cell's height above its bound, stops the run as diverged, naming the cell and
+// its bound, and advising a shorter wave step when a source term is on or, without one,
+// saying that the transport alone made the waves), the geographic transport of every bin (directions
 // outer, frequencies inner; after a first pass of the directions that leave through a wall into
 // one solved before them, and again from the sub-step's start while the returns it settles
 // late are above 1 % of the action the leaving bins hold in the wall cells), the depth limit

@@ -2,6 +2,7 @@
 // direction sector, said at the start of a coastal run and summed up at its end.
 #include "solver/waves/coast_wave_walls.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <numbers>
@@ -88,21 +89,34 @@ double wave_field_energy(std::span<const double> VOL) {
   return energy;
 }
 
-void out_wave_wall_losses() {
-  const double lost = run.ITAPE_real[tape_wave_wall_loss], came = run.ITAPE_real[tape_wave_brought_in];
-  if (!waves.walls_lose && !(lost > 0.0)) return;
+namespace {
+
+// One line of the summary's wave energy budget: `what`, then `lost` as a share of `came` or,
+// when nothing came in, as an amount.
+void say_wave_share(const char* what, double lost, double came) {
   const std::string wind = case_data.wave.src_wind > 0 ? " (the wind's input not counted)" : "";
   zan::say("", zan::To::both);
   if (came > 0.0)
-    zan::say(zan::ffmt("(A,F8.2,A)", " Wave energy lost through walls outside the direction sector =", 100.0 * lost / came,
+    zan::say(zan::ffmt("(A,F8.2,A)", what, 100.0 * lost / came,
                        " % of the wave energy that came in through EXIT-H faces or was held at the start") +
                  wind,
              zan::To::both);
   else
-    zan::say(zan::ffmt("(A,1PE12.4,A)", " Wave energy lost through walls outside the direction sector =", lost,
-                       " m4, while none came in through EXIT-H faces or was held at the start") +
+    zan::say(zan::ffmt("(A,1PE12.4,A)", what, lost, " m4, while none came in through EXIT-H faces or was held at the start") +
                  wind,
              zan::To::both);
+}
+
+}  // namespace
+
+void out_wave_wall_losses() {
+  const double lost = run.ITAPE_real[tape_wave_wall_loss], came = run.ITAPE_real[tape_wave_brought_in];
+  if (waves.walls_lose || lost > 0.0)
+    say_wave_share(" Wave energy lost through walls outside the direction sector =", lost, came);
+  // a share the line would show as 0.00 % is the round-off of a current at rest, not a loss
+  const double off_grid = run.ITAPE_real[tape_wave_grid_loss];
+  if (came > 0.0 ? std::abs(100.0 * off_grid / came) >= 0.005 : off_grid != 0.0)
+    say_wave_share(" Wave energy lost through the ends of the frequency grid =", off_grid, came);
 }
 
 }  // namespace sol

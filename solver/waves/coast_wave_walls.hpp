@@ -27,7 +27,10 @@ double wave_field_energy(std::span<const double> VOL);
 // line to the screen and the run summary with the wave energy lost through walls outside the
 // direction sector, as a share of what came in through EXIT-H faces or was held at the start
 // (ITAPE_real(tape_wave_wall_loss) over ITAPE_real(tape_wave_brought_in); the wind's input is
-// not counted, and the line says so when there is wind input).
+// not counted, and the line says so when there is wind input). Then, when the frequency shift
+// sent wave energy off the ends of the frequency grid (ITAPE_real(tape_wave_grid_loss),
+// negative where the ends gave more than they took) of at least 0.005 % of what came in (any,
+// when nothing came in), a line with that share alike.
 void out_wave_wall_losses();
 
 }  // namespace sol

@@ -121,6 +121,9 @@ struct WaveState {
   // walls, and brought in through EXIT-H faces; added to the run's totals (ITAPE_real) once
   // the sub-step's passes end.
   double pass_wall_loss = 0.0, pass_brought_in = 0.0;
+  // the wave energy the frequency shift sent off the ends of the frequency grid since the
+  // last sub-step's end (negative where the ends gave more) [m2 of variance times m2]
+  double shift_grid_loss = 0.0;
   bool walls_lose = false;  // the run's start found walls that lose directions (coast_wave_walls.hpp)
   // The SYMM faces of a call next to a wet cell. Such a face is the side of a strip cut out of
   // a longer coast: a direction entering through it brings the action of the cell beyond it,
@@ -160,6 +163,9 @@ struct WaveState {
   // frequency shift of one cell and direction (n_sigma each): node speeds, predictor,
   // corrected action, low-order fluxes through the upper and the lower face of each bin
   std::vector<double> shift_speed, shift_pred, shift_corr, shift_up, shift_low;
+  // with fewer than four frequencies, the rate of the energy the shift would move, per cell
+  // and frequency (coast_unresolved_rates) [1/s]
+  std::vector<double> shift_rate;
   std::vector<double> S_xx, S_yy, S_xy;        // radiation stresses per cell [m2]
   std::vector<double> stress_face;             // one stress component at each face
   std::vector<double> stress_fx, stress_fy;    // stress flux through each face, x and y

@@ -10,7 +10,9 @@
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
 // rest, between walls and between SYMM sides; on squares the set-down outside the breakers is
 // linear theory's. On a beach that runs dry no wave is higher than its depth carries, and the
-// swash stays low and slow.
+// swash stays low and slow. Waves that narrow into a channel run on to twice their height; a
+// current shifting them off the frequency grid is booked in the summary; one and three
+// frequencies against a current keep their action flux.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <numbers>
 #include <utility>
 #include <cctype>
 #include <sstream>
@@ -30,6 +33,7 @@
 #include "tests/e2e/exact_cases.hpp"
 #include "tests/e2e/map_table.hpp"
 #include "tests/e2e/program_runs.hpp"
+#include "solver/waves/dispersion.hpp"
 
 namespace e2etest {
 namespace {
@@ -291,7 +295,7 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
 // vertices): each cell's centroid x, bed (the mean of its vertices', exact on a plane bed),
 // depth, velocity and significant wave height.
 struct WaveCell {
-  double x, bed, depth, u, v, Hs;
+  double x, bed, depth, u, v, Hs, y;
 };
 std::vector<WaveCell> tecplot_wave_cells(const std::string& text) {
   std::istringstream in(text);
@@ -320,13 +324,14 @@ std::vector<WaveCell> tecplot_wave_cells(const std::string& text) {
     for (int& id : corner) in >> id;
     std::sort(corner.begin(), corner.end());
     corner.erase(std::unique(corner.begin(), corner.end()), corner.end());
-    double x = 0, bed = 0;
+    double x = 0, y = 0, bed = 0;
     for (const int id : corner) {
       x += values["X_meter"].at(static_cast<std::size_t>(id - 1)) / static_cast<double>(corner.size());
+      y += values["Y_meter"].at(static_cast<std::size_t>(id - 1)) / static_cast<double>(corner.size());
       bed += values["Bed_Elev_meter"].at(static_cast<std::size_t>(id - 1)) / static_cast<double>(corner.size());
     }
     cells.push_back({x, bed, values["Water_Depth_m"].at(c), values["Vel_X_m_p_s"].at(c), values["Vel_Y_m_p_s"].at(c),
-                     values["WAVE_H(m)"].at(c)});
+                     values["WAVE_H(m)"].at(c), y});
   }
   return cells;
 }
@@ -629,6 +634,199 @@ TEST_F(CoastalRunTest, AllSourceTermsRunToTheEnd) {
   EXPECT_NE(map.find("WAVE_H(m)"), std::string::npos);
   EXPECT_FALSE(holds_no_number(map));
   EXPECT_FALSE(holds_no_number(testsupport::read_file(dir / "beach_Monitor.dat")));
+}
+
+}  // namespace
+}  // namespace e2etest
+
+namespace e2etest {
+namespace {
+
+// A channel of squares dx long and ny across, 10 m deep, narrowing linearly from w0 to w1
+// between 1/3 and 2/3 of its length L; nodestrings at its start (0) and its end (L), and when
+// `sides`, along its sides. Along x, or along y when `along_y`.
+void write_channel_2dm(const fs::path& file, double L, double dx, int ny, double w0, double w1, bool sides = false,
+                       bool along_y = false) {
+  const int nx = static_cast<int>(std::lround(L / dx));
+  const auto width = [&](double x) {
+    const double t = std::clamp((x - L / 3) / (L / 3), 0.0, 1.0);
+    return w0 + (w1 - w0) * t;
+  };
+  const auto id = [&](int i, int j) { return j * (nx + 1) + i + 1; };
+  std::ostringstream out;
+  out << "MESH2D\n";
+  int e = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      int c[] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+      if (along_y) std::swap(c[1], c[3]);  // counter-clockwise still
+      out << "E4Q " << ++e << ' ' << c[0] << ' ' << c[1] << ' ' << c[2] << ' ' << c[3] << " 1\n";
+    }
+  for (int j = 0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      const double a = i * dx, b = (static_cast<double>(j) / ny - 0.5) * width(i * dx);
+      out << "ND " << id(i, j) << ' ' << (along_y ? b : a) << ' ' << (along_y ? a : b) << " -10\n";
+    }
+  std::vector<std::vector<int>> strings(2);
+  for (int j = 0; j <= ny; ++j) {
+    strings[0].push_back(id(0, j));
+    strings[1].push_back(id(nx, j));
+  }
+  if (sides) {
+    strings.emplace_back();
+    strings.emplace_back();
+    for (int i = 0; i <= nx; ++i) {
+      strings[2].push_back(id(i, 0));
+      strings[3].push_back(id(i, ny));
+    }
+  }
+  for (const std::vector<int>& ids : strings) {
+    out << "NS";
+    for (std::size_t k = 0; k < ids.size(); ++k) out << ' ' << (k + 1 == ids.size() ? -ids[k] : ids[k]);
+    out << '\n';
+  }
+  testsupport::write_file(file, out.str());
+}
+
+// The answers of a channel case: waves of `spectrum` entering at the west end (an EXIT-H at
+// level 0) towards +x over `directions`, the east end's boundary `east` (type and value
+// answers), the water at rest or at `u` m/s, walls along the sides, 30 s steps for `hours`, a
+// Tecplot map at the end.
+std::string channel_answers(const std::string& directions, const std::string& spectrum, const std::string& east,
+                            double u, double hours, double v = 0.0) {
+  std::string script = beach_script();
+  const std::string west_east = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\n" + east;
+  const std::string start = "\n" + std::to_string(u) + " " + std::to_string(v) + " 0 SI\n";
+  const std::string steps = "\n0 30 " + std::to_string(hours) + "\n";
+  const std::string out = "EMPTY means the end\n" + std::to_string(hours) + "\n";
+  const bool edited = coastal_edited(script, {{"COS2S 180 40 9 60", directions.c_str()},
+                                              {"JONSWAP 0.1 0.05 0.3 8 1.0", spectrum.c_str()},
+                                              {"in second\n5\n", "in second\n30\n"},
+                                              {"beach.2dm SMS", "channel.2dm SMS"},
+                                              {"\n0 0 0 SI\n", start.c_str()},
+                                              {"\n21 4\n", "\n25 25\n"},
+                                              {"OFF OFF OFF ON", "OFF OFF OFF OFF"},
+                                              {sea_answer, west_east.c_str()},
+                                              {"\n0 5 0.05\n", steps.c_str()},
+                                              {"EMPTY means the end\n0.025\n", out.c_str()}});
+  return edited ? script : std::string();
+}
+
+// The mean significant height of the cells within dx/2 of x.
+double column_height(const std::vector<WaveCell>& cells, double x, double dx) {
+  double sum = 0;
+  int n = 0;
+  for (const WaveCell& c : cells)
+    if (std::abs(c.x - x) < 0.5 * dx) sum += c.Hs, ++n;
+  return n > 0 ? sum / n : -1.0;
+}
+
+// A channel 3,000 m long narrowing 4:1 (400 to 100 m over its middle third, 50 m squares 6
+// across, walls), 10 m deep, the water at rest: JONSWAP waves of 0.5 m over 8 frequencies
+// narrow into the channel to about twice their height (0.995 m where theory keeps the energy
+// flux, a little less with the share the oblique walls let out of the sector). The divergence
+// bound took twice the boundary's height, 1 m, and stopped the run at 5 min advising a shorter
+// wave step "for the source terms" with none on; it takes the highest wave the depth carries
+// in its place, and the run goes to its end, with no share off the frequency grid to name.
+// Eight frequencies of 0.07 to 0.14 Hz on a current of 1.5 m/s against them in a straight
+// channel: the current raises their frequencies and sends action off the grid's top end,
+// which the summary books beside the walls' share.
+TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
+  // both programs on the answers, the solver writing cell values
+  const auto run_channel = [&](const std::string& script) {
+    ASSERT_FALSE(script.empty());
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+  };
+  write_channel_2dm(dir / "channel.2dm", 3000, 50, 6, 400, 100);
+  const std::string level = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
+  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.05 0.2 8 0.5", level, 0, 0.25)));
+  const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
+  ASSERT_EQ(cells.size(), 360u);
+  EXPECT_NEAR(column_height(cells, 25, 50), 0.5, 0.025);
+  EXPECT_NEAR(column_height(cells, 2975, 50), 0.995, 0.1);
+  const std::string grid_line = " Wave energy lost through the ends of the frequency grid =";
+  EXPECT_EQ(testsupport::read_file(dir / "beach_OUT.dat").find(grid_line), std::string::npos);
+
+  write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 200, 200);
+  const std::string inflow = "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n3000 SI\n";
+  ASSERT_NO_FATAL_FAILURE(
+      run_channel(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.07 0.14 8 0.5", inflow, -1.5, 0.25)));
+  const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
+  const std::size_t at = summary.find(grid_line);
+  ASSERT_NE(at, std::string::npos) << summary;
+  EXPECT_GT(std::stod(summary.substr(at + grid_line.size(), 8)), 1.0) << summary.substr(at, 160);
+  EXPECT_NE(screen().find(grid_line), std::string::npos);
+}
+
+
+// The significant height that keeps the wave action flux of waves of frequency f0 [Hz]
+// travelling against a current, from a column of speed U0 where they are H0 high, in a column
+// of speed U, both 10 m deep: the absolute frequency sigma + k U_along is kept, and
+// (c_g + U_along) E / sigma across a strip of fixed width (SYMM sides pass the flux on).
+double opposed_height(double f0, double H0, double U0, double U) {
+  const double s0 = 2.0 * std::numbers::pi * f0;
+  const sol::WaveNumber w0 = sol::dispersion_at_depth(10.0, s0);
+  const double omega = s0 - w0.k * U0;
+  double s = s0;
+  for (int k = 0; k < 200; ++k) s = omega + sol::dispersion_at_depth(10.0, s).k * U;
+  const sol::WaveNumber w = sol::dispersion_at_depth(10.0, s);
+  return H0 * std::sqrt((w0.cg - U0) / s0 * s / (w.cg - U));
+}
+
+// A channel along y, 1,500 m long, 400 m wide at its south end narrowing to 200 m, 10 m
+// deep, SYMM sides: a current of 3,600 m3/s comes in at the north end (0.9 m/s in the wide
+// part, 1.8 m/s in the narrow one) against waves of 0.5 m that enter at the south end, at one
+// and at three frequencies. Without a frequency grid to shift them on, the waves take the
+// energy the current's strain dv/dy gives them as one rate per cell and frequency: the
+// boundary's column within 5 % of 0.5 m, the narrow part within 5 % of the height that keeps
+// their action flux (0.59 m). (Weighting the strain dv/dy by cos^2 of the direction in place
+// of sin^2, which waves along x cannot tell, leaves them 0.08 m lower.)
+// Then the straight channel of 4,000 m by 200 m between walls on a current of 1 m/s against
+// one frequency over the full circle: the run goes to its end (each direction's own rate ran
+// away within the hour).
+TEST_F(CoastalRunTest, FewFrequenciesOnACurrentKeepTheirActionFlux) {
+  const auto run_channel = [&](const std::string& script) {
+    ASSERT_FALSE(script.empty());
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+  };
+  const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  const std::string inflow = "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n3600 SI\n";
+  write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 400, 200, true, true);
+  for (const char* spectrum : {"JONSWAP 0.1 0.1 0.1 1 0.5", "JONSWAP 0.1 0.09 0.11 3 0.5"}) {
+    SCOPED_TRACE(spectrum);
+    ASSERT_NO_FATAL_FAILURE(
+        run_channel(channel_answers("COS2S 90 90 19 60", spectrum, inflow + symmetry + symmetry, 0.0, 0.5, -1.2)));
+    const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
+    ASSERT_EQ(cells.size(), 120u);
+    // the mean height and current of the row of cells about y
+    const auto row = [&](double y) {
+      double H = 0, v = 0;
+      int n = 0;
+      for (const WaveCell& c : cells)
+        if (std::abs(c.y - y) < 25.0) H += c.Hs, v += c.v, ++n;
+      return std::pair<double, double>{H / n, v / n};
+    };
+    const auto [H0, v0] = row(25);
+    const auto [H, v] = row(1425);
+    EXPECT_LT(v, -1.7);  // the current the narrowing gives
+    EXPECT_NEAR(H0, 0.5, 0.025);
+    const double theory = opposed_height(0.1, 0.5, -v0, -v);
+    EXPECT_NEAR(theory, 0.59, 0.01);
+    EXPECT_NEAR(H, theory, 0.05 * theory);
+  }
+
+  write_channel_2dm(dir / "channel.2dm", 4000, 50, 4, 200, 200);
+  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers(
+      "COS2S 0 180 37 60", "JONSWAP 0.1 0.1 0.1 1 0.5",
+      "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n2000 SI\n", -1.0, 1.0)));
 }
 
 }  // namespace

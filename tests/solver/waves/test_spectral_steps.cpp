@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/waves/coast_action_bin.hpp"
 #include "solver/waves/coast_frequency_shift.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "solver/waves/solve_action_theta.hpp"
@@ -33,7 +34,9 @@ struct Cells {
         WD(static_cast<std::size_t>(n), h), dudx(U), dudy(U), dvdx(U), dvdy(U), dhdx(U), dhdy(U) {}
   sol::RefractionFields refraction() const { return {wet, WD, dhdx, dhdy, dudx, dudy, dvdx, dvdy}; }
   sol::RefractionGradients g() const { return {dhdx[0], dhdy[0], dudx[0], dudy[0], dvdx[0], dvdy[0]}; }
-  sol::ShiftFields shift() const { return {wet, U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy}; }
+  sol::ShiftFields shift(std::span<const double> VOL = {}) const {
+    return {wet, U, V, WD, dudx, dudy, dvdx, dvdy, dhdx, dhdy, VOL};
+  }
 };
 
 struct SpectralStepTest : WaveTest {
@@ -436,48 +439,82 @@ TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesStay) {
 }
 
 // With three frequencies or fewer the shift moves nothing, but its energy still moves: as a
-// source of the geographic solve, each bin of an interior direction gives the current the work
-// of its radiation stress, dN/dt = -(n Q + (n - 1/2) div U) N with n = c_g k / sigma. An
-// opposing current's strain du/dx = -5e-3 along the waves (theta 0) is a gain, explicit, of
-// (2 n - 1/2) 5e-3 per second: 2.5e-3 in deep water (0.4 Hz in 100 m, n = 1/2) and 4.6823765e-3
-// at 0.05 Hz in 100 m (n = 0.7182377 with the waves' g of 9.808); a following one the same loss,
-// implicit. The edge directions, a dry cell and four frequencies take nothing.
+// source of the geographic solve, the bins give the current the work of their radiation
+// stresses, one rate for every direction of a cell and frequency: -(n <Q> + (n - 1/2) div U)
+// with n = c_g k / sigma and <Q> the shear along the direction averaged over the frequency's
+// action as the stresses take it (three directions 30 degrees apart, equal action: the
+// interval midpoints 15 degrees either side of the middle one). Waves along x on a strain
+// du/dx of -5e-3 gain (2n - 1/2) 5e-3 and a bit less (cos^2 15 = 0.933); waves along y gain so
+// on a strain dv/dy, and only by (n - 1/2) 5e-3 and the sin^2 15 part on du/dx; a shear du/dy
+// under a spectrum symmetric about it, and a uniform current, neither give nor take. A loss
+// is implicit, a gain explicit, every direction alike; a dry cell and four frequencies take
+// nothing.
 TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesGiveTheCurrentTheirStressesWork) {
+  const double along = std::cos(15.0 * pi / 180.0) * std::cos(15.0 * pi / 180.0), across = 1.0 - along;
   struct Case {
     int n;
-    double dudx;
+    double middle;                  // the middle direction [deg]
+    double dudx, dudy, dvdx, dvdy;  // the current's gradients
+    double Q;                       // <Q> over the gradient set
   };
-  for (const Case& k : {Case{1, -5e-3}, Case{2, -5e-3}, Case{3, -5e-3}, Case{3, 5e-3}, Case{4, -5e-3}}) {
-    SCOPED_TRACE(std::to_string(k.n) + " frequencies, du/dx " + std::to_string(k.dudx));
+  const std::vector<Case> cases{{1, 0, -5e-3, 0, 0, 0, -5e-3 * along},  {3, 0, -5e-3, 0, 0, 0, -5e-3 * along},
+                                {3, 0, 5e-3, 0, 0, 0, 5e-3 * along},    {2, 90, 0, 0, 0, -5e-3, -5e-3 * along},
+                                {1, 90, 0, 0, 0, 5e-3, 5e-3 * along},   {3, 90, -5e-3, 0, 0, 0, -5e-3 * across},
+                                {3, 0, 0, 5e-3, 0, 0, 0},               {1, 90, 0, 5e-3, -2e-3, 0, 0},
+                                {2, 0, 0, 0, 0, 0, 0},                  {4, 0, -5e-3, 0, 0, 0, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.n << " frequencies about " << k.middle << " degrees, gradients " << k.dudx
+                                    << " " << k.dudy << " " << k.dvdx << " " << k.dvdy);
     SetUp();
     bump(k.n);
+    w.Ang_Min = k.middle - 30.0;
+    w.Ang_Max = k.middle + 30.0;
+    w.Ang_Mean = k.middle;
+    grids(2, 100.0, 20.0);
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= k.n; ++j) N(c, i, j) = 0.5 + 0.1 * j;
     waves.dudx.assign(2, k.dudx);
+    waves.dudy.assign(2, k.dudy);
+    waves.dvdx.assign(2, k.dvdx);
+    waves.dvdy.assign(2, k.dvdy);
     const std::vector<int> wet{1, 0};
+    sol::coast_unresolved_rates(wet);
     const std::vector<double> N{0.7, 0.9}, VOL{2.0, 3.0};
-    for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= k.n; ++j) {
+    for (int j = 1; j <= k.n; ++j) {
+      const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
+      const sol::WaveNumber d = sol::dispersion_at_depth(100.0, sigma);
+      const double n = d.cg * d.k / sigma;
+      const double rate = k.n >= 4 ? 0.0 : -(n * k.Q + (n - 0.5) * (k.dudx + k.dvdy));
+      for (int i = 1; i <= 3; ++i) {
         std::vector<double> SU(2, 0.0), SP(2, 0.0);
-        sol::coast_unresolved_shift(SU, SP, N, VOL, wet, i, j);
+        sol::coast_unresolved_shift(SU, SP, N, VOL, wet, j);
         EXPECT_EQ(SU[1], 0.0);
         EXPECT_EQ(SP[1], 0.0);
-        if (i != 2 || k.n >= 4) {
-          EXPECT_EQ(SU[0], 0.0) << i << " " << j;
-          EXPECT_EQ(SP[0], 0.0) << i << " " << j;
-          continue;
-        }
-        const double sigma = waves.sigma[static_cast<std::size_t>(j - 1)];
-        const sol::WaveNumber d = sol::dispersion_at_depth(100.0, sigma);
-        const double rate = -(2.0 * d.cg * d.k / sigma - 0.5) * k.dudx;
-        EXPECT_NEAR(SU[0], rate * VOL[0] * N[0], 1e-15) << j;
-        EXPECT_NEAR(SP[0], rate > 0.0 ? 0.0 : rate * VOL[0], 1e-15) << j;
-        if (k.n > 1 && j == 1) {
-          EXPECT_NEAR(rate, -k.dudx / 5e-3 * 4.6823765e-3, 1e-10);
-        }
-        if (k.n > 1 && j == k.n) {
-          EXPECT_NEAR(rate, -k.dudx / 5e-3 * 2.5e-3, 1e-10);
-        }
+        EXPECT_NEAR(SU[0], rate * VOL[0] * N[0], 1e-15) << i << " " << j;
+        EXPECT_NEAR(SP[0], rate > 0.0 ? 0.0 : rate * VOL[0], 1e-15) << i << " " << j;
       }
+      if (k.n == 3 && k.middle == 0 && k.dudx < 0 && j == k.n) {
+        EXPECT_NEAR(rate, 2.5e-3 * along, 1e-12);  // 0.4 Hz in deep water, n = 1/2
+      }
+    }
   }
+}
+
+// A gain stays explicit, at most one over the sub-step: a strain that would double the action
+// of a cell many times within a sub-step doubles it once.
+TEST_F(FrequencyShiftTest, FewerThanFourFrequenciesGainAtMostOnceOverTheSubStep) {
+  bump(1);
+  for (int i = 1; i <= 3; ++i) N(1, i, 1) = N(2, i, 1) = 1.0;
+  waves.dudx.assign(2, -2.0);
+  const std::vector<int> wet{1, 1};
+  sol::coast_unresolved_rates(wet);
+  EXPECT_GT(waves.shift_rate[0], 1.0 / waves.dt_wave);
+  const std::vector<double> N{0.7, 0.9}, VOL{2.0, 3.0};
+  std::vector<double> SU(2, 0.0), SP(2, 0.0);
+  sol::coast_unresolved_shift(SU, SP, N, VOL, wet, 1);
+  EXPECT_DOUBLE_EQ(SU[0], VOL[0] * N[0] / waves.dt_wave);
+  EXPECT_EQ(SP[0], 0.0);
 }
 
 // An opposing current (du/dx < 0 along theta 0) raises the frequencies, a following one
@@ -520,6 +557,43 @@ TEST_F(FrequencyShiftTest, PredictorKeepsTheAction) {
     EXPECT_GT(N(1, 2, shear < 0 ? 5 : 2), 0.0);
     EXPECT_NEAR(total(1, 2), total0, 1e-14 * total0);
   }
+}
+
+// The first and the last frequency keep their action: what an opposing current's strain
+// sends from the next-to-last bin into the last, and a following one's from the second into
+// the first, leaves the wave field, and the shift books it in wave energy (bin energy times
+// action times cell area) as the field loses it. Without cell areas nothing is booked.
+TEST_F(FrequencyShiftTest, ActionOffTheGridsEndsIsBooked) {
+  for (const int n : {6, 15})
+    for (const double shear : {-5e-3, 5e-3}) {
+      SCOPED_TRACE(std::to_string(n) + " frequencies, du/dx " + std::to_string(shear));
+      SetUp();
+      bump(n);
+      // action next to the end the strain sends it to, none elsewhere: all that bin lets out
+      // leaves the grid
+      for (int c = 1; c <= 2; ++c)
+        for (int i = 1; i <= 3; ++i)
+          for (int j = 1; j <= n; ++j) N(c, i, j) = j == (shear < 0 ? n - 1 : 2) ? 1.0 : 0.0;
+      const std::vector<double> VOL{2.0, 3.0};
+      const auto energy = [&] {
+        double e = 0;
+        for (int c = 1; c <= 2; ++c)
+          for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= n; ++j)
+              e += sol::bin_energy(j) * N(c, i, j) * VOL[static_cast<std::size_t>(c - 1)];
+        return e;
+      };
+      Cells cells(2, 100.0);
+      cells.dudx.assign(2, shear);
+      waves.shift_grid_loss = 0.0;
+      sol::coast_frequency_shift(cells.shift());
+      EXPECT_EQ(waves.shift_grid_loss, 0.0);
+      const double before = energy();
+      sol::coast_frequency_shift(cells.shift(VOL));
+      const double lost = before - energy();
+      ASSERT_GT(waves.shift_grid_loss, 0.0);
+      EXPECT_NEAR(waves.shift_grid_loss, lost, 1e-12 * lost);
+    }
 }
 
 // A shear that moves the action across several bins in one sub-step (du/dx of 0.1 1/s over

@@ -178,6 +178,18 @@ TEST(WaveHeightBound, WindAndBoundary) {
   }
 }
 
+// The highest wave a depth carries, 0.142 L tanh(kh): 0.1 Hz in deep water (L = 2 pi g /
+// sigma^2 = 156.1 m with g = 9.808) 22.17 m; a long wave in 1 m, 0.142 2 pi = 0.892 times the
+// depth; none without a wave number or a depth.
+TEST(HighestWave, SteepnessAndDepthLimits) {
+  const double sigma = 0.2 * wavetest::pi, k = sigma * sigma / 9.808;
+  EXPECT_NEAR(sol::highest_wave(k, 1000.0), 0.142 * 2.0 * wavetest::pi / k, 1e-9);
+  EXPECT_NEAR(sol::highest_wave(k, 1000.0), 22.17, 0.01);
+  EXPECT_NEAR(sol::highest_wave(1e-4, 1.0), 0.142 * 2.0 * wavetest::pi, 1e-4);
+  EXPECT_EQ(sol::highest_wave(0.0, 1.0), 0.0);
+  EXPECT_EQ(sol::highest_wave(k, 0.0), 0.0);
+}
+
 // Cell 3 (0.5 m deep) raised to a height no depth of 0.5 m carries. With breaking on the step
 // takes it down to the depth limit, sqrt(2) 0.73 0.5 = 0.516 m, and runs on. Without breaking,
 // a cell whose waves pass the wind's bound (6.89 m under 10 m/s with waves of 1 m) stops the
@@ -269,7 +281,8 @@ TEST_F(WaveStepTest, EachSourceTermRunsTheStep) {
 }
 
 // Action that is no number in a wet cell: the integral parameters take it up and the run
-// stops as diverged.
+// stops as diverged. No source term is on, so the advice is not the wave step's but where the
+// transport alone made the waves.
 TEST_F(WaveStepTest, WaveFieldThatIsNoNumberStopsTheRun) {
   run.ITIME = 1;
   step();
@@ -277,7 +290,9 @@ TEST_F(WaveStepTest, WaveFieldThatIsNoNumberStopsTheRun) {
   run.ITIME = 2;
   EXPECT_FALSE(runs([this] { step(); }));
   EXPECT_NE(stop_message.find("Wave Solution Diverged at ITIME=     2"), std::string::npos) << stop_message;
-  EXPECT_NE(stop_message.find("The wave sub-step of 10 s (dt_wave = 10 s in the case file) may be too long"),
+  EXPECT_EQ(stop_message.find("may be too long"), std::string::npos) << stop_message;
+  EXPECT_NE(stop_message.find("No source term is on: the waves were made in their transport alone, by the depth and "
+                              "the current; look at the current's gradients about the cell"),
             std::string::npos)
       << stop_message;
   EXPECT_NE(stop_message.find("The wave energy m0 of cell 3 is no number."), std::string::npos) << stop_message;
