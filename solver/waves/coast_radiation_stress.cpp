@@ -26,34 +26,78 @@ double trapezoid(std::span<const double> x, std::span<const double> y) {
   return sum;
 }
 
-// The least-squares gradient of S in every cell from its neighbours across the faces open(f)
-// holds, each difference weighted by the inverse square of the distance between the centres:
-// exact for a field linear in x and y on any cell with two neighbours off one line; 0 in a
-// cell with fewer.
+// The least-squares gradient (gx, gy) of S in cell c from its neighbours across the faces
+// open(f) holds, each difference weighted by the inverse square of the distance between the
+// centres: exact for a field linear in x and y. False, with no gradient, for a cell without
+// two such neighbours off one line.
+template <class Open>
+bool least_squares_gradient(const MeshView& m, Open open, std::span<const double> S, int c, double& gx, double& gy) {
+  double axx = 0.0, axy = 0.0, ayy = 0.0, bx = 0.0, by = 0.0;
+  for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+    const int f = m.LCLFC2(sl);
+    if (!open(f)) continue;
+    const int nb = m.LCLFC3(sl);
+    const double dx = m.CELL_X(nb) - m.CELL_X(c), dy = m.CELL_Y(nb) - m.CELL_Y(c);
+    const double w = 1.0 / (dx * dx + dy * dy);
+    const double dS = S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)];
+    axx += w * dx * dx;
+    axy += w * dx * dy;
+    ayy += w * dy * dy;
+    bx += w * dx * dS;
+    by += w * dy * dS;
+  }
+  const double det = axx * ayy - axy * axy;
+  gx = gy = 0.0;
+  if (!(det > 1e-6 * (axx + ayy) * (axx + ayy))) return false;
+  gx = (ayy * bx - axy * by) / det;
+  gy = (axx * by - axy * bx) / det;
+  return true;
+}
+
+// The gradient of S in every cell into GX, GY: the least-squares gradient, or in a cell without
+// one (a triangle in a corner of the mesh, one open face) the mean of the least-squares
+// gradients of its open neighbours, also exact for a linear field; 0 where none has one. (With
+// 0 there, the corner cell's faces took the stresses off their midpoints, and its force drove
+// an eddy at the shore.)
 template <class Open>
 void stress_gradients(const MeshView& m, Open open, std::span<const double> S, std::span<double> GX,
                       std::span<double> GY) {
   for (int c = 1; c <= m.NCELL; ++c) {
-    double axx = 0.0, axy = 0.0, ayy = 0.0, bx = 0.0, by = 0.0;
-    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
-      const int f = m.LCLFC2(sl);
-      if (!open(f)) continue;
-      const int nb = m.LCLFC3(sl);
-      const double dx = m.CELL_X(nb) - m.CELL_X(c), dy = m.CELL_Y(nb) - m.CELL_Y(c);
-      const double w = 1.0 / (dx * dx + dy * dy);
-      const double dS = S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)];
-      axx += w * dx * dx;
-      axy += w * dx * dy;
-      ayy += w * dy * dy;
-      bx += w * dx * dS;
-      by += w * dy * dS;
+    double gx = 0.0, gy = 0.0;
+    if (!least_squares_gradient(m, open, S, c, gx, gy)) {
+      int count = 0;
+      for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+        double nx = 0.0, ny = 0.0;
+        if (!open(m.LCLFC2(sl)) || !least_squares_gradient(m, open, S, m.LCLFC3(sl), nx, ny)) continue;
+        gx += nx;
+        gy += ny;
+        ++count;
+      }
+      if (count > 0) {
+        gx /= count;
+        gy /= count;
+      }
     }
-    const double det = axx * ayy - axy * axy;
-    const std::size_t ic = static_cast<std::size_t>(c - 1);
-    const bool spans = det > 1e-6 * (axx + ayy) * (axx + ayy);
-    GX[ic] = spans ? (ayy * bx - axy * by) / det : 0.0;
-    GY[ic] = spans ? (axx * by - axy * bx) / det : 0.0;
+    GX[static_cast<std::size_t>(c - 1)] = gx;
+    GY[static_cast<std::size_t>(c - 1)] = gy;
   }
+}
+
+// The stresses S of the inner cell c of SYMM face f at the face's midpoint: the cell's value
+// moved along the face by the part of its gradient along the face, none across it, as the
+// coast the side cuts through goes on unchanged beyond it. (The cell's own value stands for
+// its centre, which on triangles lies up or down the coast from the midpoint: on a beach at
+// normal incidence the side cells felt the change of S_yy across the shore as a push across
+// the side, one cell one way and the next the other, and the wave level built from those
+// pushes drove the water round along the sides.)
+double symmetry_face_value(const MeshView& m, int c, int f, std::span<const double> S, std::span<const double> GX,
+                           std::span<const double> GY) {
+  const std::size_t ic = static_cast<std::size_t>(c - 1);
+  const double tx = -m.UNY(f), ty = m.UNX(f);
+  const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+  const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+  const double along = tx * (mx - m.CELL_X(c)) + ty * (my - m.CELL_Y(c));
+  return S[ic] + (GX[ic] * tx + GY[ic] * ty) * along;
 }
 
 // What the value interpolated between the two cells of open face f (exact for a linear field
@@ -150,6 +194,11 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
       }
       face(f) = S[c1] + (S[c2] - S[c1]) * w;
       if (open(f)) face(f) += midpoint_correction(m, f, GX, GY);
+    }
+    for (int b = 1; b <= bt.NBDF; ++b) {
+      const BoundaryRow row = bt.row(b);
+      if (row.live() && row.ICELL > 0 && row.type() == SYMM && wet(row.cell()))
+        face(row.IFACE) = symmetry_face_value(m, row.cell(), row.IFACE, S, GX, GY);
     }
     extrapolate_rows(face, OneBased<const double>(S), m, bt,
                      [&](int b) { return bt.row(b).live() && level_extrapolated(m, bt.row(b), flow); });

@@ -21,12 +21,14 @@ void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_x
 // wave_wet is below 1. The stresses at a face between two wet cells are their values at the
 // face's midpoint: interpolated with WTF and corrected from the point that stands for to the
 // midpoint by the cells' least-squares gradients (so a linear stress field gives every cell
-// the force of its divergence on any mesh). A face between a wet and a dry cell (dryf of
-// `flow` naming the wet cell) takes the wet cell's, a boundary face (a SYMM face too) its inner
-// cell's, except where the flow extrapolates its water surface (walls, EXIT-EX and INLET-V
-// faces, unless USER(2) = 1): there the stresses are extrapolated the same way, so that a
-// boundary cell feels the whole stress gradient the surface slope there balances. SF is face
-// scratch; FX, FY receive the face fluxes of the tensor; GX, GY are cell scratch.
+// the force of its divergence on any mesh; a cell in a corner, with one such face, takes its
+// neighbours' gradients). A face between a wet and a dry cell (dryf of `flow` naming the wet
+// cell) takes the wet cell's, a SYMM face its inner cell's moved along the face to its midpoint
+// (nothing of their change across the side, as the coast goes on beyond it), another boundary
+// face its inner cell's, except where the flow extrapolates its water surface (walls, EXIT-EX
+// and INLET-V faces, unless USER(2) = 1): there the stresses are extrapolated the same way, so
+// that a boundary cell feels the whole stress gradient the surface slope there balances. SF is
+// face scratch; FX, FY receive the face fluxes of the tensor; GX, GY are cell scratch.
 void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
                      std::span<const int> wave_wet, std::span<const double> S_xx, std::span<const double> S_yy,
                      std::span<const double> S_xy, std::span<double> SF, std::span<double> FX, std::span<double> FY,

@@ -8,11 +8,11 @@
 // the file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
 // their force on the flow, ends with the maps, restart file and beach_Monitor.dat of the
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
-// rest; on squares the set-down outside the breakers is linear theory's. On a beach that runs
-// dry no wave is higher than its depth carries, and the swash stays low and slow. Waves that
-// narrow into a channel run on to twice their height; a current shifting them off the
-// frequency grid is booked in the summary; one and three frequencies against a current keep
-// their action flux.
+// rest, between walls and between SYMM sides; on squares the set-down outside the breakers is
+// linear theory's. On a beach that runs dry no wave is higher than its depth carries, and the
+// swash stays low and slow. Waves that narrow into a channel run on to twice their height; a
+// current shifting them off the frequency grid is booked in the summary; one and three
+// frequencies against a current keep their action flux.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -550,6 +550,42 @@ TEST_F(CoastalRunTest, SymmetrySidesKeepTheWavesUniformAlongshore) {
     for (const double speed : v) fastest = std::max(fastest, std::abs(speed));
     EXPECT_LE(fastest, c.speed);
   }
+}
+
+// Waves breaking at normal incidence on a strip cut out of a longer beach: 200 m by 30 m from
+// 0.3 m deep at the shore wall to 4.3 m at the sea, 5 m squares split into triangles with
+// alternating diagonals, SYMM sides, a quarter of an hour of 30 s steps. The waves are the
+// same in every row of triangles, and the water keeps near rest: no cell above 1 cm/s, the
+// cells along the sides below 8 mm/s. (A SYMM face took its cell's own stresses, which stand
+// for the cell's centre, up or down the coast from the face's midpoint on triangles: the side's
+// triangles felt the fall of S_yy towards the shore as pushes across the side, one one way and
+// the next the other, and the side cells ran at 14 mm/s.)
+TEST_F(CoastalRunTest, NormalIncidenceBetweenSymmetrySidesComesToRest) {
+  exact::Rectangle r = exact::rectangle(0, 200, 30, 5.0, 0);
+  r.bed = [](double x, double) { return -0.3 - 0.02 * x; };
+  r.strings.resize(3);
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
+  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  exact::write_2dm(dir / "beach.2dm", r);
+  std::string script = surf_zone_script();
+  const std::string sides = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
+                                                      "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  ASSERT_TRUE(coastal_edited(script, {{sea_answer, sides.c_str()}}));
+  ASSERT_NO_FATAL_FAILURE(run_both(script));
+  const MapTable map = read_map_table(dir / "beach_ZANC1.dat");
+  const std::vector<double> y = map.column("Y_meter"), u = map.column("Vel_X_m_p_s"), v = map.column("Vel_Y_m_p_s");
+  ASSERT_EQ(y.size(), 480u);
+  ASSERT_EQ(u.size(), y.size());
+  ASSERT_EQ(v.size(), y.size());
+  double fastest = 0, side = 0;
+  for (std::size_t k = 0; k < y.size(); ++k) {
+    const double speed = std::hypot(u[k], v[k]);
+    fastest = std::max(fastest, speed);
+    if (y[k] < 2.5 || y[k] > 27.5) side = std::max(side, speed);
+  }
+  EXPECT_LT(fastest, 0.01);
+  EXPECT_LT(side, 0.008);
 }
 
 // Waves at 35 degrees in a sector of 35 degrees each side, in a strip 200 m by 40 m whose

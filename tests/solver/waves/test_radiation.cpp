@@ -1,9 +1,10 @@
 // The radiation stresses of a cell's spectrum against hand values, a spectrum turned by 90
 // degrees swapping them, and the force on the flow: none from stresses the same everywhere
 // (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, in
-// the cells at walls too, the wet cell's stresses on a face to a dry cell, nothing in dry
-// cells; the force turned into a wave level whose jumps, taken as the flow takes its surface's,
-// give the force back; the current that force works on, against the work the flow gets.
+// the cells at walls and SYMM sides and beside corners too, the wet cell's stresses on a face
+// to a dry cell, nothing in dry cells; the force turned into a wave level whose jumps, taken
+// as the flow takes its surface's, give the force back; the current that force works on,
+// against the work the flow gets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,14 +165,20 @@ TEST_F(ForceTest, StressGradientPushesAgainstIt) {
 // Stresses linear in x and y push every cell by -g times their divergence over its area, on
 // triangles jittered by a quarter of their size, on columns of triangles each 1.3 times as wide
 // as the one before and on jittered quadrilaterals, between an EXIT-H and an EXIT-EX end, a
-// SYMM side and a wall. Checked: the inner cells, and the triangles at the wall and the EXIT-EX
-// end, unless a neighbour sits in a corner (a cell with two boundary faces takes, as of its
-// surface, only what the third face's normal sees); an EXIT-H face carries its cell's stresses,
-// a SYMM face its cell's own (the wave field's noise along a side, extrapolated to the face,
-// drove a rip on a beach of even triangles), and the extrapolation at a quadrilateral's
-// boundary face starts from the mean of its vertices. Face values interpolated between the
-// cells alone stand for the point where the line between the centres crosses the face, not its
-// midpoint: on the jittered triangles a gradient of S_xx along x pushed along y by up to a
+// SYMM side (y = 0) and a wall. Checked: the inner cells, and the triangles at the wall and the
+// EXIT-EX end, the corner cells' neighbours too (a corner cell, with one face to another cell,
+// has no least-squares gradient of its own and takes its neighbours'; with none, the face
+// between them took its stresses off the midpoint), but not the corner cells (a cell with two
+// boundary faces takes, as of its surface, only what the third face's normal sees); an EXIT-H
+// face carries its cell's stresses, and the extrapolation at a quadrilateral's boundary face
+// starts from the mean of its vertices. A SYMM face takes its cell's stresses moved along the face to its midpoint, with
+// nothing of their change across the side (the wave field's noise along a side, extrapolated to
+// the face, drove a rip on a beach of even triangles): its triangles are held to the
+// divergence of stresses that change only along the side, as a coast going on beyond it has
+// them; taken at the cell's centre, a change of S_yy along the side pushed the side's
+// triangles across it, one one way and the next the other. Face values interpolated between
+// the cells alone stand for the point where the line between the centres crosses the face, not
+// its midpoint: on the jittered triangles a gradient of S_xx along x pushed along y by up to a
 // tenth of the push along x.
 TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
   struct Case {
@@ -179,53 +186,61 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
     bool triangles;
     double grading, jitter;
   };
+  struct Field {
+    const char* change;
+    double bxx, byy, bxy;  // the gradients along y; the side's cells are checked where all are 0
+  };
   for (const Case& t : {Case{"jittered triangles", true, 1.0, 0.25}, Case{"graded triangles", true, 1.3, 0.0},
-                        Case{"jittered quadrilaterals", false, 1.0, 0.25}}) {
-    SCOPED_TRACE(t.cells);
-    SetUp();
-    wavetest::Rectangle r;
-    r.nx = 8;
-    r.ny = 6;
-    r.triangles = t.triangles;
-    r.grading = t.grading;
-    r.jitter = t.jitter;
-    r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
-    load(r);
-    const double axx = 0.001, bxx = 0.0004, ayy = -0.0002, byy = 0.0007, axy = 0.0003, bxy = 0.0005;
-    for (int c = 1; c <= m.NCELL; ++c) {
-      const std::size_t i = static_cast<std::size_t>(c - 1);
-      Sxx[i] = 0.05 + axx * m.CELL_X(c) + bxx * m.CELL_Y(c);
-      Syy[i] = 0.03 + ayy * m.CELL_X(c) + byy * m.CELL_Y(c);
-      Sxy[i] = 0.01 + axy * m.CELL_X(c) + bxy * m.CELL_Y(c);
+                        Case{"jittered quadrilaterals", false, 1.0, 0.25}})
+    for (const Field& field : {Field{"along x and y", 0.0004, 0.0007, 0.0005}, Field{"along the side", 0, 0, 0}}) {
+      SCOPED_TRACE(std::string(t.cells) + ", stresses changing " + field.change);
+      SetUp();
+      wavetest::Rectangle r;
+      r.nx = 8;
+      r.ny = 6;
+      r.triangles = t.triangles;
+      r.grading = t.grading;
+      r.jitter = t.jitter;
+      r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
+      load(r);
+      const double axx = 0.001, ayy = -0.0002, axy = 0.0003;
+      for (int c = 1; c <= m.NCELL; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c - 1);
+        Sxx[i] = 0.05 + axx * m.CELL_X(c) + field.bxx * m.CELL_Y(c);
+        Syy[i] = 0.03 + ayy * m.CELL_X(c) + field.byy * m.CELL_Y(c);
+        Sxy[i] = 0.01 + axy * m.CELL_X(c) + field.bxy * m.CELL_Y(c);
+      }
+      force();
+      const bool side_checked = field.bxx == 0.0 && field.byy == 0.0 && field.bxy == 0.0;
+      std::vector<int> boundary_faces(static_cast<std::size_t>(m.NCELL), 0), own(boundary_faces),
+          side(boundary_faces);
+      for (int b = 1; b <= bt.NBDF; ++b) {
+        const std::size_t c = static_cast<std::size_t>(bt.row(b).cell() - 1);
+        ++boundary_faces[c];
+        if (bt.row(b).type() == sol::EXIT_H || (bt.row(b).type() == sol::SYMM && !side_checked)) own[c] = 1;
+        if (bt.row(b).type() == sol::SYMM) side[c] = 1;
+      }
+      int checked = 0, sides = 0, symmetry = 0;
+      for (int c = 1; c <= m.NCELL; ++c) {
+        const int faces = boundary_faces[static_cast<std::size_t>(c - 1)];
+        if (own[static_cast<std::size_t>(c - 1)] || (!t.triangles && faces > 0)) continue;
+        if (faces > 1) continue;
+        const double want_x = -9.807 * (axx + field.bxy) * m.VOL(c), want_y = -9.807 * (axy + field.byy) * m.VOL(c);
+        const double scale = 1e-10 * (std::abs(want_x) + std::abs(want_y));
+        EXPECT_NEAR(force_x(c), want_x, scale) << "cell " << c;
+        EXPECT_NEAR(force_y(c), want_y, scale) << "cell " << c;
+        ++checked;
+        if (faces > 0) ++sides;
+        symmetry += side[static_cast<std::size_t>(c - 1)];
+      }
+      EXPECT_GT(checked, m.NCELL / 3);
+      if (t.triangles) {
+        EXPECT_GT(sides, 8);
+        if (side_checked) {
+          EXPECT_GT(symmetry, 4);
+        }
+      }
     }
-    force();
-    std::vector<int> boundary_faces(static_cast<std::size_t>(m.NCELL), 0), own(boundary_faces);
-    for (int b = 1; b <= bt.NBDF; ++b) {
-      ++boundary_faces[static_cast<std::size_t>(bt.row(b).cell() - 1)];
-      if (bt.row(b).type() == sol::EXIT_H || bt.row(b).type() == sol::SYMM)
-        own[static_cast<std::size_t>(bt.row(b).cell() - 1)] = 1;
-    }
-    int checked = 0, sides = 0;
-    for (int c = 1; c <= m.NCELL; ++c) {
-      const int faces = boundary_faces[static_cast<std::size_t>(c - 1)];
-      if (own[static_cast<std::size_t>(c - 1)] || (!t.triangles && faces > 0)) continue;
-      bool near_corner = faces > 1;
-      for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
-        if (const int nb = m.LCLFC3(sl); nb > 0 && boundary_faces[static_cast<std::size_t>(nb - 1)] > 1)
-          near_corner = true;
-      if (near_corner) continue;
-      const double want_x = -9.807 * (axx + bxy) * m.VOL(c), want_y = -9.807 * (axy + byy) * m.VOL(c);
-      const double scale = 1e-10 * (std::abs(want_x) + std::abs(want_y));
-      EXPECT_NEAR(force_x(c), want_x, scale) << "cell " << c;
-      EXPECT_NEAR(force_y(c), want_y, scale) << "cell " << c;
-      ++checked;
-      if (faces > 0) ++sides;
-    }
-    EXPECT_GT(checked, m.NCELL / 3);
-    if (t.triangles) {
-      EXPECT_GT(sides, 8);
-    }
-  }
 }
 
 // A face between wet cell 2 and dry cell 3, marked with the wet cell, carries the wet cell's
