@@ -775,9 +775,9 @@ double opposed_height(double f0, double H0, double U0, double U) {
 // part, 1.8 m/s in the narrow one) against waves of 0.5 m that enter at the south end, at one
 // and at three frequencies. Without a frequency grid to shift them on, the waves take the
 // energy the current's strain dv/dy gives them as one rate per cell and frequency: the
-// boundary's column within 5 % of 0.5 m, the narrow part within 5 % of the height the action
-// balance gives (0.55 m). (Weighting the strain dv/dy by cos^2 of the direction in place
-// of sin^2, which waves along x cannot tell, leaves them 0.08 m lower.)
+// boundary's column within 5 % of 0.5 m, the narrow part within 2 % of the height the action
+// balance gives (0.55 m; the runs come within 0.3 %). (Weighting the strain dv/dy by cos^2 of
+// the direction in place of sin^2, which waves along x cannot tell, leaves them 0.03 m lower.)
 // Then the straight channel of 4,000 m by 200 m between walls on a current of 1 m/s against
 // one frequency over the full circle: the run goes to its end (each direction's own rate ran
 // away within the hour).
@@ -813,7 +813,7 @@ TEST_F(CoastalRunTest, FewFrequenciesOnACurrentKeepTheirActionFlux) {
     EXPECT_NEAR(H0, 0.5, 0.025);
     const double theory = opposed_height(0.1, 0.5, -v0, -v);
     EXPECT_NEAR(theory, 0.55, 0.01);
-    EXPECT_NEAR(H, theory, 0.05 * theory);
+    EXPECT_NEAR(H, theory, 0.02 * theory);
   }
 
   write_channel_2dm(dir / "channel.2dm", 4000, 50, 4, 200, 200);
