@@ -196,6 +196,21 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
       m.CELL_ELEV(i) -= cell_change(i, {}) - shown / static_cast<double>(m.vertex_count(i));
     }
 
+  // Cell i's bed goes down by c. The water surface stays: the bed's change goes into the
+  // depth, water it pushes out or lets in; a bed that rises above the water of a film leaves
+  // the cell dry (owing water where the depth falls below 0), not held at WD_MIN with water
+  // that came from nowhere.
+  auto lower_cell = [&](int i, double c) {
+    m.CELL_ELEV(i) -= c;
+    if (!(f.cell_wet(i) > 0)) return;
+    applied.water += c * m.VOL(i);
+    f.WD(i) += c;
+    if (f.dry_buried && c < 0.0 && f.WD(i) < run.WD_MIN) {
+      f.cell_wet(i) = cell_dry;
+      ++applied.dried;
+    }
+  };
+
   for (int i = 1; i <= m.NCELL; ++i) {
     if (bank_skips && is_bank(i)) continue;
     // a dry cell's exchange is the load it held when it dried, laid on its bed; a fixed bed
@@ -222,11 +237,21 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
       if (kept) share[j] = weight(i, vertices[j]);
       reach += share_of(j) * carried(vertices[j]);
     }
-    // every vertex pinned or left out: nowhere in the mesh to show it (the maps add the
-    // change of a cell whose vertices are all pinned to its bed change)
-    if (!(reach > 0.0)) continue;
-    const double scaled = e * m.VOL(i) / reach;
-    for (std::size_t j = 0; j < vertices.size(); ++j) f.SCR1(vertices[j]) += share_of(j) * scaled;
+    if (reach > 0.0) {
+      const double scaled = e * m.VOL(i) / reach;
+      for (std::size_t j = 0; j < vertices.size(); ++j) f.SCR1(vertices[j]) += share_of(j) * scaled;
+      continue;
+    }
+    // Every vertex under the cell's water is pinned, while those free to move stand above it
+    // (a bank face beside a fixed bed, a film on a deposit risen to the water surface): the
+    // cell's own level takes the change, so that the ground the flow sees holds what its
+    // layers gained or lost. Raising its dry vertices instead would build them up, a deposit
+    // at a time, until the cell's mean reached its water surface: a peak of several times its
+    // depth above the water that closes the faces around it. A cell whose vertices are all
+    // pinned keeps its level; the maps add its change to its bed change.
+    bool any_free = false;
+    for (const int v : vertices) any_free = any_free || carried(v) > 0.0;
+    if (any_free) lower_cell(i, e);
   }
 
   for (int i = 1; i <= m.NCELL; ++i)
@@ -240,18 +265,7 @@ BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f) {
     double c = 0.0;
     for (const int v : vertices) c += f.SCR1(v);
     c /= static_cast<double>(vertices.size());
-    m.CELL_ELEV(i) -= c;
-    // the water surface stays: the bed's change goes into the depth, water it pushes out or
-    // lets in; a bed that rises above the water of a film leaves the cell dry (owing water
-    // where the depth falls below 0), not held at WD_MIN with water that came from nowhere
-    if (f.cell_wet(i) > 0) {
-      applied.water += c * m.VOL(i);
-      f.WD(i) += c;
-      if (f.dry_buried && c < 0.0 && f.WD(i) < run.WD_MIN) {
-        f.cell_wet(i) = cell_dry;
-        ++applied.dried;
-      }
-    }
+    lower_cell(i, c);
     if (bank_moves && is_bank(i)) sed.ero_dep[entry_of(i)] += c;
   }
   return applied;

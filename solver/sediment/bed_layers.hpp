@@ -76,12 +76,14 @@ struct BedChangeApplied {
 // water owed), which the flow's next step finds dry; with dry_buried it is set dry at once.
 // Each cell's share of the vertex changes is scaled so that the cells' beds, c times VOL
 // summed over the mesh, move by just the volume e VOL of the exchange (the scale is 1 on
-// squares with no vertex left out; a cell whose every vertex is pinned or left out shows
-// nowhere). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added to, and a bank
-// cell (CELL_BANK) shows its e itself: its vertices' bank drops show the most of it, the rest
-// (the load a dried bank cell laid) it takes at once, and it passes none of it to its
-// vertices; with bank_cell_flag, bank cells of MOD_BANK_ERO 2, 3 or 4 contribute nothing
-// themselves and add c to ero_dep (MOD_BANK_ERO 2). SCR2 and SCR3 are work arrays.
+// squares with no vertex left out). A cell whose vertices under its water are all pinned,
+// while its free ones stand above it, lowers its own level by e (its depth and water as
+// above) and moves no vertex; one whose every vertex is pinned shows its change nowhere in
+// the mesh (the maps add it). With MOD_BANK_ERO 2 the bank change in SCR1 is kept and added
+// to, and a bank cell (CELL_BANK) shows its e itself: its vertices' bank drops show the most
+// of it, the rest (the load a dried bank cell laid) it takes at once, and it passes none of
+// it to its vertices; with bank_cell_flag, bank cells of MOD_BANK_ERO 2, 3 or 4 contribute
+// nothing themselves and add c to ero_dep (MOD_BANK_ERO 2). SCR2 and SCR3 are work arrays.
 BedChangeApplied node_bed_change(const MeshView& m, const BedChangeFields& f);
 
 }  // namespace sol

@@ -160,11 +160,12 @@ void bc_coast(const ActionBinKit& k, OneBased<const double> N, OneBased<const do
 // What the mirrors return into bin (i_theta, i_sigma): the share `weight` of the flux each
 // direction takes out through a mirror face, carrying that direction's action in the cell, at
 // the rate the move holds (coast_mirror_rates, then what the leaving direction let out in the
-// sub-step's first pass or last pass: coast_mirror_take_due), whichever direction the sub-step
-// solves first; coast_mirror_deposit settles the difference to what it lets out once every
-// bin is solved. So a wall returns alike whether its images come before or after the
-// directions that leave through it, and a strip symmetric across its width stays so. A
-// direction mirrored into itself (a face nearly along it) takes its return implicitly.
+// sub-step's first pass, moved towards what later passes found due: coast_mirror_take_due),
+// whichever direction the sub-step solves first; coast_mirror_deposit settles the difference
+// to what it lets out once every bin is solved. So a wall returns alike whether its images
+// come before or after the directions that leave through it, and a strip symmetric across its
+// width stays so. A direction mirrored into itself (a face nearly along it) takes its return
+// implicitly.
 void mirror_returns(const ActionBinKit& k, OneBased<const double> N, int i_theta, int i_sigma) {
   WaveState& s = waves;
   if (s.mirror_to_start.empty()) return;
@@ -521,13 +522,13 @@ void coast_mirror_rates(const ActionBinKit& k) {
   }
 }
 
-void coast_mirror_take_due() {
+void coast_mirror_take_due(double step) {
   WaveState& s = waves;
   for (std::size_t n = 0; n < s.mirror_moves.size(); ++n) {
     if (s.mirror_moves[n].from == s.mirror_moves[n].to) continue;
     const std::size_t first = s.mirror_at(static_cast<int>(n), 1);
-    std::copy_n(s.mirror_due.begin() + static_cast<std::ptrdiff_t>(first), s.n_sigma,
-                s.mirror_rate.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t j = first; j < first + static_cast<std::size_t>(s.n_sigma); ++j)
+      s.mirror_rate[j] += step * (s.mirror_due[j] - s.mirror_rate[j]);
   }
 }
 

@@ -75,10 +75,10 @@ double bin_energy(int j);
 // nothing.
 void coast_mirror_rates(const ActionBinKit& k);
 
-// The rates of the mirror moves into other directions set to what the last solves of the
-// leaving directions let out (waves.mirror_due): after the sub-step's first pass, and for a
-// pass again.
-void coast_mirror_take_due();
+// The rates of the mirror moves into other directions moved the share `step` of the way to
+// what the last solves of the leaving directions let out (waves.mirror_due): the whole way
+// after the sub-step's first pass, part of it for a pass again.
+void coast_mirror_take_due(double step);
 
 // After every bin of a pass is solved: the difference between what each leaving direction let
 // out through a mirror (waves.mirror_due) and what its image took (waves.mirror_rate), over

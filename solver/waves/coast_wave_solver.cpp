@@ -57,6 +57,16 @@ namespace {
 // pass no longer lowers that share, or at the last pass.
 constexpr double settle_share = 1e-2;
 constexpr int max_settle_passes = 12;
+// The share of the way from the rates a pass took to what it found due that the next pass
+// goes: half. A direction and its image that both leave through walls of one cell (a channel
+// one cell wide, a cell between two walls) hand each other their outflow, and where their
+// waves cross the cell in less than a sub-step each solve gives out about what it was handed:
+// taken whole, the two rates swapped from pass to pass and never settled, and what the last
+// pass owed back was more than the image held in the cell, so that the late action made
+// waves (a 50 m channel 20 km long without any source term went from 1 m to past 2 m within
+// 45 min; under a 10 m/s wind the fetch grew 1.45 m where a strip of the sea grows 0.68 m).
+// Half the way takes the swap out in one pass and leaves a steady field where it is.
+constexpr double settle_step = 0.5;
 
 // The wave model's wet cells: deeper than 1.5 WD_MIN. A dry cell holds no action: the waves
 // of a cell that has run dry are gone, and none are left to feed its wet neighbours.
@@ -355,7 +365,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
       if (s.trial_direction[static_cast<std::size_t>(i - 1)] > 0)
         for (int j = 1; j <= s.n_sigma; ++j) coast_action_bin(kit, i, j);
     s.mirror_trial = false;
-    coast_mirror_take_due();
+    coast_mirror_take_due(1.0);
     s.action_start.resize(s.action.size());
     std::copy(s.action.begin(), s.action.end(), s.action_start.begin());
   }
@@ -364,7 +374,8 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // (on triangles beside a wall, waves crossing 20 to 50 cells in a sub-step stirred the flow
   // to tens of cm/s). While the late action is above settle_share of what the leaving bins
   // hold in the wall cells, the sub-step is solved again from its start with the returns at
-  // the rates the pass found due; each pass takes the late action down two to three times.
+  // rates half way from the pass's to what it found due; each pass takes the late action down
+  // two to three times.
   double share_before = std::numeric_limits<double>::infinity();
   for (int pass = 1;; ++pass) {
     s.pass_wall_loss = s.pass_brought_in = 0.0;
@@ -377,7 +388,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
         s.mirror_held > 0.0 ? s.mirror_late / s.mirror_held : std::numeric_limits<double>::infinity();
     if (pass == max_settle_passes || !(share < share_before)) break;
     share_before = share;
-    coast_mirror_take_due();
+    coast_mirror_take_due(settle_step);
     std::copy(s.action_start.begin(), s.action_start.end(), s.action.begin());
   }
   run.ITAPE_real[tape_wave_wall_loss] += s.pass_wall_loss;

@@ -25,6 +25,7 @@
 #include <numbers>
 #include <utility>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,6 +236,79 @@ TEST_F(CoastalRunTest, WindSeaFromCalmHotStartsOnItsOwnWaves) {
                               {"White Capping: OPTION Cwc p n\nINACTIVE", "White Capping: OPTION Cwc p n\nACTIVE 4.1e-5 0.5 4 1"},
                               {"Quadruplet: OPTION \nINACTIVE", "Quadruplet: OPTION \nACTIVE"}}));
   expect_same_coastal_continuation(dir, script);
+}
+
+// Fetch-limited growth in a walled channel: a 10 m/s wind along a flat basin 20 km long and
+// 50 m deep, 3 km wide (cells of 2 km by 1 km: squares, triangles, and triangles whose inner
+// vertices move by up to a fifth of a cell) or 50 m wide (one row of squares of 2 km by 50 m),
+// walls all round (the downwind end a WALL nodestring), from a seed of 5 cm, over 9 directions
+// in the sector -90 to 90 degrees (the downwind wall returns its waves outside it; the side
+// walls return each direction into its image across the channel), 16 frequencies up to 1 Hz,
+// white-capping and quadruplets as the dialog offers them, the wave step of an empty answer,
+// 3.5 h. From 6 to 16 km the heights lie between JONSWAP's fetch-limited growth (Hasselmann et
+// al. 1973, m0 g2/U4 = 1.6e-7 g x/U2) and 1.15 times Kahma and Calkoen's (1992, 5.2e-7
+// (g x/U2)^0.9), 1.07 to 0.89 times the latter, as the fetch study of a channel round the
+// circle gives; they grow along the fetch and stand alike across it, the walls' rows as the
+// middle row. In the channel one cell wide a direction and its image hand each other their
+// outflow in one cell: when each pass of a sub-step took the other's whole due, their rates
+// swapped from pass to pass and what the last pass owed back made waves: the run stopped as
+// diverged at 2.3 h (Hs 5.9 m in the middle of the channel). Returns twice what
+// left stop the run as diverged; returns into the bin next to the image, or back into the
+// leaving direction, part the walls' rows from the middle by 11 to 15 %.
+TEST_F(CoastalRunTest, WindGrowsAlongAWalledChannelAsTheFetchCurvesSay) {
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(
+      script, {{"// DT_Wave Entry: in second\n5\n", "// DT_Wave Entry: in second\n\n"},
+               {"COS2S 180 40 9 60", "HAT 0 90 9"},
+               {"JONSWAP 0.1 0.05 0.3 8 1.0", "GAUSSIAN 0.3 0.05 0.05 1.0 16 0.05"},
+               {"WIND: OPTION SPEED DIRECTION\nINACTIVE", "WIND: OPTION SPEED DIRECTION\nACTIVE 10 0"},
+               {"White Capping: OPTION Cwc p n\nINACTIVE", "White Capping: OPTION Cwc p n\nACTIVE 4.1e-5 0.5 4 1"},
+               {"Quadruplet: OPTION \nINACTIVE", "Quadruplet: OPTION \nACTIVE"},
+               {"21 4\n", "10000 25\n"},
+               {"0 5 0.05\n", "0 600 3.5\n"},
+               {"OFF OFF OFF ON\n", "OFF OFF OFF OFF\n"},
+               {sea_answer, "WALL\n"},
+               {"0.025\n", "3.5\n"}}));
+  for (const char* mesh : {"squares", "triangles", "jittered triangles", "one row of squares"}) {
+    SCOPED_TRACE(mesh);
+    const bool narrow = mesh[0] == 'o';
+    exact::Rectangle r;
+    r.LX = 20000;
+    r.LY = narrow ? 50 : 3000;
+    r.nx = 10;
+    r.ny = narrow ? 1 : 3;
+    r.bed = [](double, double) { return -50.0; };
+    r.strings.emplace_back();
+    for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+    if (mesh[0] == 's' || narrow) {
+      exact::write_quads_2dm(dir / "beach.2dm", r);
+    } else {
+      r.jitter = mesh[0] == 'j' ? 0.2 : 0.0;
+      exact::write_2dm(dir / "beach.2dm", r);
+    }
+    ASSERT_NO_FATAL_FAILURE(run_both(script));
+    // the vertices of each column (on the jittered mesh those of the walls)
+    const auto map = tecplot_vertex_values(testsupport::read_file(dir / "beach_TEC1.dat"));
+    const std::vector<double>&x = map.at("X_meter"), &Hs = map.at("WAVE_H(m)");
+    ASSERT_EQ(Hs.size(), static_cast<std::size_t>((r.nx + 1) * (r.ny + 1)));
+    const double g = 9.808, U = 10.0;
+    double before = 0;
+    for (const double at : {6000.0, 8000.0, 10000.0, 12000.0, 14000.0, 16000.0}) {
+      double low = 1e30, high = 0;
+      for (std::size_t v = 0; v < x.size(); ++v)
+        if (std::abs(x[v] - at) < 1) {
+          low = std::min(low, Hs[v]);
+          high = std::max(high, Hs[v]);
+        }
+      const double chi = g * at / (U * U), scale = 4 * U * U / g;
+      const double jonswap = scale * std::sqrt(1.6e-7 * chi), kahma = scale * std::sqrt(5.2e-7 * std::pow(chi, 0.9));
+      EXPECT_GT(low, jonswap) << at;
+      EXPECT_LT(high, 1.15 * kahma) << at;
+      EXPECT_LT(high - low, 0.01 * low) << at;  // the walls' rows as the middle
+      EXPECT_GT(low, before) << at;
+      before = high;
+    }
+  }
 }
 
 // Waves of 1 m breaking on the beach with their radiation force setting the water up: the

@@ -19,6 +19,8 @@
 #include "tests/e2e/mobile_bed_case.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "solver/core/case_data.hpp"
+#include "solver/core/pool_data.hpp"
+#include "solver/core/pool_view.hpp"
 #include "solver/core/sediment_data.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/sediment_budget.hpp"
@@ -365,6 +367,87 @@ TEST_F(SedimentBudgetCaseTest, ChannelBetweenFixedFloodplainsShowsItsDeposit) {
     const Table point = read_table(dir / "Output_MISC/sed_PT1_SED.dat", false);
     ASSERT_FALSE(point.rows.empty());
     EXPECT_LT(point.rows.back().at(point.at("ERO_DEP(m)")), 0.0);
+    TearDown();
+  }
+}
+
+// The other way round: a fixed-bed channel between erodible floodplains whose outer edges
+// stand 0.6 m above the channel, 20 m by 6 m in three rows of 2 m, the overloaded inflow of
+// the aggradation case for half an hour. A floodplain cell whose vertices under its water
+// lie on the channel's edge, which the fixed bed holds, while its outer vertices stand above
+// the water, scours or deposits on its own level: the last map's bed holds the budget's bed
+// change, in bulk, to 1e-6 of it, the floodplains show theirs, and the outer vertices of the
+// lower half, above the water throughout, have not moved (the change moves no vertex above
+// the water); on jittered triangles and on jittered quadrilaterals.
+TEST_F(SedimentBudgetCaseTest, FloodplainOverAFixedChannelShowsItsBedChange) {
+  constexpr double rise = 0.6;  // [m] of the floodplains' outer edges above the channel
+  for (const bool quads : {false, true}) {
+    SCOPED_TRACE(quads ? "quadrilaterals" : "triangles");
+    SetUp();
+    exact::Rectangle r;
+    r.LX = 20;
+    r.LY = 6;
+    r.nx = 10;
+    r.ny = 3;
+    r.jitter = 0.2;
+    r.seed = 7;
+    r.bed = [](double x, double y) { return 0.01 * (20 - x) + (y < 1 || y > 5 ? rise : 0.0); };
+    r.material = [](double, double y) { return y > 2 && y < 4 ? 2 : 1; };
+    r.strings.resize(2);
+    for (int j = 0; j <= r.ny; ++j) {
+      r.strings[0].push_back({0, j});
+      r.strings[1].push_back({r.nx, j});
+    }
+    exact::Case c;
+    c.name = "sed";
+    c.mesh = "sed.2dm";
+    c.hours = 0.5;
+    c.dt = step;
+    c.interval = 0.1;
+    c.zone_levels = {0.5};
+    c.manning = 0.03;
+    c.boundaries = {{"INLET-Q", "2 0.002 0.002 SI"}, {"EXIT-H", "0.5 SI"}};
+    std::string script = mobile_bed_answers(c);
+    replace_record(script, "\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n",
+                   "\nZONAL\n2\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n"
+                   "-1\nFRACTION 0.5 0.5\nsed.2dm 2DM\n");
+    if (quads) {
+      exact::write_quads_2dm(dir / "sed.2dm", r);
+    } else {
+      exact::write_2dm(dir / "sed.2dm", r);
+    }
+    ASSERT_TRUE(run_preprocessor("sed", script));
+    testsupport::write_file(dir / "sed_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "sed_OUT.dat");
+    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+
+    const std::vector<double> area = quads ? quad_areas(r) : exact::cell_areas(r);
+    const std::size_t per_row = area.size() / 3;  // the cells of each row, row by row
+    const Table map = last_map(dir, "sed");
+    ASSERT_EQ(map.rows.size(), area.size());
+    double maps_bed = 0.0, floodplain = 0.0;
+    for (std::size_t i = 0; i < area.size(); ++i) {
+      const double change = map.rows[i].at(map.at("ERO_DEP_meter"));
+      maps_bed -= change * area[i];
+      if (i / per_row != 1) floodplain = std::max(floodplain, std::abs(change));
+    }
+    EXPECT_GT(floodplain, 1e-3);
+    const double packing = sol::sed.solid_fraction[0];
+    ASSERT_EQ(sol::sed.solid_fraction[1], packing);
+    const double gained = (sol::sed_budget.bed_gain[0] + sol::sed_budget.bed_gain[1]) / packing;
+    EXPECT_GT(std::abs(gained), 1.0);
+    EXPECT_NEAR(maps_bed, gained, 1e-6 * std::abs(gained));
+    // the outer edges are the only vertices that started above the channel's 0.2 m
+    const sol::OneBased<const double> ELEV = sol::real_view(sol::pool.rs.ELEV);
+    const sol::OneBased<const double> start = sol::real_view(sol::pool.rs.ELEV_INI);
+    int outer = 0;
+    for (int v = 1; v <= ELEV.size(); ++v)
+      if (start(v) >= rise && start(v) <= rise + 0.1) {
+        ++outer;
+        EXPECT_EQ(ELEV(v), start(v)) << "vertex " << v;
+      }
+    EXPECT_EQ(outer, 2 * (r.nx / 2 + 1));
     TearDown();
   }
 }

@@ -274,6 +274,35 @@ TEST_F(NodeBedChangeTest, FixedCellPinsItsVertices) {
   EXPECT_NEAR(bed, 3 * 0.02, 1e-16);
 }
 
+// Cells 2 and 3 fixed pin vertices 5, 6 and 8 of cell 4, whose free corner 9 stands above
+// its water: cell 4's deposit raises its own level by just its change, its water surface
+// kept, and leaves the dry corner where it was; with sub-steps to follow, the deposit that
+// buries its film leaves it dry.
+TEST_F(NodeBedChangeTest, CellWhoseWaterReachesOnlyPinnedVerticesTakesItsChangeItself) {
+  for (const double depth : {0.5, 0.005}) {
+    SCOPED_TRACE(depth);
+    SetUp();
+    wet.assign(4, 1);
+    WD = {1.0, 1.0, 1.0, depth};
+    std::fill(mesh.ELEV.begin(), mesh.ELEV.end(), 0.0);
+    std::fill(mesh.CELL_ELEV.begin(), mesh.CELL_ELEV.end(), 0.0);
+    sed.nlay[1] = sed.nlay[2] = -1;
+    mesh.ELEV[8] = 2.0;
+    exchange({0.0, 0.0, 0.0, -0.006});  // 0.01 m of new deposit in bulk
+    const sol::BedChangeApplied applied = change(true);
+    EXPECT_NEAR(sed.ero_dep[3], -0.01, 1e-17);
+    for (int v = 1; v <= 9; ++v) EXPECT_EQ(SCR1[v - 1], 0.0) << v;
+    EXPECT_EQ(mesh.ELEV[8], 2.0);
+    EXPECT_NEAR(mesh.CELL_ELEV[3], 0.01, 1e-17);
+    EXPECT_NEAR(WD[3], depth - 0.01, 1e-17);
+    EXPECT_NEAR(applied.water, -0.01 * mesh.VOL[3], 1e-17);
+    EXPECT_EQ(wet[3], depth > 0.01 ? 1 : sol::cell_dry);
+    EXPECT_EQ(applied.dried, depth > 0.01 ? 0 : 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(mesh.CELL_ELEV[i], 0.0) << i;
+    TearDown();
+  }
+}
+
 TEST_F(NodeBedChangeTest, BankModelChangeIsAddedTo) {
   run.MOD_BANK_ERO = 2;
   bank = {1, 0, 0, 0};
@@ -343,6 +372,7 @@ TEST(NodeBedChangeVolume, TheCellsBedsHoldTheExchange) {
     double jitter;
     bool dry_corner;  // a cell's vertex above its water
     bool fixed_cell;
+    bool pinned_corner = false;  // the two neighbours of the dry corner's cell fixed
   };
   const Case cases[] = {
       {"squares", 5, 4, 0.0, false, false},
@@ -350,6 +380,7 @@ TEST(NodeBedChangeVolume, TheCellsBedsHoldTheExchange) {
       {"irregular, a vertex above the water", 5, 4, 0.3, true, false},
       {"irregular, a fixed cell", 5, 4, 0.3, false, true},
       {"long cells beside short ones", 3, 6, 0.45, false, false},
+      {"a cell whose vertices under its water are pinned", 5, 4, 0.3, true, false, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -361,6 +392,7 @@ TEST(NodeBedChangeVolume, TheCellsBedsHoldTheExchange) {
     for (int i = 1; i <= nc; ++i) sol::cell_layer_class(sed.bed_solid_fraction)(i, 1, 1) = 0.5;
     if (k.dry_corner) mesh.ELEV[static_cast<std::size_t>(nv - 1)] = 2.0;  // above the water of the last cell
     if (k.fixed_cell) sed.nlay[static_cast<std::size_t>(nc / 2)] = -1;
+    if (k.pinned_corner) sed.nlay[static_cast<std::size_t>(nc - 2)] = sed.nlay[static_cast<std::size_t>(nc - 1 - k.nx)] = -1;
     std::vector<int> wet(static_cast<std::size_t>(nc), 1);
     std::vector<double> WD(static_cast<std::size_t>(nc), 1.0), SCR1(static_cast<std::size_t>(nv)),
         SCR2(static_cast<std::size_t>(nv)), SCR3(static_cast<std::size_t>(nv));

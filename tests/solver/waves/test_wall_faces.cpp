@@ -3,7 +3,8 @@
 // basin with no source term and directions round the circle keeps its total action on a flat
 // bed and on a slope, on squares and on jittered triangles, at three outer iterations a step;
 // with a single direction, which has no mirror image, the walls only let the waves out, and
-// a wall on the deep side of a slope never feeds its cell. What the walls let out of a sector
+// a wall on the deep side of a slope never feeds its cell; a channel one row wide over a
+// sector, each cell between two walls, makes no action. What the walls let out of a sector
 // is booked as lost, and the field's energy with it balances what it held at the start.
 #include <gtest/gtest.h>
 
@@ -121,6 +122,48 @@ TEST_F(WallFaceTest, ClosedBasinMakesNoAction) {
       EXPECT_LE(deep_rise, 1e-9);
     }
   }
+}
+
+// A channel one row wide between walls, 2 km of cells of 200 m by 10 m, 10 m deep, waves of
+// 1 m over 9 directions in the sector -90 to 90 degrees (COS2S 2 about 30 degrees, three
+// frequencies), no source term, an hour of 60 s steps at three outer iterations: each cell
+// holds a direction and its image, each leaving through one of the cell's two side walls into
+// the other, and the waves cross the cell many times in a sub-step. The total action never
+// rises (the east wall lets the sector's waves out) and no cell's waves rise above the highest
+// of the start. (Passes that each took the image's whole due swapped the two rates from pass
+// to pass, and what the last pass owed back made waves: a cell passed 2 m, the divergence
+// bound, in the 14th step.)
+TEST_F(WallFaceTest, ChannelOneRowWideMakesNoAction) {
+  Rectangle r;
+  r.nx = 10;
+  r.ny = 1;
+  r.dx = 200.0;
+  r.dy = 10.0;
+  load_rectangle(r);
+  round_spectrum(9);
+  w.Ang_Min = -90.0;
+  w.Ang_Max = 90.0;
+  w.Ang_Mean = 0.0;
+  run.DT = w.dt_wave = 60.0;
+  run.NITER = 3;
+  run.NTSTEP = 60;
+  double start = 0, highest = 0, rise = 0, top = 0;
+  for (int step = 1; step <= 60; ++step) {
+    run.ITIME = step;
+    sol::coast_wave_solver();
+    const double total = total_action();
+    ASSERT_TRUE(std::isfinite(total));
+    double tallest = 0;
+    for (int c = 1; c <= m.NCELL; ++c) tallest = std::max(tallest, Hs(c));
+    if (step == 1) {
+      start = total;
+      highest = tallest;
+    }
+    rise = std::max(rise, total / start - 1);
+    top = std::max(top, tallest);
+  }
+  EXPECT_LE(rise, 1e-12);
+  EXPECT_LE(top, highest * (1 + 1e-9));
 }
 
 // The closed row of the fault: 10 cells of 100 m, bed from 10 m to 3 m, one direction along
