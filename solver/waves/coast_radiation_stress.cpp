@@ -334,4 +334,24 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
   }
 }
 
+void open_boundary_current(const MeshView& m, const BoundaryTable& bt, std::span<const int> wave_wet,
+                           OneBased<const double> U, OneBased<const double> V, std::span<double> WU,
+                           std::span<double> WV) {
+  const auto wet = [&](int c) { return wave_wet[static_cast<std::size_t>(c - 1)] >= 1; };
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    const int type = row.type();
+    if (row.ICELL <= 0 || type == SYMM || type == WALL || type == BLOCK_FACE || !wet(row.cell())) continue;
+    const int P = row.cell();
+    for (int s = m.first_slot(P); s <= m.last_slot(P); ++s) {
+      const int f = m.LCLFC2(s);
+      for (const int c : {P, m.cell1(f) == P ? m.cell2(f) : m.cell1(f)}) {
+        if (c < 1 || c > m.NCELL || !wet(c)) continue;
+        WU[static_cast<std::size_t>(c - 1)] = U(c);
+        WV[static_cast<std::size_t>(c - 1)] = V(c);
+      }
+    }
+  }
+}
+
 }  // namespace sol

@@ -62,4 +62,15 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
                         OneBased<const double> V, std::span<double> R, std::span<double> L,
                         std::span<const double> zero, std::span<double> WU, std::span<double> WV);
 
+// Through an open boundary face (any but WALL, SYMM and internal gates) the flow's transport
+// meets no level jump of the waves, or one the cell's other faces make, so wave_level_current
+// is no current next to it: half the current in the cell of an EXIT-H face, 0.75 and 1.25
+// times it in the cell of an INLET-Q face and the next. The gradient of that, a shear of 0.2
+// to 0.5 m/s over one cell, shifted a fifth of the energy that came in off the frequency grid
+// on a uniform channel. The cell of each such face and the wet cells across its other faces
+// take the flow's own current U, V into WU, WV.
+void open_boundary_current(const MeshView& m, const BoundaryTable& bt, std::span<const int> wave_wet,
+                           OneBased<const double> U, OneBased<const double> V, std::span<double> WU,
+                           std::span<double> WV);
+
 }  // namespace sol

@@ -311,6 +311,8 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // rows' shear fed the same circulation within minutes.
   wave_level_current(m, kit.bt, flow_fields(rs.SCR7), s.wave_wet, WD, real_view(rs.U), real_view(rs.V),
                      s.stress_face, s.stress_fx, s.cell_zero, s.force_u, s.force_v);
+  // Next to an open boundary that field is no current: the waves there take the flow's own.
+  open_boundary_current(m, kit.bt, s.wave_wet, real_view(rs.U), real_view(rs.V), s.force_u, s.force_v);
   face_uv(1, m, kit.bt, kit.dryf, view(s.force_u), view(s.force_v), kit.CONV, view(s.face_u), view(s.face_v));
   for (int b = 1; b <= kit.bt.NBDF; ++b)
     if (const BoundaryRow row = kit.bt.row(b); row.ICELL > 0 && row.type() == WALL)

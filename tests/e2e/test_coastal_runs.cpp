@@ -754,11 +754,11 @@ void write_channel_2dm(const fs::path& file, double L, double dx, int ny, double
       strings[3].push_back(id(i, ny));
     }
   }
-  for (const std::vector<int>& ids : strings) {
-    out << "NS";
-    for (std::size_t k = 0; k < ids.size(); ++k) out << ' ' << (k + 1 == ids.size() ? -ids[k] : ids[k]);
-    out << '\n';
-  }
+  // ten nodes a line: the mesh reader takes no more than 40 words a line
+  for (const std::vector<int>& ids : strings)
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      out << (k % 10 == 0 ? "NS " : " ") << (k + 1 == ids.size() ? -ids[k] : ids[k])
+          << (k % 10 == 9 || k + 1 == ids.size() ? "\n" : "");
   testsupport::write_file(file, out.str());
 }
 
@@ -803,8 +803,13 @@ double column_height(const std::vector<WaveCell>& cells, double x, double dx) {
 // wave step "for the source terms" with none on; it takes the highest wave the depth carries
 // in its place, and the run goes to its end, with no share off the frequency grid to name.
 // Eight frequencies of 0.07 to 0.14 Hz on a current of 1.5 m/s against them in a straight
-// channel: the current raises their frequencies and sends action off the grid's top end,
-// which the summary books beside the walls' share.
+// channel between SYMM sides shift nothing off the frequency grid: no share is named, and the
+// column at the INLET-Q end keeps the boundary's height. (The cells of the open ends took the
+// current as the wave level's force works on it, half the current at the EXIT-H end and 0.75
+// and 1.25 times it at the INLET-Q end: 18 % of the energy that came in was booked off the
+// grid and that column was 0.477 m.) The same waves on a current that grows from 0.4 to 1.5 m/s
+// against them as the channel narrows 4:1 have their frequencies raised off the grid's top
+// end, which the summary books beside the walls' share.
 TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
   // both programs on the answers, the solver writing cell values
   const auto run_channel = [&](const std::string& script) {
@@ -825,10 +830,25 @@ TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
   const std::string grid_line = " Wave energy lost through the ends of the frequency grid =";
   EXPECT_EQ(testsupport::read_file(dir / "beach_OUT.dat").find(grid_line), std::string::npos);
 
-  write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 200, 200);
-  const std::string inflow = "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n3000 SI\n";
-  ASSERT_NO_FATAL_FAILURE(
-      run_channel(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.07 0.14 8 0.5", inflow, -1.5, 0.25)));
+  const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  const auto east = [&](const char* Q) {
+    return "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n" + std::string(Q) + " SI\n" + symmetry + symmetry;
+  };
+  const std::string spectrum = "JONSWAP 0.1 0.07 0.14 8 0.5";
+  write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 200, 200, true);
+  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", spectrum, east("3000"), -1.5, 0.25)));
+  const std::vector<WaveCell> straight = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
+  ASSERT_EQ(straight.size(), 120u);
+  EXPECT_NEAR(column_height(straight, 1475, 50), 0.5, 0.005);
+  // what the current's own gradients shift (it slows by 1 cm/s along the channel), if named
+  const std::string straight_summary = testsupport::read_file(dir / "beach_OUT.dat");
+  if (const std::size_t at = straight_summary.find(grid_line); at != std::string::npos) {
+    EXPECT_LT(std::abs(std::stod(straight_summary.substr(at + grid_line.size(), 8))), 0.1)
+        << straight_summary.substr(at, 160);
+  }
+
+  write_channel_2dm(dir / "channel.2dm", 3000, 50, 6, 400, 100, true);
+  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", spectrum, east("1500"), -1.0, 0.5)));
   const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
   const std::size_t at = summary.find(grid_line);
   ASSERT_NE(at, std::string::npos) << summary;
@@ -837,18 +857,27 @@ TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
 }
 
 
-// The significant height that keeps the wave action flux of waves of frequency f0 [Hz]
-// travelling against a current, from a column of speed U0 where they are H0 high, in a column
-// of speed U, both 10 m deep: the absolute frequency sigma + k U_along is kept, and
-// (c_g + U_along) E / sigma across a strip of fixed width (SYMM sides pass the flux on).
+// The significant height of waves of frequency f0 [Hz] travelling against a current down a
+// strip that narrows between SYMM sides, from a column of speed U0 where they are H0 high to
+// one of speed U, both 10 m deep: the absolute frequency sigma - k U is kept, and the action
+// N follows d(c_g N) - U dN = 0 along the strip. The current's lateral inflow, du/dx = -dv/dy,
+// carries the action of the strip's sides in with it, so the strip's own flux (c_g - U) N is
+// not kept (it would give 0.59 m in place of 0.55 m below).
 double opposed_height(double f0, double H0, double U0, double U) {
   const double s0 = 2.0 * std::numbers::pi * f0;
-  const sol::WaveNumber w0 = sol::dispersion_at_depth(10.0, s0);
-  const double omega = s0 - w0.k * U0;
-  double s = s0;
-  for (int k = 0; k < 200; ++k) s = omega + sol::dispersion_at_depth(10.0, s).k * U;
-  const sol::WaveNumber w = sol::dispersion_at_depth(10.0, s);
-  return H0 * std::sqrt((w0.cg - U0) / s0 * s / (w.cg - U));
+  const double omega = s0 - sol::dispersion_at_depth(10.0, s0).k * U0;
+  double s = s0, cg = sol::dispersion_at_depth(10.0, s0).cg, lnN = 0.0;
+  const int steps = 2000;
+  for (int i = 1; i <= steps; ++i) {
+    const double Ui = U0 + (U - U0) * i / steps;
+    double sn = s;
+    for (int k = 0; k < 100; ++k) sn = omega + sol::dispersion_at_depth(10.0, sn).k * Ui;
+    const double cgn = sol::dispersion_at_depth(10.0, sn).cg;
+    lnN -= (cgn - cg) / (0.5 * (cgn + cg) - Ui);
+    s = sn;
+    cg = cgn;
+  }
+  return H0 * std::sqrt(std::exp(lnN) * s / s0);
 }
 
 // A channel along y, 1,500 m long, 400 m wide at its south end narrowing to 200 m, 10 m
@@ -856,9 +885,9 @@ double opposed_height(double f0, double H0, double U0, double U) {
 // part, 1.8 m/s in the narrow one) against waves of 0.5 m that enter at the south end, at one
 // and at three frequencies. Without a frequency grid to shift them on, the waves take the
 // energy the current's strain dv/dy gives them as one rate per cell and frequency: the
-// boundary's column within 5 % of 0.5 m, the narrow part within 5 % of the height that keeps
-// their action flux (0.59 m). (Weighting the strain dv/dy by cos^2 of the direction in place
-// of sin^2, which waves along x cannot tell, leaves them 0.08 m lower.)
+// boundary's column within 5 % of 0.5 m, the narrow part within 2 % of the height the action
+// balance gives (0.55 m; the runs come within 0.3 %). (Weighting the strain dv/dy by cos^2 of
+// the direction in place of sin^2, which waves along x cannot tell, leaves them 0.03 m lower.)
 // Then the straight channel of 4,000 m by 200 m between walls on a current of 1 m/s against
 // one frequency over the full circle: the run goes to its end (each direction's own rate ran
 // away within the hour).
@@ -893,8 +922,8 @@ TEST_F(CoastalRunTest, FewFrequenciesOnACurrentKeepTheirActionFlux) {
     EXPECT_LT(v, -1.7);  // the current the narrowing gives
     EXPECT_NEAR(H0, 0.5, 0.025);
     const double theory = opposed_height(0.1, 0.5, -v0, -v);
-    EXPECT_NEAR(theory, 0.59, 0.01);
-    EXPECT_NEAR(H, theory, 0.05 * theory);
+    EXPECT_NEAR(theory, 0.55, 0.01);
+    EXPECT_NEAR(H, theory, 0.02 * theory);
   }
 
   write_channel_2dm(dir / "channel.2dm", 4000, 50, 4, 200, 200);
