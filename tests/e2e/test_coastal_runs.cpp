@@ -78,6 +78,12 @@ struct CoastalRunTest : ProgramFolderTest {
     ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
     expect_no_sanitizer_report(ZAN2D);
   }
+  // The same with the solver writing cell values and a map every 1,000 steps.
+  void run_with_cell_values(const std::string& script) {
+    ASSERT_FALSE(script.empty());
+    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
+    run_both(script);
+  }
 };
 
 TEST_F(CoastalRunTest, PlaneBeachRunsToItsEndAndHotStartsOn) {
@@ -811,18 +817,9 @@ double column_height(const std::vector<WaveCell>& cells, double x, double dx) {
 // against them as the channel narrows 4:1 have their frequencies raised off the grid's top
 // end, which the summary books beside the walls' share.
 TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
-  // both programs on the answers, the solver writing cell values
-  const auto run_channel = [&](const std::string& script) {
-    ASSERT_FALSE(script.empty());
-    testsupport::write_file(dir / "beach_SIF.dat", script);
-    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
-    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-    expect_no_sanitizer_report(ZAN2D);
-  };
   write_channel_2dm(dir / "channel.2dm", 3000, 50, 6, 400, 100);
   const std::string level = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
-  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.05 0.2 8 0.5", level, 0, 0.25)));
+  ASSERT_NO_FATAL_FAILURE(run_with_cell_values(channel_answers("COS2S 0 90 19 60", "JONSWAP 0.1 0.05 0.2 8 0.5", level, 0, 0.25)));
   const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
   ASSERT_EQ(cells.size(), 360u);
   EXPECT_NEAR(column_height(cells, 25, 50), 0.5, 0.025);
@@ -836,7 +833,7 @@ TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
   };
   const std::string spectrum = "JONSWAP 0.1 0.07 0.14 8 0.5";
   write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 200, 200, true);
-  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", spectrum, east("3000"), -1.5, 0.25)));
+  ASSERT_NO_FATAL_FAILURE(run_with_cell_values(channel_answers("COS2S 0 90 19 60", spectrum, east("3000"), -1.5, 0.25)));
   const std::vector<WaveCell> straight = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
   ASSERT_EQ(straight.size(), 120u);
   EXPECT_NEAR(column_height(straight, 1475, 50), 0.5, 0.005);
@@ -848,7 +845,7 @@ TEST_F(CoastalRunTest, ConvergingWavesRunAndActionOffTheFrequencyGridIsBooked) {
   }
 
   write_channel_2dm(dir / "channel.2dm", 3000, 50, 6, 400, 100, true);
-  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers("COS2S 0 90 19 60", spectrum, east("1500"), -1.0, 0.5)));
+  ASSERT_NO_FATAL_FAILURE(run_with_cell_values(channel_answers("COS2S 0 90 19 60", spectrum, east("1500"), -1.0, 0.5)));
   const std::string summary = testsupport::read_file(dir / "beach_OUT.dat");
   const std::size_t at = summary.find(grid_line);
   ASSERT_NE(at, std::string::npos) << summary;
@@ -892,21 +889,13 @@ double opposed_height(double f0, double H0, double U0, double U) {
 // one frequency over the full circle: the run goes to its end (each direction's own rate ran
 // away within the hour).
 TEST_F(CoastalRunTest, FewFrequenciesOnACurrentKeepTheirActionFlux) {
-  const auto run_channel = [&](const std::string& script) {
-    ASSERT_FALSE(script.empty());
-    testsupport::write_file(dir / "beach_SIF.dat", script);
-    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
-    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-    expect_no_sanitizer_report(ZAN2D);
-  };
   const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
   const std::string inflow = "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n3600 SI\n";
   write_channel_2dm(dir / "channel.2dm", 1500, 50, 4, 400, 200, true, true);
   for (const char* spectrum : {"JONSWAP 0.1 0.1 0.1 1 0.5", "JONSWAP 0.1 0.09 0.11 3 0.5"}) {
     SCOPED_TRACE(spectrum);
     ASSERT_NO_FATAL_FAILURE(
-        run_channel(channel_answers("COS2S 90 90 19 60", spectrum, inflow + symmetry + symmetry, 0.0, 0.5, -1.2)));
+        run_with_cell_values(channel_answers("COS2S 90 90 19 60", spectrum, inflow + symmetry + symmetry, 0.0, 0.5, -1.2)));
     const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
     ASSERT_EQ(cells.size(), 120u);
     // the mean height and current of the row of cells about y
@@ -927,7 +916,7 @@ TEST_F(CoastalRunTest, FewFrequenciesOnACurrentKeepTheirActionFlux) {
   }
 
   write_channel_2dm(dir / "channel.2dm", 4000, 50, 4, 200, 200);
-  ASSERT_NO_FATAL_FAILURE(run_channel(channel_answers(
+  ASSERT_NO_FATAL_FAILURE(run_with_cell_values(channel_answers(
       "COS2S 0 180 37 60", "JONSWAP 0.1 0.1 0.1 1 0.5",
       "INLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n2000 SI\n", -1.0, 1.0)));
 }

@@ -137,6 +137,52 @@ struct SedimentBudgetCaseTest : RoundTripTest {
     summary = testsupport::read_file(dir / "sed_OUT.dat");
   }
 
+  // A channel 20 m by 6 m in three rows of 2 m on jittered cells (its mesh into r), the bed
+  // falling 0.01 along x and the outer edges `rise` higher; either the middle row mobile
+  // between fixed rows or the middle row fixed between mobile ones (fixed_channel); the
+  // overloaded inflow of the aggradation case for half an hour, maps every 0.1 h and a
+  // monitor point in the channel. Its budget closes.
+  void run_three_rows(exact::Rectangle& r, bool quads, bool fixed_channel, double rise) {
+    r.LX = 20;
+    r.LY = 6;
+    r.nx = 10;
+    r.ny = 3;
+    r.jitter = 0.2;
+    r.seed = 7;
+    r.bed = [rise](double x, double y) { return 0.01 * (20 - x) + (y < 1 || y > 5 ? rise : 0.0); };
+    const int channel = fixed_channel ? 2 : 1, banks = fixed_channel ? 1 : 2;
+    r.material = [=](double, double y) { return y > 2 && y < 4 ? channel : banks; };
+    r.strings.resize(2);
+    for (int j = 0; j <= r.ny; ++j) {
+      r.strings[0].push_back({0, j});
+      r.strings[1].push_back({r.nx, j});
+    }
+    exact::Case c;
+    c.name = "sed";
+    c.mesh = "sed.2dm";
+    c.hours = 0.5;
+    c.dt = step;
+    c.interval = 0.1;
+    c.zone_levels = {0.5};
+    c.manning = 0.03;
+    c.points = {{10.5, 3.0}};
+    c.boundaries = {{"INLET-Q", "2 0.002 0.002 SI"}, {"EXIT-H", "0.5 SI"}};
+    std::string script = mobile_bed_answers(c);
+    replace_record(script, "\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n",
+                   "\nZONAL\n2\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n"
+                   "-1\nFRACTION 0.5 0.5\nsed.2dm 2DM\n");
+    if (quads) {
+      exact::write_quads_2dm(dir / "sed.2dm", r);
+    } else {
+      exact::write_2dm(dir / "sed.2dm", r);
+    }
+    ASSERT_TRUE(run_preprocessor("sed", script));
+    testsupport::write_file(dir / "sed_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
+    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
+    summary = testsupport::read_file(dir / "sed_OUT.dat");
+    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+  }
+
   // The value of the label's line in the block after `heading` of the sediment budget.
   double budget(const std::string& heading, const std::string& label) const {
     const std::size_t block = summary.find("\n" + heading + "\n", summary.find(" = Sediment Volume Analysis"));
@@ -301,43 +347,7 @@ TEST_F(SedimentBudgetCaseTest, ChannelBetweenFixedFloodplainsShowsItsDeposit) {
     SCOPED_TRACE(quads ? "quadrilaterals" : "triangles");
     SetUp();
     exact::Rectangle r;
-    r.LX = 20;
-    r.LY = 6;
-    r.nx = 10;
-    r.ny = 3;
-    r.jitter = 0.2;
-    r.seed = 7;
-    r.bed = [](double x, double) { return 0.01 * (20 - x); };
-    r.material = [](double, double y) { return y > 2 && y < 4 ? 1 : 2; };
-    r.strings.resize(2);
-    for (int j = 0; j <= r.ny; ++j) {
-      r.strings[0].push_back({0, j});
-      r.strings[1].push_back({r.nx, j});
-    }
-    exact::Case c;
-    c.name = "sed";
-    c.mesh = "sed.2dm";
-    c.hours = 0.5;
-    c.dt = step;
-    c.interval = 0.1;
-    c.zone_levels = {0.5};
-    c.manning = 0.03;
-    c.points = {{10.5, 3.0}};
-    c.boundaries = {{"INLET-Q", "2 0.002 0.002 SI"}, {"EXIT-H", "0.5 SI"}};
-    std::string script = mobile_bed_answers(c);
-    replace_record(script, "\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n",
-                   "\nZONAL\n2\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n"
-                   "-1\nFRACTION 0.5 0.5\nsed.2dm 2DM\n");
-    if (quads) {
-      exact::write_quads_2dm(dir / "sed.2dm", r);
-    } else {
-      exact::write_2dm(dir / "sed.2dm", r);
-    }
-    ASSERT_TRUE(run_preprocessor("sed", script));
-    testsupport::write_file(dir / "sed_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
-    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
-    summary = testsupport::read_file(dir / "sed_OUT.dat");
-    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+    ASSERT_NO_FATAL_FAILURE(run_three_rows(r, quads, false, 0.0));
 
     const std::vector<double> area = quads ? quad_areas(r) : exact::cell_areas(r);
     const std::size_t per_row = area.size() / 3;  // the cells of each row, row by row
@@ -385,42 +395,7 @@ TEST_F(SedimentBudgetCaseTest, FloodplainOverAFixedChannelShowsItsBedChange) {
     SCOPED_TRACE(quads ? "quadrilaterals" : "triangles");
     SetUp();
     exact::Rectangle r;
-    r.LX = 20;
-    r.LY = 6;
-    r.nx = 10;
-    r.ny = 3;
-    r.jitter = 0.2;
-    r.seed = 7;
-    r.bed = [](double x, double y) { return 0.01 * (20 - x) + (y < 1 || y > 5 ? rise : 0.0); };
-    r.material = [](double, double y) { return y > 2 && y < 4 ? 2 : 1; };
-    r.strings.resize(2);
-    for (int j = 0; j <= r.ny; ++j) {
-      r.strings[0].push_back({0, j});
-      r.strings[1].push_back({r.nx, j});
-    }
-    exact::Case c;
-    c.name = "sed";
-    c.mesh = "sed.2dm";
-    c.hours = 0.5;
-    c.dt = step;
-    c.interval = 0.1;
-    c.zone_levels = {0.5};
-    c.manning = 0.03;
-    c.boundaries = {{"INLET-Q", "2 0.002 0.002 SI"}, {"EXIT-H", "0.5 SI"}};
-    std::string script = mobile_bed_answers(c);
-    replace_record(script, "\nUNIFORM\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n",
-                   "\nZONAL\n2\n2\n0.5 SI\nFRACTION 0.5 0.5\n1 SI\nFRACTION 0.25 0.75\n"
-                   "-1\nFRACTION 0.5 0.5\nsed.2dm 2DM\n");
-    if (quads) {
-      exact::write_quads_2dm(dir / "sed.2dm", r);
-    } else {
-      exact::write_2dm(dir / "sed.2dm", r);
-    }
-    ASSERT_TRUE(run_preprocessor("sed", script));
-    testsupport::write_file(dir / "sed_DIP.dat", "&DATAC ITIME_FREQ = 1 /\n");
-    ASSERT_EQ(run_solver("sed", *this), 0) << screen.str();
-    summary = testsupport::read_file(dir / "sed_OUT.dat");
-    EXPECT_LT(budget(" All size classes", " Percentage of above Error relative to the Largest Term"), 1e-4);
+    ASSERT_NO_FATAL_FAILURE(run_three_rows(r, quads, true, rise));
 
     const std::vector<double> area = quads ? quad_areas(r) : exact::cell_areas(r);
     const std::size_t per_row = area.size() / 3;  // the cells of each row, row by row
