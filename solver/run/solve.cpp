@@ -56,6 +56,7 @@
 #include "solver/mesh/mesh_geometry.hpp"
 #include "solver/restart/rwtape.hpp"
 #include "solver/results/hydrograph_plot.hpp"
+#include "solver/results/cell_results.hpp"
 #include "solver/results/maxima.hpp"
 #include "solver/results/monitor_output.hpp"
 #include "solver/results/output_results.hpp"
@@ -310,14 +311,14 @@ std::vector<double> held_cell_bed;
 // (or is not due) sweeps nothing more while mesh_moved is still 1. The cells keep their bed:
 // the bank models set it with the move and booked what the move took from the ground (a bed
 // found anew at the moved centres would make or lose ground no budget line holds). The bed
-// change of the linear-retreat banks' maps (ERO_DEP) keeps the volume each cell's bed gained
+// change of the moving meshes' maps (ERO_DEP) keeps the volume each cell's bed gained
 // or lost: a cell whose area the move changed spreads it over its new area (VOLO holds the
 // areas the pass started from).
 void moved_mesh(const MeshView& m, const BoundaryTable& bt) {
   held_cell_bed.assign(m.CELL_ELEV.all().begin(), m.CELL_ELEV.all().end());
   cell_face_geometry(m, bt);
   std::copy(held_cell_bed.begin(), held_cell_bed.end(), m.CELL_ELEV.all().begin());
-  if (run.MOD_EROSION == 2 && run.MOD_BANK_ERO == 2 && !sed.ero_dep.empty()) {
+  if (moving_mesh_bed_change() && !sed.ero_dep.empty()) {
     const OneBased<const double> VOLO = real_view(pool.rs.VOLO);
     for (int c = 1; c <= m.NCELL; ++c)
       if (VOLO(c) != m.VOL(c)) sed.ero_dep[entry_of(c)] *= VOLO(c) / m.VOL(c);

@@ -25,6 +25,7 @@
 #include "solver/results/sediment_budget.hpp"
 #include "tests/e2e/case_edits.hpp"
 #include "tests/e2e/exact_cases.hpp"
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/mesh_ground.hpp"
 #include "tests/e2e/round_trip.hpp"
 
@@ -188,6 +189,21 @@ TEST_F(BankGroundCaseTest, MovingMeshSuppliesTheGroundItTakes) {
     EXPECT_NEAR(mesh_ground(), vertex_ground(), 1e-12 * std::abs(start)) << "the cells and the vertices, one ground";
     EXPECT_NEAR(vertex_ground() - start, (gained - supplied) / packing, 1e-6 * supplied / packing)
         << "supplied " << supplied << " gained " << gained;
+    // the last map's bed change over the moved cells' areas is the bed's gain: a cell's
+    // ERO_DEP keeps the volume it exchanged when a move changes its area
+    int last = 0;  // the number of the last map (bank_ZANC<n>.dat)
+    for (const auto& f : fs::directory_iterator(dir)) {
+      const std::string name = f.path().filename().string();
+      if (name.starts_with("bank_ZANC") && name.ends_with(".dat"))
+        last = std::max(last, std::stoi(name.substr(9, name.size() - 13)));
+    }
+    ASSERT_GT(last, 0);
+    const MapTable map = read_map_table(dir / ("bank_ZANC" + std::to_string(last) + ".dat"));
+    ASSERT_EQ(map.rows.size(), static_cast<std::size_t>(m.NCELL));
+    const std::vector<double> bed_change = map.column("ERO_DEP_meter");
+    double maps_bed = 0.0;
+    for (int c = 1; c <= m.NCELL; ++c) maps_bed -= bed_change.at(static_cast<std::size_t>(c - 1)) * m.VOL(c);
+    EXPECT_NEAR(maps_bed, gained / packing, 1e-6 * supplied / packing) << "the maps' bed change";
     TearDown();
   }
 }
