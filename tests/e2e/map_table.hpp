@@ -28,6 +28,20 @@ struct MapTable {
   }
 };
 
+// The last ZANC map of the run `name` in `dir` (the one of the highest index); empty when the
+// run wrote none.
+inline std::filesystem::path last_map_file(const std::filesystem::path& dir, const std::string& name) {
+  const std::string prefix = name + "_ZANC";
+  int last = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    const std::string file = f.path().filename().string();
+    if (file.starts_with(prefix) && file.ends_with(".dat"))
+      last = std::max(last, std::stoi(file.substr(prefix.size(), file.size() - prefix.size() - 4)));
+  }
+  if (last == 0) return {};
+  return dir / (prefix + std::to_string(last) + ".dat");
+}
+
 inline MapTable read_map_table(const std::filesystem::path& file) {
   MapTable m;
   std::ifstream in(file);

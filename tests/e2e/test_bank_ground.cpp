@@ -191,14 +191,9 @@ TEST_F(BankGroundCaseTest, MovingMeshSuppliesTheGroundItTakes) {
         << "supplied " << supplied << " gained " << gained;
     // the last map's bed change over the moved cells' areas is the bed's gain: a cell's
     // ERO_DEP keeps the volume it exchanged when a move changes its area
-    int last = 0;  // the number of the last map (bank_ZANC<n>.dat)
-    for (const auto& f : fs::directory_iterator(dir)) {
-      const std::string name = f.path().filename().string();
-      if (name.starts_with("bank_ZANC") && name.ends_with(".dat"))
-        last = std::max(last, std::stoi(name.substr(9, name.size() - 13)));
-    }
-    ASSERT_GT(last, 0);
-    const MapTable map = read_map_table(dir / ("bank_ZANC" + std::to_string(last) + ".dat"));
+    const fs::path last = last_map_file(dir, "bank");
+    ASSERT_FALSE(last.empty());
+    const MapTable map = read_map_table(last);
     ASSERT_EQ(map.rows.size(), static_cast<std::size_t>(m.NCELL));
     const std::vector<double> bed_change = map.column("ERO_DEP_meter");
     double maps_bed = 0.0;

@@ -60,6 +60,18 @@ exact::Rectangle beach(double dx) {
   return r;
 }
 
+// A strip 200 m long and `width` wide of cells of dx, its bed falling from `shore` at x = 0 at
+// 0.02 seawards, with three nodestrings: the sea side, then the sides at y = 0 and y = width.
+exact::Rectangle strip_with_sides(double width, double dx, double shore) {
+  exact::Rectangle r = exact::rectangle(0, 200, width, dx, 0);
+  r.bed = [shore](double x, double) { return shore - 0.02 * x; };
+  r.strings.resize(3);
+  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
+  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
+  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  return r;
+}
+
 // The script's answer for the sea boundary, which the edits below extend by the sides'.
 constexpr const char* sea_answer = "EXIT-H\n// Boundary Values (Q W QS TEM H_rough etc)\n0.0 SI\n";
 
@@ -515,13 +527,8 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
 // other's, 6 to 7 % apart within a column, and the force drove a current of 6 cm/s. Taken at
 // the cells' own group speed alone the sides left the wide spread 0.4 % apart.)
 TEST_F(CoastalRunTest, SymmetrySidesKeepTheWavesUniformAlongshore) {
-  exact::Rectangle r = exact::rectangle(0, 200, 60, 10.0, 0);
+  exact::Rectangle r = strip_with_sides(60, 10.0, -2.0);
   r.one_diagonal = true;
-  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
-  r.strings.resize(3);
-  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
-  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
-  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
   exact::write_2dm(dir / "beach.2dm", r);
   struct Case {
     const char *directions, *terms;
@@ -567,12 +574,7 @@ TEST_F(CoastalRunTest, SymmetrySidesKeepTheWavesUniformAlongshore) {
 // triangles felt the fall of S_yy towards the shore as pushes across the side, one one way and
 // the next the other, and the side cells ran at 14 mm/s.)
 TEST_F(CoastalRunTest, NormalIncidenceBetweenSymmetrySidesComesToRest) {
-  exact::Rectangle r = exact::rectangle(0, 200, 30, 5.0, 0);
-  r.bed = [](double x, double) { return -0.3 - 0.02 * x; };
-  r.strings.resize(3);
-  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
-  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
-  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  exact::Rectangle r = strip_with_sides(30, 5.0, -0.3);
   exact::write_2dm(dir / "beach.2dm", r);
   std::string script = surf_zone_script();
   const std::string sides = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
@@ -642,12 +644,7 @@ TEST_F(CoastalRunTest, WallsThatLoseTheSectorsWavesSaySo) {
 // current the waves drive along the coast; at normal incidence, or with EXIT-H sides at the
 // sea's level, which let the water through, it says nothing of the kind.
 TEST_F(CoastalRunTest, ObliqueWavesBetweenSymmetrySidesSayTheSidesBlockTheirCurrent) {
-  exact::Rectangle r = exact::rectangle(0, 200, 40, 10.0, 0);
-  r.bed = [](double x, double) { return -2.0 - 0.02 * x; };
-  r.strings.resize(3);
-  for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
-  for (int i = 0; i <= r.nx; ++i) r.strings[1].push_back({i, 0});
-  for (int i = r.nx; i >= 0; --i) r.strings[2].push_back({i, r.ny});
+  exact::Rectangle r = strip_with_sides(40, 10.0, -2.0);
   exact::write_quads_2dm(dir / "beach.2dm", r);
   const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
   const std::string level =

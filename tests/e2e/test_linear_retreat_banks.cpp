@@ -123,14 +123,9 @@ TEST_F(LinearRetreatCaseTest, BudgetClosesAndTheMapsHoldTheBedsGain) {
       EXPECT_LT(std::stod(summary.substr(summary.find('=', at) + 1)), 1e-4) << heading << summary.substr(block);
     }
     // the last map's bed change over the cells' areas of the moved mesh is the bed's gain
-    int last = 0;  // the number of the last map (bank_ZANC<n>.dat)
-    for (const auto& f : fs::directory_iterator(dir)) {
-      const std::string name = f.path().filename().string();
-      if (name.starts_with("bank_ZANC") && name.ends_with(".dat"))
-        last = std::max(last, std::stoi(name.substr(9, name.size() - 13)));
-    }
-    ASSERT_GT(last, 0);
-    const MapTable map = read_map_table(dir / ("bank_ZANC" + std::to_string(last) + ".dat"));
+    const fs::path last = last_map_file(dir, "bank");
+    ASSERT_FALSE(last.empty());
+    const MapTable map = read_map_table(last);
     ASSERT_EQ(map.rows.size(), static_cast<std::size_t>(m.NCELL));
     const std::vector<double> bed_change = map.column("ERO_DEP_meter");
     const double packing = sol::sed.solid_fraction[0];

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/map_table.hpp"
 #include "tests/e2e/mobile_bed_case.hpp"
 #include "preprocessor/boundaries/boundary_data.hpp"
 #include "solver/core/case_data.hpp"
@@ -101,13 +102,9 @@ std::vector<double> quad_areas(const exact::Rectangle& r) {
 
 // The last ZANC map of the run `name` in `dir`: the one of the highest index.
 Table last_map(const fs::path& dir, const std::string& name) {
-  int last = 0;
-  for (const auto& f : fs::directory_iterator(dir)) {
-    const std::string file = f.path().filename().string(), prefix = name + "_ZANC";
-    if (file.starts_with(prefix)) last = std::max(last, std::stoi(file.substr(prefix.size())));
-  }
-  if (last == 0) throw std::runtime_error("no map of " + name);
-  return read_table(dir / (name + "_ZANC" + std::to_string(last) + ".dat"), true);
+  const fs::path last = last_map_file(dir, name);
+  if (last.empty()) throw std::runtime_error("no map of " + name);
+  return read_table(last, true);
 }
 
 struct SedimentBudgetCaseTest : RoundTripTest {
