@@ -140,6 +140,32 @@ void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBa
   }
 }
 
+// The wall cells take no shear of the current along a wall across it: the current's part
+// across the wall is the wall's own (none passes), its part along the wall is even about the
+// wall, as the waves' mirror has it, so its gradient across the wall is 0 at the wall, and the
+// wall cell, which sits against it, cannot tell the shear the wall's friction gives in a layer
+// thinner than itself. Taken from the Green-Gauss sums with the wall face at rest, a uniform
+// current along a channel's walls sheared the wall cells and turned their waves into the walls
+// (1 m/s against the waves: the far end's mean height 28 % of the channel's between SYMM sides,
+// the wall cells' a sixth of the middle's); with the face at the cell's own current along the
+// wall, a jet in the wall cells alone, the next cells running the other way, turned the waves
+// on its own shear and the force of the turned waves drove it on (on beaches at rest between
+// walls, or along a shore wall, it grew to 0.1 to 0.4 m/s within half an hour).
+void wall_cells_without_shear_across(const MeshView& m, const BoundaryTable& bt, WaveState& s) {
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (row.ICELL <= 0 || row.type() != WALL) continue;
+    const std::size_t c = static_cast<std::size_t>(row.cell() - 1);
+    const double nx = m.UNX(row.IFACE), ny = m.UNY(row.IFACE), tx = -ny, ty = nx;
+    // the part along the wall of the current's gradient across it, t.G.n, G_ij = dU_i/dx_j
+    const double across = tx * (s.dudx[c] * nx + s.dudy[c] * ny) + ty * (s.dvdx[c] * nx + s.dvdy[c] * ny);
+    s.dudx[c] -= tx * nx * across;
+    s.dudy[c] -= tx * ny * across;
+    s.dvdx[c] -= ty * nx * across;
+    s.dvdy[c] -= ty * ny * across;
+  }
+}
+
 // The advice of a wave divergence: the wave sub-step of the call, and the step at which the
 // wind input stays stable when there is wind. Without any source term the sub-step's length
 // is not what made the waves: the advice says so and where they grew.
@@ -307,8 +333,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // smallest scale. Taken from the cells' own velocities, a circulation changing sign every two
   // or three cells got more work from the force than the waves paid for (the level's averaging
   // hid the part of the force that slows it) and grew by itself on a beach at rest. A wall face
-  // takes 0 whatever the viscosity: with the cell's own value there the waves' turning on the
-  // rows' shear fed the same circulation within minutes.
+  // takes the wall's own current, 0; the wall cells then drop the shear across the wall.
   wave_level_current(m, kit.bt, flow_fields(rs.SCR7), s.wave_wet, WD, real_view(rs.U), real_view(rs.V),
                      s.stress_face, s.stress_fx, s.cell_zero, s.force_u, s.force_v);
   // Next to an open boundary that field is no current: the waves there take the flow's own.
@@ -321,6 +346,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);
   gen(2, m, kit.bt, view(s.face_u), view(s.face_v), {}, {view(s.dudx), view(s.dudy), view(s.dvdx), view(s.dvdy)});
+  wall_cells_without_shear_across(m, kit.bt, s);
   // The source terms take their integral parameters from the action the sub-step starts
   // with, the field the geographic transport left. The frequency shift and the turning act
   // on each cell for the whole sub-step, while the waves cross a cell in a fraction of it
