@@ -11,8 +11,10 @@
 #include "solver/waves/coast_wave_solver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -140,29 +142,53 @@ void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBa
   }
 }
 
-// The wall cells take no shear of the current along a wall across it: the current's part
-// across the wall is the wall's own (none passes), its part along the wall is even about the
-// wall, as the waves' mirror has it, so its gradient across the wall is 0 at the wall, and the
-// wall cell, which sits against it, cannot tell the shear the wall's friction gives in a layer
-// thinner than itself. Taken from the Green-Gauss sums with the wall face at rest, a uniform
-// current along a channel's walls sheared the wall cells and turned their waves into the walls
-// (1 m/s against the waves: the far end's mean height 28 % of the channel's between SYMM sides,
-// the wall cells' a sixth of the middle's); with the face at the cell's own current along the
-// wall, a jet in the wall cells alone, the next cells running the other way, turned the waves
-// on its own shear and the force of the turned waves drove it on (on beaches at rest between
-// walls, or along a shore wall, it grew to 0.1 to 0.4 m/s within half an hour).
-void wall_cells_without_shear_across(const MeshView& m, const BoundaryTable& bt, WaveState& s) {
+// The current of the WALL faces of wet cells: none across the face, the wall passing no water,
+// and along it the part of the cell's current along the wall that is uniform over the cell,
+// its wet neighbours and theirs (uniform_current_part), which the flow's wall law lets run
+// along the wall unsheared. A uniform current along a channel's walls so gives the wall cells
+// no shear: with the face at rest, the waves of the wall cells turned on that shear into the
+// walls (1 m/s against the waves: the far end's mean height 28 % of the channel's between SYMM
+// sides, the wall cells' a sixth of the middle's). A current that differs across the cells
+// beside a wall meets the face at rest: with the cell's own current at the face, a jet along
+// the wall cells, the cells further in running the other way, turned the waves on its own
+// shear and the force of the turned waves drove it on (on beaches at rest between walls, or
+// along a shore wall, it grew to 0.1 to 0.4 m/s within half an hour). The cells two faces off
+// count: on triangles the neighbours across a wall triangle's faces lie in the same row along
+// the wall, and a jet of that row looked uniform (a beach between walls of 2.5 m triangles,
+// 20 m apart, circulated at 10 cm/s within a quarter of an hour).
+void wall_face_currents(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf,
+                        OneBased<const double> U, OneBased<const double> V, WaveState& s) {
+  const auto neighbour = [&](int c, int f) {
+    const int o = m.cell1(f) == c ? m.cell2(f) : m.cell1(f);
+    if (o == c || o < 1 || s.wave_wet[static_cast<std::size_t>(o - 1)] < 1 || (!dryf.empty() && dryf(f) > 0)) return 0;
+    return o;
+  };
+  std::array<int, max_current_group> group{};
+  std::size_t n = 0;
+  const auto join = [&](int c) {
+    if (n < group.size() && std::find(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(n), c) ==
+                                group.begin() + static_cast<std::ptrdiff_t>(n))
+      group[n++] = c;
+  };
   for (int b = 1; b <= bt.NBDF; ++b) {
     const BoundaryRow row = bt.row(b);
     if (row.ICELL <= 0 || row.type() != WALL) continue;
-    const std::size_t c = static_cast<std::size_t>(row.cell() - 1);
-    const double nx = m.UNX(row.IFACE), ny = m.UNY(row.IFACE), tx = -ny, ty = nx;
-    // the part along the wall of the current's gradient across it, t.G.n, G_ij = dU_i/dx_j
-    const double across = tx * (s.dudx[c] * nx + s.dudy[c] * ny) + ty * (s.dvdx[c] * nx + s.dvdy[c] * ny);
-    s.dudx[c] -= tx * nx * across;
-    s.dudy[c] -= tx * ny * across;
-    s.dvdx[c] -= ty * nx * across;
-    s.dvdy[c] -= ty * ny * across;
+    const std::size_t f = static_cast<std::size_t>(row.IFACE - 1);
+    s.face_u[f] = s.face_v[f] = 0.0;
+    const int c = row.cell();
+    if (s.wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
+    n = 0;
+    join(c);
+    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
+      if (const int o = neighbour(c, m.LCLFC2(sl)); o > 0) {
+        join(o);
+        for (int so = m.first_slot(o); so <= m.last_slot(o); ++so)
+          if (const int p = neighbour(o, m.LCLFC2(so)); p > 0) join(p);
+      }
+    const auto [bu, bv] = uniform_current_part(U, V, std::span<const int>(group.data(), n));
+    const double tx = -m.UNY(row.IFACE), ty = m.UNX(row.IFACE), along = tx * bu + ty * bv;
+    s.face_u[f] = along * tx;
+    s.face_v[f] = along * ty;
   }
 }
 
@@ -333,7 +359,7 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // smallest scale. Taken from the cells' own velocities, a circulation changing sign every two
   // or three cells got more work from the force than the waves paid for (the level's averaging
   // hid the part of the force that slows it) and grew by itself on a beach at rest. A wall face
-  // takes the wall's own current, 0; the wall cells then drop the shear across the wall. Where
+  // takes the part of its cell's current along the wall that is uniform about it. Where
   // the faces' shares and the lines between centres do not average a uniform current to itself
   // (triangles, graded cells) the part of the current uniform around each cell is given back:
   // a uniform current is the waves' on any mesh.
@@ -342,14 +368,11 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // Next to an open boundary that field is no current: the waves there take the flow's own.
   open_boundary_current(m, kit.bt, s.wave_wet, real_view(rs.U), real_view(rs.V), s.force_u, s.force_v);
   face_uv(1, m, kit.bt, kit.dryf, view(s.force_u), view(s.force_v), kit.CONV, view(s.face_u), view(s.face_v));
-  for (int b = 1; b <= kit.bt.NBDF; ++b)
-    if (const BoundaryRow row = kit.bt.row(b); row.ICELL > 0 && row.type() == WALL)
-      s.face_u[static_cast<std::size_t>(row.IFACE - 1)] = s.face_v[static_cast<std::size_t>(row.IFACE - 1)] = 0.0;
+  wall_face_currents(m, kit.bt, kit.dryf, real_view(rs.U), real_view(rs.V), s);
   if (run.USER[4] > 0)
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);
   gen(2, m, kit.bt, view(s.face_u), view(s.face_v), {}, {view(s.dudx), view(s.dudy), view(s.dvdx), view(s.dvdy)});
-  wall_cells_without_shear_across(m, kit.bt, s);
   // The source terms take their integral parameters from the action the sub-step starts
   // with, the field the geographic transport left. The frequency shift and the turning act
   // on each cell for the whole sub-step, while the waves cross a cell in a fraction of it

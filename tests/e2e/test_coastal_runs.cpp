@@ -517,6 +517,30 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
   }
 }
 
+// A beach 200 m long between walls 20 m apart, of 2.5 m squares split into triangles along
+// alternating diagonals, from 2 m at its shore wall, waves of 1 m at normal incidence breaking
+// on it, twelve minutes of 5 s steps: the water stays below 5 mm/s (1.7 mm/s). The wave step
+// takes at a wall face the current uniform over the wall cell, its neighbours and theirs:
+// taken over the neighbours alone, which on these triangles all lie in the row along the wall,
+// a jet of that row looked uniform, the waves turned on its shear, and it grew (10 mm/s here,
+// 10 cm/s within a quarter of an hour on a beach twice as long).
+TEST_F(CoastalRunTest, BeachOfTrianglesBetweenWallsStaysAtRest) {
+  exact::Rectangle r = strip_with_sides(20, 2.5, -2.0);
+  r.strings.resize(1);  // the sides left to the walls of the mesh's edge
+  exact::write_2dm(dir / "beach.2dm", r);
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                      {"\n0 5 0.05\n", "\n0 5 0.2\n"},
+                                      {"\nTEC SI\n", "\nZANC SI\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.2\n"}}));
+  ASSERT_NO_FATAL_FAILURE(run_both(script));
+  const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
+  ASSERT_EQ(cells.size(), 1280u);
+  double fastest = 0;
+  for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
+  EXPECT_LT(fastest, 0.005);
+}
+
 // A strip cut out of a longer beach: 200 m by 60 m of 10 m squares split into triangles with
 // every diagonal one way, SYMM sides, waves at normal incidence, six minutes of 30 s steps.
 // Without the radiation force, waves spread over 60 degrees each side of the normal stay
