@@ -1,8 +1,9 @@
 // coast_radiation_stress and radiation_force: the stresses of the action spectrum per cell,
 // and their divergence integrated over each cell by its faces (Green-Gauss), times the flow's
 // gravity. wave_level turns that force into the jumps of a wave level across the faces, which
-// the flow takes as it takes the jumps of its water surface; wave_level_current gives the
-// current as that force works on it.
+// the flow takes as it takes the jumps of its water surface; wave_level_transport gives the
+// transports of a current across the faces as that force works on it, and wave_level_current
+// the current the wave step takes from them, the flow's own where that is uniform.
 #include "solver/waves/coast_radiation_stress.hpp"
 
 #include <algorithm>
@@ -272,10 +273,10 @@ void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& fl
   });
 }
 
-void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
-                        std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
-                        OneBased<const double> V, std::span<double> R, std::span<double> L,
-                        std::span<const double> zero, std::span<double> WU, std::span<double> WV) {
+void wave_level_transport(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                          std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
+                          OneBased<const double> V, std::span<double> L, std::span<const double> zero,
+                          std::span<double> Q, std::span<double> QX, std::span<double> QY) {
   const auto wet = [&](int c) { return wave_wet[static_cast<std::size_t>(c - 1)] >= 1; };
   // the faces wave_level gives a jump
   const auto carries = [&](int f) {
@@ -291,15 +292,18 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
     probe(f) = 0.0;
     return part;
   };
-  // h G.U of cell c for its slot s (face f)
-  const auto transport = [&](int c, int s, int f) {
-    return WD[static_cast<std::size_t>(c - 1)] * m.LOUT(s) * m.AREA(f) * (m.UNX(f) * U(c) + m.UNY(f) * V(c));
+  // h G.U of cell c for its slot s (face f), times a share, into the transports of face t
+  const OneBased<double> q = Q, qx = QX, qy = QY;
+  for (int f = 1; f <= m.NFACE; ++f) q(f) = qx(f) = qy(f) = 0.0;
+  const auto add = [&](int t, double part, int c, int s, int f) {
+    const double a = part * WD[static_cast<std::size_t>(c - 1)] * m.LOUT(s) * m.AREA(f);
+    q(t) += a * (m.UNX(f) * U(c) + m.UNY(f) * V(c));
+    qx(t) += a * m.UNX(f);
+    qy(t) += a * m.UNY(f);
   };
-  const OneBased<double> q = R;
-  for (int f = 1; f <= m.NFACE; ++f) q(f) = 0.0;
   for (int c = 1; c <= m.NCELL; ++c)
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
-      if (const int f = m.LCLFC2(s); carries(f)) q(f) += share(c, f) * transport(c, s, f);
+      if (const int f = m.LCLFC2(s); carries(f)) add(f, share(c, f), c, s, f);
   // An extrapolated boundary face of a cell takes a sum of the levels of the cell's other
   // faces relative to the cell: each such face's part in it found with that face's level alone.
   const auto extrapolated = [&](int b) {
@@ -315,22 +319,66 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
       face_extrap_faces(probe, own, P, faces, m);
       for (int r = m.first_slot(P); r <= m.last_slot(P); ++r) {
         const int b = m.LCLFC2(r);
-        if (std::find(faces.begin(), faces.end(), b) != faces.end()) q(t) += probe(b) * transport(P, r, b);
+        if (std::find(faces.begin(), faces.end(), b) != faces.end()) add(t, probe(b), P, r, b);
       }
       for (int r = m.first_slot(P); r <= m.last_slot(P); ++r) probe(m.LCLFC2(r)) = 0.0;
     }
   });
-  for (std::size_t i = 0; i < static_cast<std::size_t>(m.NCELL); ++i) WU[i] = WV[i] = 0.0;
-  for (int f = 1; f <= m.NFACE; ++f) {
-    if (!carries(f)) continue;
+}
+
+void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                        std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
+                        OneBased<const double> V, std::span<double> R, std::span<double> L, std::span<double> QX,
+                        std::span<double> QY, std::span<const double> zero, std::span<double> WU,
+                        std::span<double> WV) {
+  wave_level_transport(m, bt, flow, wave_wet, WD, U, V, L, zero, R, QX, QY);
+  const OneBased<const double> q = std::span<const double>(R), qx = std::span<const double>(QX),
+                               qy = std::span<const double>(QY);
+  // the neighbour of cell c across face f where the face carries a level, else 0
+  const auto neighbour = [&](int c, int f) {
     const int c1 = m.cell1(f), c2 = m.cell2(f);
-    const double dx = m.CELL_X(c2) - m.CELL_X(c1), dy = m.CELL_Y(c2) - m.CELL_Y(c1);
-    for (const int c : {c1, c2}) {
-      const std::size_t i = static_cast<std::size_t>(c - 1);
-      const double k = 0.5 * q(f) / (WD[i] * m.VOL(c));
-      WU[i] += k * dx;
-      WV[i] += k * dy;
+    if (c1 == c2 || (qx(f) == 0.0 && qy(f) == 0.0)) return 0;
+    return c1 == c ? c2 : c1;
+  };
+  for (int c = 1; c <= m.NCELL; ++c) {
+    const std::size_t i = static_cast<std::size_t>(c - 1);
+    WU[i] = WV[i] = 0.0;
+    if (wave_wet[i] < 1) continue;
+    // W = sum q (r2 - r1) / (2 h VOL), and M, the same sums of qx and qy, as its columns
+    double wu = 0.0, wv = 0.0, mxx = 0.0, mxy = 0.0, myx = 0.0, myy = 0.0;
+    double mean_u = U(c), mean_v = V(c);
+    int count = 1;
+    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
+      const int f = m.LCLFC2(s);
+      if (m.cell1(f) == m.cell2(f)) continue;  // no level, no transport
+      const double dx = m.CELL_X(m.cell2(f)) - m.CELL_X(m.cell1(f)), dy = m.CELL_Y(m.cell2(f)) - m.CELL_Y(m.cell1(f));
+      wu += q(f) * dx;
+      wv += q(f) * dy;
+      mxx += qx(f) * dx;
+      myx += qx(f) * dy;
+      mxy += qy(f) * dx;
+      myy += qy(f) * dy;
+      if (const int nb = neighbour(c, f); nb > 0) {
+        mean_u += U(nb);
+        mean_v += V(nb);
+        ++count;
+      }
     }
+    // The part of the current uniform over the cell and its neighbours: their mean, less by
+    // the share of its speed their largest departure from it takes.
+    mean_u /= count;
+    mean_v /= count;
+    double departure = std::hypot(U(c) - mean_u, V(c) - mean_v);
+    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
+      if (const int nb = neighbour(c, m.LCLFC2(s)); nb > 0)
+        departure = std::max(departure, std::hypot(U(nb) - mean_u, V(nb) - mean_v));
+    const double speed = std::hypot(mean_u, mean_v);
+    const double uniform = speed > departure ? 1.0 - departure / speed : 0.0;
+    const double bu = uniform * mean_u, bv = uniform * mean_v;
+    // W + (I - M) B: B itself where the current is uniform
+    const double k = 0.5 / (WD[i] * m.VOL(c));
+    WU[i] = k * (wu - mxx * bu - mxy * bv) + bu;
+    WV[i] = k * (wv - myx * bu - myy * bv) + bv;
   }
 }
 

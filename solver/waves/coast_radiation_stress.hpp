@@ -48,19 +48,37 @@ void wave_level(const MeshView& m, const BoundaryTable& bt, const FlowFields& fl
                 std::span<const double> WD, std::span<double> R, std::span<const double> zero, std::span<double> TX,
                 std::span<double> TY, OneBased<double> Z, OneBased<double> force_x, OneBased<double> force_y);
 
-// The current as the wave level's force works on it, into WU, WV [m/s] (0 in cells whose
-// wave_wet is below 1): the field W for which the sum over the cells of g h VOL T.W, T the
-// cell's force slope of wave_level, is the power of that force on the flow with the velocity
-// U, V as the flow takes the level (its Green-Gauss sums of the faces' shares). Across each
-// face carrying a level the transport q = sum over its two cells of share h G.U, G the cell's
-// weight of the face in those sums (LOUT AREA n, plus what the cell's extrapolated boundary
-// faces take of the face's level); each of the two cells gets q (r2 - r1) / (2 h VOL). On
-// squares away from the boundary that is the current averaged 1-2-1 along each face normal.
-// R and L are face scratch, zero NCELL zeros.
+// The transport of the current U, V across each face as the wave level's force works on it,
+// into Q (0 at a face without a level): the sum over the face's two cells of share h G.U, G
+// the cell's weight of the face in the flow's Green-Gauss sums of the level (LOUT AREA n,
+// plus what the cell's extrapolated boundary faces take of the face's level), so that minus
+// the flow's gravity times the sum over the faces of Q times the level of wave_level is the
+// power of the level's force on the flow with the velocity U, V. QX and QY receive the same
+// of the unit currents along x and along y. L is face scratch, zero NCELL zeros.
+void wave_level_transport(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
+                          std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
+                          OneBased<const double> V, std::span<double> L, std::span<const double> zero,
+                          std::span<double> Q, std::span<double> QX, std::span<double> QY);
+
+// The current the wave step takes, into WU, WV [m/s] (0 in cells whose wave_wet is below 1):
+// as the wave level's force works on it, and the flow's own where that is uniform. The field
+// W for which the sum over the cells of g h VOL T.W, T the cell's force slope of wave_level,
+// is the power of the force is W = sum q (r2 - r1) / (2 h VOL) over the cell's faces, q of
+// wave_level_transport: on squares of one size away from the boundary the current averaged
+// 1-2-1 along each face normal. Elsewhere it takes a uniform current U to M U, M the same
+// sums of the unit currents' transports (0.7 to 1.9 times a current along itself and up to
+// 0.8 times it across on jittered triangles, 0.6 to 1.4 on graded squares). Each cell takes
+// W + (I - M) B, B the part of the current uniform over the cell and the neighbours across
+// its faces with a level: their mean current times 1 - d / |mean|, d the largest departure of
+// one of them from the mean, and 0 where d is the larger. So a uniform current is itself on
+// any mesh, and a current that changes sign from cell to cell (a circulation of a few cells,
+// which the level's force must slow as the waves pay for it) is W. R, L, QX and QY are face
+// scratch, zero NCELL zeros.
 void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
                         std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
-                        OneBased<const double> V, std::span<double> R, std::span<double> L,
-                        std::span<const double> zero, std::span<double> WU, std::span<double> WV);
+                        OneBased<const double> V, std::span<double> R, std::span<double> L, std::span<double> QX,
+                        std::span<double> QY, std::span<const double> zero, std::span<double> WU,
+                        std::span<double> WV);
 
 // Through an open boundary face (any but WALL, SYMM and internal gates) the flow's transport
 // meets no level jump of the waves, or one the cell's other faces make, so wave_level_current

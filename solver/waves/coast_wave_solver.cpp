@@ -308,9 +308,12 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // or three cells got more work from the force than the waves paid for (the level's averaging
   // hid the part of the force that slows it) and grew by itself on a beach at rest. A wall face
   // takes 0 whatever the viscosity: with the cell's own value there the waves' turning on the
-  // rows' shear fed the same circulation within minutes.
+  // rows' shear fed the same circulation within minutes. Where the faces' shares and the lines
+  // between centres do not average a uniform current to itself (triangles, graded cells) the
+  // part of the current uniform around each cell is given back: a uniform current is the
+  // waves' on any mesh.
   wave_level_current(m, kit.bt, flow_fields(rs.SCR7), s.wave_wet, WD, real_view(rs.U), real_view(rs.V),
-                     s.stress_face, s.stress_fx, s.cell_zero, s.force_u, s.force_v);
+                     s.stress_face, s.stress_fx, s.face_u, s.face_v, s.cell_zero, s.force_u, s.force_v);
   // Next to an open boundary that field is no current: the waves there take the flow's own.
   open_boundary_current(m, kit.bt, s.wave_wet, real_view(rs.U), real_view(rs.V), s.force_u, s.force_v);
   face_uv(1, m, kit.bt, kit.dryf, view(s.force_u), view(s.force_v), kit.CONV, view(s.face_u), view(s.face_v));

@@ -3,10 +3,11 @@
 // (on jittered cells, boundary cells included), -g dS/dx from stresses growing along x, in
 // the cells at walls and SYMM sides and beside corners too, the wet cell's stresses on a face
 // to a dry cell, nothing in dry cells; the force turned into a wave level whose jumps, taken
-// as the flow takes its surface's, give the force back; the current that force works on,
-// against the work the flow gets.
+// as the flow takes its surface's, give the force back; the transports that force works on,
+// against the work the flow gets; a uniform current the wave step's on any mesh.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -322,13 +323,14 @@ TEST_F(ForceTest, WaveLevelCarriesTheWholeForce) {
   }
 }
 
-// The current of wave_level_current is the one the wave level's force works on: for any
-// stresses, depths and velocities, the sum over the cells of g h VOL T.W equals the work of
-// the force as the flow takes the level (its Green-Gauss sums of the faces' shares times
-// -g h, dotted with the cells' velocities). On squares with walls, exits and a symmetry side,
-// on graded columns (shares other than one half) and on jittered triangles (corners with two
-// walls, the extrapolated levels mixing the faces). On squares away from the boundary W is
-// the cells' velocity averaged 1-2-1 along each face normal.
+// The transports of wave_level_transport are those the wave level's force works on: for any
+// stresses, depths and velocities, minus g times the sum over the faces of the level times
+// the transport equals the work of the force as the flow takes the level (its Green-Gauss
+// sums of the faces' shares times -g h, dotted with the cells' velocities). On squares with
+// walls, exits and a symmetry side, on graded columns (shares other than one half) and on
+// jittered triangles (corners with two walls, the extrapolated levels mixing the faces). On
+// squares away from the boundary the current of wave_level_current is the cells' velocity
+// averaged 1-2-1 along each face normal.
 TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
   struct Case {
     const char* cells;
@@ -348,7 +350,8 @@ TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
     r.sides = {sol::WALL, sol::EXIT_EX, sol::WALL, t.triangles ? sol::WALL : sol::SYMM};
     load(r);
     const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
-    std::vector<double> depth(n), U(n), V(n), zero(n, 0.0), TX(n), TY(n), WU(n), WV(n), R(nf), L(nf), level(nf);
+    std::vector<double> depth(n), U(n), V(n), zero(n, 0.0), TX(n), TY(n), WU(n), WV(n), R(nf), L(nf), QX(nf),
+        QY(nf), level(nf);
     for (int c = 1; c <= m.NCELL; ++c) {
       const std::size_t i = static_cast<std::size_t>(c - 1);
       const double x = m.CELL_X(c), y = m.CELL_Y(c);
@@ -363,8 +366,8 @@ TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
     const sol::OneBased<double> Z(level);
     const sol::FlowFields flow = sol::flow_fields(sol::pool.rs.SCR7);
     sol::wave_level(m, bt, flow, wet, depth, R, zero, TX, TY, Z, force_x, force_y);
-    sol::wave_level_current(m, bt, flow, wet, depth, sol::OneBased<const double>(U), sol::OneBased<const double>(V),
-                            R, L, zero, WU, WV);
+    sol::wave_level_transport(m, bt, flow, wet, depth, sol::OneBased<const double>(U),
+                              sol::OneBased<const double>(V), L, zero, R, QX, QY);
     double taken = 0.0, paired = 0.0, scale = 0.0;
     const sol::OneBased<const double> Zc = Z;
     sol::wave_level_sums(m, Zc, [](int) { return true; }, [&](int c, double sx, double sy) {
@@ -373,13 +376,12 @@ TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
       taken += fx * U[i] + fy * V[i];
       scale += std::abs(fx * U[i]) + std::abs(fy * V[i]);
     });
-    for (std::size_t i = 0; i < n; ++i) {
-      const int c = static_cast<int>(i) + 1;
-      paired += 9.807 * depth[i] * m.VOL(c) * (TX[i] * WU[i] + TY[i] * WV[i]);
-    }
+    for (int f = 1; f <= m.NFACE; ++f) paired -= 9.807 * Z(f) * R[static_cast<std::size_t>(f - 1)];
     ASSERT_GT(scale, 0.0);
     EXPECT_NEAR(paired, taken, 1e-12 * scale);
     if (t.grading == 1.0 && !t.triangles) {
+      sol::wave_level_current(m, bt, flow, wet, depth, sol::OneBased<const double>(U),
+                              sol::OneBased<const double>(V), R, L, QX, QY, zero, WU, WV);
       // the inner cell of the second row and third column: 1-2-1 along x and along y
       const int c = 2 * r.nx + 3;
       const std::size_t i = static_cast<std::size_t>(c - 1);
@@ -388,6 +390,81 @@ TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
       const auto hv = [&](int k) { return depth[at(k)] * V[at(k)]; };
       EXPECT_NEAR(WU[i], (hu(c - 1) + 2 * hu(c) + hu(c + 1)) / (4 * depth[i]), 1e-12);
       EXPECT_NEAR(WV[i], (hv(c - r.nx) + 2 * hv(c) + hv(c + r.nx)) / (4 * depth[i]), 1e-12);
+    }
+  }
+}
+
+// A uniform current is the current the wave step takes, in every cell of any mesh, over a
+// bed of varying depth: the waves see no shear or strain the flow does not have. Taken as
+// the level's force works on it alone, this current of 1 m/s came out between 0.68 and 1.92
+// m/s along itself and up to 0.79 m/s across it on the jittered triangles, 0.64 to 1.01 and
+// 0.57 across on the triangles and 0.59 to 1.41 on the graded squares; waves riding such a
+// current between SYMM sides lost a third of their height over 4 km.
+TEST_F(ForceTest, UniformCurrentIsTheWaveStepsOnAnyMesh) {
+  struct Case {
+    const char* cells;
+    bool triangles;
+    double grading, jitter;
+    std::array<int, 4> sides;
+  };
+  for (const Case& t :
+       {Case{"jittered triangles", true, 1.0, 0.25, {sol::WALL, sol::EXIT_EX, sol::SYMM, sol::SYMM}},
+        Case{"jittered triangles, walls", true, 1.0, 0.25, {sol::WALL, sol::EXIT_EX, sol::WALL, sol::WALL}},
+        Case{"triangles", true, 1.0, 0.0, {sol::EXIT_H, sol::INLET_Q, sol::SYMM, sol::SYMM}},
+        Case{"graded squares", false, 1.3, 0.0, {sol::WALL, sol::EXIT_EX, sol::SYMM, sol::WALL}}}) {
+    SCOPED_TRACE(t.cells);
+    SetUp();
+    wavetest::Rectangle r;
+    r.nx = 8;
+    r.ny = 4;
+    r.triangles = t.triangles;
+    r.grading = t.grading;
+    r.jitter = t.jitter;
+    r.sides = t.sides;
+    load(r);
+    const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
+    std::vector<double> depth(n), U(n, -0.8), V(n, 0.6), zero(n, 0.0), WU(n), WV(n), R(nf), L(nf), QX(nf), QY(nf);
+    for (int c = 1; c <= m.NCELL; ++c) depth[static_cast<std::size_t>(c - 1)] = 1.0 + 0.05 * m.CELL_X(c);
+    sol::wave_level_current(m, bt, sol::flow_fields(sol::pool.rs.SCR7), wet, depth, sol::OneBased<const double>(U),
+                            sol::OneBased<const double>(V), R, L, QX, QY, zero, WU, WV);
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_NEAR(WU[i], -0.8, 1e-12) << i + 1;
+      EXPECT_NEAR(WV[i], 0.6, 1e-12) << i + 1;
+    }
+    // A current changing sign between every cell and its neighbours is left as the level's
+    // force works on it, which the waves pay for: W of the transports, no share of its own.
+    std::vector<int> sign(n, 0);
+    sign[0] = 1;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (int f = 1; f <= m.NFACE; ++f) {
+        const std::size_t i1 = static_cast<std::size_t>(m.cell1(f) - 1), i2 = static_cast<std::size_t>(m.cell2(f) - 1);
+        if (i1 == i2 || (sign[i1] == 0) == (sign[i2] == 0)) continue;
+        (sign[i1] == 0 ? sign[i1] : sign[i2]) = -(sign[i1] + sign[i2]);
+        grew = true;
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      U[i] = 0.3 * sign[i];
+      V[i] = -0.2 * sign[i];
+    }
+    const sol::FlowFields flow = sol::flow_fields(sol::pool.rs.SCR7);
+    sol::wave_level_current(m, bt, flow, wet, depth, sol::OneBased<const double>(U), sol::OneBased<const double>(V), R,
+                            L, QX, QY, zero, WU, WV);
+    sol::wave_level_transport(m, bt, flow, wet, depth, sol::OneBased<const double>(U), sol::OneBased<const double>(V),
+                              L, zero, R, QX, QY);
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      double wu = 0.0, wv = 0.0;
+      for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
+        const int f = m.LCLFC2(s), c1 = m.cell1(f), c2 = m.cell2(f);
+        ASSERT_NE(sign[static_cast<std::size_t>(c1 - 1)] == sign[static_cast<std::size_t>(c2 - 1)], c1 != c2);
+        const double q = R[static_cast<std::size_t>(f - 1)] / (2.0 * depth[i] * m.VOL(c));
+        wu += q * (m.CELL_X(c2) - m.CELL_X(c1));
+        wv += q * (m.CELL_Y(c2) - m.CELL_Y(c1));
+      }
+      EXPECT_NEAR(WU[i], wu, 1e-12) << c;
+      EXPECT_NEAR(WV[i], wv, 1e-12) << c;
     }
   }
 }
