@@ -7,6 +7,7 @@
 #include "solver/waves/coast_radiation_stress.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -326,6 +327,22 @@ void wave_level_transport(const MeshView& m, const BoundaryTable& bt, const Flow
   });
 }
 
+std::pair<double, double> uniform_current_part(OneBased<const double> U, OneBased<const double> V,
+                                               std::span<const int> cells) {
+  double mean_u = 0.0, mean_v = 0.0;
+  for (const int c : cells) {
+    mean_u += U(c);
+    mean_v += V(c);
+  }
+  mean_u /= static_cast<double>(cells.size());
+  mean_v /= static_cast<double>(cells.size());
+  double departure = 0.0;
+  for (const int c : cells) departure = std::max(departure, std::hypot(U(c) - mean_u, V(c) - mean_v));
+  const double speed = std::hypot(mean_u, mean_v);
+  const double uniform = speed > departure ? 1.0 - departure / speed : 0.0;
+  return {uniform * mean_u, uniform * mean_v};
+}
+
 void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFields& flow,
                         std::span<const int> wave_wet, std::span<const double> WD, OneBased<const double> U,
                         OneBased<const double> V, std::span<double> R, std::span<double> L, std::span<double> QX,
@@ -346,8 +363,6 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
     if (wave_wet[i] < 1) continue;
     // W = sum q (r2 - r1) / (2 h VOL), and M, the same sums of qx and qy, as its columns
     double wu = 0.0, wv = 0.0, mxx = 0.0, mxy = 0.0, myx = 0.0, myy = 0.0;
-    double mean_u = U(c), mean_v = V(c);
-    int count = 1;
     for (int s = m.first_slot(c); s <= m.last_slot(c); ++s) {
       const int f = m.LCLFC2(s);
       if (m.cell1(f) == m.cell2(f)) continue;  // no level, no transport
@@ -358,23 +373,12 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
       myx += qx(f) * dy;
       mxy += qy(f) * dx;
       myy += qy(f) * dy;
-      if (const int nb = neighbour(c, f); nb > 0) {
-        mean_u += U(nb);
-        mean_v += V(nb);
-        ++count;
-      }
     }
-    // The part of the current uniform over the cell and its neighbours: their mean, less by
-    // the share of its speed their largest departure from it takes.
-    mean_u /= count;
-    mean_v /= count;
-    double departure = std::hypot(U(c) - mean_u, V(c) - mean_v);
-    for (int s = m.first_slot(c); s <= m.last_slot(c); ++s)
-      if (const int nb = neighbour(c, m.LCLFC2(s)); nb > 0)
-        departure = std::max(departure, std::hypot(U(nb) - mean_u, V(nb) - mean_v));
-    const double speed = std::hypot(mean_u, mean_v);
-    const double uniform = speed > departure ? 1.0 - departure / speed : 0.0;
-    const double bu = uniform * mean_u, bv = uniform * mean_v;
+    std::array<int, max_current_group> group{c};
+    std::size_t n = 1;
+    for (int s = m.first_slot(c); s <= m.last_slot(c) && n < group.size(); ++s)
+      if (const int nb = neighbour(c, m.LCLFC2(s)); nb > 0) group[n++] = nb;
+    const auto [bu, bv] = uniform_current_part(U, V, std::span<const int>(group.data(), n));
     // W + (I - M) B: B itself where the current is uniform
     const double k = 0.5 / (WD[i] * m.VOL(c));
     WU[i] = k * (wu - mxx * bu - mxy * bv) + bu;

@@ -1,6 +1,8 @@
 // The radiation stresses of the wave field and the force they exert on the flow.
 #pragma once
+#include <cstddef>
 #include <span>
+#include <utility>
 
 #include "solver/core/boundary_table.hpp"
 #include "solver/mesh/face_extrap.hpp"
@@ -60,6 +62,16 @@ void wave_level_transport(const MeshView& m, const BoundaryTable& bt, const Flow
                           OneBased<const double> V, std::span<double> L, std::span<const double> zero,
                           std::span<double> Q, std::span<double> QX, std::span<double> QY);
 
+// The part of the current U, V uniform over the cells `cells`: their mean current times
+// 1 - d / |mean|, d the largest departure of one of them from the mean, and 0 where d is the
+// larger. A uniform current is itself; a current that changes sign from cell to cell has none.
+std::pair<double, double> uniform_current_part(OneBased<const double> U, OneBased<const double> V,
+                                               std::span<const int> cells);
+
+// The most cells a group of the wave step's uniform_current_part holds (a cell and its
+// neighbours, or those and theirs): any more are left out.
+constexpr std::size_t max_current_group = 64;
+
 // The current the wave step takes, into WU, WV [m/s] (0 in cells whose wave_wet is below 1):
 // as the wave level's force works on it, and the flow's own where that is uniform. The field
 // W for which the sum over the cells of g h VOL T.W, T the cell's force slope of wave_level,
@@ -69,8 +81,7 @@ void wave_level_transport(const MeshView& m, const BoundaryTable& bt, const Flow
 // sums of the unit currents' transports (0.7 to 1.9 times a current along itself and up to
 // 0.8 times it across on jittered triangles, 0.6 to 1.4 on graded squares). Each cell takes
 // W + (I - M) B, B the part of the current uniform over the cell and the neighbours across
-// its faces with a level: their mean current times 1 - d / |mean|, d the largest departure of
-// one of them from the mean, and 0 where d is the larger. So a uniform current is itself on
+// its faces with a level (uniform_current_part). So a uniform current is itself on
 // any mesh, and a current that changes sign from cell to cell (a circulation of a few cells,
 // which the level's force must slow as the waves pay for it) is W. R, L, QX and QY are face
 // scratch, zero NCELL zeros.

@@ -11,8 +11,10 @@
 #include "solver/waves/coast_wave_solver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -137,6 +139,56 @@ void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBa
     if (neighbours < 2 || !(det > 1e-6 * xx * yy)) continue;  // neighbours in one line: the sums stand
     depth_dx[static_cast<std::size_t>(c - 1)] = (yy * xh - xy * yh) / det;
     depth_dy[static_cast<std::size_t>(c - 1)] = (xx * yh - xy * xh) / det;
+  }
+}
+
+// The current of the WALL faces of wet cells: none across the face, the wall passing no water,
+// and along it the part of the cell's current along the wall that is uniform over the cell,
+// its wet neighbours and theirs (uniform_current_part), which the flow's wall law lets run
+// along the wall unsheared. A uniform current along a channel's walls so gives the wall cells
+// no shear: with the face at rest, the waves of the wall cells turned on that shear into the
+// walls (1 m/s against the waves: the far end's mean height 28 % of the channel's between SYMM
+// sides, the wall cells' a sixth of the middle's). A current that differs across the cells
+// beside a wall meets the face at rest: with the cell's own current at the face, a jet along
+// the wall cells, the cells further in running the other way, turned the waves on its own
+// shear and the force of the turned waves drove it on (on beaches at rest between walls, or
+// along a shore wall, it grew to 0.1 to 0.4 m/s within half an hour). The cells two faces off
+// count: on triangles the neighbours across a wall triangle's faces lie in the same row along
+// the wall, and a jet of that row looked uniform (a beach between walls of 2.5 m triangles,
+// 20 m apart, circulated at 10 cm/s within a quarter of an hour).
+void wall_face_currents(const MeshView& m, const BoundaryTable& bt, OneBased<const int> dryf,
+                        OneBased<const double> U, OneBased<const double> V, WaveState& s) {
+  const auto neighbour = [&](int c, int f) {
+    const int o = m.cell1(f) == c ? m.cell2(f) : m.cell1(f);
+    if (o == c || o < 1 || s.wave_wet[static_cast<std::size_t>(o - 1)] < 1 || (!dryf.empty() && dryf(f) > 0)) return 0;
+    return o;
+  };
+  std::array<int, max_current_group> group{};
+  std::size_t n = 0;
+  const auto join = [&](int c) {
+    if (n < group.size() && std::find(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(n), c) ==
+                                group.begin() + static_cast<std::ptrdiff_t>(n))
+      group[n++] = c;
+  };
+  for (int b = 1; b <= bt.NBDF; ++b) {
+    const BoundaryRow row = bt.row(b);
+    if (row.ICELL <= 0 || row.type() != WALL) continue;
+    const std::size_t f = static_cast<std::size_t>(row.IFACE - 1);
+    s.face_u[f] = s.face_v[f] = 0.0;
+    const int c = row.cell();
+    if (s.wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
+    n = 0;
+    join(c);
+    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl)
+      if (const int o = neighbour(c, m.LCLFC2(sl)); o > 0) {
+        join(o);
+        for (int so = m.first_slot(o); so <= m.last_slot(o); ++so)
+          if (const int p = neighbour(o, m.LCLFC2(so)); p > 0) join(p);
+      }
+    const auto [bu, bv] = uniform_current_part(U, V, std::span<const int>(group.data(), n));
+    const double tx = -m.UNY(row.IFACE), ty = m.UNX(row.IFACE), along = tx * bu + ty * bv;
+    s.face_u[f] = along * tx;
+    s.face_v[f] = along * ty;
   }
 }
 
@@ -307,19 +359,16 @@ void coast_wave_sub_step(const ActionBinKit& kit) {
   // smallest scale. Taken from the cells' own velocities, a circulation changing sign every two
   // or three cells got more work from the force than the waves paid for (the level's averaging
   // hid the part of the force that slows it) and grew by itself on a beach at rest. A wall face
-  // takes 0 whatever the viscosity: with the cell's own value there the waves' turning on the
-  // rows' shear fed the same circulation within minutes. Where the faces' shares and the lines
-  // between centres do not average a uniform current to itself (triangles, graded cells) the
-  // part of the current uniform around each cell is given back: a uniform current is the
-  // waves' on any mesh.
+  // takes the part of its cell's current along the wall that is uniform about it. Where
+  // the faces' shares and the lines between centres do not average a uniform current to itself
+  // (triangles, graded cells) the part of the current uniform around each cell is given back:
+  // a uniform current is the waves' on any mesh.
   wave_level_current(m, kit.bt, flow_fields(rs.SCR7), s.wave_wet, WD, real_view(rs.U), real_view(rs.V),
                      s.stress_face, s.stress_fx, s.face_u, s.face_v, s.cell_zero, s.force_u, s.force_v);
   // Next to an open boundary that field is no current: the waves there take the flow's own.
   open_boundary_current(m, kit.bt, s.wave_wet, real_view(rs.U), real_view(rs.V), s.force_u, s.force_v);
   face_uv(1, m, kit.bt, kit.dryf, view(s.force_u), view(s.force_v), kit.CONV, view(s.face_u), view(s.face_v));
-  for (int b = 1; b <= kit.bt.NBDF; ++b)
-    if (const BoundaryRow row = kit.bt.row(b); row.ICELL > 0 && row.type() == WALL)
-      s.face_u[static_cast<std::size_t>(row.IFACE - 1)] = s.face_v[static_cast<std::size_t>(row.IFACE - 1)] = 0.0;
+  wall_face_currents(m, kit.bt, kit.dryf, real_view(rs.U), real_view(rs.V), s);
   if (run.USER[4] > 0)
     coast_temporary_use(2, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);

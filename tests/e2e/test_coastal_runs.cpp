@@ -385,7 +385,7 @@ TEST_F(CoastalRunTest, SetDownOutsideTheBreakersAsLinearTheory) {
 // The cells of a Tecplot map written with VERTEX = 0 (one FEBLOCK zone: coordinates and bed at
 // the vertices, the depth, velocities and wave height at the cells, then the cells' four
 // vertices): each cell's centroid x, bed (the mean of its vertices', exact on a plane bed),
-// depth, velocity and significant wave height.
+// depth, velocity, significant wave height and centroid y.
 struct WaveCell {
   double x, bed, depth, u, v, Hs, y;
 };
@@ -515,6 +515,30 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
     for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
     EXPECT_LT(fastest, 0.03);
   }
+}
+
+// A beach 200 m long between walls 20 m apart, of 2.5 m squares split into triangles along
+// alternating diagonals, from 2 m at its shore wall, waves of 1 m at normal incidence breaking
+// on it, twelve minutes of 5 s steps: the water stays below 5 mm/s (1.7 mm/s). The wave step
+// takes at a wall face the current uniform over the wall cell, its neighbours and theirs:
+// taken over the neighbours alone, which on these triangles all lie in the row along the wall,
+// a jet of that row looked uniform, the waves turned on its shear, and it grew (10 mm/s here,
+// 10 cm/s within a quarter of an hour on a beach twice as long).
+TEST_F(CoastalRunTest, BeachOfTrianglesBetweenWallsStaysAtRest) {
+  exact::Rectangle r = strip_with_sides(20, 2.5, -2.0);
+  r.strings.resize(1);  // the sides left to the walls of the mesh's edge
+  exact::write_2dm(dir / "beach.2dm", r);
+  std::string script = beach_script();
+  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                      {"\n0 5 0.05\n", "\n0 5 0.2\n"},
+                                      {"\nTEC SI\n", "\nZANC SI\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.2\n"}}));
+  ASSERT_NO_FATAL_FAILURE(run_both(script));
+  const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
+  ASSERT_EQ(cells.size(), 1280u);
+  double fastest = 0;
+  for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
+  EXPECT_LT(fastest, 0.005);
 }
 
 // A strip cut out of a longer beach: 200 m by 60 m of 10 m squares split into triangles with
@@ -681,6 +705,81 @@ TEST_F(CoastalRunTest, ObliqueWavesBetweenSymmetrySidesSayTheSidesBlockTheirCurr
                        "the water level tilts along the coast instead");
       EXPECT_EQ(said, want);
     }
+  }
+}
+
+// Waves of 0.5 m against a current of 1 m/s along a flat channel 2 km by 200 m, 10 m deep, of
+// 50 m squares: the current enters at the east (INLET-Q of 2000 m3/s), the waves at the west
+// (EXIT-H), 9 minutes of 20 s steps; a spectrum (JONSWAP over 8 frequencies, COS2S 60 over 20
+// degrees each side) and one frequency over the full circle. With WALL sides the waves at the
+// far end are those between SYMM sides within 5 %, and the wall cells' within 10 % of the
+// middle's: a uniform current along a wall gives the wall cells no shear. (The wall cells
+// taking the shear of the Green-Gauss sums with the wall face at rest, the waves turned on it
+// into the walls: over the spectrum the far end's mean 0.20 m against 0.50 m, the wall cells'
+// 0.41 of the middle's; one frequency 0.59 m, made by the shear.)
+TEST_F(CoastalRunTest, WavesAgainstACurrentAlongWallsKeepTheirHeight) {
+  exact::Rectangle r = exact::rectangle(0, 2000, 200, 50.0, 0);
+  r.bed = [](double, double) { return -10.0; };
+  const std::string inlet = "// Boundary Type (INLET-Q EXIT-H etc)\nINLET-Q\n// Boundary Values (Q W QS TEM H_rough etc)\n2000 SI\n";
+  const std::string symmetry = "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  struct Spectrum {
+    const char *directions, *frequencies;
+  };
+  for (const Spectrum& w : {Spectrum{"COS2S 0 20 9 60", "JONSWAP 0.1 0.05 0.3 8 0.5"},
+                            Spectrum{"COS2S 0 180 37 60", "GAUSSIAN 0.1 0.01 0.1 0.1 1 0.5"}}) {
+    SCOPED_TRACE(w.frequencies);
+    struct Far {
+      double mean, wall, middle;  // Hs [m] over the last 200 m: all cells, the rows at the sides, the middle rows
+    };
+    std::map<bool, Far> far;
+    for (const bool walls : {false, true}) {
+      SCOPED_TRACE(walls ? "WALL sides" : "SYMM sides");
+      r.strings.assign(walls ? 2 : 4, {});  // without the last two the sides are the walls of the mesh's edge
+      for (int j = r.ny; j >= 0; --j) r.strings[0].push_back({0, j});
+      for (int j = 0; j <= r.ny; ++j) r.strings[1].push_back({r.nx, j});
+      if (!walls) {
+        for (int i = 0; i <= r.nx; ++i) r.strings[2].push_back({i, 0});
+        for (int i = r.nx; i >= 0; --i) r.strings[3].push_back({i, r.ny});
+      }
+      exact::write_quads_2dm(dir / "beach.2dm", r);
+      std::string script = beach_script();
+      const std::string sides = std::string(sea_answer) + inlet + (walls ? "" : symmetry + symmetry);
+      ASSERT_TRUE(coastal_edited(script, {{"in second\n5\n", "in second\n20\n"},
+                                          {"COS2S 180 40 9 60", w.directions},
+                                          {"JONSWAP 0.1 0.05 0.3 8 1.0", w.frequencies},
+                                          {"\n0 5 0.05\n", "\n0 20 0.15\n"},
+                                          {"U V WSE [TK] [ED] [T]\n0 0 0 SI", "U V WSE [TK] [ED] [T]\n-1 0 0 SI"},
+                                          {"Radiation\nOFF OFF OFF ON", "Radiation\nOFF OFF OFF OFF"},
+                                          {sea_answer, sides.c_str()},
+                                          {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.15\n"}}));
+      testsupport::write_file(dir / "beach_SIF.dat", script);
+      ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+      testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
+      ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+      expect_no_sanitizer_report(ZAN2D);
+      const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
+      ASSERT_EQ(cells.size(), 160u);
+      Far& f = far[walls];
+      int n = 0, n_wall = 0, n_middle = 0;
+      f = {0, 0, 0};
+      for (const WaveCell& c : cells) {
+        if (c.x < 1800) continue;
+        EXPECT_LT(c.u, -0.95);  // the current runs the whole channel
+        f.mean += c.Hs;
+        ++n;
+        if (c.y < 50 || c.y > 150) {
+          f.wall += c.Hs;
+          ++n_wall;
+        } else {
+          f.middle += c.Hs;
+          ++n_middle;
+        }
+      }
+      ASSERT_EQ(n, 16);
+      f = {f.mean / n, f.wall / n_wall, f.middle / n_middle};
+    }
+    EXPECT_NEAR(far[true].mean, far[false].mean, 0.05 * far[false].mean);
+    EXPECT_NEAR(far[true].wall, far[true].middle, 0.1 * far[true].middle);
   }
 }
 
