@@ -752,11 +752,7 @@ TEST_F(CoastalRunTest, WavesAgainstACurrentAlongWallsKeepTheirHeight) {
                                           {"Radiation\nOFF OFF OFF ON", "Radiation\nOFF OFF OFF OFF"},
                                           {sea_answer, sides.c_str()},
                                           {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.15\n"}}));
-      testsupport::write_file(dir / "beach_SIF.dat", script);
-      ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
-      testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ITIME_FREQ = 1000 VERTEX = 0 /\n");
-      ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
-      expect_no_sanitizer_report(ZAN2D);
+      ASSERT_NO_FATAL_FAILURE(run_with_cell_values(script));
       const std::vector<WaveCell> cells = tecplot_wave_cells(testsupport::read_file(dir / "beach_TEC1.dat"));
       ASSERT_EQ(cells.size(), 160u);
       Far& f = far[walls];
