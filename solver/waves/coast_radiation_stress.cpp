@@ -357,6 +357,7 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
     if (c1 == c2 || (qx(f) == 0.0 && qy(f) == 0.0)) return 0;
     return c1 == c ? c2 : c1;
   };
+  std::array<int, max_current_group> group{};  // the cell and its neighbours with a level
   for (int c = 1; c <= m.NCELL; ++c) {
     const std::size_t i = static_cast<std::size_t>(c - 1);
     WU[i] = WV[i] = 0.0;
@@ -374,7 +375,7 @@ void wave_level_current(const MeshView& m, const BoundaryTable& bt, const FlowFi
       mxy += qy(f) * dx;
       myy += qy(f) * dy;
     }
-    std::array<int, max_current_group> group{c};
+    group[0] = c;
     std::size_t n = 1;
     for (int s = m.first_slot(c); s <= m.last_slot(c) && n < group.size(); ++s)
       if (const int nb = neighbour(c, m.LCLFC2(s)); nb > 0) group[n++] = nb;
