@@ -196,14 +196,8 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
     for (const Field& field : {Field{"along x and y", 0.0004, 0.0007, 0.0005}, Field{"along the side", 0, 0, 0}}) {
       SCOPED_TRACE(std::string(t.cells) + ", stresses changing " + field.change);
       SetUp();
-      wavetest::Rectangle r;
-      r.nx = 8;
-      r.ny = 6;
-      r.triangles = t.triangles;
-      r.grading = t.grading;
-      r.jitter = t.jitter;
-      r.sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL};
-      load(r);
+      load({.nx = 8, .ny = 6, .grading = t.grading, .triangles = t.triangles, .jitter = t.jitter,
+            .sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL}});
       const double axx = 0.001, ayy = -0.0002, axy = 0.0003;
       for (int c = 1; c <= m.NCELL; ++c) {
         const std::size_t i = static_cast<std::size_t>(c - 1);
@@ -341,13 +335,8 @@ TEST_F(ForceTest, WaveLevelCurrentIsWhatTheForceWorksOn) {
                         Case{"jittered triangles", true, 1.0, 0.25}}) {
     SCOPED_TRACE(t.cells);
     SetUp();
-    wavetest::Rectangle r;
-    r.nx = 6;
-    r.ny = 4;
-    r.triangles = t.triangles;
-    r.grading = t.grading;
-    r.jitter = t.jitter;
-    r.sides = {sol::WALL, sol::EXIT_EX, sol::WALL, t.triangles ? sol::WALL : sol::SYMM};
+    const wavetest::Rectangle r{.nx = 6, .ny = 4, .grading = t.grading, .triangles = t.triangles, .jitter = t.jitter,
+                                .sides = {sol::WALL, sol::EXIT_EX, sol::WALL, t.triangles ? sol::WALL : sol::SYMM}};
     load(r);
     const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
     std::vector<double> depth(n), U(n), V(n), zero(n, 0.0), TX(n), TY(n), WU(n), WV(n), R(nf), L(nf), QX(nf),
@@ -414,14 +403,8 @@ TEST_F(ForceTest, UniformCurrentIsTheWaveStepsOnAnyMesh) {
         Case{"graded squares", false, 1.3, 0.0, {sol::WALL, sol::EXIT_EX, sol::SYMM, sol::WALL}}}) {
     SCOPED_TRACE(t.cells);
     SetUp();
-    wavetest::Rectangle r;
-    r.nx = 8;
-    r.ny = 4;
-    r.triangles = t.triangles;
-    r.grading = t.grading;
-    r.jitter = t.jitter;
-    r.sides = t.sides;
-    load(r);
+    load({.nx = 8, .ny = 4, .grading = t.grading, .triangles = t.triangles, .jitter = t.jitter,
+          .sides = t.sides});
     const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
     std::vector<double> depth(n), U(n, -0.8), V(n, 0.6), zero(n, 0.0), WU(n), WV(n), R(nf), L(nf), QX(nf), QY(nf);
     for (int c = 1; c <= m.NCELL; ++c) depth[static_cast<std::size_t>(c - 1)] = 1.0 + 0.05 * m.CELL_X(c);
