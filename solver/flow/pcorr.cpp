@@ -1,7 +1,8 @@
 // pcorr: the solved water-surface correction applied. The level takes the relaxed correction;
 // the face and cell velocities take the whole of it, as the predictor's coefficients say:
 // dVELF = COEFP (eta'_1 - eta'_2), dU = -PCFU2 d eta'/dx. A boundary face whose level is given
-// has no correction beyond it, so its difference is the inner cell's correction alone.
+// has no correction beyond it, so its difference is the inner cell's correction alone. The
+// open interior faces whose velocity the correction turned are counted.
 #include "common/console.hpp"
 #include "solver/core/error_stop.hpp"
 #include "solver/core/prt_array.hpp"
@@ -9,10 +10,10 @@
 
 namespace sol {
 
-void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> HC,
-           OneBased<const double> GX, OneBased<const double> GY, OneBased<const double> COEFP,
-           OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
-           OneBased<double> U, OneBased<double> V, OneBased<double> VELF) {
+int pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> HC,
+          OneBased<const double> GX, OneBased<const double> GY, OneBased<const double> COEFP,
+          OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
+          OneBased<double> U, OneBased<double> V, OneBased<double> VELF) {
   if (run.IPRT > 2) {
     zan::say("", zan::To::summary);
     zan::say("START of PCORR", zan::To::summary);
@@ -45,7 +46,13 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
     }
   }
 
-  for (int f = 1; f <= m.NFACE; ++f) VELF(f) += COEFP(f) * D(f);
+  int turned = 0;
+  for (int f = 1; f <= m.NFACE; ++f) {
+    const double before = VELF(f);
+    VELF(f) += COEFP(f) * D(f);
+    const bool open_inside = m.cell1(f) != m.cell2(f) && flow.dryf(f) == 0;
+    if (open_inside && before != 0.0 && (before > 0) != (VELF(f) > 0)) ++turned;
+  }
   for (int i = 1; i <= m.NCELL; ++i) {
     WSE(i) += r * HC(i);
     if (cell_type(i) <= 0) continue;
@@ -60,6 +67,7 @@ void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_
     prt_array(V.all().first(static_cast<std::size_t>(m.NCELL)), "    V in PCORR");
   }
   if (run.IPRT > 2) zan::say("END of PCORR", zan::To::summary);
+  return turned;
 }
 
 }  // namespace sol

@@ -89,7 +89,8 @@ void solve_wse_corr() {
 
   // The correction is linear in the face depths. Where a pass wets cells, or leaves a wet
   // cell whose level is more than WD_MIN off the water its fluxes bring (the depths it
-  // changed moved the fluxes), the correction is solved again from the fluxes it left: a front
+  // changed moved the fluxes), or turns a face flux in the step's last outer iteration (the
+  // face's depth changed cell), the correction is solved again from the fluxes it left: a front
   // crosses a row of cells a pass, and the levels of a large step settle before the next
   // momentum predictor sees them. The level error asks for passes in every outer iteration in
   // a flow with a wet/dry edge, where cells wet and run dry, and in a step whose gravity waves
@@ -141,7 +142,7 @@ void solve_wse_corr() {
 
     if (exit_ad) speed(1, bt, WD, SCR2);
     gradient_nv(run.NVHH, fp, SCR1, SUX, SUY, m, bt, flow);
-    pcorr(m, bt, cell_type, fp, SUX, SUY, COEFP, real_view(rs.PCFU2), flow, SCR1, WSE, U, V, VELF);
+    const int turned = pcorr(m, bt, cell_type, fp, SUX, SUY, COEFP, real_view(rs.PCFU2), flow, SCR1, WSE, U, V, VELF);
     if (run.USER[10] > 0 && run.NITER > 1) {
       if (run.USER[10] > 1) uti_remove_anomaly(m, cell_type, flow.dryf, int_view(is.ISCR), WSE, U, V);
       limit_velocity_wet(m, cell_type, WD, U, V);
@@ -163,7 +164,14 @@ void solve_wse_corr() {
     const OutflowLimit left =
         bounded ? limit_outflow(m, bt, flow, storage, S_MASS, cell_type, CONV, VELF, decides) : OutflowLimit{};
     if (pass >= correction_passes) break;
-    if (wetted == 0 && left.level_error <= run.WD_MIN &&
+    // The step closes with the levels its last fluxes give. A face the correction turned
+    // takes its depth from the other cell, which the correction was not solved for: in the
+    // last outer iteration that pass is solved again. Over a sloping bed the round-off
+    // fluxes of water at rest turn at random; left to the closing, each depth jump becomes a
+    // level error that the next step's predictor turns into faster round-off, which the outer
+    // iterations of a flow with an eddy viscosity do not take out: it doubles each step.
+    const bool sides_turned = bounded && turned > 0 && run.ITER >= run.NITER;
+    if (wetted == 0 && !sides_turned && left.level_error <= run.WD_MIN &&
         (!weirs_decide || coupled_laws_held(m, storage, S_MASS, CONV)))
       break;
   }

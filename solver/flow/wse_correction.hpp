@@ -85,11 +85,13 @@ void bound_correction(const MeshView& m, const WaterStorage& storage, OneBased<c
 // The solved correction HC applied: WSE += RLX_VAR(NVH) HC in every cell; VELF += COEFP d_f
 // with d_f = HC_1 - HC_2 inside, LOUT HC_P at the given levels of INLET-SC, EXIT-H and a
 // subcritical EXIT-AD, 0 at other boundary faces; U, V -= PCFU2 (GX, GY) in wet cells. D is
-// face work; the celerity CEL and U, V for EXIT-AD come from `flow`.
-void pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> HC,
-           OneBased<const double> GX, OneBased<const double> GY, OneBased<const double> COEFP,
-           OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
-           OneBased<double> U, OneBased<double> V, OneBased<double> VELF);
+// face work; the celerity CEL and U, V for EXIT-AD come from `flow`. Returns how many open
+// interior faces the correction turned (their face velocity changed sign), whose face depth
+// then comes from the other cell.
+int pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_type, OneBased<const double> HC,
+          OneBased<const double> GX, OneBased<const double> GY, OneBased<const double> COEFP,
+          OneBased<const double> PCFU2, const FlowFields& flow, OneBased<double> D, OneBased<double> WSE,
+          OneBased<double> U, OneBased<double> V, OneBased<double> VELF);
 
 // What limit_outflow did: the cells whose outflow it scaled (a cell once per sweep), and how
 // far the level of a wet cell then lies, at most, from the water its fluxes, its sources and

@@ -517,6 +517,40 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
   }
 }
 
+// Still water over a beach with no radiation force and a constant eddy viscosity of 0.05 m2/s
+// (MOD_TURB 1), 30 s steps at the three outer iterations of the default, for a quarter of an
+// hour: on the 10 m strip of 5 m squares split into triangles and on a 100 m by 50 m beach of
+// jittered triangles it stays at rest, below 1e-6 m/s. The round-off fluxes of its faces turn
+// at random: a correction pass whose turned faces took their depth from the other cell, left
+// to the closing of the step, doubled the round-off each step, to cm/s.
+TEST_F(CoastalRunTest, StillWaterWithAnEddyViscosityStaysAtRestAtLongSteps) {
+  exact::Rectangle jittered = exact::rectangle(0, 100, 50, 5.0, 0.2);
+  jittered.bed = beach(5.0).bed;
+  jittered.strings.emplace_back();
+  for (int j = 0; j <= jittered.ny; ++j) jittered.strings[0].push_back({jittered.nx, j});
+  for (const exact::Rectangle& r : {beach(5.0), jittered}) {
+    SCOPED_TRACE(testing::Message() << r.LX << " m by " << r.LY << " m");
+    exact::write_2dm(dir / "beach.2dm", r);
+    std::string script = beach_script();
+    ASSERT_TRUE(coastal_edited(script, {{"OFF OFF OFF ON\n", "OFF OFF OFF OFF\n"},
+                                        {"PARA\n// A_TURB for the PARA Model (0.05 to 1.0)\n0.7\n",
+                                         "ANISOTROPIC CONSTANT CONSTANT\n"},
+                                        {"\n0 5 0.05\n", "\n0 30 0.25\n"},
+                                        {"\nTEC SI\n", "\nZANC SI\n"},
+                                        {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}}));
+    testsupport::write_file(dir / "beach_SIF.dat", script);
+    ASSERT_EQ(run(ZAN2D_PRE, "--all-options beach"), 0) << output(ZAN2D_PRE, ".out");
+    testsupport::write_file(dir / "beach_DIP.dat", "&DATAC ANUT = 0.05 /\n");
+    ASSERT_EQ(run(ZAN2D, "beach"), 0) << screen() << output(ZAN2D, ".err");
+    expect_no_sanitizer_report(ZAN2D);
+    const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(2 * r.nx * r.ny));
+    double fastest = 0;
+    for (const MapCell& c : cells) fastest = std::max({fastest, std::abs(c.u), std::abs(c.v)});
+    EXPECT_LT(fastest, 1e-6);
+  }
+}
+
 // A beach 200 m long between walls 20 m apart, of 2.5 m squares split into triangles along
 // alternating diagonals, from 2 m at its shore wall, waves of 1 m at normal incidence breaking
 // on it, twelve minutes of 5 s steps: the water stays below 5 mm/s (1.7 mm/s). The wave step

@@ -67,6 +67,40 @@ TEST_F(FlowPhysicsTest, LakeAtRestStaysAtRest) {
     }
 }
 
+// Water at rest over a sloping bed of jittered triangles with a constant eddy viscosity, at
+// long steps and three outer iterations, open to a sea at its own level. The round-off fluxes
+// of the faces turn at random there: the face depths of the fluxes the water-surface
+// correction leaves must be the ones it was solved for, or the closing of each step puts the
+// difference into the levels and the round-off doubles from step to step (to cm/s).
+TEST_F(FlowPhysicsTest, ViscousStillWaterAtLongStepsStaysAtRest) {
+  struct Case {
+    double ANUT, DT;
+  };
+  for (const Case k : {Case{0.05, 30.0}, Case{0.05, 60.0}, Case{1.0, 30.0}}) {
+    SCOPED_TRACE("ANUT " + std::to_string(k.ANUT) + ", DT " + std::to_string(k.DT));
+    SetUp();
+    flowcase::Channel c;
+    c.nx = 16;
+    c.ny = 4;
+    c.dx = c.dy = 5.0;
+    c.jitter = 0.2;
+    c.slope = 0.02;
+    c.bump = [](double, double) { return -2.0; };
+    c.initial = 0.0;
+    c.exit = true;
+    c.MOD_TURB = 1;
+    c.ANUT = k.ANUT;
+    c.DT = k.DT;
+    c.NITER = 3;
+    c.EPS = 1e-12;
+    start(c);
+    march(60);
+    EXPECT_LT(largest(sol::pool.rs.U), 1e-6);
+    EXPECT_LT(largest(sol::pool.rs.V), 1e-6);
+    EXPECT_LT(largest(sol::pool.rs.WSE), 1e-8);
+  }
+}
+
 // Rain on a closed basin of jittered triangles: as much as 2 mm/min and 5 mm/min on half
 // the basin's area each, spread over the cells of the first and of the second half of the
 // mesh as a source of each cell (so the rain enters the continuity of the step as its
