@@ -97,6 +97,7 @@ struct RealSlices {
   Slice COEFP, PCFU1, PCFU2;                  // water-surface-correction work arrays
   Slice WAVE_FORCE_X, WAVE_FORCE_Y;           // wave forces per cell
   Slice WAVE_LEVEL;                           // wave level jump per face (wave_level.hpp)
+  Slice WAVE_VIST;                            // eddy viscosity of the breaking waves per cell [m2/s]
   Slice SCR1, SCR2, SCR3, SCR4, SCR5, SCR6, SCR7;  // scratch
 };
 

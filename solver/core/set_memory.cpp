@@ -303,6 +303,7 @@ void plan_real_pool(Planner& p, long long solver10_a, long long solver10_b) {
     p.place_if(run.RADIATION > 0, rs.WAVE_FORCE_X, "WAVE_FORCE_X", ncell, nullptr, Print::no, Print::no);
     p.place_if(run.RADIATION > 0, rs.WAVE_FORCE_Y, "WAVE_FORCE_Y", ncell, nullptr, Print::no, Print::no);
     p.place_if(run.RADIATION > 0, rs.WAVE_LEVEL, "WAVE_LEVEL", nface, nullptr, Print::no, Print::no);
+    p.place_if(run.RADIATION > 0, rs.WAVE_VIST, "WAVE_VIST", ncell, nullptr, Print::no, Print::no);
   } else {
     for (Slice* s : {&rs.fp, &rs.SUX, &rs.SUY, &rs.SUX_overland, &rs.SUY_overland, &rs.SP, &rs.ACOEF, &rs.AP})
       *s = Slice{};

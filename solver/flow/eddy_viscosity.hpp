@@ -13,12 +13,14 @@ struct TurbulenceCells {
   OneBased<const double> TK, ED;    // k [m2/s2] and epsilon [m2/s3]; read only by MOD_TURB 3, 4
   OneBased<const double> N_MANN;    // Manning n
   OneBased<const double> U, V, WD;  // velocity [m/s] and depth [m]
+  OneBased<const double> VIST_WAVES = {};  // the breaking waves' eddy viscosity [m2/s], empty without
 };
 
 // VISL = ANU; VIST the eddy viscosity [m2/s] of MOD_TURB: <= 0 none (VIS = ANU, nothing
 // more), 1 ANUT, 2 the parabolic A_TURB n sqrt(g (U^2 + V^2)) h^0.83333, 3 and 4
-// CMU k^2 / epsilon; clipped to 1e-10 .. 1 in wet cells at least WD_MIN deep (with a warning
-// line in the run summary at IPRT >= 1), 1e-10 elsewhere. Mode 3 stops there; mode 2 blends
+// CMU k^2 / epsilon; each with the breaking waves' VIST_WAVES added where given; clipped to
+// 1e-10 .. 1 in wet cells at least WD_MIN deep (with a warning line in the run summary at
+// IPRT >= 1), 1e-10 elsewhere. Mode 3 stops there; mode 2 blends
 // VIST with the previous eddy viscosity VIS - VISL by RLX_VAR(NVVIS) (not in the first
 // iteration of a cold start) and sets VIS = VISL + VIST.
 void prop_viscosity2(int mode, const TurbulenceCells& cells, OneBased<double> VISL, OneBased<double> VIST,

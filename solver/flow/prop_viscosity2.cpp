@@ -1,6 +1,7 @@
 // prop_viscosity2: the cell viscosity VIS = ANU + nu_t [m2/s]. The parabolic model is
 // nu_t = A_TURB u* h with the Manning shear velocity u* = sqrt(g) n |V| / h^(1/6); the
-// two-equation models take nu_t = CMU k^2 / epsilon. Between iterations nu_t is relaxed
+// two-equation models take nu_t = CMU k^2 / epsilon. Breaking waves add the mixing of the
+// water they stir (a coastal run's WAVE_VIST) to each. Between iterations nu_t is relaxed
 // against the eddy viscosity the previous VIS holds.
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ void limited_eddy_viscosity(const TurbulenceCells& c, OneBased<double> VIST, Law
       VIST(i) = smallest_vist;
       continue;
     }
-    const double v = law(i);
+    const double v = law(i) + (c.VIST_WAVES.empty() ? 0.0 : c.VIST_WAVES(i));
     if (v > largest_vist) ++n_max;
     if (v < smallest_vist) ++n_min;
     VIST(i) = std::clamp(v, smallest_vist, largest_vist);

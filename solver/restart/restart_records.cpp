@@ -640,6 +640,8 @@ const RestartRecord table[] = {
      [](const C& c) { return c.wave_force_cells > 0; }, SLICE_R(WAVE_FORCE_Y), nullptr},
     {rec_wave_level, "WAVE_LEVEL", RestartItem::f64, nface, [](const C& c) { return c.wave_force_cells > 0; },
      SLICE_R(WAVE_LEVEL), nullptr, nullptr, true},
+    {rec_wave_vist, "WAVE_VIST", RestartItem::f64, [](const C& c) -> long long { return c.wave_force_cells; },
+     [](const C& c) { return c.wave_force_cells > 0; }, SLICE_R(WAVE_VIST), nullptr, nullptr, true},
 };
 
 #undef SLICE_I

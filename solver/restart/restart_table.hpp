@@ -73,13 +73,15 @@ inline constexpr int rec_turbidity = 83;   // MOD_TURBIDITY
 inline constexpr int rec_conc_tot = 84;    // the turbidity concentration
 // The wave state of a coastal run, after every other record: its sizes, the action of every
 // cell and bin, and the wave force on the flow (x, then y, then the wave level of every face)
-// that the steps after the last wave step take. Files of earlier versions end before them
-// (or before the wave level: their force is then the whole force).
+// and the breaking waves' eddy viscosity of every cell that the steps after the last wave
+// step take. Files of earlier versions end before them (or before the wave level: their force
+// is then the whole force; or before the eddy viscosity: the first step has none).
 inline constexpr int rec_wave_sizes = 85;
 inline constexpr int rec_wave_action = 86;
 inline constexpr int rec_wave_force_x = 87;
 inline constexpr int rec_wave_force_y = 88;
 inline constexpr int rec_wave_level = 89;
+inline constexpr int rec_wave_vist = 90;
 inline constexpr int rec_s15 = 400;        // S15's records after its first: rec_s15 + 1 ...
 inline constexpr int rec_s16 = 410;        // S16's records after its first
 

@@ -653,6 +653,9 @@ void take_hot_state(const RestartRecord& rec, zan::URecord& r) {
     case rec_wave_level:
       if (run.RADIATION > 0 && c.wave_force_cells == run.NCELL) into_reals(rec, r, rs.WAVE_LEVEL);
       return;
+    case rec_wave_vist:
+      if (run.RADIATION > 0 && c.wave_force_cells == run.NCELL) into_reals(rec, r, rs.WAVE_VIST);
+      return;
     default: return;
   }
 }
@@ -676,7 +679,7 @@ void hot_start_phase1() {
 }
 
 void hot_start_phase2() {
-  read_through(rec_wave_level, take_hot_state);
+  read_through(rec_wave_vist, take_hot_state);
   if (tape.in.peek() != std::char_traits<char>::eof())
     error_stop("Stopped in rwtape: the restart file " + tape.name + " holds records after its last", 1);
   close_tape();

@@ -1,6 +1,7 @@
 // flow_iteration: one outer iteration of the full 2-D solver, a segregated cycle on U, V and
 // WSE in a fixed order, each step reading what the earlier ones left in the pools: inlet
-// discharges, viscosity and wall shear, the momentum predictor (U correction in fp, V
+// discharges, viscosity (with the radiation force, the breaking waves' mixing added) and wall
+// shear, the momentum predictor (U correction in fp, V
 // correction in SUX), the linear face velocity of the uncorrected cells (SCR6), the corrected
 // cells, the water-surface gradient (SUX, SUY; with the radiation force the slope of the wave
 // level added), the face velocity by momentum interpolation,
@@ -33,8 +34,9 @@ namespace {
 void viscosity_and_wall_shear(const MeshView& m, const BoundaryTable& bt) {
   const RealSlices& rs = pool.rs;
   const OneBased<const int> cell_type = int_view(pool.is.cell_type);
-  const TurbulenceCells cells{cell_type,           real_view(rs.TK), real_view(rs.ED), real_view(rs.N_MANN),
-                              real_view(rs.U),     real_view(rs.V),  real_view(rs.WD)};
+  TurbulenceCells cells{cell_type,       real_view(rs.TK), real_view(rs.ED), real_view(rs.N_MANN),
+                        real_view(rs.U), real_view(rs.V),  real_view(rs.WD)};
+  if (run.RADIATION > 0) cells.VIST_WAVES = real_view(rs.WAVE_VIST);
   prop_viscosity2(2, cells, real_view(rs.SCR1), real_view(rs.SCR2), real_view(rs.VIS));
   wall_shear_bc(m, bt, cell_type, real_view(rs.U), real_view(rs.V));
 }

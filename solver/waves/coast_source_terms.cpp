@@ -21,6 +21,8 @@ namespace {
 
 constexpr double g = wave_g;
 constexpr double g2 = 96.19686399999999;
+// M of the breaking waves' eddy viscosity M h (D / rho)^(1/3)
+constexpr double breaking_mixing = 1.0;
 
 struct Bin {
   std::span<double> SU, SP;
@@ -99,13 +101,9 @@ void whitecapping(const Bin& b, const WaveParams& w, double m0_min) {
 
 void breaking(const Bin& b, const WaveParams& w, double m0_min) {
   const WaveState& s = waves;
-  const double two_pi = 2.0 * run.PI;
   for (std::size_t ic = 0; ic < b.N.size(); ++ic) {
     if (b.wet[ic] <= 0 || s.m0[ic] < m0_min) continue;
-    const double Hmax = w.BREAK_C1 * b.WD[ic];
-    const double beta = std::sqrt(8.0 * s.m0[ic]) / Hmax;
-    const double D = std::max(0.0, s.sigma_bar[ic] * 0.25 * w.BREAK_C2 * Hmax * Hmax * breaking_fraction(beta) / two_pi) /
-                     s.m0[ic] * b.VOL[ic];
+    const double D = breaking_variance_loss(w, s.m0[ic], s.sigma_bar[ic], b.WD[ic]) / s.m0[ic] * b.VOL[ic];
     b.SU[ic] -= D * b.N[ic];
     b.SP[ic] -= D;
   }
@@ -136,6 +134,23 @@ double breaking_fraction(double beta) {
   const double b2 = beta * beta;
   const double e = std::exp((Q0 - 1.0) / b2);
   return Q0 - b2 * (Q0 - e) / std::max(1e-10, b2 - e);
+}
+
+double breaking_variance_loss(const WaveParams& w, double m0, double sigma_bar, double depth) {
+  const double Hmax = w.BREAK_C1 * depth;
+  const double Q = breaking_fraction(std::sqrt(8.0 * m0) / Hmax);
+  return std::max(0.0, sigma_bar * 0.25 * w.BREAK_C2 * Hmax * Hmax * Q / (2.0 * run.PI));
+}
+
+void coast_breaking_mixing(std::span<const int> wave_wet, std::span<const double> WD, std::span<double> VIST) {
+  const WaveParams& w = case_data.wave;
+  const WaveState& s = waves;
+  const double m0_min = (0.25 * run.WD_MIN) * (0.25 * run.WD_MIN);
+  for (std::size_t c = 0; c < VIST.size(); ++c) {
+    VIST[c] = 0.0;
+    if (w.src_break <= 0 || wave_wet[c] < 1 || s.m0[c] < m0_min) continue;
+    VIST[c] = breaking_mixing * WD[c] * std::cbrt(g * breaking_variance_loss(w, s.m0[c], s.sigma_bar[c], WD[c]));
+  }
 }
 
 void coast_source_terms(std::span<double> SU, std::span<double> SP, std::span<const double> N,

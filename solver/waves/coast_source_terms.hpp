@@ -18,6 +18,19 @@ bool any_source_term(const WaveParams& w);
 // between them one explicit step towards the root of (1 - Q) / ln Q = -beta^2.
 double breaking_fraction(double beta);
 
+// The variance the breaking term takes from a spectrum of variance m0 and mean angular
+// frequency sigma_bar at `depth` in a second [m2/s]: sigma_bar / (2 pi) BREAK_C2 / 4 Q Hmax^2,
+// with Hmax = BREAK_C1 depth and Q the fraction of breaking waves of beta = sqrt(8 m0) / Hmax.
+double breaking_variance_loss(const WaveParams& w, double m0, double sigma_bar, double depth);
+
+// The eddy viscosity of the water the breaking waves stir [m2/s], per cell into VIST: M h
+// (D / rho)^(1/3) with M = 1 and D / rho = g times the variance the breaking term takes, from
+// the integral parameters of the last sub-step (waves.m0, waves.sigma_bar); 0 in cells with
+// wave_wet < 1, below the breaking term's smallest m0 or with breaking off. The water of a
+// surf zone is mixed at 0.1 to 1 m2/s by it, which the flow's eddy viscosity of a bed
+// friction law (near none where the water is near rest) lacks.
+void coast_breaking_mixing(std::span<const int> wave_wet, std::span<const double> WD, std::span<double> VIST);
+
 // Adds the active source terms of bin (J direction, K frequency) for the action N of every
 // cell with wave_wet > 0 to SU and SP. With every term off nothing is added. The nonlinear
 // terms read the transfers of the sub-step (coast_nonlinear.hpp), the first wind formulation

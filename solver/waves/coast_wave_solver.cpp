@@ -6,8 +6,9 @@
 // transfers, the wind's drag law (and on the run's first sub-step the limit spectrum of the
 // wind sea), the geographic transport of every bin with its sources, the depth limit of
 // breaking (also at the start of a step, on the step's depth), and the monitor print;
-// at the end the wave force on the flow. The stages hand their fields on in the wave state's own arrays: the linear
-// solve of a bin takes the flow's scratch slices as its work.
+// at the end the wave force on the flow and the breaking waves' mixing. The stages hand their
+// fields on in the wave state's own arrays: the linear solve of a bin takes the flow's scratch
+// slices as its work.
 #include "solver/waves/coast_wave_solver.hpp"
 
 #include <algorithm>
@@ -465,6 +466,8 @@ void coast_wave_force() {
   check_finite(Z.all(), "wave level at the faces");
   check_finite(FX.all(), "wave force along x");
   check_finite(FY.all(), "wave force along y");
+  // the water the breaking waves stir, mixed for the flow steps up to the next wave step
+  coast_breaking_mixing(s.wave_wet, rslice(rs.WD), rslice(rs.WAVE_VIST));
 }
 
 void coast_wave_solver() {

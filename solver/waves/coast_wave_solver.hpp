@@ -48,7 +48,8 @@ WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, in
 void coast_wave_sub_step(const ActionBinKit& kit);
 
 // The radiation stresses of every cell and the force they exert into WAVE_FORCE_X,
-// WAVE_FORCE_Y (a force that is no number stops the run as diverged).
+// WAVE_FORCE_Y and WAVE_LEVEL (a force that is no number stops the run as diverged), and the
+// eddy viscosity of the breaking waves into WAVE_VIST, which the flow adds to its own.
 void coast_wave_force();
 
 // The wave step: wet flags (WD > 1.5 WD_MIN); on the run's first call the grids, the arrays

@@ -8,8 +8,9 @@
 // the file. A hot start of a wind sea grown from calm, and of waves breaking on the beach with
 // their force on the flow, ends with the maps, restart file and beach_Monitor.dat of the
 // uninterrupted run byte for byte. Breaking waves set the water down and up and it comes to
-// rest, between walls and between SYMM sides; on squares the set-down outside the breakers is
-// linear theory's. On a beach that runs dry no wave is higher than its depth carries, and the
+// rest, between walls and between SYMM sides, and on fine triangles, which they stir; still
+// water under a constant eddy viscosity stays at rest at long steps; on squares the set-down
+// outside the breakers is linear theory's. On a beach that runs dry no wave is higher than its depth carries, and the
 // swash stays low and slow. Waves that narrow into a channel run on to twice their height; a
 // current shifting them off the frequency grid is booked in the summary; one and three
 // frequencies against a current keep their action flux.
@@ -60,10 +61,10 @@ exact::Rectangle beach(double dx) {
   return r;
 }
 
-// A strip 200 m long and `width` wide of cells of dx, its bed falling from `shore` at x = 0 at
-// 0.02 seawards, with three nodestrings: the sea side, then the sides at y = 0 and y = width.
-exact::Rectangle strip_with_sides(double width, double dx, double shore) {
-  exact::Rectangle r = exact::rectangle(0, 200, width, dx, 0);
+// A strip `length` long and `width` wide of cells of dx, its bed falling from `shore` at x = 0
+// at 0.02 seawards, with three nodestrings: the sea side, then the sides at y = 0 and y = width.
+exact::Rectangle strip_with_sides(double width, double dx, double shore, double length = 200) {
+  exact::Rectangle r = exact::rectangle(0, length, width, dx, 0);
   r.bed = [shore](double x, double) { return shore - 0.02 * x; };
   r.strings.resize(3);
   for (int j = 0; j <= r.ny; ++j) r.strings[0].push_back({r.nx, j});
@@ -652,6 +653,30 @@ TEST_F(CoastalRunTest, NormalIncidenceBetweenSymmetrySidesComesToRest) {
   }
   EXPECT_LT(fastest, 0.01);
   EXPECT_LT(side, 0.008);
+}
+
+// Breaking waves at normal incidence on a strip of fine triangles: 100 m by 10 m of 1.25 m
+// squares split along alternating diagonals, from 0.3 m deep at the shore wall, SYMM sides, six
+// minutes of 5 s steps. The breaking waves stir the water, and it stays below 5 mm/s
+// (0.2 mm/s). (With the parabolic eddy viscosity alone, next to none where the water is near
+// rest, a circulation's shear turned the waves so that they pushed it on: 15 mm/s at six
+// minutes, 19 mm/s at a quarter of an hour.)
+TEST_F(CoastalRunTest, BreakingWavesOnFineTrianglesComeToRest) {
+  exact::write_2dm(dir / "beach.2dm", strip_with_sides(10, 1.25, -0.3, 100));
+  std::string script = beach_script();
+  const std::string sides = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
+                                                      "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
+  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
+                                      {sea_answer, sides.c_str()},
+                                      {"\n0 5 0.05\n", "\n0 5 0.1\n"},
+                                      {"\nTEC SI\n", "\nZANC SI\n"},
+                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
+  ASSERT_NO_FATAL_FAILURE(run_both(script));
+  const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
+  ASSERT_EQ(cells.size(), 1280u);
+  double fastest = 0;
+  for (const MapCell& c : cells) fastest = std::max(fastest, std::hypot(c.u, c.v));
+  EXPECT_LT(fastest, 0.005);
 }
 
 // Waves at 35 degrees in a sector of 35 degrees each side, in a strip 200 m by 40 m whose

@@ -31,11 +31,13 @@ struct ViscosityTest : SolverTest {
     run.ITRANS = 1;
     run.CMU = 0.09;
   }
+  std::vector<double> waves;  // the breaking waves' eddy viscosity, none when empty
   void update(int mode = 2) {
-    const sol::TurbulenceCells cells{std::span<const int>(cell_type), std::span<const double>(tk),
-                                     std::span<const double>(ed),     std::span<const double>(n),
-                                     std::span<const double>(u),      std::span<const double>(v),
-                                     std::span<const double>(wd)};
+    sol::TurbulenceCells cells{std::span<const int>(cell_type), std::span<const double>(tk),
+                               std::span<const double>(ed),     std::span<const double>(n),
+                               std::span<const double>(u),      std::span<const double>(v),
+                               std::span<const double>(wd)};
+    if (!waves.empty()) cells.VIST_WAVES = std::span<const double>(waves);
     sol::prop_viscosity2(mode, cells, std::span<double>(visl), std::span<double>(vist), std::span<double>(vis));
   }
 };
@@ -63,6 +65,29 @@ TEST_F(ViscosityTest, ModelsAndBounds) {
   update();
   EXPECT_EQ(vis, std::vector<double>(3, 1e-6));
   EXPECT_EQ(vist, std::vector<double>(3, -1.0));
+}
+
+// The breaking waves' eddy viscosity adds to each model's in the wet cells deep enough, within
+// the same bound; a laminar run stays laminar.
+TEST_F(ViscosityTest, BreakingWavesAddTheirMixing) {
+  waves = {0.3, 0.3, 0.3};
+  const double parabolic = run.A_TURB * 0.03 * std::sqrt(run.GRAV * 25.0) * std::pow(2.0, 0.83333);
+  for (const auto& [MOD_TURB, own] : {std::pair{1, 0.05}, std::pair{2, parabolic}, std::pair{3, run.CMU * 0.02 * 0.02 / 0.001}}) {
+    SCOPED_TRACE(MOD_TURB);
+    run.MOD_TURB = MOD_TURB;
+    update();
+    EXPECT_DOUBLE_EQ(vist[0], own + 0.3);
+    EXPECT_EQ(vist[1], 1e-10);  // dry
+    EXPECT_EQ(vist[2], 1e-10);  // below WD_MIN
+    EXPECT_DOUBLE_EQ(vis[0], 1e-6 + own + 0.3);
+  }
+  run.MOD_TURB = 1;
+  waves = {0.99, 0.0, 0.0};
+  update();
+  EXPECT_EQ(vist[0], 1.0);
+  run.MOD_TURB = 0;
+  update();
+  EXPECT_EQ(vis, std::vector<double>(3, 1e-6));
 }
 
 // Out-of-range values are clipped to 1e-10 .. 1 m2/s and counted in one line each.

@@ -296,6 +296,37 @@ TEST(Bilinear, Lookups) {
   EXPECT_NE(std::string(stop.what()).find("ERROR in bilinear function"), std::string::npos);
 }
 
+// The water the breaking waves stir: M h (D / rho)^(1/3) with M = 1, D / rho = g times the
+// variance breaking takes (at beta >= 1, 2 m deep, 0.1 Hz: 0.05329 m2/s, so 2 (9.808 x
+// 0.05329)^(1/3) = 1.611 m2/s); none where the waves do not break (beta <= 0.2), in a dry cell,
+// below the breaking term's smallest m0, or with breaking off.
+TEST_F(SourceTest, BreakingWavesStirTheWater) {
+  run.WD_MIN = 0.01;
+  one_bin(0.1, 2.0, 4);
+  w.BREAK_C1 = 0.73;
+  w.BREAK_C2 = 1.0;
+  integral(1.0, 2 * pi * 0.1, 0.7, 0.1);
+  waves.m0[1] = std::pow(0.2 * 0.73 * 2.0, 2) / 8;  // beta 0.2
+  waves.m0[3] = std::pow(0.25 * run.WD_MIN, 2) * 0.99;
+  wet[2] = 0;
+  std::vector<double> vist(4, -1.0);
+  sol::coast_breaking_mixing(wet, WD, vist);
+  EXPECT_EQ(vist, std::vector<double>(4, 0.0));  // breaking off
+  w.src_break = 1;
+  sol::coast_breaking_mixing(wet, WD, vist);
+  EXPECT_NEAR(vist[0], 2.0 * std::cbrt(g * 0.25 * 0.1 * std::pow(0.73 * 2.0, 2)), 1e-12);
+  EXPECT_NEAR(vist[0], 1.611, 5e-4);
+  EXPECT_EQ(vist[1], 0.0);
+  EXPECT_EQ(vist[2], 0.0);
+  EXPECT_EQ(vist[3], 0.0);
+  // half as deep, the same beta: the loss a quarter, the mixing (1/2) 4^(-1/3) of it
+  integral(0.25, 2 * pi * 0.1, 0.7, 0.1);
+  WD.assign(4, 1.0);
+  wet.assign(4, 1);
+  sol::coast_breaking_mixing(wet, WD, vist);
+  EXPECT_NEAR(vist[0], 1.611 * 0.5 / std::cbrt(4.0), 5e-4);
+}
+
 // The depth limit of breaking on grids of each rule of m0 (one bin; trapezoids over 3
 // directions and 2 frequencies; bin sums with the tail over 5 directions and 6 frequencies):
 // a cell whose spectrum is higher than H_rms = BREAK_C1 WD comes down to it, sqrt(8 m0) of the
