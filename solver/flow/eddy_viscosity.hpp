@@ -20,9 +20,9 @@ struct TurbulenceCells {
 // more), 1 ANUT, 2 the parabolic A_TURB n sqrt(g (U^2 + V^2)) h^0.83333, 3 and 4
 // CMU k^2 / epsilon; each with the breaking waves' VIST_WAVES added where given; clipped to
 // 1e-10 .. 1 in wet cells at least WD_MIN deep (with a warning line in the run summary at
-// IPRT >= 1), 1e-10 elsewhere. Mode 3 stops there; mode 2 blends
-// VIST with the previous eddy viscosity VIS - VISL by RLX_VAR(NVVIS) (not in the first
-// iteration of a cold start) and sets VIS = VISL + VIST.
+// IPRT >= 1), 1e-10 elsewhere. Mode 3 stops there; mode 2 blends VIST with the previous eddy
+// viscosity VIS - VISL by RLX_VAR(NVVIS) (not in the first iteration of a cold start) and
+// sets VIS = VISL + VIST.
 void prop_viscosity2(int mode, const TurbulenceCells& cells, OneBased<double> VISL, OneBased<double> VIST,
                      OneBased<double> VIS);
 

@@ -50,7 +50,7 @@ int pcorr(const MeshView& m, const BoundaryTable& bt, OneBased<const int> cell_t
   for (int f = 1; f <= m.NFACE; ++f) {
     const double before = VELF(f);
     VELF(f) += COEFP(f) * D(f);
-    const bool open_inside = m.cell1(f) != m.cell2(f) && flow.dryf(f) == 0;
+    const bool open_inside = m.cell1(f) != m.cell2(f) && (flow.dryf.empty() || flow.dryf(f) == 0);
     if (open_inside && before != 0.0 && (before > 0) != (VELF(f) > 0)) ++turned;
   }
   for (int i = 1; i <= m.NCELL; ++i) {

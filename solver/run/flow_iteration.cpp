@@ -1,14 +1,13 @@
 // flow_iteration: one outer iteration of the full 2-D solver, a segregated cycle on U, V and
 // WSE in a fixed order, each step reading what the earlier ones left in the pools: inlet
 // discharges, viscosity (with the radiation force, the breaking waves' mixing added) and wall
-// shear, the momentum predictor (U correction in fp, V
-// correction in SUX), the linear face velocity of the uncorrected cells (SCR6), the corrected
-// cells, the water-surface gradient (SUX, SUY; with the radiation force the slope of the wave
-// level added), the face velocity by momentum interpolation,
-// the face depth (SCR1) and flux, and the water-surface correction. SCR7 holds the celerity
-// of the EXIT-AD cells from the predictor to the face depth. The two-equation turbulence
-// models close the iteration with k and epsilon, PCFU1 and PCFU2 carrying nu_t and the
-// production from one to the other.
+// shear, the momentum predictor (U correction in fp, V correction in SUX), the linear face
+// velocity of the uncorrected cells (SCR6), the corrected cells, the water-surface gradient
+// (SUX, SUY; with the radiation force the slope of the wave level added), the face velocity by
+// momentum interpolation, the face depth (SCR1) and flux, and the water-surface correction.
+// SCR7 holds the celerity of the EXIT-AD cells from the predictor to the face depth. The
+// two-equation turbulence models close the iteration with k and epsilon, PCFU1 and PCFU2
+// carrying nu_t and the production from one to the other.
 #include "solver/run/flow_iteration.hpp"
 
 #include "solver/core/error_stop.hpp"

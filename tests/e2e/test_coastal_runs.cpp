@@ -153,14 +153,16 @@ bool coastal_edited(std::string& script, std::initializer_list<std::pair<const c
   return true;
 }
 
-// The beach script with breaking on (gamma 0.73, alpha 1), 30 s steps for a quarter of an
-// hour and a ZANC map at the end.
-std::string surf_zone_script() {
+// The beach script with breaking on (gamma 0.73, alpha 1), flow steps of `step` seconds for
+// `hours` (30 s for a quarter of an hour unless given) and a ZANC map at the end; empty where
+// the script lacks an answer the edits need.
+std::string surf_zone_script(const std::string& step = "30", const std::string& hours = "0.25") {
   std::string script = beach_script();
+  const std::string flow_steps = "\n0 " + step + " " + hours + "\n", end = "EMPTY means the end\n" + hours + "\n";
   const bool edited = coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                                              {"\n0 5 0.05\n", "\n0 30 0.25\n"},
+                                              {"\n0 5 0.05\n", flow_steps.c_str()},
                                               {"\nTEC SI\n", "\nZANC SI\n"},
-                                              {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.25\n"}});
+                                              {"EMPTY means the end\n0.025\n", end.c_str()}});
   return edited ? script : std::string();
 }
 
@@ -501,14 +503,9 @@ TEST_F(CoastalRunTest, LongWaveStepsOnFineTrianglesLeaveTheWaterCalm) {
   for (const Case& t : {Case{2.5, "5", 1280u}, Case{5.0, "15", 320u}, Case{2.5, "20", 1280u}}) {
     SCOPED_TRACE(testing::Message() << "cells of " << t.dx << " m, steps of " << t.step << " s");
     exact::write_2dm(dir / "beach.2dm", beach(t.dx));
-    std::string script = beach_script();
+    std::string script = surf_zone_script(t.step, "0.05");
     const std::string wave_step = std::string("in second\n") + t.step + "\n";
-    const std::string flow_step = std::string("\n0 ") + t.step + " 0.05\n";
-    ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                                        {"in second\n5\n", wave_step.c_str()},
-                                        {"\n0 5 0.05\n", flow_step.c_str()},
-                                        {"\nTEC SI\n", "\nZANC SI\n"},
-                                        {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.05\n"}}));
+    ASSERT_TRUE(coastal_edited(script, {{"in second\n5\n", wave_step.c_str()}}));
     ASSERT_NO_FATAL_FAILURE(run_both(script));
     const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
     ASSERT_EQ(cells.size(), t.cells);
@@ -563,11 +560,8 @@ TEST_F(CoastalRunTest, BeachOfTrianglesBetweenWallsStaysAtRest) {
   exact::Rectangle r = strip_with_sides(20, 2.5, -2.0);
   r.strings.resize(1);  // the sides left to the walls of the mesh's edge
   exact::write_2dm(dir / "beach.2dm", r);
-  std::string script = beach_script();
-  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                                      {"\n0 5 0.05\n", "\n0 5 0.2\n"},
-                                      {"\nTEC SI\n", "\nZANC SI\n"},
-                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.2\n"}}));
+  const std::string script = surf_zone_script("5", "0.2");
+  ASSERT_FALSE(script.empty());
   ASSERT_NO_FATAL_FAILURE(run_both(script));
   const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
   ASSERT_EQ(cells.size(), 1280u);
@@ -663,14 +657,10 @@ TEST_F(CoastalRunTest, NormalIncidenceBetweenSymmetrySidesComesToRest) {
 // minutes, 19 mm/s at a quarter of an hour.)
 TEST_F(CoastalRunTest, BreakingWavesOnFineTrianglesComeToRest) {
   exact::write_2dm(dir / "beach.2dm", strip_with_sides(10, 1.25, -0.3, 100));
-  std::string script = beach_script();
+  std::string script = surf_zone_script("5", "0.1");
   const std::string sides = std::string(sea_answer) + "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n"
                                                       "// Boundary Type (INLET-Q EXIT-H etc)\nSYMMETRY\n";
-  ASSERT_TRUE(coastal_edited(script, {{"Wave Breaking: OPTION C1 C2\nINACTIVE", "Wave Breaking: OPTION C1 C2\nACTIVE 0.73 1.0"},
-                                      {sea_answer, sides.c_str()},
-                                      {"\n0 5 0.05\n", "\n0 5 0.1\n"},
-                                      {"\nTEC SI\n", "\nZANC SI\n"},
-                                      {"EMPTY means the end\n0.025\n", "EMPTY means the end\n0.1\n"}}));
+  ASSERT_TRUE(coastal_edited(script, {{sea_answer, sides.c_str()}}));
   ASSERT_NO_FATAL_FAILURE(run_both(script));
   const std::vector<MapCell> cells = zanc_cells(dir / "beach_ZANC1.dat");
   ASSERT_EQ(cells.size(), 1280u);
