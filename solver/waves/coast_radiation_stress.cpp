@@ -30,23 +30,37 @@ double trapezoid(std::span<const double> x, std::span<const double> y) {
 
 // The least-squares gradient (gx, gy) of S in cell c from its neighbours across the faces
 // open(f) holds, each difference weighted by the inverse square of the distance between the
-// centres: exact for a field linear in x and y. False, with no gradient, for a cell without
-// two such neighbours off one line.
-template <class Open>
-bool least_squares_gradient(const MeshView& m, Open open, std::span<const double> S, int c, double& gx, double& gy) {
+// centres: exact for a field linear in x and y. A face side(f) holds (a SYMM side) adds the
+// cell's mirror image in the face with the cell's own value, as the coast the side cuts through
+// goes on unchanged beyond it: a triangle on the side has only two neighbours, both on one
+// side of it, and their departures alone gave it a gradient across the side that the
+// coast does not have (its force then drove a current along the side). False, with no
+// gradient, for a cell without two such points off one line.
+template <class Open, class Side>
+bool least_squares_gradient(const MeshView& m, Open open, Side side, std::span<const double> S, int c, double& gx,
+                            double& gy) {
   double axx = 0.0, axy = 0.0, ayy = 0.0, bx = 0.0, by = 0.0;
-  for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
-    const int f = m.LCLFC2(sl);
-    if (!open(f)) continue;
-    const int nb = m.LCLFC3(sl);
-    const double dx = m.CELL_X(nb) - m.CELL_X(c), dy = m.CELL_Y(nb) - m.CELL_Y(c);
+  const auto add = [&](double dx, double dy, double dS) {
     const double w = 1.0 / (dx * dx + dy * dy);
-    const double dS = S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)];
     axx += w * dx * dx;
     axy += w * dx * dy;
     ayy += w * dy * dy;
     bx += w * dx * dS;
     by += w * dy * dS;
+  };
+  for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+    const int f = m.LCLFC2(sl);
+    if (side(f)) {
+      const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
+      const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+      const double across = 2.0 * (m.UNX(f) * (mx - m.CELL_X(c)) + m.UNY(f) * (my - m.CELL_Y(c)));
+      if (across != 0.0) add(across * m.UNX(f), across * m.UNY(f), 0.0);
+      continue;
+    }
+    if (!open(f)) continue;
+    const int nb = m.LCLFC3(sl);
+    add(m.CELL_X(nb) - m.CELL_X(c), m.CELL_Y(nb) - m.CELL_Y(c),
+        S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)]);
   }
   const double det = axx * ayy - axy * axy;
   gx = gy = 0.0;
@@ -61,16 +75,16 @@ bool least_squares_gradient(const MeshView& m, Open open, std::span<const double
 // gradients of its open neighbours, also exact for a linear field; 0 where none has one. (With
 // 0 there, the corner cell's faces took the stresses off their midpoints, and its force drove
 // an eddy at the shore.)
-template <class Open>
-void stress_gradients(const MeshView& m, Open open, std::span<const double> S, std::span<double> GX,
+template <class Open, class Side>
+void stress_gradients(const MeshView& m, Open open, Side side, std::span<const double> S, std::span<double> GX,
                       std::span<double> GY) {
   for (int c = 1; c <= m.NCELL; ++c) {
     double gx = 0.0, gy = 0.0;
-    if (!least_squares_gradient(m, open, S, c, gx, gy)) {
+    if (!least_squares_gradient(m, open, side, S, c, gx, gy)) {
       int count = 0;
       for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
         double nx = 0.0, ny = 0.0;
-        if (!open(m.LCLFC2(sl)) || !least_squares_gradient(m, open, S, m.LCLFC3(sl), nx, ny)) continue;
+        if (!open(m.LCLFC2(sl)) || !least_squares_gradient(m, open, side, S, m.LCLFC3(sl), nx, ny)) continue;
         gx += nx;
         gy += ny;
         ++count;
@@ -183,9 +197,16 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
     const int c1 = m.cell1(f), c2 = m.cell2(f);
     return c1 != c2 && wet(c1) && wet(c2) && (flow.dryf.empty() || flow.dryf(f) <= 0);
   };
-  // face values of one stress component into SF
+  const auto symmetry_side = [&](const BoundaryRow& row) {
+    return row.live() && row.ICELL > 0 && row.type() == SYMM && wet(row.cell());
+  };
+  // face values of one stress component into SF, which marks the SYMM sides (1) for the
+  // gradients first
   const auto face_values = [&](std::span<const double> S) {
-    stress_gradients(m, open, S, GX, GY);
+    std::fill(SF.begin(), SF.end(), 0.0);
+    for (int b = 1; b <= bt.NBDF; ++b)
+      if (symmetry_side(bt.row(b))) face(bt.row(b).IFACE) = 1.0;
+    stress_gradients(m, open, [&](int f) { return face(f) != 0.0; }, S, GX, GY);
     for (int f = 1; f <= m.NFACE; ++f) {
       std::size_t c1 = static_cast<std::size_t>(m.cell1(f) - 1), c2 = static_cast<std::size_t>(m.cell2(f) - 1);
       double w = m.WTF(f);
@@ -199,8 +220,7 @@ void radiation_force(const MeshView& m, const BoundaryTable& bt, const FlowField
     }
     for (int b = 1; b <= bt.NBDF; ++b) {
       const BoundaryRow row = bt.row(b);
-      if (row.live() && row.ICELL > 0 && row.type() == SYMM && wet(row.cell()))
-        face(row.IFACE) = symmetry_face_value(m, row.cell(), row.IFACE, S, GX, GY);
+      if (symmetry_side(row)) face(row.IFACE) = symmetry_face_value(m, row.cell(), row.IFACE, S, GX, GY);
     }
     extrapolate_rows(face, OneBased<const double>(S), m, bt,
                      [&](int b) { return bt.row(b).live() && level_extrapolated(m, bt.row(b), flow); });

@@ -24,7 +24,8 @@ void coast_radiation_stress(std::span<const int> wave_wet, std::span<double> S_x
 // face's midpoint: interpolated with WTF and corrected from the point that stands for to the
 // midpoint by the cells' least-squares gradients (so a linear stress field gives every cell
 // the force of its divergence on any mesh; a cell in a corner, with one such face, takes its
-// neighbours' gradients). A face between a wet and a dry cell (dryf of `flow` naming the wet
+// neighbours' gradients; a cell on a SYMM side counts its mirror image in the side as a
+// neighbour of its own stresses). A face between a wet and a dry cell (dryf of `flow` naming the wet
 // cell) takes the wet cell's, a SYMM face its inner cell's moved along the face to its midpoint
 // (nothing of their change across the side, as the coast goes on beyond it), another boundary
 // face its inner cell's, except where the flow extrapolates its water surface (walls, EXIT-EX

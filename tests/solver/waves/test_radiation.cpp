@@ -166,7 +166,9 @@ TEST_F(ForceTest, StressGradientPushesAgainstIt) {
 // Stresses linear in x and y push every cell by -g times their divergence over its area, on
 // triangles jittered by a quarter of their size, on columns of triangles each 1.3 times as wide
 // as the one before and on jittered quadrilaterals, between an EXIT-H and an EXIT-EX end, a
-// SYMM side (y = 0) and a wall. Checked: the inner cells, and the triangles at the wall and the
+// side y = 0 and a wall. The side is SYMM for stresses that change only along it, and a wall
+// for stresses that change across it too, which a SYMM side, standing for the coast going on
+// beyond it, does not carry. Checked: the inner cells, and the triangles at the wall and the
 // EXIT-EX end, the corner cells' neighbours too (a corner cell, with one face to another cell,
 // has no least-squares gradient of its own and takes its neighbours'; with none, the face
 // between them took its stresses off the midpoint), but not the corner cells (a cell with two
@@ -189,15 +191,16 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
   };
   struct Field {
     const char* change;
-    double bxx, byy, bxy;  // the gradients along y; the side's cells are checked where all are 0
+    double bxx, byy, bxy;  // the gradients along y; the side y = 0 is SYMM where all are 0
   };
   for (const Case& t : {Case{"jittered triangles", true, 1.0, 0.25}, Case{"graded triangles", true, 1.3, 0.0},
                         Case{"jittered quadrilaterals", false, 1.0, 0.25}})
     for (const Field& field : {Field{"along x and y", 0.0004, 0.0007, 0.0005}, Field{"along the side", 0, 0, 0}}) {
       SCOPED_TRACE(std::string(t.cells) + ", stresses changing " + field.change);
       SetUp();
+      const bool side_checked = field.bxx == 0.0 && field.byy == 0.0 && field.bxy == 0.0;
       load({.nx = 8, .ny = 6, .grading = t.grading, .triangles = t.triangles, .jitter = t.jitter,
-            .sides = {sol::EXIT_H, sol::EXIT_EX, sol::SYMM, sol::WALL}});
+            .sides = {sol::EXIT_H, sol::EXIT_EX, side_checked ? sol::SYMM : sol::WALL, sol::WALL}});
       const double axx = 0.001, ayy = -0.0002, axy = 0.0003;
       for (int c = 1; c <= m.NCELL; ++c) {
         const std::size_t i = static_cast<std::size_t>(c - 1);
@@ -206,13 +209,12 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
         Sxy[i] = 0.01 + axy * m.CELL_X(c) + field.bxy * m.CELL_Y(c);
       }
       force();
-      const bool side_checked = field.bxx == 0.0 && field.byy == 0.0 && field.bxy == 0.0;
       std::vector<int> boundary_faces(static_cast<std::size_t>(m.NCELL), 0), own(boundary_faces),
           side(boundary_faces);
       for (int b = 1; b <= bt.NBDF; ++b) {
         const std::size_t c = static_cast<std::size_t>(bt.row(b).cell() - 1);
         ++boundary_faces[c];
-        if (bt.row(b).type() == sol::EXIT_H || (bt.row(b).type() == sol::SYMM && !side_checked)) own[c] = 1;
+        if (bt.row(b).type() == sol::EXIT_H) own[c] = 1;
         if (bt.row(b).type() == sol::SYMM) side[c] = 1;
       }
       int checked = 0, sides = 0, symmetry = 0;
@@ -236,6 +238,89 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
         }
       }
     }
+}
+
+// A SYMM side stands for the coast going on beyond it: a strip of triangles with SYMM side
+// y = 0 feels the force the same strip feels beside its own mirror image, for any stresses
+// symmetric about the side, however the side's triangles lie. The strip's diagonals break their
+// alternation here and there, as a grid generator's do along a side, and the stresses carry
+// cell-to-cell departures, as a wave field on such triangles does. Without its mirror image in
+// the gradient, a side triangle, whose two neighbours both lie inside, took their departures
+// as a gradient across the side, and its force drove a current along the side.
+TEST_F(ForceTest, SymmetrySideFeelsWhatTheMirroredStripFeels) {
+  const int nx = 9, ny = 3;
+  const double dx = 2.0, dy = 1.5;
+  const auto strip = [&](bool mirrored) {
+    meshtest::MeshInput mesh;
+    const int j0 = mirrored ? -ny : 0;
+    const auto vertex = [&](int i, int j) { return (j - j0) * (nx + 1) + i + 1; };
+    for (int j = j0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) {
+        const int k = std::abs(j);
+        const bool inner = i > 0 && i < nx && k > 0 && k < ny;
+        const double x = i * dx + (inner ? 0.3 * dx * std::sin(1.9 * i + 3.1 * k) : 0.0);
+        const double y = k * dy + (inner ? 0.25 * dy * std::cos(2.3 * i + 1.3 * k) : 0.0);
+        mesh.x.push_back(x);
+        mesh.y.push_back(j < 0 ? -y : y);
+        mesh.z.push_back(-2.0 - 0.02 * x);
+      }
+    // the strip's cells first, in the same order in both meshes, then their mirror images
+    for (const int half : {1, -1}) {
+      if (half < 0 && !mirrored) break;
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+          const int a = vertex(i, half * j), b = vertex(i + 1, half * j), c = vertex(i + 1, half * (j + 1)),
+                    d = vertex(i, half * (j + 1));
+          const bool rising = (3 * i + j) % 5 < 2;
+          const std::array<std::array<int, 3>, 2> cells =
+              rising ? std::array<std::array<int, 3>, 2>{{{a, b, c}, {a, c, d}}}
+                     : std::array<std::array<int, 3>, 2>{{{a, b, d}, {b, c, d}}};
+          for (const std::array<int, 3>& t : cells)
+            mesh.cells.push_back(half > 0 ? std::vector<int>{t[0], t[1], t[2]} : std::vector<int>{t[0], t[2], t[1]});
+        }
+    }
+    meshtest::derive_faces(mesh);
+    for (std::array<int, 4>& row : mesh.rows) {
+      const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
+      const double xa = mesh.x[static_cast<std::size_t>(f[0] - 1)], xb = mesh.x[static_cast<std::size_t>(f[1] - 1)];
+      const double ya = mesh.y[static_cast<std::size_t>(f[0] - 1)], yb = mesh.y[static_cast<std::size_t>(f[1] - 1)];
+      row[0] = xa == nx * dx && xb == nx * dx ? sol::EXIT_H : ya == 0.0 && yb == 0.0 ? sol::SYMM : sol::WALL;
+    }
+    return mesh;
+  };
+  std::vector<double> strip_x, strip_y;
+  for (const bool mirrored : {false, true}) {
+    SetUp();
+    sol::run.RADIATION = 1;
+    load_input(strip(mirrored));
+    const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
+    Sxx.assign(n, 0.0);
+    Syy = Sxy = GX = GY = Sxx;
+    FX.assign(nf, 0.0);
+    FY = SF = FX;
+    wet.assign(n, 1);
+    force_x = sol::real_view(sol::pool.rs.WAVE_FORCE_X);
+    force_y = sol::real_view(sol::pool.rs.WAVE_FORCE_Y);
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const double x = m.CELL_X(c), y = std::abs(m.CELL_Y(c));
+      const std::size_t i = static_cast<std::size_t>(c - 1);
+      Sxx[i] = 0.05 * (1.0 + 0.02 * x + 3e-4 * x * x) * (1.0 + 0.01 * std::sin(1.7 * x + 2.9 * y));
+      Syy[i] = 0.02 * (1.0 + 0.02 * x + 3e-4 * x * x) * (1.0 + 0.01 * std::cos(2.1 * x + 1.1 * y));
+    }
+    force();
+    if (!mirrored) {
+      strip_x.assign(force_x.all().begin(), force_x.all().end());
+      strip_y.assign(force_y.all().begin(), force_y.all().end());
+      continue;
+    }
+    ASSERT_EQ(m.NCELL, 2 * static_cast<int>(strip_x.size()));
+    for (std::size_t i = 0; i < strip_x.size(); ++i) {
+      const int c = static_cast<int>(i) + 1;
+      const double scale = 1e-12 * (std::abs(force_x(c)) + std::abs(force_y(c)));
+      EXPECT_NEAR(strip_x[i], force_x(c), scale) << "cell " << c << " at " << m.CELL_X(c) << ", " << m.CELL_Y(c);
+      EXPECT_NEAR(strip_y[i], force_y(c), scale) << "cell " << c << " at " << m.CELL_X(c) << ", " << m.CELL_Y(c);
+    }
+  }
 }
 
 // A face between wet cell 2 and dry cell 3, marked with the wet cell, carries the wet cell's

@@ -61,6 +61,11 @@ struct WaveMeshTest : meshtest::MeshTest {
       else
         row[0] = r.sides[3];
     }
+    load_input(mesh);
+  }
+
+  // The mesh in fresh pools, as load_rectangle leaves it.
+  void load_input(const meshtest::MeshInput& mesh) {
     sol::run.MOD_MODULE = 3;
     load(mesh);
     prepare();
