@@ -93,6 +93,15 @@ struct ForceTest : wavetest::WaveMeshTest {
   void load(const wavetest::Rectangle& r) {
     sol::run.RADIATION = 1;
     load_rectangle(r);
+    arrays();
+  }
+  void load(const meshtest::MeshInput& mesh) {
+    sol::run.RADIATION = 1;
+    load_input(mesh);
+    arrays();
+  }
+  // the stresses 0 and every cell wet, over the loaded mesh
+  void arrays() {
     const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
     Sxx.assign(n, 0.0);
     Syy = Sxy = GX = GY = Sxx;
@@ -291,16 +300,7 @@ TEST_F(ForceTest, SymmetrySideFeelsWhatTheMirroredStripFeels) {
   std::vector<double> strip_x, strip_y;
   for (const bool mirrored : {false, true}) {
     SetUp();
-    sol::run.RADIATION = 1;
-    load_input(strip(mirrored));
-    const std::size_t n = static_cast<std::size_t>(m.NCELL), nf = static_cast<std::size_t>(m.NFACE);
-    Sxx.assign(n, 0.0);
-    Syy = Sxy = GX = GY = Sxx;
-    FX.assign(nf, 0.0);
-    FY = SF = FX;
-    wet.assign(n, 1);
-    force_x = sol::real_view(sol::pool.rs.WAVE_FORCE_X);
-    force_y = sol::real_view(sol::pool.rs.WAVE_FORCE_Y);
+    load(strip(mirrored));
     for (int c = 1; c <= m.NCELL; ++c) {
       const double x = m.CELL_X(c), y = std::abs(m.CELL_Y(c));
       const std::size_t i = static_cast<std::size_t>(c - 1);
