@@ -24,8 +24,8 @@ void bc_face_init(const MeshView& m, const BoundaryTable& bt) {
     double bed = raster ? m.CELL_ELEV(c) : 0.5 * (m.ELEV(m.vertex1(f)) + m.ELEV(m.vertex2(f)));
     if (raster && !dynamic && row.type() == EXIT_EX) {
       // a raster has no vertex beds: its exit face lies down the exit's slope from the cell
-      const double xm = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-      const double ym = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+      const double xm = m.face_mid_x(f);
+      const double ym = m.face_mid_y(f);
       bed -= bt.RBND(run.NVH, b) * std::hypot(xm - m.CELL_X(c), ym - m.CELL_Y(c));
     }
     bt.RBND(run.NVZB, b) = bed;

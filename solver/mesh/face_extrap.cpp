@@ -30,8 +30,8 @@ double extrapolate(const MeshView& m, OneBased<const double> phi, int P, int f, 
   }
   cx /= m.vertex_count(P);
   cy /= m.vertex_count(P);
-  const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-  const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+  const double mx = m.face_mid_x(f);
+  const double my = m.face_mid_y(f);
   const double p = phi(P);
   double others = 0, own = 0;  // others: of the differences from the cell value
   for (int s = m.first_slot(P); s <= m.last_slot(P); ++s) {

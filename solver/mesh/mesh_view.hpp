@@ -48,6 +48,9 @@ struct MeshView {
   }
   int vertex1(int f) const { return LFCVT2(2 * f - 1); }
   int vertex2(int f) const { return LFCVT2(2 * f); }
+  // midpoint of face f [m]
+  double face_mid_x(int f) const { return 0.5 * (X(vertex1(f)) + X(vertex2(f))); }
+  double face_mid_y(int f) const { return 0.5 * (Y(vertex1(f)) + Y(vertex2(f))); }
   int cell1(int f) const { return LFCCL(2 * f - 1); }
   int cell2(int f) const { return LFCCL(2 * f); }
 };

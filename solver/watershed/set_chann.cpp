@@ -51,8 +51,8 @@ int shared_face(const MeshView& m, int a, int b) {
 
 // Twice the distance from the centre of cell c to the midpoint of face f.
 double length_in_cell(const MeshView& m, int c, int f) {
-  const double xm = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-  const double ym = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+  const double xm = m.face_mid_x(f);
+  const double ym = m.face_mid_y(f);
   return 2.0 * distance(m.CELL_X(c), m.CELL_Y(c), xm, ym);
 }
 

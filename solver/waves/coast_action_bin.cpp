@@ -477,8 +477,8 @@ void coast_symmetry_faces(const ActionBinKit& k) {
     // positions along the face from the cell's centre; the target is the centre reflected
     // through the face's midpoint, counted in the direction it lies in
     const double tx = -m.UNY(f), ty = m.UNX(f);
-    const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-    const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+    const double mx = m.face_mid_x(f);
+    const double my = m.face_mid_y(f);
     const double reach = 2.0 * (tx * (mx - m.CELL_X(c)) + ty * (my - m.CELL_Y(c)));
     const double sense = reach < 0.0 ? -1.0 : 1.0, target = std::abs(reach);
     const double close = 1e-9 * m.AREA(f);

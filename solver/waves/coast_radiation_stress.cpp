@@ -51,8 +51,8 @@ bool least_squares_gradient(const MeshView& m, Open open, Side side, std::span<c
   for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
     const int f = m.LCLFC2(sl);
     if (side(f)) {
-      const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-      const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+      const double mx = m.face_mid_x(f);
+      const double my = m.face_mid_y(f);
       const double across = 2.0 * (m.UNX(f) * (mx - m.CELL_X(c)) + m.UNY(f) * (my - m.CELL_Y(c)));
       if (across != 0.0) add(across * m.UNX(f), across * m.UNY(f), 0.0);
       continue;
@@ -110,8 +110,8 @@ double symmetry_face_value(const MeshView& m, int c, int f, std::span<const doub
                            std::span<const double> GY) {
   const std::size_t ic = static_cast<std::size_t>(c - 1);
   const double tx = -m.UNY(f), ty = m.UNX(f);
-  const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-  const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+  const double mx = m.face_mid_x(f);
+  const double my = m.face_mid_y(f);
   const double along = tx * (mx - m.CELL_X(c)) + ty * (my - m.CELL_Y(c));
   return S[ic] + (GX[ic] * tx + GY[ic] * ty) * along;
 }
@@ -126,8 +126,8 @@ double symmetry_face_value(const MeshView& m, int c, int f, std::span<const doub
 double midpoint_correction(const MeshView& m, int f, std::span<const double> GX, std::span<const double> GY) {
   const int c1 = m.cell1(f), c2 = m.cell2(f);
   const double w = m.WTF(f);
-  const double mx = 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f)));
-  const double my = 0.5 * (m.Y(m.vertex1(f)) + m.Y(m.vertex2(f)));
+  const double mx = m.face_mid_x(f);
+  const double my = m.face_mid_y(f);
   const double dx = mx - (m.CELL_X(c1) + w * (m.CELL_X(c2) - m.CELL_X(c1)));
   const double dy = my - (m.CELL_Y(c1) + w * (m.CELL_Y(c2) - m.CELL_Y(c1)));
   const std::size_t i1 = static_cast<std::size_t>(c1 - 1), i2 = static_cast<std::size_t>(c2 - 1);

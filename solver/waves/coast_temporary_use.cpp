@@ -51,7 +51,7 @@ void coast_temporary_use(int mode, const MeshView& m, const BoundaryTable& bt, s
       }
       for (int f = 1; f <= m.NFACE; ++f) {
         const std::size_t k = static_cast<std::size_t>(f - 1);
-        const TestCurrent t = test_current(kind, 0.5 * (m.X(m.vertex1(f)) + m.X(m.vertex2(f))));
+        const TestCurrent t = test_current(kind, m.face_mid_x(f));
         face_u[k] = t.u;
         face_v[k] = t.v;
         CONV(f) = (t.u * m.UNX(f) + t.v * m.UNY(f)) * m.AREA(f) * face_depth[k];
