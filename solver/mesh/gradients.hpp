@@ -1,7 +1,8 @@
 // Cell gradients by the Green-Gauss rule, dphi/dx = (1/VOL) sum over the cell's faces of
 // LOUT AREA UNX phi_f (likewise y), from face values formed three ways, and the
-// interpolation of a cell field to the vertices with the boundary values imposed there.
-// None keeps state; every array is a pool slice the caller passes.
+// interpolation of a cell field to the vertices with the boundary values imposed there; the
+// sums of a least-squares plane through a cell's neighbours. None keeps state; every array is
+// a pool slice the caller passes.
 #pragma once
 #include "solver/core/boundary_table.hpp"
 #include "solver/mesh/face_extrap.hpp"
@@ -71,5 +72,32 @@ void green_gauss(const MeshView& m, OneBased<double> DFDX, OneBased<double> DFDY
     DFDY(c) = sy / m.VOL(c);
   });
 }
+
+// The sums of the least-squares plane through a cell's value and points offset (dx, dy) from
+// its centre with values ds above the cell's, each weighted by the inverse square of its
+// distance: exact for a field linear in x and y. The caller judges by det() whether the
+// points lie off one line before taking the slope.
+struct PlaneFit {
+  double xx = 0.0, xy = 0.0, yy = 0.0, xs = 0.0, ys = 0.0;
+  int points = 0;
+  void add(double dx, double dy, double ds) {
+    const double w = 1.0 / (dx * dx + dy * dy);
+    xx += w * dx * dx;
+    xy += w * dx * dy;
+    yy += w * dy * dy;
+    xs += w * dx * ds;
+    ys += w * dy * ds;
+    ++points;
+  }
+  // Cell c's mirror image in its boundary face f, with the cell's own value.
+  void add_mirror_image(const MeshView& m, int c, int f) {
+    const double across =
+        2.0 * (m.UNX(f) * (m.face_mid_x(f) - m.CELL_X(c)) + m.UNY(f) * (m.face_mid_y(f) - m.CELL_Y(c)));
+    if (across != 0.0) add(across * m.UNX(f), across * m.UNY(f), 0.0);
+  }
+  double det() const { return xx * yy - xy * xy; }
+  double slope_x() const { return (yy * xs - xy * ys) / det(); }
+  double slope_y() const { return (xx * ys - xy * xs) / det(); }
+};
 
 }  // namespace sol

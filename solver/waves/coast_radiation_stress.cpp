@@ -14,6 +14,7 @@
 #include "common/console.hpp"
 #include "solver/core/run_data.hpp"
 #include "solver/flow/wave_level.hpp"
+#include "solver/mesh/gradients.hpp"
 #include "solver/waves/wave_state.hpp"
 
 namespace sol {
@@ -39,34 +40,23 @@ double trapezoid(std::span<const double> x, std::span<const double> y) {
 template <class Open, class Side>
 bool least_squares_gradient(const MeshView& m, Open open, Side side, std::span<const double> S, int c, double& gx,
                             double& gy) {
-  double axx = 0.0, axy = 0.0, ayy = 0.0, bx = 0.0, by = 0.0;
-  const auto add = [&](double dx, double dy, double dS) {
-    const double w = 1.0 / (dx * dx + dy * dy);
-    axx += w * dx * dx;
-    axy += w * dx * dy;
-    ayy += w * dy * dy;
-    bx += w * dx * dS;
-    by += w * dy * dS;
-  };
+  PlaneFit plane;
   for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
     const int f = m.LCLFC2(sl);
     if (side(f)) {
-      const double mx = m.face_mid_x(f);
-      const double my = m.face_mid_y(f);
-      const double across = 2.0 * (m.UNX(f) * (mx - m.CELL_X(c)) + m.UNY(f) * (my - m.CELL_Y(c)));
-      if (across != 0.0) add(across * m.UNX(f), across * m.UNY(f), 0.0);
+      plane.add_mirror_image(m, c, f);
       continue;
     }
     if (!open(f)) continue;
     const int nb = m.LCLFC3(sl);
-    add(m.CELL_X(nb) - m.CELL_X(c), m.CELL_Y(nb) - m.CELL_Y(c),
-        S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)]);
+    plane.add(m.CELL_X(nb) - m.CELL_X(c), m.CELL_Y(nb) - m.CELL_Y(c),
+              S[static_cast<std::size_t>(nb - 1)] - S[static_cast<std::size_t>(c - 1)]);
   }
-  const double det = axx * ayy - axy * axy;
   gx = gy = 0.0;
-  if (!(det > 1e-6 * (axx + ayy) * (axx + ayy))) return false;
-  gx = (ayy * bx - axy * by) / det;
-  gy = (axx * by - axy * bx) / det;
+  const double scale = plane.xx + plane.yy;
+  if (!(plane.det() > 1e-6 * scale * scale)) return false;
+  gx = plane.slope_x();
+  gy = plane.slope_y();
   return true;
 }
 

@@ -109,40 +109,6 @@ void wave_face_depths(const MeshView& m, const BoundaryTable& bt, const FlowFiel
   });
 }
 
-// The depth gradient of every wet cell into depth_dx, depth_dy: the least-squares plane
-// through the depths of the cell and of its wet neighbours across its faces, each weighted by
-// the inverse square of its distance, which a bed sloping evenly gives exactly on any mesh. The
-// Green-Gauss sums of the face depths (gradt), which a cell with fewer than two such
-// neighbours keeps, interpolate the depth along the line between two centroids and on
-// triangles tilt it across the slope, one cell one way and the next the other: on a beach of
-// 2.5 m triangles between walls, at normal incidence, the turning gave the walls' cells waves
-// 2 % above the middle's, and the force of that a circulation that a current-driven turning
-// drove on.
-void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBased<const double> WD,
-                         std::span<double> depth_dx, std::span<double> depth_dy) {
-  for (int c = 1; c <= m.NCELL; ++c) {
-    if (wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
-    double xx = 0.0, xy = 0.0, yy = 0.0, xh = 0.0, yh = 0.0;
-    int neighbours = 0;
-    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
-      const int f = m.LCLFC2(sl), o = m.cell1(f) == c ? m.cell2(f) : m.cell1(f);
-      if (o == c || o < 1 || wave_wet[static_cast<std::size_t>(o - 1)] < 1) continue;
-      const double dx = m.CELL_X(o) - m.CELL_X(c), dy = m.CELL_Y(o) - m.CELL_Y(c), dh = WD(o) - WD(c);
-      const double w = 1.0 / (dx * dx + dy * dy);
-      xx += w * dx * dx;
-      xy += w * dx * dy;
-      yy += w * dy * dy;
-      xh += w * dx * dh;
-      yh += w * dy * dh;
-      ++neighbours;
-    }
-    const double det = xx * yy - xy * xy;
-    if (neighbours < 2 || !(det > 1e-6 * xx * yy)) continue;  // neighbours in one line: the sums stand
-    depth_dx[static_cast<std::size_t>(c - 1)] = (yy * xh - xy * yh) / det;
-    depth_dy[static_cast<std::size_t>(c - 1)] = (xx * yh - xy * xh) / det;
-  }
-}
-
 // The current of the WALL faces of wet cells: none across the face, the wall passing no water,
 // and along it the part of the cell's current along the wall that is uniform over the cell,
 // its wet neighbours and theirs (uniform_current_part), which the flow's wall law lets run
@@ -314,6 +280,40 @@ void first_call(WaveState& s, std::span<const double> WD) {
 }
 
 }  // namespace
+
+// The depth gradient of every wet cell into depth_dx, depth_dy: the least-squares plane
+// through the depths of the cell and of its wet neighbours across its faces, each weighted by
+// the inverse square of its distance, which a bed sloping evenly gives exactly on any mesh. The
+// Green-Gauss sums of the face depths (gradt), which a cell with fewer than two such
+// neighbours keeps, interpolate the depth along the line between two centroids and on
+// triangles tilt it across the slope, one cell one way and the next the other: on a beach of
+// 2.5 m triangles between walls, at normal incidence, the turning gave the walls' cells waves
+// 2 % above the middle's, and the force of that a circulation that a current-driven turning
+// drove on. A cell on a SYMM side counts its mirror image in the side as one more neighbour,
+// with its own depth, as the coast the side cuts through goes on unchanged beyond it: a
+// triangle there has two neighbours, both inside, and the plane through them alone takes the
+// curving of the depth across the shore for a slope across the side, which turns the side's
+// waves.
+void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBased<const double> WD,
+                         OneBased<const double> symmetry_face, std::span<double> depth_dx, std::span<double> depth_dy) {
+  for (int c = 1; c <= m.NCELL; ++c) {
+    if (wave_wet[static_cast<std::size_t>(c - 1)] < 1) continue;
+    PlaneFit plane;
+    for (int sl = m.first_slot(c); sl <= m.last_slot(c); ++sl) {
+      const int f = m.LCLFC2(sl), o = m.cell1(f) == c ? m.cell2(f) : m.cell1(f);
+      if (o == c && symmetry_face(f) != 0.0) {
+        plane.add_mirror_image(m, c, f);
+        continue;
+      }
+      if (o == c || o < 1 || wave_wet[static_cast<std::size_t>(o - 1)] < 1) continue;
+      plane.add(m.CELL_X(o) - m.CELL_X(c), m.CELL_Y(o) - m.CELL_Y(c), WD(o) - WD(c));
+    }
+    // points in one line: the sums stand
+    if (plane.points < 2 || !(plane.det() > 1e-6 * plane.xx * plane.yy)) continue;
+    depth_dx[static_cast<std::size_t>(c - 1)] = plane.slope_x();
+    depth_dy[static_cast<std::size_t>(c - 1)] = plane.slope_y();
+  }
+}
 
 double highest_wave(double k, double depth) {
   if (!(k > 0.0) || !(depth > 0.0)) return 0.0;
@@ -488,7 +488,10 @@ void coast_wave_solver() {
   const MeshView& m = kit.m;
   wave_face_depths(m, kit.bt, flow_fields(rs.SCR7), real_view(rs.WD), view(s.face_depth));
   gradt(m, view(s.face_depth), view(s.depth_dx), view(s.depth_dy));
-  wave_depth_gradient(m, s.wave_wet, real_view(rs.WD), s.depth_dx, s.depth_dy);
+  // the SYMM faces of wet cells marked for it
+  std::fill(s.stress_face.begin(), s.stress_face.end(), 0.0);
+  for (const WaveState::SymmetryInflow& e : s.symmetry_inflows) view(s.stress_face)(kit.bt.row(e.row).IFACE) = 1.0;
+  wave_depth_gradient(m, s.wave_wet, real_view(rs.WD), view(s.stress_face), s.depth_dx, s.depth_dy);
   if (run.USER[4] > 0)
     coast_temporary_use(1, m, kit.bt, s.face_u, s.face_v, real_view(rs.U), real_view(rs.V), real_view(rs.CONV),
                         s.face_depth);

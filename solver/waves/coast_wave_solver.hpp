@@ -2,6 +2,8 @@
 // sediment and channel steps.
 #pragma once
 
+#include <span>
+
 #include "solver/core/case_data.hpp"
 #include "solver/waves/coast_action_bin.hpp"
 
@@ -34,6 +36,14 @@ double highest_wave(double k, double depth);
 // ("NTSTEP_WAVE>1 should be setup in DIP file! Stopped in coast_wave_solver") unless
 // NTSTEP_WAVE > 1. Either way more than max_wave_sub_steps sub-steps stop the run.
 WaveSubSteps wave_sub_steps(double DT, double dt_wave, int NTSTEP, int NITER, int NTSTEP_WAVE);
+
+// The depth gradient of every wet cell into depth_dx, depth_dy, which the direction step turns
+// the waves by: the least-squares plane through the depths WD of the cell and its wet
+// neighbours, exact for a bed sloping evenly on any mesh; a face with symmetry_face(f) != 0 (a
+// SYMM side) adds the cell's mirror image in it, at the cell's own depth. A cell without two
+// such points off one line keeps the gradient it holds.
+void wave_depth_gradient(const MeshView& m, std::span<const int> wave_wet, OneBased<const double> WD,
+                         OneBased<const double> symmetry_face, std::span<double> depth_dx, std::span<double> depth_dy);
 
 // One sub-step ISTEP_WAVE of length dt_wave of `waves`: face velocities (the test currents of
 // USER(4) in their place) and their gradients, the frequency shift (several frequencies),

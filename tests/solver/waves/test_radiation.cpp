@@ -4,11 +4,14 @@
 // the cells at walls and SYMM sides and beside corners too, the wet cell's stresses on a face
 // to a dry cell, nothing in dry cells; the force turned into a wave level whose jumps, taken
 // as the flow takes its surface's, give the force back; the transports that force works on,
-// against the work the flow gets; a uniform current the wave step's on any mesh.
+// against the work the flow gets; a uniform current the wave step's on any mesh; at a SYMM
+// side, the force and the depth gradient the waves turn by the same strip's beside its mirror
+// image.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "solver/flow/face_fluxes.hpp"
 #include "solver/flow/wave_level.hpp"
 #include "solver/waves/coast_radiation_stress.hpp"
+#include "solver/waves/coast_wave_solver.hpp"
 #include "solver/waves/dispersion.hpp"
 #include "tests/solver/waves/wave_fixture.hpp"
 #include "tests/solver/waves/wave_mesh.hpp"
@@ -249,58 +253,61 @@ TEST_F(ForceTest, LinearStressesPushByTheirDivergenceOnIrregularCells) {
     }
 }
 
+// A strip of 9 by 3 triangles along x, SYMM side y = 0 (EXIT-H at its far end, walls
+// elsewhere), its diagonals breaking their alternation here and there, as a grid generator's
+// do along a side, its inner vertices moved off the grid; `mirrored` adds its mirror image in
+// y = 0, whose cells follow the strip's in the same order.
+meshtest::MeshInput side_strip(bool mirrored) {
+  const int nx = 9, ny = 3;
+  const double dx = 2.0, dy = 1.5;
+  meshtest::MeshInput mesh;
+  const int j0 = mirrored ? -ny : 0;
+  const auto vertex = [&](int i, int j) { return (j - j0) * (nx + 1) + i + 1; };
+  for (int j = j0; j <= ny; ++j)
+    for (int i = 0; i <= nx; ++i) {
+      const int k = std::abs(j);
+      const bool inner = i > 0 && i < nx && k > 0 && k < ny;
+      const double x = i * dx + (inner ? 0.3 * dx * std::sin(1.9 * i + 3.1 * k) : 0.0);
+      const double y = k * dy + (inner ? 0.25 * dy * std::cos(2.3 * i + 1.3 * k) : 0.0);
+      mesh.x.push_back(x);
+      mesh.y.push_back(j < 0 ? -y : y);
+      mesh.z.push_back(-2.0 - 0.02 * x);
+    }
+  for (const int half : {1, -1}) {
+    if (half < 0 && !mirrored) break;
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i) {
+        const int a = vertex(i, half * j), b = vertex(i + 1, half * j), c = vertex(i + 1, half * (j + 1)),
+                  d = vertex(i, half * (j + 1));
+        const bool rising = (3 * i + j) % 5 < 2;
+        const std::array<std::array<int, 3>, 2> cells =
+            rising ? std::array<std::array<int, 3>, 2>{{{a, b, c}, {a, c, d}}}
+                   : std::array<std::array<int, 3>, 2>{{{a, b, d}, {b, c, d}}};
+        for (const std::array<int, 3>& t : cells)
+          mesh.cells.push_back(half > 0 ? std::vector<int>{t[0], t[1], t[2]} : std::vector<int>{t[0], t[2], t[1]});
+      }
+  }
+  meshtest::derive_faces(mesh);
+  for (std::array<int, 4>& row : mesh.rows) {
+    const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
+    const double xa = mesh.x[static_cast<std::size_t>(f[0] - 1)], xb = mesh.x[static_cast<std::size_t>(f[1] - 1)];
+    const double ya = mesh.y[static_cast<std::size_t>(f[0] - 1)], yb = mesh.y[static_cast<std::size_t>(f[1] - 1)];
+    row[0] = xa == nx * dx && xb == nx * dx ? sol::EXIT_H : ya == 0.0 && yb == 0.0 ? sol::SYMM : sol::WALL;
+  }
+  return mesh;
+}
+
 // A SYMM side stands for the coast going on beyond it: a strip of triangles with SYMM side
 // y = 0 feels the force the same strip feels beside its own mirror image, for any stresses
-// symmetric about the side, however the side's triangles lie. The strip's diagonals break their
-// alternation here and there, as a grid generator's do along a side, and the stresses carry
-// cell-to-cell departures, as a wave field on such triangles does. Without its mirror image in
+// symmetric about the side, however the side's triangles lie. The stresses carry cell-to-cell
+// departures, as a wave field on such triangles does. Without its mirror image in
 // the gradient, a side triangle, whose two neighbours both lie inside, took their departures
 // as a gradient across the side, and its force drove a current along the side.
 TEST_F(ForceTest, SymmetrySideFeelsWhatTheMirroredStripFeels) {
-  const int nx = 9, ny = 3;
-  const double dx = 2.0, dy = 1.5;
-  const auto strip = [&](bool mirrored) {
-    meshtest::MeshInput mesh;
-    const int j0 = mirrored ? -ny : 0;
-    const auto vertex = [&](int i, int j) { return (j - j0) * (nx + 1) + i + 1; };
-    for (int j = j0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i) {
-        const int k = std::abs(j);
-        const bool inner = i > 0 && i < nx && k > 0 && k < ny;
-        const double x = i * dx + (inner ? 0.3 * dx * std::sin(1.9 * i + 3.1 * k) : 0.0);
-        const double y = k * dy + (inner ? 0.25 * dy * std::cos(2.3 * i + 1.3 * k) : 0.0);
-        mesh.x.push_back(x);
-        mesh.y.push_back(j < 0 ? -y : y);
-        mesh.z.push_back(-2.0 - 0.02 * x);
-      }
-    // the strip's cells first, in the same order in both meshes, then their mirror images
-    for (const int half : {1, -1}) {
-      if (half < 0 && !mirrored) break;
-      for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-          const int a = vertex(i, half * j), b = vertex(i + 1, half * j), c = vertex(i + 1, half * (j + 1)),
-                    d = vertex(i, half * (j + 1));
-          const bool rising = (3 * i + j) % 5 < 2;
-          const std::array<std::array<int, 3>, 2> cells =
-              rising ? std::array<std::array<int, 3>, 2>{{{a, b, c}, {a, c, d}}}
-                     : std::array<std::array<int, 3>, 2>{{{a, b, d}, {b, c, d}}};
-          for (const std::array<int, 3>& t : cells)
-            mesh.cells.push_back(half > 0 ? std::vector<int>{t[0], t[1], t[2]} : std::vector<int>{t[0], t[2], t[1]});
-        }
-    }
-    meshtest::derive_faces(mesh);
-    for (std::array<int, 4>& row : mesh.rows) {
-      const std::array<int, 2>& f = mesh.faces[static_cast<std::size_t>(row[1] - 1)];
-      const double xa = mesh.x[static_cast<std::size_t>(f[0] - 1)], xb = mesh.x[static_cast<std::size_t>(f[1] - 1)];
-      const double ya = mesh.y[static_cast<std::size_t>(f[0] - 1)], yb = mesh.y[static_cast<std::size_t>(f[1] - 1)];
-      row[0] = xa == nx * dx && xb == nx * dx ? sol::EXIT_H : ya == 0.0 && yb == 0.0 ? sol::SYMM : sol::WALL;
-    }
-    return mesh;
-  };
   std::vector<double> strip_x, strip_y;
   for (const bool mirrored : {false, true}) {
     SetUp();
-    load(strip(mirrored));
+    load(side_strip(mirrored));
     for (int c = 1; c <= m.NCELL; ++c) {
       const double x = m.CELL_X(c), y = std::abs(m.CELL_Y(c));
       const std::size_t i = static_cast<std::size_t>(c - 1);
@@ -319,6 +326,44 @@ TEST_F(ForceTest, SymmetrySideFeelsWhatTheMirroredStripFeels) {
       const double scale = 1e-12 * (std::abs(force_x(c)) + std::abs(force_y(c)));
       EXPECT_NEAR(strip_x[i], force_x(c), scale) << "cell " << c << " at " << m.CELL_X(c) << ", " << m.CELL_Y(c);
       EXPECT_NEAR(strip_y[i], force_y(c), scale) << "cell " << c << " at " << m.CELL_X(c) << ", " << m.CELL_Y(c);
+    }
+  }
+}
+
+// The depth gradient the waves turn by is, at a SYMM side, the one the same strip has beside
+// its own mirror image: a depth that curves across the shore (the set-up's, a beach whose slope
+// eases seawards) gives the side no slope across it of its own. The plane through a side
+// triangle's two inner neighbours alone tilted the depth across the side by up to 0.011 on a
+// slope of 0.18 along it (3 degrees).
+TEST_F(ForceTest, SymmetrySideDepthGradientIsTheMirroredStrips) {
+  std::vector<double> strip_dx, strip_dy;
+  for (const bool mirrored : {false, true}) {
+    SetUp();
+    load(side_strip(mirrored));
+    std::vector<double> WD(static_cast<std::size_t>(m.NCELL)), dhdx(WD.size(), 0.0), dhdy(WD.size(), 0.0);
+    for (int c = 1; c <= m.NCELL; ++c) {
+      const double x = m.CELL_X(c);
+      WD[static_cast<std::size_t>(c - 1)] = 0.5 + 0.2 * x - 0.004 * x * x;
+    }
+    // the SYMM faces marked, as the wave step marks them
+    std::vector<double> symmetry(static_cast<std::size_t>(m.NFACE), 0.0);
+    int marked = 0;
+    for (int b = 1; b <= bt.NBDF; ++b)
+      if (bt.row(b).type() == sol::SYMM) {
+        symmetry[static_cast<std::size_t>(bt.row(b).IFACE - 1)] = 1.0;
+        ++marked;
+      }
+    EXPECT_EQ(marked, mirrored ? 0 : 9);
+    sol::wave_depth_gradient(m, wet, std::span<const double>(WD), std::span<const double>(symmetry), dhdx, dhdy);
+    if (!mirrored) {
+      strip_dx = dhdx;
+      strip_dy = dhdy;
+      continue;
+    }
+    ASSERT_EQ(m.NCELL, 2 * static_cast<int>(strip_dx.size()));
+    for (std::size_t i = 0; i < strip_dx.size(); ++i) {
+      EXPECT_NEAR(strip_dx[i], dhdx[i], 1e-12) << "cell " << i + 1 << " at " << m.CELL_X(static_cast<int>(i) + 1);
+      EXPECT_NEAR(strip_dy[i], dhdy[i], 1e-12) << "cell " << i + 1 << " at " << m.CELL_X(static_cast<int>(i) + 1);
     }
   }
 }
